@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the benchmarks optimised, without sanitizers, and runs them.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+qvt_install_packages
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVT_TESTS=OFF
+cmake --build build-bench --parallel "$(nproc)" --target qvt_bench
+./build-bench/bench/qvt_bench "$@"

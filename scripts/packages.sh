@@ -1,0 +1,21 @@
+# Debian packages the build, the tests and the program need. Sourced by
+# test.sh and run.sh; installs only what dpkg says is missing.
+QVT_PACKAGES=(
+  cmake ninja-build g++ ccache pkg-config
+  qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libssl-dev zlib1g-dev libicu-dev
+)
+
+qvt_install_packages() {
+  local missing=()
+  for p in "${QVT_PACKAGES[@]}" "$@"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+  fi
+}
