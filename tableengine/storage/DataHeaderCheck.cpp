@@ -1,0 +1,188 @@
+#include "tableengine/storage/DataHeaderCheck.h"
+
+#include <algorithm>
+
+#include "tableengine/storage/DataFileLayout.h"
+
+namespace {
+
+std::string RawName(const TFieldDescriptor& field) {
+  // The name as read, with its stored length even when that is damaged.
+  const std::uint8_t* p = field.Bytes() + TFieldDescriptor::kOfsName;
+  return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+bool IsNameStartChar(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 128 && c <= 254);
+}
+
+std::string TrimmedUpper(const std::string& text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  std::string out = text.substr(b, e - b);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool IsSizedType(std::uint8_t type) { return type == 1 || type == 9 || type == 15; }
+
+class TChecker {
+public:
+  TChecker(bool verifyOnly, const TDataHeaderCheckContext& context) : fVerifyOnly(verifyOnly), fContext(context) {}
+
+  // Logs a finding; message is the verify form, fixedEnding what a repair adds.
+  void Finding(const std::string& message, const std::string& fixedEnding) {
+    fValid = false;
+    if (fContext.Log) fContext.Log(fVerifyOnly ? message : message + fixedEnding);
+  }
+  bool Repairing() const { return !fVerifyOnly; }
+  bool Valid() const { return fValid; }
+  bool ValidText(const TFieldDescriptor& field, const std::string& text) const {
+    if (text.empty()) return true;
+    if (IsSizedType(field.DataType())) return true;
+    if (field.DataType() == 3) return false;
+    return !fContext.IsValidValueText || fContext.IsValidValueText(field, text);
+  }
+
+private:
+  bool fVerifyOnly;
+  const TDataHeaderCheckContext& fContext;
+  bool fValid = true;
+};
+
+}  // namespace
+
+TDataHeaderCheckResult CheckDataHeader(TDataFileHeader& header, std::vector<TFieldDescriptor>& fields,
+                                       std::uint64_t fileSize, bool verifyOnly,
+                                       const TDataHeaderCheckContext& context) {
+  TChecker check(verifyOnly, context);
+  const std::string kInHeader = " in table header";
+  const std::string kFixed = ", error fixed";
+  std::uint32_t running = DataFileLayout::kRecordPrefixSize;
+  std::uint16_t blobCount = 0;
+
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    TFieldDescriptor& field = fields[i];
+    const std::uint16_t position = static_cast<std::uint16_t>(i + 1);
+    const std::string number = std::to_string(field.FieldNumber());
+    const std::string name = RawName(field);  // messages name the field as read
+    std::uint16_t storedSize =
+        TFieldDescriptor::StoredSizeOf(field.DataType(), field.SubType(), field.Length());
+
+    if (name.empty()) {
+      check.Finding("Invalid field name (blank) for field # " + number + kInHeader, kFixed);
+      if (check.Repairing()) field.SetName("Repaired_Fld" + number);
+    } else if (!IsNameStartChar(static_cast<unsigned char>(name[0]))) {
+      check.Finding("Invalid field name (first character) for field " + name + kInHeader, kFixed);
+      if (check.Repairing()) field.SetName(("_" + name).substr(0, TFieldDescriptor::kMaxNameLength));
+    }
+    if (RawName(field).size() > TFieldDescriptor::kMaxNameLength) {
+      check.Finding("Invalid field name (too long) for field " + name + kInHeader, kFixed);
+      if (check.Repairing()) field.SetName(RawName(field).substr(0, TFieldDescriptor::kMaxNameLength));
+    }
+    const std::string key = TrimmedUpper(RawName(field));
+    const bool duplicate = std::any_of(fields.begin(), fields.end(), [&](const TFieldDescriptor& other) {
+      return &other != &field && TrimmedUpper(RawName(other)) == key;
+    });
+    if (duplicate) {
+      check.Finding("Invalid field name (duplicate) for field " + name + kInHeader, kFixed);
+      if (check.Repairing()) field.SetName((number + RawName(field)).substr(0, TFieldDescriptor::kMaxNameLength));
+    }
+
+    const std::uint8_t type = field.DataType();
+    if (type == 0) check.Finding("Invalid field data type (Unknown) for field " + name + kInHeader, ", error cannot be fixed");
+
+    if (IsSizedType(type)) {
+      const std::uint16_t limit = (type == 1 && field.SubType() == 32) ? 256 : 512;
+      if (field.Length() > limit) {
+        check.Finding("Invalid field length for field " + name + kInHeader + " (" + std::to_string(field.Length()) + ")",
+                      kFixed);
+        if (check.Repairing()) {
+          field.SetLength(limit);
+          storedSize = TFieldDescriptor::StoredSizeOf(type, field.SubType(), limit);
+        }
+      } else if (field.Length() == 0) {
+        check.Finding("Invalid field length for field " + name + kInHeader + " (0)", ", error cannot be fixed");
+      }
+    } else if (field.Length() != 0) {
+      check.Finding("Invalid field length for field " + name + kInHeader, kFixed);
+      if (check.Repairing()) field.SetLength(0);
+    }
+
+    if (!check.ValidText(field, field.DefaultValue())) {
+      check.Finding("Invalid default value for field " + name + kInHeader, kFixed);
+      if (check.Repairing()) field.SetDefaultValue("");
+    }
+    if (!check.ValidText(field, field.MinValue())) {
+      check.Finding("Invalid minimum value for field " + name + kInHeader, kFixed);
+      if (check.Repairing()) field.SetMinValue("");
+    }
+    if (!check.ValidText(field, field.MaxValue())) {
+      check.Finding("Invalid maximum value for field " + name + kInHeader, kFixed);
+      if (check.Repairing()) field.SetMaxValue("");
+    }
+    if (type != 8 && field.Scale() != 0) {
+      check.Finding("Invalid field decimals for field " + name + kInHeader, kFixed);
+      if (check.Repairing()) field.SetScale(0);
+    }
+    if (check.Repairing()) {
+      field.SetStoredSize(storedSize);
+      field.SetValueScale(field.Scale());
+    }
+
+    // A calculated field takes no place in the record, so it neither has an
+    // offset of its own nor moves the running offset.
+    if (!field.Calculated()) {
+      if (field.Offset() != running) {
+        check.Finding("Invalid field offset for field " + name + kInHeader, kFixed);
+        if (check.Repairing()) field.SetOffset(static_cast<std::uint16_t>(running));
+      }
+      running += storedSize + 1u;
+    }
+    if (field.FieldNumber() != position) {
+      check.Finding("Invalid field number for field " + name + kInHeader, kFixed);
+      if (check.Repairing()) field.SetFieldNumber(position);
+    }
+    if (type == 3) ++blobCount;
+  }
+
+  TDataHeaderCheckResult result;
+  const std::uint32_t computedLength = DataFileLayout::RoundRecordLength(running);
+  if (header.RecordLength() != computedLength) {
+    check.Finding("Invalid physical record length in table header", kFixed);
+    if (check.Repairing()) header.SetRecordLength(static_cast<std::uint16_t>(computedLength));
+  }
+  const std::uint32_t recordLength = header.RecordLength() != 0 ? header.RecordLength() : computedLength;
+  const std::uint64_t descriptorsEnd = DataFileLayout::FirstRecordOffset(static_cast<std::uint32_t>(fields.size()));
+  std::uint64_t recordBytes = fileSize > descriptorsEnd ? fileSize - descriptorsEnd : 0;
+  if (recordBytes % recordLength != 0) {
+    check.Finding("Physical records not aligned on even record size boundaries", kFixed);
+    if (check.Repairing()) {
+      recordBytes -= recordBytes % recordLength;
+      result.TruncateFile = true;
+      result.NewFileSize = descriptorsEnd + recordBytes;
+    }
+  }
+  const std::uint64_t records = recordBytes / recordLength;
+  if (static_cast<std::int64_t>(header.NextPhysicalRecord()) != static_cast<std::int64_t>(records + 1)) {
+    check.Finding("Physical record count not correct", kFixed);
+    if (check.Repairing()) header.SetNextPhysicalRecord(static_cast<std::int32_t>(records + 1));
+  }
+  if (static_cast<std::int32_t>(header.FirstDeletedRecord()) < 0 || header.FirstDeletedRecord() > records) {
+    check.Finding("Invalid next free record pointer", kFixed);
+    if (check.Repairing()) header.SetFirstDeletedRecord(0);
+  }
+  if (header.BlobFieldCount() != blobCount) {
+    check.Finding("Invalid BLOB field count in table header", kFixed);
+    if (check.Repairing()) header.SetBlobFieldCount(blobCount);
+  }
+
+  if (check.Repairing()) {
+    header.SetFormatVersion(TDataFileHeader::kFormatVersion);
+    header.SetFirstDeletedRecord(0);
+  }
+  result.Valid = check.Valid();
+  return result;
+}
