@@ -40,6 +40,8 @@ function(qvt_tests)
   add_executable(${A_NAME} ${_src})
   if(A_QT)
     target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} qvt_testsupport_qt GTest::gtest GTest::gmock)
+    # Every test file of the program must see the same printers for Qt values.
+    target_compile_options(${A_NAME} PRIVATE -include ${PROJECT_SOURCE_DIR}/testsupport/QtPrinters.h)
     set(_env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
   else()
     target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} qvt_testsupport GTest::gtest_main GTest::gmock)

@@ -4,19 +4,13 @@
 
 #include <algorithm>
 
+#include "foundation/AsciiCase.h"
+
 namespace {
 
 void FillRandom(std::vector<unsigned char>& bytes) {
   auto* rng = QRandomGenerator::system();
   for (auto& b : bytes) b = static_cast<unsigned char>(rng->bounded(256));
-}
-
-int HexDigit(QChar c) {
-  const ushort u = c.unicode();
-  if (u >= '0' && u <= '9') return u - '0';
-  if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-  if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -59,8 +53,8 @@ void THashValue::SetValueAsASCIIHex(const QString& Hex) {
   if (digits.size() % 2 != 0) throw EHashValue("Invalid number of hex digits in hash value");
   std::vector<unsigned char> bytes(static_cast<size_t>(digits.size() / 2));
   for (size_t i = 0; i < bytes.size(); ++i) {
-    const int hi = HexDigit(digits[static_cast<qsizetype>(2 * i)]);
-    const int lo = HexDigit(digits[static_cast<qsizetype>(2 * i + 1)]);
+    const int hi = AsciiHexDigit(digits[static_cast<qsizetype>(2 * i)]);
+    const int lo = AsciiHexDigit(digits[static_cast<qsizetype>(2 * i + 1)]);
     if (hi < 0 || lo < 0) throw EHashValue("Invalid hex digits in hash value");
     bytes[i] = static_cast<unsigned char>(hi << 4 | lo);
   }
