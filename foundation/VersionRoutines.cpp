@@ -1,0 +1,80 @@
+#include "foundation/VersionRoutines.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+QString ProgramFile() { return QCoreApplication::applicationFilePath(); }
+
+bool IsProgramFile(const QString& fileName) {
+  if (fileName.isEmpty() || !QCoreApplication::instance()) return false;
+  const QString canonical = QFileInfo(fileName).canonicalFilePath();
+  return !canonical.isEmpty() && canonical == QFileInfo(ProgramFile()).canonicalFilePath();
+}
+
+QString DigitsOf(const QString& s) {
+  QString digits;
+  for (const QChar c : s)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+  return digits;
+}
+
+}  // namespace
+
+QString GetVersionInfoValue(const QString& FileName, const QString& Name) {
+  if (!IsProgramFile(FileName)) return QStringLiteral("?.?");
+  QString value;
+  if (Name == QLatin1String("ProductName")) value = QCoreApplication::applicationName();
+  else if (Name == QLatin1String("ProductVersion") || Name == QLatin1String("FileVersion"))
+    value = QCoreApplication::applicationVersion();
+  else if (Name == QLatin1String("CompanyName")) value = QCoreApplication::organizationName();
+  return value.isEmpty() ? QStringLiteral("?.?") : value;
+}
+
+QString GetFileVersionStr(const QString& FileName) {
+  if (!IsProgramFile(FileName) || QCoreApplication::applicationVersion().isEmpty()) return QString();
+  QStringList parts;
+  for (const QString& part : QCoreApplication::applicationVersion().split(QLatin1Char('.')))
+    parts << QString::number(DigitsOf(part).toInt());
+  while (parts.size() < 4) parts << QStringLiteral("0");
+  return parts.mid(0, 4).join(QLatin1Char('.'));
+}
+
+QString GetAppVersionStr() { return GetFileVersionStr(ProgramFile()); }
+
+QString GetProductVersionStr(const QString& FileName, bool WithName) {
+  const QString version = GetVersionInfoValue(FileName, QStringLiteral("ProductVersion"));
+  if (!WithName) return version;
+  return GetVersionInfoValue(FileName, QStringLiteral("ProductName")) + QLatin1Char(' ') + version;
+}
+
+QString GetAppProductVersion() { return GetProductVersionStr(ProgramFile(), false); }
+
+void SplitVersionDigits(const QString& Version, QString& Major, QString& Minor) {
+  const qsizetype dot = Version.indexOf(QLatin1Char('.'));
+  Major = DigitsOf(dot < 0 ? Version : Version.left(dot));
+  Minor = dot < 0 ? QString() : DigitsOf(Version.mid(dot + 1));
+}
+
+void GetAppVersionParts(QString& Major, QString& Minor) { SplitVersionDigits(GetAppProductVersion(), Major, Minor); }
+
+int VersionTextToNumber(const QString& Version) {
+  QString major, minor;
+  SplitVersionDigits(Version, major, minor);
+  bool ok = false;
+  const int majorNumber = major.toInt(&ok);
+  if (!ok) return 0;
+  minor = minor.left(2);
+  if (minor.size() == 1) minor += QLatin1Char('0');
+  return majorNumber * 100 + minor.toInt();
+}
+
+int GetFileVersionNumber(const QString& FileName) { return VersionTextToNumber(GetProductVersionStr(FileName)); }
+
+int GetVersionNumberOrApp(const QString& FileName) {
+  return GetFileVersionNumber(FileName.isEmpty() ? ProgramFile() : FileName);
+}
+
+int GetMajorVersion(const QString& FileName) { return GetVersionNumberOrApp(FileName) / 100; }
