@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/FolderRoutines.h"
 #include "foundation/UserMessages.h"
 
@@ -21,12 +22,6 @@ qsizetype ExtStart(const QString& path) {
   const qsizetype start = NameStart(path);
   const qsizetype dot = path.lastIndexOf('.');
   return dot >= start ? dot : path.size();
-}
-
-QString UpperAscii(QString s) {
-  for (QChar& c : s)
-    if (c >= 'a' && c <= 'z') c = QChar(c.unicode() - 32);
-  return s;
 }
 
 bool Exists(const QString& path) { return QFileInfo::exists(path); }
@@ -49,16 +44,16 @@ QString ExtractFileNameNoExt(const QString& fileName) { return ExtractFileName(C
 
 bool IsFileExt(const QString& fileName, const QString& ext) {
   const QString wanted = ext.startsWith('*') ? ext.mid(1) : ext;
-  return UpperAscii(ExtractFileExt(fileName)) == UpperAscii(wanted);
+  return AsciiUpper(ExtractFileExt(fileName)) == AsciiUpper(wanted);
 }
 
 bool FileExtInList(const QString& fileName, const QString& extList) {
   QString list = extList;
   list.replace(',', ';');
   if (list == "*.*" || list == "*.*;") return true;
-  QString ext = UpperAscii(ExtractFileExt(fileName));
+  QString ext = AsciiUpper(ExtractFileExt(fileName));
   if (ext.isEmpty() || ext == ".") ext = QStringLiteral(".NOTHING");
-  return (UpperAscii(list) + ';').contains(ext + ';');
+  return (AsciiUpper(list) + ';').contains(ext + ';');
 }
 
 bool IsHtmlFileName(const QString& fileName, bool alsoXmlMht) {

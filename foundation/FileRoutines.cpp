@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileNames.h"
 #include "foundation/FolderRoutines.h"
@@ -19,17 +20,6 @@ namespace {
 
 constexpr qint64 kMB = 1048576;
 constexpr int kMaxLogSizeMB = 10;
-
-bool EqualsIgnoringAsciiCase(const QString& a, const QString& b) {
-  if (a.size() != b.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i) {
-    char16_t x = a[i].unicode(), y = b[i].unicode();
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool WriteAll(QIODevice& out, const QByteArray& data) { return out.write(data) == data.size(); }
 
@@ -219,6 +209,6 @@ bool HasCommandLineParam(const QString& s) {
   if (!QCoreApplication::instance()) return false;
   const QStringList args = QCoreApplication::arguments();
   for (qsizetype i = 1; i < std::min<qsizetype>(args.size(), 5); ++i)
-    if (EqualsIgnoringAsciiCase(args[i], s)) return true;
+    if (AsciiUpper(args[i]) == AsciiUpper(s)) return true;
   return false;
 }

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/FileNames.h"
 
 namespace {
@@ -151,13 +152,9 @@ void AssignOrClearList(QStringList& list, const QStringList* source) {
 }
 
 qsizetype IndexOfText(const QStringList& list, const QString& s) {
-  for (qsizetype i = 0; i < list.size(); ++i) {
-    const QString& item = list[i];
-    if (item.size() != s.size()) continue;
-    qsizetype k = 0;
-    while (k < s.size() && UpperAscii(item[k]) == UpperAscii(s[k])) ++k;
-    if (k == s.size()) return i;
-  }
+  const QString wanted = AsciiUpper(s);
+  for (qsizetype i = 0; i < list.size(); ++i)
+    if (list[i].size() == s.size() && AsciiUpper(list[i]) == wanted) return i;
   return -1;
 }
 

@@ -5,20 +5,11 @@
 
 #include "foundation/FileNames.h"
 #include "foundation/tests/MessageRecorder.h"
-#include "testsupport/TempDir.h"
+#include "foundation/tests/TempFolderTest.h"
 
 namespace {
 
-class FileNamesTest : public ::testing::Test {
-protected:
-  QString Path(const QString& name) const { return QString::fromStdString(dir.file(name.toStdString())); }
-  QString Touch(const QString& name) const {
-    QFile f(Path(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    return Path(name);
-  }
-  qvt::test::TempDir dir;
-};
+using FileNamesTest = TempFolderTest;
 
 }  // namespace
 
@@ -69,27 +60,27 @@ TEST(FileNameParts, ValidNamesAndTheMessage) {
 TEST_F(FileNamesTest, UniqueNamesCountOnFromFreeOrNumberedNames) {
   const QString a = Path("a.txt");
   EXPECT_EQ(MakeUniqueFileName(a, "_", 0), a);
-  Touch("a.txt");
+  Write("a.txt");
   EXPECT_EQ(MakeUniqueFileName(a, "_", 0), Path("a_2.txt"));
-  Touch("a_2.txt");
+  Write("a_2.txt");
   EXPECT_EQ(MakeUniqueFileName(a, "_", 0), Path("a_3.txt"));
   EXPECT_EQ(MakeUniqueFileName(Path("b.txt"), "_", 3), Path("b_001.txt"));  // always numbered with digits
-  Touch("b_001.txt");
+  Write("b_001.txt");
   EXPECT_EQ(MakeUniqueFileName(Path("b.txt"), "_", 3), Path("b_002.txt"));
 
-  Touch("report (9).txt");
+  Write("report (9).txt");
   EXPECT_EQ(MakeUniqueFileName(Path("report (9).txt"), "(", 0), Path("report (10).txt"));
-  Touch("log_7.txt");
+  Write("log_7.txt");
   EXPECT_EQ(MakeUniqueFileName(Path("log_7.txt"), "_", 0), Path("log_8.txt"));
-  Touch("notes_final.txt");
+  Write("notes_final.txt");
   EXPECT_EQ(MakeUniqueFileName(Path("notes_final.txt"), "_", 0), Path("notes_final_2.txt"));
-  Touch("pic [3].png");
+  Write("pic [3].png");
   EXPECT_EQ(MakeUniqueFileName(Path("pic [3].png"), "[", 0), Path("pic [4].png"));
-  Touch("plain");
+  Write("plain");
   EXPECT_EQ(MakeUniqueFileName(Path("plain"), "(", 0), Path("plain (2)"));
   // A number in the folder's name is not the name's number.
   QDir(QString::fromStdString(dir.path().string())).mkdir("v_5");
-  Touch("v_5/doc.txt");
+  Write("v_5/doc.txt");
   EXPECT_EQ(MakeUniqueFileName(Path("v_5/doc.txt"), "_", 0), Path("v_5/doc_2.txt"));
 }
 
@@ -103,6 +94,6 @@ TEST_F(FileNamesTest, UniqueFolderAndDatedNames) {
   const TDateTime when = EncodeDateTime(QDate(2026, 12, 15), QTime(9, 5, 7));
   const QString dated = MakeDatedFileName(Path("my:report.csv"), "_", when);
   EXPECT_EQ(dated, Path("myreport_2026-12-15_09-05-07.csv"));
-  Touch("myreport_2026-12-15_09-05-07.csv");
+  Write("myreport_2026-12-15_09-05-07.csv");
   EXPECT_EQ(MakeDatedFileName(Path("my:report.csv"), "_", when), Path("myreport_2026-12-15_09-05-07_2.csv"));
 }

@@ -13,27 +13,11 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "testsupport/FixedClock.h"
-#include "testsupport/TempDir.h"
+#include "foundation/tests/TempFolderTest.h"
 
 namespace {
 
-class FileTest : public ::testing::Test {
-protected:
-  QString Path(const QString& name = QString()) const {
-    return QString::fromStdString(name.isEmpty() ? dir.path().string() : dir.file(name.toStdString()));
-  }
-  QString Write(const QString& name, const QByteArray& data) const {
-    QFile f(Path(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
-    f.write(data);
-    return Path(name);
-  }
-  static QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-  }
-  qvt::test::TempDir dir;
-};
+using FileTest = TempFolderTest;
 
 const QDateTime kNow(QDate(2026, 12, 15), QTime(12, 0));
 

@@ -12,22 +12,11 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "testsupport/FixedClock.h"
-#include "testsupport/TempDir.h"
+#include "foundation/tests/TempFolderTest.h"
 
 namespace {
 
-class FolderTest : public ::testing::Test {
-protected:
-  QString Path(const QString& name = QString()) const {
-    return QString::fromStdString(name.isEmpty() ? dir.path().string() : dir.file(name.toStdString()));
-  }
-  void Touch(const QString& name) const {
-    QFile f(Path(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
-  }
-  void MakeDir(const QString& name) const { ASSERT_TRUE(QDir().mkpath(Path(name))); }
-  qvt::test::TempDir dir;
-};
+using FolderTest = TempFolderTest;
 
 // Points the system temporary folder (TMPDIR) elsewhere for one test.
 class ScopedTmpDir {
@@ -55,7 +44,7 @@ TEST_F(FolderTest, UserDataFolderIsTheXdgDataFolderOfTheProduct) {
   EXPECT_EQ(GetUserDataFolder("Quorvant", true), folder);
   EXPECT_TRUE(QFileInfo(folder).isDir());
   // A folder that cannot be made gives the temporary folder.
-  Touch("blocker");
+  Write("blocker");
   SetSpecialFolderOverride(TSpecialFolder::LocalAppData, Path("blocker"));
   EXPECT_EQ(GetUserDataFolder("Quorvant", true), GetTempFolder());
   SetSpecialFolderOverride(TSpecialFolder::LocalAppData, QString());
@@ -118,7 +107,7 @@ TEST_F(FolderTest, CreateFolderAsksAndTells) {
     EXPECT_TRUE(CreateFolder(nested, true, true));  // exists: no question
     EXPECT_EQ(ok.texts.size(), 1);
   }
-  Touch("file");
+  Write("file");
   MessageRecorder errors;
   EXPECT_FALSE(CreateFolder(Path("file/sub"), false, true));
   ASSERT_EQ(errors.texts.size(), 1);
@@ -152,7 +141,7 @@ TEST_F(FolderTest, RemoveAndListSubfolders) {
   EXPECT_FALSE(SafeRemoveDir(Path("full")));
   EXPECT_TRUE(SafeRemoveDir(Path("empty")));
   EXPECT_FALSE(SafeDirectoryExists(Path("empty")));
-  Touch("file.txt");
+  Write("file.txt");
   EXPECT_TRUE(SafeFileExists(Path("file.txt")));
   EXPECT_FALSE(SafeFileExists(Path("full")));
 
@@ -173,14 +162,14 @@ TEST_F(FolderTest, RemoveAndListSubfolders) {
 }
 
 TEST_F(FolderTest, FileListFilters) {
-  Touch("a.txt");
-  Touch("b.HTM");
-  Touch(".hidden.txt");
-  Touch("noext");
+  Write("a.txt");
+  Write("b.HTM");
+  Write(".hidden.txt");
+  Write("noext");
   MakeDir("sub.txt/deeper");
-  Touch("sub.txt/c.txt");
-  Touch("sub.txt/d.doc");
-  Touch("sub.txt/deeper/e.txt");
+  Write("sub.txt/c.txt");
+  Write("sub.txt/d.doc");
+  Write("sub.txt/deeper/e.txt");
   ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.txt")).constData(), 0600), 0);
 
   const auto list = [&](bool hidden, bool system, const QString& exts, bool full, bool noExt, const QString& mask,

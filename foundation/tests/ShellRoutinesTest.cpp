@@ -11,7 +11,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/ShellRoutines.h"
 #include "foundation/tests/MessageRecorder.h"
-#include "testsupport/TempDir.h"
+#include "foundation/tests/TempFolderTest.h"
 
 // Takes the place of the desktop's handlers for the schemes ShellVerb may
 // open, and notes every address handed to it.
@@ -34,20 +34,7 @@ public slots:
 
 namespace {
 
-class ShellTest : public ::testing::Test {
-protected:
-  QString Path(const QString& name = QString()) const {
-    return QString::fromStdString(name.isEmpty() ? dir.path().string() : dir.file(name.toStdString()));
-  }
-  QString Write(const QString& name, QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner) {
-    QFile f(Path(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    f.setPermissions(perms);
-    return Path(name);
-  }
-  qvt::test::TempDir dir;
-};
+using ShellTest = TempFolderTest;
 
 }  // namespace
 
@@ -62,7 +49,7 @@ TEST(RunAndWait, ArgumentsArePassedAsTheyAreAndTheExitCodeReturned) {
 TEST_F(ShellTest, OpensOnlyAddressesFoldersAndDocuments) {
   UrlCatcher catcher;
   const QString doc = Write("letter.txt");
-  const QString program = Write("tool.sh", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString program = Write("tool.sh", {}, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   const QString launcher = Write("app.desktop");
 
   EXPECT_TRUE(ShellOpenFile(nullptr, doc, "--ignored"));
