@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class TBufferedFile;
+
+// One cached unit of a table file (a record, an index page or a BLOB block):
+// its number in the file and its in-memory image. The file formats derive
+// from it to decode, encode and initialise their units.
+class TBuffer {
+public:
+  // Remembers the owner and sizes the image to the owner's usable buffer size.
+  explicit TBuffer(TBufferedFile* owner);
+  virtual ~TBuffer() = default;
+  TBuffer(const TBuffer&) = delete;
+  TBuffer& operator=(const TBuffer&) = delete;
+
+  // Copies the dirty flag, the buffer number and as many bytes as both hold.
+  virtual void Assign(const TBuffer& other);
+  // Copies Size() bytes into the image and marks it dirty.
+  virtual void Write(const std::uint8_t* source);
+  // Copies Size() bytes out of the image.
+  virtual void Read(std::uint8_t* target) const;
+  // Zero-fills the image, resized to the owner's usable size, and clears
+  // dirty; kind lets a file format initialise the unit.
+  virtual void Clear(int kind);
+  // Takes the owner's usable size of bytes from a disk image (which a format
+  // may decode in place) and clears dirty.
+  virtual void LoadFromDisk(std::uint8_t* image);
+  // Puts the image into a disk image (which a format may encode in place)
+  // and clears dirty.
+  virtual void SaveToDisk(std::uint8_t* image);
+  // True when the first Size() bytes equal the other buffer's or the bytes.
+  virtual bool EqualsBuffer(const TBuffer& other) const;
+  virtual bool EqualsData(const std::uint8_t* bytes) const;
+
+  TBufferedFile* Owner() const { return fOwner; }
+  bool Dirty() const { return fDirty; }
+  void SetDirty(bool dirty) { fDirty = dirty; }
+  std::uint16_t PinCount() const { return fPinCount; }
+  void Pin() { ++fPinCount; }
+  // Unpinning an unpinned buffer leaves the count at 0.
+  void Unpin() {
+    if (fPinCount > 0) --fPinCount;
+  }
+  std::int32_t BufferNumber() const { return fNumber; }
+  void SetBufferNumber(std::int32_t number) { fNumber = number; }
+  std::uint8_t* Data() { return fData.data(); }
+  const std::uint8_t* Data() const { return fData.data(); }
+  std::uint32_t Size() const { return static_cast<std::uint32_t>(fData.size()); }
+  // Resizes the image; new bytes are zero.
+  void SetSize(std::uint32_t size) { fData.resize(size); }
+
+private:
+  friend class TBufferedFile;
+
+  TBufferedFile* fOwner;
+  bool fDirty = false;
+  std::uint16_t fPinCount = 0;
+  std::int32_t fNumber = 0;
+  std::vector<std::uint8_t> fData;
+  TBuffer* fNext = nullptr;  // towards the least recently used
+  TBuffer* fPrev = nullptr;  // towards the most recently used
+};

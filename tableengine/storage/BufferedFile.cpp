@@ -1,0 +1,300 @@
+#include "tableengine/storage/BufferedFile.h"
+
+#include <algorithm>
+
+#include "tableengine/storage/CursorServices.h"
+
+namespace {
+
+
+}  // namespace
+
+TBufferedFile::TBufferedFile(TTableFileOwner* table) : fTable(table) {
+  if (!fTable) {
+    fOwnTable = std::make_unique<TTableFileOwner>();
+    fTable = fOwnTable.get();
+  }
+}
+
+TBufferedFile::~TBufferedFile() { ClearBuffers(); }
+
+void TBufferedFile::Open() {
+  if (IsOpen()) return;
+  TEngineFile::Open();
+}
+
+void TBufferedFile::Close() {
+  ClearBuffers();
+  TEngineFile::Close();
+}
+
+std::int32_t TBufferedFile::ReadAheadCount(TCursorServices* cursor, int direction) {
+  (void)cursor;
+  (void)direction;
+  return 1;
+}
+
+void TBufferedFile::AfterOpen() {
+  fStatistics = TBufferStatistics();
+  fCapacity = std::max<std::int32_t>(1, MaxBufferCount());
+  fReadAheadDefault = ReadAheadDefault();
+}
+
+void TBufferedFile::ResetHeader() {
+  {
+    TEngineFileLock guard(*this);
+    Seek(FirstBufferOffset());
+    Write(nullptr, 0);
+  }
+  if (fTable->ForceBufferFlush()) Flush();
+  fTable->SetFilesWritten(true);
+}
+
+std::int64_t TBufferedFile::GetFileSize() const {
+  return FirstBufferOffset() + static_cast<std::int64_t>(LastBufferNumber()) * PhysicalBufferSize();
+}
+
+TBuffer* TBufferedFile::CachedBuffer(std::int32_t number) const {
+  const auto it = fBuffers.find(number);
+  return it == fBuffers.end() ? nullptr : it->second.get();
+}
+
+// --- the most-recently-used list ---
+
+void TBufferedFile::LinkAtHead(TBuffer* buffer) {
+  buffer->fPrev = nullptr;
+  buffer->fNext = fHead;
+  if (fHead) fHead->fPrev = buffer;
+  fHead = buffer;
+  if (!fTail) fTail = buffer;
+}
+
+void TBufferedFile::Unlink(TBuffer* buffer) {
+  if (buffer->fPrev) buffer->fPrev->fNext = buffer->fNext;
+  else fHead = buffer->fNext;
+  if (buffer->fNext) buffer->fNext->fPrev = buffer->fPrev;
+  else fTail = buffer->fPrev;
+  buffer->fPrev = buffer->fNext = nullptr;
+}
+
+void TBufferedFile::MoveToHead(TBuffer* buffer) {
+  if (fHead == buffer) return;
+  Unlink(buffer);
+  LinkAtHead(buffer);
+}
+
+TBuffer* TBufferedFile::Lookup(std::int32_t number) {
+  int depth = MRUScanDepth();
+  for (TBuffer* b = fHead; b && depth > 0; b = b->fNext, --depth) {
+    if (b->fNumber == number) {
+      MoveToHead(b);
+      return b;
+    }
+  }
+  TBuffer* b = CachedBuffer(number);
+  if (b) MoveToHead(b);
+  return b;
+}
+
+// --- taking buffer objects ---
+
+TBuffer* TBufferedFile::FindReusable() const {
+  for (TBuffer* b = fTail; b; b = b->fPrev)
+    if (!b->fDirty && b->fPinCount == 0) return b;
+  return nullptr;
+}
+
+TBufferedFile::TBufferNode TBufferedFile::AcquireBuffer(int kind, std::int32_t number) {
+  TBufferNode node;
+  if (static_cast<std::int32_t>(fBuffers.size()) >= fCapacity) {
+    TBuffer* victim = FindReusable();
+    if (!victim && !fTable->InTransaction()) {
+      FlushBuffers(true);
+      victim = FindReusable();
+    }
+    if (victim) {
+      Unlink(victim);
+      node = fBuffers.extract(victim->fNumber);
+      node.key() = number;
+    } else {
+      // Inside a transaction dirty buffers must stay until commit.
+      fCapacity += CapacityStep();
+    }
+  }
+  if (node.empty()) {
+    const auto placed = fSpare.emplace(number, NewBuffer());
+    node = fSpare.extract(placed.first);
+  }
+  node.mapped()->Clear(kind);
+  node.mapped()->fNumber = number;
+  return node;
+}
+
+TBuffer* TBufferedFile::Install(TBufferNode node) {
+  TBuffer* buffer = node.mapped().get();
+  fBuffers.insert(std::move(node));
+  LinkAtHead(buffer);
+  return buffer;
+}
+
+// --- finding a buffer ---
+
+bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t number, bool readAhead,
+                              int direction, TBuffer*& buffer) {
+  buffer = nullptr;
+  if (number <= 0) RaiseCorrupt();
+  TBuffer* found = nullptr;
+  if (number == LastBufferNumber() + 1) {
+    CheckSizeLimit();
+    if (TBuffer* stale = CachedBuffer(number)) {
+      // A unit left over from before the file was cut: it must not be in use.
+      if (stale->fPinCount > 0) RaiseCorrupt();
+      Unlink(stale);
+      fBuffers.erase(number);
+    }
+    found = Install(AcquireBuffer(kind, number));
+    ++fStatistics.Hits;
+    AddBuffer();
+  } else {
+    found = Lookup(number);
+    if (found) {
+      ++fStatistics.Hits;
+    } else {
+      if (!fTable->StrictChangeDetection() && cursor && cursor->CheckTableChanged()) return false;
+      std::int32_t count = 1;
+      if (readAhead && direction != 0) {
+        count = std::min(ReadAheadCount(cursor, direction), LastBufferNumber() - number + 1);
+        if (direction == 2) count = std::min(count, number);  // never before unit 1
+        count = std::max<std::int32_t>(count, 1);
+      }
+      ReadBuffers(number, count, direction, kind);
+      found = CachedBuffer(number);
+      if (found) MoveToHead(found);
+    }
+  }
+  if (!found || found->fNumber != number) RaiseCorrupt();
+  found->Pin();
+  buffer = found;
+  return true;
+}
+
+void TBufferedFile::ReleaseBuffer(TBuffer* buffer) {
+  if (buffer) buffer->Unpin();
+}
+
+bool TBufferedFile::InReadRange(std::int32_t number) const {
+  return fReadSize != 0 && number >= fReadFirst && number < fReadFirst + fReadCount;
+}
+
+void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int direction, int kind) {
+  ++fStatistics.Misses;
+  const std::int64_t s = PhysicalBufferSize();
+  if (s <= 0) RaiseCorrupt();
+  const std::int32_t first = direction == 2 ? number - count + 1 : number;
+  struct TReadScope {
+    TBufferedFile& file;
+    ~TReadScope() {
+      file.fReadBlock.clear();
+      file.fReadBlock.shrink_to_fit();
+      file.fReadSize = file.fReadOffset = 0;
+      file.fReadFirst = file.fReadCount = 0;
+    }
+  } scope{*this};
+  fReadSize = s * count;
+  fReadOffset = FirstBufferOffset() + (first - 1) * s;
+  fReadFirst = first;
+  fReadCount = count;
+  fReadBlock.resize(static_cast<std::size_t>(fReadSize));
+
+  const bool allowShort = (Exclusive() || fTable->InTransaction()) && fTable->FilesWritten();
+  std::int64_t got;
+  {
+    TEngineFileLock guard(*this);
+    Seek(fReadOffset);
+    got = Read(fReadBlock.data(), fReadSize, allowShort);
+  }
+  ++fStatistics.PhysicalReads;
+  fStatistics.BytesRead += static_cast<std::uint64_t>(got);
+
+  // Walk towards the asked unit so that it is handled last and survives any
+  // reuse of buffer objects along the way.
+  const std::int32_t units = static_cast<std::int32_t>(got / s);
+  for (std::int32_t i = 0; i < units; ++i) {
+    const std::int32_t k = direction == 2 ? i : units - 1 - i;
+    const std::int32_t n = first + k;
+    std::uint8_t* image = fReadBlock.data() + k * s;
+    if (TBuffer* cached = CachedBuffer(n)) {
+      if (cached->fPinCount == 0 && !cached->fDirty) cached->LoadFromDisk(image);
+      continue;
+    }
+    TBufferNode node = AcquireBuffer(kind, n);
+    node.mapped()->LoadFromDisk(image);
+    Install(std::move(node));
+  }
+}
+
+// --- writing ---
+
+bool TBufferedFile::FlushBuffers(bool partial) {
+  std::vector<TBuffer*> dirty;
+  for (TBuffer* b = fHead; b; b = b->fNext) {
+    if (!b->fDirty) continue;
+    if (b->fPinCount > 0) {
+      if (!partial) RaiseCorrupt();
+      continue;
+    }
+    if (InReadRange(b->fNumber)) continue;
+    dirty.push_back(b);
+  }
+  if (dirty.empty()) return false;
+  std::sort(dirty.begin(), dirty.end(), [](const TBuffer* a, const TBuffer* b) { return a->fNumber < b->fNumber; });
+
+  const std::int64_t s = PhysicalBufferSize();
+  std::vector<std::uint8_t> block;
+  for (std::size_t start = 0; start < dirty.size();) {
+    std::size_t end = start + 1;
+    while (end < dirty.size() && dirty[end]->fNumber == dirty[end - 1]->fNumber + 1) ++end;
+    const std::size_t runLength = end - start;
+    block.assign(static_cast<std::size_t>(s) * runLength, 0);
+    for (std::size_t k = 0; k < runLength; ++k) dirty[start + k]->SaveToDisk(block.data() + k * s);
+    try {
+      TEngineFileLock guard(*this);
+      Seek(FirstBufferOffset() + (dirty[start]->fNumber - 1) * s);
+      Write(block.data(), static_cast<std::int64_t>(block.size()));
+    } catch (...) {
+      // Nothing of this run reached the file for sure: keep it dirty.
+      for (std::size_t k = start; k < dirty.size(); ++k) dirty[k]->fDirty = true;
+      throw;
+    }
+    fTable->SetFilesWritten(true);
+    ++fStatistics.PhysicalWrites;
+    start = end;
+  }
+  return true;
+}
+
+// --- dropping buffers ---
+
+void TBufferedFile::ClearBuffers() {
+  fHead = fTail = nullptr;
+  fBuffers.clear();
+}
+
+bool TBufferedFile::EvictOne() {
+  TBuffer* victim = FindReusable();
+  if (!victim) {
+    FlushBuffers(true);
+    victim = FindReusable();
+  }
+  if (!victim) return false;
+  Unlink(victim);
+  fBuffers.erase(victim->fNumber);
+  return true;
+}
+
+void TBufferedFile::TrimBuffers() {
+  const std::int32_t maximum = MaxBufferCount();
+  while (static_cast<std::int32_t>(fBuffers.size()) > maximum && EvictOne()) {
+  }
+  fCapacity = std::max(static_cast<std::int32_t>(fBuffers.size()), std::max<std::int32_t>(1, maximum));
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "tableengine/storage/Buffer.h"
+#include "tableengine/storage/EngineFile.h"
+#include "tableengine/storage/TableFileOwner.h"
+
+class TCursorServices;
+
+// Counters of a buffered file's cache, reset after each open; for diagnosis.
+struct TBufferStatistics {
+  std::uint32_t Hits = 0;
+  std::uint32_t Misses = 0;
+  std::uint32_t PhysicalReads = 0;
+  std::uint32_t PhysicalWrites = 0;
+  std::uint64_t BytesRead = 0;
+};
+
+// An engine file read and written in fixed-size units (buffers) through a
+// cache: lookup by number through a hash, least-recently-used reuse,
+// read-ahead that fills several buffers with one read, and write-back of runs
+// of consecutive dirty buffers with one write each. The file formats derive
+// from it and supply the header and the geometry.
+class TBufferedFile : public TEngineFile {
+public:
+  // A file of the table; without a table a plain owner is used.
+  explicit TBufferedFile(TTableFileOwner* table);
+  ~TBufferedFile() override;
+
+  // Opens the file unless it is open already.
+  void Open() override;
+  // Frees every buffer without writing, then closes.
+  void Close() override;
+
+  // A new buffer object of the file's kind.
+  virtual std::unique_ptr<TBuffer> NewBuffer() = 0;
+  // Raises the file's corrupt-buffers error.
+  [[noreturn]] virtual void RaiseCorrupt() = 0;
+  // Raises when the file may not grow by one more unit.
+  virtual void CheckSizeLimit() = 0;
+  // Counts one more unit in the header and marks the header dirty.
+  virtual void AddBuffer() = 0;
+  // The most buffers the cache keeps outside a transaction.
+  virtual std::int32_t MaxBufferCount() const = 0;
+  // The base value handed to the cursor's read-ahead rule.
+  virtual std::int32_t ReadAheadDefault() const = 0;
+  // Bytes of one unit on disk and in memory.
+  virtual std::int32_t PhysicalBufferSize() const = 0;
+  virtual std::int32_t UsableBufferSize() const = 0;
+  // File offset of unit 1.
+  virtual std::int64_t FirstBufferOffset() const = 0;
+  // Number of units in the file.
+  virtual std::int32_t LastBufferNumber() const = 0;
+  // The header's change counter.
+  virtual std::uint32_t ChangeCounter() const = 0;
+  // Most recent buffers a lookup scans before the hash.
+  virtual int MRUScanDepth() const = 0;
+  // Growth of the cache when nothing can be evicted (inside a transaction).
+  virtual int CapacityStep() const = 0;
+  // How many units one read may fill; 1 here.
+  virtual std::int32_t ReadAheadCount(TCursorServices* cursor, int direction);
+  // Resets the statistics and sets the capacity and the read-ahead default.
+  virtual void AfterOpen();
+  // The file's header.
+  virtual void ReadHeader() = 0;
+  // Writes the header when forced or dirty; answers whether it wrote.
+  virtual bool WriteHeader(bool force) = 0;
+  virtual void MarkHeaderDirty() = 0;
+  // Cuts the file after the header (here: at the first unit).
+  virtual void ResetHeader();
+  // Raises at the first fault of the header.
+  virtual void VerifyHeader() = 0;
+  // Checks (and unless verifyOnly mends) the header, logging each finding
+  // through the cursor; true when nothing was wrong.
+  virtual bool RepairHeader(TCursorServices* cursor, bool verifyOnly) = 0;
+  // Re-reads the header; true when its change counter moved.
+  virtual bool HeaderChanged() = 0;
+
+  // Finds, reads or appends buffer number (LastBufferNumber() + 1 appends a
+  // zeroed one without reading) and returns it pinned. False, with no buffer,
+  // when a cache miss found the table changed by another process: the caller
+  // restarts. Raises the corrupt error for number 0 or a lookup gone wrong.
+  bool GetBuffer(TCursorServices* cursor, int kind, std::int32_t number, bool readAhead, int direction,
+                 TBuffer*& buffer);
+  // Unpins a buffer.
+  void ReleaseBuffer(TBuffer* buffer);
+  // Writes the dirty, unpinned buffers in runs of consecutive numbers; a full
+  // flush (partial false) raises the corrupt error on a dirty pinned buffer.
+  // True when anything was written.
+  bool FlushBuffers(bool partial);
+  // Frees every cached buffer without writing.
+  void ClearBuffers();
+  // Evicts clean buffers down to MaxBufferCount().
+  void TrimBuffers();
+  // FirstBufferOffset() + LastBufferNumber() units.
+  std::int64_t GetFileSize() const;
+
+  TTableFileOwner* Table() const { return fTable; }
+  const TBufferStatistics& Statistics() const { return fStatistics; }
+  std::int32_t BufferCount() const { return static_cast<std::int32_t>(fBuffers.size()); }
+  std::int32_t Capacity() const { return fCapacity; }
+  std::int32_t ReadAheadBase() const { return fReadAheadDefault; }
+  // The cached buffer of that number, or none; no statistics, no reordering.
+  TBuffer* CachedBuffer(std::int32_t number) const;
+
+private:
+  using TBufferMap = std::unordered_map<std::int32_t, std::unique_ptr<TBuffer>>;
+  using TBufferNode = TBufferMap::node_type;
+
+  TBuffer* Lookup(std::int32_t number);
+  void ReadBuffers(std::int32_t number, std::int32_t count, int direction, int kind);
+  // A buffer object for number, not yet in the cache: new, or the least
+  // recently used clean one taken out of the cache.
+  TBufferNode AcquireBuffer(int kind, std::int32_t number);
+  TBuffer* Install(TBufferNode node);
+  TBuffer* FindReusable() const;
+  bool EvictOne();
+  void LinkAtHead(TBuffer* buffer);
+  void Unlink(TBuffer* buffer);
+  void MoveToHead(TBuffer* buffer);
+  bool InReadRange(std::int32_t number) const;
+
+  TTableFileOwner* fTable;
+  std::unique_ptr<TTableFileOwner> fOwnTable;  // the plain owner when none is given
+  TBufferMap fBuffers;
+  TBufferMap fSpare;       // makes nodes for new buffer objects
+  TBuffer* fHead = nullptr;  // most recently used
+  TBuffer* fTail = nullptr;  // least recently used
+  std::int32_t fCapacity = 1;
+  std::vector<std::uint8_t> fReadBlock;  // scratch of one multi-buffer read
+  std::int64_t fReadSize = 0;
+  std::int64_t fReadOffset = 0;
+  std::int32_t fReadFirst = 0;  // units of the read in progress
+  std::int32_t fReadCount = 0;
+  TBufferStatistics fStatistics;
+  std::int32_t fReadAheadDefault = 1;
+};

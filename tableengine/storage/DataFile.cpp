@@ -1,0 +1,407 @@
+#include "tableengine/storage/DataFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+
+#include "tableengine/storage/CursorServices.h"
+#include "tableengine/storage/DataFileLayout.h"
+#include "tableengine/storage/DataHeaderCheck.h"
+#include "tableengine/storage/MD5Routines.h"
+#include "tableengine/storage/Record.h"
+
+using namespace DataFileLayout;
+
+namespace {
+
+// Engine settings and limits this file follows.
+constexpr std::int64_t kMaxFileSize = 128000000000LL;
+constexpr std::int64_t kMaxRecordCount = 1000000000LL;
+constexpr std::int64_t kRecordLockBase = 0x7FFFFFFFFFFFFFFFLL;
+constexpr std::int64_t kMaxTableDataBufferSize = 32768;
+constexpr std::int64_t kMaxTableDataBufferCount = 8192;
+constexpr std::int64_t kSemaphoreCount = 1024;
+
+void EngineSignatureDigest(TMD5Digest& digest) { CalcMD5DigestOfString("QVT-ENGINE", digest); }
+bool IsKnownTableVersion(std::uint8_t version) { return version < 7; }
+bool IsLocaleInstalled(std::uint32_t locale) { return locale == 0 || true; }
+
+std::uint32_t NextCounterValue(std::uint32_t value) { return value >= 2147483647u ? 1u : value + 1u; }
+
+// The local date and time as days since 1899-12-30.
+double LocalNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const double localSeconds = static_cast<double>(seconds + local.tm_gmtoff) + millis / 1000.0;
+  return localSeconds / 86400.0 + 25569.0;
+}
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+
+}  // namespace
+
+TDataFile::TDataFile(TTableFileOwner* table) : TBufferedFile(table) {
+  fRecordIDField.SetFieldNumber(static_cast<std::uint16_t>(kRecordIDField));
+  fRecordIDField.SetName("RecordID");
+  fRecordIDField.SetDataType(6);
+  fRecordIDField.SetStoredSize(4);
+  fRecordIDField.SetOffset(static_cast<std::uint16_t>(kOfsRecordID));
+  fRecordHashField.SetFieldNumber(static_cast<std::uint16_t>(kRecordHashField));
+  fRecordHashField.SetName("RecordHash");
+  fRecordHashField.SetDataType(9);
+  fRecordHashField.SetSubType(100);
+  fRecordHashField.SetLength(16);
+  fRecordHashField.SetStoredSize(16);
+  fRecordHashField.SetOffset(static_cast<std::uint16_t>(kOfsRecordHash));
+}
+
+std::string TDataFile::GetFileName() const {
+  const std::string display = Table()->GetDisplayName();
+  return display.empty() ? TBufferedFile::GetFileName() : display;
+}
+
+// --- opening, creating, closing ---
+
+void TDataFile::Open() {
+  if (IsOpen()) return;
+  TBufferedFile::Open();
+  fHeader.Clear();
+  fFields.clear();
+  ReadHeader();
+  if (fHeader.FormatVersion() != TDataFileHeader::kFormatVersion)
+    RaiseError(IsKnownTableVersion(fHeader.FormatVersion()) ? 12035 : 12036);
+  TMD5Digest current;
+  EngineSignatureDigest(current);
+  TMD5Digest builtIn;
+  CalcMD5DigestOfString("QVT-ENGINE", builtIn);
+  if (std::memcmp(fHeader.SignatureDigest(), current.data(), current.size()) != 0 &&
+      std::memcmp(fHeader.SignatureDigest(), builtIn.data(), builtIn.size()) != 0)
+    RaiseError(12036);
+  if (fHeader.FieldCount() > kMaxFieldCount) RaiseError(8961);
+  if (fHeader.Encrypted()) Table()->CheckPassword(fHeader.PasswordCheckValue());
+  fFields.assign(fHeader.FieldCount(), TFieldDescriptor());
+  ReadFieldDescriptors();
+  AfterOpen();
+}
+
+void TDataFile::Close() {
+  fFields.clear();
+  TBufferedFile::Close();
+}
+
+void TDataFile::CreateFile() {
+  TBufferedFile::CreateFile();
+  fHeader.Clear();
+  fFields.clear();
+  fHeader.SetFormatVersion(TDataFileHeader::kFormatVersion);
+  TMD5Digest digest;
+  EngineSignatureDigest(digest);
+  fHeader.SetSignatureDigest(digest.data());
+  fHeader.SetNextPhysicalRecord(1);
+  fHeaderDirty = true;
+  fDescriptorsDirty = false;
+  AfterOpen();
+}
+
+// --- the cache's view of the file ---
+
+std::unique_ptr<TBuffer> TDataFile::NewBuffer() { return std::make_unique<TRecord>(this); }
+
+void TDataFile::RaiseCorrupt() { RaiseError(8962); }
+
+void TDataFile::CheckSizeLimit() {
+  if (LastBufferNumber() >= kMaxRecordCount || GetFileSize() > kMaxFileSize) RaiseError(9479);
+}
+
+void TDataFile::AddBuffer() {
+  fHeader.SetNextPhysicalRecord(fHeader.NextPhysicalRecord() + 1);
+  SetHeaderDirty();
+}
+
+std::int32_t TDataFile::MaxBufferCount() const {
+  const std::int64_t length = GetRecordLength();
+  if (length == 0) return static_cast<std::int32_t>(kMaxTableDataBufferCount);
+  const std::int64_t bySize = kMaxTableDataBufferSize / (length + static_cast<std::int64_t>(sizeof(TRecord)));
+  return static_cast<std::int32_t>(std::max<std::int64_t>(1, std::min(bySize, kMaxTableDataBufferCount)));
+}
+
+std::int32_t TDataFile::ReadAheadDefault() const { return std::max<std::int32_t>(1, Capacity() / 2); }
+
+std::int64_t TDataFile::FirstBufferOffset() const { return static_cast<std::int64_t>(FirstRecordOffset(GetFieldCount())); }
+
+std::int32_t TDataFile::ReadAheadCount(TCursorServices* cursor, int direction) {
+  return cursor ? cursor->GetRecordReadAhead(ReadAheadBase(), direction) : 1;
+}
+
+// --- the header ---
+
+void TDataFile::ReadHeader() {
+  {
+    TEngineFileLock guard(*this);
+    Seek(0);
+    Read(fHeader.Bytes(), TDataFileHeader::kSize, false);
+  }
+  fHeader.SetModifiedMark(0);
+  fHeaderDirty = false;
+}
+
+bool TDataFile::WriteHeader(bool force) {
+  if (!force && !fHeaderDirty) return false;
+  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
+  fHeader.SetLastUpdate(LocalNow());
+  fHeader.SetModifiedMark(fHeaderDirty ? 1 : 0);
+  {
+    TEngineFileLock guard(*this);
+    Seek(0);
+    Write(fHeader.Bytes(), TDataFileHeader::kSize);
+  }
+  fHeader.SetModifiedMark(0);
+  Table()->SetFilesWritten(true);
+  fHeaderDirty = false;
+  return true;
+}
+
+void TDataFile::MarkHeaderDirty() {
+  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
+  fHeaderDirty = true;
+  Table()->SetFilesWritten(true);
+}
+
+void TDataFile::SetHeaderDirty() { fHeaderDirty = true; }
+
+void TDataFile::ResetHeader() {
+  TBufferedFile::ResetHeader();
+  // The change counter keeps moving rather than starting again at 0, so that
+  // another process that remembers a small counter still sees the change.
+  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
+  fHeader.SetFirstDeletedRecord(0);
+  fHeader.SetNextPhysicalRecord(1);
+  fHeader.SetLastRecordID(0);
+  fHeader.SetLastAutoInc(0);
+  fHeader.SetRecordCount(0);
+  fHeaderDirty = true;
+}
+
+void TDataFile::VerifyHeader() {
+  if (!IsLocaleInstalled(fHeader.Locale())) RaiseError(15878);
+  TDataHeaderCheckContext context;
+  context.Log = [this](const std::string&) { RaiseError(8961); };
+  TDataFileHeader header = fHeader;
+  std::vector<TFieldDescriptor> fields = fFields;
+  CheckDataHeader(header, fields, static_cast<std::uint64_t>(GetSize()), true, context);
+}
+
+bool TDataFile::RepairHeader(TCursorServices* cursor, bool verifyOnly) {
+  TDataHeaderCheckContext context;
+  context.Log = [cursor](const std::string& line) {
+    if (cursor) cursor->LogMessage(line);
+  };
+  const TDataHeaderCheckResult result =
+      CheckDataHeader(fHeader, fFields, static_cast<std::uint64_t>(GetSize()), verifyOnly, context);
+  if (!verifyOnly) {
+    if (result.TruncateFile) {
+      {
+        TEngineFileLock guard(*this);
+        Seek(static_cast<std::int64_t>(result.NewFileSize));
+        Write(nullptr, 0);
+      }
+      if (Table()->ForceBufferFlush()) Flush();
+      Table()->SetFilesWritten(true);
+    }
+    fHeaderDirty = true;
+    fDescriptorsDirty = true;
+  }
+  return result.Valid;
+}
+
+bool TDataFile::HeaderChanged() {
+  const std::uint32_t before = fHeader.ChangeCounter();
+  ReadHeader();
+  return fHeader.ChangeCounter() != before;
+}
+
+// --- field descriptors ---
+
+void TDataFile::SetFieldDescriptors(const std::vector<TFieldDescriptor>& fields) {
+  fFields.clear();
+  fHeader.SetFieldCount(static_cast<std::uint16_t>(fields.size()));
+  fHeader.SetBlobFieldCount(0);
+  fHeaderDirty = true;
+  const TRecordLayout layout = ComputeRecordLayout(fields);
+  if (layout.ErrorCode != 0) RaiseError(layout.ErrorCode);
+  fFields = fields;
+  fHeader.SetBlobFieldCount(layout.BlobFieldCount);
+  fHeader.SetRecordLength(static_cast<std::uint16_t>(layout.RecordLength));
+  fDescriptorsDirty = true;
+  AfterOpen();
+}
+
+void TDataFile::ReadFieldDescriptors() {
+  std::vector<std::uint8_t> block(fFields.size() * TFieldDescriptor::kSize);
+  if (!block.empty()) {
+    {
+      TEngineFileLock guard(*this);
+      Seek(TDataFileHeader::kSize);
+      Read(block.data(), static_cast<std::int64_t>(block.size()), false);
+    }
+    if (IsEncrypted()) Table()->DecryptBuffer(block.data(), block.size());
+    for (std::size_t i = 0; i < fFields.size(); ++i) fFields[i].LoadFrom(block.data() + i * TFieldDescriptor::kSize);
+  }
+  fDescriptorsDirty = false;
+}
+
+bool TDataFile::WriteFieldDescriptors() {
+  if (!fDescriptorsDirty) return false;
+  std::vector<std::uint8_t> block(fFields.size() * TFieldDescriptor::kSize);
+  for (std::size_t i = 0; i < fFields.size(); ++i) fFields[i].SaveTo(block.data() + i * TFieldDescriptor::kSize);
+  if (IsEncrypted() && !block.empty()) Table()->EncryptBuffer(block.data(), block.size());
+  {
+    TEngineFileLock guard(*this);
+    Seek(TDataFileHeader::kSize);
+    Write(block.data(), static_cast<std::int64_t>(block.size()));
+  }
+  if (Table()->ForceBufferFlush()) Flush();
+  Table()->SetFilesWritten(true);
+  fDescriptorsDirty = false;
+  return true;
+}
+
+const TFieldDescriptor* TDataFile::GetFieldDescriptor(std::int32_t number) const {
+  if (number == kRecordIDField) return &fRecordIDField;
+  if (number == kRecordHashField) return &fRecordHashField;
+  if (number < 1 || number > static_cast<std::int32_t>(fFields.size())) return nullptr;
+  return &fFields[static_cast<std::size_t>(number - 1)];
+}
+
+const TFieldDescriptor* TDataFile::FindFieldByNumber(std::int32_t number) const {
+  if (number == kRecordIDField || number == kRecordHashField) return GetFieldDescriptor(number);
+  for (const TFieldDescriptor& field : fFields)
+    if (static_cast<std::int32_t>(field.FieldNumber()) == number) return &field;
+  return nullptr;
+}
+
+const TFieldDescriptor* TDataFile::FindFieldByName(const std::string& name) const {
+  const std::int32_t number = FieldNumberOfName(name);
+  return number == 0 ? nullptr : GetFieldDescriptor(number);
+}
+
+std::int32_t TDataFile::FieldNumberOfName(const std::string& name) const {
+  if (SameTextIgnoringCase(name, "RecordID")) return kRecordIDField;
+  if (SameTextIgnoringCase(name, "RecordHash")) return kRecordHashField;
+  for (std::size_t i = 0; i < fFields.size(); ++i)
+    if (SameTextIgnoringCase(fFields[i].Name(), name)) return static_cast<std::int32_t>(i + 1);
+  return 0;
+}
+
+void TDataFile::AlterFieldDescriptor(std::int32_t position, const TFieldDescriptor& descriptor) {
+  if (position < 1 || position > static_cast<std::int32_t>(fFields.size())) return;
+  TFieldDescriptor& field = fFields[static_cast<std::size_t>(position - 1)];
+  field.SetFieldNumber(descriptor.FieldNumber());
+  field.SetName(descriptor.Name());
+  field.SetSubType(descriptor.SubType());
+  field.SetDescription(descriptor.Description());
+  field.SetRequired(descriptor.Required());
+  field.SetMinValue(descriptor.MinValue());
+  field.SetDefaultValue(descriptor.DefaultValue());
+  field.SetMaxValue(descriptor.MaxValue());
+  fDescriptorsDirty = true;
+}
+
+void TDataFile::SetTableAttributes(std::uint32_t locale, std::uint16_t userMajor, std::uint16_t userMinor,
+                                   bool encrypted, const std::uint8_t* passwordCheckValue,
+                                   const std::string& description, std::uint32_t indexPageSize,
+                                   std::uint32_t blobBlockSize, std::uint32_t lastAutoInc) {
+  fHeader.SetLocale(locale);
+  fHeader.SetUserMajorVersion(userMajor);
+  fHeader.SetUserMinorVersion(userMinor);
+  fHeader.SetEncrypted(encrypted);
+  if (passwordCheckValue) {
+    fHeader.SetPasswordCheckValue(passwordCheckValue);
+  } else {
+    const std::uint8_t zeros[TDataFileHeader::kDigestSize] = {};
+    fHeader.SetPasswordCheckValue(zeros);
+  }
+  fHeader.SetDescription(description);
+  fHeader.SetIndexPageSize(indexPageSize);
+  fHeader.SetBlobBlockSize(blobBlockSize);
+  fHeader.SetLastAutoInc(lastAutoInc);
+  fHeaderDirty = true;
+}
+
+// --- counters ---
+
+std::uint32_t TDataFile::GetFirstFreeRecord() const {
+  return fHeader.FirstDeletedRecord() != 0 ? fHeader.FirstDeletedRecord()
+                                           : static_cast<std::uint32_t>(fHeader.NextPhysicalRecord());
+}
+
+void TDataFile::SetFirstDeletedRecord(std::uint32_t record) {
+  if (fHeader.FirstDeletedRecord() == record) return;
+  fHeader.SetFirstDeletedRecord(record);
+  fHeaderDirty = true;
+}
+
+void TDataFile::IncRecordCount() { SetRecordCount(fHeader.RecordCount() + 1); }
+void TDataFile::DecRecordCount() { SetRecordCount(fHeader.RecordCount() - 1); }
+
+void TDataFile::SetRecordCount(std::int32_t count) {
+  fHeader.SetRecordCount(count);
+  fHeaderDirty = true;
+}
+
+void TDataFile::SetLastRecordID(std::uint32_t id) {
+  fHeader.SetLastRecordID(id);
+  fHeaderDirty = true;
+}
+
+std::uint32_t TDataFile::NextRecordID() {
+  SetLastRecordID(NextCounterValue(fHeader.LastRecordID()));
+  return fHeader.LastRecordID();
+}
+
+void TDataFile::SetLastAutoInc(std::uint32_t value) {
+  fHeader.SetLastAutoInc(value);
+  fHeaderDirty = true;
+}
+
+std::uint32_t TDataFile::NextBlobStamp() {
+  fHeader.SetBlobStamp(NextCounterValue(fHeader.BlobStamp()));
+  fHeaderDirty = true;
+  return fHeader.BlobStamp();
+}
+
+// --- locks ---
+
+std::int64_t TDataFile::RecordLockBase() const { return kRecordLockBase; }
+
+bool TDataFile::LockRecord(std::uint32_t record) { return LockRange(RecordLockBase() - record, 1); }
+bool TDataFile::UnlockRecord(std::uint32_t record) { return UnlockRange(RecordLockBase() - record, 1); }
+bool TDataFile::LockAllRecords() { return LockRange(RecordLockBase() - kMaxRecordCount, kMaxRecordCount); }
+bool TDataFile::UnlockAllRecords() { return UnlockRange(RecordLockBase() - kMaxRecordCount, kMaxRecordCount); }
+
+bool TDataFile::LockSemaphore(std::uint32_t semaphore) {
+  if (semaphore < 1 || semaphore > kSemaphoreCount) return false;
+  return LockRange(RecordLockBase() - kMaxRecordCount - semaphore, 1);
+}
+
+bool TDataFile::UnlockSemaphore(std::uint32_t semaphore) {
+  if (semaphore < 1 || semaphore > kSemaphoreCount) return false;
+  return UnlockRange(RecordLockBase() - kMaxRecordCount - semaphore, 1);
+}
+
+void TDataFile::CopyHeaderImage(std::uint8_t* target) const { std::memcpy(target, fHeader.Bytes(), TDataFileHeader::kSize); }

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tableengine/storage/BufferedFile.h"
+#include "tableengine/storage/DataFileHeader.h"
+#include "tableengine/storage/FieldDescriptor.h"
+
+class TCursorServices;
+
+// The data file of a table: the 512-byte header, one 768-byte descriptor per
+// field, then the records, cached as TRecord buffers. Holds the header and
+// the descriptors in memory while open.
+class TDataFile : public TBufferedFile {
+public:
+  static constexpr std::int32_t kRecordIDField = -1;
+  static constexpr std::int32_t kRecordHashField = -2;
+
+  explicit TDataFile(TTableFileOwner* table);
+
+  // The table's display name when it has one, else the file name.
+  std::string GetFileName() const override;
+  // Opens the file and reads and checks the header (version, signature,
+  // field count), obtains the cipher of an encrypted table and reads the
+  // descriptors.
+  void Open() override;
+  // Frees the descriptors, then closes.
+  void Close() override;
+  // Creates the file with a new header (version 6, the engine's signature
+  // digest, next physical record 1), marked dirty, and no fields.
+  void CreateFile() override;
+
+  std::unique_ptr<TBuffer> NewBuffer() override;
+  // Raises 8962.
+  [[noreturn]] void RaiseCorrupt() override;
+  // Raises 9479 when the table holds the engine's most records or its used
+  // size is above the engine's largest file size.
+  void CheckSizeLimit() override;
+  void AddBuffer() override;
+  std::int32_t MaxBufferCount() const override;
+  std::int32_t ReadAheadDefault() const override;
+  std::int32_t PhysicalBufferSize() const override { return GetRecordLength(); }
+  std::int32_t UsableBufferSize() const override { return GetRecordLength(); }
+  std::int64_t FirstBufferOffset() const override;
+  std::int32_t LastBufferNumber() const override { return fHeader.NextPhysicalRecord() - 1; }
+  std::uint32_t ChangeCounter() const override { return fHeader.ChangeCounter(); }
+  int MRUScanDepth() const override { return 4; }
+  int CapacityStep() const override { return 64; }
+  // The cursor's read-ahead rule with the file's default; 1 without a cursor.
+  std::int32_t ReadAheadCount(TCursorServices* cursor, int direction) override;
+  void ReadHeader() override;
+  // When forced or dirty: counts a change, stamps the last update and writes
+  // the 512 bytes. Answers whether it wrote.
+  bool WriteHeader(bool force) override;
+  void MarkHeaderDirty() override;
+  // Cuts the file after the descriptors and empties the header's counters;
+  // the layout and attributes stay.
+  void ResetHeader() override;
+  // Raises 15878 for a locale that is not installed and 8961 at the first
+  // fault of the header or the descriptors.
+  void VerifyHeader() override;
+  // Logs each fault through the cursor and, unless verifyOnly, mends it.
+  bool RepairHeader(TCursorServices* cursor, bool verifyOnly) override;
+  bool HeaderChanged() override;
+
+  // Lays out the fields of a new table (their sizes and offsets already set):
+  // record length and BLOB field count. Raises 9498 or 9477.
+  void SetFieldDescriptors(const std::vector<TFieldDescriptor>& fields);
+  void ReadFieldDescriptors();
+  // Writes the descriptors when they changed; answers whether it wrote.
+  bool WriteFieldDescriptors();
+  // -1 and -2 give RecordID and RecordHash, 1 ... field count a field; else none.
+  const TFieldDescriptor* GetFieldDescriptor(std::int32_t number) const;
+  // The field whose number matches (-1, -2 as above), or none.
+  const TFieldDescriptor* FindFieldByNumber(std::int32_t number) const;
+  // "RecordID", "RecordHash" or the first field of that name, without regard to case.
+  const TFieldDescriptor* FindFieldByName(const std::string& name) const;
+  // -1, -2, the 1-based position, or 0 when no field has the name.
+  std::int32_t FieldNumberOfName(const std::string& name) const;
+  // Takes over number, name, subtype, description, required, minimum,
+  // default and maximum; type, sizes and offset stay.
+  void AlterFieldDescriptor(std::int32_t position, const TFieldDescriptor& descriptor);
+  void SetTableAttributes(std::uint32_t locale, std::uint16_t userMajor, std::uint16_t userMinor, bool encrypted,
+                          const std::uint8_t* passwordCheckValue, const std::string& description,
+                          std::uint32_t indexPageSize, std::uint32_t blobBlockSize, std::uint32_t lastAutoInc);
+
+  // The first deleted record, or the next physical record when none is deleted.
+  std::uint32_t GetFirstFreeRecord() const;
+  void SetFirstDeletedRecord(std::uint32_t record);
+  void IncRecordCount();
+  void DecRecordCount();
+  void SetRecordCount(std::int32_t count);
+  std::int32_t GetRecordCount() const { return fHeader.RecordCount(); }
+  std::uint32_t GetLastRecordID() const { return fHeader.LastRecordID(); }
+  void SetLastRecordID(std::uint32_t id);
+  // Advances the RecordID counter (2147483647 is followed by 1) and returns it.
+  std::uint32_t NextRecordID();
+  std::uint32_t GetLastAutoInc() const { return fHeader.LastAutoInc(); }
+  void SetLastAutoInc(std::uint32_t value);
+  // Advances the BLOB stamp counter and returns it.
+  std::uint32_t NextBlobStamp();
+
+  std::uint16_t GetFieldCount() const { return fHeader.FieldCount(); }
+  std::uint16_t GetBlobFieldCount() const { return fHeader.BlobFieldCount(); }
+  std::uint16_t GetRecordLength() const { return fHeader.RecordLength(); }
+  std::uint32_t GetBlobBlockSize() const { return fHeader.BlobBlockSize(); }
+  std::uint32_t GetIndexPageSize() const { return fHeader.IndexPageSize(); }
+  std::uint32_t GetLocale() const { return fHeader.Locale(); }
+  std::uint16_t GetUserMajorVersion() const { return fHeader.UserMajorVersion(); }
+  std::uint16_t GetUserMinorVersion() const { return fHeader.UserMinorVersion(); }
+  std::string GetDescription() const { return fHeader.Description(); }
+  // The last header write as a date-time value (days since 1899-12-30).
+  double GetLastUpdate() const { return fHeader.LastUpdate(); }
+  bool IsEncrypted() const { return fHeader.Encrypted(); }
+
+  // Byte-range locks on this file: record n, all records, semaphore n (1-1024).
+  bool LockRecord(std::uint32_t record);
+  bool UnlockRecord(std::uint32_t record);
+  bool LockAllRecords();
+  bool UnlockAllRecords();
+  bool LockSemaphore(std::uint32_t semaphore);
+  bool UnlockSemaphore(std::uint32_t semaphore);
+
+  // Copies the 512-byte header image.
+  void CopyHeaderImage(std::uint8_t* target) const;
+  const TDataFileHeader& Header() const { return fHeader; }
+  bool HeaderDirty() const { return fHeaderDirty; }
+  bool DescriptorsDirty() const { return fDescriptorsDirty; }
+
+private:
+  void SetHeaderDirty();
+  std::int64_t RecordLockBase() const;
+
+  TDataFileHeader fHeader;
+  bool fHeaderDirty = false;
+  bool fDescriptorsDirty = false;
+  std::vector<TFieldDescriptor> fFields;
+  TFieldDescriptor fRecordIDField;
+  TFieldDescriptor fRecordHashField;
+};

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "foundation/ExceptionBase.h"
+
+class TBaseFile;
+
+// An engine error raised by a table file: the code and the name of the file.
+class EEngineFileError : public EBaseException {
+public:
+  EEngineFileError(std::uint16_t code, const std::string& fileName)
+      : EBaseException("LORNEX Engine Error # " + std::to_string(code) + " " + fileName), fCode(code) {}
+  std::uint16_t Code() const { return fCode; }
+
+private:
+  std::uint16_t fCode;
+};
+
+// A named file of the engine on the file layer's shared object for that name
+// (a physical file, or a file of the in-memory database). Every failure is
+// raised as an engine error that names the file.
+class TEngineFile {
+public:
+  TEngineFile() = default;
+  // Closes the file when it is open.
+  virtual ~TEngineFile();
+  TEngineFile(const TEngineFile&) = delete;
+  TEngineFile& operator=(const TEngineFile&) = delete;
+
+  // The name used in error texts.
+  virtual std::string GetFileName() const { return fFileName; }
+  // Opens the named file with the flags set before; ReadOnly() comes back
+  // set when only a read-only open succeeded. Raises 11010 for a missing file.
+  virtual void Open();
+  // Returns the handle to the file layer; never fails.
+  virtual void Close();
+  // Creates (or empties) the named file and opens it.
+  virtual void CreateFile();
+  // Deletes the named file; it must not be open.
+  virtual void Delete();
+  // Renames the file, which must not be open, and takes the new name.
+  virtual void Rename(const std::string& newName);
+  // Reads up to count bytes at the current position: the bytes read. Fewer
+  // than count raise 9217 unless allowShort.
+  virtual std::int64_t Read(void* target, std::int64_t count, bool allowShort);
+  // Writes count bytes at the current position; 0 bytes sets the end of the
+  // file there. Raises 9218 when not all were written.
+  virtual void Write(const void* source, std::int64_t count);
+  // Writes the file's buffered data through to disk.
+  virtual void Flush();
+
+  // True when the named file exists (in memory or on disk).
+  bool Exists() const;
+  // Locks or unlocks a byte range of the file; false when there is no file or
+  // the range is held elsewhere.
+  bool LockRange(std::int64_t offset, std::int64_t length);
+  bool UnlockRange(std::int64_t offset, std::int64_t length);
+  // Moves to offset from the start: the new position.
+  std::int64_t Seek(std::int64_t offset);
+  // The size of the open file.
+  std::int64_t GetSize();
+  // The shared file's handle lock, held around every seek and the transfer
+  // after it, since all openers of one name share one file position.
+  void Lock();
+  void Unlock();
+
+  const std::string& FileName() const { return fFileName; }
+  void SetFileName(const std::string& name) { fFileName = name.substr(0, 255); }
+  bool InMemory() const { return fInMemory; }
+  void SetInMemory(bool inMemory) { fInMemory = inMemory; }
+  bool Exclusive() const { return fExclusive; }
+  void SetExclusive(bool exclusive) { fExclusive = exclusive; }
+  bool ReadOnly() const { return fReadOnly; }
+  void SetReadOnly(bool readOnly) { fReadOnly = readOnly; }
+  // The file carries the read-only attribute (set by Open).
+  bool MarkedReadOnly() const { return fMarkedReadOnly; }
+  bool Temporary() const { return fTemporary; }
+  void SetTemporary(bool temporary) { fTemporary = temporary; }
+  bool Hidden() const { return fHidden; }
+  void SetHidden(bool hidden) { fHidden = hidden; }
+  bool IsOpen() const { return fOpen; }
+
+  // Raises the engine error code with this file's name as the table name.
+  [[noreturn]] void RaiseError(std::uint16_t code) const;
+
+protected:
+  TBaseFile* BaseFile() const { return fBaseFile; }
+
+private:
+  bool fInMemory = false;
+  TBaseFile* fBaseFile = nullptr;  // shared by all openers; the registry counts them
+  std::string fFileName;
+  std::int32_t fHandle = 0;
+  int fDescriptor = -1;
+  std::recursive_mutex fHandleLock;
+  bool fExclusive = false;
+  bool fReadOnly = false;
+  bool fMarkedReadOnly = false;
+  bool fOpen = false;
+  bool fTemporary = false;
+  bool fHidden = false;
+};
+
+// Holds a file's handle lock for one seek and the transfer after it.
+class TEngineFileLock {
+public:
+  explicit TEngineFileLock(TEngineFile& file) : fFile(file) { fFile.Lock(); }
+  ~TEngineFileLock() { fFile.Unlock(); }
+  TEngineFileLock(const TEngineFileLock&) = delete;
+  TEngineFileLock& operator=(const TEngineFileLock&) = delete;
+
+private:
+  TEngineFile& fFile;
+};

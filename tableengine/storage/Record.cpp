@@ -1,0 +1,66 @@
+#include "tableengine/storage/Record.h"
+
+#include <cstring>
+
+#include "tableengine/storage/ByteOrder.h"
+#include "tableengine/storage/DataFile.h"
+#include "tableengine/storage/DataFileLayout.h"
+
+using namespace DataFileLayout;
+
+TRecord::TRecord(TDataFile* file) : TBuffer(file) {}
+
+TDataFile* TRecord::DataFile() const { return static_cast<TDataFile*>(Owner()); }
+
+bool TRecord::HasPrefix() const { return Size() >= kRecordPrefixSize; }
+
+void TRecord::LoadFromDisk(std::uint8_t* image) {
+  if (DataFile()->IsEncrypted()) DataFile()->Table()->DecryptBuffer(image, DataFile()->GetRecordLength());
+  TBuffer::LoadFromDisk(image);
+}
+
+void TRecord::SaveToDisk(std::uint8_t* image) {
+  TBuffer::SaveToDisk(image);
+  if (DataFile()->IsEncrypted()) DataFile()->Table()->EncryptBuffer(image, DataFile()->GetRecordLength());
+}
+
+std::uint8_t TRecord::GetStatus() const { return HasPrefix() ? Data()[kOfsStatus] : 0; }
+
+void TRecord::SetStatus(std::uint8_t status) {
+  if (!HasPrefix()) return;
+  Data()[kOfsStatus] = status;
+  SetDirty(true);
+}
+
+std::uint32_t TRecord::GetNextDeleted() const {
+  return HasPrefix() && GetStatus() == kStatusDeleted ? GetUInt32LE(Data() + kOfsNextOrSelf) : 0;
+}
+
+void TRecord::SetNextDeleted(std::uint32_t record) {
+  if (!HasPrefix()) return;
+  PutUInt32LE(Data() + kOfsNextOrSelf, record);
+  SetDirty(true);
+}
+
+void TRecord::SetPhysicalNumber(std::uint32_t record) {
+  if (HasPrefix()) PutUInt32LE(Data() + kOfsNextOrSelf, record);
+}
+
+std::uint32_t TRecord::GetRecordID() const { return HasPrefix() ? GetUInt32LE(Data() + kOfsRecordID) : 0; }
+
+void TRecord::SetRecordID(std::uint32_t id) {
+  if (!HasPrefix()) return;
+  PutUInt32LE(Data() + kOfsRecordID, id);
+  SetDirty(true);
+}
+
+void TRecord::GetRecordHash(std::uint8_t* target) const {
+  if (HasPrefix()) std::memcpy(target, Data() + kOfsRecordHash, kRecordHashSize);
+  else std::memset(target, 0, kRecordHashSize);
+}
+
+void TRecord::SetRecordHash(const std::uint8_t* hash) {
+  if (!HasPrefix()) return;
+  std::memcpy(Data() + kOfsRecordHash, hash, kRecordHashSize);
+  SetDirty(true);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// What a table's files ask of the shared open table that owns them: its
+// transaction and session state, the files-written mark and the table's
+// cipher. The shared table derives from it; a file made without a table uses
+// this plain form: no transaction, no encryption, nothing forced to disk.
+class TTableFileOwner {
+public:
+  virtual ~TTableFileOwner() = default;
+
+  // Name used in error texts; empty lets each file name itself.
+  virtual std::string GetDisplayName() const { return {}; }
+  // The table takes part in a transaction: dirty buffers must stay cached.
+  virtual bool InTransaction() const { return false; }
+  // The session's strict change detection: no change check on a cache miss.
+  virtual bool StrictChangeDetection() const { return false; }
+  // The session's force-buffer-flush setting: every write is flushed to disk.
+  virtual bool ForceBufferFlush() const { return false; }
+  // Any of the table's files was written since they were opened.
+  virtual bool FilesWritten() const { return fFilesWritten; }
+  virtual void SetFilesWritten(bool written) { fFilesWritten = written; }
+  // Encrypts or decrypts size bytes in place with the table's cipher.
+  virtual void EncryptBuffer(std::uint8_t* data, std::size_t size) { (void)data; (void)size; }
+  virtual void DecryptBuffer(std::uint8_t* data, std::size_t size) { (void)data; (void)size; }
+  // Finds the password whose check value this is, or raises.
+  virtual void CheckPassword(const std::uint8_t* checkValue) { (void)checkValue; }
+
+private:
+  bool fFilesWritten = false;
+};

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tableengine/storage/tests/DataFileTestSupport.h"
+#include "testsupport/TempDir.h"
+
+using namespace qvt::test;
+
+namespace {
+
+constexpr std::int64_t kRecord = 32;  // one INTEGER field
+
+class BufferedFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    path = dir.file("cache.dat");
+    CreateDataFile(file, path, {MakeField("Id", 6)});
+    ASSERT_EQ(file.GetRecordLength(), kRecord);
+  }
+
+  // Makes buffers 1 ... count cached and dirty.
+  void DirtyBuffers(std::int32_t count) {
+    for (std::int32_t n = 1; n <= count; ++n) {
+      TRecord* r = static_cast<TRecord*>(Get(n));
+      r->SetRecordID(static_cast<std::uint32_t>(n));
+      file.ReleaseBuffer(r);
+    }
+  }
+
+  TBuffer* Get(std::int32_t number, TCursorServices* cursor = nullptr, bool readAhead = false, int direction = 0) {
+    TBuffer* buffer = nullptr;
+    EXPECT_TRUE(file.GetBuffer(cursor, 0, number, readAhead, direction, buffer));
+    return buffer;
+  }
+
+  TempDir dir;
+  std::string path;
+  TTestTable table;
+  TCountingDataFile file{&table};
+};
+
+}  // namespace
+
+TEST_F(BufferedFileTest, AppendGivesAZeroedPinnedBufferWithoutReading) {
+  file.ResetCounts();
+  TBuffer* buffer = Get(1);
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->BufferNumber(), 1);
+  EXPECT_EQ(buffer->PinCount(), 1);
+  EXPECT_EQ(buffer->Size(), kRecord);
+  for (std::uint32_t i = 0; i < buffer->Size(); ++i) ASSERT_EQ(buffer->Data()[i], 0);
+  EXPECT_EQ(file.LastBufferNumber(), 1);
+  EXPECT_TRUE(file.HeaderDirty());
+  EXPECT_TRUE(file.fReads.empty());
+  EXPECT_EQ(file.Statistics().Misses, 0u);
+  file.ReleaseBuffer(buffer);
+  file.ReleaseBuffer(buffer);
+  EXPECT_EQ(buffer->PinCount(), 0);  // unpinning at 0 stays 0
+}
+
+TEST_F(BufferedFileTest, DirtyRunsAreWrittenWithOneWriteEach) {
+  AppendRecords(file, 22);
+  file.ClearBuffers();
+  for (std::int32_t n : {20, 4, 9, 3, 22, 10, 5, 21}) {
+    TRecord* record = static_cast<TRecord*>(Get(n));
+    record->SetRecordID(1000 + n);
+    file.ReleaseBuffer(record);
+  }
+  file.ResetCounts();
+  EXPECT_TRUE(file.FlushBuffers(true));
+  EXPECT_EQ(file.fWrites, (std::vector<std::int64_t>{3 * kRecord, 2 * kRecord, 3 * kRecord}));
+  EXPECT_FALSE(file.FlushBuffers(true));  // nothing dirty any more
+
+  // The three runs landed at their places.
+  file.ClearBuffers();
+  for (std::int32_t n = 1; n <= 22; ++n) {
+    TRecord* record = static_cast<TRecord*>(Get(n));
+    const bool changed = (n >= 3 && n <= 5) || n == 9 || n == 10 || n >= 20;
+    EXPECT_EQ(record->GetRecordID(), static_cast<std::uint32_t>(changed ? 1000 + n : n)) << n;
+    file.ReleaseBuffer(record);
+  }
+}
+
+TEST_F(BufferedFileTest, ReadAheadFillsSeveralBuffersWithOneReadAndStopsAtTheEnd) {
+  AppendRecords(file, 10);
+  file.ClearBuffers();
+  TTestCursor cursor;
+  cursor.fReadAhead = 8;
+  file.ResetCounts();
+  TBuffer* buffer = Get(7, &cursor, true, 1);
+  EXPECT_EQ(file.fReads, std::vector<std::int64_t>{4 * kRecord});  // 7 to 10
+  EXPECT_EQ(file.Statistics().BytesRead, 4u * kRecord);
+  file.ReleaseBuffer(buffer);
+  for (std::int32_t n = 7; n <= 10; ++n) ASSERT_NE(file.CachedBuffer(n), nullptr) << n;
+  EXPECT_EQ(file.CachedBuffer(6), nullptr);
+
+  // Backwards the read ends with the asked unit and never goes before unit 1.
+  file.ClearBuffers();
+  file.ResetCounts();
+  buffer = Get(3, &cursor, true, 2);
+  EXPECT_EQ(file.fReads, std::vector<std::int64_t>{3 * kRecord});
+  EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), 3u);
+  file.ReleaseBuffer(buffer);
+  EXPECT_NE(file.CachedBuffer(1), nullptr);
+}
+
+TEST_F(BufferedFileTest, ReadAheadLeavesDirtyAndPinnedBuffersAlone) {
+  AppendRecords(file, 8);
+  file.ClearBuffers();
+  TRecord* dirty = static_cast<TRecord*>(Get(5));
+  dirty->SetRecordID(555);
+  file.ReleaseBuffer(dirty);
+  TRecord* pinned = static_cast<TRecord*>(Get(6));
+  pinned->Data()[30] = 0x66;  // changed in memory, not marked dirty, still held
+  TTestCursor cursor;
+  cursor.fReadAhead = 8;
+  file.ReleaseBuffer(Get(3, &cursor, true, 1));
+  EXPECT_EQ(static_cast<TRecord*>(file.CachedBuffer(5))->GetRecordID(), 555u);
+  EXPECT_EQ(file.CachedBuffer(6)->Data()[30], 0x66);
+  EXPECT_EQ(static_cast<TRecord*>(file.CachedBuffer(7))->GetRecordID(), 7u);
+  file.ReleaseBuffer(pinned);
+}
+
+TEST_F(BufferedFileTest, AFullCacheReusesTheLeastRecentlyUsedCleanBuffer) {
+  const std::int32_t capacity = file.Capacity();
+  ASSERT_GT(capacity, 2);
+  AppendRecords(file, capacity + 2);
+  file.ClearBuffers();
+  for (std::int32_t n = 1; n <= capacity; ++n) file.ReleaseBuffer(Get(n));
+  file.ReleaseBuffer(Get(1));  // now the most recent
+  file.ReleaseBuffer(Get(capacity + 1));
+  EXPECT_EQ(file.BufferCount(), capacity);
+  EXPECT_NE(file.CachedBuffer(1), nullptr);
+  EXPECT_EQ(file.CachedBuffer(2), nullptr);
+}
+
+TEST_F(BufferedFileTest, AFullCacheOfDirtyBuffersIsFlushedOutsideATransaction) {
+  const std::int32_t capacity = file.Capacity();
+  DirtyBuffers(capacity);
+  file.ResetCounts();
+  file.ReleaseBuffer(Get(capacity + 1));
+  EXPECT_EQ(file.fWrites, std::vector<std::int64_t>{capacity * kRecord});
+  EXPECT_EQ(file.Capacity(), capacity);
+}
+
+TEST_F(BufferedFileTest, InsideATransactionTheCacheGrowsInsteadOfWriting) {
+  const std::int32_t capacity = file.Capacity();
+  table.fInTransaction = true;
+  DirtyBuffers(capacity);
+  file.ResetCounts();
+  file.ReleaseBuffer(Get(capacity + 1));
+  EXPECT_TRUE(file.fWrites.empty());
+  EXPECT_EQ(file.Capacity(), capacity + 64);
+  EXPECT_EQ(file.BufferCount(), capacity + 1);
+
+  table.fInTransaction = false;
+  file.FlushBuffers(false);
+  file.TrimBuffers();
+  EXPECT_EQ(file.Capacity(), capacity);
+  EXPECT_LE(file.BufferCount(), capacity);
+}
+
+TEST_F(BufferedFileTest, CorruptStatesRaiseTheFilesError) {
+  EXPECT_EQ(ErrorCodeOf([&] { Get(0); }), 8962);
+  TRecord* r = static_cast<TRecord*>(Get(1));
+  r->SetRecordID(1);
+  EXPECT_EQ(ErrorCodeOf([&] { file.FlushBuffers(false); }), 8962);  // dirty and pinned
+  EXPECT_FALSE(file.FlushBuffers(true));                             // a partial flush passes it by
+  file.ReleaseBuffer(r);
+  EXPECT_TRUE(file.FlushBuffers(false));
+}
+
+TEST_F(BufferedFileTest, AShortReadOfASharedFileIsAReadError) {
+  AppendRecords(file, 4);
+  file.Close();
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - kRecord);
+  TTestTable shared;
+  TDataFile reader(&shared);
+  reader.SetFileName(path);
+  reader.Open();
+  TBuffer* buffer = nullptr;
+  EXPECT_EQ(ErrorCodeOf([&] { reader.GetBuffer(nullptr, 0, 4, false, 0, buffer); }), 9217);
+  EXPECT_EQ(buffer, nullptr);
+  // The cache stays usable after the failure.
+  ASSERT_TRUE(reader.GetBuffer(nullptr, 0, 3, false, 0, buffer));
+  EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), 3u);
+  reader.ReleaseBuffer(buffer);
+}
+
+TEST_F(BufferedFileTest, AMissAsksTheCursorForChangesUnlessDetectionIsStrict) {
+  AppendRecords(file, 3);
+  file.ClearBuffers();
+  TTestCursor cursor;
+  cursor.fChanged = true;
+  TBuffer* buffer = reinterpret_cast<TBuffer*>(1);
+  EXPECT_FALSE(file.GetBuffer(&cursor, 0, 2, false, 0, buffer));
+  EXPECT_EQ(buffer, nullptr);
+  EXPECT_EQ(cursor.fChangeChecks, 1);
+
+  table.fStrict = true;
+  EXPECT_TRUE(file.GetBuffer(&cursor, 0, 2, false, 0, buffer));
+  EXPECT_EQ(cursor.fChangeChecks, 1);
+  file.ReleaseBuffer(buffer);
+  // A hit never asks.
+  table.fStrict = false;
+  EXPECT_TRUE(file.GetBuffer(&cursor, 0, 2, false, 0, buffer));
+  EXPECT_EQ(cursor.fChangeChecks, 1);
+  file.ReleaseBuffer(buffer);
+}

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tableengine/storage/ByteOrder.h"
+#include "tableengine/storage/MD5Routines.h"
+#include "tableengine/storage/tests/DataFileTestSupport.h"
+#include "testsupport/TempDir.h"
+
+using namespace qvt::test;
+
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void PatchFile(const std::string& path, std::size_t offset, const std::vector<std::uint8_t>& bytes) {
+  std::fstream io(path, std::ios::binary | std::ios::in | std::ios::out);
+  io.seekp(static_cast<std::streamoff>(offset));
+  io.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Marks record n deleted at the head of the chain, as the cursor does.
+void DeleteRecord(TDataFile& file, std::uint32_t n) {
+  TBuffer* buffer = nullptr;
+  ASSERT_TRUE(file.GetBuffer(nullptr, 0, static_cast<std::int32_t>(n), false, 0, buffer));
+  auto* record = static_cast<TRecord*>(buffer);
+  record->SetStatus(1);
+  record->SetNextDeleted(file.Header().FirstDeletedRecord());
+  file.SetFirstDeletedRecord(n);
+  file.DecRecordCount();
+  file.ReleaseBuffer(buffer);
+}
+
+// Takes the first free record, as the cursor does: a deleted one leaves the chain.
+std::uint32_t AllocateRecord(TDataFile& file) {
+  const std::uint32_t n = file.GetFirstFreeRecord();
+  TBuffer* buffer = nullptr;
+  EXPECT_TRUE(file.GetBuffer(nullptr, 0, static_cast<std::int32_t>(n), false, 0, buffer));
+  auto* record = static_cast<TRecord*>(buffer);
+  if (record->GetStatus() == 1) file.SetFirstDeletedRecord(record->GetNextDeleted());
+  record->SetStatus(0);
+  record->SetNextDeleted(n);
+  file.IncRecordCount();
+  file.ReleaseBuffer(buffer);
+  return n;
+}
+
+}  // namespace
+
+TEST(DataFile, NewFileLaysOutHeaderDescriptorsAndRecords) {
+  TempDir dir;
+  const std::string path = dir.file("one.dat");
+  {
+    TDataFile file(nullptr);
+    CreateDataFile(file, path, {MakeField("Amount", 6)});
+    AppendRecords(file, 2);
+    file.Close();
+  }
+  const auto bytes = FileBytes(path);
+  ASSERT_EQ(bytes.size(), 1280u + 2 * 32);
+  EXPECT_EQ(bytes[8], 6);
+  TMD5Digest digest;
+  CalcMD5DigestOfString("QVT-ENGINE", digest);
+  EXPECT_TRUE(std::equal(digest.begin(), digest.end(), bytes.begin() + 9));
+  EXPECT_EQ(GetUInt32LE(&bytes[25]), 0u);
+  EXPECT_EQ(GetInt32LE(&bytes[29]), 3);
+  EXPECT_EQ(GetUInt16LE(&bytes[45]), 32);
+  EXPECT_EQ(GetUInt16LE(&bytes[47]), 1);
+  EXPECT_EQ(bytes[197], 1);  // written because it had changed
+  // The descriptor at 512.
+  EXPECT_EQ(GetUInt16LE(&bytes[512]), 1);
+  EXPECT_EQ(bytes[514], 6);
+  EXPECT_EQ(std::string(bytes.begin() + 515, bytes.begin() + 521), "Amount");
+  EXPECT_EQ(bytes[512 + 164], 6);
+  EXPECT_EQ(GetUInt16LE(&bytes[512 + 169]), 4);
+  EXPECT_EQ(GetUInt16LE(&bytes[512 + 172]), 25);
+  // Record 2 at 1280 + 32: active, its own number, its RecordID.
+  EXPECT_EQ(bytes[1312], 0);
+  EXPECT_EQ(GetUInt32LE(&bytes[1313]), 2u);
+  EXPECT_EQ(GetUInt32LE(&bytes[1317]), 2u);
+}
+
+TEST(DataFile, ReopenReadsTheLayoutBackAndFindsFieldsByName) {
+  TempDir dir;
+  const std::string path = dir.file("members.dat");
+  {
+    TDataFile file(nullptr);
+    CreateDataFile(file, path, {MakeField("Email", 1, 80), MakeField("Joined", 11), MakeField("Notes", 3, 0, 22)});
+  }
+  TDataFile file(nullptr);
+  file.SetFileName(path);
+  file.Open();
+  EXPECT_EQ(file.GetFieldCount(), 3);
+  EXPECT_EQ(file.GetBlobFieldCount(), 1);
+  EXPECT_EQ(file.GetRecordLength(), 128);  // 25 + 82 + 9 + 9 = 125, rounded up
+  EXPECT_EQ(file.FirstBufferOffset(), 512 + 3 * 768);
+  EXPECT_EQ(file.FieldNumberOfName("joined"), 2);
+  EXPECT_EQ(file.FieldNumberOfName("RECORDID"), -1);
+  EXPECT_EQ(file.FieldNumberOfName("recordhash"), -2);
+  EXPECT_EQ(file.FieldNumberOfName("Missing"), 0);
+  ASSERT_NE(file.FindFieldByName("EMAIL"), nullptr);
+  EXPECT_EQ(file.FindFieldByName("EMAIL")->Offset(), 25);
+  EXPECT_EQ(file.FindFieldByNumber(3)->Name(), "Notes");
+  const TFieldDescriptor* hash = file.GetFieldDescriptor(-2);
+  EXPECT_EQ(hash->DataType(), 9);
+  EXPECT_EQ(hash->SubType(), 100);
+  EXPECT_EQ(hash->StoredSize(), 16);
+  EXPECT_EQ(hash->Offset(), 9);
+  EXPECT_EQ(file.GetFieldDescriptor(-1)->Offset(), 5);
+  EXPECT_EQ(file.GetFieldDescriptor(4), nullptr);
+  EXPECT_NO_THROW(file.VerifyHeader());
+}
+
+TEST(DataFile, DeletedRecordsFormAChainAndTheLastDeletedIsReusedFirst) {
+  TempDir dir;
+  TDataFile file(nullptr);
+  CreateDataFile(file, dir.file("chain.dat"), {MakeField("Id", 6)});
+  AppendRecords(file, 10);
+  file.SetRecordCount(10);
+  DeleteRecord(file, 3);
+  DeleteRecord(file, 7);
+  EXPECT_EQ(file.Header().FirstDeletedRecord(), 7u);
+  EXPECT_EQ(static_cast<TRecord*>(file.CachedBuffer(7))->GetNextDeleted(), 3u);
+  EXPECT_EQ(static_cast<TRecord*>(file.CachedBuffer(3))->GetNextDeleted(), 0u);
+  EXPECT_EQ(file.GetRecordCount(), 8);
+
+  EXPECT_EQ(AllocateRecord(file), 7u);
+  EXPECT_EQ(file.Header().FirstDeletedRecord(), 3u);
+  EXPECT_EQ(AllocateRecord(file), 3u);
+  EXPECT_EQ(AllocateRecord(file), 11u);  // the chain is empty: the file grows
+  EXPECT_EQ(file.LastBufferNumber(), 11);
+  EXPECT_EQ(file.GetRecordCount(), 11);
+}
+
+TEST(DataFile, HeaderWriteStampsTheLastUpdateAndMovesTheChangeCounter) {
+  TempDir dir;
+  const std::string path = dir.file("stamp.dat");
+  TDataFile file(nullptr);
+  CreateDataFile(file, path, {MakeField("Id", 6)});
+  const std::uint32_t counter = file.ChangeCounter();
+  EXPECT_FALSE(file.WriteHeader(false));  // clean: nothing written
+  EXPECT_TRUE(file.WriteHeader(true));
+  EXPECT_EQ(file.ChangeCounter(), counter + 1);
+  const auto bytes = FileBytes(path);
+  EXPECT_EQ(GetUInt32LE(&bytes[0]), counter + 1);
+  EXPECT_EQ(bytes[197], 0);  // forced, not changed
+  const double stored = GetDoubleLE(&bytes[63]);
+  const double now = static_cast<double>(std::time(nullptr)) / 86400.0 + 25569.0;
+  EXPECT_LT(std::fabs(stored + 693594.0 - now), 1.0);  // local time: within a day of UTC
+  EXPECT_DOUBLE_EQ(file.GetLastUpdate(), stored + 693594.0);
+}
+
+TEST(DataFile, AnotherOpenerSeesTheChangeThroughTheCounter) {
+  TempDir dir;
+  const std::string path = dir.file("shared.dat");
+  TDataFile writer(nullptr);
+  CreateDataFile(writer, path, {MakeField("Id", 6)});
+  TDataFile reader(nullptr);
+  reader.SetFileName(path);
+  reader.Open();
+  EXPECT_FALSE(reader.HeaderChanged());
+  AppendRecords(writer, 1);
+  EXPECT_TRUE(reader.HeaderChanged());
+  EXPECT_EQ(reader.LastBufferNumber(), 1);
+  EXPECT_FALSE(reader.HeaderChanged());
+}
+
+TEST(DataFile, CountersWrapFromTheLargestSignedValueToOne) {
+  TempDir dir;
+  TDataFile file(nullptr);
+  CreateDataFile(file, dir.file("ids.dat"), {MakeField("Id", 6)});
+  EXPECT_EQ(file.NextRecordID(), 1u);
+  file.SetLastRecordID(2147483646u);
+  EXPECT_EQ(file.NextRecordID(), 2147483647u);
+  EXPECT_EQ(file.NextRecordID(), 1u);
+  EXPECT_EQ(file.NextBlobStamp(), 1u);
+}
+
+TEST(DataFile, RepairCutsAStrayByteAfterTheLastRecord) {
+  TempDir dir;
+  const std::string path = dir.file("stray.dat");
+  {
+    TDataFile file(nullptr);
+    CreateDataFile(file, path, {MakeField("Id", 6)});
+    AppendRecords(file, 3);
+  }
+  std::ofstream(path, std::ios::binary | std::ios::app).put('x');
+  TDataFile file(nullptr);
+  file.SetFileName(path);
+  file.Open();
+  EXPECT_EQ(ErrorCodeOf([&] { file.VerifyHeader(); }), 8961);
+
+  TTestCursor cursor;
+  EXPECT_FALSE(file.RepairHeader(&cursor, true));
+  EXPECT_EQ(cursor.fLog, std::vector<std::string>{"Physical records not aligned on even record size boundaries"});
+  EXPECT_EQ(std::filesystem::file_size(path), 1280u + 3 * 32 + 1);  // verify only: untouched
+
+  cursor.fLog.clear();
+  EXPECT_FALSE(file.RepairHeader(&cursor, false));
+  EXPECT_EQ(cursor.fLog,
+            std::vector<std::string>{"Physical records not aligned on even record size boundaries, error fixed"});
+  EXPECT_EQ(std::filesystem::file_size(path), 1280u + 3 * 32);
+  EXPECT_NO_THROW(file.VerifyHeader());
+  EXPECT_TRUE(file.HeaderDirty());
+  EXPECT_TRUE(file.DescriptorsDirty());
+}
+
+TEST(DataFile, OpenRefusesOtherVersionsAndForeignSignatures) {
+  struct Case { std::size_t offset; std::uint8_t value; std::uint16_t code; };
+  const Case cases[] = {
+      {8, 5, 12035},    // an older format, upgradable
+      {8, 9, 12036},    // unknown
+      {9, 0x00, 12036}, // signature digest changed
+      {48, 0x05, 8961}, // field count 1281
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = dir.file("t.dat");
+    {
+      TDataFile file(nullptr);
+      CreateDataFile(file, path, {MakeField("Id", 6)});
+    }
+    auto bytes = FileBytes(path);
+    PatchFile(path, c.offset, {static_cast<std::uint8_t>(bytes[c.offset] == c.value ? c.value + 1 : c.value)});
+    TDataFile file(nullptr);
+    file.SetFileName(path);
+    EXPECT_EQ(ErrorCodeOf([&] { file.Open(); }), c.code) << c.offset;
+  }
+}
+
+TEST(DataFile, MissingFileIs11010AndTooManyBlobFields9498) {
+  TempDir dir;
+  TDataFile missing(nullptr);
+  missing.SetFileName(dir.file("none.dat"));
+  EXPECT_EQ(ErrorCodeOf([&] { missing.Open(); }), 11010);
+
+  TDataFile file(nullptr);
+  file.SetFileName(dir.file("blobs.dat"));
+  file.CreateFile();
+  std::vector<TFieldDescriptor> fields;
+  for (int i = 0; i < 129; ++i) fields.push_back(MakeField("B" + std::to_string(i), 3));
+  EXPECT_EQ(ErrorCodeOf([&] { file.SetFieldDescriptors(MakeFields(fields)); }), 9498);
+}
+
+TEST(DataFile, ResetEmptiesTheRecordsAndKeepsTheLayout) {
+  TempDir dir;
+  const std::string path = dir.file("reset.dat");
+  TDataFile file(nullptr);
+  CreateDataFile(file, path, {MakeField("Id", 6)});
+  AppendRecords(file, 5);
+  file.NextRecordID();
+  const std::uint32_t counter = file.ChangeCounter();
+  file.ClearBuffers();
+  file.ResetHeader();
+  EXPECT_EQ(std::filesystem::file_size(path), 1280u);
+  EXPECT_EQ(file.LastBufferNumber(), 0);
+  EXPECT_EQ(file.GetLastRecordID(), 0u);
+  EXPECT_EQ(file.GetRecordLength(), 32);
+  EXPECT_GT(file.ChangeCounter(), counter);
+}
+
+TEST(DataFile, RecordLocksAreHeldPerOpenFile) {
+  TempDir dir;
+  const std::string path = dir.file("locks.dat");
+  TDataFile first(nullptr);
+  CreateDataFile(first, path, {MakeField("Id", 6)});
+  TDataFile second(nullptr);
+  second.SetFileName(path);
+  second.Open();
+  EXPECT_TRUE(first.LockRecord(5));
+  EXPECT_FALSE(second.LockRecord(5));
+  EXPECT_TRUE(second.LockRecord(6));
+  EXPECT_FALSE(second.LockAllRecords());
+  EXPECT_TRUE(first.UnlockRecord(5));
+  EXPECT_TRUE(second.UnlockRecord(6));
+  EXPECT_TRUE(second.LockAllRecords());
+  EXPECT_FALSE(first.LockSemaphore(0));
+  EXPECT_FALSE(first.LockSemaphore(1025));
+  EXPECT_TRUE(first.LockSemaphore(1024));  // below the record range
+}
