@@ -1,0 +1,6 @@
+#include "tableengine/storage/FormatSettings.h"
+
+TEngineFormatSettings& ProcessFormatSettings() {
+  static TEngineFormatSettings settings;
+  return settings;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+constexpr std::size_t kShortStringLength = 255;
+
+// The text cut to at most maxBytes bytes, never inside a UTF-8 sequence.
+inline std::string CutToShortString(std::string_view text, std::size_t maxBytes = kShortStringLength) {
+  if (text.size() <= maxBytes) return std::string(text);
+  std::size_t end = maxBytes;
+  // Step back over continuation bytes to the start of the cut sequence, and
+  // drop that sequence unless it ends exactly at the cut.
+  std::size_t start = end;
+  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  if (start < end || (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) end = start;
+  return std::string(text.substr(0, end));
+}
