@@ -35,8 +35,7 @@ QString JoinLinesEachEnded(const QStringList& lines) {
   return r;
 }
 
-// Index in S of "needle" searched ignoring ASCII case within the first Limit
-// characters.
+// Whether needle lies within the first limit characters of S, ignoring ASCII case.
 bool ContainsNear(const QString& S, const QString& needle, qsizetype limit) {
   return AsciiIndexOf(S.left(limit), needle) >= 0;
 }

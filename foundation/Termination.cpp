@@ -29,11 +29,10 @@ void SetApplicationExceptionHandler(TExceptionHandler Handler) {
 }
 
 void HandleApplicationException(const std::exception& E) {
-  if (TerminateObject() || !DisplayHandler()) {
-    LateExceptionHandler(E);
-    return;
-  }
-  DisplayHandler()(E);
+  if (DisplayHandler())
+    DisplayHandler()(E);
+  else
+    AddToDebugLog(QStringLiteral("HandleApplicationException"), QStringLiteral("Error: ") + QString::fromUtf8(E.what()));
 }
 
 void InstallTerminateHook() {

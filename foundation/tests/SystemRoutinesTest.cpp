@@ -137,6 +137,7 @@ TEST(WindowRoutines, FormsFitAndCentreOnTheWorkArea) {
 TEST(Termination, ExceptionsAfterTerminationBeganAreLoggedNotShown) {
   QStringList shown, logged;
   SetDebugLogHook([&](const QString& tag, const QString& text) { logged << tag + ": " + text; });
+  HandleApplicationException(std::runtime_error("before a display is installed"));
   SetApplicationExceptionHandler([&](const std::exception& e) { shown << QString::fromUtf8(e.what()); });
 
   HandleApplicationException(std::runtime_error("while running"));
@@ -150,7 +151,8 @@ TEST(Termination, ExceptionsAfterTerminationBeganAreLoggedNotShown) {
   SetApplicationExceptionHandler([&](const std::exception& e) { shown << QString::fromUtf8(e.what()); });
   HandleApplicationException(std::runtime_error("after a new handler"));
   EXPECT_EQ(shown, QStringList{"while running"});
-  EXPECT_EQ(logged, (QStringList{"LateExceptionHandler: Error: during shutdown",
+  EXPECT_EQ(logged, (QStringList{"HandleApplicationException: Error: before a display is installed",
+                                 "LateExceptionHandler: Error: during shutdown",
                                  "LateExceptionHandler: Error: after a new handler"}));
   EXPECT_TRUE(TerminateCleanlyProc());
   SetDebugLogHook({});
