@@ -1,11 +1,11 @@
 #include "foundation/HtmlRoutines.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <exception>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/FileNames.h"
 #include "foundation/HtmlRegExprRoutines.h"
 
 namespace {
@@ -371,9 +371,7 @@ bool IsHttpsUrl(const QString& S) { return AsciiStartsWith(S, QStringLiteral("ht
 
 bool IsFtpUrl(const QString& S) { return AsciiStartsWith(S, QStringLiteral("ftp://")); }
 
-bool IsCssFile(const QString& FileName) {
-  return QFileInfo(FileName).suffix().compare(QStringLiteral("css"), Qt::CaseInsensitive) == 0;
-}
+bool IsCssFile(const QString& FileName) { return IsFileExt(FileName, QStringLiteral(".css")); }
 
 bool IsWesternCharSet(const QString& CharSet) {
   const QString lower = AsciiLower(CharSet);

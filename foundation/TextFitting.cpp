@@ -5,20 +5,20 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "foundation/FileNames.h"
+
 namespace {
 
 const QString kEllipsis = QStringLiteral("...");
 
-bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
-
 // The folder part with its first folder replaced by "..." (after removing an
 // earlier "..." folder); '' once nothing but "..." would be left.
 QString ShortenFolders(const QString& folders) {
-  const bool lead = !folders.isEmpty() && IsSeparator(folders[0]);
+  const bool lead = !folders.isEmpty() && IsPathSeparator(folders[0]);
   QString rest = folders.mid(lead ? 1 : 0);
-  if (rest.startsWith(kEllipsis) && rest.size() > 3 && IsSeparator(rest[3])) rest = rest.mid(4);
+  if (rest.startsWith(kEllipsis) && rest.size() > 3 && IsPathSeparator(rest[3])) rest = rest.mid(4);
   qsizetype sep = 0;
-  while (sep < rest.size() && !IsSeparator(rest[sep])) ++sep;
+  while (sep < rest.size() && !IsPathSeparator(rest[sep])) ++sep;
   if (sep >= rest.size()) return QString();
   return folders.left(lead ? 1 : 0) + kEllipsis + rest.mid(sep);
 }
@@ -40,12 +40,12 @@ QString MinimizePathText(const TTextMeasurer& Measure, const QString& Path, int 
   }
   qsizetype lastSep = -1;
   for (qsizetype i = start; i < Path.size(); ++i)
-    if (IsSeparator(Path[i])) lastSep = i;
+    if (IsPathSeparator(Path[i])) lastSep = i;
   folders = lastSep >= 0 ? Path.mid(start, lastSep + 1 - start) : QString();
   name = Path.mid(lastSep >= 0 ? lastSep + 1 : start);
 
   while ((!folders.isEmpty() || !drive.isEmpty()) && Measure(drive + folders + name) > available) {
-    if (folders.size() == 5 && IsSeparator(folders[0]) && folders.mid(1, 3) == kEllipsis && IsSeparator(folders[4])) {
+    if (folders.size() == 5 && IsPathSeparator(folders[0]) && folders.mid(1, 3) == kEllipsis && IsPathSeparator(folders[4])) {
       drive.clear();
       folders = folders.mid(1);
     } else if (!folders.isEmpty()) {

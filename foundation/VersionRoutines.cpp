@@ -4,9 +4,11 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "foundation/FolderRoutines.h"
+
 namespace {
 
-QString ProgramFile() { return QCoreApplication::applicationFilePath(); }
+QString ProgramFile() { return GetAppExeName(); }
 
 bool IsProgramFile(const QString& fileName) {
   if (fileName.isEmpty() || !QCoreApplication::instance()) return false;
