@@ -12,6 +12,15 @@ bool EqualAt(const QString& S, qsizetype at, const QString& Sub) {
 
 }  // namespace
 
+QChar AsciiUpperChar(QChar C) { return QChar(FoldAscii(C.unicode())); }
+
+QChar AsciiLowerChar(QChar C) {
+  const ushort u = C.unicode();
+  return (u >= 'A' && u <= 'Z') ? QChar(u + 32) : C;
+}
+
+bool SameText(const QString& A, const QString& B) { return A.size() == B.size() && EqualAt(A, 0, B); }
+
 QString AsciiUpper(const QString& S) {
   QString r = S;
   for (auto& c : r)
@@ -35,6 +44,10 @@ qsizetype AsciiIndexOf(const QString& S, const QString& Sub, qsizetype From) {
 
 bool AsciiStartsWith(const QString& S, const QString& Prefix) {
   return S.size() >= Prefix.size() && EqualAt(S, 0, Prefix);
+}
+
+bool AsciiEndsWith(const QString& S, const QString& Suffix) {
+  return S.size() >= Suffix.size() && EqualAt(S, S.size() - Suffix.size(), Suffix);
 }
 
 QString AsciiReplaceAll(const QString& S, const QString& Old, const QString& New) {

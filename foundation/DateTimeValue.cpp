@@ -1,0 +1,75 @@
+#include "foundation/DateTimeValue.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+constexpr double kMsPerDay = 86400000.0;
+
+// The locale's short date format with a two-digit year widened to four, so a
+// written date reads back in the right century.
+QString ShortDateFormat(const QLocale& loc) {
+  QString f = loc.dateFormat(QLocale::ShortFormat);
+  if (!f.contains(QStringLiteral("yyyy"))) f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  return f;
+}
+
+// The locale's long time format without its time-zone part.
+QString LongTimeFormat(const QLocale& loc) {
+  QString f = loc.timeFormat(QLocale::LongFormat);
+  f.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
+  return f.trimmed();
+}
+
+}  // namespace
+
+QDateTime DateTimeToQDateTime(TDateTime Value) {
+  if (!std::isfinite(Value) || std::fabs(Value) > 3.0e6) return QDateTime();
+  const double days = std::trunc(Value);
+  qint64 ms = std::llround(std::fabs(Value - days) * kMsPerDay);
+  QDate date = kEpoch.addDays(static_cast<qint64>(days));
+  if (ms >= qint64(kMsPerDay)) {  // rounding reached the next midnight
+    ms -= qint64(kMsPerDay);
+    date = date.addDays(Value < 0 ? -1 : 1);
+  }
+  return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+TDateTime QDateTimeToDateTime(const QDateTime& Dt) {
+  if (!Dt.isValid()) return 0;
+  const qint64 days = kEpoch.daysTo(Dt.date());
+  const double frac = Dt.time().msecsSinceStartOfDay() / kMsPerDay;
+  return days >= 0 ? days + frac : days - frac;
+}
+
+QString DateTimeToText(TDateTime Value) {
+  const QDateTime dt = DateTimeToQDateTime(Value);
+  if (!dt.isValid()) return QString();
+  const QLocale loc;
+  QString r = loc.toString(dt.date(), ShortDateFormat(loc));
+  if (dt.time().msecsSinceStartOfDay() != 0) r += u' ' + loc.toString(dt.time(), LongTimeFormat(loc));
+  return r;
+}
+
+TDateTime StrToDateTimeDefault(const QString& S, TDateTime Default) {
+  const QString text = S.trimmed();
+  if (text.isEmpty()) return Default;
+  const QLocale loc;
+  const QString dateFormat = ShortDateFormat(loc);
+  QDateTime dt = loc.toDateTime(text, dateFormat + u' ' + LongTimeFormat(loc));
+  if (!dt.isValid()) {
+    const QString shortTime = loc.timeFormat(QLocale::ShortFormat);
+    dt = loc.toDateTime(text, dateFormat + u' ' + shortTime);
+  }
+  if (!dt.isValid()) {
+    const QDate d = loc.toDate(text, dateFormat);
+    if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+  }
+  if (!dt.isValid()) return Default;
+  const TDateTime v = QDateTimeToDateTime(dt);
+  return v > 111000 ? Default : v;
+}

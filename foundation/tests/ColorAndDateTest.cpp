@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QObject>
+#include <QTimer>
+
+#include "foundation/ColorRoutines.h"
+#include "foundation/DateTimeValue.h"
+#include "foundation/MiscRoutines.h"
+
+TEST(ColorRoutines, NamesAndNumbersBothWays) {
+  EXPECT_EQ(StringToColorDef("clRed", clBlack), 0x0000FF);
+  EXPECT_EQ(StringToColorDef("CLRED", clBlack), 0x0000FF);
+  EXPECT_EQ(StringToColorDef("$00FF8000", clBlack), 0xFF8000);
+  EXPECT_EQ(StringToColorDef("255", clBlack), 255);
+  EXPECT_EQ(StringToColorDef("$FF00000F", clBlack), static_cast<TColor>(0xFF00000F));
+  EXPECT_EQ(StringToColorDef("clNotAColour", 7), 7);
+  EXPECT_EQ(StringToColorDef("", 7), 7);
+  EXPECT_EQ(StringToColorDef("$1FFFFFFFF", 7), 7);
+  EXPECT_EQ(ColorToText(0x0000FF), "clRed");
+  EXPECT_EQ(ColorToText(0x123456), "$00123456");
+  for (TColor c : {TColor(0xABCDEF), clNone, clDefault, static_cast<TColor>(0xFF00000F), TColor(0x0F)})
+    EXPECT_EQ(StringToColorDef(ColorToText(c), -1), c) << ColorToText(c).toStdString();
+}
+
+TEST(DateTimeValue, DaysSince1899AndBack) {
+  EXPECT_EQ(DateTimeToQDateTime(0), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+  EXPECT_EQ(DateTimeToQDateTime(46371.75), QDateTime(QDate(2026, 12, 15), QTime(18, 0)));
+  EXPECT_EQ(DateTimeToQDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+  EXPECT_DOUBLE_EQ(QDateTimeToDateTime(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
+  EXPECT_DOUBLE_EQ(QDateTimeToDateTime(QDateTime(QDate(2026, 12, 15), QTime(18, 0))), 46371.75);
+  EXPECT_EQ(QDateTimeToDateTime(QDateTime()), 0);
+}
+
+TEST(DateTimeValue, LocaleTextReadsBack) {
+  const QLocale previous;
+  for (const QLocale& loc : {QLocale(QLocale::English, QLocale::UnitedStates),
+                             QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
+    QLocale::setDefault(loc);
+    const TDateTime value = QDateTimeToDateTime(QDateTime(QDate(2031, 3, 4), QTime(13, 5, 9)));
+    const QString text = DateTimeToText(value);
+    EXPECT_TRUE(text.contains(QStringLiteral("2031"))) << text.toStdString();
+    EXPECT_DOUBLE_EQ(StrToDateTimeDefault(text, -1), value) << text.toStdString();
+    const TDateTime midnight = QDateTimeToDateTime(QDateTime(QDate(2031, 3, 4), QTime(0, 0)));
+    EXPECT_FALSE(DateTimeToText(midnight).contains(u':')) << DateTimeToText(midnight).toStdString();
+    EXPECT_DOUBLE_EQ(StrToDateTimeDefault(DateTimeToText(midnight), -1), midnight);
+  }
+  QLocale::setDefault(previous);
+  EXPECT_EQ(StrToDateTimeDefault("", 5), 5);
+  EXPECT_EQ(StrToDateTimeDefault("not a date", 5), 5);
+  EXPECT_EQ(StrToDateTimeDefault(DateTimeToText(111001), 5), 5);  // after 27 November 2203
+  EXPECT_DOUBLE_EQ(StrToDateTimeDefault(DateTimeToText(110999), 5), 110999);
+}
+
+TEST(MiscRoutines, RectanglesPointsAndClasses) {
+  const QRect r(QPoint(10, 20), QPoint(29, 59));
+  EXPECT_EQ(GetRectWidth(r), 20);
+  EXPECT_EQ(GetRectHeight(r), 40);
+  EXPECT_EQ(MakePoint(3, 4), QPoint(3, 4));
+  QTimer timer;
+  EXPECT_EQ(SafeClassType(&timer), &QTimer::staticMetaObject);
+  EXPECT_EQ(SafeClassType(nullptr), nullptr);
+}

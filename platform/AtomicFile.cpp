@@ -1,0 +1,52 @@
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool WriteAll(int fd, const char* data, qsizetype size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const QString& FileName, const QByteArray& Data, bool OwnerOnly) {
+  const QByteArray target = QFile::encodeName(FileName);
+  if (target.isEmpty()) return false;
+  std::string tmpl = target.toStdString() + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(tmpl.data());  // created 0600, exclusively
+  if (fd < 0) return false;
+  mode_t mode = 0600;
+  if (!OwnerOnly) {
+    struct stat st;
+    if (::stat(target.constData(), &st) == 0) {
+      mode = st.st_mode & 07777;
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, Data.constData(), Data.size()) &&
+            ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(tmpl.c_str(), target.constData()) == 0;
+  if (!ok) ::unlink(tmpl.c_str());
+  return ok;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces FileName with Data in one step: the bytes go to a new temporary
+// file in the same folder, which is flushed to disk and renamed over FileName,
+// so a reader sees the old file or the new one, never a part. With OwnerOnly
+// the file is created with mode 0600 (otherwise 0666 less the umask, or the
+// mode of the file it replaces). False (FileName untouched) on any failure.
+bool WriteFileAtomically(const QString& FileName, const QByteArray& Data, bool OwnerOnly);
