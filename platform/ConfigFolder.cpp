@@ -2,10 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+
+#include "platform/SpecialFolders.h"
 
 QString ProgramConfigFolder(bool Create) {
-  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  const QString base = GetSpecialFolderPath(TSpecialFolder::AppData);
   if (base.isEmpty()) return QString();
   const QString folder = base + QStringLiteral("/Vantrel/Quorvant/");
   if (Create && !QDir(folder).exists()) {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The program's per-user configuration folder: the user's configuration
-// location (XDG) + "/Vantrel/Quorvant/", with the trailing "/". With Create
-// the folder is made (mode 0700) when missing; '' when that fails.
+// The program's per-user configuration folder, with the trailing "/": the
+// user's configuration folder (TSpecialFolder::AppData) + "/Vantrel/Quorvant/".
+// With Create it is made (mode 0700) when missing; '' when that fails.
 QString ProgramConfigFolder(bool Create = true);

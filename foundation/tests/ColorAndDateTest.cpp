@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "foundation/ColorRoutines.h"
-#include "foundation/DateTimeValue.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/MiscRoutines.h"
 
 TEST(ColorRoutines, NamesAndNumbersBothWays) {
@@ -23,16 +23,7 @@ TEST(ColorRoutines, NamesAndNumbersBothWays) {
     EXPECT_EQ(StringToColorDef(ColorToText(c), -1), c) << ColorToText(c).toStdString();
 }
 
-TEST(DateTimeValue, DaysSince1899AndBack) {
-  EXPECT_EQ(DateTimeToQDateTime(0), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-  EXPECT_EQ(DateTimeToQDateTime(46371.75), QDateTime(QDate(2026, 12, 15), QTime(18, 0)));
-  EXPECT_EQ(DateTimeToQDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
-  EXPECT_DOUBLE_EQ(QDateTimeToDateTime(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
-  EXPECT_DOUBLE_EQ(QDateTimeToDateTime(QDateTime(QDate(2026, 12, 15), QTime(18, 0))), 46371.75);
-  EXPECT_EQ(QDateTimeToDateTime(QDateTime()), 0);
-}
-
-TEST(DateTimeValue, LocaleTextReadsBack) {
+TEST(DateTimeText, LocaleFormReadsBack) {
   const QLocale previous;
   for (const QLocale& loc : {QLocale(QLocale::English, QLocale::UnitedStates),
                              QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {

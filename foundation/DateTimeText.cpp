@@ -1,14 +1,9 @@
-#include "foundation/DateTimeValue.h"
+#include "foundation/DateTimeText.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <cmath>
-
 namespace {
-
-const QDate kEpoch(1899, 12, 30);
-constexpr double kMsPerDay = 86400000.0;
 
 // The locale's short date format with a two-digit year widened to four, so a
 // written date reads back in the right century.
@@ -26,25 +21,6 @@ QString LongTimeFormat(const QLocale& loc) {
 }
 
 }  // namespace
-
-QDateTime DateTimeToQDateTime(TDateTime Value) {
-  if (!std::isfinite(Value) || std::fabs(Value) > 3.0e6) return QDateTime();
-  const double days = std::trunc(Value);
-  qint64 ms = std::llround(std::fabs(Value - days) * kMsPerDay);
-  QDate date = kEpoch.addDays(static_cast<qint64>(days));
-  if (ms >= qint64(kMsPerDay)) {  // rounding reached the next midnight
-    ms -= qint64(kMsPerDay);
-    date = date.addDays(Value < 0 ? -1 : 1);
-  }
-  return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
-}
-
-TDateTime QDateTimeToDateTime(const QDateTime& Dt) {
-  if (!Dt.isValid()) return 0;
-  const qint64 days = kEpoch.daysTo(Dt.date());
-  const double frac = Dt.time().msecsSinceStartOfDay() / kMsPerDay;
-  return days >= 0 ? days + frac : days - frac;
-}
 
 QString DateTimeToText(TDateTime Value) {
   const QDateTime dt = DateTimeToQDateTime(Value);
