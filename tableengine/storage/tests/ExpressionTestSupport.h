@@ -1,0 +1,120 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tableengine/storage/LORNEXEngineError.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/ExpToken.h"
+#include "tableengine/storage/ExpressionParser.h"
+
+namespace exptest {
+
+// An engine error as the tests see it.
+struct TRaisedError {
+  bool Raised = false;
+  uint16_t Code = 0;
+  std::string Message;  // the message text of the error record
+  std::string Text;     // the exception's whole text
+  int Line = 0;
+  int Column = 0;
+};
+
+inline TRaisedError CatchError(const std::function<void()>& action) {
+  TRaisedError error;
+  try {
+    action();
+  } catch (const ELORNEXEngineError& e) {
+    error.Raised = true;
+    error.Code = e.ErrorCode();
+    error.Message = e.Details().MessageText;
+    error.Line = e.Details().LineNumber;
+    error.Column = e.Details().ColumnNumber;
+    error.Text = e.Message();
+  }
+  return error;
+}
+
+inline std::string IntText(const TExpToken& t) {
+  switch (t.DataType) {
+    case dtInteger: return std::to_string(static_cast<int32_t>(ReadUInt32LE(t.Value)));
+    case dtLargeInt: return std::to_string(static_cast<int64_t>(ReadUInt64LE(t.Value)));
+    default: return std::string();
+  }
+}
+
+// The tree as a compact prefix form: (op left right), f(args), names, literals.
+inline std::string Shape(const TExpToken* t) {
+  if (!t) return "_";
+  switch (t->Kind) {
+    case tkUnaryOperator:
+      return "(" + std::string(t->Code == opNot ? "NOT" : t->Code == opNegate ? "NEG" : "POS") +
+             " " + Shape(t->Left) + ")";
+    case tkBinaryOperator:
+    case tkCompareOperator: {
+      static const std::pair<int, const char*> names[] = {
+          {opEqual, "="}, {opNotEqual, "<>"}, {opGreater, ">"}, {opLess, "<"},
+          {opGreaterOrEqual, ">="}, {opLessOrEqual, "<="}, {opAnd, "AND"}, {opOr, "OR"},
+          {opAdd, "+"}, {opSubtract, "-"}, {opMultiply, "*"}, {opDivide, "/"}, {fnMod, "MOD"}};
+      std::string op = "?";
+      for (auto& n : names)
+        if (n.first == t->Code) op = n.second;
+      return "(" + op + " " + Shape(t->Left) + " " + Shape(t->Right) + ")";
+    }
+    case tkColumnName:
+      return t->Qualifier.empty() ? t->ColumnName : t->Qualifier + "." + t->ColumnName;
+    case tkConstantValue:
+      if (t->IsNull) return "NULL";
+      if (t->DataType == dtString) return "'" + t->StringValue() + "'";
+      if (t->DataType == dtBoolean) return ReadUInt16LE(t->Value) ? "TRUE" : "FALSE";
+      if (t->DataType == dtInteger || t->DataType == dtLargeInt) return IntText(*t);
+      return t->Text;
+    default: {
+      std::string s = (t->Kind == tkExtendedOperator ? "x" : "f") + std::to_string(t->Code) + "(";
+      for (size_t i = 0; i < t->Arguments.size(); ++i)
+        s += (i ? " " : "") + Shape(t->Arguments[i]);
+      return s + ")";
+    }
+  }
+}
+
+// Parses text as a filter would (or with the flags given); the current token
+// after the expression is left in *rest when asked.
+inline TExpTokenTreePtr Parse(const std::string& text, TParseFlags flags = pfPredicates,
+                              TExpressionParser* withParser = nullptr) {
+  TExpressionParser local(nullptr);
+  TExpressionParser& parser = withParser ? *withParser : local;
+  parser.ErrorCode = 10051;
+  parser.Description = "filter expression";
+  parser.SetText(text);
+  parser.NextToken();
+  return parser.ParseOr(flags);
+}
+
+}  // namespace exptest
+
+#include "tableengine/storage/ExpEngineLink.h"
+
+namespace exptest {
+
+// Registers the custom function DOUBLEIT (Integer) -> Integer for the life
+// of the object.
+struct TCustomFunctionScope {
+  TCustomFunctionScope() {
+    ExpEngineHooks().FindCustomFunction = [](const std::string& name, TExpFunctionInfo& info) {
+      std::string upper = name;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (upper != "DOUBLEIT") return false;
+      info.DataType = dtInteger;
+      info.SubType = 0;
+      info.DataSize = 4;
+      info.Arguments = {{dtInteger, 0}};
+      return true;
+    };
+  }
+  ~TCustomFunctionScope() { ExpEngineHooks().FindCustomFunction = nullptr; }
+};
+
+}  // namespace exptest
