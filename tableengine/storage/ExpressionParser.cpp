@@ -765,7 +765,7 @@ TExpTokenTreePtr TExpressionParser::ParseNumber() {
     if (error32 == std::errc() && end32 == last) {
       token->DataType = dtInteger;
       token->SetDataSize(4);
-      std::memcpy(token->Value, &small, 4);
+      WriteUInt32LE(token->Value, static_cast<uint32_t>(small));
       NextToken();
       return token;
     }
@@ -774,7 +774,7 @@ TExpTokenTreePtr TExpressionParser::ParseNumber() {
     if (error64 == std::errc() && end64 == last) {
       token->DataType = dtLargeInt;
       token->SetDataSize(8);
-      std::memcpy(token->Value, &large, 8);
+      WriteUInt64LE(token->Value, static_cast<uint64_t>(large));
       NextToken();
       return token;
     }
@@ -784,7 +784,7 @@ TExpTokenTreePtr TExpressionParser::ParseNumber() {
   if (errorReal != std::errc() || endReal != last) RaiseExpected("numeric expression");
   token->DataType = dtFloat;
   token->SetDataSize(8);
-  std::memcpy(token->Value, &real, 8);
+  WriteDoubleLE(token->Value, real);
   NextToken();
   return token;
 }

@@ -81,16 +81,9 @@ std::optional<TExpTypeSet> EqualRightSet(const TExpToken& left, const TExpToken&
   return std::nullopt;
 }
 
-// Bytes of a value of a result type (0 for an untyped result).
-int32_t ResultSize(uint8_t type) {
-  switch (type) {
-    case dtDate: case dtInteger: case dtTime: return 4;
-    case dtBlob: case dtFloat: case dtTimestamp: case dtLargeInt: return 8;
-    case dtBoolean: case dtSmallInt: case dtWord: return 2;
-    case dtBCD: return kBcdSize;
-    default: return 0;
-  }
-}
+// Bytes of a value of a result type other than a string or bytes (0 for an
+// untyped result).
+int32_t ResultSize(uint8_t type) { return ExpressionValueSize(type, 0, 0); }
 
 void SetType(TExpToken& token, uint8_t type, uint8_t subType, int32_t size, uint8_t scale = 0) {
   token.DataType = type;
