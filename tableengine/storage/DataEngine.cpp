@@ -95,8 +95,12 @@ TEngineErrorRecord TDataEngine::ErrorRecord() {
 
 TDataEngine* GetDataEngine() {
   if (TDataEngine* engine = gInstalledEngine.load()) return engine;
-  static TDataEngine defaultEngine;
-  return &defaultEngine;
+  static TDataEngine* defaultEngine = [] {
+    static TDataEngine engine;
+    engine.LoadLocales();
+    return &engine;
+  }();
+  return defaultEngine;
 }
 
 void SetDataEngine(TDataEngine* engine) { gInstalledEngine.store(engine); }

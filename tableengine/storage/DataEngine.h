@@ -1,20 +1,198 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "tableengine/storage/CompressionRoutines.h"
+#include "tableengine/storage/CryptoContext.h"
+#include "tableengine/storage/CustomFunction.h"
+#include "tableengine/storage/DataLocale.h"
 #include "tableengine/storage/EngineErrorRecord.h"
+#include "tableengine/storage/FormatSettings.h"
+#include "tableengine/storage/MD5Routines.h"
 
-// The table engine's single core object per process. It holds the error
-// record through which every engine failure is raised.
+class TDataCursor;
+class TDataDirectory;
+class TDataSession;
+
+// The table engine's single core object per process: the engine-wide
+// settings, the limits and lock geometry fixed at activation, the sessions,
+// the registries of open files, the locales, the engine hooks, the custom
+// SQL functions and the error record through which every failure is raised.
+// Lock order: format settings, a file registry, a file's own locks, the
+// error lock last; the session lock is never held while taking another.
 class TDataEngine {
 public:
-  TDataEngine() = default;
   TDataEngine(const TDataEngine&) = delete;
   TDataEngine& operator=(const TDataEngine&) = delete;
+  TDataEngine();
+  ~TDataEngine();
+
+  // ---- Settings, limits and lifecycle ----
+
+  // Stores the signature text and its MD5 digest.
+  void SetEngineSignature(const std::string& signature);
+  // Switches the engine on: sets the lock file name, the limits and lock
+  // geometry from LargeFileSupport and loads the custom functions.
+  void Activate(const std::string& lockFileName);
+  // Frees the custom functions; Active := false.
+  void Deactivate();
+
+  // Makes a session of this engine and lists it.
+  TDataSession* CreateSession();
+  // Frees a listed session; a session not in the list is left alone.
+  void FreeSession(TDataSession* session);
+  // Frees every session, last first.
+  void FreeAllSessions();
+  std::size_t SessionCount();
+
+  // Fills the custom-function list through the loader hook (at most 1,023).
+  void LoadFunctions();
+  // The loaded function of that name, compared without regard to case, or none.
+  const TCustomFunctionEntry* FindFunction(const std::string& name) const;
+  void FreeFunctions();
+  // Passes a custom-function call to OnCustomFunction; the result stays empty
+  // (NULL) without a handler.
+  void DoCustomFunction(const TCustomFunctionCall& call, std::optional<TByteBuffer>& result);
+  // Runs the trigger hook, marking the session as inside an engine event for the call.
+  void DoTrigger(int kind, TDataSession* session, std::uint8_t* recordImage, std::uint8_t* recordBuffer,
+                 std::int32_t recordNumber, TDataCursor* cursor, TDataDirectory* directory);
+  // Runs the error-event hook likewise; action may be changed by the hook.
+  void DoErrorEvent(int kind, TDataSession* session, int& action, const std::exception& error,
+                    std::uint8_t* recordBuffer, std::int32_t recordNumber, TDataCursor* cursor,
+                    TDataDirectory* directory);
+
+  // The release name of a table format version: "1.00" ... "4.00", or empty.
+  static std::string GetTableVersionName(std::uint8_t version);
+  // True for the format versions this engine reads (below 7).
+  static bool IsKnownTableVersion(std::uint8_t version) { return version < 7; }
+
+  // The format-settings lock, held around switches of the process-wide formats.
+  void LockFormatSettings() { fFormatSettingsLock.lock(); }
+  void UnlockFormatSettings() { fFormatSettingsLock.unlock(); }
+
+  // ---- Encryption and compression, through the hooks when set ----
+
+  // Makes the cipher context of a key (OnCryptoInit, else Blowfish with a zero initial vector).
+  TCryptoContext DoCryptoInit(const void* key, std::size_t keyLength);
+  // Encrypts (decrypts) one 8-byte block in place, chaining.
+  void DoEncryptBlock(TCryptoContext& context, std::uint8_t* block);
+  void DoDecryptBlock(TCryptoContext& context, std::uint8_t* block);
+  // Restarts the context's chain from its initial vector.
+  void DoCryptoReset(TCryptoContext& context);
+  // Encrypts (decrypts) whole 8-byte blocks of the buffer in place as one
+  // chain; a tail under 8 bytes stays as it is; the chain restarts afterwards.
+  void EncryptBuffer(TCryptoContext& context, void* buffer, std::size_t length);
+  void DecryptBuffer(TCryptoContext& context, void* buffer, std::size_t length);
+  // Compresses a buffer (OnCompress, else zlib); any failure raises 15001.
+  TByteBuffer CompressBuffer(const void* input, std::size_t inputLength, std::uint8_t level);
+  // Expands a buffer (OnDecompress, else zlib); any failure raises 15002.
+  TByteBuffer DecompressBuffer(const void* input, std::size_t inputLength);
+
+  // ---- Locales and format settings ----
+
+  // Builds the locale list (ANSI Standard first); called once after construction.
+  void LoadLocales();
+  void FreeLocales();
+  const std::vector<TDataLocale>& Locales() const { return fLocales; }
+  // True when a locale has the name, compared without regard to case.
+  bool LocaleNameExists(const std::string& name) const;
+  // The identifier of the first locale of that name (without regard to case), 0 when none.
+  std::uint32_t LocaleIdOfName(const std::string& name) const;
+  // The number and date formats of a locale.
+  void GetLocaleFormatSettings(std::uint32_t localeId, TEngineFormatSettings& settings) const;
+  // Copies the process-wide formats out, and back in; callers hold the format-settings lock.
+  static void SaveFormatSettings(TEngineFormatSettings& settings);
+  static void RestoreFormatSettings(const TEngineFormatSettings& settings);
+
+  // ---- Settings (change only while inactive) ----
+
+  bool Active = false;
+  bool InPlaceCaseMappingUnsafe = false;  // set at activation; never on this system
+  std::string EngineSignature;
+  TMD5Digest SignatureDigest{};           // MD5 of EngineSignature, in every table header
+  bool LargeFileSupport = false;
+  std::int64_t MaxFileSize = 4000000000;
+  std::int32_t MaxRecordCount = 200000000;
+  std::string LockFileName = "lornex.lck";
+  // Lock geometry, set by Activate.
+  std::int64_t LockBase = 0xFFFFFFFF;
+  std::int64_t RecordLockBase = 0xFFFFFFFF;
+  std::int64_t TableListRegion = 65535;
+  std::int64_t MaxTables = 4096;
+  std::int64_t ReadRegion = 65535;
+  std::int64_t WriteRegion = 65535;
+  std::int64_t AllTables = 268431360;
+  std::int64_t MaxRecordCount64 = 200000000;  // the copy the lock ranges use
+  std::int64_t TransBase = 0;
+  std::int64_t ReadBase = 0;
+  std::int64_t WriteBase = 0;
+  std::int64_t SemaphoreBase = 0;
+  std::int64_t SemaphoreCount = 1024;
+
+  std::string TableDataExtension = ".dat";
+  std::string TableIndexExtension = ".idx";
+  std::string TableBlobExtension = ".blb";
+  std::string TableDataBackupExtension = ".dbk";
+  std::string TableIndexBackupExtension = ".ibk";
+  std::string TableBlobBackupExtension = ".bbk";
+  std::string TableDataUpgradeExtension = ".dup";
+  std::string TableIndexUpgradeExtension = ".iup";
+  std::string TableBlobUpgradeExtension = ".bup";
+  std::string TableDataTempExtension = ".dat";
+  std::string TableIndexTempExtension = ".idx";
+  std::string TableBlobTempExtension = ".blb";
+  bool CreateTempTablesInDatabase = false;
+  std::int32_t MaxTableDataBufferSize = 32768;
+  std::int32_t MaxTableDataBufferCount = 8192;
+  std::int32_t MaxTableIndexBufferSize = 65536;
+  std::int32_t MaxTableIndexBufferCount = 8192;
+  std::int32_t MaxTableBlobBufferSize = 32768;
+  std::int32_t MaxTableBlobBufferCount = 8192;
+  std::uint8_t TableFilterIndexThreshhold = 1;  // percent
+  std::uint16_t TableReadLockWaitTime = 3;      // ms
+  std::uint16_t TableReadLockRetryCount = 32768;
+  std::uint16_t TableWriteLockWaitTime = 3;
+  std::uint16_t TableWriteLockRetryCount = 32768;
+  std::uint16_t TableTransLockWaitTime = 3;
+  std::uint16_t TableTransLockRetryCount = 32768;
+  std::uint16_t TableMaxReadLockCount = 100;
+
+  // ---- Hooks: empty means the built-in behaviour ----
+
+  std::function<void(const std::uint8_t* key, std::size_t keyLength, TCryptoContext& context)> OnCryptoInit;
+  std::function<void(void* data, std::uint8_t* block)> OnEncryptBlock;
+  std::function<void(void* data, std::uint8_t* block)> OnDecryptBlock;
+  std::function<void(void* data)> OnCryptoReset;
+  std::function<TByteBuffer(const std::uint8_t* input, std::size_t inputLength, std::uint8_t level)> OnCompress;
+  std::function<TByteBuffer(const std::uint8_t* input, std::size_t inputLength)> OnDecompress;
+  std::function<void(const std::string& tableName, const std::string& fieldName, std::string& textToIndex)>
+      OnTextIndexFilter;
+  std::function<void(const std::string& tableName, const std::string& fieldName, const std::string& token,
+                     bool& include)>
+      OnTextIndexTokenFilter;
+  std::function<void(const TCustomFunctionCall& call, std::optional<TByteBuffer>& result)> OnCustomFunction;
+  // Fills the custom-function entries, at most capacity of them.
+  std::function<void(std::vector<TCustomFunctionEntry>& entries, std::size_t capacity)> FunctionLoader;
+  std::function<void(int kind, TDataSession* session, std::uint8_t* recordImage, std::uint8_t* recordBuffer,
+                     std::int32_t recordNumber, TDataCursor* cursor, TDataDirectory* directory)>
+      TriggerHook;
+  std::function<void(int kind, TDataSession* session, int& action, const std::exception& error,
+                     std::uint8_t* recordBuffer, std::int32_t recordNumber, TDataCursor* cursor,
+                     TDataDirectory* directory)>
+      ErrorEventHook;
+
+  // ---- Errors ----
+
 
   // Fills the error record from the arguments (names cut to 255 bytes),
   // consumes LastNativeError and LastSocketError and raises
@@ -42,8 +220,15 @@ public:
   std::atomic<std::int32_t> LastSocketError{0};
 
 private:
+  void CipherBuffer(TCryptoContext& context, void* buffer, std::size_t length, bool encrypt);
+
   std::recursive_mutex fErrorLock;  // taken last, after any other engine lock
   TEngineErrorRecord fErrorRecord;
+  std::recursive_mutex fFormatSettingsLock;
+  std::vector<TDataLocale> fLocales;
+  std::vector<TCustomFunctionEntry> fFunctions;
+  std::mutex fSessionLock;
+  std::vector<std::unique_ptr<TDataSession>> fSessions;
 };
 
 // The engine object of the process: the one installed by SetDataEngine, or
@@ -51,3 +236,9 @@ private:
 TDataEngine* GetDataEngine();
 // Installs the process's engine object (none restores the default one).
 void SetDataEngine(TDataEngine* engine);
+
+// Compares two 32-bit numbers: -1, 0 or 1.
+int CompareIntegers(std::int32_t a, std::int32_t b);
+// Bytes of a value buffer of an expression or custom-function parameter of
+// the data type; 0 for an unknown type.
+int GetValueBufferSize(std::uint8_t type, std::uint8_t subType);

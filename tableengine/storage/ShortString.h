@@ -17,3 +17,15 @@ inline std::string CutToShortString(std::string_view text, std::size_t maxBytes 
   if (start < end || (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) end = start;
   return std::string(text.substr(0, end));
 }
+
+// True when the two texts are equal without regard to ASCII letter case.
+inline bool SameShortText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
