@@ -15,6 +15,7 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/UserMessages.h"
 #include "platform/ExclusiveFile.h"
+#include "platform/RecentDocuments.h"
 
 namespace {
 
@@ -189,6 +190,11 @@ QString GetFullPath(const QString& fileName) {
   if (fileName.isEmpty()) return fileName;
   const QString full = QFileInfo(fileName).absoluteFilePath();
   return full.isEmpty() ? fileName : full;
+}
+
+void AddToRecentDocuments(const QString& fileName) {
+  const QString app = QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
+  AddRecentDocument(fileName, app.isEmpty() ? QStringLiteral("Quorvant") : app);
 }
 
 void GetDroppedFiles(QDropEvent* msg, QStringList& list) {

@@ -68,6 +68,8 @@ bool ConfirmOverwrite(const QString& fileName);
 bool FileExistsNonEmptyName(const QString& fileName);
 // The full path of fileName; the name itself when that fails.
 QString GetFullPath(const QString& fileName);
+// Adds the file to the desktop's recently used documents.
+void AddToRecentDocuments(const QString& fileName);
 // Clears list and adds the first local file of a drop; accepts the drop.
 void GetDroppedFiles(QDropEvent* msg, QStringList& list);
 // One of the program's first four arguments equals s, ignoring ASCII case.

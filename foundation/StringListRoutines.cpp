@@ -2,8 +2,6 @@
 
 #include <QCollator>
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <random>
@@ -11,6 +9,7 @@
 
 #include "foundation/AsciiCase.h"
 #include "foundation/FileNames.h"
+#include "foundation/Hourglass.h"
 
 namespace {
 
@@ -20,22 +19,6 @@ char16_t UpperAscii(QChar c) {
   const char16_t u = c.unicode();
   return u >= 'a' && u <= 'z' ? char16_t(u - 32) : u;
 }
-
-// Shows the wait cursor while a sort runs and restores it however it ends.
-class TWaitCursor {
-public:
-  TWaitCursor() : fShown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (fShown) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  }
-  ~TWaitCursor() {
-    if (fShown) QGuiApplication::restoreOverrideCursor();
-  }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-  bool fShown;
-};
 
 // Sorts by a key computed once per item.
 template <typename Key, typename KeyOf, typename Less>
@@ -92,7 +75,7 @@ int NaturalCompareText(const QString& a, const QString& b) {
 }
 
 void SortStringList(QStringList& list, int sortBy, bool descending, const TStringListCompare& compare) {
-  TWaitCursor waitCursor;
+  const THourglass hourglass = ShowHourglass();
   switch (sortBy) {
     case slsText: {
       const QCollator collator = CaseInsensitiveCollator();
