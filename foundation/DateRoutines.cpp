@@ -167,6 +167,14 @@ QString MinutesToPeriodText(int minutes) {
   return text;
 }
 
+QString ShortDateFormat() {
+  QString format = QLocale().dateFormat(QLocale::ShortFormat);
+  static const QRegularExpression kTwoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+  return format.replace(kTwoDigitYear, QStringLiteral("yyyy"));
+}
+
+QString DateToShortText(TDateTime date) { return QLocale().toString(DateOfDateTime(date), ShortDateFormat()); }
+
 QString DateTimeToFriendlyText(bool sayToday, bool withPrepositions, TDateTime value) {
   const bool hasTime = HasTimeOfDay(value);
   const QString time = hasTime ? QLocale().toString(TimeOfDateTime(value), QLocale::ShortFormat) : QString();
@@ -178,7 +186,7 @@ QString DateTimeToFriendlyText(bool sayToday, bool withPrepositions, TDateTime v
   if (date == today) return sayToday || !hasTime ? at + timeFirst + "today" : at + time;
   if (date == today.addDays(1)) return at + timeFirst + "tomorrow";
   if (date == today.addDays(-1)) return at + timeFirst + "yesterday";
-  return (prepositions ? QStringLiteral("on ") : QString()) + QLocale().toString(date, QLocale::ShortFormat);
+  return (prepositions ? QStringLiteral("on ") : QString()) + DateToShortText(value);
 }
 
 QString DateToIsoText(TDateTime date) {
@@ -279,8 +287,8 @@ QString DateTimeToStyledText(int style, int cleanup, const QString& separator, T
   const QString iso = date.toString(QStringLiteral("yyyy-MM-dd"));
   QString text;
   switch (style) {
-    case 1: text = locale.toString(date, QLocale::ShortFormat); break;
-    case 2: text = locale.toString(date, QLocale::ShortFormat) + separator + time; break;
+    case 1: text = DateToShortText(value); break;
+    case 2: text = DateToShortText(value) + separator + time; break;
     case 3: text = locale.toString(date, QLocale::LongFormat); break;
     case 4: text = locale.toString(date, QLocale::LongFormat) + separator + time; break;
     case 5: text = iso; break;

@@ -51,6 +51,12 @@ QString FormatYearQuarter(int yearQuarter);
 QString DaysToPeriodText(int days);
 // A number of minutes as "90 minutes", "2 hours", "day", "3 weeks" ...
 QString MinutesToPeriodText(int minutes);
+// The user's short date format (QDate format text) with the year always in
+// four digits, so that a date written with it reads back the same.
+QString ShortDateFormat();
+// A date in ShortDateFormat.
+QString DateToShortText(TDateTime date);
+
 // "at 10:30 today", "tomorrow", "on <date>" ... relative to the clock's today.
 QString DateTimeToFriendlyText(bool sayToday, bool withPrepositions, TDateTime value);
 

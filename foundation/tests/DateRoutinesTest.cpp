@@ -86,7 +86,7 @@ TEST(FriendlyText, RelativeToTheClocksToday) {
   EXPECT_EQ(DateTimeToFriendlyText(false, true, At(2026, 12, 15)), "today");
   EXPECT_EQ(DateTimeToFriendlyText(false, true, At(2026, 12, 16, 10, 30)), "at " + t1030 + " tomorrow");
   EXPECT_EQ(DateTimeToFriendlyText(false, true, At(2026, 12, 14)), "yesterday");
-  const QString ahead = QLocale().toString(QDate(2026, 12, 18), QLocale::ShortFormat);
+  const QString ahead = QLocale().toString(QDate(2026, 12, 18), ShortDateFormat());
   EXPECT_EQ(DateTimeToFriendlyText(false, true, At(2026, 12, 18, 10, 30)), "on " + ahead);
   EXPECT_EQ(DateTimeToFriendlyText(false, true, At(2026, 12, 18)), ahead);
 }
@@ -155,6 +155,13 @@ TEST(DateOrNow, FallsBackToFallbackThenClock) {
   EXPECT_EQ(DateOnlyOrNow(0, 0), At(2026, 12, 15));
   EXPECT_EQ(DateOnlyOrNow(3.25, 0), 3.0);
   EXPECT_EQ(CurrentDate(), At(2026, 12, 15));
+}
+
+TEST(ShortDate, YearAlwaysInFourDigits) {
+  EXPECT_TRUE(ShortDateFormat().contains("yyyy")) << ShortDateFormat().toStdString();
+  EXPECT_FALSE(ShortDateFormat().contains("yyyyy"));
+  EXPECT_TRUE(DateToShortText(At(2005, 6, 7)).contains("2005"));
+  EXPECT_EQ(QLocale().toDate(DateToShortText(At(1975, 6, 7)), ShortDateFormat()), QDate(1975, 6, 7));
 }
 
 TEST(StyledText, FixedFormsAndCleanup) {
