@@ -5,14 +5,6 @@
 
 namespace {
 
-// The locale's short date format with a two-digit year widened to four, so a
-// written date reads back in the right century.
-QString ShortDateFormat(const QLocale& loc) {
-  QString f = loc.dateFormat(QLocale::ShortFormat);
-  if (!f.contains(QStringLiteral("yyyy"))) f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-  return f;
-}
-
 // The locale's long time format without its time-zone part.
 QString LongTimeFormat(const QLocale& loc) {
   QString f = loc.timeFormat(QLocale::LongFormat);
@@ -26,7 +18,7 @@ QString DateTimeToText(TDateTime Value) {
   const QDateTime dt = DateTimeToQDateTime(Value);
   if (!dt.isValid()) return QString();
   const QLocale loc;
-  QString r = loc.toString(dt.date(), ShortDateFormat(loc));
+  QString r = loc.toString(dt.date(), ShortDateFormat());
   if (dt.time().msecsSinceStartOfDay() != 0) r += u' ' + loc.toString(dt.time(), LongTimeFormat(loc));
   return r;
 }
@@ -35,7 +27,7 @@ TDateTime StrToDateTimeDefault(const QString& S, TDateTime Default) {
   const QString text = S.trimmed();
   if (text.isEmpty()) return Default;
   const QLocale loc;
-  const QString dateFormat = ShortDateFormat(loc);
+  const QString dateFormat = ShortDateFormat();
   QDateTime dt = loc.toDateTime(text, dateFormat + u' ' + LongTimeFormat(loc));
   if (!dt.isValid()) {
     const QString shortTime = loc.timeFormat(QLocale::ShortFormat);

@@ -14,6 +14,8 @@
 #include "foundation/FileNames.h"
 #include "foundation/FolderRoutines.h"
 #include "foundation/UserMessages.h"
+#include "foundation/TextFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/ExclusiveFile.h"
 #include "platform/RecentDocuments.h"
 
@@ -148,9 +150,16 @@ bool ClearReadOnlyFlag(const QString& fileName) {
   return info.exists() && QFile::setPermissions(fileName, info.permissions() | QFileDevice::WriteOwner);
 }
 
+QString LoadFileToString(const QString& fileName) {
+  QFile in(fileName);
+  if (!in.open(QIODevice::ReadOnly)) throw EError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, in.errorString()));
+  const QByteArray bytes = in.readAll();
+  if (in.error() != QFileDevice::NoError) return QString();
+  return DecodeText(bytes);
+}
+
 bool SaveStringToFile(const QString& fileName, const QString& s) {
-  QSaveFile out(fileName);
-  return out.open(QIODevice::WriteOnly) && WriteAll(out, s.toUtf8()) && out.commit();
+  return WriteFileAtomically(fileName, s.toUtf8(), false);
 }
 
 bool AppendLineToFile(const QString& fileName, const QString& line, bool overwrite, int maxSizeMB,

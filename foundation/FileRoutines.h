@@ -53,7 +53,11 @@ TDateTime FileDateToDateTimeOrNow(qint32 fileDate);
 bool IsFileReadOnly(const QString& fileName);
 bool ClearReadOnlyFlag(const QString& fileName);
 
-// Creates or replaces the file with s (UTF-8); false on failure.
+// The whole file as text (UTF-8, or Windows-1252 for bytes that are not
+// UTF-8), line ends as they are; raises EError when it cannot be opened and
+// gives '' when reading fails after that.
+QString LoadFileToString(const QString& fileName);
+// Creates or replaces the file with s (UTF-8) in one step; false on failure.
 bool SaveStringToFile(const QString& fileName, const QString& s);
 // Appends line to a log file. With maxSizeMB > 0 (at most 10) a file over
 // that size is first renamed to archiveName (in the file's folder), or to

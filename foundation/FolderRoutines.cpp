@@ -7,16 +7,10 @@
 #include <QRegularExpression>
 
 #include "foundation/FileNames.h"
+#include "foundation/TrimRoutines.h"
 #include "foundation/UserMessages.h"
 
 namespace {
-
-QString TrimControl(const QString& s) {
-  qsizetype b = 0, e = s.size();
-  while (b < e && s[b].unicode() <= 32) ++b;
-  while (e > b && s[e - 1].unicode() <= 32) --e;
-  return s.mid(b, e - b);
-}
 
 // The path with "/" separators only.
 QString Slashed(QString path) { return path.replace('\\', '/'); }
@@ -88,7 +82,7 @@ QString MakeDatedTempFolder(const QString& prefix, bool showError) {
 }
 
 bool CreateFolder(const QString& folder, bool prompt, bool showError) {
-  const QString path = TrimControl(folder);
+  const QString path = TrimStr(folder);
   if (path.size() <= 3) return false;
   if (QFileInfo(Slashed(path)).isDir()) return true;
   if (prompt &&
@@ -119,12 +113,12 @@ QString GetLastFolderName(const QString& path) {
 }
 
 bool SameFolder(const QString& a, const QString& b) {
-  const auto norm = [](const QString& p) { return AddTrailingBackslash(QDir::cleanPath(Slashed(TrimControl(p)))); };
+  const auto norm = [](const QString& p) { return AddTrailingBackslash(QDir::cleanPath(Slashed(TrimStr(p)))); };
   return norm(a) == norm(b);
 }
 
 QString AddTrailingBackslash(const QString& s) {
-  const QString t = TrimControl(s);
+  const QString t = TrimStr(s);
   if (t.isEmpty() || IsPathSeparator(t.back())) return t;
   return t + '/';
 }
@@ -132,7 +126,7 @@ QString AddTrailingBackslash(const QString& s) {
 QString IncludeTrailingSlash(const QString& s) { return AddTrailingBackslash(s); }
 
 QString ExcludeTrailingSlash(const QString& s) {
-  QString t = TrimControl(s);
+  QString t = TrimStr(s);
   if (!t.isEmpty() && IsPathSeparator(t.back())) t.chop(1);
   return t;
 }

@@ -10,6 +10,8 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/FileNames.h"
 #include "foundation/Hourglass.h"
+#include "foundation/TextFiles.h"
+#include "foundation/TextSplitting.h"
 
 namespace {
 
@@ -182,6 +184,23 @@ bool IsStringsEmpty(const QStringList* list) {
     for (const QChar c : item)
       if (c.unicode() > 32) return false;
   return true;
+}
+
+bool LoadListFromFile(QStringList& list, const QString& fileName) {
+  bool ok = false;
+  QStringList lines = ReadTextLines(fileName, &ok);
+  if (ok) list = std::move(lines);
+  return ok;
+}
+
+bool SaveListToFile(const QStringList& list, const QString& fileName) { return WriteTextLines(fileName, list); }
+
+void SplitOnChar(QStringList& list, const QString& delimiter, const QString& s) {
+  if (delimiter.isEmpty()) {
+    list = s.isEmpty() ? QStringList() : QStringList{s};
+    return;
+  }
+  SplitToList(list, s, delimiter[0], false, false, false);
 }
 
 void TrimTrailingEmptyItems(QStringList& list) {

@@ -46,6 +46,12 @@ int GetListItemInt(const QStringList& list, qsizetype index);
 QString JoinList(const QStringList& list, const QString& separator);
 // True for no list, no items, or items that hold only characters of code 32 or less.
 bool IsStringsEmpty(const QStringList* list);
+// Loads the lines of a text file; false when it does not exist or cannot be read.
+bool LoadListFromFile(QStringList& list, const QString& fileName);
+// Saves the items as lines; false when saving fails.
+bool SaveListToFile(const QStringList& list, const QString& fileName);
+// Splits s at the first character of delimiter, without empty items, quotes or trimming.
+void SplitOnChar(QStringList& list, const QString& delimiter, const QString& s);
 // Deletes the empty items at the end of the list.
 void TrimTrailingEmptyItems(QStringList& list);
 // Puts s at position of a most-recently-used list: an earlier copy at or

@@ -176,3 +176,29 @@ TEST(ListItems, DelimitedTextQuotesWhatNeedsIt) {
   EXPECT_EQ(GetDelimitedList({"plain", "x,y"}, ','), "plain,\"x,y\"");
   EXPECT_EQ(GetDelimitedList({}, ','), "");
 }
+
+TEST(ListFiles, SaveLoadAndSplit) {
+  qvt::test::TempDir dir;
+  const QString name = QString::fromStdString(dir.file("list.txt"));
+  const QStringList items{"first", "", "Grüße", "last"};
+  ASSERT_TRUE(SaveListToFile(items, name));
+  QStringList back{"stale"};
+  ASSERT_TRUE(LoadListFromFile(back, name));
+  EXPECT_EQ(back, items);
+  EXPECT_FALSE(LoadListFromFile(back, QString::fromStdString(dir.file("missing.txt"))));
+  EXPECT_EQ(back, items);  // a failed load leaves the list
+  EXPECT_FALSE(SaveListToFile(items, QString::fromStdString(dir.file("no/such/list.txt"))));
+
+  QFile crlf(QString::fromStdString(dir.file("crlf.txt")));
+  ASSERT_TRUE(crlf.open(QIODevice::WriteOnly));
+  crlf.write("a\r\nb\xe9\r\n");  // Windows-1252 from an older version
+  crlf.close();
+  ASSERT_TRUE(LoadListFromFile(back, crlf.fileName()));
+  EXPECT_EQ(back, QStringList({"a", QString::fromUtf8("b\xc3\xa9")}));
+
+  QStringList split;
+  SplitOnChar(split, ";,", "a;;\"b;c\"; d");
+  EXPECT_EQ(split, QStringList({"a", "\"b", "c\"", " d"}));
+  SplitOnChar(split, "", "whole");
+  EXPECT_EQ(split, QStringList({"whole"}));
+}
