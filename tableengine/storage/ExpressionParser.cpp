@@ -701,7 +701,24 @@ TExpTokenTreePtr TExpressionParser::NewStringConstant(const std::string& text,
   return token;
 }
 
+namespace {
+
+// Parentheses, function arguments and signs nested deeper than this are
+// refused: the parser and the tree walks recurse once per level.
+constexpr int kMaxNesting = 1000;
+
+// Counts one level of nesting for the life of the object.
+struct TNestingGuard {
+  explicit TNestingGuard(int& depth) : fDepth(depth) { ++fDepth; }
+  ~TNestingGuard() { --fDepth; }
+  int& fDepth;
+};
+
+}  // namespace
+
 TExpTokenTreePtr TExpressionParser::ParsePrimary(TParseFlags flags) {
+  TNestingGuard nesting(fNesting);
+  if (fNesting > kMaxNesting) RaiseInvalid();
   MarkNodeStart();
   switch (fTokenType) {
     case ltInteger:

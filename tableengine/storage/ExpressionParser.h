@@ -163,4 +163,5 @@ private:
   int32_t fColumnBase = 1;       // column of a line's first character
   int32_t fNodeColumnBase = 1;
   int32_t fFirstLine = 1;
+  int fNesting = 0;              // ParsePrimary levels open
 };

@@ -292,6 +292,8 @@ TEST(ExpressionParser, ErrorMessages) {
       {"a /* never closed", pfPredicates, "Missing / in filter expression", 1, 18},
       {"a = ", pfPredicates, "Missing expression in filter expression", 1, 5},
       {"(a = 1", pfPredicates, "Missing ) in filter expression", 1, 7},
+      {"a IN (1, 2", pfPredicates, "Missing ) in filter expression", 1, 11},
+      {"a BETWEEN 1", pfPredicates, "Missing AND in filter expression", 1, 12},
       {"(a = 1 b", pfPredicates, "Expected ) but instead found b in filter expression", 1, 8},
       {"x IS 1", pfPredicates, "Expected NULL or NOT but instead found 1 in filter expression", 1,
        6},
@@ -451,6 +453,19 @@ TEST(ExpressionParser, ErrorsCarryTheCallersCodeAndNames) {
   EXPECT_EQ(error.Text,
             "LORNEX Engine Error # 10051 Filter error for the table 'members' - Missing expression "
             "in filter expression at line 1, column 6");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExpressionParser, RefusesNestingDeeperThanAThousandLevels) {
+  std::string deep = std::string(999, '(') + "1" + std::string(999, ')');
+  EXPECT_EQ(Parse(deep)->DataType, dtInteger);
+  std::string tooDeep = std::string(5000, '(') + "1" + std::string(5000, ')');
+  exptest::TRaisedError error = CatchError([&] { Parse(tooDeep); });
+  EXPECT_EQ(error.Message, "Invalid expression ( found  in filter expression");
+  EXPECT_EQ(error.Column, 1001);
 }
 
 }  // namespace

@@ -93,6 +93,8 @@ TEST(ConvertFieldValue, ToText) {
       {Date(0), 11, false, ""},
       {Time(37800000), 20, true, "10:30"},
       {Time(32707000), 20, true, "09:05:07"},
+      {Time(37800500), 20, true, "10:30:00.500"},  // milliseconds always kept
+      {Time(37801050), 20, true, "10:30:01.050"},
       {Time(-1), 20, false, ""},
       {Stamp(733101.0 * 86400000 + 37800000), 30, true, "2008-02-29 10:30"},
       {Bool(1), 10, true, "True"},
