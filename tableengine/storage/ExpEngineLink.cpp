@@ -15,17 +15,16 @@ void RaiseExpressionError(uint16_t code, const std::string& tableName,
   GetDataEngine()->RaiseError(code, details);
 }
 
-TExpEngineHooks& ExpEngineHooks() {
-  static TExpEngineHooks hooks;
-  return hooks;
+TExpFunctionDescriber& ExpFunctionDescriber() {
+  static TExpFunctionDescriber describer;
+  return describer;
 }
 
 bool FindExpCustomFunction(const std::string& name, TExpFunctionInfo& info) {
-  const TExpEngineHooks& hooks = ExpEngineHooks();
-  return hooks.FindCustomFunction && hooks.FindCustomFunction(name, info);
+  const TExpFunctionDescriber& describe = ExpFunctionDescriber();
+  if (!describe) return false;
+  const TCustomFunctionEntry* entry = GetDataEngine()->FindFunction(name);
+  return entry && describe(*entry, info);
 }
 
-std::string ExpTableDataExtension() {
-  const TExpEngineHooks& hooks = ExpEngineHooks();
-  return hooks.TableDataExtension ? hooks.TableDataExtension() : std::string(".dat");
-}
+std::string ExpTableDataExtension() { return GetDataEngine()->TableDataExtension; }

@@ -15,25 +15,25 @@
                                        const std::string& databaseName, std::string message,
                                        int32_t line, int32_t column);
 
+struct TCustomFunctionEntry;
+
 // Result and argument types of a custom function registered with the engine.
 struct TExpFunctionInfo {
   uint8_t DataType = 0;
   uint8_t SubType = 0;
-  int32_t DataSize = 0;  // the engine's value buffer size of the result type
   std::vector<std::pair<uint8_t, uint8_t>> Arguments;  // type and subtype of each
 };
 
-// Hooks the engine object installs; empty ones mean no custom functions and
-// the default data-file extension ".dat".
-struct TExpEngineHooks {
-  // True and info filled when a custom function of that name (compared
-  // ignoring case) is loaded.
-  std::function<bool(const std::string& name, TExpFunctionInfo& info)> FindCustomFunction;
-  // The engine's table data-file extension, with its point.
-  std::function<std::string()> TableDataExtension;
-};
-TExpEngineHooks& ExpEngineHooks();
+// Reads the result and argument types out of a loaded custom function's
+// definition. The engine component, which writes the definitions, installs
+// it; without one no loaded function can be called from an expression.
+using TExpFunctionDescriber =
+    std::function<bool(const TCustomFunctionEntry& entry, TExpFunctionInfo& info)>;
+TExpFunctionDescriber& ExpFunctionDescriber();
 
-// Through the hooks above, with their defaults.
+// True and info filled when the engine has a custom function of that name
+// loaded (compared ignoring case) and its definition can be read.
 bool FindExpCustomFunction(const std::string& name, TExpFunctionInfo& info);
+
+// The engine's table data-file extension, with its point.
 std::string ExpTableDataExtension();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ExpEngineLink.h"
 #include "tableengine/storage/ExpSqlServices.h"
@@ -1074,7 +1075,7 @@ TExpTokenTreePtr TExpressionParser::ParseCustomFunction(TParseFlags flags) {
   token->Code = fnCustom;
   token->DataType = info.DataType;
   token->SubType = info.SubType;
-  token->SetDataSize(info.DataSize);
+  token->SetDataSize(GetValueBufferSize(info.DataType, info.SubType));
   NextToken();
   ExpectAndSkipChar('(');
   for (size_t i = 0; i < info.Arguments.size(); ++i) {

@@ -95,26 +95,34 @@ inline TExpTokenTreePtr Parse(const std::string& text, TParseFlags flags = pfPre
 
 }  // namespace exptest
 
+#include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/ExpEngineLink.h"
 
 namespace exptest {
 
-// Registers the custom function DOUBLEIT (Integer) -> Integer for the life
-// of the object.
+// Loads the custom function DOUBLEIT (Integer) -> Integer into the process's
+// engine for the life of the object; its definition here is the result type
+// and subtype followed by each argument's.
 struct TCustomFunctionScope {
   TCustomFunctionScope() {
-    ExpEngineHooks().FindCustomFunction = [](const std::string& name, TExpFunctionInfo& info) {
-      std::string upper = name;
-      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (upper != "DOUBLEIT") return false;
-      info.DataType = dtInteger;
-      info.SubType = 0;
-      info.DataSize = 4;
-      info.Arguments = {{dtInteger, 0}};
+    TDataEngine* engine = GetDataEngine();
+    engine->FunctionLoader = [](std::vector<TCustomFunctionEntry>& entries, std::size_t) {
+      entries.push_back({"DoubleIt", {dtInteger, 0, dtInteger, 0}});
+    };
+    engine->LoadFunctions();
+    ExpFunctionDescriber() = [](const TCustomFunctionEntry& entry, TExpFunctionInfo& info) {
+      info.DataType = entry.Definition[0];
+      info.SubType = entry.Definition[1];
+      for (size_t i = 2; i + 1 < entry.Definition.size(); i += 2)
+        info.Arguments.push_back({entry.Definition[i], entry.Definition[i + 1]});
       return true;
     };
   }
-  ~TCustomFunctionScope() { ExpEngineHooks().FindCustomFunction = nullptr; }
+  ~TCustomFunctionScope() {
+    GetDataEngine()->FreeFunctions();
+    GetDataEngine()->FunctionLoader = nullptr;
+    ExpFunctionDescriber() = nullptr;
+  }
 };
 
 }  // namespace exptest
