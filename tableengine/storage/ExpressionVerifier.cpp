@@ -133,6 +133,8 @@ const char* const kScaleError =
 bool TExpTypeSet::Contains(uint8_t type, uint8_t subType) const {
   if (type >= 32 || !(Types & (1u << type))) return false;
   if (AnySubType) return true;
+  // A WIDECHAR string (a CAST target and a field type) counts as a plain string.
+  if (type == dtString && subType == stWideChar) subType = 0;
   return subType < 64 && (SubTypes & (uint64_t(1) << subType));
 }
 

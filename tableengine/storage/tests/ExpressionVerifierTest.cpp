@@ -33,6 +33,7 @@ const std::map<std::string, TField>& Fields() {
       {"Big", {13, dtLargeInt, 0, 8, 0}},     {"Id", {14, dtInteger, stAutoInc, 4, 0}},
       {"Tag", {15, dtString, stFixedChar, 6, 0}}, {"Raw", {16, dtBytes, 0, 16, 0}},
       {"Ratio", {17, dtFloat, 0, 8, 0}},      {"Total", {18, dtBCD, 0, 34, 4}},
+      {"Wide", {19, dtString, stWideChar, 11, 0}},
   };
   return fields;
 }
@@ -166,6 +167,9 @@ TEST(ExpressionVerifier, ResultTypes) {
       {"CASE WHEN Active THEN Qty END", dtSmallInt, 0, 2},
       {"CAST(Age AS VARCHAR(12))", dtString, 0, 13},
       {"CAST(Age AS WIDECHAR(256))", dtString, stWideChar, 257},
+      {"CAST(Age AS WIDECHAR(5)) = 'a'", dtBoolean, 0, 2},
+      {"UPPER(Wide) = Name", dtBoolean, 0, 2},
+      {"Wide + 'x'", dtString, 0, 12},
       {"CAST(Name AS GUID)", dtString, stGuid, 39},
       {"CAST(Age AS BYTES(4))", dtBytes, 0, 4},
       {"CAST(Notes AS BLOB)", dtBlob, 0, 8},
