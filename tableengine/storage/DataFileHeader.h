@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tableengine/storage/EngineDateTime.h"
+
 // The 512-byte header of a data file, byte for byte as stored at offset 0,
 // with typed access to its fields. The header is never encrypted.
 class TDataFileHeader {
@@ -13,7 +15,7 @@ public:
   static constexpr std::size_t kDigestSize = 16;
   static constexpr std::size_t kMaxDescriptionLength = 100;
   // The stored last-update value is the day-number date-time minus this.
-  static constexpr double kLastUpdateBias = 693594.0;
+  static constexpr double kLastUpdateBias = kDayNumberOfDateTimeZero;
 
   enum : std::size_t {
     kOfsChangeCounter = 0,

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "tableengine/storage/DataFileLayout.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/SqlTextForms.h"
 
 namespace {
 
@@ -40,9 +42,6 @@ public:
   bool Repairing() const { return !fVerifyOnly; }
   bool Valid() const { return fValid; }
   bool ValidText(const TFieldDescriptor& field, const std::string& text) const {
-    if (text.empty()) return true;
-    if (IsSizedType(field.DataType())) return true;
-    if (field.DataType() == 3) return false;
     return !fContext.IsValidValueText || fContext.IsValidValueText(field, text);
   }
 
@@ -52,7 +51,45 @@ private:
   bool fValid = true;
 };
 
+template <typename TReader>
+bool Reads(TReader reader) {
+  try {
+    reader();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool InRange(const std::string& text, std::int64_t low, std::int64_t high) {
+  std::int64_t value = 0;
+  return TryTextToInt64(text, value) && value >= low && value <= high;
+}
+
 }  // namespace
+
+bool IsValidValueText(const TFieldDescriptor& field, const std::string& text) {
+  if (text.empty()) return true;
+  const std::uint8_t type = field.DataType();
+  if (IsSizedType(type)) return true;
+  const std::string word = TrimmedUpper(text);
+  const bool currentDate = word == "CURRENT_DATE", currentTime = word == "CURRENT_TIME";
+  switch (type) {
+    case dtDate: return currentDate || Reads([&] { SqlTextToDate(text); });
+    case dtBoolean: return Reads([&] { SqlTextToBoolean(text); });
+    case dtSmallInt: return InRange(text, -32768, 32767);
+    case dtInteger: return InRange(text, INT32_MIN, INT32_MAX);
+    case dtFloat: return Reads([&] { SqlTextToFloat(text); });
+    case dtBCD: return Reads([&] { SqlTextToCurrency(text); });
+    case dtTime: return currentTime || Reads([&] { SqlTextToTime(text); });
+    case dtTimestamp:
+      return currentDate || currentTime || word == "CURRENT_TIMESTAMP" || Reads([&] { SqlTextToTimestamp(text); }) ||
+             Reads([&] { SqlTextToDate(text); }) || Reads([&] { SqlTextToTime(text); });
+    case dtWord: return InRange(text, 0, 65535);
+    case dtLargeInt: return InRange(text, INT64_MIN, INT64_MAX);
+    default: return false;  // BLOBs admit no text; unknown types none either
+  }
+}
 
 TDataHeaderCheckResult CheckDataHeader(TDataFileHeader& header, std::vector<TFieldDescriptor>& fields,
                                        std::uint64_t fileSize, bool verifyOnly,
@@ -69,7 +106,7 @@ TDataHeaderCheckResult CheckDataHeader(TDataFileHeader& header, std::vector<TFie
     const std::string number = std::to_string(field.FieldNumber());
     const std::string name = RawName(field);  // messages name the field as read
     std::uint16_t storedSize =
-        TFieldDescriptor::StoredSizeOf(field.DataType(), field.SubType(), field.Length());
+        static_cast<std::uint16_t>(StoredFieldSize(field.DataType(), field.SubType(), field.Length()));
 
     if (name.empty()) {
       check.Finding("Invalid field name (blank) for field # " + number + kInHeader, kFixed);
@@ -101,7 +138,7 @@ TDataHeaderCheckResult CheckDataHeader(TDataFileHeader& header, std::vector<TFie
                       kFixed);
         if (check.Repairing()) {
           field.SetLength(limit);
-          storedSize = TFieldDescriptor::StoredSizeOf(type, field.SubType(), limit);
+          storedSize = static_cast<std::uint16_t>(StoredFieldSize(type, field.SubType(), limit));
         }
       } else if (field.Length() == 0) {
         check.Finding("Invalid field length for field " + name + kInHeader + " (0)", ", error cannot be fixed");

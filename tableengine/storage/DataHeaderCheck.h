@@ -11,10 +11,16 @@
 // The field and record-level checks of a data file's header and descriptors,
 // shared by verification (which stops at the first finding) and repair
 // (which logs every finding and mends what it can).
+// True when a minimum, maximum or default text suits the field: empty, any
+// text for strings and bytes, none for BLOBs, else a value of the field's
+// type in the engine's standard text form (or, for dates and times, the
+// CURRENT_ words that fit the type, in any case).
+bool IsValidValueText(const TFieldDescriptor& field, const std::string& text);
+
 struct TDataHeaderCheckContext {
-  // Answers whether a minimum, maximum or default text reads as a value of
-  // the field's type; the default accepts every text.
-  std::function<bool(const TFieldDescriptor& field, const std::string& text)> IsValidValueText;
+  // Answers whether a minimum, maximum or default text suits the field.
+  std::function<bool(const TFieldDescriptor& field, const std::string& text)> IsValidValueText =
+      ::IsValidValueText;
   // Receives one line per finding.
   std::function<void(const std::string& line)> Log;
 };

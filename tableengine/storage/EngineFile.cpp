@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "tableengine/storage/DataEngine.h"
+
 namespace {
 
 std::uint16_t CodeOfErrno(int error) {
@@ -42,7 +44,11 @@ TEngineFile::~TEngineFile() {
   }
 }
 
-void TEngineFile::RaiseError(std::uint16_t code) const { throw EEngineFileError(code, GetFileName()); }
+void TEngineFile::RaiseError(std::uint16_t code) const {
+  TEngineErrorDetails details;
+  details.TableName = GetFileName();
+  GetDataEngine()->RaiseError(code, details);
+}
 
 void TEngineFile::Open() {
   fMarkedReadOnly = false;

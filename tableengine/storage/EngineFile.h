@@ -4,20 +4,9 @@
 #include <mutex>
 #include <string>
 
-#include "foundation/ExceptionBase.h"
 
 class TBaseFile;
 
-// An engine error raised by a table file: the code and the name of the file.
-class EEngineFileError : public EBaseException {
-public:
-  EEngineFileError(std::uint16_t code, const std::string& fileName)
-      : EBaseException("LORNEX Engine Error # " + std::to_string(code) + " " + fileName), fCode(code) {}
-  std::uint16_t Code() const { return fCode; }
-
-private:
-  std::uint16_t fCode;
-};
 
 // A named file of the engine on the file layer's shared object for that name
 // (a physical file, or a file of the in-memory database). Every failure is

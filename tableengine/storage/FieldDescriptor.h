@@ -86,8 +86,6 @@ public:
   // Sets the stored size and the value scale from type, subtype, declared
   // length and scale.
   void ComputeStoredSize();
-  // Stored size in a record of a value of the type; 0 for an unknown type.
-  static std::uint16_t StoredSizeOf(std::uint8_t type, std::uint8_t subType, std::uint16_t length);
 
 private:
   std::array<std::uint8_t, kSize> fBytes;

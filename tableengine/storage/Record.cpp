@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "tableengine/storage/ByteOrder.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/ShortString.h"
 #include "tableengine/storage/DataFile.h"
 #include "tableengine/storage/DataFileLayout.h"
 
@@ -33,24 +34,24 @@ void TRecord::SetStatus(std::uint8_t status) {
 }
 
 std::uint32_t TRecord::GetNextDeleted() const {
-  return HasPrefix() && GetStatus() == kStatusDeleted ? GetUInt32LE(Data() + kOfsNextOrSelf) : 0;
+  return HasPrefix() && GetStatus() == kStatusDeleted ? ReadUInt32LE(Data() + kOfsNextOrSelf) : 0;
 }
 
 void TRecord::SetNextDeleted(std::uint32_t record) {
   if (!HasPrefix()) return;
-  PutUInt32LE(Data() + kOfsNextOrSelf, record);
+  WriteUInt32LE(Data() + kOfsNextOrSelf, record);
   SetDirty(true);
 }
 
 void TRecord::SetPhysicalNumber(std::uint32_t record) {
-  if (HasPrefix()) PutUInt32LE(Data() + kOfsNextOrSelf, record);
+  if (HasPrefix()) WriteUInt32LE(Data() + kOfsNextOrSelf, record);
 }
 
-std::uint32_t TRecord::GetRecordID() const { return HasPrefix() ? GetUInt32LE(Data() + kOfsRecordID) : 0; }
+std::uint32_t TRecord::GetRecordID() const { return HasPrefix() ? ReadUInt32LE(Data() + kOfsRecordID) : 0; }
 
 void TRecord::SetRecordID(std::uint32_t id) {
   if (!HasPrefix()) return;
-  PutUInt32LE(Data() + kOfsRecordID, id);
+  WriteUInt32LE(Data() + kOfsRecordID, id);
   SetDirty(true);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,4 +30,19 @@ inline bool SameShortText(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
+}
+
+// A short string stored as a length byte followed by up to maxLength bytes.
+// Reading clamps a damaged length byte to maxLength.
+inline std::string GetShortStringField(const std::uint8_t* p, std::size_t maxLength) {
+  std::size_t n = p[0];
+  if (n > maxLength) n = maxLength;
+  return std::string(reinterpret_cast<const char*>(p + 1), n);
+}
+// Stores text cut to maxLength bytes and zero-fills the rest of the field.
+inline void PutShortStringField(std::uint8_t* p, std::size_t maxLength, const std::string& text) {
+  const std::size_t n = text.size() < maxLength ? text.size() : maxLength;
+  p[0] = static_cast<std::uint8_t>(n);
+  std::memcpy(p + 1, text.data(), n);
+  std::memset(p + 1 + n, 0, maxLength - n);
 }

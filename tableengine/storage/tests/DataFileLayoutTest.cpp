@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "tableengine/storage/ByteOrder.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/ShortString.h"
 #include "tableengine/storage/DataFileHeader.h"
 #include "tableengine/storage/DataFileLayout.h"
 #include "tableengine/storage/FieldDescriptor.h"
@@ -45,24 +46,24 @@ TEST(DataFileHeader, FieldsSitAtTheirFileOffsets) {
   EXPECT_EQ(b[0], 0x04);
   EXPECT_EQ(b[3], 0x01);
   EXPECT_EQ(b[8], 6);
-  EXPECT_EQ(GetUInt32LE(b + 25), 7u);
-  EXPECT_EQ(GetInt32LE(b + 29), 11);
-  EXPECT_EQ(GetUInt32LE(b + 33), 0xA1B2C3D4u);
-  EXPECT_EQ(GetUInt32LE(b + 37), 99u);
-  EXPECT_EQ(GetInt32LE(b + 41), -2);
+  EXPECT_EQ(ReadUInt32LE(b + 25), 7u);
+  EXPECT_EQ(static_cast<std::int32_t>(ReadUInt32LE(b + 29)), 11);
+  EXPECT_EQ(ReadUInt32LE(b + 33), 0xA1B2C3D4u);
+  EXPECT_EQ(ReadUInt32LE(b + 37), 99u);
+  EXPECT_EQ(static_cast<std::int32_t>(ReadUInt32LE(b + 41)), -2);
   EXPECT_EQ(b[45], 0x34);
   EXPECT_EQ(b[46], 0x12);
-  EXPECT_EQ(GetUInt16LE(b + 47), 1024);
-  EXPECT_EQ(GetUInt16LE(b + 49), 3);
-  EXPECT_EQ(GetUInt32LE(b + 51), 512u);
-  EXPECT_EQ(GetUInt32LE(b + 55), 5u);
-  EXPECT_EQ(GetUInt32LE(b + 59), 4096u);
+  EXPECT_EQ(ReadUInt16LE(b + 47), 1024);
+  EXPECT_EQ(ReadUInt16LE(b + 49), 3);
+  EXPECT_EQ(ReadUInt32LE(b + 51), 512u);
+  EXPECT_EQ(ReadUInt32LE(b + 55), 5u);
+  EXPECT_EQ(ReadUInt32LE(b + 59), 4096u);
   EXPECT_EQ(b[71], 7);
   EXPECT_EQ(std::memcmp(b + 72, "Members", 7), 0);
   EXPECT_EQ(b[172], 1);
-  EXPECT_EQ(GetUInt32LE(b + 189), 1033u);
-  EXPECT_EQ(GetUInt16LE(b + 193), 2);
-  EXPECT_EQ(GetUInt16LE(b + 195), 3);
+  EXPECT_EQ(ReadUInt32LE(b + 189), 1033u);
+  EXPECT_EQ(ReadUInt16LE(b + 193), 2);
+  EXPECT_EQ(ReadUInt16LE(b + 195), 3);
   EXPECT_EQ(b[197], 1);
   for (std::size_t i = 198; i < 512; ++i) ASSERT_EQ(b[i], 0) << i;
 }
@@ -70,7 +71,7 @@ TEST(DataFileHeader, FieldsSitAtTheirFileOffsets) {
 TEST(DataFileHeader, LastUpdateIsStoredLessTheDayNumberBias) {
   TDataFileHeader h;
   h.SetLastUpdate(45292.0);  // 2024-01-01 00:00
-  EXPECT_EQ(GetDoubleLE(h.Bytes() + 63), -648302.0);
+  EXPECT_EQ(ReadDoubleLE(h.Bytes() + 63), -648302.0);
   EXPECT_EQ(h.LastUpdate(), 45292.0);
 }
 
@@ -101,16 +102,16 @@ TEST(FieldDescriptor, FieldsSitAtTheirOffsets) {
   f.SetDefaultValue("x@y");
   f.SetCompression(6);
   const std::uint8_t* b = f.Bytes();
-  EXPECT_EQ(GetUInt16LE(b + 0), 3);
+  EXPECT_EQ(ReadUInt16LE(b + 0), 3);
   EXPECT_EQ(b[2], 5);
   EXPECT_EQ(std::memcmp(b + 3, "Email", 5), 0);
   EXPECT_EQ(b[63], 7);
   EXPECT_EQ(b[164], 1);
   EXPECT_EQ(b[165], 31);
-  EXPECT_EQ(GetUInt16LE(b + 166), 80);
-  EXPECT_EQ(GetUInt16LE(b + 169), 81);
+  EXPECT_EQ(ReadUInt16LE(b + 166), 80);
+  EXPECT_EQ(ReadUInt16LE(b + 169), 81);
   EXPECT_EQ(b[171], 2);
-  EXPECT_EQ(GetUInt16LE(b + 172), 25);
+  EXPECT_EQ(ReadUInt16LE(b + 172), 25);
   EXPECT_EQ(b[174], 1);
   EXPECT_EQ(b[175], 2);
   EXPECT_EQ(b[176], 1);
@@ -123,18 +124,6 @@ TEST(FieldDescriptor, FieldsSitAtTheirOffsets) {
   f.SetName(std::string(70, 'n'));
   EXPECT_EQ(b[2], 60);
   EXPECT_EQ(b[63], 7);  // the description's length byte survives a long name
-}
-
-TEST(FieldDescriptor, StoredSizesFollowTheTypeTable) {
-  struct Case { std::uint8_t type, subType; std::uint16_t length, size; };
-  const Case cases[] = {
-      {1, 0, 10, 11}, {1, 32, 10, 21}, {1, 50, 38, 39}, {2, 0, 0, 4}, {3, 22, 0, 8}, {4, 0, 0, 2},
-      {5, 0, 0, 2},   {6, 29, 0, 4},   {7, 21, 0, 8},   {8, 0, 0, 34}, {9, 0, 16, 16}, {10, 0, 0, 4},
-      {11, 0, 0, 8},  {12, 0, 0, 2},   {15, 0, 40, 40}, {18, 0, 0, 8}, {0, 0, 0, 0},  {13, 0, 5, 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(TFieldDescriptor::StoredSizeOf(c.type, c.subType, c.length), c.size)
-        << int(c.type) << "/" << int(c.subType);
 }
 
 TEST(DataFileLayout, OneIntegerFieldGivesRecordsOfThirtyTwoBytesAfterOneDescriptor) {

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "tableengine/storage/ByteOrder.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/ShortString.h"
 #include "tableengine/storage/MD5Routines.h"
 #include "tableengine/storage/tests/DataFileTestSupport.h"
 #include "testsupport/TempDir.h"
@@ -68,22 +69,22 @@ TEST(DataFile, NewFileLaysOutHeaderDescriptorsAndRecords) {
   TMD5Digest digest;
   CalcMD5DigestOfString("QVT-ENGINE", digest);
   EXPECT_TRUE(std::equal(digest.begin(), digest.end(), bytes.begin() + 9));
-  EXPECT_EQ(GetUInt32LE(&bytes[25]), 0u);
-  EXPECT_EQ(GetInt32LE(&bytes[29]), 3);
-  EXPECT_EQ(GetUInt16LE(&bytes[45]), 32);
-  EXPECT_EQ(GetUInt16LE(&bytes[47]), 1);
+  EXPECT_EQ(ReadUInt32LE(&bytes[25]), 0u);
+  EXPECT_EQ(static_cast<std::int32_t>(ReadUInt32LE(&bytes[29])), 3);
+  EXPECT_EQ(ReadUInt16LE(&bytes[45]), 32);
+  EXPECT_EQ(ReadUInt16LE(&bytes[47]), 1);
   EXPECT_EQ(bytes[197], 1);  // written because it had changed
   // The descriptor at 512.
-  EXPECT_EQ(GetUInt16LE(&bytes[512]), 1);
+  EXPECT_EQ(ReadUInt16LE(&bytes[512]), 1);
   EXPECT_EQ(bytes[514], 6);
   EXPECT_EQ(std::string(bytes.begin() + 515, bytes.begin() + 521), "Amount");
   EXPECT_EQ(bytes[512 + 164], 6);
-  EXPECT_EQ(GetUInt16LE(&bytes[512 + 169]), 4);
-  EXPECT_EQ(GetUInt16LE(&bytes[512 + 172]), 25);
+  EXPECT_EQ(ReadUInt16LE(&bytes[512 + 169]), 4);
+  EXPECT_EQ(ReadUInt16LE(&bytes[512 + 172]), 25);
   // Record 2 at 1280 + 32: active, its own number, its RecordID.
   EXPECT_EQ(bytes[1312], 0);
-  EXPECT_EQ(GetUInt32LE(&bytes[1313]), 2u);
-  EXPECT_EQ(GetUInt32LE(&bytes[1317]), 2u);
+  EXPECT_EQ(ReadUInt32LE(&bytes[1313]), 2u);
+  EXPECT_EQ(ReadUInt32LE(&bytes[1317]), 2u);
 }
 
 TEST(DataFile, ReopenReadsTheLayoutBackAndFindsFieldsByName) {
@@ -148,9 +149,9 @@ TEST(DataFile, HeaderWriteStampsTheLastUpdateAndMovesTheChangeCounter) {
   EXPECT_TRUE(file.WriteHeader(true));
   EXPECT_EQ(file.ChangeCounter(), counter + 1);
   const auto bytes = FileBytes(path);
-  EXPECT_EQ(GetUInt32LE(&bytes[0]), counter + 1);
+  EXPECT_EQ(ReadUInt32LE(&bytes[0]), counter + 1);
   EXPECT_EQ(bytes[197], 0);  // forced, not changed
-  const double stored = GetDoubleLE(&bytes[63]);
+  const double stored = ReadDoubleLE(&bytes[63]);
   const double now = static_cast<double>(std::time(nullptr)) / 86400.0 + 25569.0;
   EXPECT_LT(std::fabs(stored + 693594.0 - now), 1.0);  // local time: within a day of UTC
   EXPECT_DOUBLE_EQ(file.GetLastUpdate(), stored + 693594.0);

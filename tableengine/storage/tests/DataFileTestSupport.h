@@ -11,6 +11,7 @@
 #include "tableengine/storage/CursorServices.h"
 #include "tableengine/storage/DataFile.h"
 #include "tableengine/storage/FieldDescriptor.h"
+#include "tableengine/storage/LORNEXEngineError.h"
 #include "tableengine/storage/Record.h"
 #include "tableengine/storage/TableFileOwner.h"
 
@@ -20,8 +21,8 @@ namespace qvt::test {
 inline std::uint16_t ErrorCodeOf(const std::function<void()>& action) {
   try {
     action();
-  } catch (const EEngineFileError& e) {
-    return e.Code();
+  } catch (const ELORNEXEngineError& e) {
+    return e.ErrorCode();
   }
   return 0;
 }

@@ -43,7 +43,6 @@ struct Table {
   TDataHeaderCheckResult Check(bool verifyOnly, std::vector<std::string>* log) {
     TDataHeaderCheckContext context;
     context.Log = [log](const std::string& line) { log->push_back(line); };
-    context.IsValidValueText = [](const TFieldDescriptor&, const std::string& text) { return text != "bad"; };
     return CheckDataHeader(header, fields, fileSize, verifyOnly, context);
   }
 };
@@ -219,4 +218,23 @@ TEST(DataHeaderCheck, ValueTextsOfSizedTypesAreNotCheckedAndBlobsAdmitNone) {
   b.fields[0].SetDefaultValue("x");
   EXPECT_FALSE(b.Check(true, &log).Valid);
   EXPECT_EQ(log.back(), "Invalid default value for field Id in table header");
+}
+
+TEST(DataHeaderCheck, ValueTextsMustReadAsValuesOfTheFieldsType) {
+  struct Case { std::uint8_t type; const char* text; bool valid; };
+  const Case cases[] = {
+      {2, "2024-01-31", true},  {2, "current_date", true},   {2, "31.01.2024x", false}, {2, "CURRENT_TIME", false},
+      {4, "True", true},        {4, "maybe", false},         {5, "-32768", true},       {5, "32768", false},
+      {6, "2147483647", true},  {6, "2147483648", false},    {6, "12a", false},         {7, "1.5e3", true},
+      {7, "x", false},          {8, "12.3456", true},        {10, "23:59:59.999", true}, {10, "Current_Time", true},
+      {10, "25:00", false},     {11, "2024-01-31 10:00", true}, {11, "2024-01-31", true}, {11, "10:00", true},
+      {11, "CURRENT_TIMESTAMP", true}, {11, "later", false}, {12, "65535", true},      {12, "-1", false},
+      {18, "-9223372036854775808", true}, {18, "9223372036854775808", false}, {3, "x", false}, {3, "", true},
+      {1, "anything", true},    {9, "anything", true},       {15, "anything", true},
+  };
+  for (const Case& c : cases) {
+    TFieldDescriptor f;
+    f.SetDataType(c.type);
+    EXPECT_EQ(IsValidValueText(f, c.text), c.valid) << int(c.type) << " " << c.text;
+  }
 }
