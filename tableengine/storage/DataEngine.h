@@ -41,6 +41,8 @@ public:
 
   // Stores the signature text and its MD5 digest.
   void SetEngineSignature(const std::string& signature);
+  // The MD5 digest of the engine's built-in signature text.
+  static const TMD5Digest& BuiltInSignatureDigest();
   // Switches the engine on: sets the lock file name, the limits and lock
   // geometry from LargeFileSupport and loads the custom functions.
   void Activate(const std::string& lockFileName);

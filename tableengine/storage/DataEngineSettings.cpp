@@ -36,6 +36,15 @@ private:
 
 TDataEngine::TDataEngine() { SetEngineSignature(kEngineSignature); }
 
+const TMD5Digest& TDataEngine::BuiltInSignatureDigest() {
+  static const TMD5Digest digest = [] {
+    TMD5Digest d;
+    CalcMD5DigestOfString(kEngineSignature, d);
+    return d;
+  }();
+  return digest;
+}
+
 TDataEngine::~TDataEngine() {
   Deactivate();
   FreeAllSessions();

@@ -6,26 +6,24 @@
 #include <ctime>
 
 #include "tableengine/storage/CursorServices.h"
+#include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataFileLayout.h"
 #include "tableengine/storage/DataHeaderCheck.h"
 #include "tableengine/storage/MD5Routines.h"
 #include "tableengine/storage/Record.h"
+#include "tableengine/storage/ShortString.h"
 
 using namespace DataFileLayout;
 
 namespace {
 
-// Engine settings and limits this file follows.
-constexpr std::int64_t kMaxFileSize = 128000000000LL;
-constexpr std::int64_t kMaxRecordCount = 1000000000LL;
-constexpr std::int64_t kRecordLockBase = 0x7FFFFFFFFFFFFFFFLL;
-constexpr std::int64_t kMaxTableDataBufferSize = 32768;
-constexpr std::int64_t kMaxTableDataBufferCount = 8192;
-constexpr std::int64_t kSemaphoreCount = 1024;
-
-void EngineSignatureDigest(TMD5Digest& digest) { CalcMD5DigestOfString("QVT-ENGINE", digest); }
-bool IsKnownTableVersion(std::uint8_t version) { return version < 7; }
-bool IsLocaleInstalled(std::uint32_t locale) { return locale == 0 || true; }
+// A table's locale is usable when it is 0 or among the engine's locales,
+// which are the system's installed ones.
+bool IsLocaleInstalled(std::uint32_t locale) {
+  if (locale == 0) return true;
+  const auto& locales = GetDataEngine()->Locales();
+  return std::any_of(locales.begin(), locales.end(), [&](const TDataLocale& l) { return l.LocaleId == locale; });
+}
 
 std::uint32_t NextCounterValue(std::uint32_t value) { return value >= 2147483647u ? 1u : value + 1u; }
 
@@ -40,18 +38,6 @@ double LocalNow() {
   const double localSeconds = static_cast<double>(seconds + local.tm_gmtoff) + millis / 1000.0;
   return localSeconds / 86400.0 + 25569.0;
 }
-
-bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 
 }  // namespace
 
@@ -84,11 +70,9 @@ void TDataFile::Open() {
   fFields.clear();
   ReadHeader();
   if (fHeader.FormatVersion() != TDataFileHeader::kFormatVersion)
-    RaiseError(IsKnownTableVersion(fHeader.FormatVersion()) ? 12035 : 12036);
-  TMD5Digest current;
-  EngineSignatureDigest(current);
-  TMD5Digest builtIn;
-  CalcMD5DigestOfString("QVT-ENGINE", builtIn);
+    RaiseError(TDataEngine::IsKnownTableVersion(fHeader.FormatVersion()) ? 12035 : 12036);
+  const TMD5Digest& current = GetDataEngine()->SignatureDigest;
+  const TMD5Digest& builtIn = TDataEngine::BuiltInSignatureDigest();
   if (std::memcmp(fHeader.SignatureDigest(), current.data(), current.size()) != 0 &&
       std::memcmp(fHeader.SignatureDigest(), builtIn.data(), builtIn.size()) != 0)
     RaiseError(12036);
@@ -109,9 +93,7 @@ void TDataFile::CreateFile() {
   fHeader.Clear();
   fFields.clear();
   fHeader.SetFormatVersion(TDataFileHeader::kFormatVersion);
-  TMD5Digest digest;
-  EngineSignatureDigest(digest);
-  fHeader.SetSignatureDigest(digest.data());
+  fHeader.SetSignatureDigest(GetDataEngine()->SignatureDigest.data());
   fHeader.SetNextPhysicalRecord(1);
   fHeaderDirty = true;
   fDescriptorsDirty = false;
@@ -125,7 +107,8 @@ std::unique_ptr<TBuffer> TDataFile::NewBuffer() { return std::make_unique<TRecor
 void TDataFile::RaiseCorrupt() { RaiseError(8962); }
 
 void TDataFile::CheckSizeLimit() {
-  if (LastBufferNumber() >= kMaxRecordCount || GetFileSize() > kMaxFileSize) RaiseError(9479);
+  const TDataEngine* engine = GetDataEngine();
+  if (LastBufferNumber() >= engine->MaxRecordCount || GetFileSize() > engine->MaxFileSize) RaiseError(9479);
 }
 
 void TDataFile::AddBuffer() {
@@ -134,10 +117,12 @@ void TDataFile::AddBuffer() {
 }
 
 std::int32_t TDataFile::MaxBufferCount() const {
+  const TDataEngine* engine = GetDataEngine();
+  const std::int64_t count = engine->MaxTableDataBufferCount;
   const std::int64_t length = GetRecordLength();
-  if (length == 0) return static_cast<std::int32_t>(kMaxTableDataBufferCount);
-  const std::int64_t bySize = kMaxTableDataBufferSize / (length + static_cast<std::int64_t>(sizeof(TRecord)));
-  return static_cast<std::int32_t>(std::max<std::int64_t>(1, std::min(bySize, kMaxTableDataBufferCount)));
+  if (length == 0) return static_cast<std::int32_t>(count);
+  const std::int64_t bySize = engine->MaxTableDataBufferSize / (length + static_cast<std::int64_t>(sizeof(TRecord)));
+  return static_cast<std::int32_t>(std::max<std::int64_t>(1, std::min(bySize, count)));
 }
 
 std::int32_t TDataFile::ReadAheadDefault() const { return std::max<std::int32_t>(1, Capacity() / 2); }
@@ -301,10 +286,10 @@ const TFieldDescriptor* TDataFile::FindFieldByName(const std::string& name) cons
 }
 
 std::int32_t TDataFile::FieldNumberOfName(const std::string& name) const {
-  if (SameTextIgnoringCase(name, "RecordID")) return kRecordIDField;
-  if (SameTextIgnoringCase(name, "RecordHash")) return kRecordHashField;
+  if (SameShortText(name, "RecordID")) return kRecordIDField;
+  if (SameShortText(name, "RecordHash")) return kRecordHashField;
   for (std::size_t i = 0; i < fFields.size(); ++i)
-    if (SameTextIgnoringCase(fFields[i].Name(), name)) return static_cast<std::int32_t>(i + 1);
+    if (SameShortText(fFields[i].Name(), name)) return static_cast<std::int32_t>(i + 1);
   return 0;
 }
 
@@ -387,21 +372,25 @@ std::uint32_t TDataFile::NextBlobStamp() {
 
 // --- locks ---
 
-std::int64_t TDataFile::RecordLockBase() const { return kRecordLockBase; }
+// The record bytes lie below R = RecordLockBase, one per record; the
+// semaphores below the M = MaxRecordCount bytes of the records.
+namespace {
+std::int64_t RecordBase() { return GetDataEngine()->RecordLockBase; }
+std::int64_t RecordRange() { return GetDataEngine()->MaxRecordCount64; }
+bool IsSemaphore(std::uint32_t n) { return n >= 1 && n <= GetDataEngine()->SemaphoreCount; }
+}  // namespace
 
-bool TDataFile::LockRecord(std::uint32_t record) { return LockRange(RecordLockBase() - record, 1); }
-bool TDataFile::UnlockRecord(std::uint32_t record) { return UnlockRange(RecordLockBase() - record, 1); }
-bool TDataFile::LockAllRecords() { return LockRange(RecordLockBase() - kMaxRecordCount, kMaxRecordCount); }
-bool TDataFile::UnlockAllRecords() { return UnlockRange(RecordLockBase() - kMaxRecordCount, kMaxRecordCount); }
+bool TDataFile::LockRecord(std::uint32_t record) { return LockRange(RecordBase() - record, 1); }
+bool TDataFile::UnlockRecord(std::uint32_t record) { return UnlockRange(RecordBase() - record, 1); }
+bool TDataFile::LockAllRecords() { return LockRange(RecordBase() - RecordRange(), RecordRange()); }
+bool TDataFile::UnlockAllRecords() { return UnlockRange(RecordBase() - RecordRange(), RecordRange()); }
 
 bool TDataFile::LockSemaphore(std::uint32_t semaphore) {
-  if (semaphore < 1 || semaphore > kSemaphoreCount) return false;
-  return LockRange(RecordLockBase() - kMaxRecordCount - semaphore, 1);
+  return IsSemaphore(semaphore) && LockRange(RecordBase() - RecordRange() - semaphore, 1);
 }
 
 bool TDataFile::UnlockSemaphore(std::uint32_t semaphore) {
-  if (semaphore < 1 || semaphore > kSemaphoreCount) return false;
-  return UnlockRange(RecordLockBase() - kMaxRecordCount - semaphore, 1);
+  return IsSemaphore(semaphore) && UnlockRange(RecordBase() - RecordRange() - semaphore, 1);
 }
 
 void TDataFile::CopyHeaderImage(std::uint8_t* target) const { std::memcpy(target, fHeader.Bytes(), TDataFileHeader::kSize); }

@@ -131,7 +131,6 @@ public:
 
 private:
   void SetHeaderDirty();
-  std::int64_t RecordLockBase() const;
 
   TDataFileHeader fHeader;
   bool fHeaderDirty = false;

@@ -285,3 +285,13 @@ TEST(DataFile, RecordLocksAreHeldPerOpenFile) {
   EXPECT_FALSE(first.LockSemaphore(1025));
   EXPECT_TRUE(first.LockSemaphore(1024));  // below the record range
 }
+
+TEST(DataFile, VerifyRefusesALocaleTheEngineDoesNotKnow) {
+  TempDir dir;
+  TDataFile file(nullptr);
+  CreateDataFile(file, dir.file("locale.dat"), {MakeField("Id", 6)});
+  file.SetTableAttributes(0x7A7A, 0, 0, false, nullptr, "", 4096, 512, 0);
+  EXPECT_EQ(ErrorCodeOf([&] { file.VerifyHeader(); }), 15878);
+  file.SetTableAttributes(0, 0, 0, false, nullptr, "", 4096, 512, 0);
+  EXPECT_NO_THROW(file.VerifyHeader());
+}
