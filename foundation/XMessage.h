@@ -11,3 +11,14 @@ struct TXMessage {
   QString CharSet;        // character set sent with the message; empty for the default
   bool Urgent = false;    // sent with high priority
 };
+
+// A message record; a plain-text message with an empty PlainTextBody takes Body as it.
+TXMessage MakeXMessage(const QString& Subject, const QString& Body, const QString& PlainTextBody,
+                       bool IsHTML, const QString& CharSet, bool Urgent);
+
+// A plain-text message whose PlainTextBody is Body.
+TXMessage MakeTextXMessage(const QString& Subject, const QString& Body, const QString& CharSet,
+                           bool Urgent);
+
+// The message's text: PlainTextBody of an HTML message, else Body.
+QString GetXMessageText(const TXMessage& M);
