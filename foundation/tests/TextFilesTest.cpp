@@ -3,38 +3,25 @@
 #include <QFile>
 
 #include "foundation/TextFiles.h"
-#include "testsupport/TempDir.h"
+#include "foundation/tests/TempFolderTest.h"
 
-namespace {
+namespace fs = std::filesystem;
 
-QByteArray ReadBytes(const std::string& name) {
-  QFile f(QString::fromStdString(name));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+class TextFiles : public TempFolderTest {};
 
-void WriteBytes(const std::string& name, const QByteArray& bytes) {
-  QFile f(QString::fromStdString(name));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
-}  // namespace
-
-TEST(TextFiles, ReadsUtf8AndFallsBackToWindows1252) {
-  qvt::test::TempDir dir;
-  const std::string utf8 = dir.file("utf8.txt"), old = dir.file("old.txt");
-  WriteBytes(utf8, "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\r\n\xE2\x82\xAC 5\r\n");
-  WriteBytes(old, "Gr\xFC\xDF" "e\r\n\x80 5 \x93q\x94 \x81\x9F\r\n");
+TEST_F(TextFiles, ReadsUtf8AndFallsBackToWindows1252) {
+  const QString utf8 = Write("utf8.txt", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\r\n\xE2\x82\xAC 5\r\n");
+  const QString old = Write("old.txt", "Gr\xFC\xDF" "e\r\n\x80 5 \x93q\x94 \x81\x9F\r\n");
   bool ok = false;
-  EXPECT_EQ(ReadTextFile(QString::fromStdString(utf8), &ok), QString::fromUtf8("Gr\u00fc\u00dfe\n\u20ac 5\n"));
+  EXPECT_EQ(ReadTextFile(utf8, &ok), QString::fromUtf8("Gr\u00fc\u00dfe\n\u20ac 5\n"));
   EXPECT_TRUE(ok);
-  EXPECT_EQ(ReadTextLines(QString::fromStdString(old), &ok),
+  EXPECT_EQ(ReadTextLines(old, &ok),
             QStringList({QString::fromUtf8("Gr\u00fc\u00dfe"),
                          QString::fromUtf8("\u20ac 5 \u201cq\u201d \u0081\u0178")}));
   EXPECT_TRUE(ok);
 }
 
-TEST(TextFiles, Windows1252MapsEveryByte) {
+TEST_F(TextFiles, Windows1252MapsEveryByte) {
   QByteArray all;
   for (int b = 0; b < 256; ++b) all.append(char(b));
   const QString text = DecodeText(all);  // not valid UTF-8
@@ -49,13 +36,12 @@ TEST(TextFiles, Windows1252MapsEveryByte) {
   EXPECT_EQ(DecodeText("\xC0\x80"), QString::fromUtf8("\u00c0\u20ac"));  // overlong UTF-8 is not UTF-8
 }
 
-TEST(TextFiles, WritesUtf8WithLfAndReplacesTheFileWhole) {
-  qvt::test::TempDir dir;
+TEST_F(TextFiles, WritesUtf8WithLfAndReplacesTheFileWhole) {
   const QString name = QString::fromStdString(dir.file("out.txt"));
   ASSERT_TRUE(WriteTextFile(name, QString::fromUtf8("a\r\nb\u20ac\nc\rd")));
-  EXPECT_EQ(ReadBytes(dir.file("out.txt")), QByteArray("a\nb\xE2\x82\xAC\nc\rd"));
+  EXPECT_EQ(Read(Path("out.txt")), QByteArray("a\nb\xE2\x82\xAC\nc\rd"));
   ASSERT_TRUE(WriteTextLines(name, {"x", "", "y"}, true));
-  EXPECT_EQ(ReadBytes(dir.file("out.txt")), QByteArray("x\n\ny\n"));
+  EXPECT_EQ(Read(Path("out.txt")), QByteArray("x\n\ny\n"));
   EXPECT_EQ(std::filesystem::status(dir.file("out.txt")).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(ReadTextLines(name), QStringList({"x", "", "y"}));
@@ -64,8 +50,7 @@ TEST(TextFiles, WritesUtf8WithLfAndReplacesTheFileWhole) {
                           std::filesystem::directory_iterator()), 1);
 }
 
-TEST(TextFiles, MissingFilesAndFolders) {
-  qvt::test::TempDir dir;
+TEST_F(TextFiles, MissingFilesAndFolders) {
   bool ok = true;
   EXPECT_EQ(ReadTextFile(QString::fromStdString(dir.file("none.txt")), &ok), "");
   EXPECT_FALSE(ok);
