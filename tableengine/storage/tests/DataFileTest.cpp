@@ -295,3 +295,54 @@ TEST(DataFile, VerifyRefusesALocaleTheEngineDoesNotKnow) {
   file.SetTableAttributes(0, 0, 0, false, nullptr, "", 4096, 512, 0);
   EXPECT_NO_THROW(file.VerifyHeader());
 }
+
+namespace {
+
+// A table whose cipher turns every byte over with a fixed mask.
+class TMaskedTable : public TTableFileOwner {
+public:
+  void EncryptBuffer(std::uint8_t* data, std::size_t size) override { Mask(data, size); }
+  void DecryptBuffer(std::uint8_t* data, std::size_t size) override { Mask(data, size); }
+  void CheckPassword(const std::uint8_t*) override { ++fPasswordChecks; }
+  int fPasswordChecks = 0;
+
+private:
+  static void Mask(std::uint8_t* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) data[i] ^= 0x5A;
+  }
+};
+
+}  // namespace
+
+TEST(DataFile, EncryptedTablesEncryptDescriptorsAndRecordsButNotTheHeader) {
+  TempDir dir;
+  const std::string path = dir.file("secret.dat");
+  TMaskedTable table;
+  {
+    TDataFile file(&table);
+    file.SetFileName(path);
+    file.CreateFile();
+    const std::uint8_t check[16] = {1, 2, 3};
+    file.SetTableAttributes(0, 0, 0, true, check, "", 4096, 512, 0);
+    file.SetFieldDescriptors(MakeFields({MakeField("Id", 6)}));
+    file.WriteHeader(true);
+    file.WriteFieldDescriptors();
+    AppendRecords(file, 2);
+  }
+  const auto bytes = FileBytes(path);
+  EXPECT_EQ(bytes[8], 6);                              // header in the clear
+  EXPECT_EQ(bytes[172], 1);
+  EXPECT_EQ(bytes[173], 1);
+  EXPECT_EQ(ReadUInt16LE(&bytes[512]), 1 ^ 0x5A5A);    // descriptor masked
+  EXPECT_EQ(ReadUInt32LE(&bytes[1280 + 32 + 5]), 2u ^ 0x5A5A5A5Au);  // record 2's RecordID masked
+
+  TDataFile file(&table);
+  file.SetFileName(path);
+  file.Open();
+  EXPECT_EQ(table.fPasswordChecks, 1);
+  EXPECT_EQ(file.GetFieldDescriptor(1)->Name(), "Id");
+  TBuffer* buffer = nullptr;
+  ASSERT_TRUE(file.GetBuffer(nullptr, 0, 2, false, 0, buffer));
+  EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), 2u);
+  file.ReleaseBuffer(buffer);
+}
