@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/HtmlRoutines.h"
-#include "foundation/TextRoutines.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ int GetFieldModifierFlags(const QString& FieldText) {
   int flags = 0;
   for (const auto& s : kFieldSuffixes) {
     const QString suffix = QLatin1String(s.text);
-    if (ContainsText(suffix + QLatin1Char('%'), t) || ContainsText(suffix + QLatin1Char('.'), FieldText))
+    if (AsciiIndexOf(t, suffix + QLatin1Char('%')) >= 0 || AsciiIndexOf(FieldText, suffix + QLatin1Char('.')) >= 0)
       flags |= s.bit;
   }
   return flags;
@@ -92,8 +92,8 @@ QString RemoveFieldModifiers(const QString& FieldText) {
     const QString before = r;
     for (const auto& s : kFieldSuffixes) {
       const QString suffix = QLatin1String(s.text);
-      r = ReplaceText(r, suffix + QLatin1Char('%'), QStringLiteral("%"), false);
-      r = ReplaceText(r, suffix + QLatin1Char('.'), QStringLiteral("."), false);
+      r = AsciiReplaceAll(r, suffix + QLatin1Char('%'), QStringLiteral("%"));
+      r = AsciiReplaceAll(r, suffix + QLatin1Char('.'), QStringLiteral("."));
     }
     if (r == before) break;
   }
@@ -149,8 +149,8 @@ QString RemoveMsoStyles(const QString& Html) {
 
   QString r = RemoveMatches(Html, msoStyles);
   if (!r.contains(QStringLiteral(".MsoNormal"))) r = RemoveMatches(r, msoClasses);
-  r = DeleteText(r, QLatin1Char(' ') + kMarginStyle);
-  r = ReplaceText(r, QLatin1Char('\n') + kMarginStyle, QStringLiteral("\n"), false);
+  r = AsciiReplaceAll(r, QLatin1Char(' ') + kMarginStyle, QString());
+  r = AsciiReplaceAll(r, QLatin1Char('\n') + kMarginStyle, QStringLiteral("\n"));
   return r;
 }
 

@@ -7,7 +7,6 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/FileNames.h"
 #include "foundation/HtmlRegExprRoutines.h"
-#include "foundation/TextRoutines.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ QString JoinLinesEachEnded(const QStringList& lines) {
 
 // Whether needle lies within the first limit characters of S, ignoring ASCII case.
 bool ContainsNear(const QString& S, const QString& needle, qsizetype limit) {
-  return ContainsText(needle, S.left(limit));
+  return AsciiIndexOf(S.left(limit), needle) >= 0;
 }
 
 QString WrapLongLine(const QString& line) {
@@ -360,8 +359,8 @@ QColor HtmlColorToColor(const QString& S) {
 }
 
 QString UnescapeUrlText(const QString& S) {
-  return ReplaceText(ReplaceText(S, QStringLiteral("%20"), QStringLiteral(" "), false), QStringLiteral("&amp;"),
-                     QStringLiteral("&"), false);
+  return AsciiReplaceAll(AsciiReplaceAll(S, QStringLiteral("%20"), QStringLiteral(" ")), QStringLiteral("&amp;"),
+                         QStringLiteral("&"));
 }
 
 bool IsHttpUrl(const QString& S) {
@@ -375,5 +374,6 @@ bool IsFtpUrl(const QString& S) { return AsciiStartsWith(S, QStringLiteral("ftp:
 bool IsCssFile(const QString& FileName) { return IsFileExt(FileName, QStringLiteral(".css")); }
 
 bool IsWesternCharSet(const QString& CharSet) {
-  return SameText(CharSet, QStringLiteral("iso-8859-1")) || SameText(CharSet, QStringLiteral("Windows-1252"));
+  const QString lower = AsciiLower(CharSet);
+  return lower == QStringLiteral("iso-8859-1") || lower == QStringLiteral("windows-1252");
 }

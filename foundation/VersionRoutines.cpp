@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include "foundation/FolderRoutines.h"
-#include "foundation/TextRoutines.h"
 
 namespace {
 
@@ -15,6 +14,13 @@ bool IsProgramFile(const QString& fileName) {
   if (fileName.isEmpty() || !QCoreApplication::instance()) return false;
   const QString canonical = QFileInfo(fileName).canonicalFilePath();
   return !canonical.isEmpty() && canonical == QFileInfo(ProgramFile()).canonicalFilePath();
+}
+
+QString DigitsOf(const QString& s) {
+  QString digits;
+  for (const QChar c : s)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+  return digits;
 }
 
 }  // namespace
@@ -33,7 +39,7 @@ QString GetFileVersionStr(const QString& FileName) {
   if (!IsProgramFile(FileName) || QCoreApplication::applicationVersion().isEmpty()) return QString();
   QStringList parts;
   for (const QString& part : QCoreApplication::applicationVersion().split(QLatin1Char('.')))
-    parts << QString::number(DigitsOnly(part).toInt());
+    parts << QString::number(DigitsOf(part).toInt());
   while (parts.size() < 4) parts << QStringLiteral("0");
   return parts.mid(0, 4).join(QLatin1Char('.'));
 }
@@ -50,8 +56,8 @@ QString GetAppProductVersion() { return GetProductVersionStr(ProgramFile(), fals
 
 void SplitVersionDigits(const QString& Version, QString& Major, QString& Minor) {
   const qsizetype dot = Version.indexOf(QLatin1Char('.'));
-  Major = DigitsOnly(dot < 0 ? Version : Version.left(dot));
-  Minor = dot < 0 ? QString() : DigitsOnly(Version.mid(dot + 1));
+  Major = DigitsOf(dot < 0 ? Version : Version.left(dot));
+  Minor = dot < 0 ? QString() : DigitsOf(Version.mid(dot + 1));
 }
 
 void GetAppVersionParts(QString& Major, QString& Minor) { SplitVersionDigits(GetAppProductVersion(), Major, Minor); }

@@ -1,0 +1,352 @@
+#include "tableengine/storage/OSFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+#include "tableengine/storage/EngineErrors.h"
+#include "tableengine/storage/EnginePaths.h"
+
+namespace {
+
+constexpr std::uint64_t kMaxLockEnd = std::uint64_t(std::numeric_limits<std::int64_t>::max());
+
+// What the layer keeps per open handle: open-file-description locks merge
+// overlapping ranges of one handle silently, so the ranges held are recorded
+// here and a second lock of a held byte is refused.
+struct THandleInfo {
+  bool ReadOnly = false;    // the caller asked for a read-only handle
+  bool WriteLocks = false;  // the descriptor is writable, so its locks are exclusive
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> Ranges;  // offset, length
+};
+
+std::mutex gHandlesMutex;
+std::unordered_map<int, THandleInfo> gHandles;
+
+void Register(int fd, bool readOnly, bool writeLocks) {
+  std::lock_guard<std::mutex> lock(gHandlesMutex);
+  THandleInfo& info = gHandles[fd];
+  info = THandleInfo();
+  info.ReadOnly = readOnly;
+  info.WriteLocks = writeLocks;
+}
+
+bool IsReadOnlyHandle(int fd) {
+  std::lock_guard<std::mutex> lock(gHandlesMutex);
+  auto it = gHandles.find(fd);
+  return it != gHandles.end() && it->second.ReadOnly;
+}
+
+void CloseKeepingError(int fd) {
+  int saved = errno;
+  ::close(fd);
+  errno = saved;
+}
+
+// Checks that fd is a regular file and takes the share lock that keeps
+// conflicting opens out; closes fd and returns -1 when either fails.
+int ClaimShare(int fd, bool exclusive) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    CloseKeepingError(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    return -1;
+  }
+  if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    ::close(fd);
+    errno = EBUSY;  // sharing violation
+    return -1;
+  }
+  return fd;
+}
+
+// Opens a regular file and takes its exclusive share lock, so that no handle
+// of the layer has it open while the caller deletes or renames it. Returns
+// the descriptor to close afterwards, -1 when the file cannot be probed
+// (missing or not readable: the operation itself then decides), or -2 (errno
+// EBUSY) when a handle has it open.
+int ProbeNotOpen(const std::string& name) {
+  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    errno = EBUSY;
+    return -2;
+  }
+  return fd;
+}
+
+bool WildcardMatchNoCase(const char* text, const char* pattern) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*text) {
+    if (*pattern == '*') {
+      star = pattern++;
+      resume = text;
+    } else if (*pattern == '?' || (*pattern && lower(*pattern) == lower(*text))) {
+      ++pattern;
+      ++text;
+    } else if (star) {
+      pattern = star + 1;
+      text = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == 0;
+}
+
+}  // namespace
+
+std::int32_t OpenOSFile(const std::string& name, bool readOnly, bool exclusive, bool, bool) {
+  // A read-only handle is still opened for writing when the system allows it,
+  // so that its byte-range locks are exclusive ones; the layer refuses its writes.
+  bool writable = true;
+  int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 && readOnly && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    writable = false;
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) return -1;
+  if (ClaimShare(fd, exclusive) < 0) return -1;
+  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  Register(fd, readOnly, writable);
+  return fd;
+}
+
+std::int32_t CreateOSFile(const std::string& name, bool, bool) {
+  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (ClaimShare(fd, true) < 0) return -1;
+  if (ftruncate(fd, 0) != 0) {
+    CloseKeepingError(fd);
+    return -1;
+  }
+  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  Register(fd, false, true);
+  return fd;
+}
+
+bool CloseOSFile(std::int32_t handle) {
+  {
+    std::lock_guard<std::mutex> lock(gHandlesMutex);
+    auto it = gHandles.find(handle);
+    if (it == gHandles.end()) {
+      errno = EBADF;
+      return false;
+    }
+    gHandles.erase(it);
+  }
+  return ::close(handle) == 0;
+}
+
+std::int32_t ReadOSFile(std::int32_t handle, void* buffer, std::int32_t count) {
+  if (count < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  auto p = static_cast<char*>(buffer);
+  std::int32_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(handle, p + done, std::size_t(count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += std::int32_t(n);
+  }
+  return done;
+}
+
+std::int32_t WriteOSFile(std::int32_t handle, const void* buffer, std::int32_t count) {
+  if (count < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (IsReadOnlyHandle(handle)) {
+    errno = EACCES;
+    return -1;
+  }
+  auto p = static_cast<const char*>(buffer);
+  std::int32_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(handle, p + done, std::size_t(count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -1;
+    done += std::int32_t(n);
+  }
+  return done;
+}
+
+std::int64_t SeekOSFile(std::int32_t handle, TSeekOrigin origin, std::int64_t distance) {
+  int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
+  off_t position = ::lseek(handle, off_t(distance), whence);
+  return position < 0 ? -1 : std::int64_t(position);
+}
+
+bool TruncateOSFile(std::int32_t handle) {
+  if (IsReadOnlyHandle(handle)) {
+    errno = EACCES;
+    return false;
+  }
+  off_t position = ::lseek(handle, 0, SEEK_CUR);
+  return position >= 0 && ftruncate(handle, position) == 0;
+}
+
+bool FlushOSFile(std::int32_t handle) { return fsync(handle) == 0; }
+
+bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length) {
+  if (length == 0 || offset > kMaxLockEnd || length > kMaxLockEnd - offset + 1) {
+    errno = EINVAL;
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(gHandlesMutex);
+  auto it = gHandles.find(handle);
+  if (it == gHandles.end()) {
+    errno = EBADF;
+    return false;
+  }
+  for (const auto& [start, size] : it->second.Ranges) {
+    if (offset < start + size && start < offset + length) {
+      errno = EAGAIN;  // already held through this handle
+      return false;
+    }
+  }
+  struct flock range {};
+  range.l_type = it->second.WriteLocks ? F_WRLCK : F_RDLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = off_t(offset);
+  range.l_len = off_t(length);
+  if (fcntl(handle, F_OFD_SETLK, &range) != 0) return false;
+  it->second.Ranges.emplace_back(offset, length);
+  return true;
+}
+
+bool UnlockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length) {
+  std::lock_guard<std::mutex> lock(gHandlesMutex);
+  auto it = gHandles.find(handle);
+  if (it == gHandles.end()) {
+    errno = EBADF;
+    return false;
+  }
+  auto& ranges = it->second.Ranges;
+  auto held = std::find(ranges.begin(), ranges.end(), std::make_pair(offset, length));
+  if (held == ranges.end()) {
+    errno = ENOLCK;  // not locked through this handle
+    return false;
+  }
+  struct flock range {};
+  range.l_type = F_UNLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = off_t(offset);
+  range.l_len = off_t(length);
+  if (fcntl(handle, F_OFD_SETLK, &range) != 0) return false;
+  ranges.erase(held);
+  return true;
+}
+
+int FileReadOnlyState(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) {
+    if (errno == ENOTDIR) errno = ENOENT;
+    return -1;
+  }
+  return (st.st_mode & S_IWUSR) == 0 ? 1 : 0;
+}
+
+std::int32_t FileAgeOf(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  std::tm local {};
+  time_t seconds = st.st_mtime;
+  if (!localtime_r(&seconds, &local)) return -1;
+  int year = local.tm_year + 1900;
+  if (year < 1980 || year > 2107) return -1;
+  std::uint32_t date = std::uint32_t((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+  std::uint32_t time = std::uint32_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+  return std::int32_t(date << 16 | time);
+}
+
+bool FileExistsOf(const std::string& name) { return FileAgeOf(name) != -1; }
+
+bool DeleteOSFile(const std::string& name) {
+  int probe = ProbeNotOpen(name);
+  if (probe == -2) return false;
+  bool deleted = ::unlink(name.c_str()) == 0;
+  if (probe >= 0) CloseKeepingError(probe);
+  return deleted;
+}
+
+bool RenameOSFile(const std::string& oldName, const std::string& newName) {
+  int probe = ProbeNotOpen(oldName);
+  if (probe == -2) return false;
+  bool renamed = ::renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0;
+  if (probe >= 0) CloseKeepingError(probe);
+  return renamed;
+}
+
+void ListFiles(std::vector<std::string>& list, const std::string& mask, bool keepExtensions) {
+  list.clear();
+  auto cut = mask.find_last_of("/\\");
+  std::string folder = cut == std::string::npos ? "." : mask.substr(0, cut);
+  if (folder.empty()) folder = "/";
+  std::string pattern = cut == std::string::npos ? mask : mask.substr(cut + 1);
+  if (pattern == "*.*") pattern = "*";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (!WildcardMatchNoCase(name.c_str(), pattern.c_str())) continue;
+    struct stat st {};
+    if (::stat((folder + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    list.push_back(keepExtensions ? name : RemoveExtension(name, ""));
+  }
+  ::closedir(dir);
+  std::sort(list.begin(), list.end());
+}
+
+int GetLastOSError() { return errno; }
+
+std::uint16_t OSErrorToEngineCode(int error) {
+  switch (error) {
+    case ENOENT: case ENOTDIR:
+      return LORNEX_OSENOENT;
+    case EMFILE: case ENFILE:
+      return LORNEX_OSEMFILE;
+    case EACCES: case EPERM: case EBUSY: case EEXIST: case EROFS: case EISDIR: case ETXTBSY:
+      return LORNEX_OSEACCES;
+    case EBADF:
+      return LORNEX_OSEBADF;
+    case ENOMEM:
+      return LORNEX_OSENOMEM;
+    case ENODEV: case ENXIO:
+      return LORNEX_OSENODEV;
+    case EXDEV:
+      return LORNEX_OSENOTSAM;
+    default:
+      return LORNEX_OSUNKNOWN;
+  }
+}
+
+std::uint16_t LastOSErrorCode() { return OSErrorToEngineCode(errno); }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Files of the engine's operating-system layer. A handle is a 32-bit value,
+// below zero when an open failed. No routine raises or retries: each returns
+// the system's verdict, and LastOSErrorCode maps the failure to an engine code.
+//
+// Byte-range locks behave as the engine expects of them: exclusive, never
+// waiting, owned by the handle, refused when any byte is held through another
+// handle (of this or another process) or already through the same handle,
+// and possible far beyond the end of the file (offsets up to 2^63 - 1)
+// without growing it. Handles opened exclusively keep every other open of the
+// file out, and shared handles keep exclusive opens out; a file open through
+// any handle cannot be deleted or renamed.
+
+enum TSeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };
+
+// Opens an existing regular file; read-only opens refuse writes. Temporary
+// and hidden are hints without effect here.
+std::int32_t OpenOSFile(const std::string& name, bool readOnly, bool exclusive, bool temporary, bool hidden);
+// Creates the file, or empties it when it exists and no other handle has it
+// open, for read and write with no sharing.
+std::int32_t CreateOSFile(const std::string& name, bool temporary, bool hidden);
+// Closes the handle, which releases its locks; true when closed.
+bool CloseOSFile(std::int32_t handle);
+// Bytes read from or written at the current position; -1 on failure.
+std::int32_t ReadOSFile(std::int32_t handle, void* buffer, std::int32_t count);
+std::int32_t WriteOSFile(std::int32_t handle, const void* buffer, std::int32_t count);
+// Moves the file position: the new position, -1 on failure.
+std::int64_t SeekOSFile(std::int32_t handle, TSeekOrigin origin, std::int64_t distance);
+// Ends the file at the current position.
+bool TruncateOSFile(std::int32_t handle);
+// Writes the system's buffers of the file to disk.
+bool FlushOSFile(std::int32_t handle);
+// Locks or unlocks exactly the range [offset, offset + length).
+bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length);
+bool UnlockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length);
+
+// 1 when the file is not writable for its owner, 0 when it is, -1 (with the
+// last error "file not found") when it does not exist.
+int FileReadOnlyState(const std::string& name);
+// The last-write time in local time as a DOS date-time; -1 when the file is
+// missing, is a folder, or lies outside 1980-2107.
+std::int32_t FileAgeOf(const std::string& name);
+// True for an existing file that is not a folder.
+bool FileExistsOf(const std::string& name);
+// Deletes the file; refused while any handle has it open.
+bool DeleteOSFile(const std::string& name);
+// Renames the file; refused when the new name exists or the file is open.
+bool RenameOSFile(const std::string& oldName, const std::string& newName);
+// Fills the list with the files (not folders) matching the mask, a folder and
+// a name with "*" and "?" matched without regard to ASCII case, sorted by
+// name; without keepExtensions each name loses its extension.
+void ListFiles(std::vector<std::string>& list, const std::string& mask, bool keepExtensions);
+
+// The thread's last system error number.
+int GetLastOSError();
+// The last system error mapped to an engine error code (11010 to 11047).
+std::uint16_t LastOSErrorCode();
+// The engine error code of a system error number.
+std::uint16_t OSErrorToEngineCode(int error);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Process, system and clock services of the engine's operating-system layer.
+
+// The current folder.
+std::string GetCurrentDir();
+// The engine's temporary folder with a trailing "/": a folder under the
+// system's temporary folder that only this user can enter (mode 0700).
+std::string GetTempDir();
+// The computer's name, at most 15 bytes.
+std::string GetComputerNameText();
+// Identifiers of the current process and thread.
+std::uint32_t GetProcessId();
+std::uint32_t GetThreadId();
+// The system's major and minor version as a number (6.1 for 6.1).
+double GetOSVersion();
+// The platform identifier: always 2, the family whose in-place case mapping is safe.
+int GetOSPlatform();
+// Milliseconds since system start (wraps), and the difference of two such counts.
+std::uint32_t GetTicks();
+std::uint32_t TicksBetween(std::uint32_t first, std::uint32_t second);
+// The current UTC date and time as a date-time value.
+double UtcNow();
+// A new random GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
+std::string NewGuidText();
+
+// The path characters, each as a one-character string: the delimiter "/",
+// the alternative delimiter "\" accepted in input, ":" and ".".
+std::string MakePathDelimiter();
+std::string MakeAltPathDelimiter();
+std::string MakeDriveDelimiter();
+std::string MakeDotPath();

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <set>
+
+#include "tableengine/storage/OSSystem.h"
+
+namespace {
+
+TEST(OSSystem, GuidsAreRandomAndBraced) {
+  std::set<std::string> seen;
+  const std::string form = "{hhhhhhhh-hhhh-4hhh-vhhh-hhhhhhhhhhhh}";
+  auto matches = [&form](const std::string& guid) {
+    if (guid.size() != form.size()) return false;
+    for (std::size_t i = 0; i < form.size(); ++i) {
+      bool hex = (guid[i] >= '0' && guid[i] <= '9') || (guid[i] >= 'A' && guid[i] <= 'F');
+      if (form[i] == 'h' ? !hex : form[i] == 'v' ? std::string("89AB").find(guid[i]) == std::string::npos
+                                                 : guid[i] != form[i])
+        return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < 100; ++i) {
+    std::string guid = NewGuidText();
+    EXPECT_EQ(guid.size(), 38u);
+    EXPECT_TRUE(matches(guid)) << guid;
+    seen.insert(guid);
+  }
+  EXPECT_EQ(seen.size(), 100u);
+}
+
+TEST(OSSystem, ClocksAgreeWithTheSystem) {
+  double expected = 25569.0 + double(time(nullptr)) / 86400.0;
+  EXPECT_NEAR(UtcNow(), expected, 2.0 / 86400);
+  std::uint32_t before = GetTicks();
+  usleep(20000);
+  EXPECT_GE(TicksBetween(before, GetTicks()), 19u);
+  EXPECT_EQ(TicksBetween(0xFFFFFFF0u, 0x10u), 0x20u);  // across the wrap
+}
+
+TEST(OSSystem, TheTemporaryFolderIsPrivate) {
+  std::string temp = GetTempDir();
+  ASSERT_FALSE(temp.empty());
+  EXPECT_EQ(temp.back(), '/');
+  struct stat st {};
+  ASSERT_EQ(lstat(temp.substr(0, temp.size() - 1).c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, geteuid());
+}
+
+TEST(OSSystem, IdentityAndPathCharacters) {
+  EXPECT_EQ(GetProcessId(), std::uint32_t(getpid()));
+  EXPECT_NE(GetThreadId(), 0u);
+  EXPECT_LE(GetComputerNameText().size(), 15u);
+  EXPECT_GT(GetOSVersion(), 2.0);
+  EXPECT_EQ(GetOSPlatform(), 2);
+  EXPECT_FALSE(GetCurrentDir().empty());
+  EXPECT_EQ(MakePathDelimiter(), "/");
+  EXPECT_EQ(MakeAltPathDelimiter(), "\\");
+  EXPECT_EQ(MakeDriveDelimiter(), ":");
+  EXPECT_EQ(MakeDotPath(), ".");
+}
+
+}  // namespace
