@@ -10,20 +10,13 @@
 #include "tableengine/storage/DataFileLayout.h"
 #include "tableengine/storage/DataHeaderCheck.h"
 #include "tableengine/storage/MD5Routines.h"
+#include "tableengine/storage/OSLocale.h"
 #include "tableengine/storage/Record.h"
 #include "tableengine/storage/ShortString.h"
 
 using namespace DataFileLayout;
 
 namespace {
-
-// A table's locale is usable when it is 0 or among the engine's locales,
-// which are the system's installed ones.
-bool IsLocaleInstalled(std::uint32_t locale) {
-  if (locale == 0) return true;
-  const auto& locales = GetDataEngine()->Locales();
-  return std::any_of(locales.begin(), locales.end(), [&](const TDataLocale& l) { return l.LocaleId == locale; });
-}
 
 std::uint32_t NextCounterValue(std::uint32_t value) { return value >= 2147483647u ? 1u : value + 1u; }
 
@@ -183,7 +176,7 @@ void TDataFile::ResetHeader() {
 }
 
 void TDataFile::VerifyHeader() {
-  if (!IsLocaleInstalled(fHeader.Locale())) RaiseError(15878);
+  if (fHeader.Locale() != 0 && !IsLocaleInstalled(fHeader.Locale())) RaiseError(15878);
   TDataHeaderCheckContext context;
   context.Log = [this](const std::string&) { RaiseError(8961); };
   TDataFileHeader header = fHeader;
