@@ -17,12 +17,18 @@
 #include "tableengine/storage/CustomFunction.h"
 #include "tableengine/storage/DataLocale.h"
 #include "tableengine/storage/EngineErrorRecord.h"
+#include "tableengine/storage/FileRegistry.h"
 #include "tableengine/storage/FormatSettings.h"
 #include "tableengine/storage/MD5Routines.h"
 
+class TBaseFile;
 class TDataCursor;
 class TDataDirectory;
 class TDataSession;
+
+// Progress of a file copy: the name of the file whose data is copied and a
+// percentage from 0 to 100.
+using TCopyProgress = std::function<void(const std::string& fileName, std::uint16_t percent)>;
 
 // The table engine's single core object per process: the engine-wide
 // settings, the limits and lock geometry fixed at activation, the sessions,
@@ -46,7 +52,7 @@ public:
   // Switches the engine on: sets the lock file name, the limits and lock
   // geometry from LargeFileSupport and loads the custom functions.
   void Activate(const std::string& lockFileName);
-  // Frees the custom functions; Active := false.
+  // Frees the custom functions and every registered file; Active := false.
   void Deactivate();
 
   // Makes a session of this engine and lists it.
@@ -56,6 +62,10 @@ public:
   // Frees every session, last first.
   void FreeAllSessions();
   std::size_t SessionCount();
+
+  // Maps the thread's last system error to an engine code, records it in
+  // LastNativeError and returns it.
+  std::int32_t RecordOSError();
 
   // Fills the custom-function list through the loader hook (at most 1,023).
   void LoadFunctions();
@@ -82,6 +92,28 @@ public:
   void LockFormatSettings() { fFormatSettingsLock.lock(); }
   void UnlockFormatSettings() { fFormatSettingsLock.unlock(); }
 
+  // ---- Files (inMemory picks the registry; results below zero are negated engine codes) ----
+
+  // Creates or empties the named file for exclusive use: the handle number or an error.
+  std::int32_t CreateFile(const std::string& name, bool inMemory, bool temporary, bool hidden, TBaseFile*& file);
+  // Opens the named file; readOnly may come back set when only reading is possible.
+  std::int32_t OpenFile(const std::string& name, bool inMemory, bool exclusive, bool temporary, bool hidden,
+                        bool& readOnly, bool& readOnlyAttribute, TBaseFile*& file);
+  // Closes a handle of a registered file: 0, or -11010.
+  std::int32_t CloseFile(TBaseFile* file, bool inMemory, std::int32_t handle);
+  // Renames a file that is not open: 0 or an error.
+  std::int32_t RenameFile(const std::string& oldName, bool inMemory, const std::string& newName);
+  // Deletes a file that is not open: 0 or an error.
+  std::int32_t DeleteFile(const std::string& name, bool inMemory);
+  bool FileExists(const std::string& name, bool inMemory);
+  // Fills the list with the file names that match the mask.
+  void ListFiles(bool inMemory, const std::string& mask, std::vector<std::string>& list, bool keepExtensions);
+  // A name in the folder with the extension that no file has yet.
+  std::string MakeUniqueFileName(const std::string& folder, const std::string& extension, bool inMemory);
+  // Binary search of a registry: true when found; index is the place or where the name would go.
+  bool FindFile(const std::string& name, bool inMemory, std::size_t& index);
+  TFileRegistry& Files(bool inMemory) { return inMemory ? fMemoryFiles : fPhysicalFiles; }
+
   // ---- Encryption and compression, through the hooks when set ----
 
   // Makes the cipher context of a key (OnCryptoInit, else Blowfish with a zero initial vector).
@@ -100,16 +132,42 @@ public:
   // Expands a buffer (OnDecompress, else zlib); any failure raises 15002.
   TByteBuffer DecompressBuffer(const void* input, std::size_t inputLength);
 
+  // ---- Copies of whole files (0 or a negated engine code) ----
+
+  // Creates the copy file and writes the source into it as one entry (level 0: plain).
+  std::int32_t CopyToFile(TBaseFile* source, std::int32_t sourceHandle, std::uint16_t progressStep,
+                          const TCopyProgress& progress, std::uint8_t level, const std::string& copyName,
+                          bool inMemory);
+  // Writes the copy file's entry back into the destination, which ends where the entry does.
+  std::int32_t CopyFromFile(TBaseFile* destination, std::int32_t destinationHandle, std::uint16_t progressStep,
+                            const TCopyProgress& progress, const std::string& copyName, bool inMemory);
+  // Appends the source as one entry at the stream's position.
+  std::int32_t CopyToStream(TBaseFile* source, std::int32_t sourceHandle, std::uint16_t progressStep,
+                            const TCopyProgress& progress, std::uint8_t level, TBaseFile* stream,
+                            std::int32_t streamHandle);
+  // Reads one entry of size file bytes from the stream's position into the
+  // destination; -9217 when the stream ends before the entry.
+  std::int32_t CopyFromStream(TBaseFile* destination, std::int32_t destinationHandle, std::uint16_t progressStep,
+                              const TCopyProgress& progress, std::int64_t size, TBaseFile* stream,
+                              std::int32_t streamHandle);
+  // Reads past one entry of size file bytes; -9217 when the stream ends first.
+  std::int32_t SkipStream(TBaseFile* stream, std::int32_t streamHandle, std::int64_t size);
+
   // ---- Locales and format settings ----
 
   // Builds the locale list (ANSI Standard first); called once after construction.
   void LoadLocales();
   void FreeLocales();
   const std::vector<TDataLocale>& Locales() const { return fLocales; }
+  // True for 0 and for locales installed on the system.
+  bool IsValidLocaleId(std::uint32_t localeId) const;
   // True when a locale has the name, compared without regard to case.
   bool LocaleNameExists(const std::string& name) const;
   // The identifier of the first locale of that name (without regard to case), 0 when none.
   std::uint32_t LocaleIdOfName(const std::string& name) const;
+  // The characters 0-255 in the locale's sort order (built on first use);
+  // the ANSI Standard (identity) table for an unknown identifier.
+  const std::array<std::uint8_t, 256>& GetSortTable(std::uint32_t localeId);
   // The number and date formats of a locale.
   void GetLocaleFormatSettings(std::uint32_t localeId, TEngineFormatSettings& settings) const;
   // Copies the process-wide formats out, and back in; callers hold the format-settings lock.
@@ -228,6 +286,8 @@ private:
   TEngineErrorRecord fErrorRecord;
   std::recursive_mutex fFormatSettingsLock;
   std::vector<TDataLocale> fLocales;
+  TFileRegistry fPhysicalFiles{this, false};
+  TFileRegistry fMemoryFiles{this, true};
   std::vector<TCustomFunctionEntry> fFunctions;
   std::mutex fSessionLock;
   std::vector<std::unique_ptr<TDataSession>> fSessions;
@@ -241,6 +301,8 @@ void SetDataEngine(TDataEngine* engine);
 
 // Compares two 32-bit numbers: -1, 0 or 1.
 int CompareIntegers(std::int32_t a, std::int32_t b);
+// Compares two single-byte characters under a locale (bytewise for 0): -1, 0 or 1.
+int CompareSortChars(std::uint32_t localeId, std::uint8_t a, std::uint8_t b);
 // Bytes of a value buffer of an expression or custom-function parameter of
 // the data type; 0 for an unknown type.
 int GetValueBufferSize(std::uint8_t type, std::uint8_t subType);

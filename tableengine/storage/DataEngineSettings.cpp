@@ -6,6 +6,8 @@
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/EnginePaths.h"
+#include "tableengine/storage/OSFiles.h"
 #include "tableengine/storage/ShortString.h"
 
 namespace {
@@ -88,6 +90,8 @@ void TDataEngine::Activate(const std::string& lockFileName) {
 
 void TDataEngine::Deactivate() {
   FreeFunctions();
+  fPhysicalFiles.FreeAll();
+  fMemoryFiles.FreeAll();
   Active = false;
 }
 
@@ -113,6 +117,12 @@ std::size_t TDataEngine::SessionCount() {
   return fSessions.size();
 }
 
+std::int32_t TDataEngine::RecordOSError() {
+  const std::int32_t code = LastOSErrorCode();
+  LastNativeError = code;
+  return code;
+}
+
 void TDataEngine::LoadFunctions() {
   FreeFunctions();
   if (!FunctionLoader) return;
@@ -122,7 +132,7 @@ void TDataEngine::LoadFunctions() {
 
 const TCustomFunctionEntry* TDataEngine::FindFunction(const std::string& name) const {
   for (const auto& entry : fFunctions)
-    if (SameShortText(entry.Name, name)) return &entry;
+    if (SameTextAscii(entry.Name, name)) return &entry;
   return nullptr;
 }
 

@@ -42,6 +42,22 @@ TEST_F(Locales, NamesAndIdentifiers) {
   EXPECT_EQ(engine->LocaleIdOfName("No Such Locale"), 0u);
   EXPECT_FALSE(engine->LocaleNameExists("No Such Locale"));
   EXPECT_EQ(engine->LocaleIdOfName("english (united states)"), 0x0409u);
+  EXPECT_TRUE(engine->IsValidLocaleId(0));
+  EXPECT_TRUE(engine->IsValidLocaleId(0x0409));
+}
+
+TEST_F(Locales, SortTablesFollowTheLocale) {
+  const auto& identity = engine->GetSortTable(0x7777);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(identity[std::size_t(i)], i);
+  const auto& english = engine->GetSortTable(0x0409);
+  for (int i = 0; i < 31; ++i) EXPECT_EQ(english[std::size_t(i)], i);
+  auto position = [&](char c) { return std::find(english.begin(), english.end(), std::uint8_t(c)) - english.begin(); };
+  EXPECT_LT(position('a'), position('B')) << "a before B, unlike the identity table";
+  EXPECT_LT(position('B'), position('c'));
+  std::array<std::uint8_t, 256> sorted = english;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, identity) << "a permutation of all 256 characters";
+  EXPECT_EQ(&engine->GetSortTable(0x0409), &english) << "built once";
 }
 
 TEST_F(Locales, FormatSettingsOfLocales) {

@@ -1,0 +1,131 @@
+#include "tableengine/storage/BaseFile.h"
+
+#include <algorithm>
+
+int CompareLockRange(const TLockedRange& range, std::int64_t offset) {
+  return range.Start < offset ? -1 : (range.Start == offset ? 0 : 1);
+}
+
+namespace {
+
+std::vector<TLockedRange>::iterator FindRange(std::vector<TLockedRange>& ranges, std::int64_t offset) {
+  return std::lower_bound(ranges.begin(), ranges.end(), offset,
+                          [](const TLockedRange& r, std::int64_t o) { return CompareLockRange(r, o) < 0; });
+}
+
+}  // namespace
+
+TBaseFile::TBaseFile(TDataEngine* engine) : fEngine(engine) {
+  fHandles.reserve(64);
+  fLockedRanges.reserve(8192);
+}
+
+std::int64_t TBaseFile::GetSize() {
+  std::lock_guard guard(fHandleLock);
+  return fSize;
+}
+
+std::int32_t TBaseFile::AddHandle() {
+  std::lock_guard guard(fHandleLock);
+  fHandles.push_back({++fNextHandleId, 0});
+  return fNextHandleId;
+}
+
+std::int32_t TBaseFile::CreateHandle() {
+  std::lock_guard guard(fHandleLock);
+  fSize = 0;
+  return AddHandle();
+}
+
+std::int32_t TBaseFile::OpenHandle() { return AddHandle(); }
+
+void TBaseFile::CloseHandle(std::int32_t handle) {
+  std::lock_guard guard(fHandleLock);
+  int index = FindHandle(handle);
+  if (index >= 0) fHandles.erase(fHandles.begin() + index);
+}
+
+std::int32_t TBaseFile::Rename(const std::string& newName) {
+  FileName = newName;
+  return 0;
+}
+
+std::int32_t TBaseFile::Delete() { return 0; }
+
+int TBaseFile::FindHandle(std::int32_t handle) const {
+  for (std::size_t i = 0; i < fHandles.size(); ++i)
+    if (fHandles[i].Id == handle) return int(i);
+  return -1;
+}
+
+std::int32_t TBaseFile::BookRead(std::int32_t handle, std::int32_t count) {
+  int index = FindHandle(handle);
+  if (index < 0 || count <= 0) return 0;
+  std::int64_t& position = fHandles[index].Position;
+  if (position < 0 || position > fSize) return 0;
+  count = std::int32_t(std::min<std::int64_t>(count, fSize - position));
+  position += count;
+  return count;
+}
+
+std::int32_t TBaseFile::BookWrite(std::int32_t handle, std::int32_t count, std::int64_t& newPosition) {
+  int index = FindHandle(handle);
+  // A position before the start cannot take data.
+  if (index < 0 || count < 0 || fHandles[index].Position < 0) return -1;
+  std::int64_t& position = fHandles[index].Position;
+  if (count == 0) {
+    fSize = position;
+  } else {
+    fSize = std::max(fSize, position + count);
+    position += count;
+  }
+  newPosition = position;
+  return count;
+}
+
+std::int32_t TBaseFile::Read(std::int32_t handle, void*, std::int32_t count) {
+  std::lock_guard guard(fHandleLock);
+  return BookRead(handle, count);
+}
+
+std::int32_t TBaseFile::Write(std::int32_t handle, const void*, std::int32_t count) {
+  std::lock_guard guard(fHandleLock);
+  std::int64_t position;
+  return std::max(BookWrite(handle, count, position), 0);
+}
+
+bool TBaseFile::Flush(std::int32_t) { return true; }
+
+std::int64_t TBaseFile::Seek(std::int32_t handle, int origin, std::int64_t offset) {
+  std::lock_guard guard(fHandleLock);
+  int index = FindHandle(handle);
+  if (index < 0) return 0;
+  std::int64_t& position = fHandles[index].Position;
+  switch (origin) {
+    case 0: position = offset; break;
+    case 1: position += offset; break;
+    default: position = fSize - offset; break;
+  }
+  return position;
+}
+
+bool TBaseFile::LockRange(std::int64_t offset, std::int64_t length) {
+  if (length <= 0) return false;
+  std::lock_guard guard(fRangeLock);
+  auto at = FindRange(fLockedRanges, offset);
+  if (at != fLockedRanges.end() && at->Start == offset) return false;
+  const std::int64_t end = offset + length - 1;
+  if (at != fLockedRanges.begin() && std::prev(at)->End >= offset) return false;
+  if (at != fLockedRanges.end() && at->Start <= end) return false;
+  if (fLockedRanges.size() == fLockedRanges.capacity()) fLockedRanges.reserve(fLockedRanges.size() + 1024);
+  fLockedRanges.insert(at, {offset, end, length});
+  return true;
+}
+
+bool TBaseFile::UnlockRange(std::int64_t offset, std::int64_t) {
+  std::lock_guard guard(fRangeLock);
+  auto at = FindRange(fLockedRanges, offset);
+  if (at == fLockedRanges.end() || at->Start != offset) return false;
+  fLockedRanges.erase(at);
+  return true;
+}

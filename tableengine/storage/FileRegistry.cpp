@@ -1,0 +1,218 @@
+#include "tableengine/storage/FileRegistry.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "tableengine/storage/MemoryFile.h"
+#include "tableengine/storage/EnginePaths.h"
+#include "tableengine/storage/OSFiles.h"
+#include "tableengine/storage/OSLocale.h"
+#include "tableengine/storage/PhysicalFile.h"
+
+namespace {
+
+constexpr std::int32_t kNotFound = -11010;  // LORNEX_OSENOENT
+constexpr std::int32_t kInUse = -11013;     // LORNEX_OSEACCES
+
+// File-mask matching of memory-file names: "*" matches any run of
+// characters; letters compare without regard to ASCII case.
+bool MatchesFileMask(const char* name, const char* mask) {
+  for (;; ++name, ++mask) {
+    if (*mask == '*') {
+      while (*mask == '*') ++mask;
+      if (!*mask) return true;
+      for (; *name; ++name)
+        if (MatchesFileMask(name, mask)) return true;
+      return false;
+    }
+    if (!*name || !*mask) return !*name && !*mask;
+    if (std::tolower(static_cast<unsigned char>(*name)) != std::tolower(static_cast<unsigned char>(*mask)))
+      return false;
+  }
+}
+
+}  // namespace
+
+int CompareFileNames(const TBaseFile& file, const std::string& name) {
+  int r = CompareShortText(TrimText(file.FileName), TrimText(name));
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+std::unique_ptr<TBaseFile> TFileRegistry::NewFile(const std::string& name) const {
+  std::unique_ptr<TBaseFile> file;
+  if (fInMemory)
+    file = std::make_unique<TMemoryFile>(fEngine);
+  else
+    file = std::make_unique<TPhysicalFile>(fEngine);
+  file->FileName = name;
+  return file;
+}
+
+bool TFileRegistry::FindLocked(const std::string& name, std::size_t& index) const {
+  std::size_t low = 0, high = fFiles.size();
+  while (low < high) {
+    std::size_t mid = (low + high) / 2;
+    int r = CompareFileNames(*fFiles[mid], name);
+    if (r == 0) {
+      index = mid;
+      return true;
+    }
+    if (r < 0)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  index = low;
+  return false;
+}
+
+bool TFileRegistry::FindFile(const std::string& name, std::size_t& index) {
+  std::lock_guard guard(fLock);
+  return FindLocked(name, index);
+}
+
+int TFileRegistry::IndexOf(const TBaseFile* file) const {
+  for (std::size_t i = 0; i < fFiles.size(); ++i)
+    if (fFiles[i].get() == file) return int(i);
+  return -1;
+}
+
+std::int32_t TFileRegistry::CreateFile(const std::string& name, bool temporary, bool hidden, TBaseFile*& file) {
+  std::lock_guard guard(fLock);
+  file = nullptr;
+  std::size_t index;
+  if (FindLocked(name, index)) {
+    TBaseFile& existing = *fFiles[index];
+    std::lock_guard handles(existing.HandleLock());
+    if (existing.HandleCount() > 0) return kInUse;
+    existing.Exclusive = true;
+    existing.Temporary = temporary;
+    existing.Hidden = hidden;
+    std::int32_t result = existing.CreateHandle();
+    if (result >= 0) file = &existing;
+    return result;
+  }
+  std::unique_ptr<TBaseFile> created = NewFile(name);
+  created->Exclusive = true;
+  created->Temporary = temporary;
+  created->Hidden = hidden;
+  std::int32_t result = created->CreateHandle();
+  if (result < 0) return result;
+  file = created.get();
+  fFiles.insert(fFiles.begin() + std::ptrdiff_t(index), std::move(created));
+  return result;
+}
+
+std::int32_t TFileRegistry::OpenFile(const std::string& name, bool exclusive, bool temporary, bool hidden,
+                                     bool& readOnly, bool& readOnlyAttribute, TBaseFile*& file) {
+  std::lock_guard guard(fLock);
+  file = nullptr;
+  readOnlyAttribute = false;
+  std::size_t index;
+  std::int32_t result;
+  if (FindLocked(name, index)) {
+    TBaseFile& existing = *fFiles[index];
+    std::lock_guard handles(existing.HandleLock());
+    if (existing.HandleCount() == 0) {
+      existing.Exclusive = exclusive;
+      existing.Temporary = temporary;
+      existing.Hidden = hidden;
+    } else if (existing.Exclusive || exclusive) {
+      return kInUse;
+    }
+    existing.ReadOnly = readOnly;
+    result = existing.OpenHandle();
+    if (result < 0) return result;
+    file = &existing;
+  } else {
+    if (fInMemory) return kNotFound;
+    std::unique_ptr<TBaseFile> opened = NewFile(name);
+    opened->Exclusive = exclusive;
+    opened->Temporary = temporary;
+    opened->Hidden = hidden;
+    opened->ReadOnly = readOnly;
+    result = opened->OpenHandle();
+    if (result < 0) return result;
+    file = opened.get();
+    fFiles.insert(fFiles.begin() + std::ptrdiff_t(index), std::move(opened));
+  }
+  readOnly = file->ReadOnly;
+  readOnlyAttribute = file->ReadOnlyAttribute;
+  return result;
+}
+
+std::int32_t TFileRegistry::CloseFile(TBaseFile* file, std::int32_t handle) {
+  std::lock_guard guard(fLock);
+  int index = IndexOf(file);
+  if (index < 0) return kNotFound;
+  {
+    std::lock_guard handles(file->HandleLock());
+    if (file->HandleCount() == 0 || file->FindHandle(handle) < 0) return kNotFound;
+    file->CloseHandle(handle);
+    if (file->HandleCount() > 0) return 0;
+  }
+  if (file->Temporary) {
+    file->Delete();
+    fFiles.erase(fFiles.begin() + index);
+  } else if (!fInMemory) {
+    fFiles.erase(fFiles.begin() + index);  // frees the object, closing its system file
+  }
+  return 0;
+}
+
+std::int32_t TFileRegistry::RenameFile(const std::string& oldName, const std::string& newName) {
+  std::lock_guard guard(fLock);
+  std::size_t newIndex, oldIndex;
+  if (FindLocked(newName, newIndex)) return kInUse;
+  if (FindLocked(oldName, oldIndex)) {
+    std::unique_ptr<TBaseFile>& entry = fFiles[oldIndex];
+    if (entry->HandleCount() > 0) return kInUse;
+    std::int32_t result = entry->Rename(newName);
+    if (result != 0) return result;
+    std::unique_ptr<TBaseFile> moved = std::move(entry);
+    fFiles.erase(fFiles.begin() + std::ptrdiff_t(oldIndex));
+    FindLocked(newName, newIndex);
+    fFiles.insert(fFiles.begin() + std::ptrdiff_t(newIndex), std::move(moved));
+    return 0;
+  }
+  if (fInMemory) return kNotFound;
+  return NewFile(oldName)->Rename(newName);
+}
+
+std::int32_t TFileRegistry::DeleteFile(const std::string& name) {
+  std::lock_guard guard(fLock);
+  std::size_t index;
+  if (FindLocked(name, index)) {
+    if (fFiles[index]->HandleCount() > 0) return kInUse;
+    std::int32_t result = fFiles[index]->Delete();
+    if (result == 0) fFiles.erase(fFiles.begin() + std::ptrdiff_t(index));
+    return result;
+  }
+  if (fInMemory) return kNotFound;
+  return NewFile(name)->Delete();
+}
+
+bool TFileRegistry::FileExists(const std::string& name) {
+  std::size_t index;
+  if (FindFile(name, index)) return true;
+  return !fInMemory && FileExistsOf(name);
+}
+
+void TFileRegistry::ListFiles(const std::string& mask, std::vector<std::string>& list, bool keepExtensions) {
+  if (!fInMemory) {
+    ::ListFiles(list, mask, keepExtensions);
+    return;
+  }
+  list.clear();
+  std::lock_guard guard(fLock);
+  for (const auto& file : fFiles) {
+    if (!MatchesFileMask(file->FileName.c_str(), mask.c_str())) continue;
+    std::string part = file->FileName.substr(file->FileName.find_last_of("/\\") + 1);
+    list.push_back(keepExtensions ? part : RemoveExtension(part, ""));
+  }
+}
+
+void TFileRegistry::FreeAll() {
+  std::lock_guard guard(fLock);
+  fFiles.clear();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tableengine/storage/BaseFile.h"
+
+// An engine file backed by one operating-system file, shared by all its
+// handles (one file pointer for all of them). Every system call runs under
+// the handle lock.
+class TPhysicalFile : public TBaseFile {
+public:
+  explicit TPhysicalFile(TDataEngine* engine) : TBaseFile(engine) {}
+  ~TPhysicalFile() override;
+
+  std::int64_t GetSize() override;
+  std::int32_t CreateHandle() override;
+  std::int32_t OpenHandle() override;
+  void CloseHandle(std::int32_t handle) override;
+  std::int32_t Rename(const std::string& newName) override;
+  std::int32_t Delete() override;
+  std::int32_t Read(std::int32_t handle, void* buffer, std::int32_t count) override;
+  std::int32_t Write(std::int32_t handle, const void* buffer, std::int32_t count) override;
+  bool Flush(std::int32_t handle) override;
+  std::int64_t Seek(std::int32_t handle, int origin, std::int64_t offset) override;
+  bool LockRange(std::int64_t offset, std::int64_t length) override;
+  bool UnlockRange(std::int64_t offset, std::int64_t length) override;
+
+private:
+  // The negated engine code of the last failed system call, recorded by the engine.
+  std::int32_t Failure() const;
+  void CloseOS();
+
+  std::int32_t fOSHandle = -1;  // below zero while the file is not open
+};
