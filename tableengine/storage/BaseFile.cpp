@@ -17,7 +17,6 @@ std::vector<TLockedRange>::iterator FindRange(std::vector<TLockedRange>& ranges,
 
 TBaseFile::TBaseFile(TDataEngine* engine) : fEngine(engine) {
   fHandles.reserve(64);
-  fLockedRanges.reserve(8192);
 }
 
 std::int64_t TBaseFile::GetSize() {
@@ -117,8 +116,11 @@ bool TBaseFile::LockRange(std::int64_t offset, std::int64_t length) {
   const std::int64_t end = offset + length - 1;
   if (at != fLockedRanges.begin() && std::prev(at)->End >= offset) return false;
   if (at != fLockedRanges.end() && at->Start <= end) return false;
-  if (fLockedRanges.size() == fLockedRanges.capacity()) fLockedRanges.reserve(fLockedRanges.size() + 1024);
-  fLockedRanges.insert(at, {offset, end, length});
+  // Room for 8192 ranges on first use (physical files never use it), then 1024 more at a time.
+  const auto index = at - fLockedRanges.begin();
+  if (fLockedRanges.size() == fLockedRanges.capacity())
+    fLockedRanges.reserve(fLockedRanges.empty() ? 8192 : fLockedRanges.size() + 1024);
+  fLockedRanges.insert(fLockedRanges.begin() + index, {offset, end, length});
   return true;
 }
 

@@ -157,6 +157,11 @@ TEST(MemoryFile, LockedRangesNeverOverlap) {
     bool granted = s.lock ? file.LockRange(s.offset, s.length) : file.UnlockRange(s.offset, s.length);
     EXPECT_EQ(granted, s.granted) << (s.lock ? "lock " : "unlock ") << s.offset << "," << s.length;
   }
+  // Many ranges: the list grows past its first room and stays searchable.
+  for (std::int64_t i = 0; i < 10000; ++i) ASSERT_TRUE(file.LockRange(1000000 + 2 * (9999 - i), 1)) << i;
+  EXPECT_FALSE(file.LockRange(1000000 + 2 * 5000, 1));
+  EXPECT_TRUE(file.UnlockRange(1000000 + 2 * 5000, 1));
+  EXPECT_TRUE(file.LockRange(1000000 + 2 * 5000, 1));
 }
 
 }  // namespace
