@@ -83,7 +83,6 @@ private:
   TBaseFile* fBaseFile = nullptr;  // shared by all openers; the registry counts them
   std::string fFileName;
   std::int32_t fHandle = 0;
-  int fDescriptor = -1;
   std::recursive_mutex fHandleLock;
   bool fExclusive = false;
   bool fReadOnly = false;

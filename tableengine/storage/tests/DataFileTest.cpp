@@ -162,6 +162,8 @@ TEST(DataFile, AnotherOpenerSeesTheChangeThroughTheCounter) {
   const std::string path = dir.file("shared.dat");
   TDataFile writer(nullptr);
   CreateDataFile(writer, path, {MakeField("Id", 6)});
+  writer.Close();  // a file being created is not shared
+  writer.Open();
   TDataFile reader(nullptr);
   reader.SetFileName(path);
   reader.Open();
@@ -271,6 +273,8 @@ TEST(DataFile, RecordLocksAreHeldPerOpenFile) {
   const std::string path = dir.file("locks.dat");
   TDataFile first(nullptr);
   CreateDataFile(first, path, {MakeField("Id", 6)});
+  first.Close();
+  first.Open();
   TDataFile second(nullptr);
   second.SetFileName(path);
   second.Open();
