@@ -2,23 +2,18 @@
 
 #include <algorithm>
 
+#include "tableengine/storage/BaseFile.h"
 #include "tableengine/storage/DataEngine.h"
-#include "tableengine/storage/OSFiles.h"
 
 namespace {
 
-// The operating-system layer moves at most this many bytes in one call.
+// The file layer moves at most this many bytes in one call.
 constexpr std::int64_t kMaxTransfer = 0x40000000;
 
 }  // namespace
 
 TEngineFile::~TEngineFile() {
-  if (fOpen) {
-    try {
-      Close();
-    } catch (...) {
-    }
-  }
+  if (fOpen) Close();
 }
 
 void TEngineFile::RaiseError(std::uint16_t code) const {
@@ -27,101 +22,133 @@ void TEngineFile::RaiseError(std::uint16_t code) const {
   GetDataEngine()->RaiseError(code, details);
 }
 
+void TEngineFile::RaiseIfFailed(std::int64_t result) const {
+  if (result < 0) RaiseError(static_cast<std::uint16_t>(-result));
+}
+
 void TEngineFile::Open() {
-  fMarkedReadOnly = false;
-  const int state = FileReadOnlyState(fFileName);
-  if (state < 0) RaiseError(LastOSErrorCode());
-  if (state == 1) {
-    fReadOnly = true;
-    fMarkedReadOnly = true;
-  }
-  std::int32_t handle = OpenOSFile(fFileName, fReadOnly, fExclusive, fTemporary, fHidden);
-  if (handle < 0 && !fReadOnly) {
-    const std::uint16_t code = LastOSErrorCode();
-    handle = OpenOSFile(fFileName, true, fExclusive, fTemporary, fHidden);
-    if (handle < 0) RaiseError(code);
-    fReadOnly = true;
-  }
-  if (handle < 0) RaiseError(LastOSErrorCode());
+  bool readOnly = fReadOnly;
+  bool readOnlyAttribute = false;
+  TBaseFile* file = nullptr;
+  const std::int32_t handle =
+      GetDataEngine()->OpenFile(fFileName, fInMemory, fExclusive, fTemporary, fHidden, readOnly, readOnlyAttribute, file);
+  RaiseIfFailed(handle);
+  fBaseFile = file;
   fHandle = handle;
+  fReadOnly = readOnly;
+  fMarkedReadOnly = readOnlyAttribute;
   fOpen = true;
 }
 
 void TEngineFile::Close() {
-  if (fOpen) CloseOSFile(fHandle);
-  fHandle = 0;
+  if (fBaseFile && fHandle > 0) GetDataEngine()->CloseFile(fBaseFile, fInMemory, fHandle);
   fBaseFile = nullptr;
+  fHandle = 0;
   fOpen = false;
 }
 
 void TEngineFile::CreateFile() {
-  const std::int32_t handle = CreateOSFile(fFileName, fTemporary, fHidden);
-  if (handle < 0) RaiseError(LastOSErrorCode());
+  TBaseFile* file = nullptr;
+  const std::int32_t handle = GetDataEngine()->CreateFile(fFileName, fInMemory, fTemporary, fHidden, file);
+  RaiseIfFailed(handle);
+  fBaseFile = file;
   fHandle = handle;
   fOpen = true;
 }
 
-void TEngineFile::Delete() {
-  if (!DeleteOSFile(fFileName)) RaiseError(LastOSErrorCode());
-}
+void TEngineFile::Delete() { RaiseIfFailed(GetDataEngine()->DeleteFile(fFileName, fInMemory)); }
 
 void TEngineFile::Rename(const std::string& newName) {
-  if (!RenameOSFile(fFileName, newName)) RaiseError(LastOSErrorCode());
+  RaiseIfFailed(GetDataEngine()->RenameFile(fFileName, fInMemory, newName));
   SetFileName(newName);
+}
+
+void TEngineFile::CopyToFile(const std::string& copyName, std::uint16_t progressStep, const TCopyProgress& progress,
+                             std::uint8_t level) {
+  RaiseIfFailed(GetDataEngine()->CopyToFile(fBaseFile, fHandle, progressStep, progress, level, copyName, fInMemory));
+}
+
+void TEngineFile::CopyFromFile(const std::string& copyName, std::uint16_t progressStep,
+                               const TCopyProgress& progress) {
+  RaiseIfFailed(GetDataEngine()->CopyFromFile(fBaseFile, fHandle, progressStep, progress, copyName, fInMemory));
+}
+
+void TEngineFile::CopyToStream(TEngineFile& stream, std::uint16_t progressStep, const TCopyProgress& progress,
+                               std::uint8_t level) {
+  RaiseIfFailed(GetDataEngine()->CopyToStream(fBaseFile, fHandle, progressStep, progress, level, stream.fBaseFile,
+                                              stream.fHandle));
+}
+
+void TEngineFile::CopyFromStream(TEngineFile& stream, std::int64_t size, std::uint16_t progressStep,
+                                 const TCopyProgress& progress) {
+  RaiseIfFailed(GetDataEngine()->CopyFromStream(fBaseFile, fHandle, progressStep, progress, size, stream.fBaseFile,
+                                                stream.fHandle));
+}
+
+void TEngineFile::SkipStream(TEngineFile& stream, std::int64_t size) {
+  RaiseIfFailed(GetDataEngine()->SkipStream(stream.fBaseFile, stream.fHandle, size));
 }
 
 std::int64_t TEngineFile::Read(void* target, std::int64_t count, bool allowShort) {
   std::int64_t done = 0;
-  auto* p = static_cast<std::uint8_t*>(target);
-  while (fOpen && done < count) {
-    const auto chunk = static_cast<std::int32_t>(std::min(count - done, kMaxTransfer));
-    const std::int32_t n = ReadOSFile(fHandle, p + done, chunk);
-    if (n <= 0) break;
-    done += n;
+  if (fBaseFile) {
+    auto* p = static_cast<std::uint8_t*>(target);
+    while (done < count) {
+      const auto chunk = static_cast<std::int32_t>(std::min(count - done, kMaxTransfer));
+      const std::int32_t n = fBaseFile->Read(fHandle, p + done, chunk);
+      if (n <= 0) break;
+      done += n;
+      if (n < chunk) break;
+    }
   }
   if (done < count && !allowShort) RaiseError(9217);
   return done;
 }
 
 void TEngineFile::Write(const void* source, std::int64_t count) {
-  if (!fOpen) RaiseError(9218);
+  if (!fBaseFile) RaiseError(9218);
   if (count == 0) {
-    if (!TruncateOSFile(fHandle)) RaiseError(9218);
+    if (fBaseFile->Write(fHandle, source, 0) < 0) RaiseError(9218);
     return;
   }
   const auto* p = static_cast<const std::uint8_t*>(source);
   std::int64_t done = 0;
   while (done < count) {
     const auto chunk = static_cast<std::int32_t>(std::min(count - done, kMaxTransfer));
-    if (WriteOSFile(fHandle, p + done, chunk) != chunk) RaiseError(9218);
+    if (fBaseFile->Write(fHandle, p + done, chunk) != chunk) RaiseError(9218);
     done += chunk;
   }
 }
 
 void TEngineFile::Flush() {
-  if (fOpen) FlushOSFile(fHandle);
+  if (fBaseFile) fBaseFile->Flush(fHandle);
 }
 
-bool TEngineFile::Exists() const { return FileExistsOf(fFileName); }
+bool TEngineFile::Exists() const { return GetDataEngine()->FileExists(fFileName, fInMemory); }
 
 bool TEngineFile::LockRange(std::int64_t offset, std::int64_t length) {
-  return fOpen && LockFileRange(fHandle, static_cast<std::uint64_t>(offset), static_cast<std::uint64_t>(length));
+  return fBaseFile && fBaseFile->LockRange(offset, length);
 }
 
 bool TEngineFile::UnlockRange(std::int64_t offset, std::int64_t length) {
-  return fOpen && UnlockFileRange(fHandle, static_cast<std::uint64_t>(offset), static_cast<std::uint64_t>(length));
+  return fBaseFile && fBaseFile->UnlockRange(offset, length);
 }
 
-std::int64_t TEngineFile::Seek(std::int64_t offset) { return fOpen ? SeekOSFile(fHandle, soBeginning, offset) : 0; }
+std::int64_t TEngineFile::Seek(std::int64_t offset) { return fBaseFile ? fBaseFile->Seek(fHandle, 0, offset) : 0; }
 
 std::int64_t TEngineFile::GetSize() {
-  if (!fOpen) return 0;
+  if (!fBaseFile) return 0;
   TEngineFileLock guard(*this);
-  const std::int64_t position = SeekOSFile(fHandle, soCurrent, 0);
-  const std::int64_t size = SeekOSFile(fHandle, soEnd, 0);
-  SeekOSFile(fHandle, soBeginning, position);
+  const std::int64_t position = fBaseFile->Seek(fHandle, 1, 0);
+  const std::int64_t size = fBaseFile->Seek(fHandle, 2, 0);
+  fBaseFile->Seek(fHandle, 0, position);
   return size;
 }
 
-void TEngineFile::Lock() { fHandleLock.lock(); }
-void TEngineFile::Unlock() { fHandleLock.unlock(); }
+void TEngineFile::Lock() {
+  if (fBaseFile) fBaseFile->LockHandles();
+}
+
+void TEngineFile::Unlock() {
+  if (fBaseFile) fBaseFile->UnlockHandles();
+}

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
+
+#include "tableengine/storage/DataEngine.h"
 
 
 class TBaseFile;
@@ -32,6 +33,20 @@ public:
   virtual void Delete();
   // Renames the file, which must not be open, and takes the new name.
   virtual void Rename(const std::string& newName);
+  // Copies the whole file into a copy file of that name (level 0 plain,
+  // 1-9 compressed), and back from one.
+  virtual void CopyToFile(const std::string& copyName, std::uint16_t progressStep = 0,
+                          const TCopyProgress& progress = {}, std::uint8_t level = 0);
+  virtual void CopyFromFile(const std::string& copyName, std::uint16_t progressStep = 0,
+                            const TCopyProgress& progress = {});
+  // Appends the whole file as one entry at the stream's position; reads one
+  // entry of size file bytes from the stream's position back into this file.
+  virtual void CopyToStream(TEngineFile& stream, std::uint16_t progressStep = 0, const TCopyProgress& progress = {},
+                            std::uint8_t level = 0);
+  virtual void CopyFromStream(TEngineFile& stream, std::int64_t size, std::uint16_t progressStep = 0,
+                              const TCopyProgress& progress = {});
+  // Reads past one entry of size file bytes in the stream.
+  virtual void SkipStream(TEngineFile& stream, std::int64_t size);
   // Reads up to count bytes at the current position: the bytes read. Fewer
   // than count raise 9217 unless allowShort.
   virtual std::int64_t Read(void* target, std::int64_t count, bool allowShort);
@@ -77,13 +92,14 @@ public:
 
 protected:
   TBaseFile* BaseFile() const { return fBaseFile; }
+  // Raises the negated engine code of a failed file-layer call.
+  void RaiseIfFailed(std::int64_t result) const;
 
 private:
   bool fInMemory = false;
   TBaseFile* fBaseFile = nullptr;  // shared by all openers; the registry counts them
   std::string fFileName;
   std::int32_t fHandle = 0;
-  std::recursive_mutex fHandleLock;
   bool fExclusive = false;
   bool fReadOnly = false;
   bool fMarkedReadOnly = false;

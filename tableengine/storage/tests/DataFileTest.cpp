@@ -350,3 +350,46 @@ TEST(DataFile, EncryptedTablesEncryptDescriptorsAndRecordsButNotTheHeader) {
   EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), 2u);
   file.ReleaseBuffer(buffer);
 }
+
+TEST(DataFile, InMemoryTablesKeepTheirRecordsBetweenOpens) {
+  const std::string name = "MemoryTableTest.dat";
+  {
+    TDataFile file(nullptr);
+    file.SetInMemory(true);
+    CreateDataFile(file, name, {MakeField("Id", 6)});
+    AppendRecords(file, 5);
+  }
+  TDataFile file(nullptr);
+  file.SetInMemory(true);
+  file.SetFileName(name);
+  file.Open();
+  EXPECT_EQ(file.LastBufferNumber(), 5);
+  EXPECT_EQ(file.GetSize(), 1280 + 5 * 32);
+  TBuffer* buffer = nullptr;
+  ASSERT_TRUE(file.GetBuffer(nullptr, 0, 4, false, 0, buffer));
+  EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), 4u);
+  file.ReleaseBuffer(buffer);
+  file.Close();
+  file.Delete();
+  EXPECT_FALSE(file.Exists());
+}
+
+TEST(DataFile, CopyToAndFromAFileRestoresTheRecords) {
+  TempDir dir;
+  const std::string path = dir.file("orig.dat");
+  const std::string copy = dir.file("orig.dbk");
+  TDataFile file(nullptr);
+  CreateDataFile(file, path, {MakeField("Id", 6)});
+  AppendRecords(file, 3);
+  file.CopyToFile(copy);
+  file.ClearBuffers();
+  file.ResetHeader();
+  EXPECT_EQ(file.GetSize(), 1280);
+  file.CopyFromFile(copy);
+  file.ReadHeader();
+  EXPECT_EQ(file.LastBufferNumber(), 3);
+  TBuffer* buffer = nullptr;
+  ASSERT_TRUE(file.GetBuffer(nullptr, 0, 3, false, 0, buffer));
+  EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), 3u);
+  file.ReleaseBuffer(buffer);
+}
