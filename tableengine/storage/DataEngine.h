@@ -61,6 +61,7 @@ public:
   void FreeSession(TDataSession* session);
   // Frees every session, last first.
   void FreeAllSessions();
+  // The number of listed sessions.
   std::size_t SessionCount();
 
   // Maps the thread's last system error to an engine code, records it in
@@ -71,6 +72,7 @@ public:
   void LoadFunctions();
   // The loaded function of that name, compared without regard to case, or none.
   const TCustomFunctionEntry* FindFunction(const std::string& name) const;
+  // Empties the custom-function list.
   void FreeFunctions();
   // Passes a custom-function call to OnCustomFunction; the result stays empty
   // (NULL) without a handler.
@@ -105,6 +107,7 @@ public:
   std::int32_t RenameFile(const std::string& oldName, bool inMemory, const std::string& newName);
   // Deletes a file that is not open: 0 or an error.
   std::int32_t DeleteFile(const std::string& name, bool inMemory);
+  // True when the file is registered (or, physical, exists on disk).
   bool FileExists(const std::string& name, bool inMemory);
   // Fills the list with the file names that match the mask.
   void ListFiles(bool inMemory, const std::string& mask, std::vector<std::string>& list, bool keepExtensions);
@@ -112,6 +115,7 @@ public:
   std::string MakeUniqueFileName(const std::string& folder, const std::string& extension, bool inMemory);
   // Binary search of a registry: true when found; index is the place or where the name would go.
   bool FindFile(const std::string& name, bool inMemory, std::size_t& index);
+  // The registry of physical or of memory files.
   TFileRegistry& Files(bool inMemory) { return inMemory ? fMemoryFiles : fPhysicalFiles; }
 
   // ---- Encryption and compression, through the hooks when set ----
@@ -157,7 +161,9 @@ public:
 
   // Builds the locale list (ANSI Standard first); called once after construction.
   void LoadLocales();
+  // Frees the locale list, last entry first.
   void FreeLocales();
+  // The locale list, ANSI Standard first.
   const std::vector<TDataLocale>& Locales() const { return fLocales; }
   // True for 0 and for locales installed on the system.
   bool IsValidLocaleId(std::uint32_t localeId) const;
