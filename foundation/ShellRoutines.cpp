@@ -10,6 +10,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileNames.h"
 #include "foundation/FolderRoutines.h"
+#include "foundation/RegistryRoutines.h"
 #include "foundation/UserMessages.h"
 
 namespace {
@@ -106,6 +107,24 @@ int RunAndWait(const QString& program, const QStringList& arguments) {
   if (!process.waitForStarted(-1)) return -1;
   process.waitForFinished(-1);
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool RegisterFileAssociation(const QString& Ext, const QString& TypeName, const QString& Description,
+                             const QString& IconFile) {
+  const QString classes = QStringLiteral("SOFTWARE\\Classes\\");
+  const QString program = GetAppExeName();
+  if (Ext.isEmpty() || TypeName.isEmpty() || program.isEmpty()) return false;
+  try {
+    WriteRegKeyString(classes + TypeName + "\\Shell\\Open\\Command", QString(),
+                      '"' + program + "\" \"%1\"");
+    WriteRegKeyString(classes + TypeName, QString(), Description);
+    const bool ownIcon = !IconFile.isEmpty() && QFileInfo::exists(IconFile);
+    WriteRegKeyString(classes + TypeName + "\\DefaultIcon", QString(), (ownIcon ? IconFile : program) + ",0");
+    WriteRegKeyString(classes + Ext, QString(), TypeName);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool ShellDeleteFiles(QWidget* wnd, const QString& files, bool toRecycleBin, bool confirm, bool, bool showErrors) {

@@ -29,6 +29,13 @@ void ShellOpen(QWidget* wnd, const QString& fileName);
 // -1 when it cannot start or does not end normally.
 int RunAndWait(const QString& program, const QStringList& arguments);
 
+// Records the file type Ext (".qvt") as TypeName opened by this program
+// ("<program>" "%1"), with Description and an icon (IconFile when it
+// exists, else the program), under the current user's classes key
+// "SOFTWARE\Classes" of the registry store. False on any failure.
+bool RegisterFileAssociation(const QString& Ext, const QString& TypeName, const QString& Description,
+                             const QString& IconFile);
+
 // Deletes the ";"-separated files and folders in files (a name part with
 // "*" or "?" takes the matching files), to the trash with toRecycleBin,
 // asking first with confirm; errors are told with showErrors. True only when

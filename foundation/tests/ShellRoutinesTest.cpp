@@ -9,6 +9,8 @@
 #include <QUrl>
 
 #include "foundation/Exceptions.h"
+#include "foundation/FolderRoutines.h"
+#include "foundation/RegistryRoutines.h"
 #include "foundation/ShellRoutines.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "foundation/tests/TempFolderTest.h"
@@ -111,6 +113,20 @@ TEST_F(ShellTest, FoldersGoToTheTrashOrForGood) {
   EXPECT_TRUE(DeleteFolder(nullptr, Path("keep"), false));
   EXPECT_FALSE(QFileInfo::exists(Path("keep")));
   EXPECT_FALSE(DeleteFolder(nullptr, Path("keep"), false));
+}
+
+TEST_F(ShellTest, FileAssociationIsRecordedForTheUser) {
+  const QString icon = Write("list.ico");
+  ASSERT_TRUE(RegisterFileAssociation(".qvtl", "Quorvant.List", "Quorvant list", icon));
+  const QString classes = "SOFTWARE\\Classes\\";
+  EXPECT_EQ(ReadRegKeyString(classes + ".qvtl", ""), "Quorvant.List");
+  EXPECT_EQ(ReadRegKeyString(classes + "Quorvant.List", ""), "Quorvant list");
+  EXPECT_EQ(ReadRegKeyString(classes + "Quorvant.List\\Shell\\Open\\Command", ""),
+            "\"" + GetAppExeName() + "\" \"%1\"");
+  EXPECT_EQ(ReadRegKeyString(classes + "Quorvant.List\\DefaultIcon", ""), icon + ",0");
+  ASSERT_TRUE(RegisterFileAssociation(".qvtl", "Quorvant.List", "Quorvant list", Path("missing.ico")));
+  EXPECT_EQ(ReadRegKeyString(classes + "Quorvant.List\\DefaultIcon", ""), GetAppExeName() + ",0");
+  EXPECT_FALSE(RegisterFileAssociation("", "Quorvant.List", "", ""));
 }
 
 #include "ShellRoutinesTest.moc"
