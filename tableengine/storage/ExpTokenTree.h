@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "tableengine/storage/ExpToken.h"
 
@@ -22,3 +23,39 @@ struct TExpTokenTreeDeleter {
   void operator()(TExpToken* token) const { FreeExpTokenTree(token); }
 };
 using TExpTokenTreePtr = std::unique_ptr<TExpToken, TExpTokenTreeDeleter>;
+
+// Search walks over Left (unary), Left and Right (binary and comparison)
+// and every argument (extended operators and functions).
+// The tree holds a column token.
+bool ExpTokenRefersToColumn(const TExpToken* token);
+// The tree holds a column token outside the arguments of aggregates.
+bool ExpTokenRefersToColumnOutsideAggregate(const TExpToken* token);
+// The tree holds a constant token.
+bool ExpTokenContainsConstant(const TExpToken* token);
+// The tree holds a TEXTSEARCH call.
+bool ExpTokenContainsTextSearch(const TExpToken* token);
+// The tree holds an aggregate; comparison tokens are not entered.
+bool ExpTokenContainsAggregate(const TExpToken* token);
+// A unary token of the tree is NOT; unary operands are not entered.
+bool ExpTokenContainsNot(const TExpToken* token);
+// The first column token in the order left, right, arguments; none without one.
+TExpToken* FindFirstColumnToken(TExpToken* token);
+
+// > and <, >= and <= exchanged; = and <> stay.
+void MirrorComparison(TExpToken& token);
+// Exchanges Left and Right.
+void SwapOperands(TExpToken& token);
+// Both: constant > column becomes column < constant.
+void ReverseComparison(TExpToken& token);
+// Each parent's child reference to a now holds b and the one to b holds a;
+// the Parent references stay as they were.
+void ExchangeExpTokens(TExpToken* a, TExpToken* b);
+// tree := tree AND condition (tree := condition when it is empty).
+void AndExpTokens(TExpToken*& tree, TExpToken* condition);
+
+// Both trees alike token by token (SameExpToken), shape included.
+bool SameExpTokenTree(const TExpToken* a, const TExpToken* b);
+// The text form of a tree for plans and messages; empty for no token.
+std::string ExpTokenToText(const TExpToken* token);
+// 21-27 for SUM, RUNSUM, COUNT, MIN, MAX, AVG, STDDEV (any case); else 0.
+uint8_t AggregateCode(const std::string& name);

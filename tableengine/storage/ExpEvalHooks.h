@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TDataQuery;
+class TExpToken;
+
+// What evaluation asks of the table cursor and the SQL layer, which install
+// these; an empty hook gives the answer of "no source": false or 0.
+struct TExpEvalHooks {
+  // Whether every non-stop search word occurs among the words of the
+  // column's text; source is the column's SourceTable.
+  std::function<bool(void* source, const TExpToken& column, const std::string& search)> TextSearch;
+  // How often the non-stop search words occur among the column text's words.
+  std::function<int32_t(void* source, const TExpToken& column, const std::string& search)> TextOccurrences;
+  // The last auto-increment value of the source table, 0 when there is none.
+  std::function<int64_t(void* source)> LastAutoIncValue;
+  // Runs the sub-query restricted by the IN token and answers whether its
+  // result cursor holds at least one record.
+  std::function<bool(TDataQuery* subQuery, TExpToken& inToken)> RunInSubQuery;
+};
+
+// The process's hooks.
+TExpEvalHooks& ExpEvalHooks();
