@@ -230,7 +230,10 @@ std::string ExpTokenToText(const TExpToken* token) {
         case opNotBetween:
           return s + " " + ExpTokenToText(t.GetArgument(1)) + " AND " + ExpTokenToText(t.GetArgument(2));
         default:
-          for (size_t i = 1; i < t.Arguments.size(); ++i) s += " " + ExpTokenToText(t.Arguments[i]);
+          for (size_t i = 1; i < t.Arguments.size(); ++i) {
+            s += ' ';
+            s += ExpTokenToText(t.Arguments[i]);
+          }
           return s;
       }
     }
