@@ -4,21 +4,16 @@
 
 #include "foundation/FolderRoutines.h"
 #include "foundation/SettingsFolder.h"
-#include "foundation/tests/TempFolderTest.h"
+#include "foundation/tests/SettingsFolderFixture.h"
 #include "platform/SpecialFolders.h"
 
 namespace {
 
-class SettingsFolderTest : public TempFolderTest {
+class SettingsFolderTest : public SettingsFolderFixture {
 protected:
-  void SetUp() override {
-    SetSpecialFolderOverride(TSpecialFolder::LocalAppData, Path("local"));
-    SetDatabaseSettings(QString(), false);
-  }
   void TearDown() override {
-    SetSpecialFolderOverride(TSpecialFolder::LocalAppData, QString());
-    SetDatabaseSettings(QString(), false);
     if (!fDefaultFile.isEmpty()) QFile::remove(fDefaultFile);
+    SettingsFolderFixture::TearDown();
   }
   // A default file beside the program, removed after the test.
   QString WriteDefaultFile(const QString& name, const QByteArray& data) {
