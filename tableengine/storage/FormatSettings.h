@@ -20,6 +20,9 @@ struct TEngineFormatSettings {
   std::string TimePMString = "PM";
   std::string ShortTimeFormat = "hh:mm AMPM";
   std::string LongTimeFormat = "hh:mm:ss AMPM";
+  // Two-digit years read as lying within this many years before the current
+  // year (and the years after it); 0 reads them in the current century.
+  int TwoDigitYearCenturyWindow = 50;
   std::array<std::string, 12> ShortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::array<std::string, 12> LongMonthNames{"January", "February", "March",     "April",

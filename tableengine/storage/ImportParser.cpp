@@ -1,0 +1,108 @@
+#include "tableengine/storage/ImportParser.h"
+
+#include "tableengine/storage/ExpEngineLink.h"
+
+namespace {
+
+// Replaces every doubled quote character by a single one.
+void UndoubleQuotes(std::string& text, char quote) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    result += text[i];
+    if (text[i] == quote && i + 1 < text.size() && text[i + 1] == quote) ++i;
+  }
+  text = std::move(result);
+}
+
+}  // namespace
+
+TImportParser::TImportParser(TDataCursor* cursor) : Cursor(cursor) {}
+
+TImportParser::~TImportParser() {
+  fText = fPosition = fTokenStart = fQuotedEnd = fLineStart = nullptr;
+}
+
+void TImportParser::SetText(const char* buffer) {
+  fText = fPosition = fTokenStart = fQuotedEnd = fLineStart = buffer;
+  fTokenType = 0;
+  fLine = 1;
+}
+
+void TImportParser::ReadQuoted(char quote) {
+  const char* p = fPosition + 1;
+  for (;;) {
+    char c = *p;
+    if (c == '\0' || c == '\r' || c == '\n') {
+      fPosition = p;
+      RaiseCharExpected(quote);
+    }
+    if (c == quote) {
+      if (p[1] != quote) break;
+      ++p;
+    }
+    ++p;
+  }
+  fPosition = p + 1;
+  fQuotedEnd = fPosition;
+  fTokenType = quote == '\'' ? itSingleQuoted : itDoubleQuoted;
+}
+
+std::uint8_t TImportParser::NextToken() {
+  while (*fPosition == ' ') ++fPosition;
+  fTokenStart = fPosition;
+  char c = *fPosition;
+  if (c == '\'' || c == '"') {
+    ReadQuoted(c);
+  } else if (IsStop(c)) {
+    fTokenType = static_cast<std::uint8_t>(c);
+    if (c != '\0') ++fPosition;
+  } else {
+    while (!IsStop(*fPosition)) ++fPosition;
+    fTokenType = itValue;
+  }
+  return fTokenType;
+}
+
+void TImportParser::NextLine() {
+  ++fLine;
+  fLineStart = fPosition;
+}
+
+std::string TImportParser::GetTokenRawText() const {
+  if (!fTokenStart || fPosition < fTokenStart) return {};
+  return std::string(fTokenStart, fPosition);
+}
+
+std::string TImportParser::GetTokenText() const {
+  std::string text = GetTokenRawText();
+  if (fTokenType == itSingleQuoted || fTokenType == itDoubleQuoted) {
+    char quote = fTokenType == itSingleQuoted ? '\'' : '"';
+    text = text.substr(1, text.size() - 2);
+    UndoubleQuotes(text, quote);
+  } else if (fTokenType == itValue) {
+    UndoubleQuotes(text, '\'');
+    UndoubleQuotes(text, '"');
+  }
+  return text;
+}
+
+std::int32_t TImportParser::GetTokenColumn() const {
+  return static_cast<std::int32_t>(fTokenStart - fLineStart) + 1;
+}
+
+void TImportParser::RaiseAtToken(const std::string& message) {
+  RaiseExpressionError(ErrorCode, TableName, DatabaseName, message, fLine, GetTokenColumn());
+}
+
+void TImportParser::RaiseCharExpected(char c) {
+  char at = *fTokenStart;
+  if (at == '\0' || at == '\r' || at == '\n') RaiseAtToken(std::string("Missing ") + c + " in " + Description);
+  RaiseAtToken(std::string("Expected ") + c + " but instead found " + GetTokenRawText() + " in " + Description);
+}
+
+void TImportParser::RaiseInvalid() {
+  RaiseAtToken("Invalid expression " + GetTokenRawText() + " found " + " in " + Description);
+}
+
+void TImportParser::RaiseMessage(const std::string& text) { RaiseAtToken(text + " in " + Description); }
