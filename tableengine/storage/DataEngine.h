@@ -20,6 +20,7 @@
 #include "tableengine/storage/FileRegistry.h"
 #include "tableengine/storage/FormatSettings.h"
 #include "tableengine/storage/MD5Routines.h"
+#include "tableengine/storage/TextIndexParams.h"
 
 class TBaseFile;
 class TDataCursor;
@@ -77,6 +78,36 @@ public:
   // Passes a custom-function call to OnCustomFunction; the result stays empty
   // (NULL) without a handler.
   void DoCustomFunction(const TCustomFunctionCall& call, std::optional<TByteBuffer>& result);
+
+  // ---- Full-text words ----
+
+  // Fills the stop-word list with the 22 default stop words and both sets
+  // with the default space and include characters.
+  template <class TWordList>
+  void GetDefaultTextIndexParams(TWordList& stopWords, TTextIndexCharSet& spaceChars,
+                                 TTextIndexCharSet& includeChars);
+  // Clears the list and fills it with the words of the text: in position mode
+  // each with its start position, in counting mode each word's number counts
+  // its occurrences (up to 65,535) in a list that keeps one entry a word.
+  template <class TWordList>
+  void ExtractTextWords(const std::string& tableName, const std::string& fieldName, bool wildcardAllowed,
+                        bool countingMode, const TTextIndexCharSet& includeChars,
+                        const TTextIndexCharSet& spaceChars, TWordList& words, std::size_t textLength,
+                        const char* text);
+  // Calls onWord with every word of the text that the token filter keeps and
+  // the position where it starts; the splitter of ExtractTextWords.
+  void ScanTextWords(const std::string& tableName, const std::string& fieldName, bool wildcardAllowed,
+                     const TTextIndexCharSet& includeChars, const TTextIndexCharSet& spaceChars,
+                     std::size_t textLength, const char* text,
+                     const std::function<void(const std::string& word, std::int32_t start)>& onWord);
+  // The text to index: the given one without an OnTextIndexFilter handler or
+  // when it raises, else the handler's result.
+  std::string DoTextIndexFilter(const std::string& tableName, const std::string& fieldName,
+                                const char* text, std::size_t length);
+  // Whether a word goes into the index: true without an
+  // OnTextIndexTokenFilter handler or when it raises.
+  bool DoTextIndexTokenFilter(const std::string& tableName, const std::string& fieldName,
+                              const std::string& word);
   // Runs the trigger hook, marking the session as inside an engine event for the call.
   void DoTrigger(int kind, TDataSession* session, std::uint8_t* recordImage, std::uint8_t* recordBuffer,
                  std::int32_t recordNumber, TDataCursor* cursor, TDataDirectory* directory);
@@ -312,3 +343,5 @@ int CompareSortChars(std::uint32_t localeId, std::uint8_t a, std::uint8_t b);
 // Bytes of a value buffer of an expression or custom-function parameter of
 // the data type; 0 for an unknown type.
 int GetValueBufferSize(std::uint8_t type, std::uint8_t subType);
+
+#include "tableengine/storage/DataEngineTextIndex.h"
