@@ -1,0 +1,271 @@
+#include "tableengine/storage/DataDirectoryLocks.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <thread>
+
+#include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/EnginePaths.h"
+#include "tableengine/storage/ShortString.h"
+
+namespace {
+
+constexpr std::uint16_t kListWaitTime = 3;
+constexpr std::uint16_t kListRetryCount = 32768;
+constexpr int kOpenAttempts = 11;
+
+// A uniform value 0 ... 0xFFFE; the generator is seeded once per process
+// (again after a fork, so that parent and child draw differently).
+std::uint16_t RandomRegionValue() {
+  static std::mt19937 generator;
+  static pid_t seededFor = 0;
+  if (seededFor != ::getpid()) {
+    seededFor = ::getpid();
+    std::random_device device;
+    generator.seed(device() ^ static_cast<unsigned>(seededFor) ^
+                   static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  }
+  return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 0xFFFE)(generator));
+}
+
+void SleepMs(std::uint16_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void PutU32(std::uint8_t* target, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) target[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint32_t GetU32(const std::uint8_t* source) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(source[i]) << (8 * i);
+  return value;
+}
+
+}  // namespace
+
+TDataDirectoryLocks::TDataDirectoryLocks(TDataDirectory* directory) : fDirectory(directory) {}
+
+TDataDirectoryLocks::~TDataDirectoryLocks() { fFile.Close(); }
+
+void TDataDirectoryLocks::Raise(std::uint16_t code, const std::string& tableName) const {
+  TEngineErrorDetails details;
+  details.DatabaseName = fDirectory->GetDirectoryName();
+  details.TableName = tableName;
+  GetDataEngine()->RaiseError(code, details);
+}
+
+bool TDataDirectoryLocks::CreateLockFile() {
+  try {
+    fFile.SetExclusive(true);
+    fFile.CreateFile();
+    fFile.SetExclusive(false);
+    fChangeCounter = 0;
+    fTables.clear();
+    std::vector<std::string> names;
+    fDirectory->GetTableNames(names);
+    for (const std::string& name : names) {
+      if (fTables.size() >= static_cast<std::size_t>(GetDataEngine()->MaxTables)) break;
+      fTables.push_back(std::make_unique<TDataTableLocks>(this, static_cast<std::int32_t>(fTables.size() + 1), name));
+    }
+    WriteTableList();
+    fFile.Close();
+    return true;
+  } catch (...) {
+    fFile.SetExclusive(false);
+    fFile.Close();
+    fTables.clear();
+    fChangeCounter = 0;
+    return false;
+  }
+}
+
+void TDataDirectoryLocks::Open() {
+  TDataEngine* engine = GetDataEngine();
+  fFile.SetFileName(AddTrailingDelimiter(fDirectory->Folder()) + engine->LockFileName);
+  fFile.SetInMemory(fDirectory->IsMemory());
+  fFile.SetHidden(true);
+  fLockless = false;
+  if (!fFile.Exists()) CreateLockFile();
+  if (fFile.Exists()) {
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+      try {
+        fFile.SetReadOnly(false);
+        fFile.Open();
+        fLockless = fFile.MarkedReadOnly();
+        if (!fTables.empty() || fLockless) break;
+        ReadLockList();
+        try {
+          ReadTableList();
+        } catch (...) {
+          ReadUnlockList();
+          throw;
+        }
+        ReadUnlockList();
+        break;
+      } catch (...) {
+        fFile.Close();
+        SleepMs(100);
+      }
+    }
+  }
+  if (!fFile.IsOpen()) fLockless = true;
+}
+
+bool TDataDirectoryLocks::LockRandomByte(std::uint16_t retries, std::uint16_t wait, std::int64_t start,
+                                         std::uint16_t& position) {
+  if (fLockless) return true;
+  std::uint32_t count = 0;
+  for (;;) {
+    position = std::max<std::uint16_t>(1, RandomRegionValue());
+    if (fFile.LockRange(start + position - 1, 1)) return true;
+    if (++count > retries) return false;
+    SleepMs(wait);
+  }
+}
+
+bool TDataDirectoryLocks::UnlockByte(std::uint16_t position, std::int64_t start) {
+  if (fLockless) return true;
+  return fFile.UnlockRange(start + position - 1, 1);
+}
+
+bool TDataDirectoryLocks::LockRange(std::uint16_t retries, std::uint16_t wait, std::int64_t offset,
+                                    std::int64_t length) {
+  if (fLockless) return true;
+  std::uint32_t count = 0;
+  for (;;) {
+    if (fFile.LockRange(offset, length)) return true;
+    if (++count > retries) return false;
+    SleepMs(wait);
+  }
+}
+
+bool TDataDirectoryLocks::UnlockRange(std::int64_t offset, std::int64_t length) {
+  if (fLockless) return true;
+  return fFile.UnlockRange(offset, length);
+}
+
+void TDataDirectoryLocks::ReadLockList() {
+  const TDataEngine* engine = GetDataEngine();
+  if (!LockRandomByte(kListRetryCount, kListWaitTime, engine->LockBase - engine->TableListRegion, fListReadPosition))
+    Raise(10221);
+}
+
+void TDataDirectoryLocks::ReadUnlockList() {
+  const TDataEngine* engine = GetDataEngine();
+  if (!UnlockByte(fListReadPosition, engine->LockBase - engine->TableListRegion)) Raise(10222);
+}
+
+void TDataDirectoryLocks::WriteLockList() {
+  const TDataEngine* engine = GetDataEngine();
+  if (!LockRange(kListRetryCount, kListWaitTime, engine->LockBase - engine->TableListRegion, engine->TableListRegion))
+    Raise(10223);
+}
+
+void TDataDirectoryLocks::WriteUnlockList() {
+  const TDataEngine* engine = GetDataEngine();
+  if (!UnlockRange(engine->LockBase - engine->TableListRegion, engine->TableListRegion)) Raise(10224);
+}
+
+void TDataDirectoryLocks::ReadTableList() {
+  if (fLockless) return;
+  TEngineFileLock hold(fFile);
+  std::uint8_t head[8];
+  fFile.Seek(0);
+  fFile.Read(head, 4, false);
+  const std::uint32_t counter = GetU32(head);
+  if (counter == fChangeCounter) return;
+  fFile.Read(head + 4, 4, false);
+  const std::uint32_t length = GetU32(head + 4);
+  if (length < 4) return;
+  std::vector<std::uint8_t> entries(length - 4);
+  if (!entries.empty()) fFile.Read(entries.data(), static_cast<std::int64_t>(entries.size()), false);
+  fChangeCounter = counter;
+  std::size_t pos = 0;
+  std::size_t k = 0;
+  while (pos < entries.size()) {
+    const std::size_t size = entries[pos++];
+    if (pos + size > entries.size()) break;
+    ++k;
+    if (fTables.size() < k) {
+      std::string name(reinterpret_cast<const char*>(entries.data() + pos), size);
+      fTables.push_back(std::make_unique<TDataTableLocks>(this, static_cast<std::int32_t>(k), name));
+    }
+    pos += size;
+  }
+}
+
+void TDataDirectoryLocks::WriteTableList() {
+  if (fLockless) return;
+  TEngineFileLock hold(fFile);
+  fChangeCounter = fChangeCounter >= 0x7FFFFFFF ? 1 : fChangeCounter + 1;
+  std::vector<std::uint8_t> block(8);
+  PutU32(block.data(), fChangeCounter);
+  for (const auto& table : fTables) {
+    const std::string name = CutToShortString(table->Name());
+    block.push_back(static_cast<std::uint8_t>(name.size()));
+    block.insert(block.end(), name.begin(), name.end());
+  }
+  PutU32(block.data() + 4, static_cast<std::uint32_t>(block.size() - 4));
+  fFile.Seek(0);
+  fFile.Write(block.data(), static_cast<std::int64_t>(block.size()));
+  fFile.Flush();
+}
+
+TDataTableLocks* TDataDirectoryLocks::GetTableLocks(const std::string& name) {
+  WriteLockList();
+  TDataTableLocks* found = nullptr;
+  try {
+    ReadTableList();
+    for (const auto& table : fTables) {
+      if (SameTextAscii(table->Name(), name)) {
+        found = table.get();
+        break;
+      }
+    }
+    if (!found) {
+      if (fTables.size() >= static_cast<std::size_t>(GetDataEngine()->MaxTables)) Raise(9480);
+      fTables.push_back(
+          std::make_unique<TDataTableLocks>(this, static_cast<std::int32_t>(fTables.size() + 1), CutToShortString(name)));
+      found = fTables.back().get();
+      WriteTableList();
+    }
+  } catch (...) {
+    WriteUnlockList();
+    throw;
+  }
+  WriteUnlockList();
+  return found;
+}
+
+void TDataDirectoryLocks::TransLockAll() {
+  const TDataEngine* engine = GetDataEngine();
+  if (!LockRange(engine->TableTransLockRetryCount, engine->TableTransLockWaitTime, engine->TransBase - engine->MaxTables,
+                 engine->MaxTables))
+    Raise(10229);
+  for (const auto& table : fTables) table->SetFlag(TDataTableLocks::kTransFlag, true);
+}
+
+void TDataDirectoryLocks::TransUnlockAll() {
+  const TDataEngine* engine = GetDataEngine();
+  if (!UnlockRange(engine->TransBase - engine->MaxTables, engine->MaxTables)) Raise(10230);
+  for (const auto& table : fTables) table->SetFlag(TDataTableLocks::kTransFlag, false);
+}
+
+void TDataDirectoryLocks::WriteLockAll() {
+  const TDataEngine* engine = GetDataEngine();
+  const std::int64_t length = engine->MaxTables * engine->WriteRegion;
+  if (!LockRange(engine->TableWriteLockRetryCount, engine->TableWriteLockWaitTime,
+                 engine->WriteBase - length, length))
+    Raise(10229);
+  for (const auto& table : fTables) table->SetFlag(TDataTableLocks::kWriteFlag, true);
+}
+
+void TDataDirectoryLocks::WriteUnlockAll() {
+  const TDataEngine* engine = GetDataEngine();
+  const std::int64_t length = engine->MaxTables * engine->WriteRegion;
+  if (!UnlockRange(engine->WriteBase - length, length)) Raise(10230);
+  for (const auto& table : fTables) table->SetFlag(TDataTableLocks::kWriteFlag, false);
+}

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataSession.h"
+#include "tableengine/storage/LORNEXEngineError.h"
+#include "testsupport/TempDir.h"
+
+namespace {
+
+using qvt::test::TempDir;
+
+std::uint16_t ErrorCodeOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ELORNEXEngineError& e) {
+    return e.ErrorCode();
+  }
+  return 0;
+}
+
+void Touch(const std::string& path) { std::ofstream(path) << "x"; }
+
+std::vector<std::uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// The counter and the names of a lock file's list.
+struct TLockList {
+  std::uint32_t Counter = 0;
+  std::vector<std::string> Names;
+};
+
+TLockList ParseLockFile(const std::string& path) {
+  const auto bytes = ReadAll(path);
+  TLockList list;
+  if (bytes.size() < 8) return list;
+  list.Counter = U32At(bytes, 0);
+  const std::size_t end = 4 + U32At(bytes, 4);
+  for (std::size_t pos = 8; pos < end && pos < bytes.size();) {
+    const std::size_t size = bytes[pos++];
+    list.Names.emplace_back(reinterpret_cast<const char*>(bytes.data() + pos), size);
+    pos += size;
+  }
+  return list;
+}
+
+// Runs body in a forked child; its result is the child's exit code.
+pid_t Spawn(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int code = 99;
+    try {
+      code = body();
+    } catch (...) {
+      code = 98;
+    }
+    _exit(code);
+  }
+  return pid;
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A one-way signal between parent and child.
+struct TPipe {
+  TPipe() { EXPECT_EQ(pipe(fds), 0); }
+  ~TPipe() {
+    close(fds[0]);
+    close(fds[1]);
+  }
+  void Signal() { EXPECT_EQ(write(fds[1], "x", 1), 1); }
+  void Wait() {
+    char c;
+    EXPECT_EQ(read(fds[0], &c, 1), 1);
+  }
+  int fds[2];
+};
+
+class DataDirectoryLocksTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fEngine.LargeFileSupport = true;
+    fEngine.Activate("qvt_lock.lck");
+    SetDataEngine(&fEngine);
+  }
+  void TearDown() override { SetDataEngine(nullptr); }
+
+  std::string LockPath() const { return fDir.file("qvt_lock.lck"); }
+  std::string Folder() const { return fDir.path().string(); }
+
+  TDataEngine fEngine;
+  TempDir fDir;
+};
+
+TEST_F(DataDirectoryLocksTest, NewFolderGetsOneEntryPerDataFileAndCounterOne) {
+  Touch(fDir.file("Alpha.dat"));
+  Touch(fDir.file("beta.dat"));
+  Touch(fDir.file("other.txt"));
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = session.OpenDataDirectory("db", Folder(), false, false);
+  EXPECT_FALSE(directory->ReadOnly());
+  const TLockList list = ParseLockFile(LockPath());
+  EXPECT_EQ(list.Counter, 1u);
+  EXPECT_EQ(list.Names, (std::vector<std::string>{"Alpha", "beta"}));
+  EXPECT_EQ(directory->Locks().GetTableLocks("BETA")->Slot(), 2);
+  EXPECT_EQ(ParseLockFile(LockPath()).Counter, 1u) << "a known name does not rewrite the list";
+}
+
+TEST_F(DataDirectoryLocksTest, TwoProcessesCreatingOneFolderEndWithOneLockFile) {
+  Touch(fDir.file("a.dat"));
+  Touch(fDir.file("b.dat"));
+  std::vector<pid_t> children;
+  for (int i = 0; i < 4; ++i) {
+    children.push_back(Spawn([&] {
+      TDataSession session(&fEngine);
+      TDataDirectory* directory = session.OpenDataDirectory("db", Folder(), false, false);
+      if (directory->ReadOnly()) return 1;
+      if (directory->Locks().Tables().size() != 2) return 2;
+      return directory->Locks().GetTableLocks("b")->Slot() == 2 ? 0 : 3;
+    }));
+  }
+  for (pid_t child : children) EXPECT_EQ(WaitFor(child), 0);
+  std::vector<std::string> lockFiles;
+  for (const auto& entry : std::filesystem::directory_iterator(fDir.path()))
+    if (entry.path().extension() == ".lck") lockFiles.push_back(entry.path().filename().string());
+  EXPECT_EQ(lockFiles, std::vector<std::string>{"qvt_lock.lck"});
+  EXPECT_EQ(ParseLockFile(LockPath()).Names, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(DataDirectoryLocksTest, SecondProcessFindsAppendedSlotByRereadingTheList) {
+  Touch(fDir.file("a.dat"));
+  TPipe opened, appended;
+  const pid_t child = Spawn([&] {
+    TDataSession session(&fEngine);
+    TDataDirectory* directory = session.OpenDataDirectory("db", Folder(), false, false);
+    opened.Signal();
+    appended.Wait();
+    const std::uint32_t before = directory->Locks().ChangeCounter();
+    TDataTableLocks* slot = directory->Locks().GetTableLocks("NEWTABLE");
+    if (slot->Slot() != 2) return 1;
+    if (directory->Locks().ChangeCounter() != before + 1) return 2;  // re-read, not rewritten
+    return 0;
+  });
+  opened.Wait();
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = session.OpenDataDirectory("db", Folder(), false, false);
+  EXPECT_EQ(directory->Locks().GetTableLocks("NewTable")->Slot(), 2);
+  appended.Signal();
+  EXPECT_EQ(WaitFor(child), 0);
+  EXPECT_EQ(ParseLockFile(LockPath()).Names, (std::vector<std::string>{"a", "NewTable"}));
+}
+
+TEST_F(DataDirectoryLocksTest, FullListRefusesAnotherTable) {
+  fEngine.MaxTables = 3;
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = session.OpenDataDirectory("db", Folder(), false, false);
+  for (const char* name : {"t1", "t2", "t3"}) directory->Locks().GetTableLocks(name);
+  EXPECT_EQ(ErrorCodeOf([&] { directory->Locks().GetTableLocks("t4"); }), 9480);
+  EXPECT_EQ(directory->Locks().GetTableLocks("T3")->Slot(), 3);
+}
+
+TEST_F(DataDirectoryLocksTest, CounterWrapsToOne) {
+  std::vector<std::uint8_t> bytes = {0xFF, 0xFF, 0xFF, 0x7F, 6, 0, 0, 0, 1, 'a'};
+  std::ofstream(LockPath(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = session.OpenDataDirectory("db", Folder(), false, false);
+  EXPECT_EQ(directory->Locks().GetTableLocks("a")->Slot(), 1);
+  EXPECT_EQ(directory->Locks().GetTableLocks("b")->Slot(), 2);
+  const TLockList list = ParseLockFile(LockPath());
+  EXPECT_EQ(list.Counter, 1u);
+  EXPECT_EQ(list.Names, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(DataDirectoryLocksTest, ReadOnlyLockFileMakesTheDirectoryLockless) {
+  Touch(fDir.file("a.dat"));
+  { TDataSession first(&fEngine); first.OpenDataDirectory("db", Folder(), false, false); }
+  ASSERT_EQ(chmod(LockPath().c_str(), 0444), 0);
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = session.OpenDataDirectory("db", Folder(), false, false);
+  EXPECT_TRUE(directory->ReadOnly());
+  EXPECT_EQ(ErrorCodeOf([&] { directory->CheckWritable("a"); }), 11013);
+  TDataTableLocks* slot = directory->Locks().GetTableLocks("a");
+  EXPECT_TRUE(slot->WriteLock(true));
+  slot->WriteUnlock(true);
+  directory->Locks().TransLockAll();
+  directory->Locks().TransUnlockAll();
+}
+
+TEST_F(DataDirectoryLocksTest, ReadersShareAndWriterWaitsForThem) {
+  Touch(fDir.file("a.dat"));
+  TDataSession one(&fEngine), two(&fEngine);
+  TDataTableLocks* reader1 = one.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
+  TDataTableLocks* reader2 = two.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
+  EXPECT_TRUE(reader1->ReadLock());
+  EXPECT_TRUE(reader2->ReadLock());
+  EXPECT_FALSE(reader2->ReadLock()) << "a held read lock is not taken again";
+
+  // A writer that gives up: at most retries + 1 attempts.
+  const pid_t refused = Spawn([&] {
+    fEngine.TableWriteLockRetryCount = 3;
+    fEngine.TableWriteLockWaitTime = 1;
+    TDataSession session(&fEngine);
+    TDataTableLocks* writer = session.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
+    const std::uint16_t code = ErrorCodeOf([&] { writer->WriteLock(true); });
+    return code == 10227 && writer->Flags() == 0 ? 0 : 1;
+  });
+  EXPECT_EQ(WaitFor(refused), 0);
+
+  // A writer that waits until both readers have gone.
+  TPipe started;
+  const pid_t waiting = Spawn([&] {
+    fEngine.TableWriteLockRetryCount = 5000;
+    fEngine.TableWriteLockWaitTime = 2;
+    TDataSession session(&fEngine);
+    TDataTableLocks* writer = session.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
+    started.Signal();
+    const auto begin = std::chrono::steady_clock::now();
+    if (!writer->WriteLock(true)) return 1;
+    const auto waited = std::chrono::steady_clock::now() - begin;
+    writer->WriteUnlock(true);
+    return waited >= std::chrono::milliseconds(100) ? 0 : 2;
+  });
+  started.Wait();
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  reader1->ReadUnlock();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  reader2->ReadUnlock();
+  EXPECT_EQ(WaitFor(waiting), 0);
+  EXPECT_EQ(reader1->Flags(), 0);
+}
+
+TEST_F(DataDirectoryLocksTest, TransactionLockOfAllExcludesOneSlot) {
+  Touch(fDir.file("a.dat"));
+  TDataSession one(&fEngine), two(&fEngine);
+  TDataDirectoryLocks& all = one.OpenDataDirectory("db", Folder(), false, false)->Locks();
+  TDataTableLocks* slot = two.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
+  all.GetTableLocks("a");
+  all.TransLockAll();
+  EXPECT_EQ(all.Tables()[0]->Flags(), TDataTableLocks::kTransFlag);
+  fEngine.TableTransLockRetryCount = 2;
+  fEngine.TableTransLockWaitTime = 1;
+  EXPECT_EQ(ErrorCodeOf([&] { slot->TransLock(); }), 10229);
+  EXPECT_TRUE(all.Tables()[0]->ReadLock() == false) << "a flag set means no read byte is needed";
+  all.TransUnlockAll();
+  EXPECT_TRUE(slot->TransLock());
+  slot->TransUnlock();
+}
+
+}  // namespace

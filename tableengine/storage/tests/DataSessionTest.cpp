@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataSession.h"
+#include "tableengine/storage/EnginePaths.h"
+#include "tableengine/storage/OSSystem.h"
+#include "testsupport/TempDir.h"
+
+namespace {
+
+using qvt::test::TempDir;
+
+class DataSessionTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fEngine.LargeFileSupport = true;
+    fEngine.Activate("qvt_lock.lck");
+    SetDataEngine(&fEngine);
+  }
+  void TearDown() override { SetDataEngine(nullptr); }
+
+  TDataEngine fEngine;
+  TempDir fDir;
+};
+
+TEST_F(DataSessionTest, PasswordsAreKeptOnceAndReusedFromThePool) {
+  TDataSession session(&fEngine);
+  session.AddPassword("");
+  EXPECT_EQ(session.ActivePasswordCount(), 0u);
+  session.AddPassword("Secret");
+  session.AddPassword("Secret");
+  EXPECT_EQ(session.ActivePasswordCount(), 1u);
+  session.AddPassword("secret");
+  EXPECT_EQ(session.ActivePasswordCount(), 2u) << "texts differing in case are different passwords";
+  TDataPassword* first = session.FindPasswordByText("Secret");
+  session.RemovePassword("Secret");
+  EXPECT_FALSE(session.HasPassword("Secret"));
+  EXPECT_EQ(session.PooledPasswordCount(), 1u);
+  session.AddPassword("Secret");
+  EXPECT_EQ(session.FindPasswordByText("Secret"), first) << "the pooled object comes back";
+  EXPECT_EQ(session.PooledPasswordCount(), 0u);
+  session.RemoveAllPasswords();
+  EXPECT_EQ(session.ActivePasswordCount(), 0u);
+  EXPECT_EQ(session.PooledPasswordCount(), 2u);
+}
+
+TEST_F(DataSessionTest, CheckValueFindsOnlyItsOwnPassword) {
+  TDataSession session(&fEngine);
+  session.AddPassword("one");
+  session.AddPassword("two");
+  std::uint8_t check[16];
+  session.FindPasswordByText("two")->ComputeCheckValue(check);
+  EXPECT_EQ(session.FindPasswordByCheckValue(check), session.FindPasswordByText("two"));
+  session.RemovePassword("two");
+  EXPECT_EQ(session.FindPasswordByCheckValue(check), nullptr);
+
+  TDataPassword copy;
+  copy.AssignFrom(*session.FindPasswordByText("one"));
+  EXPECT_TRUE(copy.IsText("one"));
+  EXPECT_FALSE(copy.IsText("One"));
+  EXPECT_FALSE(copy.MatchesCheckValue(check));
+}
+
+TEST_F(DataSessionTest, AskPasswordRunsTheEventUntilItDeclines) {
+  TDataSession session(&fEngine);
+  EXPECT_FALSE(session.AskPassword());
+  int asked = 0;
+  session.OnPassword = [&](TDataSession& s) {
+    s.AddPassword("given");
+    return ++asked == 1;
+  };
+  EXPECT_TRUE(session.AskPassword());
+  EXPECT_TRUE(session.HasPassword("given"));
+  EXPECT_FALSE(session.AskPassword());
+}
+
+TEST_F(DataSessionTest, SameFolderOrMemoryOpensOneDirectoryFreedAfterLastClose) {
+  TDataSession session(&fEngine);
+  TDataDirectory* a = session.OpenDataDirectory("db", fDir.path().string(), false, true);
+  TDataDirectory* b = session.OpenDataDirectory("other", fDir.path().string() + "/", false, false);
+  EXPECT_EQ(a, b);
+  EXPECT_TRUE(a->KeepTablesOpen()) << "the first opener's setting stays";
+  EXPECT_NE(session.OpenDataDirectory("other", fDir.path().string(), true, false), a);
+  EXPECT_EQ(session.DirectoryCount(), 2u);
+  session.CloseDataDirectory(a);
+  EXPECT_EQ(session.DirectoryCount(), 2u);
+  session.CloseDataDirectory(a);
+  EXPECT_EQ(session.DirectoryCount(), 1u);
+  session.CloseDataDirectory(a);  // unknown now: ignored
+  EXPECT_EQ(session.DirectoryCount(), 1u);
+
+  TDataDirectory* m1 = session.OpenDataDirectory("Memory", "", false, false);
+  TDataDirectory* m2 = session.OpenDataDirectory("MEMORY", "", false, false);
+  EXPECT_EQ(m1, m2);
+  EXPECT_TRUE(m1->IsMemory());
+}
+
+TEST_F(DataSessionTest, PrivateFolderAndProgressStep) {
+  TDataSession session(&fEngine);
+  session.SetPrivateDirectory("");
+  EXPECT_EQ(session.GetPrivateDirectory(), AddTrailingDelimiter(GetCurrentDir()));
+  session.SetPrivateDirectory("  /tmp/x ");
+  EXPECT_EQ(session.GetPrivateDirectory(), "/tmp/x/");
+  EXPECT_EQ(session.GetProgressStep(), 5);
+  session.SetProgressSteps(0);
+  EXPECT_EQ(session.GetProgressStep(), 100);
+}
+
+}  // namespace
