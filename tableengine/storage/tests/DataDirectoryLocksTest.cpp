@@ -209,27 +209,21 @@ TEST_F(DataDirectoryLocksTest, ReadOnlyLockFileMakesTheDirectoryLockless) {
 
 TEST_F(DataDirectoryLocksTest, ReadersShareAndWriterWaitsForThem) {
   Touch(fDir.file("a.dat"));
-  TDataSession one(&fEngine), two(&fEngine);
-  TDataTableLocks* reader1 = one.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
-  TDataTableLocks* reader2 = two.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
-  EXPECT_TRUE(reader1->ReadLock());
-  EXPECT_TRUE(reader2->ReadLock());
-  EXPECT_FALSE(reader2->ReadLock()) << "a held read lock is not taken again";
-
-  // A writer that gives up: at most retries + 1 attempts.
+  // The children are forked before this process opens any file, so that they
+  // share none of its file objects.
+  TPipe held, refusedDone, started;
   const pid_t refused = Spawn([&] {
+    held.Wait();
     fEngine.TableWriteLockRetryCount = 3;
     fEngine.TableWriteLockWaitTime = 1;
     TDataSession session(&fEngine);
     TDataTableLocks* writer = session.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
     const std::uint16_t code = ErrorCodeOf([&] { writer->WriteLock(true); });
+    refusedDone.Signal();
     return code == 10227 && writer->Flags() == 0 ? 0 : 1;
   });
-  EXPECT_EQ(WaitFor(refused), 0);
-
-  // A writer that waits until both readers have gone.
-  TPipe started;
   const pid_t waiting = Spawn([&] {
+    refusedDone.Wait();
     fEngine.TableWriteLockRetryCount = 5000;
     fEngine.TableWriteLockWaitTime = 2;
     TDataSession session(&fEngine);
@@ -241,6 +235,14 @@ TEST_F(DataDirectoryLocksTest, ReadersShareAndWriterWaitsForThem) {
     writer->WriteUnlock(true);
     return waited >= std::chrono::milliseconds(100) ? 0 : 2;
   });
+  TDataSession one(&fEngine), two(&fEngine);
+  TDataTableLocks* reader1 = one.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
+  TDataTableLocks* reader2 = two.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
+  EXPECT_TRUE(reader1->ReadLock());
+  EXPECT_TRUE(reader2->ReadLock());
+  EXPECT_FALSE(reader2->ReadLock()) << "a held read lock is not taken again";
+  held.Signal();
+  EXPECT_EQ(WaitFor(refused), 0);
   started.Wait();
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   reader1->ReadUnlock();
