@@ -1,0 +1,372 @@
+#include "tableengine/storage/IndexFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "tableengine/storage/CursorServices.h"
+#include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataFile.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/FieldDescriptor.h"
+#include "tableengine/storage/IndexHeaderCheck.h"
+#include "tableengine/storage/Page.h"
+#include "tableengine/storage/ShortString.h"
+
+namespace {
+
+constexpr int kTextSlot = TIndexFileHeader::kTextIndexSlot;
+
+}  // namespace
+
+TIndexFile::TIndexFile(TTableFileOwner* table, const TDataFile* dataFile)
+    : TBufferedFile(table), fDataFile(dataFile) {}
+
+std::string TIndexFile::GetFileName() const {
+  const std::string display = Table()->GetDisplayName();
+  return display.empty() ? TBufferedFile::GetFileName() : display;
+}
+
+std::int32_t TIndexFile::PageSize() const { return static_cast<std::int32_t>(fDataFile->GetIndexPageSize()); }
+bool TIndexFile::IsEncrypted() const { return fDataFile->IsEncrypted(); }
+
+// --- opening, creating, closing ---
+
+void TIndexFile::Open() {
+  if (IsOpen()) return;
+  TBufferedFile::Open();
+  fHeader.Clear();
+  for (TIndexDescriptor& slot : fSlots) slot.Clear();
+  ReadHeader();
+  if (fHeader.FormatVersion() != TIndexFileHeader::kFormatVersion)
+    RaiseError(TDataEngine::IsKnownTableVersion(fHeader.FormatVersion()) ? 12035 : 12036);
+  const TMD5Digest& current = GetDataEngine()->SignatureDigest;
+  const TMD5Digest& builtIn = TDataEngine::BuiltInSignatureDigest();
+  if (std::memcmp(fHeader.SignatureDigest(), current.data(), current.size()) != 0 &&
+      std::memcmp(fHeader.SignatureDigest(), builtIn.data(), builtIn.size()) != 0)
+    RaiseError(12036);
+  if (fHeader.SecondaryCount() > TIndexFileHeader::kMaxSecondaryCount) RaiseError(8961);
+  ReadIndexDescriptors();
+  AfterOpen();
+}
+
+void TIndexFile::Close() {
+  for (TIndexDescriptor& slot : fSlots) slot.Clear();
+  TBufferedFile::Close();
+}
+
+void TIndexFile::CreateFile() {
+  TBufferedFile::CreateFile();
+  fHeader.Clear();
+  for (TIndexDescriptor& slot : fSlots) slot.Clear();
+  fHeader.SetFormatVersion(TIndexFileHeader::kFormatVersion);
+  fHeader.SetSignatureDigest(GetDataEngine()->SignatureDigest.data());
+  fHeader.SetNextPage(1);
+  fHeaderDirty = true;
+  fDescriptorsDirty = true;
+  AfterOpen();
+}
+
+// --- the cache's view of the file ---
+
+std::unique_ptr<TBuffer> TIndexFile::NewBuffer() { return std::make_unique<TPage>(this); }
+
+void TIndexFile::RaiseCorrupt() { RaiseError(8965); }
+
+void TIndexFile::CheckSizeLimit() {
+  if (GetFileSize() > GetDataEngine()->MaxFileSize) RaiseError(9479);
+}
+
+void TIndexFile::AddBuffer() {
+  fHeader.SetNextPage(fHeader.NextPage() + 1);
+  fHeaderDirty = true;
+}
+
+std::int32_t TIndexFile::MaxBufferCount() const {
+  const TDataEngine* engine = GetDataEngine();
+  const std::int64_t perPage = UsableBufferSize() + static_cast<std::int64_t>(sizeof(TPage));
+  const std::int64_t bySize = engine->MaxTableIndexBufferSize / std::max<std::int64_t>(1, perPage);
+  return static_cast<std::int32_t>(
+      std::max<std::int64_t>(1, std::min<std::int64_t>(bySize, engine->MaxTableIndexBufferCount)));
+}
+
+std::int32_t TIndexFile::PhysicalBufferSize() const { return PageSize(); }
+std::int32_t TIndexFile::UsableBufferSize() const { return std::max(0, PageSize() - 13); }
+
+// --- the header ---
+
+void TIndexFile::ReadHeaderImage() {
+  {
+    TEngineFileLock guard(*this);
+    Seek(0);
+    Read(fHeader.Bytes(), TIndexFileHeader::kSize, false);
+  }
+  if (IsEncrypted()) Table()->DecryptBuffer(fHeader.Bytes(), TIndexFileHeader::kSize);
+  fHeader.SetModifiedMark(0);
+}
+
+void TIndexFile::ReadHeader() {
+  ReadHeaderImage();
+  fHeaderDirty = false;
+}
+
+bool TIndexFile::WriteHeader(bool force) {
+  if (!force && !fHeaderDirty) return false;
+  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
+  TIndexFileHeader image = fHeader;
+  image.SetModifiedMark(fHeaderDirty ? 1 : 0);
+  if (IsEncrypted()) Table()->EncryptBuffer(image.Bytes(), TIndexFileHeader::kSize);
+  {
+    TEngineFileLock guard(*this);
+    Seek(0);
+    Write(image.Bytes(), TIndexFileHeader::kSize);
+  }
+  Table()->SetFilesWritten(true);
+  fHeaderDirty = false;
+  return true;
+}
+
+void TIndexFile::MarkHeaderDirty() {
+  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
+  fHeaderDirty = true;
+  Table()->SetFilesWritten(true);
+}
+
+void TIndexFile::ResetHeader() {
+  TBufferedFile::ResetHeader();
+  // The change counter keeps moving rather than starting again at 0, so that
+  // another process that remembers a small counter still sees the change.
+  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
+  fHeader.SetFormatVersion(TIndexFileHeader::kFormatVersion);
+  fHeader.SetNextPage(1);
+  fHeader.SetFirstFreePage(0);
+  for (int slot = 0; slot < TIndexFileHeader::kSlotCount; ++slot) {
+    fHeader.SetRootPage(slot, 0);
+    fHeader.SetDataPage(slot, 0);
+  }
+  fHeaderDirty = true;
+}
+
+namespace {
+
+TIndexHeaderCheckContext CheckContext(const TIndexFile& file) {
+  TIndexHeaderCheckContext context;
+  const TDataFile* data = file.DataFile();
+  context.FindField = [data](std::int16_t number) { return data->FindFieldByNumber(number); };
+  context.PageSize = file.PageSize();
+  context.PageCount = file.LastBufferNumber();
+  return context;
+}
+
+}  // namespace
+
+void TIndexFile::VerifyHeader() {
+  TIndexHeaderCheckContext context = CheckContext(*this);
+  context.CheckFieldTypes = true;
+  context.Log = [this](const std::string&) { RaiseError(8961); };
+  TIndexFileHeader header = fHeader;
+  TIndexSlots slots = fSlots;
+  CheckIndexHeader(header, slots, true, context);
+}
+
+bool TIndexFile::RepairHeader(TCursorServices* cursor, bool verifyOnly) {
+  TIndexHeaderCheckContext context = CheckContext(*this);
+  context.Log = [cursor](const std::string& line) {
+    if (cursor) cursor->LogMessage(line);
+  };
+  const bool valid = CheckIndexHeader(fHeader, fSlots, verifyOnly, context);
+  if (!verifyOnly) {
+    fHeaderDirty = true;
+    fDescriptorsDirty = true;
+  }
+  return valid;
+}
+
+bool TIndexFile::HeaderChanged() {
+  const std::uint32_t before = fHeader.ChangeCounter();
+  ReadHeaderImage();
+  return fHeader.ChangeCounter() != before;
+}
+
+// --- descriptors ---
+
+void TIndexFile::ReadIndexDescriptors() {
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(kDescriptorsSize));
+  {
+    TEngineFileLock guard(*this);
+    Seek(kDescriptorsOffset);
+    Read(block.data(), kDescriptorsSize, false);
+  }
+  if (IsEncrypted()) Table()->DecryptBuffer(block.data(), block.size());
+  const int count = std::min<int>(fHeader.SecondaryCount(), TIndexFileHeader::kMaxSecondaryCount);
+  for (int slot = 0; slot < TIndexFileHeader::kSlotCount; ++slot) {
+    TIndexDescriptor& d = fSlots[static_cast<std::size_t>(slot)];
+    if (slot <= count || slot == kTextSlot)
+      std::memcpy(d.Bytes(), block.data() + static_cast<std::size_t>(slot) * TIndexDescriptor::kSize,
+                  TIndexDescriptor::kSize);
+    else
+      d.Clear();
+  }
+  fDescriptorsDirty = false;
+}
+
+bool TIndexFile::WriteIndexDescriptors(bool force) {
+  if (!force && !fDescriptorsDirty) return false;
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(kDescriptorsSize), 0);
+  const int count = std::min<int>(fHeader.SecondaryCount(), TIndexFileHeader::kMaxSecondaryCount);
+  for (int slot = 0; slot < TIndexFileHeader::kSlotCount; ++slot)
+    if (slot <= count || slot == kTextSlot)
+      std::memcpy(block.data() + static_cast<std::size_t>(slot) * TIndexDescriptor::kSize,
+                  fSlots[static_cast<std::size_t>(slot)].Bytes(), TIndexDescriptor::kSize);
+  if (IsEncrypted()) Table()->EncryptBuffer(block.data(), block.size());
+  {
+    TEngineFileLock guard(*this);
+    Seek(kDescriptorsOffset);
+    Write(block.data(), kDescriptorsSize);
+  }
+  if (Table()->ForceBufferFlush()) Flush();
+  Table()->SetFilesWritten(true);
+  fDescriptorsDirty = false;
+  return true;
+}
+
+void TIndexFile::SetRootPage(int slot, std::uint32_t page) {
+  if (fHeader.RootPage(slot) == page) return;
+  fHeader.SetRootPage(slot, page);
+  fHeaderDirty = true;
+}
+
+void TIndexFile::SetDataPage(int slot, std::uint32_t page) {
+  if (fHeader.DataPage(slot) == page) return;
+  fHeader.SetDataPage(slot, page);
+  fHeaderDirty = true;
+}
+
+std::uint32_t TIndexFile::GetFirstFreePage() const {
+  return fHeader.FirstFreePage() != 0 ? fHeader.FirstFreePage() : static_cast<std::uint32_t>(fHeader.NextPage());
+}
+
+void TIndexFile::SetFirstFreePage(std::uint32_t page) {
+  if (fHeader.FirstFreePage() == page) return;
+  fHeader.SetFirstFreePage(page);
+  fHeaderDirty = true;
+}
+
+void TIndexFile::SetSecondaryIndexCount(int count) {
+  fHeader.SetSecondaryCount(static_cast<std::uint8_t>(std::clamp(count, 0, TIndexFileHeader::kMaxSecondaryCount)));
+  fHeaderDirty = true;
+}
+
+bool TIndexFile::IsDefaultPrimaryIndex() const { return fSlots[0].KeyField(1) == -1; }
+
+const TIndexDescriptor& TIndexFile::GetIndexDescriptor(int slot) const {
+  return fSlots[static_cast<std::size_t>(std::clamp(slot, 0, TIndexFileHeader::kSlotCount - 1))];
+}
+
+void TIndexFile::TakeDefinition(int slot, const TIndexDescriptor& definition) {
+  TIndexDescriptor& d = fSlots[static_cast<std::size_t>(slot)];
+  d.Clear();
+  d.SetName(definition.Name());
+  d.SetKeySize(definition.KeySize());
+  d.SetAnyDescending(definition.AnyDescending());
+  d.SetCaseInsensitive(definition.CaseInsensitive());
+  d.SetUnique(definition.Unique());
+  d.SetTextIndexMark(definition.TextIndexMark());
+  d.SetCompression(definition.Compression());
+  d.SetFieldCount(definition.FieldCount());
+  for (int k = 1; k <= TIndexDescriptor::kMaxFieldCount; ++k) {
+    d.SetKeyField(k, definition.KeyField(k));
+    d.SetDescending(k, definition.Descending(k));
+  }
+}
+
+void TIndexFile::SetIndexDescriptor(int slot, const TIndexDescriptor& definition) {
+  if (slot < 0 || slot >= TIndexFileHeader::kSlotCount) return;
+  TakeDefinition(slot, definition);
+  fHeader.SetRootPage(slot, 0);
+  fHeaderDirty = true;
+  fDescriptorsDirty = true;
+}
+
+void TIndexFile::UpdateIndexDescriptor(int slot, const TIndexDescriptor& descriptor) {
+  if (slot < 0 || slot >= TIndexFileHeader::kSlotCount) return;
+  TIndexDescriptor& d = fSlots[static_cast<std::size_t>(slot)];
+  d.SetName(descriptor.Name());
+  for (int k = 1; k <= TIndexDescriptor::kMaxFieldCount; ++k) {
+    d.SetKeyField(k, descriptor.KeyField(k));
+    d.SetDescending(k, descriptor.Descending(k));
+  }
+  fDescriptorsDirty = true;
+}
+
+// Raises 9487 for more than 128 key fields and 12292 for a BLOB key field.
+void TIndexFile::CheckKeyFields(const TIndexDescriptor& definition) const {
+  if (definition.FieldCount() > TIndexDescriptor::kMaxFieldCount) RaiseError(9487);
+  for (int k = 1; k <= definition.FieldCount(); ++k) {
+    const TFieldDescriptor* field = fDataFile->FindFieldByNumber(definition.KeyField(k));
+    if (field && field->DataType() == dtBlob) {
+      TEngineErrorDetails details;
+      details.TableName = GetFileName();
+      details.FieldName = field->Name();
+      details.IndexName = definition.Name();
+      GetDataEngine()->RaiseError(12292, details);
+    }
+  }
+}
+
+void TIndexFile::DefinePrimaryIndex(const TIndexDescriptor& definition) {
+  if (fSlots[0].KeySize() != 0 && !IsDefaultPrimaryIndex()) RaiseError(9993);
+  CheckKeyFields(definition);
+  TakeDefinition(0, definition);
+  fSlots[0].SetName("");
+  fSlots[0].SetUnique(true);
+  fHeader.SetRootPage(0, 0);
+  fHeader.SetDataPage(0, 0);
+  fHeaderDirty = true;
+  fDescriptorsDirty = true;
+}
+
+void TIndexFile::AddSecondaryIndex(const TIndexDescriptor& definition) {
+  const int count = GetSecondaryIndexCount();
+  if (count >= TIndexFileHeader::kMaxSecondaryCount) RaiseError(9487);
+  if (definition.FieldCount() > TIndexDescriptor::kMaxFieldCount) RaiseError(9487);
+  const std::string name = definition.Name();
+  if (name.empty()) RaiseError(10010);
+  TEngineErrorDetails details;
+  details.TableName = GetFileName();
+  details.IndexName = name;
+  if (!IsIndexNameStart(static_cast<unsigned char>(name[0]))) GetDataEngine()->RaiseError(10022, details);
+  for (int slot = 1; slot <= count; ++slot)
+    if (SameIndexName(fSlots[static_cast<std::size_t>(slot)].Name(), name))
+      GetDataEngine()->RaiseError(10027, details);
+  CheckKeyFields(definition);
+  const int slot = count + 1;
+  fHeader.SetSecondaryCount(static_cast<std::uint8_t>(slot));
+  TakeDefinition(slot, definition);
+  fHeader.SetRootPage(slot, 0);
+  fHeader.SetDataPage(slot, 0);
+  fHeaderDirty = true;
+  fDescriptorsDirty = true;
+}
+
+void TIndexFile::RemoveIndex(int slot, bool remove) {
+  if (slot < 0 || slot >= TIndexFileHeader::kSlotCount) return;
+  if (remove && slot >= 1 && slot <= TIndexFileHeader::kMaxSecondaryCount) {
+    RemoveIndexSlot(fHeader, fSlots, slot);
+  } else {
+    fHeader.SetRootPage(slot, 0);
+    if (slot == 0 && !IsDefaultPrimaryIndex()) fSlots[0].MakeDefaultPrimary();
+  }
+  fHeaderDirty = true;
+  fDescriptorsDirty = true;
+}
+
+bool TIndexFile::IndexNameExists(const std::string& name) const {
+  for (int slot = 0; slot <= GetSecondaryIndexCount(); ++slot)
+    if (SameShortText(fSlots[static_cast<std::size_t>(slot)].Name(), name)) return true;
+  return false;
+}
+
+bool TIndexFile::IsValidPage(std::uint32_t page) const {
+  return page == 0 || (LastBufferNumber() > 0 && page <= static_cast<std::uint32_t>(LastBufferNumber()));
+}

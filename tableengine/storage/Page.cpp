@@ -1,0 +1,351 @@
+#include "tableengine/storage/Page.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/IndexFile.h"
+
+namespace {
+
+enum : std::size_t { kOfsType = 0, kOfsCount = 1, kOfsPrevious = 3, kOfsNext = 7, kOfsPacked = 11 };
+constexpr std::uint8_t kMaxCompressedCount = 254;
+
+}  // namespace
+
+TPage::TPage(TIndexFile* file) : TBuffer(file) { SetSize(0); }
+
+TIndexFile* TPage::IndexFile() const { return static_cast<TIndexFile*>(Owner()); }
+
+void TPage::Assign(const TBuffer& other) {
+  const auto& page = static_cast<const TPage&>(other);
+  SetSize(page.Size());
+  TBuffer::Assign(other);
+  fHeader = page.fHeader;
+  fKeySize = page.fKeySize;
+  fUnique = page.fUnique;
+  fTextIndex = page.fTextIndex;
+  fCompression = page.fCompression;
+}
+
+void TPage::Clear(int kind) {
+  TBuffer::Clear(kind);
+  SetSize(0);
+  fHeader.fill(0);
+  if (kind < 0 || kind >= TIndexFileHeader::kSlotCount) {
+    fKeySize = 0;
+    fUnique = false;
+    fTextIndex = false;
+    fCompression = 0;
+    return;
+  }
+  const TIndexDescriptor& descriptor = IndexFile()->GetIndexDescriptor(kind);
+  fKeySize = descriptor.KeySize();
+  fUnique = descriptor.Unique();
+  fTextIndex = descriptor.TextIndexMark();
+  fCompression = descriptor.Compression();
+}
+
+// --- header fields ---
+
+void TPage::SetPageType(std::uint8_t type) {
+  if (fHeader[kOfsType] == type) return;
+  fHeader[kOfsType] = type;
+  SetDirty(true);
+}
+
+std::uint16_t TPage::GetKeyCount() const { return ReadUInt16LE(&fHeader[kOfsCount]); }
+
+void TPage::SetKeyCount(std::uint16_t count) {
+  SetSize(static_cast<std::uint32_t>(count * Stride()));
+  if (GetKeyCount() == count) return;
+  WriteUInt16LE(&fHeader[kOfsCount], count);
+  SetDirty(true);
+}
+
+std::uint32_t TPage::GetPreviousPage() const { return ReadUInt32LE(&fHeader[kOfsPrevious]); }
+
+void TPage::SetPreviousPage(std::uint32_t page) {
+  if (GetPreviousPage() == page) return;
+  WriteUInt32LE(&fHeader[kOfsPrevious], page);
+  SetDirty(true);
+}
+
+std::uint32_t TPage::GetNextPage() const { return ReadUInt32LE(&fHeader[kOfsNext]); }
+
+void TPage::SetNextPage(std::uint32_t page) {
+  if (GetNextPage() == page) return;
+  WriteUInt32LE(&fHeader[kOfsNext], page);
+  SetDirty(true);
+}
+
+std::uint16_t TPage::GetPackedSize() const { return ReadUInt16LE(&fHeader[kOfsPacked]); }
+
+void TPage::SetPackedSize(std::int32_t size) {
+  const auto value = static_cast<std::uint16_t>(std::max<std::int32_t>(0, size));
+  if (GetPackedSize() == value) return;
+  WriteUInt16LE(&fHeader[kOfsPacked], value);
+  SetDirty(true);
+}
+
+void TPage::SetToUsableSize() { SetSize(static_cast<std::uint32_t>(IndexFile()->UsableBufferSize())); }
+
+// --- entries ---
+
+std::uint8_t* TPage::EntryAt(int n) { return Data() + static_cast<std::size_t>(n - 1) * Stride(); }
+const std::uint8_t* TPage::EntryAt(int n) const { return Data() + static_cast<std::size_t>(n - 1) * Stride(); }
+
+const std::uint8_t* TPage::GetEntry(int n) const { return EntryAt(n); }
+
+std::uint32_t TPage::GetEntryReference(int n) const {
+  if (GetKeyCount() == 0) return 0;
+  return ReadUInt32LE(EntryAt(n) + fKeySize);
+}
+
+void TPage::SetEntryReference(int n, std::uint32_t value) {
+  if (GetEntryReference(n) == value) return;
+  WriteUInt32LE(EntryAt(n) + fKeySize, value);
+  SetDirty(true);
+}
+
+void TPage::InsertEntry(const std::uint8_t* key, int& position) {
+  const int count = GetKeyCount();
+  position = std::clamp(position, 0, count);
+  SetKeyCount(static_cast<std::uint16_t>(count + 1));
+  std::uint8_t* at = EntryAt(position + 1);
+  std::memmove(at + Stride(), at, static_cast<std::size_t>(count - position) * Stride());
+  std::memset(at, 0, Stride());
+  std::memcpy(at, key, fKeySize);
+  ++position;
+  SetDirty(true);
+}
+
+void TPage::SetEntryKey(const std::uint8_t* key, int n) {
+  std::memcpy(EntryAt(n), key, fKeySize);
+  SetDirty(true);
+}
+
+void TPage::DeleteEntry(int& n) {
+  const int count = GetKeyCount();
+  if (n < 1 || n > count) return;
+  std::uint8_t* at = EntryAt(n);
+  std::memmove(at, at + Stride(), static_cast<std::size_t>(count - n) * Stride());
+  SetKeyCount(static_cast<std::uint16_t>(count - 1));
+  if (n > count - 1) n = count - 1;
+  SetDirty(true);
+}
+
+std::uint32_t TPage::GetSubtreeCount(int n) const {
+  if (GetKeyCount() == 0) return 0;
+  if (!HasSubtreeCounts()) return 1;
+  return ReadUInt32LE(EntryAt(n) + fKeySize + 4);
+}
+
+void TPage::SetSubtreeCount(int n, std::uint32_t count) {
+  if (!HasSubtreeCounts() || GetSubtreeCount(n) == count) return;
+  WriteUInt32LE(EntryAt(n) + fKeySize + 4, count);
+  SetDirty(true);
+}
+
+void TPage::IncSubtreeCount(int n) {
+  if (HasSubtreeCounts()) SetSubtreeCount(n, GetSubtreeCount(n) + 1);
+}
+
+void TPage::DecSubtreeCount(int n) {
+  if (HasSubtreeCounts()) SetSubtreeCount(n, GetSubtreeCount(n) - 1);
+}
+
+std::uint32_t TPage::TotalKeyCount() const {
+  if (!HasSubtreeCounts()) return GetKeyCount();
+  return KeysBefore(GetKeyCount() + 1);
+}
+
+std::uint32_t TPage::KeysBefore(int n) const {
+  if (!HasSubtreeCounts()) return static_cast<std::uint32_t>(std::max(0, n - 1));
+  std::uint32_t sum = 0;
+  for (int i = 1; i < n && i <= GetKeyCount(); ++i) sum += GetSubtreeCount(i);
+  return sum;
+}
+
+int TPage::Capacity() const {
+  const int usable = IndexFile()->UsableBufferSize();
+  const int perEntry = HasSubtreeCounts() ? fKeySize + 8 : fKeySize + 4;
+  return usable / perEntry;
+}
+
+bool TPage::IsOverfull() const {
+  if (IsCompressedLeaf()) return GetPackedSize() > IndexFile()->UsableBufferSize();
+  return GetKeyCount() > Capacity();
+}
+
+// --- compression bookkeeping ---
+
+std::uint8_t TPage::GetSharedCount(int n) const { return EntryAt(n)[fKeySize + 8]; }
+std::uint8_t TPage::GetTrailingCount(int n) const { return EntryAt(n)[fKeySize + 9]; }
+
+std::uint8_t TPage::SharedWith(int n, int other) const {
+  if (other < 1) return 0;
+  const std::uint8_t* a = EntryAt(n);
+  const std::uint8_t* b = EntryAt(other);
+  const int limit = std::min<int>(kMaxCompressedCount, fKeySize);
+  int d = 0;
+  while (d < limit && a[d] == b[d]) ++d;
+  return static_cast<std::uint8_t>(d);
+}
+
+// Trailing zero bytes that may be left out after the first `shared` bytes;
+// a non-unique key's RecordID suffix is always kept.
+std::uint8_t TPage::TrailingZeros(int n, std::uint8_t shared) const {
+  const int k = fKeySize;
+  int end = k;
+  if (!fUnique) {
+    if (fCompression == kcFull && k - shared < 5) return 0;
+    end = k - 4;
+  }
+  const std::uint8_t* key = EntryAt(n);
+  int t = 0;
+  while (t < kMaxCompressedCount && end - t > shared && key[end - t - 1] == 0) ++t;
+  return static_cast<std::uint8_t>(t);
+}
+
+std::size_t TPage::PackedEntrySize(int n) const {
+  const std::size_t k = fKeySize;
+  switch (fCompression) {
+    case kcDuplicate: return k - GetSharedCount(n) + 5;
+    case kcTrailing: return k - GetTrailingCount(n) + 5;
+    case kcFull: return k - GetSharedCount(n) - GetTrailingCount(n) + 6;
+    default: return k + 4;
+  }
+}
+
+// Sets d and t of entry n against the entry before it (0: none).
+void TPage::ComputeCounts(int n, int before) {
+  std::uint8_t* entry = EntryAt(n);
+  const bool leading = fCompression == kcDuplicate || fCompression == kcFull;
+  const bool trailing = fCompression == kcTrailing || fCompression == kcFull;
+  const std::uint8_t d = leading ? SharedWith(n, before) : 0;
+  entry[fKeySize + 8] = d;
+  entry[fKeySize + 9] = trailing ? TrailingZeros(n, d) : 0;
+}
+
+void TPage::UpdateCompression(int n, bool inserted) {
+  if (!IsCompressedLeaf() || n < 1 || n > GetKeyCount()) return;
+  std::int32_t packed = GetPackedSize();
+  if (inserted) {
+    ComputeCounts(n, n - 1);
+    packed += static_cast<std::int32_t>(PackedEntrySize(n));
+  } else {
+    packed -= static_cast<std::int32_t>(PackedEntrySize(n));
+  }
+  if (fCompression != kcTrailing && n < GetKeyCount()) {
+    const int next = n + 1;
+    packed -= static_cast<std::int32_t>(PackedEntrySize(next));
+    // Before a delete the neighbour's new predecessor is entry n - 1.
+    ComputeCounts(next, inserted ? n : n - 1);
+    packed += static_cast<std::int32_t>(PackedEntrySize(next));
+  }
+  SetPackedSize(packed);
+  SetDirty(true);
+}
+
+void TPage::RecomputePackedSize() {
+  if (!IsCompressedLeaf()) {
+    SetPackedSize(0);
+    return;
+  }
+  std::int32_t packed = 0;
+  for (int n = 1; n <= GetKeyCount(); ++n) {
+    ComputeCounts(n, n - 1);
+    packed += static_cast<std::int32_t>(PackedEntrySize(n));
+  }
+  SetPackedSize(packed);
+}
+
+// --- disk images ---
+
+void TPage::LoadFromDisk(std::uint8_t* image) {
+  TIndexFile* file = IndexFile();
+  const std::size_t pageSize = static_cast<std::size_t>(file->PhysicalBufferSize());
+  if (file->IsEncrypted()) file->Table()->DecryptBuffer(image, pageSize);
+  std::memcpy(fHeader.data(), image, kHeaderSize);
+  const std::uint8_t* p = image + kHeaderSize;
+  const std::uint8_t* end = image + pageSize;
+  if (GetPageType() == ptRaw) {
+    SetToUsableSize();
+    std::memcpy(Data(), p, Size());
+    SetDirty(false);
+    return;
+  }
+  const int count = GetKeyCount();
+  const std::size_t k = fKeySize;
+  SetSize(static_cast<std::uint32_t>(count * Stride()));
+  if (count > 0 && k == 0) file->RaiseCorrupt();
+  auto take = [&](std::uint8_t* target, std::size_t n) {
+    if (static_cast<std::size_t>(end - p) < n) file->RaiseCorrupt();
+    std::memcpy(target, p, n);
+    p += n;
+  };
+  const bool inner = !IsLeaf();
+  for (int n = 1; n <= count; ++n) {
+    std::uint8_t* entry = EntryAt(n);
+    if (inner || fCompression == kcNone) {
+      take(entry, k + 4);
+      if (inner && !fTextIndex) take(entry + k + 4, 4);
+      continue;
+    }
+    std::uint8_t d = 0, t = 0;
+    if (fCompression == kcDuplicate || fCompression == kcFull) take(&d, 1);
+    if (fCompression == kcTrailing || fCompression == kcFull) take(&t, 1);
+    const std::size_t keepEnd = fUnique ? k : k - 4;
+    if (d > k || (d > 0 && n == 1) || (t > 0 && (keepEnd < t || keepEnd - t < d))) file->RaiseCorrupt();
+    if (d > 0) std::memcpy(entry, EntryAt(n - 1), d);
+    const std::size_t dropFrom = t > 0 ? keepEnd - t : k;
+    take(entry + d, dropFrom - d);
+    if (t > 0) {
+      std::memset(entry + dropFrom, 0, t);
+      take(entry + keepEnd, k - keepEnd);
+    }
+    take(entry + k, 4);
+    entry[k + 8] = d;
+    entry[k + 9] = t;
+  }
+  SetDirty(false);
+}
+
+void TPage::SaveToDisk(std::uint8_t* image) {
+  TIndexFile* file = IndexFile();
+  const std::size_t pageSize = static_cast<std::size_t>(file->PhysicalBufferSize());
+  std::memset(image, 0, pageSize);
+  std::memcpy(image, fHeader.data(), kHeaderSize);
+  std::uint8_t* p = image + kHeaderSize;
+  std::uint8_t* end = image + pageSize;
+  auto put = [&](const std::uint8_t* source, std::size_t n) {
+    if (static_cast<std::size_t>(end - p) < n) file->RaiseCorrupt();
+    std::memcpy(p, source, n);
+    p += n;
+  };
+  if (GetPageType() == ptRaw) {
+    put(Data(), std::min<std::size_t>(Size(), pageSize - kHeaderSize));
+  } else {
+    const std::size_t k = fKeySize;
+    const bool inner = !IsLeaf();
+    for (int n = 1; n <= GetKeyCount(); ++n) {
+      const std::uint8_t* entry = EntryAt(n);
+      if (inner || fCompression == kcNone) {
+        put(entry, k + 4);
+        if (inner && !fTextIndex) put(entry + k + 4, 4);
+        continue;
+      }
+      const std::uint8_t d = entry[k + 8], t = entry[k + 9];
+      if (fCompression == kcDuplicate || fCompression == kcFull) put(&d, 1);
+      if (fCompression == kcTrailing || fCompression == kcFull) put(&t, 1);
+      const std::size_t keepEnd = fUnique ? k : k - 4;
+      const std::size_t dropFrom = t > 0 ? keepEnd - t : k;
+      put(entry + d, dropFrom - d);
+      if (t > 0) put(entry + keepEnd, k - keepEnd);
+      put(entry + k, 4);
+    }
+  }
+  if (file->IsEncrypted()) file->Table()->EncryptBuffer(image, pageSize);
+  SetDirty(false);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "tableengine/storage/Buffer.h"
+
+class TIndexFile;
+
+// One page of an index file. In memory it keeps the 13-byte page header and
+// every entry unpacked to K + 10 bytes (key, reference, subtree key count,
+// the shared-leading count d and the left-out trailing count t), so that the
+// cursor can binary-search it; leaves are packed with their index's key
+// compression only when written. Entry positions are 1-based.
+class TPage : public TBuffer {
+public:
+  static constexpr std::size_t kHeaderSize = 13;
+  enum : std::uint8_t { ptRoot = 0, ptInner = 1, ptLeaf = 2, ptRootLeaf = 3, ptRaw = 4 };
+  enum : std::uint8_t { kcNone = 0, kcDuplicate = 1, kcTrailing = 2, kcFull = 3 };
+
+  explicit TPage(TIndexFile* file);
+
+  // Takes the other page's size, bytes, header and index values.
+  void Assign(const TBuffer& other) override;
+  // Empties the page and takes the index values of slot kind (kinds -128
+  // and -1 set them to 0).
+  void Clear(int kind) override;
+  // Decrypts the image when the table is encrypted and unpacks the entries
+  // (a raw page is copied). Raises 8965 when the entries do not fit the page.
+  void LoadFromDisk(std::uint8_t* image) override;
+  // Packs the header and entries into the image and encrypts it when the
+  // table is encrypted.
+  void SaveToDisk(std::uint8_t* image) override;
+
+  std::uint8_t GetPageType() const { return fHeader[0]; }
+  void SetPageType(std::uint8_t type);
+  std::uint16_t GetKeyCount() const;
+  // Sets the entry count and sizes the entries to it.
+  void SetKeyCount(std::uint16_t count);
+  std::uint32_t GetPreviousPage() const;
+  void SetPreviousPage(std::uint32_t page);
+  std::uint32_t GetNextPage() const;
+  void SetNextPage(std::uint32_t page);
+  // Bytes the entries of a compressed leaf take on disk; 0 on other pages.
+  std::uint16_t GetPackedSize() const;
+  // Sizes a raw page to the usable area.
+  void SetToUsableSize();
+
+  // The key of entry n.
+  const std::uint8_t* GetEntry(int n) const;
+  // Child page or record number of entry n; 0 on an empty page.
+  std::uint32_t GetEntryReference(int n) const;
+  void SetEntryReference(int n, std::uint32_t value);
+  // Inserts a key after position entries (reference and counts 0) and
+  // advances position to the new entry's number.
+  void InsertEntry(const std::uint8_t* key, int& position);
+  void SetEntryKey(const std::uint8_t* key, int n);
+  // Removes entry n; n is lowered to the new count when it lies beyond it.
+  void DeleteEntry(int& n);
+  // Keys below entry n: 1 on a leaf, 0 on an empty page.
+  std::uint32_t GetSubtreeCount(int n) const;
+  // Inner pages of ordinary indexes only; ignored elsewhere.
+  void SetSubtreeCount(int n, std::uint32_t count);
+  void IncSubtreeCount(int n);
+  void DecSubtreeCount(int n);
+  // Entry count on a leaf; sum of the subtree counts on an inner page.
+  std::uint32_t TotalKeyCount() const;
+  // Keys before entry n within this page's subtree.
+  std::uint32_t KeysBefore(int n) const;
+  // Entries the page holds uncompressed.
+  int Capacity() const;
+  // More entries than the capacity, or a compressed leaf's packed size above
+  // the usable area.
+  bool IsOverfull() const;
+  // Keeps d, t and the packed size of a compressed leaf after inserting
+  // entry n (inserted) or before deleting it.
+  void UpdateCompression(int n, bool inserted);
+  // Sums the packed size over the page (0 unless a compressed leaf).
+  void RecomputePackedSize();
+
+  // The d and t kept with entry n.
+  std::uint8_t GetSharedCount(int n) const;
+  std::uint8_t GetTrailingCount(int n) const;
+  std::uint16_t KeySize() const { return fKeySize; }
+  std::uint8_t Compression() const { return fCompression; }
+  bool IsLeaf() const { return GetPageType() == ptLeaf || GetPageType() == ptRootLeaf; }
+  bool IsCompressedLeaf() const { return IsLeaf() && fCompression != kcNone; }
+
+private:
+  std::size_t Stride() const { return static_cast<std::size_t>(fKeySize) + 10; }
+  std::uint8_t* EntryAt(int n);
+  const std::uint8_t* EntryAt(int n) const;
+  bool HasSubtreeCounts() const { return !IsLeaf() && GetPageType() != ptRaw && !fTextIndex; }
+  // Bytes one entry takes on disk with its d and t.
+  std::size_t PackedEntrySize(int n) const;
+  std::uint8_t SharedWith(int n, int other) const;
+  std::uint8_t TrailingZeros(int n, std::uint8_t shared) const;
+  void SetPackedSize(std::int32_t size);
+  void ComputeCounts(int n, int before);
+  TIndexFile* IndexFile() const;
+
+  std::array<std::uint8_t, kHeaderSize> fHeader{};
+  std::uint16_t fKeySize = 0;
+  bool fUnique = false;
+  bool fTextIndex = false;
+  std::uint8_t fCompression = 0;
+};
