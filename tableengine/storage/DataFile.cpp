@@ -9,6 +9,8 @@
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataFileLayout.h"
 #include "tableengine/storage/DataHeaderCheck.h"
+#include "tableengine/storage/EngineNumbers.h"
+#include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/MD5Routines.h"
 #include "tableengine/storage/OSLocale.h"
 #include "tableengine/storage/Record.h"
@@ -18,7 +20,10 @@ using namespace DataFileLayout;
 
 namespace {
 
-std::uint32_t NextCounterValue(std::uint32_t value) { return value >= 2147483647u ? 1u : value + 1u; }
+// The stored counter after value; a stored value beyond the int32 range wraps to 1 as well.
+std::uint32_t NextStoredCounter(std::uint32_t value) {
+  return static_cast<std::uint32_t>(NextCounterValue(static_cast<std::int32_t>(std::min(value, 2147483647u))));
+}
 
 // The local date and time as days since 1899-12-30.
 double LocalNow() {
@@ -279,10 +284,10 @@ const TFieldDescriptor* TDataFile::FindFieldByName(const std::string& name) cons
 }
 
 std::int32_t TDataFile::FieldNumberOfName(const std::string& name) const {
-  if (SameShortText(name, "RecordID")) return kRecordIDField;
-  if (SameShortText(name, "RecordHash")) return kRecordHashField;
+  if (SameTextAscii(name, "RecordID")) return kRecordIDField;
+  if (SameTextAscii(name, "RecordHash")) return kRecordHashField;
   for (std::size_t i = 0; i < fFields.size(); ++i)
-    if (SameShortText(fFields[i].Name(), name)) return static_cast<std::int32_t>(i + 1);
+    if (SameTextAscii(fFields[i].Name(), name)) return static_cast<std::int32_t>(i + 1);
   return 0;
 }
 
@@ -348,7 +353,7 @@ void TDataFile::SetLastRecordID(std::uint32_t id) {
 }
 
 std::uint32_t TDataFile::NextRecordID() {
-  SetLastRecordID(NextCounterValue(fHeader.LastRecordID()));
+  SetLastRecordID(NextStoredCounter(fHeader.LastRecordID()));
   return fHeader.LastRecordID();
 }
 
@@ -358,7 +363,7 @@ void TDataFile::SetLastAutoInc(std::uint32_t value) {
 }
 
 std::uint32_t TDataFile::NextBlobStamp() {
-  fHeader.SetBlobStamp(NextCounterValue(fHeader.BlobStamp()));
+  fHeader.SetBlobStamp(NextStoredCounter(fHeader.BlobStamp()));
   fHeaderDirty = true;
   return fHeader.BlobStamp();
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tableengine/storage/EnginePaths.h"
+
 constexpr std::size_t kShortStringLength = 255;
 
 // The text cut to at most maxBytes bytes, never inside a UTF-8 sequence.
@@ -20,17 +22,8 @@ inline std::string CutToShortString(std::string_view text, std::size_t maxBytes 
   return std::string(text.substr(0, end));
 }
 
-// True when the two texts are equal without regard to ASCII letter case.
-inline bool SameShortText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
+// SameTextAscii under its older name, for the callers not yet moved to it.
+inline bool SameShortText(std::string_view a, std::string_view b) { return SameTextAscii(std::string(a), std::string(b)); }
 
 // A short string stored as a length byte followed by up to maxLength bytes.
 // Reading clamps a damaged length byte to maxLength.
