@@ -9,6 +9,7 @@
 
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EngineDateTime.h"
+#include "tableengine/storage/EngineText.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ExpEvalHooks.h"
 #include "tableengine/storage/ExpMathError.h"
@@ -174,20 +175,9 @@ void EvaluateReplace(TExpToken& t, const TExpEvalContext& c) {
   TExpToken* replacement = Evaluated(t, 1, c);
   TExpToken* search = Evaluated(t, 0, c);
   if (!text || !replacement || !search) return;
-  const std::string_view source(TextOf(*text), TextLength(*text));
-  const std::string_view from(TextOf(*search), TextLength(*search));
-  const std::string_view to(TextOf(*replacement), TextLength(*replacement));
-  std::string result;
-  if (from.empty() || from == to) {
-    result.assign(source);
-  } else {
-    size_t at = 0;
-    for (size_t found; (found = source.find(from, at)) != std::string_view::npos; at = found + from.size()) {
-      result.append(source.substr(at, found - at));
-      result.append(to);
-    }
-    result.append(source.substr(at));
-  }
+  const std::string result = ReplaceText(std::string(TextOf(*search), TextLength(*search)),
+                                         std::string(TextOf(*replacement), TextLength(*replacement)),
+                                         std::string(TextOf(*text), TextLength(*text)));
   t.SetDataSize(static_cast<int32_t>(result.size()) + 1);
   StoreText(t, result.data(), result.size());
 }
@@ -197,16 +187,9 @@ void EvaluateSearch(TExpToken& t, const TExpEvalContext& c, bool count) {
   TExpToken* text = Evaluated(t, 1, c);
   int64_t result = 0;
   if (search && text && !text->IsNull) {
-    const std::string_view source(TextOf(*text), TextLength(*text));
-    const std::string_view part(TextOf(*search), TextLength(*search));
-    if (!part.empty()) {
-      size_t found = source.find(part);
-      if (!count) {
-        result = found == std::string_view::npos ? 0 : static_cast<int64_t>(found) + 1;
-      } else {
-        for (; found != std::string_view::npos; found = source.find(part, found + part.size())) ++result;
-      }
-    }
+    const std::string source(TextOf(*text), TextLength(*text));
+    const std::string part(TextOf(*search), TextLength(*search));
+    result = count ? TextOccurrences(part, source) : TextPosition(part, source);
   }
   StoreInt(t, result);
 }
@@ -217,13 +200,14 @@ void EvaluateTrim(TExpToken& t, const TExpEvalContext& c) {
   if (!text) return;
   t.AssignValue(*text);
   const char ch = trim ? static_cast<char>(trim->Value[0]) : ' ';
-  char* s = TextOf(t);
-  size_t begin = 0, end = TextLength(t);
-  if (t.Code != fnTrimTrailing)
-    while (begin < end && s[begin] == ch) ++begin;
-  if (t.Code != fnTrimLeading)
-    while (end > begin && s[end - 1] == ch) --end;
-  StoreText(t, s + begin, end - begin);
+  std::string trimmed(TextOf(t), TextLength(t));
+  if (t.Code == fnTrimLeading)
+    TrimLeftChar(trimmed, ch);
+  else if (t.Code == fnTrimTrailing)
+    TrimRightChar(trimmed, ch);
+  else
+    TrimCharBoth(trimmed, ch);
+  StoreText(t, trimmed.data(), trimmed.size());
 }
 
 void EvaluateLeftRight(TExpToken& t, const TExpEvalContext& c) {
