@@ -9,6 +9,7 @@
 
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EngineDateTime.h"
+#include "tableengine/storage/EngineDates.h"
 #include "tableengine/storage/EngineText.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ExpEvalHooks.h"
@@ -20,8 +21,6 @@
 #include "tableengine/storage/ValueConversions.h"
 
 namespace {
-
-constexpr int64_t kMSecsPerYear = 31536000000LL;
 
 char* TextOf(TExpToken& t) { return reinterpret_cast<char*>(t.Value); }
 const char* TextOf(const TExpToken& t) { return reinterpret_cast<const char*>(t.Value); }
@@ -401,12 +400,9 @@ void EvaluateFromMSecs(TExpToken& t, const TExpEvalContext& c) {
     return;
   }
   int64_t ms = static_cast<int64_t>(std::trunc(ValueAsFloat(a->DataType, a->Value)));
-  const int64_t units[] = {kMSecsPerYear, kMSecsPerDay, 3600000, 60000, 1000, 1};
-  int64_t part = 0;
-  for (int i = 0; i <= t.Code - fnYearsFromMSecs; ++i) {
-    part = ms / units[i];
-    ms -= part * units[i];
-  }
+  static int64_t (*const parts[])(int64_t) = {YearsFromMSecs,   DaysFromMSecs,    HoursFromMSecs,
+                                              MinutesFromMSecs, SecondsFromMSecs, MSecsFromMSecs};
+  const int64_t part = parts[t.Code - fnYearsFromMSecs](ms);
   StoreInt(t, static_cast<int32_t>(static_cast<uint32_t>(part)));
 }
 
