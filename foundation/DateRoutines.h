@@ -75,8 +75,8 @@ TDateTime IsoTextToDateTimeDef(const QString& s, TDateTime defaultValue);
 // daily window from startTime to endTime (only their times of day count; a
 // window may pass midnight).
 bool IsInSchedule(const QString& dayMask, TDateTime value, TDateTime startTime, TDateTime endTime);
-// Base moved by a relative specification such as "+3d" or "-1m" (units h, d,
-// w, m, y); an empty or unreadable specification gives base.
+// Base moved by a relative offset such as "+3d" or "-1m" (units h, d,
+// w, m, y); an empty or unreadable offset gives base.
 TDateTime ApplyRelativeDate(const QString& spec, TDateTime base);
 // Value when it is 1 or more, else fallback when that is, else now.
 TDateTime DateOrNow(TDateTime value, TDateTime fallback);
