@@ -7,6 +7,7 @@
 #include "tableengine/storage/CursorServices.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataFile.h"
+#include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/FieldDescriptor.h"
 #include "tableengine/storage/IndexHeaderCheck.h"
@@ -363,7 +364,7 @@ void TIndexFile::RemoveIndex(int slot, bool remove) {
 
 bool TIndexFile::IndexNameExists(const std::string& name) const {
   for (int slot = 0; slot <= GetSecondaryIndexCount(); ++slot)
-    if (SameShortText(fSlots[static_cast<std::size_t>(slot)].Name(), name)) return true;
+    if (SameTextAscii(fSlots[static_cast<std::size_t>(slot)].Name(), name)) return true;
   return false;
 }
 

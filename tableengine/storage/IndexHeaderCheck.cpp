@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/FieldDescriptor.h"
 #include "tableengine/storage/IndexKeys.h"
@@ -164,7 +165,7 @@ bool IsIndexNameStart(unsigned char c) {
 }
 
 bool SameIndexName(const std::string& first, const std::string& second) {
-  return SameShortText(Trimmed(first), Trimmed(second));
+  return SameTextAscii(Trimmed(first), Trimmed(second));
 }
 
 int IndexKeySum(const TIndexDescriptor& descriptor, const TIndexHeaderCheckContext& context) {

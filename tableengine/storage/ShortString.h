@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "tableengine/storage/EnginePaths.h"
-
 constexpr std::size_t kShortStringLength = 255;
 
 // The text cut to at most maxBytes bytes, never inside a UTF-8 sequence.
@@ -21,9 +19,6 @@ inline std::string CutToShortString(std::string_view text, std::size_t maxBytes 
   if (start < end || (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) end = start;
   return std::string(text.substr(0, end));
 }
-
-// SameTextAscii under its older name, for the callers not yet moved to it.
-inline bool SameShortText(std::string_view a, std::string_view b) { return SameTextAscii(std::string(a), std::string(b)); }
 
 // A short string stored as a length byte followed by up to maxLength bytes.
 // Reading clamps a damaged length byte to maxLength.
