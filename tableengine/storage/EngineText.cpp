@@ -133,12 +133,12 @@ std::string RemoveLineBreaks(const std::string& text) {
 
 std::string CollapseDoubledQuotes(char quote, const std::string& text) {
   auto isQuote = [quote](char c) { return quote == '"' || quote == '\'' ? c == quote : c == '"' || c == '\''; };
-  std::string result = text;
-  for (std::size_t i = result.size(); i >= 2; --i) {
-    if (isQuote(result[i - 1]) && result[i - 2] == result[i - 1]) {
-      result.erase(i - 1, 1);
-      --i;
-    }
+  // Pairing from the front gives the same result: a run of n quotes becomes (n + 1) / 2.
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    result += text[i];
+    if (isQuote(text[i]) && i + 1 < text.size() && text[i + 1] == text[i]) ++i;
   }
   return result;
 }

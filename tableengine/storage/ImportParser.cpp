@@ -1,21 +1,7 @@
 #include "tableengine/storage/ImportParser.h"
 
+#include "tableengine/storage/EngineText.h"
 #include "tableengine/storage/ExpEngineLink.h"
-
-namespace {
-
-// Replaces every doubled quote character by a single one.
-void UndoubleQuotes(std::string& text, char quote) {
-  std::string result;
-  result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    result += text[i];
-    if (text[i] == quote && i + 1 < text.size() && text[i + 1] == quote) ++i;
-  }
-  text = std::move(result);
-}
-
-}  // namespace
 
 TImportParser::TImportParser(TDataCursor* cursor) : Cursor(cursor) {}
 
@@ -79,10 +65,9 @@ std::string TImportParser::GetTokenText() const {
   if (fTokenType == itSingleQuoted || fTokenType == itDoubleQuoted) {
     char quote = fTokenType == itSingleQuoted ? '\'' : '"';
     text = text.substr(1, text.size() - 2);
-    UndoubleQuotes(text, quote);
+    text = CollapseDoubledQuotes(quote, text);
   } else if (fTokenType == itValue) {
-    UndoubleQuotes(text, '\'');
-    UndoubleQuotes(text, '"');
+    text = CollapseDoubledQuotes(0, text);
   }
   return text;
 }
