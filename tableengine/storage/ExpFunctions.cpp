@@ -1,5 +1,6 @@
 #include "tableengine/storage/ExpFunctions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -104,27 +105,6 @@ int32_t DayNumberOf(int year, int month, int day) {
   return DateTimeToDayNumber(value);
 }
 
-int IsoDayOfWeek(int32_t dayNumber) { return static_cast<int>(((dayNumber - 1) % 7 + 7) % 7) + 1; }
-
-int32_t IsoWeekOneStart(int year) {
-  const int32_t first = DayNumberOf(year, 1, 1);
-  const int32_t firstMonday = first + (8 - IsoDayOfWeek(first)) % 7;
-  return firstMonday <= first + 3 ? firstMonday : firstMonday - 7;
-}
-
-int IsoWeekNumber(int32_t dayNumber) {
-  int year, month, day;
-  DecodeDate(DayNumberToDateTime(dayNumber), year, month, day);
-  int32_t count;
-  if (dayNumber >= IsoWeekOneStart(year + 1))
-    count = dayNumber - IsoWeekOneStart(year + 1) + 1;
-  else if (dayNumber >= IsoWeekOneStart(year))
-    count = dayNumber - IsoWeekOneStart(year) + 1;
-  else
-    count = dayNumber - IsoWeekOneStart(year - 1) + 1;
-  return (static_cast<uint16_t>(count) + 6) / 7;
-}
-
 // ---- rounding (decimals of a float capped at 20, of a currency at 4)
 
 double RoundFloat(int decimals, double x) {
@@ -139,9 +119,10 @@ double TruncateFloat(int decimals, double x) {
   return static_cast<double>(static_cast<int64_t>(x * scale)) / scale;
 }
 
+// The currency step of that many decimals; the callers pass 0-255, clamped here all the same.
 int64_t CurrencyUnit(int decimals) {
   static const int64_t units[] = {10000, 1000, 100, 10, 1};
-  return units[std::min(decimals, 4)];
+  return units[std::clamp(decimals, 0, 4)];
 }
 
 int64_t RoundCurrency(int decimals, int64_t c) {
@@ -461,8 +442,8 @@ void EvaluateExtract(const TExpToken& a, TExpToken& t) {
     case fnExtractYear: result = hasDate ? year : 0; break;
     case fnExtractMonth: result = hasDate ? month : 0; break;
     case fnExtractDay: result = hasDate ? day : 0; break;
-    case fnExtractWeek: result = hasDate ? IsoWeekNumber(dayNumber) : 0; break;
-    case fnExtractDayOfWeek: result = hasDate ? IsoDayOfWeek(dayNumber) : 0; break;
+    case fnExtractWeek: result = hasDate ? IsoWeekNumber(DayNumberToDateTime(dayNumber)) : 0; break;
+    case fnExtractDayOfWeek: result = hasDate ? IsoDayOfWeek(DayNumberToDateTime(dayNumber)) : 0; break;
     case fnExtractDayOfYear: result = hasDate ? dayNumber - DayNumberOf(year, 1, 1) + 1 : 0; break;
     case fnExtractHour: result = hasTime ? msecs / 3600000 : 0; break;
     case fnExtractMinute: result = hasTime ? msecs / 60000 % 60 : 0; break;

@@ -75,6 +75,19 @@ TEST(ExpFunctions, DatesAndTimes) {
   EXPECT_EQ(Evaluate("EXTRACT(YEAR FROM CURRENT_TIMESTAMP) >= 2024"), "TRUE");
 }
 
+// The last year of the calendar has no following year to take week 1 from.
+TEST(ExpFunctions, WeeksAtTheEndsOfTheCalendar) {
+  const TCase cases[] = {
+      {"EXTRACT(WEEK FROM CAST('9999-12-31' AS DATE))", "52"},
+      {"EXTRACT(WEEK FROM CAST('9999-12-27' AS DATE))", "52"},
+      {"EXTRACT(WEEK FROM CAST('9999-01-01' AS DATE))", "53"},
+      {"EXTRACT(DAYOFWEEK FROM CAST('9999-12-31' AS DATE))", "5"},
+      {"EXTRACT(WEEK FROM CAST('0001-01-01' AS DATE))", "1"},
+      {"EXTRACT(DAYOFWEEK FROM CAST('0001-01-01' AS DATE))", "1"},
+  };
+  Check(std::begin(cases), std::end(cases));
+}
+
 TEST(ExpFunctions, Numbers) {
   TRow row;
   row.Int("Qty", -32768).Bcd("Amount", -12345).Int("Big", -5);
