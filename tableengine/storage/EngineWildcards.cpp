@@ -17,7 +17,8 @@ bool LikeMatch(std::uint32_t locale, const char* text, const char* pattern, char
     if (std::strcmp(p, "%") == 0) return true;
     if (*t == 0 && *p == 0) return true;
     bool literal = false;
-    if (escape != 0 && *p == escape && p[1] != 0) {
+    // A trailing escape character escapes the end: the pattern matches nothing.
+    if (escape != 0 && *p == escape) {
       ++p;
       literal = true;
     } else if (*p == '%') {

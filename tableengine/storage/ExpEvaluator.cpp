@@ -5,6 +5,7 @@
 
 #include "tableengine/storage/EngineErrors.h"
 #include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/EngineWildcards.h"
 #include "tableengine/storage/ExpEngineLink.h"
 #include "tableengine/storage/ExpEvalHooks.h"
 #include "tableengine/storage/ExpFunctions.h"
@@ -37,8 +38,8 @@ void EvaluateExtended(TExpToken& t, const TExpEvalContext& c) {
       const TExpToken* escape = t.GetArgument(2);
       const char escapeChar = escape ? static_cast<char>(escape->Value[0]) : 0;
       bool match = !value->IsNull && !pattern->IsNull &&
-                   ExpLikeMatch(c.Locale, reinterpret_cast<const char*>(value->Value),
-                                reinterpret_cast<const char*>(pattern->Value), escapeChar);
+                   LikeMatch(c.Locale, reinterpret_cast<const char*>(value->Value),
+                             reinterpret_cast<const char*>(pattern->Value), escapeChar);
       SetBoolean(t, t.Code == opLike ? match : !match);
       break;
     }

@@ -324,60 +324,7 @@ void EvaluateArithmetic(uint8_t op, const TExpToken& l, const TExpToken& r, TExp
   }
 }
 
-// Decodes the character at text (one byte under locale 0) and its length.
-char32_t CharAt(uint32_t locale, const char* text, int& length) {
-  const unsigned char c = static_cast<unsigned char>(*text);
-  length = 1;
-  if (locale == 0 || c < 0x80) return c;
-  length = Utf8SequenceLength(text);
-  if (length <= 1) {
-    length = 1;
-    return c;
-  }
-  char32_t value = c & (0x7F >> length);
-  for (int i = 1; i < length; ++i) value = (value << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-  return value;
-}
-
 }  // namespace
-
-bool ExpLikeMatch(uint32_t locale, const char* text, const char* pattern, char escape) {
-  const char* starPattern = nullptr;  // the last "%" taken and where the text then stood
-  const char* starText = nullptr;
-  for (;;) {
-    if (pattern[0] == '%' && pattern[1] == 0) return true;
-    if (*text == 0 && *pattern == 0) return true;
-    bool literal = false;
-    if (*pattern != 0) {
-      if (escape != 0 && *pattern == escape) {
-        ++pattern;
-        literal = true;
-      } else if (*pattern == '%') {
-        starPattern = pattern;
-        starText = text;
-        ++pattern;
-        continue;
-      }
-    }
-    if (*text != 0 && *pattern != 0) {
-      int textLength, patternLength;
-      const char32_t t = CharAt(locale, text, textLength);
-      const char32_t p = CharAt(locale, pattern, patternLength);
-      if ((!literal && *pattern == '_') ||
-          (locale == 0 ? t == p : CompareLocaleChars(locale, t, p) == 0)) {
-        text += textLength;
-        pattern += patternLength;
-        continue;
-      }
-    }
-    if (!starPattern || *starText == 0) return false;
-    int length;
-    CharAt(locale, starText, length);
-    text = starText + length;
-    pattern = starPattern;
-    starPattern = nullptr;
-  }
-}
 
 void EvaluateUnaryOperator(uint8_t op, const TExpToken& operand, TExpToken& result) {
   op &= 0x7F;

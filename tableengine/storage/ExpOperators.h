@@ -24,9 +24,5 @@ void EvaluateStringCompare(uint8_t op, const TExpToken& left, const TExpToken& r
                            bool caseInsensitive, uint32_t prefixLength, uint32_t locale,
                            TExpToken& result);
 
-// SQL LIKE of zero-ended texts: "%" any run (also the empty one), "_" one
-// character, escape (0: none) makes the next pattern character literal.
-bool ExpLikeMatch(uint32_t locale, const char* text, const char* pattern, char escape);
-
 // True for the types that compare and concatenate as text (strings, memos).
 inline bool IsExpTextType(uint8_t type) { return type == 1 || type == 3; }

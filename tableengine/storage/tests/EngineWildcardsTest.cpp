@@ -34,6 +34,14 @@ TEST(EngineWildcards, LikeMatchesPercentUnderscoreAndEscapes) {
   EXPECT_FALSE(LikeMatch(0x0407, "Cafe", "cafe", 0));
 }
 
+// An escape character at the end of the pattern escapes nothing: no match.
+TEST(EngineWildcards, LikeWithTrailingEscapeMatchesNothing) {
+  EXPECT_FALSE(LikeMatch(0, "a\\", "a\\", '\\'));
+  EXPECT_FALSE(LikeMatch(0, "a", "a\\", '\\'));
+  EXPECT_FALSE(LikeMatch(0, "ab", "a%\\", '\\'));
+  EXPECT_TRUE(LikeMatch(0, "a\\", "a\\\\", '\\'));
+}
+
 struct WildcardCase {
   const char* text;
   const char* pattern;

@@ -109,10 +109,17 @@ TEST(ExpOperators, Like) {
   EXPECT_EQ(Evaluate("Notes NOT LIKE '%b'", row), "TRUE");
   EXPECT_EQ(Evaluate("Notes LIKE 'a%'", row), "FALSE");
   EXPECT_EQ(Evaluate("Notes NOT LIKE 'a%'", row), "TRUE");
-  EXPECT_TRUE(ExpLikeMatch(0, "", "%", 0));
-  EXPECT_FALSE(ExpLikeMatch(0, "", "_", 0));
-  EXPECT_TRUE(ExpLikeMatch(0, "ab", "ab%%", 0));
-  EXPECT_TRUE(ExpLikeMatch(0, "mississippi", "%iss%ppi", 0));
+}
+
+// Texts are UTF-8: "_" takes a whole character, also without a locale.
+TEST(ExpOperators, LikeStepsWholeCharacters) {
+  TRow row;
+  row.Text("Name", "caf\xC3\xA9").Text("City", "\xC3\xA9");
+  const TCase cases[] = {
+      {"Name LIKE 'caf_'", "TRUE"}, {"Name LIKE 'caf__'", "FALSE"}, {"City LIKE '_'", "TRUE"},
+      {"City LIKE '__'", "FALSE"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Evaluate(c.Text, row), c.Expected) << c.Text;
 }
 
 TEST(ExpOperators, InStopsAtTheFirstMatch) {
