@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "tableengine/storage/SafeObject.h"
+
 class TCursorServices;
 class TFieldDescriptor;
 
 // The in-memory copy of one open BLOB value of a record: its bytes, the
 // stamp and first block of its stored chain, and a saved copy to restore.
-class TBlobBuffer {
+// A handle object: the cursor checks every BLOB reference it is given.
+class TBlobBuffer : public TSafeObject {
 public:
   explicit TBlobBuffer(TCursorServices* cursor) : fCursor(cursor) {}
 

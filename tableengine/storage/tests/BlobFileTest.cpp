@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <numeric>
 
 #include "tableengine/storage/BlobBuffer.h"
@@ -209,4 +210,13 @@ TEST(BlobFile, CompressedValuesRoundTripThroughTheEngineHook) {
   EXPECT_EQ(buffer.Data(), original);
   buffer.Release();
   EXPECT_EQ(buffer.OpenCount(), 0);
+}
+
+// The cursor keeps open BLOB values as handles and tests each one it is given.
+TEST(BlobFile, BlobBuffersAreHandlesWhileTheyLive) {
+  auto buffer = std::make_unique<TBlobBuffer>(nullptr);
+  const TSafeObject* handle = buffer.get();
+  EXPECT_TRUE(TSafeObject::IsValid(handle));
+  buffer.reset();
+  EXPECT_FALSE(TSafeObject::IsValid(handle));
 }
