@@ -8,12 +8,7 @@
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataFile.h"
 
-TBlobFile::TBlobFile(TTableFileOwner* table, const TDataFile* dataFile) : TBufferedFile(table), fDataFile(dataFile) {}
-
-std::string TBlobFile::GetFileName() const {
-  const std::string display = Table()->GetDisplayName();
-  return display.empty() ? TBufferedFile::GetFileName() : display;
-}
+TBlobFile::TBlobFile(TTableFileOwner* table, const TDataFile* dataFile) : TTableFile(table), fDataFile(dataFile) {}
 
 std::int32_t TBlobFile::BlockSize() const { return static_cast<std::int32_t>(fDataFile->GetBlobBlockSize()); }
 bool TBlobFile::IsEncrypted() const { return fDataFile->IsEncrypted(); }
@@ -25,21 +20,13 @@ void TBlobFile::Open() {
   TBufferedFile::Open();
   fHeader.Clear();
   ReadHeader();
-  if (fHeader.FormatVersion() != TBlobFileHeader::kFormatVersion)
-    RaiseError(TDataEngine::IsKnownTableVersion(fHeader.FormatVersion()) ? 12035 : 12036);
-  const TMD5Digest& current = GetDataEngine()->SignatureDigest;
-  const TMD5Digest& builtIn = TDataEngine::BuiltInSignatureDigest();
-  if (std::memcmp(fHeader.SignatureDigest(), current.data(), current.size()) != 0 &&
-      std::memcmp(fHeader.SignatureDigest(), builtIn.data(), builtIn.size()) != 0)
-    RaiseError(12036);
+  CheckHeaderIdentity(fHeader);
   AfterOpen();
 }
 
 void TBlobFile::CreateFile() {
   TBufferedFile::CreateFile();
-  fHeader.Clear();
-  fHeader.SetFormatVersion(TBlobFileHeader::kFormatVersion);
-  fHeader.SetSignatureDigest(GetDataEngine()->SignatureDigest.data());
+  fHeader.StartNew(GetDataEngine()->SignatureDigest.data());
   fHeader.SetNextBlock(1);
   fHeaderDirty = true;
   AfterOpen();
@@ -62,10 +49,8 @@ void TBlobFile::AddBuffer() {
 
 std::int32_t TBlobFile::MaxBufferCount() const {
   const TDataEngine* engine = GetDataEngine();
-  const std::int64_t perBlock = UsableBufferSize() + static_cast<std::int64_t>(sizeof(TBlock));
-  const std::int64_t bySize = engine->MaxTableBlobBufferSize / std::max<std::int64_t>(1, perBlock);
-  return static_cast<std::int32_t>(
-      std::max<std::int64_t>(1, std::min<std::int64_t>(bySize, engine->MaxTableBlobBufferCount)));
+  return LimitedBufferCount(UsableBufferSize() + static_cast<std::int64_t>(sizeof(TBlock)),
+                            engine->MaxTableBlobBufferSize, engine->MaxTableBlobBufferCount);
 }
 
 std::int32_t TBlobFile::PhysicalBufferSize() const { return BlockSize(); }
@@ -79,15 +64,7 @@ std::int32_t TBlobFile::ReadAheadCount(TCursorServices* cursor, int) {
 
 // --- the header ---
 
-void TBlobFile::ReadHeaderImage() {
-  {
-    TEngineFileLock guard(*this);
-    Seek(0);
-    Read(fHeader.Bytes(), TBlobFileHeader::kSize, false);
-  }
-  if (IsEncrypted()) Table()->DecryptBuffer(fHeader.Bytes(), TBlobFileHeader::kSize);
-  fHeader.SetModifiedMark(0);
-}
+void TBlobFile::ReadHeaderImage() { ReadHeaderBytes(fHeader, IsEncrypted()); }
 
 void TBlobFile::ReadHeader() {
   ReadHeaderImage();
@@ -96,31 +73,19 @@ void TBlobFile::ReadHeader() {
 
 bool TBlobFile::WriteHeader(bool force) {
   if (!force && !fHeaderDirty) return false;
-  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
-  TBlobFileHeader image = fHeader;
-  image.SetModifiedMark(fHeaderDirty ? 1 : 0);
-  if (IsEncrypted()) Table()->EncryptBuffer(image.Bytes(), TBlobFileHeader::kSize);
-  {
-    TEngineFileLock guard(*this);
-    Seek(0);
-    Write(image.Bytes(), TBlobFileHeader::kSize);
-  }
-  Table()->SetFilesWritten(true);
+  WriteHeaderBytes(fHeader, fHeaderDirty, IsEncrypted());
   fHeaderDirty = false;
   return true;
 }
 
 void TBlobFile::MarkHeaderDirty() {
-  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
+  fHeader.CountChange();
   fHeaderDirty = true;
   Table()->SetFilesWritten(true);
 }
 
 void TBlobFile::ResetHeader() {
-  TBufferedFile::ResetHeader();
-  // The change counter keeps moving rather than starting again at 0, so that
-  // another process that remembers a small counter still sees the change.
-  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
+  CutAfterHeader(fHeader);
   fHeader.SetFormatVersion(TBlobFileHeader::kFormatVersion);
   fHeader.SetNextBlock(1);
   fHeader.SetFirstFreeBlock(0);
@@ -147,13 +112,7 @@ bool TBlobFile::RepairHeader(TCursorServices* cursor, bool verifyOnly) {
     finding("BLOB blocks not aligned on even block size boundaries");
     if (!verifyOnly) {
       size -= (size - kFirstBlockOffset) % blockSize;
-      {
-        TEngineFileLock guard(*this);
-        Seek(size);
-        Write(nullptr, 0);
-      }
-      if (Table()->ForceBufferFlush()) Flush();
-      Table()->SetFilesWritten(true);
+      CutFileAt(size);
     }
   }
   const std::int64_t blocks = size > kFirstBlockOffset && blockSize > 0 ? (size - kFirstBlockOffset) / blockSize : 0;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tableengine/storage/BlobFileHeader.h"
-#include "tableengine/storage/BufferedFile.h"
+#include "tableengine/storage/TableFile.h"
 
 class TBlock;
 class TCursorServices;
@@ -15,14 +15,12 @@ class TDataFile;
 // cached as TBlock buffers, chained into the stored values of BLOB fields
 // and into the free-block chain. Takes the block size and the encryption of
 // its table from the table's data file.
-class TBlobFile : public TBufferedFile {
+class TBlobFile : public TTableFile {
 public:
   static constexpr std::int64_t kFirstBlockOffset = 512;
 
   TBlobFile(TTableFileOwner* table, const TDataFile* dataFile);
 
-  // The table's display name when it has one, else the file name.
-  std::string GetFileName() const override;
   // Opens the file and reads and checks the header (12035, 12036).
   void Open() override;
   // Creates the file with a new header (version 6, the engine's digest,

@@ -39,7 +39,7 @@ double LocalNow() {
 
 }  // namespace
 
-TDataFile::TDataFile(TTableFileOwner* table) : TBufferedFile(table) {
+TDataFile::TDataFile(TTableFileOwner* table) : TTableFile(table) {
   fRecordIDField.SetFieldNumber(static_cast<std::uint16_t>(kRecordIDField));
   fRecordIDField.SetName("RecordID");
   fRecordIDField.SetDataType(6);
@@ -54,11 +54,6 @@ TDataFile::TDataFile(TTableFileOwner* table) : TBufferedFile(table) {
   fRecordHashField.SetOffset(static_cast<std::uint16_t>(kOfsRecordHash));
 }
 
-std::string TDataFile::GetFileName() const {
-  const std::string display = Table()->GetDisplayName();
-  return display.empty() ? TBufferedFile::GetFileName() : display;
-}
-
 // --- opening, creating, closing ---
 
 void TDataFile::Open() {
@@ -67,13 +62,7 @@ void TDataFile::Open() {
   fHeader.Clear();
   fFields.clear();
   ReadHeader();
-  if (fHeader.FormatVersion() != TDataFileHeader::kFormatVersion)
-    RaiseError(TDataEngine::IsKnownTableVersion(fHeader.FormatVersion()) ? 12035 : 12036);
-  const TMD5Digest& current = GetDataEngine()->SignatureDigest;
-  const TMD5Digest& builtIn = TDataEngine::BuiltInSignatureDigest();
-  if (std::memcmp(fHeader.SignatureDigest(), current.data(), current.size()) != 0 &&
-      std::memcmp(fHeader.SignatureDigest(), builtIn.data(), builtIn.size()) != 0)
-    RaiseError(12036);
+  CheckHeaderIdentity(fHeader);
   if (fHeader.FieldCount() > kMaxFieldCount) RaiseError(8961);
   if (fHeader.Encrypted()) Table()->CheckPassword(fHeader.PasswordCheckValue());
   fFields.assign(fHeader.FieldCount(), TFieldDescriptor());
@@ -88,10 +77,8 @@ void TDataFile::Close() {
 
 void TDataFile::CreateFile() {
   TBufferedFile::CreateFile();
-  fHeader.Clear();
+  fHeader.StartNew(GetDataEngine()->SignatureDigest.data());
   fFields.clear();
-  fHeader.SetFormatVersion(TDataFileHeader::kFormatVersion);
-  fHeader.SetSignatureDigest(GetDataEngine()->SignatureDigest.data());
   fHeader.SetNextPhysicalRecord(1);
   fHeaderDirty = true;
   fDescriptorsDirty = false;
@@ -119,8 +106,7 @@ std::int32_t TDataFile::MaxBufferCount() const {
   const std::int64_t count = engine->MaxTableDataBufferCount;
   const std::int64_t length = GetRecordLength();
   if (length == 0) return static_cast<std::int32_t>(count);
-  const std::int64_t bySize = engine->MaxTableDataBufferSize / (length + static_cast<std::int64_t>(sizeof(TRecord)));
-  return static_cast<std::int32_t>(std::max<std::int64_t>(1, std::min(bySize, count)));
+  return LimitedBufferCount(length + static_cast<std::int64_t>(sizeof(TRecord)), engine->MaxTableDataBufferSize, count);
 }
 
 std::int32_t TDataFile::ReadAheadDefault() const { return std::max<std::int32_t>(1, Capacity() / 2); }
@@ -134,33 +120,20 @@ std::int32_t TDataFile::ReadAheadCount(TCursorServices* cursor, int direction) {
 // --- the header ---
 
 void TDataFile::ReadHeader() {
-  {
-    TEngineFileLock guard(*this);
-    Seek(0);
-    Read(fHeader.Bytes(), TDataFileHeader::kSize, false);
-  }
-  fHeader.SetModifiedMark(0);
+  ReadHeaderBytes(fHeader, false);
   fHeaderDirty = false;
 }
 
 bool TDataFile::WriteHeader(bool force) {
   if (!force && !fHeaderDirty) return false;
-  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
   fHeader.SetLastUpdate(LocalNow());
-  fHeader.SetModifiedMark(fHeaderDirty ? 1 : 0);
-  {
-    TEngineFileLock guard(*this);
-    Seek(0);
-    Write(fHeader.Bytes(), TDataFileHeader::kSize);
-  }
-  fHeader.SetModifiedMark(0);
-  Table()->SetFilesWritten(true);
+  WriteHeaderBytes(fHeader, fHeaderDirty, false);
   fHeaderDirty = false;
   return true;
 }
 
 void TDataFile::MarkHeaderDirty() {
-  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
+  fHeader.CountChange();
   fHeaderDirty = true;
   Table()->SetFilesWritten(true);
 }
@@ -168,10 +141,7 @@ void TDataFile::MarkHeaderDirty() {
 void TDataFile::SetHeaderDirty() { fHeaderDirty = true; }
 
 void TDataFile::ResetHeader() {
-  TBufferedFile::ResetHeader();
-  // The change counter keeps moving rather than starting again at 0, so that
-  // another process that remembers a small counter still sees the change.
-  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
+  CutAfterHeader(fHeader);
   fHeader.SetFirstDeletedRecord(0);
   fHeader.SetNextPhysicalRecord(1);
   fHeader.SetLastRecordID(0);
@@ -197,15 +167,7 @@ bool TDataFile::RepairHeader(TCursorServices* cursor, bool verifyOnly) {
   const TDataHeaderCheckResult result =
       CheckDataHeader(fHeader, fFields, static_cast<std::uint64_t>(GetSize()), verifyOnly, context);
   if (!verifyOnly) {
-    if (result.TruncateFile) {
-      {
-        TEngineFileLock guard(*this);
-        Seek(static_cast<std::int64_t>(result.NewFileSize));
-        Write(nullptr, 0);
-      }
-      if (Table()->ForceBufferFlush()) Flush();
-      Table()->SetFilesWritten(true);
-    }
+    if (result.TruncateFile) CutFileAt(static_cast<std::int64_t>(result.NewFileSize));
     fHeaderDirty = true;
     fDescriptorsDirty = true;
   }
@@ -237,12 +199,7 @@ void TDataFile::SetFieldDescriptors(const std::vector<TFieldDescriptor>& fields)
 void TDataFile::ReadFieldDescriptors() {
   std::vector<std::uint8_t> block(fFields.size() * TFieldDescriptor::kSize);
   if (!block.empty()) {
-    {
-      TEngineFileLock guard(*this);
-      Seek(TDataFileHeader::kSize);
-      Read(block.data(), static_cast<std::int64_t>(block.size()), false);
-    }
-    if (IsEncrypted()) Table()->DecryptBuffer(block.data(), block.size());
+    ReadArea(TDataFileHeader::kSize, block.data(), block.size(), IsEncrypted());
     for (std::size_t i = 0; i < fFields.size(); ++i) fFields[i].LoadFrom(block.data() + i * TFieldDescriptor::kSize);
   }
   fDescriptorsDirty = false;
@@ -252,14 +209,7 @@ bool TDataFile::WriteFieldDescriptors() {
   if (!fDescriptorsDirty) return false;
   std::vector<std::uint8_t> block(fFields.size() * TFieldDescriptor::kSize);
   for (std::size_t i = 0; i < fFields.size(); ++i) fFields[i].SaveTo(block.data() + i * TFieldDescriptor::kSize);
-  if (IsEncrypted() && !block.empty()) Table()->EncryptBuffer(block.data(), block.size());
-  {
-    TEngineFileLock guard(*this);
-    Seek(TDataFileHeader::kSize);
-    Write(block.data(), static_cast<std::int64_t>(block.size()));
-  }
-  if (Table()->ForceBufferFlush()) Flush();
-  Table()->SetFilesWritten(true);
+  WriteArea(TDataFileHeader::kSize, block.data(), block.size(), IsEncrypted());
   fDescriptorsDirty = false;
   return true;
 }

@@ -4,24 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "tableengine/storage/BufferedFile.h"
 #include "tableengine/storage/DataFileHeader.h"
 #include "tableengine/storage/FieldDescriptor.h"
+#include "tableengine/storage/TableFile.h"
 
 class TCursorServices;
 
 // The data file of a table: the 512-byte header, one 768-byte descriptor per
 // field, then the records, cached as TRecord buffers. Holds the header and
 // the descriptors in memory while open.
-class TDataFile : public TBufferedFile {
+class TDataFile : public TTableFile {
 public:
   static constexpr std::int32_t kRecordIDField = -1;
   static constexpr std::int32_t kRecordHashField = -2;
 
   explicit TDataFile(TTableFileOwner* table);
 
-  // The table's display name when it has one, else the file name.
-  std::string GetFileName() const override;
   // Opens the file and reads and checks the header (version, signature,
   // field count), obtains the cipher of an encrypted table and reads the
   // descriptors.

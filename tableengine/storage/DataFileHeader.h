@@ -1,26 +1,20 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "tableengine/storage/EngineDateTime.h"
+#include "tableengine/storage/TableFileHeader.h"
 
 // The 512-byte header of a data file, byte for byte as stored at offset 0,
 // with typed access to its fields. The header is never encrypted.
-class TDataFileHeader {
+class TDataFileHeader : public TTableFileHeader {
 public:
-  static constexpr std::size_t kSize = 512;
-  static constexpr std::uint8_t kFormatVersion = 6;
-  static constexpr std::size_t kDigestSize = 16;
   static constexpr std::size_t kMaxDescriptionLength = 100;
   // The stored last-update value is the day-number date-time minus this.
   static constexpr double kLastUpdateBias = kDayNumberOfDateTimeZero;
 
   enum : std::size_t {
-    kOfsChangeCounter = 0,
-    kOfsFormatVersion = 8,
-    kOfsSignatureDigest = 9,
     kOfsFirstDeleted = 25,
     kOfsNextPhysical = 29,
     kOfsLastRecordID = 33,
@@ -43,63 +37,47 @@ public:
   };
 
   // A header with every byte zero.
-  TDataFileHeader() { Clear(); }
+  TDataFileHeader() : TTableFileHeader(kOfsModifiedMark) {}
 
-  void Clear() { fBytes.fill(0); }
-  const std::uint8_t* Bytes() const { return fBytes.data(); }
-  std::uint8_t* Bytes() { return fBytes.data(); }
-
-  std::uint32_t ChangeCounter() const;
-  void SetChangeCounter(std::uint32_t value);
-  std::uint8_t FormatVersion() const { return fBytes[kOfsFormatVersion]; }
-  void SetFormatVersion(std::uint8_t version) { fBytes[kOfsFormatVersion] = version; }
-  // The 16-byte digest of the engine signature.
-  const std::uint8_t* SignatureDigest() const { return &fBytes[kOfsSignatureDigest]; }
-  void SetSignatureDigest(const std::uint8_t* digest);
   // Head of the deleted-record chain; 0 when no record is deleted.
-  std::uint32_t FirstDeletedRecord() const;
-  void SetFirstDeletedRecord(std::uint32_t record);
+  std::uint32_t FirstDeletedRecord() const { return UInt32At(kOfsFirstDeleted); }
+  void SetFirstDeletedRecord(std::uint32_t record) { SetUInt32At(kOfsFirstDeleted, record); }
   // Physical record count + 1.
-  std::int32_t NextPhysicalRecord() const;
-  void SetNextPhysicalRecord(std::int32_t record);
-  std::uint32_t LastRecordID() const;
-  void SetLastRecordID(std::uint32_t id);
-  std::uint32_t LastAutoInc() const;
-  void SetLastAutoInc(std::uint32_t value);
+  std::int32_t NextPhysicalRecord() const { return Int32At(kOfsNextPhysical); }
+  void SetNextPhysicalRecord(std::int32_t record) { SetInt32At(kOfsNextPhysical, record); }
+  std::uint32_t LastRecordID() const { return UInt32At(kOfsLastRecordID); }
+  void SetLastRecordID(std::uint32_t id) { SetUInt32At(kOfsLastRecordID, id); }
+  std::uint32_t LastAutoInc() const { return UInt32At(kOfsLastAutoInc); }
+  void SetLastAutoInc(std::uint32_t value) { SetUInt32At(kOfsLastAutoInc, value); }
   // Number of records that are not deleted.
-  std::int32_t RecordCount() const;
-  void SetRecordCount(std::int32_t count);
-  std::uint16_t RecordLength() const;
-  void SetRecordLength(std::uint16_t length);
-  std::uint16_t FieldCount() const;
-  void SetFieldCount(std::uint16_t count);
-  std::uint16_t BlobFieldCount() const;
-  void SetBlobFieldCount(std::uint16_t count);
-  std::uint32_t BlobBlockSize() const;
-  void SetBlobBlockSize(std::uint32_t size);
-  std::uint32_t BlobStamp() const;
-  void SetBlobStamp(std::uint32_t stamp);
-  std::uint32_t IndexPageSize() const;
-  void SetIndexPageSize(std::uint32_t size);
+  std::int32_t RecordCount() const { return Int32At(kOfsRecordCount); }
+  void SetRecordCount(std::int32_t count) { SetInt32At(kOfsRecordCount, count); }
+  std::uint16_t RecordLength() const { return UInt16At(kOfsRecordLength); }
+  void SetRecordLength(std::uint16_t length) { SetUInt16At(kOfsRecordLength, length); }
+  std::uint16_t FieldCount() const { return UInt16At(kOfsFieldCount); }
+  void SetFieldCount(std::uint16_t count) { SetUInt16At(kOfsFieldCount, count); }
+  std::uint16_t BlobFieldCount() const { return UInt16At(kOfsBlobFieldCount); }
+  void SetBlobFieldCount(std::uint16_t count) { SetUInt16At(kOfsBlobFieldCount, count); }
+  std::uint32_t BlobBlockSize() const { return UInt32At(kOfsBlobBlockSize); }
+  void SetBlobBlockSize(std::uint32_t size) { SetUInt32At(kOfsBlobBlockSize, size); }
+  std::uint32_t BlobStamp() const { return UInt32At(kOfsBlobStamp); }
+  void SetBlobStamp(std::uint32_t stamp) { SetUInt32At(kOfsBlobStamp, stamp); }
+  std::uint32_t IndexPageSize() const { return UInt32At(kOfsIndexPageSize); }
+  void SetIndexPageSize(std::uint32_t size) { SetUInt32At(kOfsIndexPageSize, size); }
   // Last update as a date-time value (days since 1899-12-30); the stored
   // field holds it minus 693594.
   double LastUpdate() const;
   void SetLastUpdate(double dateTime);
   std::string Description() const;
   void SetDescription(const std::string& text);  // cut to 100 characters
-  bool Encrypted() const { return fBytes[kOfsEncrypted] != 0; }
-  void SetEncrypted(bool encrypted) { fBytes[kOfsEncrypted] = encrypted ? 1 : 0; }
-  const std::uint8_t* PasswordCheckValue() const { return &fBytes[kOfsPasswordCheck]; }
+  bool Encrypted() const { return *At(kOfsEncrypted) != 0; }
+  void SetEncrypted(bool encrypted) { *At(kOfsEncrypted) = encrypted ? 1 : 0; }
+  const std::uint8_t* PasswordCheckValue() const { return At(kOfsPasswordCheck); }
   void SetPasswordCheckValue(const std::uint8_t* value);
-  std::uint32_t Locale() const;
-  void SetLocale(std::uint32_t locale);
-  std::uint16_t UserMajorVersion() const;
-  void SetUserMajorVersion(std::uint16_t version);
-  std::uint16_t UserMinorVersion() const;
-  void SetUserMinorVersion(std::uint16_t version);
-  std::uint8_t ModifiedMark() const { return fBytes[kOfsModifiedMark]; }
-  void SetModifiedMark(std::uint8_t mark) { fBytes[kOfsModifiedMark] = mark; }
-
-private:
-  std::array<std::uint8_t, kSize> fBytes;
+  std::uint32_t Locale() const { return UInt32At(kOfsLocale); }
+  void SetLocale(std::uint32_t locale) { SetUInt32At(kOfsLocale, locale); }
+  std::uint16_t UserMajorVersion() const { return UInt16At(kOfsUserMajor); }
+  void SetUserMajorVersion(std::uint16_t version) { SetUInt16At(kOfsUserMajor, version); }
+  std::uint16_t UserMinorVersion() const { return UInt16At(kOfsUserMinor); }
+  void SetUserMinorVersion(std::uint16_t version) { SetUInt16At(kOfsUserMinor, version); }
 };

@@ -21,12 +21,7 @@ constexpr int kTextSlot = TIndexFileHeader::kTextIndexSlot;
 }  // namespace
 
 TIndexFile::TIndexFile(TTableFileOwner* table, const TDataFile* dataFile)
-    : TBufferedFile(table), fDataFile(dataFile) {}
-
-std::string TIndexFile::GetFileName() const {
-  const std::string display = Table()->GetDisplayName();
-  return display.empty() ? TBufferedFile::GetFileName() : display;
-}
+    : TTableFile(table), fDataFile(dataFile) {}
 
 std::int32_t TIndexFile::PageSize() const { return static_cast<std::int32_t>(fDataFile->GetIndexPageSize()); }
 bool TIndexFile::IsEncrypted() const { return fDataFile->IsEncrypted(); }
@@ -39,13 +34,7 @@ void TIndexFile::Open() {
   fHeader.Clear();
   for (TIndexDescriptor& slot : fSlots) slot.Clear();
   ReadHeader();
-  if (fHeader.FormatVersion() != TIndexFileHeader::kFormatVersion)
-    RaiseError(TDataEngine::IsKnownTableVersion(fHeader.FormatVersion()) ? 12035 : 12036);
-  const TMD5Digest& current = GetDataEngine()->SignatureDigest;
-  const TMD5Digest& builtIn = TDataEngine::BuiltInSignatureDigest();
-  if (std::memcmp(fHeader.SignatureDigest(), current.data(), current.size()) != 0 &&
-      std::memcmp(fHeader.SignatureDigest(), builtIn.data(), builtIn.size()) != 0)
-    RaiseError(12036);
+  CheckHeaderIdentity(fHeader);
   if (fHeader.SecondaryCount() > TIndexFileHeader::kMaxSecondaryCount) RaiseError(8961);
   ReadIndexDescriptors();
   AfterOpen();
@@ -58,10 +47,8 @@ void TIndexFile::Close() {
 
 void TIndexFile::CreateFile() {
   TBufferedFile::CreateFile();
-  fHeader.Clear();
+  fHeader.StartNew(GetDataEngine()->SignatureDigest.data());
   for (TIndexDescriptor& slot : fSlots) slot.Clear();
-  fHeader.SetFormatVersion(TIndexFileHeader::kFormatVersion);
-  fHeader.SetSignatureDigest(GetDataEngine()->SignatureDigest.data());
   fHeader.SetNextPage(1);
   fHeaderDirty = true;
   fDescriptorsDirty = true;
@@ -85,10 +72,8 @@ void TIndexFile::AddBuffer() {
 
 std::int32_t TIndexFile::MaxBufferCount() const {
   const TDataEngine* engine = GetDataEngine();
-  const std::int64_t perPage = UsableBufferSize() + static_cast<std::int64_t>(sizeof(TPage));
-  const std::int64_t bySize = engine->MaxTableIndexBufferSize / std::max<std::int64_t>(1, perPage);
-  return static_cast<std::int32_t>(
-      std::max<std::int64_t>(1, std::min<std::int64_t>(bySize, engine->MaxTableIndexBufferCount)));
+  return LimitedBufferCount(UsableBufferSize() + static_cast<std::int64_t>(sizeof(TPage)),
+                            engine->MaxTableIndexBufferSize, engine->MaxTableIndexBufferCount);
 }
 
 std::int32_t TIndexFile::PhysicalBufferSize() const { return PageSize(); }
@@ -96,15 +81,7 @@ std::int32_t TIndexFile::UsableBufferSize() const { return std::max(0, PageSize(
 
 // --- the header ---
 
-void TIndexFile::ReadHeaderImage() {
-  {
-    TEngineFileLock guard(*this);
-    Seek(0);
-    Read(fHeader.Bytes(), TIndexFileHeader::kSize, false);
-  }
-  if (IsEncrypted()) Table()->DecryptBuffer(fHeader.Bytes(), TIndexFileHeader::kSize);
-  fHeader.SetModifiedMark(0);
-}
+void TIndexFile::ReadHeaderImage() { ReadHeaderBytes(fHeader, IsEncrypted()); }
 
 void TIndexFile::ReadHeader() {
   ReadHeaderImage();
@@ -113,31 +90,19 @@ void TIndexFile::ReadHeader() {
 
 bool TIndexFile::WriteHeader(bool force) {
   if (!force && !fHeaderDirty) return false;
-  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
-  TIndexFileHeader image = fHeader;
-  image.SetModifiedMark(fHeaderDirty ? 1 : 0);
-  if (IsEncrypted()) Table()->EncryptBuffer(image.Bytes(), TIndexFileHeader::kSize);
-  {
-    TEngineFileLock guard(*this);
-    Seek(0);
-    Write(image.Bytes(), TIndexFileHeader::kSize);
-  }
-  Table()->SetFilesWritten(true);
+  WriteHeaderBytes(fHeader, fHeaderDirty, IsEncrypted());
   fHeaderDirty = false;
   return true;
 }
 
 void TIndexFile::MarkHeaderDirty() {
-  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
+  fHeader.CountChange();
   fHeaderDirty = true;
   Table()->SetFilesWritten(true);
 }
 
 void TIndexFile::ResetHeader() {
-  TBufferedFile::ResetHeader();
-  // The change counter keeps moving rather than starting again at 0, so that
-  // another process that remembers a small counter still sees the change.
-  fHeader.SetChangeCounter(fHeader.ChangeCounter() + 1);
+  CutAfterHeader(fHeader);
   fHeader.SetFormatVersion(TIndexFileHeader::kFormatVersion);
   fHeader.SetNextPage(1);
   fHeader.SetFirstFreePage(0);
@@ -193,12 +158,7 @@ bool TIndexFile::HeaderChanged() {
 
 void TIndexFile::ReadIndexDescriptors() {
   std::vector<std::uint8_t> block(static_cast<std::size_t>(kDescriptorsSize));
-  {
-    TEngineFileLock guard(*this);
-    Seek(kDescriptorsOffset);
-    Read(block.data(), kDescriptorsSize, false);
-  }
-  if (IsEncrypted()) Table()->DecryptBuffer(block.data(), block.size());
+  ReadArea(kDescriptorsOffset, block.data(), block.size(), IsEncrypted());
   const int count = std::min<int>(fHeader.SecondaryCount(), TIndexFileHeader::kMaxSecondaryCount);
   for (int slot = 0; slot < TIndexFileHeader::kSlotCount; ++slot) {
     TIndexDescriptor& d = fSlots[static_cast<std::size_t>(slot)];
@@ -219,14 +179,7 @@ bool TIndexFile::WriteIndexDescriptors(bool force) {
     if (slot <= count || slot == kTextSlot)
       std::memcpy(block.data() + static_cast<std::size_t>(slot) * TIndexDescriptor::kSize,
                   fSlots[static_cast<std::size_t>(slot)].Bytes(), TIndexDescriptor::kSize);
-  if (IsEncrypted()) Table()->EncryptBuffer(block.data(), block.size());
-  {
-    TEngineFileLock guard(*this);
-    Seek(kDescriptorsOffset);
-    Write(block.data(), kDescriptorsSize);
-  }
-  if (Table()->ForceBufferFlush()) Flush();
-  Table()->SetFilesWritten(true);
+  WriteArea(kDescriptorsOffset, block.data(), block.size(), IsEncrypted());
   fDescriptorsDirty = false;
   return true;
 }

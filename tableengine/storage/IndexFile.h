@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "tableengine/storage/BufferedFile.h"
 #include "tableengine/storage/IndexDescriptor.h"
 #include "tableengine/storage/IndexFileHeader.h"
+#include "tableengine/storage/TableFile.h"
 
 class TCursorServices;
 class TDataFile;
@@ -15,7 +15,7 @@ class TDataFile;
 // (primary, 30 secondary, text index), then the pages of every index's
 // B-tree, cached as TPage buffers. Takes the page size, the fields and the
 // encryption of its table from the table's data file.
-class TIndexFile : public TBufferedFile {
+class TIndexFile : public TTableFile {
 public:
   static constexpr std::int64_t kDescriptorsOffset = 512;
   static constexpr std::int64_t kDescriptorsSize = 0x6000;
@@ -24,8 +24,6 @@ public:
 
   TIndexFile(TTableFileOwner* table, const TDataFile* dataFile);
 
-  // The table's display name when it has one, else the file name.
-  std::string GetFileName() const override;
   // Opens the file and reads and checks the header (version, signature,
   // secondary count: 12035, 12036, 8961), then reads the descriptors.
   void Open() override;

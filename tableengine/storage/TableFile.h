@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "tableengine/storage/BufferedFile.h"
+#include "tableengine/storage/TableFileHeader.h"
+
+// The common ground of a table's data, index and BLOB files: a buffered file
+// that begins with a 512-byte header (TTableFileHeader) and is named in
+// errors by its table. The three files keep their headers themselves and
+// read, write and check them through the routines here.
+class TTableFile : public TBufferedFile {
+public:
+  using TBufferedFile::TBufferedFile;
+
+  // The table's display name when it has one, else the file name.
+  std::string GetFileName() const override;
+
+protected:
+  // Raises 12035 for a known older format version, 12036 for an unknown one
+  // or a signature digest that is neither the engine's nor the built-in one.
+  void CheckHeaderIdentity(const TTableFileHeader& header) const;
+  // Reads the header at offset 0, decrypted when asked; its modified mark
+  // reads as 0.
+  void ReadHeaderBytes(TTableFileHeader& header, bool decrypt);
+  // Counts a change in the header and writes it at offset 0 with the
+  // modified mark of dirty, encrypted when asked (the header in memory stays
+  // clear); the table's files count as written.
+  void WriteHeaderBytes(TTableFileHeader& header, bool dirty, bool encrypt);
+  // Cuts the file after the header and counts a change in it.
+  void CutAfterHeader(TTableFileHeader& header);
+  // Reads size bytes at offset, decrypted in place when asked.
+  void ReadArea(std::int64_t offset, std::uint8_t* data, std::size_t size, bool decrypt);
+  // Writes size bytes at offset, encrypting them in place first when asked
+  // (and there are any); flushed when the session forces it, and the table's
+  // files count as written.
+  void WriteArea(std::int64_t offset, std::uint8_t* data, std::size_t size, bool encrypt);
+  // Sets the end of the file at size; flushed and counted as for WriteArea.
+  void CutFileAt(std::int64_t size);
+  // The buffers a cache of maxBytes holds of perBuffer bytes each (at
+  // least 1 byte), at most maxCount and at least 1.
+  static std::int32_t LimitedBufferCount(std::int64_t perBuffer, std::int64_t maxBytes, std::int64_t maxCount);
+};
