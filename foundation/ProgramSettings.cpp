@@ -31,9 +31,29 @@ constexpr const char* kRestrictions = "SendingRestrictions";
 template <class R>
 using TKeys = std::vector<TSettingKey<R>>;
 
-const TKeys<TDatabaseSettings>& DatabaseSettingsKeys() {
-  using R = TDatabaseSettings;
-  static const TKeys<R> keys{KEY(kSettings, WrongGroupWhenSubscribe), KEY(kSettings, NoGroupWhenSubscribe),
+// The key table of a record.
+template <class R>
+const TKeys<R>& KeysOf();
+
+// Reads / writes the fields a record's key table lists.
+template <class R>
+void ReadKeys(TCustomIniFile& Ini, R& S) {
+  ReadSettingKeys(Ini, S, KeysOf<R>());
+}
+template <class R>
+void WriteKeys(TCustomIniFile& Ini, const R& S) {
+  WriteSettingKeys(Ini, S, KeysOf<R>());
+}
+
+#define KEY_TABLE(Type, ...)                   \
+  template <>                                  \
+  const TKeys<Type>& KeysOf<Type>() {          \
+    using R = Type;                            \
+    static const TKeys<R> keys{__VA_ARGS__};   \
+    return keys;                               \
+  }
+
+KEY_TABLE(TDatabaseSettings, KEY(kSettings, WrongGroupWhenSubscribe), KEY(kSettings, NoGroupWhenSubscribe),
           KEY(kSettings, WrongGroupWhenUnsubscribe), KEY(kSettings, NoGroupWhenUnsubscribe),
           KEY(kSending, ClearNewUserWhenSending), KEY(kDatabase, WhenArchiveKeepRecipientsMaxCount),
           KEY(kSettings, ConfirmAllSubscribes), KEY(kMessageChecking, SaveSubscribeMessages),
@@ -45,20 +65,12 @@ const TKeys<TDatabaseSettings>& DatabaseSettingsKeys() {
           KEY(kSettings, MultipleCategorySupport), KEY(kSettings, ConfirmSingleUserDeletion),
           KEY(kDefaults, DefaultAdminRemoveAction), KEY(kDatabase, AllowSubGroups),
           KEY(kDatabase, AutoImportFromFolder), KEY(kDatabase, MaxRecipsToAutoCalcSendTaskCounts),
-          KEY(kDatabase, ResetLastReminderOnResubscribe), KEY(kDatabase, AddGroupChangesToRemovedList)};
-  return keys;
-}
+          KEY(kDatabase, ResetLastReminderOnResubscribe), KEY(kDatabase, AddGroupChangesToRemovedList))
 
-const TKeys<TDatabaseBackup>& DatabaseBackupKeys() {
-  using R = TDatabaseBackup;
-  static const TKeys<R> keys{KEY(kBackUp, BackUpToFile), KEY(kBackUp, AutomaticBackUp), KEY(kBackUp, BackUpEmail),
-          KEY(kBackUp, BackUpToEmail), KEY(kBackUp, BackUpFolder)};
-  return keys;
-}
+KEY_TABLE(TDatabaseBackup, KEY(kBackUp, BackUpToFile), KEY(kBackUp, AutomaticBackUp), KEY(kBackUp, BackUpEmail),
+          KEY(kBackUp, BackUpToEmail), KEY(kBackUp, BackUpFolder))
 
-const TKeys<TDeliverySettings>& DeliverySettingsKeys() {
-  using R = TDeliverySettings;
-  static const TKeys<R> keys{KEY(kServers, SMTPXMailerApp), KEY(kRestrictions, StaggerDelay), KEY(kSending, SendTasksFIFO),
+KEY_TABLE(TDeliverySettings, KEY(kServers, SMTPXMailerApp), KEY(kRestrictions, StaggerDelay), KEY(kSending, SendTasksFIFO),
           KEY(kSending, MaxSendAttempts), KEY(kServers, PersistentMultiSMTPSend),
           KEY(kSending, NeverShowSendingErrors), KEY(kSending, AddUserIDToHeader),
           KEY(kSending, UseOutlookTextureBackgrounds), KEY(kSending, AutoIndividualizeMaxRecipientCount),
@@ -68,25 +80,17 @@ const TKeys<TDeliverySettings>& DeliverySettingsKeys() {
           KEY(kSending, CheckStopConditionsFrequency), KEY(kSending, EnableTestSender),
           KEY(kSending, TestMessagesPerSec), KEY(kServers, SSLCipherList), KEY(kSending, SendEmailsOrder),
           KEY(kSending, PrintLabelsOrder), KEY(kSending, SendSMSOrder), KEY(kSending, PreventSleepMinutes),
-          KEY(kServers, SSLMethodForSMS), KEY(kSending, CustomHeaderField), KEY(kSending, CustomHeaderValue)};
-  return keys;
-}
+          KEY(kServers, SSLMethodForSMS), KEY(kSending, CustomHeaderField), KEY(kSending, CustomHeaderValue))
 
-const TKeys<TGeneralSendingOptions>& GeneralSendingOptionsKeys() {
-  using R = TGeneralSendingOptions;
-  static const TKeys<R> keys{KEY(kMessageChecking, UseSenderAddressForForwarding), KEY(kSending, NeverSendDomains_Automated),
+KEY_TABLE(TGeneralSendingOptions, KEY(kMessageChecking, UseSenderAddressForForwarding), KEY(kSending, NeverSendDomains_Automated),
           KEY(kSending, NeverSendDomains_List), KEY(kSending, DisableSendingLogs), KEY(kSending, ReminderLogging),
           KEY(kSending, AdminSendingConfirmationMessage), KEY(kServers, UseAdminAddressForRetrievalTaskForwarding),
           KEY("Warnings", DontWarnWhenSwitchingToPersonalized), KEY("Warnings", DontShowToAddressWarning),
           KEY(kSending, AmazonSmtpMaxRecipPerMessage), KEY(kToolbox, AllowVantrelAddresses),
           KEY(kSending, AmazonHeaderMessageTags), KEY(kSending, AmazonHeaderConfigurationSet),
-          KEY(kToolbox, DisableSendProgress)};
-  return keys;
-}
+          KEY(kToolbox, DisableSendProgress))
 
-const TKeys<TReportSettings>& ReportSettingsKeys() {
-  using R = TReportSettings;
-  static const TKeys<R> keys{KEY(kReports, Sending_RecipientsCount), KEY(kReports, Sending_RespondentsCount),
+KEY_TABLE(TReportSettings, KEY(kReports, Sending_RecipientsCount), KEY(kReports, Sending_RespondentsCount),
           KEY(kReports, Sending_UnsubscribersCount), KEY(kReports, Sending_UndeliverablesCount),
           KEY(kReports, Groups_GroupList), KEY(kReports, Groups_MembershipGraph),
           KEY(kReports, Groups_ActivityDetail), KEY(kReports, Groups_ActivityGraph),
@@ -94,51 +98,27 @@ const TKeys<TReportSettings>& ReportSettingsKeys() {
           KEY(kReports, Groups_HistoryCount), KEY(kReports, Member_Information), KEY(kReports, Member_CustomFields),
           KEY(kReports, Member_Photo), KEY(kReports, Member_Map), KEY(kReports, Member_Graph),
           KEY(kReports, Member_HistoryCount), KEY(kReports, ReportFormatIsA4), KEY(kReports, Resolution_DPI),
-          KEY(kReports, ScaleResolution), KEY(kReports, ReportAuthor)};
-  return keys;
-}
+          KEY(kReports, ScaleResolution), KEY(kReports, ReportAuthor))
 
-const TKeys<TMessageEditorSettings>& MessageEditorSettingsKeys() {
-  using R = TMessageEditorSettings;
-  static const TKeys<R> keys{KEY(kSettings, StationeryFolder), KEY(kSending, OneClickSending),
+KEY_TABLE(TMessageEditorSettings, KEY(kSettings, StationeryFolder), KEY(kSending, OneClickSending),
           KEY(kSettings, ShowPreviewBeforeSending), KEY(kSending, CheckSpellingBeforeSending),
           KEY(kDefaults, UseLiveSpellChecking), KEY(kDefaults, UseLiveAutoCorrect), KEY(kSending, RightToLeftMode),
           KEY(kSettings, StationeryFile), KEY(kSettings, MessageFormatHTML), KEY(kSending, AlwaysSpecifyCharSet),
-          KEY(kToolbox, HtmlSourceCodePreservation), KEY(kSending, WebSafeFontsOnly)};
-  return keys;
-}
+          KEY(kToolbox, HtmlSourceCodePreservation), KEY(kSending, WebSafeFontsOnly))
 
-const TKeys<TImageSettings>& ImageSettingsKeys() {
-  using R = TImageSettings;
-  static const TKeys<R> keys{KEY(kImages, ImageFormatsOfHTML), KEY(kImages, JPEGQuality), KEY(kImages, TemporaryImagesFolder),
-          KEY(kImages, ResizeLargeImages), KEY(kImages, ConvertUnsupportedImages), KEY(kImages, CopyAllImages)};
-  return keys;
-}
+KEY_TABLE(TImageSettings, KEY(kImages, ImageFormatsOfHTML), KEY(kImages, JPEGQuality), KEY(kImages, TemporaryImagesFolder),
+          KEY(kImages, ResizeLargeImages), KEY(kImages, ConvertUnsupportedImages), KEY(kImages, CopyAllImages))
 
-const TKeys<TClipArtSettings>& ClipArtSettingsKeys() {
-  using R = TClipArtSettings;
-  static const TKeys<R> keys{KEY(kImages, ClipArtFolder), KEY(kImages, DefaultClipArtFilename), KEY(kImages, ClipArtDlgWidth),
-          KEY(kImages, ClipArtDlgHeight), KEY(kImages, ClipArtDlgShowAll)};
-  return keys;
-}
+KEY_TABLE(TClipArtSettings, KEY(kImages, ClipArtFolder), KEY(kImages, DefaultClipArtFilename), KEY(kImages, ClipArtDlgWidth),
+          KEY(kImages, ClipArtDlgHeight), KEY(kImages, ClipArtDlgShowAll))
 
-const TKeys<TMessageTrackingSettings>& MessageTrackingSettingsKeys() {
-  using R = TMessageTrackingSettings;
-  static const TKeys<R> keys{KEY(kAutoProcessing, AutoSetResponseMethod), KEY(kSettings, ReadReceipt),
-          KEY(kSettings, AutomaticallyProcessReadReceipts), KEY(kAutoProcessing, ResponseGroups)};
-  return keys;
-}
+KEY_TABLE(TMessageTrackingSettings, KEY(kAutoProcessing, AutoSetResponseMethod), KEY(kSettings, ReadReceipt),
+          KEY(kSettings, AutomaticallyProcessReadReceipts), KEY(kAutoProcessing, ResponseGroups))
 
-const TKeys<TPersonalizationSettings>& PersonalizationSettingsKeys() {
-  using R = TPersonalizationSettings;
-  static const TKeys<R> keys{KEY(kSending, PersonalizationCustomDateFormat), KEY(kSending, PersonalizationCustomDateCurrentYearText),
-          KEY(kSending, PersonalizationPostalAddressRecipient), KEY(kSending, PersonalizationSkipCountry)};
-  return keys;
-}
+KEY_TABLE(TPersonalizationSettings, KEY(kSending, PersonalizationCustomDateFormat), KEY(kSending, PersonalizationCustomDateCurrentYearText),
+          KEY(kSending, PersonalizationPostalAddressRecipient), KEY(kSending, PersonalizationSkipCountry))
 
-const TKeys<TUserDefaults>& UserDefaultsKeys() {
-  using R = TUserDefaults;
-  static const TKeys<R> keys{KEY(kDefaults, DefaultAttachmentFolder), KEY(kDefaults, DefaultMessageFolder),
+KEY_TABLE(TUserDefaults, KEY(kDefaults, DefaultAttachmentFolder), KEY(kDefaults, DefaultMessageFolder),
           KEY(kDefaults, DefaultImageFolder), KEY(kDefaults, DefaultFontName), KEY(kDefaults, DefaultFontSize),
           KEY(kDefaults, DefaultAddressRetrievalFields), KEY(kServers, OverrideCharSet),
           KEY(kDefaults, DefaultDelimiter), KEY(kDefaults, ImportingDefaultToUpdate),
@@ -147,22 +127,14 @@ const TKeys<TUserDefaults>& UserDefaultsKeys() {
           KEY(kDefaults, DefaultAddHistoryType), KEY(kDefaults, SendLogDlgHeight),
           KEY(kDefaults, LastUsedImportTable), KEY(kDefaults, GroupSearchPanelWidth),
           KEY(kDefaults, GroupSearchPanelHeight), KEY(kDefaults, SendingRecipientView),
-          KEY(kDefaults, BlockedListCheckNotInDB), KEY(kDefaults, DefaultHtmlZoom)};
-  return keys;
-}
+          KEY(kDefaults, BlockedListCheckNotInDB), KEY(kDefaults, DefaultHtmlZoom))
 
-const TKeys<TOutlookSettings>& OutlookSettingsKeys() {
-  using R = TOutlookSettings;
-  static const TKeys<R> keys{KEY(kSending, TriggerSendReceiveAfterOLE), KEY(kSending, DelaySendingWhenOutboxFull),
+KEY_TABLE(TOutlookSettings, KEY(kSending, TriggerSendReceiveAfterOLE), KEY(kSending, DelaySendingWhenOutboxFull),
           KEY(kSending, OutlookDeleteMessageAfterSend), KEY(kSending, SendExtendedMapiMsgsFromOutbox),
           KEY(kSending, OutlookPermanentlyDeleteItems), KEY(kSending, OutlookMarkReadBeforeDelete),
-          KEY(kSettings, OutlookExportFolder), KEY(kSettings, RetrieveExchangeAddresses)};
-  return keys;
-}
+          KEY(kSettings, OutlookExportFolder), KEY(kSettings, RetrieveExchangeAddresses))
 
-const TKeys<TDebugSettings>& DebugSettingsKeys() {
-  using R = TDebugSettings;
-  static const TKeys<R> keys{KEY(kToolbox, SkipUnreadableOutlookMessages), KEY(kServers, AlwaysUseMultiThreadSMTPEngine),
+KEY_TABLE(TDebugSettings, KEY(kToolbox, SkipUnreadableOutlookMessages), KEY(kServers, AlwaysUseMultiThreadSMTPEngine),
           KEY(kToolbox, StripWordLineBreaks), KEY(kSettings, AlwaysResolveAddresses),
           KEY(kToolbox, ChokeDownload), KEY(kToolbox, NavigateOutlookByEntryID),
           KEY(kMessageChecking, SenderEmailRetrievalMethod), KEY(kToolbox, StripPRETags),
@@ -173,62 +145,32 @@ const TKeys<TDebugSettings>& DebugSettingsKeys() {
           KEY(kToolbox, LazyResetOfDivisionByZeroFix), KEY(kToolbox, DebugDeepLogging),
           KEY(kToolbox, SuppressExceptions), KEY(kToolbox, EnableBetaFunctions),
           KEY(kToolbox, ExplicitGroupSorting), KEY(kToolbox, DisableBackgroundSending),
-          KEY(kToolbox, LockWindowPaint)};
-  return keys;
-}
+          KEY(kToolbox, LockWindowPaint))
 
-const TKeys<TAutomatedMessages>& AutomatedMessagesKeys() {
-  using R = TAutomatedMessages;
-  static const TKeys<R> keys{KEY(kSettings, SubAcknowledgement), KEY(kSettings, UnsubAcknowledgement),
+KEY_TABLE(TAutomatedMessages, KEY(kSettings, SubAcknowledgement), KEY(kSettings, UnsubAcknowledgement),
           KEY(kSettings, ModifyAcknowledgement), KEY(kAutoProcessing, VacationAcknowledgement),
           KEY(kMessageChecking, SendWelcomeMessageForUnassignedGroups), KEY(kAutoProcessing, SendBirthdayGreetings),
           KEY(kMessageChecking, SendReminderForUnassignedGroups), KEY(kMessageChecking, SendReminderFrequency),
           KEY(kMessageChecking, UpdateReminderDateOnAnySend), KEY(kSending, LogAutomatedMessages),
-          KEY(kSettings, AckManualEntries), KEY(kSettings, AckLanguage), KEY(kSettings, AcknowledgementFailureEmail)};
-  return keys;
-}
+          KEY(kSettings, AckManualEntries), KEY(kSettings, AckLanguage), KEY(kSettings, AcknowledgementFailureEmail))
 
-const TKeys<TRemoteAdminCommands>& RemoteAdminCommandsKeys() {
-  using R = TRemoteAdminCommands;
-  static const TKeys<R> keys{KEY(kRemote, AllowRemoteAdminCommands), KEY(kRemote, RemoteAdminCommandsCcAddress),
-          KEY(kRemote, RemoteAdminCommandsAdminGroup)};
-  return keys;
-}
+KEY_TABLE(TRemoteAdminCommands, KEY(kRemote, AllowRemoteAdminCommands), KEY(kRemote, RemoteAdminCommandsCcAddress),
+          KEY(kRemote, RemoteAdminCommandsAdminGroup))
 
-const TKeys<TLegacyOptions>& LegacyOptionsKeys() {
-  using R = TLegacyOptions;
-  static const TKeys<R> keys{KEY(kSending, UseApiForAmazonSending), KEY(kServers, AmazonSesApiURL), KEY(kServers, ProfileName)};
-  return keys;
-}
+KEY_TABLE(TLegacyOptions, KEY(kSending, UseApiForAmazonSending), KEY(kServers, AmazonSesApiURL), KEY(kServers, ProfileName))
 
-const TKeys<TDatabaseUsageSettings>& DatabaseUsageSettingsKeys() {
-  using R = TDatabaseUsageSettings;
-  static const TKeys<R> keys{KEY(kDatabase, DBCacheSize), KEY(kDatabase, StrictChangeDetection),
-          KEY(kDatabase, OptimisticRecordLocking), KEY(kDatabase, DBUsageProfile)};
-  return keys;
-}
+KEY_TABLE(TDatabaseUsageSettings, KEY(kDatabase, DBCacheSize), KEY(kDatabase, StrictChangeDetection),
+          KEY(kDatabase, OptimisticRecordLocking), KEY(kDatabase, DBUsageProfile))
 
-const TKeys<TMailCheckSchedule>& MailCheckScheduleKeys() {
-  using R = TMailCheckSchedule;
-  static const TKeys<R> keys{KEY(kMessageChecking, AutoChecking), KEY(kMessageChecking, AutoCheckingFrequency),
-          KEY(kAutoProcessing, SecondsToPauseAfterActivity)};
-  return keys;
-}
+KEY_TABLE(TMailCheckSchedule, KEY(kMessageChecking, AutoChecking), KEY(kMessageChecking, AutoCheckingFrequency),
+          KEY(kAutoProcessing, SecondsToPauseAfterActivity))
 
-const TKeys<TDoubleOptInSettings>& DoubleOptInSettingsKeys() {
-  using R = TDoubleOptInSettings;
-  static const TKeys<R> keys{KEY(kSettings, SubscribeDoubleOptIn), KEY(kSettings, UnsubscribeDoubleOptIn),
-          KEY(kSettings, RemindOldOptIns), KEY(kSettings, DeleteOldOptIns), KEY(kSettings, DoubleOptInManualEntries)};
-  return keys;
-}
+KEY_TABLE(TDoubleOptInSettings, KEY(kSettings, SubscribeDoubleOptIn), KEY(kSettings, UnsubscribeDoubleOptIn),
+          KEY(kSettings, RemindOldOptIns), KEY(kSettings, DeleteOldOptIns), KEY(kSettings, DoubleOptInManualEntries))
 
-const TKeys<TSendingCountRestriction>& SendingCountRestrictionKeys() {
-  using R = TSendingCountRestriction;
-  static const TKeys<R> keys{KEY(kRestrictions, CountRestrictionEnabled), KEY(kRestrictions, CountRestrictionMaxRecipients),
+KEY_TABLE(TSendingCountRestriction, KEY(kRestrictions, CountRestrictionEnabled), KEY(kRestrictions, CountRestrictionMaxRecipients),
           KEY(kRestrictions, CountRestrictionPerMinutes), KEY(kRestrictions, CountRestrictionStrictLimiting),
-          KEY(kRestrictions, CountRestrictionPeriodStart), KEY(kRestrictions, CountRestrictionSentCountForPeriod)};
-  return keys;
-}
+          KEY(kRestrictions, CountRestrictionPeriodStart), KEY(kRestrictions, CountRestrictionSentCountForPeriod))
 
 // A time of day stored as text; Default when missing or not a valid time.
 TDateTime ReadTimeOfDay(TCustomIniFile& Ini, const QString& Key, TDateTime Default, bool* Valid = nullptr) {
@@ -254,36 +196,38 @@ void WriteTimeOfDay(TCustomIniFile& Ini, const QString& Key, TDateTime Value) {
 }
 }  // namespace
 
+#undef KEY_TABLE
 #undef KEY
 
 // Records read and written by their tables alone.
-#define PLAIN_RECORD(Type, Keys)                                                                   \
-  void ReadSettings(TCustomIniFile& Ini, Type& S) { ReadSettingKeys(Ini, S, Keys()); }              \
-  void WriteSettings(TCustomIniFile& Ini, const Type& S) { WriteSettingKeys(Ini, S, Keys()); }
+#define PLAIN_RECORD(Type)                                              \
+  void ReadSettings(TCustomIniFile& Ini, Type& S) { ReadKeys(Ini, S); } \
+  void WriteSettings(TCustomIniFile& Ini, const Type& S) { WriteKeys(Ini, S); }
 
-PLAIN_RECORD(TDatabaseBackup, DatabaseBackupKeys)
-PLAIN_RECORD(TDeliverySettings, DeliverySettingsKeys)
-PLAIN_RECORD(TReportSettings, ReportSettingsKeys)
-PLAIN_RECORD(TClipArtSettings, ClipArtSettingsKeys)
-PLAIN_RECORD(TPersonalizationSettings, PersonalizationSettingsKeys)
-PLAIN_RECORD(TUserDefaults, UserDefaultsKeys)
-PLAIN_RECORD(TDebugSettings, DebugSettingsKeys)
-PLAIN_RECORD(TAutomatedMessages, AutomatedMessagesKeys)
-PLAIN_RECORD(TLegacyOptions, LegacyOptionsKeys)
-PLAIN_RECORD(TDatabaseUsageSettings, DatabaseUsageSettingsKeys)
-PLAIN_RECORD(TDoubleOptInSettings, DoubleOptInSettingsKeys)
-PLAIN_RECORD(TImageSettings, ImageSettingsKeys)
+PLAIN_RECORD(TDatabaseBackup)
+PLAIN_RECORD(TDeliverySettings)
+PLAIN_RECORD(TReportSettings)
+PLAIN_RECORD(TClipArtSettings)
+PLAIN_RECORD(TPersonalizationSettings)
+PLAIN_RECORD(TUserDefaults)
+PLAIN_RECORD(TDebugSettings)
+PLAIN_RECORD(TAutomatedMessages)
+PLAIN_RECORD(TLegacyOptions)
+PLAIN_RECORD(TDatabaseUsageSettings)
+PLAIN_RECORD(TDoubleOptInSettings)
+PLAIN_RECORD(TImageSettings)
+PLAIN_RECORD(TMessageEditorSettings)
 #undef PLAIN_RECORD
 
 void ReadSettings(TCustomIniFile& Ini, TDatabaseSettings& S) {
-  ReadSettingKeys(Ini, S, DatabaseSettingsKeys());
+  ReadKeys(Ini, S);
   S.DefaultGroup = Ini.ReadString(kSettings, QStringLiteral("DefaultGroup"), QString());
   const bool firstRun = !Ini.ValueExists(kToolbox, QStringLiteral("Version"));
   S.HistoryAccess = ReadIniBool(Ini, kDatabase, QStringLiteral("HistoryAccess"), firstRun);
 }
 
 void WriteSettings(TCustomIniFile& Ini, const TDatabaseSettings& S) {
-  WriteSettingKeys(Ini, S, DatabaseSettingsKeys());
+  WriteKeys(Ini, S);
   for (const auto& [key, value] : {std::pair{"WrongGroupWhenSubscribe", GetWrongGroupWhenSubscribe(S)},
                                    std::pair{"NoGroupWhenSubscribe", GetNoGroupWhenSubscribe(S)},
                                    std::pair{"WrongGroupWhenUnsubscribe", GetWrongGroupWhenUnsubscribe(S)},
@@ -294,56 +238,48 @@ void WriteSettings(TCustomIniFile& Ini, const TDatabaseSettings& S) {
 }
 
 void ReadSettings(TCustomIniFile& Ini, TGeneralSendingOptions& S) {
-  ReadSettingKeys(Ini, S, GeneralSendingOptionsKeys());
+  ReadKeys(Ini, S);
   S.SendField = quint8(SendFieldFromName(Ini.ReadString(kServers, QStringLiteral("SendField"), QString())));
 }
 
 void WriteSettings(TCustomIniFile& Ini, const TGeneralSendingOptions& S) {
-  WriteSettingKeys(Ini, S, GeneralSendingOptionsKeys());
+  WriteKeys(Ini, S);
   Ini.WriteString(kServers, QStringLiteral("SendField"), SendFieldToName(S.SendField));
 }
 
-void ReadSettings(TCustomIniFile& Ini, TMessageEditorSettings& S) {
-  ReadSettingKeys(Ini, S, MessageEditorSettingsKeys());
-}
-
-void WriteSettings(TCustomIniFile& Ini, const TMessageEditorSettings& S) {
-  WriteSettingKeys(Ini, S, MessageEditorSettingsKeys());
-}
-
 void ReadSettings(TCustomIniFile& Ini, TMessageTrackingSettings& S) {
-  ReadSettingKeys(Ini, S, MessageTrackingSettingsKeys());
+  ReadKeys(Ini, S);
 }
 
 void WriteSettings(TCustomIniFile& Ini, const TMessageTrackingSettings& S) {
-  WriteSettingKeys(Ini, S, MessageTrackingSettingsKeys());
+  WriteKeys(Ini, S);
   WriteIniInteger(Ini, kAutoProcessing, QStringLiteral("AutoSetResponseMethod"), GetAutoSetResponseMethod(S));
 }
 
 void ReadSettings(TCustomIniFile& Ini, TOutlookSettings& S) {
-  ReadSettingKeys(Ini, S, OutlookSettingsKeys());
+  ReadKeys(Ini, S);
   InitUseExtendedMAPI(S, ReadIniBool(Ini, kServers, QStringLiteral("UseExtendedMAPI"), true));
 }
 
 void WriteSettings(TCustomIniFile& Ini, TOutlookSettings& S, bool ForOutlook) {
-  WriteSettingKeys(Ini, S, OutlookSettingsKeys());
+  WriteKeys(Ini, S);
   WriteIniBool(Ini, kServers, QStringLiteral("UseExtendedMAPI"), GetUseExtendedMAPI(S, ForOutlook));
 }
 
 void ReadSettings(TCustomIniFile& Ini, TRemoteAdminCommands& S) {
-  ReadSettingKeys(Ini, S, RemoteAdminCommandsKeys());
+  ReadKeys(Ini, S);
   S.RemoteAdminCommandsPassword = ReadIniProtected(Ini, kRemote, QStringLiteral("RemoteAdminCommandsPasswordX"),
                                                    QStringLiteral("RemoteAdminCommandsPassword"));
 }
 
 void WriteSettings(TCustomIniFile& Ini, const TRemoteAdminCommands& S) {
-  WriteSettingKeys(Ini, S, RemoteAdminCommandsKeys());
+  WriteKeys(Ini, S);
   WriteIniProtected(Ini, kRemote, QStringLiteral("RemoteAdminCommandsPasswordX"), S.RemoteAdminCommandsPassword,
                     QStringLiteral("RemoteAdminCommandsPassword"));
 }
 
 void ReadSettings(TCustomIniFile& Ini, TMailCheckSchedule& S) {
-  ReadSettingKeys(Ini, S, MailCheckScheduleKeys());
+  ReadKeys(Ini, S);
   bool fromValid = false;
   bool toValid = false;
   S.IgnoreHoursFrom = ReadTimeOfDay(Ini, QStringLiteral("IgnoreHoursFrom"), 0, &fromValid);
@@ -354,7 +290,7 @@ void ReadSettings(TCustomIniFile& Ini, TMailCheckSchedule& S) {
 }
 
 void WriteSettings(TCustomIniFile& Ini, const TMailCheckSchedule& S) {
-  WriteSettingKeys(Ini, S, MailCheckScheduleKeys());
+  WriteKeys(Ini, S);
   WriteIniBool(Ini, kMessageChecking, QStringLiteral("IgnoreHours"), S.IgnoreHours);
   WriteTimeOfDay(Ini, QStringLiteral("IgnoreHoursFrom"), S.IgnoreHoursFrom);
   WriteTimeOfDay(Ini, QStringLiteral("IgnoreHoursTo"), S.IgnoreHoursTo);
@@ -362,11 +298,11 @@ void WriteSettings(TCustomIniFile& Ini, const TMailCheckSchedule& S) {
 }
 
 void ReadSettings(TCustomIniFile& Ini, TSendingCountRestriction& S) {
-  ReadSettingKeys(Ini, S, SendingCountRestrictionKeys());
+  ReadKeys(Ini, S);
 }
 
 void WriteSettings(TCustomIniFile& Ini, const TSendingCountRestriction& S) {
-  WriteSettingKeys(Ini, S, SendingCountRestrictionKeys());
+  WriteKeys(Ini, S);
   WriteIniBool(Ini, kRestrictions, QStringLiteral("CountRestrictionEnabled"), IsCountRestrictionActive(S));
 }
 
