@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tableengine/storage/EngineDateTime.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ExpEvaluator.h"
@@ -15,17 +17,11 @@
 
 namespace evaltest {
 
-struct TField {
-  uint16_t Number;
-  uint8_t Type;
-  uint8_t SubType;
-  int32_t Size;
-  uint8_t Scale;
-};
+using exptest::TField;
 
 // The fields of a members table.
-inline const std::map<std::string, TField>& Fields() {
-  static const std::map<std::string, TField> fields = {
+inline const exptest::TFields& Fields() {
+  static const exptest::TFields fields = {
       {"Name", {1, dtString, 0, 31, 0}},   {"Age", {2, dtInteger, 0, 4, 0}},
       {"Active", {3, dtBoolean, 0, 2, 0}}, {"Born", {4, dtDate, 0, 4, 0}},
       {"Qty", {5, dtSmallInt, 0, 2, 0}},   {"Price", {6, dtFloat, 0, 8, 0}},
@@ -37,16 +33,7 @@ inline const std::map<std::string, TField>& Fields() {
   return fields;
 }
 
-inline bool ResolveColumn(void*, TExpToken& column) {
-  auto found = Fields().find(column.ColumnName);
-  if (found == Fields().end()) return false;
-  column.FieldNumber = found->second.Number;
-  column.DataType = found->second.Type;
-  column.SubType = found->second.SubType;
-  column.SetDataSize(found->second.Size);
-  column.Scale = found->second.Scale;
-  return true;
-}
+inline bool ResolveColumn(void*, TExpToken& column) { return exptest::ResolveField(Fields(), column); }
 
 // One in-memory record: the value bytes of each non-NULL field.
 struct TRow {
@@ -105,14 +92,7 @@ inline void FetchColumn(void* owner, const uint8_t*, TExpToken& column) {
 }
 
 inline TExpTokenTreePtr Verified(const std::string& text, bool makeConditions = false) {
-  TExpTokenTreePtr tree = exptest::Parse(text, pfPredicates | pfAggregates);
-  TExpressionVerifier verifier(nullptr);
-  verifier.ErrorCode = 10051;
-  verifier.Description = "filter expression";
-  verifier.SetColumnCallback(nullptr, ResolveColumn);
-  TExpToken* root = tree.get();
-  verifier.Verify(root, makeConditions, true);
-  return tree;
+  return exptest::ParseVerified(text, makeConditions, pfPredicates | pfAggregates, ResolveColumn);
 }
 
 inline const TExpFetchColumn& Fetch() {
@@ -160,6 +140,17 @@ inline std::string Evaluate(const std::string& text, const TRow& row = TRow(), b
   TExpTokenTreePtr folded = Folded(text, noPartial, caseInsensitive);
   EvaluateExpToken(*folded, ContextFor(row));
   return ValueText(*folded);
+}
+
+// An expression and the text of its value.
+struct TCase {
+  const char* Text;
+  const char* Expected;
+};
+
+// Evaluates each case against the row.
+inline void Check(const TCase* begin, const TCase* end, const TRow& row = TRow()) {
+  for (const TCase* c = begin; c != end; ++c) EXPECT_EQ(Evaluate(c->Text, row), c->Expected) << c->Text;
 }
 
 }  // namespace evaltest

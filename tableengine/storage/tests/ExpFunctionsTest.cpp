@@ -8,19 +8,12 @@
 #include "tableengine/storage/FieldDescriptor.h"
 #include "tableengine/storage/tests/ExpEvalTestSupport.h"
 
+using evaltest::Check;
 using evaltest::Evaluate;
+using evaltest::TCase;
 using evaltest::TRow;
 
 namespace {
-
-struct TCase {
-  const char* Text;
-  const char* Expected;
-};
-
-void Check(const TCase* begin, const TCase* end, const TRow& row = TRow()) {
-  for (const TCase* c = begin; c != end; ++c) EXPECT_EQ(Evaluate(c->Text, row), c->Expected) << c->Text;
-}
 
 TEST(ExpFunctions, Strings) {
   TRow row;

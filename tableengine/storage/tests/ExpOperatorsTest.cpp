@@ -5,15 +5,12 @@
 #include "tableengine/storage/ExpMathError.h"
 #include "tableengine/storage/tests/ExpEvalTestSupport.h"
 
+using evaltest::Check;
 using evaltest::Evaluate;
+using evaltest::TCase;
 using evaltest::TRow;
 
 namespace {
-
-struct TCase {
-  const char* Text;
-  const char* Expected;
-};
 
 // A row where Name, Age and Qty are NULL unless a case sets them.
 TRow NullRow() { return TRow(); }
@@ -36,7 +33,7 @@ TEST(ExpOperators, NullRulesOfComparisons) {
       {"NOT (Age = 1)", "TRUE"},     {"NOT Active", "TRUE"},       {"Active OR Qty = 5", "TRUE"},
       {"Active AND Qty = 5", "FALSE"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(Evaluate(c.Text, row), c.Expected) << c.Text;
+  Check(std::begin(cases), std::end(cases), row);
 }
 
 TEST(ExpOperators, ComparisonsByTypePair) {
@@ -53,7 +50,7 @@ TEST(ExpOperators, ComparisonsByTypePair) {
       {"Born = '2008-02-01'", "TRUE"}, {"Start = '01:00'", "TRUE"}, {"Active = TRUE", "TRUE"},
       {"Big >= 40", "TRUE"},         {"Big > 40", "FALSE"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(Evaluate(c.Text, row), c.Expected) << c.Text;
+  Check(std::begin(cases), std::end(cases), row);
 }
 
 TEST(ExpOperators, Arithmetic) {
@@ -75,7 +72,7 @@ TEST(ExpOperators, Arithmetic) {
       {"-Amount", "$-1.5"},          {"-Qty", "-30000"},            {"-Big", "-7"},
       {"+Big", "7"},                 {"-(1.5)", "-1.5"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(Evaluate(c.Text, row), c.Expected) << c.Text;
+  Check(std::begin(cases), std::end(cases), row);
 }
 
 TEST(ExpOperators, Concatenation) {
@@ -85,7 +82,7 @@ TEST(ExpOperators, Concatenation) {
       {"'a' || Name", "'a'"},        {"Name || Name", "''"},        {"Name + City", "'Bonn'"},
       {"City || '-' || City", "'Bonn-Bonn'"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(Evaluate(c.Text, row), c.Expected) << c.Text;
+  Check(std::begin(cases), std::end(cases), row);
 }
 
 TEST(ExpOperators, FloatOverflowRaises) {
@@ -103,7 +100,7 @@ TEST(ExpOperators, Like) {
       {"City LIKE 'a\\%' ESCAPE '\\'", "TRUE"}, {"Name LIKE 'a\\%' ESCAPE '\\'", "FALSE"},
       {"Name NOT LIKE 'x%'", "TRUE"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(Evaluate(c.Text, row), c.Expected) << c.Text;
+  Check(std::begin(cases), std::end(cases), row);
   // NULL is LIKE no pattern and NOT LIKE every one.
   EXPECT_EQ(Evaluate("Notes LIKE '%b'", row), "FALSE");
   EXPECT_EQ(Evaluate("Notes NOT LIKE '%b'", row), "TRUE");
@@ -119,7 +116,7 @@ TEST(ExpOperators, LikeStepsWholeCharacters) {
       {"Name LIKE 'caf_'", "TRUE"}, {"Name LIKE 'caf__'", "FALSE"}, {"City LIKE '_'", "TRUE"},
       {"City LIKE '__'", "FALSE"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(Evaluate(c.Text, row), c.Expected) << c.Text;
+  Check(std::begin(cases), std::end(cases), row);
 }
 
 TEST(ExpOperators, InStopsAtTheFirstMatch) {

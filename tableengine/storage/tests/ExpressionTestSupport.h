@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ExpToken.h"
 #include "tableengine/storage/ExpressionParser.h"
+#include "tableengine/storage/ExpressionVerifier.h"
 
 namespace exptest {
 
@@ -91,6 +93,43 @@ inline TExpTokenTreePtr Parse(const std::string& text, TParseFlags flags = pfPre
   parser.SetText(text);
   parser.NextToken();
   return parser.ParseOr(flags);
+}
+
+// A field of a test table as a cursor's column callback knows it.
+struct TField {
+  uint16_t Number;
+  uint8_t Type;
+  uint8_t SubType;
+  int32_t Size;
+  uint8_t Scale;
+};
+using TFields = std::map<std::string, TField>;
+
+// Gives the column token the number, type, size and scale of its field; false
+// for a name not among the fields.
+inline bool ResolveField(const TFields& fields, TExpToken& column) {
+  auto found = fields.find(column.ColumnName);
+  if (found == fields.end()) return false;
+  column.FieldNumber = found->second.Number;
+  column.DataType = found->second.Type;
+  column.SubType = found->second.SubType;
+  column.SetDataSize(found->second.Size);
+  column.Scale = found->second.Scale;
+  return true;
+}
+
+// Parses and verifies text as a cursor's filter does, with resolve as the
+// column callback.
+inline TExpTokenTreePtr ParseVerified(const std::string& text, bool makeConditions, TParseFlags flags,
+                                      bool (*resolve)(void*, TExpToken&)) {
+  TExpTokenTreePtr tree = Parse(text, flags);
+  TExpressionVerifier verifier(nullptr);
+  verifier.ErrorCode = 10051;
+  verifier.Description = "filter expression";
+  verifier.SetColumnCallback(nullptr, resolve);
+  TExpToken* root = tree.get();
+  verifier.Verify(root, makeConditions, true);
+  return tree;
 }
 
 }  // namespace exptest

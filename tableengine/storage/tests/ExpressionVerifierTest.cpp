@@ -13,17 +13,9 @@ using exptest::Shape;
 
 namespace {
 
-struct TField {
-  uint16_t Number;
-  uint8_t Type;
-  uint8_t SubType;
-  int32_t Size;
-  uint8_t Scale;
-};
-
 // The fields of a members table, as a cursor's column callback knows them.
-const std::map<std::string, TField>& Fields() {
-  static const std::map<std::string, TField> fields = {
+const exptest::TFields& Fields() {
+  static const exptest::TFields fields = {
       {"Name", {1, dtString, 0, 31, 0}},      {"Age", {2, dtInteger, 0, 4, 0}},
       {"Active", {3, dtBoolean, 0, 2, 0}},    {"Born", {4, dtDate, 0, 4, 0}},
       {"Photo", {5, dtBlob, 0, 8, 0}},        {"Notes", {6, dtBlob, stMemo, 8, 0}},
@@ -38,28 +30,12 @@ const std::map<std::string, TField>& Fields() {
   return fields;
 }
 
-bool ResolveColumn(void*, TExpToken& column) {
-  auto found = Fields().find(column.ColumnName);
-  if (found == Fields().end()) return false;
-  column.FieldNumber = found->second.Number;
-  column.DataType = found->second.Type;
-  column.SubType = found->second.SubType;
-  column.SetDataSize(found->second.Size);
-  column.Scale = found->second.Scale;
-  return true;
-}
+bool ResolveColumn(void*, TExpToken& column) { return exptest::ResolveField(Fields(), column); }
 
 // Parses and verifies as a cursor's filter does.
 TExpTokenTreePtr Verify(const std::string& text, bool makeConditions = true,
                         TParseFlags flags = pfPredicates | pfAggregates) {
-  TExpTokenTreePtr tree = exptest::Parse(text, flags);
-  TExpressionVerifier verifier(nullptr);
-  verifier.ErrorCode = 10051;
-  verifier.Description = "filter expression";
-  verifier.SetColumnCallback(nullptr, ResolveColumn);
-  TExpToken* root = tree.get();
-  verifier.Verify(root, makeConditions, true);
-  return tree;
+  return exptest::ParseVerified(text, makeConditions, flags, ResolveColumn);
 }
 
 TEST(ExpressionVerifier, MakesConditionsOfBareOperands) {
