@@ -1,9 +1,7 @@
 #include "tableengine/storage/DataFile.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 
 #include "tableengine/storage/CursorServices.h"
 #include "tableengine/storage/DataEngine.h"
@@ -13,6 +11,7 @@
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/MD5Routines.h"
 #include "tableengine/storage/OSLocale.h"
+#include "tableengine/storage/OSSystem.h"
 #include "tableengine/storage/Record.h"
 #include "tableengine/storage/ShortString.h"
 
@@ -23,18 +22,6 @@ namespace {
 // The stored counter after value; a stored value beyond the int32 range wraps to 1 as well.
 std::uint32_t NextStoredCounter(std::uint32_t value) {
   return static_cast<std::uint32_t>(NextCounterValue(static_cast<std::int32_t>(std::min(value, 2147483647u))));
-}
-
-// The local date and time as days since 1899-12-30.
-double LocalNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  const double localSeconds = static_cast<double>(seconds + local.tm_gmtoff) + millis / 1000.0;
-  return localSeconds / 86400.0 + 25569.0;
 }
 
 }  // namespace

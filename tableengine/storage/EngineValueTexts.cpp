@@ -1,12 +1,12 @@
 #include "tableengine/storage/EngineValueTexts.h"
 
-#include <ctime>
 #include <vector>
 
 #include "tableengine/storage/EngineConvertError.h"
 #include "tableengine/storage/EngineDateTime.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/FormatSettings.h"
+#include "tableengine/storage/OSSystem.h"
 #include "tableengine/storage/SqlTextForms.h"
 
 namespace {
@@ -59,10 +59,8 @@ bool ReadsLocalDate(const std::string& text) {
   if (order.size() != 3) order = "mdy";
   int year = 0, month = 0, day = 0;
   if (parts.size() == 2) {
-    std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    year = local.tm_year + 1900;
+    int thisMonth, thisDay;
+    DecodeDate(LocalNow(), year, thisMonth, thisDay);
     order.erase(order.find('y'), 1);
   }
   for (std::size_t i = 0; i < parts.size(); ++i) {

@@ -1,10 +1,8 @@
 #include "tableengine/storage/ExpFunctions.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <random>
 #include <vector>
 
@@ -388,14 +386,10 @@ void EvaluateFromMSecs(TExpToken& t, const TExpEvalContext& c) {
 }
 
 // The machine's local date (day number) and time of day (milliseconds).
-void LocalNow(int32_t& dayNumber, int32_t& msecs) {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  dayNumber = DayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  msecs = ((local.tm_hour * 60 + local.tm_min) * 60 + std::min(local.tm_sec, 59)) * 1000 + static_cast<int32_t>(ms);
+void LocalNowParts(int32_t& dayNumber, int32_t& msecs) {
+  const int64_t now = LocalNowMSecs();
+  dayNumber = DateTimeToDayNumber(25569) + static_cast<int32_t>(now / kMSecsPerDay);
+  msecs = static_cast<int32_t>(now % kMSecsPerDay);
 }
 
 void EvaluateTextIndex(TExpToken& t, const TExpEvalContext& c) {
@@ -620,7 +614,7 @@ void EvaluateFunctionToken(TExpToken& t, const TExpEvalContext& c) {
     case fnCurrentTime:
     case fnCurrentTimestamp: {
       int32_t dayNumber, msecs;
-      LocalNow(dayNumber, msecs);
+      LocalNowParts(dayNumber, msecs);
       if (t.Code == fnCurrentDate)
         WriteUInt32LE(t.Value, static_cast<uint32_t>(dayNumber));
       else if (t.Code == fnCurrentTime)

@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
 #include "tableengine/storage/DateTimeFormat.h"
 #include "tableengine/storage/EngineConvertError.h"
 #include "tableengine/storage/EngineDateTime.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/FormatSettings.h"
+#include "tableengine/storage/OSSystem.h"
 #include "tableengine/storage/SqlTextForms.h"
 
 namespace {
@@ -185,10 +185,9 @@ std::string WithDecimalChar(std::string text, char from, char to) {
 }  // namespace
 
 int CurrentYear() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
+  int year, month, day;
+  DecodeDate(LocalNow(), year, month, day);
+  return year;
 }
 
 int ExpandTwoDigitYear(int twoDigits, int currentYear, int window) {

@@ -88,6 +88,16 @@ double UtcNow() {
   return 25569.0 + double(msecs) / 86400000.0;
 }
 
+std::int64_t LocalNowMSecs() {
+  timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local {};
+  localtime_r(&now.tv_sec, &local);
+  return (std::int64_t(now.tv_sec) + local.tm_gmtoff) * 1000 + now.tv_nsec / 1000000;
+}
+
+double LocalNow() { return 25569.0 + double(LocalNowMSecs()) / 86400000.0; }
+
 std::string NewGuidText() {
   unsigned char bytes[16];
   std::size_t got = 0;

@@ -24,6 +24,10 @@ std::uint32_t GetTicks();
 std::uint32_t TicksBetween(std::uint32_t first, std::uint32_t second);
 // The current UTC date and time as a date-time value.
 double UtcNow();
+// The local clock's current time as milliseconds since 1970-01-01 00:00 local
+// time, and as a date-time value.
+std::int64_t LocalNowMSecs();
+double LocalNow();
 // A new random GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 std::string NewGuidText();
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ExpToken.h"
 #include "tableengine/storage/FormatSettings.h"
+#include "tableengine/storage/OSSystem.h"
 #include "tableengine/storage/SqlTextForms.h"
 
 namespace {
@@ -113,14 +113,7 @@ std::string CurrencyToLocaleText(int64_t currency) {
   return text;
 }
 
-int32_t CurrentDayNumber() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  double date = 0;
-  TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, date);
-  return DateTimeToDayNumber(date);
-}
+int32_t CurrentDayNumber() { return DateTimeToDayNumber(LocalNow()); }
 
 // Day and milliseconds of a stored timestamp, rounded to the millisecond.
 void SplitTimestamp(double timestamp, int64_t& day, int64_t& msecs) {

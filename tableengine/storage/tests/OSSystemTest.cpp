@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <set>
+#include <string>
 
 #include "tableengine/storage/OSSystem.h"
 
@@ -39,6 +41,24 @@ TEST(OSSystem, ClocksAgreeWithTheSystem) {
   usleep(20000);
   EXPECT_GE(TicksBetween(before, GetTicks()), 19u);
   EXPECT_EQ(TicksBetween(0xFFFFFFF0u, 0x10u), 0x20u);  // across the wrap
+}
+
+// The local clock is the UTC clock moved by the zone's offset.
+TEST(OSSystem, LocalClockFollowsTheTimeZone) {
+  const char* saved = getenv("TZ");
+  const std::string savedZone = saved ? saved : "";
+  setenv("TZ", "QVT-3", 1);  // three hours east of UTC
+  tzset();
+  const double utc = UtcNow();
+  const double local = LocalNow();
+  const std::int64_t msecs = LocalNowMSecs();
+  if (saved)
+    setenv("TZ", savedZone.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+  EXPECT_NEAR((local - utc) * 24, 3.0, 2.0 / 3600);
+  EXPECT_NEAR(25569.0 + double(msecs) / 86400000.0, local, 2.0 / 86400);
 }
 
 TEST(OSSystem, TheTemporaryFolderIsPrivate) {
