@@ -67,7 +67,8 @@ public:
   std::uint32_t TotalKeyCount() const;
   // Keys before entry n within this page's subtree.
   std::uint32_t KeysBefore(int n) const;
-  // Entries the page holds uncompressed.
+  // Entries the page holds uncompressed; a compressed leaf is full by its
+  // packed size instead (IsOverfull).
   int Capacity() const;
   // More entries than the capacity, or a compressed leaf's packed size above
   // the usable area.
