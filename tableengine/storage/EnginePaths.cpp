@@ -54,11 +54,14 @@ std::string BuildTableFileName(const std::string& name, const std::string& expec
   return trimmed + newExtension;
 }
 
+std::string FileNamePart(const std::string& path) {
+  auto delimiter = path.find_last_of("/\\");
+  return delimiter == std::string::npos ? path : path.substr(delimiter + 1);
+}
+
 std::string BuildTableFileNameFromPath(const std::string& path, const std::string& expectedExtension,
                                        const std::string& newExtension) {
-  auto delimiter = path.find_last_of("/\\");
-  return BuildTableFileName(delimiter == std::string::npos ? path : path.substr(delimiter + 1),
-                            expectedExtension, newExtension);
+  return BuildTableFileName(FileNamePart(path), expectedExtension, newExtension);
 }
 
 std::string AddTrailingDelimiter(const std::string& path) {

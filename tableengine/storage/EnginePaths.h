@@ -19,6 +19,8 @@ std::string BuildTableFileName(const std::string& name, const std::string& expec
 // BuildTableFileName of the path's file-name part.
 std::string BuildTableFileNameFromPath(const std::string& path, const std::string& expectedExtension,
                                        const std::string& newExtension);
+// The part of the path after its last delimiter ("/" or "\").
+std::string FileNamePart(const std::string& path);
 // The trimmed path ending in a delimiter, unless it is empty.
 std::string AddTrailingDelimiter(const std::string& path);
 // The trimmed path without one trailing, or one leading, delimiter.
