@@ -77,6 +77,7 @@ public:
   bool ReadOnlyAttribute = false;  // opened read-only because of the file's attribute
   bool Temporary = false;          // deleted when its last handle closes
   bool Hidden = false;
+  bool CreateNew = false;          // creation refuses a file that exists already
   std::string FileName;            // full name, the registry key
 
 protected:

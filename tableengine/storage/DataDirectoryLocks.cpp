@@ -59,9 +59,13 @@ void TDataDirectoryLocks::Raise(std::uint16_t code, const std::string& tableName
 
 bool TDataDirectoryLocks::CreateLockFile() {
   try {
+    // Created only when no other process made it meanwhile: the loser of a
+    // race opens the winner's file instead of emptying it.
     fFile.SetExclusive(true);
+    fFile.SetCreateNew(true);
     fFile.CreateFile();
     fFile.SetExclusive(false);
+    fFile.SetCreateNew(false);
     fChangeCounter = 0;
     fTables.clear();
     std::vector<std::string> names;
@@ -75,6 +79,7 @@ bool TDataDirectoryLocks::CreateLockFile() {
     return true;
   } catch (...) {
     fFile.SetExclusive(false);
+    fFile.SetCreateNew(false);
     fFile.Close();
     fTables.clear();
     fChangeCounter = 0;

@@ -127,8 +127,10 @@ public:
 
   // ---- Files (inMemory picks the registry; results below zero are negated engine codes) ----
 
-  // Creates or empties the named file for exclusive use: the handle number or an error.
-  std::int32_t CreateFile(const std::string& name, bool inMemory, bool temporary, bool hidden, TBaseFile*& file);
+  // Creates or empties the named file for exclusive use: the handle number or
+  // an error; with createNew a file that exists already is refused.
+  std::int32_t CreateFile(const std::string& name, bool inMemory, bool temporary, bool hidden, TBaseFile*& file,
+                          bool createNew = false);
   // Opens the named file; readOnly may come back set when only reading is possible.
   std::int32_t OpenFile(const std::string& name, bool inMemory, bool exclusive, bool temporary, bool hidden,
                         bool& readOnly, bool& readOnlyAttribute, TBaseFile*& file);

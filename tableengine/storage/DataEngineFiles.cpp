@@ -6,8 +6,8 @@
 #include "tableengine/storage/OSSystem.h"
 
 std::int32_t TDataEngine::CreateFile(const std::string& name, bool inMemory, bool temporary, bool hidden,
-                                     TBaseFile*& file) {
-  return Files(inMemory).CreateFile(name, temporary, hidden, file);
+                                     TBaseFile*& file, bool createNew) {
+  return Files(inMemory).CreateFile(name, temporary, hidden, file, createNew);
 }
 
 std::int32_t TDataEngine::OpenFile(const std::string& name, bool inMemory, bool exclusive, bool temporary,

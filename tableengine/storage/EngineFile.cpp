@@ -49,7 +49,7 @@ void TEngineFile::Close() {
 
 void TEngineFile::CreateFile() {
   TBaseFile* file = nullptr;
-  const std::int32_t handle = GetDataEngine()->CreateFile(fFileName, fInMemory, fTemporary, fHidden, file);
+  const std::int32_t handle = GetDataEngine()->CreateFile(fFileName, fInMemory, fTemporary, fHidden, file, fCreateNew);
   RaiseIfFailed(handle);
   fBaseFile = file;
   fHandle = handle;

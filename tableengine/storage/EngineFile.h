@@ -27,7 +27,8 @@ public:
   virtual void Open();
   // Returns the handle to the file layer; never fails.
   virtual void Close();
-  // Creates (or empties) the named file and opens it.
+  // Creates (or empties) the named file and opens it; with CreateNew set a
+  // file that exists already is refused.
   virtual void CreateFile();
   // Deletes the named file; it must not be open.
   virtual void Delete();
@@ -86,6 +87,8 @@ public:
   bool Hidden() const { return fHidden; }
   void SetHidden(bool hidden) { fHidden = hidden; }
   bool IsOpen() const { return fOpen; }
+  bool CreateNew() const { return fCreateNew; }
+  void SetCreateNew(bool createNew) { fCreateNew = createNew; }
 
   // Raises the engine error code with this file's name as the table name.
   [[noreturn]] void RaiseError(std::uint16_t code) const;
@@ -106,6 +109,7 @@ private:
   bool fOpen = false;
   bool fTemporary = false;
   bool fHidden = false;
+  bool fCreateNew = false;
 };
 
 // Holds a file's handle lock for one seek and the transfer after it.

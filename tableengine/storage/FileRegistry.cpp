@@ -77,11 +77,13 @@ int TFileRegistry::IndexOf(const TBaseFile* file) const {
   return -1;
 }
 
-std::int32_t TFileRegistry::CreateFile(const std::string& name, bool temporary, bool hidden, TBaseFile*& file) {
+std::int32_t TFileRegistry::CreateFile(const std::string& name, bool temporary, bool hidden, TBaseFile*& file,
+                                       bool createNew) {
   std::lock_guard guard(fLock);
   file = nullptr;
   std::size_t index;
   if (FindLocked(name, index)) {
+    if (createNew) return kInUse;
     TBaseFile& existing = *fFiles[index];
     std::lock_guard handles(existing.HandleLock());
     if (existing.HandleCount() > 0) return kInUse;
@@ -96,7 +98,9 @@ std::int32_t TFileRegistry::CreateFile(const std::string& name, bool temporary, 
   created->Exclusive = true;
   created->Temporary = temporary;
   created->Hidden = hidden;
+  created->CreateNew = createNew;
   std::int32_t result = created->CreateHandle();
+  created->CreateNew = false;
   if (result < 0) return result;
   file = created.get();
   fFiles.insert(fFiles.begin() + std::ptrdiff_t(index), std::move(created));

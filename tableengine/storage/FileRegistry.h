@@ -22,8 +22,10 @@ public:
   TFileRegistry(const TFileRegistry&) = delete;
   TFileRegistry& operator=(const TFileRegistry&) = delete;
 
-  // Creates (or empties) the named file for exclusive use: the handle or an error.
-  std::int32_t CreateFile(const std::string& name, bool temporary, bool hidden, TBaseFile*& file);
+  // Creates (or empties) the named file for exclusive use: the handle or an
+  // error. With createNew a file that exists already is refused (-11013).
+  std::int32_t CreateFile(const std::string& name, bool temporary, bool hidden, TBaseFile*& file,
+                          bool createNew = false);
   // Opens the named file; readOnly may come back set when only reading is
   // possible: the handle or an error.
   std::int32_t OpenFile(const std::string& name, bool exclusive, bool temporary, bool hidden, bool& readOnly,

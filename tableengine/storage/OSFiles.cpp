@@ -136,11 +136,11 @@ std::int32_t OpenOSFile(const std::string& name, bool readOnly, bool exclusive, 
   return fd;
 }
 
-std::int32_t CreateOSFile(const std::string& name, bool, bool) {
-  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+std::int32_t CreateOSFile(const std::string& name, bool, bool, bool createNew) {
+  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | (createNew ? O_EXCL : 0) | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
   if (ClaimShare(fd, true) < 0) return -1;
-  if (ftruncate(fd, 0) != 0) {
+  if (!createNew && ftruncate(fd, 0) != 0) {
     CloseKeepingError(fd);
     return -1;
   }

@@ -20,7 +20,7 @@ std::int64_t TPhysicalFile::GetSize() {
 std::int32_t TPhysicalFile::CreateHandle() {
   std::lock_guard guard(HandleLock());
   if (fOSHandle < 0) {
-    fOSHandle = CreateOSFile(FileName, Temporary, Hidden);
+    fOSHandle = CreateOSFile(FileName, Temporary, Hidden, CreateNew);
     if (fOSHandle < 0) return Failure();
   }
   return TBaseFile::CreateHandle();

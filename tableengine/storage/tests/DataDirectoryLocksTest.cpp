@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -15,11 +16,15 @@
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/LORNEXEngineError.h"
+#include "tableengine/storage/tests/ProcessTestSupport.h"
 #include "testsupport/TempDir.h"
 
 namespace {
 
+using qvt::test::Spawn;
 using qvt::test::TempDir;
+using qvt::test::TPipe;
+using qvt::test::WaitFor;
 
 std::uint16_t ErrorCodeOf(const std::function<void()>& action) {
   try {
@@ -60,42 +65,6 @@ TLockList ParseLockFile(const std::string& path) {
   }
   return list;
 }
-
-// Runs body in a forked child; its result is the child's exit code.
-pid_t Spawn(const std::function<int()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    int code = 99;
-    try {
-      code = body();
-    } catch (...) {
-      code = 98;
-    }
-    _exit(code);
-  }
-  return pid;
-}
-
-int WaitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A one-way signal between parent and child.
-struct TPipe {
-  TPipe() { EXPECT_EQ(pipe(fds), 0); }
-  ~TPipe() {
-    close(fds[0]);
-    close(fds[1]);
-  }
-  void Signal() { EXPECT_EQ(write(fds[1], "x", 1), 1); }
-  void Wait() {
-    char c;
-    EXPECT_EQ(read(fds[0], &c, 1), 1);
-  }
-  int fds[2];
-};
 
 class DataDirectoryLocksTest : public ::testing::Test {
 protected:
@@ -146,6 +115,26 @@ TEST_F(DataDirectoryLocksTest, TwoProcessesCreatingOneFolderEndWithOneLockFile) 
     if (entry.path().extension() == ".lck") lockFiles.push_back(entry.path().filename().string());
   EXPECT_EQ(lockFiles, std::vector<std::string>{"qvt_lock.lck"});
   EXPECT_EQ(ParseLockFile(LockPath()).Names, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(DataDirectoryLocksTest, CreatingTheLockFileNeverEmptiesOneMadeMeanwhile) {
+  // What the loser of a creation race meets: a file that appeared after it
+  // looked, on disk or already open in this process.
+  std::ofstream(LockPath(), std::ios::binary) << "list";
+  TEngineFile creator;
+  creator.SetFileName(LockPath());
+  creator.SetCreateNew(true);
+  EXPECT_EQ(ErrorCodeOf([&] { creator.CreateFile(); }), 11013);
+  EXPECT_EQ(ReadAll(LockPath()).size(), 4u);
+  TEngineFile holder;
+  holder.SetFileName(LockPath());
+  holder.Open();
+  EXPECT_EQ(ErrorCodeOf([&] { creator.CreateFile(); }), 11013);
+  holder.Close();
+  EXPECT_EQ(ReadAll(LockPath()).size(), 4u);
+  std::remove(LockPath().c_str());
+  creator.CreateFile();
+  EXPECT_TRUE(creator.IsOpen());
 }
 
 TEST_F(DataDirectoryLocksTest, SecondProcessFindsAppendedSlotByRereadingTheList) {
