@@ -1,8 +1,13 @@
 #include "tableengine/storage/DataDirectory.h"
 
+#include <algorithm>
+
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataSession.h"
+#include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/OSFiles.h"
+#include "tableengine/storage/OSSystem.h"
 
 TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder, const std::string& name)
     : fSession(session),
@@ -12,24 +17,47 @@ TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder,
   fLocks->Open();
 }
 
-TDataDirectory::~TDataDirectory() = default;
+TDataDirectory::~TDataDirectory() {
+  FreeMembers(fStatements);
+  FreeMembers(fCursors);
+  while (!fTables.empty()) fTables.pop_back();
+  fLocks.reset();
+}
+
+void TDataDirectory::FreeMembers(std::vector<TDirectoryMember*>& members) {
+  while (!members.empty()) {
+    TDirectoryMember* member = members.back();
+    members.pop_back();
+    delete member;
+  }
+}
+
+void TDataDirectory::AddCursor(TDirectoryMember* cursor) { fCursors.push_back(cursor); }
+
+void TDataDirectory::RemoveCursor(TDirectoryMember* cursor) {
+  fCursors.erase(std::remove(fCursors.begin(), fCursors.end(), cursor), fCursors.end());
+}
+
+void TDataDirectory::AddStatement(TDirectoryMember* statement) { fStatements.push_back(statement); }
+
+void TDataDirectory::RemoveStatement(TDirectoryMember* statement) {
+  fStatements.erase(std::remove(fStatements.begin(), fStatements.end(), statement), fStatements.end());
+}
+
+int TDataDirectory::GetProgressStep() const { return fSession->GetProgressStep(); }
 
 std::string TDataDirectory::GetDirectoryName() const { return RemoveTrailingDelimiter(fFolder); }
 
 bool TDataDirectory::IsMemory() const { return SameTextAscii(TrimText(fDatabaseName), "Memory"); }
 
 void TDataDirectory::GetTableNames(std::vector<std::string>& names) const {
-  names.clear();
-  // The in-memory database's files are listed by the file layer's registry,
-  // which this folder listing does not reach.
-  if (IsMemory() && fFolder.empty()) return;
-  ListFiles(names, fFolder + "*" + GetDataEngine()->TableDataExtension, false);
+  GetDataEngine()->ListFiles(IsMemory(), fFolder + "*" + GetDataEngine()->TableDataExtension, names, false);
 }
 
 bool TDataDirectory::TableExists(const std::string& name, bool temporary) const {
   const TDataEngine* engine = GetDataEngine();
   const std::string& extension = temporary ? engine->TableDataTempExtension : engine->TableDataExtension;
-  return FileExistsOf(fFolder + BuildTableFileName(name, extension, extension));
+  return GetDataEngine()->FileExists(fFolder + BuildTableFileName(name, extension, extension), IsMemory());
 }
 
 void TDataDirectory::CheckWritable(const std::string& tableName) const {
@@ -38,4 +66,12 @@ void TDataDirectory::CheckWritable(const std::string& tableName) const {
   details.DatabaseName = GetDirectoryName();
   details.TableName = tableName;
   GetDataEngine()->RaiseError(11013, details);
+}
+
+std::string TDataDirectory::GetUniqueTableName() const {
+  const std::string prefix = std::to_string(GetThreadId()).substr(0, 5);
+  for (std::uint32_t number = 0;; ++number) {
+    const std::string name = prefix + std::to_string(number);
+    if (!TableExists(name, true)) return name + GetDataEngine()->TableDataExtension;
+  }
 }

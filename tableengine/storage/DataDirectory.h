@@ -6,16 +6,30 @@
 #include <vector>
 
 #include "tableengine/storage/DataDirectoryLocks.h"
+#include "tableengine/storage/SafeObject.h"
 
 class TDataSession;
+class TDataTable;
+struct TTableDefinition;
+
+// A cursor or prepared statement as the directory that made it keeps it:
+// the directory frees the ones left when it goes. Freeing one must remove it
+// from its directory (RemoveCursor, RemoveStatement).
+class TDirectoryMember {
+public:
+  virtual ~TDirectoryMember() = default;
+};
 
 // One open database (a folder of table files, or the in-memory database
-// "Memory") within a session: its lock object and read-only state.
-class TDataDirectory {
+// "Memory") within a session: its lock object, its shared open tables, the
+// cursors and statements made in it.
+class TDataDirectory : public TSafeObject {
 public:
   // Makes the lock object and opens the lock file at once.
   TDataDirectory(TDataSession* session, const std::string& folder, const std::string& name);
-  virtual ~TDataDirectory();
+  // Frees the statements, the cursors and the tables (closing their files),
+  // then closes the lock file.
+  ~TDataDirectory() override;
   TDataDirectory(const TDataDirectory&) = delete;
   TDataDirectory& operator=(const TDataDirectory&) = delete;
 
@@ -29,6 +43,48 @@ public:
   bool TableExists(const std::string& name, bool temporary) const;
   // Raises 11013 with the table name when the directory is read-only.
   void CheckWritable(const std::string& tableName) const;
+  // A name for a new temporary table: five digits of the thread id, the
+  // smallest number without such a temporary table, the data extension.
+  std::string GetUniqueTableName() const;
+
+  // ---- Tables ----
+
+  // Makes the files of a new table, which stays open (exclusive, one user).
+  // Raises 11013 on a read-only directory or while the table is in use.
+  TDataTable* CreateTable(const std::string& name, bool temporary, const TTableDefinition& definition,
+                          const std::string& password, bool encrypted);
+  // The shared table of that name, opened (and counted) for a cursor of the
+  // two kinds; with noOpen a table not open yet is opened without a user.
+  // Raises 11013 when exclusive use meets another user.
+  TDataTable* OpenTable(const std::string& name, const std::string& displayName, bool verify, bool noOpen,
+                        bool kindA, bool kindB, bool temporary, bool exclusive);
+  // Counts a user of the table less and frees it when nothing keeps it
+  // (force: closes it without counting). Raises 11010 for a table not held.
+  void CloseTable(TDataTable* table, bool trim, bool force, bool kindA, bool kindB);
+  // Renames the table's files into the target directory (backup names when
+  // asked). Raises 11013 on a read-only directory or a table in use.
+  void RenameTable(const std::string& name, TDataDirectory* target, bool toBackupNames, const std::string& newName);
+  // Deletes the table's files. Raises 11013 as RenameTable does.
+  void DeleteTable(const std::string& name);
+  // Closes and frees every table without users, last first.
+  void CloseUnusedTables();
+  // The open table of that name (data extension, case and characters past
+  // the 60th ignored), or none.
+  TDataTable* FindTable(const std::string& name) const;
+  std::size_t TableCount() const { return fTables.size(); }
+  TDataTable* TableAt(std::size_t index) const { return fTables[index].get(); }
+
+  // ---- Cursors and statements (owned; freeing one must remove it) ----
+
+  void AddCursor(TDirectoryMember* cursor);
+  void RemoveCursor(TDirectoryMember* cursor);
+  void AddStatement(TDirectoryMember* statement);
+  void RemoveStatement(TDirectoryMember* statement);
+  std::size_t CursorCount() const { return fCursors.size(); }
+  std::size_t StatementCount() const { return fStatements.size(); }
+
+  // The session's progress step.
+  int GetProgressStep() const;
 
   TDataSession* Session() const { return fSession; }
   const std::string& Folder() const { return fFolder; }
@@ -43,10 +99,23 @@ public:
   int CountClose() { return fOpenCount > 0 ? --fOpenCount : 0; }
 
 private:
+  // Index of the table in the sorted list, or where it would go.
+  bool FindTableIndex(const std::string& name, std::size_t& index) const;
+  std::size_t IndexOfTable(const TDataTable* table) const;
+  void InsertTable(std::unique_ptr<TDataTable> table);
+  void FreeTableAt(std::size_t index);
+  // Closes an idle table's files for good, even when tables are kept open.
+  void CloseForGood(TDataTable* table);
+  // Frees the members left, last first, each removed before it is freed.
+  static void FreeMembers(std::vector<TDirectoryMember*>& members);
+
   TDataSession* fSession;
   std::string fFolder;
   std::string fDatabaseName;
   std::unique_ptr<TDataDirectoryLocks> fLocks;
   bool fKeepTablesOpen = false;
   int fOpenCount = 0;
+  std::vector<std::unique_ptr<TDataTable>> fTables;  // sorted by name
+  std::vector<TDirectoryMember*> fCursors;
+  std::vector<TDirectoryMember*> fStatements;
 };

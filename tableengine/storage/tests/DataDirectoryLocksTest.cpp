@@ -17,6 +17,7 @@
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/LORNEXEngineError.h"
 #include "tableengine/storage/tests/ProcessTestSupport.h"
+#include "tableengine/storage/tests/TableTestSupport.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -66,20 +67,10 @@ TLockList ParseLockFile(const std::string& path) {
   return list;
 }
 
-class DataDirectoryLocksTest : public ::testing::Test {
+class DataDirectoryLocksTest : public qvt::test::TableTest {
 protected:
-  void SetUp() override {
-    fEngine.LargeFileSupport = true;
-    fEngine.Activate("qvt_lock.lck");
-    SetDataEngine(&fEngine);
-  }
-  void TearDown() override { SetDataEngine(nullptr); }
-
   std::string LockPath() const { return fDir.file("qvt_lock.lck"); }
-  std::string Folder() const { return fDir.path().string(); }
 
-  TDataEngine fEngine;
-  TempDir fDir;
 };
 
 TEST_F(DataDirectoryLocksTest, NewFolderGetsOneEntryPerDataFileAndCounterOne) {

@@ -9,24 +9,14 @@
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/OSSystem.h"
+#include "tableengine/storage/tests/TableTestSupport.h"
 #include "testsupport/TempDir.h"
 
 namespace {
 
 using qvt::test::TempDir;
 
-class DataSessionTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    fEngine.LargeFileSupport = true;
-    fEngine.Activate("qvt_lock.lck");
-    SetDataEngine(&fEngine);
-  }
-  void TearDown() override { SetDataEngine(nullptr); }
-
-  TDataEngine fEngine;
-  TempDir fDir;
-};
+using DataSessionTest = qvt::test::TableTest;
 
 TEST_F(DataSessionTest, PasswordsAreKeptOnceAndReusedFromThePool) {
   TDataSession session(&fEngine);

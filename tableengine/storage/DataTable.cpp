@@ -1,0 +1,437 @@
+#include "tableengine/storage/DataTable.h"
+
+#include <cstring>
+
+#include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataSession.h"
+#include "tableengine/storage/DataTableLocks.h"
+#include "tableengine/storage/EnginePaths.h"
+#include "tableengine/storage/IndexFileHeader.h"
+#include "tableengine/storage/LORNEXEngineError.h"
+#include "tableengine/storage/Page.h"
+#include "tableengine/storage/Record.h"
+
+namespace {
+
+constexpr std::uint32_t kInitialBitmapRecords = 8192;
+
+}  // namespace
+
+TDataTable::TDataTable(TDataDirectory* directory, const std::string& name, const std::string& displayName,
+                       bool exclusive, bool temporary, bool readOnly)
+    : fDirectory(directory),
+      fName(name.substr(0, 60)),
+      fDisplayName(displayName),
+      fExclusive(exclusive),
+      fReadOnly(readOnly),
+      fDirectoryReadOnly(readOnly),
+      fTemporary(temporary),
+      fPassword(directory ? directory->Session() : nullptr) {
+  fLockedRecords.SetCount(kInitialBitmapRecords);
+  fHeldRecords.SetCount(kInitialBitmapRecords);
+  fDataFile = std::make_unique<TDataFile>(this);
+  fIndexFile = std::make_unique<TIndexFile>(this, fDataFile.get());
+  fBlobFile = std::make_unique<TBlobFile>(this, fDataFile.get());
+  SetFileNames(false);
+}
+
+TDataTable::~TDataTable() {
+  if (!fOpen) return;
+  fInTransaction = false;
+  try {
+    CloseFiles(true, true);
+  } catch (...) {
+    // Freeing must not fail; the files are closed below in any case.
+  }
+  fIndexFile->Close();
+  fBlobFile->Close();
+  fDataFile->Close();
+}
+
+TDataSession* TDataTable::Session() const { return fDirectory->Session(); }
+
+bool TDataTable::StrictChangeDetection() const { return Session()->StrictChangeDetection(); }
+
+bool TDataTable::ForceBufferFlush() const { return Session()->ForceBufferFlush(); }
+
+std::int32_t TDataTable::SlotNumber() const { return fLocks ? fLocks->Slot() : 0; }
+
+void TDataTable::Raise(std::uint16_t code) const {
+  TEngineErrorDetails details;
+  details.DatabaseName = fDirectory->GetDirectoryName();
+  details.TableName = GetDisplayName();
+  GetDataEngine()->RaiseError(code, details);
+}
+
+std::string TDataTable::TableNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string part = TrimText(slash == std::string::npos ? path : path.substr(slash + 1));
+  return RemoveExtension(part, GetDataEngine()->TableDataExtension).substr(0, 60);
+}
+
+// --- opening and closing ---
+
+void TDataTable::SetFileNames(bool withTemporaryAttribute) {
+  const TDataEngine* engine = GetDataEngine();
+  const std::string base = fDirectory->Folder() + fName;
+  struct TNamed {
+    TEngineFile* File;
+    const std::string& Extension;
+  };
+  const TNamed files[] = {
+      {fDataFile.get(), fTemporary ? engine->TableDataTempExtension : engine->TableDataExtension},
+      {fIndexFile.get(), fTemporary ? engine->TableIndexTempExtension : engine->TableIndexExtension},
+      {fBlobFile.get(), fTemporary ? engine->TableBlobTempExtension : engine->TableBlobExtension}};
+  for (const TNamed& named : files) {
+    named.File->SetFileName(base + named.Extension);
+    named.File->SetExclusive(fExclusive);
+    named.File->SetReadOnly(fReadOnly);
+    named.File->SetInMemory(fDirectory->IsMemory());
+    named.File->SetTemporary(withTemporaryAttribute && fTemporary);
+  }
+}
+
+void TDataTable::Open(bool withoutUserCount, bool verify) {
+  if (!withoutUserCount) ++fUsers;
+  if (fOpen) return;
+  fIndexRebuild = false;
+  fOpen = true;
+  fReadOnly = fDirectoryReadOnly;
+  try {
+    SetFileNames(true);
+    fDataFile->Open();
+    OpenIndexFile();
+    if (HasBlobFields()) fBlobFile->Open();
+    fReadOnly = fDataFile->ReadOnly() || fIndexFile->ReadOnly() || (HasBlobFields() && fBlobFile->ReadOnly());
+    fMarkedReadOnly = fDataFile->MarkedReadOnly() || fIndexFile->MarkedReadOnly() ||
+                      (HasBlobFields() && fBlobFile->MarkedReadOnly());
+    if (fMarkedReadOnly) fReadOnly = true;
+    fLocks = fExclusive || fMarkedReadOnly ? nullptr : fDirectory->Locks().GetTableLocks(fName);
+    const bool tookRead = fLocks && fLocks->ReadLock();
+    try {
+      ReadHeaders();
+      if (verify) VerifyHeaders();
+    } catch (...) {
+      if (tookRead) fLocks->ReadUnlock();
+      throw;
+    }
+    if (tookRead) fLocks->ReadUnlock();
+  } catch (...) {
+    // A failed open closes for good, whatever the keep-open rules say, and
+    // takes back the user it counted.
+    if (!withoutUserCount && fUsers > 0) --fUsers;
+    try {
+      CloseFiles(true, false);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+void TDataTable::OpenIndexFile() {
+  try {
+    fIndexFile->Open();
+    return;
+  } catch (const ELORNEXEngineError& e) {
+    if (e.ErrorCode() != 11010 && e.ErrorCode() != 9217) throw;
+  }
+  // The index is made anew, empty but for the default primary index, and
+  // the first cursor rebuilds the table's indexes.
+  fIndexRebuild = true;
+  fIndexFile->Close();
+  fIndexFile->SetTemporary(false);
+  fIndexFile->CreateFile();
+  TIndexDescriptor text;
+  text.MakeTextIndex();
+  fIndexFile->SetIndexDescriptor(TIndexFileHeader::kTextIndexSlot, text);
+  TIndexDescriptor primary;
+  primary.MakeDefaultPrimary();
+  fIndexFile->DefinePrimaryIndex(primary);
+  fIndexFile->WriteHeader(true);
+  fIndexFile->WriteIndexDescriptors(true);
+  fIndexFile->Close();
+  SetFileNames(true);
+  fIndexFile->Open();
+}
+
+void TDataTable::Close(bool trim, bool withoutUserCount) {
+  if (!fOpen) return;
+  if (!withoutUserCount && fUsers > 0) --fUsers;
+  if (fInTransaction || fUsers > 0) return;
+  if (fDirectory->KeepTablesOpen() && !withoutUserCount && !fExclusive) return;
+  CloseFiles(trim, true);
+}
+
+void TDataTable::CloseFiles(bool trim, bool flush) {
+  if (flush && fExclusive && !fReadOnly) {
+    if (fTemporary && trim)
+      DiscardBuffers(false, false, false);
+    else
+      FlushTable(trim);
+  }
+  // Outside a transaction by now; records and a table-wide lock kept from
+  // one go too, since the data file's handle may outlive this table.
+  fInTransaction = false;
+  UnlockAllRecords(false);
+  UnlockAllRecords(true);
+  UnlockAllSemaphores();
+  ReadUnlockTable();
+  WriteUnlockTable();
+  fIndexFile->Close();
+  fBlobFile->Close();
+  fDataFile->Close();
+  fIndexRebuild = false;
+  SetFilesWritten(false);
+  fOpen = false;
+}
+
+// --- making, deleting and renaming the files ---
+
+void TDataTable::CreateFiles(const TTableDefinition& definition, bool encrypted, const std::string& password) {
+  ++fUsers;
+  fOpen = true;
+  fReadOnly = false;
+  fMarkedReadOnly = false;
+  SetFileNames(false);
+  try {
+    fDataFile->CreateFile();
+    std::uint8_t check[16] = {};
+    if (encrypted) {
+      Session()->AddPassword(password);
+      ComputeCheckValue(password, check);
+    }
+    fDataFile->SetTableAttributes(definition.Locale, definition.UserMajorVersion, definition.UserMinorVersion,
+                                  encrypted, check, definition.Description, definition.IndexPageSize,
+                                  definition.BlobBlockSize, definition.LastAutoInc);
+    fDataFile->SetFieldDescriptors(definition.Fields);
+    fDataFile->WriteHeader(true);
+    fDataFile->WriteFieldDescriptors();
+
+    fIndexFile->CreateFile();
+    fIndexFile->DefinePrimaryIndex(definition.PrimaryIndex);
+    for (const TIndexDescriptor& index : definition.SecondaryIndexes) fIndexFile->AddSecondaryIndex(index);
+    fIndexFile->SetIndexDescriptor(TIndexFileHeader::kTextIndexSlot, definition.TextIndex);
+    fIndexFile->WriteHeader(true);
+    fIndexFile->WriteIndexDescriptors(true);
+
+    if (HasBlobFields()) {
+      fBlobFile->CreateFile();
+      fBlobFile->WriteHeader(true);
+    }
+    fLocks = fExclusive ? nullptr : fDirectory->Locks().GetTableLocks(fName);
+  } catch (...) {
+    for (TEngineFile* file : {static_cast<TEngineFile*>(fIndexFile.get()), static_cast<TEngineFile*>(fBlobFile.get()),
+                              static_cast<TEngineFile*>(fDataFile.get())}) {
+      const bool made = file->IsOpen();
+      file->Close();
+      try {
+        if (made) file->Delete();
+      } catch (...) {
+      }
+    }
+    fLocks = nullptr;
+    if (fUsers > 0) --fUsers;
+    fOpen = false;
+    throw;
+  }
+}
+
+void TDataTable::DeleteFiles() {
+  if (!fOpen) SetFileNames(false);
+  fDataFile->Delete();
+  if (fIndexFile->Exists()) fIndexFile->Delete();
+  if (fBlobFile->Exists()) fBlobFile->Delete();
+}
+
+void TDataTable::RenameFiles(TDataDirectory* target, const std::string& newName, bool toBackupNames) {
+  const TDataEngine* engine = GetDataEngine();
+  if (!fOpen) SetFileNames(false);
+  const std::string base = target->Folder() + TableNameOf(newName);
+  struct TRenamed {
+    TEngineFile* File;
+    const std::string& Plain;
+    const std::string& Backup;
+  };
+  const TRenamed files[] = {
+      {fDataFile.get(), engine->TableDataExtension, engine->TableDataBackupExtension},
+      {fIndexFile.get(), engine->TableIndexExtension, engine->TableIndexBackupExtension},
+      {fBlobFile.get(), engine->TableBlobExtension, engine->TableBlobBackupExtension}};
+  for (const TRenamed& renamed : files) {
+    if (!renamed.File->Exists()) continue;
+    const std::string newFileName = base + (toBackupNames ? renamed.Backup : renamed.Plain);
+    if (toBackupNames && GetDataEngine()->FileExists(newFileName, renamed.File->InMemory())) {
+      const std::int32_t result = GetDataEngine()->DeleteFile(newFileName, renamed.File->InMemory());
+      if (result < 0) renamed.File->RaiseError(static_cast<std::uint16_t>(-result));
+    }
+    renamed.File->Rename(newFileName);
+  }
+}
+
+void TDataTable::ResetFiles() {
+  for (TBufferedFile* file : {static_cast<TBufferedFile*>(fDataFile.get()), static_cast<TBufferedFile*>(fIndexFile.get()),
+                              static_cast<TBufferedFile*>(fBlobFile.get())}) {
+    if (!file->IsOpen()) continue;
+    file->ResetHeader();
+    file->ClearBuffers();
+    file->TrimBuffers();
+  }
+}
+
+void TDataTable::ResetIndexFile() {
+  fIndexFile->ResetHeader();
+  fIndexFile->ClearBuffers();
+}
+
+void TDataTable::BackupIndexFile(TDataDirectory* directory) {
+  FlushTable(false);
+  fIndexFile->CopyToFile(directory->Folder() + fName + GetDataEngine()->TableIndexBackupExtension);
+}
+
+void TDataTable::RestoreIndexFile(TDataDirectory* directory, bool keepCurrent, bool deleteBackup) {
+  const std::string& extension = GetDataEngine()->TableIndexBackupExtension;
+  TEngineFile backup;
+  backup.SetFileName(directory->Folder() + fName + extension);
+  backup.SetInMemory(directory->IsMemory());
+  if (!keepCurrent) {
+    fIndexFile->CopyFromFile(backup.FileName());
+    // The cache and the header in memory describe the index replaced.
+    fIndexFile->ClearBuffers();
+    fIndexFile->ReadHeader();
+    fIndexFile->ReadIndexDescriptors();
+  }
+  if (deleteBackup) {
+    backup.Delete();
+  } else if (directory != fDirectory) {
+    backup.Open();
+    try {
+      backup.CopyToFile(fDirectory->Folder() + fName + extension);
+    } catch (...) {
+      backup.Close();
+      throw;
+    }
+    backup.Close();
+    backup.Delete();
+  }
+}
+
+// --- buffers and headers ---
+
+void TDataTable::FlushTable(bool trim, bool forceDataHeader, bool forceToDisk, bool forceBlobHeader,
+                            bool forceIndexHeader) {
+  if (fReadOnly) return;
+  if (fInTransaction) {
+    MarkHeadersDirty(forceDataHeader, forceIndexHeader, forceBlobHeader);
+    return;
+  }
+  const bool toDisk = forceToDisk || Session()->ForceBufferFlush();
+  bool dataHeaderWritten = false;
+  if (fDataFile->IsOpen()) {
+    const bool buffers = fDataFile->FlushBuffers(false);
+    const bool descriptors = fDataFile->WriteFieldDescriptors();
+    dataHeaderWritten = fDataFile->WriteHeader(forceDataHeader || buffers || descriptors);
+    if ((buffers || descriptors || dataHeaderWritten) && toDisk) fDataFile->Flush();
+    if (trim) fDataFile->TrimBuffers();
+  }
+  bool otherHeaderWritten = false;
+  if (fIndexFile->IsOpen()) {
+    const bool buffers = fIndexFile->FlushBuffers(false);
+    const bool descriptors = fIndexFile->WriteIndexDescriptors(false);
+    const bool header = fIndexFile->WriteHeader(forceIndexHeader || buffers || descriptors);
+    if ((buffers || descriptors || header) && toDisk) fIndexFile->Flush();
+    if (trim) fIndexFile->TrimBuffers();
+    otherHeaderWritten = header;
+  }
+  if (HasBlobFields() && fBlobFile->IsOpen()) {
+    const bool buffers = fBlobFile->FlushBuffers(false);
+    const bool header = fBlobFile->WriteHeader(forceBlobHeader || buffers);
+    if ((buffers || header) && toDisk) fBlobFile->Flush();
+    if (trim) fBlobFile->TrimBuffers();
+    otherHeaderWritten = otherHeaderWritten || header;
+  }
+  if (otherHeaderWritten && !dataHeaderWritten && fDataFile->IsOpen()) {
+    fDataFile->WriteHeader(true);
+    if (toDisk) fDataFile->Flush();
+  }
+}
+
+void TDataTable::DiscardBuffers(bool trim, bool rereadHeaders, bool resetIndexes) {
+  for (TBufferedFile* file : {static_cast<TBufferedFile*>(fDataFile.get()), static_cast<TBufferedFile*>(fIndexFile.get()),
+                              static_cast<TBufferedFile*>(fBlobFile.get())}) {
+    if (!file->IsOpen() || (file == fBlobFile.get() && !HasBlobFields())) continue;
+    file->ClearBuffers();
+    if (trim) file->TrimBuffers();
+    if (rereadHeaders) file->ReadHeader();
+  }
+  if (resetIndexes && fIndexFile->IsOpen()) fIndexFile->ReadIndexDescriptors();
+}
+
+void TDataTable::MarkHeadersDirty(bool data, bool index, bool blob) {
+  if (data && fDataFile->IsOpen()) fDataFile->MarkHeaderDirty();
+  if (index && fIndexFile->IsOpen()) fIndexFile->MarkHeaderDirty();
+  if (blob && fBlobFile->IsOpen()) fBlobFile->MarkHeaderDirty();
+}
+
+void TDataTable::FlushToDisk() {
+  if (fReadOnly || Session()->ForceBufferFlush()) return;
+  for (TEngineFile* file : {static_cast<TEngineFile*>(fDataFile.get()), static_cast<TEngineFile*>(fIndexFile.get()),
+                            static_cast<TEngineFile*>(fBlobFile.get())})
+    if (file->IsOpen()) file->Flush();
+}
+
+void TDataTable::ReadHeaders() {
+  fDataFile->ReadHeader();
+  fIndexFile->ReadHeader();
+  if (HasBlobFields()) fBlobFile->ReadHeader();
+}
+
+void TDataTable::VerifyHeaders() {
+  fDataFile->VerifyHeader();
+  if (!fIndexRebuild) fIndexFile->VerifyHeader();
+  if (HasBlobFields()) fBlobFile->VerifyHeader();
+}
+
+TDataTable::TRepairResult TDataTable::RepairHeaders(TCursorServices* cursor, bool verifyOnly) {
+  TRepairResult result;
+  result.Data = fDataFile->RepairHeader(cursor, verifyOnly);
+  result.Index = fIndexFile->RepairHeader(cursor, verifyOnly);
+  result.Blob = HasBlobFields() ? fBlobFile->RepairHeader(cursor, verifyOnly) : true;
+  return result;
+}
+
+std::unique_ptr<TRecord> TDataTable::NewWorkRecord() {
+  auto record = std::make_unique<TRecord>(fDataFile.get());
+  record->Clear(0);
+  return record;
+}
+
+std::unique_ptr<TPage> TDataTable::NewWorkPage(int kind) {
+  auto page = std::make_unique<TPage>(fIndexFile.get());
+  page->Clear(kind);
+  return page;
+}
+
+// --- passwords ---
+
+void TDataTable::CheckPassword(const std::uint8_t* checkValue) {
+  TDataSession* session = Session();
+  for (;;) {
+    if (const TDataPassword* found = session->FindPasswordByCheckValue(checkValue)) {
+      fPassword.AssignFrom(*found);
+      return;
+    }
+    if (!session->AskPassword()) Raise(10498);
+  }
+}
+
+void TDataTable::ComputeCheckValue(const std::string& password, std::uint8_t* target) {
+  TDataSession* session = Session();
+  for (;;) {
+    if (const TDataPassword* found = session->FindPasswordByText(password)) {
+      fPassword.AssignFrom(*found);
+      found->ComputeCheckValue(target);
+      return;
+    }
+    if (!session->AskPassword()) Raise(10498);
+  }
+}

@@ -1,0 +1,230 @@
+// The shared table's locks (slot locks on the lock file, record, table-wide
+// and semaphore locks on the data file) and its part of transactions.
+
+#include <chrono>
+#include <thread>
+
+#include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/DataSession.h"
+#include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/DataTableLocks.h"
+
+bool TDataTable::RetryLock(const std::function<bool()>& lock) const {
+  const TDataSession* session = Session();
+  for (unsigned count = 0;;) {
+    if (lock()) return true;
+    if (++count > session->LockRetryCount()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(session->LockWaitTime()));
+  }
+}
+
+bool TDataTable::BitOf(const TRecordsBitmap& bitmap, std::uint32_t n) {
+  return n >= 1 && n <= bitmap.Count() && bitmap.GetBit(n);
+}
+
+void TDataTable::SetRecordBit(TRecordsBitmap& bitmap, std::uint32_t n) {
+  if (n > bitmap.Count()) bitmap.SetCount(std::max(n, bitmap.Count() * 2));
+  bitmap.SetBit(n);
+}
+
+void TDataTable::ClearRecordBit(TRecordsBitmap& bitmap, std::uint32_t n) {
+  if (BitOf(bitmap, n)) bitmap.ClearBit(n);
+}
+
+bool TDataTable::IsRecordLocked(std::uint32_t n) const { return BitOf(fLockedRecords, n); }
+
+bool TDataTable::IsRecordHeld(std::uint32_t n) const { return BitOf(fHeldRecords, n); }
+
+bool TDataTable::IsSemaphoreLocked(std::int32_t n) const {
+  return n >= 1 && n <= kSemaphoreCount && fSemaphores.test(static_cast<std::size_t>(n - 1));
+}
+
+// --- slot locks ---
+
+bool TDataTable::ReadLockTable() {
+  if (!fLocks || fTableLocked || fTableLockHeld) return false;
+  return fLocks->ReadLock() && DetectChanges();
+}
+
+void TDataTable::ReadUnlockTable() {
+  if (!fLocks || fTableLocked || fTableLockHeld) return;
+  fLocks->ReadUnlock();
+}
+
+bool TDataTable::WriteLockTable() {
+  if (!fLocks || fTableLocked || fTableLockHeld) return false;
+  return fLocks->WriteLock(!fInTransaction) && DetectChanges();
+}
+
+void TDataTable::WriteUnlockTable() {
+  if (!fLocks || fTableLocked || fTableLockHeld) return;
+  fLocks->WriteUnlock(!fInTransaction);
+}
+
+bool TDataTable::DetectChanges() {
+  if (!fDataFile->HeaderChanged()) return false;
+  fDataFile->ClearBuffers();
+  if (fIndexFile->IsOpen()) {
+    fIndexFile->ReadHeader();
+    fIndexFile->ClearBuffers();
+  }
+  if (HasBlobFields() && fBlobFile->IsOpen()) {
+    fBlobFile->ReadHeader();
+    fBlobFile->ClearBuffers();
+  }
+  return true;
+}
+
+// --- record locks ---
+
+bool TDataTable::LockRecord(std::uint32_t n) {
+  if (fTableLocked || fTableLockHeld) return false;
+  if (n == 0 || IsRecordLocked(n)) Raise(10258);
+  bool changed = false;
+  if (!IsRecordHeld(n)) {
+    const TDataSession* session = Session();
+    if (!session->StrictChangeDetection()) changed = ReadLockTable();
+    for (unsigned count = 0; !fDataFile->LockRecord(n);) {
+      // Let the writer that holds the record finish before trying again.
+      ReadUnlockTable();
+      if (++count > session->LockRetryCount()) Raise(10258);
+      std::this_thread::sleep_for(std::chrono::milliseconds(session->LockWaitTime()));
+      if (ReadLockTable()) changed = true;
+    }
+  }
+  SetRecordBit(fLockedRecords, n);
+  ClearRecordBit(fHeldRecords, n);
+  return changed;
+}
+
+void TDataTable::UnlockRecord(std::uint32_t n) {
+  if (fTableLocked || fTableLockHeld) return;
+  const bool locked = IsRecordLocked(n);
+  if (!locked && !IsRecordHeld(n)) Raise(10242);
+  if (fInTransaction) {
+    if (locked) {
+      ClearRecordBit(fLockedRecords, n);
+      SetRecordBit(fHeldRecords, n);
+    }
+    return;
+  }
+  if (!fDataFile->UnlockRecord(n)) Raise(10242);
+  ClearRecordBit(fLockedRecords, n);
+  ClearRecordBit(fHeldRecords, n);
+}
+
+void TDataTable::UnlockAllRecords(bool transactionEnd) {
+  TRecordsBitmap& records = transactionEnd ? fHeldRecords : fLockedRecords;
+  for (std::uint32_t n = 0; records.FindNext(n, 1);) UnlockRecord(n);
+  if (transactionEnd ? fTableLockHeld : fTableLocked) UnlockTable();
+}
+
+// --- the table-wide lock ---
+
+bool TDataTable::LockTable() {
+  if (fTableLocked || fLockedRecords.CountSet() > 0 || fHeldRecords.CountSet() > 0) Raise(10241);
+  bool changed = false;
+  if (!fTableLockHeld) {
+    if (!RetryLock([this] { return fDataFile->LockAllRecords(); })) Raise(10241);
+    if (fLocks && fLocks->Flags() == 0) changed = DetectChanges();
+  }
+  fTableLocked = true;
+  fTableLockHeld = false;
+  return changed;
+}
+
+void TDataTable::UnlockTable() {
+  if (!fTableLocked && !fTableLockHeld) Raise(10242);
+  if (fInTransaction) {
+    fTableLocked = false;
+    fTableLockHeld = true;
+    return;
+  }
+  if (!fDataFile->UnlockAllRecords()) Raise(10242);
+  fTableLocked = false;
+  fTableLockHeld = false;
+}
+
+// --- semaphores ---
+
+bool TDataTable::LockSemaphore(std::int32_t n) {
+  if (n <= 0 || n > kSemaphoreCount || IsSemaphoreLocked(n)) return false;
+  if (!RetryLock([this, n] { return fDataFile->LockSemaphore(static_cast<std::uint32_t>(n)); })) return false;
+  fSemaphores.set(static_cast<std::size_t>(n - 1));
+  return true;
+}
+
+bool TDataTable::UnlockSemaphore(std::int32_t n) {
+  // Only a semaphore this object holds: the file handle is shared with the
+  // other table objects of this process, which could release it otherwise.
+  if (!IsSemaphoreLocked(n) || !fDataFile->UnlockSemaphore(static_cast<std::uint32_t>(n))) return false;
+  fSemaphores.reset(static_cast<std::size_t>(n - 1));
+  return true;
+}
+
+void TDataTable::UnlockAllSemaphores() {
+  for (std::int32_t n = 1; n <= kSemaphoreCount; ++n)
+    if (IsSemaphoreLocked(n)) UnlockSemaphore(n);
+}
+
+// --- transactions ---
+
+void TDataTable::StartTableTransaction(bool allTables) {
+  if (fReadOnly || fInTransaction) return;
+  if (fExclusive) FlushTable(false);
+  if (fLocks) {
+    if (allTables) {
+      fLocks->SetFlag(TDataTableLocks::kTransFlag, true);
+      DetectChanges();
+    } else if (fLocks->TransLock()) {
+      DetectChanges();
+    }
+  }
+  fListedTransaction = !allTables;
+  fInTransaction = true;
+}
+
+void TDataTable::FlushForCommit(bool trim, bool forceToDisk) {
+  // A listed transaction writes under its own slot's write lock; a
+  // transaction over all tables holds every slot's already.
+  if (!fListedTransaction || !fLocks) {
+    FlushTable(trim, false, forceToDisk);
+    return;
+  }
+  fLocks->WriteLock(false);
+  try {
+    FlushTable(trim, false, forceToDisk);
+  } catch (...) {
+    fLocks->WriteUnlock(false);
+    throw;
+  }
+  fLocks->WriteUnlock(false);
+}
+
+void TDataTable::CommitTableTransaction(bool forceToDisk, bool end) {
+  if (fReadOnly || !fInTransaction) return;
+  // Cleared while the buffers are written, so that they reach the files.
+  fInTransaction = false;
+  try {
+    FlushForCommit(end, forceToDisk);
+  } catch (...) {
+    fInTransaction = true;
+    throw;
+  }
+  if (!end) {
+    fInTransaction = true;
+    return;
+  }
+  if (fListedTransaction && fLocks) fLocks->TransUnlock();
+  fListedTransaction = false;
+  UnlockAllRecords(true);
+}
+
+void TDataTable::RollbackTableTransaction() {
+  if (fReadOnly || !fInTransaction) return;
+  fInTransaction = false;
+  DiscardBuffers(true, true, false);
+  UnlockAllRecords(true);
+  if (fListedTransaction && fLocks) fLocks->TransUnlock();
+  fListedTransaction = false;
+}

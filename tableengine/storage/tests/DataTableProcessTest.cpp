@@ -1,0 +1,168 @@
+// Shared tables of two or more processes. Each test makes its tables in a
+// session that is gone before the children are forked, so that no process
+// shares another's open files.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tableengine/storage/DataTableLocks.h"
+#include "tableengine/storage/tests/ProcessTestSupport.h"
+#include "tableengine/storage/tests/TableTestSupport.h"
+
+using namespace qvt::test;
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+class DataTableProcessTest : public TableTest {
+protected:
+  // Makes table t with record 1 holding "old".
+  void MakeTableWithRecord() {
+    MakeTable("t");
+    TDataSession session(&fEngine);
+    TDataTable* table = OpenDirectory(session)->OpenTable("t", "", false, false, false, false, false, false);
+    WriteLocked(*table, [&] { SetRecordText(*table, 1, "old"); });
+  }
+  TDataTable* OpenT(TDataSession& session) {
+    return OpenDirectory(session)->OpenTable("t", "", false, false, false, false, false, false);
+  }
+};
+
+TEST_F(DataTableProcessTest, AnotherProcessesChangeIsNoticedThroughTheDataHeaderCounter) {
+  for (const bool blobOnly : {false, true}) {
+    SCOPED_TRACE(blobOnly ? "BLOB data only" : "a record");
+    MakeTableWithRecord();
+    ExpectNoFileOpen();
+    TPipe go, done;
+    const pid_t child = Spawn([&] {
+      go.Wait();
+      TDataSession session(&fEngine);
+      TDataTable* table = OpenT(session);
+      WriteLocked(*table, [&] {
+        if (blobOnly)
+          WriteBlobValue(*table, 1000);
+        else
+          SetRecordText(*table, 1, "new");
+      });
+      done.Signal();
+      return 0;
+    });
+    TDataSession session(&fEngine);
+    TDataTable* table = OpenT(session);
+    EXPECT_EQ(RecordText(*table, 1), "old");  // now cached
+    EXPECT_FALSE(table->ReadLockTable()) << "nothing changed yet";
+    table->ReadUnlockTable();
+    go.Signal();
+    done.Wait();
+    EXPECT_EQ(RecordText(*table, 1), "old") << "a cache hit does not look at the disk";
+    EXPECT_TRUE(table->ReadLockTable());
+    if (blobOnly)
+      EXPECT_EQ(table->BlobUnitCount(), 3) << "the BLOB header was read again";
+    else
+      EXPECT_EQ(RecordText(*table, 1), "new") << "the cache was dropped";
+    table->ReadUnlockTable();
+    EXPECT_EQ(WaitFor(child), 0);
+  }
+}
+
+TEST_F(DataTableProcessTest, RecordLockedInAnotherProcessIsRefusedAfterTheRetriesThenGranted) {
+  MakeTableWithRecord();
+  ExpectNoFileOpen();
+  TPipe locked, release, released;
+  const pid_t child = Spawn([&] {
+    TDataSession session(&fEngine);
+    TDataTable* table = OpenT(session);
+    table->LockRecord(2);
+    locked.Signal();
+    release.Wait();
+    table->UnlockRecord(2);
+    released.Signal();
+    return 0;
+  });
+  locked.Wait();
+  TDataSession session(&fEngine);
+  session.SetLockRetryCount(3);
+  session.SetLockWaitTime(20);
+  TDataTable* table = OpenT(session);
+  const auto begin = TClock::now();
+  EXPECT_EQ(ErrorCodeOf([&] { table->LockRecord(2); }), 10258);
+  EXPECT_GE(TClock::now() - begin, std::chrono::milliseconds(60)) << "three waits between four tries";
+  EXPECT_FALSE(table->IsRecordLocked(2));
+  table->LockRecord(1);  // other records are free
+  release.Signal();
+  released.Wait();
+  table->LockRecord(2);
+  EXPECT_TRUE(table->IsRecordLocked(2));
+  EXPECT_EQ(WaitFor(child), 0);
+}
+
+TEST_F(DataTableProcessTest, RecordLockThatHadToWaitReportsTheChangeMadeMeanwhile) {
+  MakeTableWithRecord();
+  ExpectNoFileOpen();
+  TPipe locked, trying;
+  const pid_t child = Spawn([&] {
+    TDataSession session(&fEngine);
+    TDataTable* table = OpenT(session);
+    table->LockRecord(1);
+    table->ReadUnlockTable();  // as the cursor does before it writes
+    locked.Signal();
+    trying.Wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WriteLocked(*table, [&] { SetRecordText(*table, 1, "by child"); });
+    table->UnlockRecord(1);
+    return 0;
+  });
+  locked.Wait();
+  TDataSession session(&fEngine);
+  ASSERT_FALSE(session.StrictChangeDetection());
+  session.SetLockRetryCount(200);
+  session.SetLockWaitTime(10);
+  TDataTable* table = OpenT(session);
+  EXPECT_EQ(RecordText(*table, 1), "old");
+  trying.Signal();
+  EXPECT_TRUE(table->LockRecord(1)) << "the counter moved while the lock waited";
+  EXPECT_EQ(RecordText(*table, 1), "by child");
+  EXPECT_EQ(WaitFor(child), 0);
+}
+
+TEST_F(DataTableProcessTest, WriterWaitsForTheReadersOfOtherProcesses) {
+  MakeTableWithRecord();
+  ExpectNoFileOpen();
+  TPipe held[2], release[2];
+  pid_t readers[2];
+  for (int i = 0; i < 2; ++i) {
+    readers[i] = Spawn([&, i] {
+      TDataSession session(&fEngine);
+      TDataTable* table = OpenT(session);
+      table->ReadLockTable();
+      held[i].Signal();
+      release[i].Wait();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100 * (i + 1)));
+      table->ReadUnlockTable();
+      return 0;
+    });
+  }
+  held[0].Wait();
+  held[1].Wait();
+  TDataSession session(&fEngine);
+  TDataTable* table = OpenT(session);
+  fEngine.TableWriteLockRetryCount = 5;
+  fEngine.TableWriteLockWaitTime = 1;
+  EXPECT_EQ(ErrorCodeOf([&] { table->WriteLockTable(); }), 10227);
+  EXPECT_EQ(table->LockSlot()->Flags(), 0) << "the refused lock left nothing held";
+  fEngine.TableWriteLockRetryCount = 5000;
+  fEngine.TableWriteLockWaitTime = 2;
+  release[0].Signal();
+  release[1].Signal();
+  const auto begin = TClock::now();
+  table->WriteLockTable();
+  EXPECT_GE(TClock::now() - begin, std::chrono::milliseconds(150)) << "until the second reader let go";
+  WriteLocked(*table, [&] { SetRecordText(*table, 1, "written"); });
+  table->WriteUnlockTable();
+  for (pid_t reader : readers) EXPECT_EQ(WaitFor(reader), 0);
+}
+
+}  // namespace
