@@ -8,6 +8,7 @@
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ShortString.h"
+#include "tableengine/storage/StagedFiles.h"
 
 namespace {
 
@@ -65,14 +66,35 @@ std::string BackupLogDateTime(double dateTime) { return FormatDateTime("c", date
 TBackupFile::TBackupFile(TBackupLogEvent log, TBackupProgressEvent progress, std::uint16_t progressStep)
     : fLog(std::move(log)), fProgress(std::move(progress)), fProgressStep(progressStep) {}
 
+TBackupFile::~TBackupFile() {
+  if (IsOpen()) Close();  // before the staged file is deleted
+}
+
+std::string TBackupFile::GetFileName() const { return fBackupName.empty() ? FileName() : fBackupName; }
+
 void TBackupFile::CreateBackup(const std::string& fileName) {
-  SetFileName(fileName);
+  // Written beside its name and moved there when whole, so that a failed
+  // backup neither leaves a damaged file nor costs an older backup of that name.
+  const std::string name = FileNamePart(fileName);
+  fStaged = std::make_unique<TStagedFiles>(fileName.substr(0, fileName.size() - name.size()), InMemory());
+  fBackupName = fileName;
+  SetFileName(fStaged->Stage(fileName));
   SetExclusive(true);
   CreateFile();
   Log("Backup file " + fileName + " created");
 }
 
+void TBackupFile::CommitBackup() {
+  Flush();
+  Close();
+  fStaged->Commit();
+  fStaged.reset();
+  SetFileName(fBackupName);
+  fBackupName.clear();
+}
+
 void TBackupFile::OpenBackup(const std::string& fileName) {
+  fBackupName.clear();
   SetFileName(fileName);
   SetExclusive(true);
   Open();

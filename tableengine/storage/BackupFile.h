@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tableengine/storage/EngineFile.h"
+
+class TStagedFiles;
 
 // One line of a backup or restore for the directory's log event.
 using TBackupLogEvent = std::function<void(const std::string& text)>;
@@ -46,9 +49,15 @@ public:
   static constexpr std::int64_t kFormatVersion = 10000;
 
   TBackupFile(TBackupLogEvent log = {}, TBackupProgressEvent progress = {}, std::uint16_t progressStep = 0);
+  // Closes the file; a backup created and not committed is deleted.
+  ~TBackupFile() override;
 
-  // Creates the named file for exclusive use, replacing one of that name, and logs it.
+  // Creates a new backup for exclusive use under a temporary name beside the
+  // named file, and logs it under the name. A file of that name stays as it
+  // is until CommitBackup.
   void CreateBackup(const std::string& fileName);
+  // Closes the new backup and moves it to its name, replacing the old file.
+  void CommitBackup();
   // Opens the named file for exclusive use.
   void OpenBackup(const std::string& fileName);
   // Passes a line to the log event, when there is one.
@@ -82,6 +91,8 @@ public:
 
   // Raises 12036 naming this backup file.
   [[noreturn]] void RaiseInvalid() const { RaiseError(12036); }
+  // The backup's own name, also while a new one is written under a temporary name.
+  std::string GetFileName() const override;
 
 private:
   void WriteText(const std::string& text);
@@ -91,6 +102,8 @@ private:
   // under the copied file's own name when none is given.
   TCopyProgress ProgressHandler(const std::string& reportedName) const;
 
+  std::unique_ptr<TStagedFiles> fStaged;  // a new backup until it is committed
+  std::string fBackupName;
   TBackupLogEvent fLog;
   TBackupProgressEvent fProgress;
   std::uint16_t fProgressStep;

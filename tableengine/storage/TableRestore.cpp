@@ -8,11 +8,6 @@
 
 namespace {
 
-// Extensions of the files a restore writes beside the tables: the new files
-// until they move into place, and the old ones while they make room.
-constexpr const char* kStagedExtension = ".rnew";
-constexpr const char* kAsideExtension = ".rold";
-
 // The plain base name of a name stored in a backup file.
 std::string PlainFileName(const std::string& stored) { return TrimText(FileNamePart(stored)); }
 
@@ -33,19 +28,10 @@ bool IsTableFileName(const std::string& stored, const std::string& table, const 
   return SameTextAscii(PlainFileName(stored), table + extension);
 }
 
-void RaiseIfFailed(std::int32_t result, const std::string& fileName) {
-  if (result >= 0) return;
-  TEngineErrorDetails details;
-  details.TableName = fileName;
-  GetDataEngine()->RaiseError(static_cast<std::uint16_t>(-result), details);
-}
-
 }  // namespace
 
 TTableRestore::TTableRestore(TBackupFile& backup, const std::string& folder, bool inMemory)
-    : fBackup(backup), fFolder(AddTrailingDelimiter(folder)), fInMemory(inMemory) {}
-
-TTableRestore::~TTableRestore() { DeleteTempFiles(); }
+    : fBackup(backup), fInMemory(inMemory), fStaged(folder, inMemory) {}
 
 void TTableRestore::Run(std::int32_t entryCount, const std::vector<std::string>& tableList) {
   try {
@@ -59,9 +45,9 @@ void TTableRestore::Run(std::int32_t entryCount, const std::vector<std::string>&
       else
         RestoreEntry(BackupTableName(*listed), head);
     }
-    Commit();
+    fStaged.Commit();
   } catch (...) {
-    DeleteTempFiles();
+    fStaged.Discard();
     throw;
   }
 }
@@ -86,59 +72,12 @@ void TTableRestore::RestoreEntry(const std::string& listedName, const TBackupEnt
 
 void TTableRestore::StageFile(const std::string& tableName, const std::string& kind, const std::string& finalName,
                               std::int64_t size) {
+  const std::string path = fStaged.Folder() + finalName;
   TEngineFile file;
   file.SetInMemory(fInMemory);
-  file.SetFileName(GetDataEngine()->MakeUniqueFileName(fFolder, kStagedExtension, fInMemory));
+  file.SetFileName(fStaged.Stage(path));
   file.CreateFile();
-  fStaged.push_back({file.FileName(), fFolder + finalName});
-  fBackup.RestoreFile(tableName, kind, file, size, fFolder + finalName);
+  fBackup.RestoreFile(tableName, kind, file, size, path);
   file.Flush();
   file.Close();
-  // A later entry of the same table wins, as it would when written in place.
-  const TStagedFile staged = fStaged.back();
-  fStaged.pop_back();
-  auto earlier = std::find_if(fStaged.begin(), fStaged.end(),
-                              [&](const TStagedFile& f) { return SameTextAscii(f.FinalName, staged.FinalName); });
-  if (earlier != fStaged.end()) {
-    GetDataEngine()->DeleteFile(earlier->TempName, fInMemory);
-    fStaged.erase(earlier);
-  }
-  fStaged.push_back(staged);
-}
-
-void TTableRestore::Commit() {
-  TDataEngine* engine = GetDataEngine();
-  struct TAside {
-    std::string FinalName;
-    std::string AsideName;
-  };
-  std::vector<TAside> asides;
-  std::vector<std::string> placed;
-  try {
-    for (const TStagedFile& file : fStaged) {
-      if (!engine->FileExists(file.FinalName, fInMemory)) continue;
-      TAside aside{file.FinalName, engine->MakeUniqueFileName(fFolder, kAsideExtension, fInMemory)};
-      RaiseIfFailed(engine->RenameFile(aside.FinalName, fInMemory, aside.AsideName), aside.FinalName);
-      asides.push_back(aside);
-    }
-    for (TStagedFile& file : fStaged) {
-      RaiseIfFailed(engine->RenameFile(file.TempName, fInMemory, file.FinalName), file.FinalName);
-      placed.push_back(file.FinalName);
-      file.TempName.clear();
-    }
-  } catch (...) {
-    // Puts the old files back: the new ones go, the old ones return to their names.
-    for (auto it = placed.rbegin(); it != placed.rend(); ++it) engine->DeleteFile(*it, fInMemory);
-    for (auto it = asides.rbegin(); it != asides.rend(); ++it)
-      engine->RenameFile(it->AsideName, fInMemory, it->FinalName);
-    throw;
-  }
-  for (const TAside& aside : asides) engine->DeleteFile(aside.AsideName, fInMemory);
-  fStaged.clear();
-}
-
-void TTableRestore::DeleteTempFiles() {
-  for (const TStagedFile& file : fStaged)
-    if (!file.TempName.empty()) GetDataEngine()->DeleteFile(file.TempName, fInMemory);
-  fStaged.clear();
 }

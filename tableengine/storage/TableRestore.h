@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tableengine/storage/StagedFiles.h"
+
 class TBackupFile;
 struct TBackupEntryHead;
 
@@ -11,14 +13,13 @@ struct TBackupEntryHead;
 // written under a temporary name in the folder first; only when every entry
 // was read whole are they renamed into place, so that a failed or truncated
 // restore leaves the old table files as they were. A table's files are named
-// by the plain base name its entry stores, which must be the table's own data,
-// index or BLOB file name; anything else is refused with 12036.
+// after the plain base name of the data file name its entry stores, in the
+// folder only; the stored index and BLOB names must be that table's own, and
+// anything else is refused with 12036.
 class TTableRestore {
 public:
   // folder: with or without a trailing delimiter.
   TTableRestore(TBackupFile& backup, const std::string& folder, bool inMemory);
-  // Deletes the temporary files a failed run left.
-  ~TTableRestore();
   TTableRestore(const TTableRestore&) = delete;
   TTableRestore& operator=(const TTableRestore&) = delete;
 
@@ -29,22 +30,13 @@ public:
   void Run(std::int32_t entryCount, const std::vector<std::string>& tableList);
 
 private:
-  struct TStagedFile {
-    std::string TempName;
-    std::string FinalName;
-  };
-
   void RestoreEntry(const std::string& listedName, const TBackupEntryHead& head);
-  // Creates a temporary file in the folder, reads the next stream into it and
-  // records it for the final name, replacing an earlier one of that name.
+  // Creates a temporary file in the folder for the final name (a name in the
+  // folder) and reads the next stream, of size file bytes, into it.
   void StageFile(const std::string& tableName, const std::string& kind, const std::string& finalName,
                  std::int64_t size);
-  // Moves every staged file into place; on failure puts the old files back.
-  void Commit();
-  void DeleteTempFiles();
 
   TBackupFile& fBackup;
-  std::string fFolder;  // with a trailing delimiter
   bool fInMemory;
-  std::vector<TStagedFile> fStaged;
+  TStagedFiles fStaged;  // deletes what a failed run left
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "tableengine/storage/BackupFile.h"
@@ -53,6 +54,7 @@ TEST_F(BackupFileTest, HeadIsWrittenAtFixedOffsetsAndReadBack) {
     auto backup = MakeBackup();
     backup->CreateBackup(path);
     backup->WriteHeader({46001.25, "weekly", {"members", "groups"}});
+    backup->CommitBackup();
   }
   EXPECT_EQ(log, std::vector<std::string>{"Backup file " + path + " created"});
   const TBytes bytes = ReadFileBytes(path);
@@ -74,6 +76,24 @@ TEST_F(BackupFileTest, HeadIsWrittenAtFixedOffsetsAndReadBack) {
   EXPECT_EQ(info.DateTime, 46001.25);
   EXPECT_EQ(info.Description, "weekly");
   EXPECT_EQ(info.TableNames, (std::vector<std::string>{"members", "groups"}));
+}
+
+TEST_F(BackupFileTest, ANewBackupReplacesAnOlderOneOnlyWhenCommitted) {
+  const std::string path = dir.file("daily.bak");
+  const TBytes older = SampleBytes(100, 30);
+  WriteFileBytes(path, older);
+  for (bool commit : {false, true}) {
+    {
+      auto backup = MakeBackup();
+      backup->CreateBackup(path);
+      backup->WriteHeader({46001.25, "new", {}});
+      EXPECT_EQ(ReadFileBytes(path), older);
+      if (commit) backup->CommitBackup();
+    }
+    // Only the backup itself is in the folder: no temporary or old file stays.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(ReadFileBytes(path).size(), commit ? 16u + 8 + 8 + 4 + 4 : older.size());
+  }
 }
 
 TEST_F(BackupFileTest, HeadIsAcceptedOnlyWithTheEnginesOrTheBuiltInSignatureDigest) {
@@ -128,6 +148,7 @@ TEST_F(BackupFileTest, LevelZeroEntriesHoldTheBytesAfterTheirSizesAndNoBlobPartW
     backup->WriteHeader({46000.5, "test", {"plain1", "blobs"}});
     backup->WriteTable("plain1", *d1, 0, *i1, nullptr, 0);
     backup->WriteTable("blobs", *d2, 2, *i2, b2.get(), 0);
+    backup->CommitBackup();
   }
   const TBytes expected = TBackupBytes()
                               .Head({"plain1", "blobs"})
@@ -156,6 +177,7 @@ TEST_F(BackupFileTest, CompressedEntriesAreSkippedOrReadBackWhole) {
     backup->WriteHeader({46000.5, "", {"first", "second"}});
     backup->WriteTable("first", *d1, 0, *i1, nullptr, 9);
     backup->WriteTable("second", *d2, 1, *i2, b2.get(), 1);
+    backup->CommitBackup();
   }
   EXPECT_LT(ReadFileBytes(path).size(), data1.size() + index1.size());
 
@@ -198,6 +220,7 @@ TEST_F(BackupFileTest, ProgressReportsEachTableFileUnderItsItemFromZeroToHundred
     // A file of another extension is copied but not reported.
     auto other = TableFile("notes.txt", index), otherIndex = TableFile("notes.ndx", index);
     backup->WriteTable("notes", *other, 0, *otherIndex, nullptr, 0);
+    backup->CommitBackup();
   }
   for (const char* item : {"members (data)", "members (indexes)", "members (BLOBs)"}) {
     const auto percents = PercentsOf(item);

@@ -62,6 +62,7 @@ protected:
       const bool blobs = blob.IsOpen();
       backup.WriteTable(table, data, blobs ? 2 : 0, index, blobs ? &blob : nullptr, level);
     }
+    backup.CommitBackup();
   }
 
   // Restores the listed tables from the backup file into the folder; the

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Files written under temporary names in one folder that take the place of
+// the files of their final names all together. Until Commit the final names
+// keep their old files; a failed Commit puts them back.
+class TStagedFiles {
+public:
+  // folder: with or without a trailing delimiter.
+  TStagedFiles(const std::string& folder, bool inMemory);
+  // Deletes the files still staged.
+  ~TStagedFiles();
+  TStagedFiles(const TStagedFiles&) = delete;
+  TStagedFiles& operator=(const TStagedFiles&) = delete;
+
+  // A new temporary name in the folder for the file that is to become
+  // finalName (a full path), recorded for Commit; the caller creates that
+  // file before the next Stage. A file staged before for the same final name
+  // (without regard to case) is deleted and dropped.
+  std::string Stage(const std::string& finalName);
+  // Moves every staged file to its final name, the old file of that name
+  // first out of the way and deleted at the end. Raises when a move fails,
+  // after putting the old files back; the staged files stay for Discard.
+  void Commit();
+  // Deletes the staged files (those that exist) and forgets them.
+  void Discard();
+  const std::string& Folder() const { return fFolder; }
+
+private:
+  struct TStagedFile {
+    std::string TempName;
+    std::string FinalName;
+  };
+
+  std::string fFolder;  // with a trailing delimiter
+  bool fInMemory;
+  std::vector<TStagedFile> fFiles;
+};
