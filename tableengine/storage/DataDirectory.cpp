@@ -18,6 +18,13 @@ TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder,
 }
 
 TDataDirectory::~TDataDirectory() {
+  try {
+    Rollback();
+  } catch (...) {
+    // Freeing must not fail; the tables are closed below in any case.
+  }
+  fInTransaction = false;
+  fTransactionTables.clear();
   FreeMembers(fStatements);
   FreeMembers(fCursors);
   while (!fTables.empty()) fTables.pop_back();

@@ -22,13 +22,14 @@ public:
 
 // One open database (a folder of table files, or the in-memory database
 // "Memory") within a session: its lock object, its shared open tables, the
-// cursors and statements made in it.
+// cursors and statements made in it, and transactions over all or some of
+// its tables.
 class TDataDirectory : public TSafeObject {
 public:
   // Makes the lock object and opens the lock file at once.
   TDataDirectory(TDataSession* session, const std::string& folder, const std::string& name);
-  // Frees the statements, the cursors and the tables (closing their files),
-  // then closes the lock file.
+  // Rolls back an active transaction, frees the statements, the cursors and
+  // the tables (closing their files), then closes the lock file.
   ~TDataDirectory() override;
   TDataDirectory(const TDataDirectory&) = delete;
   TDataDirectory& operator=(const TDataDirectory&) = delete;
@@ -83,6 +84,21 @@ public:
   std::size_t CursorCount() const { return fCursors.size(); }
   std::size_t StatementCount() const { return fStatements.size(); }
 
+  // ---- Transactions ----
+
+  // Starts a transaction over the listed tables (their transaction bytes in
+  // slot order), or over all tables when the list is empty. Nothing on a
+  // read-only directory or while one is active; a failure leaves none.
+  void StartTransaction(const std::vector<std::string>& tableNames = {});
+  // Writes the transaction's changes; with end it finishes and releases its locks.
+  void Commit(bool forceToDisk, bool end);
+  // Drops the transaction's changes and finishes it.
+  void Rollback();
+  // Commit (force to disk, end) when a transaction is active.
+  void CommitIfActive();
+  bool InTransaction() const { return fInTransaction; }
+  bool ListedTransaction() const { return fListedTransaction; }
+  const std::vector<TDataTable*>& TransactionTables() const { return fTransactionTables; }
   // The session's progress step.
   int GetProgressStep() const;
 
@@ -116,6 +132,9 @@ private:
   bool fKeepTablesOpen = false;
   int fOpenCount = 0;
   std::vector<std::unique_ptr<TDataTable>> fTables;  // sorted by name
+  std::vector<TDataTable*> fTransactionTables;       // of a listed transaction, by slot
   std::vector<TDirectoryMember*> fCursors;
   std::vector<TDirectoryMember*> fStatements;
+  bool fInTransaction = false;
+  bool fListedTransaction = false;
 };

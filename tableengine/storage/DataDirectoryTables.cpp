@@ -54,6 +54,9 @@ void TDataDirectory::InsertTable(std::unique_ptr<TDataTable> table) {
 }
 
 void TDataDirectory::FreeTableAt(std::size_t index) {
+  TDataTable* table = fTables[index].get();
+  fTransactionTables.erase(std::remove(fTransactionTables.begin(), fTransactionTables.end(), table),
+                           fTransactionTables.end());
   fTables.erase(fTables.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -91,6 +94,7 @@ TDataTable* TDataDirectory::CreateTable(const std::string& name, bool temporary,
 
 TDataTable* TDataDirectory::OpenTable(const std::string& name, const std::string& displayName, bool verify,
                                       bool noOpen, bool kindA, bool kindB, bool temporary, bool exclusive) {
+  const bool joinAll = fInTransaction && !fListedTransaction && !kindB;
   if (TDataTable* table = FindTable(name)) {
     if (noOpen) return table;
     if (table->Users() > 0 || table->InTransaction() || fKeepTablesOpen) {
@@ -103,12 +107,14 @@ TDataTable* TDataDirectory::OpenTable(const std::string& name, const std::string
       table->SetTemporary(temporary);
       table->Open(false, verify);
       if (kindA == kindB) table->CountPlainOpen();
+      if (joinAll) table->StartTableTransaction(true);
     }
     return table;
   }
   auto made = std::make_unique<TDataTable>(this, TableKey(name), displayName, exclusive, temporary, ReadOnly());
   made->Open(noOpen, verify);
   if (!noOpen && kindA == kindB) made->CountPlainOpen();
+  if (joinAll) made->StartTableTransaction(true);
   TDataTable* table = made.get();
   InsertTable(std::move(made));
   return table;

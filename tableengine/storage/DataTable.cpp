@@ -38,9 +38,12 @@ TDataTable::TDataTable(TDataDirectory* directory, const std::string& name, const
 
 TDataTable::~TDataTable() {
   if (!fOpen) return;
+  // Changes of a transaction that was not committed never reach the files.
+  const bool discard = fInTransaction;
   fInTransaction = false;
   try {
-    CloseFiles(true, true);
+    if (discard) DiscardBuffers(false, false, false);
+    CloseFiles(true, !discard);
   } catch (...) {
     // Freeing must not fail; the files are closed below in any case.
   }

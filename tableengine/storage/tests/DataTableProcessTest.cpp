@@ -29,6 +29,7 @@ protected:
   TDataTable* OpenT(TDataSession& session) {
     return OpenDirectory(session)->OpenTable("t", "", false, false, false, false, false, false);
   }
+  std::int64_t TransByte(std::int32_t slot) const { return fEngine.TransBase - slot; }
 };
 
 TEST_F(DataTableProcessTest, AnotherProcessesChangeIsNoticedThroughTheDataHeaderCounter) {
@@ -163,6 +164,52 @@ TEST_F(DataTableProcessTest, WriterWaitsForTheReadersOfOtherProcesses) {
   WriteLocked(*table, [&] { SetRecordText(*table, 1, "written"); });
   table->WriteUnlockTable();
   for (pid_t reader : readers) EXPECT_EQ(WaitFor(reader), 0);
+}
+
+TEST_F(DataTableProcessTest, ListedTransactionTakesTheTransactionBytesInSlotOrder) {
+  {
+    // Slots: A is 3, B is 7.
+    TDataSession session(&fEngine);
+    TDataDirectory* directory = OpenDirectory(session);
+    for (const char* name : {"s1", "s2", "A", "s4", "s5", "s6", "B"}) directory->Locks().GetTableLocks(name);
+  }
+  MakeTable("A");
+  MakeTable("B");
+  ExpectNoFileOpen();
+  const std::string lockFile = fDir.file("qvt_lock.lck");
+  TPipe held, starting, started;
+  const pid_t child = Spawn([&] {
+    TDataSession session(&fEngine);
+    TDataTableLocks* slotA = OpenDirectory(session)->Locks().GetTableLocks("A");
+    if (slotA->Slot() != 3) return 3;
+    slotA->TransLock();
+    held.Signal();
+    starting.Wait();
+    // The other process now waits for A's byte; B's must stay free meanwhile.
+    bool bTakenEarly = false;
+    for (int i = 0; i < 30; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      bTakenEarly = bTakenEarly || IsByteLocked(lockFile, TransByte(7));
+    }
+    slotA->TransUnlock();
+    started.Wait();
+    if (bTakenEarly) return 1;
+    return IsByteLocked(lockFile, TransByte(3)) && IsByteLocked(lockFile, TransByte(7)) ? 0 : 2;
+  });
+  held.Wait();
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = OpenDirectory(session);
+  starting.Signal();
+  directory->StartTransaction({"B", "A"});
+  started.Signal();
+  EXPECT_EQ(WaitFor(child), 0) << "1: B's byte was taken before A's; 2: not both held";
+  ASSERT_EQ(directory->TransactionTables().size(), 2u);
+  EXPECT_EQ(directory->TransactionTables()[0]->Name(), "A");
+  EXPECT_EQ(directory->TransactionTables()[1]->Name(), "B");
+  directory->Commit(false, true);
+  EXPECT_FALSE(IsByteLocked(lockFile, TransByte(3)));
+  EXPECT_FALSE(IsByteLocked(lockFile, TransByte(7)));
+  EXPECT_EQ(directory->TableCount(), 0u) << "tables opened for the transaction close with it";
 }
 
 }  // namespace
