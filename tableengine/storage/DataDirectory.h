@@ -72,6 +72,7 @@ public:
   // The open table of that name (data extension, case and characters past
   // the 60th ignored), or none.
   TDataTable* FindTable(const std::string& name) const;
+  // The open tables in name order.
   std::size_t TableCount() const { return fTables.size(); }
   TDataTable* TableAt(std::size_t index) const { return fTables[index].get(); }
 

@@ -137,7 +137,8 @@ void TDataTable::OpenIndexFile() {
     fIndexFile->Open();
     return;
   } catch (const ELORNEXEngineError& e) {
-    if (e.ErrorCode() != 11010 && e.ErrorCode() != 9217) throw;
+    // A table that may not be written cannot have its index made anew.
+    if ((e.ErrorCode() != 11010 && e.ErrorCode() != 9217) || fDirectoryReadOnly || fDataFile->ReadOnly()) throw;
   }
   // The index is made anew, empty but for the default primary index, and
   // the first cursor rebuilds the table's indexes.

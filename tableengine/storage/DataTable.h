@@ -193,6 +193,9 @@ public:
   bool ForceBufferFlush() const override;
 
   // ---- Forwarders for the cursor ----
+  // The three files' buffers (data and BLOB with the cursor's read-ahead and
+  // direction, index pages by kind without read-ahead), their counters, unit
+  // counts and sizes (the BLOB file's 0 without BLOB fields), and the files.
 
   bool GetDataBuffer(TCursorServices* cursor, std::int32_t number, bool readAhead, int direction, TBuffer*& buffer) {
     return fDataFile->GetBuffer(cursor, 0, number, readAhead, direction, buffer);

@@ -263,6 +263,24 @@ TEST_F(DataDirectoryTest, TablesOpenedDuringATransactionOverAllTablesJoinIt) {
     EXPECT_FALSE(IsByteLocked(fDir.file("qvt_lock.lck"), fEngine.TransBase - slot));
 }
 
+TEST_F(DataDirectoryTest, InMemoryDatabaseKeepsItsTablesInTheEnginesMemoryFiles) {
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = session.OpenDataDirectory("Memory", "", false, false);
+  ASSERT_TRUE(directory->IsMemory());
+  EXPECT_FALSE(directory->ReadOnly());
+  TDataTable* table = directory->CreateTable("m", false, TextAndBlobTable(), "", false);
+  SetRecordText(*table, 1, "in memory");
+  directory->CloseTable(table, true, false, false, false);
+  EXPECT_TRUE(directory->TableExists("m", false));
+  std::vector<std::string> names;
+  directory->GetTableNames(names);
+  EXPECT_EQ(names, std::vector<std::string>{"m"});
+  EXPECT_FALSE(fs::exists("m.dat"));
+  table = Open(directory, "m");
+  EXPECT_EQ(RecordText(*table, 1), "in memory");
+  EXPECT_NE(table->LockSlot(), nullptr);
+}
+
 TEST_F(DataDirectoryTest, UniqueTableNameStaysTheSameUntilSuchATableExists) {
   TDataSession session(&fEngine);
   TDataDirectory* directory = OpenDirectory(session);

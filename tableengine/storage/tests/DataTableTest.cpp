@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -175,6 +176,32 @@ TEST_F(DataTableTest, MissingOrUnreadableIndexFileIsMadeAnewForRebuilding) {
     EXPECT_EQ(table->IndexUnitCount(), 0);
     EXPECT_GE(std::filesystem::file_size(fDir.file("t.idx")), 0x6200u);
   }
+}
+
+TEST_F(DataTableTest, FailedCreationDeletesTheFilesMadeSoFar) {
+  TTableDefinition definition = TextAndBlobTable();
+  TIndexDescriptor unnamed;
+  unnamed.SetFieldCount(1);
+  unnamed.SetKeyField(1, 1);
+  unnamed.SetKeySize(22);
+  definition.SecondaryIndexes.push_back(unnamed);
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = OpenDirectory(session);
+  EXPECT_EQ(ErrorCodeOf([&] { directory->CreateTable("t", false, definition, "", false); }), 10010);
+  EXPECT_EQ(directory->TableCount(), 0u);
+  for (const char* extension : {".dat", ".idx", ".blb"})
+    EXPECT_FALSE(std::filesystem::exists(fDir.file(std::string("t") + extension))) << extension;
+}
+
+TEST_F(DataTableTest, ReadOnlyDatabaseDoesNotMakeAMissingIndexAnew) {
+  MakeTable("t");
+  std::filesystem::remove(fDir.file("t.idx"));
+  ASSERT_EQ(chmod(fDir.file("qvt_lock.lck").c_str(), 0444), 0);
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = OpenDirectory(session);
+  ASSERT_TRUE(directory->ReadOnly());
+  EXPECT_EQ(ErrorCodeOf([&] { directory->OpenTable("t", "", false, false, false, false, false, false); }), 11010);
+  EXPECT_FALSE(std::filesystem::exists(fDir.file("t.idx")));
 }
 
 TEST_F(DataTableTest, MissingDataFileFailsTheOpenAndLeavesNothingOpen) {
