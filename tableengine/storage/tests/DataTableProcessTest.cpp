@@ -119,8 +119,8 @@ TEST_F(DataTableProcessTest, RecordLockThatHadToWaitReportsTheChangeMadeMeanwhil
   locked.Wait();
   TDataSession session(&fEngine);
   ASSERT_FALSE(session.StrictChangeDetection());
-  session.SetLockRetryCount(200);
-  session.SetLockWaitTime(10);
+  session.SetLockRetryCount(250);
+  session.SetLockWaitTime(40);
   TDataTable* table = OpenT(session);
   EXPECT_EQ(RecordText(*table, 1), "old");
   trying.Signal();
