@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tableengine/storage/BackupFile.h"
 #include "tableengine/storage/DataDirectoryLocks.h"
 #include "tableengine/storage/SafeObject.h"
 
@@ -102,6 +103,27 @@ public:
   const std::vector<TDataTable*>& TransactionTables() const { return fTransactionTables; }
   // The session's progress step.
   int GetProgressStep() const;
+
+  // ---- Backup and restore ----
+
+  // Writes the listed tables (names with or without path and data extension)
+  // into a new backup file, compression level 0 storing them as they are:
+  // true, or false after the error was logged; an older file of that name
+  // stays unless the backup succeeds.
+  bool Backup(const std::string& fileName, const std::string& description, const std::vector<std::string>& tableList,
+              std::uint8_t compressionLevel);
+  // The description, local date and time and table names of a backup file;
+  // false on any error.
+  bool GetBackupInfo(const std::string& fileName, std::string& description, double& dateTime,
+                     std::vector<std::string>& tableList);
+  // Replaces the listed tables (names with or without path and data
+  // extension, any case) by those of the backup file: true, or false after
+  // the error was logged, and then no table was changed.
+  bool Restore(const std::string& fileName, const std::vector<std::string>& tableList);
+  // Each step of Backup and Restore as a line of text.
+  TBackupLogEvent OnLog;
+  // The progress of each table file Backup and Restore copy.
+  TBackupProgressEvent OnProgress;
 
   TDataSession* Session() const { return fSession; }
   const std::string& Folder() const { return fFolder; }

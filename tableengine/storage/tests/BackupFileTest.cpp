@@ -7,7 +7,6 @@
 #include "tableengine/storage/LORNEXEngineError.h"
 #include "tableengine/storage/MD5Routines.h"
 #include "tableengine/storage/tests/BackupTestSupport.h"
-#include "tableengine/storage/tests/DataFileTestSupport.h"
 #include "testsupport/TempDir.h"
 
 using namespace qvt::test;
@@ -57,7 +56,7 @@ TEST_F(BackupFileTest, HeadIsWrittenAtFixedOffsetsAndReadBack) {
     backup->CommitBackup();
   }
   EXPECT_EQ(log, std::vector<std::string>{"Backup file " + path + " created"});
-  const TBytes bytes = ReadFileBytes(path);
+  const TBytes bytes = FileBytes(path);
   ASSERT_EQ(bytes.size(), 16u + 8 + 8 + 7 + 4 + 8 + 7);
   const TMD5Digest& digest = GetDataEngine()->SignatureDigest;
   EXPECT_TRUE(std::equal(digest.begin(), digest.end(), bytes.begin()));
@@ -87,12 +86,12 @@ TEST_F(BackupFileTest, ANewBackupReplacesAnOlderOneOnlyWhenCommitted) {
       auto backup = MakeBackup();
       backup->CreateBackup(path);
       backup->WriteHeader({46001.25, "new", {}});
-      EXPECT_EQ(ReadFileBytes(path), older);
+      EXPECT_EQ(FileBytes(path), older);
       if (commit) backup->CommitBackup();
     }
     // Only the backup itself is in the folder: no temporary or old file stays.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-    EXPECT_EQ(ReadFileBytes(path).size(), commit ? 16u + 8 + 8 + 4 + 4 : older.size());
+    EXPECT_EQ(FileBytes(path).size(), commit ? 16u + 8 + 8 + 4 + 4 : older.size());
   }
 }
 
@@ -155,7 +154,7 @@ TEST_F(BackupFileTest, LevelZeroEntriesHoldTheBytesAfterTheirSizesAndNoBlobPartW
                               .Table("plain1.dat", data1, "plain1.idx", index1)
                               .Table("blobs.dat", data2, "blobs.idx", index2, 2, "blobs.blb", blob2)
                               .Bytes();
-  EXPECT_EQ(ReadFileBytes(path), expected);
+  EXPECT_EQ(FileBytes(path), expected);
   EXPECT_EQ(log, (std::vector<std::string>{"Backup file " + path + " created",
                                            "Backing up table plain1 (data) 70000 bytes",
                                            "Backing up table plain1 (index) 10 bytes",
@@ -179,7 +178,7 @@ TEST_F(BackupFileTest, CompressedEntriesAreSkippedOrReadBackWhole) {
     backup->WriteTable("second", *d2, 1, *i2, b2.get(), 1);
     backup->CommitBackup();
   }
-  EXPECT_LT(ReadFileBytes(path).size(), data1.size() + index1.size());
+  EXPECT_LT(FileBytes(path).size(), data1.size() + index1.size());
 
   auto reader = MakeBackup();
   reader->OpenBackup(path);
@@ -202,7 +201,7 @@ TEST_F(BackupFileTest, CompressedEntriesAreSkippedOrReadBackWhole) {
     auto target = TableFile("out-" + name, SampleBytes(300000, 11));  // longer: no stale tail stays
     reader->RestoreFile("second", " (data) ", *target, size, dir.file(name));
     target->Close();
-    EXPECT_EQ(ReadFileBytes(dir.file("out-" + name)), content) << name;
+    EXPECT_EQ(FileBytes(dir.file("out-" + name)), content) << name;
   }
   std::uint8_t extra;
   EXPECT_EQ(reader->Read(&extra, 1, true), 0);  // the entry ended where the file does

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,15 +9,9 @@
 #include "tableengine/storage/BackupFile.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/tests/TableTestSupport.h"
 
 namespace qvt::test {
-
-using TBytes = std::vector<std::uint8_t>;
-
-inline TBytes ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return TBytes(std::istreambuf_iterator<char>(in), {});
-}
 
 inline void WriteFileBytes(const std::string& path, const TBytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -7,7 +7,6 @@
 #include "tableengine/storage/BackupFile.h"
 #include "tableengine/storage/TableRestore.h"
 #include "tableengine/storage/tests/BackupTestSupport.h"
-#include "tableengine/storage/tests/DataFileTestSupport.h"
 #include "testsupport/TempDir.h"
 
 using namespace qvt::test;
@@ -21,7 +20,7 @@ using TFolderContent = std::map<std::string, TBytes>;
 TFolderContent ContentOf(const fs::path& folder) {
   TFolderContent content;
   for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file()) content[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+    if (entry.is_regular_file()) content[entry.path().filename().string()] = FileBytes(entry.path().string());
   return content;
 }
 
@@ -128,7 +127,7 @@ TEST_F(TableRestoreTest, ListedNamesMatchWithOrWithoutExtensionAndPathInAnyCase)
 TEST_F(TableRestoreTest, TruncatedBackupFailsAndLeavesEveryTableAsItWas) {
   for (std::uint8_t level : {0, 6}) {
     MakeBackup(level);
-    const TBytes whole = ReadFileBytes(backupPath());
+    const TBytes whole = FileBytes(backupPath());
     // Cut inside the first entry's head, after the first table, and one byte short.
     for (std::size_t cut : {std::size_t(60), whole.size() / 2, whole.size() - 1}) {
       WriteFileBytes(backupPath(), TBytes(whole.begin(), whole.begin() + std::ptrdiff_t(cut)));
