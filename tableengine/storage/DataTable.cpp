@@ -305,7 +305,8 @@ void TDataTable::RestoreIndexFile(TDataDirectory* directory, bool keepCurrent, b
     fIndexFile->ReadIndexDescriptors();
   }
   if (deleteBackup) {
-    backup.Delete();
+    // A backup that is not there needs no deleting.
+    if (backup.Exists()) backup.Delete();
   } else if (directory != fDirectory) {
     backup.Open();
     try {

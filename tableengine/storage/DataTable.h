@@ -94,8 +94,8 @@ public:
   // folder under the index backup extension.
   void BackupIndexFile(TDataDirectory* directory);
   // Copies that backup back into the index file (unless keepCurrent), then
-  // deletes the backup or, when it lies in another directory, moves it into
-  // the table's own folder.
+  // deletes the backup (when there is one) or, when it lies in another
+  // directory, moves it into the table's own folder.
   void RestoreIndexFile(TDataDirectory* directory, bool keepCurrent, bool deleteBackup);
 
   // ---- Locks ----

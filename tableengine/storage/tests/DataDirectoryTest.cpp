@@ -27,10 +27,6 @@ protected:
     TDataTable* table = Open(OpenDirectory(session), "t");
     WriteLocked(*table, [&] { SetRecordText(*table, 1, "old"); });
   }
-  std::vector<TBytes> TableBytes(const std::string& name = "t") const {
-    return {FileBytes(fDir.file(name + ".dat")), FileBytes(fDir.file(name + ".idx")),
-            FileBytes(fDir.file(name + ".blb"))};
-  }
   bool Exists(const std::string& file) const { return fs::exists(fDir.file(file)); }
 };
 

@@ -56,6 +56,11 @@ protected:
     TDataTable* table = directory->CreateTable(name, false, definition, password, !password.empty());
     directory->CloseTable(table, true, false, false, false);
   }
+  // The bytes of the table's data, index and BLOB files.
+  std::vector<TBytes> TableBytes(const std::string& name = "t") const {
+    return {FileBytes(fDir.file(name + ".dat")), FileBytes(fDir.file(name + ".idx")),
+            FileBytes(fDir.file(name + ".blb"))};
+  }
   // No engine file is open: a child forked now shares none of this process's files.
   void ExpectNoFileOpen() { ASSERT_EQ(fEngine.Files(false).Count(), 0u); }
 
