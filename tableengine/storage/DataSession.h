@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tableengine/storage/DataPassword.h"
+#include "tableengine/storage/SafeObject.h"
 
 class TDataEngine;
 class TDataDirectory;
@@ -14,11 +15,11 @@ class TDataDirectory;
 // A session of the engine: the passwords that unlock encrypted tables, the
 // lock-wait and change-detection settings, the private folder for temporary
 // tables and the database directories opened in it.
-class TDataSession {
+class TDataSession : public TSafeObject {
 public:
   explicit TDataSession(TDataEngine* engine);
   // Pools the passwords, frees the directories, then the passwords.
-  virtual ~TDataSession();
+  ~TDataSession() override;
   TDataSession(const TDataSession&) = delete;
   TDataSession& operator=(const TDataSession&) = delete;
 

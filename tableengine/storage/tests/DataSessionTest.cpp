@@ -90,6 +90,26 @@ TEST_F(DataSessionTest, SameFolderOrMemoryOpensOneDirectoryFreedAfterLastClose) 
   EXPECT_TRUE(m1->IsMemory());
 }
 
+// The dataset layer keeps sessions and directories as handles and tests each
+// one it is given: a directory stops being one when it is closed for good or
+// its session goes, a session when the engine frees it.
+TEST_F(DataSessionTest, SessionsAndDirectoriesAreHandlesWhileTheyLive) {
+  TDataSession* session = fEngine.CreateSession();
+  const TSafeObject* sessionHandle = session;
+  EXPECT_TRUE(TSafeObject::IsValid(sessionHandle));
+  TDataDirectory* directory = session->OpenDataDirectory("db", fDir.path().string(), false, false);
+  const TSafeObject* closed = directory;
+  const TSafeObject* kept = session->OpenDataDirectory("Memory", "", false, false);
+  EXPECT_TRUE(TSafeObject::IsValid(closed));
+  EXPECT_TRUE(TSafeObject::IsValid(kept));
+  session->CloseDataDirectory(directory);
+  EXPECT_FALSE(TSafeObject::IsValid(closed));
+  EXPECT_TRUE(TSafeObject::IsValid(kept));
+  fEngine.FreeSession(session);
+  EXPECT_FALSE(TSafeObject::IsValid(sessionHandle));
+  EXPECT_FALSE(TSafeObject::IsValid(kept)) << "freed with its session";
+}
+
 TEST_F(DataSessionTest, PrivateFolderAndProgressStep) {
   TDataSession session(&fEngine);
   session.SetPrivateDirectory("");
