@@ -96,12 +96,9 @@ bool TDataDirectory::Backup(const std::string& fileName, const std::string& desc
   try {
     CommitIfActive();
     backup.Log("Backup of database " + GetDirectoryName() + " started at " + BackupLogDateTime(LocalNow()));
-    // The tables opened here close once the transaction bytes are released:
-    // a table closing its files releases its slot's transaction byte, which
-    // belongs to the lock over all tables meanwhile.
-    TOpenedTables opened(*this);
     // No other process writes any table meanwhile; readers go on.
     TAllTablesLock transactions(Locks(), false);
+    TOpenedTables opened(*this);
     backup.CreateBackup(fileName);
     TBackupInfo info{LocalNow(), description, {}};
     for (const std::string& name : tableList) info.TableNames.push_back(BackupTableName(name));
@@ -112,10 +109,10 @@ bool TDataDirectory::Backup(const std::string& fileName, const std::string& desc
       backup.WriteTable(name, table->DataFile(), table->DataFile().GetBlobFieldCount(), table->IndexFile(),
                         table->HasBlobFields() ? &table->BlobFile() : nullptr, compressionLevel);
       backup.Log("Backup of table " + name + " completed");
+      opened.CloseAll();
     }
     backup.CommitBackup();
     transactions.Release();
-    opened.CloseAll();
     backup.Log("Backup of database " + GetDirectoryName() + " completed at " + BackupLogDateTime(LocalNow()));
     return true;
   } catch (...) {
@@ -148,8 +145,7 @@ bool TDataDirectory::Restore(const std::string& fileName, const std::vector<std:
     backup.Log("Restore of database " + GetDirectoryName() + " started at " + BackupLogDateTime(LocalNow()));
     // A read-only database cannot have its tables replaced.
     CheckWritable(fileName);
-    // Idle tables kept open still hold the files that are to be replaced;
-    // they close before the locks, as closing releases a table's own locks.
+    // Idle tables kept open still hold the files that are to be replaced.
     const bool keepTablesOpen = KeepTablesOpen();
     SetKeepTablesOpen(false);
     try {

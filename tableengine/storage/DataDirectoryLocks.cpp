@@ -72,7 +72,7 @@ bool TDataDirectoryLocks::CreateLockFile() {
     fDirectory->GetTableNames(names);
     for (const std::string& name : names) {
       if (fTables.size() >= static_cast<std::size_t>(GetDataEngine()->MaxTables)) break;
-      fTables.push_back(std::make_unique<TDataTableLocks>(this, static_cast<std::int32_t>(fTables.size() + 1), name));
+      AddSlot(static_cast<std::int32_t>(fTables.size() + 1), name);
     }
     WriteTableList();
     fFile.Close();
@@ -196,7 +196,7 @@ void TDataDirectoryLocks::ReadTableList() {
     ++k;
     if (fTables.size() < k) {
       std::string name(reinterpret_cast<const char*>(entries.data() + pos), size);
-      fTables.push_back(std::make_unique<TDataTableLocks>(this, static_cast<std::int32_t>(k), name));
+      AddSlot(static_cast<std::int32_t>(k), name);
     }
     pos += size;
   }
@@ -232,9 +232,7 @@ TDataTableLocks* TDataDirectoryLocks::GetTableLocks(const std::string& name) {
     }
     if (!found) {
       if (fTables.size() >= static_cast<std::size_t>(GetDataEngine()->MaxTables)) Raise(9480);
-      fTables.push_back(
-          std::make_unique<TDataTableLocks>(this, static_cast<std::int32_t>(fTables.size() + 1), CutToShortString(name)));
-      found = fTables.back().get();
+      found = AddSlot(static_cast<std::int32_t>(fTables.size() + 1), CutToShortString(name));
       WriteTableList();
     }
   } catch (...) {
@@ -245,17 +243,27 @@ TDataTableLocks* TDataDirectoryLocks::GetTableLocks(const std::string& name) {
   return found;
 }
 
+TDataTableLocks* TDataDirectoryLocks::AddSlot(std::int32_t slot, const std::string& name) {
+  fTables.push_back(std::make_unique<TDataTableLocks>(this, slot, name));
+  TDataTableLocks* table = fTables.back().get();
+  table->SetFlag(TDataTableLocks::kTransFlag, fAllTransLocked);
+  table->SetFlag(TDataTableLocks::kWriteFlag, fAllWriteLocked);
+  return table;
+}
+
 void TDataDirectoryLocks::TransLockAll() {
   const TDataEngine* engine = GetDataEngine();
   if (!LockRange(engine->TableTransLockRetryCount, engine->TableTransLockWaitTime, engine->TransBase - engine->MaxTables,
                  engine->MaxTables))
     Raise(10229);
+  fAllTransLocked = true;
   for (const auto& table : fTables) table->SetFlag(TDataTableLocks::kTransFlag, true);
 }
 
 void TDataDirectoryLocks::TransUnlockAll() {
   const TDataEngine* engine = GetDataEngine();
   if (!UnlockRange(engine->TransBase - engine->MaxTables, engine->MaxTables)) Raise(10230);
+  fAllTransLocked = false;
   for (const auto& table : fTables) table->SetFlag(TDataTableLocks::kTransFlag, false);
 }
 
@@ -265,6 +273,7 @@ void TDataDirectoryLocks::WriteLockAll() {
   if (!LockRange(engine->TableWriteLockRetryCount, engine->TableWriteLockWaitTime,
                  engine->WriteBase - length, length))
     Raise(10229);
+  fAllWriteLocked = true;
   for (const auto& table : fTables) table->SetFlag(TDataTableLocks::kWriteFlag, true);
 }
 
@@ -272,5 +281,6 @@ void TDataDirectoryLocks::WriteUnlockAll() {
   const TDataEngine* engine = GetDataEngine();
   const std::int64_t length = engine->MaxTables * engine->WriteRegion;
   if (!UnlockRange(engine->WriteBase - length, length)) Raise(10230);
+  fAllWriteLocked = false;
   for (const auto& table : fTables) table->SetFlag(TDataTableLocks::kWriteFlag, false);
 }

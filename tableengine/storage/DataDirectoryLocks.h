@@ -55,12 +55,18 @@ public:
   [[noreturn]] void Raise(std::uint16_t code, const std::string& tableName = {}) const;
 
   bool Lockless() const { return fLockless; }
+  // The transaction bytes, or the write regions, of all slots are held by
+  // TransLockAll or WriteLockAll; a slot's own release leaves them alone.
+  bool AllTransLocked() const { return fAllTransLocked; }
+  bool AllWriteLocked() const { return fAllWriteLocked; }
   std::uint32_t ChangeCounter() const { return fChangeCounter; }
   const std::vector<std::unique_ptr<TDataTableLocks>>& Tables() const { return fTables; }
   const std::string& LockFileName() const { return fFile.FileName(); }
 
 private:
   bool CreateLockFile();
+  // Appends a slot object, flagged for the locks over all slots held now.
+  TDataTableLocks* AddSlot(std::int32_t slot, const std::string& name);
 
   TDataDirectory* fDirectory;
   TEngineFile fFile;
@@ -68,4 +74,6 @@ private:
   std::uint16_t fListReadPosition = 0;
   std::vector<std::unique_ptr<TDataTableLocks>> fTables;
   bool fLockless = false;
+  bool fAllTransLocked = false;
+  bool fAllWriteLocked = false;
 };

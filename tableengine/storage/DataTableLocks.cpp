@@ -53,11 +53,13 @@ bool TDataTableLocks::WriteLock(bool withTransLock) {
 
 void TDataTableLocks::WriteUnlock(bool withTransLock) {
   const TDataEngine* engine = GetDataEngine();
-  if (fFlags & kWriteFlag) {
+  // A region held by the lock over all slots stays held, flag and all,
+  // until that lock is released.
+  if ((fFlags & kWriteFlag) && !fOwner->AllWriteLocked()) {
     if (!fOwner->UnlockRange(ReadRegionStart(), engine->WriteRegion)) Raise(10228);
     fFlags &= ~kWriteFlag;
   }
-  if (withTransLock && (fFlags & kTransFlag)) {
+  if (withTransLock && (fFlags & kTransFlag) && !fOwner->AllTransLocked()) {
     if (!fOwner->UnlockRange(TransOffset(), 1)) Raise(10228);
     fFlags &= ~kTransFlag;
   }
@@ -73,7 +75,7 @@ bool TDataTableLocks::TransLock() {
 }
 
 void TDataTableLocks::TransUnlock() {
-  if ((fFlags & kTransFlag) == 0) return;
+  if ((fFlags & kTransFlag) == 0 || fOwner->AllTransLocked()) return;
   if (!fOwner->UnlockRange(TransOffset(), 1)) Raise(10230);
   fFlags &= ~kTransFlag;
 }

@@ -23,11 +23,13 @@ public:
   // Takes the write region (first the transaction byte when asked and not
   // held); true when this call took the transaction byte. Raises 10227.
   bool WriteLock(bool withTransLock);
-  // Releases the write region and, when asked, the transaction byte. Raises 10228.
+  // Releases the write region and, when asked, the transaction byte; what a
+  // lock over all slots holds stays held. Raises 10228.
   void WriteUnlock(bool withTransLock);
   // Takes the transaction byte unless held; true when it locked now. Raises 10229.
   bool TransLock();
-  // Releases the transaction byte when held. Raises 10230.
+  // Releases the transaction byte when held, unless the lock over all slots
+  // holds it. Raises 10230.
   void TransUnlock();
 
   std::int32_t Slot() const { return fSlot; }

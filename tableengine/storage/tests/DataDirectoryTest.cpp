@@ -168,6 +168,36 @@ TEST_F(DataDirectoryTest, ReadOnlyDatabaseRefusesChangesAndStartsNoTransaction) 
   EXPECT_NO_THROW(directory->Rollback());
 }
 
+// Backup and restore open and close tables while holding every transaction
+// byte or write region; a table's own release must leave those held.
+TEST_F(DataDirectoryTest, TablesOpenAndCloseUnderTheLocksOverAllSlots) {
+  MakeTable("t");
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = OpenDirectory(session);
+  TDataDirectoryLocks& locks = directory->Locks();
+  locks.TransLockAll();
+  locks.WriteLockAll();
+  TDataTable* table = Open(directory, "t");
+  TDataTableLocks* slot = locks.GetTableLocks("t");
+  const std::uint8_t all = TDataTableLocks::kTransFlag | TDataTableLocks::kWriteFlag;
+  EXPECT_EQ(slot->Flags(), all);
+  // A slot first made while the locks are held is flagged for them too.
+  EXPECT_EQ(locks.GetTableLocks("other")->Flags(), all);
+  table->WriteLockTable();
+  EXPECT_NO_THROW(table->WriteUnlockTable());
+  EXPECT_NO_THROW(directory->CloseTable(table, true, false, false, false));
+  EXPECT_EQ(slot->Flags(), all);
+  EXPECT_NO_THROW(locks.WriteUnlockAll());
+  EXPECT_NO_THROW(locks.TransUnlockAll());
+  EXPECT_EQ(slot->Flags(), 0);
+  // The bytes are free again: the table's own write lock takes and releases them.
+  table = Open(directory, "t");
+  table->WriteLockTable();
+  EXPECT_EQ(slot->Flags() & all, all);
+  table->WriteUnlockTable();
+  EXPECT_EQ(slot->Flags() & all, 0);
+}
+
 TEST_F(DataDirectoryTest, TransactionChangesReachNoFileBeforeCommitAndVanishOnRollback) {
   struct TCase {
     bool listed;
