@@ -249,15 +249,15 @@ bool IsInSchedule(const QString& dayMask, TDateTime value, TDateTime startTime, 
   return dayMask[day.dayOfWeek() - 1] != '0';
 }
 
-TDateTime ApplyRelativeDate(const QString& spec, TDateTime base) {
-  if (spec.isEmpty()) return base;
+TDateTime ApplyRelativeDate(const QString& offset, TDateTime base) {
+  if (offset.isEmpty()) return base;
   bool ok = false;
-  const qint64 number = spec.mid(1, spec.size() - 2).toLongLong(&ok);
-  if (!ok || spec.size() < 3) return base;
-  const qint64 n = spec[0] == '+' ? number : -number;
+  const qint64 number = offset.mid(1, offset.size() - 2).toLongLong(&ok);
+  if (!ok || offset.size() < 3) return base;
+  const qint64 n = offset[0] == '+' ? number : -number;
   const QDateTime dt = ToPlainDateTime(base);
   if (!dt.isValid()) return base;
-  switch (spec.back().toLower().unicode()) {
+  switch (offset.back().toLower().unicode()) {
     case 'h': return FromPlainDateTime(dt.addSecs(n * 3600));
     case 'd': return FromPlainDateTime(dt.addDays(n));
     case 'w': return FromPlainDateTime(dt.addDays(n * 7));

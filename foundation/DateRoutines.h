@@ -77,7 +77,7 @@ TDateTime IsoTextToDateTimeDef(const QString& s, TDateTime defaultValue);
 bool IsInSchedule(const QString& dayMask, TDateTime value, TDateTime startTime, TDateTime endTime);
 // Base moved by a relative offset such as "+3d" or "-1m" (units h, d,
 // w, m, y); an empty or unreadable offset gives base.
-TDateTime ApplyRelativeDate(const QString& spec, TDateTime base);
+TDateTime ApplyRelativeDate(const QString& offset, TDateTime base);
 // Value when it is 1 or more, else fallback when that is, else now.
 TDateTime DateOrNow(TDateTime value, TDateTime fallback);
 // The date part of DateOrNow.
