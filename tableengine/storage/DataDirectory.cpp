@@ -64,7 +64,8 @@ void TDataDirectory::GetTableNames(std::vector<std::string>& names) const {
 bool TDataDirectory::TableExists(const std::string& name, bool temporary) const {
   const TDataEngine* engine = GetDataEngine();
   const std::string& extension = temporary ? engine->TableDataTempExtension : engine->TableDataExtension;
-  return GetDataEngine()->FileExists(fFolder + BuildTableFileName(name, extension, extension), IsMemory());
+  const std::string path = fFolder + BuildTableFileName(name, extension, extension);
+  return GetDataEngine()->FileExists(IsMemory() ? path : ResolveFileNameCase(path), IsMemory());
 }
 
 void TDataDirectory::CheckWritable(const std::string& tableName) const {

@@ -9,6 +9,7 @@
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/IndexFileHeader.h"
 #include "tableengine/storage/LORNEXEngineError.h"
+#include "tableengine/storage/OSFiles.h"
 #include "tableengine/storage/Page.h"
 #include "tableengine/storage/Record.h"
 
@@ -75,23 +76,31 @@ std::string TDataTable::TableNameOf(const std::string& path) {
 
 // --- opening and closing ---
 
+std::vector<std::string> TDataTable::TableFileNames(const std::string& base, const std::vector<std::string>& extensions,
+                                                    bool inMemory) {
+  // Memory files are found without regard to case by the engine's registry.
+  if (!inMemory) return ResolveFileSetCase(base, extensions);
+  std::vector<std::string> names;
+  for (const std::string& extension : extensions) names.push_back(base + extension);
+  return names;
+}
+
 void TDataTable::SetFileNames(bool withTemporaryAttribute) {
   const TDataEngine* engine = GetDataEngine();
-  const std::string base = fDirectory->Folder() + fName;
-  struct TNamed {
-    TEngineFile* File;
-    const std::string& Extension;
-  };
-  const TNamed files[] = {
-      {fDataFile.get(), fTemporary ? engine->TableDataTempExtension : engine->TableDataExtension},
-      {fIndexFile.get(), fTemporary ? engine->TableIndexTempExtension : engine->TableIndexExtension},
-      {fBlobFile.get(), fTemporary ? engine->TableBlobTempExtension : engine->TableBlobExtension}};
-  for (const TNamed& named : files) {
-    named.File->SetFileName(base + named.Extension);
-    named.File->SetExclusive(fExclusive);
-    named.File->SetReadOnly(fReadOnly);
-    named.File->SetInMemory(fDirectory->IsMemory());
-    named.File->SetTemporary(withTemporaryAttribute && fTemporary);
+  TEngineFile* const files[] = {fDataFile.get(), fIndexFile.get(), fBlobFile.get()};
+  const std::vector<std::string> names = TableFileNames(
+      fDirectory->Folder() + fName,
+      {fTemporary ? engine->TableDataTempExtension : engine->TableDataExtension,
+       fTemporary ? engine->TableIndexTempExtension : engine->TableIndexExtension,
+       fTemporary ? engine->TableBlobTempExtension : engine->TableBlobExtension},
+      fDirectory->IsMemory());
+  for (std::size_t i = 0; i < 3; ++i) {
+    TEngineFile* const file = files[i];
+    file->SetFileName(names[i]);
+    file->SetExclusive(fExclusive);
+    file->SetReadOnly(fReadOnly);
+    file->SetInMemory(fDirectory->IsMemory());
+    file->SetTemporary(withTemporaryAttribute && fTemporary);
   }
 }
 
@@ -252,23 +261,25 @@ void TDataTable::RenameFiles(TDataDirectory* target, const std::string& newName,
   const TDataEngine* engine = GetDataEngine();
   if (!fOpen) SetFileNames(false);
   const std::string base = target->Folder() + TableNameOf(newName);
-  struct TRenamed {
-    TEngineFile* File;
-    const std::string& Plain;
-    const std::string& Backup;
-  };
-  const TRenamed files[] = {
-      {fDataFile.get(), engine->TableDataExtension, engine->TableDataBackupExtension},
-      {fIndexFile.get(), engine->TableIndexExtension, engine->TableIndexBackupExtension},
-      {fBlobFile.get(), engine->TableBlobExtension, engine->TableBlobBackupExtension}};
-  for (const TRenamed& renamed : files) {
-    if (!renamed.File->Exists()) continue;
-    const std::string newFileName = base + (toBackupNames ? renamed.Backup : renamed.Plain);
-    if (toBackupNames && GetDataEngine()->FileExists(newFileName, renamed.File->InMemory())) {
-      const std::int32_t result = GetDataEngine()->DeleteFile(newFileName, renamed.File->InMemory());
-      if (result < 0) renamed.File->RaiseError(static_cast<std::uint16_t>(-result));
+  TEngineFile* const files[] = {fDataFile.get(), fIndexFile.get(), fBlobFile.get()};
+  const std::vector<std::string> plain = {engine->TableDataExtension, engine->TableIndexExtension,
+                                          engine->TableBlobExtension};
+  const std::vector<std::string> backup = {engine->TableDataBackupExtension, engine->TableIndexBackupExtension,
+                                           engine->TableBlobBackupExtension};
+  const std::vector<std::string> extensions = toBackupNames ? backup : plain;
+  // A target file in another case is the target itself: a backup name of
+  // it is replaced, a plain one refuses the rename, as a twin must not arise.
+  const std::vector<std::string> targets = TableFileNames(base, extensions, target->IsMemory());
+  for (std::size_t i = 0; i < 3; ++i) {
+    TEngineFile* const file = files[i];
+    if (!file->Exists()) continue;
+    // Only the case of the name changes when the target is the file itself.
+    const std::string newFileName = targets[i] == file->FileName() ? base + extensions[i] : targets[i];
+    if (toBackupNames && GetDataEngine()->FileExists(newFileName, file->InMemory())) {
+      const std::int32_t result = GetDataEngine()->DeleteFile(newFileName, file->InMemory());
+      if (result < 0) file->RaiseError(static_cast<std::uint16_t>(-result));
     }
-    renamed.File->Rename(newFileName);
+    file->Rename(newFileName);
   }
 }
 
@@ -287,15 +298,20 @@ void TDataTable::ResetIndexFile() {
   fIndexFile->ClearBuffers();
 }
 
+std::string TDataTable::IndexBackupName(TDataDirectory* directory) const {
+  const TDataEngine* engine = GetDataEngine();
+  return TableFileNames(directory->Folder() + fName, {engine->TableDataExtension, engine->TableIndexBackupExtension},
+                        directory->IsMemory())[1];
+}
+
 void TDataTable::BackupIndexFile(TDataDirectory* directory) {
   FlushTable(false);
-  fIndexFile->CopyToFile(directory->Folder() + fName + GetDataEngine()->TableIndexBackupExtension);
+  fIndexFile->CopyToFile(IndexBackupName(directory));
 }
 
 void TDataTable::RestoreIndexFile(TDataDirectory* directory, bool keepCurrent, bool deleteBackup) {
-  const std::string& extension = GetDataEngine()->TableIndexBackupExtension;
   TEngineFile backup;
-  backup.SetFileName(directory->Folder() + fName + extension);
+  backup.SetFileName(IndexBackupName(directory));
   backup.SetInMemory(directory->IsMemory());
   if (!keepCurrent) {
     fIndexFile->CopyFromFile(backup.FileName());
@@ -310,7 +326,7 @@ void TDataTable::RestoreIndexFile(TDataDirectory* directory, bool keepCurrent, b
   } else if (directory != fDirectory) {
     backup.Open();
     try {
-      backup.CopyToFile(fDirectory->Folder() + fName + extension);
+      backup.CopyToFile(IndexBackupName(fDirectory));
     } catch (...) {
       backup.Close();
       throw;

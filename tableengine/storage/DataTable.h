@@ -77,6 +77,11 @@ public:
   // temporary extensions for a temporary table, and gives them the table's
   // flags (and the temporary attribute when asked).
   void SetFileNames(bool withTemporaryAttribute);
+  // The paths base + extension of one table's files as the folder spells
+  // them (ResolveFileSetCase), so that a table named in any case finds its
+  // files and never gets twins; in memory the paths as they are.
+  static std::vector<std::string> TableFileNames(const std::string& base, const std::vector<std::string>& extensions,
+                                                 bool inMemory);
   // Makes the three files of a new table and leaves them open with one user;
   // an encrypted table's password is added to the session. A failure deletes
   // the files made so far.
@@ -263,6 +268,8 @@ private:
   // table first when asked (discarding a temporary one closed with trim).
   void CloseFiles(bool trim, bool flush);
   void OpenIndexFile();
+  // The index backup file of the table in the directory's folder, as the folder spells it.
+  std::string IndexBackupName(TDataDirectory* directory) const;
   // FlushTable for a commit, under the slot's write lock in a listed transaction.
   void FlushForCommit(bool trim, bool forceToDisk);
   // Raises code with the display name and the directory's folder.

@@ -167,8 +167,10 @@ std::int32_t TFileRegistry::CloseFile(TBaseFile* file, std::int32_t handle) {
 std::int32_t TFileRegistry::RenameFile(const std::string& oldName, const std::string& newName) {
   std::lock_guard guard(fLock);
   std::size_t newIndex, oldIndex;
-  if (FindLocked(newName, newIndex)) return kInUse;
-  if (FindLocked(oldName, oldIndex)) {
+  const bool oldFound = FindLocked(oldName, oldIndex);
+  // Names differing in case only are one file's: that rename changes the case.
+  if (FindLocked(newName, newIndex) && !(oldFound && newIndex == oldIndex)) return kInUse;
+  if (oldFound) {
     std::unique_ptr<TBaseFile>& entry = fFiles[oldIndex];
     if (entry->HandleCount() > 0) return kInUse;
     std::int32_t result = entry->Rename(newName);

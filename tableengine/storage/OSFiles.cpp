@@ -326,6 +326,38 @@ void ListFiles(std::vector<std::string>& list, const std::string& mask, bool kee
   std::sort(list.begin(), list.end());
 }
 
+std::string ResolveFileNameCase(const std::string& path) {
+  const auto cut = path.find_last_of("/\\");
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  if (name.empty()) return path;
+  std::string folder = cut == std::string::npos ? "." : path.substr(0, cut);
+  if (folder.empty()) folder = "/";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return path;
+  std::string found;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string candidate = entry->d_name;
+    if (!SameTextAscii(candidate, name) || (!found.empty() && found < candidate)) continue;
+    struct stat st {};
+    if (::stat((folder + "/" + candidate).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    found = candidate;
+  }
+  ::closedir(dir);
+  return found.empty() ? path : path.substr(0, cut + 1) + found;
+}
+
+std::vector<std::string> ResolveFileSetCase(const std::string& base, const std::vector<std::string>& extensions) {
+  std::vector<std::string> paths;
+  std::string spelled = base;
+  for (const std::string& extension : extensions) {
+    const std::string path = ResolveFileNameCase(spelled + extension);
+    // A resolved name differs from the one asked in case only, so it has its length.
+    if (paths.empty()) spelled = path.substr(0, path.size() - extension.size());
+    paths.push_back(path);
+  }
+  return paths;
+}
+
 int GetLastOSError() { return errno; }
 
 std::uint16_t OSErrorToEngineCode(int error) {

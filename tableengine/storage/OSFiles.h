@@ -56,6 +56,16 @@ bool RenameOSFile(const std::string& oldName, const std::string& newName);
 // a name with "*" and "?" matched without regard to ASCII case, sorted by
 // name; without keepExtensions each name loses its extension.
 void ListFiles(std::vector<std::string>& list, const std::string& mask, bool keepExtensions);
+// The path as its folder spells it. The engine takes file names without
+// regard to ASCII case: when the folder holds files whose names equal the
+// path's file name so, the path with the first of them in byte order (also
+// when the path's own spelling is among them, so that every spelling names
+// the same file); otherwise the path unchanged.
+std::string ResolveFileNameCase(const std::string& path);
+// ResolveFileNameCase of base + each extension, where a file that does not
+// exist takes the spelling the first one resolved to, so that the files of
+// one base name keep one spelling.
+std::vector<std::string> ResolveFileSetCase(const std::string& base, const std::vector<std::string>& extensions);
 
 // The thread's last system error number.
 int GetLastOSError();

@@ -4,6 +4,7 @@
 
 #include "tableengine/storage/BackupFile.h"
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EnginePaths.h"
 
 namespace {
@@ -59,20 +60,25 @@ void TTableRestore::RestoreEntry(const std::string& listedName, const TBackupEnt
   // too, or one entry could replace the files of another table.
   const std::string table = StoredTableName(head.DataFileName);
   if (table.empty()) fBackup.RaiseInvalid();
+  // The files replaced are the table's as the folder spells them, whatever
+  // case the backup stores, so that no twin of another case arises.
+  const std::vector<std::string> paths =
+      TDataTable::TableFileNames(fStaged.Folder() + table,
+                                 {engine->TableDataExtension, engine->TableIndexExtension, engine->TableBlobExtension},
+                                 fInMemory);
   fBackup.Log("Starting restore of table " + listedName);
-  StageFile(listedName, " (data) ", table + engine->TableDataExtension, head.DataSize);
+  StageFile(listedName, " (data) ", paths[0], head.DataSize);
   if (!IsTableFileName(fBackup.ReadText(), table, engine->TableIndexExtension)) fBackup.RaiseInvalid();
-  StageFile(listedName, " (indexes) ", table + engine->TableIndexExtension, fBackup.ReadSize());
+  StageFile(listedName, " (indexes) ", paths[1], fBackup.ReadSize());
   if (head.BlobFieldCount > 0) {
     if (!IsTableFileName(fBackup.ReadText(), table, engine->TableBlobExtension)) fBackup.RaiseInvalid();
-    StageFile(listedName, " (BLOBs) ", table + engine->TableBlobExtension, fBackup.ReadSize());
+    StageFile(listedName, " (BLOBs) ", paths[2], fBackup.ReadSize());
   }
   fBackup.Log("Restore of table " + listedName + " completed");
 }
 
-void TTableRestore::StageFile(const std::string& tableName, const std::string& kind, const std::string& finalName,
+void TTableRestore::StageFile(const std::string& tableName, const std::string& kind, const std::string& path,
                               std::int64_t size) {
-  const std::string path = fStaged.Folder() + finalName;
   TEngineFile file;
   file.SetInMemory(fInMemory);
   file.SetFileName(fStaged.Stage(path));

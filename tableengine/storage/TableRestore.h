@@ -14,8 +14,9 @@ struct TBackupEntryHead;
 // was read whole are they renamed into place, so that a failed or truncated
 // restore leaves the old table files as they were. A table's files are named
 // after the plain base name of the data file name its entry stores, in the
-// folder only; the stored index and BLOB names must be that table's own, and
-// anything else is refused with 12036.
+// folder only, spelled as the folder's files of that name in any case; the
+// stored index and BLOB names must be that table's own, and anything else is
+// refused with 12036.
 class TTableRestore {
 public:
   // folder: with or without a trailing delimiter.
@@ -31,10 +32,9 @@ public:
 
 private:
   void RestoreEntry(const std::string& listedName, const TBackupEntryHead& head);
-  // Creates a temporary file in the folder for the final name (a name in the
+  // Creates a temporary file in the folder for the final path (a file of the
   // folder) and reads the next stream, of size file bytes, into it.
-  void StageFile(const std::string& tableName, const std::string& kind, const std::string& finalName,
-                 std::int64_t size);
+  void StageFile(const std::string& tableName, const std::string& kind, const std::string& path, std::int64_t size);
 
   TBackupFile& fBackup;
   bool fInMemory;

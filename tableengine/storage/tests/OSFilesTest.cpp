@@ -273,4 +273,29 @@ TEST(OSFiles, ListsMatchingFilesWithOrWithoutExtensions) {
   EXPECT_TRUE(list.empty());
 }
 
+TEST(OSFiles, NamesResolveToTheFolderSpellingWithoutRegardToCase) {
+  TempDir dir;
+  for (const char* name : {"Members.dat", "MEMBERS.IDX", "a.dat", "A.dat"}) WriteFile(dir.file(name), "x");
+  ASSERT_EQ(::mkdir(dir.file("Sub.dat").c_str(), 0700), 0);
+  const struct {
+    std::string Asked, Found;
+  } cases[] = {
+      {dir.file("members.dat"), dir.file("Members.dat")},
+      {dir.file("MEMBERS.DAT"), dir.file("Members.dat")},
+      {dir.file("Members.dat"), dir.file("Members.dat")},
+      {dir.file("a.dat"), dir.file("A.dat")},  // twins: the first in byte order, whatever is asked
+      {dir.file("A.dat"), dir.file("A.dat")},
+      {dir.file("groups.dat"), dir.file("groups.dat")},
+      {dir.file("sub.dat"), dir.file("sub.dat")},  // folders are not files
+      {dir.file("none/members.dat"), dir.file("none/members.dat")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveFileNameCase(c.Asked), c.Found) << c.Asked;
+
+  // A missing file of the set takes the spelling the first one has.
+  EXPECT_EQ(ResolveFileSetCase(dir.file("members"), {".dat", ".idx", ".blb"}),
+            (std::vector<std::string>{dir.file("Members.dat"), dir.file("MEMBERS.IDX"), dir.file("Members.blb")}));
+  EXPECT_EQ(ResolveFileSetCase(dir.file("groups"), {".dat", ".idx"}),
+            (std::vector<std::string>{dir.file("groups.dat"), dir.file("groups.idx")}));
+}
+
 }  // namespace
