@@ -33,8 +33,10 @@ bool MatchesFileMask(const char* name, const char* mask) {
 
 }  // namespace
 
-int CompareFileNames(const TBaseFile& file, const std::string& name) {
-  int r = CompareShortText(TrimText(file.FileName), TrimText(name));
+int CompareFileNames(const TBaseFile& file, const std::string& name, bool ignoreCase) {
+  const std::string registered = TrimText(file.FileName);
+  const std::string wanted = TrimText(name);
+  const int r = ignoreCase ? CompareShortText(registered, wanted) : registered.compare(wanted);
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
@@ -52,7 +54,7 @@ bool TFileRegistry::FindLocked(const std::string& name, std::size_t& index) cons
   std::size_t low = 0, high = fFiles.size();
   while (low < high) {
     std::size_t mid = (low + high) / 2;
-    int r = CompareFileNames(*fFiles[mid], name);
+    int r = CompareFileNames(*fFiles[mid], name, fInMemory);
     if (r == 0) {
       index = mid;
       return true;

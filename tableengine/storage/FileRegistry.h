@@ -8,9 +8,10 @@
 
 #include "tableengine/storage/BaseFile.h"
 
-// Compares a registered file's name with a name, both trimmed, without regard
-// to case: -1, 0 or 1.
-int CompareFileNames(const TBaseFile& file, const std::string& name);
+// Compares a registered file's name with a name, both trimmed: -1, 0 or 1.
+// In-memory names are compared without regard to case; paths on disk byte
+// for byte, as the file system tells them apart.
+int CompareFileNames(const TBaseFile& file, const std::string& name, bool ignoreCase);
 
 // The engine's open files of one kind (physical or in memory), sorted by name,
 // each name at most once per process. Results below zero are negated engine

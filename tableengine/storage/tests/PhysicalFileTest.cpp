@@ -84,6 +84,31 @@ TEST_F(PhysicalFiles, OpensOfOneNameShareTheFile) {
   EXPECT_EQ(engine.DeleteFile(name, false), 0);
 }
 
+// Names that differ only in case are two files on disk: each open reaches
+// its own.
+TEST_F(PhysicalFiles, NamesDifferingInCaseAreSeparateFiles) {
+  const std::string upper = dir.file("Backup.bin");
+  const std::string lower = dir.file("backup.bin");
+  WriteDiskFile(upper, "upper");
+  WriteDiskFile(lower, "lower");
+  TBaseFile *first = nullptr, *second = nullptr;
+  std::int32_t a = engine.OpenFile(upper, false, false, false, false, readOnly, attribute, first);
+  std::int32_t b = engine.OpenFile(lower, false, false, false, false, readOnly, attribute, second);
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(engine.Files(false).Count(), 2u);
+  char text[5] = {};
+  second->Seek(b, 0, 0);
+  EXPECT_EQ(second->Read(b, text, 5), 5);
+  EXPECT_EQ(std::string(text, 5), "lower");
+  EXPECT_EQ(engine.DeleteFile(lower, false), -11013) << "the lower-case file is open itself";
+  EXPECT_EQ(engine.CloseFile(second, false, b), 0);
+  EXPECT_EQ(engine.DeleteFile(lower, false), 0) << "the other file's open does not hold it";
+  EXPECT_EQ(ReadDiskFile(upper), "upper");
+  EXPECT_EQ(engine.CloseFile(first, false, a), 0);
+}
+
 TEST_F(PhysicalFiles, AReadOnlyFileOpensForReading) {
   const std::string name = dir.file("locked.dat");
   WriteDiskFile(name, "data");
