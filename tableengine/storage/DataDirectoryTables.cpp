@@ -7,15 +7,16 @@
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EnginePaths.h"
-#include "tableengine/storage/OSLocale.h"
 
 namespace {
 
 // The list key of a table name: without path and data extension, at most 60 characters.
 std::string TableKey(const std::string& name) { return TDataTable::TableNameOf(name); }
 
+// Table names are told apart as the lock slots and the file names are: by
+// ASCII case only, so two tables never share one object.
 int CompareTableKeys(const std::string& a, const std::string& b) {
-  return CompareShortText(a.substr(0, 60), b.substr(0, 60));
+  return CompareTextAscii(a.substr(0, 60), b.substr(0, 60));
 }
 
 [[noreturn]] void RaiseTableError(const TDataDirectory& directory, std::uint16_t code, const std::string& table) {

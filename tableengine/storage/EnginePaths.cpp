@@ -1,5 +1,7 @@
 #include "tableengine/storage/EnginePaths.h"
 
+#include <algorithm>
+
 namespace {
 
 // Position of the name's extension ("." after the last delimiter), or npos.
@@ -28,6 +30,16 @@ bool SameTextAscii(const std::string& a, const std::string& b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
   return true;
+}
+
+int CompareTextAscii(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = static_cast<unsigned char>(LowerAscii(a[i]));
+    const unsigned char y = static_cast<unsigned char>(LowerAscii(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 std::string SlashesToBackslashes(const std::string& path) {

@@ -38,3 +38,6 @@ bool IsMemoryDatabaseName(const std::string& name);
 std::string TrimText(const std::string& text);
 // True when the two texts are equal without regard to ASCII case.
 bool SameTextAscii(const std::string& a, const std::string& b);
+// Orders two texts byte for byte without regard to ASCII case: below 0, 0 or
+// above 0. Equal exactly when SameTextAscii says so.
+int CompareTextAscii(const std::string& a, const std::string& b);

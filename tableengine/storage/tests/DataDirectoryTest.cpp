@@ -67,6 +67,19 @@ TEST_F(DataDirectoryTest, TablesAreListedByNameWithoutRegardToCase) {
   EXPECT_EQ(directory->FindTable(std::string("beta") + std::string(70, 'x')), nullptr);
 }
 
+// Names the lock slots and the file names tell apart are two tables; only
+// ASCII case is ignored.
+TEST_F(DataDirectoryTest, TablesDifferingBeyondAsciiCaseAreSeparate) {
+  for (const char* name : {"Stra\xC3\x9F" "e", "Strasse", "\xC3\x89mile", "\xC3\xA9mile"}) MakeTable(name);
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = OpenDirectory(session);
+  for (const char* name : {"Stra\xC3\x9F" "e", "Strasse", "\xC3\x89mile", "\xC3\xA9mile"}) Open(directory, name);
+  EXPECT_EQ(directory->TableCount(), 4u);
+  EXPECT_EQ(Open(directory, "STRA\xC3\x9F" "E"), directory->FindTable("Stra\xC3\x9F" "e"));
+  EXPECT_NE(directory->FindTable("Strasse"), directory->FindTable("Stra\xC3\x9F" "e"));
+  EXPECT_NE(directory->FindTable("\xC3\x89mile"), directory->FindTable("\xC3\xA9mile"));
+}
+
 TEST_F(DataDirectoryTest, UsersAndPlainOpensAreCountedAndTheLastCloseFreesTheTable) {
   MakeTable("t");
   for (const bool keepOpen : {false, true}) {
