@@ -8,7 +8,8 @@
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataFile.h"
 
-TBlobFile::TBlobFile(TTableFileOwner* table, const TDataFile* dataFile) : TTableFile(table), fDataFile(dataFile) {}
+TBlobFile::TBlobFile(TTableFileOwner* table, const TDataFile* dataFile)
+    : TTableFile(table, fHeader), fDataFile(dataFile) {}
 
 std::int32_t TBlobFile::BlockSize() const { return static_cast<std::int32_t>(fDataFile->GetBlobBlockSize()); }
 bool TBlobFile::IsEncrypted() const { return fDataFile->IsEncrypted(); }
@@ -76,12 +77,6 @@ bool TBlobFile::WriteHeader(bool force) {
   WriteHeaderBytes(fHeader, fHeaderDirty, IsEncrypted());
   fHeaderDirty = false;
   return true;
-}
-
-void TBlobFile::MarkHeaderDirty() {
-  fHeader.CountChange();
-  fHeaderDirty = true;
-  Table()->SetFilesWritten(true);
 }
 
 void TBlobFile::ResetHeader() {

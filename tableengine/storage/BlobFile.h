@@ -39,7 +39,6 @@ public:
   std::int32_t UsableBufferSize() const override;
   std::int64_t FirstBufferOffset() const override { return kFirstBlockOffset; }
   std::int32_t LastBufferNumber() const override { return fHeader.NextBlock() - 1; }
-  std::uint32_t ChangeCounter() const override { return fHeader.ChangeCounter(); }
   int MRUScanDepth() const override { return 4; }
   int CapacityStep() const override { return 32; }
   // The cursor's BLOB read-ahead request, at most the default; 1 without a cursor.
@@ -48,7 +47,6 @@ public:
   // When forced or dirty: counts a change and writes the 512 bytes
   // (encrypted when the table is). Answers whether it wrote.
   bool WriteHeader(bool force) override;
-  void MarkHeaderDirty() override;
   // Cuts the file after the header and empties its counters.
   void ResetHeader() override;
   // Raises 8961 when the first free block is not valid.
@@ -87,7 +85,6 @@ public:
   std::int32_t BlockSize() const;
   bool IsEncrypted() const;
   const TBlobFileHeader& Header() const { return fHeader; }
-  bool HeaderDirty() const { return fHeaderDirty; }
 
 private:
   TBlock* PinBlock(TCursorServices* cursor, std::int64_t number);
@@ -95,5 +92,4 @@ private:
 
   const TDataFile* fDataFile;
   TBlobFileHeader fHeader;
-  bool fHeaderDirty = false;
 };

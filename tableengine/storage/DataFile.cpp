@@ -26,7 +26,7 @@ std::uint32_t NextStoredCounter(std::uint32_t value) {
 
 }  // namespace
 
-TDataFile::TDataFile(TTableFileOwner* table) : TTableFile(table) {
+TDataFile::TDataFile(TTableFileOwner* table) : TTableFile(table, fHeader) {
   fRecordIDField.SetFieldNumber(static_cast<std::uint16_t>(kRecordIDField));
   fRecordIDField.SetName("RecordID");
   fRecordIDField.SetDataType(6);
@@ -117,12 +117,6 @@ bool TDataFile::WriteHeader(bool force) {
   WriteHeaderBytes(fHeader, fHeaderDirty, false);
   fHeaderDirty = false;
   return true;
-}
-
-void TDataFile::MarkHeaderDirty() {
-  fHeader.CountChange();
-  fHeaderDirty = true;
-  Table()->SetFilesWritten(true);
 }
 
 void TDataFile::SetHeaderDirty() { fHeaderDirty = true; }

@@ -43,7 +43,6 @@ public:
   std::int32_t UsableBufferSize() const override { return GetRecordLength(); }
   std::int64_t FirstBufferOffset() const override;
   std::int32_t LastBufferNumber() const override { return fHeader.NextPhysicalRecord() - 1; }
-  std::uint32_t ChangeCounter() const override { return fHeader.ChangeCounter(); }
   int MRUScanDepth() const override { return 4; }
   int CapacityStep() const override { return 64; }
   // The cursor's read-ahead rule with the file's default; 1 without a cursor.
@@ -52,7 +51,6 @@ public:
   // When forced or dirty: counts a change, stamps the last update and writes
   // the 512 bytes. Answers whether it wrote.
   bool WriteHeader(bool force) override;
-  void MarkHeaderDirty() override;
   // Cuts the file after the descriptors and empties the header's counters;
   // the layout and attributes stay.
   void ResetHeader() override;
@@ -124,14 +122,12 @@ public:
   // Copies the 512-byte header image.
   void CopyHeaderImage(std::uint8_t* target) const;
   const TDataFileHeader& Header() const { return fHeader; }
-  bool HeaderDirty() const { return fHeaderDirty; }
   bool DescriptorsDirty() const { return fDescriptorsDirty; }
 
 private:
   void SetHeaderDirty();
 
   TDataFileHeader fHeader;
-  bool fHeaderDirty = false;
   bool fDescriptorsDirty = false;
   std::vector<TFieldDescriptor> fFields;
   TFieldDescriptor fRecordIDField;

@@ -21,7 +21,7 @@ constexpr int kTextSlot = TIndexFileHeader::kTextIndexSlot;
 }  // namespace
 
 TIndexFile::TIndexFile(TTableFileOwner* table, const TDataFile* dataFile)
-    : TTableFile(table), fDataFile(dataFile) {}
+    : TTableFile(table, fHeader), fDataFile(dataFile) {}
 
 std::int32_t TIndexFile::PageSize() const { return static_cast<std::int32_t>(fDataFile->GetIndexPageSize()); }
 bool TIndexFile::IsEncrypted() const { return fDataFile->IsEncrypted(); }
@@ -93,12 +93,6 @@ bool TIndexFile::WriteHeader(bool force) {
   WriteHeaderBytes(fHeader, fHeaderDirty, IsEncrypted());
   fHeaderDirty = false;
   return true;
-}
-
-void TIndexFile::MarkHeaderDirty() {
-  fHeader.CountChange();
-  fHeaderDirty = true;
-  Table()->SetFilesWritten(true);
 }
 
 void TIndexFile::ResetHeader() {

@@ -45,14 +45,12 @@ public:
   std::int32_t UsableBufferSize() const override;
   std::int64_t FirstBufferOffset() const override { return kFirstPageOffset; }
   std::int32_t LastBufferNumber() const override { return fHeader.NextPage() - 1; }
-  std::uint32_t ChangeCounter() const override { return fHeader.ChangeCounter(); }
   int MRUScanDepth() const override { return 2; }
   int CapacityStep() const override { return 4; }
   void ReadHeader() override;
   // When forced or dirty: counts a change and writes the 512 bytes
   // (encrypted when the table is). Answers whether it wrote.
   bool WriteHeader(bool force) override;
-  void MarkHeaderDirty() override;
   // Cuts the file after the descriptors and empties the page counters and
   // every root and data page; the descriptors stay.
   void ResetHeader() override;
@@ -100,7 +98,6 @@ public:
   bool IsEncrypted() const;
   const TDataFile* DataFile() const { return fDataFile; }
   const TIndexFileHeader& Header() const { return fHeader; }
-  bool HeaderDirty() const { return fHeaderDirty; }
   bool DescriptorsDirty() const { return fDescriptorsDirty; }
 
 private:
@@ -111,6 +108,5 @@ private:
   const TDataFile* fDataFile;
   TIndexFileHeader fHeader;
   std::array<TIndexDescriptor, TIndexFileHeader::kSlotCount> fSlots;
-  bool fHeaderDirty = false;
   bool fDescriptorsDirty = false;
 };

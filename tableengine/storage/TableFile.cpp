@@ -10,6 +10,12 @@ std::string TTableFile::GetFileName() const {
   return display.empty() ? TBufferedFile::GetFileName() : display;
 }
 
+void TTableFile::MarkHeaderDirty() {
+  fTableHeader.CountChange();
+  fHeaderDirty = true;
+  Table()->SetFilesWritten(true);
+}
+
 void TTableFile::CheckHeaderIdentity(const TTableFileHeader& header) const {
   if (header.FormatVersion() != TTableFileHeader::kFormatVersion)
     RaiseError(TDataEngine::IsKnownTableVersion(header.FormatVersion()) ? 12035 : 12036);

@@ -13,10 +13,16 @@
 // read, write and check them through the routines here.
 class TTableFile : public TBufferedFile {
 public:
-  using TBufferedFile::TBufferedFile;
+  // header: the derived file's own header, kept by it; only referred to here.
+  TTableFile(TTableFileOwner* table, TTableFileHeader& header) : TBufferedFile(table), fTableHeader(header) {}
 
   // The table's display name when it has one, else the file name.
   std::string GetFileName() const override;
+  std::uint32_t ChangeCounter() const override { return fTableHeader.ChangeCounter(); }
+  // Counts a change in the header and marks it dirty; the table's files count as written.
+  void MarkHeaderDirty() override;
+  // The header in memory has changes not yet written.
+  bool HeaderDirty() const { return fHeaderDirty; }
 
 protected:
   // Raises 12035 for a known older format version, 12036 for an unknown one
@@ -42,4 +48,9 @@ protected:
   // The buffers a cache of maxBytes holds of perBuffer bytes each (at
   // least 1 byte), at most maxCount and at least 1.
   static std::int32_t LimitedBufferCount(std::int64_t perBuffer, std::int64_t maxBytes, std::int64_t maxCount);
+
+  bool fHeaderDirty = false;
+
+private:
+  TTableFileHeader& fTableHeader;
 };
