@@ -1,7 +1,6 @@
 #include "tableengine/storage/BackupFile.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DateTimeFormat.h"
@@ -122,10 +121,7 @@ void TBackupFile::ReadHeader(TBackupInfo& info) {
   Seek(0);
   std::uint8_t head[kDigestSize + 16];
   if (Read(head, kDigestSize, true) != std::int64_t(kDigestSize)) RaiseInvalid();
-  const TMD5Digest& own = GetDataEngine()->SignatureDigest;
-  const TMD5Digest& builtIn = TDataEngine::BuiltInSignatureDigest();
-  if (!std::equal(own.begin(), own.end(), head) && !std::equal(builtIn.begin(), builtIn.end(), head))
-    RaiseInvalid();
+  if (!GetDataEngine()->IsKnownSignatureDigest(head)) RaiseInvalid();
   Read(head + kDigestSize, 16, false);  // the version (not checked) and the date and time
   info.DateTime = ReadDoubleLE(head + kDigestSize + 8);
   info.Description = ReadText();

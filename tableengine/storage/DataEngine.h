@@ -50,6 +50,8 @@ public:
   void SetEngineSignature(const std::string& signature);
   // The MD5 digest of the engine's built-in signature text.
   static const TMD5Digest& BuiltInSignatureDigest();
+  // The 16 bytes are the current signature's digest or the built-in one's.
+  bool IsKnownSignatureDigest(const std::uint8_t* digest) const;
   // Switches the engine on: sets the lock file name, the limits and lock
   // geometry from LargeFileSupport and loads the custom functions.
   void Activate(const std::string& lockFileName);

@@ -47,6 +47,12 @@ const TMD5Digest& TDataEngine::BuiltInSignatureDigest() {
   return digest;
 }
 
+bool TDataEngine::IsKnownSignatureDigest(const std::uint8_t* digest) const {
+  const TMD5Digest& builtIn = BuiltInSignatureDigest();
+  return std::equal(SignatureDigest.begin(), SignatureDigest.end(), digest) ||
+         std::equal(builtIn.begin(), builtIn.end(), digest);
+}
+
 TDataEngine::~TDataEngine() {
   Deactivate();
   FreeAllSessions();

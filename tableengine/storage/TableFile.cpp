@@ -1,7 +1,6 @@
 #include "tableengine/storage/TableFile.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "tableengine/storage/DataEngine.h"
 
@@ -19,11 +18,7 @@ void TTableFile::MarkHeaderDirty() {
 void TTableFile::CheckHeaderIdentity(const TTableFileHeader& header) const {
   if (header.FormatVersion() != TTableFileHeader::kFormatVersion)
     RaiseError(TDataEngine::IsKnownTableVersion(header.FormatVersion()) ? 12035 : 12036);
-  const TMD5Digest& current = GetDataEngine()->SignatureDigest;
-  const TMD5Digest& builtIn = TDataEngine::BuiltInSignatureDigest();
-  if (std::memcmp(header.SignatureDigest(), current.data(), current.size()) != 0 &&
-      std::memcmp(header.SignatureDigest(), builtIn.data(), builtIn.size()) != 0)
-    RaiseError(12036);
+  if (!GetDataEngine()->IsKnownSignatureDigest(header.SignatureDigest())) RaiseError(12036);
 }
 
 void TTableFile::ReadHeaderBytes(TTableFileHeader& header, bool decrypt) {
