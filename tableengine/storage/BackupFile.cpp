@@ -125,9 +125,7 @@ void TBackupFile::ReadHeader(TBackupInfo& info) {
   Read(head + kDigestSize, 16, false);  // the version (not checked) and the date and time
   info.DateTime = ReadDoubleLE(head + kDigestSize + 8);
   info.Description = ReadText();
-  std::uint8_t count[4];
-  Read(count, 4, false);
-  const auto n = std::int32_t(ReadUInt32LE(count));
+  const std::int32_t n = ReadInt32();
   if (n < 0) RaiseInvalid();
   info.TableNames.clear();
   for (std::int32_t i = 0; i < n; ++i) info.TableNames.push_back(ReadText());
@@ -145,6 +143,12 @@ std::string TBackupFile::ReadText() {
   std::string text(length, '\0');
   if (length > 0) Read(text.data(), length, false);
   return text;
+}
+
+std::int32_t TBackupFile::ReadInt32() {
+  std::uint8_t field[4];
+  Read(field, 4, false);
+  return std::int32_t(ReadUInt32LE(field));
 }
 
 std::int64_t TBackupFile::ReadSize() {
@@ -191,9 +195,7 @@ void TBackupFile::WriteTable(const std::string& tableName, TEngineFile& data, st
 TBackupEntryHead TBackupFile::ReadEntryHead() {
   TBackupEntryHead head;
   head.DataFileName = ReadText();
-  std::uint8_t count[4];
-  Read(count, 4, false);
-  head.BlobFieldCount = std::int32_t(ReadUInt32LE(count));
+  head.BlobFieldCount = ReadInt32();
   head.DataSize = ReadSize();
   return head;
 }

@@ -96,6 +96,7 @@ public:
 
 private:
   void WriteText(const std::string& text);
+  std::int32_t ReadInt32();
   void WriteFilePart(const std::string& tableName, const std::string& kind, TEngineFile& file,
                      const std::int32_t* blobFieldCount, std::uint8_t level);
   // The copy progress handler that reports under the given file name, or
