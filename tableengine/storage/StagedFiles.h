@@ -27,6 +27,7 @@ public:
   // Deletes the staged files (those that exist) and forgets them.
   void Discard();
   const std::string& Folder() const { return fFolder; }
+  bool InMemory() const { return fInMemory; }
 
 private:
   struct TStagedFile {

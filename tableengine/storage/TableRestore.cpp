@@ -32,7 +32,7 @@ bool IsTableFileName(const std::string& stored, const std::string& table, const 
 }  // namespace
 
 TTableRestore::TTableRestore(TBackupFile& backup, const std::string& folder, bool inMemory)
-    : fBackup(backup), fInMemory(inMemory), fStaged(folder, inMemory) {}
+    : fBackup(backup), fStaged(folder, inMemory) {}
 
 void TTableRestore::Run(std::int32_t entryCount, const std::vector<std::string>& tableList) {
   try {
@@ -65,7 +65,7 @@ void TTableRestore::RestoreEntry(const std::string& listedName, const TBackupEnt
   const std::vector<std::string> paths =
       TDataTable::TableFileNames(fStaged.Folder() + table,
                                  {engine->TableDataExtension, engine->TableIndexExtension, engine->TableBlobExtension},
-                                 fInMemory);
+                                 fStaged.InMemory());
   fBackup.Log("Starting restore of table " + listedName);
   StageFile(listedName, " (data) ", paths[0], head.DataSize);
   if (!IsTableFileName(fBackup.ReadText(), table, engine->TableIndexExtension)) fBackup.RaiseInvalid();
@@ -80,7 +80,7 @@ void TTableRestore::RestoreEntry(const std::string& listedName, const TBackupEnt
 void TTableRestore::StageFile(const std::string& tableName, const std::string& kind, const std::string& path,
                               std::int64_t size) {
   TEngineFile file;
-  file.SetInMemory(fInMemory);
+  file.SetInMemory(fStaged.InMemory());
   file.SetFileName(fStaged.Stage(path));
   file.CreateFile();
   fBackup.RestoreFile(tableName, kind, file, size, path);

@@ -37,6 +37,5 @@ private:
   void StageFile(const std::string& tableName, const std::string& kind, const std::string& path, std::int64_t size);
 
   TBackupFile& fBackup;
-  bool fInMemory;
   TStagedFiles fStaged;  // deletes what a failed run left
 };
