@@ -10,6 +10,7 @@
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EnginePaths.h"
+#include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ShortString.h"
 
 namespace {
@@ -33,16 +34,6 @@ std::uint16_t RandomRegionValue() {
 }
 
 void SleepMs(std::uint16_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-void PutU32(std::uint8_t* target, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) target[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t GetU32(const std::uint8_t* source) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(source[i]) << (8 * i);
-  return value;
-}
 
 }  // namespace
 
@@ -180,10 +171,10 @@ void TDataDirectoryLocks::ReadTableList() {
   std::uint8_t head[8];
   fFile.Seek(0);
   fFile.Read(head, 4, false);
-  const std::uint32_t counter = GetU32(head);
+  const std::uint32_t counter = ReadUInt32LE(head);
   if (counter == fChangeCounter) return;
   fFile.Read(head + 4, 4, false);
-  const std::uint32_t length = GetU32(head + 4);
+  const std::uint32_t length = ReadUInt32LE(head + 4);
   if (length < 4) return;
   std::vector<std::uint8_t> entries(length - 4);
   if (!entries.empty()) fFile.Read(entries.data(), static_cast<std::int64_t>(entries.size()), false);
@@ -207,13 +198,13 @@ void TDataDirectoryLocks::WriteTableList() {
   TEngineFileLock hold(fFile);
   fChangeCounter = fChangeCounter >= 0x7FFFFFFF ? 1 : fChangeCounter + 1;
   std::vector<std::uint8_t> block(8);
-  PutU32(block.data(), fChangeCounter);
+  WriteUInt32LE(block.data(), fChangeCounter);
   for (const auto& table : fTables) {
     const std::string name = CutToShortString(table->Name());
     block.push_back(static_cast<std::uint8_t>(name.size()));
     block.insert(block.end(), name.begin(), name.end());
   }
-  PutU32(block.data() + 4, static_cast<std::uint32_t>(block.size() - 4));
+  WriteUInt32LE(block.data() + 4, static_cast<std::uint32_t>(block.size() - 4));
   fFile.Seek(0);
   fFile.Write(block.data(), static_cast<std::int64_t>(block.size()));
   fFile.Flush();
