@@ -12,6 +12,7 @@
 #include <ctime>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -326,33 +327,62 @@ void ListFiles(std::vector<std::string>& list, const std::string& mask, bool kee
   std::sort(list.begin(), list.end());
 }
 
-std::string ResolveFileNameCase(const std::string& path) {
-  const auto cut = path.find_last_of("/\\");
-  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  if (name.empty()) return path;
-  std::string folder = cut == std::string::npos ? "." : path.substr(0, cut);
-  if (folder.empty()) folder = "/";
+namespace {
+
+// For each name, the folder's entry (not a folder) equal to it without
+// regard to ASCII case, the first of several in byte order; empty where
+// none is. One read of the folder serves all names.
+std::vector<std::string> FolderSpellings(const std::string& folder, const std::vector<std::string>& names) {
+  std::vector<std::string> found(names.size());
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return path;
-  std::string found;
+  if (!dir) return found;
   while (dirent* entry = ::readdir(dir)) {
     const std::string candidate = entry->d_name;
-    if (!SameTextAscii(candidate, name) || (!found.empty() && found < candidate)) continue;
-    struct stat st {};
-    if (::stat((folder + "/" + candidate).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-    found = candidate;
+    std::optional<bool> isFile;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (!SameTextAscii(candidate, names[i]) || (!found[i].empty() && found[i] < candidate)) continue;
+      if (!isFile) {
+        struct stat st {};
+        isFile = ::stat((folder + "/" + candidate).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+      }
+      if (*isFile) found[i] = candidate;
+    }
   }
   ::closedir(dir);
-  return found.empty() ? path : path.substr(0, cut + 1) + found;
+  return found;
+}
+
+// The folder part of a path (without its delimiter) and the length of the
+// part before the file name.
+std::string FolderOf(const std::string& path, std::size_t& nameStart) {
+  const auto cut = path.find_last_of("/\\");
+  nameStart = cut == std::string::npos ? 0 : cut + 1;
+  if (cut == std::string::npos) return ".";
+  return cut == 0 ? "/" : path.substr(0, cut);
+}
+
+}  // namespace
+
+std::string ResolveFileNameCase(const std::string& path) {
+  std::size_t nameStart;
+  const std::string folder = FolderOf(path, nameStart);
+  if (nameStart == path.size()) return path;
+  const std::string found = FolderSpellings(folder, {path.substr(nameStart)})[0];
+  return found.empty() ? path : path.substr(0, nameStart) + found;
 }
 
 std::vector<std::string> ResolveFileSetCase(const std::string& base, const std::vector<std::string>& extensions) {
+  std::size_t nameStart;
+  const std::string folder = FolderOf(base, nameStart);
+  std::vector<std::string> names;
+  for (const std::string& extension : extensions) names.push_back(base.substr(nameStart) + extension);
+  const std::vector<std::string> found = FolderSpellings(folder, names);
   std::vector<std::string> paths;
   std::string spelled = base;
-  for (const std::string& extension : extensions) {
-    const std::string path = ResolveFileNameCase(spelled + extension);
+  for (std::size_t i = 0; i < extensions.size(); ++i) {
+    const std::string path = found[i].empty() ? spelled + extensions[i] : base.substr(0, nameStart) + found[i];
     // A resolved name differs from the one asked in case only, so it has its length.
-    if (paths.empty()) spelled = path.substr(0, path.size() - extension.size());
+    if (paths.empty()) spelled = path.substr(0, path.size() - extensions[i].size());
     paths.push_back(path);
   }
   return paths;
