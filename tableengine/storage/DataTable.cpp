@@ -34,7 +34,8 @@ TDataTable::TDataTable(TDataDirectory* directory, const std::string& name, const
   fDataFile = std::make_unique<TDataFile>(this);
   fIndexFile = std::make_unique<TIndexFile>(this, fDataFile.get());
   fBlobFile = std::make_unique<TBlobFile>(this, fDataFile.get());
-  SetFileNames(false);
+  // The files are named where they are first used (Open, CreateFiles,
+  // RenameFiles, DeleteFiles), as naming them reads the folder.
 }
 
 TDataTable::~TDataTable() {
