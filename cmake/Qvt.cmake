@@ -8,6 +8,13 @@ function(qvt_library)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   list(FILTER _src EXCLUDE REGEX "/tests/")
+  # A subfolder with its own CMakeLists.txt is a library of its own.
+  file(GLOB_RECURSE _subs CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(_sub IN LISTS _subs)
+    get_filename_component(_subdir "${_sub}" DIRECTORY)
+    list(FILTER _src EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${_subdir}/")
+  endforeach()
   set(_cpp ${_src})
   list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
   if(_cpp)
