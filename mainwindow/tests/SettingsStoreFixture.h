@@ -72,8 +72,10 @@ protected:
     TRegistryStore::Default().WriteValue(TRegRoot::CurrentUser, "SOFTWARE\\Vantrel\\Quorvant", name, value);
   }
   QString IniPath() const { return Path(Settings("Settings.ini")); }
-  // Writes "Settings.ini" (and marks the user as not new unless told).
+  // Writes "Settings.ini" into an emptied settings folder (and marks the
+  // user as not new unless told).
   void WriteIni(const QByteArray& text, bool returningUser = true) {
+    QDir(Path(Settings(""))).removeRecursively();
     MakeDir(Settings(""));
     Write(Settings("Settings.ini"), text);
     if (returningUser) SetRegValue("LastSiteVisit", QString::number(int(CurrentDate())));
