@@ -81,7 +81,7 @@ QStringList LoadSettingsLists(TSettingsRecords& S, TSettingsHost& Host) {
       Host.LoadSmsHost(SafeFileExists(sms) ? sms : GetAppFolder() + "SMSHosts/Clickatell.xsms");
     }
   }
-  if (S.MemberSending.HeaderText.isEmpty() || IsStringsEmpty(&S.MemberSending.HeaderText))
+  if (IsStringsEmpty(&S.MemberSending.HeaderText))
     S.MemberSending.HeaderText = kDefaultMembersHeader;
   return found;
 }

@@ -228,16 +228,22 @@ void TSettingsStore::WriteSettingsFile(TRegistry& Reg) {
     context.DatabaseState = fHost.DatabaseStateText();
     TSettingsRecords resolved = ResolvedForSaving(fRecords, context);
     WriteSettingsSections(*ini, resolved);
-    WriteRegistryValues(Reg);
-    fHost.SaveSendingProfiles(SettingsFolderPath(kAccountsFile));
   } catch (const std::exception& e) {
     report(e);
   }
-  try {
+  // Each of the rest is attempted whatever failed before it.
+  const auto attempt = [&](const auto& step) {
+    try {
+      step();
+    } catch (const std::exception& e) {
+      report(e);
+    }
+  };
+  attempt([&] { WriteRegistryValues(Reg); });
+  attempt([&] { fHost.SaveSendingProfiles(SettingsFolderPath(kAccountsFile)); });
+  attempt([&] {
     if (ini) ini->UpdateFile();
-  } catch (const std::exception& e) {
-    report(e);
-  }
+  });
 }
 
 void TSettingsStore::WriteRegistryValues(TRegistry& Reg) {

@@ -205,4 +205,25 @@ TEST_F(SettingsRulesTest, OlderKeysAreReadWhenTheNewOnesAreMissing) {
   });
 }
 
+TEST_F(SettingsRulesTest, DatabaseEngineOptionsAreLeftToTheOpeningOfADatabase) {
+  WriteIni("[Database]\nStrictChangeDetection=True\nDBUsageProfile=3\nCompressDBIndexes=True\n");
+  TSettingsStore store(&host);
+  Load(store);
+  EXPECT_FALSE(store.Records().Engine.StrictChangeDetection);
+  store.LoadDatabaseEngineOptions();
+  EXPECT_TRUE(store.Records().Engine.StrictChangeDetection);
+  EXPECT_EQ(store.Records().Engine.DBUsageProfile, 3);
+  EXPECT_TRUE(store.Records().Flags.CompressDBIndexes);
+  store.SaveEntries();
+  EXPECT_EQ(IniValue("Database", "DBUsageProfile"), "3");
+  EXPECT_EQ(IniValue("Database", "CompressDBIndexes"), "True");
+}
+
+TEST_F(SettingsRulesTest, ExtendedMapiIsWrittenAsResolvedForA64BitOutlook) {
+  SetOutlookIs64BitHook([] { return true; });
+  Run({{"not Outlook", "[Settings]\nEmailSoftware=4\n", nullptr, {{"Servers", "UseExtendedMAPI", "True"}}},
+       {"Outlook", "[Settings]\nEmailSoftware=1\n", nullptr, {{"Servers", "UseExtendedMAPI", "False"}}}});
+  SetOutlookIs64BitHook({});
+}
+
 }  // namespace
