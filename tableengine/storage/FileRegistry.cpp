@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/MemoryFile.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/OSFiles.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::int32_t kNotFound = -11010;  // LORNEX_OSENOENT
 constexpr std::int32_t kInUse = -11013;     // LORNEX_OSEACCES
+constexpr std::int32_t kWriteError = -9218;  // LORNEX_WRITEERR
 
 // File-mask matching of memory-file names: "*" matches any run of
 // characters; letters compare without regard to ASCII case.
@@ -45,7 +47,7 @@ std::unique_ptr<TBaseFile> TFileRegistry::NewFile(const std::string& name) const
   if (fInMemory)
     file = std::make_unique<TMemoryFile>(fEngine);
   else
-    file = std::make_unique<TPhysicalFile>(fEngine);
+    file = std::make_unique<TPhysicalFile>(fEngine, fLayer);
   file->FileName = name;
   return file;
 }
@@ -151,19 +153,20 @@ std::int32_t TFileRegistry::CloseFile(TBaseFile* file, std::int32_t handle) {
   std::lock_guard guard(fLock);
   int index = IndexOf(file);
   if (index < 0) return kNotFound;
+  bool closed;
   {
     std::lock_guard handles(file->HandleLock());
     if (file->HandleCount() == 0 || file->FindHandle(handle) < 0) return kNotFound;
-    file->CloseHandle(handle);
+    closed = file->CloseHandle(handle);
     if (file->HandleCount() > 0) return 0;
   }
   if (file->Temporary) {
     file->Delete();
     fFiles.erase(fFiles.begin() + index);
   } else if (!fInMemory) {
-    fFiles.erase(fFiles.begin() + index);  // frees the object, closing its system file
+    fFiles.erase(fFiles.begin() + index);  // its system file is closed already
   }
-  return 0;
+  return closed ? 0 : kWriteError;
 }
 
 std::int32_t TFileRegistry::RenameFile(const std::string& oldName, const std::string& newName) {
@@ -223,4 +226,14 @@ void TFileRegistry::ListFiles(const std::string& mask, std::vector<std::string>&
 void TFileRegistry::FreeAll() {
   std::lock_guard guard(fLock);
   fFiles.clear();
+}
+
+std::int32_t TFileRegistry::SyncFolder(const std::string& folder) {
+  if (fInMemory || fLayer->SyncFolder(folder)) return 0;
+  return -std::int32_t(fEngine->RecordOSError());
+}
+
+void TFileRegistry::SetFileLayer(std::shared_ptr<TOSFileLayer> layer) {
+  std::lock_guard guard(fLock);
+  fLayer = layer ? std::move(layer) : SystemFileLayer();
 }

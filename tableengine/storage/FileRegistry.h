@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tableengine/storage/BaseFile.h"
+#include "tableengine/storage/OSFileLayer.h"
 
 // Compares a registered file's name with a name, both trimmed: -1, 0 or 1.
 // In-memory names are compared without regard to case; paths on disk byte
@@ -32,7 +33,8 @@ public:
   std::int32_t OpenFile(const std::string& name, bool exclusive, bool temporary, bool hidden, bool& readOnly,
                         bool& readOnlyAttribute, TBaseFile*& file);
   // Closes a handle; the last close of a physical or temporary file drops it
-  // from the registry: 0, or -11010 for an unknown object or handle.
+  // from the registry: 0, -11010 for an unknown object or handle, or -9218
+  // when the system file could not be closed cleanly.
   std::int32_t CloseFile(TBaseFile* file, std::int32_t handle);
   // Renames a file that is not open: 0 or an error.
   std::int32_t RenameFile(const std::string& oldName, const std::string& newName);
@@ -46,6 +48,12 @@ public:
   bool FindFile(const std::string& name, std::size_t& index);
   // Frees every registered file (a physical file's system file is closed).
   void FreeAll();
+  // Writes the folder's entries to disk (physical files only): 0 or an error.
+  std::int32_t SyncFolder(const std::string& folder);
+
+  // The layer whose system files back the physical files made from now on.
+  void SetFileLayer(std::shared_ptr<TOSFileLayer> layer);
+  TOSFileLayer& FileLayer() const { return *fLayer; }
 
   std::mutex& Lock() { return fLock; }
   std::size_t Count() const { return fFiles.size(); }
@@ -57,6 +65,7 @@ private:
 
   TDataEngine* fEngine;
   bool fInMemory;
+  std::shared_ptr<TOSFileLayer> fLayer = SystemFileLayer();
   std::mutex fLock;
   std::vector<std::unique_ptr<TBaseFile>> fFiles;
 };

@@ -56,6 +56,7 @@ void TStagedFiles::Commit() {
     for (; placed < fFiles.size(); ++placed)
       RaiseIfFailed(engine->RenameFile(fFiles[placed].TempName, fInMemory, fFiles[placed].FinalName),
                     fFiles[placed].FinalName);
+    RaiseIfFailed(engine->SyncFolder(fFolder, fInMemory), fFolder);
   } catch (...) {
     // The files placed go back to their temporary names, the old ones to theirs.
     while (placed > 0) {
@@ -68,6 +69,7 @@ void TStagedFiles::Commit() {
   }
   for (const TAside& aside : asides) engine->DeleteFile(aside.AsideName, fInMemory);
   fFiles.clear();
+  engine->SyncFolder(fFolder, fInMemory);
 }
 
 void TStagedFiles::Discard() {

@@ -21,8 +21,9 @@ public:
   // (without regard to case) is deleted and dropped.
   std::string Stage(const std::string& finalName);
   // Moves every staged file to its final name, the old file of that name
-  // first out of the way and deleted at the end. Raises when a move fails,
-  // after putting the old files back; the staged files stay for Discard.
+  // first out of the way and deleted at the end; the folder is synced, so
+  // that the moves are on the disk when Commit returns. Raises when a move
+  // fails, after putting the old files back; the staged files stay for Discard.
   void Commit();
   // Deletes the staged files (those that exist) and forgets them.
   void Discard();
