@@ -76,6 +76,7 @@ void TBackupFile::CreateBackup(const std::string& fileName) {
   // backup neither leaves a damaged file nor costs an older backup of that name.
   const std::string name = FileNamePart(fileName);
   const std::string folder = fileName.substr(0, fileName.size() - name.size());
+  if (!InMemory()) TStagedFiles::Recover(folder);
   fStaged = std::make_unique<TStagedFiles>(folder, InMemory());
   fBackupName = fileName;
   SetFileName(fStaged->Stage(fileName));
@@ -94,6 +95,9 @@ void TBackupFile::CommitBackup() {
 }
 
 void TBackupFile::OpenBackup(const std::string& fileName) {
+  // A backup whose replacement a crash cut short is put in place first.
+  const std::string name = FileNamePart(fileName);
+  if (!InMemory()) TStagedFiles::Recover(fileName.substr(0, fileName.size() - name.size()));
   fBackupName.clear();
   SetFileName(fileName);
   SetExclusive(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +17,9 @@
 
 namespace qvt::test {
 
-// A file layer over the system's files that fails the calls a test names
-// and can forget what was not synced, as a crash would.
+// A file layer over the system's files that fails the calls a test names,
+// can forget what was not synced, as a crash would, and can kill its
+// process at a chosen step (every create, write, sync, rename and delete is one).
 //
 // Crash model: a file's data survives as of its last successful sync, and a
 // folder's names (which file each name is) as of its last successful folder
@@ -46,6 +48,9 @@ public:
     fWriteSticky = false;
   }
   int Writes() const { return fWrites; }
+  // The process dies by SIGKILL just before its nth step from now.
+  void KillAtStep(int n) { fKillCountdown = n; }
+  int Steps() const { return fSteps; }
 
   void Watch(const std::string& folder) {
     std::lock_guard guard(fLock);
@@ -79,6 +84,7 @@ public:
   }
 
   std::int32_t Create(const std::string& name, bool temporary, bool hidden, bool createNew) override {
+    Step();
     const std::int32_t handle = TOSFileLayer::Create(name, temporary, hidden, createNew);
     if (handle >= 0) {
       std::lock_guard guard(fLock);
@@ -87,6 +93,7 @@ public:
     return handle;
   }
   std::int32_t Write(std::int32_t handle, const void* buffer, std::int32_t count) override {
+    Step();
     {
       std::lock_guard guard(fLock);
       ++fWrites;
@@ -107,6 +114,7 @@ public:
     return TOSFileLayer::Write(handle, buffer, count);
   }
   bool Flush(std::int32_t handle) override {
+    Step();
     if (Fails(fSyncCountdown)) return false;
     if (!TOSFileLayer::Flush(handle)) return false;
     std::string data;
@@ -126,7 +134,20 @@ public:
     if (fail) errno = EIO;
     return closed && !fail;
   }
+  bool Delete(const std::string& name) override {
+    Step();
+    return TOSFileLayer::Delete(name);
+  }
+  bool Rename(const std::string& oldName, const std::string& newName) override {
+    Step();
+    return TOSFileLayer::Rename(oldName, newName);
+  }
+  bool Truncate(std::int32_t handle) override {
+    Step();
+    return TOSFileLayer::Truncate(handle);
+  }
   bool SyncFolder(const std::string& folder) override {
+    Step();
     if (Fails(fFolderSyncCountdown)) return false;
     if (!TOSFileLayer::SyncFolder(folder)) return false;
     std::string plain = folder;
@@ -138,6 +159,10 @@ public:
   }
 
 private:
+  void Step() {
+    ++fSteps;
+    if (fKillCountdown > 0 && --fKillCountdown == 0) ::kill(::getpid(), SIGKILL);
+  }
   // True (errno EIO) when the countdown reaches this call.
   bool Fails(int& countdown) {
     std::lock_guard guard(fLock);
@@ -175,6 +200,8 @@ private:
   int fSyncCountdown = 0;
   int fFolderSyncCountdown = 0;
   int fCloseCountdown = 0;
+  int fKillCountdown = 0;
+  int fSteps = 0;
   std::map<ino_t, std::string> fSyncedData;                     // a file's data as last synced
   std::map<std::string, std::map<std::string, ino_t>> fSyncedNames;  // a folder's names as last synced
 };

@@ -153,8 +153,8 @@ TEST_F(FaultInjectionTest, AFailedRestoreLeavesTheTablesAsTheyWereAndOpen) {
   ASSERT_TRUE(Backup());
   ASSERT_EQ(Change([](TDataTable& table) { SetRecordText(table, 1, "current"); }), 0);
   const TFiles current = TableFiles();
-  // The data, index and BLOB copies.
-  for (int n : {1, 2, 3}) {
+  // The data, index and BLOB copies, then the intent of the replacement.
+  for (int n : {1, 2, 3, 4}) {
     layer->FailWrite(n);
     EXPECT_FALSE(Restore()) << n;
     layer->Heal();
