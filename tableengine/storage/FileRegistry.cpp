@@ -8,6 +8,7 @@
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/OSFiles.h"
 #include "tableengine/storage/OSLocale.h"
+#include "tableengine/storage/OSSystem.h"
 #include "tableengine/storage/PhysicalFile.h"
 
 namespace {
@@ -35,6 +36,20 @@ bool MatchesFileMask(const char* name, const char* mask) {
 
 }  // namespace
 
+TFileRegistry::TFileRegistry(TDataEngine* engine, bool inMemory)
+    : fEngine(engine), fInMemory(inMemory), fProcessId(GetProcessId()) {}
+
+void TFileRegistry::LeaveParentFiles() {
+  fProcessId = GetProcessId();
+  // Memory files are this process's own copy; physical ones are the parent's.
+  if (fInMemory) return;
+  for (auto& file : fFiles) {
+    static_cast<TPhysicalFile&>(*file).DetachAfterFork();
+    fParentFiles.push_back(std::move(file));
+  }
+  fFiles.clear();
+}
+
 int CompareFileNames(const TBaseFile& file, const std::string& name, bool ignoreCase) {
   const std::string registered = TrimText(file.FileName);
   const std::string wanted = TrimText(name);
@@ -52,7 +67,8 @@ std::unique_ptr<TBaseFile> TFileRegistry::NewFile(const std::string& name) const
   return file;
 }
 
-bool TFileRegistry::FindLocked(const std::string& name, std::size_t& index) const {
+bool TFileRegistry::FindLocked(const std::string& name, std::size_t& index) {
+  if (fProcessId != GetProcessId()) LeaveParentFiles();
   std::size_t low = 0, high = fFiles.size();
   while (low < high) {
     std::size_t mid = (low + high) / 2;
@@ -75,7 +91,8 @@ bool TFileRegistry::FindFile(const std::string& name, std::size_t& index) {
   return FindLocked(name, index);
 }
 
-int TFileRegistry::IndexOf(const TBaseFile* file) const {
+int TFileRegistry::IndexOf(const TBaseFile* file) {
+  if (fProcessId != GetProcessId()) LeaveParentFiles();
   for (std::size_t i = 0; i < fFiles.size(); ++i)
     if (fFiles[i].get() == file) return int(i);
   return -1;

@@ -16,10 +16,12 @@ int CompareFileNames(const TBaseFile& file, const std::string& name, bool ignore
 
 // The engine's open files of one kind (physical or in memory), sorted by name,
 // each name at most once per process. Results below zero are negated engine
-// error codes.
+// error codes. A process forked from the one that opened the physical files
+// does not use them: they share the parent's open file descriptions, and so
+// its byte-range locks; its first call finds them gone and opens its own.
 class TFileRegistry {
 public:
-  TFileRegistry(TDataEngine* engine, bool inMemory) : fEngine(engine), fInMemory(inMemory) {}
+  TFileRegistry(TDataEngine* engine, bool inMemory);
   ~TFileRegistry() { FreeAll(); }
   TFileRegistry(const TFileRegistry&) = delete;
   TFileRegistry& operator=(const TFileRegistry&) = delete;
@@ -60,12 +62,16 @@ public:
 
 private:
   std::unique_ptr<TBaseFile> NewFile(const std::string& name) const;
-  bool FindLocked(const std::string& name, std::size_t& index) const;
-  int IndexOf(const TBaseFile* file) const;
+  bool FindLocked(const std::string& name, std::size_t& index);
+  // In a forked child, under the registry lock: lets go of the parent's files.
+  void LeaveParentFiles();
+  int IndexOf(const TBaseFile* file);
 
   TDataEngine* fEngine;
   bool fInMemory;
   std::shared_ptr<TOSFileLayer> fLayer = SystemFileLayer();
+  std::uint32_t fProcessId;                           // the process the files were opened in
+  std::vector<std::unique_ptr<TBaseFile>> fParentFiles;  // kept for stale pointers, never used
   std::mutex fLock;
   std::vector<std::unique_ptr<TBaseFile>> fFiles;
 };

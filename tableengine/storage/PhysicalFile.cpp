@@ -11,6 +11,13 @@ TPhysicalFile::~TPhysicalFile() {
 
 std::int32_t TPhysicalFile::Failure() const { return -std::int32_t(Engine()->RecordOSError()); }
 
+void TPhysicalFile::DetachAfterFork() {
+  std::lock_guard guard(HandleLock());
+  if (fOSHandle >= 0) fLayer->Close(fOSHandle);
+  fOSHandle = -1;
+  fHandles.clear();
+}
+
 bool TPhysicalFile::CloseOS() {
   if (fOSHandle < 0) return true;
   const bool closed = fLayer->Close(fOSHandle);

@@ -26,6 +26,9 @@ public:
   std::int64_t Seek(std::int32_t handle, int origin, std::int64_t offset) override;
   bool LockRange(std::int64_t offset, std::int64_t length) override;
   bool UnlockRange(std::int64_t offset, std::int64_t length) override;
+  // In a forked child: closes this process's copy of the parent's system
+  // file, so that nothing reaches the parent's file or its locks through it.
+  void DetachAfterFork();
 
 private:
   // The negated engine code of the last failed system call, recorded by the engine.
