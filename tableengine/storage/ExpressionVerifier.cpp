@@ -149,6 +149,8 @@ void TExpressionVerifier::SetColumnCallback(void* callbackOwner, TExpColumnCallb
 void TExpressionVerifier::Verify(TExpToken* root, bool makeConditions, bool allowUntyped) {
   fMakeConditions = makeConditions;
   fAllowUntyped = allowUntyped;
+  if (ExpTokenTreeDepth(root) > kMaxExpTokenTreeDepth)
+    RaiseAt(root->Line, root->Column, "Invalid expression " + root->Text + " found ");
   VerifyToken(root, nullptr);
 }
 
