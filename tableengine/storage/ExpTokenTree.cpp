@@ -198,6 +198,13 @@ TExpToken* FindFirstColumnToken(TExpToken* token) {
   return const_cast<TExpToken*>(found);
 }
 
+void TypeNullConstantAsText(TExpToken& token) {
+  if (token.Kind != tkConstantValue || !token.IsNull || token.DataType != 0) return;
+  token.DataType = dtString;
+  token.SubType = 0;
+  token.SetStringValue(std::string());
+}
+
 void MirrorComparison(TExpToken& token) {
   switch (token.Code) {
     case opGreater: token.Code = opLess; break;

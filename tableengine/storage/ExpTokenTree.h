@@ -50,6 +50,10 @@ bool ExpTokenContainsNot(const TExpToken* token);
 // The first column token in the order left, right, arguments; none without one.
 TExpToken* FindFirstColumnToken(TExpToken* token);
 
+// An untyped NULL constant becomes an empty NULL text, as concatenation reads
+// NULL; any other token stays as it is.
+void TypeNullConstantAsText(TExpToken& token);
+
 // > and <, >= and <= exchanged; = and <> stay.
 void MirrorComparison(TExpToken& token);
 // Exchanges Left and Right.

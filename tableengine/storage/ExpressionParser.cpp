@@ -665,14 +665,17 @@ TExpTokenTreePtr TExpressionParser::ParseAdditive(TParseFlags flags) {
     MarkNodeStart();
     CheckChainLength(links);
     const uint8_t code = fTokenType == '-' ? opSubtract : opAdd;
-    if (fTokenType == '|') {
+    const bool concatenation = fTokenType == '|';
+    if (concatenation) {
       NextToken();
       ExpectChar('|');
+      TypeNullConstantAsText(*left);
     }
     TExpTokenTreePtr token = NewOperator(tkBinaryOperator, code, left->DataType);
     token->Left = left.release();
     NextToken();
     token->Right = ParseMultiplicative(flags & ~pfStar).release();
+    if (concatenation) TypeNullConstantAsText(*token->Right);
     left = std::move(token);
   }
   return left;

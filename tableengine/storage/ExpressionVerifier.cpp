@@ -529,6 +529,10 @@ void TExpressionVerifier::VerifyBinary(TExpToken& token) {
   TExpToken& right = *token.Right;
   CoerceDateConstant(left, right);
   CoerceDateConstant(right, left);
+  if (token.Code == opAdd) {
+    if (In(left.DataType, {1, 3})) TypeNullConstantAsText(right);
+    if (In(right.DataType, {1, 3})) TypeNullConstantAsText(left);
+  }
   CheckBinaryOperands(token.Code, left, right);
   token.DataType = BinaryResultType(token.Code, left.DataType, right.DataType);
   token.SubType = BinarySubType(token.Code, left, right);
