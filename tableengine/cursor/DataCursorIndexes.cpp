@@ -150,17 +150,17 @@ void TDataCursor::DeleteIndex(const std::string& name) {
 }
 
 void TDataCursor::DropIndex(int slot, bool rebuild, bool remove) {
-  const bool recordIDPrimary = slot == 0 && HasRecordIDPrimaryIndex();
-  if (!recordIDPrimary) {
-    const std::uint32_t root = IndexFile().GetRootPage(slot);
-    if (root != 0) FreePageTree(slot, root);
-  }
+  // The RecordID primary index stands for the table's records: dropping it
+  // would only lose them from the primary order.
+  if (slot == 0 && HasRecordIDPrimaryIndex()) return;
+  const std::uint32_t root = IndexFile().GetRootPage(slot);
+  if (root != 0) FreePageTree(slot, root);
   IndexFile().RemoveIndex(slot, remove);
   const std::uint8_t active = fActive.Slot;
   fActive = TIndexInfo();
   fActive.Slot = kNoIndexSelected;
   if (active <= GetSecondaryIndexCount() || active == kPhysicalOrder) SetActiveIndex(active);
-  if (slot == 0 && !recordIDPrimary && rebuild) RebuildPrimaryIndex();
+  if (slot == 0 && rebuild) RebuildPrimaryIndex();
   FlushBuffers(false, false, false, true, true);
 }
 
