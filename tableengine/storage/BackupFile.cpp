@@ -81,7 +81,9 @@ void TBackupFile::CreateBackup(const std::string& fileName) {
   fBackupName = fileName;
   SetFileName(fStaged->Stage(fileName));
   SetExclusive(true);
+  SetCreateNew(true);
   CreateFile();
+  SetCreateNew(false);
   Log("Backup file " + fileName + " created");
 }
 
