@@ -152,11 +152,18 @@ TEST_F(DataDirectoryLocksTest, SecondProcessFindsAppendedSlotByRereadingTheList)
 }
 
 TEST_F(DataDirectoryLocksTest, FullListRefusesAnotherTable) {
-  fEngine.MaxTables = 3;
+  // A lock file whose list holds a table for every slot.
+  std::vector<std::uint8_t> bytes = {1, 0, 0, 0, 0, 0, 0, 0};
+  for (std::int64_t n = 1; n <= fEngine.MaxTables; ++n) {
+    const std::string name = "t" + std::to_string(n);
+    bytes.push_back(std::uint8_t(name.size()));
+    bytes.insert(bytes.end(), name.begin(), name.end());
+  }
+  WriteUInt32LE(bytes.data() + 4, std::uint32_t(bytes.size() - 4));
+  std::ofstream(LockPath(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   TDataSession session(&fEngine);
   TDataDirectory* directory = session.OpenDataDirectory("db", Folder(), false, false);
-  for (const char* name : {"t1", "t2", "t3"}) directory->Locks().GetTableLocks(name);
-  EXPECT_EQ(ErrorCodeOf([&] { directory->Locks().GetTableLocks("t4"); }), 9480);
+  EXPECT_EQ(ErrorCodeOf([&] { directory->Locks().GetTableLocks("another"); }), 9480);
   EXPECT_EQ(directory->Locks().GetTableLocks("T3")->Slot(), 3);
 }
 
