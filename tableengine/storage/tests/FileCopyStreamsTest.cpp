@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/LORNEXEngineError.h"
 #include "tableengine/storage/MD5Routines.h"
+#include "tableengine/storage/OSFileLayer.h"
+#include "testsupport/TempDir.h"
 
 namespace {
 
@@ -213,6 +217,49 @@ TEST_F(CopyStreams, ProgressRisesByTheStepFromZeroToHundred) {
     EXPECT_EQ(Content(target), data);
     Close(target);
   }
+}
+
+// A file layer that notes, whenever a system file is created or opened,
+// whether the watched file's handle lock is free for another thread.
+struct TLockProbeLayer : TOSFileLayer {
+  TBaseFile* Watched = nullptr;
+  std::vector<bool> FreeAtOpen;
+
+  void Probe() {
+    if (!Watched) return;
+    FreeAtOpen.push_back(std::async(std::launch::async, [this] {
+                           if (!Watched->HandleLock().try_lock()) return false;
+                           Watched->HandleLock().unlock();
+                           return true;
+                         }).get());
+  }
+  std::int32_t Create(const std::string& name, bool temporary, bool hidden, bool createNew) override {
+    Probe();
+    return TOSFileLayer::Create(name, temporary, hidden, createNew);
+  }
+  std::int32_t Open(const std::string& name, bool readOnly, bool exclusive, bool temporary, bool hidden) override {
+    Probe();
+    return TOSFileLayer::Open(name, readOnly, exclusive, temporary, hidden);
+  }
+};
+
+// The copy file is made or opened before the copied file's lock is taken, so
+// that a registry's lock is never wanted while a file's own lock is held.
+TEST_F(CopyStreams, TheCopyIsOpenedBeforeAnyFileLockIsTaken) {
+  qvt::test::TempDir dir;
+  auto probe = std::make_shared<TLockProbeLayer>();
+  engine.Files(false).SetFileLayer(probe);
+  TBaseFile* source = nullptr;
+  const std::int32_t handle = engine.CreateFile(dir.file("source.dat"), false, false, false, source);
+  ASSERT_GT(handle, 0);
+  const TBytes content = SampleBytes(70000, 3, false);
+  ASSERT_EQ(source->Write(handle, content.data(), std::int32_t(content.size())), std::int32_t(content.size()));
+  probe->Watched = source;
+  EXPECT_EQ(engine.CopyToFile(source, handle, 0, {}, 6, dir.file("copy.bak"), false), 0);
+  EXPECT_EQ(engine.CopyFromFile(source, handle, 0, {}, dir.file("copy.bak"), false), 0);
+  EXPECT_EQ(probe->FreeAtOpen, (std::vector<bool>{true, true}));
+  probe->Watched = nullptr;
+  engine.CloseFile(source, false, handle);
 }
 
 }  // namespace
