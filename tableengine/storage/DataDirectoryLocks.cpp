@@ -176,6 +176,9 @@ void TDataDirectoryLocks::ReadTableList() {
   fFile.Read(head + 4, 4, false);
   const std::uint32_t length = ReadUInt32LE(head + 4);
   if (length < 4) return;
+  // The length comes from the file: what it claims beyond the file's end is
+  // a read error, not an allocation.
+  if (std::int64_t(length) + 4 > fFile.GetSize()) fFile.RaiseError(9217);
   std::vector<std::uint8_t> entries(length - 4);
   if (!entries.empty()) fFile.Read(entries.data(), static_cast<std::int64_t>(entries.size()), false);
   fChangeCounter = counter;
