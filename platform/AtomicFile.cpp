@@ -26,7 +26,8 @@ bool WriteAll(int fd, const char* data, qsizetype size) {
 }
 
 // Writes a new temporary file beside target with mode, fills it through Fill,
-// flushes it and renames it over target; removes it on any failure.
+// flushes it, renames it over target and syncs the folder; removes it on any
+// failure before the rename.
 bool ReplaceAtomically(const QByteArray& target, mode_t mode, const std::function<bool(int fd)>& Fill) {
   std::string tmpl = target.toStdString() + ".tmp-XXXXXX";
   const int fd = ::mkstemp(tmpl.data());  // created 0600, exclusively
@@ -34,11 +35,25 @@ bool ReplaceAtomically(const QByteArray& target, mode_t mode, const std::functio
   bool ok = ::fchmod(fd, mode) == 0 && Fill(fd) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tmpl.c_str(), target.constData()) == 0;
-  if (!ok) ::unlink(tmpl.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(tmpl.c_str());
+    return false;
+  }
+  // The new file is in place; only its name's durability is still open.
+  return SyncParentFolder(target);
 }
 
 }  // namespace
+
+bool SyncParentFolder(const QByteArray& FileName) {
+  const qsizetype cut = FileName.lastIndexOf('/');
+  const QByteArray folder = cut < 0 ? QByteArray(".") : cut == 0 ? QByteArray("/") : FileName.left(cut);
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // A file system that cannot sync a folder says EINVAL: it has nothing to write.
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  return (::close(fd) == 0) && synced;
+}
 
 bool WriteFileAtomically(const QString& FileName, const QByteArray& Data, bool OwnerOnly) {
   const QByteArray target = QFile::encodeName(FileName);

@@ -15,3 +15,7 @@ bool WriteFileAtomically(const QString& FileName, const QByteArray& Data, bool O
 // before any byte is written, so that the copy is never open to more users
 // than Source, not even while it is made. False (Dest untouched) on failure.
 bool CopyFileAtomically(const QString& Source, const QString& Dest);
+
+// Writes the entries of the folder that holds FileName to disk, so that a
+// file just renamed or linked there keeps its name through a crash.
+bool SyncParentFolder(const QByteArray& FileName);

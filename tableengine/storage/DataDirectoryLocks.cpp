@@ -39,7 +39,7 @@ void SleepMs(std::uint16_t ms) { std::this_thread::sleep_for(std::chrono::millis
 
 TDataDirectoryLocks::TDataDirectoryLocks(TDataDirectory* directory) : fDirectory(directory) {}
 
-TDataDirectoryLocks::~TDataDirectoryLocks() { fFile.Close(); }
+TDataDirectoryLocks::~TDataDirectoryLocks() { fFile.CloseQuietly(); }
 
 void TDataDirectoryLocks::Raise(std::uint16_t code, const std::string& tableName) const {
   TEngineErrorDetails details;
@@ -71,7 +71,7 @@ bool TDataDirectoryLocks::CreateLockFile() {
   } catch (...) {
     fFile.SetExclusive(false);
     fFile.SetCreateNew(false);
-    fFile.Close();
+    fFile.CloseQuietly();
     fTables.clear();
     fChangeCounter = 0;
     return false;
@@ -102,7 +102,7 @@ void TDataDirectoryLocks::Open() {
         ReadUnlockList();
         break;
       } catch (...) {
-        fFile.Close();
+        fFile.CloseQuietly();
         SleepMs(100);
       }
     }
