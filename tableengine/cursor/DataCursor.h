@@ -255,7 +255,12 @@ public:
   // Raises the code for the cursor's table with the text; nothing for 0.
   void RaiseResultError(std::uint16_t code, const std::string& text = {}) const;
   // Positions on a key of the active index; found when an equal key exists.
+  // Runs outside the read bracket: callers bracket it.
   bool SeekKey(const std::uint8_t* key, bool nearest, bool keepEdge);
+  // Exact lookup on the whole key of the active index (all its fields taken
+  // from values): true when found, the cursor on the record and the record
+  // copied into result (when given).
+  bool FindRecordByKeyValues(const std::uint8_t* values, std::uint8_t* result);
   bool IsBOF() const { return fBOF; }
   bool IsEOF() const { return fEOF; }
 
