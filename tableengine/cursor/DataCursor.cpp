@@ -278,7 +278,15 @@ void TDataCursor::SetTextIndexParams(const std::vector<std::string>* stopWords, 
 }
 
 void TDataCursor::EnsureTextIndexParams() {
-  if (!fTextParamsLoaded) ReadTextIndexParams();
+  if (fTextParamsLoaded) return;
+  if (!fOpen || fActive.Slot == kNoIndexSelected) {
+    ReadTextIndexParams();
+    return;
+  }
+  Restarting([&] {
+    ReadTextIndexParams();
+    return 0;
+  });
 }
 
 namespace {

@@ -271,7 +271,11 @@ public:
   void ClearRecordBuffer(std::uint8_t* record) const;
   // Clears the buffer and writes every default value.
   void InitRecord(std::uint8_t* record);
-  // Appends the record; the buffer receives the new physical number.
+  // Appends the record; the buffer receives the new physical number. With
+  // reposition the cursor moves onto the new record, else it stays where it
+  // was. A modify stays on its record and a delete moves on to the next
+  // whatever reposition says (the leaf copy of the position must be read
+  // again after any change).
   void AppendRecord(std::uint8_t* values, bool reposition = true, bool keepPhysical = false,
                     bool keepAutoInc = false, bool skipUnique = false, bool computeHash = true);
   // Replaces the current record.
@@ -300,7 +304,16 @@ public:
   std::uint16_t GetRecordSize() const { return fRecordSize; }
   const std::uint8_t* GetCurrentRecordData() const { return fCurrent.data(); }
   std::uint32_t GetBlobBlockCount(std::uint32_t bytes);
+  // Record slots (deleted ones too), index pages and BLOB blocks of the files.
   std::int32_t GetPhysicalRecordCount() const;
+  std::int32_t GetIndexPageCount() const;
+  std::int32_t GetBlobBlockCount() const;
+  std::int64_t GetBlobFileSize() const;
+  // The password the table was opened with (empty when not encrypted).
+  std::string GetPassword();
+  // The table's own field descriptor (none) and field number (0) by name.
+  const TFieldDescriptor* TableFieldByName(const std::string& name) const;
+  std::int32_t TableFieldNumberByName(const std::string& name) const;
 
   // ---- Locks and flushing ----
 
