@@ -54,7 +54,7 @@ void TDataCursor::RaiseError(std::uint16_t code, const std::string& field, const
   details.FieldName = field;
   details.IndexName = index;
   details.MessageText = message;
-  GetDataEngine()->RaiseError(code, details);
+  GetSession()->Engine()->RaiseError(code, details);
 }
 
 void TDataCursor::CheckClosed() const {
@@ -324,7 +324,7 @@ void TDataCursor::ReadTextIndexParams() {
   fIncludeChars.reset();
   std::uint32_t number = IndexFile().GetDataPage(kTextIndexSlot);
   if (number == 0) {
-    GetDataEngine()->GetDefaultTextIndexParams(fStopWords, fSpaceChars, fIncludeChars);
+    GetSession()->Engine()->GetDefaultTextIndexParams(fStopWords, fSpaceChars, fIncludeChars);
     fTextParamsLoaded = true;
     fTextParamsModified = false;
     return;

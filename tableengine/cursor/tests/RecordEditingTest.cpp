@@ -1,7 +1,11 @@
 #include <cmath>
 
 #include "tableengine/cursor/tests/CursorTestSupport.h"
+#include "tableengine/cursor/CursorEvalHooks.h"
 #include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/ExpEvaluator.h"
+#include "tableengine/storage/ExpToken.h"
+#include "tableengine/storage/ValueConversions.h"
 #include "tableengine/storage/EngineDateTime.h"
 #include "tableengine/storage/OSSystem.h"
 #include "tableengine/storage/tests/TableTestSupport.h"
@@ -323,5 +327,26 @@ TEST_F(RecordEditingTest, TriggersSeeEachStep) {
   cursor->DeleteRecord(record.data());
   EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 4, 5}));
   fEngine.TriggerHook = nullptr;
+  delete cursor;
+}
+
+TEST_F(RecordEditingTest, ExpressionsOverACursorReadItsLastAutoIncrementValue) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Id", dtInteger, 0, stAutoInc)});
+  spec.Values.LastAutoInc = 41;
+  Create("auto", spec);
+  TDataCursor* cursor = Open("auto");
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  cursor->AppendRecord(record.data());
+  TExpToken token;
+  token.Kind = tkFunctionName;
+  token.Code = fnLastAutoInc;
+  token.SourceTable = cursor;
+  token.DataType = dtInteger;
+  TExpEvalContext context;
+  context.Hooks = &CursorEvalHooks();
+  EvaluateExpToken(token, context);
+  EXPECT_FALSE(token.IsNull);
+  EXPECT_EQ(ValueAsInteger(token.DataType, token.Value), 42);
   delete cursor;
 }
