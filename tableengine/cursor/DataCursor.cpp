@@ -161,7 +161,16 @@ void TDataCursor::CloseCursor(bool discard) {
   fPhysical = 0;
   std::exception_ptr failure;
   try {
-    if (fTextParamsModified && !ReadOnly) WriteTextIndexParams();
+    if (fTextParamsModified && !ReadOnly) {
+      WriteLockAndResync();
+      try {
+        WriteTextIndexParams();
+      } catch (...) {
+        WriteUnlock();
+        throw;
+      }
+      WriteUnlock();
+    }
   } catch (...) {
     failure = std::current_exception();
   }

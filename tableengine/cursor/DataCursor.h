@@ -199,6 +199,9 @@ public:
   bool IsUniqueIndex(int slot) const;
   bool HasRecordIDPrimaryIndex() const;
   int GetSecondaryIndexCount() const;
+  void SetSecondaryIndexCount(int count);
+  // Copies the name, key fields and descending flags into the slot.
+  void UpdateIndexNameAndFields(int slot, const TIndexDescriptor& descriptor);
   bool IndexNameExists(const std::string& name) const;
   const TIndexDescriptor& GetIndexDescriptor(int slot) const;
   // The description of an index slot, its key fields resolved.

@@ -384,6 +384,9 @@ std::uint16_t TDataCursor::CloneCurrentRecord(std::uint8_t* buffer) {
     std::vector<std::uint8_t> value(513, 0);
     for (std::size_t i = 0; i < fFields.size(); ++i) {
       const TFieldDescriptor& field = fFields[i];
+      // A BLOB value is copied whole by the BLOB layer, never shared by
+      // reference between two records.
+      if (field.DataType() == dtBlob) continue;
       if (field.DataType() == dtInteger && field.SubType() == stAutoInc) continue;
       if (!ReadFieldFromBuffer(field, fCurrent.data(), value.data())) continue;
       WriteFieldToBuffer(field, buffer, value.data());
