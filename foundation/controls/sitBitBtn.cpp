@@ -52,8 +52,9 @@ void SetDisableAllButtonGlyphs(bool Value) { gDisableAllButtonGlyphs = Value; }
 
 const TBitBtnKindInfo& BitBtnKindInfo(TBitBtnKind Kind) { return kKinds[int(Kind)]; }
 
-void TButtonGlyph::SetStrip(const QImage& Strip) {
+void TButtonGlyph::SetStrip(const QImage& Strip, bool KeyTransparent) {
   fStrip = Strip.convertToFormat(QImage::Format_ARGB32);
+  fKeyTransparent = KeyTransparent;
   if (fStrip.isNull() || fStrip.height() == 0) return;
   fTransparent = fStrip.pixelColor(0, fStrip.height() - 1);
   if (fStrip.width() % fStrip.height() == 0) {
@@ -78,7 +79,7 @@ QPixmap TButtonGlyph::StateImage(TButtonState State) const {
   QImage image = fStrip.copy(section * size.width(), 0, size.width(), size.height());
   if (State == bsDisabled && fNumGlyphs == 1) return EmbossedImage(image, fTransparent, QPalette());
   // The transparent colour becomes see-through.
-  for (int y = 0; y < image.height(); ++y)
+  for (int y = 0; fKeyTransparent && y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
       if (image.pixelColor(x, y).rgb() == fTransparent.rgb()) image.setPixelColor(x, y, Qt::transparent);
   return QPixmap::fromImage(image);
@@ -151,12 +152,12 @@ void TsitBitBtn::RebuildFromImages() {
     const QPixmap normal = fImages->Image(fImageIndex);
     const QPixmap disabled = QIcon(normal).pixmap(normal.size(), QIcon::Disabled);
     QImage strip(normal.width() * 2, normal.height(), QImage::Format_ARGB32);
-    strip.fill(QColor(255, 0, 255));
+    strip.fill(Qt::transparent);
     QPainter p(&strip);
     p.drawPixmap(0, 0, normal);
     p.drawPixmap(normal.width(), 0, disabled);
     p.end();
-    fGlyph.SetStrip(strip);
+    fGlyph.SetStrip(strip, false);
     fGlyph.SetNumGlyphs(2);
   }
   update();

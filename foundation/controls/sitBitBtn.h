@@ -33,10 +33,11 @@ const TBitBtnKindInfo& BitBtnKindInfo(TBitBtnKind Kind);
 class TButtonGlyph {
 public:
   const QImage& Strip() const { return fStrip; }
-  // Takes the strip; its bottom-left pixel becomes the transparent colour,
-  // and a width that is a whole multiple of the height sets NumGlyphs to
-  // width / height when below 5, else 1.
-  void SetStrip(const QImage& Strip);
+  // Takes the strip; its bottom-left pixel becomes the transparent colour
+  // (drawn see-through when KeyTransparent; strips built from an image list
+  // carry their own transparency), and a width that is a whole multiple of
+  // the height sets NumGlyphs to width / height when below 5, else 1.
+  void SetStrip(const QImage& Strip, bool KeyTransparent = true);
   void Clear() { SetStrip(QImage()); }
   int NumGlyphs() const { return fNumGlyphs; }
   // Values above 4 become 4.
@@ -50,6 +51,7 @@ public:
 
 private:
   QImage fStrip;
+  bool fKeyTransparent = true;
   int fNumGlyphs = 2;
   QColor fTransparent = QColor(128, 128, 0);
 };
