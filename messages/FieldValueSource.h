@@ -1,8 +1,17 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
+
+// A value's name in capitals with its hash, made once by the merge and looked
+// up for every recipient.
+struct TFieldKey {
+  explicit TFieldKey(const QString& Name = QString());
+  QString Name;
+  size_t Hash;
+};
 
 // Where the merge reads one recipient's values: field names in capitals, and
 // condition keys with "True" or "False". The member database and the send
@@ -10,8 +19,8 @@
 class TFieldValueSource {
 public:
   virtual ~TFieldValueSource() = default;
-  // The value stored under Key (given in capitals); '' when there is none.
-  virtual QString FieldValue(const QString& Key) const = 0;
+  // The value stored under Key; '' when there is none.
+  virtual QString FieldValue(const TFieldKey& Key) const = 0;
 };
 
 // The values of a list of name=value lines, looked up without regard to case;
@@ -22,8 +31,13 @@ public:
   explicit TValueListSource(const QStringList& Lines) { Assign(Lines); }
   // Replaces the values by those of Lines.
   void Assign(const QStringList& Lines);
-  QString FieldValue(const QString& Key) const override { return fValues.value(Key); }
+  QString FieldValue(const TFieldKey& Key) const override;
 
 private:
-  QHash<QString, QString> fValues;  // keys in capitals
+  struct TEntry {
+    size_t Hash;
+    QString Name;  // in capitals
+    QString Value;
+  };
+  std::vector<TEntry> fEntries;  // ordered by hash, then by line
 };

@@ -1,7 +1,6 @@
 #include "messages/MergeServices.h"
 
-#include "foundation/ProgramSettings.h"
-#include "foundation/SettingsRoutines.h"
+#include "foundation/ServiceHooks.h"
 
 namespace {
 
@@ -33,8 +32,13 @@ TDateTime MemberGroupJoinDate(const QString& GroupName) {
 }
 
 void SetDefaultGroupHook(std::function<QString()> Hook) { DefaultGroupHook() = std::move(Hook); }
+// Without a hook: the rule of an unset default-group setting. The settings
+// routines are not linked for it; they would bring the system routines into
+// programs that also hold the table engine's operating-system layer.
 QString DefaultGroupForMerge() {
-  return DefaultGroupHook() ? DefaultGroupHook()() : GetDatabaseDefaultGroup(TDatabaseSettings{});
+  if (DefaultGroupHook()) return DefaultGroupHook()();
+  const QString first = FirstGroupName();
+  return first.isEmpty() ? QStringLiteral("General") : first;
 }
 
 void SetSendLogHook(std::function<void(const QString&)> Hook) { SendLogHook() = std::move(Hook); }

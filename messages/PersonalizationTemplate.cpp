@@ -3,7 +3,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "messages/PersonalizationDates.h"
 #include "messages/PersonalizationFields.h"
 #include "messages/RandomField.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ enum class TFallback { None, FirstName, LastName, FullName, Email, Group };
 struct TField {
   QString Token;  // the text replaced in the message, found in any case
   QString F;      // the field without its modifiers and date offset
-  QString Key;    // its value's name in capitals
+  TFieldKey Key;  // its value's name in capitals
   int Flags = 0;  // TFieldModifier bits; ".LINK" only for HTML
   QString Offset;
   TComputed Computed = TComputed::None;
@@ -60,7 +63,7 @@ struct TField {
 };
 
 struct TConditionEntry {
-  QString Key;       // the name of its result among the values
+  TFieldKey Key;     // the name of its result among the values
   QString F;         // the condition as listed
   QString Prepared;  // the same with "&gt;" and "&lt;" unescaped
 };
@@ -97,6 +100,22 @@ bool NeedsHtmlEncoding(const QString& S) {
     }
   }
   return false;
+}
+
+// The time the dates of a render are made for. The system clock is read at
+// most once a millisecond, the finest time a date-time holds; a clock that
+// was installed in its place is read every time.
+TDateTime MergeNow() {
+  if (!dynamic_cast<const TSystemClock*>(&GetClock())) return CurrentDateTime();
+  using TSteady = std::chrono::steady_clock;
+  static TSteady::time_point read;
+  static TDateTime now = 0;
+  const TSteady::time_point t = TSteady::now();
+  if (now == 0 || t - read >= std::chrono::milliseconds(1)) {
+    now = CurrentDateTime();
+    read = t;
+  }
+  return now;
 }
 
 // A value that cannot leave the folder a path names: no separators, never a
@@ -170,13 +189,13 @@ void TPersonalizationTemplate::TImpl::AddEntry(const QString& Entry) {
   }
   if (f.isEmpty()) return;
   if (condition) {
-    Conditions.push_back(TConditionEntry{ConditionKey(f).toUpper(), f, UnescapeHtmlComparison(f)});
+    Conditions.push_back(TConditionEntry{TFieldKey(ConditionKey(f).toUpper()), f, UnescapeHtmlComparison(f)});
     return;
   }
   TField field;
   field.Token = token.isEmpty() ? f : token;
   field.F = f;
-  field.Key = PlaceholderToFieldName(f).toUpper();
+  field.Key = TFieldKey(PlaceholderToFieldName(f).toUpper());
   field.Flags = flags;
   field.Offset = offset;
   field.DateValue = IsDateValueField(f);
@@ -376,7 +395,7 @@ void TPersonalizationTemplate::TImpl::BuildProgram() {
 QString TPersonalizationTemplate::TImpl::FieldDefault(TField& F) {
   if (!F.DefaultKnown) {
     if (Settings.HasDefaults) {
-      F.Default = DefaultsList.value(F.Key);
+      F.Default = DefaultsList.value(F.Key.Name);
     } else {
       if (!DefaultsFiles) DefaultsFiles = std::make_unique<TFieldDefaultsFiles>();
       F.Default = DefaultsFiles->Default(F.F);
@@ -393,7 +412,7 @@ QString TPersonalizationTemplate::TImpl::Computed(TField& F) {
     case TComputed::Signature: return Settings.Signature;
     case TComputed::Date: {
       if (!NowKnown) {
-        Now = CurrentDateTime();
+        Now = MergeNow();
         NowKnown = true;
       }
       if (F.DateFor == Now) return F.DateText;
@@ -545,28 +564,39 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
     m.EntryTrue[e] = StrToBoolean(Values.FieldValue(m.Conditions[e].Key), false);
   for (size_t g = 0; g < m.Groups.size(); ++g) m.GroupResults[g] = m.GroupResult(m.Groups[g]);
 
+  // Two walks through the program: the first finds the length, so that the
+  // second copies every piece straight into storage that is sized once.
   const TOp* ops = m.Ops.data();
   const int count = int(m.Ops.size());
-  const QChar* text = m.Text.constData();
-  for (int pc = 0; pc < count;) {
+  const QString* values = m.Values.data();
+  const quint8* results = m.GroupResults.data();
+  const auto next = [&](int pc) {
     const TOp& op = ops[pc];
-    switch (op.Kind) {
-      case TOp::Literal:
-        Out.append(text + op.Start, op.Length);
-        ++pc;
-        break;
-      case TOp::Field:
-        Out += m.Values[size_t(op.Index)];
-        ++pc;
-        break;
-      case TOp::Block: {
-        const quint8 result = m.GroupResults[size_t(op.Index)];
-        pc = result == 2 ? pc + 1 : (result == 1 ? op.ElseTarget : op.EndTarget);
-        break;
-      }
-      case TOp::Jump:
-        pc = op.EndTarget;
-        break;
+    if (op.Kind == TOp::Block) {
+      const quint8 result = results[op.Index];
+      return result == 2 ? pc + 1 : (result == 1 ? op.ElseTarget : op.EndTarget);
+    }
+    return op.Kind == TOp::Jump ? op.EndTarget : pc + 1;
+  };
+  qsizetype total = 0;
+  for (int pc = 0; pc < count; pc = next(pc)) {
+    const TOp& op = ops[pc];
+    if (op.Kind == TOp::Literal) total += op.Length;
+    else if (op.Kind == TOp::Field) total += values[op.Index].size();
+  }
+  Out.resize(total);
+  QChar* to = Out.data();
+  const QChar* text = m.Text.constData();
+  for (int pc = 0; pc < count; pc = next(pc)) {
+    const TOp& op = ops[pc];
+    if (op.Kind == TOp::Literal) {
+      std::memcpy(to, text + op.Start, size_t(op.Length) * sizeof(QChar));
+      to += op.Length;
+    } else if (op.Kind == TOp::Field) {
+      const QString& v = values[op.Index];
+      if (v.isEmpty()) continue;
+      std::memcpy(to, v.constData(), size_t(v.size()) * sizeof(QChar));
+      to += v.size();
     }
   }
   m.Finish(Out);
