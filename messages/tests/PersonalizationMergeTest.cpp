@@ -78,6 +78,16 @@ TEST_F(Merge, FieldsInAnyCaseEverywhere) {
   EXPECT_EQ(out, "Ann %LastName%");
 }
 
+TEST_F(Merge, ValueListSource) {
+  const TValueListSource source({"City=Oslo", "CITY=Bergen", "=x", "noequals", "EMPTY=", "Note=a=b"});
+  EXPECT_EQ(source.FieldValue(TFieldKey("CITY")), "Oslo");
+  EXPECT_EQ(source.FieldValue(TFieldKey("NOTE")), "a=b");
+  EXPECT_EQ(source.FieldValue(TFieldKey("EMPTY")), "");
+  EXPECT_EQ(source.FieldValue(TFieldKey("NOEQUALS")), "");
+  EXPECT_EQ(source.FieldValue(TFieldKey("")), "");
+  EXPECT_EQ(TValueListSource().FieldValue(TFieldKey("CITY")), "");
+}
+
 TEST_F(Merge, RecipientFallbacks) {
   EXPECT_EQ(Plain("%FirstName%/%LastName%/%FullName%/%Email%"),
             "Anna/Berg/Anna Maria Berg/anna.berg@example.org");
