@@ -1,6 +1,7 @@
 #include "messages/MergeServices.h"
 
-#include "foundation/ServiceHooks.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/SettingsRoutines.h"
 
 namespace {
 
@@ -32,13 +33,8 @@ TDateTime MemberGroupJoinDate(const QString& GroupName) {
 }
 
 void SetDefaultGroupHook(std::function<QString()> Hook) { DefaultGroupHook() = std::move(Hook); }
-// Without a hook: the rule of an unset default-group setting. The settings
-// routines are not linked for it; they would bring the system routines into
-// programs that also hold the table engine's operating-system layer.
 QString DefaultGroupForMerge() {
-  if (DefaultGroupHook()) return DefaultGroupHook()();
-  const QString first = FirstGroupName();
-  return first.isEmpty() ? QStringLiteral("General") : first;
+  return DefaultGroupHook() ? DefaultGroupHook()() : GetDatabaseDefaultGroup(TDatabaseSettings{});
 }
 
 void SetSendLogHook(std::function<void(const QString&)> Hook) { SendLogHook() = std::move(Hook); }
