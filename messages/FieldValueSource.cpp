@@ -1,5 +1,7 @@
 #include "messages/FieldValueSource.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -21,20 +23,31 @@ TFieldKey::TFieldKey(const QString& Name) : Name(Name), Hash(HashName(Name)) {}
 void TValueListSource::Assign(const QStringList& Lines) {
   fEntries.clear();
   fEntries.reserve(size_t(Lines.size()));
+  QSet<QString> seen;
   for (const QString& line : Lines) {
     const qsizetype eq = line.indexOf(u'=');
     if (eq <= 0) continue;
     const QString name = line.left(eq).toUpper();
+    if (seen.contains(name)) continue;
+    seen.insert(name);
     fEntries.push_back(TEntry{HashName(name), name, line.mid(eq + 1)});
   }
-  std::stable_sort(fEntries.begin(), fEntries.end(),
-                   [](const TEntry& a, const TEntry& b) { return a.Hash < b.Hash; });
+  fByHash.resize(fEntries.size());
+  for (size_t i = 0; i < fByHash.size(); ++i) fByHash[i] = int(i);
+  std::sort(fByHash.begin(), fByHash.end(), [this](int a, int b) { return fEntries[size_t(a)].Hash < fEntries[size_t(b)].Hash; });
 }
 
-QString TValueListSource::FieldValue(const TFieldKey& Key) const {
-  auto it = std::lower_bound(fEntries.begin(), fEntries.end(), Key.Hash,
-                             [](const TEntry& e, size_t h) { return e.Hash < h; });
-  for (; it != fEntries.end() && it->Hash == Key.Hash; ++it)
-    if (it->Name == Key.Name) return it->Value;
-  return QString();
+const QString* TValueListSource::FieldValue(const TFieldKey& Key) const {
+  const auto matches = [&Key](const TEntry& e) { return e.Hash == Key.Hash && e.Name == Key.Name; };
+  if (Key.Hint >= 0 && size_t(Key.Hint) < fEntries.size() && matches(fEntries[size_t(Key.Hint)]))
+    return &fEntries[size_t(Key.Hint)].Value;
+  auto it = std::lower_bound(fByHash.begin(), fByHash.end(), Key.Hash,
+                             [this](int i, size_t h) { return fEntries[size_t(i)].Hash < h; });
+  for (; it != fByHash.end() && fEntries[size_t(*it)].Hash == Key.Hash; ++it) {
+    if (matches(fEntries[size_t(*it)])) {
+      Key.Hint = *it;
+      return &fEntries[size_t(*it)].Value;
+    }
+  }
+  return nullptr;
 }

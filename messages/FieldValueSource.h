@@ -6,11 +6,14 @@
 #include <vector>
 
 // A value's name in capitals with its hash, made once by the merge and looked
-// up for every recipient.
+// up for every recipient. A source may keep in Hint where it found the name,
+// to try there first for the next recipient, whose values usually come in the
+// same order.
 struct TFieldKey {
   explicit TFieldKey(const QString& Name = QString());
   QString Name;
   size_t Hash;
+  mutable qsizetype Hint = -1;
 };
 
 // Where the merge reads one recipient's values: field names in capitals, and
@@ -19,8 +22,14 @@ struct TFieldKey {
 class TFieldValueSource {
 public:
   virtual ~TFieldValueSource() = default;
-  // The value stored under Key; '' when there is none.
-  virtual QString FieldValue(const TFieldKey& Key) const = 0;
+  // The value stored under Key, valid until the source changes; nullptr when
+  // there is none.
+  virtual const QString* FieldValue(const TFieldKey& Key) const = 0;
+  // The same as a copy; '' when there is none.
+  QString Value(const TFieldKey& Key) const {
+    const QString* v = FieldValue(Key);
+    return v ? *v : QString();
+  }
 };
 
 // The values of a list of name=value lines, looked up without regard to case;
@@ -31,7 +40,7 @@ public:
   explicit TValueListSource(const QStringList& Lines) { Assign(Lines); }
   // Replaces the values by those of Lines.
   void Assign(const QStringList& Lines);
-  QString FieldValue(const TFieldKey& Key) const override;
+  const QString* FieldValue(const TFieldKey& Key) const override;
 
 private:
   struct TEntry {
@@ -39,5 +48,6 @@ private:
     QString Name;  // in capitals
     QString Value;
   };
-  std::vector<TEntry> fEntries;  // ordered by hash, then by line
+  std::vector<TEntry> fEntries;  // in line order, the first line of each name
+  std::vector<int> fByHash;      // indexes of fEntries ordered by hash
 };

@@ -80,12 +80,45 @@ TEST_F(Merge, FieldsInAnyCaseEverywhere) {
 
 TEST_F(Merge, ValueListSource) {
   const TValueListSource source({"City=Oslo", "CITY=Bergen", "=x", "noequals", "EMPTY=", "Note=a=b"});
-  EXPECT_EQ(source.FieldValue(TFieldKey("CITY")), "Oslo");
-  EXPECT_EQ(source.FieldValue(TFieldKey("NOTE")), "a=b");
-  EXPECT_EQ(source.FieldValue(TFieldKey("EMPTY")), "");
-  EXPECT_EQ(source.FieldValue(TFieldKey("NOEQUALS")), "");
-  EXPECT_EQ(source.FieldValue(TFieldKey("")), "");
-  EXPECT_EQ(TValueListSource().FieldValue(TFieldKey("CITY")), "");
+  const TFieldKey city("CITY");
+  EXPECT_EQ(source.Value(city), "Oslo");
+  EXPECT_EQ(source.Value(city), "Oslo");  // found again where it was found first
+  EXPECT_EQ(source.Value(TFieldKey("NOTE")), "a=b");
+  ASSERT_NE(source.FieldValue(TFieldKey("EMPTY")), nullptr);
+  EXPECT_EQ(*source.FieldValue(TFieldKey("EMPTY")), "");
+  EXPECT_EQ(source.FieldValue(TFieldKey("NOEQUALS")), nullptr);
+  EXPECT_EQ(source.FieldValue(TFieldKey("")), nullptr);
+  // A hint from another source's order finds the right value.
+  const TValueListSource other({"A=1", "B=2", "City=Lima"});
+  EXPECT_EQ(other.Value(city), "Lima");
+  EXPECT_EQ(source.Value(city), "Oslo");
+  EXPECT_EQ(TValueListSource().FieldValue(city), nullptr);
+}
+
+TEST_F(Merge, TemplateRendersEachRecipientAfresh) {
+  TMessageMergeSettings settings;
+  settings.Sender = fSender;
+  settings.HasDefaults = true;
+  settings.Defaults = {"COMPANY=%Email_User_Name%", "CITY=Nowhere"};
+  const QString text = "%FirstName%|%Company%|%Field:City.UPCASE%|%SenderName%|%CONDITION:A=1%a%CONDITION:END%";
+  TPersonalizationTemplate merge(text, FieldsUsedIn(text), TMergeTarget::Html, settings);
+  const struct {
+    TSmtpAddress Recipient;
+    QStringList Values;
+    const char* Expected;
+  } recipients[] = {
+      {{"Ann Lee", "ann@x.org"}, {"CITY=Oslo", "A~1=True"}, "Ann|Ann|OSLO|List Owner|a"},
+      {{"Bob Ray", "bob@x.org"}, {"FIRSTNAME=Robert", "COMPANY=R&R"}, "Robert|R&amp;R|NOWHERE|List Owner|"},
+      {{"", "cy@x.org"}, {"CITY=Oslo", "A~1=True"}, "|Cy|OSLO|List Owner|a"},
+      {{"", "di@x.org"}, {"CITY=<b>"}, "|Di|&LT;B&GT;|List Owner|"},
+  };
+  QString out;
+  for (int round = 0; round < 2; ++round)
+    for (const auto& r : recipients) {
+      merge.Render(r.Recipient, TValueListSource(r.Values), out);
+      EXPECT_EQ(out, r.Expected);
+    }
+  EXPECT_TRUE(merge.ConditionsValid());
 }
 
 TEST_F(Merge, RecipientFallbacks) {
