@@ -70,7 +70,7 @@ struct TConditionEntry {
   QString Prepared;  // the same with "&gt;" and "&lt;" unescaped
 };
 
-// A piece of the message: literal text or one occurrence of a field.
+// A stretch of the message: literal text or one occurrence of a field.
 struct TSegment {
   qsizetype Start = 0;   // in the message text
   qsizetype Length = 0;
@@ -595,7 +595,7 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
   for (size_t g = 0; g < m.Groups.size(); ++g) m.GroupResults[g] = m.GroupResult(m.Groups[g]);
 
   // Two walks through the program: the first finds the length, so that the
-  // second copies every piece straight into storage that is sized once.
+  // second copies every stretch straight into storage that is sized once.
   const TOp* ops = m.Ops.data();
   const int count = int(m.Ops.size());
   const QStringView* values = m.Views.data();

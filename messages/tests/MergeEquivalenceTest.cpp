@@ -41,7 +41,7 @@ QString ReferenceMerge(const QString& Text, const QStringList& Fields, const QSt
 }
 
 TEST(MergeEquivalence, RandomTextsMergeLikeTheReference) {
-  const QStringList pieces{"%CONDITION:", "A=1", "B=2", "C=3", "%", "%CONDITION:END%", "%CONDITION:ELSE%",
+  const QStringList fragments{"%CONDITION:", "A=1", "B=2", "C=3", "%", "%CONDITION:END%", "%CONDITION:ELSE%",
                            "%CONDITION:ELSEIF:", "%FirstName%", "%FIRSTNAME%", "%Field:City%", "x", "yz ",
                            "%CONDITION:A=1%", "%CONDITION:B=2%", "%CONDITION:END%", "\r\n", "%Email%"};
   QRandomGenerator random(20261215);
@@ -49,7 +49,7 @@ TEST(MergeEquivalence, RandomTextsMergeLikeTheReference) {
   for (int round = 0; round < 4000; ++round) {
     QString text;
     const int count = 1 + int(random.bounded(24));
-    for (int i = 0; i < count; ++i) text += pieces[int(random.bounded(qsizetype(pieces.size())))];
+    for (int i = 0; i < count; ++i) text += fragments[int(random.bounded(qsizetype(fragments.size())))];
     const QStringList fields = FieldsUsedIn(text);
     QStringList values{"FIRSTNAME=Ann", "CITY=Oslo", "EMAIL=a@b.c"};
     for (const char* key : {"A~1", "B~2", "C~3"})
