@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "foundation/Exceptions.h"
+#include "platform/AtomicFile.h"
 #include "platform/ConfigFolder.h"
 
 namespace {
@@ -44,10 +45,11 @@ void CreateKeyFile(const QByteArray& Path) {
   QByteArray tmp = Path + ".new-XXXXXX";
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0) return;
-  const bool written = ::fchmod(fd, 0600) == 0 && ::write(fd, key, kKeySize) == kKeySize && ::fsync(fd) == 0;
-  ::close(fd);
-  if (written) ::link(tmp.constData(), Path.constData());
+  bool written = ::fchmod(fd, 0600) == 0 && ::write(fd, key, kKeySize) == kKeySize && ::fsync(fd) == 0;
+  written = (::close(fd) == 0) && written;
+  const bool linked = written && ::link(tmp.constData(), Path.constData()) == 0;
   ::unlink(tmp.constData());
+  if (linked) SyncParentFolder(Path);
 }
 
 QByteArray ProtectionKey() {

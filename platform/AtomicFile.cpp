@@ -26,6 +26,16 @@ bool WriteAll(int fd, const char* data, qsizetype size) {
 
 }  // namespace
 
+bool SyncParentFolder(const QByteArray& FileName) {
+  const qsizetype cut = FileName.lastIndexOf('/');
+  const QByteArray folder = cut < 0 ? QByteArray(".") : cut == 0 ? QByteArray("/") : FileName.left(cut);
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // A file system that cannot sync a folder says EINVAL: it has nothing to write.
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  return (::close(fd) == 0) && synced;
+}
+
 bool WriteFileAtomically(const QString& FileName, const QByteArray& Data, bool OwnerOnly) {
   const QByteArray target = QFile::encodeName(FileName);
   if (target.isEmpty()) return false;
@@ -47,6 +57,10 @@ bool WriteFileAtomically(const QString& FileName, const QByteArray& Data, bool O
             ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tmpl.c_str(), target.constData()) == 0;
-  if (!ok) ::unlink(tmpl.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(tmpl.c_str());
+    return false;
+  }
+  // The new file is in place; only its name's durability is still open.
+  return SyncParentFolder(target);
 }

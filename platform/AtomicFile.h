@@ -9,3 +9,7 @@
 // the file is created with mode 0600 (otherwise 0666 less the umask, or the
 // mode of the file it replaces). False (FileName untouched) on any failure.
 bool WriteFileAtomically(const QString& FileName, const QByteArray& Data, bool OwnerOnly);
+
+// Writes the entries of the folder that holds FileName to disk, so that a
+// file just renamed or linked there keeps its name through a crash.
+bool SyncParentFolder(const QByteArray& FileName);

@@ -4,6 +4,7 @@ QVT_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev zlib1g-dev libicu-dev
+  openssl postfix python3-aiosmtpd stunnel4 dnsmasq-base
 )
 
 qvt_install_packages() {
@@ -15,6 +16,8 @@ qvt_install_packages() {
     echo "Installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    # postfix is installed for its smtp-sink and smtp-source test tools only.
+    echo "postfix postfix/main_mailer_type select No configuration" | $sudo debconf-set-selections 2>/dev/null || true
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
   fi

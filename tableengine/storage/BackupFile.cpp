@@ -66,7 +66,7 @@ TBackupFile::TBackupFile(TBackupLogEvent log, TBackupProgressEvent progress, std
     : fLog(std::move(log)), fProgress(std::move(progress)), fProgressStep(progressStep) {}
 
 TBackupFile::~TBackupFile() {
-  if (IsOpen()) Close();  // before the staged file is deleted
+  if (IsOpen()) CloseQuietly();  // before the staged file is deleted
 }
 
 std::string TBackupFile::GetFileName() const { return fBackupName.empty() ? FileName() : fBackupName; }
@@ -75,7 +75,9 @@ void TBackupFile::CreateBackup(const std::string& fileName) {
   // Written beside its name and moved there when whole, so that a failed
   // backup neither leaves a damaged file nor costs an older backup of that name.
   const std::string name = FileNamePart(fileName);
-  fStaged = std::make_unique<TStagedFiles>(fileName.substr(0, fileName.size() - name.size()), InMemory());
+  const std::string folder = fileName.substr(0, fileName.size() - name.size());
+  if (!InMemory()) TStagedFiles::Recover(folder);
+  fStaged = std::make_unique<TStagedFiles>(folder, InMemory());
   fBackupName = fileName;
   SetFileName(fStaged->Stage(fileName));
   SetExclusive(true);
@@ -93,6 +95,9 @@ void TBackupFile::CommitBackup() {
 }
 
 void TBackupFile::OpenBackup(const std::string& fileName) {
+  // A backup whose replacement a crash cut short is put in place first.
+  const std::string name = FileNamePart(fileName);
+  if (!InMemory()) TStagedFiles::Recover(fileName.substr(0, fileName.size() - name.size()));
   fBackupName.clear();
   SetFileName(fileName);
   SetExclusive(true);

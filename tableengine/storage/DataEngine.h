@@ -146,6 +146,9 @@ public:
   bool FileExists(const std::string& name, bool inMemory);
   // Fills the list with the file names that match the mask.
   void ListFiles(bool inMemory, const std::string& mask, std::vector<std::string>& list, bool keepExtensions);
+  // Writes the folder's entries to disk after names in it were made,
+  // renamed or deleted (nothing for the in-memory database): 0 or an error.
+  std::int32_t SyncFolder(const std::string& folder, bool inMemory);
   // A name in the folder with the extension that no file has yet.
   std::string MakeUniqueFileName(const std::string& folder, const std::string& extension, bool inMemory);
   // Binary search of a registry: true when found; index is the place or where the name would go.

@@ -217,6 +217,18 @@ bool TruncateOSFile(std::int32_t handle) {
 
 bool FlushOSFile(std::int32_t handle) { return fsync(handle) == 0; }
 
+bool SyncOSFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // A file system that cannot sync a folder says EINVAL: it has nothing to write.
+  const bool synced = fsync(fd) == 0 || errno == EINVAL;
+  if (!synced) {
+    CloseKeepingError(fd);
+    return false;
+  }
+  return ::close(fd) == 0;
+}
+
 bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length) {
   if (length == 0 || offset > kMaxLockEnd || length > kMaxLockEnd - offset + 1) {
     errno = EINVAL;

@@ -36,6 +36,9 @@ std::int64_t SeekOSFile(std::int32_t handle, TSeekOrigin origin, std::int64_t di
 bool TruncateOSFile(std::int32_t handle);
 // Writes the system's buffers of the file to disk.
 bool FlushOSFile(std::int32_t handle);
+// Writes the folder's entries to disk, so that names made, renamed or
+// deleted in it survive a crash; true on success.
+bool SyncOSFolder(const std::string& folder);
 // Locks or unlocks exactly the range [offset, offset + length).
 bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length);
 bool UnlockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length);

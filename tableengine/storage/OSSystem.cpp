@@ -62,7 +62,7 @@ std::uint32_t GetProcessId() { return std::uint32_t(getpid()); }
 
 std::uint32_t GetThreadId() { return std::uint32_t(gettid()); }
 
-double GetOSVersion() {
+double EngineOS::GetOSVersion() {
   utsname info {};
   if (uname(&info) != 0) return 0;
   int major = 0, minor = 0;
@@ -70,7 +70,7 @@ double GetOSVersion() {
   return major + minor / (minor >= 10 ? 100.0 : 10.0);
 }
 
-int GetOSPlatform() { return 2; }
+int EngineOS::GetOSPlatform() { return 2; }
 
 std::uint32_t GetTicks() {
   timespec now {};

@@ -15,10 +15,14 @@ std::string GetComputerNameText();
 // Identifiers of the current process and thread.
 std::uint32_t GetProcessId();
 std::uint32_t GetThreadId();
+// The system questions have names that other layers use for their own
+// answers, so the engine's live in a namespace of their own.
+namespace EngineOS {
 // The system's major and minor version as a number (6.1 for 6.1).
 double GetOSVersion();
 // The platform identifier: always 2, the family whose in-place case mapping is safe.
 int GetOSPlatform();
+}  // namespace EngineOS
 // Milliseconds since system start (wraps), and the difference of two such counts.
 std::uint32_t GetTicks();
 std::uint32_t TicksBetween(std::uint32_t first, std::uint32_t second);

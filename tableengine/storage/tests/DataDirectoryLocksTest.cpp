@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,6 +186,24 @@ TEST_F(DataDirectoryLocksTest, ReadOnlyLockFileMakesTheDirectoryLockless) {
   slot->WriteUnlock(true);
   directory->Locks().TransLockAll();
   directory->Locks().TransUnlockAll();
+}
+
+// A damaged list length must not size a buffer: the child reports how much
+// its peak memory grew while it opened the folder.
+TEST_F(DataDirectoryLocksTest, ListLengthBeyondTheFileIsAReadErrorNotAnAllocation) {
+  std::vector<std::uint8_t> bytes = {5, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 1, 'a'};
+  std::ofstream(LockPath(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const pid_t child = Spawn([&] {
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    TDataSession session(&fEngine);
+    TDataDirectory* directory = session.OpenDataDirectory("db", Folder(), false, false);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    if (after.ru_maxrss - before.ru_maxrss > 256 * 1024) return 1;  // kilobytes
+    return directory->ReadOnly() ? 0 : 2;  // a list that cannot be read leaves the folder lockless
+  });
+  EXPECT_EQ(WaitFor(child), 0);
 }
 
 TEST_F(DataDirectoryLocksTest, ReadersShareAndWriterWaitsForThem) {

@@ -76,8 +76,8 @@ TEST(OSSystem, IdentityAndPathCharacters) {
   EXPECT_EQ(GetProcessId(), std::uint32_t(getpid()));
   EXPECT_NE(GetThreadId(), 0u);
   EXPECT_LE(GetComputerNameText().size(), 15u);
-  EXPECT_GT(GetOSVersion(), 2.0);
-  EXPECT_EQ(GetOSPlatform(), 2);
+  EXPECT_GT(EngineOS::GetOSVersion(), 2.0);
+  EXPECT_EQ(EngineOS::GetOSPlatform(), 2);
   EXPECT_FALSE(GetCurrentDir().empty());
   EXPECT_EQ(MakePathDelimiter(), "/");
   EXPECT_EQ(MakeAltPathDelimiter(), "\\");
