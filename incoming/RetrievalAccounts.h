@@ -58,6 +58,8 @@ public:
   bool GetAccountInfo(int ID, QString& Name, int& AccountType, bool& Enabled);
   bool GetMemberSendingEnabled() const { return MemberSendingAccount.Enabled; }
   void SetMemberSendingEnabled(bool Value) { MemberSendingAccount.Enabled = Value; }
+  // A POP message of Bytes is skipped (left on the server) under PopMaxMessageSize.
+  bool IsPopMessageTooLarge(qint64 Bytes) const { return PopMaxMessageSize > 0 && Bytes > qint64(PopMaxMessageSize) * 1024; }
   // PopTimeOut in milliseconds, a stored value below 5 first reset to 30.
   int GetPopTimeOutMS();
   QString GetSummaryText() const;
