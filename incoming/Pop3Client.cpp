@@ -6,6 +6,8 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 
@@ -127,18 +129,44 @@ QByteArray TPop3Client::Command(const QByteArray& Command) {
 }
 
 QByteArray TPop3Client::ReadMultiLine(qint64 Limit) {
-  QByteArray data;
-  for (;;) {
-    QByteArray line = ReadLine();
-    if (line == ".") break;
-    if (line.startsWith('.')) line.remove(0, 1);
-    data += line;
-    data += "\r\n";
-    if (data.size() > Limit) {
+  // The answer ends at a line that holds only "."; lines of any length are
+  // taken, the whole answer is bounded by Limit.
+  qsizetype end = -1;       // start of the final "." line
+  qsizetype after = -1;     // first byte after it
+  qsizetype scanned = 0;
+  WaitUntil([&] {
+    for (qsizetype at = std::max<qsizetype>(0, scanned - 3); at < fBuffer.size(); ++at) {
+      if (fBuffer[at] != '.' || (at > 0 && fBuffer[at - 1] != '\n')) continue;
+      if (at + 1 < fBuffer.size() && fBuffer[at + 1] == '\n') {
+        end = at;
+        after = at + 2;
+      } else if (at + 2 < fBuffer.size() && fBuffer[at + 1] == '\r' && fBuffer[at + 2] == '\n') {
+        end = at;
+        after = at + 3;
+      }
+      if (end >= 0) return true;
+    }
+    scanned = fBuffer.size();
+    if (scanned > Limit + 3) {
       Abort();
       throw EError(QStringLiteral("The message is larger than %1 bytes.").arg(Limit));
     }
+    return false;
+  });
+  QByteArray data;
+  data.reserve(end + 16);
+  qsizetype pos = 0;
+  while (pos < end) {
+    qsizetype eol = fBuffer.indexOf('\n', pos);
+    if (eol < 0 || eol >= end) eol = end - 1;
+    qsizetype lineEnd = eol;
+    if (lineEnd > pos && fBuffer[lineEnd - 1] == '\r') --lineEnd;
+    const qsizetype from = fBuffer[pos] == '.' ? pos + 1 : pos;  // dot-stuffing undone
+    data.append(fBuffer.constData() + from, lineEnd - from);
+    data += "\r\n";
+    pos = eol + 1;
   }
+  fBuffer.remove(0, after);
   Log(QStringLiteral("POP"), QStringLiteral("RECV:%1 bytes").arg(data.size()));
   return data;
 }

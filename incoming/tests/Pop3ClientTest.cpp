@@ -139,7 +139,7 @@ protected:
   }
   TPopSettings Plain() const { return Settings(0, server->PlainPort()); }
 
-  static constexpr int kUsers = 16;  // one fresh mailbox for each test
+  static constexpr int kUsers = 20;  // one fresh mailbox for each test
   static qvt::test::TestCertificateAuthority* authority;
   static DovecotServer* server;
   static int userCount;
@@ -189,6 +189,22 @@ TEST_F(Pop3ClientTest, PlainLoginRetrievesAMailboxAndDeletesOnlyAfterQuit) {
   EXPECT_EQ(ParseMimeMessage(client.Retrieve(1)).Subject, "Message 2");
   Pop_Disconnect(client);
   Pop_Disconnect(client);
+}
+
+TEST_F(Pop3ClientTest, LongLinesAndDottedLinesSurviveAndTheSizeCapHolds) {
+  QByteArray message = Message(1);
+  message += QByteArray(200000, 'x') + "\r\n..\r\n.\r\n.end\r\n";
+  server->AddMessage(user, 1, message);
+  client.Connect(Plain());
+  EXPECT_EQ(client.Retrieve(1), message);
+  client.SetMaxMessageSize(10000);
+  try {
+    client.Retrieve(1);
+    FAIL();
+  } catch (const EError& e) {
+    EXPECT_EQ(e.MessageText(), "The message is larger than 10000 bytes.");
+  }
+  EXPECT_FALSE(client.Connected());
 }
 
 TEST_F(Pop3ClientTest, WrongPasswordIsRefusedWithTheServersReply) {
