@@ -135,7 +135,8 @@ QByteArray TPop3Client::ReadMultiLine(qint64 Limit) {
   qsizetype after = -1;     // first byte after it
   qsizetype scanned = 0;
   WaitUntil([&] {
-    for (qsizetype at = std::max<qsizetype>(0, scanned - 3); at < fBuffer.size(); ++at) {
+    const qsizetype limit = std::min<qsizetype>(fBuffer.size(), Limit + 3);
+    for (qsizetype at = std::max<qsizetype>(0, scanned - 3); at < limit; ++at) {
       if (fBuffer[at] != '.' || (at > 0 && fBuffer[at - 1] != '\n')) continue;
       if (at + 1 < fBuffer.size() && fBuffer[at + 1] == '\n') {
         end = at;
@@ -146,11 +147,8 @@ QByteArray TPop3Client::ReadMultiLine(qint64 Limit) {
       }
       if (end >= 0) return true;
     }
-    scanned = fBuffer.size();
-    if (scanned > Limit + 3) {
-      Abort();
-      throw EError(QStringLiteral("The message is larger than %1 bytes.").arg(Limit));
-    }
+    scanned = limit;
+    if (fBuffer.size() > Limit + 3) TooLarge(Limit);
     return false;
   });
   QByteArray data;
@@ -167,8 +165,14 @@ QByteArray TPop3Client::ReadMultiLine(qint64 Limit) {
     pos = eol + 1;
   }
   fBuffer.remove(0, after);
+  if (data.size() > Limit) TooLarge(Limit);
   Log(QStringLiteral("POP"), QStringLiteral("RECV:%1 bytes").arg(data.size()));
   return data;
+}
+
+void TPop3Client::TooLarge(qint64 Limit) {
+  Abort();
+  throw EError(QStringLiteral("The message is larger than %1 bytes.").arg(Limit));
 }
 
 void TPop3Client::Connect(const TPopSettings& Settings) {

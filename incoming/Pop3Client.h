@@ -79,6 +79,8 @@ private:
   QByteArray Command(const QByteArray& Command);
   QByteArray ReadReply(const QByteArray& Command);
   QByteArray ReadMultiLine(qint64 Limit);
+  // Drops the connection (the rest of the answer is unwanted) and raises.
+  [[noreturn]] void TooLarge(qint64 Limit);
   QString ConnectionError() const;
 
   std::unique_ptr<QSslSocket> fSocket;
