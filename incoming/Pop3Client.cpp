@@ -107,6 +107,9 @@ QByteArray TPop3Client::ReadLine() {
 
 void TPop3Client::Send(const QByteArray& Command) {
   if (!Connected()) throw EError(ConnectionError());
+  // A line break in a setting would smuggle in a command of its own.
+  if (Command.contains('\r') || Command.contains('\n') || Command.contains('\0'))
+    throw EError(QStringLiteral("A POP command may not hold line breaks."));
   // The password never reaches the log.
   Log(QStringLiteral("POP"), Command.startsWith("PASS ") ? QStringLiteral("SENT:PASS *~*~*~*")
                                                          : QStringLiteral("SENT:") + QString::fromUtf8(Command));

@@ -259,6 +259,19 @@ TEST_F(Pop3ClientTest, AServerCertificateOfAnUnknownAuthorityIsRefusedBeforeLogi
   }
 }
 
+TEST_F(Pop3ClientTest, LineBreaksInTheSettingsSendNothing) {
+  server->AddMessage(user, 1, Message(1));
+  TPopSettings s = Plain();
+  s.Username = user + "\r\nDELE 1";
+  EXPECT_THROW(client.Connect(s), EError);
+  EXPECT_EQ(log.IndexOf("SENT:USER"), -1);
+  s = Plain();
+  s.Password += "\nQUIT";
+  EXPECT_THROW(client.Connect(s), EError);
+  EXPECT_EQ(log.IndexOf("SENT:PASS"), -1);
+  EXPECT_EQ(server->MessageCount(user), 1);
+}
+
 TEST_F(Pop3ClientTest, NoCredentialsAreSentWhenTheServerRefusesTls) {
   RefusingServer refusing;
   try {
