@@ -9,74 +9,6 @@
 namespace qvt::test {
 namespace {
 
-// Tables a (id, name), b (aid, val) with an index on aid, and c, a copy of
-// b without index; b and c hold one deleted record.
-class SqlJoinTest : public SqlTest {
-protected:
-  void SetUp() override {
-    SqlTest::SetUp();
-    MakeTable("a", "id", "name", false, {{1, "one"}, {2, "two"}, {3, "three"}});
-    MakeTable("b", "aid", "val", true, {{3, "z"}, {1, "x"}, {9, "gone"}, {1, "y"}, {4, "w"}});
-    MakeTable("c", "aid", "val", false, {{3, "z"}, {1, "x"}, {9, "gone"}, {1, "y"}, {4, "w"}});
-    DeleteFirst("b", 9);
-    DeleteFirst("c", 9);
-  }
-
-  void MakeTable(const std::string& name, const std::string& key, const std::string& text, bool indexed,
-                 const std::vector<std::pair<int, std::string>>& rows) {
-    TTableSpec spec;
-    spec.Fields = Numbered({Field(key, dtInteger), Field(text, dtString, 20)});
-    if (indexed) spec.Add(Index("By" + key, {1}));
-    Create(name, spec);
-    TDataCursor* cursor = Open(name);
-    for (const auto& [number, value] : rows) AppendInt(*cursor, number, &value);
-    delete cursor;
-  }
-
-  void DeleteFirst(const std::string& name, int key) {
-    TDataCursor* cursor = Open(name);
-    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
-    cursor->SetToBegin();
-    while (cursor->GetNextRecord(record.data()) == 0) {
-      if (GetInt(*cursor, record.data(), 1) != key) continue;
-      cursor->GetCurrentRecord(record.data(), true);
-      cursor->DeleteRecord(record.data());
-      break;
-    }
-    delete cursor;
-  }
-
-  // The row combinations of an executed statement: per source table in
-  // declared order its two columns, "-" for a table without a row.
-  std::vector<std::string> Rows(TQueryStatement& statement) {
-    Plan(statement);
-    TDataQuery& q = statement.Query();
-    std::vector<TSourceTable*> declared;
-    for (auto& table : q.SourceTables) declared.push_back(table.get());
-    std::sort(declared.begin(), declared.end(),
-              [](TSourceTable* x, TSourceTable* y) { return CompareSourceTableNumbers(x, y) < 0; });
-    std::vector<std::string> rows;
-    TSourceTable* root = q.FirstSourceTable();
-    for (bool more = root->First(); more; more = root->Next()) {
-      if (!q.RowCombinationHolds()) continue;
-      std::string row;
-      for (TSourceTable* table : declared) {
-        if (!row.empty()) row += " ";
-        if (!table->HasRow) {
-          row += "-";
-          continue;
-        }
-        row += std::to_string(GetInt(*table->Cursor, table->RecordBuffer.data(), 1)) + ":" +
-               GetText(*table->Cursor, table->RecordBuffer.data(), 2);
-      }
-      rows.push_back(row);
-    }
-    return rows;
-  }
-
-  using TRows = std::vector<std::string>;
-};
-
 TEST_F(SqlJoinTest, CommaFromWithEqualityBecomesAnInnerJoin) {
   TQueryStatement& statement = Prepared("SELECT * FROM a, b WHERE a.id = b.aid");
   TDataQuery& q = statement.Query();
@@ -88,11 +20,7 @@ TEST_F(SqlJoinTest, CommaFromWithEqualityBecomesAnInnerJoin) {
   EXPECT_EQ(a->Joins[0]->ToTable->TableName, "b");
   EXPECT_EQ(ExpTokenToText(a->Joins[0]->Condition), "a.id = b.aid");
   EXPECT_EQ(Rows(statement), (TRows{"1:one 1:x", "1:one 1:y", "3:three 3:z"}));
-  const std::string plan = statement.PlanLines.empty() ? std::string() : [&] {
-    std::string text;
-    for (const std::string& line : statement.PlanLines) text += line + "\n";
-    return text;
-  }();
+  const std::string plan = PlanEntries(statement);
   EXPECT_NE(plan.find("Join Ordering\n-------------\n\nThe driver table is the a table (a)\r\n\r\nThe a table (a) is "
                       "joined to the b table (b) with the INNER JOIN expression:\r\n\r\na.id = b.aid\n"),
             std::string::npos)
