@@ -17,17 +17,6 @@ TSourceTable* FirstColumnTable(TExpToken* side) {
   return column ? static_cast<TSourceTable*>(column->SourceTable) : nullptr;
 }
 
-// The highest level among the tables whose columns the tree refers to.
-std::uint16_t HighestLevel(const TExpToken* token) {
-  if (!token) return 0;
-  std::uint16_t level = 0;
-  if (token->Kind == tkColumnName && token->SourceTable)
-    level = static_cast<const TSourceTable*>(token->SourceTable)->Level;
-  level = std::max({level, HighestLevel(token->Left), HighestLevel(token->Right)});
-  for (const TExpToken* argument : token->Arguments) level = std::max(level, HighestLevel(argument));
-  return level;
-}
-
 }  // namespace
 
 // ---- preparation
