@@ -37,6 +37,7 @@ void TDataQuery::PlanJoins() {
   }
   for (auto& clause : JoinExpressions) Statement->VerifyCondition(this, clause->Condition);
   Statement->VerifyCondition(this, WhereCondition);
+  OpenFunctionTables();
   LinkDeclaredTables();
   AttachJoinClauses();
   for (auto& table : SourceTables) table->SetJoinLevels();
@@ -46,6 +47,10 @@ void TDataQuery::PlanJoins() {
   SplitWhereClause();
   RemoveRedundantJoins();
   SortSourceTablesByLevel();
+}
+
+void TDataQuery::OpenFunctionTables() {
+  for (auto& table : FunctionTables) table->OpenCursor(false);
 }
 
 void TDataQuery::LinkDeclaredTables() {

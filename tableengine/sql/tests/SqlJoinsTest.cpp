@@ -134,3 +134,25 @@ TEST_F(SqlJoinTest, InSubQueryIsPreparedAndCheckedPerRow) {
 
 }  // namespace
 }  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST_F(SqlJoinTest, LastAutoIncReadsTheNamedTable) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("n", dtInteger, 0, stAutoInc), Field("tag", dtString, 10)});
+  Create("counter", spec);
+  TDataCursor* cursor = Open("counter");
+  for (int i = 0; i < 4; ++i) {
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    cursor->InitRecord(record.data());
+    cursor->AppendRecord(record.data());
+  }
+  delete cursor;
+  TQueryStatement& statement = Prepared("SELECT * FROM b WHERE aid = LASTAUTOINC('counter')");
+  ASSERT_EQ(statement.Query().FunctionTables.size(), 1u);
+  EXPECT_EQ(Rows(statement), (TRows{"4:w"}));
+}
+
+}  // namespace
+}  // namespace qvt::test
