@@ -26,7 +26,7 @@ void TTableFile::RestoreHeaderImage(const std::uint8_t* image) {
 void TTableFile::CheckHeaderIdentity(const TTableFileHeader& header) const {
   if (header.FormatVersion() != TTableFileHeader::kFormatVersion)
     RaiseError(TDataEngine::IsKnownTableVersion(header.FormatVersion()) ? 12035 : 12036);
-  if (!GetDataEngine()->IsKnownSignatureDigest(header.SignatureDigest())) RaiseError(12036);
+  if (!Engine()->IsKnownSignatureDigest(header.SignatureDigest())) RaiseError(12036);
 }
 
 void TTableFile::ReadHeaderBytes(TTableFileHeader& header, bool decrypt) {
