@@ -132,6 +132,9 @@ TEST_F(GridExport, HtmlExportEscapesCellsAndFailuresAreReported) {
   EXPECT_TRUE(warnings[0].startsWith("An error was encountered saving your file:\r\n\r\n")) << warnings[0].toStdString();
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(hidden, 1);
+  EXPECT_FALSE(ExportGridToFile(grid.get(), File("g.xls"), 2, nullptr, nullptr, false, nullptr, nullptr));
+  EXPECT_FALSE(QFile::exists(File("g.xls")));
+  EXPECT_EQ(warnings.size(), 2);
 }
 
 TEST_F(GridExport, ExportAsksForTheFileWithTheGridFilters) {
