@@ -238,3 +238,30 @@ TEST_F(CheckTree, ScrollAndCancelledEditEvents) {
   QApplication::sendEvent(editor, &esc);
   EXPECT_EQ(cancelled, 1);
 }
+
+TEST_F(CheckTree, OptionsMoveStateIndexesAndSwitchCheckBoxes) {
+  tree.CheckBoxOptions().SetStyle(cbsJVCL);
+  tree.SetCheckState(north, 1);
+  tree.CheckBoxOptions().SetIndex(1, 7);
+  EXPECT_EQ(north->StateIndex(), 7);
+  EXPECT_TRUE(tree.IsNodeChecked(north));
+  EXPECT_EQ(tree.CheckBoxOptions().Index(9), 0);
+  tree.CheckBoxOptions().SetIndex(9, 4);  // outside 0-4: ignored
+  EXPECT_EQ(tree.CheckBoxOptions().RadioUncheckedIndex(), 4);
+  tree.SetCheckBoxes(false);
+  EXPECT_EQ(tree.CheckBoxOptions().Style(), cbsNone);
+  staff->SetStateIndex(0);
+  tree.CheckBoxOptions().SetStyle(cbsJVCL);
+  EXPECT_TRUE(tree.Checkboxes());
+  EXPECT_EQ(staff->StateIndex(), 1);
+}
+
+TEST_F(CheckTree, SpaceTogglesTheSelectedNode) {
+  tree.CheckBoxOptions().SetStyle(cbsJVCL);
+  tree.setCurrentItem(remote);
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+  QApplication::sendEvent(&tree, &space);
+  EXPECT_TRUE(tree.IsNodeChecked(remote));
+  QApplication::sendEvent(&tree, &space);
+  EXPECT_FALSE(tree.IsNodeChecked(remote));
+}
