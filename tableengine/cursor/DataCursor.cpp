@@ -54,7 +54,7 @@ void TDataCursor::RaiseError(std::uint16_t code, const std::string& field, const
   details.FieldName = field;
   details.IndexName = index;
   details.MessageText = message;
-  GetDataEngine()->RaiseError(code, details);
+  GetSession()->Engine()->RaiseError(code, details);
 }
 
 void TDataCursor::CheckClosed() const {
@@ -161,7 +161,16 @@ void TDataCursor::CloseCursor(bool discard) {
   fPhysical = 0;
   std::exception_ptr failure;
   try {
-    if (fTextParamsModified && !ReadOnly) WriteTextIndexParams();
+    if (fTextParamsModified && !ReadOnly) {
+      WriteLockAndResync();
+      try {
+        WriteTextIndexParams();
+      } catch (...) {
+        WriteUnlock();
+        throw;
+      }
+      WriteUnlock();
+    }
   } catch (...) {
     failure = std::current_exception();
   }
@@ -278,7 +287,15 @@ void TDataCursor::SetTextIndexParams(const std::vector<std::string>* stopWords, 
 }
 
 void TDataCursor::EnsureTextIndexParams() {
-  if (!fTextParamsLoaded) ReadTextIndexParams();
+  if (fTextParamsLoaded) return;
+  if (!fOpen || fActive.Slot == kNoIndexSelected) {
+    ReadTextIndexParams();
+    return;
+  }
+  Restarting([&] {
+    ReadTextIndexParams();
+    return 0;
+  });
 }
 
 namespace {
@@ -316,7 +333,7 @@ void TDataCursor::ReadTextIndexParams() {
   fIncludeChars.reset();
   std::uint32_t number = IndexFile().GetDataPage(kTextIndexSlot);
   if (number == 0) {
-    GetDataEngine()->GetDefaultTextIndexParams(fStopWords, fSpaceChars, fIncludeChars);
+    GetSession()->Engine()->GetDefaultTextIndexParams(fStopWords, fSpaceChars, fIncludeChars);
     fTextParamsLoaded = true;
     fTextParamsModified = false;
     return;

@@ -199,6 +199,9 @@ public:
   bool IsUniqueIndex(int slot) const;
   bool HasRecordIDPrimaryIndex() const;
   int GetSecondaryIndexCount() const;
+  void SetSecondaryIndexCount(int count);
+  // Copies the name, key fields and descending flags into the slot.
+  void UpdateIndexNameAndFields(int slot, const TIndexDescriptor& descriptor);
   bool IndexNameExists(const std::string& name) const;
   const TIndexDescriptor& GetIndexDescriptor(int slot) const;
   // The description of an index slot, its key fields resolved.
@@ -255,7 +258,12 @@ public:
   // Raises the code for the cursor's table with the text; nothing for 0.
   void RaiseResultError(std::uint16_t code, const std::string& text = {}) const;
   // Positions on a key of the active index; found when an equal key exists.
+  // Runs outside the read bracket: callers bracket it.
   bool SeekKey(const std::uint8_t* key, bool nearest, bool keepEdge);
+  // Exact lookup on the whole key of the active index (all its fields taken
+  // from values): true when found, the cursor on the record and the record
+  // copied into result (when given).
+  bool FindRecordByKeyValues(const std::uint8_t* values, std::uint8_t* result);
   bool IsBOF() const { return fBOF; }
   bool IsEOF() const { return fEOF; }
 
@@ -266,7 +274,11 @@ public:
   void ClearRecordBuffer(std::uint8_t* record) const;
   // Clears the buffer and writes every default value.
   void InitRecord(std::uint8_t* record);
-  // Appends the record; the buffer receives the new physical number.
+  // Appends the record; the buffer receives the new physical number. With
+  // reposition the cursor moves onto the new record, else it stays where it
+  // was. A modify stays on its record and a delete moves on to the next
+  // whatever reposition says (the leaf copy of the position must be read
+  // again after any change).
   void AppendRecord(std::uint8_t* values, bool reposition = true, bool keepPhysical = false,
                     bool keepAutoInc = false, bool skipUnique = false, bool computeHash = true);
   // Replaces the current record.
@@ -295,7 +307,16 @@ public:
   std::uint16_t GetRecordSize() const { return fRecordSize; }
   const std::uint8_t* GetCurrentRecordData() const { return fCurrent.data(); }
   std::uint32_t GetBlobBlockCount(std::uint32_t bytes);
+  // Record slots (deleted ones too), index pages and BLOB blocks of the files.
   std::int32_t GetPhysicalRecordCount() const;
+  std::int32_t GetIndexPageCount() const;
+  std::int32_t GetBlobBlockCount() const;
+  std::int64_t GetBlobFileSize() const;
+  // The password the table was opened with (empty when not encrypted).
+  std::string GetPassword();
+  // The table's own field descriptor (none) and field number (0) by name.
+  const TFieldDescriptor* TableFieldByName(const std::string& name) const;
+  std::int32_t TableFieldNumberByName(const std::string& name) const;
 
   // ---- Locks and flushing ----
 

@@ -7,6 +7,7 @@
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/cursor/FieldConstants.h"
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineText.h"
@@ -45,7 +46,7 @@ void TDataCursor::CheckTableDefinition(std::uint32_t locale, bool encrypted, boo
     const std::string trimmed = TrimText(password);
     if (trimmed.empty() || trimmed.size() > 128) RaiseError(10015);
   }
-  if (locale != 0 && !GetDataEngine()->IsValidLocaleId(locale)) RaiseError(15878);
+  if (locale != 0 && !GetSession()->Engine()->IsValidLocaleId(locale)) RaiseError(15878);
   if (fields.empty() || fields.size() > static_cast<std::size_t>(kMaxFields)) RaiseError(9492);
   if (indexPageSize < 1024 || indexPageSize > 16384 || secondaryCount < 0 || secondaryCount > 30) RaiseError(9487);
   if (blobBlockSize < 64 || blobBlockSize > 65536) RaiseError(9498);

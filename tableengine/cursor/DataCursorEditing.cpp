@@ -240,6 +240,8 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       if (computeHash) ComputeRecordHash(record.data(), record.data() + kOfsHash);
       if (!skipUnique) CheckUniqueKeys(record.data(), nullptr);
 
+      const std::vector<std::uint8_t> previous = fCurrent;
+      const bool hadCurrent = fHasCurrent;
       TJournalScope journal(*fTable, fJournal);
       const bool fromChain = DataFile().Header().FirstDeletedRecord() != 0;
       TRecord* buffer = WriteRecordSlot(slot);
@@ -259,20 +261,24 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       journal.Journal().Unpin();
       FlushBuffers(false, false, false, true, true);
       journal.Commit();
-      fPhysical = slot;
-      fHasCurrent = true;
       WriteUInt32LE(values + kOfsPhysical, slot);
-      if (reposition && fActive.Slot != kNoIndexSelected) {
+      if (reposition) {
+        fPhysical = slot;
+        fHasCurrent = true;
         fBOF = fEOF = false;
-        Reposition();
+      } else {
+        // The cursor stays where it was; its copy of the leaf may be stale.
+        fCurrent = previous;
+        fHasCurrent = hadCurrent;
       }
+      Reposition();
     }
     Trigger(1, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
     std::fill(fOld.begin(), fOld.end(), 0);
   });
 }
 
-void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skipUnique, bool reposition) {
+void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skipUnique, bool) {
   CheckNotReadOnly();
   RunEdit(1, fPhysical, values, [&] {
     Trigger(2, values, static_cast<std::int32_t>(fPhysical));
@@ -317,14 +323,14 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       FlushBuffers(false, false, false, keysChanged, true);
       journal.Commit();
       if (unlockAfter && pessimistic && !Exclusive && fTable->IsRecordLocked(number)) UnlockRecord(number);
-      if (reposition) Reposition();
+      Reposition();
     }
     Trigger(3, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
     std::fill(fOld.begin(), fOld.end(), 0);
   });
 }
 
-void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool reposition) {
+void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool) {
   CheckNotReadOnly();
   RunEdit(3, fPhysical, nullptr, [&] {
     if (!fHasCurrent || fBOF || fEOF) RaiseError(8709);
@@ -355,7 +361,7 @@ void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool reposition)
       journal.Journal().Unpin();
       FlushBuffers(false, false, false, true, true);
       journal.Commit();
-      if (reposition) Reposition();
+      Reposition();
     }
     std::vector<std::uint8_t> gone(fRecordSize, 0);
     WriteUInt32LE(gone.data() + kOfsPhysical, ReadUInt32LE(fOld.data() + kOfsPhysical));
@@ -378,6 +384,9 @@ std::uint16_t TDataCursor::CloneCurrentRecord(std::uint8_t* buffer) {
     std::vector<std::uint8_t> value(513, 0);
     for (std::size_t i = 0; i < fFields.size(); ++i) {
       const TFieldDescriptor& field = fFields[i];
+      // A BLOB value is copied whole by the BLOB layer, never shared by
+      // reference between two records.
+      if (field.DataType() == dtBlob) continue;
       if (field.DataType() == dtInteger && field.SubType() == stAutoInc) continue;
       if (!ReadFieldFromBuffer(field, fCurrent.data(), value.data())) continue;
       WriteFieldToBuffer(field, buffer, value.data());

@@ -6,6 +6,7 @@
 
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/cursor/FieldConstants.h"
+#include "tableengine/storage/DataFileHeader.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -71,6 +72,25 @@ const TFieldDescriptor& TDataCursor::FieldDescByName(const std::string& name) co
 bool TDataCursor::FieldNameExists(const std::string& name) const {
   return std::any_of(fFields.begin(), fFields.end(),
                      [&](const TFieldDescriptor& field) { return SameTextAscii(field.Name(), name); });
+}
+
+const TFieldDescriptor* TDataCursor::TableFieldByName(const std::string& name) const {
+  return DataFile().FindFieldByName(name);
+}
+
+std::int32_t TDataCursor::TableFieldNumberByName(const std::string& name) const {
+  return DataFile().FieldNumberOfName(name);
+}
+
+std::int32_t TDataCursor::GetIndexPageCount() const { return fTable->IndexUnitCount(); }
+
+std::int32_t TDataCursor::GetBlobBlockCount() const { return fTable->BlobUnitCount(); }
+
+std::int64_t TDataCursor::GetBlobFileSize() const { return fTable->BlobFileSize(); }
+
+std::string TDataCursor::GetPassword() {
+  TDataFileHeader header;
+  return GetDataHeader(header.Bytes());
 }
 
 std::uint32_t TDataCursor::GetBlobBlockCount(std::uint32_t bytes) {

@@ -486,9 +486,11 @@ bool TDataCursor::VerifyIndexSubtree(const TIndexInfo& index, std::uint32_t page
 }
 
 bool TDataCursor::VerifyIndex(std::uint8_t slot) {
-  const TIndexInfo index = LoadIndexInfo(slot);
-  const std::uint32_t root = IndexFile().GetRootPage(slot);
-  const auto records = static_cast<std::uint32_t>(DataFile().GetRecordCount());
-  if (root == 0) return records == 0;
-  return VerifyIndexSubtree(index, root, nullptr, records);
+  return Restarting([&] {
+    const TIndexInfo index = LoadIndexInfo(slot);
+    const std::uint32_t root = IndexFile().GetRootPage(slot);
+    const auto records = static_cast<std::uint32_t>(DataFile().GetRecordCount());
+    if (root == 0) return records == 0;
+    return VerifyIndexSubtree(index, root, nullptr, records);
+  });
 }

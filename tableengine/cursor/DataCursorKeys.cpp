@@ -159,6 +159,13 @@ bool TDataCursor::HasRecordIDPrimaryIndex() const { return IndexFile().IsDefault
 
 int TDataCursor::GetSecondaryIndexCount() const { return IndexFile().GetSecondaryIndexCount(); }
 
+void TDataCursor::SetSecondaryIndexCount(int count) { IndexFile().SetSecondaryIndexCount(count); }
+
+void TDataCursor::UpdateIndexNameAndFields(int slot, const TIndexDescriptor& descriptor) {
+  IndexFile().UpdateIndexDescriptor(slot, descriptor);
+  if (slot == fActive.Slot) fActive = LoadIndexInfo(fActive.Slot);
+}
+
 bool TDataCursor::IndexNameExists(const std::string& name) const { return IndexFile().IndexNameExists(name); }
 
 const TIndexDescriptor& TDataCursor::GetIndexDescriptor(int slot) const {

@@ -550,6 +550,23 @@ void TDataCursor::SetToPhysicalRecord(std::uint32_t n) {
   });
 }
 
+bool TDataCursor::FindRecordByKeyValues(const std::uint8_t* values, std::uint8_t* result) {
+  if (fActive.Slot == kPhysicalOrder || fActive.Slot == kNoIndexSelected) return false;
+  return Restarting([&] {
+    std::uint8_t key[TIndexInfo::kMaxKeyLength];
+    BuildKey(fActive, values, key);
+    // A non-unique index is searched from the lowest RecordID of the values.
+    const std::uint16_t length = fActive.Unique ? fActive.KeyLength : static_cast<std::uint16_t>(fActive.KeyLength - 4);
+    if (!fActive.Unique) std::memset(key + length, 0, 4);
+    SeekKey(key, true, false);
+    const bool found = fHasCurrent && !fEOF && !fBOF && fEntry >= 1 && fEntry <= fLeaf->GetKeyCount() &&
+                       CompareKeys(fActive, fLeaf->GetEntry(fEntry), key, length) == 0;
+    ReadCurrentRecord(1);
+    if (found && result) std::memcpy(result, fCurrent.data(), fRecordSize);
+    return found;
+  });
+}
+
 void TDataCursor::RaiseResultError(std::uint16_t code, const std::string& text) const {
   if (code != 0) RaiseError(code, {}, {}, text);
 }

@@ -3,6 +3,7 @@
 
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/DataFileHeader.h"
 
@@ -43,7 +44,7 @@ void TDataCursor::CreateTable(TIndexDescriptors& indexes, int secondaryCount, st
     TLocaleStringList defaults;
     TTextIndexCharSet space;
     TTextIndexCharSet include;
-    GetDataEngine()->GetDefaultTextIndexParams(defaults, space, include);
+    GetSession()->Engine()->GetDefaultTextIndexParams(defaults, space, include);
     std::vector<std::string> words;
     if (values.StopWords) {
       words = *values.StopWords;

@@ -175,8 +175,10 @@ public:
   void DecryptBuffer(TCryptoContext& context, void* buffer, std::size_t length);
   // Compresses a buffer (OnCompress, else zlib); any failure raises 15001.
   TByteBuffer CompressBuffer(const void* input, std::size_t inputLength, std::uint8_t level);
-  // Expands a buffer (OnDecompress, else zlib); any failure raises 15002.
-  TByteBuffer DecompressBuffer(const void* input, std::size_t inputLength);
+  // Expands a buffer (OnDecompress, else zlib) to at most maxOutput bytes;
+  // any failure, and a longer result, raises 15002.
+  TByteBuffer DecompressBuffer(const void* input, std::size_t inputLength,
+                               std::size_t maxOutput = kMaxDecompressedSize);
 
   // ---- Copies of whole files (0 or a negated engine code) ----
 

@@ -63,6 +63,20 @@ protected:
     return bytes;
   }
   void Close(const TOpenFile& f) { EXPECT_EQ(engine.CloseFile(f.File, true, f.Handle), 0); }
+  // The engine error reading the stream's first entry of size bytes raises
+  // from its start, 0 when it reads.
+  std::uint16_t ReadEntryError(const TOpenFile& stream, std::int64_t size) {
+    stream.File->Seek(stream.Handle, 0, 0);
+    TOpenFile target = Create("Memory/out.dat");
+    std::uint16_t code = 0;
+    try {
+      engine.CopyFromStream(target.File, target.Handle, 0, nullptr, size, stream.File, stream.Handle);
+    } catch (const ELORNEXEngineError& e) {
+      code = e.ErrorCode();
+    }
+    Close(target);
+    return code;
+  }
 
   TDataEngine engine;
   std::vector<std::uint16_t> reports;
@@ -185,15 +199,27 @@ TEST_F(CopyStreams, ADamagedChunkRaisesTheDecompressionError) {
     stream.File->Seek(stream.Handle, 0, 17);
     stream.File->Write(stream.Handle, length, 4);
     stream.File->Seek(stream.Handle, 0, 0);
-    TOpenFile target = Create("Memory/out.dat");
-    try {
-      engine.CopyFromStream(target.File, target.Handle, 0, nullptr, 10000, stream.File, stream.Handle);
-      ADD_FAILURE() << "damaged chunk accepted";
-    } catch (const ELORNEXEngineError& e) {
-      EXPECT_EQ(e.ErrorCode(), 15002) << badLength;
-    }
-    Close(target);
+    EXPECT_EQ(ReadEntryError(stream, 10000), 15002) << badLength;
   }
+  Close(stream);
+}
+
+// No writer's chunk holds more than 64 KB of file bytes: one that expands
+// further is damaged, however small it is packed.
+TEST_F(CopyStreams, AChunkExpandingBeyondTheWritersChunkRaisesTheDecompressionError) {
+  TOpenFile stream = Create("Memory/bomb.bkp");
+  TOpenFile source = Create("Memory/src.dat", SampleBytes(10000, 9, true));
+  ASSERT_EQ(engine.CopyToStream(source.File, source.Handle, 0, nullptr, 6, stream.File, stream.Handle), 0);
+  Close(source);
+  const TBytes run(3 * 65536, 0);
+  const TByteBuffer packed = engine.CompressBuffer(run.data(), run.size(), 9);
+  std::uint8_t length[4];
+  WriteUInt32LE(length, std::uint32_t(packed.size()));
+  stream.File->Seek(stream.Handle, 0, 17);
+  stream.File->Write(stream.Handle, length, 4);
+  stream.File->Write(stream.Handle, packed.data(), std::int32_t(packed.size()));
+  stream.File->Seek(stream.Handle, 0, 0);
+  EXPECT_EQ(ReadEntryError(stream, 10000), 15002);
   Close(stream);
 }
 
