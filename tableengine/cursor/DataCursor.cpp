@@ -152,6 +152,7 @@ void TDataCursor::CloseCursor(bool discard) {
       cursor.OnProgress = nullptr;
       cursor.OnDataLoss = nullptr;
       cursor.fTextParamsLoaded = cursor.fTextParamsModified = false;
+      cursor.fRestorePending = false;
       cursor.fOpen = false;
     }
   } finish{*this};
@@ -161,11 +162,12 @@ void TDataCursor::CloseCursor(bool discard) {
   fPhysical = 0;
   std::exception_ptr failure;
   try {
-    if (fTextParamsModified && !ReadOnly) {
+    if ((fTextParamsModified || fRestorePending) && !ReadOnly) {
       WriteLockAndResync();
       try {
         WriteTextIndexParams();
       } catch (...) {
+        fRestorePending = false;
         WriteUnlock();
         throw;
       }

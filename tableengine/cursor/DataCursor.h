@@ -414,6 +414,9 @@ private:
   void Trigger(int kind, std::uint8_t* record, std::int32_t number);
   void WriteLockAndResync();
   void WriteUnlock();
+  // Writes the state a failed change was rolled back to, when writing it
+  // failed before (under the write lock).
+  void FlushPendingRestore();
   bool InTableTransaction() const;
 
   TDataDirectory* fDatabase;
@@ -455,4 +458,5 @@ private:
   bool fTextParamsLoaded = false;
 
   TEditJournal* fJournal = nullptr;  // the running edit's journal, or none
+  bool fRestorePending = false;      // a rolled-back state is not yet on disk
 };
