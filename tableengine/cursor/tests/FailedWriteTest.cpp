@@ -22,7 +22,7 @@ protected:
     Create("t", spec);
     fCursor = Open("t");
     for (int i = 1; i <= 30; ++i) {
-      const std::string name = "name" + std::to_string(i);
+      const std::string name = Named("name", i);
       AppendInt(*fCursor, i, &name);
     }
   }
@@ -54,7 +54,7 @@ TEST_F(FailedWriteTest, AnAppendFailingAtAnyWriteChangesNothing) {
       ASSERT_LT(n, 20) << "the append never succeeded";
       const std::string what = std::string(sticky ? "full disk" : "one failed write") + " at write " + std::to_string(n);
       fLayer->FailWrite(n, TFaultFileLayer::wfDiskFull, sticky);
-      const std::string name = "new" + std::to_string(n);
+      const std::string name = Named("new", n);
       const std::uint16_t code = CodeOf([&] { AppendInt(*fCursor, 1000 + n + (sticky ? 100 : 0), &name); });
       const bool failed = code != 0;
       if (failed) {

@@ -97,7 +97,7 @@ TEST_F(IndexTreeTest, RandomDeletesKeepTheTreeExact) {
   for (int i = 0; i < 600; ++i) order[static_cast<std::size_t>(i)] = i;
   std::shuffle(order.begin(), order.end(), random);
   for (int i : order) {
-    const std::string name = "name" + std::to_string(100000 + i);
+    const std::string name = Named("name", 100000 + i);
     AppendInt(*cursor, i, &name);
   }
   ASSERT_TRUE(cursor->VerifyIndex(1));
@@ -111,7 +111,7 @@ TEST_F(IndexTreeTest, RandomDeletesKeepTheTreeExact) {
   std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
   for (std::size_t k = 0; k < order.size(); ++k) {
     std::vector<std::uint8_t> probe = cursor->NewRecordBuffer();
-    SetText(*cursor, probe, 2, "name" + std::to_string(100000 + order[k]));
+    SetText(*cursor, probe, 2, Named("name", 100000 + order[k]));
     cursor->BuildKey(probe.data(), key.data());
     ASSERT_TRUE(cursor->SeekKey(key.data(), false, false)) << k;
     ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0);
@@ -137,7 +137,7 @@ TEST_F(IndexTreeTest, AFullLeafSplitsIntoFourAndThree) {
   // Unique keys of 163 + 1 bytes: (1024 - 13) / (164 + 4) = 6 entries a leaf.
   TDataCursor* cursor = MakeTable({Index("ByName", {2}, true)}, 1024, 162);
   for (int i = 0; i < 6; ++i) {
-    const std::string name = "n" + std::to_string(i);
+    const std::string name = Named("n", i);
     AppendInt(*cursor, i, &name);
   }
   EXPECT_TRUE(RootChildCounts(*cursor, 1).empty());

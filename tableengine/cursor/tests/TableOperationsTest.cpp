@@ -241,7 +241,7 @@ TEST_F(CursorTest, TextIndexParametersRoundTrip) {
 
   // Words enough for a chain of several 1024-byte pages.
   std::vector<std::string> words;
-  for (int i = 0; i < 300; ++i) words.push_back("word" + std::to_string(1000 + i));
+  for (int i = 0; i < 300; ++i) words.push_back(Named("word", 1000 + i));
   TTableSpec custom = spec;
   custom.Values.IndexPageSize = 1024;
   custom.Values.StopWords = words;
