@@ -277,3 +277,28 @@ TEST_F(CursorTest, CallbacksAreClearedByClose) {
   EXPECT_FALSE(cursor->OnProgress);
   delete cursor;
 }
+
+TEST_F(CursorTest, InMemoryTablesWorkLikeTablesOnDisk) {
+  TDataDirectory* memory = fSession->OpenDataDirectory("Memory", "Memory", false, false);
+  auto* cursor = new TDataCursor(memory);
+  cursor->SetTableName("scratch");
+  cursor->Exclusive = true;
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("A", dtInteger)});
+  spec.Add(Index("ByA", {1}));
+  cursor->CreateTable(spec.Indexes, spec.SecondaryCount, spec.Fields, spec.Values);
+  cursor->OpenCursor();
+  for (int value : {3, 1, 2}) AppendInt(*cursor, value);
+  cursor->CloseCursor();
+  cursor->OpenCursor();
+  cursor->SetIndexName("ByA");
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{1, 2, 3}));
+  cursor->CloseCursor();
+  cursor->RenameTable("kept");
+  EXPECT_TRUE(memory->TableExists("kept", false));
+  cursor->SetTableName("kept");
+  cursor->DeleteTable();
+  EXPECT_FALSE(memory->TableExists("kept", false));
+  EXPECT_TRUE(FolderNames(Folder()).empty());
+  delete cursor;
+}
