@@ -48,8 +48,9 @@ function(qvt_tests)
   add_executable(${A_NAME} ${_src})
   if(A_QT)
     target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} qvt_testsupport_qt GTest::gtest GTest::gmock)
-    # Every test file of the program must see the same printers for Qt values.
-    target_compile_options(${A_NAME} PRIVATE -include ${PROJECT_SOURCE_DIR}/testsupport/QtPrinters.h)
+    # Every test file of the program must see the same printers for Qt values:
+    # they come with the precompiled header shared by the Qt test programs.
+    target_precompile_headers(${A_NAME} REUSE_FROM qvt_testsupport_qt)
     set(_env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
   else()
     target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} qvt_testsupport GTest::gtest_main GTest::gmock)

@@ -18,8 +18,8 @@ int CustomFieldTypeOf(const QString& Name);
 // below 1 when it is not in the group (default: 0).
 void SetGroupJoinDateHook(std::function<TDateTime(const QString& GroupName)> Hook);
 TDateTime MemberGroupJoinDate(const QString& GroupName);
-// The database's default group (default: the foundation's rule for an unset
-// group setting: the first group, else "General").
+// The database's default group (default: the rule for an unset group
+// setting: the first group, else "General").
 void SetDefaultGroupHook(std::function<QString()> Hook);
 QString DefaultGroupForMerge();
 // A line for the sending log while the sending module exists (default: there

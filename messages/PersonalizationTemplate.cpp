@@ -3,7 +3,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "messages/PersonalizationDates.h"
 #include "messages/PersonalizationFields.h"
 #include "messages/RandomField.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ enum class TFallback { None, FirstName, LastName, FullName, Email, Group };
 struct TField {
   QString Token;  // the text replaced in the message, found in any case
   QString F;      // the field without its modifiers and date offset
-  QString Key;    // its value's name in capitals
+  TFieldKey Key;  // its value's name in capitals
   int Flags = 0;  // TFieldModifier bits; ".LINK" only for HTML
   QString Offset;
   TComputed Computed = TComputed::None;
@@ -55,17 +58,19 @@ struct TField {
   QString Default;
   bool FileRead = false;
   QString FileText;
+  bool ConstantKnown = false;  // Constant holds the text made when the recipient has no value
+  QString Constant;
   TDateTime DateFor = std::numeric_limits<double>::quiet_NaN();  // the time DateText was made for
   QString DateText;
 };
 
 struct TConditionEntry {
-  QString Key;       // the name of its result among the values
+  TFieldKey Key;     // the name of its result among the values
   QString F;         // the condition as listed
   QString Prepared;  // the same with "&gt;" and "&lt;" unescaped
 };
 
-// A piece of the message: literal text or one occurrence of a field.
+// A stretch of the message: literal text or one occurrence of a field.
 struct TSegment {
   qsizetype Start = 0;   // in the message text
   qsizetype Length = 0;
@@ -99,6 +104,22 @@ bool NeedsHtmlEncoding(const QString& S) {
   return false;
 }
 
+// The time the dates of a render are made for. The system clock is read at
+// most once a millisecond, the finest time a date-time holds; a clock that
+// was installed in its place is read every time.
+TDateTime MergeNow() {
+  if (!dynamic_cast<const TSystemClock*>(&GetClock())) return CurrentDateTime();
+  using TSteady = std::chrono::steady_clock;
+  static TSteady::time_point read;
+  static TDateTime now = 0;
+  const TSteady::time_point t = TSteady::now();
+  if (now == 0 || t - read >= std::chrono::milliseconds(1)) {
+    now = CurrentDateTime();
+    read = t;
+  }
+  return now;
+}
+
 // A value that cannot leave the folder a path names: no separators, never a
 // name of dots only.
 QString PathSafeValue(const QString& S) {
@@ -124,8 +145,9 @@ struct TPersonalizationTemplate::TImpl {
   std::vector<TSegment> Segments;
   std::vector<TOp> Ops;
   std::vector<TConditionGroup> Groups;
-  // Per render.
-  std::vector<QString> Values;
+  // Per render: each field's text, a view of the source's value or of Owned.
+  std::vector<QStringView> Views;
+  std::vector<QString> Owned;
   std::vector<quint8> EntryTrue;
   std::vector<quint8> GroupResults;
   QString RecipientEmail;
@@ -142,7 +164,8 @@ struct TPersonalizationTemplate::TImpl {
   std::vector<TSegment> SegmentsOf(const std::vector<qsizetype>& Marks, qsizetype From, qsizetype To) const;
   QString FieldDefault(TField& F);
   QString Computed(TField& F);
-  QString Value(TField& F, const TSmtpAddress& Recipient, const TFieldValueSource& Values);
+  bool IsPlain(const TField& F, const QString& Value) const;
+  QString Value(TField& F, QString V, const TSmtpAddress& Recipient);
   QString Encode(const TField& F, const QString& Value) const;
   quint8 GroupResult(const TConditionGroup& G) const;
   void Finish(QString& Out) const;
@@ -170,13 +193,13 @@ void TPersonalizationTemplate::TImpl::AddEntry(const QString& Entry) {
   }
   if (f.isEmpty()) return;
   if (condition) {
-    Conditions.push_back(TConditionEntry{ConditionKey(f).toUpper(), f, UnescapeHtmlComparison(f)});
+    Conditions.push_back(TConditionEntry{TFieldKey(ConditionKey(f).toUpper()), f, UnescapeHtmlComparison(f)});
     return;
   }
   TField field;
   field.Token = token.isEmpty() ? f : token;
   field.F = f;
-  field.Key = PlaceholderToFieldName(f).toUpper();
+  field.Key = TFieldKey(PlaceholderToFieldName(f).toUpper());
   field.Flags = flags;
   field.Offset = offset;
   field.DateValue = IsDateValueField(f);
@@ -376,7 +399,7 @@ void TPersonalizationTemplate::TImpl::BuildProgram() {
 QString TPersonalizationTemplate::TImpl::FieldDefault(TField& F) {
   if (!F.DefaultKnown) {
     if (Settings.HasDefaults) {
-      F.Default = DefaultsList.value(F.Key);
+      F.Default = DefaultsList.value(F.Key.Name);
     } else {
       if (!DefaultsFiles) DefaultsFiles = std::make_unique<TFieldDefaultsFiles>();
       F.Default = DefaultsFiles->Default(F.F);
@@ -393,7 +416,7 @@ QString TPersonalizationTemplate::TImpl::Computed(TField& F) {
     case TComputed::Signature: return Settings.Signature;
     case TComputed::Date: {
       if (!NowKnown) {
-        Now = CurrentDateTime();
+        Now = MergeNow();
         NowKnown = true;
       }
       if (F.DateFor == Now) return F.DateText;
@@ -422,9 +445,14 @@ QString TPersonalizationTemplate::TImpl::Computed(TField& F) {
   return FieldDefault(F);
 }
 
-QString TPersonalizationTemplate::TImpl::Value(TField& F, const TSmtpAddress& Recipient,
-                                               const TFieldValueSource& Values) {
-  QString v = Values.FieldValue(F.Key);
+// Whether Value goes into the text as it is.
+bool TPersonalizationTemplate::TImpl::IsPlain(const TField& F, const QString& Value) const {
+  if (F.Flags != 0) return false;
+  return Html ? !F.Raw && !NeedsHtmlEncoding(Value) : !Value.contains(u'|');
+}
+
+QString TPersonalizationTemplate::TImpl::Value(TField& F, QString V, const TSmtpAddress& Recipient) {
+  QString& v = V;
   if (v.isEmpty()) {
     switch (F.Fallback) {
       case TFallback::FirstName: v = ExtractFirstName(Recipient.Name, true); break;
@@ -443,17 +471,29 @@ QString TPersonalizationTemplate::TImpl::Value(TField& F, const TSmtpAddress& Re
     }
     return Encode(F, v);
   }
+  if (F.ConstantKnown) return F.Constant;
   QString w = Computed(F);
   if (F.UserName || SameText(w, QStringLiteral("%Email_User_Name%")))
-    w = GetEmailUserName(RecipientEmail, true);
-  else if (F.DomainName || SameText(w, QStringLiteral("%Email_Domain_Name%")))
-    w = GetEmailDomain(RecipientEmail, false, true);
-  return Encode(F, w);
+    return Encode(F, GetEmailUserName(RecipientEmail, true));
+  if (F.DomainName || SameText(w, QStringLiteral("%Email_Domain_Name%")))
+    return Encode(F, GetEmailDomain(RecipientEmail, false, true));
+  w = Encode(F, w);
+  // The sender, the signature, a file and a default are the same for every
+  // recipient of the message.
+  switch (F.Computed) {
+    case TComputed::SenderEmail: case TComputed::SenderName: case TComputed::Signature:
+    case TComputed::ReadFromFile: case TComputed::None:
+      F.Constant = w;
+      F.ConstantKnown = true;
+      break;
+    default: break;
+  }
+  return w;
 }
 
 QString TPersonalizationTemplate::TImpl::Encode(const TField& F, const QString& Value) const {
   const QString value = Target == TMergeTarget::FilePath ? PathSafeValue(Value) : Value;
-  if (F.Flags == 0 && (Html ? !F.Raw && !NeedsHtmlEncoding(value) : !value.contains(u'|'))) return value;
+  if (IsPlain(F, value)) return value;
   QString r;
   if (!Html) {
     r = EncodeLineSeparators(value, false);
@@ -482,7 +522,7 @@ quint8 TPersonalizationTemplate::TImpl::GroupResult(const TConditionGroup& G) co
   if (G.Dynamic) {
     QString header;
     for (const TSegment& s : G.Header)
-      header += s.Field >= 0 ? Values[size_t(s.Field)] : Text.mid(s.Start, s.Length);
+      header += s.Field >= 0 ? Views[size_t(s.Field)] : QStringView(Text).mid(s.Start, s.Length);
     for (int e = 0; e < int(Conditions.size()); ++e)
       if (Conditions[size_t(e)].F == header || Conditions[size_t(e)].Prepared == header) dynamicEntries.push_back(e);
     entries = &dynamicEntries;
@@ -511,7 +551,8 @@ TPersonalizationTemplate::TPersonalizationTemplate(const QString& Text, const QS
   for (const QString& entry : FieldsUsed) fImpl->AddEntry(entry);
   fImpl->FindFields();
   fImpl->BuildProgram();
-  fImpl->Values.resize(fImpl->Fields.size());
+  fImpl->Views.resize(fImpl->Fields.size());
+  fImpl->Owned.resize(fImpl->Fields.size());
   fImpl->EntryTrue.resize(fImpl->Conditions.size());
   fImpl->GroupResults.resize(fImpl->Groups.size());
 }
@@ -529,44 +570,63 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
   try {
     for (; made < m.Fields.size(); ++made) {
       TField& f = m.Fields[made];
-      if (f.Used) m.Values[made] = m.Value(f, Recipient, Values);
+      if (!f.Used) continue;
+      const QString* stored = Values.FieldValue(f.Key);
+      if (stored && !stored->isEmpty() && !f.DateValue && m.Target != TMergeTarget::FilePath &&
+          m.IsPlain(f, *stored)) {
+        m.Views[made] = *stored;
+      } else {
+        m.Owned[made] = m.Value(f, stored ? *stored : QString(), Recipient);
+        m.Views[made] = m.Owned[made];
+      }
     }
   } catch (const std::exception& e) {
     AddToDebugLog(QStringLiteral("ReplacePersonalizationFields"), QStringLiteral("ERROR: ") + ExceptionMessage(e));
     for (const TSegment& s : m.Segments) {
       if (s.Field >= 0 && size_t(s.Field) < made)
-        Out += m.Values[size_t(s.Field)];
+        Out += m.Views[size_t(s.Field)];
       else
         Out.append(m.Text.constData() + s.Start, s.Length);
     }
     return m.Finish(Out);
   }
   for (size_t e = 0; e < m.Conditions.size(); ++e)
-    m.EntryTrue[e] = StrToBoolean(Values.FieldValue(m.Conditions[e].Key), false);
+    m.EntryTrue[e] = StrToBoolean(Values.Value(m.Conditions[e].Key), false);
   for (size_t g = 0; g < m.Groups.size(); ++g) m.GroupResults[g] = m.GroupResult(m.Groups[g]);
 
+  // Two walks through the program: the first finds the length, so that the
+  // second copies every stretch straight into storage that is sized once.
   const TOp* ops = m.Ops.data();
   const int count = int(m.Ops.size());
-  const QChar* text = m.Text.constData();
-  for (int pc = 0; pc < count;) {
+  const QStringView* values = m.Views.data();
+  const quint8* results = m.GroupResults.data();
+  const auto next = [&](int pc) {
     const TOp& op = ops[pc];
-    switch (op.Kind) {
-      case TOp::Literal:
-        Out.append(text + op.Start, op.Length);
-        ++pc;
-        break;
-      case TOp::Field:
-        Out += m.Values[size_t(op.Index)];
-        ++pc;
-        break;
-      case TOp::Block: {
-        const quint8 result = m.GroupResults[size_t(op.Index)];
-        pc = result == 2 ? pc + 1 : (result == 1 ? op.ElseTarget : op.EndTarget);
-        break;
-      }
-      case TOp::Jump:
-        pc = op.EndTarget;
-        break;
+    if (op.Kind == TOp::Block) {
+      const quint8 result = results[op.Index];
+      return result == 2 ? pc + 1 : (result == 1 ? op.ElseTarget : op.EndTarget);
+    }
+    return op.Kind == TOp::Jump ? op.EndTarget : pc + 1;
+  };
+  qsizetype total = 0;
+  for (int pc = 0; pc < count; pc = next(pc)) {
+    const TOp& op = ops[pc];
+    if (op.Kind == TOp::Literal) total += op.Length;
+    else if (op.Kind == TOp::Field) total += values[op.Index].size();
+  }
+  Out.resize(total);
+  QChar* to = Out.data();
+  const QChar* text = m.Text.constData();
+  for (int pc = 0; pc < count; pc = next(pc)) {
+    const TOp& op = ops[pc];
+    if (op.Kind == TOp::Literal) {
+      std::memcpy(to, text + op.Start, size_t(op.Length) * sizeof(QChar));
+      to += op.Length;
+    } else if (op.Kind == TOp::Field) {
+      const QStringView v = values[op.Index];
+      if (v.isEmpty()) continue;
+      std::memcpy(to, v.constData(), size_t(v.size()) * sizeof(QChar));
+      to += v.size();
     }
   }
   m.Finish(Out);

@@ -96,8 +96,8 @@ bool NeedsEncodedWord(const QString& Text) {
   return false;
 }
 
-QString EncodeHeaderWord(const QString& Text, const QString& Charset) {
-  if (!NeedsEncodedWord(Text)) return Text;
+QString EncodeHeaderWord(const QString& Text, const QString& Charset, bool Force) {
+  if (!Force && !NeedsEncodedWord(Text)) return Text;
   QString charset;
   EncodeText(Text, Charset, charset);
   const QString prefix = "=?" + charset + "?Q?";
@@ -198,4 +198,42 @@ bool HasEightBitData(const QByteArray& Data) {
   for (char c : Data)
     if (static_cast<unsigned char>(c) >= 128 || c == 0) return true;
   return false;
+}
+
+QString FoldHeaderLine(const QString& Line) {
+  constexpr qsizetype width = 78;
+  if (Line.size() <= width || Line.contains(QLatin1String("\r\n"))) return Line;
+  QString out;
+  qsizetype lineStart = 0;  // position in out where the current line starts
+  qsizetype lastBlank = -1; // position in out of the last blank a fold may replace
+  // No fold between the header name and the start of its value.
+  const qsizetype valueStart = Line.indexOf(QLatin1Char(':')) + 2;
+  for (qsizetype i = 0; i < Line.size(); ++i) {
+    const QChar c = Line[i];
+    if ((c == QLatin1Char(' ') || c == QLatin1Char('\t')) && i > valueStart) lastBlank = out.size();
+    out += c;
+    if (out.size() - lineStart > width && lastBlank > lineStart) {
+      out.insert(lastBlank, QLatin1String("\r\n"));
+      lineStart = lastBlank + 2;
+      lastBlank = -1;
+    }
+  }
+  return out;
+}
+
+QStringList SplitAddressList(const QString& Text) {
+  QStringList items;
+  QString item;
+  bool quoted = false;
+  for (QChar c : Text) {
+    if (c == QLatin1Char('"')) quoted = !quoted;
+    if (c == QLatin1Char(',') && !quoted) {
+      if (!item.trimmed().isEmpty()) items << item.trimmed();
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  if (!item.trimmed().isEmpty()) items << item.trimmed();
+  return items;
 }

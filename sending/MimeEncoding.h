@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Encodings of RFC 2045 and RFC 2047 shared by the MIME writer and the SMTP
 // client, and the safe form of values placed into header lines.
@@ -29,7 +30,13 @@ bool NeedsEncodedWord(const QString& Text);
 // The text as RFC 2047 "Q" encoded words in Charset (UTF-8 when Charset cannot
 // carry it), each word at most 75 characters, joined by CR LF and a blank so
 // the header folds between them; Text unchanged when it is printable ASCII.
-QString EncodeHeaderWord(const QString& Text, const QString& Charset);
+// Force encodes printable ASCII too (for text with no room to fold).
+QString EncodeHeaderWord(const QString& Text, const QString& Charset, bool Force = false);
+// Header line Line folded at blanks so that its lines stay within 78
+// characters where a blank allows it; continuation lines start with the blank.
+QString FoldHeaderLine(const QString& Line);
+// The items of an address list split at commas outside double quotes, trimmed, empty items dropped.
+QStringList SplitAddressList(const QString& Text);
 // Value without CR, LF and NUL, so it cannot end its header line or start another.
 QString SanitizeHeaderValue(const QString& Value);
 // A display name as a header phrase: encoded words when not ASCII, a quoted

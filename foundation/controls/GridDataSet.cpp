@@ -1,5 +1,7 @@
 #include "foundation/controls/GridDataSet.h"
 
+#include "foundation/DateRoutines.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/Exceptions.h"
 
 int TGridDataSet::FieldIndex(const QString& Name) const {
@@ -32,4 +34,39 @@ bool TGridDataSet::Locate(const QString& FieldName, const QVariant& Value, bool 
     }
   }
   return false;
+}
+
+bool LocateIntegerField(TGridDataSet& DataSet, const QString& Field, int Value) {
+  const int field = DataSet.FieldIndex(Field);
+  if (field < 0) return false;
+  for (int i = 0; i < DataSet.RecordCount(); ++i) {
+    bool ok = false;
+    const int v = DataSet.Value(i, field).toInt(&ok);
+    if (ok && v == Value) {
+      DataSet.SetRecNo(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool LocateStringField(TGridDataSet& DataSet, const QString& Field, const QString& Value, bool IgnoreCase) {
+  try {
+    return DataSet.Locate(Field, Value, IgnoreCase, false);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+QString DateTimeFieldText(const TGridDataSet& DataSet, const QString& Field, const QString& Default) {
+  const QVariant v = DataSet.FieldValue(Field);
+  TDateTime value = 0;
+  if (v.typeId() == QMetaType::QDateTime)
+    value = QDateTimeToDateTime(v.toDateTime());
+  else {
+    bool ok = false;
+    value = v.toDouble(&ok);
+    if (!ok) value = 0;
+  }
+  return value == 0 ? Default : DateTimeToText(value);
 }

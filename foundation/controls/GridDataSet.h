@@ -45,3 +45,12 @@ public:
   virtual void SetIndexName(const QString& IndexName) = 0;
   virtual QString IndexName() const = 0;
 };
+
+// The data set's first record whose integer field equals Value becomes
+// current; whether there is one.
+bool LocateIntegerField(TGridDataSet& DataSet, const QString& Field, int Value);
+// The same for a text field, ignoring case when asked.
+bool LocateStringField(TGridDataSet& DataSet, const QString& Field, const QString& Value, bool IgnoreCase);
+// The current record's date-time field in the default date-time form;
+// Default when it is 0 or cannot be read.
+QString DateTimeFieldText(const TGridDataSet& DataSet, const QString& Field, const QString& Default);

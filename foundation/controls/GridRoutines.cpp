@@ -17,6 +17,7 @@
 #include "foundation/NumberRoutines.h"
 #include "foundation/ShellRoutines.h"
 #include "foundation/UserMessages.h"
+#include "foundation/controls/ControlBeep.h"
 #include "foundation/controls/DataGrid.h"
 #include "foundation/controls/GridDataSet.h"
 #include "foundation/controls/GridExport.h"
@@ -306,7 +307,7 @@ bool SortGridByColumn(TXDataGrid* Grid, TGridColumn* Column) {
       }
     }
   }
-  QApplication::beep();
+  ControlBeep();
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/NumberRoutines.h"
+#include "foundation/controls/ControlBeep.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void DeleteSelectedListItem(QListWidget* Box) {
   if (!Box || Box->count() == 0) return;
   const int row = Box->currentRow();
   if (row < 0) {
-    QApplication::beep();
+    ControlBeep();
     SelectOnly(Box, 0);
     Box->setFocus();
     return;

@@ -258,3 +258,36 @@ TListItemLayout DrawCheckListItem(QWidget* Control, QPainter* Canvas, const QRec
   o.Selected = Selected;
   return DrawListItemEx(Control, Canvas, Rect, Text, o);
 }
+
+TListItemLayout DrawListBoxItem(QWidget* Control, QPainter* Canvas, const QRect& Rect, const QString& Text,
+                                int ImageTop, int ImageLeft, int TextTop, int TextLeft, bool Ellipsis,
+                                int ImageIndex, const TImageList* Images, const QString& Suffix, bool Selected) {
+  if (!qobject_cast<QListWidget*>(Control)) throw EError("Unsupported Control Type");
+  TListItemLayout out;
+  if (!Canvas) return out;
+  const QFontMetrics fm(Control->font());
+  const bool image = Images && ImageIndex >= 0 && !(ImageIndex & 0x8000);
+  const bool withImage = Images && ImageIndex >= 0;
+  const int textLeft = TextLeft >= 0 ? TextLeft : (withImage ? 20 : 1);
+  const int textTop = TextTop >= 0 ? TextTop : (Rect.height() - fm.height()) / 2;
+  const int imageLeft = ImageLeft >= 0 ? ImageLeft : 1;
+  const int imageTop = ImageTop >= 0 ? ImageTop : (Images ? (Rect.height() - Images->Height()) / 2 : 0);
+  QString text = Text + Suffix;
+  const int room = Rect.width() - textLeft;
+  if (Ellipsis && fm.horizontalAdvance(text) > room) text = fm.elidedText(Text, Qt::ElideRight, room);
+  const QPalette& pal = Control->palette();
+  Canvas->save();
+  Canvas->fillRect(Rect, Selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
+  if (image)
+    Images->Draw(Canvas, Rect.left() + imageLeft, Rect.top() + imageTop, ImageIndex & 0x7FFF, Control->isEnabled());
+  Canvas->setFont(Control->font());
+  Canvas->setPen(!Control->isEnabled() ? pal.color(QPalette::Disabled, QPalette::Text)
+                 : Selected            ? pal.color(QPalette::HighlightedText)
+                                       : pal.color(QPalette::Text));
+  Canvas->drawText(Rect.left() + textLeft, Rect.top() + textTop + fm.ascent(), text);
+  Canvas->restore();
+  if (image) out.Image = QRect(QPoint(imageLeft, imageTop), QSize(Images->Width(), Images->Height()));
+  out.TextAt = QPoint(textLeft, textTop);
+  out.Text = text;
+  return out;
+}

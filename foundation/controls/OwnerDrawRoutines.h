@@ -86,3 +86,11 @@ TListItemLayout DrawListItem(QWidget* Control, QPainter* Canvas, const QRect& Re
                              const TImageList* Images, int ImageIndex, bool Selected);
 TListItemLayout DrawCheckListItem(QWidget* Control, QPainter* Canvas, const QRect& Rect, const QString& Text,
                                   bool Selected);
+
+// A list-box item: -1 positions are the defaults (text 20 pixels from the
+// left with an image, 1 without; image 1 pixel in; both centred); with
+// Ellipsis a text and suffix that do not fit lose the suffix and the text
+// is cut with "..."; an ImageIndex with bit 0x8000 draws no image.
+TListItemLayout DrawListBoxItem(QWidget* Control, QPainter* Canvas, const QRect& Rect, const QString& Text,
+                                int ImageTop, int ImageLeft, int TextTop, int TextLeft, bool Ellipsis,
+                                int ImageIndex, const TImageList* Images, const QString& Suffix, bool Selected);

@@ -97,4 +97,16 @@ TEST_F(SettingsStoreTest, ListsFollowTheDatabaseWhenItKeepsItsOwnSettings) {
   EXPECT_EQ(Read(Path("db/Config/Remstr.txt")), "LEAVE\n");
 }
 
+TEST_F(SettingsStoreTest, SmsHostSettingsComeFromTheSettingsFolderOrTheProgramsHostFile) {
+  TSettingsStore store(&host);
+  Load(store);
+  EXPECT_EQ(host.smsLoadedFrom, GetAppFolder() + "SMSHosts/Clickatell.xsms");
+  store.SaveEntries();
+  EXPECT_EQ(host.smsSavedTo, Path(Settings("SmsHost.ddt")));
+  Write(Settings("SmsHost.ddt"), "[Host]\n");
+  TSettingsStore again(&host);
+  Load(again);
+  EXPECT_EQ(host.smsLoadedFrom, Path(Settings("SmsHost.ddt")));
+}
+
 }  // namespace

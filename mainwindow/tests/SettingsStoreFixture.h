@@ -26,6 +26,8 @@ public:
   QString DatabasePath() const override { return databasePath; }
   QString DatabaseStateText() const override { return databaseState; }
   bool LoadSendingProfiles(const QString&) override { return profiles; }
+  void LoadSmsHost(const QString& file) override { smsLoadedFrom = file; }
+  void SaveSmsHost(const QString& file) override { smsSavedTo = file; }
   void ImportBlockedAddresses(const QStringList& lines) override { imported += lines; }
   void MarkBlockedAddressesChecked() override { ++markedChecked; }
 
@@ -42,6 +44,8 @@ public:
   bool pendingOptInNode = false;
   int wizardRequests = 0;
   QStringList openedSites;
+  QString smsLoadedFrom;
+  QString smsSavedTo;
   QStringList imported;
   int markedChecked = 0;
 };

@@ -223,4 +223,21 @@ TEST_F(SettingsStoreTest, EveryKeyReadsBackAfterASave) {
   EXPECT_EQ(read.RemoteAdminAddresses, written.RemoteAdminAddresses);
 }
 
+TEST_F(SettingsStoreTest, AddressKeysKeepNameAndAddress) {
+  WriteIni("[Defaults]\nTestSmsRecipient=Ann Lee <+49 171 5550>\nTestMessageRecipient=test@example.com\n"
+           "[Settings]\nDefaultToAddress=\"Our List\" <list@example.com>\n");
+  TSettingsStore store(&host);
+  Load(store);
+  const TProgramFlags& f = store.Records().Flags;
+  EXPECT_EQ(f.TestSmsRecipient.Name, "Ann Lee");
+  EXPECT_EQ(f.TestSmsRecipient.Email, "+49 171 5550");
+  EXPECT_EQ(f.TestMessageRecipient.Email, "test@example.com");
+  EXPECT_EQ(f.DefaultToAddress.Name, "Our List");
+  EXPECT_EQ(f.DefaultToAddress.Email, "list@example.com");
+  store.SaveEntries();
+  EXPECT_EQ(IniValue("Defaults", "TestSmsRecipient"), "Ann Lee <+49 171 5550>");
+  EXPECT_EQ(IniValue("Defaults", "TestMessageRecipient"), "test@example.com");
+  EXPECT_EQ(IniValue("Settings", "DefaultToAddress"), "Our List <list@example.com>");
+}
+
 }  // namespace

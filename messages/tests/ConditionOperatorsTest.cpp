@@ -2,6 +2,7 @@
 
 #include "foundation/DateRoutines.h"
 #include "foundation/Exceptions.h"
+#include "foundation/UserMessages.h"
 #include "messages/ConditionOperators.h"
 #include "testsupport/FixedClock.h"
 
@@ -74,6 +75,20 @@ TEST(ConditionOperators, Expressions) {
     EXPECT_EQ(value, c.value) << c.expression;
     EXPECT_EQ(error, c.error) << c.expression;
   }
+}
+
+TEST(ConditionOperators, ExpressionErrorBox) {
+  QStringList shown;
+  SetUserMessageHook([&shown](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+    shown << Text;
+    return TMessageAnswer::OK;
+  });
+  QString field, op, value;
+  EXPECT_FALSE(ParseConditionExpression("Age>", field, op, value, true));
+  EXPECT_TRUE(ParseConditionExpression("Age>1", field, op, value, true));
+  SetUserMessageHook({});
+  EXPECT_EQ(shown, QStringList{"An specified condition (Age>) is invalid: \r\n\r\n"
+                               "Conditions using > require a value to be specified"});
 }
 
 struct EvaluateCase {

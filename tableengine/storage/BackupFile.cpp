@@ -4,6 +4,7 @@
 
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DateTimeFormat.h"
+#include "tableengine/storage/EngineDateTime.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ShortString.h"
@@ -81,7 +82,9 @@ void TBackupFile::CreateBackup(const std::string& fileName) {
   fBackupName = fileName;
   SetFileName(fStaged->Stage(fileName));
   SetExclusive(true);
+  SetCreateNew(true);
   CreateFile();
+  SetCreateNew(false);
   Log("Backup file " + fileName + " created");
 }
 
@@ -129,6 +132,7 @@ void TBackupFile::ReadHeader(TBackupInfo& info) {
   if (!GetDataEngine()->IsKnownSignatureDigest(head)) RaiseInvalid();
   Read(head + kDigestSize, 16, false);  // the version (not checked) and the date and time
   info.DateTime = ReadDoubleLE(head + kDigestSize + 8);
+  if (!IsValidDateTime(info.DateTime)) RaiseInvalid();
   info.Description = ReadText();
   const std::int32_t n = ReadInt32();
   if (n < 0) RaiseInvalid();

@@ -137,7 +137,8 @@ std::int32_t ReadEntry(TDataEngine& engine, TBaseFile* stream, std::int32_t stre
       }
       if (n > std::uint32_t(kPackedRoom)) engine.RaiseError(kUncompressError);  // a damaged length
       if (stream->Read(streamHandle, buffer.data(), std::int32_t(n)) != std::int32_t(n)) return kReadError;
-      TByteBuffer data = engine.DecompressBuffer(buffer.data(), n);
+      // No writer's chunk holds more than kChunkSize file bytes.
+      TByteBuffer data = engine.DecompressBuffer(buffer.data(), n, kChunkSize);
       count = std::int32_t(data.size());
       if (target && !WriteAll(target, targetHandle, data.data(), count)) return kWriteError;
       progressDone += sizeKnown ? count : std::int64_t(n) + 4;

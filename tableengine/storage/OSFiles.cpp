@@ -137,8 +137,11 @@ std::int32_t OpenOSFile(const std::string& name, bool readOnly, bool exclusive, 
   return fd;
 }
 
-std::int32_t CreateOSFile(const std::string& name, bool, bool, bool createNew) {
-  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | (createNew ? O_EXCL : 0) | O_CLOEXEC, 0666);
+std::int32_t CreateOSFile(const std::string& name, bool temporary, bool, bool createNew) {
+  // A temporary file is always a new one: nothing planted under its name is
+  // followed or emptied.
+  const int fresh = createNew || temporary ? O_EXCL | O_NOFOLLOW : 0;
+  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | fresh | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
   if (ClaimShare(fd, true) < 0) return -1;
   if (!createNew && ftruncate(fd, 0) != 0) {

@@ -22,8 +22,9 @@ enum TSeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };
 // and hidden are hints without effect here.
 std::int32_t OpenOSFile(const std::string& name, bool readOnly, bool exclusive, bool temporary, bool hidden);
 // Creates the file, or empties it when it exists and no other handle has it
-// open, for read and write with no sharing. With createNew a file that exists
-// already is refused (EEXIST), so that of two racing creators one wins.
+// open, for read and write with no sharing. With createNew, and always for a
+// temporary file, a file (or link) that exists already is refused (EEXIST),
+// so that of two racing creators one wins and no planted link is followed.
 std::int32_t CreateOSFile(const std::string& name, bool temporary, bool hidden, bool createNew = false);
 // Closes the handle, which releases its locks; true when closed.
 bool CloseOSFile(std::int32_t handle);

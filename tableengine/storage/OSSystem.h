@@ -8,8 +8,13 @@
 // The current folder.
 std::string GetCurrentDir();
 // The engine's temporary folder with a trailing "/": a folder under the
-// system's temporary folder that only this user can enter (mode 0700).
+// system's temporary folder that only this user can enter (mode 0700);
+// empty when no such folder can be made.
 std::string GetTempDir();
+// A folder under base that only this user can enter, with a trailing "/":
+// base/quorvant-<user id>, or a fresh one beside it when that name is not
+// such a folder; empty when neither can be made, never base itself.
+std::string MakePrivateFolder(const std::string& base);
 // The computer's name, at most 15 bytes.
 std::string GetComputerNameText();
 // Identifiers of the current process and thread.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tableengine/storage/DataFileLayout.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/IndexFile.h"
 
@@ -10,6 +11,10 @@ namespace {
 
 enum : std::size_t { kOfsType = 0, kOfsCount = 1, kOfsPrevious = 3, kOfsNext = 7, kOfsPacked = 11 };
 constexpr std::uint8_t kMaxCompressedCount = 254;
+
+// A compressed leaf may hold one entry beyond its usable area before it is
+// split; its packed size must still fit the 16-bit header field.
+static_assert(DataFileLayout::kMaxIndexPageSize - 13 + TIndexFile::kMaxKeySum + 4 + 6 <= 0xFFFF);
 
 }  // namespace
 

@@ -1,12 +1,14 @@
 #include "tableengine/storage/StagedFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EngineFile.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/LORNEXEngineError.h"
+#include "tableengine/storage/OSSystem.h"
 
 namespace {
 
@@ -20,6 +22,18 @@ constexpr const char* kIntentExtension = ".rpl";
 constexpr const char* kIntentHead = "QVT-REPLACE 1\n";
 constexpr const char* kIntentEnd = "END\n";
 constexpr std::int64_t kMaxIntentSize = 1 << 20;
+
+// A name in the folder that no file has and nobody can foresee, so that
+// nothing can be planted under it before it is created.
+std::string UnforeseeableName(const std::string& folder, const char* extension, bool inMemory) {
+  for (;;) {
+    std::string hex;
+    for (char c : NewGuidText())
+      if (std::isxdigit(static_cast<unsigned char>(c))) hex += c;
+    std::string name = folder + hex + extension;
+    if (!GetDataEngine()->FileExists(name, inMemory)) return name;
+  }
+}
 
 void RaiseIfFailed(std::int32_t result, const std::string& fileName) {
   if (result >= 0) return;
@@ -79,7 +93,7 @@ class TIntentFile {
 public:
   TIntentFile(const std::string& folder, const std::vector<TIntentMove>& moves) {
     TDataEngine* engine = GetDataEngine();
-    fFile.SetFileName(engine->MakeUniqueFileName(folder, kIntentExtension, false));
+    fFile.SetFileName(UnforeseeableName(folder, kIntentExtension, false));
     fFile.SetExclusive(true);
     fFile.SetCreateNew(true);
     fFile.CreateFile();
@@ -135,7 +149,7 @@ std::string TStagedFiles::Stage(const std::string& finalName) {
     engine->DeleteFile(earlier->TempName, fInMemory);
     fFiles.erase(earlier);
   }
-  fFiles.push_back({engine->MakeUniqueFileName(fFolder, kStagedExtension, fInMemory), finalName, {}});
+  fFiles.push_back({UnforeseeableName(fFolder, kStagedExtension, fInMemory), finalName, {}});
   return fFiles.back().TempName;
 }
 

@@ -21,9 +21,10 @@ public:
   TStagedFiles(const TStagedFiles&) = delete;
   TStagedFiles& operator=(const TStagedFiles&) = delete;
 
-  // A new temporary name in the folder for the file that is to become
-  // finalName (a full path of a file in the folder), recorded for Commit;
-  // the caller creates, writes and syncs that file before Commit. A file
+  // A new temporary name in the folder, not foreseeable, for the file that
+  // is to become finalName (a full path of a file in the folder), recorded
+  // for Commit; the caller creates it as a new file (refusing one that
+  // exists), writes and syncs it before Commit. A file
   // staged before for the same final name (without regard to case) is
   // deleted and dropped.
   std::string Stage(const std::string& finalName);

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QStandardItemModel>
 
+#include "foundation/DateTimeText.h"
 #include "foundation/Exceptions.h"
+#include "foundation/controls/GridDataSet.h"
 #include "foundation/UserMessages.h"
 #include "foundation/controls/GridRoutines.h"
 #include "foundation/controls/tests/GridFixture.h"
@@ -233,4 +235,20 @@ TEST_F(GridRoutines, UngroupingRemovesEveryGroupingColumn) {
   ASSERT_EQ(columns.size(), 5u);
   EXPECT_EQ(columns.front(), colNotes);
   EXPECT_EQ(columns.back(), colJoined);
+}
+
+TEST_F(GridRoutines, FieldLocatesAndDateTimeText) {
+  AddMember(15001, "Ann", "a@example.org", 0.0);
+  AddMember(15002, "bob", "b@example.org", 46000.25);
+  EXPECT_TRUE(LocateIntegerField(*table, "Index", 15002));
+  EXPECT_EQ(table->RecNo(), 1);
+  EXPECT_FALSE(LocateIntegerField(*table, "Index", 1));
+  EXPECT_FALSE(LocateIntegerField(*table, "NoField", 1));
+  EXPECT_TRUE(LocateStringField(*table, "Name", "ANN", true));
+  EXPECT_EQ(table->RecNo(), 0);
+  EXPECT_FALSE(LocateStringField(*table, "Name", "BOB", false));
+  EXPECT_FALSE(LocateStringField(*table, "NoField", "x", true));
+  EXPECT_EQ(DateTimeFieldText(*table, "Joined", "never"), "never");
+  table->SetRecNo(1);
+  EXPECT_EQ(DateTimeFieldText(*table, "Joined", "never"), DateTimeToText(46000.25));
 }

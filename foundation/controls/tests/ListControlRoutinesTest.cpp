@@ -227,3 +227,25 @@ TEST(ListControls, RecentItemsMoveToThePositionAndTheListIsCut) {
   EXPECT_EQ(combo.itemText(0), "9");
   EXPECT_EQ(combo.count(), 12);
 }
+
+TEST(OwnerDraw, ListBoxItemDropsTheSuffixWhenItDoesNotFit) {
+  QImage canvas(300, 20, QImage::Format_RGB32);
+  QPainter p(&canvas);
+  QListWidget list;
+  TImageList images(QSize(16, 16));
+  images.Add(QPixmap(16, 16));
+  TListItemLayout at = DrawListBoxItem(&list, &p, QRect(0, 0, 300, 20), "Name", -1, -1, -1, -1, true, 0, &images,
+                                       " (12)", false);
+  EXPECT_EQ(at.TextAt.x(), 20);
+  EXPECT_EQ(at.Image, QRect(1, 2, 16, 16));
+  EXPECT_EQ(at.Text, "Name (12)");
+  at = DrawListBoxItem(&list, &p, QRect(0, 0, 300, 20), "Name", -1, -1, -1, -1, true, 0x8000, &images, "", false);
+  EXPECT_TRUE(at.Image.isNull());
+  const int narrow = QFontMetrics(list.font()).horizontalAdvance("Name") + 1 + 2;
+  at = DrawListBoxItem(&list, &p, QRect(0, 0, narrow, 20), "Name", -1, -1, -1, -1, true, -1, nullptr, " (12)", false);
+  EXPECT_EQ(at.TextAt.x(), 1);
+  EXPECT_EQ(at.Text, "Name");
+  QComboBox combo;
+  EXPECT_THROW(DrawListBoxItem(&combo, &p, QRect(0, 0, 9, 9), "x", -1, -1, -1, -1, false, -1, nullptr, "", false),
+               EError);
+}

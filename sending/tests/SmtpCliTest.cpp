@@ -1,0 +1,504 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "sending/EmailServerMime.h"
+#include "sending/SmtpCli.h"
+#include "sending/tests/SmtpClientHarness.h"
+#include "testsupport/TempDir.h"
+#include "testsupport/mail/MailTestServers.h"
+#include "testsupport/mail/PythonMail.h"
+#include "testsupport/mail/TestCertificateAuthority.h"
+
+using namespace qvt::test;
+
+namespace {
+
+void Address(Te_SmtpCli& C, const TestServerProcess& Server) {
+  C.Host = Server.Address();
+  C.Port = QString::number(Server.Port());
+  C.SignOn = QStringLiteral("client.test");
+  C.TimeOut = 20;
+}
+
+void Envelope(Te_SmtpCli& C) {
+  C.FromName = QStringLiteral("Sender <sender@example.org>");
+  C.RcptName = QStringList{QStringLiteral("rcpt@example.net")};
+  C.HdrFrom = C.FromName;
+  C.HdrTo = QStringLiteral("rcpt@example.net");
+  C.HdrSubject = QStringLiteral("Test");
+  C.MailMessage = QStringList{QStringLiteral("Hello.")};
+}
+
+// The message part of a smtp-sink dump: after its own header lines, which
+// end with the three-line Received header, and before the empty line it adds.
+QByteArray SinkMessage(const QByteArray& Dump) {
+  const qsizetype received = Dump.indexOf("\nReceived: ");
+  qsizetype end = received;
+  for (int i = 0; i < 3 && end >= 0; ++i) end = Dump.indexOf('\n', end + 1);
+  QByteArray message = end < 0 ? Dump : Dump.mid(end + 1);
+  if (message.endsWith("\n\n")) message.chop(1);
+  return message;
+}
+
+QByteArray Crlf(QByteArray Lf) { return Lf.replace("\n", "\r\n"); }
+
+bool Shows(const QStringList& Lines, const QString& Part) {
+  for (const QString& l : Lines)
+    if (l.contains(Part)) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(SmtpClientRoutines, CramMD5AnswerOfTheRfcExample) {
+  EXPECT_EQ(CramMD5Response("tim", "tanstaaftanstaaf", "<1896.697170952@postoffice.reston.mci.net>"),
+            "tim b913a602c7eda7a495b4e6e7334d3890");
+}
+
+TEST(SmtpClientRoutines, AuthOnlyEncryptedOrToLoopback) {
+  struct Case {
+    bool Encrypted;
+    const char* Peer;
+    bool Allowed;
+  } cases[] = {{false, "127.0.0.1", true},  {false, "127.0.0.5", true}, {false, "::1", true},
+               {false, "192.0.2.10", false}, {true, "192.0.2.10", true}, {false, "10.1.2.3", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(IsSmtpAuthAllowed(c.Encrypted, QHostAddress(QString::fromLatin1(c.Peer))), c.Allowed) << c.Peer;
+}
+
+TEST(SmtpClientRoutines, EnvelopeAddressFromDisplayTexts) {
+  const char* cases[][2] = {{"a@example.org", "a@example.org"},
+                            {"John Smith <js@example.org>", "js@example.org"},
+                            {"\"Smith, <John>\" <js@example.org>", "js@example.org"},
+                            {"'J S' <js@example.org>", "js@example.org"},
+                            {"js@example.org John Smith", "js@example.org"},
+                            {"<js@example.org>", "js@example.org"},
+                            {"Bad\r\nName <js@example.org\r\n>", "js@example.org"}};
+  for (const auto& c : cases) EXPECT_EQ(ExtractSmtpAddress(c[0]), c[1]) << c[0];
+}
+
+TEST(SmtpClient, RequestsOutsideTheirStateThrow) {
+  Te_SmtpCli client;
+  EXPECT_THROW(client.MailFrom(), ESmtpException);
+  EXPECT_THROW(client.Helo(), ESmtpException);
+  client.RcptName = QStringList{"  ", ""};
+  EXPECT_THROW(client.RcptTo(), ESmtpException);
+  EXPECT_THROW(client.SetEmailFiles({"/no/such/file.pdf"}), ESmtpException);
+  EXPECT_NO_THROW(client.SetEmailFiles({"/no/such/%FirstName%.pdf", "  "}));
+  EXPECT_EQ(client.EmailFiles(), QStringList{"/no/such/%FirstName%.pdf"});
+}
+
+// One message through smtp-sink: headers as RFC 5322 wants them, the body
+// dot-stuffed on the wire and back intact in the sink, 8-bit text in
+// quoted-printable, no line over 998 characters.
+TEST(SmtpClient, DeliversAMessageToTheSink) {
+  SmtpSink sink;
+  SmtpClientHarness h;
+  Address(h.Client, sink);
+  Envelope(h.Client);
+  h.Client.HdrTo = QStringLiteral("First One <one@example.net>, \"Two, Second\" <two@example.net>");
+  h.Client.HdrSubject = QString::fromUtf8("Grüße aus Köln\r\nBcc: victim@example.com");
+  h.Client.HdrFrom = QString::fromUtf8("Jörg Müller <sender@example.org>");
+  const QString longLine(2500, QLatin1Char('y'));
+  h.Client.MailMessage = QStringList{".", ".leading dot", QString::fromUtf8("Grüße, 5 €"), longLine, "end"};
+  h.Client.CharSet = QStringLiteral("iso-8859-1");
+  ASSERT_EQ(h.SendMessage(), 0) << h.Client.ErrorMessage().toStdString();
+  ASSERT_TRUE(sink.WaitForMessages(1));
+
+  EXPECT_TRUE(Shows(h.Shown, "> ..leading dot"));
+  EXPECT_TRUE(h.Shown.contains("> .."));
+  const QByteArray dump = sink.Messages().value(0);
+  EXPECT_TRUE(dump.contains("X-Mail-Args: <sender@example.org>"));
+  EXPECT_TRUE(dump.contains("\nTo: First One <one@example.net>,\n\t\"Two, Second\" <two@example.net>\n"));
+  EXPECT_FALSE(dump.contains("\nBcc:"));
+  for (const QByteArray& line : dump.split('\n')) EXPECT_LE(line.size(), 998);
+
+  const QJsonObject parsed = ParseMessageWithPython(Crlf(SinkMessage(dump)));
+  const QJsonObject headers = parsed.value("headers").toObject();
+  EXPECT_EQ(headers.value("Subject").toString(), QString::fromUtf8("Grüße aus KölnBcc: victim@example.com"));
+  EXPECT_EQ(headers.value("From").toString(), QString::fromUtf8("Jörg Müller <sender@example.org>"));
+  EXPECT_EQ(parsed.value("message_ids").toArray().size(), 1);
+  const QJsonObject part = parsed.value("parts").toArray()[0].toObject();
+  // The charset asked for cannot carry the euro sign: the text goes in UTF-8.
+  EXPECT_EQ(part.value("charset").toString(), "utf-8");
+  EXPECT_EQ(part.value("encoding").toString(), "quoted-printable");
+  EXPECT_EQ(QString::fromUtf8(PartPayload(part)),
+            ".\r\n.leading dot\r\n" + QString::fromUtf8("Grüße, 5 €") + "\r\n" + longLine + "\r\nend\r\n");
+}
+
+TEST(SmtpClient, AsciiBodyGoesAs7BitWithTheAskedCharset) {
+  SmtpSink sink;
+  SmtpClientHarness h;
+  Address(h.Client, sink);
+  Envelope(h.Client);
+  h.Client.ContentType = smtpHtml;
+  h.Client.MailMessage = QStringList{"<p>plain ascii</p>"};
+  ASSERT_EQ(h.SendMessage(), 0);
+  ASSERT_TRUE(sink.WaitForMessages(1));
+  const QByteArray dump = sink.Messages().value(0);
+  EXPECT_TRUE(dump.contains("\nContent-Type: text/html; charset=\"iso-8859-1\"\nContent-Transfer-Encoding: 7bit\n"));
+  EXPECT_TRUE(dump.contains("\n\n<p>plain ascii</p>\n"));
+}
+
+TEST(SmtpClient, MultiLineReplyCompletesOnceOnItsLastLine) {
+  SmtpSink sink;
+  SmtpClientHarness h;
+  Address(h.Client, sink);
+  int responses = 0;
+  h.Client.OnResponse = [&](const QString&) { ++responses; };
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Connect), 0);
+  responses = 0;
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Helo), 0);
+  EXPECT_GT(responses, 2);
+  EXPECT_TRUE(h.Client.Esmtp());
+  EXPECT_EQ(h.LastRequest, smtpHelo);
+  EXPECT_EQ(h.Run(&Te_SmtpCli::Quit), 0);
+}
+
+// Each stage refused by the sink with a 4xx or 5xx reply: the request of that
+// stage fails with that code, the earlier ones succeed.
+TEST(SmtpClient, RefusalAtEachStageFailsThatRequestWithItsCode) {
+  struct Case {
+    const char* Command;
+    TSmtpRequest FailingRequest;
+  } stages[] = {{"CONNECT", smtpConnect}, {"EHLO,HELO", smtpHelo}, {"MAIL", smtpMailFrom}, {"RCPT", smtpRcptTo},
+                {"DATA", smtpData},       {".", smtpData},         {"QUIT", smtpQuit}};
+  for (const Case& stage : stages) {
+    for (bool soft : {true, false}) {
+      SmtpSink sink({soft ? "-r" : "-f", stage.Command, "-b", "451 4.3.0 test soft refusal", "-B",
+                     "554 5.3.0 test hard refusal"});
+      SmtpClientHarness h;
+      Address(h.Client, sink);
+      Envelope(h.Client);
+      const int status = h.SendMessage();
+      SCOPED_TRACE(std::string(stage.Command) + (soft ? " soft" : " hard"));
+      EXPECT_EQ(status, soft ? 451 : 554);
+      EXPECT_EQ(h.LastRequest, stage.FailingRequest);
+      EXPECT_TRUE(h.Client.ErrorMessage().startsWith(QString::number(status)));
+    }
+  }
+}
+
+TEST(SmtpClient, EhloRefusedFallsBackToHelo) {
+  SmtpSink sink({"-f", "EHLO", "-B", "502 5.5.2 no EHLO"});
+  SmtpClientHarness h;
+  Address(h.Client, sink);
+  Envelope(h.Client);
+  EXPECT_EQ(h.SendMessage(), 0);
+  EXPECT_FALSE(h.Client.Esmtp());
+  EXPECT_TRUE(h.Commands.contains("HELO client.test"));
+}
+
+TEST(SmtpClient, BannerRefusalClosesTheConnection) {
+  PythonSmtpServer::TOptions options;
+  options.Banner = QStringLiteral("554 5.3.2 not accepting mail");
+  PythonSmtpServer server(options);
+  SmtpClientHarness h;
+  Address(h.Client, server);
+  EXPECT_EQ(h.Run(&Te_SmtpCli::Connect), 554);
+  EXPECT_EQ(h.Client.ErrorMessage(), "554 5.3.2 not accepting mail");
+}
+
+TEST(SmtpClient, StalledServerTimesOut) {
+  SmtpSink sink({"-W", "MAIL:60"});
+  SmtpClientHarness h;
+  Address(h.Client, sink);
+  Envelope(h.Client);
+  h.Client.TimeOut = 1;
+  EXPECT_EQ(h.SendMessage(), SmtpStatusTimedOut);
+  EXPECT_EQ(h.LastRequest, smtpMailFrom);
+  EXPECT_FALSE(h.Client.Connected());
+}
+
+TEST(SmtpClient, RefusedConnectionReportsTheSocketError) {
+  SmtpClientHarness h;
+  h.Client.Host = "127.0.0.1";
+  h.Client.Port = QString::number(FreeLoopbackPort());
+  EXPECT_EQ(h.Run(&Te_SmtpCli::Connect), SmtpStatusRefused);
+}
+
+// The main recipient's reply decides: refusals of later recipients do not
+// fail the message, a refusal of the main recipient does.
+TEST(SmtpClient, RcptResultIsTheMainRecipientsReply) {
+  PythonSmtpServer server({});
+  struct Case {
+    QStringList Recipients;
+    int Status;
+  } cases[] = {{{"a@example.net", "reject-b@example.net", "c@example.net"}, 0},
+               {{"a@example.net", "b@example.net", "reject-c@example.net"}, 0},
+               {{"reject-a@example.net", "b@example.net", "c@example.net"}, 550},
+               {{SmtpPlaceholderAddress, "reject-a@example.net", "b@example.net"}, 550}};
+  for (const Case& c : cases) {
+    SmtpClientHarness h;
+    Address(h.Client, server);
+    Envelope(h.Client);
+    h.Client.RcptName = c.Recipients;
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Connect), 0);
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Helo), 0);
+    ASSERT_EQ(h.Run(&Te_SmtpCli::MailFrom), 0);
+    EXPECT_EQ(h.Run(&Te_SmtpCli::RcptTo), c.Status) << c.Recipients.join(",").toStdString();
+    EXPECT_FALSE(Shows(h.Commands, SmtpPlaceholderAddress));
+    EXPECT_EQ(h.Run(&Te_SmtpCli::Quit), 0);
+  }
+}
+
+// Every mechanism over a plain loopback connection, with the password never
+// shown; PLAIN with an empty authorization identity.
+TEST(SmtpClient, AuthenticatesWithEachMechanism) {
+  PythonSmtpServer::TOptions options;
+  options.User = QStringLiteral("user@example.org");
+  options.Password = QString::fromUtf8("s3cret-pässword");
+  PythonSmtpServer server(options);
+  struct Case {
+    TSmtpAuthType Type;
+    const char* Used;
+  } cases[] = {{smtpAuthPlain, "PLAIN"}, {smtpAuthLogin, "LOGIN"}, {smtpAuthCramMD5, "CRAM-MD5"},
+               {smtpAuthAutoSelect, "CRAM-MD5"}};
+  int attempts = 0;
+  for (const Case& c : cases) {
+    for (bool right : {true, false}) {
+      SmtpClientHarness h;
+      Address(h.Client, server);
+      h.Client.AuthType = c.Type;
+      h.Client.Username = options.User;
+      h.Client.Password = right ? options.Password : QStringLiteral("wrong");
+      ASSERT_EQ(h.Run(&Te_SmtpCli::Connect), 0);
+      ASSERT_EQ(h.Run(&Te_SmtpCli::Helo), 0);
+      EXPECT_EQ(h.Run(&Te_SmtpCli::Auth), right ? 0 : 535) << c.Used;
+      ++attempts;
+      const QString expected = QStringLiteral("AUTH %1 plain %2").arg(c.Used, right ? "ok" : "failed");
+      EXPECT_EQ(server.Journal().filter("AUTH ").value(attempts - 1), expected);
+      const QString password = h.Client.Password;
+      for (const QStringList* log : {&h.Shown, &h.Commands})
+        for (const QString& line : *log) {
+          EXPECT_FALSE(line.contains(password)) << line.toStdString();
+          EXPECT_FALSE(line.contains(QString::fromLatin1(password.toUtf8().toBase64()))) << line.toStdString();
+          EXPECT_FALSE(line.contains(QString::fromLatin1(QByteArray('\0' + options.User.toUtf8() + '\0' + password.toUtf8()).toBase64())));
+        }
+    }
+  }
+  EXPECT_TRUE(server.Journal().contains("PLAIN-AUTHZID "));
+}
+
+TEST(SmtpClient, AuthWithoutEsmtpOrTypeFailsLocally) {
+  SmtpSink sink({"-e"});
+  SmtpClientHarness h;
+  Address(h.Client, sink);
+  h.Client.AuthType = smtpAuthPlain;
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Connect), 0);
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Helo), 0);
+  EXPECT_EQ(h.Run(&Te_SmtpCli::Auth), 500);
+  EXPECT_EQ(h.Client.ErrorMessage(), "500 ESMTP not supported.");
+}
+
+class SmtpClientTls : public ::testing::Test {
+protected:
+  // A server with user "u" and password "p" offering STARTTLS with Ca's certificate.
+  static PythonSmtpServer::TOptions AuthAndTls(const TestCertificateAuthority& Ca) {
+    PythonSmtpServer::TOptions options;
+    options.User = "u";
+    options.Password = "p";
+    options.Tls = &Ca;
+    return options;
+  }
+  TestCertificateAuthority fCa;
+  TestCertificateAuthority fOtherCa{QStringLiteral("Untrusted Test CA")};
+};
+
+TEST_F(SmtpClientTls, StartTlsWhenOfferedThenAuthAndMail) {
+  PythonSmtpServer server(AuthAndTls(fCa));
+  SmtpClientHarness h;
+  Address(h.Client, server);
+  Envelope(h.Client);
+  h.Client.CaCertificates = fCa.CaCertificates();
+  h.Client.AuthType = smtpAuthPlain;
+  h.Client.Username = "u";
+  h.Client.Password = "p";
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Connect), 0);
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Helo), 0) << h.Client.ErrorMessage().toStdString();
+  EXPECT_TRUE(h.Client.Encrypted());
+  EXPECT_TRUE(h.Commands.contains("STARTTLS"));
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Auth), 0);
+  ASSERT_EQ(h.Run(&Te_SmtpCli::MailFrom), 0);
+  ASSERT_EQ(h.Run(&Te_SmtpCli::RcptTo), 0);
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Data), 0);
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Quit), 0);
+  EXPECT_TRUE(server.Journal().contains("AUTH PLAIN tls ok"));
+  EXPECT_TRUE(server.Journal().contains("MAIL tls sender@example.org rcpt@example.net"));
+}
+
+TEST_F(SmtpClientTls, UntrustedCertificateIsRefused) {
+  PythonSmtpServer server(AuthAndTls(fOtherCa));
+  SmtpClientHarness h;
+  Address(h.Client, server);
+  h.Client.CaCertificates = fCa.CaCertificates();
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Connect), 0);
+  EXPECT_EQ(h.Run(&Te_SmtpCli::Helo), SmtpStatusTlsFailed);
+  EXPECT_FALSE(h.Client.Connected());
+}
+
+// Opportunistic delivery without AUTH: a certificate that fails the check
+// leads to a new plain connection; with AUTH it does not.
+TEST_F(SmtpClientTls, PlainFallbackOnlyWithoutAuth) {
+  PythonSmtpServer server(AuthAndTls(fOtherCa));
+  {
+    SmtpClientHarness h;
+    Address(h.Client, server);
+    Envelope(h.Client);
+    h.Client.CaCertificates = fCa.CaCertificates();
+    h.Client.PlainFallback = true;
+    EXPECT_EQ(h.SendMessage(), 0) << h.Client.ErrorMessage().toStdString();
+    EXPECT_TRUE(server.Journal().contains("MAIL plain sender@example.org rcpt@example.net"));
+  }
+  {
+    SmtpClientHarness h;
+    Address(h.Client, server);
+    h.Client.CaCertificates = fCa.CaCertificates();
+    h.Client.PlainFallback = true;
+    h.Client.AuthType = smtpAuthLogin;
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Connect), 0);
+    EXPECT_EQ(h.Run(&Te_SmtpCli::Helo), SmtpStatusTlsFailed);
+  }
+}
+
+TEST_F(SmtpClientTls, RequiredTlsFailsWhenNotOffered) {
+  SmtpSink sink;
+  SmtpClientHarness h;
+  Address(h.Client, sink);
+  h.Client.TlsMode = smtpTlsRequired;
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Connect), 0);
+  EXPECT_EQ(h.Run(&Te_SmtpCli::Helo), 530);
+}
+
+TEST_F(SmtpClientTls, ImplicitTlsThroughStunnel) {
+  SmtpSink sink;
+  StunnelServer tunnel(fCa, sink.Port());
+  {
+    SmtpClientHarness h;
+    Address(h.Client, tunnel);
+    Envelope(h.Client);
+    h.Client.TlsMode = smtpTlsImplicit;
+    h.Client.CaCertificates = fCa.CaCertificates();
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Connect), 0) << h.Client.ErrorMessage().toStdString();
+    EXPECT_TRUE(h.Client.Encrypted());
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Helo), 0);
+    ASSERT_EQ(h.Run(&Te_SmtpCli::MailFrom), 0);
+    ASSERT_EQ(h.Run(&Te_SmtpCli::RcptTo), 0);
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Data), 0);
+    EXPECT_EQ(h.Run(&Te_SmtpCli::Quit), 0);
+    EXPECT_TRUE(sink.WaitForMessages(1));
+  }
+  {
+    SmtpClientHarness h;
+    Address(h.Client, tunnel);
+    h.Client.TlsMode = smtpTlsImplicit;
+    h.Client.CaCertificates = fOtherCa.CaCertificates();
+    EXPECT_EQ(h.Run(&Te_SmtpCli::Connect), SmtpStatusTlsFailed);
+  }
+}
+
+// Header set: read receipt, mailer lines, priority; exactly one Message-ID
+// also when the MIME header block brings its own.
+TEST(SmtpClient, HeaderBlock) {
+  SmtpSink sink;
+  SmtpClientHarness h;
+  Address(h.Client, sink);
+  Envelope(h.Client);
+  h.Client.RRR = true;
+  h.Client.XMailer = QStringLiteral("Microsoft Outlook Express 6.00.2800.1437");
+  h.Client.HdrPriority = smtpPriorityHigh;
+  h.Client.ExtraHeader = QStringLiteral("X-Campaign: 7\r\nBcc: injected@example.com");
+  ASSERT_EQ(h.SendMessage(), 0);
+  const QStringList& lines = h.Client.HeaderLines();
+  EXPECT_EQ(lines.filter(QRegularExpression("^Message-ID: <[a-z]{12}\\$[0-9]+\\$[^@>]+@client\\.test>$")).size(), 1);
+  EXPECT_TRUE(lines.contains("Disposition-Notification-To:Sender <sender@example.org>"));
+  EXPECT_TRUE(lines.contains("X-MimeOLE: Produced By Microsoft MimeOLE V6.00.2800.1409"));
+  EXPECT_TRUE(lines.contains("X-Priority: 2"));
+  EXPECT_TRUE(lines.contains("Priority: urgent"));
+  EXPECT_TRUE(lines.contains("X-Campaign: 7Bcc: injected@example.com"));
+  EXPECT_TRUE(lines.filter(QRegularExpression("^Date: [A-Z][a-z]{2}, \\d{1,2} [A-Z][a-z]{2} \\d{4} \\d\\d:\\d\\d:\\d\\d GMT$")).size() == 1);
+
+  TEmailServerMime mime;
+  mime.SetMessageID("example.org");
+  mime.SetPlainText("plain");
+  mime.SetHtmlText("<p>html</p>");
+  mime.Build();
+  SmtpClientHarness m;
+  Address(m.Client, sink);
+  Envelope(m.Client);
+  m.Client.RRR = true;
+  m.Client.ContentType = smtpMultiPart;
+  m.Client.MultiPartHeader = mime.HeaderBlock();
+  m.Client.MailMessage = QString::fromLatin1(mime.Text()).split("\r\n");
+  ASSERT_EQ(m.SendMessage(), 0);
+  ASSERT_TRUE(sink.WaitForMessages(2));
+  EXPECT_EQ(m.Client.HeaderLines().filter(QRegularExpression("^Message-ID:", QRegularExpression::CaseInsensitiveOption)).size(), 1);
+  for (const QByteArray& dump : sink.Messages()) {
+    const QJsonObject parsed = ParseMessageWithPython(Crlf(SinkMessage(dump)));
+    EXPECT_EQ(parsed.value("message_ids").toArray().size(), 1);
+    if (!dump.contains("multipart/alternative")) continue;
+    const QJsonArray parts = parsed.value("parts").toArray();
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(PartPayload(parts[1].toObject()), "plain");
+    EXPECT_EQ(PartPayload(parts[2].toObject()), "<p>html</p>");
+  }
+}
+
+TEST(SmtpClient, AttachmentsOfASinglePartMessage) {
+  TempDir dir;
+  const QString path = QString::fromStdString(dir.file("notes.txt"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1000, 'n') + "\xff\x00", 1002);
+  }
+  SmtpSink sink;
+  SmtpClientHarness h;
+  Address(h.Client, sink);
+  Envelope(h.Client);
+  h.Client.SetEmailFiles({path});
+  ASSERT_EQ(h.SendMessage(), 0);
+  ASSERT_TRUE(sink.WaitForMessages(1));
+  const QJsonArray parts = ParseMessageWithPython(Crlf(SinkMessage(sink.Messages().value(0)))).value("parts").toArray();
+  ASSERT_EQ(parts.size(), 3);
+  EXPECT_EQ(parts[0].toObject().value("type").toString(), "multipart/mixed");
+  EXPECT_EQ(PartPayload(parts[1].toObject()), "Hello.\r\n");
+  EXPECT_EQ(parts[2].toObject().value("filename").toString(), "notes.txt");
+  EXPECT_EQ(PartPayload(parts[2].toObject()), QByteArray(1000, 'n') + QByteArray("\xff\x00", 2));
+}
+
+TEST(SmtpClient, CombinedRequestsAndAbort) {
+  PythonSmtpServer::TOptions options;
+  options.User = "u";
+  options.Password = "p";
+  PythonSmtpServer server(options);
+  SmtpClientHarness h;
+  Address(h.Client, server);
+  Envelope(h.Client);
+  h.Client.AuthType = smtpAuthAutoSelect;
+  h.Client.Username = "u";
+  h.Client.Password = "p";
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Open), 0);
+  EXPECT_EQ(h.LastRequest, smtpOpen);
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Mail), 0);
+  EXPECT_EQ(h.LastRequest, smtpMail);
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Quit), 0);
+  EXPECT_EQ(server.Messages().size(), 1);
+
+  SmtpSink stalled({"-W", "MAIL:60"});
+  SmtpClientHarness a;
+  Address(a.Client, stalled);
+  Envelope(a.Client);
+  ASSERT_EQ(a.Run(&Te_SmtpCli::Open), 0);
+  a.Client.OnCommand = [&](const QString& C) {
+    if (C.startsWith("MAIL FROM")) QTimer::singleShot(50, [&] { a.Client.Abort(); });
+  };
+  EXPECT_EQ(a.Run(&Te_SmtpCli::Mail), SmtpStatusAborted);
+  EXPECT_EQ(a.Client.ErrorMessage(), "426 Operation aborted.");
+  EXPECT_EQ(a.Client.State(), smtpReady);
+}

@@ -1,0 +1,151 @@
+"""A loopback SMTP server for tests, on aiosmtpd.
+
+Modes:
+  default   accepts mail; with --user/--password offers AUTH PLAIN, LOGIN and
+            CRAM-MD5 (limit with --mechanisms); with --cert/--key offers
+            STARTTLS; refuses recipients whose local part starts with
+            "reject". Each message is written to --dump-dir, and each AUTH
+            attempt and each transaction are written as lines to --journal.
+  --banner  answers every connection with that banner line and closes it.
+"""
+import argparse
+import logging
+import asyncio
+import base64
+import hashlib
+import hmac
+import os
+import signal
+import socket
+import ssl
+import sys
+import threading
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult
+
+
+class Journal:
+    def __init__(self, path):
+        self.path = path
+        self.lock = threading.Lock()
+
+    def write(self, line):
+        with self.lock, open(self.path, "a", encoding="utf-8") as f:
+            f.write(line + "\n")
+            f.flush()
+            os.fsync(f.fileno())
+
+
+class Handler:
+    def __init__(self, options, journal):
+        self.options = options
+        self.journal = journal
+        self.count = 0
+        self.lock = threading.Lock()
+
+    def _check(self, mechanism, user, password, server):
+        ok = user == self.options.user and password == self.options.password
+        tls = "tls" if server._tls_protocol else "plain"
+        self.journal.write(f"AUTH {mechanism} {tls} {'ok' if ok else 'failed'}")
+        return AuthResult(success=ok, handled=False)
+
+    async def auth_PLAIN(self, server, args):
+        if len(args) > 1:
+            blob = base64.b64decode(args[1])
+        else:
+            blob = await server.challenge_auth("")
+        parts = blob.split(b"\0")
+        if len(parts) != 3:
+            self.journal.write("AUTH PLAIN malformed")
+            return AuthResult(success=False, handled=False)
+        self.journal.write("PLAIN-AUTHZID " + parts[0].decode("utf-8", "replace"))
+        return self._check("PLAIN", parts[1].decode(), parts[2].decode(), server)
+
+    async def auth_LOGIN(self, server, args):
+        user = await server.challenge_auth("Username:")
+        password = await server.challenge_auth("Password:")
+        return self._check("LOGIN", user.decode(), password.decode(), server)
+
+    async def auth_CRAM__MD5(self, server, args):
+        challenge = f"<{os.getpid()}.{self.count}@127.0.0.1>".encode()
+        answer = await server.challenge_auth(challenge)
+        user, _, digest = answer.decode().rpartition(" ")
+        expected = hmac.new(self.options.password.encode(), challenge, hashlib.md5).hexdigest()
+        ok = user == self.options.user and hmac.compare_digest(digest, expected)
+        return self._check("CRAM-MD5", user, self.options.password if ok else "", server)
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        # Recipients whose local part starts with "reject" are refused.
+        if address.lower().startswith("reject"):
+            return "550 5.1.1 Recipient refused"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        with self.lock:
+            self.count += 1
+            n = self.count
+        path = os.path.join(self.options.dump_dir, f"{n:06d}.eml")
+        with open(path + ".tmp", "wb") as f:
+            f.write(envelope.original_content)
+            f.flush()
+            os.fsync(f.fileno())
+        os.rename(path + ".tmp", path)
+        tls = "tls" if server._tls_protocol else "plain"
+        self.journal.write(f"MAIL {tls} {envelope.mail_from} {' '.join(envelope.rcpt_tos)}")
+        return "250 OK"
+
+
+async def banner_server(options):
+    async def serve(reader, writer):
+        writer.write(options.banner.encode() + b"\r\n")
+        await writer.drain()
+        writer.close()
+
+    server = await asyncio.start_server(serve, options.host, options.port)
+    async with server:
+        await server.serve_forever()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--dump-dir")
+    parser.add_argument("--journal")
+    parser.add_argument("--user", default="")
+    parser.add_argument("--password", default="")
+    parser.add_argument("--mechanisms", default="PLAIN,LOGIN,CRAM-MD5")
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--banner")
+    options = parser.parse_args()
+    logging.basicConfig(level=logging.CRITICAL, stream=sys.stderr)
+
+    if options.banner:
+        asyncio.run(banner_server(options))
+        return
+
+    journal = Journal(options.journal)
+    handler = Handler(options, journal)
+    tls_context = None
+    if options.cert:
+        tls_context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        tls_context.load_cert_chain(options.cert, options.key)
+    wanted = set(options.mechanisms.split(","))
+    excluded = [m for m in ("PLAIN", "LOGIN", "CRAM-MD5") if m not in wanted or not options.user]
+    controller = Controller(handler, hostname=options.host, port=options.port, tls_context=tls_context,
+                            require_starttls=False, auth_require_tls=False, auth_exclude_mechanism=excluded,
+                            server_hostname="localhost")
+    controller.start()
+    stop = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *_: stop.set())
+    signal.signal(signal.SIGINT, lambda *_: stop.set())
+    print("READY", flush=True)
+    stop.wait()
+    controller.stop()
+
+
+if __name__ == "__main__":
+    main()
