@@ -507,6 +507,8 @@ bool TDataCursor::CheckTableChanged() {
   return fTable->ReadLockTable();
 }
 
+bool TDataCursor::ReadLockOnly() { return CheckTableChanged(); }
+
 void TDataCursor::EndRead() {
   if (fTable && !Exclusive && !fReadOnlyAttribute) fTable->ReadUnlockTable();
 }

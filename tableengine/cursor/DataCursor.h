@@ -331,6 +331,9 @@ public:
   void ResetTableBuffers(bool trimCache, bool reloadHeaders, bool reloadIndexDescriptors);
   // The read bracket's end: gives back the table read lock when held.
   void EndRead();
+  // Takes the table read lock without resynchronising; true when the table
+  // changed (its caches were dropped). False for an exclusive cursor.
+  bool ReadLockOnly();
 
   // ---- What the table's files ask of the cursor ----
 
@@ -363,7 +366,8 @@ private:
   // The page for changing, pinned until the edit journal ends.
   TPage* WritePage(int slot, std::uint32_t number);
   TPage* AllocatePage(int slot, std::uint32_t& number);
-  void FreePage(TPage* page, int slot);
+  // Clears the page and puts it at the head of the free-page chain.
+  void FreePage(TPage* page);
   void ReleasePage(TPage* page);
   TPage* ReadRoot(const TIndexInfo& index);
   int SearchPage(const TIndexInfo& index, const TPage& page, const std::uint8_t* key, std::uint16_t length,
