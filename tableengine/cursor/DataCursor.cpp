@@ -79,7 +79,8 @@ void TDataCursor::CommitBeforeDefinitionChange() {
 void TDataCursor::ClearFields() {
   fFields.clear();
   fRecordSize = 0;
-  fHasConstraints = fHasDefaults = fHasAutoInc = false;
+  fHasConstraints = fHasDefaults = fHasAutoInc = fHasComputed = false;
+  fExpressions.clear();
 }
 
 void TDataCursor::LoadFieldDescriptors() {
