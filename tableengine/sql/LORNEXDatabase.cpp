@@ -56,7 +56,8 @@ void TLORNEXDatabase::SetDatabaseName(const QString& value) {
   }
   if (name == fDatabaseName) return;
   CheckClosed();
-  if (!fMadeBySession && !name.isEmpty() && IsPathName(name.toStdString()))
+  // The in-memory database may be named with delimiters ("/Memory/").
+  if (!fMadeBySession && !name.isEmpty() && IsPathName(name.toStdString()) && !IsMemoryDatabaseName(name.toStdString()))
     DatabaseError(QStringLiteral("Database name '%1' is not valid").arg(name));
   CheckDuplicateName(name);
   fDatabaseName = name;
