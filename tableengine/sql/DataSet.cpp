@@ -118,19 +118,15 @@ void TDataSet::Last() {
 void TDataSet::Next() {
   CheckBrowseMode();
   if (fEof) return;
-  if (GetRecord(fBuffer, gmNext, true) == grOK)
-    fBof = false;
-  else
-    fEof = true;
+  fBof = false;
+  if (GetRecord(fBuffer, gmNext, true) != grOK) fEof = true;
 }
 
 void TDataSet::Prior() {
   CheckBrowseMode();
   if (fBof) return;
-  if (GetRecord(fBuffer, gmPrior, true) == grOK)
-    fEof = false;
-  else
-    fBof = true;
+  fEof = false;
+  if (GetRecord(fBuffer, gmPrior, true) != grOK) fBof = true;
 }
 
 void TDataSet::Refresh() {

@@ -125,4 +125,22 @@ protected:
   TempDir fDir;
 };
 
+// The People table of a connected folder database and an open cursor on it.
+class PeopleTest : public ComponentTest {
+protected:
+  void SetUp() override {
+    ComponentTest::SetUp();
+    fDatabase = Database();
+    CreatePeople(fDatabase->Core());
+    fCursor = OpenCursor(fDatabase->Core());
+  }
+  void TearDown() override {
+    delete fCursor;
+    ComponentTest::TearDown();
+  }
+
+  TLORNEXDatabase* fDatabase = nullptr;
+  TDataCursor* fCursor = nullptr;
+};
+
 }  // namespace qvt::test
