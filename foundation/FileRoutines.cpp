@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "foundation/AsciiCase.h"
@@ -42,17 +41,9 @@ bool SafeDeleteFile(const QString& fileName) {
 }
 
 bool CopyFileChecked(const QString& source, const QString& dest, bool verifySize) {
-  QFile in(source);
   const QFileInfo info(source);
-  if (!info.isFile() || !in.open(QIODevice::ReadOnly)) return false;
-  QSaveFile out(dest);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  QByteArray chunk;
-  while (!(chunk = in.read(1 << 20)).isEmpty())
-    if (!WriteAll(out, chunk)) return false;
-  if (in.error() != QFileDevice::NoError || !out.commit()) return false;
+  if (!info.isFile() || !CopyFileAtomically(source, dest)) return false;
   QFile copy(dest);
-  copy.setPermissions(info.permissions());
   if (copy.open(QIODevice::ReadWrite)) copy.setFileTime(info.lastModified(), QFileDevice::FileModificationTime);
   copy.close();
   return !verifySize || QFileInfo(dest).size() == QFileInfo(source).size();

@@ -18,7 +18,8 @@ bool DeleteFilesByMask(const QString& folder, const QString& mask);
 // True when the name is empty or the file does not exist, else whether it was deleted.
 bool SafeDeleteFile(const QString& fileName);
 // Copies source over dest (dest is replaced only once the copy is complete),
-// keeping the permissions and modification time; with verifySize true only
+// keeping the permissions (the copy is never open to more users than source,
+// not even while it is made) and modification time; with verifySize true only
 // when both then have the same size.
 bool CopyFileChecked(const QString& source, const QString& dest, bool verifySize);
 // CopyFileChecked, then deletes source (clearing its read-only flag if that

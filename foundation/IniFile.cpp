@@ -7,6 +7,7 @@
 #include "foundation/ProtectedValues.h"
 #include "foundation/TextFiles.h"
 #include "foundation/TrimRoutines.h"
+#include "platform/FileLock.h"
 
 namespace {
 
@@ -123,7 +124,16 @@ QString TCustomIniFile::ReadString(const QString& Section, const QString& Ident,
   return l ? ValueAsRead(l->Value) : Default;
 }
 
+struct TCustomIniFile::TChangeScope {
+  explicit TChangeScope(TCustomIniFile& File) : fFile(File) { fFile.BeginChange(); }
+  ~TChangeScope() { fFile.EndChange(); }
+  TChangeScope(const TChangeScope&) = delete;
+  TChangeScope& operator=(const TChangeScope&) = delete;
+  TCustomIniFile& fFile;
+};
+
 void TCustomIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value) {
+  const TChangeScope change(*this);
   TData& d = DataForReading();
   const QString section = CleanName(Section, "]");
   const QString key = CleanName(Ident, "=");
@@ -180,6 +190,7 @@ bool TCustomIniFile::ValueExists(const QString& Section, const QString& Ident) {
 }
 
 void TCustomIniFile::EraseSection(const QString& Section) {
+  const TChangeScope change(*this);
   TData& d = DataForReading();
   for (qsizetype i = 0; i < d.Sections.size(); ++i)
     if (SameText(d.Sections[i].Name, Section)) {
@@ -190,6 +201,7 @@ void TCustomIniFile::EraseSection(const QString& Section) {
 }
 
 void TCustomIniFile::DeleteKey(const QString& Section, const QString& Ident) {
+  const TChangeScope change(*this);
   TData& d = DataForReading();
   TSection* s = d.Find(Section);
   if (!s) return;
@@ -212,6 +224,18 @@ void TMemIniFile::UpdateFile() {
 }
 
 TIniFile::TIniFile(const QString& FileName) : TCustomIniFile(FileName) {}
+
+TIniFile::~TIniFile() = default;
+
+void TIniFile::BeginChange() {
+  fLock = std::make_unique<TFileLock>(FileName());
+  if (!fLock->Locked()) {
+    fLock.reset();
+    throw EError(QStringLiteral("Cannot lock the settings file ") + FileName());
+  }
+}
+
+void TIniFile::EndChange() { fLock.reset(); }
 
 TCustomIniFile::TData& TIniFile::DataForReading() {
   Load();

@@ -13,6 +13,8 @@
 // A file that holds a protected value or a password key is written with mode
 // 0600; otherwise an existing file keeps its mode. Comments and lines that are
 // no entries are kept when the file is rewritten.
+class TFileLock;
+
 class TCustomIniFile {
 public:
   explicit TCustomIniFile(const QString& FileName);
@@ -51,11 +53,15 @@ protected:
   virtual TData& DataForReading() = 0;
   // Called after every change of the document.
   virtual void Changed() = 0;
+  // Bracket every change, from the reading of the document to Changed.
+  virtual void BeginChange() {}
+  virtual void EndChange() {}
   TData& Data() { return *fData; }
   void Load();
   void Save();
 
 private:
+  struct TChangeScope;
   QString fFileName;
   std::unique_ptr<TData> fData;
 };
@@ -76,13 +82,22 @@ private:
   bool fModified = false;
 };
 
-// An INI file read on every call and written on every change.
+// An INI file read on every call and written on every change. A change holds
+// the file's lock (TFileLock) from reading to writing, so that changes by
+// other processes and threads are not lost; raises EError when the lock
+// cannot be taken.
 class TIniFile : public TCustomIniFile {
 public:
   explicit TIniFile(const QString& FileName);
+  ~TIniFile() override;
   void UpdateFile() override {}
 
 protected:
   TData& DataForReading() override;
   void Changed() override { Save(); }
+  void BeginChange() override;
+  void EndChange() override;
+
+private:
+  std::unique_ptr<TFileLock> fLock;
 };

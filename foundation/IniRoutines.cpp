@@ -166,9 +166,19 @@ QString MakeIniKeyName(const QString& S) {
   return r;
 }
 
+namespace {
+
+// The name a protected value is bound to: its section and key, in one case
+// as the INI form compares them.
+QString ProtectedKeyName(const QString& Section, const QString& Ident) {
+  return AsciiUpper(Section) + u'\\' + AsciiUpper(Ident);
+}
+
+}  // namespace
+
 QString ReadIniProtected(TCustomIniFile& Ini, const QString& Section, const QString& Ident,
                          const QString& LegacyIdent) {
-  const QString secret = UnscrambleStr(Ini.ReadString(Section, Ident, QString()));
+  const QString secret = UnscrambleStr(Ini.ReadString(Section, Ident, QString()), ProtectedKeyName(Section, Ident));
   if (!secret.isEmpty() || LegacyIdent.isEmpty() || !Ini.ValueExists(Section, LegacyIdent)) return secret;
   const QString legacy = Ini.ReadString(Section, LegacyIdent, QString());
   WriteIniProtected(Ini, Section, Ident, legacy, LegacyIdent);
@@ -178,7 +188,7 @@ QString ReadIniProtected(TCustomIniFile& Ini, const QString& Section, const QStr
 void WriteIniProtected(TCustomIniFile& Ini, const QString& Section, const QString& Ident, const QString& Value,
                        const QString& LegacyIdent) {
   Ini.SetHoldsSecrets(true);
-  Ini.WriteString(Section, Ident, ScrambleStr(Value));
+  Ini.WriteString(Section, Ident, ScrambleStr(Value, ProtectedKeyName(Section, Ident)));
   if (!LegacyIdent.isEmpty()) Ini.DeleteKey(Section, LegacyIdent);
 }
 

@@ -59,8 +59,10 @@ QString MakeIniKeyName(const QString& S);
 // file, with the owner's next UpdateFile for an in-memory one).
 QString ReadIniProtected(TCustomIniFile& Ini, const QString& Section, const QString& Ident,
                          const QString& LegacyIdent = QString());
-// Writes Value in the protected form under Ident, removes a plain LegacyIdent
-// and marks the file as private to the user (mode 0600).
+// Writes Value in the protected form under Ident, bound to Section and Ident
+// (ScrambleStr), removes a plain LegacyIdent and marks the file as private to
+// the user (mode 0600). Both raise EError when the protection key file is
+// missing or wrong (ScrambleStr, UnscrambleStr).
 void WriteIniProtected(TCustomIniFile& Ini, const QString& Section, const QString& Ident, const QString& Value,
                        const QString& LegacyIdent = QString());
 

@@ -2,16 +2,21 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSet>
 
 #include <mutex>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
+#include "foundation/UserMessages.h"
+#include "platform/AtomicFile.h"
 #include "platform/ConfigFolder.h"
 
 namespace {
@@ -19,21 +24,54 @@ namespace {
 constexpr int kKeySize = 32;
 constexpr int kNonceSize = 12;
 constexpr int kTagSize = 16;
-constexpr char kVersion = 1;
+// Version 1 values carried no key name; they are not opened any more, so
+// that no value can be moved between keys.
+constexpr char kVersion = 2;
 
-// Reads exactly kKeySize bytes of the key file; false when it is not that.
-bool ReadKeyFile(const QByteArray& Path, QByteArray& Key) {
-  const int fd = ::open(Path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
+// Logs the key file problem, shows it once per process, and raises it.
+[[noreturn]] void RaiseKeyProblem(const QString& Text) {
+  static std::mutex mutex;
+  static QSet<QString> shown;
+  AddToDebugLog(QStringLiteral("ProtectionKey"), Text);
+  bool first;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    first = !shown.contains(Text);
+    shown.insert(Text);
+  }
+  if (first) ShowUserMessage(TMessageKind::Error, Text);
+  throw EError(Text);
+}
+
+enum class TKeyRead { Read, Missing };
+
+// Reads the key file, which must be a regular file of the user's own, private
+// to the user and exactly kKeySize bytes long; raises otherwise.
+TKeyRead ReadKeyFile(const QString& Path, QByteArray& Key) {
+  const QByteArray native = QFile::encodeName(Path);
+  const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return TKeyRead::Missing;
+    RaiseKeyProblem(QStringLiteral("The protection key file %1 cannot be read").arg(Path));
+  }
   struct stat st;
-  if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+  QString problem;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    problem = QStringLiteral("The protection key file %1 is not a plain file");
+  else if (st.st_uid != ::geteuid())
+    problem = QStringLiteral("The protection key file %1 does not belong to this user");
+  else if ((st.st_mode & 077) != 0)
+    problem = QStringLiteral("The protection key file %1 is open to other users (its mode must be 0600)");
   char buf[kKeySize + 1];
-  ssize_t total = 0, n;
-  while (total < qsizetype(sizeof buf) && (n = ::read(fd, buf + total, sizeof buf - total)) > 0) total += n;
+  ssize_t total = 0, n = 0;
+  if (problem.isEmpty())
+    while (total < qsizetype(sizeof buf) && (n = ::read(fd, buf + total, sizeof buf - total)) > 0) total += n;
   ::close(fd);
-  if (total != kKeySize) return false;
+  if (problem.isEmpty() && (n < 0 || total != kKeySize))
+    problem = QStringLiteral("The protection key file %1 is damaged");
+  if (!problem.isEmpty()) RaiseKeyProblem(problem.arg(Path));
   Key = QByteArray(buf, kKeySize);
-  return true;
+  return TKeyRead::Read;
 }
 
 // Makes the key file: random bytes into a private temporary file, then
@@ -44,28 +82,27 @@ void CreateKeyFile(const QByteArray& Path) {
   QByteArray tmp = Path + ".new-XXXXXX";
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0) return;
-  const bool written = ::fchmod(fd, 0600) == 0 && ::write(fd, key, kKeySize) == kKeySize && ::fsync(fd) == 0;
-  ::close(fd);
-  if (written) ::link(tmp.constData(), Path.constData());
+  bool written = ::fchmod(fd, 0600) == 0 && ::write(fd, key, kKeySize) == kKeySize && ::fsync(fd) == 0;
+  written = (::close(fd) == 0) && written;
+  const bool linked = written && ::link(tmp.constData(), Path.constData()) == 0;
   ::unlink(tmp.constData());
+  if (linked) SyncParentFolder(Path);
 }
 
-QByteArray ProtectionKey() {
-  static std::mutex mutex;
-  static QString cachedPath;
-  static QByteArray cachedKey;
+// The user's key, read afresh each time so that a changed or removed file is
+// noticed; with Create a missing key file is made, without it a missing file
+// is an error: the values it protected cannot be opened.
+QByteArray ProtectionKey(bool Create) {
+  static std::mutex creation;
   const QString path = ProtectionKeyFileName();
-  if (path.isEmpty()) throw EError(QStringLiteral("No folder for the protection key"));
-  std::lock_guard<std::mutex> lock(mutex);
-  if (path == cachedPath) return cachedKey;
-  const QByteArray native = QFile::encodeName(path);
+  if (path.isEmpty()) RaiseKeyProblem(QStringLiteral("No folder for the protection key"));
   QByteArray key;
-  if (!ReadKeyFile(native, key)) {
-    if (!QFile::exists(path)) CreateKeyFile(native);
-    if (!ReadKeyFile(native, key)) throw EError(QStringLiteral("Cannot read the protection key ") + path);
-  }
-  cachedPath = path;
-  cachedKey = key;
+  if (ReadKeyFile(path, key) == TKeyRead::Read) return key;
+  if (!Create) RaiseKeyProblem(QStringLiteral("The protection key file %1 is missing").arg(path));
+  std::lock_guard<std::mutex> lock(creation);
+  CreateKeyFile(QFile::encodeName(path));
+  if (ReadKeyFile(path, key) == TKeyRead::Missing)
+    RaiseKeyProblem(QStringLiteral("The protection key file %1 cannot be made").arg(path));
   return key;
 }
 
@@ -84,10 +121,11 @@ QString ProtectionKeyFileName() {
   return folder.isEmpty() ? QString() : folder + QStringLiteral("ProtectionKey.bin");
 }
 
-QString ScrambleStr(const QString& S) {
+QString ScrambleStr(const QString& S, const QString& KeyName) {
   if (S.isEmpty()) return QString();
-  const QByteArray key = ProtectionKey();
+  const QByteArray key = ProtectionKey(true);
   const QByteArray plain = S.toUtf8();
+  const QByteArray name = KeyName.toUtf8();
   QByteArray out(1 + kNonceSize + plain.size() + kTagSize, '\0');
   out[0] = kVersion;
   unsigned char* nonce = Bytes(out) + 1;
@@ -98,6 +136,7 @@ QString ScrambleStr(const QString& S) {
                   EVP_EncryptInit_ex(c.Ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
                   EVP_CIPHER_CTX_ctrl(c.Ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
                   EVP_EncryptInit_ex(c.Ctx, nullptr, nullptr, Bytes(key), nonce) == 1 &&
+                  EVP_EncryptUpdate(c.Ctx, nullptr, &len, Bytes(name), int(name.size())) == 1 &&
                   EVP_EncryptUpdate(c.Ctx, cipher, &len, Bytes(plain), int(plain.size())) == 1 &&
                   EVP_EncryptFinal_ex(c.Ctx, cipher + len, &len) == 1 &&
                   EVP_CIPHER_CTX_ctrl(c.Ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, cipher + plain.size()) == 1;
@@ -105,15 +144,11 @@ QString ScrambleStr(const QString& S) {
   return QString::fromLatin1(out.toHex().toUpper());
 }
 
-QString UnscrambleStr(const QString& Hex) {
+QString UnscrambleStr(const QString& Hex, const QString& KeyName) {
   if (!IsProtectedText(Hex)) return QString();
-  QByteArray key;
-  try {
-    key = ProtectionKey();
-  } catch (const EError&) {
-    return QString();
-  }
+  const QByteArray key = ProtectionKey(false);
   const QByteArray in = QByteArray::fromHex(Hex.toLatin1());
+  const QByteArray name = KeyName.toUtf8();
   const unsigned char* nonce = Bytes(in) + 1;
   const unsigned char* cipher = nonce + kNonceSize;
   const int cipherSize = int(in.size()) - 1 - kNonceSize - kTagSize;
@@ -124,15 +159,19 @@ QString UnscrambleStr(const QString& Hex) {
   const bool ok = c.Ctx && EVP_DecryptInit_ex(c.Ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
                   EVP_CIPHER_CTX_ctrl(c.Ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
                   EVP_DecryptInit_ex(c.Ctx, nullptr, nullptr, Bytes(key), nonce) == 1 &&
+                  EVP_DecryptUpdate(c.Ctx, nullptr, &len, Bytes(name), int(name.size())) == 1 &&
                   EVP_DecryptUpdate(c.Ctx, Bytes(plain), &len, cipher, cipherSize) == 1 &&
                   EVP_CIPHER_CTX_ctrl(c.Ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, Bytes(tag)) == 1 &&
                   EVP_DecryptFinal_ex(c.Ctx, Bytes(plain) + len, &len) == 1;
-  return ok ? QString::fromUtf8(plain) : QString();
+  if (ok) return QString::fromUtf8(plain);
+  AddToDebugLog(QStringLiteral("UnscrambleStr"),
+                QStringLiteral("The protected value of %1 does not open with this user's key").arg(KeyName));
+  return QString();
 }
 
 bool IsProtectedText(const QString& S) {
   if (S.size() % 2 != 0 || S.size() < 2 * (1 + kNonceSize + 1 + kTagSize)) return false;
-  if (!S.startsWith(QStringLiteral("01"))) return false;
+  if (!S.startsWith(QStringLiteral("02"))) return false;
   for (QChar c : S)
     if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'))) return false;
   return true;

@@ -9,3 +9,13 @@
 // the file is created with mode 0600 (otherwise 0666 less the umask, or the
 // mode of the file it replaces). False (FileName untouched) on any failure.
 bool WriteFileAtomically(const QString& FileName, const QByteArray& Data, bool OwnerOnly);
+
+// Replaces Dest with a copy of the plain file Source in the same way, the
+// temporary file being created private and given Source's permission bits
+// before any byte is written, so that the copy is never open to more users
+// than Source, not even while it is made. False (Dest untouched) on failure.
+bool CopyFileAtomically(const QString& Source, const QString& Dest);
+
+// Writes the entries of the folder that holds FileName to disk, so that a
+// file just renamed or linked there keeps its name through a crash.
+bool SyncParentFolder(const QByteArray& FileName);

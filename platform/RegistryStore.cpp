@@ -5,12 +5,11 @@
 #include <QFileInfo>
 #include <QMap>
 
-#include <fcntl.h>
 #include <functional>
-#include <unistd.h>
 
 #include "platform/AtomicFile.h"
 #include "platform/ConfigFolder.h"
+#include "platform/FileLock.h"
 
 namespace {
 
@@ -139,23 +138,11 @@ bool Modify(const QString& FileName, const std::function<bool(TTree&)>& Change, 
     if (!QDir().mkpath(info.path())) return false;
     QFile::setPermissions(info.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
-  const QByteArray lockName = QFile::encodeName(FileName + QStringLiteral(".lock"));
-  const int fd = ::open(lockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  struct flock lock = {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  int rc;
-  while ((rc = ::fcntl(fd, F_OFD_SETLKW, &lock)) < 0 && errno == EINTR) {
-  }
-  bool ok = rc == 0;
-  if (ok) {
-    TTree tree = Load(FileName);
-    Changed = Change(tree);
-    if (Changed) ok = WriteFileAtomically(FileName, Serialize(tree), true);
-  }
-  ::close(fd);  // releases the lock
-  return ok;
+  const TFileLock lock(FileName);
+  if (!lock.Locked()) return false;
+  TTree tree = Load(FileName);
+  Changed = Change(tree);
+  return !Changed || WriteFileAtomically(FileName, Serialize(tree), true);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ QVT_PACKAGES=(
   qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev zlib1g-dev libicu-dev
   openssl postfix python3-aiosmtpd stunnel4 dnsmasq-base
+  dovecot-core dovecot-pop3d
 )
 
 qvt_install_packages() {

@@ -91,7 +91,7 @@ void TEmailServerMime::SetText(std::unique_ptr<TEmailServerPart2>& Part, const Q
   if (!Part) Part = std::make_unique<TEmailServerPart2>();
   QString charset;
   Part->Headers.clear();
-  Part->RawContent = EncodeText(NormalizeLineBreaks(Text), Charset, charset);
+  Part->RawContent = EncodeText(ToCrLfLineBreaks(Text), Charset, charset);
   Part->Encode(TextEncoding);
   Part->SetHeader(QStringLiteral("Content-Type"), QStringLiteral("text/") + QLatin1String(Subtype));
   Part->SetHeaderParam(QStringLiteral("Content-Type"), QStringLiteral("charset"), Quoted(charset));

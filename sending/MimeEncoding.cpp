@@ -165,7 +165,7 @@ QString EncodeAddressForHeader(const QString& Text, const QString& Charset) {
   return EncodeDisplayName(name, Charset) + " <" + address + ">";
 }
 
-QString NormalizeLineBreaks(const QString& Text) {
+QString ToCrLfLineBreaks(const QString& Text) {
   QString out;
   out.reserve(Text.size() + Text.size() / 16);
   for (qsizetype i = 0; i < Text.size(); ++i) {

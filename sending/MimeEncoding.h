@@ -47,7 +47,7 @@ QString EncodeDisplayName(const QString& Name, const QString& Charset);
 // address in angle brackets; a bare address stays bare.
 QString EncodeAddressForHeader(const QString& Text, const QString& Charset);
 // Text ends every line with CR LF (lone CR and lone LF become CR LF).
-QString NormalizeLineBreaks(const QString& Text);
+QString ToCrLfLineBreaks(const QString& Text);
 // True when a line of Data is longer than MaxLength characters (CR LF not counted).
 bool HasLongLine(const QByteArray& Data, qsizetype MaxLength);
 // True when Data holds a byte of 128 or above or a NUL.

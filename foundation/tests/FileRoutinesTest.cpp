@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +11,9 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+
+#include <atomic>
+#include <thread>
 
 #include "foundation/Exceptions.h"
 #include "foundation/FileRoutines.h"
@@ -40,6 +47,57 @@ TEST_F(FileTest, VerifiedCopyReplacesTheDestinationWhole) {
   EXPECT_FALSE(CopyFileChecked(Path("missing"), dest, true));
   EXPECT_EQ(Read(dest), data);  // untouched by a failed copy
   EXPECT_FALSE(CopyFileChecked(src, Path("no/such/folder/x"), false));
+}
+
+// Every file that appears in the destination folder while a private file is
+// copied there is watched; none may ever be open to other users. The umask
+// lets the folder make files open to everyone unless the copy says otherwise.
+TEST_F(FileTest, ACopyOfAPrivateFileIsNeverOpenToOthers) {
+  MakeDir("out");
+  const QString src = Write("secret.bin", QByteArray(4 * 1024 * 1024, 's'));
+  const std::string folder = Path("out").toStdString();
+  const int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO), 0);
+  std::atomic<int> seen{0}, open{0};
+  // Blocks in read so that it looks at each new name as soon as it appears;
+  // the file "end" made after the copy ends the watch.
+  std::thread watcher([&] {
+    alignas(inotify_event) char buffer[4096];
+    for (bool end = false; !end;) {
+      const ssize_t n = read(watch, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += ssize_t(sizeof(inotify_event) + event->len);
+        if (event->len == 0) continue;
+        if (std::string(event->name) == "end") {
+          end = true;
+          continue;
+        }
+        struct stat st;
+        if (stat((folder + "/" + event->name).c_str(), &st) == 0) {
+          ++seen;
+          if (st.st_mode & 077) ++open;
+        }
+      }
+    }
+  });
+  // Several copies: a moment in which a copy were open would be seen by one.
+  const mode_t mask = umask(0);
+  bool copied = true;
+  for (int i = 0; i < 12; ++i)
+    copied = CopyFileChecked(src, Path(QStringLiteral("out/secret%1.bin").arg(i)), true) && copied;
+  umask(mask);
+  Write("out/end");
+  watcher.join();
+  close(watch);
+  EXPECT_TRUE(copied);
+  EXPECT_GT(seen, 0) << "the watcher saw the copy being made";
+  EXPECT_EQ(open, 0);
+  struct stat st;
+  ASSERT_EQ(stat(Path("out/secret0.bin").toStdString().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(FileTest, MoveDeletesTheSourceOnlyAfterACompleteCopy) {

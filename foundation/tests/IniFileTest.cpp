@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
 
@@ -56,6 +58,41 @@ TEST_F(IniFile, DirectFileSeesOtherWritersAndWritesAtOnce) {
   EXPECT_EQ(a.ReadSectionValues("S"), QStringList({"K=1", "L=2"}));
   a.EraseSection("s");
   EXPECT_EQ(Read(Path("d.ini")), QByteArray(""));
+}
+
+// Two processes change one file key by key at once: each change reads the
+// file and writes it back, which must not drop the other's changes.
+TEST_F(IniFile, TwoProcessesWritingOneFileLoseNoChange) {
+  const QString name = Path("Shared.ini");
+  constexpr int kKeys = 150;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = fork();
+    if (children[c] == 0) {
+      char byte;
+      int code = read(go[0], &byte, 1) == 1 ? 0 : 2;
+      try {
+        TIniFile ini(name);
+        for (int k = 0; k < kKeys && code == 0; ++k)
+          ini.WriteString(QStringLiteral("S"), QStringLiteral("P%1K%2").arg(c).arg(k), QString::number(k));
+      } catch (...) {
+        code = 1;
+      }
+      _exit(code);
+    }
+  }
+  ASSERT_EQ(write(go[1], "xx", 2), 2);  // both start together
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  close(go[0]);
+  close(go[1]);
+  TMemIniFile ini(name);
+  EXPECT_EQ(ini.ReadSection("S").size(), 2 * kKeys);
 }
 
 TEST_F(IniFile, ValuesAndNamesCannotBreakTheForm) {

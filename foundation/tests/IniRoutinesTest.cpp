@@ -177,7 +177,7 @@ TEST_F(IniRoutines, LegacyPlainPasswordIsRewrittenProtected) {
   EXPECT_EQ(ReadIniProtected(ini, "Account", "PasswordX", "Password"), "Old Secret");
   const QByteArray text = Read(fName);
   EXPECT_FALSE(text.contains("Old Secret")) << text.toStdString();
-  EXPECT_TRUE(text.contains("PasswordX=01"));
+  EXPECT_TRUE(text.contains("PasswordX=02"));
   EXPECT_EQ(fs::status(fFile).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(ReadIniProtected(ini, "Account", "PasswordX", "Password"), "Old Secret");
   EXPECT_EQ(ReadIniProtected(ini, "Account", "OtherX", "Other"), "");

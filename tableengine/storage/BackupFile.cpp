@@ -4,6 +4,7 @@
 
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DateTimeFormat.h"
+#include "tableengine/storage/EngineDateTime.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ShortString.h"
@@ -66,7 +67,7 @@ TBackupFile::TBackupFile(TBackupLogEvent log, TBackupProgressEvent progress, std
     : fLog(std::move(log)), fProgress(std::move(progress)), fProgressStep(progressStep) {}
 
 TBackupFile::~TBackupFile() {
-  if (IsOpen()) Close();  // before the staged file is deleted
+  if (IsOpen()) CloseQuietly();  // before the staged file is deleted
 }
 
 std::string TBackupFile::GetFileName() const { return fBackupName.empty() ? FileName() : fBackupName; }
@@ -75,11 +76,15 @@ void TBackupFile::CreateBackup(const std::string& fileName) {
   // Written beside its name and moved there when whole, so that a failed
   // backup neither leaves a damaged file nor costs an older backup of that name.
   const std::string name = FileNamePart(fileName);
-  fStaged = std::make_unique<TStagedFiles>(fileName.substr(0, fileName.size() - name.size()), InMemory());
+  const std::string folder = fileName.substr(0, fileName.size() - name.size());
+  if (!InMemory()) TStagedFiles::Recover(folder);
+  fStaged = std::make_unique<TStagedFiles>(folder, InMemory());
   fBackupName = fileName;
   SetFileName(fStaged->Stage(fileName));
   SetExclusive(true);
+  SetCreateNew(true);
   CreateFile();
+  SetCreateNew(false);
   Log("Backup file " + fileName + " created");
 }
 
@@ -93,6 +98,9 @@ void TBackupFile::CommitBackup() {
 }
 
 void TBackupFile::OpenBackup(const std::string& fileName) {
+  // A backup whose replacement a crash cut short is put in place first.
+  const std::string name = FileNamePart(fileName);
+  if (!InMemory()) TStagedFiles::Recover(fileName.substr(0, fileName.size() - name.size()));
   fBackupName.clear();
   SetFileName(fileName);
   SetExclusive(true);
@@ -124,6 +132,7 @@ void TBackupFile::ReadHeader(TBackupInfo& info) {
   if (!GetDataEngine()->IsKnownSignatureDigest(head)) RaiseInvalid();
   Read(head + kDigestSize, 16, false);  // the version (not checked) and the date and time
   info.DateTime = ReadDoubleLE(head + kDigestSize + 8);
+  if (!IsValidDateTime(info.DateTime)) RaiseInvalid();
   info.Description = ReadText();
   const std::int32_t n = ReadInt32();
   if (n < 0) RaiseInvalid();

@@ -38,10 +38,11 @@ std::int32_t TBaseFile::CreateHandle() {
 
 std::int32_t TBaseFile::OpenHandle() { return AddHandle(); }
 
-void TBaseFile::CloseHandle(std::int32_t handle) {
+bool TBaseFile::CloseHandle(std::int32_t handle) {
   std::lock_guard guard(fHandleLock);
   int index = FindHandle(handle);
   if (index >= 0) fHandles.erase(fHandles.begin() + index);
+  return true;
 }
 
 std::int32_t TBaseFile::Rename(const std::string& newName) {

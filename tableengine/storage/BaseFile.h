@@ -39,8 +39,9 @@ public:
   virtual std::int32_t CreateHandle();
   // Adds a handle at position 0 to the existing file: the handle number or an error.
   virtual std::int32_t OpenHandle();
-  // Removes the handle.
-  virtual void CloseHandle(std::int32_t handle);
+  // Removes the handle: false when the last handle's system file could not
+  // be closed cleanly (what was written may not have reached the disk).
+  virtual bool CloseHandle(std::int32_t handle);
   // Gives the file a new name: 0 or an error.
   virtual std::int32_t Rename(const std::string& newName);
   // Deletes the file's data: 0 or an error.

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/ExceptionBase.h"
@@ -50,9 +51,12 @@ TByteBuffer ZCompressBuffer(const void* input, std::size_t inputLength, std::uin
   return out;
 }
 
-TByteBuffer ZDecompressBuffer(const void* input, std::size_t inputLength) {
-  const std::size_t step = RoundUp256(inputLength) > 0 ? RoundUp256(inputLength) : 256;
-  TByteBuffer out(step);
+TByteBuffer ZDecompressBuffer(const void* input, std::size_t inputLength, std::size_t maxOutput) {
+  maxOutput = std::min(maxOutput, kMaxDecompressedSize);
+  // One byte of room beyond the bound tells a stream that ends there from
+  // one that runs on.
+  const std::size_t room = maxOutput + 1;
+  TByteBuffer out(std::min(room, std::max<std::size_t>(256, RoundUp256(inputLength))));
   z_stream stream{};
   stream.next_in = static_cast<Bytef*>(const_cast<void*>(input));
   stream.avail_in = static_cast<uInt>(inputLength);
@@ -62,17 +66,26 @@ TByteBuffer ZDecompressBuffer(const void* input, std::size_t inputLength) {
   for (;;) {
     rc = inflate(&stream, Z_NO_FLUSH);
     if (rc == Z_STREAM_END) break;
-    // A stream that ends before its end mark leaves inflate without
-    // progress: zlib reports that as a buffer error, which is a failure here.
-    if (rc < 0 && !(rc == Z_BUF_ERROR && stream.avail_out == 0)) {
+    // Only progress or a full output buffer goes on: a stream that ends
+    // before its end mark (a buffer error with room left), one that asks for
+    // a dictionary and every error fail.
+    if (rc != Z_OK && !(rc == Z_BUF_ERROR && stream.avail_out == 0)) {
       inflateEnd(&stream);
       RaiseZlibError("Decompression error: ", 42, rc, stream);
     }
     if (stream.avail_out == 0) {
-      std::size_t produced = stream.total_out;
-      out.resize(out.size() + step);
+      const std::size_t produced = stream.total_out;
+      if (produced >= room) {
+        inflateEnd(&stream);
+        throw EBaseException("Decompression error: data too long");
+      }
+      out.resize(std::min(room, out.size() * 2));
       SetOutput(stream, out, produced);
     }
+  }
+  if (stream.total_out > maxOutput) {
+    inflateEnd(&stream);
+    throw EBaseException("Decompression error: data too long");
   }
   out.resize(stream.total_out);
   inflateEnd(&stream);

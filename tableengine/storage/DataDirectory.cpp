@@ -8,12 +8,15 @@
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/OSFiles.h"
 #include "tableengine/storage/OSSystem.h"
+#include "tableengine/storage/StagedFiles.h"
 
 TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder, const std::string& name)
     : fSession(session),
       fFolder(AddTrailingDelimiter(folder)),
       fDatabaseName(name.substr(0, 60)),
       fLocks(std::make_unique<TDataDirectoryLocks>(this)) {
+  // Replacements of tables that a crashed process left half done end first.
+  if (!IsMemory()) TStagedFiles::Recover(fFolder);
   fLocks->Open();
 }
 

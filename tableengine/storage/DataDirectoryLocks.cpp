@@ -39,7 +39,7 @@ void SleepMs(std::uint16_t ms) { std::this_thread::sleep_for(std::chrono::millis
 
 TDataDirectoryLocks::TDataDirectoryLocks(TDataDirectory* directory) : fDirectory(directory) {}
 
-TDataDirectoryLocks::~TDataDirectoryLocks() { fFile.Close(); }
+TDataDirectoryLocks::~TDataDirectoryLocks() { fFile.CloseQuietly(); }
 
 void TDataDirectoryLocks::Raise(std::uint16_t code, const std::string& tableName) const {
   TEngineErrorDetails details;
@@ -71,7 +71,7 @@ bool TDataDirectoryLocks::CreateLockFile() {
   } catch (...) {
     fFile.SetExclusive(false);
     fFile.SetCreateNew(false);
-    fFile.Close();
+    fFile.CloseQuietly();
     fTables.clear();
     fChangeCounter = 0;
     return false;
@@ -102,7 +102,7 @@ void TDataDirectoryLocks::Open() {
         ReadUnlockList();
         break;
       } catch (...) {
-        fFile.Close();
+        fFile.CloseQuietly();
         SleepMs(100);
       }
     }
@@ -176,6 +176,9 @@ void TDataDirectoryLocks::ReadTableList() {
   fFile.Read(head + 4, 4, false);
   const std::uint32_t length = ReadUInt32LE(head + 4);
   if (length < 4) return;
+  // The length comes from the file: what it claims beyond the file's end is
+  // a read error, not an allocation.
+  if (std::int64_t(length) + 4 > fFile.GetSize()) fFile.RaiseError(9217);
   std::vector<std::uint8_t> entries(length - 4);
   if (!entries.empty()) fFile.Read(entries.data(), static_cast<std::int64_t>(entries.size()), false);
   fChangeCounter = counter;

@@ -17,6 +17,7 @@
 #include "tableengine/storage/CustomFunction.h"
 #include "tableengine/storage/DataLocale.h"
 #include "tableengine/storage/EngineErrorRecord.h"
+#include "tableengine/storage/EngineSetting.h"
 #include "tableengine/storage/FileRegistry.h"
 #include "tableengine/storage/FormatSettings.h"
 #include "tableengine/storage/MD5Routines.h"
@@ -146,6 +147,9 @@ public:
   bool FileExists(const std::string& name, bool inMemory);
   // Fills the list with the file names that match the mask.
   void ListFiles(bool inMemory, const std::string& mask, std::vector<std::string>& list, bool keepExtensions);
+  // Writes the folder's entries to disk after names in it were made,
+  // renamed or deleted (nothing for the in-memory database): 0 or an error.
+  std::int32_t SyncFolder(const std::string& folder, bool inMemory);
   // A name in the folder with the extension that no file has yet.
   std::string MakeUniqueFileName(const std::string& folder, const std::string& extension, bool inMemory);
   // Binary search of a registry: true when found; index is the place or where the name would go.
@@ -168,8 +172,10 @@ public:
   void DecryptBuffer(TCryptoContext& context, void* buffer, std::size_t length);
   // Compresses a buffer (OnCompress, else zlib); any failure raises 15001.
   TByteBuffer CompressBuffer(const void* input, std::size_t inputLength, std::uint8_t level);
-  // Expands a buffer (OnDecompress, else zlib); any failure raises 15002.
-  TByteBuffer DecompressBuffer(const void* input, std::size_t inputLength);
+  // Expands a buffer (OnDecompress, else zlib) to at most maxOutput bytes;
+  // any failure, and a longer result, raises 15002.
+  TByteBuffer DecompressBuffer(const void* input, std::size_t inputLength,
+                               std::size_t maxOutput = kMaxDecompressedSize);
 
   // ---- Copies of whole files (0 or a negated engine code) ----
 
@@ -216,29 +222,31 @@ public:
   static void RestoreFormatSettings(const TEngineFormatSettings& settings);
 
   // ---- Settings (change only while inactive) ----
+  // The limits, lock geometry and buffer sizes are fixed while the engine is
+  // active: assigning one then raises.
 
   bool Active = false;
   bool InPlaceCaseMappingUnsafe = false;  // set at activation; never on this system
   std::string EngineSignature;
   TMD5Digest SignatureDigest{};           // MD5 of EngineSignature, in every table header
-  bool LargeFileSupport = false;
-  std::int64_t MaxFileSize = 4000000000;
-  std::int32_t MaxRecordCount = 200000000;
+  TEngineSetting<bool> LargeFileSupport{Active, false};
+  TEngineSetting<std::int64_t> MaxFileSize{Active, 4000000000};
+  TEngineSetting<std::int32_t> MaxRecordCount{Active, 200000000};
   std::string LockFileName = "lornex.lck";
   // Lock geometry, set by Activate.
-  std::int64_t LockBase = 0xFFFFFFFF;
-  std::int64_t RecordLockBase = 0xFFFFFFFF;
-  std::int64_t TableListRegion = 65535;
-  std::int64_t MaxTables = 4096;
-  std::int64_t ReadRegion = 65535;
-  std::int64_t WriteRegion = 65535;
-  std::int64_t AllTables = 268431360;
-  std::int64_t MaxRecordCount64 = 200000000;  // the copy the lock ranges use
-  std::int64_t TransBase = 0;
-  std::int64_t ReadBase = 0;
-  std::int64_t WriteBase = 0;
-  std::int64_t SemaphoreBase = 0;
-  std::int64_t SemaphoreCount = 1024;
+  TEngineSetting<std::int64_t> LockBase{Active, 0xFFFFFFFF};
+  TEngineSetting<std::int64_t> RecordLockBase{Active, 0xFFFFFFFF};
+  TEngineSetting<std::int64_t> TableListRegion{Active, 65535};
+  TEngineSetting<std::int64_t> MaxTables{Active, 4096};
+  TEngineSetting<std::int64_t> ReadRegion{Active, 65535};
+  TEngineSetting<std::int64_t> WriteRegion{Active, 65535};
+  TEngineSetting<std::int64_t> AllTables{Active, 268431360};
+  TEngineSetting<std::int64_t> MaxRecordCount64{Active, 200000000};  // the copy the lock ranges use
+  TEngineSetting<std::int64_t> TransBase{Active, 0};
+  TEngineSetting<std::int64_t> ReadBase{Active, 0};
+  TEngineSetting<std::int64_t> WriteBase{Active, 0};
+  TEngineSetting<std::int64_t> SemaphoreBase{Active, 0};
+  TEngineSetting<std::int64_t> SemaphoreCount{Active, 1024};
 
   std::string TableDataExtension = ".dat";
   std::string TableIndexExtension = ".idx";
@@ -253,12 +261,12 @@ public:
   std::string TableIndexTempExtension = ".idx";
   std::string TableBlobTempExtension = ".blb";
   bool CreateTempTablesInDatabase = false;
-  std::int32_t MaxTableDataBufferSize = 32768;
-  std::int32_t MaxTableDataBufferCount = 8192;
-  std::int32_t MaxTableIndexBufferSize = 65536;
-  std::int32_t MaxTableIndexBufferCount = 8192;
-  std::int32_t MaxTableBlobBufferSize = 32768;
-  std::int32_t MaxTableBlobBufferCount = 8192;
+  TEngineSetting<std::int32_t> MaxTableDataBufferSize{Active, 32768};
+  TEngineSetting<std::int32_t> MaxTableDataBufferCount{Active, 8192};
+  TEngineSetting<std::int32_t> MaxTableIndexBufferSize{Active, 65536};
+  TEngineSetting<std::int32_t> MaxTableIndexBufferCount{Active, 8192};
+  TEngineSetting<std::int32_t> MaxTableBlobBufferSize{Active, 32768};
+  TEngineSetting<std::int32_t> MaxTableBlobBufferCount{Active, 8192};
   std::uint8_t TableFilterIndexThreshhold = 1;  // percent
   std::uint16_t TableReadLockWaitTime = 3;      // ms
   std::uint16_t TableReadLockRetryCount = 32768;

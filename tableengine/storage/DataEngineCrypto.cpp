@@ -77,10 +77,11 @@ TByteBuffer TDataEngine::CompressBuffer(const void* input, std::size_t inputLeng
   RaiseError(LORNEX_COMPRESS);
 }
 
-TByteBuffer TDataEngine::DecompressBuffer(const void* input, std::size_t inputLength) {
+TByteBuffer TDataEngine::DecompressBuffer(const void* input, std::size_t inputLength, std::size_t maxOutput) {
   try {
-    if (OnDecompress) return OnDecompress(static_cast<const std::uint8_t*>(input), inputLength);
-    return ZDecompressBuffer(input, inputLength);
+    if (!OnDecompress) return ZDecompressBuffer(input, inputLength, maxOutput);
+    TByteBuffer data = OnDecompress(static_cast<const std::uint8_t*>(input), inputLength);
+    if (data.size() <= maxOutput) return data;
   } catch (...) {
   }
   RaiseError(LORNEX_UNCOMPRESS);

@@ -34,6 +34,10 @@ void TDataEngine::ListFiles(bool inMemory, const std::string& mask, std::vector<
   Files(inMemory).ListFiles(mask, list, keepExtensions);
 }
 
+std::int32_t TDataEngine::SyncFolder(const std::string& folder, bool inMemory) {
+  return Files(inMemory).SyncFolder(folder);
+}
+
 bool TDataEngine::FindFile(const std::string& name, bool inMemory, std::size_t& index) {
   return Files(inMemory).FindFile(name, index);
 }

@@ -65,6 +65,7 @@ void TDataEngine::SetEngineSignature(const std::string& signature) {
 }
 
 void TDataEngine::Activate(const std::string& lockFileName) {
+  Active = false;  // an active engine is set up anew
   std::srand(unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
   InPlaceCaseMappingUnsafe = false;  // only the Windows 95 family needed it
   LockFileName = CutToShortString(lockFileName);

@@ -54,7 +54,20 @@ void TDataFile::Open() {
   if (fHeader.Encrypted()) Table()->CheckPassword(fHeader.PasswordCheckValue());
   fFields.assign(fHeader.FieldCount(), TFieldDescriptor());
   ReadFieldDescriptors();
+  CheckGeometry();
   AfterOpen();
+}
+
+void TDataFile::CheckGeometry() const {
+  const std::uint32_t length = fHeader.RecordLength();
+  if (length < kRecordPrefixSize || length > kMaxRecordLength) RaiseError(8961);
+  if (!IsValidIndexPageSize(fHeader.IndexPageSize()) || !IsValidBlobBlockSize(fHeader.BlobBlockSize()))
+    RaiseError(8961);
+  for (const TFieldDescriptor& field : fFields) {
+    if (field.Calculated()) continue;
+    const std::uint64_t end = std::uint64_t(field.Offset()) + field.StoredSize() + 1;
+    if (field.Offset() < kRecordPrefixSize || end > length) RaiseError(8961);
+  }
 }
 
 void TDataFile::Close() {
@@ -67,6 +80,8 @@ void TDataFile::CreateFile() {
   fHeader.StartNew(GetDataEngine()->SignatureDigest.data());
   fFields.clear();
   fHeader.SetNextPhysicalRecord(1);
+  fHeader.SetIndexPageSize(kDefaultIndexPageSize);
+  fHeader.SetBlobBlockSize(kDefaultBlobBlockSize);
   fHeaderDirty = true;
   fDescriptorsDirty = false;
   AfterOpen();
@@ -240,6 +255,8 @@ void TDataFile::SetTableAttributes(std::uint32_t locale, std::uint16_t userMajor
                                    bool encrypted, const std::uint8_t* passwordCheckValue,
                                    const std::string& description, std::uint32_t indexPageSize,
                                    std::uint32_t blobBlockSize, std::uint32_t lastAutoInc) {
+  if (!IsValidIndexPageSize(indexPageSize)) RaiseError(9487);
+  if (!IsValidBlobBlockSize(blobBlockSize)) RaiseError(9498);
   fHeader.SetLocale(locale);
   fHeader.SetUserMajorVersion(userMajor);
   fHeader.SetUserMinorVersion(userMinor);

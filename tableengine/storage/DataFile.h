@@ -22,12 +22,15 @@ public:
 
   // Opens the file and reads and checks the header (version, signature,
   // field count), obtains the cipher of an encrypted table and reads the
-  // descriptors.
+  // descriptors. Raises 8961, whether or not headers are verified, when the
+  // record length, the index page size, the BLOB block size or a field's
+  // place in the record lies outside what the engine can read.
   void Open() override;
   // Frees the descriptors, then closes.
   void Close() override;
   // Creates the file with a new header (version 6, the engine's signature
-  // digest, next physical record 1), marked dirty, and no fields.
+  // digest, next physical record 1, the default index page and BLOB block
+  // sizes), marked dirty, and no fields.
   void CreateFile() override;
 
   std::unique_ptr<TBuffer> NewBuffer() override;
@@ -78,6 +81,8 @@ public:
   // Takes over number, name, subtype, description, required, minimum,
   // default and maximum; type, sizes and offset stay.
   void AlterFieldDescriptor(std::int32_t position, const TFieldDescriptor& descriptor);
+  // Raises 9487 for an index page size and 9498 for a BLOB block size
+  // outside the engine's limits (DataFileLayout).
   void SetTableAttributes(std::uint32_t locale, std::uint16_t userMajor, std::uint16_t userMinor, bool encrypted,
                           const std::uint8_t* passwordCheckValue, const std::string& description,
                           std::uint32_t indexPageSize, std::uint32_t blobBlockSize, std::uint32_t lastAutoInc);
@@ -126,6 +131,7 @@ public:
 
 private:
   void SetHeaderDirty();
+  void CheckGeometry() const;
 
   TDataFileHeader fHeader;
   bool fDescriptorsDirty = false;

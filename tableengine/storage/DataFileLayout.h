@@ -15,6 +15,23 @@ constexpr std::uint32_t kMaxBlobFieldCount = 128;
 constexpr std::uint32_t kMaxRecordLength = 65534;
 constexpr std::uint32_t kRecordPrefixSize = 25;
 
+// The index page sizes and BLOB block sizes a table may have. Index pages are
+// whole multiples of 512; the largest keeps a page's packed size, and one key
+// more, within its 16-bit field.
+constexpr std::uint32_t kMinIndexPageSize = 1024;
+constexpr std::uint32_t kMaxIndexPageSize = 16384;
+constexpr std::uint32_t kIndexPageSizeStep = 512;
+constexpr std::uint32_t kMinBlobBlockSize = 64;
+constexpr std::uint32_t kMaxBlobBlockSize = 65536;
+constexpr std::uint32_t kDefaultIndexPageSize = 4096;
+constexpr std::uint32_t kDefaultBlobBlockSize = 512;
+constexpr bool IsValidIndexPageSize(std::uint32_t size) {
+  return size >= kMinIndexPageSize && size <= kMaxIndexPageSize && size % kIndexPageSizeStep == 0;
+}
+constexpr bool IsValidBlobBlockSize(std::uint32_t size) {
+  return size >= kMinBlobBlockSize && size <= kMaxBlobBlockSize;
+}
+
 // Offsets inside a record.
 constexpr std::size_t kOfsStatus = 0;
 constexpr std::size_t kOfsNextOrSelf = 1;  // own number, or the next deleted record

@@ -119,13 +119,26 @@ TDataHeaderCheckResult CheckDataHeader(TDataFileHeader& header, std::vector<TFie
       check.Finding("Invalid field name (too long) for field " + name + kInHeader, kFixed);
       if (check.Repairing()) field.SetName(RawName(field).substr(0, TFieldDescriptor::kMaxNameLength));
     }
-    const std::string key = TrimmedUpper(RawName(field));
-    const bool duplicate = std::any_of(fields.begin(), fields.end(), [&](const TFieldDescriptor& other) {
-      return &other != &field && TrimmedUpper(RawName(other)) == key;
-    });
-    if (duplicate) {
+    auto taken = [&](const std::string& candidate) {
+      const std::string key = TrimmedUpper(candidate);
+      return std::any_of(fields.begin(), fields.end(), [&](const TFieldDescriptor& other) {
+        return &other != &field && TrimmedUpper(RawName(other)) == key;
+      });
+    };
+    if (taken(RawName(field))) {
       check.Finding("Invalid field name (duplicate) for field " + name + kInHeader, kFixed);
-      if (check.Repairing()) field.SetName((number + RawName(field)).substr(0, TFieldDescriptor::kMaxNameLength));
+      // The number leads behind a "_", so that the new name passes the first
+      // character check; a further count keeps it apart from every other name.
+      if (check.Repairing()) {
+        const std::string base = RawName(field);
+        std::string candidate;
+        for (std::size_t k = 0;; ++k) {
+          const std::string tag = "_" + number + (k == 0 ? std::string() : "_" + std::to_string(k));
+          candidate = (tag + base).substr(0, TFieldDescriptor::kMaxNameLength);
+          if (!taken(candidate)) break;
+        }
+        field.SetName(candidate);
+      }
     }
 
     const std::uint8_t type = field.DataType();

@@ -8,6 +8,7 @@
 #include "tableengine/storage/ShortString.h"
 
 TDataSession::TDataSession(TDataEngine* engine) : fEngine(engine), fPrivateDirectory(GetTempDir()) {
+  fNoPrivateFolder = fPrivateDirectory.empty();
   fPrivateDirectory = AddTrailingDelimiter(fPrivateDirectory);
 }
 
@@ -87,11 +88,18 @@ void TDataSession::CloseDataDirectory(TDataDirectory* directory) {
 }
 
 std::string TDataSession::GetPrivateDirectory() const {
+  if (fPrivateDirectory.empty() && fNoPrivateFolder) {
+    // Temporary tables go nowhere rather than into a folder others share.
+    TEngineErrorDetails details;
+    details.TableName = "private temporary folder";
+    fEngine->RaiseError(11013, details);
+  }
   if (fPrivateDirectory.empty()) return AddTrailingDelimiter(GetCurrentDir());
   return fPrivateDirectory;
 }
 
 void TDataSession::SetPrivateDirectory(const std::string& folder) {
+  fNoPrivateFolder = false;
   if (folder.empty()) {
     fPrivateDirectory.clear();
     return;

@@ -52,6 +52,7 @@ public:
   void CloseDataDirectory(TDataDirectory* directory);
   std::size_t DirectoryCount() const { return fDirectories.size(); }
   // The private folder, or the current folder with a delimiter when empty.
+  // Raises 11013 when no private folder could be made and none was set.
   std::string GetPrivateDirectory() const;
   // Stores the folder trimmed with a trailing delimiter (an empty value as it is).
   void SetPrivateDirectory(const std::string& folder);
@@ -84,6 +85,7 @@ private:
   std::vector<std::unique_ptr<TDataPassword>> fPasswords;
   std::vector<std::unique_ptr<TDataPassword>> fPasswordPool;
   std::string fPrivateDirectory;
+  bool fNoPrivateFolder = false;  // no private folder could be made and none was set
   std::uint16_t fProgressSteps = 20;
   bool fForceBufferFlush = false;
   bool fStrictChangeDetection = false;

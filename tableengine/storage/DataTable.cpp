@@ -49,9 +49,9 @@ TDataTable::~TDataTable() {
   } catch (...) {
     // Freeing must not fail; the files are closed below in any case.
   }
-  fIndexFile->Close();
-  fBlobFile->Close();
-  fDataFile->Close();
+  fIndexFile->CloseQuietly();
+  fBlobFile->CloseQuietly();
+  fDataFile->CloseQuietly();
 }
 
 TDataSession* TDataTable::Session() const { return fDirectory->Session(); }
@@ -238,7 +238,7 @@ void TDataTable::CreateFiles(const TTableDefinition& definition, bool encrypted,
     for (TEngineFile* file : {static_cast<TEngineFile*>(fIndexFile.get()), static_cast<TEngineFile*>(fBlobFile.get()),
                               static_cast<TEngineFile*>(fDataFile.get())}) {
       const bool made = file->IsOpen();
-      file->Close();
+      file->CloseQuietly();
       try {
         if (made) file->Delete();
       } catch (...) {
@@ -329,7 +329,7 @@ void TDataTable::RestoreIndexFile(TDataDirectory* directory, bool keepCurrent, b
     try {
       backup.CopyToFile(IndexBackupName(fDirectory));
     } catch (...) {
-      backup.Close();
+      backup.CloseQuietly();
       throw;
     }
     backup.Close();

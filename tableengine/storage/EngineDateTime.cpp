@@ -31,9 +31,17 @@ void CivilFromDays(std::int64_t dayNumber, int& year, int& month, int& day) {
 
 const int kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+// Bounds of the calendar's date-time values: days before 1899-12-30 count
+// down with the time as a positive fraction, so 0001-01-01 reaches to
+// -693593.999...; the end is the day after 9999-12-31.
+constexpr double kBeforeFirstDateTime = -693594.0;
+constexpr double kEndDateTime = 2958466.0;
+
 // Day part and milliseconds of the day, a rounding up to midnight carried
-// into the next day for dates from 1899-12-30 on.
+// into the next day for dates from 1899-12-30 on. A value outside the
+// calendar splits as 0, so that no conversion of it is undefined.
 void SplitDateTime(double value, std::int64_t& days, std::int64_t& msecs) {
+  if (!IsValidDateTime(value)) value = 0;
   double whole = std::trunc(value);
   days = static_cast<std::int64_t>(whole);
   msecs = std::llround(std::fabs(value - whole) * kMSecsPerDay);
@@ -48,6 +56,10 @@ void SplitDateTime(double value, std::int64_t& days, std::int64_t& msecs) {
 }
 
 }  // namespace
+
+bool IsValidDateTime(double value) {
+  return std::isfinite(value) && value > kBeforeFirstDateTime && value < kEndDateTime;
+}
 
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 

@@ -9,6 +9,9 @@
 constexpr std::int32_t kDayNumberOfDateTimeZero = 693594;  // day number of 1899-12-30
 constexpr std::int32_t kMSecsPerDay = 86400000;
 
+// True for a finite date-time value within the years 1 to 9999. The routines
+// below read any other value (NaN, infinities, far dates) as 1899-12-30 0:00.
+bool IsValidDateTime(double value);
 // Builds the date-time of a civil date (years 1-9999); false when impossible.
 bool TryEncodeDate(int year, int month, int day, double& result);
 // The civil date of a date-time value.

@@ -13,7 +13,7 @@ constexpr std::int64_t kMaxTransfer = 0x40000000;
 }  // namespace
 
 TEngineFile::~TEngineFile() {
-  if (fOpen) Close();
+  if (fOpen) CloseQuietly();
 }
 
 void TEngineFile::RaiseError(std::uint16_t code) const {
@@ -41,10 +41,20 @@ void TEngineFile::Open() {
 }
 
 void TEngineFile::Close() {
-  if (fBaseFile && fHandle > 0) GetDataEngine()->CloseFile(fBaseFile, fInMemory, fHandle);
+  TBaseFile* file = fBaseFile;
+  const std::int32_t handle = fHandle;
   fBaseFile = nullptr;
   fHandle = 0;
   fOpen = false;
+  if (file && handle > 0 && GetDataEngine()->CloseFile(file, fInMemory, handle) == -9218) RaiseError(9218);
+}
+
+void TEngineFile::CloseQuietly() noexcept {
+  try {
+    Close();
+  } catch (...) {
+    // The caller is on a failure or freeing path already.
+  }
 }
 
 void TEngineFile::CreateFile() {
@@ -121,7 +131,7 @@ void TEngineFile::Write(const void* source, std::int64_t count) {
 }
 
 void TEngineFile::Flush() {
-  if (fBaseFile) fBaseFile->Flush(fHandle);
+  if (fBaseFile && !fBaseFile->Flush(fHandle)) RaiseError(9218);
 }
 
 bool TEngineFile::Exists() const { return GetDataEngine()->FileExists(fFileName, fInMemory); }

@@ -25,7 +25,8 @@ public:
   // Opens the named file with the flags set before; ReadOnly() comes back
   // set when only a read-only open succeeded. Raises 11010 for a missing file.
   virtual void Open();
-  // Returns the handle to the file layer; never fails.
+  // Returns the handle to the file layer. Raises 9218 when the system file
+  // could not be closed cleanly; the handle is returned all the same.
   virtual void Close();
   // Creates (or empties) the named file and opens it; with CreateNew set a
   // file that exists already is refused.
@@ -54,8 +55,11 @@ public:
   // Writes count bytes at the current position; 0 bytes sets the end of the
   // file there. Raises 9218 when not all were written.
   virtual void Write(const void* source, std::int64_t count);
-  // Writes the file's buffered data through to disk.
+  // Writes the file's buffered data through to disk; raises 9218 when the
+  // system does not confirm it.
   virtual void Flush();
+  // Close for paths that already fail or free: a failure to close is not raised.
+  void CloseQuietly() noexcept;
 
   // True when the named file exists (in memory or on disk).
   bool Exists() const;

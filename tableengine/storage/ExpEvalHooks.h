@@ -7,8 +7,13 @@
 class TDataQuery;
 class TExpToken;
 
-// What evaluation asks of the table cursor and the SQL layer, which install
-// these; an empty hook gives the answer of "no source": false or 0.
+// What evaluation asks of the table cursor and the SQL layer. Each caller of
+// an evaluation installs its own hooks in the evaluation context
+// (TExpEvalContext::Hooks): the table cursor for its filters (text search,
+// last auto-increment value), a statement for its expressions (the same, and
+// the IN sub-query). The object must outlive every evaluation that uses it.
+// A token that needs a hook its context lacks raises engine error 11950;
+// only a token without a source (no SourceTable) answers false or 0.
 struct TExpEvalHooks {
   // Whether every non-stop search word occurs among the words of the
   // column's text; source is the column's SourceTable.
@@ -22,5 +27,5 @@ struct TExpEvalHooks {
   std::function<bool(TDataQuery* subQuery, TExpToken& inToken)> RunInSubQuery;
 };
 
-// The process's hooks.
-TExpEvalHooks& ExpEvalHooks();
+// Raises engine error 11950 naming what the token needed of the missing hook.
+[[noreturn]] void RaiseMissingEvalHook(const TExpToken& token, const std::string& service);

@@ -14,9 +14,9 @@
 #include "tableengine/storage/ExpressionVerifier.h"
 #include "tableengine/storage/ValueConversions.h"
 
-TExpEvalHooks& ExpEvalHooks() {
-  static TExpEvalHooks hooks;
-  return hooks;
+void RaiseMissingEvalHook(const TExpToken& token, const std::string& service) {
+  RaiseExpressionError(LORNEX_SQLEXEC, std::string(), std::string(),
+                       "No " + service + " available for " + token.Text, token.Line, token.Column);
 }
 
 namespace {
@@ -60,8 +60,11 @@ void EvaluateExtended(TExpToken& t, const TExpEvalContext& c) {
     case opInSelect:
     case opNotInSelect: {
       const TExpToken* subQuery = t.GetArgument(1);
-      const auto& run = ExpEvalHooks().RunInSubQuery;
-      bool any = subQuery && subQuery->Query && run && run(subQuery->Query, t);
+      bool any = false;
+      if (subQuery && subQuery->Query) {
+        if (!c.Hooks || !c.Hooks->RunInSubQuery) RaiseMissingEvalHook(t, "sub-query execution");
+        any = c.Hooks->RunInSubQuery(subQuery->Query, t);
+      }
       SetBoolean(t, t.Code == opInSelect ? any : !any);
       break;
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "tableengine/storage/ExpEvalHooks.h"
 #include "tableengine/storage/ExpToken.h"
 
 // Fetches a column's value for the current record into the token: Value,
@@ -12,13 +13,16 @@
 using TExpFetchColumn = std::function<void(void* owner, const uint8_t* record, TExpToken& column)>;
 
 // What every evaluation of one tree shares: the current record, the owner
-// handed to the callback, the locale of comparisons (0 bytewise) and the
-// column callback (none for trees without columns).
+// handed to the callback, the locale of comparisons (0 bytewise), the column
+// callback (none for trees without columns) and the hooks of the cursor or
+// statement that evaluates (none: text search, last auto-increment and IN
+// sub-queries raise error 11950).
 struct TExpEvalContext {
   const uint8_t* Record = nullptr;
   void* Owner = nullptr;
   uint32_t Locale = 0;
   const TExpFetchColumn* FetchColumn = nullptr;
+  const TExpEvalHooks* Hooks = nullptr;
 };
 
 // Computes the token's value for the record, recursively; changes only the

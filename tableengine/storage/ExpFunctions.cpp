@@ -395,16 +395,15 @@ void LocalNowParts(int32_t& dayNumber, int32_t& msecs) {
 void EvaluateTextIndex(TExpToken& t, const TExpEvalContext& c) {
   TExpToken* search = Evaluated(t, 0, c);
   TExpToken* column = Evaluated(t, 1, c);
-  const TExpEvalHooks& hooks = ExpEvalHooks();
   const std::string text = search ? std::string(TextOf(*search), TextLength(*search)) : std::string();
+  const bool hasSource = column && column->SourceTable;
   if (t.Code == fnTextSearch) {
-    const bool found = column && column->SourceTable && hooks.TextSearch &&
-                       hooks.TextSearch(column->SourceTable, *column, text);
+    if (hasSource && (!c.Hooks || !c.Hooks->TextSearch)) RaiseMissingEvalHook(t, "text search");
+    const bool found = hasSource && c.Hooks->TextSearch(column->SourceTable, *column, text);
     WriteUInt16LE(t.Value, found ? 1 : 0);
   } else {
-    StoreInt(t, column && column->SourceTable && hooks.TextOccurrences
-                    ? hooks.TextOccurrences(column->SourceTable, *column, text)
-                    : 0);
+    if (hasSource && (!c.Hooks || !c.Hooks->TextOccurrences)) RaiseMissingEvalHook(t, "text search");
+    StoreInt(t, hasSource ? c.Hooks->TextOccurrences(column->SourceTable, *column, text) : 0);
   }
 }
 
@@ -627,8 +626,9 @@ void EvaluateFunctionToken(TExpToken& t, const TExpEvalContext& c) {
     case fnTextOccurs: EvaluateTextIndex(t, c); return;
     case fnLastAutoInc:
     case fnIdentCurrent: {
-      const auto& last = ExpEvalHooks().LastAutoIncValue;
-      StoreInt(t, t.SourceTable && last ? last(t.SourceTable) : 0);
+      if (t.SourceTable && (!c.Hooks || !c.Hooks->LastAutoIncValue))
+        RaiseMissingEvalHook(t, "auto-increment value");
+      StoreInt(t, t.SourceTable ? c.Hooks->LastAutoIncValue(t.SourceTable) : 0);
       return;
     }
     case fnCustom: EvaluateCustomFunction(t, c); return;

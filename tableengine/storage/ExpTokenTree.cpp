@@ -1,5 +1,7 @@
 #include "tableengine/storage/ExpTokenTree.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "tableengine/storage/EngineTypes.h"
@@ -22,20 +24,55 @@ void FreeExpTokenTree(TExpToken*& tree) {
   }
 }
 
-TExpToken* CopyExpTokenTree(const TExpToken* token) {
-  if (!token) return nullptr;
-  TExpTokenTreePtr copy(new TExpToken);
-  copy->Assign(*token);
-  copy->Line = token->Line;  // kept so that errors in a copy point into the text
-  copy->Column = token->Column;
+size_t ExpTokenTreeDepth(const TExpToken* token, size_t limit) {
+  if (!token) return 0;
+  size_t deepest = 0;
+  std::vector<std::pair<const TExpToken*, size_t>> pending{{token, 1}};
+  while (!pending.empty()) {
+    auto [t, level] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, level);
+    if (level > limit) return level;
+    if (t->Left) pending.push_back({t->Left, level + 1});
+    if (t->Right) pending.push_back({t->Right, level + 1});
+    for (const TExpToken* argument : t->Arguments)
+      if (argument) pending.push_back({argument, level + 1});
+  }
+  return deepest;
+}
+
+namespace {
+
+// A lone copy of the token: operands and arguments not yet filled in.
+TExpToken* CopyOneExpToken(const TExpToken& token) {
+  auto* copy = new TExpToken;
+  copy->Assign(token);
+  copy->Line = token.Line;  // kept so that errors in a copy point into the text
+  copy->Column = token.Column;
   copy->Left = nullptr;
   copy->Right = nullptr;
   for (TExpToken*& argument : copy->Arguments) argument = nullptr;
-  copy->Left = CopyExpTokenTree(token->Left);
-  copy->Right = CopyExpTokenTree(token->Right);
-  for (size_t i = 0; i < token->Arguments.size(); ++i)
-    copy->Arguments[i] = CopyExpTokenTree(token->Arguments[i]);
-  return copy.release();
+  return copy;
+}
+
+}  // namespace
+
+// Iterative, like FreeExpTokenTree: the parser copies trees it has not yet
+// measured.
+TExpToken* CopyExpTokenTree(const TExpToken* token) {
+  if (!token) return nullptr;
+  TExpTokenTreePtr root(CopyOneExpToken(*token));
+  std::vector<std::pair<const TExpToken*, TExpToken*>> pending{{token, root.get()}};
+  while (!pending.empty()) {
+    auto [source, copy] = pending.back();
+    pending.pop_back();
+    if (source->Left) pending.push_back({source->Left, copy->Left = CopyOneExpToken(*source->Left)});
+    if (source->Right) pending.push_back({source->Right, copy->Right = CopyOneExpToken(*source->Right)});
+    for (size_t i = 0; i < source->Arguments.size(); ++i)
+      if (source->Arguments[i])
+        pending.push_back({source->Arguments[i], copy->Arguments[i] = CopyOneExpToken(*source->Arguments[i])});
+  }
+  return root.release();
 }
 
 const TExpToken* LastPositionedToken(const TExpToken* token) {
@@ -61,24 +98,35 @@ const TExpToken* LastPositionedToken(const TExpToken* token) {
 namespace {
 
 // True when a token of the tree passes test; enter decides whether a
-// token's operands are searched.
+// token's operands are searched. Iterative: filters search their trees often.
 template <typename Test, typename Enter>
 bool AnyToken(const TExpToken* token, const Test& test, const Enter& enter) {
-  if (!token) return false;
-  if (test(*token)) return true;
-  if (!enter(*token)) return false;
-  switch (token->Kind) {
-    case tkUnaryOperator: return AnyToken(token->Left, test, enter);
-    case tkBinaryOperator:
-    case tkCompareOperator:
-      return AnyToken(token->Left, test, enter) || AnyToken(token->Right, test, enter);
-    case tkExtendedOperator:
-    case tkFunctionName:
-      for (const TExpToken* argument : token->Arguments)
-        if (AnyToken(argument, test, enter)) return true;
-      return false;
-    default: return false;
+  std::vector<const TExpToken*> pending;
+  if (token) pending.push_back(token);
+  while (!pending.empty()) {
+    const TExpToken* t = pending.back();
+    pending.pop_back();
+    if (test(*t)) return true;
+    if (!enter(*t)) continue;
+    switch (t->Kind) {
+      case tkUnaryOperator:
+        if (t->Left) pending.push_back(t->Left);
+        break;
+      case tkBinaryOperator:
+      case tkCompareOperator:
+        // Right first on the stack, so the left side is searched first.
+        if (t->Right) pending.push_back(t->Right);
+        if (t->Left) pending.push_back(t->Left);
+        break;
+      case tkExtendedOperator:
+      case tkFunctionName:
+        for (auto a = t->Arguments.rbegin(); a != t->Arguments.rend(); ++a)
+          if (*a) pending.push_back(*a);
+        break;
+      default: break;
+    }
   }
+  return false;
 }
 
 bool EnterAll(const TExpToken&) { return true; }
@@ -150,6 +198,13 @@ TExpToken* FindFirstColumnToken(TExpToken* token) {
   return const_cast<TExpToken*>(found);
 }
 
+void TypeNullConstantAsText(TExpToken& token) {
+  if (token.Kind != tkConstantValue || !token.IsNull || token.DataType != 0) return;
+  token.DataType = dtString;
+  token.SubType = 0;
+  token.SetStringValue(std::string());
+}
+
 void MirrorComparison(TExpToken& token) {
   switch (token.Code) {
     case opGreater: token.Code = opLess; break;
@@ -208,54 +263,92 @@ bool SameExpTokenTree(const TExpToken* a, const TExpToken* b) {
   return SameExpToken(*a, *b);
 }
 
-std::string ExpTokenToText(const TExpToken* token) {
-  if (!token) return std::string();
+namespace {
+
+// Appends the text form of the tree to out; one small frame a level.
+void AppendExpTokenText(const TExpToken* token, std::string& out) {
+  if (!token) return;
   const TExpToken& t = *token;
   switch (t.Kind) {
     case tkUnaryOperator:
-      return t.Code == opNot ? t.Text + " " + ExpTokenToText(t.Left) : t.Text;
+      out += t.Text;
+      if (t.Code == opNot) {
+        out += ' ';
+        AppendExpTokenText(t.Left, out);
+      }
+      return;
     case tkBinaryOperator:
     case tkCompareOperator:
-      return ExpTokenToText(t.Left) + " " + t.Text + " " + ExpTokenToText(t.Right);
-    case tkExtendedOperator: {
-      std::string s = ExpTokenToText(t.GetArgument(0)) + " " + t.Text;
+      AppendExpTokenText(t.Left, out);
+      out += ' ';
+      out += t.Text;
+      out += ' ';
+      AppendExpTokenText(t.Right, out);
+      return;
+    case tkExtendedOperator:
+      AppendExpTokenText(t.GetArgument(0), out);
+      out += ' ';
+      out += t.Text;
       switch (t.Code) {
         case opIn:
         case opNotIn:
-          s += " (";
-          for (size_t i = 1; i < t.Arguments.size(); ++i)
-            s += (i > 1 ? " , " : "") + ExpTokenToText(t.Arguments[i]);
-          return s + ")";
+          out += " (";
+          for (size_t i = 1; i < t.Arguments.size(); ++i) {
+            if (i > 1) out += " , ";
+            AppendExpTokenText(t.Arguments[i], out);
+          }
+          out += ')';
+          return;
         case opBetween:
         case opNotBetween:
-          return s + " " + ExpTokenToText(t.GetArgument(1)) + " AND " + ExpTokenToText(t.GetArgument(2));
+          out += ' ';
+          AppendExpTokenText(t.GetArgument(1), out);
+          out += " AND ";
+          AppendExpTokenText(t.GetArgument(2), out);
+          return;
         default:
           for (size_t i = 1; i < t.Arguments.size(); ++i) {
-            s += ' ';
-            s += ExpTokenToText(t.Arguments[i]);
+            out += ' ';
+            AppendExpTokenText(t.Arguments[i], out);
           }
-          return s;
+          return;
       }
-    }
-    case tkFunctionName: {
-      std::string s = t.Text + "(";
+    case tkFunctionName:
+      out += t.Text;
+      out += '(';
       if (t.Code == fnTrimLeading || t.Code == fnTrimTrailing || t.Code == fnTrimBoth) {
-        s += t.Code == fnTrimLeading ? "LEADING" : t.Code == fnTrimTrailing ? "TRAILING" : "BOTH";
-        s += " " + ExpTokenToText(t.GetArgument(0)) + "," + ExpTokenToText(t.GetArgument(1));
+        out += t.Code == fnTrimLeading ? "LEADING " : t.Code == fnTrimTrailing ? "TRAILING " : "BOTH ";
+        AppendExpTokenText(t.GetArgument(0), out);
+        out += ',';
+        AppendExpTokenText(t.GetArgument(1), out);
       } else if (t.Code == fnCast) {
-        s += ExpTokenToText(t.GetArgument(0)) + "," + SqlTypeText(t);
+        AppendExpTokenText(t.GetArgument(0), out);
+        out += ',';
+        out += SqlTypeText(t);
       } else if (t.Code >= fnExtractYear && t.Code <= fnExtractMSecond) {
         static const char* const parts[] = {"YEAR", "MONTH", "WEEK", "DAY", "DAYOFWEEK",
                                             "DAYOFYEAR", "HOUR", "MINUTE", "SECOND", "MSECOND"};
-        s += std::string(parts[t.Code - fnExtractYear]) + "," + ExpTokenToText(t.GetArgument(0));
+        out += parts[t.Code - fnExtractYear];
+        out += ',';
+        AppendExpTokenText(t.GetArgument(0), out);
       } else {
-        for (size_t i = 0; i < t.Arguments.size(); ++i)
-          s += (i ? "," : "") + ExpTokenToText(t.Arguments[i]);
+        for (size_t i = 0; i < t.Arguments.size(); ++i) {
+          if (i) out += ',';
+          AppendExpTokenText(t.Arguments[i], out);
+        }
       }
-      return s + ")";
-    }
-    default: return t.Text;
+      out += ')';
+      return;
+    default: out += t.Text; return;
   }
+}
+
+}  // namespace
+
+std::string ExpTokenToText(const TExpToken* token) {
+  std::string text;
+  AppendExpTokenText(token, text);
+  return text;
 }
 
 uint8_t AggregateCode(const std::string& name) {

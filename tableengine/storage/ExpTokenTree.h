@@ -9,6 +9,15 @@
 // clears the reference.
 void FreeExpTokenTree(TExpToken*& tree);
 
+// Trees deeper than this are refused by the parser and the verifier with the
+// invalid-expression error: every other walk of a tree recurses once per
+// level, so the limit bounds their stack use. Far above any written filter.
+constexpr size_t kMaxExpTokenTreeDepth = 1000;
+
+// Levels of the tree (0 for none, 1 for a single token), counted without
+// recursion; counting stops past limit, so the answer is at most limit + 1.
+size_t ExpTokenTreeDepth(const TExpToken* token, size_t limit = kMaxExpTokenTreeDepth);
+
 // Deep copy of a tree: every token copied with TExpToken::Assign, operands and
 // arguments replaced by their copies; nothing is shared with the source.
 TExpToken* CopyExpTokenTree(const TExpToken* token);
@@ -40,6 +49,10 @@ bool ExpTokenContainsAggregate(const TExpToken* token);
 bool ExpTokenContainsNot(const TExpToken* token);
 // The first column token in the order left, right, arguments; none without one.
 TExpToken* FindFirstColumnToken(TExpToken* token);
+
+// An untyped NULL constant becomes an empty NULL text, as concatenation reads
+// NULL; any other token stays as it is.
+void TypeNullConstantAsText(TExpToken& token);
 
 // > and <, >= and <= exchanged; = and <> stay.
 void MirrorComparison(TExpToken& token);

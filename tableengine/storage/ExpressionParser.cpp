@@ -452,6 +452,25 @@ void TExpressionParser::CheckNotStar(const TExpToken* token) {
 
 // ---- parse levels
 
+namespace {
+
+// Parentheses, function arguments and signs nested deeper than this are
+// refused: the parser and the tree walks recurse once per level.
+constexpr int kMaxNesting = 1000;
+
+// Counts one level of nesting for the life of the object.
+struct TNestingGuard {
+  explicit TNestingGuard(int& depth) : fDepth(depth) { ++fDepth; }
+  ~TNestingGuard() { --fDepth; }
+  int& fDepth;
+};
+
+}  // namespace
+
+void TExpressionParser::CheckChainLength(size_t links) {
+  if (links >= kMaxExpTokenTreeDepth) RaiseInvalid(true);
+}
+
 TExpTokenTreePtr TExpressionParser::NewOperator(uint8_t kind, uint8_t code, uint8_t dataType) {
   TExpTokenTreePtr token(NewToken());
   token->Kind = kind;
@@ -462,24 +481,29 @@ TExpTokenTreePtr TExpressionParser::NewOperator(uint8_t kind, uint8_t code, uint
 }
 
 TExpTokenTreePtr TExpressionParser::ParseOr(TParseFlags flags) {
+  TNestingGuard open(fOpenExpressions);
   TExpTokenTreePtr left = ParseAnd(flags);
-  while (TokenIsKeyword("OR")) {
+  for (size_t links = 0; TokenIsKeyword("OR"); ++links) {
     CheckNotStar(left.get());
     MarkNodeStart();
+    CheckChainLength(links);
     TExpTokenTreePtr token = NewOperator(tkBinaryOperator, opOr, dtBoolean);
     token->Left = left.release();
     NextToken();
     token->Right = ParseAnd(flags & ~pfStar).release();
     left = std::move(token);
   }
+  // The whole expression, once its chains and nestings are known.
+  if (fOpenExpressions == 1 && ExpTokenTreeDepth(left.get()) > kMaxExpTokenTreeDepth) RaiseInvalid();
   return left;
 }
 
 TExpTokenTreePtr TExpressionParser::ParseAnd(TParseFlags flags) {
   TExpTokenTreePtr left = ParseNot(flags);
-  while (TokenIsKeyword("AND")) {
+  for (size_t links = 0; TokenIsKeyword("AND"); ++links) {
     CheckNotStar(left.get());
     MarkNodeStart();
+    CheckChainLength(links);
     TExpTokenTreePtr token = NewOperator(tkBinaryOperator, opAnd, dtBoolean);
     token->Left = left.release();
     NextToken();
@@ -609,13 +633,19 @@ TExpTokenTreePtr TExpressionParser::ParseInList(TExpTokenTreePtr token, TExpToke
     column->Query = fSqlServices->CreateSubQuery(parent);
     Statement = column->Query;
     std::string text;
+    // The sub-query's expressions are trees of their own, measured by
+    // themselves.
+    const int openExpressions = fOpenExpressions;
+    fOpenExpressions = 0;
     try {
       text = fSqlServices->ParseSubQuery(column->Query, parent, *this);
     } catch (...) {
       Statement = parent;
+      fOpenExpressions = openExpressions;
       throw;
     }
     Statement = parent;
+    fOpenExpressions = openExpressions;
     column->Text = text;
     AppendArgument(*token, std::move(column));
   } else {
@@ -630,18 +660,22 @@ TExpTokenTreePtr TExpressionParser::ParseInList(TExpTokenTreePtr token, TExpToke
 
 TExpTokenTreePtr TExpressionParser::ParseAdditive(TParseFlags flags) {
   TExpTokenTreePtr left = ParseMultiplicative(flags);
-  while (fTokenType == '+' || fTokenType == '-' || fTokenType == '|') {
+  for (size_t links = 0; fTokenType == '+' || fTokenType == '-' || fTokenType == '|'; ++links) {
     CheckNotStar(left.get());
     MarkNodeStart();
+    CheckChainLength(links);
     const uint8_t code = fTokenType == '-' ? opSubtract : opAdd;
-    if (fTokenType == '|') {
+    const bool concatenation = fTokenType == '|';
+    if (concatenation) {
       NextToken();
       ExpectChar('|');
+      TypeNullConstantAsText(*left);
     }
     TExpTokenTreePtr token = NewOperator(tkBinaryOperator, code, left->DataType);
     token->Left = left.release();
     NextToken();
     token->Right = ParseMultiplicative(flags & ~pfStar).release();
+    if (concatenation) TypeNullConstantAsText(*token->Right);
     left = std::move(token);
   }
   return left;
@@ -649,7 +683,7 @@ TExpTokenTreePtr TExpressionParser::ParseAdditive(TParseFlags flags) {
 
 TExpTokenTreePtr TExpressionParser::ParseMultiplicative(TParseFlags flags) {
   TExpTokenTreePtr left = ParseUnary(flags);
-  for (;;) {
+  for (size_t links = 0;; ++links) {
     uint8_t code;
     if (fTokenType == '*')
       code = opMultiply;
@@ -661,6 +695,7 @@ TExpTokenTreePtr TExpressionParser::ParseMultiplicative(TParseFlags flags) {
       break;
     CheckNotStar(left.get());
     MarkNodeStart();
+    CheckChainLength(links);
     TExpTokenTreePtr token = NewOperator(tkBinaryOperator, code, left->DataType);
     token->Left = left.release();
     NextToken();
@@ -701,21 +736,6 @@ TExpTokenTreePtr TExpressionParser::NewStringConstant(const std::string& text,
   token->SetStringValue(value);
   return token;
 }
-
-namespace {
-
-// Parentheses, function arguments and signs nested deeper than this are
-// refused: the parser and the tree walks recurse once per level.
-constexpr int kMaxNesting = 1000;
-
-// Counts one level of nesting for the life of the object.
-struct TNestingGuard {
-  explicit TNestingGuard(int& depth) : fDepth(depth) { ++fDepth; }
-  ~TNestingGuard() { --fDepth; }
-  int& fDepth;
-};
-
-}  // namespace
 
 TExpTokenTreePtr TExpressionParser::ParsePrimary(TParseFlags flags) {
   TNestingGuard nesting(fNesting);

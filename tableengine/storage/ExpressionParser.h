@@ -101,7 +101,8 @@ public:
   TExpToken* NewToken();
 
   // Parse levels, each returning the tree it built and leaving the first token
-  // it cannot use current. ParseOr parses a whole expression.
+  // it cannot use current. ParseOr parses a whole expression and refuses one
+  // deeper than kMaxExpTokenTreeDepth with the invalid-expression error.
   TExpTokenTreePtr ParseOr(TParseFlags flags);
   TExpTokenTreePtr ParseAnd(TParseFlags flags);
   TExpTokenTreePtr ParseNot(TParseFlags flags);
@@ -131,6 +132,9 @@ private:
   [[noreturn]] void RaiseAtNode(const std::string& message);
 
   TExpTokenTreePtr NewOperator(uint8_t kind, uint8_t code, uint8_t dataType);
+  // Raises the invalid-expression error at the node mark when a chain of
+  // operators has reached the tree depth limit.
+  void CheckChainLength(size_t links);
   TExpTokenTreePtr ParseComparisonTail(TExpTokenTreePtr left, TParseFlags flags);
   TExpTokenTreePtr ParseInList(TExpTokenTreePtr token, TExpTokenTreePtr value, TParseFlags flags);
   TExpTokenTreePtr ParseNumber();
@@ -164,4 +168,5 @@ private:
   int32_t fNodeColumnBase = 1;
   int32_t fFirstLine = 1;
   int fNesting = 0;              // ParsePrimary levels open
+  int fOpenExpressions = 0;      // ParseOr levels open within the current tree
 };

@@ -149,6 +149,8 @@ void TExpressionVerifier::SetColumnCallback(void* callbackOwner, TExpColumnCallb
 void TExpressionVerifier::Verify(TExpToken* root, bool makeConditions, bool allowUntyped) {
   fMakeConditions = makeConditions;
   fAllowUntyped = allowUntyped;
+  if (ExpTokenTreeDepth(root) > kMaxExpTokenTreeDepth)
+    RaiseAt(root->Line, root->Column, "Invalid expression " + root->Text + " found ");
   VerifyToken(root, nullptr);
 }
 
@@ -527,6 +529,10 @@ void TExpressionVerifier::VerifyBinary(TExpToken& token) {
   TExpToken& right = *token.Right;
   CoerceDateConstant(left, right);
   CoerceDateConstant(right, left);
+  if (token.Code == opAdd) {
+    if (In(left.DataType, {1, 3})) TypeNullConstantAsText(right);
+    if (In(right.DataType, {1, 3})) TypeNullConstantAsText(left);
+  }
   CheckBinaryOperands(token.Code, left, right);
   token.DataType = BinaryResultType(token.Code, left.DataType, right.DataType);
   token.SubType = BinarySubType(token.Code, left, right);

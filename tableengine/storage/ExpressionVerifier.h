@@ -47,7 +47,8 @@ public:
 
   // Verifies the tree in place. makeConditions rewrites bare boolean and
   // integer conditions; allowUntyped lets tokens of type 0 pass every check.
-  // On an error the tree is left partly verified for the caller to free.
+  // On an error the tree is left partly verified for the caller to free; a
+  // tree deeper than kMaxExpTokenTreeDepth raises the invalid-expression error.
   void Verify(TExpToken* root, bool makeConditions, bool allowUntyped);
 
   // Type checks (each raises the type error unless the token passes).

@@ -54,7 +54,15 @@ private:
 struct THandleCloser {
   TBaseFile* file;
   std::int32_t handle;
-  ~THandleCloser() { file->CloseHandle(handle); }
+  ~THandleCloser() {
+    if (file) file->CloseHandle(handle);
+  }
+  // Closes now: false when the system file did not close cleanly.
+  bool Close() {
+    TBaseFile* closing = file;
+    file = nullptr;
+    return closing->CloseHandle(handle);
+  }
 };
 
 bool WriteAll(TBaseFile* file, std::int32_t handle, const void* data, std::int32_t count) {
@@ -129,7 +137,8 @@ std::int32_t ReadEntry(TDataEngine& engine, TBaseFile* stream, std::int32_t stre
       }
       if (n > std::uint32_t(kPackedRoom)) engine.RaiseError(kUncompressError);  // a damaged length
       if (stream->Read(streamHandle, buffer.data(), std::int32_t(n)) != std::int32_t(n)) return kReadError;
-      TByteBuffer data = engine.DecompressBuffer(buffer.data(), n);
+      // No writer's chunk holds more than kChunkSize file bytes.
+      TByteBuffer data = engine.DecompressBuffer(buffer.data(), n, kChunkSize);
       count = std::int32_t(data.size());
       if (target && !WriteAll(target, targetHandle, data.data(), count)) return kWriteError;
       progressDone += sizeKnown ? count : std::int64_t(n) + 4;
@@ -166,7 +175,11 @@ std::int32_t TDataEngine::CopyToFile(TBaseFile* source, std::int32_t sourceHandl
   const std::int32_t copyHandle = CreateFile(copyName, inMemory, false, false, copy);
   if (copyHandle < 0) return copyHandle;
   THandleCloser closer{copy, copyHandle};
-  return WriteEntry(*this, source, sourceHandle, progressStep, progress, level, copy, copyHandle);
+  std::int32_t result = WriteEntry(*this, source, sourceHandle, progressStep, progress, level, copy, copyHandle);
+  // A copy is there to be relied on: it is on the disk or the copy failed.
+  if (result == 0 && !copy->Flush(copyHandle)) result = kWriteError;
+  if (!closer.Close() && result == 0) result = kWriteError;
+  return result;
 }
 
 std::int32_t TDataEngine::CopyToStream(TBaseFile* source, std::int32_t sourceHandle, std::uint16_t progressStep,

@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <cctype>
 
+#include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/MemoryFile.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/OSFiles.h"
 #include "tableengine/storage/OSLocale.h"
+#include "tableengine/storage/OSSystem.h"
 #include "tableengine/storage/PhysicalFile.h"
 
 namespace {
 
 constexpr std::int32_t kNotFound = -11010;  // LORNEX_OSENOENT
 constexpr std::int32_t kInUse = -11013;     // LORNEX_OSEACCES
+constexpr std::int32_t kWriteError = -9218;  // LORNEX_WRITEERR
 
 // File-mask matching of memory-file names: "*" matches any run of
 // characters; letters compare without regard to ASCII case.
@@ -33,6 +36,20 @@ bool MatchesFileMask(const char* name, const char* mask) {
 
 }  // namespace
 
+TFileRegistry::TFileRegistry(TDataEngine* engine, bool inMemory)
+    : fEngine(engine), fInMemory(inMemory), fProcessId(GetProcessId()) {}
+
+void TFileRegistry::LeaveParentFiles() {
+  fProcessId = GetProcessId();
+  // Memory files are this process's own copy; physical ones are the parent's.
+  if (fInMemory) return;
+  for (auto& file : fFiles) {
+    static_cast<TPhysicalFile&>(*file).DetachAfterFork();
+    fParentFiles.push_back(std::move(file));
+  }
+  fFiles.clear();
+}
+
 int CompareFileNames(const TBaseFile& file, const std::string& name, bool ignoreCase) {
   const std::string registered = TrimText(file.FileName);
   const std::string wanted = TrimText(name);
@@ -45,12 +62,13 @@ std::unique_ptr<TBaseFile> TFileRegistry::NewFile(const std::string& name) const
   if (fInMemory)
     file = std::make_unique<TMemoryFile>(fEngine);
   else
-    file = std::make_unique<TPhysicalFile>(fEngine);
+    file = std::make_unique<TPhysicalFile>(fEngine, fLayer);
   file->FileName = name;
   return file;
 }
 
-bool TFileRegistry::FindLocked(const std::string& name, std::size_t& index) const {
+bool TFileRegistry::FindLocked(const std::string& name, std::size_t& index) {
+  if (fProcessId != GetProcessId()) LeaveParentFiles();
   std::size_t low = 0, high = fFiles.size();
   while (low < high) {
     std::size_t mid = (low + high) / 2;
@@ -73,7 +91,8 @@ bool TFileRegistry::FindFile(const std::string& name, std::size_t& index) {
   return FindLocked(name, index);
 }
 
-int TFileRegistry::IndexOf(const TBaseFile* file) const {
+int TFileRegistry::IndexOf(const TBaseFile* file) {
+  if (fProcessId != GetProcessId()) LeaveParentFiles();
   for (std::size_t i = 0; i < fFiles.size(); ++i)
     if (fFiles[i].get() == file) return int(i);
   return -1;
@@ -151,19 +170,20 @@ std::int32_t TFileRegistry::CloseFile(TBaseFile* file, std::int32_t handle) {
   std::lock_guard guard(fLock);
   int index = IndexOf(file);
   if (index < 0) return kNotFound;
+  bool closed;
   {
     std::lock_guard handles(file->HandleLock());
     if (file->HandleCount() == 0 || file->FindHandle(handle) < 0) return kNotFound;
-    file->CloseHandle(handle);
+    closed = file->CloseHandle(handle);
     if (file->HandleCount() > 0) return 0;
   }
   if (file->Temporary) {
     file->Delete();
     fFiles.erase(fFiles.begin() + index);
   } else if (!fInMemory) {
-    fFiles.erase(fFiles.begin() + index);  // frees the object, closing its system file
+    fFiles.erase(fFiles.begin() + index);  // its system file is closed already
   }
-  return 0;
+  return closed ? 0 : kWriteError;
 }
 
 std::int32_t TFileRegistry::RenameFile(const std::string& oldName, const std::string& newName) {
@@ -223,4 +243,14 @@ void TFileRegistry::ListFiles(const std::string& mask, std::vector<std::string>&
 void TFileRegistry::FreeAll() {
   std::lock_guard guard(fLock);
   fFiles.clear();
+}
+
+std::int32_t TFileRegistry::SyncFolder(const std::string& folder) {
+  if (fInMemory || fLayer->SyncFolder(folder)) return 0;
+  return -std::int32_t(fEngine->RecordOSError());
+}
+
+void TFileRegistry::SetFileLayer(std::shared_ptr<TOSFileLayer> layer) {
+  std::lock_guard guard(fLock);
+  fLayer = layer ? std::move(layer) : SystemFileLayer();
 }

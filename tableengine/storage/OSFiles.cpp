@@ -137,8 +137,11 @@ std::int32_t OpenOSFile(const std::string& name, bool readOnly, bool exclusive, 
   return fd;
 }
 
-std::int32_t CreateOSFile(const std::string& name, bool, bool, bool createNew) {
-  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | (createNew ? O_EXCL : 0) | O_CLOEXEC, 0666);
+std::int32_t CreateOSFile(const std::string& name, bool temporary, bool, bool createNew) {
+  // A temporary file is always a new one: nothing planted under its name is
+  // followed or emptied.
+  const int fresh = createNew || temporary ? O_EXCL | O_NOFOLLOW : 0;
+  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | fresh | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
   if (ClaimShare(fd, true) < 0) return -1;
   if (!createNew && ftruncate(fd, 0) != 0) {
@@ -216,6 +219,18 @@ bool TruncateOSFile(std::int32_t handle) {
 }
 
 bool FlushOSFile(std::int32_t handle) { return fsync(handle) == 0; }
+
+bool SyncOSFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // A file system that cannot sync a folder says EINVAL: it has nothing to write.
+  const bool synced = fsync(fd) == 0 || errno == EINVAL;
+  if (!synced) {
+    CloseKeepingError(fd);
+    return false;
+  }
+  return ::close(fd) == 0;
+}
 
 bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length) {
   if (length == 0 || offset > kMaxLockEnd || length > kMaxLockEnd - offset + 1) {

@@ -22,8 +22,9 @@ enum TSeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };
 // and hidden are hints without effect here.
 std::int32_t OpenOSFile(const std::string& name, bool readOnly, bool exclusive, bool temporary, bool hidden);
 // Creates the file, or empties it when it exists and no other handle has it
-// open, for read and write with no sharing. With createNew a file that exists
-// already is refused (EEXIST), so that of two racing creators one wins.
+// open, for read and write with no sharing. With createNew, and always for a
+// temporary file, a file (or link) that exists already is refused (EEXIST),
+// so that of two racing creators one wins and no planted link is followed.
 std::int32_t CreateOSFile(const std::string& name, bool temporary, bool hidden, bool createNew = false);
 // Closes the handle, which releases its locks; true when closed.
 bool CloseOSFile(std::int32_t handle);
@@ -36,6 +37,9 @@ std::int64_t SeekOSFile(std::int32_t handle, TSeekOrigin origin, std::int64_t di
 bool TruncateOSFile(std::int32_t handle);
 // Writes the system's buffers of the file to disk.
 bool FlushOSFile(std::int32_t handle);
+// Writes the folder's entries to disk, so that names made, renamed or
+// deleted in it survive a crash; true on success.
+bool SyncOSFolder(const std::string& folder);
 // Locks or unlocks exactly the range [offset, offset + length).
 bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length);
 bool UnlockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length);

@@ -21,20 +21,19 @@ bool IsPrivateFolder(const std::string& path) {
   return (st.st_mode & 077) == 0 || chmod(path.c_str(), 0700) == 0;
 }
 
-std::string MakeTempDir() {
-  std::error_code error;
-  std::string base = std::filesystem::temp_directory_path(error).string();
-  if (error || base.empty()) base = "/tmp";
+}  // namespace
+
+std::string MakePrivateFolder(const std::string& baseFolder) {
+  std::string base = baseFolder;
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   std::string path = base + "/quorvant-" + std::to_string(geteuid());
   if ((mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) && IsPrivateFolder(path)) return path + "/";
   // The usual name is taken by someone else: a fresh private folder instead.
   std::string pattern = path + "-XXXXXX";
   if (mkdtemp(pattern.data())) return pattern + "/";
-  return base + "/";
+  // Never the shared folder itself, where others could plant or read files.
+  return {};
 }
-
-}  // namespace
 
 std::string GetCurrentDir() {
   std::error_code error;
@@ -47,7 +46,12 @@ std::string GetTempDir() {
   static std::string folder;
   std::lock_guard<std::mutex> lock(mutex);
   // Made again when it has gone since the last call.
-  if (folder.empty() || !IsPrivateFolder(folder.substr(0, folder.size() - 1))) folder = MakeTempDir();
+  if (folder.empty() || !IsPrivateFolder(folder.substr(0, folder.size() - 1))) {
+    std::error_code error;
+    std::string base = std::filesystem::temp_directory_path(error).string();
+    if (error || base.empty()) base = "/tmp";
+    folder = MakePrivateFolder(base);
+  }
   return folder;
 }
 
@@ -62,7 +66,7 @@ std::uint32_t GetProcessId() { return std::uint32_t(getpid()); }
 
 std::uint32_t GetThreadId() { return std::uint32_t(gettid()); }
 
-double GetOSVersion() {
+double EngineOS::GetOSVersion() {
   utsname info {};
   if (uname(&info) != 0) return 0;
   int major = 0, minor = 0;
@@ -70,7 +74,7 @@ double GetOSVersion() {
   return major + minor / (minor >= 10 ? 100.0 : 10.0);
 }
 
-int GetOSPlatform() { return 2; }
+int EngineOS::GetOSPlatform() { return 2; }
 
 std::uint32_t GetTicks() {
   timespec now {};

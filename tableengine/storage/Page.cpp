@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tableengine/storage/DataFileLayout.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/IndexFile.h"
 
@@ -10,6 +11,10 @@ namespace {
 
 enum : std::size_t { kOfsType = 0, kOfsCount = 1, kOfsPrevious = 3, kOfsNext = 7, kOfsPacked = 11 };
 constexpr std::uint8_t kMaxCompressedCount = 254;
+
+// A compressed leaf may hold one entry beyond its usable area before it is
+// split; its packed size must still fit the 16-bit header field.
+static_assert(DataFileLayout::kMaxIndexPageSize - 13 + TIndexFile::kMaxKeySum + 4 + 6 <= 0xFFFF);
 
 }  // namespace
 
@@ -167,10 +172,22 @@ std::uint32_t TPage::KeysBefore(int n) const {
   return sum;
 }
 
+std::size_t TPage::MinDiskEntrySize() const {
+  const std::size_t k = fKeySize;
+  if (!IsCompressedLeaf()) return HasSubtreeCounts() ? k + 8 : k + 4;
+  const std::size_t keepEnd = fUnique || k < 4 ? k : k - 4;
+  const std::size_t leading = std::min<std::size_t>(kMaxCompressedCount, k);
+  const std::size_t trailing = std::min<std::size_t>(kMaxCompressedCount, keepEnd);
+  switch (fCompression) {
+    case kcDuplicate: return k - leading + 5;
+    case kcTrailing: return k - trailing + 5;
+    default: return k - std::max(leading, std::min<std::size_t>(keepEnd, 2 * kMaxCompressedCount)) + 6;
+  }
+}
+
 int TPage::Capacity() const {
   const int usable = IndexFile()->UsableBufferSize();
-  const int perEntry = HasSubtreeCounts() ? fKeySize + 8 : fKeySize + 4;
-  return usable / perEntry;
+  return usable / static_cast<int>(MinDiskEntrySize());
 }
 
 bool TPage::IsOverfull() const {
@@ -270,7 +287,9 @@ void TPage::LoadFromDisk(std::uint8_t* image) {
   std::memcpy(fHeader.data(), image, kHeaderSize);
   const std::uint8_t* p = image + kHeaderSize;
   const std::uint8_t* end = image + pageSize;
+  if (GetPageType() > ptRaw) file->RaiseCorrupt();
   if (GetPageType() == ptRaw) {
+    if (GetKeyCount() != 0) file->RaiseCorrupt();
     SetToUsableSize();
     std::memcpy(Data(), p, Size());
     SetDirty(false);
@@ -278,8 +297,9 @@ void TPage::LoadFromDisk(std::uint8_t* image) {
   }
   const int count = GetKeyCount();
   const std::size_t k = fKeySize;
+  // Checked before the entries are sized: the count comes from the disk.
+  if (count > 0 && (k == 0 || count > Capacity())) file->RaiseCorrupt();
   SetSize(static_cast<std::uint32_t>(count * Stride()));
-  if (count > 0 && k == 0) file->RaiseCorrupt();
   auto take = [&](std::uint8_t* target, std::size_t n) {
     if (static_cast<std::size_t>(end - p) < n) file->RaiseCorrupt();
     std::memcpy(target, p, n);

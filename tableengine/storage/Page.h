@@ -26,7 +26,8 @@ public:
   // and -1 set them to 0).
   void Clear(int kind) override;
   // Decrypts the image when the table is encrypted and unpacks the entries
-  // (a raw page is copied). Raises 8965 when the entries do not fit the page.
+  // (a raw page is copied). Raises 8965 for an unknown page type, a raw page
+  // with entries, or entries that do not fit the page.
   void LoadFromDisk(std::uint8_t* image) override;
   // Packs the header and entries into the image and encrypts it when the
   // table is encrypted.
@@ -67,8 +68,9 @@ public:
   std::uint32_t TotalKeyCount() const;
   // Keys before entry n within this page's subtree.
   std::uint32_t KeysBefore(int n) const;
-  // Entries the page holds uncompressed; a compressed leaf is full by its
-  // packed size instead (IsOverfull).
+  // The most entries the usable area can hold: for a compressed leaf at the
+  // smallest packed size an entry can have (it is full by its packed size
+  // instead, IsOverfull).
   int Capacity() const;
   // More entries than the capacity, or a compressed leaf's packed size above
   // the usable area.
@@ -94,6 +96,8 @@ private:
   bool HasSubtreeCounts() const { return !IsLeaf() && GetPageType() != ptRaw && !fTextIndex; }
   // Bytes one entry takes on disk with its d and t.
   std::size_t PackedEntrySize(int n) const;
+  // The fewest bytes any entry of this page can take on disk.
+  std::size_t MinDiskEntrySize() const;
   std::uint8_t SharedWith(int n, int other) const;
   std::uint8_t TrailingZeros(int n, std::uint8_t shared) const;
   void SetPackedSize(std::int32_t size);

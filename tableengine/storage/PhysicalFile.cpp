@@ -1,26 +1,40 @@
 #include "tableengine/storage/PhysicalFile.h"
 
+#include <cerrno>
+
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/OSFiles.h"
 
-TPhysicalFile::~TPhysicalFile() { CloseOS(); }
+TPhysicalFile::~TPhysicalFile() {
+  if (fOSHandle >= 0) fLayer->Close(fOSHandle);
+}
 
 std::int32_t TPhysicalFile::Failure() const { return -std::int32_t(Engine()->RecordOSError()); }
 
-void TPhysicalFile::CloseOS() {
-  if (fOSHandle >= 0) CloseOSFile(fOSHandle);
+void TPhysicalFile::DetachAfterFork() {
+  std::lock_guard guard(HandleLock());
+  if (fOSHandle >= 0) fLayer->Close(fOSHandle);
   fOSHandle = -1;
+  fHandles.clear();
+}
+
+bool TPhysicalFile::CloseOS() {
+  if (fOSHandle < 0) return true;
+  const bool closed = fLayer->Close(fOSHandle);
+  fOSHandle = -1;
+  if (!closed) Failure();
+  return closed;
 }
 
 std::int64_t TPhysicalFile::GetSize() {
   std::lock_guard guard(HandleLock());
-  return fOSHandle >= 0 ? SeekOSFile(fOSHandle, soEnd, 0) : 0;
+  return fOSHandle >= 0 ? fLayer->Seek(fOSHandle, soEnd, 0) : 0;
 }
 
 std::int32_t TPhysicalFile::CreateHandle() {
   std::lock_guard guard(HandleLock());
   if (fOSHandle < 0) {
-    fOSHandle = CreateOSFile(FileName, Temporary, Hidden, CreateNew);
+    fOSHandle = fLayer->Create(FileName, Temporary, Hidden, CreateNew);
     if (fOSHandle < 0) return Failure();
   }
   return TBaseFile::CreateHandle();
@@ -37,10 +51,10 @@ std::int32_t TPhysicalFile::OpenHandle() {
       ReadOnlyAttribute = true;
     }
     CloseOS();
-    fOSHandle = OpenOSFile(FileName, ReadOnly, Exclusive, Temporary, Hidden);
+    fOSHandle = fLayer->Open(FileName, ReadOnly, Exclusive, Temporary, Hidden);
     if (fOSHandle < 0) {
       if (ReadOnly) return Failure();
-      fOSHandle = OpenOSFile(FileName, true, Exclusive, Temporary, Hidden);
+      fOSHandle = fLayer->Open(FileName, true, Exclusive, Temporary, Hidden);
       if (fOSHandle < 0) return Failure();
       ReadOnly = true;
     }
@@ -48,53 +62,66 @@ std::int32_t TPhysicalFile::OpenHandle() {
   return TBaseFile::OpenHandle();
 }
 
-void TPhysicalFile::CloseHandle(std::int32_t handle) {
+bool TPhysicalFile::CloseHandle(std::int32_t handle) {
   std::lock_guard guard(HandleLock());
   TBaseFile::CloseHandle(handle);
-  if (HandleCount() == 0) CloseOS();
+  return HandleCount() > 0 || CloseOS();
 }
 
 std::int32_t TPhysicalFile::Rename(const std::string& newName) {
   std::lock_guard guard(HandleLock());
-  if (!RenameOSFile(FileName, newName)) return Failure();
+  if (!fLayer->Rename(FileName, newName)) return Failure();
   return TBaseFile::Rename(newName);
 }
 
 std::int32_t TPhysicalFile::Delete() {
   std::lock_guard guard(HandleLock());
   CloseOS();
-  return DeleteOSFile(FileName) ? 0 : Failure();
+  return fLayer->Delete(FileName) ? 0 : Failure();
 }
 
 std::int32_t TPhysicalFile::Read(std::int32_t, void* buffer, std::int32_t count) {
   std::lock_guard guard(HandleLock());
   if (fOSHandle < 0) return -1;
-  return ReadOSFile(fOSHandle, buffer, count);
+  return fLayer->Read(fOSHandle, buffer, count);
 }
 
 std::int32_t TPhysicalFile::Write(std::int32_t, const void* buffer, std::int32_t count) {
   std::lock_guard guard(HandleLock());
   if (fOSHandle < 0) return -1;
-  if (count == 0) return TruncateOSFile(fOSHandle) ? 0 : -1;
-  return WriteOSFile(fOSHandle, buffer, count);
+  if (count == 0) return fLayer->Truncate(fOSHandle) ? 0 : -1;
+  const std::int64_t start = fLayer->Seek(fOSHandle, soCurrent, 0);
+  const std::int64_t end = fLayer->Seek(fOSHandle, soEnd, 0);
+  if (start < 0 || end < 0 || fLayer->Seek(fOSHandle, soBeginning, start) != start) return -1;
+  const std::int32_t written = fLayer->Write(fOSHandle, buffer, count);
+  if (written != count && start + count > end) {
+    // A write past the end that stopped short (a full disk) takes its torn
+    // tail back, so that the file keeps the size its header describes.
+    const int error = errno;
+    if (fLayer->Seek(fOSHandle, soBeginning, end) == end) fLayer->Truncate(fOSHandle);
+    errno = error;
+  }
+  return written;
 }
 
 bool TPhysicalFile::Flush(std::int32_t) {
   std::lock_guard guard(HandleLock());
-  return fOSHandle >= 0 && FlushOSFile(fOSHandle);
+  if (fOSHandle >= 0 && fLayer->Flush(fOSHandle)) return true;
+  Failure();
+  return false;
 }
 
 std::int64_t TPhysicalFile::Seek(std::int32_t, int origin, std::int64_t offset) {
   std::lock_guard guard(HandleLock());
-  return fOSHandle >= 0 ? SeekOSFile(fOSHandle, TSeekOrigin(origin), offset) : 0;
+  return fOSHandle >= 0 ? fLayer->Seek(fOSHandle, TSeekOrigin(origin), offset) : 0;
 }
 
 bool TPhysicalFile::LockRange(std::int64_t offset, std::int64_t length) {
   std::lock_guard guard(HandleLock());
-  return fOSHandle >= 0 && LockFileRange(fOSHandle, std::uint64_t(offset), std::uint64_t(length));
+  return fOSHandle >= 0 && fLayer->LockRange(fOSHandle, std::uint64_t(offset), std::uint64_t(length));
 }
 
 bool TPhysicalFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   std::lock_guard guard(HandleLock());
-  return fOSHandle >= 0 && UnlockFileRange(fOSHandle, std::uint64_t(offset), std::uint64_t(length));
+  return fOSHandle >= 0 && fLayer->UnlockRange(fOSHandle, std::uint64_t(offset), std::uint64_t(length));
 }

@@ -1,19 +1,23 @@
 #pragma once
 
-#include "tableengine/storage/BaseFile.h"
+#include <memory>
 
-// An engine file backed by one operating-system file, shared by all its
-// handles (one file pointer for all of them). Every system call runs under
-// the handle lock.
+#include "tableengine/storage/BaseFile.h"
+#include "tableengine/storage/OSFileLayer.h"
+
+// An engine file backed by one operating-system file of the given layer,
+// shared by all its handles (one file pointer for all of them). Every system
+// call runs under the handle lock.
 class TPhysicalFile : public TBaseFile {
 public:
-  explicit TPhysicalFile(TDataEngine* engine) : TBaseFile(engine) {}
+  TPhysicalFile(TDataEngine* engine, std::shared_ptr<TOSFileLayer> layer)
+      : TBaseFile(engine), fLayer(std::move(layer)) {}
   ~TPhysicalFile() override;
 
   std::int64_t GetSize() override;
   std::int32_t CreateHandle() override;
   std::int32_t OpenHandle() override;
-  void CloseHandle(std::int32_t handle) override;
+  bool CloseHandle(std::int32_t handle) override;
   std::int32_t Rename(const std::string& newName) override;
   std::int32_t Delete() override;
   std::int32_t Read(std::int32_t handle, void* buffer, std::int32_t count) override;
@@ -22,11 +26,17 @@ public:
   std::int64_t Seek(std::int32_t handle, int origin, std::int64_t offset) override;
   bool LockRange(std::int64_t offset, std::int64_t length) override;
   bool UnlockRange(std::int64_t offset, std::int64_t length) override;
+  // In a forked child: closes this process's copy of the parent's system
+  // file, so that nothing reaches the parent's file or its locks through it.
+  void DetachAfterFork();
 
 private:
   // The negated engine code of the last failed system call, recorded by the engine.
   std::int32_t Failure() const;
-  void CloseOS();
+  // Closes the system file: false (the failure recorded) when the system
+  // reports that it could not close it cleanly.
+  bool CloseOS();
 
+  std::shared_ptr<TOSFileLayer> fLayer;
   std::int32_t fOSHandle = -1;  // below zero while the file is not open
 };

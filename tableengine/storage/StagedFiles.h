@@ -6,6 +6,12 @@
 // Files written under temporary names in one folder that take the place of
 // the files of their final names all together. Until Commit the final names
 // keep their old files; a failed Commit puts them back.
+//
+// On disk the replacement survives a crash at any step: before the first
+// file moves, an intent file listing every move is written and synced, and
+// Recover, run when the folder is opened, finishes the moves of an intent
+// whose writer died. So after a crash each final name holds either its old
+// file or its new one, whole, once the folder has been opened.
 class TStagedFiles {
 public:
   // folder: with or without a trailing delimiter.
@@ -15,25 +21,38 @@ public:
   TStagedFiles(const TStagedFiles&) = delete;
   TStagedFiles& operator=(const TStagedFiles&) = delete;
 
-  // A new temporary name in the folder for the file that is to become
-  // finalName (a full path), recorded for Commit; the caller creates that
-  // file before the next Stage. A file staged before for the same final name
-  // (without regard to case) is deleted and dropped.
+  // A new temporary name in the folder, not foreseeable, for the file that
+  // is to become finalName (a full path of a file in the folder), recorded
+  // for Commit; the caller creates it as a new file (refusing one that
+  // exists), writes and syncs it before Commit. A file
+  // staged before for the same final name (without regard to case) is
+  // deleted and dropped.
   std::string Stage(const std::string& finalName);
   // Moves every staged file to its final name, the old file of that name
-  // first out of the way and deleted at the end. Raises when a move fails,
-  // after putting the old files back; the staged files stay for Discard.
+  // first out of the way and deleted at the end; the folder is synced, so
+  // that the moves are on the disk when Commit returns. Raises when a move
+  // fails, after putting the old files back; the staged files stay for
+  // Discard.
   void Commit();
   // Deletes the staged files (those that exist) and forgets them.
   void Discard();
   const std::string& Folder() const { return fFolder; }
   bool InMemory() const { return fInMemory; }
 
+  // Finishes the replacements of the folder that a process began and did
+  // not end (a crash after its intent was on the disk), and removes intents
+  // that were never complete. Intents whose writer still runs are left to it.
+  static void Recover(const std::string& folder);
+
 private:
   struct TStagedFile {
     std::string TempName;
     std::string FinalName;
+    std::string AsideName;  // where the old file waits during Commit; empty when there is none
   };
+
+  // Chooses the names under which the old files wait.
+  void ChooseAsideNames();
 
   std::string fFolder;  // with a trailing delimiter
   bool fInMemory;

@@ -1,6 +1,7 @@
 #include "tableengine/storage/TableFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tableengine/storage/DataEngine.h"
 
@@ -13,6 +14,13 @@ void TTableFile::MarkHeaderDirty() {
   fTableHeader.CountChange();
   fHeaderDirty = true;
   Table()->SetFilesWritten(true);
+}
+
+void TTableFile::RestoreHeaderImage(const std::uint8_t* image) {
+  const std::uint32_t counter = fTableHeader.ChangeCounter();
+  std::memcpy(fTableHeader.Bytes(), image, TTableFileHeader::kSize);
+  fTableHeader.SetChangeCounter(counter);
+  fHeaderDirty = true;
 }
 
 void TTableFile::CheckHeaderIdentity(const TTableFileHeader& header) const {

@@ -23,6 +23,11 @@ public:
   void MarkHeaderDirty() override;
   // The header in memory has changes not yet written.
   bool HeaderDirty() const { return fHeaderDirty; }
+  // The header as it stands in memory (512 bytes).
+  const std::uint8_t* HeaderImage() const { return fTableHeader.Bytes(); }
+  // Puts back an image taken with HeaderImage before a change that failed,
+  // keeping the change counter, which only moves on; the next flush writes it.
+  void RestoreHeaderImage(const std::uint8_t* image);
 
 protected:
   // Raises 12035 for a known older format version, 12036 for an unknown one

@@ -82,6 +82,7 @@ void TTableRestore::StageFile(const std::string& tableName, const std::string& k
   TEngineFile file;
   file.SetInMemory(fStaged.InMemory());
   file.SetFileName(fStaged.Stage(path));
+  file.SetCreateNew(true);
   file.CreateFile();
   fBackup.RestoreFile(tableName, kind, file, size, path);
   file.Flush();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -105,6 +106,12 @@ TEST_F(BackupFileTest, HeadIsAcceptedOnlyWithTheEnginesOrTheBuiltInSignatureDige
   CalcMD5DigestOfString("SOMEONE-ELSE", foreign);
   TBytes negative = TBackupBytes().Head({}).Bytes();
   WriteUInt32LE(&negative[negative.size() - 4], 0xFFFFFFFFu);  // a table count below zero
+  // Dates no calendar holds, which formatting them for the log could not read.
+  auto dated = [](double dateTime) {
+    TBytes bytes = TBackupBytes().Head({"a"}).Bytes();
+    WriteDoubleLE(&bytes[24], dateTime);
+    return bytes;
+  };
   const struct Case {
     const char* name;
     TBytes bytes;
@@ -115,6 +122,12 @@ TEST_F(BackupFileTest, HeadIsAcceptedOnlyWithTheEnginesOrTheBuiltInSignatureDige
       {"foreign.bak", TBackupBytes().Head({"a"}, &foreign).Bytes(), 12036},
       {"short.bak", TBytes(10, 0x41), 12036},
       {"negative.bak", negative, 12036},
+      {"nan.bak", dated(std::nan("")), 12036},
+      {"infinite.bak", dated(HUGE_VAL), 12036},
+      {"far.bak", dated(1e300), 12036},
+      {"before-year-one.bak", dated(-693594.0), 12036},
+      {"last-day.bak", dated(2958465.5), 0},
+      {"first-day.bak", dated(-693593.75), 0},
   };
   for (const Case& c : cases) {
     WriteFileBytes(dir.file(c.name), c.bytes);

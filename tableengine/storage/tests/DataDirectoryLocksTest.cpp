@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,11 +153,18 @@ TEST_F(DataDirectoryLocksTest, SecondProcessFindsAppendedSlotByRereadingTheList)
 }
 
 TEST_F(DataDirectoryLocksTest, FullListRefusesAnotherTable) {
-  fEngine.MaxTables = 3;
+  // A lock file whose list holds a table for every slot.
+  std::vector<std::uint8_t> bytes = {1, 0, 0, 0, 0, 0, 0, 0};
+  for (std::int64_t n = 1; n <= fEngine.MaxTables; ++n) {
+    const std::string name = "t" + std::to_string(n);
+    bytes.push_back(std::uint8_t(name.size()));
+    bytes.insert(bytes.end(), name.begin(), name.end());
+  }
+  WriteUInt32LE(bytes.data() + 4, std::uint32_t(bytes.size() - 4));
+  std::ofstream(LockPath(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   TDataSession session(&fEngine);
   TDataDirectory* directory = session.OpenDataDirectory("db", Folder(), false, false);
-  for (const char* name : {"t1", "t2", "t3"}) directory->Locks().GetTableLocks(name);
-  EXPECT_EQ(ErrorCodeOf([&] { directory->Locks().GetTableLocks("t4"); }), 9480);
+  EXPECT_EQ(ErrorCodeOf([&] { directory->Locks().GetTableLocks("another"); }), 9480);
   EXPECT_EQ(directory->Locks().GetTableLocks("T3")->Slot(), 3);
 }
 
@@ -187,11 +195,29 @@ TEST_F(DataDirectoryLocksTest, ReadOnlyLockFileMakesTheDirectoryLockless) {
   directory->Locks().TransUnlockAll();
 }
 
+// A damaged list length must not size a buffer: the child reports how much
+// its peak memory grew while it opened the folder.
+TEST_F(DataDirectoryLocksTest, ListLengthBeyondTheFileIsAReadErrorNotAnAllocation) {
+  std::vector<std::uint8_t> bytes = {5, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 1, 'a'};
+  std::ofstream(LockPath(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const pid_t child = Spawn([&] {
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    TDataSession session(&fEngine);
+    TDataDirectory* directory = session.OpenDataDirectory("db", Folder(), false, false);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    if (after.ru_maxrss - before.ru_maxrss > 256 * 1024) return 1;  // kilobytes
+    return directory->ReadOnly() ? 0 : 2;  // a list that cannot be read leaves the folder lockless
+  });
+  EXPECT_EQ(WaitFor(child), 0);
+}
+
 TEST_F(DataDirectoryLocksTest, ReadersShareAndWriterWaitsForThem) {
   Touch(fDir.file("a.dat"));
   // The children are forked before this process opens any file, so that they
   // share none of its file objects.
-  TPipe held, refusedDone, started;
+  TPipe held, refusedDone;
   const pid_t refused = Spawn([&] {
     held.Wait();
     fEngine.TableWriteLockRetryCount = 3;
@@ -202,18 +228,21 @@ TEST_F(DataDirectoryLocksTest, ReadersShareAndWriterWaitsForThem) {
     refusedDone.Signal();
     return code == 10227 && writer->Flags() == 0 ? 0 : 1;
   });
+  TPipe waitingStarted, got;
   const pid_t waiting = Spawn([&] {
     refusedDone.Wait();
-    fEngine.TableWriteLockRetryCount = 5000;
-    fEngine.TableWriteLockWaitTime = 2;
     TDataSession session(&fEngine);
     TDataTableLocks* writer = session.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
-    started.Signal();
-    const auto begin = std::chrono::steady_clock::now();
-    if (!writer->WriteLock(true)) return 1;
-    const auto waited = std::chrono::steady_clock::now() - begin;
+    // One refused try first: the waiting below starts while the readers hold.
+    fEngine.TableWriteLockRetryCount = 0;
+    if (ErrorCodeOf([&] { writer->WriteLock(true); }) != 10227) return 1;
+    fEngine.TableWriteLockRetryCount = 60000;
+    fEngine.TableWriteLockWaitTime = 1;
+    waitingStarted.Signal();
+    if (!writer->WriteLock(true)) return 2;
+    got.Signal();
     writer->WriteUnlock(true);
-    return waited >= std::chrono::milliseconds(100) ? 0 : 2;
+    return 0;
   });
   TDataSession one(&fEngine), two(&fEngine);
   TDataTableLocks* reader1 = one.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
@@ -223,11 +252,11 @@ TEST_F(DataDirectoryLocksTest, ReadersShareAndWriterWaitsForThem) {
   EXPECT_FALSE(reader2->ReadLock()) << "a held read lock is not taken again";
   held.Signal();
   EXPECT_EQ(WaitFor(refused), 0);
-  started.Wait();
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  waitingStarted.Wait();
   reader1->ReadUnlock();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(got.Pending()) << "the writer took the lock while a reader held it";
   reader2->ReadUnlock();
+  got.Wait();
   EXPECT_EQ(WaitFor(waiting), 0);
   EXPECT_EQ(reader1->Flags(), 0);
 }

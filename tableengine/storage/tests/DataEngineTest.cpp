@@ -33,6 +33,23 @@ TEST(DataEngine, StartsWithTheDefaultSettings) {
   EXPECT_EQ(engine.EngineSignature.size(), 255u) << "a short string";
 }
 
+TEST(DataEngine, TheLimitsAndGeometryAreFixedWhileActive) {
+  TDataEngine engine;
+  engine.LargeFileSupport = true;
+  engine.Activate("qvt_lock.lck");
+  EXPECT_THROW(engine.LargeFileSupport = false, EBaseException);
+  EXPECT_THROW(engine.MaxTables = 3, EBaseException);
+  EXPECT_THROW(engine.MaxTableDataBufferSize = 1, EBaseException);
+  EXPECT_EQ(engine.MaxTables, 4096);
+  EXPECT_EQ(engine.MaxFileSize, 128000000000);
+  engine.Activate("again.lck");  // activating again sets them up anew
+  EXPECT_EQ(engine.LockBase, 0x7FFFFFFFFFFFFFFF);
+  engine.Deactivate();
+  engine.LargeFileSupport = false;
+  engine.Activate("qvt_lock.lck");
+  EXPECT_EQ(engine.MaxFileSize, 4000000000);
+}
+
 TEST(DataEngine, ActivationSetsTheLimitsAndLockGeometry) {
   const struct {
     bool largeFiles;

@@ -86,7 +86,7 @@ TEST(DataHeaderCheck, EachFindingIsLoggedAndMended) {
       {"duplicate", [](Table& t) { t.fields[1].SetName(" id"); },
        "Invalid field name (duplicate) for field Id in table header",
        "Invalid field name (duplicate) for field Id in table header, error fixed",
-       [](const Table& t) { return t.fields[0].Name() == "1Id"; }},
+       [](const Table& t) { return t.fields[0].Name() == "_1Id"; }},
       {"unknown type", [](Table& t) { t.fields[0].SetDataType(0); t.fields[0].SetStoredSize(0); },
        "Invalid field data type (Unknown) for field Id in table header",
        "Invalid field data type (Unknown) for field Id in table header, error cannot be fixed", nullptr},
@@ -179,6 +179,36 @@ TEST(DataHeaderCheck, RepairCutsAStrayByteAndLeavesAValidHeader) {
   log.clear();
   EXPECT_TRUE(t.Check(true, &log).Valid);
   EXPECT_TRUE(log.empty());
+}
+
+TEST(DataHeaderCheck, RepairedDuplicateNamesPassTheNextVerification) {
+  const std::string longName(60, 'N');
+  const std::vector<std::vector<std::string>> cases = {
+      {"Id", "ID"},
+      {longName, longName + " "},
+      // The names the repair would make first are already taken.
+      {"_2Id", "Id", "Id ", "_3Id"},
+  };
+  for (const std::vector<std::string>& names : cases) {
+    Table t;
+    t.fields.resize(names.size(), t.fields[0]);  // INTEGER fields, one per name
+    std::uint16_t offset = 25;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      t.fields[i].SetName(names[i]);
+      t.fields[i].SetFieldNumber(static_cast<std::uint16_t>(i + 1));
+      t.fields[i].SetOffset(offset);
+      offset = static_cast<std::uint16_t>(offset + t.fields[i].StoredSize() + 1);
+    }
+    const auto layout = DataFileLayout::ComputeRecordLayout(t.fields);
+    t.header.SetFieldCount(static_cast<std::uint16_t>(names.size()));
+    t.header.SetRecordLength(static_cast<std::uint16_t>(layout.RecordLength));
+    t.fileSize = DataFileLayout::FirstRecordOffset(static_cast<std::uint32_t>(names.size())) + 3ull * layout.RecordLength;
+    std::vector<std::string> log;
+    EXPECT_FALSE(t.Check(false, &log).Valid) << names[0];
+    log.clear();
+    EXPECT_TRUE(t.Check(true, &log).Valid) << names[0];
+    EXPECT_TRUE(log.empty()) << names[0] << ": " << (log.empty() ? "" : log[0]);
+  }
 }
 
 TEST(DataHeaderCheck, FirstDeletedRecordMayBeTheLastRecordButNotBeyond) {

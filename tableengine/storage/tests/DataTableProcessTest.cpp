@@ -177,32 +177,44 @@ TEST_F(DataTableProcessTest, ListedTransactionTakesTheTransactionBytesInSlotOrde
   MakeTable("B");
   ExpectNoFileOpen();
   const std::string lockFile = fDir.file("qvt_lock.lck");
-  TPipe held, starting, started;
+  TPipe held, release, released;
   const pid_t child = Spawn([&] {
     TDataSession session(&fEngine);
-    TDataTableLocks* slotA = OpenDirectory(session)->Locks().GetTableLocks("A");
-    if (slotA->Slot() != 3) return 3;
+    TDataDirectory* directory = OpenDirectory(session);
+    TDataTableLocks* slotA = directory->Locks().GetTableLocks("A");
+    TDataTableLocks* slotB = directory->Locks().GetTableLocks("B");
+    if (slotA->Slot() != 3 || slotB->Slot() != 7) return 3;
     slotA->TransLock();
+    slotB->TransLock();
     held.Signal();
-    starting.Wait();
-    // The other process now waits for A's byte; B's must stay free meanwhile.
-    bool bTakenEarly = false;
-    for (int i = 0; i < 30; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      bTakenEarly = bTakenEarly || IsByteLocked(lockFile, TransByte(7));
-    }
+    release.Wait();
     slotA->TransUnlock();
-    started.Wait();
-    if (bTakenEarly) return 1;
-    return IsByteLocked(lockFile, TransByte(3)) && IsByteLocked(lockFile, TransByte(7)) ? 0 : 2;
+    slotB->TransUnlock();
+    released.Signal();
+    return 0;
   });
   held.Wait();
   TDataSession session(&fEngine);
   TDataDirectory* directory = OpenDirectory(session);
-  starting.Signal();
+  // Both bytes are held elsewhere, so a single try fails at the first byte
+  // taken, which the error names: A's, though the list names B first.
+  fEngine.TableTransLockRetryCount = 0;
+  std::string refusedTable;
+  try {
+    directory->StartTransaction({"B", "A"});
+    ADD_FAILURE() << "the transaction started while its bytes were held";
+  } catch (const ELORNEXEngineError& e) {
+    EXPECT_EQ(e.ErrorCode(), 10229);
+    refusedTable = e.Details().TableName;
+  }
+  EXPECT_EQ(refusedTable, "A");
+  EXPECT_TRUE(directory->TransactionTables().empty());
+  release.Signal();
+  released.Wait();
   directory->StartTransaction({"B", "A"});
-  started.Signal();
-  EXPECT_EQ(WaitFor(child), 0) << "1: B's byte was taken before A's; 2: not both held";
+  EXPECT_EQ(WaitFor(child), 0);
+  EXPECT_TRUE(IsByteLocked(lockFile, TransByte(3)));
+  EXPECT_TRUE(IsByteLocked(lockFile, TransByte(7)));
   ASSERT_EQ(directory->TransactionTables().size(), 2u);
   EXPECT_EQ(directory->TransactionTables()[0]->Name(), "A");
   EXPECT_EQ(directory->TransactionTables()[1]->Name(), "B");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "tableengine/storage/EngineDateTime.h"
 #include "tableengine/storage/EngineDates.h"
 
@@ -53,3 +56,17 @@ TEST(EngineDates, MillisecondCountsSplitIntoUnits) {
 }
 
 }  // namespace
+
+TEST(EngineDates, ValuesOutsideTheCalendarSplitAsItsZero) {
+  for (double value : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e18, 2958466.0, -693594.0}) {
+    EXPECT_FALSE(IsValidDateTime(value)) << value;
+    int year = 0, month = 0, day = 0, hour = 1, minute = 1, second = 1, msec = 1;
+    DecodeDate(value, year, month, day);
+    DecodeTime(value, hour, minute, second, msec);
+    EXPECT_EQ(std::vector<int>({year, month, day, hour, minute, second, msec}),
+              std::vector<int>({1899, 12, 30, 0, 0, 0, 0}))
+        << value;
+    EXPECT_EQ(DateTimeToDayNumber(value), kDayNumberOfDateTimeZero);
+  }
+  for (double value : {0.0, 2958465.999, -693593.999, 46001.25}) EXPECT_TRUE(IsValidDateTime(value)) << value;
+}

@@ -202,11 +202,4 @@ TEST(ExpTokenTree, Reordering) {
   EXPECT_EQ(tree->Code, opAnd);
 }
 
-TEST(ExpTokenTree, LongChainsFree) {
-  std::string text = "Age = 0";
-  for (int i = 1; i < 20000; ++i) text += " AND Age = " + std::to_string(i);
-  TExpTokenTreePtr tree = exptest::Parse(text);
-  EXPECT_NE(tree.get(), nullptr);
-}
-
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/EngineErrors.h"
 #include "tableengine/storage/ExpEvalHooks.h"
 #include "tableengine/storage/ExpMathError.h"
 #include "tableengine/storage/FieldDescriptor.h"
@@ -126,20 +127,73 @@ TEST(ExpFunctions, ConversionAndChoice) {
   EXPECT_EQ(row.Fetches, 0);  // the third argument is never evaluated
 }
 
-TEST(ExpFunctions, TextIndexAndAutoIncGoThroughTheHooks) {
+TEST(ExpFunctions, TextIndexAndAutoIncGoThroughTheContextsHooks) {
   TRow row;
-  row.Text("Name", "alpha beta");
+  row.Text("Name", "alpha beta beta");
   EXPECT_EQ(Evaluate("TEXTSEARCH('beta' IN Name)", row), "FALSE");  // no source: false
+  EXPECT_EQ(Evaluate("TEXTOCCURS('beta' IN Name)", row), "0");
   int tableMarker = 0;
-  TExpEvalHooks saved = ExpEvalHooks();
-  ExpEvalHooks().TextSearch = [](void*, const TExpToken& column, const std::string& search) {
+  TExpEvalHooks hooks;
+  hooks.TextSearch = [&](void* source, const TExpToken& column, const std::string& search) {
+    EXPECT_EQ(source, &tableMarker);
     return column.StringValue().find(search) != std::string::npos;
   };
-  TExpTokenTreePtr t = evaltest::Folded("TEXTSEARCH('beta' IN Name)");
-  t->GetArgument(1)->SourceTable = &tableMarker;
-  EvaluateExpToken(*t, evaltest::ContextFor(row));
-  EXPECT_EQ(evaltest::ValueText(*t), "TRUE");
-  ExpEvalHooks() = saved;
+  hooks.TextOccurrences = [](void*, const TExpToken&, const std::string&) { return 2; };
+  hooks.LastAutoIncValue = [](void*) -> int64_t { return 41; };
+  struct TCaseOf {
+    const char* Text;
+    bool ColumnSource;  // the source sits on argument 1 rather than the function
+    const char* Expected;
+  };
+  const TCaseOf cases[] = {{"TEXTSEARCH('beta' IN Name)", true, "TRUE"},
+                           {"TEXTOCCURS('beta' IN Name)", true, "2"},
+                           {"LASTAUTOINC('members')", false, "41"},
+                           {"IDENT_CURRENT('members')", false, "41"}};
+  for (const TCaseOf& c : cases) {
+    TExpTokenTreePtr t = evaltest::Folded(c.Text);
+    (c.ColumnSource ? t->GetArgument(1) : t.get())->SourceTable = &tableMarker;
+    // A source without the hook is an error, never a silent false or 0.
+    TExpEvalContext context = evaltest::ContextFor(row);
+    const exptest::TRaisedError error = exptest::CatchError([&] { EvaluateExpToken(*t, context); });
+    EXPECT_TRUE(error.Raised) << c.Text;
+    EXPECT_EQ(error.Code, LORNEX_SQLEXEC) << c.Text;
+    context.Hooks = &hooks;
+    EvaluateExpToken(*t, context);
+    EXPECT_EQ(evaltest::ValueText(*t), c.Expected) << c.Text;
+  }
+}
+
+TEST(ExpFunctions, InSubQueryRunsThroughTheContextsHook) {
+  TExpTokenTreePtr in(new TExpToken);
+  in->Kind = tkExtendedOperator;
+  in->Code = opInSelect;
+  in->Text = "IN";
+  in->DataType = dtBoolean;
+  in->SetDataSize(2);
+  TExpTokenTreePtr value = exptest::Parse("5");
+  TExpTokenTreePtr subQuery(new TExpToken);
+  subQuery->Kind = tkColumnName;
+  int statementMarker = 0;
+  subQuery->Query = reinterpret_cast<TDataQuery*>(&statementMarker);
+  in->Arguments = {value.release(), subQuery.release()};
+  const exptest::TRaisedError error = exptest::CatchError([&] { EvaluateExpToken(*in, TExpEvalContext()); });
+  EXPECT_TRUE(error.Raised);
+  EXPECT_EQ(error.Code, LORNEX_SQLEXEC);
+  TExpEvalHooks hooks;
+  bool holds = true;
+  hooks.RunInSubQuery = [&](TDataQuery* query, TExpToken& token) {
+    EXPECT_EQ(static_cast<void*>(query), &statementMarker);
+    EXPECT_EQ(&token, in.get());
+    return holds;
+  };
+  TExpEvalContext context;
+  context.Hooks = &hooks;
+  EvaluateExpToken(*in, context);
+  EXPECT_EQ(evaltest::ValueText(*in), "TRUE");
+  in->Code = opNotInSelect;
+  holds = false;
+  EvaluateExpToken(*in, context);
+  EXPECT_EQ(evaltest::ValueText(*in), "TRUE");
 }
 
 TEST(ExpFunctions, CustomFunctionGetsAParameterRecord) {

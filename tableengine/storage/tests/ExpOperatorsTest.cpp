@@ -81,6 +81,9 @@ TEST(ExpOperators, Concatenation) {
   const TCase cases[] = {
       {"'a' || Name", "'a'"},        {"Name || Name", "''"},        {"Name + City", "'Bonn'"},
       {"City || '-' || City", "'Bonn-Bonn'"},
+      // The literal NULL reads as empty text too.
+      {"'a' || NULL", "'a'"},        {"NULL || NULL", "''"},        {"NULL || City", "'Bonn'"},
+      {"'a' + NULL", "'a'"},         {"NULL + Name", "''"},         {"NULL || 'a' || NULL", "'a'"},
   };
   Check(std::begin(cases), std::end(cases), row);
 }

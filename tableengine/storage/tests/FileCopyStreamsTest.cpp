@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/LORNEXEngineError.h"
 #include "tableengine/storage/MD5Routines.h"
+#include "tableengine/storage/OSFileLayer.h"
+#include "testsupport/TempDir.h"
 
 namespace {
 
@@ -59,6 +63,20 @@ protected:
     return bytes;
   }
   void Close(const TOpenFile& f) { EXPECT_EQ(engine.CloseFile(f.File, true, f.Handle), 0); }
+  // The engine error reading the stream's first entry of size bytes raises
+  // from its start, 0 when it reads.
+  std::uint16_t ReadEntryError(const TOpenFile& stream, std::int64_t size) {
+    stream.File->Seek(stream.Handle, 0, 0);
+    TOpenFile target = Create("Memory/out.dat");
+    std::uint16_t code = 0;
+    try {
+      engine.CopyFromStream(target.File, target.Handle, 0, nullptr, size, stream.File, stream.Handle);
+    } catch (const ELORNEXEngineError& e) {
+      code = e.ErrorCode();
+    }
+    Close(target);
+    return code;
+  }
 
   TDataEngine engine;
   std::vector<std::uint16_t> reports;
@@ -181,15 +199,27 @@ TEST_F(CopyStreams, ADamagedChunkRaisesTheDecompressionError) {
     stream.File->Seek(stream.Handle, 0, 17);
     stream.File->Write(stream.Handle, length, 4);
     stream.File->Seek(stream.Handle, 0, 0);
-    TOpenFile target = Create("Memory/out.dat");
-    try {
-      engine.CopyFromStream(target.File, target.Handle, 0, nullptr, 10000, stream.File, stream.Handle);
-      ADD_FAILURE() << "damaged chunk accepted";
-    } catch (const ELORNEXEngineError& e) {
-      EXPECT_EQ(e.ErrorCode(), 15002) << badLength;
-    }
-    Close(target);
+    EXPECT_EQ(ReadEntryError(stream, 10000), 15002) << badLength;
   }
+  Close(stream);
+}
+
+// No writer's chunk holds more than 64 KB of file bytes: one that expands
+// further is damaged, however small it is packed.
+TEST_F(CopyStreams, AChunkExpandingBeyondTheWritersChunkRaisesTheDecompressionError) {
+  TOpenFile stream = Create("Memory/bomb.bkp");
+  TOpenFile source = Create("Memory/src.dat", SampleBytes(10000, 9, true));
+  ASSERT_EQ(engine.CopyToStream(source.File, source.Handle, 0, nullptr, 6, stream.File, stream.Handle), 0);
+  Close(source);
+  const TBytes run(3 * 65536, 0);
+  const TByteBuffer packed = engine.CompressBuffer(run.data(), run.size(), 9);
+  std::uint8_t length[4];
+  WriteUInt32LE(length, std::uint32_t(packed.size()));
+  stream.File->Seek(stream.Handle, 0, 17);
+  stream.File->Write(stream.Handle, length, 4);
+  stream.File->Write(stream.Handle, packed.data(), std::int32_t(packed.size()));
+  stream.File->Seek(stream.Handle, 0, 0);
+  EXPECT_EQ(ReadEntryError(stream, 10000), 15002);
   Close(stream);
 }
 
@@ -213,6 +243,49 @@ TEST_F(CopyStreams, ProgressRisesByTheStepFromZeroToHundred) {
     EXPECT_EQ(Content(target), data);
     Close(target);
   }
+}
+
+// A file layer that notes, whenever a system file is created or opened,
+// whether the watched file's handle lock is free for another thread.
+struct TLockProbeLayer : TOSFileLayer {
+  TBaseFile* Watched = nullptr;
+  std::vector<bool> FreeAtOpen;
+
+  void Probe() {
+    if (!Watched) return;
+    FreeAtOpen.push_back(std::async(std::launch::async, [this] {
+                           if (!Watched->HandleLock().try_lock()) return false;
+                           Watched->HandleLock().unlock();
+                           return true;
+                         }).get());
+  }
+  std::int32_t Create(const std::string& name, bool temporary, bool hidden, bool createNew) override {
+    Probe();
+    return TOSFileLayer::Create(name, temporary, hidden, createNew);
+  }
+  std::int32_t Open(const std::string& name, bool readOnly, bool exclusive, bool temporary, bool hidden) override {
+    Probe();
+    return TOSFileLayer::Open(name, readOnly, exclusive, temporary, hidden);
+  }
+};
+
+// The copy file is made or opened before the copied file's lock is taken, so
+// that a registry's lock is never wanted while a file's own lock is held.
+TEST_F(CopyStreams, TheCopyIsOpenedBeforeAnyFileLockIsTaken) {
+  qvt::test::TempDir dir;
+  auto probe = std::make_shared<TLockProbeLayer>();
+  engine.Files(false).SetFileLayer(probe);
+  TBaseFile* source = nullptr;
+  const std::int32_t handle = engine.CreateFile(dir.file("source.dat"), false, false, false, source);
+  ASSERT_GT(handle, 0);
+  const TBytes content = SampleBytes(70000, 3, false);
+  ASSERT_EQ(source->Write(handle, content.data(), std::int32_t(content.size())), std::int32_t(content.size()));
+  probe->Watched = source;
+  EXPECT_EQ(engine.CopyToFile(source, handle, 0, {}, 6, dir.file("copy.bak"), false), 0);
+  EXPECT_EQ(engine.CopyFromFile(source, handle, 0, {}, dir.file("copy.bak"), false), 0);
+  EXPECT_EQ(probe->FreeAtOpen, (std::vector<bool>{true, true}));
+  probe->Watched = nullptr;
+  engine.CloseFile(source, false, handle);
 }
 
 }  // namespace

@@ -73,6 +73,21 @@ TEST(OSFiles, CreatedFilesAreReadWrittenSeekedAndTruncated) {
   EXPECT_FALSE(CloseOSFile(handle));
 }
 
+TEST(OSFiles, ATemporaryFileIsAlwaysNewAndFollowsNoLink) {
+  TempDir dir;
+  const std::string target = dir.file("victim.dat"), planted = dir.file("planted.tmp");
+  WriteFile(target, "keep me");
+  ASSERT_EQ(symlink(target.c_str(), planted.c_str()), 0);
+  EXPECT_LT(CreateOSFile(planted, true, false), 0);
+  EXPECT_EQ(LastOSErrorCode(), 11013);
+  EXPECT_EQ(SizeOf(target), 7);
+  WriteFile(dir.file("left.tmp"), "stale");
+  EXPECT_LT(CreateOSFile(dir.file("left.tmp"), true, false), 0);
+  const std::int32_t fresh = CreateOSFile(dir.file("fresh.tmp"), true, false);
+  ASSERT_GE(fresh, 0);
+  EXPECT_TRUE(CloseOSFile(fresh));
+}
+
 TEST(OSFiles, ReadOnlyHandlesRefuseWrites) {
   TempDir dir;
   std::string name = dir.file("r.dat");

@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <set>
 #include <string>
 
 #include "tableengine/storage/OSSystem.h"
+#include "testsupport/TempDir.h"
 
 namespace {
 
@@ -72,12 +74,31 @@ TEST(OSSystem, TheTemporaryFolderIsPrivate) {
   EXPECT_EQ(st.st_uid, geteuid());
 }
 
+TEST(OSSystem, APrivateFolderIsNeverTheSharedFolderItself) {
+  qvt::test::TempDir dir;
+  const std::string plainFile = dir.file("file");
+  { std::ofstream(plainFile) << "x"; }
+  // Where no folder can be made, none is given.
+  EXPECT_EQ(MakePrivateFolder(dir.file("missing/deeper")), "");
+  EXPECT_EQ(MakePrivateFolder(plainFile), "");
+  // A usual name that is not a private folder of this user gives a fresh one.
+  const std::string usual = dir.file("quorvant-" + std::to_string(geteuid()));
+  ASSERT_EQ(symlink(dir.path().c_str(), usual.c_str()), 0);
+  const std::string made = MakePrivateFolder(dir.path().string());
+  ASSERT_FALSE(made.empty());
+  EXPECT_EQ(made.rfind(usual + "-", 0), 0u) << made;
+  struct stat st {};
+  ASSERT_EQ(lstat(made.substr(0, made.size() - 1).c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
 TEST(OSSystem, IdentityAndPathCharacters) {
   EXPECT_EQ(GetProcessId(), std::uint32_t(getpid()));
   EXPECT_NE(GetThreadId(), 0u);
   EXPECT_LE(GetComputerNameText().size(), 15u);
-  EXPECT_GT(GetOSVersion(), 2.0);
-  EXPECT_EQ(GetOSPlatform(), 2);
+  EXPECT_GT(EngineOS::GetOSVersion(), 2.0);
+  EXPECT_EQ(EngineOS::GetOSPlatform(), 2);
   EXPECT_FALSE(GetCurrentDir().empty());
   EXPECT_EQ(MakePathDelimiter(), "/");
   EXPECT_EQ(MakeAltPathDelimiter(), "\\");

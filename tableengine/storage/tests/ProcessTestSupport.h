@@ -49,6 +49,11 @@ struct TPipe {
   TPipe& operator=(const TPipe&) = delete;
 
   void Signal(char value = 'x') { EXPECT_EQ(write(fds[1], &value, 1), 1); }
+  // Whether a signal is waiting now; does not wait and takes nothing.
+  bool Pending() {
+    pollfd ready{fds[0], POLLIN, 0};
+    return poll(&ready, 1, 0) == 1;
+  }
   // Waits at most 60 seconds for a signal; its byte, or 0 after the time.
   char Wait() {
     pollfd ready{fds[0], POLLIN, 0};

@@ -1,0 +1,121 @@
+#include "mainwindow/SettingsLists.h"
+
+#include <QFile>
+
+#include <variant>
+
+#include "foundation/DebugLogHook.h"
+#include "foundation/Exceptions.h"
+#include "foundation/FileNames.h"
+#include "foundation/FolderRoutines.h"
+#include "foundation/ServiceHooks.h"
+#include "foundation/SettingsFolder.h"
+#include "foundation/StringListRoutines.h"
+#include "mainwindow/SettingsHost.h"
+#include "mainwindow/SettingsRecords.h"
+
+namespace {
+
+using TPlainList = QStringList* (*)(TSettingsRecords&);
+using TSortedList = TSortedStringList* (*)(TSettingsRecords&);
+
+struct TListFile {
+  const char* FileName;
+  std::variant<TPlainList, TSortedList> List;
+  const char* DefaultFile;  // beside the program, or nullptr
+  QStringList BuiltIn;
+};
+
+#define PLAIN(Expr) TPlainList([](TSettingsRecords& S) { return &S.Expr; })
+#define SORTED(Expr) TSortedList([](TSettingsRecords& S) { return &S.Expr; })
+
+// In the order they are loaded.
+const std::vector<TListFile>& ListFiles() {
+  static const std::vector<TListFile> files{
+      {"Searches.ddt", PLAIN(Window.SearchItems), nullptr, {}},
+      {"Except.txt", SORTED(Blocking.BlockedAddresses), nullptr, {".com.com", "hotmial", "nothanks"}},
+      {"Remstr.txt", SORTED(Commands.UnsubscribeWords), nullptr, {"REMOVE", "UNSCRIBE", "UNSUBSCRIBE", "UNSUSCRIBE"}},
+      {"Modifystr.txt", SORTED(Commands.ModifyWords), nullptr, {"CHANGE", "MODIFY", "UPDATE"}},
+      {"IgnoreWords.txt", SORTED(Commands.IgnoredWords), nullptr, {"me", "from", "to", "re:", "please"}},
+      {"OutOfOffice.txt", SORTED(Bounce.OutOfOfficeSubjects), "OutOfOffice.ddt", {}},
+      {"Addstr.txt", SORTED(Commands.SubscribeWords), nullptr, {"ADD", "JOIN", "SUBSCRIBE", "SUSCRIBE"}},
+      {"WebFormSubjects.ddt", PLAIN(WebForms.WebFormSubjects), nullptr, {}},
+      {"BlockedCountries.txt", SORTED(Blocking.BlockedCountries), nullptr, {}},
+      {"Failed.txt", SORTED(Bounce.UndeliverableSubjects), "Undeliverable.ddt", {}},
+      {"MembersHeader.txt", PLAIN(MemberSending.HeaderText), nullptr, {}},
+      {"MembersHeader.html", PLAIN(MemberSending.HeaderHtml), nullptr, {}},
+      {"MembersFooter.txt", PLAIN(MemberSending.FooterText), nullptr, {}},
+      {"MembersFooter.html", PLAIN(MemberSending.FooterHtml), nullptr, {}},
+      {"RACAddresses.txt", PLAIN(RemoteAdminAddresses), nullptr, {}},
+  };
+  return files;
+}
+
+#undef PLAIN
+#undef SORTED
+
+const QStringList kDefaultMembersHeader{"*** Member's Message ****", "Sender: %FullName% <%Email%>", "Date: %Date%"};
+
+const QString kSmsHostFile = QStringLiteral("SmsHost.ddt");
+
+}  // namespace
+
+QStringList LoadSettingsLists(TSettingsRecords& S, TSettingsHost& Host) {
+  QStringList found;
+  for (const TListFile& f : ListFiles()) {
+    const QString name = QString::fromLatin1(f.FileName);
+    QStringList items;
+    if (LoadSettingsList(items, name, f.DefaultFile ? QString::fromLatin1(f.DefaultFile) : QString(), f.BuiltIn) ==
+        TSettingsListSource::SettingsFolder)
+      found.append(name);
+    std::visit(
+        [&](auto list) {
+          if constexpr (std::is_same_v<decltype(list), TPlainList>)
+            *list(S) = items;
+          else
+            list(S)->Assign(items);
+        },
+        f.List);
+    if (name == QLatin1String("Addstr.txt")) {
+      const QString sms = SettingsFolderPath(kSmsHostFile, true);
+      Host.LoadSmsHost(SafeFileExists(sms) ? sms : GetAppFolder() + "SMSHosts/Clickatell.xsms");
+    }
+  }
+  if (IsStringsEmpty(&S.MemberSending.HeaderText))
+    S.MemberSending.HeaderText = kDefaultMembersHeader;
+  return found;
+}
+
+bool SaveSettingsLists(TSettingsRecords& S, TSettingsHost& Host) {
+  bool ok = true;
+  for (const TListFile& f : ListFiles()) {
+    const QStringList items = std::visit(
+        [&](auto list) -> QStringList {
+          if constexpr (std::is_same_v<decltype(list), TPlainList>)
+            return *list(S);
+          else
+            return list(S)->Items();
+        },
+        f.List);
+    ok = SaveSettingsList(items, QString::fromLatin1(f.FileName)) && ok;
+  }
+  Host.SaveSmsHost(SettingsFolderPath(kSmsHostFile));
+  return ok;
+}
+
+void TakeOverNeverList(TSettingsHost& Host) {
+  try {
+    const QString path = SettingsFolderPath(QStringLiteral("Never.txt"));
+    if (!SafeFileExists(path)) return;
+    HideSplash();
+    QStringList lines;
+    if (!LoadListFromFile(lines, path)) throw EError("Cannot read " + path);
+    Host.ImportBlockedAddresses(lines);
+    const QString old = ChangeFileExt(path, QStringLiteral(".old"));
+    if (SafeFileExists(old)) QFile::remove(old);
+    if (!QFile::rename(path, old)) throw EError("Cannot rename " + path);
+    Host.MarkBlockedAddressesChecked();
+  } catch (const std::exception& e) {
+    AddToDebugLog(QStringLiteral("Import Blocked List"), "Error: " + ExceptionMessage(e));
+  }
+}

@@ -1,0 +1,633 @@
+#include "messages/PersonalizationTemplate.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "foundation/AsciiCase.h"
+#include "foundation/BoolRoutines.h"
+#include "foundation/DateTimeText.h"
+#include "foundation/DebugLogHook.h"
+#include "foundation/Exceptions.h"
+#include "foundation/HtmlRegExprRoutines.h"
+#include "foundation/HtmlRoutines.h"
+#include "foundation/MailRoutines.h"
+#include "foundation/NameRoutines.h"
+#include "foundation/TextRoutines.h"
+#include "foundation/TrimRoutines.h"
+#include "messages/ComputedFields.h"
+#include "messages/ConditionList.h"
+#include "messages/ConditionalText.h"
+#include "messages/FieldDefaults.h"
+#include "messages/FieldValueSource.h"
+#include "messages/MergeServices.h"
+#include "messages/PersonalizationDates.h"
+#include "messages/PersonalizationFields.h"
+#include "messages/RandomField.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// Stands for a field in the text given to the conditional-text parser: it
+// is no "%", so no marker or header can begin, end or pass through a field.
+constexpr char16_t kFieldMark = 0xFFFF;
+
+enum class TComputed { None, SenderEmail, SenderName, Signature, Date, ReadFromFile, Random, GroupJoinDate };
+enum class TFallback { None, FirstName, LastName, FullName, Email, Group };
+
+struct TField {
+  QString Token;  // the text replaced in the message, found in any case
+  QString F;      // the field without its modifiers and date offset
+  TFieldKey Key;  // its value's name in capitals
+  int Flags = 0;  // TFieldModifier bits; ".LINK" only for HTML
+  QString Offset;
+  TComputed Computed = TComputed::None;
+  int DateKind = 0;
+  TFallback Fallback = TFallback::None;
+  bool UserName = false;    // F is "%Email_User_Name%"
+  bool DomainName = false;  // F is "%Email_Domain_Name%"
+  bool DateValue = false;   // a stored value is a date to format
+  bool Raw = false;         // HTML by design: inserted without escaping
+  bool Used = false;        // occurs in the text
+  bool DefaultKnown = false;
+  QString Default;
+  bool FileRead = false;
+  QString FileText;
+  bool ConstantKnown = false;  // Constant holds the text made when the recipient has no value
+  QString Constant;
+  TDateTime DateFor = std::numeric_limits<double>::quiet_NaN();  // the time DateText was made for
+  QString DateText;
+};
+
+struct TConditionEntry {
+  TFieldKey Key;     // the name of its result among the values
+  QString F;         // the condition as listed
+  QString Prepared;  // the same with "&gt;" and "&lt;" unescaped
+};
+
+// A stretch of the message: literal text or one occurrence of a field.
+struct TSegment {
+  qsizetype Start = 0;   // in the message text
+  qsizetype Length = 0;
+  int Field = -1;        // -1 for literal text
+};
+
+struct TOp {
+  enum TKind : quint8 { Literal, Field, Block, Jump };
+  TKind Kind = Literal;
+  int Index = 0;        // the field, or the block's condition group
+  int ElseTarget = 0;   // where a false block goes on
+  int EndTarget = 0;    // where an unknown block, or a jump, goes on
+  qsizetype Start = 0;  // literal text
+  qsizetype Length = 0;
+};
+
+// The blocks that share one condition text, and so one result.
+struct TConditionGroup {
+  std::vector<int> Entries;       // condition entries whose text equals the header
+  bool Dynamic = false;           // the header holds a field: compared per recipient
+  std::vector<TSegment> Header;   // for a dynamic header
+};
+
+bool NeedsHtmlEncoding(const QString& S) {
+  for (const QChar c : S) {
+    switch (c.unicode()) {
+      case '&': case '<': case '>': case '"': case '|': return true;
+      default: break;
+    }
+  }
+  return false;
+}
+
+// The time the dates of a render are made for. The system clock is read at
+// most once a millisecond, the finest time a date-time holds; a clock that
+// was installed in its place is read every time.
+TDateTime MergeNow() {
+  if (!dynamic_cast<const TSystemClock*>(&GetClock())) return CurrentDateTime();
+  using TSteady = std::chrono::steady_clock;
+  static TSteady::time_point read;
+  static TDateTime now = 0;
+  const TSteady::time_point t = TSteady::now();
+  if (now == 0 || t - read >= std::chrono::milliseconds(1)) {
+    now = CurrentDateTime();
+    read = t;
+  }
+  return now;
+}
+
+// A value that cannot leave the folder a path names: no separators, never a
+// name of dots only.
+QString PathSafeValue(const QString& S) {
+  QString r = S;
+  r.replace(u'/', u'_').replace(u'\\', u'_').remove(QChar(0));
+  if (!r.isEmpty() && std::all_of(r.cbegin(), r.cend(), [](QChar c) { return c == u'.'; })) r.fill(u'_');
+  return r;
+}
+
+}  // namespace
+
+struct TPersonalizationTemplate::TImpl {
+  QString Text;
+  TMergeTarget Target;
+  bool Html;
+  TMessageMergeSettings Settings;
+  QHash<QString, QString> DefaultsList;
+  std::unique_ptr<TFieldDefaultsFiles> DefaultsFiles;
+  std::vector<TField> Fields;
+  std::vector<TConditionEntry> Conditions;
+  bool ConditionSeen = false;
+  bool ConditionsValid = true;
+  std::vector<TSegment> Segments;
+  std::vector<TOp> Ops;
+  std::vector<TConditionGroup> Groups;
+  // Per render: each field's text, a view of the source's value or of Owned.
+  std::vector<QStringView> Views;
+  std::vector<QString> Owned;
+  std::vector<quint8> EntryTrue;
+  std::vector<quint8> GroupResults;
+  QString RecipientEmail;
+  TDateTime Now = 0;
+  bool NowKnown = false;
+
+  TImpl(const QString& T, TMergeTarget G, const TMessageMergeSettings& S)
+      : Text(T), Target(G), Html(G == TMergeTarget::Html), Settings(S) {}
+
+  void AddEntry(const QString& Entry);
+  void FindFields();
+  void BuildProgram();
+  void AppendRange(std::vector<TOp>& Ops, const std::vector<qsizetype>& Marks, qsizetype From, qsizetype To) const;
+  std::vector<TSegment> SegmentsOf(const std::vector<qsizetype>& Marks, qsizetype From, qsizetype To) const;
+  QString FieldDefault(TField& F);
+  QString Computed(TField& F);
+  bool IsPlain(const TField& F, const QString& Value) const;
+  QString Value(TField& F, QString V, const TSmtpAddress& Recipient);
+  QString Encode(const TField& F, const QString& Value) const;
+  quint8 GroupResult(const TConditionGroup& G) const;
+  void Finish(QString& Out) const;
+};
+
+void TPersonalizationTemplate::TImpl::AddEntry(const QString& Entry) {
+  QString f = Entry;
+  QString token;
+  const bool condition = IsConditionField(f);
+  if (condition) {
+    ConditionSeen = true;
+    f = TrimRightChars(RemoveConditionPrefix(f), TCharSet(" %"));
+  }
+  int flags = GetFieldModifierFlags(f);
+  if (!Html) flags &= ~fmLink;
+  if (flags != 0) {
+    token = f;
+    f = RemoveFieldModifiers(f);
+  }
+  const QString offset = ExtractDateOffset(f);
+  if (!offset.isEmpty()) {
+    // A field with both modifiers and an offset is still found as written.
+    if (token.isEmpty()) token = f;
+    f = DeleteText(f, offset);
+  }
+  if (f.isEmpty()) return;
+  if (condition) {
+    Conditions.push_back(TConditionEntry{TFieldKey(ConditionKey(f).toUpper()), f, UnescapeHtmlComparison(f)});
+    return;
+  }
+  TField field;
+  field.Token = token.isEmpty() ? f : token;
+  field.F = f;
+  field.Key = TFieldKey(PlaceholderToFieldName(f).toUpper());
+  field.Flags = flags;
+  field.Offset = offset;
+  field.DateValue = IsDateValueField(f);
+  field.UserName = SameText(f, QStringLiteral("%Email_User_Name%"));
+  field.DomainName = SameText(f, QStringLiteral("%Email_Domain_Name%"));
+  const struct {
+    const char* Placeholder;
+    TFallback Fallback;
+  } fallbacks[] = {{"%FirstName%", TFallback::FirstName}, {"%LastName%", TFallback::LastName},
+                   {"%FullName%", TFallback::FullName},   {"%Email%", TFallback::Email},
+                   {"%Group%", TFallback::Group}};
+  for (const auto& fb : fallbacks)
+    if (SameText(f, QLatin1String(fb.Placeholder))) field.Fallback = fb.Fallback;
+  if (SameText(f, QStringLiteral("%SenderEmail%"))) field.Computed = TComputed::SenderEmail;
+  else if (SameText(f, QStringLiteral("%SenderName%"))) field.Computed = TComputed::SenderName;
+  else if (SameText(f, QStringLiteral("%Signature%"))) field.Computed = TComputed::Signature;
+  else if (GetDatePlaceholderKind(f, field.DateKind)) field.Computed = TComputed::Date;
+  else if (IsReadFromFileField(f)) field.Computed = TComputed::ReadFromFile;
+  else if (IsRandomField(f)) field.Computed = TComputed::Random;
+  else if (IsGroupJoinDateField(f)) field.Computed = TComputed::GroupJoinDate;
+  field.Raw = field.Computed == TComputed::Signature || field.Computed == TComputed::ReadFromFile;
+  Fields.push_back(std::move(field));
+}
+
+// Splits the literal runs at every occurrence of each field, field by field
+// in list order; text already taken by a field is not searched again.
+void TPersonalizationTemplate::TImpl::FindFields() {
+  Segments = {TSegment{0, Text.size(), -1}};
+  for (int k = 0; k < int(Fields.size()); ++k) {
+    const QString& token = Fields[size_t(k)].Token;
+    std::vector<TSegment> next;
+    next.reserve(Segments.size());
+    for (const TSegment& s : Segments) {
+      if (s.Field >= 0) {
+        next.push_back(s);
+        continue;
+      }
+      const QString run = Text.mid(s.Start, s.Length);
+      qsizetype from = 0;
+      for (qsizetype at = AsciiIndexOf(run, token); at >= 0; at = AsciiIndexOf(run, token, from)) {
+        if (at > from) next.push_back(TSegment{s.Start + from, at - from, -1});
+        next.push_back(TSegment{s.Start + at, token.size(), k});
+        Fields[size_t(k)].Used = true;
+        from = at + token.size();
+      }
+      if (from < run.size()) next.push_back(TSegment{s.Start + from, run.size() - from, -1});
+    }
+    Segments = std::move(next);
+  }
+}
+
+// The segments that cover [From, To) of the parser's text, whose segment k
+// begins at Marks[k].
+std::vector<TSegment> TPersonalizationTemplate::TImpl::SegmentsOf(const std::vector<qsizetype>& Marks,
+                                                                  qsizetype From, qsizetype To) const {
+  std::vector<TSegment> out;
+  if (From >= To) return out;
+  size_t j = size_t(std::upper_bound(Marks.begin(), Marks.end(), From) - Marks.begin()) - 1;
+  while (From < To && j < Segments.size()) {
+    const TSegment& s = Segments[j];
+    const qsizetype end = Marks[j] + (s.Field >= 0 ? 1 : s.Length);
+    const qsizetype take = std::min(To, end) - From;
+    if (s.Field >= 0)
+      out.push_back(s);
+    else
+      out.push_back(TSegment{s.Start + (From - Marks[j]), take, -1});
+    From += take;
+    ++j;
+  }
+  return out;
+}
+
+void TPersonalizationTemplate::TImpl::AppendRange(std::vector<TOp>& Out, const std::vector<qsizetype>& Marks,
+                                                  qsizetype From, qsizetype To) const {
+  for (const TSegment& s : SegmentsOf(Marks, From, To)) {
+    TOp op;
+    op.Kind = s.Field >= 0 ? TOp::Field : TOp::Literal;
+    op.Index = s.Field;
+    op.Start = s.Start;
+    op.Length = s.Length;
+    Out.push_back(op);
+  }
+}
+
+// The program that renders a recipient: literal runs and fields, and for
+// each conditional block a test that goes on into its true part, jumps to
+// its else part or past its end.
+void TPersonalizationTemplate::TImpl::BuildProgram() {
+  std::vector<qsizetype> marks;  // where each segment begins in the parser's text
+  marks.reserve(Segments.size());
+  QString skeleton;
+  skeleton.reserve(Text.size());
+  for (const TSegment& s : Segments) {
+    marks.push_back(skeleton.size());
+    if (s.Field >= 0)
+      skeleton += QChar(kFieldMark);
+    else
+      skeleton += QStringView(Text).mid(s.Start, s.Length);
+  }
+  const qsizetype length = skeleton.size();
+  const auto flat = [&] { AppendRange(Ops, marks, 0, length); };
+  if (!ConditionSeen) return flat();
+  TConditionList list;
+  list.SetText(skeleton, false);
+  ConditionsValid = list.Errors().isEmpty();
+  if (!ConditionsValid) return flat();
+
+  struct TBlock {
+    qsizetype Start, HeaderStart, TrueStart, TrueEnd, ElseStart, ElseEnd, End;
+    bool HasElse;
+    int Group;
+  };
+  std::vector<TBlock> blocks;
+  QHash<QString, int> groupOfText;
+  for (int i = 0; i < list.Count(); ++i) {
+    const TCondition& c = list.GetCondition(i);
+    TBlock b;
+    b.Start = c.Start - 1;
+    b.End = b.Start + c.Length;
+    b.HeaderStart = b.Start + (c.IsElseIf ? 18 : 11);
+    b.TrueStart = c.TrueStart;
+    b.TrueEnd = c.TrueEnd;
+    b.HasElse = c.HasElse;
+    b.ElseStart = c.ElseIsElseIf ? c.TrueEnd : c.ElseStart;
+    b.ElseEnd = c.ElseIsElseIf ? b.End : c.ElseEnd;
+    const std::vector<TSegment> header = SegmentsOf(marks, b.HeaderStart, b.TrueStart - 1);
+    const bool dynamic = std::any_of(header.begin(), header.end(), [](const TSegment& s) { return s.Field >= 0; });
+    if (dynamic) {
+      b.Group = int(Groups.size());
+      Groups.push_back(TConditionGroup{{}, true, header});
+    } else {
+      const QString text = c.Condition;
+      auto it = groupOfText.constFind(text);
+      if (it == groupOfText.constEnd()) {
+        TConditionGroup g;
+        for (int e = 0; e < int(Conditions.size()); ++e)
+          if (Conditions[size_t(e)].F == text || Conditions[size_t(e)].Prepared == text) g.Entries.push_back(e);
+        it = groupOfText.insert(text, int(Groups.size()));
+        Groups.push_back(std::move(g));
+      }
+      b.Group = *it;
+    }
+    blocks.push_back(b);
+  }
+  std::sort(blocks.begin(), blocks.end(), [](const TBlock& a, const TBlock& b) { return a.Start < b.Start; });
+
+  struct TOpen {
+    const TBlock* Block;
+    bool InElse;
+    size_t Test;  // the block's test
+    size_t Jump;  // the jump at the end of its true part
+  };
+  std::vector<TOpen> open;
+  constexpr qsizetype kNone = std::numeric_limits<qsizetype>::max();
+  qsizetype pos = 0;
+  size_t next = 0;
+  for (;;) {
+    const qsizetype start = next < blocks.size() ? blocks[next].Start : kNone;
+    const qsizetype boundary =
+        open.empty() ? kNone : (open.back().InElse ? open.back().Block->ElseEnd : open.back().Block->TrueEnd);
+    if (start == kNone && boundary == kNone) break;
+    if (start < boundary) {
+      AppendRange(Ops, marks, pos, start);
+      TOp test;
+      test.Kind = TOp::Block;
+      test.Index = blocks[next].Group;
+      open.push_back(TOpen{&blocks[next], false, Ops.size(), 0});
+      Ops.push_back(test);
+      pos = blocks[next].TrueStart;
+      ++next;
+      continue;
+    }
+    AppendRange(Ops, marks, pos, boundary);
+    TOpen& o = open.back();
+    if (!o.InElse && o.Block->HasElse) {
+      TOp jump;
+      jump.Kind = TOp::Jump;
+      o.Jump = Ops.size();
+      Ops.push_back(jump);
+      Ops[o.Test].ElseTarget = int(Ops.size());
+      o.InElse = true;
+      pos = o.Block->ElseStart;
+      continue;
+    }
+    const int end = int(Ops.size());
+    if (o.InElse)
+      Ops[o.Jump].EndTarget = end;
+    else
+      Ops[o.Test].ElseTarget = end;
+    Ops[o.Test].EndTarget = end;
+    pos = o.Block->End;
+    open.pop_back();
+  }
+  AppendRange(Ops, marks, pos, length);
+}
+
+QString TPersonalizationTemplate::TImpl::FieldDefault(TField& F) {
+  if (!F.DefaultKnown) {
+    if (Settings.HasDefaults) {
+      F.Default = DefaultsList.value(F.Key.Name);
+    } else {
+      if (!DefaultsFiles) DefaultsFiles = std::make_unique<TFieldDefaultsFiles>();
+      F.Default = DefaultsFiles->Default(F.F);
+    }
+    F.DefaultKnown = true;
+  }
+  return F.Default;
+}
+
+QString TPersonalizationTemplate::TImpl::Computed(TField& F) {
+  switch (F.Computed) {
+    case TComputed::SenderEmail: return GetSmtpAddressEmail(Settings.Sender);
+    case TComputed::SenderName: return Settings.Sender.Name;
+    case TComputed::Signature: return Settings.Signature;
+    case TComputed::Date: {
+      if (!NowKnown) {
+        Now = MergeNow();
+        NowKnown = true;
+      }
+      if (F.DateFor == Now) return F.DateText;
+      switch (F.DateKind) {
+        case dpkCurrentDay: F.DateText = FormatPersonalizationDate("d", QString(), F.Offset, Now); break;
+        case dpkCurrentMonth: F.DateText = FormatPersonalizationDate("mmmm", QString(), F.Offset, Now); break;
+        case dpkCurrentYear: F.DateText = FormatPersonalizationDate("yyyy", QString(), F.Offset, Now); break;
+        case dpkDateCode: F.DateText = MakeDateCode(F.Offset, Now); break;
+        default:
+          F.DateText = FormatPersonalizationDate(Settings.DateFormat, Settings.DateCurrentYear, F.Offset, Now);
+          break;
+      }
+      F.DateFor = Now;
+      return F.DateText;
+    }
+    case TComputed::ReadFromFile:
+      if (!F.FileRead) {
+        F.FileText = ReadFromFileField(F.F, Html);
+        F.FileRead = true;
+      }
+      return F.FileText;
+    case TComputed::Random: return EvaluateRandomField(F.F);
+    case TComputed::GroupJoinDate: return GroupJoinDateField(F.F, Settings.DateFormat, Settings.DateCurrentYear);
+    case TComputed::None: break;
+  }
+  return FieldDefault(F);
+}
+
+// Whether Value goes into the text as it is.
+bool TPersonalizationTemplate::TImpl::IsPlain(const TField& F, const QString& Value) const {
+  if (F.Flags != 0) return false;
+  return Html ? !F.Raw && !NeedsHtmlEncoding(Value) : !Value.contains(u'|');
+}
+
+QString TPersonalizationTemplate::TImpl::Value(TField& F, QString V, const TSmtpAddress& Recipient) {
+  QString& v = V;
+  if (v.isEmpty()) {
+    switch (F.Fallback) {
+      case TFallback::FirstName: v = ExtractFirstName(Recipient.Name, true); break;
+      case TFallback::LastName: v = ExtractLastName(Recipient.Name); break;
+      case TFallback::FullName: v = Recipient.Name; break;
+      case TFallback::Email: v = RecipientEmail; break;
+      case TFallback::Group: v = DefaultGroupForMerge(); break;
+      case TFallback::None: break;
+    }
+  }
+  if (!v.isEmpty()) {
+    if (F.DateValue) {
+      const TDateTime date = StrToDateTimeDefault(v, std::numeric_limits<double>::quiet_NaN());
+      if (!std::isnan(date))
+        v = FormatPersonalizationDate(Settings.DateFormat, Settings.DateCurrentYear, F.Offset, date);
+    }
+    return Encode(F, v);
+  }
+  if (F.ConstantKnown) return F.Constant;
+  QString w = Computed(F);
+  if (F.UserName || SameText(w, QStringLiteral("%Email_User_Name%")))
+    return Encode(F, GetEmailUserName(RecipientEmail, true));
+  if (F.DomainName || SameText(w, QStringLiteral("%Email_Domain_Name%")))
+    return Encode(F, GetEmailDomain(RecipientEmail, false, true));
+  w = Encode(F, w);
+  // The sender, the signature, a file and a default are the same for every
+  // recipient of the message.
+  switch (F.Computed) {
+    case TComputed::SenderEmail: case TComputed::SenderName: case TComputed::Signature:
+    case TComputed::ReadFromFile: case TComputed::None:
+      F.Constant = w;
+      F.ConstantKnown = true;
+      break;
+    default: break;
+  }
+  return w;
+}
+
+QString TPersonalizationTemplate::TImpl::Encode(const TField& F, const QString& Value) const {
+  const QString value = Target == TMergeTarget::FilePath ? PathSafeValue(Value) : Value;
+  if (IsPlain(F, value)) return value;
+  QString r;
+  if (!Html) {
+    r = EncodeLineSeparators(value, false);
+    if (F.Flags & fmEnc) r = UrlEncode(r, false);
+  } else {
+    const bool isMail = value.contains(u'@') && !value.contains(u':') && !value.contains(u'/');
+    const bool enc = F.Flags & fmEnc, link = F.Flags & fmLink;
+    if (enc && link)
+      r = EncodeLineSeparators(MakeHtmlLink(value, UrlEncode(EncodeLineSeparators(value, true), true), isMail), true);
+    else if (link)
+      r = EncodeLineSeparators(MakeHtmlLink(value, value, isMail), true);
+    else if (enc)
+      r = EscapeHtmlText(UrlEncode(EncodeLineSeparators(value, true), false));
+    else
+      r = EncodeLineSeparators(F.Raw ? value : EscapeHtmlText(value), true);
+  }
+  if (F.Flags & fmTiCase) return CapitalizeWords(r, false);
+  if (F.Flags & fmUpCase) return AsciiUpper(r);
+  if (F.Flags & fmLoCase) return AsciiLower(r);
+  return r;
+}
+
+quint8 TPersonalizationTemplate::TImpl::GroupResult(const TConditionGroup& G) const {
+  std::vector<int> dynamicEntries;
+  const std::vector<int>* entries = &G.Entries;
+  if (G.Dynamic) {
+    QString header;
+    for (const TSegment& s : G.Header)
+      header += s.Field >= 0 ? Views[size_t(s.Field)] : QStringView(Text).mid(s.Start, s.Length);
+    for (int e = 0; e < int(Conditions.size()); ++e)
+      if (Conditions[size_t(e)].F == header || Conditions[size_t(e)].Prepared == header) dynamicEntries.push_back(e);
+    entries = &dynamicEntries;
+  }
+  if (entries->empty()) return 0;
+  for (const int e : *entries)
+    if (!EntryTrue[size_t(e)]) return 1;  // a condition listed as false stays false
+  return 2;
+}
+
+void TPersonalizationTemplate::TImpl::Finish(QString& Out) const {
+  if (Target != TMergeTarget::Subject) return;
+  Out.remove(u'\r').remove(u'\n').remove(QChar(0));
+}
+
+TPersonalizationTemplate::TPersonalizationTemplate(const QString& Text, const QStringList& FieldsUsed,
+                                                   TMergeTarget Target, const TMessageMergeSettings& Settings)
+    : fImpl(std::make_unique<TImpl>(Text, Target, Settings)) {
+  if (Settings.HasDefaults)
+    for (const QString& line : Settings.Defaults) {
+      const qsizetype eq = line.indexOf(u'=');
+      const QString name = line.left(eq < 0 ? line.size() : eq).toUpper();
+      if (!name.isEmpty() && !fImpl->DefaultsList.contains(name))
+        fImpl->DefaultsList.insert(name, eq < 0 ? QString() : line.mid(eq + 1));
+    }
+  for (const QString& entry : FieldsUsed) fImpl->AddEntry(entry);
+  fImpl->FindFields();
+  fImpl->BuildProgram();
+  fImpl->Views.resize(fImpl->Fields.size());
+  fImpl->Owned.resize(fImpl->Fields.size());
+  fImpl->EntryTrue.resize(fImpl->Conditions.size());
+  fImpl->GroupResults.resize(fImpl->Groups.size());
+}
+
+TPersonalizationTemplate::~TPersonalizationTemplate() = default;
+
+bool TPersonalizationTemplate::ConditionsValid() const { return fImpl->ConditionsValid; }
+
+void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFieldValueSource& Values, QString& Out) {
+  TImpl& m = *fImpl;
+  Out.resize(0);
+  m.RecipientEmail = GetSmtpAddressEmail(Recipient);
+  m.NowKnown = false;
+  size_t made = 0;
+  try {
+    for (; made < m.Fields.size(); ++made) {
+      TField& f = m.Fields[made];
+      if (!f.Used) continue;
+      const QString* stored = Values.FieldValue(f.Key);
+      if (stored && !stored->isEmpty() && !f.DateValue && m.Target != TMergeTarget::FilePath &&
+          m.IsPlain(f, *stored)) {
+        m.Views[made] = *stored;
+      } else {
+        m.Owned[made] = m.Value(f, stored ? *stored : QString(), Recipient);
+        m.Views[made] = m.Owned[made];
+      }
+    }
+  } catch (const std::exception& e) {
+    AddToDebugLog(QStringLiteral("ReplacePersonalizationFields"), QStringLiteral("ERROR: ") + ExceptionMessage(e));
+    for (const TSegment& s : m.Segments) {
+      if (s.Field >= 0 && size_t(s.Field) < made)
+        Out += m.Views[size_t(s.Field)];
+      else
+        Out.append(m.Text.constData() + s.Start, s.Length);
+    }
+    return m.Finish(Out);
+  }
+  for (size_t e = 0; e < m.Conditions.size(); ++e)
+    m.EntryTrue[e] = StrToBoolean(Values.Value(m.Conditions[e].Key), false);
+  for (size_t g = 0; g < m.Groups.size(); ++g) m.GroupResults[g] = m.GroupResult(m.Groups[g]);
+
+  // Two walks through the program: the first finds the length, so that the
+  // second copies every stretch straight into storage that is sized once.
+  const TOp* ops = m.Ops.data();
+  const int count = int(m.Ops.size());
+  const QStringView* values = m.Views.data();
+  const quint8* results = m.GroupResults.data();
+  const auto next = [&](int pc) {
+    const TOp& op = ops[pc];
+    if (op.Kind == TOp::Block) {
+      const quint8 result = results[op.Index];
+      return result == 2 ? pc + 1 : (result == 1 ? op.ElseTarget : op.EndTarget);
+    }
+    return op.Kind == TOp::Jump ? op.EndTarget : pc + 1;
+  };
+  qsizetype total = 0;
+  for (int pc = 0; pc < count; pc = next(pc)) {
+    const TOp& op = ops[pc];
+    if (op.Kind == TOp::Literal) total += op.Length;
+    else if (op.Kind == TOp::Field) total += values[op.Index].size();
+  }
+  Out.resize(total);
+  QChar* to = Out.data();
+  const QChar* text = m.Text.constData();
+  for (int pc = 0; pc < count; pc = next(pc)) {
+    const TOp& op = ops[pc];
+    if (op.Kind == TOp::Literal) {
+      std::memcpy(to, text + op.Start, size_t(op.Length) * sizeof(QChar));
+      to += op.Length;
+    } else if (op.Kind == TOp::Field) {
+      const QStringView v = values[op.Index];
+      if (v.isEmpty()) continue;
+      std::memcpy(to, v.constData(), size_t(v.size()) * sizeof(QChar));
+      to += v.size();
+    }
+  }
+  m.Finish(Out);
+}

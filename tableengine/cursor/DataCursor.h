@@ -1,0 +1,458 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tableengine/cursor/CursorTypes.h"
+#include "tableengine/cursor/IndexInfo.h"
+#include "tableengine/storage/CursorServices.h"
+#include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/FieldDescriptor.h"
+#include "tableengine/storage/IndexDescriptor.h"
+#include "tableengine/storage/LocaleStringList.h"
+#include "tableengine/storage/SafeObject.h"
+#include "tableengine/storage/TextIndexParams.h"
+
+class TDataFile;
+class TDataSession;
+class TIndexFile;
+class TDataTable;
+class TEditJournal;
+class TPage;
+class TRecord;
+struct TTreePath;
+
+// The engine's handle on one table for one user: opening and closing, the
+// table's definition checks and table-level operations, index keys and the
+// B+tree indexes, navigation, record editing, locks and change detection.
+// Cursors of one database share the table's TDataTable; what belongs to one
+// user's view (position, active index, record buffers, field list) is here.
+// Used by one thread at a time.
+class TDataCursor : public TSafeObject, public TDirectoryMember, public TCursorServices {
+public:
+  static constexpr int kMaxFields = 1024;
+  static constexpr std::uint8_t kPhysicalOrder = 255;
+  static constexpr std::uint8_t kNoIndexSelected = 128;
+  static constexpr std::uint8_t kTextIndexSlot = 31;
+
+  // A closed cursor registered with the database.
+  explicit TDataCursor(TDataDirectory* database);
+  // Closes (discarding a temporary table's unwritten buffers) and unregisters;
+  // a failing close does not stop the freeing.
+  ~TDataCursor() override;
+  TDataCursor(const TDataCursor&) = delete;
+  TDataCursor& operator=(const TDataCursor&) = delete;
+
+  // ---- Naming and opening ----
+
+  // Raises 10031 while open. Keeps the file-name part of a path without the
+  // data extension, at most 60 characters.
+  void SetTableName(const std::string& name);
+  const std::string& GetTableName() const { return fTableName; }
+  void SetDisplayName(const std::string& name);
+  // The display name when set, else the table name.
+  std::string GetDisplayName() const;
+  // Opens the shared table; nothing when open. A failure leaves the cursor closed.
+  void OpenCursor();
+  // Closes; nothing when closed. discard drops the unwritten buffers of an
+  // exclusive, writable temporary table whose files this close closes.
+  void CloseCursor(bool discard = false);
+  bool IsOpen() const { return fOpen; }
+  void CheckClosed() const;         // 10031 when open
+  void CheckExclusive() const;      // 10253 unless Exclusive
+  void CheckNotReadOnly() const;    // 11013 when ReadOnly
+  // Commits the database's running transaction first (not for a live
+  // result that is not an SQL source).
+  void CommitBeforeDefinitionChange();
+  std::string GetDirectoryName() const;
+  TDataDirectory* Database() const { return fDatabase; }
+  TDataSession* GetSession() const;
+  TDataTable* Table() const { return fTable; }
+
+  // Open options, set while closed.
+  bool Exclusive = false;
+  bool ReadOnly = false;
+  bool Temporary = false;
+  bool Uncounted = false;
+  bool SqlSource = false;
+  bool LiveResult = false;
+  bool RepairOpen = false;
+  bool AlterationTarget = false;
+  // Write options.
+  bool KeepRecordIDs = false;
+  bool NoTriggers = false;
+  bool UpdateTarget = false;
+  // Copied at open: a file of the table carries the read-only attribute.
+  bool ReadOnlyAttribute() const { return fReadOnlyAttribute; }
+
+  // ---- Table header values ----
+
+  std::int32_t GetLastAutoIncValue();
+  void SetLastAutoIncValue(std::int32_t value);
+  std::uint32_t GetBlobBlockSize();
+  std::uint32_t GetUsableBlobBlockSize() { return GetBlobBlockSize() - 18; }
+  std::uint32_t GetIndexPageSize();
+  std::uint32_t GetUsablePageSize() { return GetIndexPageSize() - 13; }
+  std::uint32_t GetLocale();
+  std::uint16_t GetUserMajorVersion();
+  std::uint16_t GetUserMinorVersion();
+  std::uint32_t GetLastRecordID() const;
+  void SetLastRecordID(std::uint32_t id);
+  // The next RecordID (2147483647 is followed by 1), stored.
+  std::uint32_t NextRecordID();
+  std::uint32_t NextBlobStamp();
+  std::uint32_t GetDeletedRecordChain() const;
+  void SetDeletedRecordChain(std::uint32_t record);
+  // Fills the 512-byte header and returns the table's password (empty when
+  // not encrypted). Closed: reads the data file's header (11010, 12036,
+  // 10498 as the open would).
+  std::string GetDataHeader(std::uint8_t* header);
+  std::string GetDescription();
+  bool IsEncrypted();
+
+  // ---- Text-index parameters ----
+
+  const TLocaleStringList& GetStopWords();
+  const TTextIndexCharSet& GetSpaceChars();
+  const TTextIndexCharSet& GetIncludeChars();
+  // Replaces all three (none empties the stop words) and marks them modified.
+  void SetTextIndexParams(const std::vector<std::string>* stopWords, const TTextIndexCharSet& spaceChars,
+                          const TTextIndexCharSet& includeChars);
+  void EnsureTextIndexParams();
+  void ReadTextIndexParams();
+  void WriteTextIndexParams();
+
+  // ---- Change detection ----
+
+  void TakeChangeSnapshot();
+  // False when Exclusive or read-only on disk; else whether a counter moved.
+  bool TableChanged() const;
+  // New snapshot and repositioning on the current record.
+  void Resynchronize();
+  void ResyncIfChanged();
+  // Start of every navigation and read: the locked check under strict change
+  // detection, else ResyncIfChanged.
+  void CheckForChanges();
+  // The locked check followed by the read unlock.
+  void Refresh();
+
+  // ---- Callbacks (cleared by every close) ----
+
+  TStepProgressCallback OnStepProgress;
+  TLogCallback OnLog;
+  TProgressCallback OnProgress;
+  TDataLossCallback OnDataLoss;
+  void DoSteppedProgress(const std::string& step, std::uint16_t percent);
+  void DoLog(const std::string& text);
+  void DoProgress(std::uint16_t percent);
+  void DoDataLost(TDataLossCause cause, const std::string& context, bool& stopAsking, bool& continueWork);
+  std::uint16_t GetProgressStep() const;
+
+  // ---- Definition checks ----
+
+  // The whole check of a new or restructured table, in place.
+  void CheckTableDefinition(std::uint32_t locale, bool encrypted, bool computedAllowed, TIndexDescriptors& indexes,
+                            int secondaryCount, std::vector<TFieldDescriptor>& fields, std::uint32_t blobBlockSize,
+                            std::uint32_t indexPageSize, const std::string& password);
+  void CheckFieldDefinitions(bool assignOffsets, bool computedAllowed, std::vector<TFieldDescriptor>& fields);
+  void CheckIndexDefinitions(std::uint32_t indexPageSize, TIndexDescriptors& indexes, int secondaryCount,
+                             const std::vector<TFieldDescriptor>& fields);
+  static std::uint32_t ComputeDefaultIndexPageSize(const std::vector<TFieldDescriptor>& fields,
+                                                   const TIndexDescriptors& indexes, int secondaryCount);
+  static bool FieldDefinitionChanged(const TFieldDescriptor& existing, const TFieldDescriptor& changed);
+  bool IndexDefinitionChanged(const TIndexDescriptor& existing, const TIndexDescriptor& changed,
+                              const std::vector<TFieldDescriptor>& fields);
+
+  // ---- Table creation, deletion, renaming, emptying ----
+
+  // Creates the table named by the cursor (closed, Exclusive, not ReadOnly);
+  // the descriptors come back normalised. The cursor ends closed.
+  void CreateTable(TIndexDescriptors& indexes, int secondaryCount, std::vector<TFieldDescriptor>& fields,
+                   const TNewTableValues& values);
+  void DeleteTable();
+  void RenameTable(const std::string& newName);
+  // Removes every record (open, Exclusive, not ReadOnly).
+  void EmptyTable();
+
+  // ---- Index keys ----
+
+  // The active index (0 primary, 1-30 secondary, 31 text, 255 physical order).
+  std::uint8_t ActiveIndex() const { return fActive.Slot; }
+  const TIndexInfo& ActiveIndexInfo() const { return fActive; }
+  // Writes key-length bytes of the active index's key for the record.
+  void BuildKey(const std::uint8_t* record, std::uint8_t* key) const;
+  int CompareKeys(const std::uint8_t* left, const std::uint8_t* right, std::uint16_t length) const;
+  bool CurrentRecordMatchesKey(const std::uint8_t* key, std::uint16_t length) const;
+  // Makes an index active without moving.
+  void SetActiveIndex(std::uint8_t number);
+  // Makes an index active and stays on the current record.
+  void SwitchIndex(std::uint8_t number);
+  // The same by name (the empty name is the unnamed primary index); 10022
+  // for a name no index has.
+  void SetIndexName(const std::string& name);
+  std::uint16_t GetBookmarkSize() const;
+  bool IsUniqueIndex(int slot) const;
+  bool HasRecordIDPrimaryIndex() const;
+  int GetSecondaryIndexCount() const;
+  void SetSecondaryIndexCount(int count);
+  // Copies the name, key fields and descending flags into the slot.
+  void UpdateIndexNameAndFields(int slot, const TIndexDescriptor& descriptor);
+  bool IndexNameExists(const std::string& name) const;
+  const TIndexDescriptor& GetIndexDescriptor(int slot) const;
+  // The description of an index slot, its key fields resolved.
+  TIndexInfo LoadIndexInfo(std::uint8_t slot) const;
+
+  // ---- Index maintenance ----
+
+  bool KeyExists(const TIndexInfo& index, const std::uint8_t* key);
+  // Adds the key; a unique index raises 9729 when an equal key is there.
+  void InsertKey(const TIndexInfo& index, const std::uint8_t* key, std::uint32_t record);
+  // Removes the key, which must exist (else 8965).
+  void RemoveKey(const TIndexInfo& index, const std::uint8_t* key);
+  void ReplaceKey(const TIndexInfo& index, const std::uint8_t* oldKey, const std::uint8_t* newKey,
+                  std::uint32_t record);
+  [[noreturn]] void RaiseDuplicateKey(const TIndexInfo& index) const;
+  // Adds a secondary index and builds it over all records (open, Exclusive,
+  // not ReadOnly). Without a data-loss callback a duplicate key of a unique
+  // index stops the build, leaves the table as it was and raises 9729.
+  void AddSecondaryIndex(TIndexDescriptor descriptor, bool noAsk);
+  void DeleteIndex(const std::string& name);
+  void DropIndex(int slot, bool rebuild, bool remove);
+  void RecreateDefaultIndexes();
+  void RebuildPrimaryIndex();
+  void FreePageTree(int slot, std::uint32_t page);
+  bool IndexEntryPointsTo(const TIndexInfo& index, const std::uint8_t* key, std::uint32_t record);
+  // The subtree holds expectedCount keys in order, each page's first key the
+  // one its parent gives (when given) and every count exact.
+  bool VerifyIndexSubtree(const TIndexInfo& index, std::uint32_t page, const std::uint8_t* expectedFirstKey,
+                          std::uint32_t expectedCount);
+  // Checks the whole tree of an index slot: order, first keys and counts.
+  bool VerifyIndex(std::uint8_t slot);
+
+  // ---- Navigation ----
+
+  void SetToBegin();
+  void SetToEnd();
+  // 0, or 8706 at the end (the buffer zeroed).
+  std::uint16_t GetNextRecord(std::uint8_t* buffer);
+  // 0, or 8705 at the beginning.
+  std::uint16_t GetPriorRecord(std::uint8_t* buffer);
+  // 0, 8705, 8706 or 8709; forEdit takes the record lock or checks for changes.
+  std::uint16_t GetCurrentRecord(std::uint8_t* buffer, bool forEdit);
+  bool SetToRecordNumber(std::int32_t number);
+  std::int32_t GetRecordNumber() const;
+  std::int32_t GetRecordCount() const;
+  std::int32_t GetTotalRecordCount() const;
+  std::uint32_t GetCurrentPhysicalRecord() const { return fHasCurrent ? fPhysical : 0; }
+  void GetBookmark(std::uint8_t* bookmark) const;
+  void ClearBookmark(std::uint8_t* bookmark) const;
+  int CompareBookmarks(const std::uint8_t* a, const std::uint8_t* b) const;
+  bool SetToBookmark(const std::uint8_t* bookmark, bool acceptNearest, bool alreadyLocked = false);
+  // Reads slot n into the current record buffer (deleted slots as they are).
+  void SetToPhysicalRecord(std::uint32_t n);
+  // Raises the code for the cursor's table with the text; nothing for 0.
+  void RaiseResultError(std::uint16_t code, const std::string& text = {}) const;
+  // Positions on a key of the active index; found when an equal key exists.
+  // Runs outside the read bracket: callers bracket it.
+  bool SeekKey(const std::uint8_t* key, bool nearest, bool keepEdge);
+  // Exact lookup on the whole key of the active index (all its fields taken
+  // from values): true when found, the cursor on the record and the record
+  // copied into result (when given).
+  bool FindRecordByKeyValues(const std::uint8_t* values, std::uint8_t* result);
+  bool IsBOF() const { return fBOF; }
+  bool IsEOF() const { return fEOF; }
+
+  // ---- Record editing ----
+
+  // A cleared buffer of the record size.
+  std::vector<std::uint8_t> NewRecordBuffer() const;
+  void ClearRecordBuffer(std::uint8_t* record) const;
+  // Clears the buffer and writes every default value.
+  void InitRecord(std::uint8_t* record);
+  // Appends the record; the buffer receives the new physical number. With
+  // reposition the cursor moves onto the new record, else it stays where it
+  // was. A modify stays on its record and a delete moves on to the next
+  // whatever reposition says (the leaf copy of the position must be read
+  // again after any change).
+  void AppendRecord(std::uint8_t* values, bool reposition = true, bool keepPhysical = false,
+                    bool keepAutoInc = false, bool skipUnique = false, bool computeHash = true);
+  // Replaces the current record.
+  void ModifyRecord(std::uint8_t* values, bool unlockAfter = true, bool skipUnique = false, bool reposition = true);
+  // Deletes the current record; callersCopy is the record as the caller read it.
+  void DeleteRecord(const std::uint8_t* callersCopy, bool reposition = true);
+  void CancelRecord();
+  // 0, or 8709 without a current record.
+  std::uint16_t CloneCurrentRecord(std::uint8_t* buffer);
+  void CheckConstraints(const std::uint8_t* record);
+  bool CheckValueLimit(const std::string& limit, int kind, const TFieldDescriptor& field,
+                       const std::uint8_t* record) const;
+  void ComputeRecordHash(const std::uint8_t* record, std::uint8_t* digest);
+  // Fields by the cursor's numbering (9985 for one it has not).
+  bool GetFieldValue(int number, const std::uint8_t* record, std::uint8_t* value) const;
+  void SetFieldValue(int number, std::uint8_t* record, const std::uint8_t* value);
+  // Fields by the table's numbering (-1 RecordID, -2 RecordHash), no check.
+  bool ReadFieldValue(int number, const std::uint8_t* record, std::uint8_t* value) const;
+  void WriteFieldValue(int number, std::uint8_t* record, const std::uint8_t* value);
+  const TFieldDescriptor& GetFieldDesc(int number) const;
+  const TFieldDescriptor* GetTableFieldDesc(int number) const;
+  // The cursor's field of that name; 9985 when there is none.
+  const TFieldDescriptor& FieldDescByName(const std::string& name) const;
+  bool FieldNameExists(const std::string& name) const;
+  std::uint16_t GetFieldCount() const { return static_cast<std::uint16_t>(fFields.size()); }
+  std::uint16_t GetRecordSize() const { return fRecordSize; }
+  const std::uint8_t* GetCurrentRecordData() const { return fCurrent.data(); }
+  std::uint32_t GetBlobBlockCount(std::uint32_t bytes);
+  // Record slots (deleted ones too), index pages and BLOB blocks of the files.
+  std::int32_t GetPhysicalRecordCount() const;
+  std::int32_t GetIndexPageCount() const;
+  std::int32_t GetBlobBlockCount() const;
+  std::int64_t GetBlobFileSize() const;
+  // The password the table was opened with (empty when not encrypted).
+  std::string GetPassword();
+  // The table's own field descriptor (none) and field number (0) by name.
+  const TFieldDescriptor* TableFieldByName(const std::string& name) const;
+  std::int32_t TableFieldNumberByName(const std::string& name) const;
+
+  // ---- Locks and flushing ----
+
+  // Raises 10258 when the record stays locked elsewhere; 0 is the current record.
+  void LockRecord(std::uint32_t n = 0);
+  void UnlockRecord(std::uint32_t n = 0);
+  void LockTable();
+  void UnlockTable();
+  bool IsRecordLocked() const;
+  void FlushBuffers(bool force, bool trimCache, bool blobHeader, bool indexHeader, bool dataHeader);
+  void FlushOSBuffers();
+  void ResetTableBuffers(bool trimCache, bool reloadHeaders, bool reloadIndexDescriptors);
+  // The read bracket's end: gives back the table read lock when held.
+  void EndRead();
+
+  // ---- What the table's files ask of the cursor ----
+
+  bool CheckTableChanged() override;
+  std::int32_t GetRecordReadAhead(std::int32_t maximum, int direction) override;
+  std::int32_t GetBlobReadAhead(std::int32_t defaultCount) override { return defaultCount; }
+  void LogMessage(const std::string& line) override { DoLog(line); }
+
+  // Raises code for the cursor's table (display name, database name).
+  [[noreturn]] void RaiseError(std::uint16_t code, const std::string& field = {}, const std::string& index = {},
+                               const std::string& message = {}) const;
+
+private:
+  friend class TWriteBracket;
+
+  // ---- opening ----
+  void LoadFieldDescriptors();
+  void ClearFields();
+  TDataFile& DataFile() const;
+  TIndexFile& IndexFile() const;
+
+  // ---- keys ----
+  void BuildKey(const TIndexInfo& index, const std::uint8_t* record, std::uint8_t* key) const;
+  int CompareKeys(const TIndexInfo& index, const std::uint8_t* left, const std::uint8_t* right,
+                  std::uint16_t length) const;
+
+  // ---- tree ----
+  // The page, pinned; null when a read found the table changed.
+  TPage* ReadPage(int slot, std::uint32_t number);
+  // The page for changing, pinned until the edit journal ends.
+  TPage* WritePage(int slot, std::uint32_t number);
+  TPage* AllocatePage(int slot, std::uint32_t& number);
+  void FreePage(TPage* page, int slot);
+  void ReleasePage(TPage* page);
+  TPage* ReadRoot(const TIndexInfo& index);
+  int SearchPage(const TIndexInfo& index, const TPage& page, const std::uint8_t* key, std::uint16_t length,
+                 bool& equal) const;
+  void InsertIntoPage(const TIndexInfo& index, TTreePath& path, int level, TPage* page, const std::uint8_t* key,
+                      std::uint32_t count, std::uint32_t reference);
+  void UpdateParentKey(TTreePath& path, int level, TPage* page);
+  void SplitPage(const TIndexInfo& index, TTreePath& path, int level, TPage* page);
+  void DeleteKey(const TIndexInfo& index, const std::uint8_t* key);
+  void Rebalance(const TIndexInfo& index, TTreePath& path, int level, TPage* page);
+  void MoveEntries(TPage& from, int first, int count, TPage& to, int after);
+  bool VerifySubtree(const TIndexInfo& index, std::uint32_t page, const std::uint8_t* firstKey,
+                     std::uint32_t count, std::vector<std::uint8_t>& lastKey, bool& haveLast, int depth);
+  void BuildIndexOver(const TIndexInfo& index, bool noAsk);
+
+  // ---- navigation ----
+  template <class TOperation>
+  auto Restarting(TOperation operation) -> decltype(operation());
+  void ClearPosition();
+  void MoveToFirst();
+  void MoveToLast();
+  bool MoveBy(std::int32_t n);
+  bool StepForward(bool& moved);
+  bool StepBackward(bool& moved);
+  bool LoadLeaf(std::uint32_t page);
+  void DescendToEdge(bool last);
+  bool SeekKeyInTree(const std::uint8_t* key, bool nearest);
+  bool SeekRecordNumber(std::int32_t n);
+  bool PhysicalStep(bool forward);
+  void ReadCurrentRecord(int direction);
+  void Reposition();
+  void RefindCurrentRecord();
+  void CommitLeaf(TPage* page, int position, std::int32_t logical);
+  bool HasRecords() const;
+
+  // ---- editing ----
+  bool ReadFieldFromBuffer(const TFieldDescriptor& field, const std::uint8_t* record, std::uint8_t* value) const;
+  void WriteFieldToBuffer(const TFieldDescriptor& field, std::uint8_t* record, const std::uint8_t* value);
+  void AssignAutoIncValues(std::uint8_t* record, bool afterWrite);
+  void AssignRecordID(std::uint8_t* record, bool afterWrite);
+  void CheckUniqueKeys(const std::uint8_t* record, const std::uint8_t* current);
+  TRecord* WriteRecordSlot(std::uint32_t number);
+  // Copies record n (record-length bytes); false when the read found the
+  // table changed. direction 1 or 2 lets the data file read ahead.
+  bool ReadRecordImage(std::uint32_t n, std::uint8_t* target, int direction);
+  template <class TBody>
+  void RunEdit(int errorKind, std::uint32_t recordNumber, std::uint8_t* values, TBody body);
+  void Trigger(int kind, std::uint8_t* record, std::int32_t number);
+  void WriteLockAndResync();
+  void WriteUnlock();
+  bool InTableTransaction() const;
+
+  TDataDirectory* fDatabase;
+  TDataTable* fTable = nullptr;
+  std::string fTableName;
+  std::string fDisplayName;
+  bool fOpen = false;
+  bool fReadOnlyAttribute = false;
+  std::uint32_t fSnapshot[3] = {0, 0, 0};  // data, index and BLOB change counters
+  std::uint32_t fLocale = 0;
+
+  // Fields: the cursor's own copies, 1-based by position.
+  std::vector<TFieldDescriptor> fFields;
+  std::uint16_t fRecordSize = 0;
+  bool fHasConstraints = false;
+  bool fHasDefaults = false;
+  bool fHasAutoInc = false;
+
+  // Record buffers.
+  std::vector<std::uint8_t> fCurrent;
+  std::vector<std::uint8_t> fOld;
+  std::vector<std::uint8_t> fScratch;
+
+  // Position.
+  TIndexInfo fActive;
+  std::unique_ptr<TPage> fLeaf;  // copy of the current leaf page
+  int fEntry = 0;                // position in fLeaf, 1-based
+  std::int32_t fLogical = 0;
+  std::uint32_t fPhysical = 0;
+  bool fHasCurrent = false;
+  bool fBOF = true;
+  bool fEOF = true;
+
+  // Text-index parameters.
+  TLocaleStringList fStopWords;
+  TTextIndexCharSet fSpaceChars;
+  TTextIndexCharSet fIncludeChars;
+  bool fTextParamsModified = false;
+  bool fTextParamsLoaded = false;
+
+  TEditJournal* fJournal = nullptr;  // the running edit's journal, or none
+};

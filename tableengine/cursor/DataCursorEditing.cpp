@@ -1,0 +1,396 @@
+// Appending, changing and deleting records with every index kept in step,
+// the write bracket around them, triggers and error events. A change that
+// fails after it began is undone through its edit journal: no half-changed
+// record or index page is left in the buffers or reaches the files.
+
+#include <algorithm>
+#include <cstring>
+
+#include "tableengine/cursor/CursorRestart.h"
+#include "tableengine/cursor/EditJournal.h"
+#include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataSession.h"
+#include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/Record.h"
+
+namespace {
+
+constexpr std::size_t kOfsPhysical = 1;
+constexpr std::size_t kOfsHash = 9;
+constexpr std::size_t kHashSize = 16;
+
+}  // namespace
+
+// The write bracket: the table write lock (or, in a transaction, only the
+// change check), released on every path.
+class TWriteBracket {
+public:
+  explicit TWriteBracket(TDataCursor& cursor) : fCursor(cursor) {
+    if (cursor.InTableTransaction()) {
+      cursor.ResyncIfChanged();
+      return;
+    }
+    cursor.WriteLockAndResync();
+    fLocked = true;
+  }
+  ~TWriteBracket() {
+    if (!fLocked) return;
+    try {
+      fCursor.WriteUnlock();
+    } catch (...) {
+    }
+  }
+  TWriteBracket(const TWriteBracket&) = delete;
+  TWriteBracket& operator=(const TWriteBracket&) = delete;
+
+private:
+  TDataCursor& fCursor;
+  bool fLocked = false;
+};
+
+// The lock of the record a change concerns, unless it is held already.
+class TRecordLockScope {
+public:
+  TRecordLockScope(TDataCursor& cursor, std::uint32_t record) : fCursor(cursor), fRecord(record) {
+    TDataTable* table = cursor.Table();
+    if (cursor.Exclusive || cursor.ReadOnlyAttribute() || table->IsRecordLocked(record)) return;
+    cursor.LockRecord(record);
+    fLocked = true;
+  }
+  ~TRecordLockScope() {
+    if (!fLocked) return;
+    try {
+      fCursor.UnlockRecord(fRecord);
+    } catch (...) {
+    }
+  }
+  TRecordLockScope(const TRecordLockScope&) = delete;
+  TRecordLockScope& operator=(const TRecordLockScope&) = delete;
+
+private:
+  TDataCursor& fCursor;
+  std::uint32_t fRecord;
+  bool fLocked = false;
+};
+
+// The journal of one change: rolled back, and the restored state written
+// again, unless the change completed.
+class TJournalScope {
+public:
+  TJournalScope(TDataTable& table, TEditJournal*& slot) : fTable(table), fSlot(slot), fOuter(slot), fJournal(table, true) {
+    slot = &fJournal;
+  }
+  ~TJournalScope() {
+    fSlot = fOuter;
+    if (fCommitted) return;
+    try {
+      fJournal.Rollback();
+      // What a failed write may have left in the files is overwritten with
+      // the state before the change.
+      if (!fTable.InTransaction() && !fTable.Exclusive()) fTable.FlushTable(false);
+    } catch (...) {
+    }
+  }
+  TEditJournal& Journal() { return fJournal; }
+  void Commit() {
+    fJournal.Commit();
+    fCommitted = true;
+  }
+
+private:
+  TDataTable& fTable;
+  TEditJournal*& fSlot;
+  TEditJournal* fOuter;
+  TEditJournal fJournal;
+  bool fCommitted = false;
+};
+
+// ---- brackets and locks ----
+
+bool TDataCursor::InTableTransaction() const { return fTable->InTransaction(); }
+
+void TDataCursor::WriteLockAndResync() {
+  if (Exclusive || fReadOnlyAttribute) return;
+  // The read byte lies inside the write region on the same handle: it goes first.
+  fTable->ReadUnlockTable();
+  const bool changed = fTable->WriteLockTable();
+  try {
+    if (changed || TableChanged()) Resynchronize();
+  } catch (...) {
+    fTable->WriteUnlockTable();
+    throw;
+  }
+}
+
+void TDataCursor::WriteUnlock() {
+  if (Exclusive || fReadOnlyAttribute) return;
+  fTable->WriteUnlockTable();
+}
+
+void TDataCursor::LockRecord(std::uint32_t n) {
+  if (Exclusive || fReadOnlyAttribute) return;
+  if (n == 0) n = GetCurrentPhysicalRecord();
+  const bool changed = fTable->LockRecord(n);
+  if (changed || TableChanged()) Resynchronize();
+}
+
+void TDataCursor::UnlockRecord(std::uint32_t n) {
+  if (Exclusive || fReadOnlyAttribute) return;
+  if (n == 0) n = GetCurrentPhysicalRecord();
+  fTable->UnlockRecord(n);
+}
+
+void TDataCursor::LockTable() {
+  if (Exclusive || fReadOnlyAttribute) return;
+  const bool changed = fTable->LockTable();
+  if (changed || TableChanged()) Resynchronize();
+}
+
+void TDataCursor::UnlockTable() {
+  if (Exclusive || fReadOnlyAttribute) return;
+  fTable->UnlockTable();
+}
+
+bool TDataCursor::IsRecordLocked() const {
+  const std::uint32_t n = GetCurrentPhysicalRecord();
+  return n != 0 && fTable->IsRecordLocked(n);
+}
+
+void TDataCursor::FlushBuffers(bool force, bool trimCache, bool blobHeader, bool indexHeader, bool dataHeader) {
+  if (force || !Exclusive)
+    fTable->FlushTable(trimCache, dataHeader, false, blobHeader, indexHeader);
+  else
+    fTable->MarkHeadersDirty(dataHeader, indexHeader, blobHeader);
+  TakeChangeSnapshot();
+}
+
+void TDataCursor::FlushOSBuffers() { fTable->FlushToDisk(); }
+
+void TDataCursor::ResetTableBuffers(bool trimCache, bool reloadHeaders, bool reloadIndexDescriptors) {
+  fTable->DiscardBuffers(trimCache, reloadHeaders, reloadIndexDescriptors);
+}
+
+// ---- pieces of a change ----
+
+TRecord* TDataCursor::WriteRecordSlot(std::uint32_t number) {
+  TBuffer* buffer = nullptr;
+  if (!fTable->GetDataBuffer(this, static_cast<std::int32_t>(number), false, 0, buffer)) RaiseError(8962);
+  fJournal->Touch(buffer);
+  return static_cast<TRecord*>(buffer);
+}
+
+void TDataCursor::CheckUniqueKeys(const std::uint8_t* record, const std::uint8_t* current) {
+  std::uint8_t key[TIndexInfo::kMaxKeyLength];
+  std::uint8_t old[TIndexInfo::kMaxKeyLength];
+  for (int slot = 0; slot <= GetSecondaryIndexCount(); ++slot) {
+    if (!IsUniqueIndex(slot)) continue;
+    const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(slot));
+    BuildKey(index, record, key);
+    if (current) {
+      BuildKey(index, current, old);
+      if (CompareKeys(index, key, old, index.KeyLength) == 0) continue;
+    }
+    if (KeyExists(index, key)) RaiseDuplicateKey(index);
+  }
+}
+
+void TDataCursor::Trigger(int kind, std::uint8_t* record, std::int32_t number) {
+  if (NoTriggers) return;
+  GetSession()->Engine()->DoTrigger(kind, GetSession(), fOld.data(), record, number, this, fDatabase);
+}
+
+template <class TBody>
+void TDataCursor::RunEdit(int errorKind, std::uint32_t recordNumber, std::uint8_t* values, TBody body) {
+  for (;;) {
+    try {
+      body();
+      return;
+    } catch (const EAbortOperation&) {
+      throw;
+    } catch (const std::exception& error) {
+      if (NoTriggers) throw;
+      int action = 0;
+      const auto number = errorKind == 0 ? -1 : static_cast<std::int32_t>(recordNumber);
+      GetSession()->Engine()->DoErrorEvent(errorKind, GetSession(), action, error, values, number, this, fDatabase);
+      if (action == 1) throw EAbortOperation();
+      if (action != 2) throw;
+    }
+  }
+}
+
+// ---- the changes ----
+
+void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepPhysical, bool keepAutoInc,
+                               bool skipUnique, bool computeHash) {
+  CheckNotReadOnly();
+  RunEdit(0, 0, values, [&] {
+    std::fill(fOld.begin(), fOld.end(), 0);
+    Trigger(0, values, -1);
+    {
+      TWriteBracket bracket(*this);
+      const std::uint32_t slot = DataFile().GetFirstFreeRecord();
+      TRecordLockScope lock(*this, slot);
+      std::vector<std::uint8_t> record(values, values + fRecordSize);
+      record[0] = 0;
+      if (!keepPhysical) WriteUInt32LE(record.data() + kOfsPhysical, 0);
+      if (fHasAutoInc && !keepAutoInc) AssignAutoIncValues(record.data(), false);
+      if (fHasConstraints) CheckConstraints(record.data());
+      AssignRecordID(record.data(), false);
+      if (computeHash) ComputeRecordHash(record.data(), record.data() + kOfsHash);
+      if (!skipUnique) CheckUniqueKeys(record.data(), nullptr);
+
+      const std::vector<std::uint8_t> previous = fCurrent;
+      const bool hadCurrent = fHasCurrent;
+      TJournalScope journal(*fTable, fJournal);
+      const bool fromChain = DataFile().Header().FirstDeletedRecord() != 0;
+      TRecord* buffer = WriteRecordSlot(slot);
+      if (fromChain) DataFile().SetFirstDeletedRecord(buffer->GetNextDeleted());
+      buffer->Write(record.data());
+      buffer->SetPhysicalNumber(slot);
+      DataFile().IncRecordCount();
+      if (fHasAutoInc) AssignAutoIncValues(buffer->Data(), true);
+      AssignRecordID(buffer->Data(), true);
+      std::uint8_t key[TIndexInfo::kMaxKeyLength];
+      for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
+        const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(s));
+        BuildKey(index, buffer->Data(), key);
+        InsertKey(index, key, slot);
+      }
+      std::memcpy(fCurrent.data(), buffer->Data(), fRecordSize);
+      journal.Journal().Unpin();
+      FlushBuffers(false, false, false, true, true);
+      journal.Commit();
+      WriteUInt32LE(values + kOfsPhysical, slot);
+      if (reposition) {
+        fPhysical = slot;
+        fHasCurrent = true;
+        fBOF = fEOF = false;
+      } else {
+        // The cursor stays where it was; its copy of the leaf may be stale.
+        fCurrent = previous;
+        fHasCurrent = hadCurrent;
+      }
+      Reposition();
+    }
+    Trigger(1, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
+    std::fill(fOld.begin(), fOld.end(), 0);
+  });
+}
+
+void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skipUnique, bool) {
+  CheckNotReadOnly();
+  RunEdit(1, fPhysical, values, [&] {
+    Trigger(2, values, static_cast<std::int32_t>(fPhysical));
+    const bool pessimistic = GetSession()->LockProtocol() != kLockOptimistic;
+    {
+      TWriteBracket bracket(*this);
+      if (!fHasCurrent || fBOF || fEOF) RaiseError(8709);
+      const std::uint32_t number = fPhysical;
+      if (!pessimistic && !Exclusive &&
+          (std::memcmp(fOld.data() + kOfsHash, fCurrent.data() + kOfsHash, kHashSize) != 0 || fCurrent[0] != 0 ||
+           ReadUInt32LE(fOld.data() + kOfsPhysical) != number))
+        RaiseError(8708);
+      TRecordLockScope lock(*this, number);
+      std::vector<std::uint8_t> record(values, values + fRecordSize);
+      record[0] = 0;
+      WriteUInt32LE(record.data() + kOfsPhysical, number);
+      if (fHasConstraints) CheckConstraints(record.data());
+      if (!KeepRecordIDs) std::memcpy(record.data() + 5, fCurrent.data() + 5, 4);
+      ComputeRecordHash(record.data(), record.data() + kOfsHash);
+
+      TJournalScope journal(*fTable, fJournal);
+      TRecord* buffer = WriteRecordSlot(number);
+      std::vector<std::uint8_t> before(buffer->Data(), buffer->Data() + fRecordSize);
+      if (before[0] != 0) RaiseError(8708);
+      if (!skipUnique) CheckUniqueKeys(record.data(), before.data());
+      buffer->Write(record.data());
+      buffer->SetPhysicalNumber(number);
+      AssignRecordID(buffer->Data(), true);
+      std::uint8_t key[TIndexInfo::kMaxKeyLength];
+      std::uint8_t old[TIndexInfo::kMaxKeyLength];
+      bool keysChanged = false;
+      for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
+        const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(s));
+        BuildKey(index, buffer->Data(), key);
+        BuildKey(index, before.data(), old);
+        if (CompareKeys(index, key, old, index.KeyLength) == 0) continue;
+        ReplaceKey(index, old, key, number);
+        keysChanged = true;
+      }
+      std::memcpy(fCurrent.data(), buffer->Data(), fRecordSize);
+      journal.Journal().Unpin();
+      FlushBuffers(false, false, false, keysChanged, true);
+      journal.Commit();
+      if (unlockAfter && pessimistic && !Exclusive && fTable->IsRecordLocked(number)) UnlockRecord(number);
+      Reposition();
+    }
+    Trigger(3, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
+    std::fill(fOld.begin(), fOld.end(), 0);
+  });
+}
+
+void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool) {
+  CheckNotReadOnly();
+  RunEdit(3, fPhysical, nullptr, [&] {
+    if (!fHasCurrent || fBOF || fEOF) RaiseError(8709);
+    std::copy(fCurrent.begin(), fCurrent.end(), fOld.begin());
+    Trigger(4, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
+    {
+      TWriteBracket bracket(*this);
+      if (!fHasCurrent || fBOF || fEOF) RaiseError(8708);
+      const std::uint32_t number = fPhysical;
+      if (!Exclusive && (std::memcmp(callersCopy + kOfsHash, fCurrent.data() + kOfsHash, kHashSize) != 0 ||
+                         fCurrent[0] != 0 || ReadUInt32LE(callersCopy + kOfsPhysical) != number))
+        RaiseError(8708);
+      TRecordLockScope lock(*this, number);
+      TJournalScope journal(*fTable, fJournal);
+      TRecord* buffer = WriteRecordSlot(number);
+      if (buffer->GetStatus() != 0) RaiseError(8708);
+      std::uint8_t key[TIndexInfo::kMaxKeyLength];
+      for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
+        const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(s));
+        BuildKey(index, buffer->Data(), key);
+        RemoveKey(index, key);
+      }
+      DataFile().DecRecordCount();
+      std::memcpy(fCurrent.data(), buffer->Data(), fRecordSize);
+      buffer->SetStatus(1);
+      buffer->SetNextDeleted(DataFile().Header().FirstDeletedRecord());
+      DataFile().SetFirstDeletedRecord(number);
+      journal.Journal().Unpin();
+      FlushBuffers(false, false, false, true, true);
+      journal.Commit();
+      Reposition();
+    }
+    std::vector<std::uint8_t> gone(fRecordSize, 0);
+    WriteUInt32LE(gone.data() + kOfsPhysical, ReadUInt32LE(fOld.data() + kOfsPhysical));
+    Trigger(5, gone.data(), static_cast<std::int32_t>(ReadUInt32LE(fOld.data() + kOfsPhysical)));
+    std::fill(fOld.begin(), fOld.end(), 0);
+  });
+}
+
+void TDataCursor::CancelRecord() {
+  if (GetSession()->LockProtocol() != kLockOptimistic && !Exclusive && IsRecordLocked()) UnlockRecord(fPhysical);
+  std::fill(fOld.begin(), fOld.end(), 0);
+}
+
+std::uint16_t TDataCursor::CloneCurrentRecord(std::uint8_t* buffer) {
+  return Restarting([&]() -> std::uint16_t {
+    ReadCurrentRecord(0);
+    if (!fHasCurrent || fBOF || fEOF) return 8709;
+    if (!buffer) return 0;
+    ClearRecordBuffer(buffer);
+    std::vector<std::uint8_t> value(513, 0);
+    for (std::size_t i = 0; i < fFields.size(); ++i) {
+      const TFieldDescriptor& field = fFields[i];
+      // A BLOB value is copied whole by the BLOB layer, never shared by
+      // reference between two records.
+      if (field.DataType() == dtBlob) continue;
+      if (field.DataType() == dtInteger && field.SubType() == stAutoInc) continue;
+      if (!ReadFieldFromBuffer(field, fCurrent.data(), value.data())) continue;
+      WriteFieldToBuffer(field, buffer, value.data());
+    }
+    return 0;
+  });
+}

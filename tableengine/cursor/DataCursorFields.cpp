@@ -1,0 +1,261 @@
+// Field values in record buffers: reading and writing them, field lookups,
+// default values, constraints and the RecordHash.
+
+#include <algorithm>
+#include <cstring>
+
+#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/cursor/FieldConstants.h"
+#include "tableengine/storage/DataFileHeader.h"
+#include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/EnginePaths.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/MD5Routines.h"
+#include "tableengine/storage/OSLocale.h"
+
+namespace {
+
+constexpr std::size_t kOfsHidden = 485;
+constexpr std::size_t kPrefixSize = 25;
+
+bool IsPseudoField(const TFieldDescriptor& field) { return field.Offset() < kPrefixSize; }
+
+// -1, 0 or 1 comparing two values of the field's type in stored form.
+int CompareStoredValues(std::uint32_t locale, const TFieldDescriptor& field, const std::uint8_t* a,
+                        const std::uint8_t* b) {
+  auto sign = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+  switch (field.DataType()) {
+    case dtString: {
+      std::string x(reinterpret_cast<const char*>(a), strnlen(reinterpret_cast<const char*>(a), field.StoredSize()));
+      std::string y(reinterpret_cast<const char*>(b), strnlen(reinterpret_cast<const char*>(b), field.StoredSize()));
+      return CompareLocaleStrings(locale, x.c_str(), y.c_str(), 0, false);
+    }
+    case dtDate:
+    case dtTime:
+    case dtInteger:
+      return sign(static_cast<std::int32_t>(ReadUInt32LE(a)), static_cast<std::int32_t>(ReadUInt32LE(b)));
+    case dtSmallInt:
+      return sign(static_cast<std::int16_t>(ReadUInt16LE(a)), static_cast<std::int16_t>(ReadUInt16LE(b)));
+    case dtBoolean:
+      return sign(NormalizeBoolean(ReadUInt16LE(a)), NormalizeBoolean(ReadUInt16LE(b)));
+    case dtWord:
+      return sign(ReadUInt16LE(a), ReadUInt16LE(b));
+    case dtLargeInt:
+      return sign(static_cast<std::int64_t>(ReadUInt64LE(a)), static_cast<std::int64_t>(ReadUInt64LE(b)));
+    case dtFloat:
+    case dtTimestamp:
+      return sign(ReadDoubleLE(a), ReadDoubleLE(b));
+    case dtBCD:
+      return sign(BcdToCurrency(ReadBcd(a)), BcdToCurrency(ReadBcd(b)));
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+// ---- lookups ----
+
+const TFieldDescriptor& TDataCursor::GetFieldDesc(int number) const {
+  if (number < 1 || number > static_cast<int>(fFields.size())) RaiseError(9985, std::to_string(number));
+  return fFields[static_cast<std::size_t>(number - 1)];
+}
+
+const TFieldDescriptor* TDataCursor::GetTableFieldDesc(int number) const { return DataFile().GetFieldDescriptor(number); }
+
+const TFieldDescriptor& TDataCursor::FieldDescByName(const std::string& name) const {
+  for (const TFieldDescriptor& field : fFields)
+    if (SameTextAscii(field.Name(), name)) return field;
+  RaiseError(9985, name);
+}
+
+bool TDataCursor::FieldNameExists(const std::string& name) const {
+  return std::any_of(fFields.begin(), fFields.end(),
+                     [&](const TFieldDescriptor& field) { return SameTextAscii(field.Name(), name); });
+}
+
+const TFieldDescriptor* TDataCursor::TableFieldByName(const std::string& name) const {
+  return DataFile().FindFieldByName(name);
+}
+
+std::int32_t TDataCursor::TableFieldNumberByName(const std::string& name) const {
+  return DataFile().FieldNumberOfName(name);
+}
+
+std::int32_t TDataCursor::GetIndexPageCount() const { return fTable->IndexUnitCount(); }
+
+std::int32_t TDataCursor::GetBlobBlockCount() const { return fTable->BlobUnitCount(); }
+
+std::int64_t TDataCursor::GetBlobFileSize() const { return fTable->BlobFileSize(); }
+
+std::string TDataCursor::GetPassword() {
+  TDataFileHeader header;
+  return GetDataHeader(header.Bytes());
+}
+
+std::uint32_t TDataCursor::GetBlobBlockCount(std::uint32_t bytes) {
+  const std::uint32_t usable = GetUsableBlobBlockSize();
+  return (bytes + usable - 1) / usable;
+}
+
+// ---- reading and writing ----
+
+bool TDataCursor::ReadFieldFromBuffer(const TFieldDescriptor& field, const std::uint8_t* record,
+                                      std::uint8_t* value) const {
+  if (IsPseudoField(field)) {
+    if (value) std::memcpy(value, record + field.Offset(), field.StoredSize());
+    return true;
+  }
+  const bool hasValue = record[field.Offset()] != 0;
+  if (value) std::memcpy(value, record + field.Offset() + 1, field.DataType() == dtBlob ? 4u : field.StoredSize());
+  return hasValue;
+}
+
+void TDataCursor::WriteFieldToBuffer(const TFieldDescriptor& field, std::uint8_t* record, const std::uint8_t* value) {
+  if (IsPseudoField(field) || field.Calculated()) return;
+  std::uint8_t* area = record + field.Offset() + 1;
+  const std::size_t size = field.StoredSize();
+  std::memset(area, 0, field.DataType() == dtBlob ? 4u : size);
+  bool hasValue = false;
+  if (value) {
+    switch (field.DataType()) {
+      case dtString: {
+        std::string text(reinterpret_cast<const char*>(value), strnlen(reinterpret_cast<const char*>(value), size - 1));
+        if (field.SubType() != stFixedChar)
+          while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (field.CharCase() == 1) LocaleLowerCase(fLocale, text);
+        if (field.CharCase() == 2) LocaleUpperCase(fLocale, text);
+        std::memcpy(area, text.data(), std::min(text.size(), size - 1));
+        hasValue = !text.empty();
+        break;
+      }
+      case dtBlob:
+        std::memcpy(area, value, 4);
+        hasValue = static_cast<std::int32_t>(ReadUInt32LE(value)) > 0;
+        break;
+      case dtBoolean:
+        WriteUInt16LE(area, NormalizeBoolean(ReadUInt16LE(value)));
+        hasValue = true;
+        break;
+      default:
+        std::memcpy(area, value, size);
+        hasValue = true;
+        break;
+    }
+  }
+  record[field.Offset()] = hasValue ? 1 : 0;
+}
+
+bool TDataCursor::GetFieldValue(int number, const std::uint8_t* record, std::uint8_t* value) const {
+  return ReadFieldFromBuffer(GetFieldDesc(number), record, value);
+}
+
+void TDataCursor::SetFieldValue(int number, std::uint8_t* record, const std::uint8_t* value) {
+  WriteFieldToBuffer(GetFieldDesc(number), record, value);
+}
+
+bool TDataCursor::ReadFieldValue(int number, const std::uint8_t* record, std::uint8_t* value) const {
+  const TFieldDescriptor* field = GetTableFieldDesc(number);
+  return field && ReadFieldFromBuffer(*field, record, value);
+}
+
+void TDataCursor::WriteFieldValue(int number, std::uint8_t* record, const std::uint8_t* value) {
+  if (const TFieldDescriptor* field = GetTableFieldDesc(number)) WriteFieldToBuffer(*field, record, value);
+}
+
+// ---- new records ----
+
+std::vector<std::uint8_t> TDataCursor::NewRecordBuffer() const { return std::vector<std::uint8_t>(fRecordSize, 0); }
+
+void TDataCursor::ClearRecordBuffer(std::uint8_t* record) const { std::memset(record, 0, fRecordSize); }
+
+void TDataCursor::InitRecord(std::uint8_t* record) {
+  ClearRecordBuffer(record);
+  if (!fHasDefaults) return;
+  std::vector<std::uint8_t> value;
+  for (const TFieldDescriptor& field : fFields) {
+    const std::string text = field.DefaultValue();
+    if (text.empty() || field.DataType() == dtBlob) continue;
+    value.assign(std::max<std::size_t>(field.StoredSize(), 8), 0);
+    ConstantTextToValue(text, field, value.data());
+    WriteFieldToBuffer(field, record, value.data());
+  }
+}
+
+// ---- constraints ----
+
+bool TDataCursor::CheckValueLimit(const std::string& limit, int kind, const TFieldDescriptor& field,
+                                  const std::uint8_t* record) const {
+  switch (field.DataType()) {
+    case dtBlob:
+    case dtBytes:
+    case dtVarBytes:
+      return true;
+    default:
+      break;
+  }
+  std::vector<std::uint8_t> bound(std::max<std::size_t>(field.StoredSize(), 8), 0);
+  ConstantTextToValue(limit, field, bound.data());
+  const int order = CompareStoredValues(fLocale, field, record + field.Offset() + 1, bound.data());
+  return kind == 1 ? order >= 0 : order <= 0;
+}
+
+void TDataCursor::CheckConstraints(const std::uint8_t* record) {
+  for (const TFieldDescriptor& field : fFields) {
+    const std::string minimum = field.MinValue();
+    const std::string maximum = field.MaxValue();
+    if (!field.Required() && minimum.empty() && maximum.empty()) continue;
+    const bool hasValue = record[field.Offset()] != 0;
+    if (field.Required() && !hasValue) RaiseError(9732, field.Name());
+    if (!hasValue && field.DataType() != dtString) continue;
+    if (!minimum.empty() && !CheckValueLimit(minimum, 1, field, record)) RaiseError(9730, field.Name());
+    if (!maximum.empty() && !CheckValueLimit(maximum, 2, field, record)) RaiseError(9731, field.Name());
+  }
+}
+
+// ---- counters and the RecordHash ----
+
+void TDataCursor::AssignAutoIncValues(std::uint8_t* record, bool afterWrite) {
+  for (const TFieldDescriptor& field : fFields) {
+    if (field.DataType() != dtInteger || field.SubType() != stAutoInc) continue;
+    std::uint8_t* area = record + field.Offset() + 1;
+    if (!afterWrite) {
+      if (record[field.Offset()] != 0) continue;
+      const auto last = static_cast<std::int32_t>(DataFile().GetLastAutoInc());
+      WriteUInt32LE(area, static_cast<std::uint32_t>(last >= 2147483647 ? 1 : last + 1));
+      record[field.Offset()] = 1;
+      continue;
+    }
+    if (record[field.Offset()] == 0) continue;
+    const auto value = static_cast<std::int32_t>(ReadUInt32LE(area));
+    if (value > static_cast<std::int32_t>(DataFile().GetLastAutoInc()))
+      DataFile().SetLastAutoInc(static_cast<std::uint32_t>(value));
+  }
+}
+
+void TDataCursor::AssignRecordID(std::uint8_t* record, bool afterWrite) {
+  if (!afterWrite) {
+    if (KeepRecordIDs) return;
+    const auto last = static_cast<std::int32_t>(DataFile().GetLastRecordID());
+    WriteUInt32LE(record + 5, static_cast<std::uint32_t>(last >= 2147483647 ? 1 : last + 1));
+    return;
+  }
+  const std::uint32_t id = ReadUInt32LE(record + 5);
+  if (id > DataFile().GetLastRecordID()) DataFile().SetLastRecordID(id);
+}
+
+void TDataCursor::ComputeRecordHash(const std::uint8_t* record, std::uint8_t* digest) {
+  const std::size_t length = DataFile().GetRecordLength();
+  TMD5Digest result{};
+  if (!fTable->HasBlobFields() && !LiveResult) {
+    CalcMD5Digest(record + kPrefixSize, length - kPrefixSize, result);
+  } else {
+    std::fill(fScratch.begin(), fScratch.end(), 0);
+    for (const TFieldDescriptor& field : fFields) {
+      if (field.DataType() == dtBlob || field.Bytes()[kOfsHidden] != 0 || field.Calculated()) continue;
+      std::memcpy(fScratch.data() + field.Offset(), record + field.Offset(), field.StoredSize() + 1u);
+    }
+    CalcMD5Digest(fScratch.data() + kPrefixSize, length - kPrefixSize, result);
+  }
+  std::memcpy(digest, result.data(), result.size());
+}

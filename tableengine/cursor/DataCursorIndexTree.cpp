@@ -1,0 +1,496 @@
+// The B+tree of each index: in-page search, inserting and removing keys with
+// splits, merges and redistribution, the subtree record counts of interior
+// entries, and the page access every tree change goes through.
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "tableengine/cursor/CursorRestart.h"
+#include "tableengine/cursor/EditJournal.h"
+#include "tableengine/cursor/TreePath.h"
+#include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/Page.h"
+
+namespace {
+
+// A journal that only pins, for a tree change made outside an edit.
+class TPinScope {
+public:
+  TPinScope(TDataTable& table, TEditJournal*& slot) : fSlot(slot) {
+    if (!slot) {
+      fOwn = std::make_unique<TEditJournal>(table, false);
+      slot = fOwn.get();
+    }
+  }
+  ~TPinScope() {
+    if (fOwn) {
+      fOwn->Commit();
+      fSlot = nullptr;
+    }
+  }
+
+private:
+  TEditJournal*& fSlot;
+  std::unique_ptr<TEditJournal> fOwn;
+};
+
+}  // namespace
+
+// ---- page access ----
+
+TPage* TDataCursor::ReadPage(int slot, std::uint32_t number) {
+  if (!IndexFile().IsValidPage(number) && number != static_cast<std::uint32_t>(IndexFile().LastBufferNumber()) + 1)
+    RaiseError(8965);
+  TBuffer* buffer = nullptr;
+  if (!fTable->GetIndexBuffer(this, slot, static_cast<std::int32_t>(number), buffer)) return nullptr;
+  return static_cast<TPage*>(buffer);
+}
+
+void TDataCursor::ReleasePage(TPage* page) {
+  if (page) fTable->ReleaseIndexBuffer(page);
+}
+
+TPage* TDataCursor::WritePage(int slot, std::uint32_t number) {
+  TPage* page = ReadPage(slot, number);
+  if (!page) RaiseError(8965);
+  fJournal->Touch(page);
+  return page;
+}
+
+TPage* TDataCursor::AllocatePage(int slot, std::uint32_t& number) {
+  number = IndexFile().GetFirstFreePage();
+  const bool fromChain = IndexFile().Header().FirstFreePage() != 0;
+  TPage* page = WritePage(slot, number);
+  if (fromChain) IndexFile().SetFirstFreePage(page->GetNextPage());
+  page->Clear(slot);
+  page->SetDirty(true);
+  return page;
+}
+
+void TDataCursor::FreePage(TPage* page, int slot) {
+  (void)slot;
+  const std::uint32_t head = IndexFile().Header().FirstFreePage();
+  page->Clear(-1);
+  page->SetNextPage(head);
+  page->SetDirty(true);
+  IndexFile().SetFirstFreePage(static_cast<std::uint32_t>(page->BufferNumber()));
+}
+
+TPage* TDataCursor::ReadRoot(const TIndexInfo& index) {
+  const std::uint32_t root = IndexFile().GetRootPage(index.Slot);
+  if (root == 0) return nullptr;
+  TPage* page = ReadPage(index.Slot, root);
+  if (!page) throw TCursorRestart();
+  const std::uint8_t type = page->GetPageType();
+  if ((type != TPage::ptRoot && type != TPage::ptRootLeaf) || page->GetKeyCount() == 0) {
+    ReleasePage(page);
+    RaiseError(8965);
+  }
+  return page;
+}
+
+// The last entry <= key (0 when the key is below every entry); equal tells
+// whether that entry equals the key over length bytes.
+int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const std::uint8_t* key,
+                            std::uint16_t length, bool& equal) const {
+  const int count = page.GetKeyCount();
+  if (count == 0) RaiseError(8965);
+  int low = 1;
+  int high = count;
+  int found = 0;
+  equal = false;
+  while (low <= high) {
+    const int middle = (low + high) / 2;
+    const int result = CompareKeys(index, page.GetEntry(middle), key, length);
+    if (result == 0) {
+      equal = true;
+      return middle;
+    }
+    if (result < 0) {
+      found = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return found;
+}
+
+// ---- lookups ----
+
+bool TDataCursor::KeyExists(const TIndexInfo& index, const std::uint8_t* key) {
+  TPage* page = ReadRoot(index);
+  for (int level = 1; page; ++level) {
+    if (level > TTreePath::kMaxLevels) {
+      ReleasePage(page);
+      RaiseError(8965);
+    }
+    bool equal = false;
+    const int position = std::max(SearchPage(index, *page, key, index.KeyLength, equal), 1);
+    if (page->IsLeaf()) {
+      ReleasePage(page);
+      return equal;
+    }
+    const std::uint32_t child = page->GetEntryReference(position);
+    ReleasePage(page);
+    page = ReadPage(index.Slot, child);
+    if (!page) throw TCursorRestart();
+  }
+  return false;
+}
+
+bool TDataCursor::IndexEntryPointsTo(const TIndexInfo& index, const std::uint8_t* key, std::uint32_t record) {
+  TPage* page = ReadRoot(index);
+  std::vector<std::uint8_t> parentKey;
+  for (int level = 1; page; ++level) {
+    if (level > TTreePath::kMaxLevels ||
+        (!parentKey.empty() && CompareKeys(index, page->GetEntry(1), parentKey.data(), index.KeyLength) != 0)) {
+      ReleasePage(page);
+      return false;
+    }
+    bool equal = false;
+    const int position = std::max(SearchPage(index, *page, key, index.KeyLength, equal), 1);
+    if (page->IsLeaf()) {
+      const bool points = equal && page->GetEntryReference(position) == record;
+      ReleasePage(page);
+      return points;
+    }
+    parentKey.assign(page->GetEntry(position), page->GetEntry(position) + index.KeyLength);
+    const std::uint32_t child = page->GetEntryReference(position);
+    ReleasePage(page);
+    page = ReadPage(index.Slot, child);
+    if (!page) throw TCursorRestart();
+  }
+  return false;
+}
+
+// ---- inserting ----
+
+void TDataCursor::InsertKey(const TIndexInfo& index, const std::uint8_t* key, std::uint32_t record) {
+  TPinScope pins(*fTable, fJournal);
+  const std::uint32_t root = IndexFile().GetRootPage(index.Slot);
+  if (root == 0) {
+    std::uint32_t number = 0;
+    TPage* page = AllocatePage(index.Slot, number);
+    page->SetPageType(TPage::ptRootLeaf);
+    int position = 0;
+    page->InsertEntry(key, position);
+    page->SetEntryReference(position, record);
+    page->RecomputePackedSize();
+    IndexFile().SetRootPage(index.Slot, number);
+    return;
+  }
+  TTreePath path;
+  std::uint32_t number = root;
+  for (int level = 1;; ++level) {
+    if (level > TTreePath::kMaxLevels) RaiseError(8965);
+    TPage* page = WritePage(index.Slot, number);
+    bool equal = false;
+    const int position = SearchPage(index, *page, key, index.KeyLength, equal);
+    path.Set(level, number, position, page);
+    if (page->IsLeaf()) {
+      if (equal) {
+        // Every key of an index is unique: give back the counts taken.
+        for (int up = 1; up < level; ++up) path.Page(up)->DecSubtreeCount(std::max(path.Position(up), 1));
+        RaiseDuplicateKey(index);
+      }
+      InsertIntoPage(index, path, level, page, key, 0, record);
+      return;
+    }
+    const int entry = std::max(position, 1);
+    page->IncSubtreeCount(entry);
+    number = page->GetEntryReference(entry);
+  }
+}
+
+void TDataCursor::InsertIntoPage(const TIndexInfo& index, TTreePath& path, int level, TPage* page,
+                                 const std::uint8_t* key, std::uint32_t count, std::uint32_t reference) {
+  int position = path.Position(level);
+  page->InsertEntry(key, position);
+  path.SetPosition(level, position);
+  page->SetEntryReference(position, reference);
+  if (!page->IsLeaf()) page->SetSubtreeCount(position, count);
+  page->UpdateCompression(position, true);
+  if (position == 1) UpdateParentKey(path, level, page);
+  if (page->IsOverfull()) SplitPage(index, path, level, page);
+}
+
+void TDataCursor::UpdateParentKey(TTreePath& path, int level, TPage* page) {
+  while (level > 1) {
+    TPage* parent = path.Page(level - 1);
+    const int entry = std::max(path.Position(level - 1), 1);
+    parent->SetEntryKey(page->GetEntry(1), entry);
+    if (entry != 1) return;
+    page = parent;
+    --level;
+  }
+}
+
+void TDataCursor::MoveEntries(TPage& from, int first, int count, TPage& to, int after) {
+  const std::size_t keySize = from.KeySize();
+  std::vector<std::uint8_t> key(keySize);
+  for (int i = 0; i < count; ++i) {
+    std::memcpy(key.data(), from.GetEntry(first + i), keySize);
+    int position = after + i;
+    to.InsertEntry(key.data(), position);
+    to.SetEntryReference(position, from.GetEntryReference(first + i));
+    if (!to.IsLeaf()) to.SetSubtreeCount(position, from.GetSubtreeCount(first + i));
+  }
+  for (int i = 0; i < count; ++i) {
+    int position = first;
+    from.DeleteEntry(position);
+  }
+  from.RecomputePackedSize();
+  to.RecomputePackedSize();
+}
+
+void TDataCursor::SplitPage(const TIndexInfo& index, TTreePath& path, int level, TPage* page) {
+  const std::uint8_t oldType = page->GetPageType();
+  const bool wasRoot = oldType == TPage::ptRoot || oldType == TPage::ptRootLeaf;
+  const bool leaf = page->IsLeaf();
+  const std::uint8_t type = leaf ? TPage::ptLeaf : TPage::ptInner;
+  std::uint32_t newNumber = 0;
+  TPage* added = AllocatePage(index.Slot, newNumber);
+  added->SetPageType(type);
+  page->SetPageType(type);
+  const int n = page->GetKeyCount();
+  MoveEntries(*page, n - n / 2 + 1, n / 2, *added, 0);
+  const auto pageNumber = static_cast<std::uint32_t>(page->BufferNumber());
+  added->SetPreviousPage(pageNumber);
+  added->SetNextPage(page->GetNextPage());
+  if (page->GetNextPage() != 0) WritePage(index.Slot, page->GetNextPage())->SetPreviousPage(newNumber);
+  page->SetNextPage(newNumber);
+  if (page->IsCompressedLeaf()) {
+    const int usable = IndexFile().UsableBufferSize();
+    while (page->GetPackedSize() > usable && page->GetKeyCount() > 1) MoveEntries(*page, page->GetKeyCount(), 1, *added, 0);
+    while (added->GetPackedSize() > usable && added->GetKeyCount() > 1)
+      MoveEntries(*added, 1, 1, *page, page->GetKeyCount());
+    if (page->GetPackedSize() > usable || added->GetPackedSize() > usable) RaiseError(8965);
+  }
+  if (wasRoot) {
+    if (level != 1) RaiseError(9479);
+    std::uint32_t rootNumber = 0;
+    TPage* root = AllocatePage(index.Slot, rootNumber);
+    root->SetPageType(TPage::ptRoot);
+    int position = 0;
+    root->InsertEntry(page->GetEntry(1), position);
+    root->SetEntryReference(position, pageNumber);
+    root->SetSubtreeCount(position, page->TotalKeyCount());
+    root->InsertEntry(added->GetEntry(1), position);
+    root->SetEntryReference(position, newNumber);
+    root->SetSubtreeCount(position, added->TotalKeyCount());
+    IndexFile().SetRootPage(index.Slot, rootNumber);
+    return;
+  }
+  if (level <= 1) RaiseError(8965);
+  TPage* parent = path.Page(level - 1);
+  const int entry = std::max(path.Position(level - 1), 1);
+  parent->SetSubtreeCount(entry, page->TotalKeyCount());
+  path.SetPosition(level - 1, entry);
+  InsertIntoPage(index, path, level - 1, parent, added->GetEntry(1), added->TotalKeyCount(), newNumber);
+}
+
+// ---- removing ----
+
+void TDataCursor::RemoveKey(const TIndexInfo& index, const std::uint8_t* key) {
+  if (!KeyExists(index, key)) RaiseError(8965);
+  DeleteKey(index, key);
+}
+
+void TDataCursor::ReplaceKey(const TIndexInfo& index, const std::uint8_t* oldKey, const std::uint8_t* newKey,
+                             std::uint32_t record) {
+  if (!KeyExists(index, oldKey)) RaiseError(8965);
+  DeleteKey(index, oldKey);
+  InsertKey(index, newKey, record);
+}
+
+void TDataCursor::DeleteKey(const TIndexInfo& index, const std::uint8_t* key) {
+  TPinScope pins(*fTable, fJournal);
+  const std::uint32_t root = IndexFile().GetRootPage(index.Slot);
+  if (root == 0) RaiseError(8965);
+  TTreePath path;
+  std::uint32_t number = root;
+  for (int level = 1;; ++level) {
+    if (level > TTreePath::kMaxLevels) RaiseError(8965);
+    TPage* page = WritePage(index.Slot, number);
+    bool equal = false;
+    int position = std::max(SearchPage(index, *page, key, index.KeyLength, equal), 1);
+    path.Set(level, number, position, page);
+    if (page->IsLeaf()) {
+      if (!equal) RaiseError(8965);
+      page->UpdateCompression(position, false);
+      const int removed = position;
+      page->DeleteEntry(position);
+      path.SetPosition(level, position);
+      if (page->GetKeyCount() > 0 && removed == 1) UpdateParentKey(path, level, page);
+      Rebalance(index, path, level, page);
+      return;
+    }
+    page->DecSubtreeCount(position);
+    number = page->GetEntryReference(position);
+  }
+}
+
+void TDataCursor::Rebalance(const TIndexInfo& index, TTreePath& path, int level, TPage* page) {
+  const int slot = index.Slot;
+  const int count = page->GetKeyCount();
+  if (level == 1) {
+    if (count == 0) {
+      FreePage(page, slot);
+      IndexFile().SetRootPage(slot, 0);
+    } else if (count == 1 && !page->IsLeaf()) {
+      // A root with one child gives way to it.
+      const std::uint32_t childNumber = page->GetEntryReference(1);
+      TPage* child = WritePage(slot, childNumber);
+      child->SetPageType(child->IsLeaf() ? TPage::ptRootLeaf : TPage::ptRoot);
+      child->SetPreviousPage(0);
+      child->SetNextPage(0);
+      IndexFile().SetRootPage(slot, childNumber);
+      FreePage(page, slot);
+    }
+    return;
+  }
+  TPage* parent = path.Page(level - 1);
+  const int entry = std::max(path.Position(level - 1), 1);
+  if (count == 0) {
+    // An emptied page leaves its level's chain and its parent.
+    const std::uint32_t previous = page->GetPreviousPage();
+    const std::uint32_t next = page->GetNextPage();
+    if (previous != 0) WritePage(slot, previous)->SetNextPage(next);
+    if (next != 0) WritePage(slot, next)->SetPreviousPage(previous);
+    FreePage(page, slot);
+    int at = entry;
+    parent->DeleteEntry(at);
+    path.SetPosition(level - 1, at);
+    if (entry == 1 && parent->GetKeyCount() > 0) UpdateParentKey(path, level - 1, parent);
+    Rebalance(index, path, level - 1, parent);
+    return;
+  }
+  // Leaves only shrink; interior pages below half their capacity merge with
+  // or borrow from a sibling under the same parent.
+  if (page->IsLeaf()) return;
+  const int capacity = page->Capacity();
+  if (count >= capacity / 2) return;
+  if (entry > 1) {
+    if (page->GetPreviousPage() == 0) RaiseError(8965);
+    TPage* left = WritePage(slot, page->GetPreviousPage());
+    const int total = left->GetKeyCount() + count;
+    if (total < capacity) {
+      MoveEntries(*page, 1, count, *left, left->GetKeyCount());
+      left->SetNextPage(page->GetNextPage());
+      if (page->GetNextPage() != 0)
+        WritePage(slot, page->GetNextPage())->SetPreviousPage(static_cast<std::uint32_t>(left->BufferNumber()));
+      FreePage(page, slot);
+      parent->SetSubtreeCount(entry - 1, left->TotalKeyCount());
+      int at = entry;
+      parent->DeleteEntry(at);
+      path.SetPosition(level - 1, at);
+      Rebalance(index, path, level - 1, parent);
+      return;
+    }
+    const int keepLeft = total - total / 2;
+    if (left->GetKeyCount() > keepLeft)
+      MoveEntries(*left, keepLeft + 1, left->GetKeyCount() - keepLeft, *page, 0);
+    else if (left->GetKeyCount() < keepLeft)
+      MoveEntries(*page, 1, keepLeft - left->GetKeyCount(), *left, left->GetKeyCount());
+    parent->SetEntryKey(page->GetEntry(1), entry);
+    parent->SetSubtreeCount(entry - 1, left->TotalKeyCount());
+    parent->SetSubtreeCount(entry, page->TotalKeyCount());
+    return;
+  }
+  // The first child of a parent without a second one stays as it is.
+  if (parent->GetKeyCount() < 2) return;
+  if (page->GetNextPage() == 0) RaiseError(8965);
+  TPage* right = WritePage(slot, page->GetNextPage());
+  const int total = right->GetKeyCount() + count;
+  if (total < capacity) {
+    MoveEntries(*page, 1, count, *right, 0);
+    right->SetPreviousPage(page->GetPreviousPage());
+    if (page->GetPreviousPage() != 0)
+      WritePage(slot, page->GetPreviousPage())->SetNextPage(static_cast<std::uint32_t>(right->BufferNumber()));
+    FreePage(page, slot);
+    parent->SetEntryKey(right->GetEntry(1), 2);
+    parent->SetSubtreeCount(2, right->TotalKeyCount());
+    int at = 1;
+    parent->DeleteEntry(at);
+    path.SetPosition(level - 1, 1);
+    UpdateParentKey(path, level - 1, parent);
+    Rebalance(index, path, level - 1, parent);
+    return;
+  }
+  const int toPage = total / 2;
+  if (count < toPage) MoveEntries(*right, 1, toPage - count, *page, count);
+  parent->SetEntryKey(right->GetEntry(1), 2);
+  parent->SetSubtreeCount(1, page->TotalKeyCount());
+  parent->SetSubtreeCount(2, right->TotalKeyCount());
+}
+
+void TDataCursor::RaiseDuplicateKey(const TIndexInfo& index) const { RaiseError(9729, {}, index.NameForErrors()); }
+
+// ---- whole trees ----
+
+void TDataCursor::FreePageTree(int slot, std::uint32_t number) {
+  TPinScope pins(*fTable, fJournal);
+  TPage* page = WritePage(slot, number);
+  if (!page->IsLeaf()) {
+    std::vector<std::uint32_t> children;
+    for (int i = 1; i <= page->GetKeyCount(); ++i) children.push_back(page->GetEntryReference(i));
+    for (std::uint32_t child : children) FreePageTree(slot, child);
+  }
+  FreePage(page, slot);
+}
+
+bool TDataCursor::VerifySubtree(const TIndexInfo& index, std::uint32_t number, const std::uint8_t* firstKey,
+                                std::uint32_t count, std::vector<std::uint8_t>& lastKey, bool& haveLast, int depth) {
+  if (depth > TTreePath::kMaxLevels) return false;
+  TPage* page = ReadPage(index.Slot, number);
+  if (!page) throw TCursorRestart();
+  struct TRelease {
+    TDataCursor& cursor;
+    TPage* page;
+    ~TRelease() { cursor.ReleasePage(page); }
+  } release{*this, page};
+  const int entries = page->GetKeyCount();
+  if (entries == 0) return false;
+  if (firstKey && CompareKeys(index, page->GetEntry(1), firstKey, index.KeyLength) != 0) return false;
+  if (page->IsLeaf()) {
+    for (int i = 1; i <= entries; ++i) {
+      const std::uint32_t record = page->GetEntryReference(i);
+      if (record < 1 || record > static_cast<std::uint32_t>(GetPhysicalRecordCount())) return false;
+      if (haveLast && CompareKeys(index, lastKey.data(), page->GetEntry(i), index.KeyLength) >= 0) return false;
+      lastKey.assign(page->GetEntry(i), page->GetEntry(i) + index.KeyLength);
+      haveLast = true;
+    }
+    return index.Uncounted || static_cast<std::uint32_t>(entries) == count;
+  }
+  std::uint64_t sum = 0;
+  std::vector<std::pair<std::vector<std::uint8_t>, std::pair<std::uint32_t, std::uint32_t>>> children;
+  for (int i = 1; i <= entries; ++i) {
+    children.push_back({std::vector<std::uint8_t>(page->GetEntry(i), page->GetEntry(i) + index.KeyLength),
+                        {page->GetEntryReference(i), page->GetSubtreeCount(i)}});
+    sum += page->GetSubtreeCount(i);
+  }
+  for (const auto& child : children)
+    if (!VerifySubtree(index, child.second.first, child.first.data(), child.second.second, lastKey, haveLast,
+                       depth + 1))
+      return false;
+  return index.Uncounted || sum == count;
+}
+
+bool TDataCursor::VerifyIndexSubtree(const TIndexInfo& index, std::uint32_t page,
+                                     const std::uint8_t* expectedFirstKey, std::uint32_t expectedCount) {
+  std::vector<std::uint8_t> last;
+  bool haveLast = false;
+  return VerifySubtree(index, page, expectedFirstKey, expectedCount, last, haveLast, 1);
+}
+
+bool TDataCursor::VerifyIndex(std::uint8_t slot) {
+  return Restarting([&] {
+    const TIndexInfo index = LoadIndexInfo(slot);
+    const std::uint32_t root = IndexFile().GetRootPage(slot);
+    const auto records = static_cast<std::uint32_t>(DataFile().GetRecordCount());
+    if (root == 0) return records == 0;
+    return VerifyIndexSubtree(index, root, nullptr, records);
+  });
+}

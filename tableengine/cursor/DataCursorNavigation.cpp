@@ -1,0 +1,572 @@
+// Moving through the records in index or physical order, record numbers,
+// counts and bookmarks, and finding the position again after a change.
+
+#include <algorithm>
+#include <cstring>
+
+#include "tableengine/cursor/CursorRestart.h"
+#include "tableengine/cursor/TreePath.h"
+#include "tableengine/storage/DataSession.h"
+#include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/Page.h"
+#include "tableengine/storage/Record.h"
+
+namespace {
+
+constexpr std::size_t kOfsPhysical = 1;
+
+}  // namespace
+
+// ---- reading records ----
+
+bool TDataCursor::ReadRecordImage(std::uint32_t n, std::uint8_t* target, int direction) {
+  TBuffer* buffer = nullptr;
+  if (!fTable->GetDataBuffer(this, static_cast<std::int32_t>(n), direction != 0, direction, buffer)) return false;
+  std::memcpy(target, buffer->Data(), std::min<std::size_t>(buffer->Size(), DataFile().GetRecordLength()));
+  fTable->ReleaseDataBuffer(buffer);
+  return true;
+}
+
+std::int32_t TDataCursor::GetPhysicalRecordCount() const { return fTable->DataUnitCount(); }
+
+std::int32_t TDataCursor::GetRecordReadAhead(std::int32_t maximum, int direction) {
+  if (fActive.Slot == kPhysicalOrder || !fLeaf || !fHasCurrent) return maximum;
+  std::int32_t count = 1;
+  const int step = direction == 2 ? -1 : 1;
+  for (int e = fEntry + step; e >= 1 && e <= fLeaf->GetKeyCount() && count < maximum; e += step) {
+    const auto expected = static_cast<std::int64_t>(fLeaf->GetEntryReference(e - step)) + step;
+    if (static_cast<std::int64_t>(fLeaf->GetEntryReference(e)) != expected) break;
+    ++count;
+  }
+  return count;
+}
+
+void TDataCursor::ReadCurrentRecord(int direction) {
+  if (!fHasCurrent || fPhysical == 0) {
+    std::fill(fCurrent.begin(), fCurrent.end(), 0);
+    return;
+  }
+  if (!ReadRecordImage(fPhysical, fCurrent.data(), direction)) throw TCursorRestart();
+  if (fCurrent[0] == 0) WriteUInt32LE(fCurrent.data() + kOfsPhysical, fPhysical);
+}
+
+// ---- positions ----
+
+bool TDataCursor::HasRecords() const {
+  if (fActive.Slot == kPhysicalOrder) return DataFile().GetRecordCount() > 0;
+  return IndexFile().GetRootPage(fActive.Slot) != 0;
+}
+
+void TDataCursor::ClearPosition() {
+  fLogical = 0;
+  fPhysical = 0;
+  fEntry = 0;
+  fHasCurrent = false;
+  fBOF = fEOF = true;
+}
+
+void TDataCursor::CommitLeaf(TPage* page, int position, std::int32_t logical) {
+  fLeaf->Assign(*page);
+  fEntry = position;
+  fLogical = logical;
+  fPhysical = page->GetEntryReference(position);
+  fHasCurrent = true;
+  fBOF = fEOF = false;
+}
+
+bool TDataCursor::LoadLeaf(std::uint32_t number) {
+  TPage* page = ReadPage(fActive.Slot, number);
+  if (!page) throw TCursorRestart();
+  if (page->GetKeyCount() == 0 || !page->IsLeaf()) {
+    ReleasePage(page);
+    throw TCursorRestart();
+  }
+  fLeaf->Assign(*page);
+  ReleasePage(page);
+  return true;
+}
+
+// Live slots in physical order, from n on in the direction; 0 when none.
+namespace {
+
+template <class TRead>
+std::uint32_t FindLiveSlot(std::int64_t n, bool forward, std::int64_t slots, TRead read) {
+  for (; n >= 1 && n <= slots; n += forward ? 1 : -1)
+    if (read(static_cast<std::uint32_t>(n))) return static_cast<std::uint32_t>(n);
+  return 0;
+}
+
+}  // namespace
+
+void TDataCursor::DescendToEdge(bool last) {
+  if (fActive.Slot == kPhysicalOrder) {
+    const std::int64_t slots = GetPhysicalRecordCount();
+    const std::uint32_t n = FindLiveSlot(last ? slots : 1, !last, slots, [&](std::uint32_t slot) {
+      if (!ReadRecordImage(slot, fScratch.data(), last ? 2 : 1)) throw TCursorRestart();
+      return fScratch[0] == 0;
+    });
+    if (n == 0) {
+      ClearPosition();
+      return;
+    }
+    fPhysical = n;
+    fLogical = 0;
+    fHasCurrent = true;
+    fBOF = fEOF = false;
+    return;
+  }
+  TPage* page = ReadRoot(fActive);
+  if (!page) {
+    ClearPosition();
+    return;
+  }
+  std::int32_t logical = 0;
+  for (int level = 1;; ++level) {
+    const int count = page->GetKeyCount();
+    if (count == 0 || level > TTreePath::kMaxLevels) {
+      ReleasePage(page);
+      RaiseError(8965);
+    }
+    const int position = last ? count : 1;
+    if (page->IsLeaf()) {
+      CommitLeaf(page, position, logical + position);
+      ReleasePage(page);
+      return;
+    }
+    logical += static_cast<std::int32_t>(page->KeysBefore(position));
+    const std::uint32_t child = page->GetEntryReference(position);
+    ReleasePage(page);
+    page = ReadPage(fActive.Slot, child);
+    if (!page) throw TCursorRestart();
+  }
+}
+
+void TDataCursor::MoveToFirst() { DescendToEdge(false); }
+
+void TDataCursor::MoveToLast() { DescendToEdge(true); }
+
+bool TDataCursor::PhysicalStep(bool forward) {
+  const std::int64_t slots = GetPhysicalRecordCount();
+  const std::int64_t from = static_cast<std::int64_t>(fPhysical) + (forward ? 1 : -1);
+  const std::uint32_t n = FindLiveSlot(from, forward, slots, [&](std::uint32_t slot) {
+    if (!ReadRecordImage(slot, fScratch.data(), forward ? 1 : 2)) throw TCursorRestart();
+    return fScratch[0] == 0;
+  });
+  if (n == 0) return false;
+  fPhysical = n;
+  return true;
+}
+
+bool TDataCursor::StepForward(bool& moved) {
+  moved = false;
+  if (fActive.Slot == kPhysicalOrder) return moved = PhysicalStep(true);
+  if (fEntry < fLeaf->GetKeyCount()) {
+    ++fEntry;
+  } else {
+    const std::uint32_t next = fLeaf->GetNextPage();
+    if (next == 0) return false;
+    LoadLeaf(next);
+    fEntry = 1;
+  }
+  ++fLogical;
+  fPhysical = fLeaf->GetEntryReference(fEntry);
+  moved = true;
+  return true;
+}
+
+bool TDataCursor::StepBackward(bool& moved) {
+  moved = false;
+  if (fActive.Slot == kPhysicalOrder) return moved = PhysicalStep(false);
+  if (fEntry > 1) {
+    --fEntry;
+  } else {
+    const std::uint32_t previous = fLeaf->GetPreviousPage();
+    if (previous == 0) return false;
+    LoadLeaf(previous);
+    fEntry = fLeaf->GetKeyCount();
+  }
+  --fLogical;
+  fPhysical = fLeaf->GetEntryReference(fEntry);
+  moved = true;
+  return true;
+}
+
+bool TDataCursor::MoveBy(std::int32_t n) {
+  if (n == 0) return true;
+  if (!HasRecords()) {
+    ClearPosition();
+    return false;
+  }
+  if (!fHasCurrent) {
+    if (n > 0) MoveToFirst(); else MoveToLast();
+    if (!fHasCurrent) return false;
+    n += n > 0 ? -1 : 1;
+  }
+  const bool forward = n > 0;
+  for (std::int32_t i = 0; i < (forward ? n : -n); ++i) {
+    bool moved = false;
+    if (!(forward ? StepForward(moved) : StepBackward(moved))) {
+      if (forward) {
+        fBOF = false;
+        fEOF = true;
+      } else {
+        fBOF = true;
+        fEOF = false;
+      }
+      return false;
+    }
+  }
+  fBOF = fEOF = false;
+  return true;
+}
+
+bool TDataCursor::SeekKeyInTree(const std::uint8_t* key, bool nearest) {
+  TPage* page = ReadRoot(fActive);
+  if (!page) {
+    ClearPosition();
+    return false;
+  }
+  std::int32_t logical = 0;
+  for (int level = 1;; ++level) {
+    if (level > TTreePath::kMaxLevels) {
+      ReleasePage(page);
+      RaiseError(8965);
+    }
+    bool equal = false;
+    int position = SearchPage(fActive, *page, key, fActive.KeyLength, equal);
+    if (page->IsLeaf()) {
+      if (!equal && !nearest) {
+        ReleasePage(page);
+        return false;
+      }
+      const bool below = !equal && position >= 1;  // the entry at position is below the key
+      position = std::max(position, 1);
+      CommitLeaf(page, position, logical + position);
+      ReleasePage(page);
+      if (below) {
+        bool moved = false;
+        if (!StepForward(moved)) {
+          fEOF = true;
+          return false;
+        }
+      }
+      return equal;
+    }
+    position = std::max(position, 1);
+    logical += static_cast<std::int32_t>(page->KeysBefore(position));
+    const std::uint32_t child = page->GetEntryReference(position);
+    ReleasePage(page);
+    page = ReadPage(fActive.Slot, child);
+    if (!page) throw TCursorRestart();
+  }
+}
+
+bool TDataCursor::SeekKey(const std::uint8_t* key, bool nearest, bool keepEdge) {
+  if (!HasRecords()) {
+    ClearPosition();
+    return false;
+  }
+  const bool wasBOF = fBOF;
+  const bool wasEOF = fEOF;
+  const bool found = SeekKeyInTree(key, nearest);
+  if (!found && !nearest) return false;
+  if (keepEdge && fHasCurrent && !fEOF) {
+    if (wasBOF && !wasEOF) {
+      if (MoveBy(-1)) MoveBy(1);
+    } else if (wasEOF && !wasBOF) {
+      if (MoveBy(1)) MoveBy(-1);
+    }
+  }
+  return found;
+}
+
+bool TDataCursor::SeekRecordNumber(std::int32_t n) {
+  if (!HasRecords()) {
+    ClearPosition();
+    return false;
+  }
+  if (fActive.Slot == kPhysicalOrder) {
+    std::int32_t seen = 0;
+    const std::int64_t slots = GetPhysicalRecordCount();
+    const std::uint32_t found = n < 1 ? 0 : FindLiveSlot(1, true, slots, [&](std::uint32_t slot) {
+      if (!ReadRecordImage(slot, fScratch.data(), 1)) throw TCursorRestart();
+      return fScratch[0] == 0 && ++seen == n;
+    });
+    if (found == 0) {
+      MoveToLast();
+      fEOF = true;
+      return false;
+    }
+    fPhysical = found;
+    fHasCurrent = true;
+    fBOF = fEOF = false;
+    return true;
+  }
+  if (n < 1) {
+    MoveToFirst();
+    fBOF = true;
+    return false;
+  }
+  if (n > GetTotalRecordCount()) {
+    MoveToLast();
+    fEOF = true;
+    return false;
+  }
+  TPage* page = ReadRoot(fActive);
+  std::uint32_t remaining = static_cast<std::uint32_t>(n);
+  for (int level = 1;; ++level) {
+    const int count = page->GetKeyCount();
+    if (level > TTreePath::kMaxLevels || count == 0) {
+      ReleasePage(page);
+      RaiseError(8965);
+    }
+    if (page->IsLeaf()) {
+      const int position = static_cast<int>(std::min<std::uint32_t>(remaining, static_cast<std::uint32_t>(count)));
+      CommitLeaf(page, position, n - static_cast<std::int32_t>(remaining) + position);
+      ReleasePage(page);
+      return position == static_cast<int>(remaining);
+    }
+    int entry = 1;
+    while (entry < count && remaining > page->GetSubtreeCount(entry)) remaining -= page->GetSubtreeCount(entry++);
+    const std::uint32_t child = page->GetEntryReference(entry);
+    ReleasePage(page);
+    page = ReadPage(fActive.Slot, child);
+    if (!page) throw TCursorRestart();
+  }
+}
+
+void TDataCursor::RefindCurrentRecord() {
+  if (!HasRecords()) {
+    ClearPosition();
+    return;
+  }
+  if (!fHasCurrent) {
+    MoveToFirst();
+    if (fHasCurrent) fBOF = true;
+    return;
+  }
+  std::uint8_t key[TIndexInfo::kMaxKeyLength];
+  BuildKey(fActive, fCurrent.data(), key);
+  SeekKey(key, true, true);
+}
+
+void TDataCursor::Reposition() {
+  if (fActive.Slot == kNoIndexSelected) return;
+  if (fActive.Slot == kPhysicalOrder) {
+    if (!HasRecords()) {
+      ClearPosition();
+    } else {
+      const bool wasBOF = fBOF && !fEOF;
+      const bool wasEOF = fEOF && !fBOF;
+      const std::int64_t slots = GetPhysicalRecordCount();
+      const std::int64_t from = std::clamp<std::int64_t>(fPhysical, 1, std::max<std::int64_t>(slots, 1));
+      auto live = [&](std::uint32_t slot) {
+        if (!ReadRecordImage(slot, fScratch.data(), 0)) throw TCursorRestart();
+        return fScratch[0] == 0;
+      };
+      std::uint32_t n = fHasCurrent ? FindLiveSlot(from, true, slots, live) : 0;
+      if (n == 0) n = FindLiveSlot(fHasCurrent ? from - 1 : 1, !fHasCurrent, slots, live);
+      if (n == 0) {
+        ClearPosition();
+      } else {
+        const bool had = fHasCurrent;
+        fPhysical = n;
+        fHasCurrent = true;
+        fBOF = had ? wasBOF : true;
+        fEOF = had ? wasEOF : false;
+      }
+    }
+  } else {
+    RefindCurrentRecord();
+  }
+  ReadCurrentRecord(0);
+}
+
+// ---- public navigation ----
+
+void TDataCursor::SetToBegin() {
+  Restarting([&] {
+    MoveToFirst();
+    ReadCurrentRecord(1);
+    if (fHasCurrent) fBOF = true;
+    return 0;
+  });
+}
+
+void TDataCursor::SetToEnd() {
+  Restarting([&] {
+    MoveToLast();
+    ReadCurrentRecord(2);
+    if (fHasCurrent) fEOF = true;
+    return 0;
+  });
+}
+
+std::uint16_t TDataCursor::GetNextRecord(std::uint8_t* buffer) {
+  return Restarting([&]() -> std::uint16_t {
+    if (fBOF || !fHasCurrent) {
+      MoveToFirst();
+    } else {
+      MoveBy(1);
+    }
+    ReadCurrentRecord(1);
+    if (fEOF) {
+      if (buffer) std::memset(buffer, 0, fRecordSize);
+      return 8706;
+    }
+    if (buffer) std::memcpy(buffer, fCurrent.data(), fRecordSize);
+    return 0;
+  });
+}
+
+std::uint16_t TDataCursor::GetPriorRecord(std::uint8_t* buffer) {
+  return Restarting([&]() -> std::uint16_t {
+    if (fEOF || !fHasCurrent) {
+      MoveToLast();
+      if (!fHasCurrent) fBOF = true;
+    } else {
+      MoveBy(-1);
+    }
+    ReadCurrentRecord(2);
+    if (fBOF) {
+      if (buffer) std::memset(buffer, 0, fRecordSize);
+      return 8705;
+    }
+    if (buffer) std::memcpy(buffer, fCurrent.data(), fRecordSize);
+    return 0;
+  });
+}
+
+std::uint16_t TDataCursor::GetCurrentRecord(std::uint8_t* buffer, bool forEdit) {
+  return Restarting([&]() -> std::uint16_t {
+    if (forEdit && fHasCurrent && !fBOF && !fEOF) {
+      ReadCurrentRecord(0);
+      std::copy(fCurrent.begin(), fCurrent.end(), fOld.begin());
+      const bool differs = std::memcmp(buffer + 9, fOld.data() + 9, 16) != 0 || fOld[0] != 0;
+      if (GetSession()->LockProtocol() == kLockOptimistic) {
+        if (differs) RaiseError(8708);
+      } else {
+        LockRecord(fPhysical);
+        ReadCurrentRecord(0);
+        if (!Exclusive && (std::memcmp(buffer + 9, fCurrent.data() + 9, 16) != 0 || fCurrent[0] != 0 ||
+                           GetCurrentPhysicalRecord() != ReadUInt32LE(buffer + kOfsPhysical))) {
+          UnlockRecord(fPhysical);
+          RaiseError(8708);
+        }
+        std::copy(fCurrent.begin(), fCurrent.end(), fOld.begin());
+      }
+    } else if (!forEdit) {
+      ReadCurrentRecord(0);
+    }
+    std::uint16_t result = 0;
+    if (fBOF && fEOF)
+      result = 8709;
+    else if (fBOF)
+      result = 8705;
+    else if (fEOF)
+      result = 8706;
+    if (result != 0) {
+      std::memset(buffer, 0, fRecordSize);
+      return result;
+    }
+    std::memcpy(buffer, fCurrent.data(), fRecordSize);
+    return 0;
+  });
+}
+
+bool TDataCursor::SetToRecordNumber(std::int32_t number) {
+  return Restarting([&] {
+    SeekRecordNumber(number);
+    ReadCurrentRecord(1);
+    return !fBOF && !fEOF && GetRecordNumber() == number;
+  });
+}
+
+std::int32_t TDataCursor::GetRecordNumber() const {
+  if (fActive.Slot == kPhysicalOrder || !fHasCurrent || (fBOF && fEOF)) return 0;
+  return fLogical;
+}
+
+std::int32_t TDataCursor::GetRecordCount() const { return fOpen ? DataFile().GetRecordCount() : 0; }
+
+std::int32_t TDataCursor::GetTotalRecordCount() const { return fOpen ? DataFile().GetRecordCount() : 0; }
+
+void TDataCursor::GetBookmark(std::uint8_t* bookmark) const {
+  if (fActive.Slot == kPhysicalOrder) {
+    WriteUInt32LE(bookmark, fHasCurrent ? fPhysical : 0);
+    return;
+  }
+  if (!fHasCurrent || fEntry < 1 || fEntry > fLeaf->GetKeyCount()) {
+    std::memset(bookmark, 0, fActive.KeyLength);
+    return;
+  }
+  std::memcpy(bookmark, fLeaf->GetEntry(fEntry), fActive.KeyLength);
+}
+
+void TDataCursor::ClearBookmark(std::uint8_t* bookmark) const { std::memset(bookmark, 0, GetBookmarkSize()); }
+
+int TDataCursor::CompareBookmarks(const std::uint8_t* a, const std::uint8_t* b) const {
+  if (fActive.Slot == kPhysicalOrder) {
+    const std::uint32_t x = ReadUInt32LE(a);
+    const std::uint32_t y = ReadUInt32LE(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  return CompareKeys(fActive, a, b, fActive.KeyLength);
+}
+
+bool TDataCursor::SetToBookmark(const std::uint8_t* bookmark, bool acceptNearest, bool alreadyLocked) {
+  (void)alreadyLocked;
+  return Restarting([&] {
+    if (fActive.Slot == kPhysicalOrder) {
+      const std::int64_t slots = GetPhysicalRecordCount();
+      fPhysical = static_cast<std::uint32_t>(std::clamp<std::int64_t>(ReadUInt32LE(bookmark), 1,
+                                                                       std::max<std::int64_t>(slots, 1)));
+      fHasCurrent = true;
+      fBOF = fEOF = false;
+      Reposition();
+    } else {
+      SeekKey(bookmark, acceptNearest, acceptNearest);
+      ReadCurrentRecord(1);
+    }
+    if (acceptNearest) return true;
+    std::uint8_t current[TIndexInfo::kMaxKeyLength];
+    GetBookmark(current);
+    return fHasCurrent && CompareBookmarks(current, bookmark) == 0;
+  });
+}
+
+void TDataCursor::SetToPhysicalRecord(std::uint32_t n) {
+  if (n < 1 || n > static_cast<std::uint32_t>(GetPhysicalRecordCount())) {
+    std::fill(fCurrent.begin(), fCurrent.end(), 0);
+    return;
+  }
+  Restarting([&] {
+    fPhysical = n;
+    if (!ReadRecordImage(n, fCurrent.data(), 0)) throw TCursorRestart();
+    fHasCurrent = true;
+    fBOF = fEOF = false;
+    return 0;
+  });
+}
+
+bool TDataCursor::FindRecordByKeyValues(const std::uint8_t* values, std::uint8_t* result) {
+  if (fActive.Slot == kPhysicalOrder || fActive.Slot == kNoIndexSelected) return false;
+  return Restarting([&] {
+    std::uint8_t key[TIndexInfo::kMaxKeyLength];
+    BuildKey(fActive, values, key);
+    // A non-unique index is searched from the lowest RecordID of the values.
+    const std::uint16_t length = fActive.Unique ? fActive.KeyLength : static_cast<std::uint16_t>(fActive.KeyLength - 4);
+    if (!fActive.Unique) std::memset(key + length, 0, 4);
+    SeekKey(key, true, false);
+    const bool found = fHasCurrent && !fEOF && !fBOF && fEntry >= 1 && fEntry <= fLeaf->GetKeyCount() &&
+                       CompareKeys(fActive, fLeaf->GetEntry(fEntry), key, length) == 0;
+    ReadCurrentRecord(1);
+    if (found && result) std::memcpy(result, fCurrent.data(), fRecordSize);
+    return found;
+  });
+}
+
+void TDataCursor::RaiseResultError(std::uint16_t code, const std::string& text) const {
+  if (code != 0) RaiseError(code, {}, {}, text);
+}

@@ -1,0 +1,99 @@
+// Table-level operations on the table the cursor names: creation, deletion,
+// renaming and emptying.
+
+#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataSession.h"
+#include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/DataFileHeader.h"
+
+namespace {
+
+std::uint32_t RoundUpTo8(std::uint32_t value) { return (value + 7u) & ~7u; }
+
+}  // namespace
+
+void TDataCursor::CreateTable(TIndexDescriptors& indexes, int secondaryCount, std::vector<TFieldDescriptor>& fields,
+                              const TNewTableValues& values) {
+  CommitBeforeDefinitionChange();
+  CheckClosed();
+  CheckExclusive();
+  CheckNotReadOnly();
+  const std::uint32_t pageSize = RoundUpTo8(values.IndexPageSize);
+  const std::uint32_t blockSize = RoundUpTo8(values.BlobBlockSize);
+  CheckTableDefinition(values.Locale, values.Encrypted, false, indexes, secondaryCount, fields, blockSize, pageSize,
+                       values.Password);
+  if (fDatabase->TableExists(fTableName, Temporary) && !values.Overwrite) RaiseError(13060);
+
+  TTableDefinition definition;
+  definition.Description = values.Description;
+  definition.Fields = fields;
+  definition.PrimaryIndex = indexes[0];
+  for (int j = 1; j <= secondaryCount; ++j) definition.SecondaryIndexes.push_back(indexes[static_cast<std::size_t>(j)]);
+  definition.TextIndex = indexes[kTextIndexSlot];
+  definition.Locale = values.Locale;
+  definition.UserMajorVersion = values.UserMajorVersion;
+  definition.UserMinorVersion = values.UserMinorVersion;
+  definition.IndexPageSize = pageSize;
+  definition.BlobBlockSize = blockSize;
+  definition.LastAutoInc = values.LastAutoInc == -1 ? 0u : static_cast<std::uint32_t>(values.LastAutoInc);
+  fTable = fDatabase->CreateTable(fTableName, Temporary, definition, values.Password, values.Encrypted);
+  fOpen = true;
+  try {
+    fLocale = values.Locale;
+    TLocaleStringList defaults;
+    TTextIndexCharSet space;
+    TTextIndexCharSet include;
+    GetSession()->Engine()->GetDefaultTextIndexParams(defaults, space, include);
+    std::vector<std::string> words;
+    if (values.StopWords) {
+      words = *values.StopWords;
+    } else {
+      for (int i = 0; i < defaults.Count(); ++i) words.push_back(defaults.Strings(i));
+    }
+    if (values.SpaceChars.any()) space = values.SpaceChars;
+    if (values.IncludeChars.any()) include = values.IncludeChars;
+    SetTextIndexParams(&words, space, include);
+    CloseCursor(false);
+  } catch (...) {
+    // A failed creation leaves no files behind.
+    try {
+      CloseCursor(true);
+    } catch (...) {
+    }
+    try {
+      fDatabase->DeleteTable(fTableName);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+void TDataCursor::DeleteTable() {
+  CommitBeforeDefinitionChange();
+  CheckClosed();
+  TDataFileHeader header;
+  GetDataHeader(header.Bytes());
+  fDatabase->DeleteTable(fTableName);
+}
+
+void TDataCursor::RenameTable(const std::string& newName) {
+  CommitBeforeDefinitionChange();
+  CheckClosed();
+  TDataFileHeader header;
+  GetDataHeader(header.Bytes());
+  fDatabase->RenameTable(fTableName, fDatabase, false, newName);
+}
+
+void TDataCursor::EmptyTable() {
+  CommitBeforeDefinitionChange();
+  if (!fOpen) RaiseError(11010);
+  CheckExclusive();
+  CheckNotReadOnly();
+  EnsureTextIndexParams();
+  fTable->ResetFiles();
+  fTextParamsModified = true;
+  TakeChangeSnapshot();
+  ClearPosition();
+  if (fActive.Slot != kNoIndexSelected) SetToBegin();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class TPage;
+
+// The way from an index's root (level 1) down to a leaf: per level the page
+// number, the entry position taken and the page itself while it is pinned.
+struct TTreePath {
+  static constexpr int kMaxLevels = 64;
+
+  void Set(int level, std::uint32_t number, int position, TPage* page) {
+    fNumbers[static_cast<std::size_t>(level)] = number;
+    fPositions[static_cast<std::size_t>(level)] = position;
+    fPages[static_cast<std::size_t>(level)] = page;
+  }
+  TPage* Page(int level) const { return fPages[static_cast<std::size_t>(level)]; }
+  int Position(int level) const { return fPositions[static_cast<std::size_t>(level)]; }
+  void SetPosition(int level, int position) { fPositions[static_cast<std::size_t>(level)] = position; }
+
+private:
+  std::array<std::uint32_t, kMaxLevels + 1> fNumbers{};
+  std::array<int, kMaxLevels + 1> fPositions{};
+  std::array<TPage*, kMaxLevels + 1> fPages{};
+};

@@ -1,0 +1,298 @@
+// Cursors of several processes on one table: change detection, record
+// locks, concurrent appends and updates, and a writer killed mid-run.
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+
+#include "tableengine/cursor/tests/CursorTestSupport.h"
+#include "tableengine/storage/tests/ProcessTestSupport.h"
+
+using namespace qvt::test;
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// An activated engine and a folder; sessions are made per process, after
+// any fork, so that no process shares another's open files and locks.
+class CursorProcessTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fEngine.LargeFileSupport = true;
+    fEngine.Activate("qvt_lock.lck");
+    SetDataEngine(&fEngine);
+  }
+  void TearDown() override {
+    fEngine.FreeAllSessions();
+    SetDataEngine(nullptr);
+  }
+
+  TDataDirectory* OpenDatabase(bool strict = false) {
+    TDataSession* session = fEngine.CreateSession();
+    session->SetStrictChangeDetection(strict);
+    return session->OpenDataDirectory("db", fDir.path().string(), false, false);
+  }
+  static TDataCursor* Open(TDataDirectory* database, const std::string& table) {
+    auto* cursor = new TDataCursor(database);
+    cursor->SetTableName(table);
+    cursor->OpenCursor();
+    return cursor;
+  }
+  // A table of (Owner, Seq, Value) with a unique index on (Owner, Seq).
+  void CreateTable() {
+    TDataDirectory* database = OpenDatabase();
+    auto* cursor = new TDataCursor(database);
+    cursor->SetTableName("shared");
+    cursor->Exclusive = true;
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Owner", dtInteger), Field("Seq", dtInteger), Field("Value", dtInteger)});
+    spec.Add(Index("ByOwner", {1, 2}, true));
+    cursor->CreateTable(spec.Indexes, spec.SecondaryCount, spec.Fields, spec.Values);
+    delete cursor;
+    fEngine.FreeAllSessions();
+    ASSERT_EQ(fEngine.Files(false).Count(), 0u);
+  }
+  static void Append(TDataCursor& cursor, std::int32_t owner, std::int32_t seq, std::int32_t value) {
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    SetInt(cursor, record, 1, owner);
+    SetInt(cursor, record, 2, seq);
+    SetInt(cursor, record, 3, value);
+    cursor.AppendRecord(record.data());
+  }
+  // Finds (owner, seq) through the unique index into record.
+  static bool Find(TDataCursor& cursor, std::int32_t owner, std::int32_t seq, std::vector<std::uint8_t>& record) {
+    cursor.SetIndexName("ByOwner");
+    std::vector<std::uint8_t> values = cursor.NewRecordBuffer();
+    SetInt(cursor, values, 1, owner);
+    SetInt(cursor, values, 2, seq);
+    return cursor.FindRecordByKeyValues(values.data(), record.data());
+  }
+  // Adds delta to the value of (owner, seq) under the pessimistic protocol,
+  // trying again while another process holds or has just changed the record.
+  static void AddToValue(TDataCursor& cursor, std::int32_t owner, std::int32_t seq, std::int32_t delta) {
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    const auto deadline = TClock::now() + std::chrono::seconds(60);
+    for (;;) {
+      if (!Find(cursor, owner, seq, record)) throw std::runtime_error("record not found");
+      const std::uint16_t code = CodeOf([&] { cursor.GetCurrentRecord(record.data(), true); });
+      if (code == 0) break;
+      if ((code != 10258 && code != 8708) || TClock::now() > deadline) throw std::runtime_error("no edit");
+    }
+    SetInt(cursor, record, 3, GetInt(cursor, record.data(), 3) + delta);
+    cursor.ModifyRecord(record.data());
+  }
+
+  TDataEngine fEngine;
+  TempDir fDir;
+};
+
+}  // namespace
+
+TEST_F(CursorProcessTest, ARecordAppendedByAnotherProcessIsSeenOnTheNextRead) {
+  CreateTable();
+  TPipe go, done;
+  const pid_t child = Spawn([&] {
+    go.Wait();
+    TDataCursor* cursor = Open(OpenDatabase(), "shared");
+    Append(*cursor, 1, 1, 42);
+    delete cursor;
+    done.Signal();
+    return 0;
+  });
+  TDataCursor* cursor = Open(OpenDatabase(true), "shared");
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  EXPECT_EQ(cursor->GetNextRecord(record.data()), 8706);
+  go.Signal();
+  done.Wait();
+  cursor->SetToBegin();
+  ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+  EXPECT_EQ(GetInt(*cursor, record.data(), 3), 42);
+  EXPECT_EQ(cursor->GetRecordCount(), 1);
+  EXPECT_EQ(WaitFor(child), 0);
+  delete cursor;
+}
+
+TEST_F(CursorProcessTest, PessimisticAndOptimisticLocksAcrossProcesses) {
+  CreateTable();
+  {
+    TDataCursor* cursor = Open(OpenDatabase(), "shared");
+    Append(*cursor, 1, 1, 10);
+    delete cursor;
+    fEngine.FreeAllSessions();
+  }
+  TPipe locked, release, changed;
+  const pid_t child = Spawn([&] {
+    TDataCursor* cursor = Open(OpenDatabase(), "shared");
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    if (!Find(*cursor, 1, 1, record)) return 1;
+    if (cursor->GetCurrentRecord(record.data(), true) != 0) return 2;
+    locked.Signal();
+    release.Wait();
+    SetInt(*cursor, record, 3, 11);
+    cursor->ModifyRecord(record.data());
+    changed.Signal();
+    // Second round: an optimistic writer elsewhere is overtaken by this change.
+    release.Wait();
+    AddToValue(*cursor, 1, 1, 1);
+    delete cursor;
+    changed.Signal();
+    return 0;
+  });
+  TDataDirectory* database = OpenDatabase();
+  database->Session()->SetLockRetryCount(2);
+  database->Session()->SetLockWaitTime(5);
+  TDataCursor* cursor = Open(database, "shared");
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  locked.Wait();
+  ASSERT_TRUE(Find(*cursor, 1, 1, record));
+  EXPECT_EQ(CodeOf([&] { cursor->GetCurrentRecord(record.data(), true); }), 10258);
+  release.Signal();
+  changed.Wait();
+  // The copy read before the change is refused; a fresh one is taken.
+  EXPECT_EQ(CodeOf([&] { cursor->GetCurrentRecord(record.data(), true); }), 8708);
+  ASSERT_TRUE(Find(*cursor, 1, 1, record));
+  EXPECT_EQ(GetInt(*cursor, record.data(), 3), 11);
+  cursor->CancelRecord();
+
+  database->Session()->SetLockProtocol(kLockOptimistic);
+  ASSERT_TRUE(Find(*cursor, 1, 1, record));
+  ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+  release.Signal();
+  changed.Wait();
+  SetInt(*cursor, record, 3, 99);
+  EXPECT_EQ(CodeOf([&] { cursor->ModifyRecord(record.data()); }), 8708);
+  ASSERT_TRUE(Find(*cursor, 1, 1, record));
+  EXPECT_EQ(GetInt(*cursor, record.data(), 3), 12);
+  EXPECT_EQ(WaitFor(child), 0);
+  delete cursor;
+}
+
+TEST_F(CursorProcessTest, FourProcessesAppendAndUpdateWithoutLosingAnUpdate) {
+  CreateTable();
+  {
+    TDataCursor* cursor = Open(OpenDatabase(), "shared");
+    Append(*cursor, 0, 0, 0);  // the counter every process adds to
+    delete cursor;
+    fEngine.FreeAllSessions();
+  }
+  constexpr int kProcesses = 4;
+  constexpr int kRecords = 1000;
+  std::vector<pid_t> children;
+  for (int p = 1; p <= kProcesses; ++p) {
+    children.push_back(Spawn([&, p] {
+      const auto deadline = TClock::now() + std::chrono::seconds(200);
+      TDataCursor* cursor = Open(OpenDatabase(), "shared");
+      for (int i = 1; i <= kRecords; ++i) {
+        Append(*cursor, p, i, 0);
+        if (TClock::now() > deadline) return 3;
+      }
+      for (int i = 1; i <= kRecords; ++i) {
+        AddToValue(*cursor, p, i, i);
+        if (i % 10 == 0) AddToValue(*cursor, 0, 0, 1);
+        if (TClock::now() > deadline) return 4;
+      }
+      delete cursor;
+      return 0;
+    }));
+  }
+  for (pid_t child : children) EXPECT_EQ(WaitFor(child), 0);
+  TDataCursor* cursor = Open(OpenDatabase(), "shared");
+  EXPECT_EQ(cursor->GetTotalRecordCount(), kProcesses * kRecords + 1);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  ASSERT_TRUE(Find(*cursor, 0, 0, record));
+  EXPECT_EQ(GetInt(*cursor, record.data(), 3), kProcesses * kRecords / 10);
+  int wrong = 0;
+  for (int p = 1; p <= kProcesses; ++p)
+    for (int i = 1; i <= kRecords; ++i)
+      if (!Find(*cursor, p, i, record) || GetInt(*cursor, record.data(), 3) != i) ++wrong;
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(cursor->VerifyIndex(0));
+  EXPECT_TRUE(cursor->VerifyIndex(1));
+  delete cursor;
+}
+
+TEST_F(CursorProcessTest, AWriterKilledMidRunKeepsEveryReturnedAppend) {
+  CreateTable();
+  TPipe reports;
+  const pid_t child = Spawn([&] {
+    TDataCursor* cursor = Open(OpenDatabase(), "shared");
+    for (int i = 1; i <= 1000000; ++i) {
+      Append(*cursor, 1, i, i);
+      // One byte per returned append; the parent counts them.
+      reports.Signal('a');
+    }
+    return 0;
+  });
+  int returned = 0;
+  while (returned < 300 && reports.Wait() == 'a') ++returned;
+  kill(child, SIGKILL);
+  EXPECT_EQ(WaitFor(child), -1);
+  // Appends that returned before the kill may still be in the pipe.
+  for (pollfd ready{reports.fds[0], POLLIN, 0}; poll(&ready, 1, 0) == 1;) {
+    char byte = 0;
+    if (read(reports.fds[0], &byte, 1) != 1) break;
+    ++returned;
+  }
+  TDataCursor* cursor = Open(OpenDatabase(), "shared");
+  const bool clean = cursor->VerifyIndex(0) && cursor->VerifyIndex(1);
+  if (!clean) {
+    // A table left with an append half-written is repaired by making its
+    // indexes anew from the records.
+    cursor->CloseCursor();
+    std::filesystem::remove(fDir.file("shared.idx"));
+    cursor->OpenCursor();
+    EXPECT_TRUE(cursor->VerifyIndex(0));
+    cursor->CloseCursor();
+    cursor->Exclusive = true;
+    cursor->OpenCursor();
+    cursor->AddSecondaryIndex(Index("ByOwner", {1, 2}, true), false);
+  }
+  EXPECT_GE(cursor->GetTotalRecordCount(), returned);
+  EXPECT_LE(cursor->GetTotalRecordCount(), returned + 1);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  int missing = 0;
+  for (int i = 1; i <= returned; ++i)
+    if (!Find(*cursor, 1, i, record) || GetInt(*cursor, record.data(), 3) != i) ++missing;
+  EXPECT_EQ(missing, 0);
+  EXPECT_TRUE(cursor->VerifyIndex(1));
+  delete cursor;
+}
+
+TEST_F(CursorProcessTest, AnAppendThatCannotBeWrittenLeavesNoTrace) {
+  CreateTable();
+  {
+    TDataCursor* cursor = Open(OpenDatabase(), "shared");
+    for (int i = 1; i <= 20; ++i) Append(*cursor, 1, i, i);
+    delete cursor;
+    fEngine.FreeAllSessions();
+  }
+  // The child may write nothing past the data file's end: its next append
+  // finds the disk full.
+  const std::uintmax_t limit = std::filesystem::file_size(fDir.file("shared.dat"));
+  const pid_t child = Spawn([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    TDataCursor* cursor = Open(OpenDatabase(), "shared");
+    rlimit size{static_cast<rlim_t>(limit), RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0) return 2;
+    const std::uint16_t code = CodeOf([&] { Append(*cursor, 1, 21, 21); });
+    if (code == 0) return 3;
+    if (cursor->GetTotalRecordCount() != 20) return 4;
+    delete cursor;
+    return 0;
+  });
+  ASSERT_EQ(WaitFor(child), 0);
+  TDataCursor* cursor = Open(OpenDatabase(), "shared");
+  EXPECT_EQ(cursor->GetTotalRecordCount(), 20);
+  EXPECT_TRUE(cursor->VerifyIndex(0));
+  EXPECT_TRUE(cursor->VerifyIndex(1));
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  EXPECT_FALSE(Find(*cursor, 1, 21, record));
+  Append(*cursor, 1, 21, 21);
+  EXPECT_TRUE(Find(*cursor, 1, 21, record));
+  EXPECT_EQ(cursor->GetTotalRecordCount(), 21);
+  delete cursor;
+}

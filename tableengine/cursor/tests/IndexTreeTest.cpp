@@ -1,0 +1,356 @@
+#include <algorithm>
+#include <random>
+
+#include "tableengine/cursor/tests/CursorTestSupport.h"
+#include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/IndexFile.h"
+#include "tableengine/storage/Page.h"
+#include "tableengine/storage/tests/TableTestSupport.h"
+
+using namespace qvt::test;
+
+namespace {
+
+// The entry counts of the root's children, when the root is an interior page.
+std::vector<std::uint32_t> RootChildCounts(TDataCursor& cursor, int slot) {
+  TDataTable& table = *cursor.Table();
+  TBuffer* buffer = nullptr;
+  const auto root = static_cast<std::int32_t>(table.IndexFile().GetRootPage(slot));
+  if (root == 0 || !table.GetIndexBuffer(nullptr, slot, root, buffer)) return {};
+  auto* page = static_cast<TPage*>(buffer);
+  std::vector<std::uint32_t> counts;
+  if (!page->IsLeaf())
+    for (int i = 1; i <= page->GetKeyCount(); ++i) counts.push_back(page->GetSubtreeCount(i));
+  table.ReleaseIndexBuffer(buffer);
+  return counts;
+}
+
+void SetFloat(TDataCursor& cursor, std::vector<std::uint8_t>& record, int field, double value) {
+  std::uint8_t bytes[8];
+  WriteDoubleLE(bytes, value);
+  cursor.SetFieldValue(field, record.data(), bytes);
+}
+
+class IndexTreeTest : public CursorTest {
+protected:
+  // A table of an Integer and a String field, the given secondary indexes.
+  TDataCursor* MakeTable(std::vector<TIndexDescriptor> indexes, std::uint32_t pageSize = 4096,
+                         std::uint16_t textLength = 20) {
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, textLength)});
+    spec.Values.IndexPageSize = pageSize;
+    for (const TIndexDescriptor& index : indexes) spec.Add(index);
+    Create("t", spec);
+    return Open("t", true);
+  }
+};
+
+}  // namespace
+
+TEST_F(IndexTreeTest, TwentyThousandRandomKeysThenTenThousandDeleted) {
+  TDataCursor* cursor = MakeTable({Index("ByNumber", {1})}, 1024);
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<std::int32_t> values(-1000000, 1000000);
+  std::vector<std::int32_t> expected;
+  for (int i = 0; i < 20000; ++i) {
+    const std::int32_t value = values(random);
+    expected.push_back(value);
+    AppendInt(*cursor, value);
+  }
+  EXPECT_TRUE(cursor->VerifyIndex(0));
+  EXPECT_TRUE(cursor->VerifyIndex(1));
+  cursor->SetIndexName("ByNumber");
+  std::vector<std::int32_t> sorted = expected;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(Ints(*cursor, 1), sorted);
+
+  // Every other record in key order goes, so that pages empty and merge all over the tree.
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  std::vector<std::int32_t> kept;
+  cursor->SetToBegin();
+  int position = 0;
+  while (cursor->GetNextRecord(record.data()) == 0) {
+    if (position++ % 2 == 0) {
+      cursor->DeleteRecord(record.data());
+      // Deleting moves onto the next record; step back so that GetNextRecord reaches it.
+      if (!cursor->IsEOF()) cursor->GetPriorRecord(record.data());
+    } else {
+      kept.push_back(GetInt(*cursor, record.data(), 1));
+    }
+  }
+  EXPECT_EQ(cursor->GetTotalRecordCount(), 10000);
+  EXPECT_TRUE(cursor->VerifyIndex(0));
+  EXPECT_TRUE(cursor->VerifyIndex(1));
+  EXPECT_EQ(Ints(*cursor, 1), kept);
+  delete cursor;
+}
+
+TEST_F(IndexTreeTest, RandomDeletesKeepTheTreeExact) {
+  // Small pages and long keys: few entries a page, so merges and borrowing
+  // between interior pages happen often.
+  TIndexDescriptor packed = Index("Packed", {2, 1});
+  packed.SetCompression(3);
+  TDataCursor* cursor = MakeTable({Index("ByName", {2}, true), packed}, 1024, 150);
+  std::mt19937 random(7);
+  std::vector<int> order(600);
+  for (int i = 0; i < 600; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::shuffle(order.begin(), order.end(), random);
+  for (int i : order) {
+    const std::string name = "name" + std::to_string(100000 + i);
+    AppendInt(*cursor, i, &name);
+  }
+  ASSERT_TRUE(cursor->VerifyIndex(1));
+  ASSERT_TRUE(cursor->VerifyIndex(2));
+  cursor->CloseCursor();
+  cursor->OpenCursor();
+  ASSERT_TRUE(cursor->VerifyIndex(2)) << "packed leaves read back";
+  cursor->SetIndexName("ByName");
+  std::shuffle(order.begin(), order.end(), random);
+  std::vector<std::uint8_t> key(cursor->ActiveIndexInfo().KeyLength);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    std::vector<std::uint8_t> probe = cursor->NewRecordBuffer();
+    SetText(*cursor, probe, 2, "name" + std::to_string(100000 + order[k]));
+    cursor->BuildKey(probe.data(), key.data());
+    ASSERT_TRUE(cursor->SeekKey(key.data(), false, false)) << k;
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0);
+    cursor->DeleteRecord(record.data());
+    if (k % 50 == 0) {
+      ASSERT_TRUE(cursor->VerifyIndex(1)) << k;
+      ASSERT_TRUE(cursor->VerifyIndex(2)) << k;
+      ASSERT_TRUE(cursor->VerifyIndex(0)) << k;
+    }
+  }
+  EXPECT_EQ(cursor->Table()->IndexFile().GetRootPage(1), 0u);
+  EXPECT_EQ(cursor->Table()->IndexFile().GetRootPage(2), 0u);
+  EXPECT_EQ(cursor->Table()->IndexFile().GetRootPage(0), 0u);
+  // An emptied index starts again from a root leaf.
+  const std::string again = "again";
+  AppendInt(*cursor, 1, &again);
+  EXPECT_TRUE(cursor->VerifyIndex(1));
+  EXPECT_EQ(cursor->GetRecordCount(), 1);
+  delete cursor;
+}
+
+TEST_F(IndexTreeTest, AFullLeafSplitsIntoFourAndThree) {
+  // Unique keys of 163 + 1 bytes: (1024 - 13) / (164 + 4) = 6 entries a leaf.
+  TDataCursor* cursor = MakeTable({Index("ByName", {2}, true)}, 1024, 162);
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "n" + std::to_string(i);
+    AppendInt(*cursor, i, &name);
+  }
+  EXPECT_TRUE(RootChildCounts(*cursor, 1).empty());
+  const std::string seventh = "n6";
+  AppendInt(*cursor, 6, &seventh);
+  EXPECT_EQ(RootChildCounts(*cursor, 1), (std::vector<std::uint32_t>{4, 3}));
+  // A key below every other updates the first key of the leftmost path.
+  const std::string first = "a";
+  AppendInt(*cursor, 7, &first);
+  EXPECT_TRUE(cursor->VerifyIndex(1));
+  cursor->SetIndexName("ByName");
+  cursor->SetToBegin();
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+  EXPECT_EQ(GetText(*cursor, record.data(), 2), "a");
+  delete cursor;
+}
+
+TEST_F(IndexTreeTest, NullsSortFirstAscendingAndLastDescending) {
+  TDataCursor* cursor = MakeTable({Index("Up", {1}), Index("Down", {1}, false, {true})});
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  for (int value : {5, -2147483647 - 1, 0}) AppendInt(*cursor, value);
+  cursor->ClearRecordBuffer(record.data());
+  SetNull(*cursor, record, 1);
+  cursor->AppendRecord(record.data());
+  cursor->SetIndexName("Up");
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{INT32_MIN, INT32_MIN, 0, 5}));
+  cursor->SetToBegin();
+  cursor->GetNextRecord(record.data());
+  EXPECT_FALSE(cursor->GetFieldValue(1, record.data(), nullptr)) << "the NULL comes first";
+  cursor->SetIndexName("Down");
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{5, 0, INT32_MIN, INT32_MIN}));
+  cursor->SetToEnd();
+  cursor->GetPriorRecord(record.data());
+  EXPECT_FALSE(cursor->GetFieldValue(1, record.data(), nullptr)) << "the NULL comes last";
+  delete cursor;
+}
+
+TEST_F(IndexTreeTest, EqualValuesKeepRecordIDOrderInBothDirections) {
+  TDataCursor* cursor = MakeTable({Index("Up", {1}), Index("Down", {1}, false, {true})});
+  const std::string names[] = {"first", "second", "third"};
+  for (const std::string& name : names) AppendInt(*cursor, 9, &name);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  for (const char* index : {"Up", "Down"}) {
+    cursor->SetIndexName(index);
+    cursor->SetToBegin();
+    std::vector<std::string> seen;
+    while (cursor->GetNextRecord(record.data()) == 0) seen.push_back(GetText(*cursor, record.data(), 2));
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "third"})) << index;
+  }
+  delete cursor;
+}
+
+TEST_F(IndexTreeTest, NegativeZeroEqualsZeroAndDoublesOrderByValue) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Real", dtFloat)});
+  spec.Add(Index("ByReal", {1}, true));
+  Create("f", spec);
+  TDataCursor* cursor = Open("f", true);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  for (double value : {0.0, -2.5, -1.0, 3.25}) {
+    cursor->ClearRecordBuffer(record.data());
+    SetFloat(*cursor, record, 1, value);
+    cursor->AppendRecord(record.data());
+  }
+  cursor->ClearRecordBuffer(record.data());
+  SetFloat(*cursor, record, 1, -0.0);
+  EXPECT_EQ(CodeOf([&] { cursor->AppendRecord(record.data()); }), 9729);
+  cursor->SetIndexName("ByReal");
+  std::vector<double> seen;
+  cursor->SetToBegin();
+  while (cursor->GetNextRecord(record.data()) == 0) {
+    std::uint8_t bytes[8];
+    cursor->GetFieldValue(1, record.data(), bytes);
+    seen.push_back(ReadDoubleLE(bytes));
+  }
+  EXPECT_EQ(seen, (std::vector<double>{-2.5, -1.0, 0.0, 3.25}));
+  delete cursor;
+}
+
+TEST_F(IndexTreeTest, CaseInsensitiveIndexBuildsEqualKeys) {
+  TDataCursor* cursor = MakeTable({Index("ByName", {2}, true, {}, true)});
+  const std::string lower = "smith";
+  const std::string upper = "SMITH";
+  const std::string other = "Jones";
+  AppendInt(*cursor, 1, &lower);
+  AppendInt(*cursor, 2, &other);
+  EXPECT_EQ(CodeOf([&] { AppendInt(*cursor, 3, &upper); }), 9729);
+  EXPECT_EQ(cursor->GetTotalRecordCount(), 2);
+  cursor->SetIndexName("ByName");
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{2, 1}));
+  std::vector<std::uint8_t> a = cursor->NewRecordBuffer();
+  std::vector<std::uint8_t> b = cursor->NewRecordBuffer();
+  SetText(*cursor, a, 2, lower);
+  SetText(*cursor, b, 2, upper);
+  std::vector<std::uint8_t> keyA(cursor->ActiveIndexInfo().KeyLength);
+  std::vector<std::uint8_t> keyB(cursor->ActiveIndexInfo().KeyLength);
+  cursor->BuildKey(a.data(), keyA.data());
+  cursor->BuildKey(b.data(), keyB.data());
+  EXPECT_EQ(keyA, keyB);
+  delete cursor;
+}
+
+TEST_F(IndexTreeTest, IntegerKeysEncodeSortably) {
+  TDataCursor* cursor = MakeTable({Index("ByNumber", {1}, true)});
+  cursor->SetIndexName("ByNumber");
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  std::vector<std::uint8_t> key(cursor->ActiveIndexInfo().KeyLength);
+  const std::pair<std::int32_t, std::vector<std::uint8_t>> cases[] = {
+      {-1, {1, 0x7F, 0xFF, 0xFF, 0xFF}}, {0, {1, 0x80, 0, 0, 0}}, {1, {1, 0x80, 0, 0, 1}}};
+  for (const auto& [value, bytes] : cases) {
+    SetInt(*cursor, record, 1, value);
+    cursor->BuildKey(record.data(), key.data());
+    EXPECT_EQ(key, bytes) << value;
+  }
+  delete cursor;
+}
+
+TEST_F(IndexTreeTest, AddedIndexIsBuiltOverEveryRecord) {
+  TDataCursor* cursor = MakeTable({});
+  for (int value : {4, 2, 9, 1}) AppendInt(*cursor, value);
+  std::vector<std::uint16_t> reported;
+  cursor->OnProgress = [&](std::uint16_t percent) { reported.push_back(percent); };
+  fSession->SetProgressSteps(0);
+  cursor->AddSecondaryIndex(Index("ByNumber", {1}), false);
+  EXPECT_EQ(reported, (std::vector<std::uint16_t>{100}));
+  EXPECT_EQ(cursor->GetIndexDescriptor(1).KeySize(), 9);
+  EXPECT_TRUE(cursor->VerifyIndex(1));
+  EXPECT_FALSE(FileExists("t.ibk"));
+  cursor->SetIndexName("ByNumber");
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{1, 2, 4, 9}));
+  cursor->DeleteIndex("ByNumber");
+  EXPECT_EQ(cursor->GetSecondaryIndexCount(), 0);
+  EXPECT_EQ(cursor->ActiveIndex(), 0);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{4, 2, 9, 1}));
+  EXPECT_EQ(CodeOf([&] { cursor->DeleteIndex("ByNumber"); }), 10022);
+  delete cursor;
+}
+
+TEST_F(IndexTreeTest, UniqueIndexOverDuplicatesWithoutAHandlerChangesNothing) {
+  TDataCursor* cursor = MakeTable({});
+  for (int value : {3, 7, 3, 5}) AppendInt(*cursor, value);
+  cursor->CloseCursor();
+  const std::vector<std::uint8_t> dataBefore = FileBytes(fDir.file("t.dat"));
+  cursor->OpenCursor();
+  EXPECT_EQ(CodeOf([&] { cursor->AddSecondaryIndex(Index("Unique", {1}, true), false); }), 9729);
+  EXPECT_EQ(cursor->GetSecondaryIndexCount(), 0);
+  EXPECT_EQ(cursor->GetTotalRecordCount(), 4);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{3, 7, 3, 5}));
+  EXPECT_TRUE(cursor->VerifyIndex(0));
+  EXPECT_FALSE(FileExists("t.ibk"));
+  cursor->CloseCursor();
+  EXPECT_EQ(FileBytes(fDir.file("t.dat")), dataBefore);
+  delete cursor;
+}
+
+TEST_F(IndexTreeTest, DataLossHandlerDecidesAboutDuplicates) {
+  TDataCursor* cursor = MakeTable({});
+  for (int value : {3, 7, 3, 5}) AppendInt(*cursor, value);
+  // Answering stop ends the build and leaves the table as it was.
+  int asked = 0;
+  cursor->OnDataLoss = [&](TDataLossCause cause, const std::string&, bool& continueWork, bool&) {
+    ++asked;
+    EXPECT_EQ(cause, dlKeyViolation);
+    continueWork = false;
+  };
+  EXPECT_EQ(CodeOf([&] { cursor->AddSecondaryIndex(Index("Unique", {1}, true), false); }), 9729);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(cursor->GetTotalRecordCount(), 4);
+  // Answering continue drops the duplicate.
+  cursor->OnDataLoss = [&](TDataLossCause, const std::string&, bool&, bool&) { ++asked; };
+  cursor->AddSecondaryIndex(Index("Unique", {1}, true), false);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(cursor->GetTotalRecordCount(), 3);
+  EXPECT_TRUE(cursor->VerifyIndex(0));
+  EXPECT_TRUE(cursor->VerifyIndex(1));
+  cursor->SetIndexName("Unique");
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{3, 5, 7}));
+  // The dropped record's slot is the next one used.
+  const std::uint32_t freed = cursor->GetDeletedRecordChain();
+  EXPECT_EQ(freed, 3u);
+  AppendInt(*cursor, 11);
+  EXPECT_EQ(cursor->GetCurrentPhysicalRecord(), 3u);
+  delete cursor;
+}
+
+TEST_F(IndexTreeTest, NoAskDropsDuplicatesSilently) {
+  TDataCursor* cursor = MakeTable({});
+  for (int value : {1, 1, 1, 2}) AppendInt(*cursor, value);
+  cursor->AddSecondaryIndex(Index("Unique", {1}, true), true);
+  EXPECT_EQ(cursor->GetTotalRecordCount(), 2);
+  EXPECT_TRUE(cursor->VerifyIndex(0));
+  EXPECT_TRUE(cursor->VerifyIndex(1));
+  delete cursor;
+}
+
+TEST_F(IndexTreeTest, AddingAndDroppingIndexesNeedsExclusiveUse) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("A", dtInteger)});
+  Create("s", spec);
+  TDataCursor* cursor = Open("s");
+  EXPECT_EQ(CodeOf([&] { cursor->AddSecondaryIndex(Index("X", {1}), false); }), 10253);
+  EXPECT_EQ(CodeOf([&] { cursor->DeleteIndex("X"); }), 10253);
+  delete cursor;
+  cursor = Open("s", true);
+  EXPECT_EQ(CodeOf([&] { cursor->AddSecondaryIndex(Index("X", {9}), false); }), 10023);
+  EXPECT_EQ(CodeOf([&] { cursor->AddSecondaryIndex(Index("", {1}), false); }), 10010);
+  EXPECT_EQ(cursor->GetSecondaryIndexCount(), 0);
+  // Dropping the RecordID primary index leaves the table unchanged.
+  AppendInt(*cursor, 1);
+  const std::uint32_t root = cursor->Table()->IndexFile().GetRootPage(0);
+  cursor->DropIndex(0, true, false);
+  EXPECT_TRUE(cursor->HasRecordIDPrimaryIndex());
+  EXPECT_EQ(cursor->Table()->IndexFile().GetRootPage(0), root);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{1}));
+  delete cursor;
+}

@@ -1,0 +1,352 @@
+#include <cmath>
+
+#include "tableengine/cursor/tests/CursorTestSupport.h"
+#include "tableengine/cursor/CursorEvalHooks.h"
+#include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/ExpEvaluator.h"
+#include "tableengine/storage/ExpToken.h"
+#include "tableengine/storage/ValueConversions.h"
+#include "tableengine/storage/EngineDateTime.h"
+#include "tableengine/storage/OSSystem.h"
+#include "tableengine/storage/tests/TableTestSupport.h"
+
+using namespace qvt::test;
+
+namespace {
+
+class RecordEditingTest : public CursorTest {
+protected:
+  // One field of the type with the given default, minimum and maximum texts.
+  TDataCursor* OneField(std::uint8_t type, std::uint16_t length, const std::string& def,
+                        const std::string& minimum = {}, const std::string& maximum = {}, bool required = false) {
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("F", type, length), Field("Other", dtInteger)});
+    spec.Fields[0].SetDefaultValue(def);
+    spec.Fields[0].SetMinValue(minimum);
+    spec.Fields[0].SetMaxValue(maximum);
+    spec.Fields[0].SetRequired(required);
+    Create("one", spec);
+    return Open("one");
+  }
+  template <class TValue>
+  std::uint16_t AppendValue(TDataCursor& cursor, const TValue& value) {
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    std::uint8_t bytes[16] = {};
+    std::memcpy(bytes, &value, sizeof value);
+    cursor.SetFieldValue(1, record.data(), bytes);
+    return CodeOf([&] { cursor.AppendRecord(record.data()); });
+  }
+};
+
+}  // namespace
+
+TEST_F(RecordEditingTest, GuidDefaultsDifferPerRecord) {
+  TDataCursor* cursor = OneField(dtString, 38, "current_guid");
+  std::vector<std::uint8_t> a = cursor->NewRecordBuffer();
+  std::vector<std::uint8_t> b = cursor->NewRecordBuffer();
+  cursor->InitRecord(a.data());
+  cursor->InitRecord(b.data());
+  const std::string first = GetText(*cursor, a.data(), 1);
+  EXPECT_EQ(first.size(), 38u);
+  EXPECT_EQ(first.front(), '{');
+  EXPECT_NE(first, GetText(*cursor, b.data(), 1));
+  delete cursor;
+}
+
+TEST_F(RecordEditingTest, DateDefaults) {
+  const double today = std::floor(LocalNow());
+  TDataCursor* cursor = OneField(dtDate, 0, "CURRENT_DATE");
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  cursor->InitRecord(record.data());
+  EXPECT_EQ(GetInt(*cursor, record.data(), 1), DateTimeToDayNumber(today));
+  delete cursor;
+  std::filesystem::remove(fDir.file("one.dat"));
+  std::filesystem::remove(fDir.file("one.idx"));
+  cursor = OneField(dtTimestamp, 0, "CURRENT_DATE");
+  cursor->InitRecord(record.data());
+  std::uint8_t bytes[8];
+  ASSERT_TRUE(cursor->GetFieldValue(1, record.data(), bytes));
+  EXPECT_EQ(ReadDoubleLE(bytes), DateTimeToTimestamp(today));
+  delete cursor;
+}
+
+TEST_F(RecordEditingTest, ConstraintErrors) {
+  struct TCase {
+    std::uint8_t type;
+    std::string minimum, maximum;
+    std::int64_t value;
+    std::uint16_t code;
+  } cases[] = {{dtBoolean, "TRUE", "", 0, 9730},
+               {dtBoolean, "", "FALSE", 1, 9731},
+               {dtBoolean, "TRUE", "", 1, 0},
+               {dtTime, "08:00:00", "", (7 * 3600 + 59 * 60 + 59) * 1000, 9730},
+               {dtTime, "08:00:00", "", 8 * 3600 * 1000, 0},
+               {dtLargeInt, "", "5000000000", 4999999999, 0},
+               {dtLargeInt, "", "5000000000", 5000000001, 9731},
+               {dtInteger, "-5", "5", -6, 9730},
+               {dtInteger, "-5", "5", 5, 0}};
+  for (const TCase& c : cases) {
+    TDataCursor* cursor = OneField(c.type, 0, "", c.minimum, c.maximum);
+    EXPECT_EQ(AppendValue(*cursor, c.value), c.code) << int(c.type) << " " << c.value;
+    EXPECT_EQ(cursor->GetTotalRecordCount(), c.code == 0 ? 1 : 0);
+    delete cursor;
+    std::filesystem::remove(fDir.file("one.dat"));
+    std::filesystem::remove(fDir.file("one.idx"));
+  }
+}
+
+TEST_F(RecordEditingTest, AnEmptyStringIsNull) {
+  TDataCursor* cursor = OneField(dtString, 10, "", "", "", true);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  SetText(*cursor, record, 1, "   ");
+  EXPECT_EQ(CodeOf([&] { cursor->AppendRecord(record.data()); }), 9732);
+  SetText(*cursor, record, 1, "x  ");
+  cursor->AppendRecord(record.data());
+  EXPECT_EQ(GetText(*cursor, cursor->GetCurrentRecordData(), 1), "x");
+  delete cursor;
+}
+
+TEST_F(RecordEditingTest, AutoIncrementValuesFollowTheLargestGiven) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Id", dtInteger, 0, stAutoInc), Field("Name", dtString, 5)});
+  Create("auto", spec);
+  TDataCursor* cursor = Open("auto");
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  auto append = [&](const std::int32_t* id) {
+    cursor->InitRecord(record.data());
+    if (id) SetInt(*cursor, record, 1, *id);
+    cursor->AppendRecord(record.data());
+    return GetInt(*cursor, cursor->GetCurrentRecordData(), 1);
+  };
+  EXPECT_EQ(append(nullptr), 1);
+  EXPECT_EQ(append(nullptr), 2);
+  const std::int32_t explicitId = 50;
+  EXPECT_EQ(append(&explicitId), 50);
+  EXPECT_EQ(append(nullptr), 51);
+  EXPECT_EQ(cursor->GetLastAutoIncValue(), 51);
+  EXPECT_EQ(cursor->GetLastRecordID(), 4u);
+  delete cursor;
+}
+
+TEST_F(RecordEditingTest, UniqueDuplicateLeavesTheTableUnchanged) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
+  spec.Add(Index("ByName", {2})).Add(Index("ByNumber", {1}, true));
+  Create("t", spec);
+  TDataCursor* cursor = Open("t");
+  const std::string a = "a";
+  const std::string b = "b";
+  AppendInt(*cursor, 1, &a);
+  AppendInt(*cursor, 2, &b);
+  const std::vector<TBytes> before = {FileBytes(fDir.file("t.dat")), FileBytes(fDir.file("t.idx"))};
+  EXPECT_EQ(CodeOf([&] { AppendInt(*cursor, 2, &a); }), 9729);
+  // The same duplicate met only while the keys are inserted (the checks
+  // skipped): the index changed before it and the record are undone.
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  SetInt(*cursor, record, 1, 1);
+  SetText(*cursor, record, 2, "c");
+  EXPECT_EQ(CodeOf([&] { cursor->AppendRecord(record.data(), true, false, false, true); }), 9729);
+  EXPECT_EQ(cursor->GetTotalRecordCount(), 2);
+  for (std::uint8_t slot : {0, 1, 2}) EXPECT_TRUE(cursor->VerifyIndex(slot)) << int(slot);
+  cursor->SetIndexName("ByName");
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{1, 2}));
+  const std::vector<TBytes> after = {FileBytes(fDir.file("t.dat")), FileBytes(fDir.file("t.idx"))};
+  EXPECT_EQ(after[1].size(), before[1].size());
+  EXPECT_EQ(FileBytes(fDir.file("t.dat")).size(), before[0].size());
+  // A change onto another record's unique key is refused the same way.
+  ASSERT_TRUE(cursor->SetToRecordNumber(1));
+  cursor->GetCurrentRecord(record.data(), false);
+  cursor->GetCurrentRecord(record.data(), true);
+  SetInt(*cursor, record, 1, 2);
+  EXPECT_EQ(CodeOf([&] { cursor->ModifyRecord(record.data(), true, true); }), 9729);
+  cursor->CancelRecord();
+  for (std::uint8_t slot : {0, 1, 2}) EXPECT_TRUE(cursor->VerifyIndex(slot)) << int(slot);
+  cursor->SetIndexName("ByNumber");
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{1, 2}));
+  delete cursor;
+}
+
+TEST_F(RecordEditingTest, ModifyAndDeleteKeepEveryIndexInStep) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
+  spec.Add(Index("ByName", {2})).Add(Index("ByNumber", {1}, true));
+  Create("t", spec);
+  TDataCursor* cursor = Open("t");
+  for (int i = 1; i <= 20; ++i) {
+    const std::string name = "n" + std::to_string(100 - i);
+    AppendInt(*cursor, i, &name);
+  }
+  // The names keep their order while the numbers change.
+  cursor->SetIndexName("ByName");
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  for (int n = 1; n <= 20; n += 2) {
+    ASSERT_TRUE(cursor->SetToRecordNumber(n));
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0);
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+    SetInt(*cursor, record, 1, GetInt(*cursor, record.data(), 1) + 1000);
+    cursor->ModifyRecord(record.data());
+  }
+  ASSERT_TRUE(cursor->SetToRecordNumber(1));
+  cursor->GetCurrentRecord(record.data(), false);
+  cursor->DeleteRecord(record.data());
+  cursor->SetIndexName("ByNumber");
+  std::vector<std::int32_t> expected;
+  for (int i = 1; i <= 19; i += 2) expected.push_back(i);
+  for (int i = 2; i <= 18; i += 2) expected.push_back(1000 + i);
+  EXPECT_EQ(Ints(*cursor, 1), expected);
+  for (std::uint8_t slot : {0, 1, 2}) EXPECT_TRUE(cursor->VerifyIndex(slot)) << int(slot);
+  // The freed slot takes the next record.
+  const std::uint32_t freed = cursor->GetDeletedRecordChain();
+  AppendInt(*cursor, 5000);
+  EXPECT_EQ(cursor->GetCurrentPhysicalRecord(), freed);
+  delete cursor;
+}
+
+TEST_F(RecordEditingTest, OptimisticEditsOfOneRecordConflict) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger)});
+  Create("t", spec);
+  fSession->SetLockProtocol(kLockOptimistic);
+  TDataCursor* first = Open("t");
+  AppendInt(*first, 1);
+  TDataCursor* second = Open("t");
+  std::vector<std::uint8_t> a = first->NewRecordBuffer();
+  std::vector<std::uint8_t> b = second->NewRecordBuffer();
+  first->SetToBegin();
+  first->GetNextRecord(a.data());
+  second->SetToBegin();
+  second->GetNextRecord(b.data());
+  ASSERT_EQ(first->GetCurrentRecord(a.data(), true), 0);
+  ASSERT_EQ(second->GetCurrentRecord(b.data(), true), 0);
+  SetInt(*first, a, 1, 2);
+  first->ModifyRecord(a.data());
+  SetInt(*second, b, 1, 3);
+  EXPECT_EQ(CodeOf([&] { second->ModifyRecord(b.data()); }), 8708);
+  second->CancelRecord();
+  EXPECT_EQ(Ints(*second, 1), (std::vector<std::int32_t>{2}));
+  // Deleting from a stale copy is refused too.
+  std::vector<std::uint8_t> fresh = second->NewRecordBuffer();
+  second->SetToBegin();
+  ASSERT_EQ(second->GetNextRecord(fresh.data()), 0);
+  EXPECT_EQ(CodeOf([&] { second->DeleteRecord(b.data()); }), 8708);
+  second->DeleteRecord(fresh.data());
+  EXPECT_EQ(second->GetTotalRecordCount(), 0);
+  delete second;
+  delete first;
+}
+
+TEST_F(RecordEditingTest, PessimisticEditHoldsTheRecordLock) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger)});
+  Create("t", spec);
+  fSession->SetLockRetryCount(2);
+  fSession->SetLockWaitTime(1);
+  TDataCursor* first = Open("t");
+  AppendInt(*first, 1);
+  TDataCursor* second = Open("t");
+  std::vector<std::uint8_t> a = first->NewRecordBuffer();
+  std::vector<std::uint8_t> b = second->NewRecordBuffer();
+  first->SetToBegin();
+  first->GetNextRecord(a.data());
+  second->SetToBegin();
+  second->GetNextRecord(b.data());
+  ASSERT_EQ(first->GetCurrentRecord(a.data(), true), 0);
+  EXPECT_TRUE(first->IsRecordLocked());
+  EXPECT_EQ(CodeOf([&] { second->GetCurrentRecord(b.data(), true); }), 10258);
+  SetInt(*first, a, 1, 7);
+  first->ModifyRecord(a.data());
+  EXPECT_FALSE(first->IsRecordLocked());
+  // The second cursor's copy is stale now.
+  EXPECT_EQ(CodeOf([&] { second->GetCurrentRecord(b.data(), true); }), 8708);
+  ASSERT_EQ(second->GetCurrentRecord(b.data(), false), 0);
+  ASSERT_EQ(second->GetCurrentRecord(b.data(), true), 0);
+  second->CancelRecord();
+  EXPECT_FALSE(second->IsRecordLocked());
+  delete second;
+  delete first;
+}
+
+TEST_F(RecordEditingTest, ErrorEventsRetryOrAbort) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger)});
+  spec.Fields[0].SetRequired(true);
+  Create("t", spec);
+  TDataCursor* cursor = Open("t");
+  int errors = 0;
+  fEngine.ErrorEventHook = [&](int kind, TDataSession*, int& action, const std::exception&, std::uint8_t* record,
+                               std::int32_t number, TDataCursor* source, TDataDirectory*) {
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(number, -1);
+    ++errors;
+    if (errors == 1) {
+      // Mends the record and has the append run again.
+      std::uint8_t bytes[4];
+      WriteUInt32LE(bytes, 9);
+      source->SetFieldValue(1, record, bytes);
+      action = 2;
+    } else {
+      action = 1;
+    }
+  };
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  cursor->AppendRecord(record.data());
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{9}));
+  std::vector<std::uint8_t> empty = cursor->NewRecordBuffer();
+  EXPECT_THROW(cursor->AppendRecord(empty.data()), EAbortOperation);
+  EXPECT_EQ(errors, 2);
+  cursor->NoTriggers = true;
+  EXPECT_EQ(CodeOf([&] { cursor->AppendRecord(empty.data()); }), 9732);
+  EXPECT_EQ(errors, 2);
+  fEngine.ErrorEventHook = nullptr;
+  delete cursor;
+}
+
+TEST_F(RecordEditingTest, TriggersSeeEachStep) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger)});
+  Create("t", spec);
+  TDataCursor* cursor = Open("t");
+  std::vector<int> kinds;
+  fEngine.TriggerHook = [&](int kind, TDataSession*, std::uint8_t*, std::uint8_t* record, std::int32_t, TDataCursor* source,
+                            TDataDirectory*) {
+    kinds.push_back(kind);
+    // A trigger before the insert may change the values.
+    if (kind == 0) {
+      std::uint8_t bytes[4];
+      WriteUInt32LE(bytes, 77);
+      source->SetFieldValue(1, record, bytes);
+    }
+  };
+  AppendInt(*cursor, 1);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  cursor->GetCurrentRecord(record.data(), false);
+  cursor->GetCurrentRecord(record.data(), true);
+  EXPECT_EQ(GetInt(*cursor, record.data(), 1), 77);
+  cursor->ModifyRecord(record.data());
+  cursor->DeleteRecord(record.data());
+  EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  fEngine.TriggerHook = nullptr;
+  delete cursor;
+}
+
+TEST_F(RecordEditingTest, ExpressionsOverACursorReadItsLastAutoIncrementValue) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Id", dtInteger, 0, stAutoInc)});
+  spec.Values.LastAutoInc = 41;
+  Create("auto", spec);
+  TDataCursor* cursor = Open("auto");
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  cursor->AppendRecord(record.data());
+  TExpToken token;
+  token.Kind = tkFunctionName;
+  token.Code = fnLastAutoInc;
+  token.SourceTable = cursor;
+  token.DataType = dtInteger;
+  TExpEvalContext context;
+  context.Hooks = &CursorEvalHooks();
+  EvaluateExpToken(token, context);
+  EXPECT_FALSE(token.IsNull);
+  EXPECT_EQ(ValueAsInteger(token.DataType, token.Value), 42);
+  delete cursor;
+}

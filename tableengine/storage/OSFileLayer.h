@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tableengine/storage/OSFiles.h"
+
+// The operating-system files under the engine's physical files. The engine
+// reaches the system's files only through a layer of this kind, so that a
+// test can put one in that fails chosen calls or forgets what was not
+// synced. Calls answer as the routines of OSFiles do: handles below zero,
+// -1 or false on failure, with the system error number in errno.
+class TOSFileLayer {
+public:
+  virtual ~TOSFileLayer() = default;
+
+  virtual std::int32_t Open(const std::string& name, bool readOnly, bool exclusive, bool temporary, bool hidden) {
+    return OpenOSFile(name, readOnly, exclusive, temporary, hidden);
+  }
+  virtual std::int32_t Create(const std::string& name, bool temporary, bool hidden, bool createNew) {
+    return CreateOSFile(name, temporary, hidden, createNew);
+  }
+  virtual bool Close(std::int32_t handle) { return CloseOSFile(handle); }
+  virtual std::int32_t Read(std::int32_t handle, void* buffer, std::int32_t count) {
+    return ReadOSFile(handle, buffer, count);
+  }
+  virtual std::int32_t Write(std::int32_t handle, const void* buffer, std::int32_t count) {
+    return WriteOSFile(handle, buffer, count);
+  }
+  virtual std::int64_t Seek(std::int32_t handle, TSeekOrigin origin, std::int64_t distance) {
+    return SeekOSFile(handle, origin, distance);
+  }
+  virtual bool Truncate(std::int32_t handle) { return TruncateOSFile(handle); }
+  virtual bool Flush(std::int32_t handle) { return FlushOSFile(handle); }
+  virtual bool LockRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length) {
+    return LockFileRange(handle, offset, length);
+  }
+  virtual bool UnlockRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length) {
+    return UnlockFileRange(handle, offset, length);
+  }
+  virtual bool Delete(const std::string& name) { return DeleteOSFile(name); }
+  virtual bool Rename(const std::string& oldName, const std::string& newName) {
+    return RenameOSFile(oldName, newName);
+  }
+  // Writes the folder's entries (names made, renamed or deleted) to disk.
+  virtual bool SyncFolder(const std::string& folder) { return SyncOSFolder(folder); }
+};
+
+// The layer of the system's own files, shared by every engine.
+std::shared_ptr<TOSFileLayer> SystemFileLayer();
