@@ -152,6 +152,7 @@ void TDataCursor::CloseCursor(bool discard) {
       cursor.OnProgress = nullptr;
       cursor.OnDataLoss = nullptr;
       cursor.fTextParamsLoaded = cursor.fTextParamsModified = false;
+      cursor.fOpenBlobs.clear();
       cursor.fOpen = false;
     }
   } finish{*this};
