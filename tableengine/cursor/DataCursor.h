@@ -512,6 +512,10 @@ private:
   // ---- full-text index ----
   void BuildWordKey(int fieldNumber, const std::string& word, std::uint32_t recordID, std::uint8_t* key) const;
   bool IsStopWord(const std::string& word);
+  // Runs the action on the key of every indexed word of the text until it
+  // answers false; false then.
+  bool ForEachWordKey(int fieldNumber, const std::string& fieldName, std::uint32_t recordID, std::size_t length,
+                      const char* text, const std::function<bool(const std::uint8_t* key)>& action);
   // The text of an indexed field for the index: a string value, or a memo's
   // changed contents (saved: as opened); false when there is none.
   bool IndexedFieldText(const TFieldDescriptor& field, const std::uint8_t* record, bool saved, std::string& text) const;

@@ -82,17 +82,27 @@ void TDataCursor::BuildWordKey(int fieldNumber, const std::string& word, std::ui
 
 // ---- one field value ----
 
-void TDataCursor::AddWords(int fieldNumber, const std::string& fieldName, std::uint32_t physical,
-                           std::uint32_t recordID, std::size_t length, const char* text) {
-  const TIndexInfo index = LoadIndexInfo(kTextIndexSlot);
+bool TDataCursor::ForEachWordKey(int fieldNumber, const std::string& fieldName, std::uint32_t recordID,
+                                 std::size_t length, const char* text,
+                                 const std::function<bool(const std::uint8_t* key)>& action) {
   TLocaleStringList words;
   FilteredWords(fieldName, text, length, false, words);
   std::uint8_t key[TIndexInfo::kMaxKeyLength];
   for (int i = 0; i < words.Count(); ++i) {
     if (IsStopWord(words.Strings(i))) continue;
     BuildWordKey(fieldNumber, words.Strings(i), recordID, key);
-    InsertKey(index, key, physical);
+    if (!action(key)) return false;
   }
+  return true;
+}
+
+void TDataCursor::AddWords(int fieldNumber, const std::string& fieldName, std::uint32_t physical,
+                           std::uint32_t recordID, std::size_t length, const char* text) {
+  const TIndexInfo index = LoadIndexInfo(kTextIndexSlot);
+  ForEachWordKey(fieldNumber, fieldName, recordID, length, text, [&](const std::uint8_t* key) {
+    InsertKey(index, key, physical);
+    return true;
+  });
 }
 
 bool TDataCursor::UpdateWords(int fieldNumber, const std::string& fieldName, std::uint32_t physical,
@@ -132,27 +142,17 @@ bool TDataCursor::UpdateWords(int fieldNumber, const std::string& fieldName, std
 void TDataCursor::RemoveWords(int fieldNumber, const std::string& fieldName, std::uint32_t recordID,
                               std::size_t length, const char* text) {
   const TIndexInfo index = LoadIndexInfo(kTextIndexSlot);
-  TLocaleStringList words;
-  FilteredWords(fieldName, text, length, false, words);
-  std::uint8_t key[TIndexInfo::kMaxKeyLength];
-  for (int i = 0; i < words.Count(); ++i) {
-    BuildWordKey(fieldNumber, words.Strings(i), recordID, key);
+  ForEachWordKey(fieldNumber, fieldName, recordID, length, text, [&](const std::uint8_t* key) {
     if (KeyExists(index, key)) RemoveKey(index, key);
-  }
+    return true;
+  });
 }
 
 bool TDataCursor::CheckWords(int fieldNumber, const std::string& fieldName, std::uint32_t physical,
                              std::uint32_t recordID, std::size_t length, const char* text) {
   const TIndexInfo index = LoadIndexInfo(kTextIndexSlot);
-  TLocaleStringList words;
-  FilteredWords(fieldName, text, length, false, words);
-  std::uint8_t key[TIndexInfo::kMaxKeyLength];
-  for (int i = 0; i < words.Count(); ++i) {
-    if (IsStopWord(words.Strings(i))) continue;
-    BuildWordKey(fieldNumber, words.Strings(i), recordID, key);
-    if (!IndexEntryPointsTo(index, key, physical)) return false;
-  }
-  return true;
+  return ForEachWordKey(fieldNumber, fieldName, recordID, length, text,
+                        [&](const std::uint8_t* key) { return IndexEntryPointsTo(index, key, physical); });
 }
 
 // ---- whole records ----
