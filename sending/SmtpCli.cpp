@@ -782,7 +782,7 @@ QByteArray Te_SmtpCli::BuildBody(QString& BodyEncoding, QString& Charset, QStrin
   }
   QString text;
   for (const QString& l : lines) text += l + "\r\n";
-  text = NormalizeLineBreaks(text);
+  text = ToCrLfLineBreaks(text);
   if (!singlePart) return text.toUtf8();
 
   // The text goes out in the charset asked for (UTF-8 when that cannot carry

@@ -130,6 +130,51 @@ QByteArray HtmlFile(TXDataGrid* Grid) {
   return html.toUtf8();
 }
 
+// Text as XML character data: the markup characters escaped and the control
+// characters that XML cannot hold left out.
+QString XmlText(const QString& S) {
+  QString out;
+  out.reserve(S.size());
+  for (const QChar c : S) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '"') out += "&quot;";
+    else if (c.unicode() >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
+  }
+  return out;
+}
+
+QString XmlCell(const QString& Value) {
+  static const QRegularExpression number("^-?[0-9]{1,15}(\\.[0-9]+)?$");
+  const bool isNumber = number.match(Value).hasMatch();
+  return QString("<Cell><Data ss:Type=\"%1\">%2</Data></Cell>").arg(isNumber ? "Number" : "String", XmlText(Value));
+}
+
+// The rows as a workbook in the spreadsheet program's 2003 XML form: cells
+// are typed values, never formulas.
+QByteArray SpreadsheetFile(TXDataGrid* Grid) {
+  const std::vector<TGridColumn*> columns = CaptionedColumns(Grid);
+  const int rows = RowCountOf(Grid);
+  QString xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
+      "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+      "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n<Worksheet ss:Name=\"Export\">\n<Table>\n<Row>";
+  for (TGridColumn* c : columns) xml += QString("<Cell><Data ss:Type=\"String\">%1</Data></Cell>").arg(XmlText(c->Caption));
+  xml += "</Row>\n";
+  ReportProgress("Header", rows, 0);
+  int row = 0;
+  ForEachRow(Grid, [&](const QModelIndex& node) {
+    ++row;
+    ReportProgress(QString("Record %1").arg(row), rows, row);
+    xml += "<Row>";
+    for (TGridColumn* c : columns) xml += XmlCell(c->DisplayText(node));
+    xml += "</Row>\n";
+  });
+  xml += "</Table>\n</Worksheet>\n</Workbook>\n";
+  return xml.toUtf8();
+}
+
 void WriteExport(const QString& FileName, const QByteArray& Data) {
   if (!WriteFileAtomically(FileName, Data, false)) throw EError(QString("Cannot write the file %1").arg(FileName));
 }
@@ -184,8 +229,8 @@ bool ExportGridToFile(TXDataGrid* Grid, const QString& FileName, int FilterIndex
   if (firstGroup) GridUngroupAll(Grid);
   try {
     if (IsFileExt(FileName, ".xls"))
-      throw EError("Spreadsheet files cannot be written yet; choose CSV or HTML.");
-    if (IsFileExt(FileName, ".htm") || IsFileExt(FileName, ".html"))
+      WriteExport(FileName, SpreadsheetFile(Grid));
+    else if (IsFileExt(FileName, ".htm") || IsFileExt(FileName, ".html"))
       WriteExport(FileName, HtmlFile(Grid));
     else if (IsFileExt(FileName, ".csv") || !EmailColumn)
       WriteExport(FileName, CsvFile(Grid, EmailColumn, SummaryLayout, ValueColumn, DateColumn));

@@ -7,8 +7,8 @@ class TXDataGrid;
 struct TGridColumn;
 struct TSaveDialog;
 
-// Export of a grid's rows to a file the user chooses: CSV, a name and
-// address list, an e-mail list or HTML.
+// Export of a grid's rows to a file the user chooses: CSV, a spreadsheet
+// workbook, a name and address list, an e-mail list or HTML.
 
 // One CSV field (RFC 4180): always quoted, quotes inside doubled; a value
 // that begins with "=", "+", "-" or "@" and is not a plain number gets a
@@ -23,7 +23,8 @@ TSaveDialog& ExportGridDialog();
 // was written.
 bool ExportGrid(TXDataGrid* Grid, TGridColumn* EmailColumn, TGridColumn* NameColumn, bool SummaryLayout,
                 TGridColumn* ValueColumn, TGridColumn* DateColumn);
-// Writes every row of the grid to FileName, chosen by its name: ".csv" (and
+// Writes every row of the grid to FileName, chosen by its name: ".xls" as
+// a workbook in the spreadsheet program's 2003 XML form, ".csv" (and
 // ".txt" without EmailColumn) as CSV with a header line, ".htm"/".html" as
 // an HTML table, another ".txt" as a name-and-address list, or with
 // FilterIndex 4 ("Email List Only") as an e-mail list. The grid's grouping

@@ -118,6 +118,13 @@ TXjvTreeView::TXjvTreeView(QWidget* Parent) : QTreeWidget(Parent), fScrollTimer(
   connect(fScrollTimer, &QTimer::timeout, this, [this] {
     verticalScrollBar()->setValue(verticalScrollBar()->value() + fScrollDirection);
   });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    viewport()->update();
+    if (OnHorizontalScroll) OnHorizontalScroll(this);
+  });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (OnVerticalScroll) OnVerticalScroll(this);
+  });
   connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
     if (OnSelectionChange) OnSelectionChange(this);
   });
@@ -247,4 +254,9 @@ void TXjvTreeView::mousePressEvent(QMouseEvent* Event) {
   TXjvTreeNode* node = Node(itemAt(Event->position().toPoint()));
   if (node) setCurrentItem(node);
   if (node && node->PopupMenu) node->PopupMenu->popup(Event->globalPosition().toPoint());
+}
+
+void TXjvTreeView::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) {
+  QTreeWidget::closeEditor(Editor, Hint);
+  if (Hint == QAbstractItemDelegate::RevertModelCache && OnEditCancelled) OnEditCancelled(this);
 }

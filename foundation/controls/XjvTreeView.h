@@ -99,6 +99,10 @@ public:
 
   std::function<void(QObject* Sender, TXjvTreeNode* Node)> OnNodeCheckedChange;
   std::function<void(QObject* Sender)> OnSelectionChange;
+  // A label edit ended without a new text.
+  std::function<void(QObject* Sender)> OnEditCancelled;
+  std::function<void(QObject* Sender)> OnHorizontalScroll;
+  std::function<void(QObject* Sender)> OnVerticalScroll;
 
 protected:
   // The base: fires OnNodeCheckedChange unless check events are suppressed.
@@ -111,6 +115,7 @@ protected:
   void dragLeaveEvent(QDragLeaveEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
+  void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
 
 private:
   void StopDragScroll();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -184,4 +185,39 @@ TEST_F(SaveDialogs, FolderForEditPutsTheChoiceIntoTheEdit) {
   WhenModalShown([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
   EXPECT_FALSE(BrowseFolderForEdit("Folder", &edit, true));
   EXPECT_EQ(edit.text(), Path("inbox"));
+}
+
+TEST_F(SaveDialogs, OpenStartsInTheFileFolderAndCancelGivesTheDefault) {
+  MakeDir("lists");
+  const QString existing = Write("lists/members.txt", "x");
+  QString started;
+  WhenModalShown([&](QWidget* w) {
+    auto* dlg = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dlg, nullptr);
+    started = dlg->directory().absolutePath();
+    EXPECT_EQ(dlg->nameFilters(), QStringList({"Text (*.txt)"}));
+    dlg->selectFile(existing);
+    static_cast<QDialog*>(dlg)->accept();
+  });
+  EXPECT_EQ(SelectFileToOpen("Open", "Text|*.txt", Path("lists/other.txt"), "none"), existing);
+  EXPECT_EQ(started, Path("lists"));
+  WhenModalShown([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  EXPECT_EQ(SelectFileToOpen("Open", "Text|*.txt", "", "none"), "none");
+}
+
+TEST(DialogRoutinesColor, ColorDialogHasTheProgramsCustomColours) {
+  QColor color(Qt::red);
+  WhenModalShown([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  EXPECT_FALSE(SelectColor(color));
+  EXPECT_EQ(color, QColor(Qt::red));
+  EXPECT_EQ(QColorDialog::customColor(1), QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(QColorDialog::customColor(4), QColor(0, 0, 0x80));   // 800000 blue-green-red: navy
+  EXPECT_EQ(QColorDialog::customColor(9), QColor(0xFF, 0, 0));  // 0000FF: red
+  WhenModalShown([](QWidget* w) {
+    auto* dlg = qobject_cast<QColorDialog*>(w);
+    dlg->setCurrentColor(QColor(1, 2, 3));
+    static_cast<QDialog*>(dlg)->accept();
+  });
+  EXPECT_TRUE(SelectColor(color));
+  EXPECT_EQ(color, QColor(1, 2, 3));
 }

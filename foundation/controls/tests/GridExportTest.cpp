@@ -132,6 +132,7 @@ TEST_F(GridExport, HtmlExportEscapesCellsAndFailuresAreReported) {
   EXPECT_TRUE(warnings[0].startsWith("An error was encountered saving your file:\r\n\r\n")) << warnings[0].toStdString();
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(hidden, 1);
+
 }
 
 TEST_F(GridExport, ExportAsksForTheFileWithTheGridFilters) {
@@ -149,4 +150,17 @@ TEST_F(GridExport, ExportAsksForTheFileWithTheGridFilters) {
   EXPECT_EQ(filters.at(3), "Email List Only (*.txt)");
   EXPECT_EQ(ExportGridDialog().FilterIndex, 4);
   EXPECT_EQ(ReadAll(File("chosen.txt")), QByteArray("ann@example.org\ncy@example.org\n"));
+}
+
+TEST_F(GridExport, SpreadsheetHoldsTypedValuesAndNoFormulas) {
+  ASSERT_TRUE(ExportGridToFile(grid.get(), File("g.xls"), 2, nullptr, nullptr, false, nullptr, nullptr));
+  const QByteArray xml = ReadAll(File("g.xls"));
+  EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+  EXPECT_TRUE(xml.contains("<Row><Cell><Data ss:Type=\"String\">Name</Data></Cell>"
+                           "<Cell><Data ss:Type=\"String\">E-mail</Data></Cell>"));
+  EXPECT_TRUE(xml.contains("<Data ss:Type=\"String\">Ann &quot;Nan&quot; Lee</Data>")) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("<Data ss:Type=\"String\">=HYPERLINK(&quot;x&quot;)</Data>"));
+  EXPECT_TRUE(xml.contains("<Data ss:Type=\"Number\">-5</Data>"));
+  EXPECT_FALSE(xml.contains("ss:Formula"));
+  EXPECT_EQ(xml.count("<Row>"), 4);
 }

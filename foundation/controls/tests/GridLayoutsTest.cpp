@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "foundation/DateRoutines.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/IniFile.h"
 #include "foundation/controls/GridCaching.h"
@@ -169,4 +171,21 @@ TEST_F(GridLayouts, CellFormatsOfDatesAndCounts) {
   EXPECT_EQ(text, "");
   EXPECT_EQ(FormatCountAndDate(-3, ", ", 46000.0), "0");
   EXPECT_EQ(FormatCountAndDate(3, ", ", 0), "3");
+}
+
+TEST_F(GridLayouts, DatesShowOnlyTheDateWhenAskedOrWhenTheColumnIsNarrow) {
+  const QString full = DateTimeToText(46000.75);
+  QString text = full;
+  FormatGridDateCell(*colJoined, QModelIndex(), text, false);
+  EXPECT_EQ(text, DateToShortText(46000.75));
+  colJoined->SetWidth(2000);
+  text = full;
+  FormatGridDateCell(*colJoined, QModelIndex(), text, true);
+  EXPECT_EQ(text, full);
+  colJoined->SetWidth(20);
+  FormatGridDateCell(*colJoined, QModelIndex(), text, true);
+  EXPECT_EQ(text, DateToShortText(46000.75));
+  text = DateTimeToText(0);
+  FormatGridDateCell(*colJoined, QModelIndex(), text, false);
+  EXPECT_EQ(text, "");
 }

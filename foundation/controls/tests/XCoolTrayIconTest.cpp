@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPixmap>
+#include <QWidget>
 
 #include "foundation/controls/XCoolTrayIcon.h"
 #include "testsupport/FixedClock.h"
@@ -106,4 +108,20 @@ TEST_F(TrayIcon, EnterFiresOnceUntilTheMouseLeaves) {
   tray.HandleTrayMessage(tmMouseMove, QPoint(5, 5));
   tray.HandleTrayMessage(tmMouseMove, QPoint(6, 5));
   EXPECT_EQ(enters, 1);
+}
+
+TEST_F(TrayIcon, MinimisingTheMainFormHidesItAndShowsTheIcon) {
+  QWidget form;
+  TXCoolTrayIcon icon(&form);
+  icon.MinimizeToTray = true;
+  int told = 0;
+  icon.OnMinimizeToTray = [&](QObject*) { ++told; };
+  form.show();
+  form.showMinimized();
+  QApplication::processEvents();
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(icon.IconVisible());
+  icon.ShowMainForm();
+  EXPECT_TRUE(form.isVisible());
 }

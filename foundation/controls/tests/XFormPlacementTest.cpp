@@ -170,3 +170,10 @@ TEST_F(FormPlacement, PreventResizeAndSizeLimits) {
   placement->SetPreventResize(false);
   EXPECT_EQ(form.minimumWidth(), 200);
 }
+
+TEST_F(FormPlacement, RefusedRestoreMeansNoSaveOnClose) {
+  placement->OnBeforeRestorePlacement = [](QObject*, bool& allow) { allow = false; };
+  form.show();
+  form.close();
+  EXPECT_EQ(Stored("FormVersion"), "<none>");
+}

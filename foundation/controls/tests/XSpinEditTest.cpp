@@ -111,3 +111,11 @@ TEST_F(SpinEdit, InvalidCharactersAndEnterBeep) {
   EXPECT_FALSE(spin.IsValidChar(QChar(8)));
   EXPECT_TRUE(spin.IsValidChar(QChar(9)));
 }
+
+TEST_F(SpinEdit, ArrowsFollowTheEditsEnabledState) {
+  spin.setEnabled(false);
+  EXPECT_FALSE(spin.UpButton()->isEnabled());
+  EXPECT_FALSE(spin.DownButton()->isEnabled());
+  spin.setEnabled(true);
+  EXPECT_TRUE(spin.UpButton()->isEnabled());
+}

@@ -173,3 +173,26 @@ TEST(XStringGrid, FixedCellsAreBoldAsAsked) {
   EXPECT_TRUE(g.CellFont(3, 1).bold());
   EXPECT_FALSE(g.CellFont(0, 2).bold());
 }
+
+TEST(XStringGrid, PaintsFixedCellsOnTheButtonFaceAndLightLines) {
+  TXStringGrid g;
+  g.SetColCount(2);
+  g.SetRowCount(3);
+  g.SetFixedCols(0);
+  g.SetCells(0, 0, "");
+  SetClientWidth(g, 200);
+  g.resize(200, 3 * 24);
+  const QImage image = g.grab().toImage();
+  const QColor face = g.palette().color(QPalette::Button);
+  const QColor base = g.palette().color(QPalette::Base);
+  EXPECT_EQ(image.pixelColor(50, 5), face);          // fixed row
+  EXPECT_EQ(image.pixelColor(50, 24 + 5), base);     // body row
+  EXPECT_EQ(image.pixelColor(50, 23), QColor(Qt::lightGray));      // bottom line of the fixed row
+  EXPECT_EQ(image.pixelColor(50, 24 + 23), face);                   // modern: body lines in the face colour
+  EXPECT_EQ(image.pixelColor(50, 2 * 24 + 23), QColor(Qt::lightGray));  // the last row's line is silver
+  EXPECT_NE(image.pixelColor(g.ColWidths(0) - 1, 24 + 5), QColor(Qt::lightGray));  // no vertical line
+  g.SetModernStyling(false);
+  const QImage classic = g.grab().toImage();
+  EXPECT_EQ(classic.pixelColor(g.ColWidths(0) - 1, 24 + 5), QColor(Qt::lightGray));
+  EXPECT_EQ(classic.pixelColor(50, 24 + 23), QColor(Qt::lightGray));
+}

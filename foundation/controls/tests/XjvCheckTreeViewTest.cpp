@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -217,4 +219,49 @@ TEST_F(CheckTree, DragScrollsNearTheEdgesOnly) {
   EXPECT_EQ(tree.DragScrollDirection(h - 20), 0);
   EXPECT_EQ(tree.DragScrollDirection(h - 19), 1);
   EXPECT_EQ(tree.DragScrollTimer()->interval(), 200);
+}
+
+TEST_F(CheckTree, ScrollAndCancelledEditEvents) {
+  for (int i = 0; i < 40; ++i) tree.AddNode(nullptr, QString("Group %1").arg(i));
+  tree.resize(120, 100);
+  tree.show();
+  int vertical = 0, cancelled = 0;
+  tree.OnVerticalScroll = [&](QObject*) { ++vertical; };
+  tree.OnEditCancelled = [&](QObject*) { ++cancelled; };
+  tree.scrollToBottom();
+  EXPECT_GE(vertical, 1);
+  staff->setFlags(staff->flags() | Qt::ItemIsEditable);
+  tree.editItem(staff);
+  QWidget* editor = tree.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(editor, &esc);
+  EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(CheckTree, OptionsMoveStateIndexesAndSwitchCheckBoxes) {
+  tree.CheckBoxOptions().SetStyle(cbsJVCL);
+  tree.SetCheckState(north, 1);
+  tree.CheckBoxOptions().SetIndex(1, 7);
+  EXPECT_EQ(north->StateIndex(), 7);
+  EXPECT_TRUE(tree.IsNodeChecked(north));
+  EXPECT_EQ(tree.CheckBoxOptions().Index(9), 0);
+  tree.CheckBoxOptions().SetIndex(9, 4);  // outside 0-4: ignored
+  EXPECT_EQ(tree.CheckBoxOptions().RadioUncheckedIndex(), 4);
+  tree.SetCheckBoxes(false);
+  EXPECT_EQ(tree.CheckBoxOptions().Style(), cbsNone);
+  staff->SetStateIndex(0);
+  tree.CheckBoxOptions().SetStyle(cbsJVCL);
+  EXPECT_TRUE(tree.Checkboxes());
+  EXPECT_EQ(staff->StateIndex(), 1);
+}
+
+TEST_F(CheckTree, SpaceTogglesTheSelectedNode) {
+  tree.CheckBoxOptions().SetStyle(cbsJVCL);
+  tree.setCurrentItem(remote);
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+  QApplication::sendEvent(&tree, &space);
+  EXPECT_TRUE(tree.IsNodeChecked(remote));
+  QApplication::sendEvent(&tree, &space);
+  EXPECT_FALSE(tree.IsNodeChecked(remote));
 }

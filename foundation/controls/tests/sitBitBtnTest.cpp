@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 
 #include "foundation/controls/ImageList.h"
 #include "foundation/controls/sitBitBtn.h"
@@ -133,4 +134,35 @@ TEST_F(BitBtn, LayoutOfPictureAndCaption) {
   EXPECT_EQ(at.Caption, QRect(15, 22, 30, 14));
   at = CalcButtonLayout(client, QSize(0, 0), QSize(40, 14), blGlyphLeft, -1, 4);  // no spacing
   EXPECT_EQ(at.Caption.left(), 30);
+}
+
+TEST_F(BitBtn, HelpAndCloseKinds) {
+  QWidget form;
+  form.setProperty("helpContext", 42);
+  auto* help = new TsitBitBtn(&form);
+  help->SetKind(bkHelp);
+  int shown = 0;
+  TsitBitBtn::OnShowHelp = [&](int context) { shown = context; };
+  help->click();
+  EXPECT_EQ(shown, 42);
+  TsitBitBtn::OnShowHelp = nullptr;
+  auto* close = new TsitBitBtn(&form);
+  close->SetKind(bkClose);
+  form.show();
+  close->click();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(BitBtn, OneImageStripGetsAnEmbossedDisabledImage) {
+  QImage one(16, 16, QImage::Format_ARGB32);
+  one.fill(Qt::white);
+  for (int i = 4; i < 12; ++i) one.setPixelColor(i, 8, Qt::black);
+  TButtonGlyph glyph;
+  glyph.SetStrip(one);
+  EXPECT_EQ(glyph.NumGlyphs(), 1);
+  const QImage disabled = glyph.StateImage(bsDisabled).toImage();
+  const QPalette pal;
+  EXPECT_EQ(disabled.pixelColor(6, 8).rgb(), pal.color(QPalette::Dark).rgb());
+  EXPECT_EQ(disabled.pixelColor(6, 9).rgb(), pal.color(QPalette::Light).rgb());
+  EXPECT_EQ(disabled.pixelColor(1, 1).rgb(), pal.color(QPalette::Button).rgb());
 }
