@@ -236,3 +236,22 @@ TEST_F(TextIndexTest, AFailedAppendLeavesNoWords) {
   cursor->FreeAllBlobs(true);
   delete cursor;
 }
+
+TEST_F(TextIndexTest, StoredRecordsAreCheckedAndReindexedFromTheirChains) {
+  TDataCursor* cursor = CreateNotes();
+  Append(*cursor, 1, "alpha beta", "Gamma");
+  std::vector<std::uint8_t> record;
+  ASSERT_TRUE(GoTo(*cursor, 1, record));
+  EXPECT_TRUE(cursor->CheckRecordWords(record.data()));
+  const std::uint32_t id = ReadUInt32LE(record.data() + 5);
+  cursor->RemoveWords(2, "Notes", id, 10, "alpha beta");
+  cursor->RemoveWords(3, "Title", id, 5, "Gamma");
+  EXPECT_EQ(TextKeyCount(*cursor), 0);
+  EXPECT_FALSE(cursor->CheckRecordWords(record.data()));
+  cursor->AddStoredRecordWords(record.data());
+  EXPECT_TRUE(cursor->CheckRecordWords(record.data()));
+  EXPECT_EQ(TextKeyCount(*cursor), 3);
+  EXPECT_EQ(Found(*cursor, 2, "beta"), TIds{1});
+  EXPECT_EQ(cursor->OpenBlobCount(), 0u);
+  delete cursor;
+}
