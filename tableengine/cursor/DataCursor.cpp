@@ -79,7 +79,8 @@ void TDataCursor::CommitBeforeDefinitionChange() {
 void TDataCursor::ClearFields() {
   fFields.clear();
   fRecordSize = 0;
-  fHasConstraints = fHasDefaults = fHasAutoInc = false;
+  fHasConstraints = fHasDefaults = fHasAutoInc = fHasComputed = false;
+  fExpressions.clear();
 }
 
 void TDataCursor::LoadFieldDescriptors() {
@@ -153,6 +154,7 @@ void TDataCursor::CloseCursor(bool discard) {
       cursor.OnDataLoss = nullptr;
       cursor.fTextParamsLoaded = cursor.fTextParamsModified = false;
       cursor.fOpenBlobs.clear();
+      cursor.fRestorePending = false;
       cursor.fOpen = false;
     }
   } finish{*this};
@@ -162,11 +164,12 @@ void TDataCursor::CloseCursor(bool discard) {
   fPhysical = 0;
   std::exception_ptr failure;
   try {
-    if (fTextParamsModified && !ReadOnly) {
+    if ((fTextParamsModified || fRestorePending) && !ReadOnly) {
       WriteLockAndResync();
       try {
         WriteTextIndexParams();
       } catch (...) {
+        fRestorePending = false;
         WriteUnlock();
         throw;
       }
@@ -505,6 +508,8 @@ bool TDataCursor::CheckTableChanged() {
   if (!fTable || Exclusive || fReadOnlyAttribute) return false;
   return fTable->ReadLockTable();
 }
+
+bool TDataCursor::ReadLockOnly() { return CheckTableChanged(); }
 
 void TDataCursor::EndRead() {
   if (fTable && !Exclusive && !fReadOnlyAttribute) fTable->ReadUnlockTable();
