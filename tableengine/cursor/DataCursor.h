@@ -179,6 +179,23 @@ public:
   // Removes every record (open, Exclusive, not ReadOnly).
   void EmptyTable();
 
+  // ---- Optimisation, copying, verification, repair and alteration ----
+
+  // Rewrites the closed table (Exclusive, not ReadOnly) in the order of the
+  // named index (empty: the primary), RecordIDs and hashes kept; the old
+  // files are kept under the backup names unless noBackup. The count of
+  // records written.
+  std::int32_t OptimizeTable(const std::string& indexName, bool noBackup);
+  // Writes the records the open cursor shows into a new table of its
+  // definition in the destination database (a folder; empty: the cursor's own).
+  void CopyTable(const std::string& destination, const std::string& tableName);
+  // The closed table's files under the backup names (earlier backups replaced).
+  void RenameToBackupFiles();
+  // The closed table's files into target's folder under newName.
+  void MoveTableFiles(TDataDirectory* target, const std::string& newName);
+  // The values a new table of this one's definition is created with.
+  TNewTableValues DefinitionValues();
+
   // ---- Index keys ----
 
   // The active index (0 primary, 1-30 secondary, 31 text, 255 physical order).
