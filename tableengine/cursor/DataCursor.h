@@ -196,6 +196,10 @@ public:
   void MoveTableFiles(TDataDirectory* target, const std::string& newName);
   // The values a new table of this one's definition is created with.
   TNewTableValues DefinitionValues();
+  // Verifies (verifyOnly) or repairs the closed, Exclusive table, logging
+  // every finding; true when there was none. Records whose unique key an
+  // earlier record holds are moved to a side table beside the table.
+  bool RepairTable(bool verifyOnly, bool adoptBlobStamps, bool forceIndexRebuild);
 
   // ---- Index keys ----
 
@@ -383,6 +387,8 @@ public:
 
 private:
   friend class TWriteBracket;
+  friend class TTableRepair;
+  friend class TTableAlteration;
 
   // ---- opening ----
   void LoadFieldDescriptors();
