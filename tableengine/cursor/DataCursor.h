@@ -20,6 +20,7 @@
 #include "tableengine/storage/TextIndexParams.h"
 
 class TDataFile;
+struct TTableAlteration;
 class TDataSession;
 class TIndexFile;
 class TDataTable;
@@ -200,6 +201,11 @@ public:
   // every finding; true when there was none. Records whose unique key an
   // earlier record holds are moved to a side table beside the table.
   bool RepairTable(bool verifyOnly, bool adoptBlobStamps, bool forceIndexRebuild);
+  // Restructures the closed, Exclusive table by rewriting it; what cannot be
+  // carried over goes to the data-loss callback, which may stop the work.
+  // Without a callback a key or validity failure stops it and is raised;
+  // fields left out are dropped. A stop leaves the files as they were.
+  void AlterTable(const TTableAlteration& alteration);
 
   // ---- Index keys ----
 
@@ -388,7 +394,6 @@ public:
 private:
   friend class TWriteBracket;
   friend class TTableRepair;
-  friend class TTableAlteration;
 
   // ---- opening ----
   void LoadFieldDescriptors();
