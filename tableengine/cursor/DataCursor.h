@@ -21,6 +21,7 @@
 #include "tableengine/storage/TextIndexParams.h"
 
 class TDataFile;
+struct TTableAlteration;
 class TDataSession;
 class TIndexFile;
 class TDataTable;
@@ -181,6 +182,32 @@ public:
   void RenameTable(const std::string& newName);
   // Removes every record (open, Exclusive, not ReadOnly).
   void EmptyTable();
+
+  // ---- Optimisation, copying, verification, repair and alteration ----
+
+  // Rewrites the closed table (Exclusive, not ReadOnly) in the order of the
+  // named index (empty: the primary), RecordIDs and hashes kept; the old
+  // files are kept under the backup names unless noBackup. The count of
+  // records written.
+  std::int32_t OptimizeTable(const std::string& indexName, bool noBackup);
+  // Writes the records the open cursor shows into a new table of its
+  // definition in the destination database (a folder; empty: the cursor's own).
+  void CopyTable(const std::string& destination, const std::string& tableName);
+  // The closed table's files under the backup names (earlier backups replaced).
+  void RenameToBackupFiles();
+  // The closed table's files into target's folder under newName.
+  void MoveTableFiles(TDataDirectory* target, const std::string& newName);
+  // The values a new table of this one's definition is created with.
+  TNewTableValues DefinitionValues();
+  // Verifies (verifyOnly) or repairs the closed, Exclusive table, logging
+  // every finding; true when there was none. Records whose unique key an
+  // earlier record holds are moved to a side table beside the table.
+  bool RepairTable(bool verifyOnly, bool adoptBlobStamps, bool forceIndexRebuild);
+  // Restructures the closed, Exclusive table by rewriting it; what cannot be
+  // carried over goes to the data-loss callback, which may stop the work.
+  // Without a callback a key or validity failure stops it and is raised;
+  // fields left out are dropped. A stop leaves the files as they were.
+  void AlterTable(const TTableAlteration& alteration);
 
   // ---- Index keys ----
 
@@ -445,6 +472,7 @@ public:
 
 private:
   friend class TWriteBracket;
+  friend class TTableRepair;
   friend class TBlobPostScope;
 
   // ---- opening ----
