@@ -326,7 +326,7 @@ void Te_SmtpCli::NewSocket() {
   config.addCaCertificates(CaCertificates);
   config.setPeerVerifyMode(QSslSocket::VerifyPeer);
   fSocket->setSslConfiguration(config);
-  fSocket->setPeerVerifyName(Host.trimmed());
+  fSocket->setPeerVerifyName(PeerName.trimmed().isEmpty() ? Host.trimmed() : PeerName.trimmed());
   connect(fSocket, &QSslSocket::readyRead, this, &Te_SmtpCli::OnReadyRead);
   connect(fSocket, &QSslSocket::encrypted, this, &Te_SmtpCli::OnEncrypted);
   connect(fSocket, &QSslSocket::disconnected, this, &Te_SmtpCli::OnSocketClosed);
@@ -355,7 +355,7 @@ void Te_SmtpCli::StartConnection(bool AllowTls) {
   ArmTimer();
   fState = smtpConnecting;
   if (AllowTls && TlsMode == smtpTlsImplicit)
-    fSocket->connectToHostEncrypted(Host.trimmed(), port, Host.trimmed());
+    fSocket->connectToHostEncrypted(Host.trimmed(), port, fSocket->peerVerifyName());
   else
     fSocket->connectToHost(Host.trimmed(), port);
 }

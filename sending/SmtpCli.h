@@ -119,6 +119,7 @@ public:
   const QStringList& HeaderLines() const { return fHeaderLines; }
 
   QString Host;
+  QString PeerName;  // name the server's certificate must carry; '' means Host
   QString LocalAddr = QStringLiteral("0.0.0.0");
   QString Port = QStringLiteral("smtp");
   QString SignOn;

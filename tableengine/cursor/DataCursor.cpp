@@ -79,7 +79,8 @@ void TDataCursor::CommitBeforeDefinitionChange() {
 void TDataCursor::ClearFields() {
   fFields.clear();
   fRecordSize = 0;
-  fHasConstraints = fHasDefaults = fHasAutoInc = false;
+  fHasConstraints = fHasDefaults = fHasAutoInc = fHasComputed = false;
+  fExpressions.clear();
 }
 
 void TDataCursor::LoadFieldDescriptors() {
@@ -152,6 +153,7 @@ void TDataCursor::CloseCursor(bool discard) {
       cursor.OnProgress = nullptr;
       cursor.OnDataLoss = nullptr;
       cursor.fTextParamsLoaded = cursor.fTextParamsModified = false;
+      cursor.fRestorePending = false;
       cursor.fOpen = false;
     }
   } finish{*this};
@@ -161,11 +163,12 @@ void TDataCursor::CloseCursor(bool discard) {
   fPhysical = 0;
   std::exception_ptr failure;
   try {
-    if (fTextParamsModified && !ReadOnly) {
+    if ((fTextParamsModified || fRestorePending) && !ReadOnly) {
       WriteLockAndResync();
       try {
         WriteTextIndexParams();
       } catch (...) {
+        fRestorePending = false;
         WriteUnlock();
         throw;
       }
@@ -504,6 +507,8 @@ bool TDataCursor::CheckTableChanged() {
   if (!fTable || Exclusive || fReadOnlyAttribute) return false;
   return fTable->ReadLockTable();
 }
+
+bool TDataCursor::ReadLockOnly() { return CheckTableChanged(); }
 
 void TDataCursor::EndRead() {
   if (fTable && !Exclusive && !fReadOnlyAttribute) fTable->ReadUnlockTable();

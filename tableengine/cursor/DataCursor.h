@@ -12,6 +12,7 @@
 #include "tableengine/cursor/IndexInfo.h"
 #include "tableengine/storage/CursorServices.h"
 #include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/ExpTokenTree.h"
 #include "tableengine/storage/FieldDescriptor.h"
 #include "tableengine/storage/IndexDescriptor.h"
 #include "tableengine/storage/LocaleStringList.h"
@@ -318,6 +319,23 @@ public:
   const TFieldDescriptor* TableFieldByName(const std::string& name) const;
   std::int32_t TableFieldNumberByName(const std::string& name) const;
 
+  // ---- Computed fields ----
+
+  // Takes the fields of a live result: stored ones as the table has them and
+  // computed ones (marked Calculated) each with its verified expression at
+  // the same position of expressions (none for stored fields; the cursor
+  // keeps copies). Checked with computed fields allowed and stored offsets
+  // as given; each computed field gets a slot after the stored record.
+  void SetComputedFieldDescriptors(const std::vector<TFieldDescriptor>& fields,
+                                   const std::vector<const TExpToken*>& expressions);
+  // Evaluates every computed field's expression over the record into its
+  // slot (NULL when it yields none); nothing while already evaluating.
+  void EvaluateComputedFields(std::uint8_t* record);
+  // Column resolution for expressions over the cursor's fields (a verifier's
+  // column callback, owner the cursor): number, type, size and scale of the
+  // field of that name; false for a name the cursor has not.
+  static bool ResolveColumn(void* cursor, TExpToken& column);
+
   // ---- Locks and flushing ----
 
   // Raises 10258 when the record stays locked elsewhere; 0 is the current record.
@@ -331,6 +349,9 @@ public:
   void ResetTableBuffers(bool trimCache, bool reloadHeaders, bool reloadIndexDescriptors);
   // The read bracket's end: gives back the table read lock when held.
   void EndRead();
+  // Takes the table read lock without resynchronising; true when the table
+  // changed (its caches were dropped). False for an exclusive cursor.
+  bool ReadLockOnly();
 
   // ---- What the table's files ask of the cursor ----
 
@@ -363,7 +384,8 @@ private:
   // The page for changing, pinned until the edit journal ends.
   TPage* WritePage(int slot, std::uint32_t number);
   TPage* AllocatePage(int slot, std::uint32_t& number);
-  void FreePage(TPage* page, int slot);
+  // Clears the page and puts it at the head of the free-page chain.
+  void FreePage(TPage* page);
   void ReleasePage(TPage* page);
   TPage* ReadRoot(const TIndexInfo& index);
   int SearchPage(const TIndexInfo& index, const TPage& page, const std::uint8_t* key, std::uint16_t length,
@@ -414,6 +436,9 @@ private:
   void Trigger(int kind, std::uint8_t* record, std::int32_t number);
   void WriteLockAndResync();
   void WriteUnlock();
+  // Writes the state a failed change was rolled back to, when writing it
+  // failed before (under the write lock).
+  void FlushPendingRestore();
   bool InTableTransaction() const;
 
   TDataDirectory* fDatabase;
@@ -431,6 +456,9 @@ private:
   bool fHasConstraints = false;
   bool fHasDefaults = false;
   bool fHasAutoInc = false;
+  bool fHasComputed = false;
+  bool fComputing = false;  // guards against evaluating inside an evaluation
+  std::vector<TExpTokenTreePtr> fExpressions;  // by field position
 
   // Record buffers.
   std::vector<std::uint8_t> fCurrent;
@@ -455,4 +483,5 @@ private:
   bool fTextParamsLoaded = false;
 
   TEditJournal* fJournal = nullptr;  // the running edit's journal, or none
+  bool fRestorePending = false;      // a rolled-back state is not yet on disk
 };

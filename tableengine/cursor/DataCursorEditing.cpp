@@ -23,7 +23,7 @@ constexpr std::size_t kHashSize = 16;
 }  // namespace
 
 // The write bracket: the table write lock (or, in a transaction, only the
-// change check), released on every path.
+// change check), released on every path but one (below).
 class TWriteBracket {
 public:
   explicit TWriteBracket(TDataCursor& cursor) : fCursor(cursor) {
@@ -35,7 +35,10 @@ public:
     fLocked = true;
   }
   ~TWriteBracket() {
-    if (!fLocked) return;
+    // While a rolled-back state could not be written, the table stays write
+    // locked: no other process may read or build on what the failed writes
+    // left in the files. The next write bracket or the close writes it.
+    if (!fLocked || fCursor.fRestorePending) return;
     try {
       fCursor.WriteUnlock();
     } catch (...) {
@@ -78,7 +81,8 @@ private:
 // again, unless the change completed.
 class TJournalScope {
 public:
-  TJournalScope(TDataTable& table, TEditJournal*& slot) : fTable(table), fSlot(slot), fOuter(slot), fJournal(table, true) {
+  TJournalScope(TDataTable& table, TEditJournal*& slot, bool& restorePending)
+      : fTable(table), fSlot(slot), fOuter(slot), fRestorePending(restorePending), fJournal(table, true) {
     slot = &fJournal;
   }
   ~TJournalScope() {
@@ -86,10 +90,16 @@ public:
     if (fCommitted) return;
     try {
       fJournal.Rollback();
-      // What a failed write may have left in the files is overwritten with
-      // the state before the change.
-      if (!fTable.InTransaction() && !fTable.Exclusive()) fTable.FlushTable(false);
     } catch (...) {
+    }
+    // What a failed write may have left in the files is overwritten with the
+    // state before the change; when that fails too, the next write bracket
+    // or the close tries again.
+    if (fTable.InTransaction() || fTable.Exclusive()) return;
+    try {
+      fTable.FlushTable(false);
+    } catch (...) {
+      fRestorePending = true;
     }
   }
   TEditJournal& Journal() { return fJournal; }
@@ -102,6 +112,7 @@ private:
   TDataTable& fTable;
   TEditJournal*& fSlot;
   TEditJournal* fOuter;
+  bool& fRestorePending;
   TEditJournal fJournal;
   bool fCommitted = false;
 };
@@ -116,11 +127,20 @@ void TDataCursor::WriteLockAndResync() {
   fTable->ReadUnlockTable();
   const bool changed = fTable->WriteLockTable();
   try {
+    FlushPendingRestore();
     if (changed || TableChanged()) Resynchronize();
   } catch (...) {
-    fTable->WriteUnlockTable();
+    if (!fRestorePending) fTable->WriteUnlockTable();
     throw;
   }
+}
+
+void TDataCursor::FlushPendingRestore() {
+  if (!fRestorePending) return;
+  fTable->DataFile().CutToUnits();
+  fTable->IndexFile().CutToUnits();
+  fTable->FlushTable(false);
+  fRestorePending = false;
 }
 
 void TDataCursor::WriteUnlock() {
@@ -242,7 +262,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
 
       const std::vector<std::uint8_t> previous = fCurrent;
       const bool hadCurrent = fHasCurrent;
-      TJournalScope journal(*fTable, fJournal);
+      TJournalScope journal(*fTable, fJournal, fRestorePending);
       const bool fromChain = DataFile().Header().FirstDeletedRecord() != 0;
       TRecord* buffer = WriteRecordSlot(slot);
       if (fromChain) DataFile().SetFirstDeletedRecord(buffer->GetNextDeleted());
@@ -299,7 +319,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       if (!KeepRecordIDs) std::memcpy(record.data() + 5, fCurrent.data() + 5, 4);
       ComputeRecordHash(record.data(), record.data() + kOfsHash);
 
-      TJournalScope journal(*fTable, fJournal);
+      TJournalScope journal(*fTable, fJournal, fRestorePending);
       TRecord* buffer = WriteRecordSlot(number);
       std::vector<std::uint8_t> before(buffer->Data(), buffer->Data() + fRecordSize);
       if (before[0] != 0) RaiseError(8708);
@@ -344,7 +364,7 @@ void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool) {
                          fCurrent[0] != 0 || ReadUInt32LE(callersCopy + kOfsPhysical) != number))
         RaiseError(8708);
       TRecordLockScope lock(*this, number);
-      TJournalScope journal(*fTable, fJournal);
+      TJournalScope journal(*fTable, fJournal, fRestorePending);
       TRecord* buffer = WriteRecordSlot(number);
       if (buffer->GetStatus() != 0) RaiseError(8708);
       std::uint8_t key[TIndexInfo::kMaxKeyLength];

@@ -144,6 +144,7 @@ void TDataCursor::WriteFieldToBuffer(const TFieldDescriptor& field, std::uint8_t
     }
   }
   record[field.Offset()] = hasValue ? 1 : 0;
+  EvaluateComputedFields(record);
 }
 
 bool TDataCursor::GetFieldValue(int number, const std::uint8_t* record, std::uint8_t* value) const {

@@ -68,8 +68,7 @@ TPage* TDataCursor::AllocatePage(int slot, std::uint32_t& number) {
   return page;
 }
 
-void TDataCursor::FreePage(TPage* page, int slot) {
-  (void)slot;
+void TDataCursor::FreePage(TPage* page) {
   const std::uint32_t head = IndexFile().Header().FirstFreePage();
   page->Clear(-1);
   page->SetNextPage(head);
@@ -337,7 +336,7 @@ void TDataCursor::Rebalance(const TIndexInfo& index, TTreePath& path, int level,
   const int count = page->GetKeyCount();
   if (level == 1) {
     if (count == 0) {
-      FreePage(page, slot);
+      FreePage(page);
       IndexFile().SetRootPage(slot, 0);
     } else if (count == 1 && !page->IsLeaf()) {
       // A root with one child gives way to it.
@@ -347,7 +346,7 @@ void TDataCursor::Rebalance(const TIndexInfo& index, TTreePath& path, int level,
       child->SetPreviousPage(0);
       child->SetNextPage(0);
       IndexFile().SetRootPage(slot, childNumber);
-      FreePage(page, slot);
+      FreePage(page);
     }
     return;
   }
@@ -359,7 +358,7 @@ void TDataCursor::Rebalance(const TIndexInfo& index, TTreePath& path, int level,
     const std::uint32_t next = page->GetNextPage();
     if (previous != 0) WritePage(slot, previous)->SetNextPage(next);
     if (next != 0) WritePage(slot, next)->SetPreviousPage(previous);
-    FreePage(page, slot);
+    FreePage(page);
     int at = entry;
     parent->DeleteEntry(at);
     path.SetPosition(level - 1, at);
@@ -381,7 +380,7 @@ void TDataCursor::Rebalance(const TIndexInfo& index, TTreePath& path, int level,
       left->SetNextPage(page->GetNextPage());
       if (page->GetNextPage() != 0)
         WritePage(slot, page->GetNextPage())->SetPreviousPage(static_cast<std::uint32_t>(left->BufferNumber()));
-      FreePage(page, slot);
+      FreePage(page);
       parent->SetSubtreeCount(entry - 1, left->TotalKeyCount());
       int at = entry;
       parent->DeleteEntry(at);
@@ -409,7 +408,7 @@ void TDataCursor::Rebalance(const TIndexInfo& index, TTreePath& path, int level,
     right->SetPreviousPage(page->GetPreviousPage());
     if (page->GetPreviousPage() != 0)
       WritePage(slot, page->GetPreviousPage())->SetNextPage(static_cast<std::uint32_t>(right->BufferNumber()));
-    FreePage(page, slot);
+    FreePage(page);
     parent->SetEntryKey(right->GetEntry(1), 2);
     parent->SetSubtreeCount(2, right->TotalKeyCount());
     int at = 1;
@@ -438,7 +437,7 @@ void TDataCursor::FreePageTree(int slot, std::uint32_t number) {
     for (int i = 1; i <= page->GetKeyCount(); ++i) children.push_back(page->GetEntryReference(i));
     for (std::uint32_t child : children) FreePageTree(slot, child);
   }
-  FreePage(page, slot);
+  FreePage(page);
 }
 
 bool TDataCursor::VerifySubtree(const TIndexInfo& index, std::uint32_t number, const std::uint8_t* firstKey,

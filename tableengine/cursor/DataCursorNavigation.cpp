@@ -49,6 +49,7 @@ void TDataCursor::ReadCurrentRecord(int direction) {
   }
   if (!ReadRecordImage(fPhysical, fCurrent.data(), direction)) throw TCursorRestart();
   if (fCurrent[0] == 0) WriteUInt32LE(fCurrent.data() + kOfsPhysical, fPhysical);
+  EvaluateComputedFields(fCurrent.data());
 }
 
 // ---- positions ----

@@ -70,6 +70,13 @@ void TEditJournal::Rollback() {
       it->Buffer->SetDirty(!it->Appended);
     }
     for (const THeaderImage& header : fHeaders) header.File->RestoreHeaderImage(header.Bytes.data());
+    // Units a failed write added on disk lie past the restored end.
+    for (const THeaderImage& header : fHeaders) {
+      try {
+        header.File->CutToUnits();
+      } catch (...) {
+      }
+    }
   }
   Release();
 }

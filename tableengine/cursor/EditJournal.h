@@ -32,7 +32,8 @@ public:
   void Unpin();
   // Unpins everything; the changes stay.
   void Commit();
-  // Puts back every image and both headers, then unpins.
+  // Puts back every image and both headers, cuts units a failed write added
+  // on disk, then unpins.
   void Rollback();
   std::size_t TouchedCount() const { return fEntries.size(); }
 

@@ -77,8 +77,8 @@ void TBackupFile::CreateBackup(const std::string& fileName) {
   // backup neither leaves a damaged file nor costs an older backup of that name.
   const std::string name = FileNamePart(fileName);
   const std::string folder = fileName.substr(0, fileName.size() - name.size());
-  if (!InMemory()) TStagedFiles::Recover(folder);
-  fStaged = std::make_unique<TStagedFiles>(folder, InMemory());
+  if (!InMemory()) TStagedFiles::Recover(folder, Engine());
+  fStaged = std::make_unique<TStagedFiles>(folder, InMemory(), Engine());
   fBackupName = fileName;
   SetFileName(fStaged->Stage(fileName));
   SetExclusive(true);
@@ -100,7 +100,7 @@ void TBackupFile::CommitBackup() {
 void TBackupFile::OpenBackup(const std::string& fileName) {
   // A backup whose replacement a crash cut short is put in place first.
   const std::string name = FileNamePart(fileName);
-  if (!InMemory()) TStagedFiles::Recover(fileName.substr(0, fileName.size() - name.size()));
+  if (!InMemory()) TStagedFiles::Recover(fileName.substr(0, fileName.size() - name.size()), Engine());
   fBackupName.clear();
   SetFileName(fileName);
   SetExclusive(true);
@@ -112,7 +112,7 @@ void TBackupFile::Log(const std::string& text) const {
 }
 
 void TBackupFile::WriteHeader(const TBackupInfo& info) {
-  const TMD5Digest& digest = GetDataEngine()->SignatureDigest;
+  const TMD5Digest& digest = Engine()->SignatureDigest;
   std::vector<std::uint8_t> bytes(digest.begin(), digest.end());
   AppendInt64(bytes, kFormatVersion);
   AppendDouble(bytes, info.DateTime);
@@ -129,7 +129,7 @@ void TBackupFile::ReadHeader(TBackupInfo& info) {
   Seek(0);
   std::uint8_t head[kDigestSize + 16];
   if (Read(head, kDigestSize, true) != std::int64_t(kDigestSize)) RaiseInvalid();
-  if (!GetDataEngine()->IsKnownSignatureDigest(head)) RaiseInvalid();
+  if (!Engine()->IsKnownSignatureDigest(head)) RaiseInvalid();
   Read(head + kDigestSize, 16, false);  // the version (not checked) and the date and time
   info.DateTime = ReadDoubleLE(head + kDigestSize + 8);
   if (!IsValidDateTime(info.DateTime)) RaiseInvalid();

@@ -27,7 +27,7 @@ void TBlobFile::Open() {
 
 void TBlobFile::CreateFile() {
   TBufferedFile::CreateFile();
-  fHeader.StartNew(GetDataEngine()->SignatureDigest.data());
+  fHeader.StartNew(Engine()->SignatureDigest.data());
   fHeader.SetNextBlock(1);
   fHeaderDirty = true;
   AfterOpen();
@@ -40,7 +40,7 @@ std::unique_ptr<TBuffer> TBlobFile::NewBuffer() { return std::make_unique<TBlock
 void TBlobFile::RaiseCorrupt() { RaiseError(8963); }
 
 void TBlobFile::CheckSizeLimit() {
-  if (GetFileSize() > GetDataEngine()->MaxFileSize) RaiseError(9479);
+  if (GetFileSize() > Engine()->MaxFileSize) RaiseError(9479);
 }
 
 void TBlobFile::AddBuffer() {
@@ -49,7 +49,7 @@ void TBlobFile::AddBuffer() {
 }
 
 std::int32_t TBlobFile::MaxBufferCount() const {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   return LimitedBufferCount(UsableBufferSize() + static_cast<std::int64_t>(sizeof(TBlock)),
                             engine->MaxTableBlobBufferSize, engine->MaxTableBlobBufferCount);
 }

@@ -10,6 +10,7 @@ namespace {
 }  // namespace
 
 TBufferedFile::TBufferedFile(TTableFileOwner* table) : fTable(table) {
+  if (table) SetEngine(table->Engine());
   if (!fTable) {
     fOwnTable = std::make_unique<TTableFileOwner>();
     fTable = fOwnTable.get();

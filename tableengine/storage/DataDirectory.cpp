@@ -20,6 +20,8 @@ TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder,
   fLocks->Open();
 }
 
+TDataEngine* TDataDirectory::Engine() const { return fSession->Engine(); }
+
 TDataDirectory::~TDataDirectory() {
   try {
     Rollback();
@@ -61,14 +63,14 @@ std::string TDataDirectory::GetDirectoryName() const { return RemoveTrailingDeli
 bool TDataDirectory::IsMemory() const { return SameTextAscii(TrimText(fDatabaseName), "Memory"); }
 
 void TDataDirectory::GetTableNames(std::vector<std::string>& names) const {
-  GetDataEngine()->ListFiles(IsMemory(), fFolder + "*" + GetDataEngine()->TableDataExtension, names, false);
+  Engine()->ListFiles(IsMemory(), fFolder + "*" + Engine()->TableDataExtension, names, false);
 }
 
 bool TDataDirectory::TableExists(const std::string& name, bool temporary) const {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   const std::string& extension = temporary ? engine->TableDataTempExtension : engine->TableDataExtension;
   const std::string path = fFolder + BuildTableFileName(name, extension, extension);
-  return GetDataEngine()->FileExists(IsMemory() ? path : ResolveFileNameCase(path), IsMemory());
+  return Engine()->FileExists(IsMemory() ? path : ResolveFileNameCase(path), IsMemory());
 }
 
 void TDataDirectory::CheckWritable(const std::string& tableName) const {
@@ -76,13 +78,13 @@ void TDataDirectory::CheckWritable(const std::string& tableName) const {
   TEngineErrorDetails details;
   details.DatabaseName = GetDirectoryName();
   details.TableName = tableName;
-  GetDataEngine()->RaiseError(11013, details);
+  Engine()->RaiseError(11013, details);
 }
 
 std::string TDataDirectory::GetUniqueTableName() const {
   const std::string prefix = std::to_string(GetThreadId()).substr(0, 5);
   for (std::uint32_t number = 0;; ++number) {
     const std::string name = prefix + std::to_string(number);
-    if (!TableExists(name, true)) return name + GetDataEngine()->TableDataExtension;
+    if (!TableExists(name, true)) return name + Engine()->TableDataExtension;
   }
 }

@@ -126,6 +126,8 @@ public:
   TBackupProgressEvent OnProgress;
 
   TDataSession* Session() const { return fSession; }
+  // The engine of the directory's session.
+  TDataEngine* Engine() const;
   const std::string& Folder() const { return fFolder; }
   const std::string& DatabaseName() const { return fDatabaseName; }
   TDataDirectoryLocks& Locks() { return *fLocks; }

@@ -93,6 +93,7 @@ std::string MessageOf(std::exception_ptr error) {
 bool TDataDirectory::Backup(const std::string& fileName, const std::string& description,
                             const std::vector<std::string>& tableList, std::uint8_t compressionLevel) {
   TBackupFile backup(OnLog, OnProgress, static_cast<std::uint16_t>(GetProgressStep()));
+  backup.SetEngine(Engine());
   try {
     CommitIfActive();
     backup.Log("Backup of database " + GetDirectoryName() + " started at " + BackupLogDateTime(LocalNow()));
@@ -126,6 +127,7 @@ bool TDataDirectory::GetBackupInfo(const std::string& fileName, std::string& des
                                    std::vector<std::string>& tableList) {
   try {
     TBackupFile backup;
+    backup.SetEngine(Engine());
     backup.OpenBackup(fileName);
     TBackupInfo info;
     backup.ReadHeader(info);
@@ -140,6 +142,7 @@ bool TDataDirectory::GetBackupInfo(const std::string& fileName, std::string& des
 
 bool TDataDirectory::Restore(const std::string& fileName, const std::vector<std::string>& tableList) {
   TBackupFile backup(OnLog, OnProgress, static_cast<std::uint16_t>(GetProgressStep()));
+  backup.SetEngine(Engine());
   try {
     CommitIfActive();
     backup.Log("Restore of database " + GetDirectoryName() + " started at " + BackupLogDateTime(LocalNow()));

@@ -37,7 +37,11 @@ void SleepMs(std::uint16_t ms) { std::this_thread::sleep_for(std::chrono::millis
 
 }  // namespace
 
-TDataDirectoryLocks::TDataDirectoryLocks(TDataDirectory* directory) : fDirectory(directory) {}
+TDataDirectoryLocks::TDataDirectoryLocks(TDataDirectory* directory) : fDirectory(directory) {
+  fFile.SetEngine(directory->Engine());
+}
+
+TDataEngine* TDataDirectoryLocks::Engine() const { return fDirectory->Engine(); }
 
 TDataDirectoryLocks::~TDataDirectoryLocks() { fFile.CloseQuietly(); }
 
@@ -45,7 +49,7 @@ void TDataDirectoryLocks::Raise(std::uint16_t code, const std::string& tableName
   TEngineErrorDetails details;
   details.DatabaseName = fDirectory->GetDirectoryName();
   details.TableName = tableName;
-  GetDataEngine()->RaiseError(code, details);
+  Engine()->RaiseError(code, details);
 }
 
 bool TDataDirectoryLocks::CreateLockFile() {
@@ -62,7 +66,7 @@ bool TDataDirectoryLocks::CreateLockFile() {
     std::vector<std::string> names;
     fDirectory->GetTableNames(names);
     for (const std::string& name : names) {
-      if (fTables.size() >= static_cast<std::size_t>(GetDataEngine()->MaxTables)) break;
+      if (fTables.size() >= static_cast<std::size_t>(Engine()->MaxTables)) break;
       AddSlot(static_cast<std::int32_t>(fTables.size() + 1), name);
     }
     WriteTableList();
@@ -79,7 +83,7 @@ bool TDataDirectoryLocks::CreateLockFile() {
 }
 
 void TDataDirectoryLocks::Open() {
-  TDataEngine* engine = GetDataEngine();
+  TDataEngine* engine = Engine();
   fFile.SetFileName(AddTrailingDelimiter(fDirectory->Folder()) + engine->LockFileName);
   fFile.SetInMemory(fDirectory->IsMemory());
   fFile.SetHidden(true);
@@ -144,24 +148,24 @@ bool TDataDirectoryLocks::UnlockRange(std::int64_t offset, std::int64_t length) 
 }
 
 void TDataDirectoryLocks::ReadLockList() {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   if (!LockRandomByte(kListRetryCount, kListWaitTime, engine->LockBase - engine->TableListRegion, fListReadPosition))
     Raise(10221);
 }
 
 void TDataDirectoryLocks::ReadUnlockList() {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   if (!UnlockByte(fListReadPosition, engine->LockBase - engine->TableListRegion)) Raise(10222);
 }
 
 void TDataDirectoryLocks::WriteLockList() {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   if (!LockRange(kListRetryCount, kListWaitTime, engine->LockBase - engine->TableListRegion, engine->TableListRegion))
     Raise(10223);
 }
 
 void TDataDirectoryLocks::WriteUnlockList() {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   if (!UnlockRange(engine->LockBase - engine->TableListRegion, engine->TableListRegion)) Raise(10224);
 }
 
@@ -225,7 +229,7 @@ TDataTableLocks* TDataDirectoryLocks::GetTableLocks(const std::string& name) {
       }
     }
     if (!found) {
-      if (fTables.size() >= static_cast<std::size_t>(GetDataEngine()->MaxTables)) Raise(9480);
+      if (fTables.size() >= static_cast<std::size_t>(Engine()->MaxTables)) Raise(9480);
       found = AddSlot(static_cast<std::int32_t>(fTables.size() + 1), CutToShortString(name));
       WriteTableList();
     }
@@ -246,7 +250,7 @@ TDataTableLocks* TDataDirectoryLocks::AddSlot(std::int32_t slot, const std::stri
 }
 
 void TDataDirectoryLocks::TransLockAll() {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   if (!LockRange(engine->TableTransLockRetryCount, engine->TableTransLockWaitTime, engine->TransBase - engine->MaxTables,
                  engine->MaxTables))
     Raise(10229);
@@ -255,14 +259,14 @@ void TDataDirectoryLocks::TransLockAll() {
 }
 
 void TDataDirectoryLocks::TransUnlockAll() {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   if (!UnlockRange(engine->TransBase - engine->MaxTables, engine->MaxTables)) Raise(10230);
   fAllTransLocked = false;
   for (const auto& table : fTables) table->SetFlag(TDataTableLocks::kTransFlag, false);
 }
 
 void TDataDirectoryLocks::WriteLockAll() {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   const std::int64_t length = engine->MaxTables * engine->WriteRegion;
   if (!LockRange(engine->TableWriteLockRetryCount, engine->TableWriteLockWaitTime,
                  engine->WriteBase - length, length))
@@ -272,7 +276,7 @@ void TDataDirectoryLocks::WriteLockAll() {
 }
 
 void TDataDirectoryLocks::WriteUnlockAll() {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   const std::int64_t length = engine->MaxTables * engine->WriteRegion;
   if (!UnlockRange(engine->WriteBase - length, length)) Raise(10230);
   fAllWriteLocked = false;

@@ -9,6 +9,7 @@
 #include "tableengine/storage/EngineFile.h"
 
 class TDataDirectory;
+class TDataEngine;
 
 // The lock file of a database folder: the list of the folder's tables (a
 // table's position is its lock slot) and the byte-range locks beyond its end
@@ -17,6 +18,8 @@ class TDataDirectory;
 class TDataDirectoryLocks {
 public:
   explicit TDataDirectoryLocks(TDataDirectory* directory);
+  // The engine of the directory.
+  TDataEngine* Engine() const;
   ~TDataDirectoryLocks();
   TDataDirectoryLocks(const TDataDirectoryLocks&) = delete;
   TDataDirectoryLocks& operator=(const TDataDirectoryLocks&) = delete;

@@ -23,7 +23,7 @@ int CompareTableKeys(const std::string& a, const std::string& b) {
   TEngineErrorDetails details;
   details.DatabaseName = directory.GetDirectoryName();
   details.TableName = table;
-  GetDataEngine()->RaiseError(code, details);
+  directory.Engine()->RaiseError(code, details);
 }
 
 }  // namespace

@@ -130,6 +130,9 @@ public:
 
   // ---- Files (inMemory picks the registry; results below zero are negated engine codes) ----
 
+  // Raises unless the engine is active: files are made or opened only then.
+  void CheckActive() const;
+
   // Creates or empties the named file for exclusive use: the handle number or
   // an error; with createNew a file that exists already is refused.
   std::int32_t CreateFile(const std::string& name, bool inMemory, bool temporary, bool hidden, TBaseFile*& file,
@@ -343,7 +346,9 @@ private:
 };
 
 // The engine object of the process: the one installed by SetDataEngine, or
-// else one made on first use.
+// else one made on first use, which stays inactive (and so opens no file)
+// until it is activated. Sessions, tables and their files use their own
+// session's engine instead.
 TDataEngine* GetDataEngine();
 // Installs the process's engine object (none restores the default one).
 void SetDataEngine(TDataEngine* engine);

@@ -5,13 +5,19 @@
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/OSSystem.h"
 
+void TDataEngine::CheckActive() const {
+  if (!Active) throw EBaseException("Cannot perform this operation when the engine is not active");
+}
+
 std::int32_t TDataEngine::CreateFile(const std::string& name, bool inMemory, bool temporary, bool hidden,
                                      TBaseFile*& file, bool createNew) {
+  CheckActive();
   return Files(inMemory).CreateFile(name, temporary, hidden, file, createNew);
 }
 
 std::int32_t TDataEngine::OpenFile(const std::string& name, bool inMemory, bool exclusive, bool temporary,
                                    bool hidden, bool& readOnly, bool& readOnlyAttribute, TBaseFile*& file) {
+  CheckActive();
   return Files(inMemory).OpenFile(name, exclusive, temporary, hidden, readOnly, readOnlyAttribute, file);
 }
 

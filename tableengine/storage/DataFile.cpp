@@ -77,7 +77,7 @@ void TDataFile::Close() {
 
 void TDataFile::CreateFile() {
   TBufferedFile::CreateFile();
-  fHeader.StartNew(GetDataEngine()->SignatureDigest.data());
+  fHeader.StartNew(Engine()->SignatureDigest.data());
   fFields.clear();
   fHeader.SetNextPhysicalRecord(1);
   fHeader.SetIndexPageSize(kDefaultIndexPageSize);
@@ -94,7 +94,7 @@ std::unique_ptr<TBuffer> TDataFile::NewBuffer() { return std::make_unique<TRecor
 void TDataFile::RaiseCorrupt() { RaiseError(8962); }
 
 void TDataFile::CheckSizeLimit() {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   if (LastBufferNumber() >= engine->MaxRecordCount || GetFileSize() > engine->MaxFileSize) RaiseError(9479);
 }
 
@@ -104,7 +104,7 @@ void TDataFile::AddBuffer() {
 }
 
 std::int32_t TDataFile::MaxBufferCount() const {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   const std::int64_t count = engine->MaxTableDataBufferCount;
   const std::int64_t length = GetRecordLength();
   if (length == 0) return static_cast<std::int32_t>(count);
@@ -321,22 +321,28 @@ std::uint32_t TDataFile::NextBlobStamp() {
 // The record bytes lie below R = RecordLockBase, one per record; the
 // semaphores below the M = MaxRecordCount bytes of the records.
 namespace {
-std::int64_t RecordBase() { return GetDataEngine()->RecordLockBase; }
-std::int64_t RecordRange() { return GetDataEngine()->MaxRecordCount64; }
-bool IsSemaphore(std::uint32_t n) { return n >= 1 && n <= GetDataEngine()->SemaphoreCount; }
+std::int64_t RecordBase(const TDataEngine* engine) { return engine->RecordLockBase; }
+std::int64_t RecordRange(const TDataEngine* engine) { return engine->MaxRecordCount64; }
+bool IsSemaphore(const TDataEngine* engine, std::uint32_t n) { return n >= 1 && n <= engine->SemaphoreCount; }
 }  // namespace
 
-bool TDataFile::LockRecord(std::uint32_t record) { return LockRange(RecordBase() - record, 1); }
-bool TDataFile::UnlockRecord(std::uint32_t record) { return UnlockRange(RecordBase() - record, 1); }
-bool TDataFile::LockAllRecords() { return LockRange(RecordBase() - RecordRange(), RecordRange()); }
-bool TDataFile::UnlockAllRecords() { return UnlockRange(RecordBase() - RecordRange(), RecordRange()); }
+bool TDataFile::LockRecord(std::uint32_t record) { return LockRange(RecordBase(Engine()) - record, 1); }
+bool TDataFile::UnlockRecord(std::uint32_t record) { return UnlockRange(RecordBase(Engine()) - record, 1); }
+bool TDataFile::LockAllRecords() {
+  return LockRange(RecordBase(Engine()) - RecordRange(Engine()), RecordRange(Engine()));
+}
+bool TDataFile::UnlockAllRecords() {
+  return UnlockRange(RecordBase(Engine()) - RecordRange(Engine()), RecordRange(Engine()));
+}
 
 bool TDataFile::LockSemaphore(std::uint32_t semaphore) {
-  return IsSemaphore(semaphore) && LockRange(RecordBase() - RecordRange() - semaphore, 1);
+  return IsSemaphore(Engine(), semaphore) &&
+         LockRange(RecordBase(Engine()) - RecordRange(Engine()) - semaphore, 1);
 }
 
 bool TDataFile::UnlockSemaphore(std::uint32_t semaphore) {
-  return IsSemaphore(semaphore) && UnlockRange(RecordBase() - RecordRange() - semaphore, 1);
+  return IsSemaphore(Engine(), semaphore) &&
+         UnlockRange(RecordBase(Engine()) - RecordRange(Engine()) - semaphore, 1);
 }
 
 void TDataFile::CopyHeaderImage(std::uint8_t* target) const { std::memcpy(target, fHeader.Bytes(), TDataFileHeader::kSize); }

@@ -7,6 +7,7 @@
 #include "tableengine/storage/CryptoContext.h"
 #include "tableengine/storage/MD5Routines.h"
 
+class TDataEngine;
 class TDataSession;
 
 // One password with its MD5 digest and the cipher made from the digest. A
@@ -32,6 +33,8 @@ public:
   void DecryptBuffer(void* data, std::size_t size) const;
 
   TDataSession* Session() const { return fSession; }
+  // The engine of the password's session; none: the process's.
+  TDataEngine* Engine() const;
   const std::string& Text() const { return fText; }
   const TMD5Digest& Digest() const { return fDigest; }
   bool HasCipher() const { return fCipher != nullptr; }

@@ -65,6 +65,7 @@ bool TDataSession::AskPassword() { return OnPassword ? OnPassword(*this) : false
 
 TDataDirectory* TDataSession::OpenDataDirectory(const std::string& name, const std::string& folder, bool matchName,
                                                 bool keepTablesOpen) {
+  fEngine->CheckActive();
   std::string lookFor = AddTrailingDelimiter(TrimText(folder));
   if (lookFor.empty() && !SameTextAscii(TrimText(name), "Memory")) lookFor = AddTrailingDelimiter(GetCurrentDir());
   for (const auto& directory : fDirectories) {

@@ -56,6 +56,8 @@ TDataTable::~TDataTable() {
 
 TDataSession* TDataTable::Session() const { return fDirectory->Session(); }
 
+TDataEngine* TDataTable::Engine() const { return fDirectory ? fDirectory->Session()->Engine() : GetDataEngine(); }
+
 bool TDataTable::StrictChangeDetection() const { return Session()->StrictChangeDetection(); }
 
 bool TDataTable::ForceBufferFlush() const { return Session()->ForceBufferFlush(); }
@@ -66,7 +68,7 @@ void TDataTable::Raise(std::uint16_t code) const {
   TEngineErrorDetails details;
   details.DatabaseName = fDirectory->GetDirectoryName();
   details.TableName = GetDisplayName();
-  GetDataEngine()->RaiseError(code, details);
+  Engine()->RaiseError(code, details);
 }
 
 std::string TDataTable::TableNameOf(const std::string& path) {
@@ -87,7 +89,7 @@ std::vector<std::string> TDataTable::TableFileNames(const std::string& base, con
 }
 
 void TDataTable::SetFileNames(bool withTemporaryAttribute) {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   TEngineFile* const files[] = {fDataFile.get(), fIndexFile.get(), fBlobFile.get()};
   const std::vector<std::string> names = TableFileNames(
       fDirectory->Folder() + fName,
@@ -259,7 +261,7 @@ void TDataTable::DeleteFiles() {
 }
 
 void TDataTable::RenameFiles(TDataDirectory* target, const std::string& newName, bool toBackupNames) {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   if (!fOpen) SetFileNames(false);
   const std::string base = target->Folder() + TableNameOf(newName);
   TEngineFile* const files[] = {fDataFile.get(), fIndexFile.get(), fBlobFile.get()};
@@ -276,8 +278,8 @@ void TDataTable::RenameFiles(TDataDirectory* target, const std::string& newName,
     if (!file->Exists()) continue;
     // Only the case of the name changes when the target is the file itself.
     const std::string newFileName = targets[i] == file->FileName() ? base + extensions[i] : targets[i];
-    if (toBackupNames && GetDataEngine()->FileExists(newFileName, file->InMemory())) {
-      const std::int32_t result = GetDataEngine()->DeleteFile(newFileName, file->InMemory());
+    if (toBackupNames && Engine()->FileExists(newFileName, file->InMemory())) {
+      const std::int32_t result = Engine()->DeleteFile(newFileName, file->InMemory());
       if (result < 0) file->RaiseError(static_cast<std::uint16_t>(-result));
     }
     file->Rename(newFileName);
@@ -300,7 +302,7 @@ void TDataTable::ResetIndexFile() {
 }
 
 std::string TDataTable::IndexBackupName(TDataDirectory* directory) const {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   return TableFileNames(directory->Folder() + fName, {engine->TableDataExtension, engine->TableIndexBackupExtension},
                         directory->IsMemory())[1];
 }
@@ -312,6 +314,7 @@ void TDataTable::BackupIndexFile(TDataDirectory* directory) {
 
 void TDataTable::RestoreIndexFile(TDataDirectory* directory, bool keepCurrent, bool deleteBackup) {
   TEngineFile backup;
+  backup.SetEngine(Engine());
   backup.SetFileName(IndexBackupName(directory));
   backup.SetInMemory(directory->IsMemory());
   if (!keepCurrent) {

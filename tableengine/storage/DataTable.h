@@ -239,6 +239,8 @@ public:
 
   TDataDirectory* Directory() const { return fDirectory; }
   TDataSession* Session() const;
+  // The engine of the table's session.
+  TDataEngine* Engine() const override;
   const std::string& Name() const { return fName; }
   void SetName(const std::string& name) { fName = name.substr(0, 60); }
   const std::string& DisplayName() const { return fDisplayName; }

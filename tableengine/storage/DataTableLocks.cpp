@@ -8,17 +8,17 @@ TDataTableLocks::TDataTableLocks(TDataDirectoryLocks* owner, std::int32_t slot, 
 
 void TDataTableLocks::Raise(std::uint16_t code) const { fOwner->Raise(code, fName); }
 
-std::int64_t TDataTableLocks::TransOffset() const { return GetDataEngine()->TransBase - fSlot; }
+std::int64_t TDataTableLocks::TransOffset() const { return fOwner->Engine()->TransBase - fSlot; }
 
 // The start of the slot's read region, which its write lock covers whole.
 std::int64_t TDataTableLocks::ReadRegionStart() const {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = fOwner->Engine();
   return engine->ReadBase - static_cast<std::int64_t>(fSlot) * engine->ReadRegion;
 }
 
 bool TDataTableLocks::ReadLock() {
   if (fFlags != 0) return false;
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = fOwner->Engine();
   if (!fOwner->LockRandomByte(engine->TableReadLockRetryCount, engine->TableReadLockWaitTime, ReadRegionStart(),
                               fReadPosition))
     Raise(10225);
@@ -34,7 +34,7 @@ void TDataTableLocks::ReadUnlock() {
 
 bool TDataTableLocks::WriteLock(bool withTransLock) {
   if (fFlags & kWriteFlag) return false;
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = fOwner->Engine();
   bool tookTrans = false;
   if (withTransLock && (fFlags & kTransFlag) == 0) {
     if (!fOwner->LockRange(engine->TableWriteLockRetryCount, engine->TableWriteLockWaitTime, TransOffset(), 1))
@@ -52,7 +52,7 @@ bool TDataTableLocks::WriteLock(bool withTransLock) {
 }
 
 void TDataTableLocks::WriteUnlock(bool withTransLock) {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = fOwner->Engine();
   // A region held by the lock over all slots stays held, flag and all,
   // until that lock is released.
   if ((fFlags & kWriteFlag) && !fOwner->AllWriteLocked()) {
@@ -67,7 +67,7 @@ void TDataTableLocks::WriteUnlock(bool withTransLock) {
 
 bool TDataTableLocks::TransLock() {
   if (fFlags & kTransFlag) return false;
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = fOwner->Engine();
   if (!fOwner->LockRange(engine->TableTransLockRetryCount, engine->TableTransLockWaitTime, TransOffset(), 1))
     Raise(10229);
   fFlags |= kTransFlag;

@@ -19,7 +19,7 @@ TEngineFile::~TEngineFile() {
 void TEngineFile::RaiseError(std::uint16_t code) const {
   TEngineErrorDetails details;
   details.TableName = GetFileName();
-  GetDataEngine()->RaiseError(code, details);
+  Engine()->RaiseError(code, details);
 }
 
 void TEngineFile::RaiseIfFailed(std::int64_t result) const {
@@ -31,7 +31,7 @@ void TEngineFile::Open() {
   bool readOnlyAttribute = false;
   TBaseFile* file = nullptr;
   const std::int32_t handle =
-      GetDataEngine()->OpenFile(fFileName, fInMemory, fExclusive, fTemporary, fHidden, readOnly, readOnlyAttribute, file);
+      Engine()->OpenFile(fFileName, fInMemory, fExclusive, fTemporary, fHidden, readOnly, readOnlyAttribute, file);
   RaiseIfFailed(handle);
   fBaseFile = file;
   fHandle = handle;
@@ -46,7 +46,7 @@ void TEngineFile::Close() {
   fBaseFile = nullptr;
   fHandle = 0;
   fOpen = false;
-  if (file && handle > 0 && GetDataEngine()->CloseFile(file, fInMemory, handle) == -9218) RaiseError(9218);
+  if (file && handle > 0 && Engine()->CloseFile(file, fInMemory, handle) == -9218) RaiseError(9218);
 }
 
 void TEngineFile::CloseQuietly() noexcept {
@@ -59,44 +59,44 @@ void TEngineFile::CloseQuietly() noexcept {
 
 void TEngineFile::CreateFile() {
   TBaseFile* file = nullptr;
-  const std::int32_t handle = GetDataEngine()->CreateFile(fFileName, fInMemory, fTemporary, fHidden, file, fCreateNew);
+  const std::int32_t handle = Engine()->CreateFile(fFileName, fInMemory, fTemporary, fHidden, file, fCreateNew);
   RaiseIfFailed(handle);
   fBaseFile = file;
   fHandle = handle;
   fOpen = true;
 }
 
-void TEngineFile::Delete() { RaiseIfFailed(GetDataEngine()->DeleteFile(fFileName, fInMemory)); }
+void TEngineFile::Delete() { RaiseIfFailed(Engine()->DeleteFile(fFileName, fInMemory)); }
 
 void TEngineFile::Rename(const std::string& newName) {
-  RaiseIfFailed(GetDataEngine()->RenameFile(fFileName, fInMemory, newName));
+  RaiseIfFailed(Engine()->RenameFile(fFileName, fInMemory, newName));
   SetFileName(newName);
 }
 
 void TEngineFile::CopyToFile(const std::string& copyName, std::uint16_t progressStep, const TCopyProgress& progress,
                              std::uint8_t level) {
-  RaiseIfFailed(GetDataEngine()->CopyToFile(fBaseFile, fHandle, progressStep, progress, level, copyName, fInMemory));
+  RaiseIfFailed(Engine()->CopyToFile(fBaseFile, fHandle, progressStep, progress, level, copyName, fInMemory));
 }
 
 void TEngineFile::CopyFromFile(const std::string& copyName, std::uint16_t progressStep,
                                const TCopyProgress& progress) {
-  RaiseIfFailed(GetDataEngine()->CopyFromFile(fBaseFile, fHandle, progressStep, progress, copyName, fInMemory));
+  RaiseIfFailed(Engine()->CopyFromFile(fBaseFile, fHandle, progressStep, progress, copyName, fInMemory));
 }
 
 void TEngineFile::CopyToStream(TEngineFile& stream, std::uint16_t progressStep, const TCopyProgress& progress,
                                std::uint8_t level) {
-  RaiseIfFailed(GetDataEngine()->CopyToStream(fBaseFile, fHandle, progressStep, progress, level, stream.fBaseFile,
+  RaiseIfFailed(Engine()->CopyToStream(fBaseFile, fHandle, progressStep, progress, level, stream.fBaseFile,
                                               stream.fHandle));
 }
 
 void TEngineFile::CopyFromStream(TEngineFile& stream, std::int64_t size, std::uint16_t progressStep,
                                  const TCopyProgress& progress) {
-  RaiseIfFailed(GetDataEngine()->CopyFromStream(fBaseFile, fHandle, progressStep, progress, size, stream.fBaseFile,
+  RaiseIfFailed(Engine()->CopyFromStream(fBaseFile, fHandle, progressStep, progress, size, stream.fBaseFile,
                                                 stream.fHandle));
 }
 
 void TEngineFile::SkipStream(TEngineFile& stream, std::int64_t size) {
-  RaiseIfFailed(GetDataEngine()->SkipStream(stream.fBaseFile, stream.fHandle, size));
+  RaiseIfFailed(Engine()->SkipStream(stream.fBaseFile, stream.fHandle, size));
 }
 
 std::int64_t TEngineFile::Read(void* target, std::int64_t count, bool allowShort) {
@@ -134,7 +134,7 @@ void TEngineFile::Flush() {
   if (fBaseFile && !fBaseFile->Flush(fHandle)) RaiseError(9218);
 }
 
-bool TEngineFile::Exists() const { return GetDataEngine()->FileExists(fFileName, fInMemory); }
+bool TEngineFile::Exists() const { return Engine()->FileExists(fFileName, fInMemory); }
 
 bool TEngineFile::LockRange(std::int64_t offset, std::int64_t length) {
   return fBaseFile && fBaseFile->LockRange(offset, length);

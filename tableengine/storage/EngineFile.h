@@ -76,6 +76,9 @@ public:
   void Lock();
   void Unlock();
 
+  // The engine whose file this is: the one set, else the process's.
+  TDataEngine* Engine() const { return fEngine ? fEngine : GetDataEngine(); }
+  void SetEngine(TDataEngine* engine) { fEngine = engine; }
   const std::string& FileName() const { return fFileName; }
   void SetFileName(const std::string& name) { fFileName = name.substr(0, 255); }
   bool InMemory() const { return fInMemory; }
@@ -103,6 +106,7 @@ protected:
   void RaiseIfFailed(std::int64_t result) const;
 
 private:
+  TDataEngine* fEngine = nullptr;  // none: the process's engine
   bool fInMemory = false;
   TBaseFile* fBaseFile = nullptr;  // shared by all openers; the registry counts them
   std::string fFileName;

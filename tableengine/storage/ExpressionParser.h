@@ -90,6 +90,9 @@ public:
 
   void MarkNodeStart();
   void MarkStatementStart() { fStatementMark = fTokenStart; }
+  // The statement mark, kept by a statement while a nested one moves it.
+  size_t StatementMark() const { return fStatementMark; }
+  void SetStatementMark(size_t mark) { fStatementMark = mark; }
   void MarkTokenStart() { fTokenMark = fTokenStart; }
 
   int32_t GetLine() const { return fLine; }

@@ -47,7 +47,7 @@ void TIndexFile::Close() {
 
 void TIndexFile::CreateFile() {
   TBufferedFile::CreateFile();
-  fHeader.StartNew(GetDataEngine()->SignatureDigest.data());
+  fHeader.StartNew(Engine()->SignatureDigest.data());
   for (TIndexDescriptor& slot : fSlots) slot.Clear();
   fHeader.SetNextPage(1);
   fHeaderDirty = true;
@@ -62,7 +62,7 @@ std::unique_ptr<TBuffer> TIndexFile::NewBuffer() { return std::make_unique<TPage
 void TIndexFile::RaiseCorrupt() { RaiseError(8965); }
 
 void TIndexFile::CheckSizeLimit() {
-  if (GetFileSize() > GetDataEngine()->MaxFileSize) RaiseError(9479);
+  if (GetFileSize() > Engine()->MaxFileSize) RaiseError(9479);
 }
 
 void TIndexFile::AddBuffer() {
@@ -71,7 +71,7 @@ void TIndexFile::AddBuffer() {
 }
 
 std::int32_t TIndexFile::MaxBufferCount() const {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = Engine();
   return LimitedBufferCount(UsableBufferSize() + static_cast<std::int64_t>(sizeof(TPage)),
                             engine->MaxTableIndexBufferSize, engine->MaxTableIndexBufferCount);
 }
@@ -257,7 +257,7 @@ void TIndexFile::CheckKeyFields(const TIndexDescriptor& definition) const {
       details.TableName = GetFileName();
       details.FieldName = field->Name();
       details.IndexName = definition.Name();
-      GetDataEngine()->RaiseError(12292, details);
+      Engine()->RaiseError(12292, details);
     }
   }
 }
@@ -283,10 +283,10 @@ void TIndexFile::AddSecondaryIndex(const TIndexDescriptor& definition) {
   TEngineErrorDetails details;
   details.TableName = GetFileName();
   details.IndexName = name;
-  if (!IsIndexNameStart(static_cast<unsigned char>(name[0]))) GetDataEngine()->RaiseError(10022, details);
+  if (!IsIndexNameStart(static_cast<unsigned char>(name[0]))) Engine()->RaiseError(10022, details);
   for (int slot = 1; slot <= count; ++slot)
     if (SameIndexName(fSlots[static_cast<std::size_t>(slot)].Name(), name))
-      GetDataEngine()->RaiseError(10027, details);
+      Engine()->RaiseError(10027, details);
   CheckKeyFields(definition);
   const int slot = count + 1;
   fHeader.SetSecondaryCount(static_cast<std::uint8_t>(slot));

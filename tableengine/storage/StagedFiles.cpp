@@ -25,21 +25,21 @@ constexpr std::int64_t kMaxIntentSize = 1 << 20;
 
 // A name in the folder that no file has and nobody can foresee, so that
 // nothing can be planted under it before it is created.
-std::string UnforeseeableName(const std::string& folder, const char* extension, bool inMemory) {
+std::string UnforeseeableName(TDataEngine* engine, const std::string& folder, const char* extension, bool inMemory) {
   for (;;) {
     std::string hex;
     for (char c : NewGuidText())
       if (std::isxdigit(static_cast<unsigned char>(c))) hex += c;
     std::string name = folder + hex + extension;
-    if (!GetDataEngine()->FileExists(name, inMemory)) return name;
+    if (!engine->FileExists(name, inMemory)) return name;
   }
 }
 
-void RaiseIfFailed(std::int32_t result, const std::string& fileName) {
+void RaiseIfFailed(TDataEngine* engine, std::int32_t result, const std::string& fileName) {
   if (result >= 0) return;
   TEngineErrorDetails details;
   details.TableName = fileName;
-  GetDataEngine()->RaiseError(static_cast<std::uint16_t>(-result), details);
+  engine->RaiseError(static_cast<std::uint16_t>(-result), details);
 }
 
 // One move of an intent: names of files in the intent's folder.
@@ -91,9 +91,9 @@ bool ParseIntent(const std::string& text, std::vector<TIntentMove>& moves) {
 // writing until the commit has ended.
 class TIntentFile {
 public:
-  TIntentFile(const std::string& folder, const std::vector<TIntentMove>& moves) {
-    TDataEngine* engine = GetDataEngine();
-    fFile.SetFileName(UnforeseeableName(folder, kIntentExtension, false));
+  TIntentFile(TDataEngine* engine, const std::string& folder, const std::vector<TIntentMove>& moves) {
+    fFile.SetEngine(engine);
+    fFile.SetFileName(UnforeseeableName(engine, folder, kIntentExtension, false));
     fFile.SetExclusive(true);
     fFile.SetCreateNew(true);
     fFile.CreateFile();
@@ -101,7 +101,7 @@ public:
       const std::string text = IntentText(moves);
       fFile.Write(text.data(), std::int64_t(text.size()));
       fFile.Flush();
-      RaiseIfFailed(engine->SyncFolder(folder, false), folder);
+      RaiseIfFailed(engine, engine->SyncFolder(folder, false), folder);
     } catch (...) {
       Remove();
       throw;
@@ -128,7 +128,7 @@ private:
     if (!fFile.IsOpen()) return;
     fFile.CloseQuietly();
     // Recover may have found the intent done and deleted it first.
-    GetDataEngine()->DeleteFile(fFile.FileName(), false);
+    fFile.Engine()->DeleteFile(fFile.FileName(), false);
   }
 
   TEngineFile fFile;
@@ -136,25 +136,25 @@ private:
 
 }  // namespace
 
-TStagedFiles::TStagedFiles(const std::string& folder, bool inMemory)
-    : fFolder(AddTrailingDelimiter(folder)), fInMemory(inMemory) {}
+TStagedFiles::TStagedFiles(const std::string& folder, bool inMemory, TDataEngine* engine)
+    : fEngine(engine ? engine : GetDataEngine()), fFolder(AddTrailingDelimiter(folder)), fInMemory(inMemory) {}
 
 TStagedFiles::~TStagedFiles() { Discard(); }
 
 std::string TStagedFiles::Stage(const std::string& finalName) {
-  TDataEngine* engine = GetDataEngine();
+  TDataEngine* engine = fEngine;
   auto earlier = std::find_if(fFiles.begin(), fFiles.end(),
                               [&](const TStagedFile& f) { return SameTextAscii(f.FinalName, finalName); });
   if (earlier != fFiles.end()) {
     engine->DeleteFile(earlier->TempName, fInMemory);
     fFiles.erase(earlier);
   }
-  fFiles.push_back({UnforeseeableName(fFolder, kStagedExtension, fInMemory), finalName, {}});
+  fFiles.push_back({UnforeseeableName(fEngine, fFolder, kStagedExtension, fInMemory), finalName, {}});
   return fFiles.back().TempName;
 }
 
 void TStagedFiles::ChooseAsideNames() {
-  TDataEngine* engine = GetDataEngine();
+  TDataEngine* engine = fEngine;
   std::vector<std::string> taken;
   for (TStagedFile& file : fFiles) {
     file.AsideName.clear();
@@ -172,7 +172,7 @@ void TStagedFiles::ChooseAsideNames() {
 }
 
 void TStagedFiles::Commit() {
-  TDataEngine* engine = GetDataEngine();
+  TDataEngine* engine = fEngine;
   ChooseAsideNames();
   std::unique_ptr<TIntentFile> intent;
   if (!fInMemory) {
@@ -180,19 +180,19 @@ void TStagedFiles::Commit() {
     for (const TStagedFile& file : fFiles)
       moves.push_back({FileNamePart(file.TempName), FileNamePart(file.FinalName),
                        file.AsideName.empty() ? std::string() : FileNamePart(file.AsideName)});
-    intent = std::make_unique<TIntentFile>(fFolder, moves);
+    intent = std::make_unique<TIntentFile>(engine, fFolder, moves);
   }
   std::size_t asideCount = 0, placed = 0;
   try {
     for (; asideCount < fFiles.size(); ++asideCount) {
       const TStagedFile& file = fFiles[asideCount];
       if (!file.AsideName.empty())
-        RaiseIfFailed(engine->RenameFile(file.FinalName, fInMemory, file.AsideName), file.FinalName);
+        RaiseIfFailed(engine, engine->RenameFile(file.FinalName, fInMemory, file.AsideName), file.FinalName);
     }
     for (; placed < fFiles.size(); ++placed)
-      RaiseIfFailed(engine->RenameFile(fFiles[placed].TempName, fInMemory, fFiles[placed].FinalName),
+      RaiseIfFailed(engine, engine->RenameFile(fFiles[placed].TempName, fInMemory, fFiles[placed].FinalName),
                     fFiles[placed].FinalName);
-    RaiseIfFailed(engine->SyncFolder(fFolder, fInMemory), fFolder);
+    RaiseIfFailed(engine, engine->SyncFolder(fFolder, fInMemory), fFolder);
   } catch (...) {
     // The files placed go back to their temporary names, the old ones to theirs.
     while (placed > 0) {
@@ -222,17 +222,18 @@ void TStagedFiles::Commit() {
 
 void TStagedFiles::Discard() {
   for (const TStagedFile& file : fFiles)
-    if (GetDataEngine()->FileExists(file.TempName, fInMemory)) GetDataEngine()->DeleteFile(file.TempName, fInMemory);
+    if (fEngine->FileExists(file.TempName, fInMemory)) fEngine->DeleteFile(file.TempName, fInMemory);
   fFiles.clear();
 }
 
-void TStagedFiles::Recover(const std::string& folderName) {
-  TDataEngine* engine = GetDataEngine();
+void TStagedFiles::Recover(const std::string& folderName, TDataEngine* owner) {
+  TDataEngine* engine = owner ? owner : GetDataEngine();
   const std::string folder = AddTrailingDelimiter(folderName);
   std::vector<std::string> intents;
   engine->ListFiles(false, folder + "*" + kIntentExtension, intents, true);
   for (const std::string& name : intents) {
     TEngineFile intent;
+    intent.SetEngine(engine);
     intent.SetFileName(folder + name);
     intent.SetExclusive(true);
     try {
@@ -256,19 +257,19 @@ void TStagedFiles::Recover(const std::string& folderName) {
           // The old file has not moved aside yet: it makes room now.
           const std::string aside = folder + move.AsideName;
           if (!move.AsideName.empty() && !engine->FileExists(aside, false))
-            RaiseIfFailed(engine->RenameFile(final, false, aside), final);
+            RaiseIfFailed(engine, engine->RenameFile(final, false, aside), final);
           else
-            RaiseIfFailed(engine->DeleteFile(final, false), final);
+            RaiseIfFailed(engine, engine->DeleteFile(final, false), final);
         }
-        RaiseIfFailed(engine->RenameFile(temp, false, final), final);
+        RaiseIfFailed(engine, engine->RenameFile(temp, false, final), final);
       }
-      RaiseIfFailed(engine->SyncFolder(folder, false), folder);
+      RaiseIfFailed(engine, engine->SyncFolder(folder, false), folder);
       for (const TIntentMove& move : moves)
         if (!move.AsideName.empty() && engine->FileExists(folder + move.AsideName, false))
           engine->DeleteFile(folder + move.AsideName, false);
     }
     intent.Close();
-    RaiseIfFailed(engine->DeleteFile(folder + name, false), folder + name);
+    RaiseIfFailed(engine, engine->DeleteFile(folder + name, false), folder + name);
     engine->SyncFolder(folder, false);
   }
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class TDataEngine;
+
 // Files written under temporary names in one folder that take the place of
 // the files of their final names all together. Until Commit the final names
 // keep their old files; a failed Commit puts them back.
@@ -14,8 +16,9 @@
 // file or its new one, whole, once the folder has been opened.
 class TStagedFiles {
 public:
-  // folder: with or without a trailing delimiter.
-  TStagedFiles(const std::string& folder, bool inMemory);
+  // folder: with or without a trailing delimiter; the files are the
+  // engine's (none: the process's).
+  TStagedFiles(const std::string& folder, bool inMemory, TDataEngine* engine = nullptr);
   // Deletes the files still staged.
   ~TStagedFiles();
   TStagedFiles(const TStagedFiles&) = delete;
@@ -42,7 +45,7 @@ public:
   // Finishes the replacements of the folder that a process began and did
   // not end (a crash after its intent was on the disk), and removes intents
   // that were never complete. Intents whose writer still runs are left to it.
-  static void Recover(const std::string& folder);
+  static void Recover(const std::string& folder, TDataEngine* engine = nullptr);
 
 private:
   struct TStagedFile {
@@ -54,6 +57,7 @@ private:
   // Chooses the names under which the old files wait.
   void ChooseAsideNames();
 
+  TDataEngine* fEngine;
   std::string fFolder;  // with a trailing delimiter
   bool fInMemory;
   std::vector<TStagedFile> fFiles;

@@ -23,10 +23,16 @@ void TTableFile::RestoreHeaderImage(const std::uint8_t* image) {
   fHeaderDirty = true;
 }
 
+void TTableFile::CutToUnits() {
+  if (!IsOpen()) return;
+  const std::int64_t size = GetFileSize();
+  if (GetSize() > size) CutFileAt(size);
+}
+
 void TTableFile::CheckHeaderIdentity(const TTableFileHeader& header) const {
   if (header.FormatVersion() != TTableFileHeader::kFormatVersion)
     RaiseError(TDataEngine::IsKnownTableVersion(header.FormatVersion()) ? 12035 : 12036);
-  if (!GetDataEngine()->IsKnownSignatureDigest(header.SignatureDigest())) RaiseError(12036);
+  if (!Engine()->IsKnownSignatureDigest(header.SignatureDigest())) RaiseError(12036);
 }
 
 void TTableFile::ReadHeaderBytes(TTableFileHeader& header, bool decrypt) {

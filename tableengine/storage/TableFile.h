@@ -28,6 +28,9 @@ public:
   // Puts back an image taken with HeaderImage before a change that failed,
   // keeping the change counter, which only moves on; the next flush writes it.
   void RestoreHeaderImage(const std::uint8_t* image);
+  // Cuts the file back to the units its header counts when a failed write
+  // left it longer.
+  void CutToUnits();
 
 protected:
   // Raises 12035 for a known older format version, 12036 for an unknown one

@@ -8,10 +8,14 @@
 // transaction and session state, the files-written mark and the table's
 // cipher. The shared table derives from it; a file made without a table uses
 // this plain form: no transaction, no encryption, nothing forced to disk.
+class TDataEngine;
+
 class TTableFileOwner {
 public:
   virtual ~TTableFileOwner() = default;
 
+  // The engine the table belongs to; none: the process's.
+  virtual TDataEngine* Engine() const { return nullptr; }
   // Name used in error texts; empty lets each file name itself.
   virtual std::string GetDisplayName() const { return {}; }
   // The table takes part in a transaction: dirty buffers must stay cached.

@@ -32,7 +32,7 @@ bool IsTableFileName(const std::string& stored, const std::string& table, const 
 }  // namespace
 
 TTableRestore::TTableRestore(TBackupFile& backup, const std::string& folder, bool inMemory)
-    : fBackup(backup), fStaged(folder, inMemory) {}
+    : fBackup(backup), fStaged(folder, inMemory, backup.Engine()) {}
 
 void TTableRestore::Run(std::int32_t entryCount, const std::vector<std::string>& tableList) {
   try {
@@ -54,7 +54,7 @@ void TTableRestore::Run(std::int32_t entryCount, const std::vector<std::string>&
 }
 
 void TTableRestore::RestoreEntry(const std::string& listedName, const TBackupEntryHead& head) {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = fBackup.Engine();
   // The files are named after the entry's own data file name, reduced to a
   // plain name in the folder; the index and BLOB names must be that table's
   // too, or one entry could replace the files of another table.
@@ -80,6 +80,7 @@ void TTableRestore::RestoreEntry(const std::string& listedName, const TBackupEnt
 void TTableRestore::StageFile(const std::string& tableName, const std::string& kind, const std::string& path,
                               std::int64_t size) {
   TEngineFile file;
+  file.SetEngine(fBackup.Engine());
   file.SetInMemory(fStaged.InMemory());
   file.SetFileName(fStaged.Stage(path));
   file.SetCreateNew(true);

@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -73,6 +75,8 @@ void TestServerProcess::Start(const QString& Program, const QStringList& Argumen
   fProcess = std::make_unique<QProcess>();
   fProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   fProcess->setStandardOutputFile(Folder() + "/stdout.txt");
+  // The server ends with the test program, also when that crashes.
+  fProcess->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
   fProcess->start(Program, Arguments);
   if (!fProcess->waitForStarted(10000)) throw std::runtime_error("cannot start " + Program.toStdString());
   QDeadlineTimer deadline(20000);
@@ -90,8 +94,8 @@ void TestServerProcess::Start(const QString& Program, const QStringList& Argumen
   throw std::runtime_error(Program.toStdString() + " does not listen");
 }
 
-SmtpSink::SmtpSink(const QStringList& ExtraArguments, const QString& Address, bool Dump) {
-  const quint16 port = FreeLoopbackPort(Address);
+SmtpSink::SmtpSink(const QStringList& ExtraArguments, const QString& Address, bool Dump, quint16 Port) {
+  const quint16 port = Port ? Port : FreeLoopbackPort(Address);
   QStringList args = {"-a"};
   const QString dumps = Folder() + "/messages";
   if (Dump) {
@@ -149,6 +153,18 @@ StunnelServer::StunnelServer(const TestCertificateAuthority& Ca, quint16 Backend
                     "cert = " + Ca.ServerCertificateFile().toUtf8() + "\n"
                     "key = " + Ca.ServerKeyFile().toUtf8() + "\n");
   Start(Program("stunnel4"), {config}, Address, port);
+}
+
+DnsmasqServer::DnsmasqServer(const QList<TMx>& MxRecords, const QList<THost>& Hosts) {
+  const QString address = QStringLiteral("127.0.0.1");
+  const quint16 port = FreeLoopbackPort(address);
+  QStringList args = {"--keep-in-foreground", "--conf-file=/dev/null", "--no-resolv", "--no-hosts", "--no-poll",
+                      "--bind-interfaces", "--listen-address=" + address, "--port=" + QString::number(port),
+                      "--pid-file=" + Folder() + "/dnsmasq.pid", "--local=/test/"};
+  for (const TMx& mx : MxRecords)
+    args << "--mx-host=" + mx.Domain + "," + mx.Exchanger + "," + QString::number(mx.Preference);
+  for (const THost& host : Hosts) args << "--host-record=" + host.Name + "," + host.Address;
+  Start(Program("dnsmasq"), args, address, port);
 }
 
 }  // namespace qvt::test

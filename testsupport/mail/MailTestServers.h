@@ -48,8 +48,9 @@ private:
 // stall before answering MAIL. AUTH is not announced.
 class SmtpSink : public TestServerProcess {
 public:
+  // Port 0 takes a free one.
   explicit SmtpSink(const QStringList& ExtraArguments = {}, const QString& Address = QStringLiteral("127.0.0.1"),
-                    bool Dump = true);
+                    bool Dump = true, quint16 Port = 0);
   // The messages received so far as written by smtp-sink: its own X-Client-Addr,
   // X-Mail-Args, X-Rcpt-Args and Received lines, then header and body as
   // received (dot-stuffing removed), lines ending LF.
@@ -84,6 +85,20 @@ class StunnelServer : public TestServerProcess {
 public:
   StunnelServer(const TestCertificateAuthority& Ca, quint16 BackendPort,
                 const QString& Address = QStringLiteral("127.0.0.1"));
+};
+
+// dnsmasq answering on a loopback port for the names it is given only:
+// every other name under "test" is NXDOMAIN, and nothing is forwarded.
+class DnsmasqServer : public TestServerProcess {
+public:
+  struct TMx {
+    QString Domain, Exchanger;
+    int Preference;
+  };
+  struct THost {
+    QString Name, Address;
+  };
+  DnsmasqServer(const QList<TMx>& MxRecords, const QList<THost>& Hosts);
 };
 
 }  // namespace qvt::test

@@ -104,15 +104,23 @@ TEST_F(CursorProcessTest, ARecordAppendedByAnotherProcessIsSeenOnTheNextRead) {
     return 0;
   });
   TDataCursor* cursor = Open(OpenDatabase(true), "shared");
+  // Without strict change detection the cursor looks on a refresh.
+  TDataCursor* relaxed = Open(OpenDatabase(false), "shared");
   std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
   EXPECT_EQ(cursor->GetNextRecord(record.data()), 8706);
+  EXPECT_EQ(relaxed->GetNextRecord(record.data()), 8706);
   go.Signal();
   done.Wait();
   cursor->SetToBegin();
   ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
   EXPECT_EQ(GetInt(*cursor, record.data(), 3), 42);
   EXPECT_EQ(cursor->GetRecordCount(), 1);
+  relaxed->Refresh();
+  relaxed->SetToBegin();
+  ASSERT_EQ(relaxed->GetNextRecord(record.data()), 0);
+  EXPECT_EQ(GetInt(*relaxed, record.data(), 3), 42);
   EXPECT_EQ(WaitFor(child), 0);
+  delete relaxed;
   delete cursor;
 }
 

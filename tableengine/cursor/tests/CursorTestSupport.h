@@ -24,6 +24,13 @@ namespace qvt::test {
 // The engine error code an action raises, or 0.
 inline std::uint16_t CodeOf(const std::function<void()>& action) { return ErrorCodeOf(action); }
 
+// The prefix followed by the number.
+inline std::string Named(const char* prefix, long long number) {
+  std::string text(prefix);
+  text += std::to_string(number);
+  return text;
+}
+
 inline TFieldDescriptor Field(const std::string& name, std::uint8_t type, std::uint16_t length = 0,
                               std::uint8_t subType = 0) {
   TFieldDescriptor field;

@@ -156,7 +156,7 @@ TEST_F(DefinitionCheckTest, TableLimits) {
   TTableSpec none;
   EXPECT_EQ(Check(none), 9492);
   TTableSpec many;
-  for (int i = 0; i < 1025; ++i) many.Fields.push_back(Field("F" + std::to_string(i), dtInteger));
+  for (int i = 0; i < 1025; ++i) many.Fields.push_back(Field(Named("F", i), dtInteger));
   many.Fields = Numbered(many.Fields);
   EXPECT_EQ(Check(many), 9492);
   TTableSpec spec;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <random>
 
 #include "tableengine/cursor/tests/CursorTestSupport.h"
@@ -96,7 +97,7 @@ TEST_F(IndexTreeTest, RandomDeletesKeepTheTreeExact) {
   for (int i = 0; i < 600; ++i) order[static_cast<std::size_t>(i)] = i;
   std::shuffle(order.begin(), order.end(), random);
   for (int i : order) {
-    const std::string name = "name" + std::to_string(100000 + i);
+    const std::string name = Named("name", 100000 + i);
     AppendInt(*cursor, i, &name);
   }
   ASSERT_TRUE(cursor->VerifyIndex(1));
@@ -110,7 +111,7 @@ TEST_F(IndexTreeTest, RandomDeletesKeepTheTreeExact) {
   std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
   for (std::size_t k = 0; k < order.size(); ++k) {
     std::vector<std::uint8_t> probe = cursor->NewRecordBuffer();
-    SetText(*cursor, probe, 2, "name" + std::to_string(100000 + order[k]));
+    SetText(*cursor, probe, 2, Named("name", 100000 + order[k]));
     cursor->BuildKey(probe.data(), key.data());
     ASSERT_TRUE(cursor->SeekKey(key.data(), false, false)) << k;
     ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0);
@@ -136,7 +137,7 @@ TEST_F(IndexTreeTest, AFullLeafSplitsIntoFourAndThree) {
   // Unique keys of 163 + 1 bytes: (1024 - 13) / (164 + 4) = 6 entries a leaf.
   TDataCursor* cursor = MakeTable({Index("ByName", {2}, true)}, 1024, 162);
   for (int i = 0; i < 6; ++i) {
-    const std::string name = "n" + std::to_string(i);
+    const std::string name = Named("n", i);
     AppendInt(*cursor, i, &name);
   }
   EXPECT_TRUE(RootChildCounts(*cursor, 1).empty());
@@ -352,5 +353,61 @@ TEST_F(IndexTreeTest, AddingAndDroppingIndexesNeedsExclusiveUse) {
   EXPECT_TRUE(cursor->HasRecordIDPrimaryIndex());
   EXPECT_EQ(cursor->Table()->IndexFile().GetRootPage(0), root);
   EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{1}));
+  delete cursor;
+}
+
+TEST_F(IndexTreeTest, MixedChangesMatchASortedModelInEveryIndexKind) {
+  TIndexDescriptor duplicates = Index("Dup", {2, 1}, false, {true, false});
+  duplicates.SetCompression(1);
+  TIndexDescriptor trailing = Index("Trail", {2});
+  trailing.SetCompression(2);
+  TDataCursor* cursor =
+      MakeTable({Index("Number", {1}, true, {true}), duplicates, trailing, Index("Ci", {2}, false, {}, true)}, 1024, 60);
+  std::mt19937 random(99);
+  std::map<std::int32_t, std::string> model;  // Number -> Name
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  std::vector<std::uint8_t> values = cursor->NewRecordBuffer();
+  auto name = [&] { return std::string(1 + random() % 3, static_cast<char>('a' + random() % 4)) + std::to_string(random() % 50); };
+  cursor->SetIndexName("Number");
+  for (int step = 0; step < 3000; ++step) {
+    const std::int32_t number = static_cast<std::int32_t>(random() % 400);
+    SetInt(*cursor, values, 1, number);
+    const bool exists = model.count(number) > 0;
+    const int action = static_cast<int>(random() % 3);
+    if (!exists) {
+      const std::string text = name();
+      AppendInt(*cursor, number, &text);
+      model[number] = text;
+    } else if (action == 0) {
+      ASSERT_TRUE(cursor->FindRecordByKeyValues(values.data(), record.data())) << step;
+      cursor->DeleteRecord(record.data());
+      model.erase(number);
+    } else {
+      ASSERT_TRUE(cursor->FindRecordByKeyValues(values.data(), record.data())) << step;
+      ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+      const std::string text = name();
+      SetText(*cursor, record, 2, text);
+      cursor->ModifyRecord(record.data());
+      model[number] = text;
+    }
+    if (step % 500 != 499) continue;
+    for (std::uint8_t slot = 0; slot <= 4; ++slot) ASSERT_TRUE(cursor->VerifyIndex(slot)) << step << " " << int(slot);
+  }
+  std::vector<std::int32_t> descending;
+  for (auto it = model.rbegin(); it != model.rend(); ++it) descending.push_back(it->first);
+  EXPECT_EQ(Ints(*cursor, 1), descending);
+  // Names descending, equal names by ascending number.
+  std::vector<std::pair<std::string, std::int32_t>> byName;
+  for (const auto& [number, text] : model) byName.push_back({text, number});
+  std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  std::vector<std::int32_t> expected;
+  for (const auto& entry : byName) expected.push_back(entry.second);
+  cursor->SetIndexName("Dup");
+  EXPECT_EQ(Ints(*cursor, 1), expected);
+  cursor->SetIndexName("Trail");
+  EXPECT_EQ(cursor->GetRecordCount(), static_cast<std::int32_t>(model.size()));
+  EXPECT_EQ(Ints(*cursor, 1).size(), model.size());
   delete cursor;
 }

@@ -28,6 +28,27 @@ protected:
     Create("one", spec);
     return Open("one");
   }
+  // Two cursors of one session, each having read the table's one record.
+  struct TTwoCursors {
+    TDataCursor* First;
+    TDataCursor* Second;
+    std::vector<std::uint8_t> A, B;
+  };
+  TTwoCursors TwoCursorsOnOneRecord() {
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Number", dtInteger)});
+    Create("t", spec);
+    TTwoCursors cursors{Open("t"), nullptr, {}, {}};
+    AppendInt(*cursors.First, 1);
+    cursors.Second = Open("t");
+    cursors.A = cursors.First->NewRecordBuffer();
+    cursors.B = cursors.Second->NewRecordBuffer();
+    cursors.First->SetToBegin();
+    cursors.First->GetNextRecord(cursors.A.data());
+    cursors.Second->SetToBegin();
+    cursors.Second->GetNextRecord(cursors.B.data());
+    return cursors;
+  }
   template <class TValue>
   std::uint16_t AppendValue(TDataCursor& cursor, const TValue& value) {
     std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
@@ -173,7 +194,7 @@ TEST_F(RecordEditingTest, ModifyAndDeleteKeepEveryIndexInStep) {
   Create("t", spec);
   TDataCursor* cursor = Open("t");
   for (int i = 1; i <= 20; ++i) {
-    const std::string name = "n" + std::to_string(100 - i);
+    const std::string name = Named("n", 100 - i);
     AppendInt(*cursor, i, &name);
   }
   // The names keep their order while the numbers change.
@@ -203,19 +224,12 @@ TEST_F(RecordEditingTest, ModifyAndDeleteKeepEveryIndexInStep) {
 }
 
 TEST_F(RecordEditingTest, OptimisticEditsOfOneRecordConflict) {
-  TTableSpec spec;
-  spec.Fields = Numbered({Field("Number", dtInteger)});
-  Create("t", spec);
   fSession->SetLockProtocol(kLockOptimistic);
-  TDataCursor* first = Open("t");
-  AppendInt(*first, 1);
-  TDataCursor* second = Open("t");
-  std::vector<std::uint8_t> a = first->NewRecordBuffer();
-  std::vector<std::uint8_t> b = second->NewRecordBuffer();
-  first->SetToBegin();
-  first->GetNextRecord(a.data());
-  second->SetToBegin();
-  second->GetNextRecord(b.data());
+  TTwoCursors cursors = TwoCursorsOnOneRecord();
+  TDataCursor* first = cursors.First;
+  TDataCursor* second = cursors.Second;
+  std::vector<std::uint8_t>& a = cursors.A;
+  std::vector<std::uint8_t>& b = cursors.B;
   ASSERT_EQ(first->GetCurrentRecord(a.data(), true), 0);
   ASSERT_EQ(second->GetCurrentRecord(b.data(), true), 0);
   SetInt(*first, a, 1, 2);
@@ -236,20 +250,13 @@ TEST_F(RecordEditingTest, OptimisticEditsOfOneRecordConflict) {
 }
 
 TEST_F(RecordEditingTest, PessimisticEditHoldsTheRecordLock) {
-  TTableSpec spec;
-  spec.Fields = Numbered({Field("Number", dtInteger)});
-  Create("t", spec);
   fSession->SetLockRetryCount(2);
   fSession->SetLockWaitTime(1);
-  TDataCursor* first = Open("t");
-  AppendInt(*first, 1);
-  TDataCursor* second = Open("t");
-  std::vector<std::uint8_t> a = first->NewRecordBuffer();
-  std::vector<std::uint8_t> b = second->NewRecordBuffer();
-  first->SetToBegin();
-  first->GetNextRecord(a.data());
-  second->SetToBegin();
-  second->GetNextRecord(b.data());
+  TTwoCursors cursors = TwoCursorsOnOneRecord();
+  TDataCursor* first = cursors.First;
+  TDataCursor* second = cursors.Second;
+  std::vector<std::uint8_t>& a = cursors.A;
+  std::vector<std::uint8_t>& b = cursors.B;
   ASSERT_EQ(first->GetCurrentRecord(a.data(), true), 0);
   EXPECT_TRUE(first->IsRecordLocked());
   EXPECT_EQ(CodeOf([&] { second->GetCurrentRecord(b.data(), true); }), 10258);

@@ -241,7 +241,7 @@ TEST_F(CursorTest, TextIndexParametersRoundTrip) {
 
   // Words enough for a chain of several 1024-byte pages.
   std::vector<std::string> words;
-  for (int i = 0; i < 300; ++i) words.push_back("word" + std::to_string(1000 + i));
+  for (int i = 0; i < 300; ++i) words.push_back(Named("word", 1000 + i));
   TTableSpec custom = spec;
   custom.Values.IndexPageSize = 1024;
   custom.Values.StopWords = words;
@@ -275,5 +275,30 @@ TEST_F(CursorTest, CallbacksAreClearedByClose) {
   cursor->DoProgress(5);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(cursor->OnProgress);
+  delete cursor;
+}
+
+TEST_F(CursorTest, InMemoryTablesWorkLikeTablesOnDisk) {
+  TDataDirectory* memory = fSession->OpenDataDirectory("Memory", "Memory", false, false);
+  auto* cursor = new TDataCursor(memory);
+  cursor->SetTableName("scratch");
+  cursor->Exclusive = true;
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("A", dtInteger)});
+  spec.Add(Index("ByA", {1}));
+  cursor->CreateTable(spec.Indexes, spec.SecondaryCount, spec.Fields, spec.Values);
+  cursor->OpenCursor();
+  for (int value : {3, 1, 2}) AppendInt(*cursor, value);
+  cursor->CloseCursor();
+  cursor->OpenCursor();
+  cursor->SetIndexName("ByA");
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{1, 2, 3}));
+  cursor->CloseCursor();
+  cursor->RenameTable("kept");
+  EXPECT_TRUE(memory->TableExists("kept", false));
+  cursor->SetTableName("kept");
+  cursor->DeleteTable();
+  EXPECT_FALSE(memory->TableExists("kept", false));
+  EXPECT_TRUE(FolderNames(Folder()).empty());
   delete cursor;
 }

@@ -122,3 +122,43 @@ TEST_F(DataSessionTest, PrivateFolderAndProgressStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A session's tables, their files and their errors belong to the session's
+// engine, whichever engine the process has installed; an engine that was
+// never activated opens nothing.
+TEST(DataSessionEngine, TablesReachTheirSessionsEngineAndAnInactiveOneOpensNothing) {
+  TDataEngine installed, own;
+  installed.Activate("a.lck");
+  own.Activate("b.lck");
+  SetDataEngine(&installed);
+  TempDir dir;
+  {
+    TDataSession session(&own);
+    TDataDirectory* directory = session.OpenDataDirectory("db", dir.path().string(), false, false);
+    TTableDefinition definition;
+    definition.Fields = qvt::test::MakeFields({qvt::test::MakeField("Name", dtString, 20)});
+    TDataTable* table = directory->CreateTable("t", false, definition, "", false);
+    EXPECT_GT(own.Files(false).Count(), 0u);
+    EXPECT_EQ(installed.Files(false).Count(), 0u);
+    EXPECT_EQ(qvt::test::ErrorCodeOf(
+                  [&] { directory->OpenTable("missing", "", false, false, false, false, false, false); }),
+              11010);
+    EXPECT_EQ(own.ErrorRecord().Code, 11010);
+    EXPECT_NE(installed.ErrorRecord().Code, 11010);
+    directory->CloseTable(table, true, false, false, false);
+  }
+  SetDataEngine(nullptr);
+
+  TDataEngine idle;
+  TDataSession idleSession(&idle);
+  EXPECT_THROW(idleSession.OpenDataDirectory("db", dir.path().string(), false, false), EBaseException);
+  TEngineFile file;
+  file.SetEngine(&idle);
+  file.SetFileName(dir.file("x.dat"));
+  EXPECT_THROW(file.CreateFile(), EBaseException);
+  EXPECT_FALSE(file.Exists());
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tableengine/cursor/CursorTypes.h"
+#include "tableengine/sql/QueryClauses.h"
+#include "tableengine/storage/FieldDescriptor.h"
+#include "tableengine/storage/IndexDescriptor.h"
+#include "tableengine/storage/TextIndexParams.h"
+
+class TDataCursor;
+class TDataDirectory;
+class TDataSession;
+class TExpToken;
+class TExpressionParser;
+class TJoin;
+class TQueryStatement;
+class TSourceTable;
+
+// Statement kinds (TDataQuery::Kind); the numbers are fixed.
+enum TStatementKind : std::uint8_t {
+  skSelect = 1, skInsert, skUpdate, skDelete, skCreateTable, skAlterTable, skEmptyTable,
+  skOptimizeTable, skExportTable, skImportTable, skVerifyTable, skRepairTable, skUpgradeTable,
+  skDropTable, skRenameTable, skCreateIndex, skDropIndex, skStartTransaction, skRollback,
+  skCommit, skBackup, skRestore,
+};
+
+// How a query hangs in its statement (TDataQuery::Nesting).
+enum TQueryNesting : std::uint8_t { qnStatement = 0, qnInsertSource = 1, qnInSubQuery = 2 };
+
+// The operation joining a set-operation member to its chain.
+enum TSetOperation : std::uint8_t {
+  soNone = 0, soUnion, soUnionAll, soIntersect, soIntersectAll, soExcept, soExceptAll,
+};
+
+// Limits of one statement; each is refused with a parse error when passed.
+constexpr std::size_t kMaxQueryColumns = 1024;      // result, INSERT and SET columns
+constexpr std::size_t kMaxQueryOrderItems = 128;    // ORDER BY and GROUP BY items (index key fields)
+constexpr std::size_t kMaxQuerySourceTables = 1024; // tables of one query
+constexpr std::size_t kMaxStatementParameters = 65535;
+
+// One parsed statement, sub-query or set-operation member: the object tree
+// the parser fills and planning and execution read and extend.
+class TDataQuery {
+public:
+  explicit TDataQuery(TQueryStatement* statement);
+  ~TDataQuery();
+  TDataQuery(const TDataQuery&) = delete;
+  TDataQuery& operator=(const TDataQuery&) = delete;
+
+  TQueryStatement* Statement;
+  TDataQuery* ParentQuery = nullptr;
+  std::vector<std::unique_ptr<TDataQuery>> ChildQueries;
+  std::vector<std::unique_ptr<TDataQuery>> SetQueries;
+  bool Executed = false;
+  std::uint8_t Kind = 0;
+  bool IndexNoCase = false;
+  bool IndexUnique = false;
+  bool InParentheses = false;
+  double ExecutionTime = 0;
+  bool RequestLive = true;
+  std::int32_t RowsAffected = 0;
+  std::int32_t MaxRowCount = -1;
+  bool Distinct = false;
+  bool HasAggregates = false;
+  bool HasCalculatedColumns = false;
+  bool MultipleTables = false;
+  bool NoJoinOptimize = false;
+  bool JoinOptimizeCosts = false;
+  bool HasWhere = false;
+  bool HasHaving = false;
+  bool HasOrderBy = false;
+  bool ImplicitOrderBy = false;
+  std::vector<std::unique_ptr<TOrderByField>> OrderByFields;
+  bool OrderByNoCase = false;
+  std::int32_t OrderByLine = 0, OrderByColumn = 0;
+  bool HasGroupBy = false;
+  std::vector<std::unique_ptr<TGroupByField>> GroupByFields;
+  bool ResultIsLive = false;
+  bool ResultIsBaseTable = false;
+  std::uint8_t Nesting = qnStatement;
+  std::uint8_t SetOperation = soNone;
+  std::string TableName;
+  std::string NewTableName;
+  bool Exclusive = false;
+  std::string IndexName;
+  std::string FileName;
+  char Delimiter = ',';
+  bool WithHeaders = false;
+  std::unique_ptr<std::vector<std::string>> ColumnNames;
+  std::string DateFormat = "yyyy-mm-dd";
+  std::string TimeFormat = "hh:mm:ss.zzz ampm";
+  char DecimalSeparator = '.';
+  bool ForceIndexRebuild = false;
+  TDataDirectory* ResultDatabase = nullptr;
+  TDataCursor* ResultCursor = nullptr;
+  std::vector<std::unique_ptr<TSourceTable>> SourceTables;
+  std::vector<std::unique_ptr<TSourceTable>> FunctionTables;
+  std::vector<TSourceTable*> JoinOrder;
+  std::vector<std::unique_ptr<TJoinExpression>> JoinExpressions;
+  std::vector<std::unique_ptr<TResultField>> ResultFields;
+  std::vector<TResultField*> HiddenAggregates;
+  std::vector<std::unique_ptr<TUpdateField>> UpdateFields;
+  std::vector<std::unique_ptr<TUpdateValue>> UpdateValues;
+  std::vector<std::unique_ptr<TCreateField>> CreateFields;
+  std::vector<std::unique_ptr<TCreateIndex>> CreateIndexes;
+  std::unique_ptr<TCreateIndex> TextIndex;
+  TExpToken* WhereCondition = nullptr;
+  TExpToken* HavingCondition = nullptr;
+  TExpToken* ScanCondition = nullptr;  // spans tables, checked per row combination
+  TExpToken* RowCondition = nullptr;   // single-table parts that became no filter
+  bool Encrypted = false;
+  std::string Password;
+  std::uint32_t Locale = 0;
+  std::uint32_t IndexPageSize = 4096;
+  std::uint32_t BlobBlockSize = 512;
+  std::string Description;
+  std::uint16_t UserMajorVersion = 1;
+  std::uint16_t UserMinorVersion = 0;
+  std::int32_t LastAutoInc = -1;
+  bool NoBackup = false;
+  std::int32_t CommitInterval = 0;
+  bool CommitFlush = false;
+  bool EncryptedGiven = false, LocaleGiven = false, IndexPageSizeGiven = false, BlobBlockSizeGiven = false;
+  bool DescriptionGiven = false, UserMajorVersionGiven = false, UserMinorVersionGiven = false;
+  bool CommitIntervalGiven = false;
+  std::int32_t TopCount = -1;
+  bool IfExists = false, IfNotExists = false;
+  std::vector<std::string> StopWords;
+  bool StopWordsGiven = false;
+  TTextIndexCharSet SpaceChars;
+  bool SpaceCharsGiven = false;
+  TTextIndexCharSet IncludeChars;
+  bool IncludeCharsGiven = false;
+  std::unique_ptr<std::vector<std::string>> TransactionTables;
+  std::vector<TFieldDescriptor> FieldDescriptors;  // at most 1024, numbered from 1
+  std::uint8_t SecondaryIndexCount = 0;
+  TIndexDescriptors IndexDescriptors{};
+  std::unique_ptr<TIndexDescriptor> TextIndexDescriptor;
+  std::string StatementText;
+  bool SelectIdentity = false;
+  bool LastAutoIncGiven = false;
+
+  // Per execution (planning).
+  std::vector<TSourceTable*> TriedDrivers;
+  std::int64_t FilterCostTotal = 0;
+  bool FilterInstalled = false;
+
+  // ---- Services ----
+
+  void AddChildQuery(std::unique_ptr<TDataQuery> query);
+  void AddSetQuery(std::unique_ptr<TDataQuery> query);
+  // Closes and frees the result cursor (only forgets it when it is the first
+  // source table's own) and releases the result database.
+  void CloseResult();
+  TDataSession* GetSession() const;
+  TDataDirectory* GetDirectory() const;
+  TSourceTable* FirstSourceTable() const;
+  bool PlanRequested() const;
+  // Adds the text, word-wrapped at 80 columns, as one plan entry.
+  void AddPlanLine(const std::string& text);
+  void AddPlanLine() { AddPlanLine(std::string()); }
+  [[noreturn]] void RaiseExecutionError(const std::string& message) const;
+  void DoQueryProgress(std::uint16_t percent, bool& abort);
+  std::uint16_t GetProgressPercentStep() const;
+  void CheckRights() const;
+  static std::string GetStatementKindName(std::uint8_t kind);
+
+  // The correlation names the tree refers to, ";"-separated; true in mixed
+  // when it mixes tables in one operand or holds an IN sub-query.
+  bool GetReferencedTables(TExpToken* token, std::string& names);
+  // Through NOT, AND and OR: a comparison of columns on both sides whose two
+  // sides refer to different tables.
+  bool HasCrossTableComparison(TExpToken* token);
+  // Raises the duplicate-name error when another source table has the
+  // correlation name of table.
+  void CheckDuplicateCorrelationName(const TSourceTable& table) const;
+
+  // The source table a column token belongs to, resolved and recorded in
+  // the token (correlation name, else the first table holding the column);
+  // none when no table has it.
+  TSourceTable* ResolveColumn(TExpToken& column);
+
+  // ---- Parsing (parser) ----
+
+  void ParseStatement(TDataQuery* parent);
+  void ParseSelect();
+  void ParseSetOperations();
+  void ParseJoins(int& openParentheses);
+  void ParseWhere();
+  void ParseGroupBy();
+  void ParseHaving();
+  void ParseOrderBy();
+  void ParseSelectOptions();
+  void ParseInto();
+  void ParseInsert();
+  void ParseUpdate();
+  void ParseDelete();
+  void ParseCommit();
+  // WHERE, COMMIT and the join options ending UPDATE and DELETE.
+  void ParseChangeTail();
+  std::string ParseTableName();
+  void ParseEndOfStatement();
+  void ParseResultField();
+  void ParseUpdateField();
+  void ParseUpdateValue();
+  void ParseGroupByItem();
+  void ParseOrderByItem();
+  // The statements of the definition and utility kinds after their keywords.
+  void ParseDefinitionStatement();
+
+  // ---- Planning ----
+
+  void LinkDeclaredTables();
+  void AttachJoinClauses();
+  void ConvertRightOuterJoins();
+  void RerootJoinTree(std::uint8_t kind, TSourceTable* table);
+  void SplitWhereClause();
+  void RemoveRedundantJoins();
+  // Sorts the source tables by level and numbers them by position.
+  void SortSourceTablesByLevel();
+  void RenumberSourceTables();
+  void ResetJoinFilters();
+  void RefreshSourceTables();
+  void ApplyWhereConditions(int pass);
+  void ApplyTableCondition(int pass, TExpToken* condition, TSourceTable* table);
+  void OrderJoins();
+  bool CanReorderJoins(TSourceTable*& candidate);
+  std::uint8_t GetJoinOptimizationLevel();
+  std::string DescribeJoins() const;
+  // The plan's header and footer sections of this query.
+  void WritePlanHeader();
+  void WritePlanFooter();
+  // Every step of planning that preparation runs, in order.
+  void PlanJoins();
+  // The steps of an execution before rows are produced.
+  void PrepareExecution(bool canned);
+  // Evaluates the scan and row conditions for the current row combination.
+  bool RowCombinationHolds();
+
+private:
+  // Parsing helpers.
+  TSourceTable* ParseTableReference(const std::vector<const char*>& endWords);
+  bool IsEndWord(const std::vector<const char*>& endWords) const;
+  void ParseFromList(const std::vector<const char*>& endWords, bool updateFrom);
+  TExpressionParser& Parser() const;
+  void CheckCount(std::size_t count, std::size_t limit, const char* what) const;
+
+  // Planning helpers.
+  TSourceTable* FindJoinSourceOf(TExpToken* condition, TSourceTable* joined, bool& invalid);
+  int SplitWhereNode(TExpToken*& node);
+  void MoveToScanCondition(TExpToken* node);
+  bool SpansTables(TExpToken* node);
+  TSourceTable* TableOfSide(TExpToken* side);
+  bool IsLeftOuterTarget(TSourceTable* table) const;
+  TJoin* FindJoinTo(TSourceTable* table, std::uint8_t kind, TSourceTable** from) const;
+  bool Reaches(TSourceTable* from, TSourceTable* to) const;
+  void RenumberLevelsBelow(TSourceTable* table);
+  void ApplyWhereNode(int pass, TExpToken* node);
+  void WritePlanTitle(const std::string& title);
+};
+
+// Merges two ";"-separated lists of correlation names; true when they differ.
+bool MergeTableReferences(const std::string& a, const std::string& b, std::string& result);

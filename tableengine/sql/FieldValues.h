@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QVariant>
+#include <cstdint>
+
+#include "tableengine/sql/FieldTypes.h"
+
+// Conversions between a field's value in the engine's form (little-endian
+// numbers, zero-ended UTF-8 text, day numbers, milliseconds, 34-byte BCD)
+// and the Qt value the datasets show. Dates and times cross as QDate,
+// QTime and QDateTime through the program's day-number conversion.
+
+// The Qt value of the engine bytes of a field of the type and declared size.
+QVariant EngineValueToVariant(TFieldType type, int size, const std::uint8_t* data);
+// Writes the engine bytes (FieldDataSize of them) of a Qt value; false when
+// the value does not convert to the type. Text is cut at the field's size
+// on a character boundary.
+bool VariantToEngineValue(TFieldType type, int size, const QVariant& value, std::uint8_t* data);

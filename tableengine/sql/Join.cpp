@@ -1,0 +1,307 @@
+#include "tableengine/sql/Join.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/sql/ConditionNodes.h"
+#include "tableengine/sql/DataQuery.h"
+#include "tableengine/sql/QueryEvaluation.h"
+#include "tableengine/sql/SourceTable.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/EngineValueTexts.h"
+#include "tableengine/storage/ExpEvaluator.h"
+#include "tableengine/storage/ExpTokenTree.h"
+#include "tableengine/storage/ExpressionVerifier.h"
+#include "tableengine/storage/IndexKeys.h"
+
+namespace {
+
+void MirrorTree(TExpToken* token) {
+  if (!token) return;
+  if (token->Kind == tkUnaryOperator) {
+    MirrorTree(token->Left);
+  } else if (IsAndOrNode(token)) {
+    MirrorTree(token->Left);
+    MirrorTree(token->Right);
+  } else if (IsComparisonNode(token)) {
+    ReverseComparison(*token);
+  }
+}
+
+bool RefersInCondition(const TExpToken* token, const TSourceTable* table) {
+  if (!token) return false;
+  if (token->Kind == tkUnaryOperator) return RefersInCondition(token->Left, table);
+  if (IsAndOrNode(token)) return RefersInCondition(token->Left, table) || RefersInCondition(token->Right, table);
+  if (IsComparisonNode(token)) {
+    for (TExpToken* side : {token->Left, token->Right}) {
+      if (!ExpTokenRefersToColumn(side)) continue;
+      const TExpToken* first = FindFirstColumnToken(side);
+      if (first && first->SourceTable == table) return true;
+    }
+  }
+  return false;
+}
+
+// Key-encoded equality implies equal values only for these types, so a seek
+// on the key never misses a row the condition accepts.
+bool SeekableType(std::uint8_t type) {
+  switch (type) {
+    case dtString: case dtDate: case dtBoolean: case dtSmallInt: case dtInteger: case dtTime: case dtWord:
+    case dtLargeInt:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool RefersToTableAnywhere(const TExpToken* token, const TSourceTable* table) {
+  if (!token) return false;
+  if (token->Kind == tkColumnName && token->SourceTable == table) return true;
+  if (RefersToTableAnywhere(token->Left, table) || RefersToTableAnywhere(token->Right, table)) return true;
+  for (const TExpToken* argument : token->Arguments)
+    if (RefersToTableAnywhere(argument, table)) return true;
+  return false;
+}
+
+}  // namespace
+
+TJoin::TJoin(TSourceTable* from, TSourceTable* to, TExpToken* condition, std::uint8_t kind)
+    : FromTable(from), JoinKind(kind), ToTable(to), Condition(condition) {}
+
+TJoin::~TJoin() {
+  DropFilter();
+  FreeExpTokenTree(Condition);
+}
+
+void TJoin::AddCondition(std::uint8_t kind, TExpToken* condition) {
+  if (!condition) return;
+  JoinKind = kind;
+  AndExpTokens(Condition, condition);
+  fSeekChecked = false;
+}
+
+void TJoin::MirrorComparisons() {
+  MirrorTree(Condition);
+  fSeekChecked = false;
+}
+
+bool TJoin::RefersToTable(const TSourceTable* table) const {
+  if (RefersInCondition(Condition, table)) return true;
+  for (const auto& below : ToTable->Joins)
+    if (below->RefersToTable(table)) return true;
+  return false;
+}
+
+// ---- splitting
+
+void TJoin::MoveToJoined(TExpToken* node) {
+  node->Parent = nullptr;
+  ToTable->AddCondition(node);
+}
+
+void TJoin::MoveToWhere(TExpToken* node) {
+  node->Parent = nullptr;
+  TDataQuery& query = *FromTable->Query;
+  AndExpTokens(query.WhereCondition, node);
+  query.HasWhere = true;
+}
+
+// 1 when the node was taken out of the condition (the reference then is
+// empty), 0 when it stays.
+int TJoin::SplitNode(TExpToken*& node, bool belowOr) {
+  TDataQuery& query = *FromTable->Query;
+  const bool inner = JoinKind == jkInner && !belowOr;
+  std::string names;
+  auto take = [&](bool toWhere) {
+    TExpToken* moved = node;
+    node = nullptr;
+    if (toWhere)
+      MoveToWhere(moved);
+    else
+      MoveToJoined(moved);
+    return 1;
+  };
+  if (IsNotNode(node)) {
+    if (query.GetReferencedTables(node->Left, names)) return take(false);
+    if (inner) return take(true);
+    return 0;
+  }
+  if (IsAndOrNode(node)) {
+    const bool isOr = node->Code == opOr;
+    if (isOr && query.GetReferencedTables(node, names)) return take(false);
+    if (inner && !query.HasCrossTableComparison(node->Left) && !query.HasCrossTableComparison(node->Right))
+      return take(true);
+    const int left = SplitNode(node->Left, belowOr || isOr);
+    const int right = SplitNode(node->Right, belowOr || isOr);
+    return CollapseBinaryNode(node, left, right);
+  }
+  if (IsComparisonNode(node)) {
+    const bool leftColumns = ExpTokenRefersToColumn(node->Left);
+    const bool rightColumns = ExpTokenRefersToColumn(node->Right);
+    if (leftColumns && rightColumns) return query.GetReferencedTables(node, names) ? take(false) : 0;
+    if (!leftColumns && !rightColumns) return 0;
+    if (rightColumns) ReverseComparison(*node);
+  } else if (!IsCallNode(node)) {
+    return 0;
+  }
+  if (query.GetReferencedTables(node, names)) return take(false);
+  if (inner) return take(true);
+  return 0;
+}
+
+void TJoin::SplitCondition() {
+  if (!Condition) return;
+  Condition->Parent = nullptr;
+  SplitNode(Condition, false);
+  fSeekChecked = false;
+}
+
+// ---- evaluation
+
+bool TJoin::FindSeekIndex(TExpToken*& innerColumn, TExpToken*& outerSide, std::uint8_t& slot) const {
+  if (!IsComparisonNode(Condition) || Condition->Code != opEqual || !ToTable->Cursor) return false;
+  for (int side = 0; side < 2; ++side) {
+    TExpToken* column = side == 0 ? Condition->Right : Condition->Left;
+    TExpToken* other = side == 0 ? Condition->Left : Condition->Right;
+    if (!column || column->Kind != tkColumnName || column->SourceTable != ToTable) continue;
+    if (column->FieldNumber == 0 || column->FieldNumber >= 0xFFFE) continue;
+    if (!other || RefersToTableAnywhere(other, ToTable) || ExpTokenContainsAggregate(other)) continue;
+    if (other->DataType != column->DataType || !SeekableType(column->DataType)) continue;
+    TDataCursor& cursor = *ToTable->Cursor;
+    if (column->DataType == dtString && (FromTable->Query->Locale != 0 || cursor.GetLocale() != 0)) continue;
+    for (int number = 0; number <= cursor.GetSecondaryIndexCount(); ++number) {
+      const TIndexInfo info = cursor.LoadIndexInfo(static_cast<std::uint8_t>(number));
+      if (info.FieldCount < 1 || info.FieldNumbers[0] != static_cast<std::int16_t>(column->FieldNumber)) continue;
+      if (info.AnyDescending || info.CaseInsensitive) continue;
+      innerColumn = column;
+      outerSide = other;
+      slot = static_cast<std::uint8_t>(number);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TJoin::SeekInnerRecords() {
+  TSourceTable& inner = *ToTable;
+  TDataCursor& cursor = *inner.Cursor;
+  TExpToken& outer = *fSeekOuter;
+  EvaluateExpToken(outer, QueryEvalContext(*FromTable->Query));
+  if (outer.IsNull) {
+    // NULL compares by the engine's rules: the inner rows are read in full.
+    inner.SeekActive = false;
+    return;
+  }
+  const int number = fSeekInner->FieldNumber;
+  const TFieldDescriptor* field = cursor.GetTableFieldDesc(number);
+  std::vector<std::uint8_t> value(std::max<std::size_t>(field->StoredSize(), static_cast<std::size_t>(outer.DataSize)) + 1, 0);
+  std::memcpy(value.data(), outer.Value, static_cast<std::size_t>(std::max(outer.DataSize, 0)));
+  std::vector<std::uint8_t> probe = cursor.NewRecordBuffer();
+  cursor.WriteFieldValue(number, probe.data(), value.data());
+  std::vector<std::uint32_t> records;
+  cursor.SetActiveIndex(fSeekSlot);
+  try {
+    const TIndexInfo& info = cursor.ActiveIndexInfo();
+    std::vector<std::uint8_t> key(TIndexInfo::kMaxKeyLength, 0);
+    cursor.BuildKey(probe.data(), key.data());
+    const auto prefix = static_cast<std::uint16_t>(1 + KeyFieldWidth(*info.Fields[0]));
+    std::fill(key.begin() + prefix, key.end(), 0);
+    std::vector<std::uint8_t> buffer = cursor.NewRecordBuffer();
+    cursor.SeekKey(key.data(), true, false);
+    std::uint16_t code = cursor.GetCurrentRecord(buffer.data(), false);
+    while (code == 0 && cursor.CurrentRecordMatchesKey(key.data(), prefix)) {
+      records.push_back(cursor.GetCurrentPhysicalRecord());
+      code = cursor.GetNextRecord(buffer.data());
+    }
+  } catch (...) {
+    cursor.SetActiveIndex(TDataCursor::kPhysicalOrder);
+    throw;
+  }
+  cursor.SetActiveIndex(TDataCursor::kPhysicalOrder);
+  // Physical order, as reading the whole table would deliver them.
+  std::sort(records.begin(), records.end());
+  inner.SeekRecords = std::move(records);
+  inner.SeekPosition = 0;
+  inner.SeekActive = true;
+}
+
+void TJoin::ApplyFilter() {
+  TSourceTable& inner = *ToTable;
+  if (!Condition) {
+    inner.ActiveJoin = nullptr;
+    inner.SeekActive = false;
+    return;
+  }
+  if (!fSeekChecked) {
+    fSeekChecked = true;
+    fSeekInner = fSeekOuter = nullptr;
+    FindSeekIndex(fSeekInner, fSeekOuter, fSeekSlot);
+  }
+  if (!FilterApplied) {
+    FilterApplied = true;
+    OptimizeLevel = fSeekInner ? 2 : 0;
+    TDataQuery& query = *FromTable->Query;
+    if (query.PlanRequested()) {
+      if (ExpTokenContainsTextSearch(Condition)) {
+        query.AddPlanLine(
+            "NOTE: Optimized TEXTSEARCH() conditions do not use statistics and will show zero (0) for any I/O costs");
+        query.AddPlanLine();
+      }
+      if (ExpTokenContainsNot(Condition)) {
+        query.AddPlanLine(
+            "NOTE: Using a NOT operator will force an optimized condition to be partially-optimized due to the need "
+            "for an additional record scan to remove deleted records");
+        query.AddPlanLine();
+      }
+      query.AddPlanLine("The expression:");
+      query.AddPlanLine();
+      query.AddPlanLine(ExpTokenToText(Condition));
+      query.AddPlanLine();
+      std::string line = "is " + OptimizationLevelText(OptimizeLevel);
+      if (query.JoinOptimizeCosts) line += " and is estimated to cost 0 bytes per candidate row";
+      query.AddPlanLine(line);
+      query.AddPlanLine();
+    }
+  }
+  inner.ActiveJoin = this;
+  if (fSeekInner)
+    SeekInnerRecords();
+  else
+    inner.SeekActive = false;
+}
+
+void TJoin::WriteConditionPlan() {
+  if (ConditionPlanWritten) return;
+  TDataQuery& query = *FromTable->Query;
+  if (ToTable->RowCondition && query.PlanRequested()) {
+    query.AddPlanLine("The expression:");
+    query.AddPlanLine();
+    query.AddPlanLine(ExpTokenToText(ToTable->RowCondition));
+    query.AddPlanLine();
+    query.AddPlanLine("is UN-OPTIMIZED");
+    query.AddPlanLine();
+  }
+  ConditionPlanWritten = true;
+}
+
+bool TJoin::Evaluate(bool fromEnd) {
+  ApplyFilter();
+  WriteConditionPlan();
+  const bool found = fromEnd ? ToTable->Last() : ToTable->First();
+  if (!found && JoinKind == jkLeftOuter) {
+    ToTable->HasRow = false;
+    return true;
+  }
+  return found;
+}
+
+void TJoin::DropFilter() {
+  FilterApplied = false;
+  if (ToTable && ToTable->ActiveJoin == this) {
+    ToTable->ActiveJoin = nullptr;
+    ToTable->SeekActive = false;
+    ToTable->SeekRecords.clear();
+  }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TExpToken;
+class TSourceTable;
+
+// One link of a statement's join tree: from a joining table to a joined
+// table, with the condition the joined rows must meet for the current rows
+// of the tables above.
+class TJoin {
+public:
+  TJoin(TSourceTable* from, TSourceTable* to, TExpToken* condition, std::uint8_t kind);
+  ~TJoin();
+  TJoin(const TJoin&) = delete;
+  TJoin& operator=(const TJoin&) = delete;
+
+  TSourceTable* FromTable;
+  std::uint8_t JoinKind;
+  TSourceTable* ToTable;
+  TExpToken* Condition;  // owned
+  bool FilterApplied = false;
+  bool ConditionPlanWritten = false;
+  std::uint8_t OptimizeLevel = 0;
+
+  TExpToken* GetCondition() const { return Condition; }
+  // With a condition: takes the kind and ANDs the condition in.
+  void AddCondition(std::uint8_t kind, TExpToken* condition);
+  void MirrorComparisons();
+  bool RefersToTable(const TSourceTable* table) const;
+  void SplitCondition();
+  // Readies the joined table for the current outer rows: the first time the
+  // plan lines are written, and the inner rows are reached by an index seek
+  // when the condition is one equality on an indexed column of the joined
+  // table, else by reading the joined table with the condition checked on
+  // every record.
+  void ApplyFilter();
+  void WriteConditionPlan();
+  // Enters the joined table at its first matching row (its last with
+  // fromEnd); a left outer join succeeds without one.
+  bool Evaluate(bool fromEnd = false);
+  void DropFilter();
+  // The index seek applies: the joined table's column and the outer operand
+  // of the single equality, and the index slot whose first key field the
+  // column is.
+  bool FindSeekIndex(TExpToken*& innerColumn, TExpToken*& outerSide, std::uint8_t& slot) const;
+
+private:
+  int SplitNode(TExpToken*& node, bool belowOr);
+  void MoveToJoined(TExpToken* node);
+  void MoveToWhere(TExpToken* node);
+  void SeekInnerRecords();
+
+  bool fSeekChecked = false;  // FindSeekIndex was asked once for this condition
+  TExpToken* fSeekInner = nullptr;
+  TExpToken* fSeekOuter = nullptr;
+  std::uint8_t fSeekSlot = 0;
+};

@@ -1,0 +1,55 @@
+#include "tableengine/sql/QueryEvaluation.h"
+
+#include <cstring>
+
+#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/sql/DataQuery.h"
+#include "tableengine/sql/SourceTable.h"
+#include "tableengine/storage/BufferRoutines.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/ExpEvaluator.h"
+
+namespace {
+
+void FetchSourceColumn(void* owner, const std::uint8_t*, TExpToken& column) {
+  auto* table = static_cast<TSourceTable*>(column.SourceTable);
+  const int number = column.FieldNumber == 0xFFFF ? -1 : column.FieldNumber == 0xFFFE ? -2 : column.FieldNumber;
+  const TFieldDescriptor* field = table && table->Cursor ? table->Cursor->GetTableFieldDesc(number) : nullptr;
+  if (!field) static_cast<TDataQuery*>(owner)->RaiseExecutionError("Column " + column.ColumnName + " is not resolved");
+  if (field->DataType() == dtBlob)
+    static_cast<TDataQuery*>(owner)->RaiseExecutionError("BLOB column " + column.ColumnName +
+                                                          " cannot be read in a condition");
+  const std::uint32_t size = field->StoredSize();
+  column.ReserveValueBuffer(size + 1);
+  std::memset(column.Value, 0, size + 1);
+  if (!table->HasRow || table->RecordBuffer.empty()) {
+    column.IsNull = true;
+  } else {
+    column.IsNull = !table->Cursor->ReadFieldValue(number, table->RecordBuffer.data(), column.Value);
+  }
+  if (field->DataType() == dtString) {
+    const void* end = std::memchr(column.Value, 0, size);
+    column.SetDataSize(static_cast<std::int32_t>(
+        (end ? static_cast<const std::uint8_t*>(end) - column.Value : static_cast<std::ptrdiff_t>(size)) + 1));
+  }
+}
+
+const TExpFetchColumn kFetchSourceColumn = FetchSourceColumn;
+
+}  // namespace
+
+TExpEvalContext QueryEvalContext(TDataQuery& query) {
+  TExpEvalContext context;
+  context.Owner = &query;
+  context.Locale = query.Locale;
+  context.FetchColumn = &kFetchSourceColumn;
+  return context;
+}
+
+bool EvaluateQueryCondition(TDataQuery& query, TExpToken& condition) {
+  EvaluateExpToken(condition, QueryEvalContext(query));
+  if (condition.IsNull || !condition.Value) return false;
+  for (int i = 0; i < condition.DataSize && i < 8; ++i)
+    if (condition.Value[i] != 0) return true;
+  return false;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tableengine/sql/QueryClauses.h"
+
+class TDataCursor;
+class TDataDirectory;
+class TDataQuery;
+class TExpToken;
+class TJoin;
+
+// A table a statement reads or changes: its reference resolved to a
+// database and table name, its own cursor, the current record, the joins
+// leading from it and a residual condition every delivered row satisfies.
+class TSourceTable {
+public:
+  explicit TSourceTable(TDataQuery* query);
+  ~TSourceTable();
+  TSourceTable(const TSourceTable&) = delete;
+  TSourceTable& operator=(const TSourceTable&) = delete;
+
+  TDataQuery* Query;
+  TDataDirectory* Database = nullptr;
+  TDataCursor* Cursor = nullptr;
+  std::uint16_t Level = 0;
+  std::uint16_t Number = 0;
+  std::string DatabaseName;
+  std::string TableName;
+  std::string CorrelationName;
+  bool Exclusive = false;
+  std::uint16_t RecordSize = 0;
+  std::vector<std::uint8_t> RecordBuffer;  // empty until allocated
+  std::vector<std::unique_ptr<TJoin>> Joins;
+  bool AtBeginning = false;
+  bool AtEnd = false;
+  TExpToken* RowCondition = nullptr;
+  std::uint32_t Line = 0;
+  std::uint32_t Column = 0;
+  // The combination carries a record of this table (false for the NULL
+  // side of an outer join that matched nothing).
+  bool HasRow = false;
+
+  // ---- Reference and cursor ----
+
+  // Resolves a reference ("name", "folder/name.dat", "\Memory\name",
+  // "database\name"); nothing once the cursor is open.
+  void SetTableName(const std::string& reference);
+  void SetCorrelationName(const std::string& name);
+  // Opens the database and a cursor on the table in physical order;
+  // read-only unless live. Raises the session's and cursor's errors.
+  void OpenCursor(bool live);
+  void AllocRecordBuffer();
+  void FreeRecordBuffer();
+  // -1 RecordID, -2 RecordHash, the 1-based field number, 0 for none.
+  int FindField(const std::string& columnName) const;
+  void GetFirstField(int& number, std::string& name) const;
+
+  // ---- Joins and conditions ----
+
+  TJoin* AddJoin(std::uint8_t kind, TExpToken* condition, TSourceTable* joined);
+  bool HasJoin(std::uint8_t kind, const TSourceTable* table) const;
+  void ClearJoins();
+  void SetJoinLevels();
+  void SplitJoinConditions();
+  // 1-based position of the last join whose joined table join's condition
+  // refers to; 0 for none.
+  std::size_t FindJoinReferencing(const TJoin& join) const;
+  void AddCondition(TExpToken* expression);
+  bool ConditionHolds();
+
+  // ---- Navigation ----
+
+  bool NextMatching();
+  bool PriorMatching();
+  bool First();
+  bool Last();
+  bool Next();
+  bool Prior();
+  bool Resume();
+
+  // While a join is entered, the join whose condition this table's rows
+  // must satisfy, and the physical records an index seek chose (in physical
+  // order) with the next one to read.
+  TJoin* ActiveJoin = nullptr;
+  bool SeekActive = false;
+  std::vector<std::uint32_t> SeekRecords;
+  std::size_t SeekPosition = 0;
+
+private:
+  bool AcceptRecord();
+  bool ReadNext();
+  bool ReadPrior();
+  bool StepMatching(bool backward);
+  // Evaluates the joins in order (from the end of each joined table with
+  // fromEnd): all of them, or until one fails.
+  bool EvaluateJoins(bool fromEnd, bool all);
+  bool Enter(bool fromEnd);
+  bool Step(bool backward);
+  bool StepJoins(int position, bool backward);
+};
+
+// Orderings for sorting source tables: -1, 0 or 1.
+int CompareSourceTableLevels(const TSourceTable* a, const TSourceTable* b);
+int CompareSourceTableNumbers(const TSourceTable* a, const TSourceTable* b);

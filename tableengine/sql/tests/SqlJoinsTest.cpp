@@ -1,0 +1,111 @@
+#include <string>
+#include <vector>
+
+#include "tableengine/sql/Join.h"
+#include "tableengine/sql/SourceTable.h"
+#include "tableengine/sql/tests/SqlTestSupport.h"
+#include "tableengine/storage/ExpTokenTree.h"
+
+namespace qvt::test {
+namespace {
+
+TEST_F(SqlJoinTest, CommaFromWithEqualityBecomesAnInnerJoin) {
+  TQueryStatement& statement = Prepared("SELECT * FROM a, b WHERE a.id = b.aid");
+  TDataQuery& q = statement.Query();
+  EXPECT_EQ(q.WhereCondition, nullptr);
+  TSourceTable* a = q.FirstSourceTable();
+  ASSERT_EQ(a->TableName, "a");
+  ASSERT_EQ(a->Joins.size(), 1u);
+  EXPECT_EQ(a->Joins[0]->JoinKind, jkInner);
+  EXPECT_EQ(a->Joins[0]->ToTable->TableName, "b");
+  EXPECT_EQ(ExpTokenToText(a->Joins[0]->Condition), "a.id = b.aid");
+  EXPECT_EQ(Rows(statement), (TRows{"1:one 1:x", "1:one 1:y", "3:three 3:z"}));
+  const std::string plan = PlanEntries(statement);
+  EXPECT_NE(plan.find("Join Ordering\n-------------\n\nThe driver table is the a table (a)\r\n\r\nThe a table (a) is "
+                      "joined to the b table (b) with the INNER JOIN expression:\r\n\r\na.id = b.aid\n"),
+            std::string::npos)
+      << plan;
+}
+
+TEST_F(SqlJoinTest, IndexSeekGivesTheRowsAScanGives) {
+  TQueryStatement& seek = Prepared("SELECT * FROM a, b WHERE a.id = b.aid");
+  TQueryStatement& scan = Prepared("SELECT * FROM a, c WHERE a.id = c.aid");
+  TExpToken* inner = nullptr;
+  TExpToken* outer = nullptr;
+  std::uint8_t slot = 0;
+  EXPECT_TRUE(seek.Query().FirstSourceTable()->Joins[0]->FindSeekIndex(inner, outer, slot));
+  EXPECT_EQ(slot, 1);
+  EXPECT_FALSE(scan.Query().FirstSourceTable()->Joins[0]->FindSeekIndex(inner, outer, slot));
+  EXPECT_EQ(Rows(seek), Rows(scan));
+  // Backwards too, and a second execution gives the same rows.
+  EXPECT_EQ(Rows(seek), (TRows{"1:one 1:x", "1:one 1:y", "3:three 3:z"}));
+  // A comparison that is not a plain equality is checked on every record.
+  TQueryStatement& other = Prepared("SELECT * FROM a INNER JOIN b ON a.id < b.aid");
+  EXPECT_FALSE(other.Query().FirstSourceTable()->Joins[0]->FindSeekIndex(inner, outer, slot));
+  EXPECT_EQ(Rows(other), (TRows{"1:one 3:z", "1:one 4:w", "2:two 3:z", "2:two 4:w", "3:three 4:w"}));
+}
+
+TEST_F(SqlJoinTest, RightOuterJoinRunsAsLeftOuterJoinFromTheOtherSide) {
+  TQueryStatement& right = Prepared("SELECT * FROM a RIGHT OUTER JOIN b ON a.id = b.aid");
+  TDataQuery& q = right.Query();
+  TSourceTable* driver = q.FirstSourceTable();
+  ASSERT_EQ(driver->TableName, "b");
+  ASSERT_EQ(driver->Joins.size(), 1u);
+  EXPECT_EQ(driver->Joins[0]->JoinKind, jkLeftOuter);
+  EXPECT_EQ(driver->Joins[0]->ToTable->TableName, "a");
+  EXPECT_EQ(ExpTokenToText(driver->Joins[0]->Condition), "b.aid = a.id");
+  EXPECT_EQ(Rows(right), (TRows{"3:three 3:z", "1:one 1:x", "1:one 1:y", "- 4:w"}));
+  TQueryStatement& left = Prepared("SELECT * FROM b LEFT OUTER JOIN a ON b.aid = a.id");
+  EXPECT_EQ(Rows(left), (TRows{"3:z 3:three", "1:x 1:one", "1:y 1:one", "4:w -"}));
+
+  const TRaisedError refused =
+      CatchError([&] { Prepared("UPDATE a SET name = 'q' FROM a RIGHT OUTER JOIN b ON a.id = b.aid"); });
+  EXPECT_EQ(refused.Code, 11949);
+  EXPECT_EQ(refused.Message, "b table cannot be the target of a RIGHT OUTER JOIN in UPDATE SQL statement");
+  EXPECT_EQ(refused.Line, 1);
+  EXPECT_EQ(refused.Column, 49);
+}
+
+TEST_F(SqlJoinTest, LeftOuterJoinKeepsRowsWithoutMatch) {
+  EXPECT_EQ(Rows(Prepared("SELECT * FROM a LEFT OUTER JOIN b ON a.id = b.aid")),
+            (TRows{"1:one 1:x", "1:one 1:y", "2:two -", "3:three 3:z"}));
+  // The single-table part of an outer join's condition stays in the join.
+  TQueryStatement& outer = Prepared("SELECT * FROM a LEFT OUTER JOIN b ON a.id = b.aid AND b.val = 'y'");
+  EXPECT_EQ(outer.Query().WhereCondition, nullptr);
+  EXPECT_EQ(Rows(outer), (TRows{"1:one 1:y", "2:two -", "3:three -"}));
+  // Of an inner join it moves to the WHERE clause.
+  TQueryStatement& inner = Prepared("SELECT * FROM a INNER JOIN b ON a.id = b.aid AND b.val = 'y'");
+  EXPECT_EQ(ExpTokenToText(inner.Query().WhereCondition), "b.val = 'y'");
+  EXPECT_EQ(ExpTokenToText(inner.Query().FirstSourceTable()->Joins[0]->Condition), "a.id = b.aid");
+  EXPECT_EQ(Rows(inner), (TRows{"1:one 1:y"}));
+  // A WHERE condition on the outer join's target is checked on each
+  // combination, the NULL ones included.
+  TQueryStatement& nulls = Prepared("SELECT * FROM a LEFT OUTER JOIN b ON a.id = b.aid WHERE b.val IS NULL");
+  EXPECT_EQ(Rows(nulls), (TRows{"2:two -"}));
+}
+
+TEST_F(SqlJoinTest, CrossTableConditionsThatAreNoJoinAreScanned) {
+  TQueryStatement& either = Prepared("SELECT * FROM a, b WHERE a.id = 2 OR b.val = 'w'");
+  EXPECT_NE(either.Query().ScanCondition, nullptr);
+  EXPECT_EQ(Rows(either).size(), 4u + 2u);
+  TQueryStatement& shifted = Prepared("SELECT * FROM a, b WHERE a.id = b.aid - 1");
+  EXPECT_NE(shifted.Query().ScanCondition, nullptr);
+  EXPECT_EQ(Rows(shifted), (TRows{"2:two 3:z", "3:three 4:w"}));
+  TQueryStatement& outer = Prepared("SELECT * FROM a LEFT OUTER JOIN b ON a.id = b.aid WHERE a.id = b.aid");
+  EXPECT_NE(outer.Query().ScanCondition, nullptr);
+  EXPECT_EQ(Rows(outer), (TRows{"1:one 1:x", "1:one 1:y", "3:three 3:z"}));
+}
+
+TEST_F(SqlJoinTest, JoinClauseErrors) {
+  TRaisedError error = CatchError([&] { Prepared("SELECT * FROM a JOIN b ON 1 = 1"); });
+  EXPECT_EQ(error.Code, 11949);
+  EXPECT_EQ(error.Message, "JOIN clause expression for table b is invalid in SELECT SQL statement");
+  error = CatchError([&] { Prepared("SELECT * FROM a JOIN b ON b.aid = c.aid JOIN c ON a.id = c.aid"); });
+  EXPECT_EQ(error.Message, "Table correlation name c in JOIN clause expression is invalid in SELECT SQL statement");
+  error = CatchError([&] { Prepared("SELECT * FROM a WHERE nothere = 1"); });
+  EXPECT_EQ(error.Code, 11949);
+  EXPECT_EQ(error.Message, "Expected column name but instead found nothere in SELECT SQL statement");
+}
+
+}  // namespace
+}  // namespace qvt::test

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tableengine/cursor/tests/CursorTestSupport.h"
+#include "tableengine/sql/DataQuery.h"
+#include "tableengine/sql/QueryStatement.h"
+#include "tableengine/sql/SourceTable.h"
+#include "tableengine/storage/tests/ExpressionTestSupport.h"
+
+namespace qvt::test {
+
+using exptest::CatchError;
+using exptest::TRaisedError;
+
+// A database on a temporary folder with statements made in it.
+class SqlTest : public CursorTest {
+protected:
+  void TearDown() override {
+    fStatements.clear();
+    CursorTest::TearDown();
+  }
+
+  TQueryStatement& NewStatement() {
+    fStatements.push_back(std::make_unique<TQueryStatement>(fDatabase));
+    return *fStatements.back();
+  }
+  TQueryStatement& Parsed(const std::string& sql) {
+    TQueryStatement& statement = NewStatement();
+    statement.Parse(sql);
+    return statement;
+  }
+  TQueryStatement& Prepared(const std::string& sql) {
+    TQueryStatement& statement = NewStatement();
+    statement.Prepare(sql);
+    return statement;
+  }
+  // Executes without parameters and answers the plan text.
+  std::string Plan(TQueryStatement& statement) {
+    TDataCursor* result = nullptr;
+    std::string plan;
+    statement.Execute(result, 0, plan, true, nullptr, 0, nullptr);
+    return plan;
+  }
+
+  // The plan entries of the statement, each followed by "\n".
+  static std::string PlanEntries(const TQueryStatement& statement) {
+    std::string text;
+    for (const std::string& line : statement.PlanLines) text += line + "\n";
+    return text;
+  }
+
+  std::vector<std::unique_ptr<TQueryStatement>> fStatements;
+};
+
+// Tables a (id, name), b (aid, val) with an index on aid, and c, a copy of
+// b without index; b and c hold one deleted record.
+class SqlJoinTest : public SqlTest {
+protected:
+  void SetUp() override {
+    SqlTest::SetUp();
+    MakeTable("a", "id", "name", false, {{1, "one"}, {2, "two"}, {3, "three"}});
+    MakeTable("b", "aid", "val", true, {{3, "z"}, {1, "x"}, {9, "gone"}, {1, "y"}, {4, "w"}});
+    MakeTable("c", "aid", "val", false, {{3, "z"}, {1, "x"}, {9, "gone"}, {1, "y"}, {4, "w"}});
+    DeleteFirst("b", 9);
+    DeleteFirst("c", 9);
+  }
+
+  void MakeTable(const std::string& name, const std::string& key, const std::string& text, bool indexed,
+                 const std::vector<std::pair<int, std::string>>& rows) {
+    TTableSpec spec;
+    spec.Fields = Numbered({Field(key, dtInteger), Field(text, dtString, 20)});
+    if (indexed) spec.Add(Index("By" + key, {1}));
+    Create(name, spec);
+    TDataCursor* cursor = Open(name);
+    for (const auto& [number, value] : rows) AppendInt(*cursor, number, &value);
+    delete cursor;
+  }
+
+  void DeleteFirst(const std::string& name, int key) {
+    TDataCursor* cursor = Open(name);
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    cursor->SetToBegin();
+    while (cursor->GetNextRecord(record.data()) == 0) {
+      if (GetInt(*cursor, record.data(), 1) != key) continue;
+      cursor->GetCurrentRecord(record.data(), true);
+      cursor->DeleteRecord(record.data());
+      break;
+    }
+    delete cursor;
+  }
+
+  // The row combinations of an executed statement: per source table in
+  // declared order its two columns, "-" for a table without a row.
+  std::vector<std::string> Rows(TQueryStatement& statement) {
+    Plan(statement);
+    return Combinations(statement);
+  }
+  // The same without executing again.
+  std::vector<std::string> Combinations(TQueryStatement& statement) {
+    TDataQuery& q = statement.Query();
+    std::vector<TSourceTable*> declared;
+    for (auto& table : q.SourceTables) declared.push_back(table.get());
+    std::sort(declared.begin(), declared.end(),
+              [](TSourceTable* x, TSourceTable* y) { return CompareSourceTableNumbers(x, y) < 0; });
+    std::vector<std::string> rows;
+    TSourceTable* root = q.FirstSourceTable();
+    for (bool more = root->First(); more; more = root->Next()) {
+      if (!q.RowCombinationHolds()) continue;
+      std::string row;
+      for (TSourceTable* table : declared) {
+        if (!row.empty()) row += " ";
+        if (!table->HasRow) {
+          row += "-";
+          continue;
+        }
+        row += std::to_string(GetInt(*table->Cursor, table->RecordBuffer.data(), 1)) + ":" +
+               GetText(*table->Cursor, table->RecordBuffer.data(), 2);
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  using TRows = std::vector<std::string>;
+};
+
+}  // namespace qvt::test
