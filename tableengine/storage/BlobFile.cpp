@@ -248,13 +248,15 @@ bool TBlobFile::ReadChain(TCursorServices* cursor, std::int32_t first, std::uint
   }
   data.resize(total);
   std::uint32_t read = 0;
+  std::int64_t steps = 1;
   for (;;) {
     const std::uint32_t want = std::min({static_cast<std::uint32_t>(block->GetUsed()), total - read, usable});
     read += block->ReadData(0, want, data.data() + read);
     const std::int64_t next = block->GetNextBlock();
     ReleaseBuffer(block);
     if (read >= total || next == 0) break;
-    if (next < 1 || next > LastBufferNumber()) RaiseCorrupt();
+    // More links than blocks is a cycle, which empty blocks would never end.
+    if (next < 1 || next > LastBufferNumber() || ++steps > LastBufferNumber()) RaiseCorrupt();
     block = PinBlock(cursor, next);
     if (block->GetStamp() != stamp) {
       ReleaseBuffer(block);
