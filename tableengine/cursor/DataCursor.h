@@ -297,6 +297,38 @@ public:
   bool IsBOF() const { return fBOF; }
   bool IsEOF() const { return fEOF; }
 
+  // ---- Key search and ranges ----
+
+  // Limits the cursor to the keys of the active index between the start and
+  // end values (records of the table's layout; the first count index fields
+  // are read, 0 meaning all). keysGiven takes start and end as keys instead.
+  // No start (end) value leaves that side open. Switching the index clears it.
+  void SetRange(bool keysGiven, const std::uint8_t* start, int startCount, const std::uint8_t* end, int endCount);
+  // Removes the range and stays on the current record.
+  void ResetRange();
+  // Clears the range state without repositioning.
+  void ClearRange();
+  bool RangeActive() const { return fRangeActive; }
+  // Overwrites every key byte from position on (0 is the first has-value
+  // byte) with the lowest (highest) contents its field can hold.
+  void PadKeyLow(std::uint8_t* key, std::size_t position) const;
+  void PadKeyHigh(std::uint8_t* key, std::size_t position) const;
+  // The length of the first count index fields of a key.
+  std::size_t KeyPrefixLength(int count) const;
+  // The number of entries of the active index with start <= key <= end.
+  std::int32_t CountKeysInRange(const std::uint8_t* start, const std::uint8_t* end);
+  // Positions on the first record whose first count index fields (0: all)
+  // are at or after the values; at the end, on the last record.
+  void FindNearestByFields(const std::uint8_t* values, int count);
+  // The slot of an index whose leading fields are those fields in that
+  // order and whose case sensitivity fits (strings only), or -1.
+  int ChooseLocateIndex(int count, const std::int16_t* fields, bool caseInsensitive) const;
+  // Finds a record with those field values (table numbering; the last one
+  // compared over partialLength characters when above 0), the cursor on it
+  // and the record copied into result when given; false when none matches.
+  bool Locate(int count, const std::int16_t* fields, std::uint8_t* result, int partialLength, bool caseInsensitive,
+              const std::uint8_t* values);
+
   // ---- Record editing ----
 
   // A cleared buffer of the record size.
@@ -528,6 +560,18 @@ private:
   void RefindCurrentRecord();
   void CommitLeaf(TPage* page, int position, std::int32_t logical);
   bool HasRecords() const;
+  // Ranges: the 1-based ordinal in the active index of the first key >=
+  // key (last: of the last key <= key), 0 when there is none.
+  std::int32_t KeyOrdinal(const std::uint8_t* key, bool last);
+  bool EntryInsideRange() const;
+  void PadKey(std::uint8_t* key, std::size_t position, bool high) const;
+  // With an active range: on its first (last) record, or nowhere when it
+  // is empty; true. False without a range.
+  bool MoveToRangeEdge(bool last);
+  // Steps back over an entry the range excludes.
+  bool LeaveRangeExcess(bool forward, bool& moved);
+  bool LocateByScan(int count, const std::int16_t* fields, int partialLength, bool caseInsensitive,
+                    const std::uint8_t* values);
 
   // ---- BLOBs ----
   struct TOpenBlob {
@@ -636,6 +680,11 @@ private:
   TTextIndexCharSet fIncludeChars;
   bool fTextParamsModified = false;
   bool fTextParamsLoaded = false;
+
+  // Key range of the active index.
+  bool fRangeActive = false;
+  std::vector<std::uint8_t> fRangeStart;
+  std::vector<std::uint8_t> fRangeEnd;
 
   TEditJournal* fJournal = nullptr;  // the running edit's journal, or none
 
