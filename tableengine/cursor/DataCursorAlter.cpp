@@ -110,7 +110,9 @@ void TDataCursor::AlterTable(const TTableAlteration& given) {
           }
           if (from.DataType() == dtBlob || to.DataType() == dtBlob) {
             if (from.DataType() == dtBlob && to.DataType() == dtBlob) {
-              work->WriteFieldValue(at->second, target.data(), value.data());
+              // The stored reference as it is: the BLOB file comes along whole.
+              std::memcpy(target.data() + to.Offset(), record.data() + from.Offset(),
+                          std::size_t(std::min(from.StoredSize(), to.StoredSize())) + 1);
             } else {
               lost(dlFieldConversion, from.Name());
             }
