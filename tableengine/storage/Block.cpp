@@ -76,7 +76,7 @@ std::uint32_t TBlock::ReadData(std::uint32_t offset, std::uint32_t count, std::u
   if (count > usable || offset > usable - count) BlobFile()->RaiseError(10029);
   const std::uint32_t used = GetUsed();
   const std::uint32_t n = offset >= used ? 0 : std::min(count, used - offset);
-  std::memcpy(target, Data() + offset, n);
+  if (n > 0) std::memcpy(target, Data() + offset, n);  // target may be null for none
   return n;
 }
 

@@ -220,3 +220,30 @@ TEST(BlobFile, BlobBuffersAreHandlesWhileTheyLive) {
   buffer.reset();
   EXPECT_FALSE(TSafeObject::IsValid(handle));
 }
+
+// Chains as a damaged file may hold them: an empty first block, and two
+// empty blocks linked to each other under one stamp.
+TEST(BlobFile, DamagedChainsReadAsEmptyOrRaise) {
+  TempDir dir;
+  TBlobTable t(dir);
+  const TBytes value = Pattern(700);
+  std::int32_t first = 0;
+  t.blob.WriteChain(nullptr, first, 3, value.data(), 700);
+  ASSERT_EQ(t.blob.LastBufferNumber(), 2);
+  auto patch = [&](std::int32_t number, std::uint32_t total, std::uint32_t next) {
+    TBuffer* buffer = nullptr;
+    ASSERT_TRUE(t.blob.GetBuffer(nullptr, 0, number, false, 0, buffer));
+    auto* block = static_cast<TBlock*>(buffer);
+    block->SetTotalLength(total);
+    block->SetUsed(0);
+    block->SetNextBlock(next);
+    t.blob.ReleaseBuffer(buffer);
+  };
+  TBytes read = {9};
+  patch(1, 0, 2);
+  EXPECT_TRUE(t.blob.ReadChain(nullptr, first, 3, read));
+  EXPECT_TRUE(read.empty());
+  patch(1, 700, 2);
+  patch(2, 700, 1);
+  EXPECT_EQ(ErrorCodeOf([&] { t.blob.ReadChain(nullptr, first, 3, read); }), 8963);
+}
