@@ -145,6 +145,8 @@ void TDataCursor::CloseCursor(bool discard) {
       cursor.fCurrent.clear();
       cursor.fOld.clear();
       cursor.fScratch.clear();
+      cursor.fFilters.clear();
+      cursor.ClearRange();
       cursor.ClearFields();
       cursor.fLocale = 0;
       cursor.fActive = TIndexInfo();

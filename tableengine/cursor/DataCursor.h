@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tableengine/cursor/CursorTypes.h"
+#include "tableengine/cursor/Filter.h"
 #include "tableengine/cursor/IndexInfo.h"
 #include "tableengine/storage/BlobBuffer.h"
 #include "tableengine/storage/CursorServices.h"
@@ -21,6 +22,8 @@
 #include "tableengine/storage/TextIndexParams.h"
 
 class TDataFile;
+class TFilter;
+struct TExpEvalContext;
 struct TTableAlteration;
 class TDataSession;
 class TIndexFile;
@@ -329,6 +332,27 @@ public:
   bool Locate(int count, const std::int16_t* fields, std::uint8_t* result, int partialLength, bool caseInsensitive,
               const std::uint8_t* values);
 
+  // ---- Filters ----
+
+  static constexpr int kMaxFilters = 64;
+  // A new inactive filter: the text parsed and checked against the cursor's
+  // fields, else the expression tree as it stands (kept by the filter when
+  // ownsExpression), else the callback. 9482 past 64 filters, 10051 for a
+  // bad text or none of the three.
+  TFilter* AddFilter(void* owner, const std::string& text, TExpToken* expression, TFilterCallback callback,
+                     bool noPartialCompare, bool caseInsensitive, bool optimize, bool refines,
+                     bool ownsExpression);
+  // One filter (10050 when unknown), or all of them for none.
+  void DropFilter(TFilter* filter);
+  void ActivateFilter(TFilter* filter);
+  void DeactivateFilter(TFilter* filter);
+  int GetFilterCount() const { return static_cast<int>(fFilters.size()); }
+  // At least one filter is active: navigation shows only the records all
+  // active filters accept.
+  bool FiltersActive() const;
+  // The evaluation context of expressions over the cursor's records.
+  void PrepareEvalContext(TExpEvalContext& context, const std::uint8_t* record);
+
   // ---- Record editing ----
 
   // A cleared buffer of the record size.
@@ -564,6 +588,15 @@ private:
   // key (last: of the last key <= key), 0 when there is none.
   std::int32_t KeyOrdinal(const std::uint8_t* key, bool last);
   bool EntryInsideRange() const;
+  // The current entry passes the range and the active filters.
+  bool EntryVisible();
+  void EvaluateFilter(TFilter& filter);
+  void CombineFilterBitmaps();
+  // Sets the bits of the records whose active-index keys lie between the keys.
+  void ScanKeyRange(const std::uint8_t* start, const std::uint8_t* end, TRecordsBitmap& bitmap);
+  void RefreshFiltersAfterChange();
+  void SetFilterActive(TFilter* filter, bool active);
+  void RepositionAfterFilterChange();
   void PadKey(std::uint8_t* key, std::size_t position, bool high) const;
   // With an active range: on its first (last) record, or nowhere when it
   // is empty; true. False without a range.
@@ -685,6 +718,13 @@ private:
   bool fRangeActive = false;
   std::vector<std::uint8_t> fRangeStart;
   std::vector<std::uint8_t> fRangeEnd;
+
+  // Filters in evaluation order and the records they all accept.
+  std::vector<std::unique_ptr<TFilter>> fFilters;
+  TRecordsBitmap fVisible;
+  std::int32_t fVisibleCount = 0;
+  bool fFiltersStale = false;  // a record changed since the last evaluation
+  bool fRawStep = false;       // stepping without the visibility checks
 
   TEditJournal* fJournal = nullptr;  // the running edit's journal, or none
 

@@ -84,6 +84,14 @@ void TDataCursor::SetComputedFieldDescriptors(const std::vector<TFieldDescriptor
   EvaluateComputedFields(fCurrent.data());
 }
 
+void TDataCursor::PrepareEvalContext(TExpEvalContext& context, const std::uint8_t* record) {
+  context.Record = record;
+  context.Owner = this;
+  context.Locale = fLocale;
+  context.FetchColumn = &Fetch();
+  context.Hooks = &CursorEvalHooks();
+}
+
 void TDataCursor::EvaluateComputedFields(std::uint8_t* record) {
   if (!fHasComputed || fComputing) return;
   fComputing = true;
@@ -92,11 +100,7 @@ void TDataCursor::EvaluateComputedFields(std::uint8_t* record) {
     ~TDone() { flag = false; }
   } done{fComputing};
   TExpEvalContext context;
-  context.Record = record;
-  context.Owner = this;
-  context.Locale = fLocale;
-  context.FetchColumn = &Fetch();
-  context.Hooks = &CursorEvalHooks();
+  PrepareEvalContext(context, record);
   for (std::size_t i = 0; i < fFields.size(); ++i) {
     const TFieldDescriptor& field = fFields[i];
     TExpToken* expression = fExpressions[i].get();

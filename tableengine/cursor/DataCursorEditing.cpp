@@ -248,6 +248,7 @@ void TDataCursor::RunEdit(int errorKind, std::uint32_t recordNumber, std::uint8_
   for (;;) {
     try {
       body();
+      fFiltersStale = true;
       return;
     } catch (const EAbortOperation&) {
       throw;

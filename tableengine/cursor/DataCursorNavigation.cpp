@@ -145,10 +145,14 @@ void TDataCursor::DescendToEdge(bool last) {
 
 void TDataCursor::MoveToFirst() {
   if (!MoveToRangeEdge(false)) DescendToEdge(false);
+  bool moved = false;
+  if (fHasCurrent && !EntryVisible() && !StepForward(moved)) ClearPosition();
 }
 
 void TDataCursor::MoveToLast() {
   if (!MoveToRangeEdge(true)) DescendToEdge(true);
+  bool moved = false;
+  if (fHasCurrent && !EntryVisible() && !StepBackward(moved)) ClearPosition();
 }
 
 bool TDataCursor::PhysicalStep(bool forward) {
@@ -165,7 +169,7 @@ bool TDataCursor::PhysicalStep(bool forward) {
 
 bool TDataCursor::StepForward(bool& moved) {
   moved = false;
-  if (fActive.Slot == kPhysicalOrder) return moved = PhysicalStep(true);
+  if (fActive.Slot == kPhysicalOrder) return (moved = PhysicalStep(true)) && LeaveRangeExcess(true, moved);
   if (fEntry < fLeaf->GetKeyCount()) {
     ++fEntry;
   } else {
@@ -182,7 +186,7 @@ bool TDataCursor::StepForward(bool& moved) {
 
 bool TDataCursor::StepBackward(bool& moved) {
   moved = false;
-  if (fActive.Slot == kPhysicalOrder) return moved = PhysicalStep(false);
+  if (fActive.Slot == kPhysicalOrder) return (moved = PhysicalStep(false)) && LeaveRangeExcess(false, moved);
   if (fEntry > 1) {
     --fEntry;
   } else {
@@ -354,7 +358,7 @@ void TDataCursor::RefindCurrentRecord() {
   std::uint8_t key[TIndexInfo::kMaxKeyLength];
   BuildKey(fActive, fCurrent.data(), key);
   SeekKey(key, true, true);
-  if (!EntryInsideRange() || (fRangeActive && fEOF)) {
+  if (!EntryVisible() || (fRangeActive && fEOF)) {
     MoveToFirst();
     if (fHasCurrent) fBOF = true;
   }
@@ -499,6 +503,11 @@ std::int32_t TDataCursor::GetRecordNumber() const {
 
 std::int32_t TDataCursor::GetRecordCount() const {
   if (!fOpen) return 0;
+  if (FiltersActive()) return const_cast<TDataCursor*>(this)->Restarting([&] {
+      auto* self = const_cast<TDataCursor*>(this);
+      if (self->fFiltersStale) self->RefreshFiltersAfterChange();
+      return fVisibleCount;
+    });
   // Counting a range reads index pages through the cursor's page cache.
   if (fRangeActive && fActive.Slot != kPhysicalOrder)
     return const_cast<TDataCursor*>(this)->CountKeysInRange(fRangeStart.data(), fRangeEnd.data());

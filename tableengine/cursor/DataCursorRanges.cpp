@@ -84,7 +84,7 @@ std::int32_t TDataCursor::CountKeysInRange(const std::uint8_t* start, const std:
 }
 
 bool TDataCursor::EntryInsideRange() const {
-  if (!fRangeActive || !fHasCurrent || fEntry < 1 || fEntry > fLeaf->GetKeyCount()) return true;
+  if (fActive.Slot == kPhysicalOrder || !fRangeActive || !fHasCurrent || fEntry < 1 || fEntry > fLeaf->GetKeyCount()) return true;
   const std::uint8_t* key = fLeaf->GetEntry(fEntry);
   return CompareKeys(fActive, key, fRangeStart.data(), fActive.KeyLength) >= 0 &&
          CompareKeys(fActive, key, fRangeEnd.data(), fActive.KeyLength) <= 0;
@@ -112,6 +112,7 @@ void TDataCursor::SetRange(bool keysGiven, const std::uint8_t* start, int startC
   makeKey(start, startCount, false, fRangeStart);
   makeKey(end, endCount, true, fRangeEnd);
   fRangeActive = true;
+  fFiltersStale = true;
   Restarting([&] {
     MoveToFirst();
     ReadCurrentRecord(1);
@@ -121,6 +122,7 @@ void TDataCursor::SetRange(bool keysGiven, const std::uint8_t* start, int startC
 }
 
 void TDataCursor::ClearRange() {
+  if (fRangeActive) fFiltersStale = true;
   fRangeActive = false;
   fRangeStart.clear();
   fRangeEnd.clear();
@@ -167,12 +169,23 @@ bool TDataCursor::MoveToRangeEdge(bool last) {
   return true;
 }
 
+// A step that left the visible records walks on to the next visible one
+// inside the range; when there is none it walks back to the last visible one
+// and reports no move.
 bool TDataCursor::LeaveRangeExcess(bool forward, bool& moved) {
-  if (EntryInsideRange()) return true;
-  bool back = false;
-  fRangeActive = false;
-  if (forward) StepBackward(back); else StepForward(back);
-  fRangeActive = true;
+  if (fRawStep || EntryVisible()) return true;
+  fRawStep = true;
+  struct TDone {
+    bool& flag;
+    ~TDone() { flag = false; }
+  } done{fRawStep};
+  bool stepped = false;
+  while (EntryInsideRange()) {
+    if (!(forward ? StepForward(stepped) : StepBackward(stepped))) break;
+    if (EntryVisible()) return true;
+  }
+  while (!EntryVisible())
+    if (!(forward ? StepBackward(stepped) : StepForward(stepped))) break;
   moved = false;
   return false;
 }

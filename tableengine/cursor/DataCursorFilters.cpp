@@ -1,0 +1,245 @@
+// Filters of a cursor: making them from texts, trees or callbacks, evaluating
+// them record by record into bitmaps and combining those with the key range.
+
+#include <algorithm>
+#include <cstring>
+
+#include "tableengine/cursor/CursorRestart.h"
+#include "tableengine/cursor/TreePath.h"
+#include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/ExpEvaluator.h"
+#include "tableengine/storage/ExpToken.h"
+#include "tableengine/storage/ExpTokenTree.h"
+#include "tableengine/storage/ExpressionParser.h"
+#include "tableengine/storage/ExpressionVerifier.h"
+#include "tableengine/storage/LORNEXEngineError.h"
+#include "tableengine/storage/Page.h"
+
+TFilter::TFilter(TDataCursor& cursor, TExpToken* expression, bool ownsExpression, void* callbackOwner,
+                 TFilterCallback callback, bool refines)
+    : Cursor(cursor),
+      OwnsExpression(ownsExpression),
+      Expression(expression),
+      CallbackOwner(callbackOwner),
+      Callback(std::move(callback)),
+      IsCallback(expression == nullptr),
+      Refines(refines) {}
+
+TFilter::~TFilter() {
+  if (OwnsExpression && Expression) FreeExpTokenTree(Expression);
+}
+
+namespace {
+
+bool NamesColumn(const TExpToken* token) {
+  if (!token) return false;
+  if (token->Kind == tkColumnName) return true;
+  if (NamesColumn(token->Left) || NamesColumn(token->Right)) return true;
+  return std::any_of(token->Arguments.begin(), token->Arguments.end(), NamesColumn);
+}
+
+// The top comparison (below unary operators only) gets its column on the left.
+void NormalizeComparisons(TExpToken* token) {
+  while (token && token->Kind == tkUnaryOperator) token = token->Left ? token->Left : token->Right;
+  if (!token || token->Kind != tkCompareOperator || token->Code < opEqual || token->Code > opLessOrEqual) return;
+  if (!NamesColumn(token->Left) && NamesColumn(token->Right)) ReverseComparison(*token);
+}
+
+}  // namespace
+
+bool TDataCursor::FiltersActive() const {
+  return std::any_of(fFilters.begin(), fFilters.end(), [](const auto& filter) { return filter->Active; });
+}
+
+TFilter* TDataCursor::AddFilter(void* owner, const std::string& text, TExpToken* expression,
+                                TFilterCallback callback, bool noPartialCompare, bool caseInsensitive, bool optimize,
+                                bool refines, bool ownsExpression) {
+  (void)optimize;
+  if (static_cast<int>(fFilters.size()) >= kMaxFilters) RaiseError(9482);
+  std::unique_ptr<TFilter> filter;
+  if (!text.empty()) {
+    TExpressionParser parser(this);
+    parser.ErrorCode = 10051;
+    parser.TableName = GetDisplayName();
+    parser.DatabaseName = GetDirectoryName();
+    parser.Description = "filter expression";
+    parser.SetText(text);
+    parser.NextToken();
+    TExpTokenTreePtr parsed = parser.ParseOr(pfPredicates);
+    if (!parser.TokenKindIs(ltEnd)) parser.RaiseInvalid();
+    TExpressionVerifier verifier(this);
+    verifier.ErrorCode = 10051;
+    verifier.TableName = parser.TableName;
+    verifier.DatabaseName = parser.DatabaseName;
+    verifier.Description = parser.Description;
+    verifier.SetColumnCallback(this, &TDataCursor::ResolveColumn);
+    verifier.Verify(parsed.get(), true, true);
+    if (parsed->DataType != dtBoolean) RaiseError(10051, {}, {}, "filter expression must be a boolean expression");
+    NormalizeComparisons(parsed.get());
+    TExpEvalContext context;
+    PrepareEvalContext(context, nullptr);
+    TExpToken* folded = FoldConstantExpressions(parsed.get(), context, noPartialCompare, caseInsensitive);
+    filter = std::make_unique<TFilter>(*this, folded, true, owner, nullptr, refines);
+  } else if (expression) {
+    filter = std::make_unique<TFilter>(*this, expression, ownsExpression, owner, nullptr, refines);
+  } else if (callback) {
+    filter = std::make_unique<TFilter>(*this, nullptr, false, owner, std::move(callback), refines);
+  } else {
+    RaiseError(10051, {}, {}, "invalid filter specified");
+  }
+  auto place = refines ? fFilters.end()
+                       : std::find_if(fFilters.begin(), fFilters.end(), [](const auto& f) { return f->Refines; });
+  return fFilters.insert(place, std::move(filter))->get();
+}
+
+namespace {
+
+template <class TList>
+auto FindFilter(TList& filters, const TFilter* filter) {
+  return std::find_if(filters.begin(), filters.end(), [&](const auto& f) { return f.get() == filter; });
+}
+
+}  // namespace
+
+void TDataCursor::DropFilter(TFilter* filter) {
+  if (filter) {
+    const auto found = FindFilter(fFilters, filter);
+    if (found == fFilters.end()) RaiseError(10050);
+    fFilters.erase(found);
+  } else {
+    fFilters.clear();
+  }
+  RepositionAfterFilterChange();
+}
+
+void TDataCursor::SetFilterActive(TFilter* filter, bool active) {
+  if (filter) {
+    const auto found = FindFilter(fFilters, filter);
+    if (found == fFilters.end()) RaiseError(10050);
+    (*found)->Active = active;
+  } else {
+    for (auto& each : fFilters) each->Active = active;
+  }
+  fFiltersStale = true;
+  RepositionAfterFilterChange();
+}
+
+void TDataCursor::ActivateFilter(TFilter* filter) { SetFilterActive(filter, true); }
+
+void TDataCursor::DeactivateFilter(TFilter* filter) { SetFilterActive(filter, false); }
+
+void TDataCursor::RepositionAfterFilterChange() {
+  Restarting([&] {
+    if (FiltersActive()) RefreshFiltersAfterChange();
+    Reposition();
+    if (fHasCurrent && !EntryVisible()) {
+      MoveToFirst();
+      if (fHasCurrent) fBOF = true;
+      ReadCurrentRecord(0);
+    }
+    return 0;
+  });
+}
+
+bool TDataCursor::EntryVisible() {
+  if (!EntryInsideRange()) return false;
+  if (!FiltersActive()) return true;
+  if (fFiltersStale) RefreshFiltersAfterChange();
+  return fPhysical >= 1 && fPhysical <= fVisible.Count() && fVisible.GetBit(fPhysical);
+}
+
+void TDataCursor::RefreshFiltersAfterChange() {
+  for (auto& filter : fFilters)
+    if (filter->Active) EvaluateFilter(*filter);
+  CombineFilterBitmaps();
+  fFiltersStale = false;
+}
+
+// Every live record is tested; a record another user changed under the scan
+// (8708) counts as not matching. Expressions the evaluator cannot answer for
+// a cursor (an IN sub-query without its statement) raise their error.
+void TDataCursor::EvaluateFilter(TFilter& filter) {
+  const auto slots = static_cast<std::uint32_t>(std::max(GetPhysicalRecordCount(), 0));
+  filter.Bitmap.SetCount(slots);
+  filter.Bitmap.ClearAll();
+  std::vector<std::uint8_t> record(fRecordSize, 0);
+  TExpEvalContext context;
+  PrepareEvalContext(context, record.data());
+  for (std::uint32_t n = 1; n <= slots; ++n) {
+    if (!ReadRecordImage(n, record.data(), 1)) throw TCursorRestart();
+    if (record[0] != 0) continue;
+    EvaluateComputedFields(record.data());
+    bool accepted = false;
+    try {
+      if (filter.IsCallback) {
+        accepted = filter.Callback(filter.CallbackOwner, fRecordSize, record.data(), n);
+      } else {
+        EvaluateExpToken(*filter.Expression, context);
+        std::uint16_t value = 0;
+        if (!filter.Expression->IsNull && filter.Expression->Value) std::memcpy(&value, filter.Expression->Value, 2);
+        accepted = NormalizeBoolean(value) != 0;
+      }
+    } catch (const ELORNEXEngineError& error) {
+      if (error.ErrorCode() != 8708) throw;
+    }
+    if (accepted) filter.Bitmap.SetBit(n);
+  }
+}
+
+void TDataCursor::CombineFilterBitmaps() {
+  const auto slots = static_cast<std::uint32_t>(std::max(GetPhysicalRecordCount(), 0));
+  fVisible.SetCount(slots);
+  fVisible.SetAll();
+  for (auto& filter : fFilters) {
+    if (!filter->Active) continue;
+    filter->Bitmap.SetCount(slots);
+    fVisible.AndWith(filter->Bitmap);
+  }
+  if (fRangeActive && fActive.Slot != kPhysicalOrder) {
+    TRecordsBitmap range;
+    range.SetCount(slots);
+    ScanKeyRange(fRangeStart.data(), fRangeEnd.data(), range);
+    fVisible.AndWith(range);
+  }
+  fVisibleCount = static_cast<std::int32_t>(fVisible.CountSet());
+}
+
+void TDataCursor::ScanKeyRange(const std::uint8_t* start, const std::uint8_t* end, TRecordsBitmap& bitmap) {
+  bitmap.ClearAll();
+  if (CompareKeys(fActive, start, end, fActive.KeyLength) > 0) return;
+  TPage* page = ReadRoot(fActive);
+  if (!page) return;
+  int position = 1;
+  for (int level = 1;; ++level) {
+    if (level > TTreePath::kMaxLevels || page->GetKeyCount() == 0) {
+      ReleasePage(page);
+      RaiseError(8965);
+    }
+    bool equal = false;
+    position = std::max(SearchPage(fActive, *page, start, fActive.KeyLength, equal), 1);
+    if (page->IsLeaf()) break;
+    const std::uint32_t child = page->GetEntryReference(position);
+    ReleasePage(page);
+    page = ReadPage(fActive.Slot, child);
+    if (!page) throw TCursorRestart();
+  }
+  for (;;) {
+    for (; position <= page->GetKeyCount(); ++position) {
+      const std::uint8_t* key = page->GetEntry(position);
+      if (CompareKeys(fActive, key, start, fActive.KeyLength) < 0) continue;
+      if (CompareKeys(fActive, key, end, fActive.KeyLength) > 0) {
+        ReleasePage(page);
+        return;
+      }
+      const std::uint32_t n = page->GetEntryReference(position);
+      if (n >= 1 && n <= bitmap.Count()) bitmap.SetBit(n);
+    }
+    const std::uint32_t next = page->GetNextPage();
+    ReleasePage(page);
+    if (next == 0) return;
+    page = ReadPage(fActive.Slot, next);
+    if (!page) throw TCursorRestart();
+    position = 1;
+  }
+}

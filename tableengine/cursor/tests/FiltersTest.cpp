@@ -1,0 +1,170 @@
+#include "tableengine/cursor/tests/CursorTestSupport.h"
+
+#include <functional>
+
+using namespace qvt::test;
+
+namespace {
+
+struct TRow {
+  std::int32_t Number;
+  const char* Name;  // none: NULL
+  bool Flag;
+};
+
+const TRow kRows[] = {
+    {1, "alpha", true}, {2, "beta", false}, {3, nullptr, true}, {4, "Beam", false}, {5, "gamma", true},
+    {6, "bet", false},  {7, nullptr, false}, {8, "delta", true}, {9, "b_x", false}, {10, "bbx", true},
+};
+
+class FiltersTest : public CursorTest {
+protected:
+  TDataCursor* MakeTable() {
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20), Field("Flag", dtBoolean)});
+    spec.Add(Index("ByNumber", {1}));
+    spec.Add(Index("ByName", {2}));
+    Create("t", spec);
+    TDataCursor* cursor = Open("t");
+    for (const TRow& row : kRows) {
+      std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+      cursor->InitRecord(record.data());
+      SetInt(*cursor, record, 1, row.Number);
+      if (row.Name) SetText(*cursor, record, 2, row.Name);
+      const std::uint8_t flag[2] = {static_cast<std::uint8_t>(row.Flag ? 1 : 0), 0};
+      cursor->SetFieldValue(3, record.data(), flag);
+      cursor->AppendRecord(record.data());
+    }
+    return cursor;
+  }
+  static std::vector<std::int32_t> Expected(const std::function<bool(const TRow&)>& accepts) {
+    std::vector<std::int32_t> numbers;
+    for (const TRow& row : kRows)
+      if (accepts(row)) numbers.push_back(row.Number);
+    return numbers;
+  }
+  static std::vector<std::int32_t> Sorted(std::vector<std::int32_t> values) {
+    std::sort(values.begin(), values.end());
+    return values;
+  }
+};
+
+bool Named(const TRow& row) { return row.Name != nullptr; }
+
+}  // namespace
+
+TEST_F(FiltersTest, ExpressionFiltersInEveryOrder) {
+  TDataCursor* cursor = MakeTable();
+  struct TCase {
+    const char* text;
+    std::function<bool(const TRow&)> accepts;
+  };
+  const TCase cases[] = {
+      {"Number > 5", [](const TRow& r) { return r.Number > 5; }},
+      {"3 < Number", [](const TRow& r) { return r.Number > 3; }},
+      {"Number >= 2 AND Number <= 4", [](const TRow& r) { return r.Number >= 2 && r.Number <= 4; }},
+      {"Number = 1 OR Number = 10", [](const TRow& r) { return r.Number == 1 || r.Number == 10; }},
+      {"Name = 'beta'", [](const TRow& r) { return Named(r) && std::string(r.Name) == "beta"; }},
+      {"Name LIKE 'be%'", [](const TRow& r) { return Named(r) && std::string(r.Name).rfind("be", 0) == 0; }},
+      {"Name LIKE 'b_x'",
+       [](const TRow& r) { return Named(r) && std::string(r.Name).size() == 3 && r.Name[0] == 'b' && r.Name[2] == 'x'; }},
+      {"Name IS NULL", [](const TRow& r) { return !Named(r); }},
+      {"Name IS NOT NULL AND Number < 5", [](const TRow& r) { return Named(r) && r.Number < 5; }},
+      // A NULL string compares as the empty text.
+      {"NOT (Name = 'alpha')", [](const TRow& r) { return !Named(r) || std::string(r.Name) != "alpha"; }},
+      {"Name <> 'alpha'", [](const TRow& r) { return !Named(r) || std::string(r.Name) != "alpha"; }},
+      {"Flag", [](const TRow& r) { return r.Flag; }},
+      {"Number BETWEEN 4 AND 6", [](const TRow& r) { return r.Number >= 4 && r.Number <= 6; }},
+      {"Number IN (2, 7, 11)", [](const TRow& r) { return r.Number == 2 || r.Number == 7; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    TFilter* filter = cursor->AddFilter(nullptr, c.text, nullptr, nullptr, false, false, true, false, true);
+    cursor->ActivateFilter(filter);
+    const std::vector<std::int32_t> expected = Expected(c.accepts);
+    for (std::uint8_t index : {std::uint8_t{1}, std::uint8_t{2}, TDataCursor::kPhysicalOrder}) {
+      cursor->SwitchIndex(index);
+      EXPECT_EQ(Sorted(Ints(*cursor, 1)), expected) << c.text << " index " << int(index);
+      EXPECT_EQ(cursor->GetRecordCount(), static_cast<std::int32_t>(expected.size())) << c.text;
+    }
+    cursor->DropFilter(filter);
+    EXPECT_EQ(cursor->GetRecordCount(), 10);
+  }
+  delete cursor;
+}
+
+TEST_F(FiltersTest, NavigationBackwardsAndEditsFollowTheFilter) {
+  TDataCursor* cursor = MakeTable();
+  cursor->SwitchIndex(1);
+  TFilter* filter = cursor->AddFilter(nullptr, "Number > 3 AND Number < 9", nullptr, nullptr, false, false, true,
+                                      false, true);
+  cursor->ActivateFilter(filter);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  std::vector<std::int32_t> backwards;
+  cursor->SetToEnd();
+  while (cursor->GetPriorRecord(record.data()) == 0) backwards.push_back(GetInt(*cursor, record.data(), 1));
+  EXPECT_EQ(backwards, (std::vector<std::int32_t>{8, 7, 6, 5, 4}));
+  AppendInt(*cursor, 5);
+  AppendInt(*cursor, 50);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{4, 5, 5, 6, 7, 8}));
+  EXPECT_EQ(cursor->GetRecordCount(), 6);
+  cursor->DeactivateFilter(filter);
+  EXPECT_EQ(cursor->GetRecordCount(), 12);
+  delete cursor;
+}
+
+TEST_F(FiltersTest, FiltersCombineWithARangeAndACallback) {
+  TDataCursor* cursor = MakeTable();
+  cursor->SwitchIndex(1);
+  std::vector<std::uint8_t> start = cursor->NewRecordBuffer();
+  std::vector<std::uint8_t> end = cursor->NewRecordBuffer();
+  SetInt(*cursor, start, 1, 2);
+  SetInt(*cursor, end, 1, 8);
+  cursor->SetRange(false, start.data(), 1, end.data(), 1);
+  TFilter* text = cursor->AddFilter(nullptr, "Flag", nullptr, nullptr, false, false, true, false, true);
+  int asked = 0;
+  TFilter* odd = cursor->AddFilter(
+      &asked, "", nullptr,
+      [cursor](void* owner, std::uint16_t, const std::uint8_t* record, std::uint32_t) {
+        ++*static_cast<int*>(owner);
+        return GetInt(*cursor, record, 1) % 2 == 1;
+      },
+      false, false, false, true, false);
+  cursor->ActivateFilter(nullptr);
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{3, 5}));
+  EXPECT_EQ(cursor->GetRecordCount(), 2);
+  cursor->DeactivateFilter(odd);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{3, 5, 8}));
+  cursor->DropFilter(text);
+  EXPECT_EQ(cursor->GetRecordCount(), 7);
+  delete cursor;
+}
+
+TEST_F(FiltersTest, FilterErrorsAndTheCountLimit) {
+  TDataCursor* cursor = MakeTable();
+  EXPECT_EQ(CodeOf([&] { cursor->AddFilter(nullptr, "Number + 1", nullptr, nullptr, false, false, true, false, true); }),
+            10051);
+  EXPECT_EQ(CodeOf([&] { cursor->AddFilter(nullptr, "Nothing = 1", nullptr, nullptr, false, false, true, false, true); }),
+            10051);
+  EXPECT_EQ(CodeOf([&] { cursor->AddFilter(nullptr, "", nullptr, nullptr, false, false, true, false, true); }), 10051);
+  // A sub-query cannot be answered for a bare table: refused, not ignored.
+  EXPECT_EQ(CodeOf([&] {
+              cursor->AddFilter(nullptr, "Number IN (SELECT Number FROM t)", nullptr, nullptr, false, false, true,
+                                false, true);
+            }),
+            10051);
+  EXPECT_EQ(cursor->GetFilterCount(), 0);
+  for (int i = 0; i < TDataCursor::kMaxFilters; ++i)
+    cursor->AddFilter(nullptr, "Number > 0", nullptr, nullptr, false, false, true, false, true);
+  EXPECT_EQ(CodeOf([&] { cursor->AddFilter(nullptr, "Number > 0", nullptr, nullptr, false, false, true, false, true); }),
+            9482);
+  EXPECT_EQ(cursor->GetFilterCount(), 64);
+  TFilter stranger(*cursor, nullptr, false, nullptr, nullptr, false);
+  EXPECT_EQ(CodeOf([&] { cursor->ActivateFilter(&stranger); }), 10050);
+  cursor->ActivateFilter(nullptr);
+  EXPECT_EQ(cursor->GetRecordCount(), 10);
+  cursor->DropFilter(nullptr);
+  EXPECT_EQ(cursor->GetFilterCount(), 0);
+  delete cursor;
+}
