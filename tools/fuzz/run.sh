@@ -26,7 +26,9 @@ rm -rf "$seeds"
 "$build/FuzzSeeds" "$seeds"
 
 declare -A corpus=([ExpressionFuzzer]=expression [SqlFuzzer]=sql [TableFilesFuzzer]=table [BackupFuzzer]=backup)
-mkdir -p "$build/findings"
+mkdir -p "$build/findings" "$build/work"
+# Files an input makes outside its database land here, not in the source tree.
+cd "$build/work"
 for target in "${targets[@]}"; do
   kind="${corpus[$target]:?unknown target $target}"
   work="$build/corpus/$kind"
