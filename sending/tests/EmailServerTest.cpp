@@ -10,6 +10,7 @@
 #include "sending/DnsQuery.h"
 #include "sending/EmailServer.h"
 #include "testsupport/mail/MailTestServers.h"
+#include "testsupport/mail/TestCertificateAuthority.h"
 
 using namespace qvt::test;
 using namespace EmailResult;
@@ -40,15 +41,17 @@ bool Wait(const std::function<bool()>& Done, int Ms = 60000) {
 //   retry.test  mx1 (10) on 127.0.0.4 where nothing listens, mx2 (20) on 127.0.0.3
 //   other.test  mx (5) on 127.0.0.3
 //   nomx.test   no MX, address 127.0.0.5
+//   tls.test    mx (10) on 127.0.0.6
 class DirectDelivery : public ::testing::Test {
 protected:
   DirectDelivery()
       : fPort(FreeLoopbackPort("127.0.0.2")),
         fDns({{"pref.test", "mxb.pref.test", 20}, {"pref.test", "mxa.pref.test", 10},
               {"retry.test", "mx1.retry.test", 10}, {"retry.test", "mx2.retry.test", 20},
-              {"other.test", "mx.other.test", 5}},
+              {"other.test", "mx.other.test", 5}, {"tls.test", "mx.tls.test", 10}},
              {{"mxa.pref.test", "127.0.0.2"}, {"mxb.pref.test", "127.0.0.3"}, {"mx1.retry.test", "127.0.0.4"},
-              {"mx2.retry.test", "127.0.0.3"}, {"mx.other.test", "127.0.0.3"}, {"nomx.test", "127.0.0.5"}}) {
+              {"mx2.retry.test", "127.0.0.3"}, {"mx.other.test", "127.0.0.3"}, {"nomx.test", "127.0.0.5"},
+              {"mx.tls.test", "127.0.0.6"}}) {
     fServer.From = "sender@example.org";
     fServer.HeaderFrom = "Sender <sender@example.org>";
     fServer.Signon = "client.test";
@@ -343,4 +346,37 @@ TEST_F(DirectDelivery, PersonalizedMessagesArriveExactlyOnce) {
   EXPECT_EQ(seen.size(), 200);
   for (int n : seen) EXPECT_EQ(n, 1);
   EXPECT_EQ(fSink2->Messages().size(), 67);
+}
+
+// Exchangers that offer STARTTLS get TLS; a certificate that fails the check
+// (here one of an authority not trusted) is followed by plain delivery.
+TEST_F(DirectDelivery, StartTlsIsUsedWhenTheExchangerOffersIt) {
+  TestCertificateAuthority trusted(QStringLiteral("Trusted Test CA"), {"mx.tls.test"});
+  TestCertificateAuthority untrusted(QStringLiteral("Untrusted Test CA"), {"mx.tls.test"});
+  for (const TestCertificateAuthority* ca : {&trusted, &untrusted}) {
+    PythonSmtpServer::TOptions options;
+    options.Tls = ca;
+    options.Address = "127.0.0.6";
+    options.Port = fPort;
+    PythonSmtpServer exchanger(options);
+    TEmailServer server;
+    server.From = "sender@example.org";
+    server.SetDns(fDns.Address());
+    server.DnsPort = fDns.Port();
+    server.Port = QString::number(fPort);
+    server.CaCertificates = trusted.CaCertificates();
+    server.SetRecipients({"someone@tls.test"});
+    int code = 0;
+    bool finished = false;
+    server.OnEMailProcessed = [&](int, const QString&, int Err, int, int, const QString&) {
+      if (Err > 0 || Err == QuitOk) code = Err;
+    };
+    server.OnFinished = [&](bool) { finished = true; };
+    server.Start();
+    ASSERT_TRUE(Wait([&] { return finished; }));
+    EXPECT_EQ(code, QuitOk);
+    const QString expected = ca == &trusted ? "MAIL tls sender@example.org someone@tls.test"
+                                            : "MAIL plain sender@example.org someone@tls.test";
+    EXPECT_EQ(exchanger.Journal(), QStringList{expected});
+  }
 }

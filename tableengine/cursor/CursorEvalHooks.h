@@ -4,6 +4,6 @@ struct TExpEvalHooks;
 
 // What expressions evaluated over a table cursor's records ask of the
 // cursor: a token's SourceTable is the TDataCursor. The last auto-increment
-// value is the cursor's table's; the full-text answers are not given (a
-// token that needs them raises the missing-hook error).
+// value is the cursor's table's; TEXTSEARCH and TEXTOCCURS are answered
+// over the column's value as fetched (a memo's whole text), record by record.
 const TExpEvalHooks& CursorEvalHooks();

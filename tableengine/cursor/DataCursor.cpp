@@ -153,6 +153,7 @@ void TDataCursor::CloseCursor(bool discard) {
       cursor.OnProgress = nullptr;
       cursor.OnDataLoss = nullptr;
       cursor.fTextParamsLoaded = cursor.fTextParamsModified = false;
+      cursor.fOpenBlobs.clear();
       cursor.fRestorePending = false;
       cursor.fOpen = false;
     }

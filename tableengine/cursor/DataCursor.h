@@ -10,6 +10,7 @@
 
 #include "tableengine/cursor/CursorTypes.h"
 #include "tableengine/cursor/IndexInfo.h"
+#include "tableengine/storage/BlobBuffer.h"
 #include "tableengine/storage/CursorServices.h"
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/ExpTokenTree.h"
@@ -20,12 +21,14 @@
 #include "tableengine/storage/TextIndexParams.h"
 
 class TDataFile;
+struct TTableAlteration;
 class TDataSession;
 class TIndexFile;
 class TDataTable;
 class TEditJournal;
 class TPage;
 class TRecord;
+class TRecordsBitmap;
 struct TTreePath;
 
 // The engine's handle on one table for one user: opening and closing, the
@@ -180,6 +183,32 @@ public:
   // Removes every record (open, Exclusive, not ReadOnly).
   void EmptyTable();
 
+  // ---- Optimisation, copying, verification, repair and alteration ----
+
+  // Rewrites the closed table (Exclusive, not ReadOnly) in the order of the
+  // named index (empty: the primary), RecordIDs and hashes kept; the old
+  // files are kept under the backup names unless noBackup. The count of
+  // records written.
+  std::int32_t OptimizeTable(const std::string& indexName, bool noBackup);
+  // Writes the records the open cursor shows into a new table of its
+  // definition in the destination database (a folder; empty: the cursor's own).
+  void CopyTable(const std::string& destination, const std::string& tableName);
+  // The closed table's files under the backup names (earlier backups replaced).
+  void RenameToBackupFiles();
+  // The closed table's files into target's folder under newName.
+  void MoveTableFiles(TDataDirectory* target, const std::string& newName);
+  // The values a new table of this one's definition is created with.
+  TNewTableValues DefinitionValues();
+  // Verifies (verifyOnly) or repairs the closed, Exclusive table, logging
+  // every finding; true when there was none. Records whose unique key an
+  // earlier record holds are moved to a side table beside the table.
+  bool RepairTable(bool verifyOnly, bool adoptBlobStamps, bool forceIndexRebuild);
+  // Restructures the closed, Exclusive table by rewriting it; what cannot be
+  // carried over goes to the data-loss callback, which may stop the work.
+  // Without a callback a key or validity failure stops it and is raised;
+  // fields left out are dropped. A stop leaves the files as they were.
+  void AlterTable(const TTableAlteration& alteration);
+
   // ---- Index keys ----
 
   // The active index (0 primary, 1-30 secondary, 31 text, 255 physical order).
@@ -268,6 +297,38 @@ public:
   bool IsBOF() const { return fBOF; }
   bool IsEOF() const { return fEOF; }
 
+  // ---- Key search and ranges ----
+
+  // Limits the cursor to the keys of the active index between the start and
+  // end values (records of the table's layout; the first count index fields
+  // are read, 0 meaning all). keysGiven takes start and end as keys instead.
+  // No start (end) value leaves that side open. Switching the index clears it.
+  void SetRange(bool keysGiven, const std::uint8_t* start, int startCount, const std::uint8_t* end, int endCount);
+  // Removes the range and stays on the current record.
+  void ResetRange();
+  // Clears the range state without repositioning.
+  void ClearRange();
+  bool RangeActive() const { return fRangeActive; }
+  // Overwrites every key byte from position on (0 is the first has-value
+  // byte) with the lowest (highest) contents its field can hold.
+  void PadKeyLow(std::uint8_t* key, std::size_t position) const;
+  void PadKeyHigh(std::uint8_t* key, std::size_t position) const;
+  // The length of the first count index fields of a key.
+  std::size_t KeyPrefixLength(int count) const;
+  // The number of entries of the active index with start <= key <= end.
+  std::int32_t CountKeysInRange(const std::uint8_t* start, const std::uint8_t* end);
+  // Positions on the first record whose first count index fields (0: all)
+  // are at or after the values; at the end, on the last record.
+  void FindNearestByFields(const std::uint8_t* values, int count);
+  // The slot of an index whose leading fields are those fields in that
+  // order and whose case sensitivity fits (strings only), or -1.
+  int ChooseLocateIndex(int count, const std::int16_t* fields, bool caseInsensitive) const;
+  // Finds a record with those field values (table numbering; the last one
+  // compared over partialLength characters when above 0), the cursor on it
+  // and the record copied into result when given; false when none matches.
+  bool Locate(int count, const std::int16_t* fields, std::uint8_t* result, int partialLength, bool caseInsensitive,
+              const std::uint8_t* values);
+
   // ---- Record editing ----
 
   // A cleared buffer of the record size.
@@ -319,6 +380,82 @@ public:
   const TFieldDescriptor* TableFieldByName(const std::string& name) const;
   std::int32_t TableFieldNumberByName(const std::string& name) const;
 
+  // ---- BLOB fields ----
+  // A field is numbered as the cursor numbers its fields, or with
+  // tableNumbering as the table does. Opening leaves the record's field
+  // referring to the open handle until the last FreeBlob or a post.
+
+  static constexpr std::uint8_t kBlobRead = 1;
+  static constexpr std::uint8_t kBlobReadWrite = 2;
+  static constexpr std::uint8_t kBlobSnapshot = 3;
+  static constexpr std::size_t kMaxOpenBlobs = 128;
+
+  // The BLOB's length; the contents are read at the first open.
+  std::uint32_t OpenBlob(int field, std::uint8_t* record, bool internal, std::uint8_t mode,
+                         bool tableNumbering = false);
+  void FreeBlob(int field, std::uint8_t* record, bool tableNumbering = false);
+  // Bytes copied: count, what lies between offset and the end, or 0.
+  std::uint32_t ReadBlobData(int field, const std::uint8_t* record, std::uint32_t count, std::uint8_t* buffer,
+                             std::uint32_t offset, bool tableNumbering = false);
+  // Only a handle opened for writing changes; it grows with zero bytes to
+  // offset + count when needed.
+  void WriteBlobData(int field, std::uint8_t* record, std::uint32_t count, const std::uint8_t* buffer,
+                     std::uint32_t offset, bool tableNumbering = false);
+  void TruncateBlob(int field, std::uint8_t* record, std::uint32_t length, bool tableNumbering = false);
+  std::uint32_t GetBlobSize(int field, const std::uint8_t* record, bool tableNumbering = false);
+  // The handle's place among the open BLOBs, or -1.
+  int FindOpenBlob(std::int32_t handle) const;
+  // The handle a negative field value refers to; 10030 for any other.
+  TBlobBuffer& ValidateBlobHandle(std::int32_t value) const;
+  std::size_t OpenBlobCount() const { return fOpenBlobs.size(); }
+  // Posting: new stamps for the changed BLOBs the record refers to, their
+  // chains written (true when any was), the chain numbers put into the record.
+  void StampOpenBlobs(std::uint8_t* record);
+  bool WriteOpenBlobs(const std::uint8_t* record);
+  void StoreBlobReferences(std::uint8_t* record);
+  // Every handle, or only those the engine opened itself; last first.
+  void FreeAllBlobs(bool all);
+  // Frees the record's handles that are unchanged or internal.
+  void ReleaseRecordBlobs(std::uint8_t* record);
+  // Frees one open of every handle the record refers to.
+  void ReleaseRecordBlobHandles(std::uint8_t* record);
+  // Opens every BLOB of the record internally for writing, emptied.
+  void EmptyRecordBlobs(std::uint8_t* record);
+  // Opens every BLOB of the record as a read-only snapshot.
+  void OpenRecordBlobsForTrigger(std::uint8_t* record);
+
+  // ---- Full-text index ----
+
+  // The words of a text, sorted by the table locale without regard to case,
+  // each with its first position or (counting) its count.
+  void ExtractWords(const std::string& fieldName, bool searchMode, bool countingMode, TLocaleStringList& words,
+                    std::size_t length, const char* text);
+  bool IsTextIndexField(int fieldNumber) const;
+  // Index upkeep for an appended, changed (true when keys changed) or
+  // deleted record; memo texts come from the record's changed BLOB handles.
+  void AddRecordWords(const std::uint8_t* record);
+  bool UpdateRecordWords(const std::uint8_t* record, const std::uint8_t* old);
+  void RemoveRecordWords(const std::uint8_t* record);
+  // The same over a record as stored: memo texts are read from their chains.
+  void AddStoredRecordWords(const std::uint8_t* record);
+  bool CheckRecordWords(const std::uint8_t* record);
+  void AddWords(int fieldNumber, const std::string& fieldName, std::uint32_t physical, std::uint32_t recordID,
+                std::size_t length, const char* text);
+  bool UpdateWords(int fieldNumber, const std::string& fieldName, std::uint32_t physical, std::uint32_t oldID,
+                   std::uint32_t newID, const std::string& oldText, const std::string& newText);
+  void RemoveWords(int fieldNumber, const std::string& fieldName, std::uint32_t recordID, std::size_t length,
+                   const char* text);
+  bool CheckWords(int fieldNumber, const std::string& fieldName, std::uint32_t physical, std::uint32_t recordID,
+                  std::size_t length, const char* text);
+  // TEXTSEARCH and TEXTOCCURS over one field value.
+  bool TextSearch(const std::string& search, const std::string& fieldName, const std::string& fieldText);
+  std::int32_t TextOccurs(const std::string& search, const std::string& fieldName, const std::string& fieldText);
+  // The records (bit = physical number) whose field holds every non-stop
+  // search word, a word ending in "*" as a prefix, found through the
+  // full-text index; a search of stop words only finds none. Runs outside
+  // the read bracket: callers bracket it.
+  void TextSearchRecords(int fieldNumber, const std::string& search, TRecordsBitmap& records);
+
   // ---- Computed fields ----
 
   // Takes the fields of a live result: stored ones as the table has them and
@@ -359,6 +496,7 @@ public:
   std::int32_t GetRecordReadAhead(std::int32_t maximum, int direction) override;
   std::int32_t GetBlobReadAhead(std::int32_t defaultCount) override { return defaultCount; }
   void LogMessage(const std::string& line) override { DoLog(line); }
+  void BlobBlockChanging(TBuffer& block) override;
 
   // Raises code for the cursor's table (display name, database name).
   [[noreturn]] void RaiseError(std::uint16_t code, const std::string& field = {}, const std::string& index = {},
@@ -366,6 +504,8 @@ public:
 
 private:
   friend class TWriteBracket;
+  friend class TTableRepair;
+  friend class TBlobPostScope;
 
   // ---- opening ----
   void LoadFieldDescriptors();
@@ -420,6 +560,65 @@ private:
   void RefindCurrentRecord();
   void CommitLeaf(TPage* page, int position, std::int32_t logical);
   bool HasRecords() const;
+  // Ranges: the 1-based ordinal in the active index of the first key >=
+  // key (last: of the last key <= key), 0 when there is none.
+  std::int32_t KeyOrdinal(const std::uint8_t* key, bool last);
+  bool EntryInsideRange() const;
+  void PadKey(std::uint8_t* key, std::size_t position, bool high) const;
+  // With an active range: on its first (last) record, or nowhere when it
+  // is empty; true. False without a range.
+  bool MoveToRangeEdge(bool last);
+  // Steps back over an entry the range excludes.
+  bool LeaveRangeExcess(bool forward, bool& moved);
+  bool LocateByScan(int count, const std::int16_t* fields, int partialLength, bool caseInsensitive,
+                    const std::uint8_t* values);
+
+  // ---- BLOBs ----
+  struct TOpenBlob {
+    std::int32_t Handle = 0;
+    std::unique_ptr<TBlobBuffer> Buffer;
+  };
+  // What a post changes of a handle, kept to undo a failed post.
+  struct TBlobState {
+    TBlobBuffer* Buffer;
+    bool Modified;
+    std::uint32_t Stamp;
+    std::int32_t FirstBlock;
+  };
+  const TFieldDescriptor& BlobFieldDesc(int field, bool tableNumbering) const;
+  TBlobBuffer& OpenBlobHandle(const TFieldDescriptor& field, std::uint8_t* record, bool internal, std::uint8_t mode);
+  void FreeBlobHandle(const TFieldDescriptor& field, std::uint8_t* record);
+  bool ReadBlob(TBlobBuffer& blob);
+  // Gives the target record a handle of its own holding the current
+  // record's value of the field, written when the target is posted.
+  void CopyBlobInto(const TFieldDescriptor& field, std::uint8_t* target);
+  void WriteBlob(TBlobBuffer& blob);
+  // The open handle the record's field refers to, or none.
+  TBlobBuffer* RecordBlobHandle(const TFieldDescriptor& field, const std::uint8_t* record) const;
+  std::vector<TBlobState> CaptureBlobStates() const;
+  // After a failed post: the handles as captured, the ones opened since freed.
+  void RestoreBlobStates(const std::vector<TBlobState>& states);
+  // After a successful post of record number: the written handles belong to
+  // it and their saved text is what is stored now.
+  void FinishBlobPost(const std::vector<TBlobState>& states, std::uint32_t number);
+  bool PostRecordBlobs(std::uint8_t* record);
+
+  // ---- full-text index ----
+  void BuildWordKey(int fieldNumber, const std::string& word, std::uint32_t recordID, std::uint8_t* key) const;
+  bool IsStopWord(const std::string& word);
+  // Runs the action on the key of every indexed word of the text until it
+  // answers false; false then.
+  bool ForEachWordKey(int fieldNumber, const std::string& fieldName, std::uint32_t recordID, std::size_t length,
+                      const char* text, const std::function<bool(const std::uint8_t* key)>& action);
+  // The text of an indexed field for the index: a string value, or a memo's
+  // changed contents (saved: as opened); false when there is none.
+  bool IndexedFieldText(const TFieldDescriptor& field, const std::uint8_t* record, bool saved, std::string& text) const;
+  // The same for a record as stored, a memo read from its chain.
+  bool StoredFieldText(const TFieldDescriptor& field, const std::uint8_t* record, std::string& text);
+  void FilteredWords(const std::string& fieldName, const char* text, std::size_t length, bool counting,
+                     TLocaleStringList& words);
+  void ScanTextIndex(const TIndexInfo& index, const std::uint8_t* key, std::size_t wordLength, bool prefix,
+                     TRecordsBitmap& records);
 
   // ---- editing ----
   bool ReadFieldFromBuffer(const TFieldDescriptor& field, const std::uint8_t* record, std::uint8_t* value) const;
@@ -482,6 +681,15 @@ private:
   bool fTextParamsModified = false;
   bool fTextParamsLoaded = false;
 
+  // Key range of the active index.
+  bool fRangeActive = false;
+  std::vector<std::uint8_t> fRangeStart;
+  std::vector<std::uint8_t> fRangeEnd;
+
   TEditJournal* fJournal = nullptr;  // the running edit's journal, or none
+
+  // Open BLOB handles, oldest first.
+  std::vector<TOpenBlob> fOpenBlobs;
+  std::int32_t fLastBlobHandle = 0;
   bool fRestorePending = false;      // a rolled-back state is not yet on disk
 };

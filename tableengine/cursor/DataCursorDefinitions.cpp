@@ -140,6 +140,7 @@ void TDataCursor::CheckIndexDefinitions(std::uint32_t indexPageSize, TIndexDescr
   text.SetKeySize(TIndexDescriptor::kTextIndexKeySize);
   text.SetCompression(3);
   text.SetTextIndexMark(true);
+  int textFields = 0;
   for (int i = 1; i <= TIndexDescriptor::kMaxFieldCount; ++i) {
     const auto number = static_cast<std::uint16_t>(text.KeyField(i));
     if (number == 0) break;
@@ -147,7 +148,9 @@ void TDataCursor::CheckIndexDefinitions(std::uint32_t indexPageSize, TIndexDescr
     if (!field) RaiseError(10023, std::to_string(number), "Sys Text");
     const bool textual = field->DataType() == dtString || (field->DataType() == dtBlob && field->SubType() == stMemo);
     if (!textual) RaiseError(12292, field->Name(), "Sys Text");
+    ++textFields;
   }
+  text.SetFieldCount(static_cast<std::uint8_t>(textFields));
 }
 
 std::uint32_t TDataCursor::ComputeDefaultIndexPageSize(const std::vector<TFieldDescriptor>& fields,

@@ -117,6 +117,28 @@ private:
   bool fCommitted = false;
 };
 
+// The open BLOB handles as a post found them: put back when the post
+// fails (its block changes are rolled back with the journal), brought up to
+// date with the stored record when it succeeds.
+class TBlobPostScope {
+public:
+  explicit TBlobPostScope(TDataCursor& cursor) : fCursor(cursor), fStates(cursor.CaptureBlobStates()) {}
+  ~TBlobPostScope() {
+    if (!fDone) fCursor.RestoreBlobStates(fStates);
+  }
+  TBlobPostScope(const TBlobPostScope&) = delete;
+  TBlobPostScope& operator=(const TBlobPostScope&) = delete;
+  void Commit(std::uint32_t record) {
+    fDone = true;
+    fCursor.FinishBlobPost(fStates, record);
+  }
+
+private:
+  TDataCursor& fCursor;
+  std::vector<TDataCursor::TBlobState> fStates;
+  bool fDone = false;
+};
+
 // ---- brackets and locks ----
 
 bool TDataCursor::InTableTransaction() const { return fTable->InTransaction(); }
@@ -139,6 +161,7 @@ void TDataCursor::FlushPendingRestore() {
   if (!fRestorePending) return;
   fTable->DataFile().CutToUnits();
   fTable->IndexFile().CutToUnits();
+  if (fTable->HasBlobFields() && fTable->BlobFile().IsOpen()) fTable->BlobFile().CutToUnits();
   fTable->FlushTable(false);
   fRestorePending = false;
 }
@@ -263,6 +286,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       const std::vector<std::uint8_t> previous = fCurrent;
       const bool hadCurrent = fHasCurrent;
       TJournalScope journal(*fTable, fJournal, fRestorePending);
+      TBlobPostScope blobs(*this);
       const bool fromChain = DataFile().Header().FirstDeletedRecord() != 0;
       TRecord* buffer = WriteRecordSlot(slot);
       if (fromChain) DataFile().SetFirstDeletedRecord(buffer->GetNextDeleted());
@@ -277,10 +301,13 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
         BuildKey(index, buffer->Data(), key);
         InsertKey(index, key, slot);
       }
+      AddRecordWords(buffer->Data());
+      const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());
       std::memcpy(fCurrent.data(), buffer->Data(), fRecordSize);
       journal.Journal().Unpin();
-      FlushBuffers(false, false, false, true, true);
+      FlushBuffers(false, false, blobsWritten, true, true);
       journal.Commit();
+      blobs.Commit(slot);
       WriteUInt32LE(values + kOfsPhysical, slot);
       if (reposition) {
         fPhysical = slot;
@@ -303,6 +330,16 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
   RunEdit(1, fPhysical, values, [&] {
     Trigger(2, values, static_cast<std::int32_t>(fPhysical));
     const bool pessimistic = GetSession()->LockProtocol() != kLockOptimistic;
+    struct TOldRecordBlobs {
+      TDataCursor& cursor;
+      ~TOldRecordBlobs() {
+        if (cursor.NoTriggers || !cursor.fTable->HasBlobFields()) return;
+        try {
+          cursor.ReleaseRecordBlobHandles(cursor.fOld.data());
+        } catch (...) {
+        }
+      }
+    } oldBlobs{*this};
     {
       TWriteBracket bracket(*this);
       if (!fHasCurrent || fBOF || fEOF) RaiseError(8709);
@@ -320,6 +357,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       ComputeRecordHash(record.data(), record.data() + kOfsHash);
 
       TJournalScope journal(*fTable, fJournal, fRestorePending);
+      TBlobPostScope blobs(*this);
       TRecord* buffer = WriteRecordSlot(number);
       std::vector<std::uint8_t> before(buffer->Data(), buffer->Data() + fRecordSize);
       if (before[0] != 0) RaiseError(8708);
@@ -338,10 +376,13 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
         ReplaceKey(index, old, key, number);
         keysChanged = true;
       }
+      const bool wordsChanged = UpdateRecordWords(buffer->Data(), before.data());
+      const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());
       std::memcpy(fCurrent.data(), buffer->Data(), fRecordSize);
       journal.Journal().Unpin();
-      FlushBuffers(false, false, false, keysChanged, true);
+      FlushBuffers(false, false, blobsWritten, keysChanged || wordsChanged, true);
       journal.Commit();
+      blobs.Commit(number);
       if (unlockAfter && pessimistic && !Exclusive && fTable->IsRecordLocked(number)) UnlockRecord(number);
       Reposition();
     }
@@ -365,6 +406,7 @@ void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool) {
         RaiseError(8708);
       TRecordLockScope lock(*this, number);
       TJournalScope journal(*fTable, fJournal, fRestorePending);
+      TBlobPostScope blobs(*this);
       TRecord* buffer = WriteRecordSlot(number);
       if (buffer->GetStatus() != 0) RaiseError(8708);
       std::uint8_t key[TIndexInfo::kMaxKeyLength];
@@ -374,13 +416,22 @@ void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool) {
         RemoveKey(index, key);
       }
       DataFile().DecRecordCount();
+      bool blobsWritten = false;
+      if (fTable->HasBlobFields()) {
+        EmptyRecordBlobs(buffer->Data());
+        RemoveRecordWords(buffer->Data());
+        blobsWritten = PostRecordBlobs(buffer->Data());
+      } else {
+        RemoveRecordWords(buffer->Data());
+      }
       std::memcpy(fCurrent.data(), buffer->Data(), fRecordSize);
       buffer->SetStatus(1);
       buffer->SetNextDeleted(DataFile().Header().FirstDeletedRecord());
       DataFile().SetFirstDeletedRecord(number);
       journal.Journal().Unpin();
-      FlushBuffers(false, false, false, true, true);
+      FlushBuffers(false, false, blobsWritten, true, true);
       journal.Commit();
+      blobs.Commit(number);
       Reposition();
     }
     std::vector<std::uint8_t> gone(fRecordSize, 0);
@@ -404,9 +455,12 @@ std::uint16_t TDataCursor::CloneCurrentRecord(std::uint8_t* buffer) {
     std::vector<std::uint8_t> value(513, 0);
     for (std::size_t i = 0; i < fFields.size(); ++i) {
       const TFieldDescriptor& field = fFields[i];
-      // A BLOB value is copied whole by the BLOB layer, never shared by
-      // reference between two records.
-      if (field.DataType() == dtBlob) continue;
+      // A BLOB value is copied whole, never shared by reference between two
+      // records: the copy is a handle of its own that the post writes.
+      if (field.DataType() == dtBlob) {
+        if (fCurrent[field.Offset()] != 0) CopyBlobInto(field, buffer);
+        continue;
+      }
       if (field.DataType() == dtInteger && field.SubType() == stAutoInc) continue;
       if (!ReadFieldFromBuffer(field, fCurrent.data(), value.data())) continue;
       WriteFieldToBuffer(field, buffer, value.data());

@@ -118,6 +118,7 @@ bool TDataCursor::CurrentRecordMatchesKey(const std::uint8_t* key, std::uint16_t
 
 void TDataCursor::SetActiveIndex(std::uint8_t number) {
   if (number == fActive.Slot) return;
+  ClearRange();
   fActive = LoadIndexInfo(number);
 }
 

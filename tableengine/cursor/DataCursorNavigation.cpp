@@ -143,9 +143,13 @@ void TDataCursor::DescendToEdge(bool last) {
   }
 }
 
-void TDataCursor::MoveToFirst() { DescendToEdge(false); }
+void TDataCursor::MoveToFirst() {
+  if (!MoveToRangeEdge(false)) DescendToEdge(false);
+}
 
-void TDataCursor::MoveToLast() { DescendToEdge(true); }
+void TDataCursor::MoveToLast() {
+  if (!MoveToRangeEdge(true)) DescendToEdge(true);
+}
 
 bool TDataCursor::PhysicalStep(bool forward) {
   const std::int64_t slots = GetPhysicalRecordCount();
@@ -173,7 +177,7 @@ bool TDataCursor::StepForward(bool& moved) {
   ++fLogical;
   fPhysical = fLeaf->GetEntryReference(fEntry);
   moved = true;
-  return true;
+  return LeaveRangeExcess(true, moved);
 }
 
 bool TDataCursor::StepBackward(bool& moved) {
@@ -190,7 +194,7 @@ bool TDataCursor::StepBackward(bool& moved) {
   --fLogical;
   fPhysical = fLeaf->GetEntryReference(fEntry);
   moved = true;
-  return true;
+  return LeaveRangeExcess(false, moved);
 }
 
 bool TDataCursor::MoveBy(std::int32_t n) {
@@ -350,6 +354,10 @@ void TDataCursor::RefindCurrentRecord() {
   std::uint8_t key[TIndexInfo::kMaxKeyLength];
   BuildKey(fActive, fCurrent.data(), key);
   SeekKey(key, true, true);
+  if (!EntryInsideRange() || (fRangeActive && fEOF)) {
+    MoveToFirst();
+    if (fHasCurrent) fBOF = true;
+  }
 }
 
 void TDataCursor::Reposition() {
@@ -489,7 +497,13 @@ std::int32_t TDataCursor::GetRecordNumber() const {
   return fLogical;
 }
 
-std::int32_t TDataCursor::GetRecordCount() const { return fOpen ? DataFile().GetRecordCount() : 0; }
+std::int32_t TDataCursor::GetRecordCount() const {
+  if (!fOpen) return 0;
+  // Counting a range reads index pages through the cursor's page cache.
+  if (fRangeActive && fActive.Slot != kPhysicalOrder)
+    return const_cast<TDataCursor*>(this)->CountKeysInRange(fRangeStart.data(), fRangeEnd.data());
+  return DataFile().GetRecordCount();
+}
 
 std::int32_t TDataCursor::GetTotalRecordCount() const { return fOpen ? DataFile().GetRecordCount() : 0; }
 

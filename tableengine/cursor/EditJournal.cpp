@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tableengine/storage/Block.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/Page.h"
 #include "tableengine/storage/Record.h"
 
 TEditJournal::TEditJournal(TDataTable& table, bool keepImages) : fTable(table), fKeepImages(keepImages) {
   if (!keepImages) return;
-  for (TTableFile* file : {static_cast<TTableFile*>(&table.DataFile()), static_cast<TTableFile*>(&table.IndexFile())}) {
+  std::vector<TTableFile*> files{&table.DataFile(), &table.IndexFile()};
+  if (table.HasBlobFields() && table.BlobFile().IsOpen()) files.push_back(&table.BlobFile());
+  for (TTableFile* file : files) {
     THeaderImage image{file, {}, file->LastBufferNumber()};
     std::memcpy(image.Bytes.data(), file->HeaderImage(), image.Bytes.size());
     fHeaders.push_back(image);
@@ -36,6 +39,8 @@ void TEditJournal::Touch(TBuffer* buffer) {
     TBufferedFile* owner = buffer->Owner();
     if (owner == &fTable.DataFile())
       entry.Image = std::make_unique<TRecord>(&fTable.DataFile());
+    else if (fTable.HasBlobFields() && owner == &fTable.BlobFile())
+      entry.Image = std::make_unique<TBlock>(&fTable.BlobFile());
     else
       entry.Image = std::make_unique<TPage>(&fTable.IndexFile());
     entry.Image->Assign(*buffer);

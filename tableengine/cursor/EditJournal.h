@@ -11,9 +11,9 @@ class TBuffer;
 class TDataTable;
 class TTableFile;
 
-// The before-images of one change to a table: the data and index headers as
-// they were when it began and each record and page buffer as it was when
-// first touched. Touched buffers stay pinned, so that nothing half-changed
+// The before-images of one change to a table: the data, index and BLOB
+// headers as they were when it began and each record, page and block buffer
+// as it was when first touched. Touched buffers stay pinned, so that nothing half-changed
 // is written out while the change runs; Commit lets them go, Rollback puts
 // every image back first. Without keepImages it only pins (index builds).
 class TEditJournal {

@@ -1,5 +1,8 @@
 #include "tableengine/sql/ConditionNodes.h"
 
+#include <algorithm>
+
+#include "tableengine/sql/SourceTable.h"
 #include "tableengine/storage/ExpTokenTree.h"
 
 bool IsComparisonNode(const TExpToken* token) {
@@ -31,4 +34,14 @@ int CollapseBinaryNode(TExpToken*& node, int leftGone, int rightGone) {
     keep->Parent = parent;
   }
   return 0;
+}
+
+std::uint16_t HighestLevel(const TExpToken* token) {
+  if (!token) return 0;
+  std::uint16_t level = 0;
+  if (token->Kind == tkColumnName && token->SourceTable)
+    level = static_cast<const TSourceTable*>(token->SourceTable)->Level;
+  level = std::max({level, HighestLevel(token->Left), HighestLevel(token->Right)});
+  for (const TExpToken* argument : token->Arguments) level = std::max(level, HighestLevel(argument));
+  return level;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class TExpToken;
 
 // Node tests and edits the planner's walks over condition trees share.
@@ -14,3 +16,5 @@ bool IsCallNode(const TExpToken* token);
 // been taken out (their references emptied): with both gone the node is
 // freed and 1 returned; with one gone the node is replaced by the other side.
 int CollapseBinaryNode(TExpToken*& node, int leftGone, int rightGone);
+// The highest level among the source tables whose columns the tree refers to.
+std::uint16_t HighestLevel(const TExpToken* token);

@@ -234,6 +234,9 @@ public:
   // The plan's header and footer sections of this query.
   void WritePlanHeader();
   void WritePlanFooter();
+  // Opens the tables LASTAUTOINC() and IDENT_CURRENT() calls name, once
+  // the expressions that name them are verified.
+  void OpenFunctionTables();
   // Every step of planning that preparation runs, in order.
   void PlanJoins();
   // The steps of an execution before rows are produced.

@@ -258,6 +258,10 @@ void TLORNEXEngine::SetActive(bool value) {
   if (OnShutdown) OnShutdown(this);
 }
 
+void TLORNEXEngine::Loaded() {
+  if (fStreamedActive) SetActive(true);
+}
+
 // ---- sessions ----
 
 TLORNEXSession* TLORNEXEngine::FindSession(const QString& name) {

@@ -221,6 +221,10 @@ public:
   // Frees the record object of a cursor that closes.
   void FreeRecordObject(TDataCursor* cursor);
 
+protected:
+  // Applies the Active value read from a stored form.
+  void Loaded() override;
+
 private:
   TLORNEXEngine();
   ~TLORNEXEngine() override;

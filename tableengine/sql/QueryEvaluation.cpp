@@ -36,6 +36,20 @@ void FetchSourceColumn(void* owner, const std::uint8_t*, TExpToken& column) {
 
 const TExpFetchColumn kFetchSourceColumn = FetchSourceColumn;
 
+// What a statement's evaluation offers of the tables: the last
+// auto-increment value of a LASTAUTOINC() or IDENT_CURRENT() table.
+const TExpEvalHooks& QueryEvalHooks() {
+  static const TExpEvalHooks hooks = [] {
+    TExpEvalHooks h;
+    h.LastAutoIncValue = [](void* source) -> std::int64_t {
+      auto* table = static_cast<TSourceTable*>(source);
+      return table && table->Cursor ? table->Cursor->GetLastAutoIncValue() : 0;
+    };
+    return h;
+  }();
+  return hooks;
+}
+
 }  // namespace
 
 TExpEvalContext QueryEvalContext(TDataQuery& query) {
@@ -43,6 +57,7 @@ TExpEvalContext QueryEvalContext(TDataQuery& query) {
   context.Owner = &query;
   context.Locale = query.Locale;
   context.FetchColumn = &kFetchSourceColumn;
+  context.Hooks = &QueryEvalHooks();
   return context;
 }
 

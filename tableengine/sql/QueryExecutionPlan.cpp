@@ -2,6 +2,7 @@
 #include <string>
 
 #include "tableengine/cursor/DataCursor.h"
+#include "tableengine/sql/ConditionNodes.h"
 #include "tableengine/sql/DataQuery.h"
 #include "tableengine/sql/Join.h"
 #include "tableengine/sql/QueryEvaluation.h"
@@ -223,11 +224,7 @@ void TDataQuery::OrderJoins() {
     bool levelsFit = true;
     for (auto& table : SourceTables)
       for (auto& join : table->Joins)
-        if (join->Condition) {
-          for (auto& other : SourceTables)
-            if (other->Level > join->ToTable->Level && join->RefersToTable(other.get()) && other.get() != join->ToTable)
-              levelsFit = false;
-        }
+        if (join->Condition && HighestLevel(join->Condition) > join->ToTable->Level) levelsFit = false;
     const bool good = before == 2 ? after == 2 : before == 1 ? after >= 1 : true;
     if (good && levelsFit) {
       kept = true;

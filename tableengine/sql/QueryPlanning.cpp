@@ -17,17 +17,6 @@ TSourceTable* FirstColumnTable(TExpToken* side) {
   return column ? static_cast<TSourceTable*>(column->SourceTable) : nullptr;
 }
 
-// The highest level among the tables whose columns the tree refers to.
-std::uint16_t HighestLevel(const TExpToken* token) {
-  if (!token) return 0;
-  std::uint16_t level = 0;
-  if (token->Kind == tkColumnName && token->SourceTable)
-    level = static_cast<const TSourceTable*>(token->SourceTable)->Level;
-  level = std::max({level, HighestLevel(token->Left), HighestLevel(token->Right)});
-  for (const TExpToken* argument : token->Arguments) level = std::max(level, HighestLevel(argument));
-  return level;
-}
-
 }  // namespace
 
 // ---- preparation
@@ -48,6 +37,7 @@ void TDataQuery::PlanJoins() {
   }
   for (auto& clause : JoinExpressions) Statement->VerifyCondition(this, clause->Condition);
   Statement->VerifyCondition(this, WhereCondition);
+  OpenFunctionTables();
   LinkDeclaredTables();
   AttachJoinClauses();
   for (auto& table : SourceTables) table->SetJoinLevels();
@@ -57,6 +47,10 @@ void TDataQuery::PlanJoins() {
   SplitWhereClause();
   RemoveRedundantJoins();
   SortSourceTablesByLevel();
+}
+
+void TDataQuery::OpenFunctionTables() {
+  for (auto& table : FunctionTables) table->OpenCursor(false);
 }
 
 void TDataQuery::LinkDeclaredTables() {

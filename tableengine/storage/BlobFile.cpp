@@ -150,17 +150,25 @@ void TBlobFile::CopyHeaderImage(std::uint8_t* target) const {
 
 // The block of that number, pinned; 8963 for a number outside the file or a
 // block that another user changed under us.
-TBlock* TBlobFile::PinBlock(TCursorServices* cursor, std::int64_t number) {
+TBlock* TBlobFile::PinBlock(TCursorServices* cursor, std::int64_t number, bool changing) {
   if (number < 1 || number > LastBufferNumber() + 1) RaiseCorrupt();
   TBuffer* buffer = nullptr;
   if (!GetBuffer(cursor, 0, static_cast<std::int32_t>(number), false, 1, buffer)) RaiseCorrupt();
+  if (changing && cursor) {
+    try {
+      cursor->BlobBlockChanging(*buffer);
+    } catch (...) {
+      ReleaseBuffer(buffer);
+      throw;
+    }
+  }
   return static_cast<TBlock*>(buffer);
 }
 
 TBlock* TBlobFile::AllocateBlock(TCursorServices* cursor, std::int32_t& number) {
   number = GetFirstFreeBlock();
   const bool fromChain = fHeader.FirstFreeBlock() != 0;
-  TBlock* block = PinBlock(cursor, number);
+  TBlock* block = PinBlock(cursor, number, true);
   if (fromChain) SetFirstFreeBlock(static_cast<std::int32_t>(block->GetNextBlock()));
   block->Clear(0);
   block->SetDirty(true);
@@ -185,7 +193,7 @@ void TBlobFile::WriteChain(TCursorServices* cursor, std::int32_t& first, std::ui
   std::int32_t number = first;
   if (number != 0) {
     if (!IsValidBlock(number)) RaiseCorrupt();
-    block = PinBlock(cursor, number);
+    block = PinBlock(cursor, number, true);
   } else {
     block = AllocateBlock(cursor, number);
     first = number;
@@ -202,7 +210,7 @@ void TBlobFile::WriteChain(TCursorServices* cursor, std::int32_t& first, std::ui
     TBlock* next = nullptr;
     if (nextNumber != 0) {
       if (!IsValidBlock(nextNumber)) RaiseCorrupt();
-      next = PinBlock(cursor, nextNumber);
+      next = PinBlock(cursor, nextNumber, true);
     } else {
       next = AllocateBlock(cursor, nextNumber);
     }
@@ -264,7 +272,7 @@ void TBlobFile::FreeChain(TCursorServices* cursor, std::int32_t first, std::uint
   std::int64_t steps = 0;
   while (number != 0) {
     if (number < 1 || number > LastBufferNumber() || ++steps > LastBufferNumber()) RaiseCorrupt();
-    TBlock* block = PinBlock(cursor, number);
+    TBlock* block = PinBlock(cursor, number, true);
     const std::int64_t next = block->GetNextBlock();
     block->SetStamp(stamp);
     FreeBlock(*block);

@@ -87,7 +87,8 @@ public:
   const TBlobFileHeader& Header() const { return fHeader; }
 
 private:
-  TBlock* PinBlock(TCursorServices* cursor, std::int64_t number);
+  // changing tells the cursor first that the block is about to change.
+  TBlock* PinBlock(TCursorServices* cursor, std::int64_t number, bool changing = false);
   void ReadHeaderImage();
 
   const TDataFile* fDataFile;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class TBuffer;
+
 // What the table files ask of the table cursor that drives them. The cursor
 // implements it; a file used without a cursor passes none and gets the
 // defaults: no change check, no read-ahead, no log.
@@ -25,6 +27,9 @@ public:
     (void)defaultCount;
     return 1;
   }
+  // Told, with the block pinned, before a BLOB chain routine changes it, so
+  // that the cursor can keep its before-image for a rollback.
+  virtual void BlobBlockChanging(TBuffer& block) { (void)block; }
   // Hands one line of a verify or repair report to the caller's log.
   virtual void LogMessage(const std::string& line) { (void)line; }
 };

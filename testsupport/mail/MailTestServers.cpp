@@ -121,7 +121,7 @@ bool SmtpSink::WaitForMessages(int Count) const {
 }
 
 PythonSmtpServer::PythonSmtpServer(const TOptions& Options) {
-  const quint16 port = FreeLoopbackPort(Options.Address);
+  const quint16 port = Options.Port ? Options.Port : FreeLoopbackPort(Options.Address);
   QDir().mkpath(Folder() + "/messages");
   QStringList args = {MailSupportScript(QStringLiteral("smtp_test_server.py")), "--host", Options.Address, "--port",
                       QString::number(port), "--dump-dir", Folder() + "/messages", "--journal",

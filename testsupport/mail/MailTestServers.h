@@ -70,6 +70,7 @@ public:
     const TestCertificateAuthority* Tls = nullptr;  // offers STARTTLS when set
     QString Banner;                          // answers every connection with this line and closes
     QString Address = QStringLiteral("127.0.0.1");
+    quint16 Port = 0;                        // 0 takes a free one
   };
   explicit PythonSmtpServer(const TOptions& Options);
   // "AUTH <mechanism> <tls|plain> <ok|failed>", "PLAIN-AUTHZID <id>",

@@ -39,7 +39,8 @@ QByteArray ReadText(const QString& Path) {
 
 }  // namespace
 
-TestCertificateAuthority::TestCertificateAuthority(const QString& CommonName) : fDir(std::make_unique<TempDir>()) {
+TestCertificateAuthority::TestCertificateAuthority(const QString& CommonName, const QStringList& ExtraServerNames)
+    : fDir(std::make_unique<TempDir>()) {
   const QString dir = QString::fromStdString(fDir->path().string());
   const QStringList ecKey = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
   RunOpenssl(dir, QStringList{"req", "-x509"} + ecKey +
@@ -48,11 +49,13 @@ TestCertificateAuthority::TestCertificateAuthority(const QString& CommonName) : 
                                   "keyUsage=critical,keyCertSign,cRLSign"});
   RunOpenssl(dir, QStringList{"req"} + ecKey +
                       QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"});
+  QString names = QStringLiteral("DNS:localhost,IP:127.0.0.1");
+  for (const QString& name : ExtraServerNames) names += ",DNS:" + name;
   WriteText(dir + "/server.ext",
             "basicConstraints=CA:FALSE\n"
             "keyUsage=critical,digitalSignature,keyEncipherment\n"
             "extendedKeyUsage=serverAuth\n"
-            "subjectAltName=DNS:localhost,IP:127.0.0.1\n");
+            "subjectAltName=" + names.toUtf8() + "\n");
   RunOpenssl(dir, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
                    "-out", "server.pem", "-days", "2", "-extfile", "server.ext"});
   WriteText(dir + "/server-with-key.pem", ReadText(dir + "/server.pem") + ReadText(dir + "/server.key"));

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -20,8 +21,10 @@ class TempDir;
 // Construction throws std::runtime_error when openssl fails.
 class TestCertificateAuthority {
 public:
-  // CommonName names the authority in its certificate.
-  explicit TestCertificateAuthority(const QString& CommonName = QStringLiteral("Quorvant Test CA"));
+  // CommonName names the authority in its certificate; ExtraServerNames are
+  // host names the server certificate carries besides localhost.
+  explicit TestCertificateAuthority(const QString& CommonName = QStringLiteral("Quorvant Test CA"),
+                                    const QStringList& ExtraServerNames = {});
   ~TestCertificateAuthority();
   TestCertificateAuthority(const TestCertificateAuthority&) = delete;
   TestCertificateAuthority& operator=(const TestCertificateAuthority&) = delete;

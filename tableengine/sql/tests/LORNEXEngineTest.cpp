@@ -142,6 +142,23 @@ TEST_F(EngineComponent, AThirdEngineComponentIsRefused) {
   EXPECT_EQ(GetDefaultSession()->SessionName(), "Default");
 }
 
+TEST_F(EngineComponent, AnActiveValueReadFromAStoredFormIsAppliedWhenLoadingEnds) {
+  fEngine->BeginLoading();
+  fEngine->SetActive(true);
+  fEngine->SetLockFileName(QStringLiteral("form.lck"));
+  EXPECT_FALSE(fEngine->Active());
+  fEngine->EndLoading();
+  EXPECT_TRUE(fEngine->Active());
+  EXPECT_EQ(fEngine->Core().LockFileName, "form.lck");
+  TLORNEXSession session;
+  session.SetSessionName(QStringLiteral("Stored"));
+  session.BeginLoading();
+  session.SetActive(true);
+  EXPECT_FALSE(session.Active());
+  session.EndLoading();
+  EXPECT_TRUE(session.Active());
+}
+
 TEST_F(EngineComponent, DefaultTextIndexParametersAreListedInCodeOrder) {
   QStringList words{QStringLiteral("KEEP")};
   QString spaces = QStringLiteral("old");

@@ -109,3 +109,50 @@ TEST_F(SqlJoinTest, JoinClauseErrors) {
 
 }  // namespace
 }  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST_F(SqlJoinTest, InSubQueryIsPreparedAndCheckedPerRow) {
+  TQueryStatement& statement = Prepared("SELECT * FROM a WHERE a.id = 1 AND a.id IN (SELECT aid FROM b)");
+  TDataQuery& q = statement.Query();
+  ASSERT_EQ(q.ChildQueries.size(), 1u);
+  TDataQuery& sub = *q.ChildQueries[0];
+  ASSERT_EQ(sub.SourceTables.size(), 1u);
+  EXPECT_NE(sub.SourceTables[0]->Cursor, nullptr);
+  EXPECT_EQ(sub.ResultFields[0]->Expression->DataType, dtInteger);
+  // The sub-query condition is checked per row; the plain part stays a
+  // condition of a.
+  ASSERT_NE(q.ScanCondition, nullptr);
+  EXPECT_EQ(q.ScanCondition->Code, opInSelect);
+  EXPECT_EQ(ExpTokenToText(q.WhereCondition), "a.id = 1");
+  const TRaisedError unknown =
+      CatchError([&] { Prepared("SELECT * FROM a WHERE a.id IN (SELECT nothere FROM b)"); });
+  EXPECT_EQ(unknown.Code, 11949);
+  EXPECT_EQ(unknown.Message, "Expected column name but instead found nothere in SELECT SQL statement");
+}
+
+}  // namespace
+}  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST_F(SqlJoinTest, LastAutoIncReadsTheNamedTable) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("n", dtInteger, 0, stAutoInc), Field("tag", dtString, 10)});
+  Create("counter", spec);
+  TDataCursor* cursor = Open("counter");
+  for (int i = 0; i < 4; ++i) {
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    cursor->InitRecord(record.data());
+    cursor->AppendRecord(record.data());
+  }
+  delete cursor;
+  TQueryStatement& statement = Prepared("SELECT * FROM b WHERE aid = LASTAUTOINC('counter')");
+  ASSERT_EQ(statement.Query().FunctionTables.size(), 1u);
+  EXPECT_EQ(Rows(statement), (TRows{"4:w"}));
+}
+
+}  // namespace
+}  // namespace qvt::test

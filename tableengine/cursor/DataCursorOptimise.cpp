@@ -1,0 +1,185 @@
+// Table optimisation and copying: a new table of the same definition is
+// filled record by record and then takes the old one's place (optimisation)
+// or stays where it was written (copying).
+
+#include <memory>
+
+#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/cursor/ProgressReporter.h"
+#include "tableengine/cursor/TableFileReplacement.h"
+#include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataSession.h"
+#include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/EnginePaths.h"
+
+namespace {
+
+// The table's definition as CreateTable takes it.
+struct TCopiedDefinition {
+  TIndexDescriptors Indexes{};
+  int SecondaryCount = 0;
+  std::vector<TFieldDescriptor> Fields;
+  TNewTableValues Values;
+};
+
+TCopiedDefinition CopyDefinition(TDataCursor& cursor) {
+  TCopiedDefinition definition;
+  for (int i = 1; i <= cursor.GetFieldCount(); ++i) definition.Fields.push_back(cursor.GetFieldDesc(i));
+  definition.SecondaryCount = cursor.GetSecondaryIndexCount();
+  for (int slot = 0; slot <= definition.SecondaryCount; ++slot)
+    definition.Indexes[static_cast<std::size_t>(slot)] = cursor.GetIndexDescriptor(slot);
+  definition.Indexes[TDataCursor::kTextIndexSlot] = cursor.GetIndexDescriptor(TDataCursor::kTextIndexSlot);
+  definition.Values = cursor.DefinitionValues();
+  return definition;
+}
+
+// A work cursor on a new table of the definition, open for appending
+// records with their identities kept.
+std::unique_ptr<TDataCursor> CreateWorkTable(TDataDirectory* database, const std::string& name,
+                                             const std::string& displayName, TCopiedDefinition definition) {
+  auto work = std::make_unique<TDataCursor>(database);
+  work->SetTableName(name);
+  work->SetDisplayName(displayName);
+  work->Exclusive = true;
+  definition.Values.Overwrite = true;
+  work->CreateTable(definition.Indexes, definition.SecondaryCount, definition.Fields, definition.Values);
+  work->KeepRecordIDs = true;
+  work->NoTriggers = true;
+  work->OpenCursor();
+  work->SetActiveIndex(TDataCursor::kPhysicalOrder);
+  return work;
+}
+
+// Appends every record the source shows from its first, in its order; the
+// number appended.
+std::int32_t CopyRecords(TDataCursor& source, TDataCursor& work) {
+  TProgressReporter progress(source.GetProgressStep(), [&](std::uint16_t p) { source.DoProgress(p); });
+  std::vector<std::uint8_t> record = source.NewRecordBuffer();
+  const std::int32_t total = source.GetRecordCount();
+  std::int32_t written = 0;
+  source.SetToBegin();
+  while (source.GetNextRecord(record.data()) == 0) {
+    work.AppendRecord(record.data(), false, false, true, false, false);
+    progress.Item(++written, total);
+  }
+  progress.Finish();
+  work.SetLastAutoIncValue(source.GetLastAutoIncValue());
+  work.SetLastRecordID(source.GetLastRecordID());
+  return written;
+}
+
+std::string BlobFileName(TDataDirectory* database, const std::string& table) {
+  return TDataTable::TableFileNames(database->Folder() + table, {GetDataEngine()->TableBlobExtension},
+                                    database->IsMemory())[0];
+}
+
+// The work table takes the source's BLOB file whole, so that the copied
+// references keep their chains.
+void CarryBlobFile(TDataDirectory* sourceDatabase, const std::string& source, TDataDirectory* workDatabase,
+                   const std::string& work) {
+  TDataEngine* engine = GetDataEngine();
+  const std::string from = BlobFileName(sourceDatabase, source);
+  const std::string to = BlobFileName(workDatabase, work);
+  if (!engine->FileExists(from, sourceDatabase->IsMemory())) return;
+  if (engine->FileExists(to, workDatabase->IsMemory())) engine->DeleteFile(to, workDatabase->IsMemory());
+  CopyTableFile(from, to, workDatabase->IsMemory() && sourceDatabase->IsMemory());
+}
+
+void DeleteQuietly(TDataDirectory* database, const std::string& table) {
+  try {
+    database->DeleteTable(table);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+TNewTableValues TDataCursor::DefinitionValues() {
+  TNewTableValues values;
+  values.Locale = GetLocale();
+  values.UserMajorVersion = GetUserMajorVersion();
+  values.UserMinorVersion = GetUserMinorVersion();
+  std::vector<std::string> words;
+  const TLocaleStringList& stopWords = GetStopWords();
+  for (int i = 0; i < stopWords.Count(); ++i) words.push_back(stopWords.Strings(i));
+  values.StopWords = words;
+  values.SpaceChars = GetSpaceChars();
+  values.IncludeChars = GetIncludeChars();
+  values.LastAutoInc = GetLastAutoIncValue();
+  values.BlobBlockSize = GetBlobBlockSize();
+  values.IndexPageSize = GetIndexPageSize();
+  values.Description = GetDescription();
+  values.Encrypted = IsEncrypted();
+  values.Password = GetPassword();
+  return values;
+}
+
+std::int32_t TDataCursor::OptimizeTable(const std::string& indexName, bool noBackup) {
+  CommitBeforeDefinitionChange();
+  CheckClosed();
+  CheckExclusive();
+  CheckNotReadOnly();
+  OpenCursor();
+  const std::string workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName());
+  std::int32_t written = 0;
+  try {
+    SetIndexName(indexName);
+    std::unique_ptr<TDataCursor> work = CreateWorkTable(fDatabase, workName, GetDisplayName(), CopyDefinition(*this));
+    try {
+      written = CopyRecords(*this, *work);
+      work->FlushOSBuffers();
+      work->CloseCursor();
+    } catch (...) {
+      work->CloseCursor(true);
+      throw;
+    }
+    work.reset();
+    const bool blobs = fTable->HasBlobFields();
+    CloseCursor(true);
+    if (blobs) CarryBlobFile(fDatabase, fTableName, fDatabase, workName);
+    ReplaceTableFiles(fDatabase, fTableName, workName, !noBackup);
+  } catch (...) {
+    if (fOpen) CloseCursor(true);
+    DeleteQuietly(fDatabase, workName);
+    throw;
+  }
+  DoProgress(100);
+  return written;
+}
+
+void TDataCursor::CopyTable(const std::string& destination, const std::string& tableName) {
+  CommitBeforeDefinitionChange();
+  if (!fOpen) RaiseError(11010);
+  std::string folder = destination;
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  TDataDirectory* target = fDatabase;
+  if (!folder.empty() && folder != GetDirectoryName())
+    target = GetSession()->OpenDataDirectory(folder, folder, false, false);
+  struct TCloseTarget {
+    TDataDirectory* database;
+    TDataDirectory* own;
+    ~TCloseTarget() {
+      if (database != own) database->Session()->CloseDataDirectory(database);
+    }
+  } closeTarget{target, fDatabase};
+  std::unique_ptr<TDataCursor> work = CreateWorkTable(target, tableName, GetDisplayName(), CopyDefinition(*this));
+  try {
+    CopyRecords(*this, *work);
+    work->FlushOSBuffers();
+    work->CloseCursor();
+  } catch (...) {
+    work->CloseCursor(true);
+    throw;
+  }
+  if (fTable->HasBlobFields()) CarryBlobFile(fDatabase, fTableName, target, work->GetTableName());
+}
+
+void TDataCursor::RenameToBackupFiles() {
+  CheckClosed();
+  fDatabase->RenameTable(fTableName, fDatabase, true, fTableName);
+}
+
+void TDataCursor::MoveTableFiles(TDataDirectory* target, const std::string& newName) {
+  CheckClosed();
+  fDatabase->RenameTable(fTableName, target, false, newName);
+}

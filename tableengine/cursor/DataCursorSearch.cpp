@@ -1,0 +1,139 @@
+// Searching by field values: the nearest key, choosing an index for a
+// locate and locating a record by index or by reading the records.
+
+#include <algorithm>
+#include <cstring>
+
+#include "tableengine/cursor/CursorRestart.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/IndexKeys.h"
+#include "tableengine/storage/OSLocale.h"
+#include "tableengine/storage/Page.h"
+
+void TDataCursor::FindNearestByFields(const std::uint8_t* values, int count) {
+  if (fActive.Slot == kPhysicalOrder || fActive.Slot == kNoIndexSelected) return;
+  Restarting([&] {
+    std::uint8_t key[TIndexInfo::kMaxKeyLength];
+    BuildKey(fActive, values, key);
+    const std::size_t from = count > 0 && count < fActive.FieldCount ? KeyPrefixLength(count)
+                                                                      : KeyPrefixLength(fActive.FieldCount);
+    PadKeyLow(key, from);
+    SeekKey(key, true, false);
+    if (fEOF) MoveToLast();
+    ReadCurrentRecord(0);
+    return 0;
+  });
+}
+
+int TDataCursor::ChooseLocateIndex(int count, const std::int16_t* fields, bool caseInsensitive) const {
+  if (count < 1 || count > TIndexInfo::kMaxKeyFields) return -1;
+  for (int slot = 0; slot <= GetSecondaryIndexCount(); ++slot) {
+    const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(slot));
+    if (index.FieldCount < count) continue;
+    bool fits = true;
+    bool hasString = false;
+    for (int k = 0; k < count && fits; ++k) {
+      fits = index.FieldNumbers[static_cast<std::size_t>(k)] == fields[k];
+      if (fits && index.Fields[static_cast<std::size_t>(k)]->DataType() == dtString) hasString = true;
+    }
+    if (fits && hasString && index.CaseInsensitive != caseInsensitive) fits = false;
+    if (fits) return slot;
+  }
+  return -1;
+}
+
+namespace {
+
+// A field of two records compared as Locate compares: strings over the
+// partial length (0: whole) and case-insensitive when asked, others bytewise.
+bool FieldMatches(const TFieldDescriptor& field, const std::uint8_t* record, const std::uint8_t* values,
+                  int partialLength, bool caseInsensitive, std::uint32_t locale) {
+  const std::uint8_t* a = record + field.Offset();
+  const std::uint8_t* b = values + field.Offset();
+  if (a[0] == 0 || b[0] == 0) return a[0] == b[0];
+  const std::size_t size = field.StoredSize();
+  if (field.DataType() != dtString) return std::memcmp(a + 1, b + 1, size) == 0;
+  std::string left(reinterpret_cast<const char*>(a + 1), size);
+  std::string right(reinterpret_cast<const char*>(b + 1), size);
+  left.resize(std::strlen(left.c_str()));
+  right.resize(std::strlen(right.c_str()));
+  if (partialLength > 0) {
+    if (left.size() < static_cast<std::size_t>(partialLength) && left.size() != right.size()) return false;
+    right.resize(std::min(right.size(), static_cast<std::size_t>(partialLength)));
+    left.resize(std::min(left.size(), right.size()));
+  }
+  return CompareLocaleStrings(locale, left.c_str(), right.c_str(), 0, caseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool TDataCursor::LocateByScan(int count, const std::int16_t* fields, int partialLength, bool caseInsensitive,
+                               const std::uint8_t* values) {
+  MoveToFirst();
+  for (; fHasCurrent && !fEOF;) {
+    ReadCurrentRecord(1);
+    bool all = true;
+    for (int k = 0; k < count && all; ++k) {
+      const TFieldDescriptor* field = GetTableFieldDesc(fields[k]);
+      if (!field) RaiseError(9985);
+      all = FieldMatches(*field, fCurrent.data(), values, k == count - 1 ? partialLength : 0, caseInsensitive,
+                         fLocale);
+    }
+    if (all) return true;
+    if (!MoveBy(1)) break;
+  }
+  return false;
+}
+
+bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* result, int partialLength,
+                         bool caseInsensitive, const std::uint8_t* values) {
+  if (count < 1 || count > TIndexInfo::kMaxKeyFields) return false;
+  for (int k = 0; k < count; ++k)
+    if (!GetTableFieldDesc(fields[k])) RaiseError(9985);
+  const int slot = fRangeActive ? -1 : ChooseLocateIndex(count, fields, caseInsensitive);
+  const bool found = Restarting([&]() -> bool {
+    if (slot < 0) return LocateByScan(count, fields, partialLength, caseInsensitive, values);
+    // Seek the first key at or after the values' prefix in the chosen index,
+    // then stand on that record in the active order.
+    const TIndexInfo active = fActive;
+    struct TRestore {
+      TDataCursor& cursor;
+      const TIndexInfo& active;
+      ~TRestore() { cursor.fActive = active; }
+    } restore{*this, active};
+    fActive = LoadIndexInfo(static_cast<std::uint8_t>(slot));
+    std::uint8_t key[TIndexInfo::kMaxKeyLength];
+    BuildKey(fActive, values, key);
+    std::size_t length = KeyPrefixLength(count);
+    const TFieldDescriptor& lastField = *fActive.Fields[static_cast<std::size_t>(count - 1)];
+    if (partialLength > 0 && lastField.DataType() == dtString &&
+        partialLength < static_cast<int>(lastField.StoredSize()) && values[lastField.Offset()] != 0)
+      length = KeyPrefixLength(count - 1) + 1 + static_cast<std::size_t>(partialLength);
+    PadKeyLow(key, length);
+    SeekKey(key, true, false);
+    if (!fHasCurrent || fEOF) return false;
+    ReadCurrentRecord(0);
+    bool all = true;
+    for (int k = 0; k < count && all; ++k)
+      all = FieldMatches(*fActive.Fields[static_cast<std::size_t>(k)], fCurrent.data(), values,
+                         k == count - 1 ? partialLength : 0, caseInsensitive, fLocale);
+    if (!all) return false;
+    std::vector<std::uint8_t> record(fCurrent.begin(), fCurrent.end());
+    fActive = active;
+    if (fActive.Slot == kPhysicalOrder) {
+      fLogical = 0;
+    } else {
+      BuildKey(fActive, record.data(), key);
+      SeekKey(key, false, false);
+    }
+    return true;
+  });
+  if (found) {
+    Restarting([&] {
+      ReadCurrentRecord(0);
+      return 0;
+    });
+    if (result) std::memcpy(result, fCurrent.data(), fRecordSize);
+  }
+  return found;
+}

@@ -1,0 +1,387 @@
+// Table verification and repair: one walk over the headers, the records and
+// the indexes that logs every finding and, in repair, mends it.
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/cursor/EditJournal.h"
+#include "tableengine/cursor/ProgressReporter.h"
+#include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataFile.h"
+#include "tableengine/storage/DataSession.h"
+#include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/IndexFile.h"
+#include "tableengine/storage/LORNEXEngineError.h"
+#include "tableengine/storage/Record.h"
+
+namespace {
+
+constexpr std::size_t kOfsRecordID = 5;
+constexpr std::size_t kOfsHash = 9;
+constexpr std::size_t kHashSize = 16;
+constexpr std::uint32_t kMaxID = 2147483647;
+
+std::string Now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  std::strftime(text, sizeof text, "%x %X", &local);
+  return text;
+}
+
+std::string ErrorText(const std::exception& error) {
+  if (const auto* engine = dynamic_cast<const ELORNEXEngineError*>(&error)) return engine->Message();
+  return error.what();
+}
+
+}  // namespace
+
+// One run of TDataCursor::RepairTable.
+class TTableRepair {
+public:
+  TTableRepair(TDataCursor& cursor, bool verifyOnly, bool forceRebuild)
+      : c(cursor), fVerify(verifyOnly), fForced(forceRebuild) {}
+
+  bool Run();
+
+private:
+  std::string Phase(const char* verifying, const char* repairing) const { return fVerify ? verifying : repairing; }
+  void Finding(const std::string& verification, const std::string& repairSuffix = ", error fixed") {
+    fValid = false;
+    c.DoLog(fVerify ? verification : verification + repairSuffix);
+  }
+  std::string Which(std::uint32_t n, std::uint32_t id) const {
+    return "physical record # " + std::to_string(n) + " (logical record ID of " + std::to_string(id) + ")";
+  }
+  void CheckHeaders();
+  void CheckTextIndexParams();
+  void RecordPass();
+  void CheckRecord(std::uint32_t n, std::vector<std::uint8_t>& record, bool& changed);
+  void CheckIndexCounts();
+  void RebuildIndexes();
+  void MoveToSideTable(std::uint32_t n, std::vector<std::uint8_t>& record);
+  void CheckCounters();
+  void WriteRecord(std::uint32_t n, const std::vector<std::uint8_t>& record);
+  void ReleaseToDeletedChain(std::uint32_t n, std::vector<std::uint8_t>& record);
+
+  TDataCursor& c;
+  bool fVerify;
+  bool fForced;
+  bool fValid = true;
+  bool fIndexesValid = true;
+  bool fLastIDWasMax = false;
+  std::vector<std::uint32_t> fIDs;  // sorted
+  std::uint32_t fNextTemporaryID = 0;
+  std::uint32_t fHighestID = 0;
+  std::uint32_t fHighestAutoInc = 0;
+  std::int32_t fUndeleted = 0;
+  std::unique_ptr<TDataCursor> fSide;  // where records with a duplicated unique key go
+};
+
+void TTableRepair::CheckHeaders() {
+  const std::string step = Phase("Verifying headers", "Repairing headers");
+  c.DoSteppedProgress(step, 0);
+  const TDataTable::TRepairResult headers = c.fTable->RepairHeaders(&c, fVerify);
+  fValid = headers.Data && headers.Index && headers.Blob;
+  fIndexesValid = headers.Index;
+}
+
+void TTableRepair::CheckTextIndexParams() {
+  try {
+    c.ReadTextIndexParams();
+  } catch (const std::exception&) {
+    c.DoLog(fVerify ? "Invalid or corrupt text indexing parameters in index"
+                    : "Invalid or corrupt text indexing parameters in index, error fixed");
+    if (fVerify) return;
+    c.fStopWords.SetLocale(c.fLocale);
+    c.fStopWords.Clear();
+    c.fSpaceChars.reset();
+    c.fIncludeChars.reset();
+    c.GetSession()->Engine()->GetDefaultTextIndexParams(c.fStopWords, c.fSpaceChars, c.fIncludeChars);
+    c.fTextParamsLoaded = c.fTextParamsModified = true;
+    fIndexesValid = false;
+  }
+}
+
+void TTableRepair::WriteRecord(std::uint32_t n, const std::vector<std::uint8_t>& record) {
+  TEditJournal pins(*c.fTable, false);
+  TEditJournal* outer = c.fJournal;
+  c.fJournal = &pins;
+  try {
+    TRecord* slot = c.WriteRecordSlot(n);
+    slot->Write(record.data());
+    if (record[0] == 0) slot->SetPhysicalNumber(n);
+  } catch (...) {
+    c.fJournal = outer;
+    throw;
+  }
+  c.fJournal = outer;
+  pins.Commit();
+}
+
+void TTableRepair::ReleaseToDeletedChain(std::uint32_t n, std::vector<std::uint8_t>& record) {
+  record[0] = 1;
+  WriteUInt32LE(record.data() + 1, c.DataFile().Header().FirstDeletedRecord());
+  c.DataFile().SetFirstDeletedRecord(n);
+}
+
+void TTableRepair::CheckRecord(std::uint32_t n, std::vector<std::uint8_t>& record, bool& changed) {
+  std::uint32_t id = ReadUInt32LE(record.data() + kOfsRecordID);
+  auto at = std::lower_bound(fIDs.begin(), fIDs.end(), id);
+  if (id == 0 || (at != fIDs.end() && *at == id)) {
+    Finding("Record ID " + std::to_string(id) + " for physical record # " + std::to_string(n) + " is invalid");
+    if (fVerify) {
+      fNextTemporaryID = fNextTemporaryID >= kMaxID ? 1 : fNextTemporaryID + 1;
+      id = fNextTemporaryID;
+    } else {
+      id = c.NextRecordID();
+      changed = true;
+    }
+    WriteUInt32LE(record.data() + kOfsRecordID, id);
+    at = std::lower_bound(fIDs.begin(), fIDs.end(), id);
+  }
+  fIDs.insert(at, id);
+  fHighestID = std::max(fHighestID, id);
+
+  if (record[0] == 1) {
+    if (!fVerify) {
+      ReleaseToDeletedChain(n, record);
+      changed = true;
+    }
+    return;
+  }
+  std::uint8_t digest[kHashSize];
+  c.ComputeRecordHash(record.data(), digest);
+  if (std::memcmp(digest, record.data() + kOfsHash, kHashSize) != 0) {
+    Finding("Checksum for " + Which(n, id) + " is invalid and the data is most likely corrupted");
+    if (!fVerify) {
+      std::memcpy(record.data() + kOfsHash, digest, kHashSize);
+      changed = true;
+    }
+  }
+  ++fUndeleted;
+  if (fIndexesValid && !fForced) {
+    try {
+      std::uint8_t key[TIndexInfo::kMaxKeyLength];
+      for (int slot = 0; slot <= c.GetSecondaryIndexCount() && fIndexesValid; ++slot) {
+        const TIndexInfo index = c.LoadIndexInfo(static_cast<std::uint8_t>(slot));
+        c.BuildKey(index, record.data(), key);
+        if (!c.IndexEntryPointsTo(index, key, n)) fIndexesValid = false;
+      }
+    } catch (const std::exception&) {
+      fIndexesValid = false;
+    }
+  }
+  for (int f = 1; f <= c.GetFieldCount(); ++f) {
+    const TFieldDescriptor& field = c.GetFieldDesc(f);
+    if (field.DataType() != dtInteger || field.SubType() != stAutoInc) continue;
+    std::uint8_t value[8] = {};
+    if (c.ReadFieldValue(field.FieldNumber(), record.data(), value))
+      fHighestAutoInc = std::max(fHighestAutoInc, ReadUInt32LE(value));
+  }
+}
+
+void TTableRepair::RecordPass() {
+  const auto count = static_cast<std::uint32_t>(c.GetPhysicalRecordCount());
+  fIDs.reserve(count);
+  // The chain is rebuilt from the deleted records met.
+  if (!fVerify) c.DataFile().SetFirstDeletedRecord(0);
+  const std::string step = Phase("Verifying record, index, and BLOB data", "Repairing record, index, and BLOB data");
+  TProgressReporter progress(c.GetProgressStep(), [&](std::uint16_t p) { c.DoSteppedProgress(step, p); });
+  std::vector<std::uint8_t> record(c.DataFile().GetRecordLength());
+  for (std::uint32_t n = 1; n <= count; ++n) {
+    if (!c.ReadRecordImage(n, record.data(), 1)) c.RaiseError(8962);
+    bool changed = false;
+    try {
+      CheckRecord(n, record, changed);
+      if (changed) WriteRecord(n, record);
+    } catch (const std::exception& error) {
+      fValid = false;
+      c.DoLog("Unexpected error '" + ErrorText(error) + "' during " + (fVerify ? "verification" : "repair") +
+              " for " + Which(n, ReadUInt32LE(record.data() + kOfsRecordID)) + ", continuing with " +
+              (fVerify ? "verification" : "repair"));
+    }
+    progress.Item(n, count);
+  }
+  progress.Finish();
+}
+
+void TTableRepair::CheckIndexCounts() {
+  if (!fIndexesValid || fForced) return;
+  const int secondary = c.GetSecondaryIndexCount();
+  const std::string step = Phase("Verifying index data", "Repairing index data");
+  for (int slot = 0; slot <= secondary && fIndexesValid; ++slot) {
+    try {
+      const TIndexInfo index = c.LoadIndexInfo(static_cast<std::uint8_t>(slot));
+      const std::uint32_t root = c.IndexFile().GetRootPage(slot);
+      if (root == 0) {
+        fIndexesValid = fUndeleted == 0;
+      } else if (fUndeleted > 0) {
+        fIndexesValid = c.VerifyIndexSubtree(index, root, nullptr, static_cast<std::uint32_t>(fUndeleted));
+      }
+    } catch (const std::exception&) {
+      fIndexesValid = false;
+    }
+    if (secondary > 0) c.DoSteppedProgress(step, static_cast<std::uint16_t>(slot * 100 / secondary));
+  }
+}
+
+void TTableRepair::MoveToSideTable(std::uint32_t n, std::vector<std::uint8_t>& record) {
+  if (!fSide) {
+    // A new table beside this one with its fields and no other index.
+    std::string name;
+    for (int k = 1; name.empty() || c.fDatabase->TableExists(name, false); ++k)
+      name = c.GetTableName().substr(0, 48) + "_duplicates" + (k > 1 ? std::to_string(k) : "");
+    TIndexDescriptors indexes{};
+    std::vector<TFieldDescriptor> fields;
+    for (int f = 1; f <= c.GetFieldCount(); ++f) fields.push_back(c.GetFieldDesc(f));
+    TNewTableValues values = c.DefinitionValues();
+    fSide = std::make_unique<TDataCursor>(c.fDatabase);
+    fSide->SetTableName(name);
+    fSide->Exclusive = true;
+    fSide->CreateTable(indexes, 0, fields, values);
+    fSide->KeepRecordIDs = true;
+    fSide->NoTriggers = true;
+    fSide->OpenCursor();
+  }
+  std::vector<std::uint8_t> copy(record);
+  // BLOB references point into this table's BLOB file: the copy keeps the
+  // other values only.
+  for (int f = 1; f <= c.GetFieldCount(); ++f)
+    if (c.GetFieldDesc(f).DataType() == dtBlob) fSide->SetFieldValue(f, copy.data(), nullptr);
+  fSide->AppendRecord(copy.data(), false, false, true, true, true);
+  for (int f = 1; f <= c.GetFieldCount(); ++f)
+    if (c.GetFieldDesc(f).DataType() == dtBlob) c.SetFieldValue(f, record.data(), nullptr);
+  ReleaseToDeletedChain(n, record);
+  WriteRecord(n, record);
+  --fUndeleted;
+  c.DoLog("Error rebuilding index keys for " + Which(n, ReadUInt32LE(record.data() + kOfsRecordID)) +
+          ", error fixed and physical record moved to table " + fSide->GetTableName());
+}
+
+void TTableRepair::RebuildIndexes() {
+  if (!fForced && fIndexesValid) return;
+  if (fVerify) {
+    Finding("Indexes do not match record data and are invalid");
+    return;
+  }
+  if (!fForced) Finding("Indexes do not match record data and are invalid", ", starting to fix indexes");
+  c.EnsureTextIndexParams();
+  c.fTextParamsModified = true;
+  c.fTable->ResetIndexFile();
+  c.SetActiveIndex(TDataCursor::kPhysicalOrder);
+  const auto count = static_cast<std::uint32_t>(c.GetPhysicalRecordCount());
+  const std::string step = fForced ? "Rebuilding indexes" : "Repairing indexes";
+  TProgressReporter progress(c.GetProgressStep(), [&](std::uint16_t p) { c.DoSteppedProgress(step, p); });
+  std::vector<std::uint8_t> record(c.DataFile().GetRecordLength());
+  std::uint8_t key[TIndexInfo::kMaxKeyLength];
+  for (std::uint32_t n = 1; n <= count; ++n) {
+    if (!c.ReadRecordImage(n, record.data(), 1)) c.RaiseError(8962);
+    if (record[0] != 0) continue;
+    try {
+      bool duplicate = false;
+      for (int slot = 0; slot <= c.GetSecondaryIndexCount() && !duplicate; ++slot) {
+        const TIndexInfo index = c.LoadIndexInfo(static_cast<std::uint8_t>(slot));
+        if (!index.Unique) continue;
+        c.BuildKey(index, record.data(), key);
+        duplicate = c.KeyExists(index, key);
+      }
+      if (duplicate) {
+        MoveToSideTable(n, record);
+      } else {
+        for (int slot = 0; slot <= c.GetSecondaryIndexCount(); ++slot) {
+          const TIndexInfo index = c.LoadIndexInfo(static_cast<std::uint8_t>(slot));
+          c.BuildKey(index, record.data(), key);
+          c.InsertKey(index, key, n);
+        }
+      }
+    } catch (const std::exception& error) {
+      c.DoLog("Unexpected error '" + ErrorText(error) + "' during rebuild of index keys for " +
+              Which(n, ReadUInt32LE(record.data() + kOfsRecordID)) + ", continuing with repair");
+    }
+    progress.Item(n, count);
+  }
+  progress.Finish();
+  if (fSide) {
+    fSide->FlushOSBuffers();
+    fSide->CloseCursor();
+    fSide.reset();
+  }
+  if (!fForced) c.DoLog("Invalid indexes fixed");
+}
+
+void TTableRepair::CheckCounters() {
+  if (fVerify) {
+    if (fNextTemporaryID < fHighestID || fNextTemporaryID == kMaxID)
+      Finding("Invalid next available record ID of " + std::to_string(fNextTemporaryID));
+  } else {
+    const std::uint32_t last = c.GetLastRecordID();
+    if (last < fHighestID || fLastIDWasMax) {
+      Finding("Invalid next available record ID of " + std::to_string(last));
+      c.SetLastRecordID(fHighestID);
+    }
+  }
+  const auto autoInc = static_cast<std::uint32_t>(c.GetLastAutoIncValue());
+  if (autoInc < fHighestAutoInc || autoInc == kMaxID) {
+    Finding("Invalid next available auto-increment value of " + std::to_string(autoInc));
+    if (!fVerify) c.SetLastAutoIncValue(static_cast<std::int32_t>(fHighestAutoInc));
+  }
+  const std::int32_t records = c.DataFile().GetRecordCount();
+  if (records != fUndeleted) {
+    Finding("Invalid total record count of " + std::to_string(records));
+    if (!fVerify) c.DataFile().SetRecordCount(fUndeleted);
+  }
+}
+
+bool TTableRepair::Run() {
+  const std::string what = fVerify ? "Verification of table " : "Repair of table ";
+  c.DoLog(what + c.GetDisplayName() + " started at " + Now());
+  CheckHeaders();
+  fNextTemporaryID = c.GetLastRecordID();
+  fLastIDWasMax = fNextTemporaryID == kMaxID;
+  CheckTextIndexParams();
+  c.DoSteppedProgress(Phase("Verifying headers", "Repairing headers"), 100);
+  c.SetActiveIndex(TDataCursor::kPhysicalOrder);
+  RecordPass();
+  CheckIndexCounts();
+  RebuildIndexes();
+  CheckCounters();
+  if (!fVerify) c.FlushBuffers(true, false, true, true, true);
+  c.DoLog(what + c.GetDisplayName() + " completed at " + Now());
+  return fValid;
+}
+
+bool TDataCursor::RepairTable(bool verifyOnly, bool adoptBlobStamps, bool forceIndexRebuild) {
+  (void)adoptBlobStamps;
+  CommitBeforeDefinitionChange();
+  CheckClosed();
+  CheckExclusive();
+  if (!verifyOnly) CheckNotReadOnly();
+  const bool repairOpen = RepairOpen;
+  RepairOpen = true;
+  try {
+    OpenCursor();
+  } catch (...) {
+    RepairOpen = repairOpen;
+    throw;
+  }
+  RepairOpen = repairOpen;
+  bool valid = false;
+  try {
+    TTableRepair run(*this, verifyOnly, forceIndexRebuild);
+    valid = run.Run();
+  } catch (...) {
+    try {
+      CloseCursor(true);
+    } catch (...) {
+    }
+    throw;
+  }
+  CloseCursor(verifyOnly);
+  return valid;
+}

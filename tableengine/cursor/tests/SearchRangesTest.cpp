@@ -1,0 +1,192 @@
+#include "tableengine/cursor/tests/CursorTestSupport.h"
+
+using namespace qvt::test;
+
+namespace {
+
+class SearchRangesTest : public CursorTest {
+protected:
+  // Number (integer) and Name (string); indexes ByNumber ascending,
+  // ByNumberDown descending, ByName case-insensitive, ByNameExact,
+  // ByNumberName unique over both.
+  TDataCursor* MakeTable(const std::vector<std::pair<std::int32_t, std::string>>& rows) {
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
+    spec.Add(Index("ByNumber", {1}));
+    spec.Add(Index("ByNumberDown", {1}, false, {true}));
+    spec.Add(Index("ByName", {2}, false, {}, true));
+    spec.Add(Index("ByNameExact", {2}));
+    spec.Add(Index("ByNumberName", {1, 2}, true));
+    Create("t", spec);
+    TDataCursor* cursor = Open("t");
+    for (const auto& [number, name] : rows) AppendInt(*cursor, number, &name);
+    return cursor;
+  }
+  std::vector<std::uint8_t> Values(TDataCursor& cursor, std::int32_t number, const std::string* name = nullptr) {
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    SetInt(cursor, record, 1, number);
+    if (name) SetText(cursor, record, 2, *name);
+    return record;
+  }
+  static std::vector<std::int32_t> Backwards(TDataCursor& cursor) {
+    std::vector<std::int32_t> values;
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    cursor.SetToEnd();
+    while (cursor.GetPriorRecord(record.data()) == 0) values.push_back(GetInt(cursor, record.data(), 1));
+    return values;
+  }
+};
+
+std::vector<std::pair<std::int32_t, std::string>> Numbers(int count) {
+  std::vector<std::pair<std::int32_t, std::string>> rows;
+  for (int i = count; i >= 1; --i) rows.emplace_back(i, Named("n", i));
+  return rows;
+}
+
+}  // namespace
+
+TEST_F(SearchRangesTest, RangesOnAscendingAndDescendingIndexes) {
+  TDataCursor* cursor = MakeTable(Numbers(3000));
+  struct TCase {
+    std::uint8_t index;
+    std::int32_t start;
+    std::int32_t end;
+    std::vector<std::int32_t> expected;
+  };
+  const TCase cases[] = {
+      {1, 5, 10, {5, 6, 7, 8, 9, 10}},
+      {1, 10, 5, {}},
+      {1, 1200, 1203, {1200, 1201, 1202, 1203}},
+      {2, 1203, 1200, {1203, 1202, 1201, 1200}},
+      {1, 2999, 4000, {2999, 3000}},
+      {1, -5, 1, {1}},
+      {2, 10, 5, {10, 9, 8, 7, 6, 5}},
+      {2, 5, 10, {}},
+      {2, 2, -1, {2, 1}},
+  };
+  for (const TCase& c : cases) {
+    cursor->SwitchIndex(c.index);
+    std::vector<std::uint8_t> start = Values(*cursor, c.start);
+    std::vector<std::uint8_t> end = Values(*cursor, c.end);
+    cursor->SetRange(false, start.data(), 1, end.data(), 1);
+    EXPECT_EQ(Ints(*cursor, 1), c.expected) << int(c.index) << " " << c.start << ".." << c.end;
+    EXPECT_EQ(Backwards(*cursor), std::vector<std::int32_t>(c.expected.rbegin(), c.expected.rend()));
+    EXPECT_EQ(cursor->GetRecordCount(), static_cast<std::int32_t>(c.expected.size()));
+  }
+  // Switching the index clears the range.
+  cursor->SwitchIndex(1);
+  EXPECT_FALSE(cursor->RangeActive());
+  EXPECT_EQ(cursor->GetRecordCount(), 3000);
+  delete cursor;
+}
+
+TEST_F(SearchRangesTest, OpenSidesAndPartialUniqueKey) {
+  const std::string a = "a", b = "b", c = "c";
+  TDataCursor* cursor = MakeTable({{1, a}, {2, a}, {2, b}, {2, c}, {3, a}});
+  cursor->SwitchIndex(5);
+  std::vector<std::uint8_t> two = Values(*cursor, 2);
+  cursor->SetRange(false, two.data(), 1, two.data(), 1);
+  EXPECT_EQ(cursor->GetRecordCount(), 3);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  std::vector<std::string> names;
+  cursor->SetToBegin();
+  while (cursor->GetNextRecord(record.data()) == 0) names.push_back(GetText(*cursor, record.data(), 2));
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
+
+  cursor->SwitchIndex(1);
+  cursor->SetRange(false, two.data(), 1, nullptr, 0);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{2, 2, 2, 3}));
+  cursor->SetRange(false, nullptr, 0, two.data(), 1);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{1, 2, 2, 2}));
+  delete cursor;
+}
+
+TEST_F(SearchRangesTest, ResetRangeKeepsTheCurrentRecord) {
+  TDataCursor* cursor = MakeTable(Numbers(50));
+  cursor->SwitchIndex(1);
+  std::vector<std::uint8_t> start = Values(*cursor, 20);
+  std::vector<std::uint8_t> end = Values(*cursor, 30);
+  cursor->SetRange(false, start.data(), 1, end.data(), 1);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+  EXPECT_EQ(GetInt(*cursor, record.data(), 1), 22);
+  cursor->ResetRange();
+  ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0);
+  EXPECT_EQ(GetInt(*cursor, record.data(), 1), 22);
+  EXPECT_EQ(cursor->GetRecordCount(), 50);
+  ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+  EXPECT_EQ(GetInt(*cursor, record.data(), 1), 23);
+  delete cursor;
+}
+
+TEST_F(SearchRangesTest, RangeFollowsEdits) {
+  TDataCursor* cursor = MakeTable(Numbers(10));
+  cursor->SwitchIndex(1);
+  std::vector<std::uint8_t> start = Values(*cursor, 3);
+  std::vector<std::uint8_t> end = Values(*cursor, 5);
+  cursor->SetRange(false, start.data(), 1, end.data(), 1);
+  AppendInt(*cursor, 4);
+  AppendInt(*cursor, 7);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{3, 4, 4, 5}));
+  EXPECT_EQ(cursor->GetRecordCount(), 4);
+  delete cursor;
+}
+
+TEST_F(SearchRangesTest, CaseInsensitivePartialLocateUsesTheMatchingIndex) {
+  TDataCursor* cursor = MakeTable({{1, "zeta"}, {2, "Beta"}, {3, "alpha"}, {4, "bEam"}, {5, "gamma"}});
+  const std::int16_t nameField[] = {2};
+  EXPECT_EQ(cursor->ChooseLocateIndex(1, nameField, true), 3);
+  EXPECT_EQ(cursor->ChooseLocateIndex(1, nameField, false), 4);
+  const std::int16_t numberField[] = {1};
+  EXPECT_EQ(cursor->ChooseLocateIndex(1, numberField, true), cursor->ChooseLocateIndex(1, numberField, false));
+
+  std::vector<std::uint8_t> values = cursor->NewRecordBuffer();
+  SetText(*cursor, values, 2, "BE");
+  std::vector<std::uint8_t> found = cursor->NewRecordBuffer();
+  // In the case-insensitive index "bEam" comes before "Beta".
+  ASSERT_TRUE(cursor->Locate(1, nameField, found.data(), 2, true, values.data()));
+  EXPECT_EQ(GetText(*cursor, found.data(), 2), "bEam");
+  std::vector<std::uint8_t> current = cursor->NewRecordBuffer();
+  ASSERT_EQ(cursor->GetCurrentRecord(current.data(), false), 0);
+  EXPECT_EQ(GetInt(*cursor, current.data(), 1), 4);
+  // Case-sensitive: only the exact letters match.
+  ASSERT_FALSE(cursor->Locate(1, nameField, found.data(), 2, false, values.data()));
+  SetText(*cursor, values, 2, "Be");
+  ASSERT_TRUE(cursor->Locate(1, nameField, found.data(), 2, false, values.data()));
+  EXPECT_EQ(GetInt(*cursor, found.data(), 1), 2);
+  SetText(*cursor, values, 2, "x");
+  EXPECT_FALSE(cursor->Locate(1, nameField, found.data(), 1, true, values.data()));
+  delete cursor;
+}
+
+TEST_F(SearchRangesTest, LocateInsideARangeOnAnotherIndexKeepsTheRange) {
+  TDataCursor* cursor = MakeTable(Numbers(20));
+  cursor->SwitchIndex(1);
+  std::vector<std::uint8_t> start = Values(*cursor, 5);
+  std::vector<std::uint8_t> end = Values(*cursor, 9);
+  cursor->SetRange(false, start.data(), 1, end.data(), 1);
+  const std::int16_t nameField[] = {2};
+  std::vector<std::uint8_t> values = cursor->NewRecordBuffer();
+  std::vector<std::uint8_t> found = cursor->NewRecordBuffer();
+  SetText(*cursor, values, 2, "n7");
+  ASSERT_TRUE(cursor->Locate(1, nameField, found.data(), 0, false, values.data()));
+  EXPECT_EQ(GetInt(*cursor, found.data(), 1), 7);
+  SetText(*cursor, values, 2, "n12");
+  EXPECT_FALSE(cursor->Locate(1, nameField, found.data(), 0, false, values.data()));
+  EXPECT_TRUE(cursor->RangeActive());
+  EXPECT_EQ(cursor->GetRecordCount(), 5);
+  delete cursor;
+}
+
+TEST_F(SearchRangesTest, FindNearestByFields) {
+  TDataCursor* cursor = MakeTable(Numbers(10));
+  cursor->SwitchIndex(1);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  for (const auto& [sought, expected] : std::vector<std::pair<int, int>>{{4, 4}, {0, 1}, {11, 10}}) {
+    std::vector<std::uint8_t> values = Values(*cursor, sought);
+    cursor->FindNearestByFields(values.data(), 1);
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0) << sought;
+    EXPECT_EQ(GetInt(*cursor, record.data(), 1), expected);
+  }
+  delete cursor;
+}
