@@ -15,15 +15,18 @@ auto TDataCursor::Restarting(TOperation operation) -> decltype(operation()) {
     TDataCursor& cursor;
     ~TEnd() { cursor.EndRead(); }
   } end{*this};
+  bool resynchronize = false;
   for (int attempt = 0;; ++attempt) {
     try {
+      // Inside the try: the resynchronisation reads pages too and may restart.
+      if (resynchronize) Resynchronize();
       CheckForChanges();
       return operation();
     } catch (const TCursorRestart&) {
       // The caches were dropped and the headers re-read: the next round
       // resynchronises. A table that never settles is damaged.
       if (attempt >= 64) RaiseError(8965);
-      if (!TableChanged()) Resynchronize();
+      resynchronize = !TableChanged();
     }
   }
 }

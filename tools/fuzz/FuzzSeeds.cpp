@@ -1,5 +1,5 @@
 // Writes the seed corpora of the fuzz targets into the folder given as the
-// only argument: expression/ (filter texts), table/ (packed table files made
+// only argument: expression/ (filter texts), sql/ (statements), table/ (packed table files made
 // by the engine) and backup/ (backup files of those tables).
 #include <cstdint>
 #include <cstdio>
@@ -22,17 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-TFieldDescriptor Field(std::uint16_t number, const std::string& name, std::uint8_t type, std::uint16_t length = 0,
-                       std::uint8_t subType = 0) {
-  TFieldDescriptor field;
-  field.SetName(name);
-  field.SetDataType(type);
-  field.SetSubType(subType);
-  field.SetLength(length);
-  field.SetFieldNumber(number);
-  return field;
-}
 
 TIndexDescriptor Index(const std::string& name, std::vector<std::int16_t> fields, bool descending,
                        bool caseInsensitive) {
@@ -63,9 +52,10 @@ struct TTableSeed {
 // memo whose value chains are written to the BLOB file; indexes on the text
 // (case-insensitive) and on the date (descending).
 void MakeTable(TDataDirectory* database, const TTableSeed& seed) {
-  std::vector<TFieldDescriptor> fields = {Field(1, "N", dtInteger), Field(2, "S", dtString, 24),
-                                          Field(3, "D", dtDate), Field(4, "F", dtFloat), Field(5, "B", dtBoolean)};
-  if (seed.Blobs) fields.push_back(Field(6, "M", dtBlob, 0, stMemo));
+  std::vector<TFieldDescriptor> fields = {fuzz::Field(1, "N", dtInteger), fuzz::Field(2, "S", dtString, 24),
+                                          fuzz::Field(3, "D", dtDate), fuzz::Field(4, "F", dtFloat),
+                                          fuzz::Field(5, "B", dtBoolean)};
+  if (seed.Blobs) fields.push_back(fuzz::Field(6, "M", dtBlob, 0, stMemo));
   TIndexDescriptors indexes{};
   indexes[1] = Index("ByText", {2}, false, true);
   indexes[2] = Index("ByDate", {3}, true, false);
@@ -148,6 +138,28 @@ void WriteExpressionSeeds(const fs::path& folder) {
   }
 }
 
+void WriteSqlSeeds(const fs::path& folder) {
+  const char* texts[] = {
+      "SELECT * FROM members",
+      "SELECT id, name AS n FROM members WHERE name LIKE 'A%' ORDER BY name DESC, id",
+      "SELECT m.name, COUNT(*) FROM members m INNER JOIN groups g ON g.member = m.id GROUP BY m.name HAVING COUNT(*) > 1",
+      "SELECT DISTINCT TOP 5 name FROM members LEFT OUTER JOIN groups ON groups.member = members.id",
+      "SELECT name FROM members WHERE id IN (SELECT member FROM groups WHERE title = 'x')",
+      "SELECT name FROM members UNION ALL SELECT title FROM groups",
+      "SELECT * INTO copy FROM members WHERE born BETWEEN DATE '2024-01-01' AND CURRENT_DATE",
+      "INSERT INTO members (name, born) VALUES ('Ann', '2001-02-03')",
+      "INSERT INTO groups SELECT id, id, name FROM members",
+      "UPDATE members SET name = UPPER(name) || '!' WHERE id = ?",
+      "DELETE FROM groups WHERE member NOT IN (1, 2, 3)",
+      "SELECT CASE WHEN id > 1 THEN 'big' ELSE 'small' END, CAST(id AS VARCHAR(10)) FROM members",
+      "SELECT * FROM members, groups WHERE members.id = groups.member AND notes IS NOT NULL",
+      "SELECT name FROM \"members\" NOSORT ENCRYPTED WITH 'x'",
+      "START TRANSACTION; COMMIT",
+  };
+  int n = 0;
+  for (const char* text : texts) WriteSeed(folder, "seed" + std::to_string(n++), text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +169,7 @@ int main(int argc, char** argv) {
   }
   const fs::path out = argv[1];
   WriteExpressionSeeds(out / "expression");
+  WriteSqlSeeds(out / "sql");
   const std::string folder = fuzz::WorkFolder() + "/seeds";
   fs::create_directories(folder);
   try {

@@ -60,6 +60,17 @@ TDatabaseScope::TDatabaseScope(const std::string& folder) {
 
 TDatabaseScope::~TDatabaseScope() { FuzzEngine().Engine.FreeSession(fSession); }
 
+TFieldDescriptor Field(std::uint16_t number, const std::string& name, std::uint8_t type, std::uint16_t length,
+                       std::uint8_t subType) {
+  TFieldDescriptor field;
+  field.SetName(name);
+  field.SetDataType(type);
+  field.SetSubType(subType);
+  field.SetLength(length);
+  field.SetFieldNumber(number);
+  return field;
+}
+
 void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tableengine/storage/FieldDescriptor.h"
+
 class TDataDirectory;
 class TDataSession;
 
@@ -28,6 +30,10 @@ private:
   TDataSession* fSession = nullptr;
   TDataDirectory* fDatabase = nullptr;
 };
+
+// A field numbered as given.
+TFieldDescriptor Field(std::uint16_t number, const std::string& name, std::uint8_t type, std::uint16_t length = 0,
+                       std::uint8_t subType = 0);
 
 // Writes the bytes as the whole file; aborts when the write fails, since a
 // run on a partly written file would test nothing.

@@ -9,7 +9,7 @@ build="$root/build-fuzz"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ExpressionFuzzer TableFilesFuzzer BackupFuzzer)
+[ ${#targets[@]} -gt 0 ] || targets=(ExpressionFuzzer SqlFuzzer TableFilesFuzzer BackupFuzzer)
 
 # The compiler and the libFuzzer runtime (only this script needs them).
 if ! command -v clang++ >/dev/null || ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1; then
@@ -25,8 +25,10 @@ seeds="$build/seeds"
 rm -rf "$seeds"
 "$build/FuzzSeeds" "$seeds"
 
-declare -A corpus=([ExpressionFuzzer]=expression [TableFilesFuzzer]=table [BackupFuzzer]=backup)
-mkdir -p "$build/findings"
+declare -A corpus=([ExpressionFuzzer]=expression [SqlFuzzer]=sql [TableFilesFuzzer]=table [BackupFuzzer]=backup)
+mkdir -p "$build/findings" "$build/work"
+# Files an input makes outside its database land here, not in the source tree.
+cd "$build/work"
 for target in "${targets[@]}"; do
   kind="${corpus[$target]:?unknown target $target}"
   work="$build/corpus/$kind"
