@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "sending/EmailServerPart2.h"
+#include "sending/EmailServerMimePart.h"
 
 class QIODevice;
 

@@ -1,4 +1,4 @@
-#include "sending/EmailServerPart2.h"
+#include "sending/EmailServerMimePart.h"
 
 namespace {
 
