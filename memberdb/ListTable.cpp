@@ -91,6 +91,10 @@ void TListTable::UpgradeTable() {
 
 void TListTable::FlushBuffers() { OpenCursor().FlushBuffers(true, false, true, true, true); }
 
+void TListTable::Refresh() {
+  if (Active()) fCursor->Refresh();
+}
+
 void TListTable::LockTable() { OpenCursor().LockTable(); }
 
 void TListTable::UnlockTable() { OpenCursor().UnlockTable(); }

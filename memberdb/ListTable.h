@@ -48,6 +48,8 @@ public:
   // only one there is, so a table that opens needs nothing.
   void UpgradeTable();
   void FlushBuffers();
+  // An open table rereads what other cursors and programs changed.
+  void Refresh();
   void LockTable();
   void UnlockTable();
   std::int32_t GetPhysicalRecordCount() const;

@@ -2,6 +2,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/ExceptionBase.h"
+#include "memberdb/ListQuery.h"
 #include "memberdb/ListTable.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/TableProgress.h"
@@ -30,11 +31,18 @@ TdmML::TdmML() : DBML(std::make_unique<TLORNEXDatabase>()) {
   tblMain_LookUp = MakeTable("tblMain_LookUp", "qvt_main.dat", false);
   tblLinks_Display = MakeTable("tblLinks_Display", "qvt_link.dat", false);
   tblDBLog_Legacy = MakeTable("tblDBLog_Legacy", "qvt_log.dat", false);
+  qryOtherExec = std::make_unique<TListQuery>(DBML.get(), QStringLiteral("qryOtherExec"));
+  qryOtherExec->OnQueryProgress = [this](TListQuery*, int percent, bool& abort) {
+    qryOtherExecQueryProgress(percent, abort);
+  };
+  qryOtherOpen = std::make_unique<TListQuery>(DBML.get(), QStringLiteral("qryOtherOpen"));
   tblDBLog_Legacy->OnRepairProgress = [this](TListTable* t, const QString& s, int p) { MLTableRepairProgress(t, s, p); };
   tblDBLog_Legacy->OnOptimizeProgress = [this](TListTable* t, int p) { MLTableOptimizeProgress(t, p); };
 }
 
 TdmML::~TdmML() {
+  qryOtherExec->Close();
+  qryOtherOpen->Close();
   for (TListTable* table : {tblLinks_Display.get(), tblDBLog_Legacy.get()}) table->Close();
   for (TListTable* table : AllTables()) table->Close();
   try {
@@ -111,6 +119,8 @@ void TdmML::OpenAllTables() {
 void TdmML::CloseAllTables() {
   MainWindow::SetOperationCancelled(false);
   ForAllTables(taClose, false);
+  qryOtherOpen->Close();
+  qryOtherExec->Close();
 }
 
 void TdmML::SetAllTablesExclusive(bool Exclusive) {
