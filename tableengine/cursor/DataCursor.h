@@ -372,6 +372,8 @@ public:
   // Deletes the current record; callersCopy is the record as the caller read it.
   void DeleteRecord(const std::uint8_t* callersCopy, bool reposition = true);
   void CancelRecord();
+  // The table takes part in the database's running transaction.
+  bool IsTableInTransaction() const { return InTableTransaction(); }
   // 0, or 8709 without a current record.
   std::uint16_t CloneCurrentRecord(std::uint8_t* buffer);
   void CheckConstraints(const std::uint8_t* record);
