@@ -89,7 +89,12 @@ void TDataCursor::PrepareEvalContext(TExpEvalContext& context, const std::uint8_
   context.Owner = this;
   context.Locale = fLocale;
   context.FetchColumn = &Fetch();
-  context.Hooks = &CursorEvalHooks();
+  if (!fEvalHooks.TextSearch) {
+    auto subQuery = std::move(fEvalHooks.RunInSubQuery);
+    fEvalHooks = CursorEvalHooks();
+    fEvalHooks.RunInSubQuery = std::move(subQuery);
+  }
+  context.Hooks = &fEvalHooks;
 }
 
 void TDataCursor::EvaluateComputedFields(std::uint8_t* record) {
