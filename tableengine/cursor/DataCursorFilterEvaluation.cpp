@@ -42,6 +42,21 @@ void TDataCursor::SetInSubQueryHook(std::function<bool(TDataQuery* subQuery, TEx
   fEvalHooks.RunInSubQuery = std::move(hook);
 }
 
+std::string TDataCursor::ReadWholeBlob(int field, const std::uint8_t* record) {
+  // The handle is opened on a copy: the caller's record keeps its reference.
+  std::vector<std::uint8_t> copy(record, record + fRecordSize);
+  const std::uint32_t length = OpenBlob(field, copy.data(), true, kBlobRead);
+  std::string contents(length, '\0');
+  try {
+    contents.resize(ReadBlobData(field, copy.data(), length, reinterpret_cast<std::uint8_t*>(contents.data()), 0));
+  } catch (...) {
+    FreeBlob(field, copy.data());
+    throw;
+  }
+  FreeBlob(field, copy.data());
+  return contents;
+}
+
 void TDataCursor::RemoveDeletedRecords(TRecordsBitmap& bitmap) {
   std::uint32_t n = 0;
   while (bitmap.FindNext(n, 1)) {
