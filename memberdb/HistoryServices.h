@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "foundation/DateRoutines.h"
 
@@ -38,6 +39,10 @@ public:
   virtual QString RemoteCommandWord(int /*Index*/) const { return QString(); }
   // The address check's refusal text for an address ("Unknown" without a specific reason).
   virtual QString AddressRefusalText(const QString& /*Email*/) const { return "Unknown"; }
+  // A comma list of group IDs as group names ('' when none is known).
+  virtual QString GroupIDListToNames(const QString& /*IDs*/) const { return QString(); }
+  // Shows the removal-record window: its heading and the lines of its list.
+  virtual void ShowRemovalRecordWindow(const QString& /*Title*/, const QStringList& /*Lines*/) {}
   // The two-letter code of a language name ('' when unknown).
   virtual QString LanguageNameToCode(const QString& /*Name*/) const { return QString(); }
   // Records a statistics event of the sending row's kinds.

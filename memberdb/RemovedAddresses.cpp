@@ -1,5 +1,7 @@
 #include "memberdb/RemovedAddresses.h"
 
+#include <QRegularExpression>
+
 #include <exception>
 
 #include "foundation/DateTimeText.h"
@@ -7,6 +9,7 @@
 #include "foundation/ListOptions.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/NumberRoutines.h"
+#include "foundation/QVTAddress.h"
 #include "foundation/UserMessages.h"
 #include "memberdb/HistoryCodes.h"
 #include "memberdb/HistoryServices.h"
@@ -210,4 +213,34 @@ TDateTime GetLastRemovalDate(TRemovedTable& Table, const TSmtpAddress& Address, 
   if (date == 0 && Table.LocateEmail(email, false))
     GetRemovalRecordsText(Table, email, false, text, true, -1, false, date);
   return date;
+}
+
+TRemovalRecordView MakeRemovalRecordView(const TRemovedRecord& Record, const QString& HistoryText) {
+  static const QRegularExpression LineBreak("\r\n|\r|\n");
+  TRemovalRecordView view;
+  const char* kind = Record.WasBounce == TWasBounce::False  ? "Unsubscribed: "
+                     : Record.WasBounce == TWasBounce::True ? "Undeliverable: "
+                                                            : "Deleted: ";
+  view.Title = kind + GetSmtpAddressText(TSmtpAddress{Record.FullName, Record.Email});
+  view.Body = "*History\r\n" + HistoryText.trimmed();
+  const qsizetype notesBreak = Record.Notes.indexOf(LineBreak);
+  const QString groups = notesBreak < 0 ? Record.Notes : Record.Notes.left(notesBreak);
+  const QString names = HistoryServices().GroupIDListToNames(groups.trimmed());
+  if (!names.isEmpty()) view.Body += "\r\nSubscribed Groups: " + names;
+  QStringList details = Record.AddressFields.split(LineBreak);
+  const QString card = FormatQVTAddressCard(StrToQVTAddress(details.takeFirst()), false, true);
+  if (!card.isEmpty()) view.Body += "\r\n\r\n*Address\r\n" + card;
+  const QString notes = notesBreak < 0 ? QString() : Record.Notes.mid(notesBreak).trimmed();
+  if (!notes.isEmpty()) view.Body += "\r\n\r\n*Notes\r\n" + notes;
+  details.removeAll(QString());
+  if (!details.isEmpty()) view.Body += "\r\n\r\n*Custom Fields\r\n" + details.join("\r\n").replace('=', ": ");
+  return view;
+}
+
+void ShowRemovalRecord(TRemovedTable& Table) {
+  const TRemovedRecord record = Table.CurrentRecord();
+  QString history;
+  if (!GetRemovalHistoryText(Table, record.Email, false, history, true)) return;
+  const TRemovalRecordView view = MakeRemovalRecordView(record, history);
+  HistoryServices().ShowRemovalRecordWindow(view.Title, view.Body.split("\r\n"));
 }

@@ -62,6 +62,8 @@ public:
   // Some record has this Email and, where given, this WasInGroup and WasBounce.
   virtual bool LocateRecord(const QString& Email, std::optional<int> WasInGroup,
                             std::optional<TWasBounce> WasBounce) = 0;
+  // The current record (the one the removed-members view shows).
+  virtual TRemovedRecord CurrentRecord() = 0;
   // Appends and posts one record.
   virtual void AppendRecord(const TRemovedRecord& Record) = 0;
   // The records whose Email equals Email (contains it when Partial), newest
@@ -107,3 +109,13 @@ bool GetRemovalHistoryText(TRemovedTable& Table, const QString& Email, bool Part
 // The date of the newest record concerning the group (any group for an
 // empty or all-groups name); 0 when none or the group is unknown.
 TDateTime GetLastRemovalDate(TRemovedTable& Table, const TSmtpAddress& Address, const QString& GroupName);
+
+// What the removal-record window shows for a record and its history text.
+struct TRemovalRecordView {
+  QString Title;  // the kind and the address
+  QString Body;  // "*"-headed sections: history, groups, address, notes, custom fields
+};
+TRemovalRecordView MakeRemovalRecordView(const TRemovedRecord& Record, const QString& HistoryText);
+// Shows the current record in the removal-record window, when the address
+// has a removal history.
+void ShowRemovalRecord(TRemovedTable& Table);
