@@ -7,7 +7,7 @@
 
 class TLORNEXDatabase;
 class TListQuery;
-class TListTable;
+class TLORNEXTable;
 
 // How a statement run by TdmML::ExecuteSQLQuery ended. A cancelled statement
 // may have done part of its work, so it is told apart from one that is done.
@@ -36,7 +36,7 @@ public:
   TdmML& operator=(const TdmML&) = delete;
 
   std::unique_ptr<TLORNEXDatabase> DBML;
-  std::unique_ptr<TListTable> tblMain, tblGroups, tblLinks, tblSendTasks, tblHistory, tblStats, tblPending,
+  std::unique_ptr<TLORNEXTable> tblMain, tblGroups, tblLinks, tblSendTasks, tblHistory, tblStats, tblPending,
       tblSendLog, tblErrors, tblRemoved, tblCustomFieldList, tblAssignedCustomFields, tblBlockedAddresses,
       tblSendTasks_Display, tblGroups_Display, tblMain_LookUp, tblLinks_Display, tblDBLog_Legacy;
   // Statements that change data, and the result sets of the open and count services.
@@ -52,7 +52,7 @@ public:
   void SetDatabaseFolder(const QString& Folder);
 
   // The sixteen components the all-tables actions reach, in their order.
-  std::vector<TListTable*> AllTables() const;
+  std::vector<TLORNEXTable*> AllTables() const;
   // Applies one action to the sixteen tables in order; after a table, a
   // repair or optimise pass stops when the progress was cancelled. Any
   // failure is raised again as EError "Error on action (%d): %s".
@@ -69,31 +69,37 @@ public:
 
   // Opens the table; on a damaged-file error repairs it once (with a
   // progress window) and opens it again. Other errors propagate.
-  void OpenTableRepairing(TListTable& Table);
+  void OpenTableRepairing(TLORNEXTable& Table);
   // The engine error codes of a damaged table file.
   static bool IsDamagedTableError(int ErrorCode);
 
-  // The progress events of every table.
-  void MLTableOptimizeProgress(TListTable* Sender, int PercentDone);
-  void MLTableRepairProgress(TListTable* Sender, const QString& Step, int PercentDone);
-  void MLTableUpgradeProgress(TListTable* Sender, const QString& Step, int PercentDone);
-  void MLTableRestructureProgress(TListTable* Sender, int PercentDone);
+  // Repairs (verify and repair), optimises in primary-index order with
+  // backup files, or upgrades one closed table with the module's progress.
+  void RepairTable(TLORNEXTable& Table);
+  void OptimizeTable(TLORNEXTable& Table);
+  void UpgradeTable(TLORNEXTable& Table);
+
+  // The progress events of the tables' repair, upgrade, optimise and restructure.
+  void MLTableOptimizeProgress(TLORNEXTable* Sender, int PercentDone);
+  void MLTableRepairProgress(TLORNEXTable* Sender, const QString& Step, int PercentDone);
+  void MLTableUpgradeProgress(TLORNEXTable* Sender, const QString& Step, int PercentDone);
+  void MLTableRestructureProgress(TLORNEXTable* Sender, int PercentDone);
 
   // ---- SQL services and transactions ----
 
   // The table by its full path in double quotes, for statement texts.
-  QString SqlTableName(const TListTable& Table) const;
+  QString SqlTableName(const TLORNEXTable& Table) const;
   // Runs one statement through qryOtherExec with the progress of
   // ProgressMode (0 none, 1 member filtering, 2 search caption, 3 progress
   // window, 4 the same scaled to 90 per cent); failures are logged with the
   // statement and, with ShowResult, shown.
-  TSqlResult ExecuteSQLQuery(const QString& SQL, TListTable* TableToRefresh, int ProgressMode,
+  TSqlResult ExecuteSQLQuery(const QString& SQL, TLORNEXTable* TableToRefresh, int ProgressMode,
                              const QString& Caption, const QString& Message, bool ShowResult);
   // The progress event of the running statement.
   void qryOtherExecQueryProgress(int PercentDone, bool& Abort);
   // Deletes the rows of Table (those matching WhereClause when given); without
   // a clause any row left makes it fail. False on failure.
-  bool EmptyTable(TListTable& Table, const QString& WhereClause, bool ShowError);
+  bool EmptyTable(TLORNEXTable& Table, const QString& WhereClause, bool ShowError);
   // A transaction over all tables of the database.
   void StartTransaction();
   // Commits with a forced flush and starts a new one (long batch work).
@@ -120,8 +126,8 @@ public:
   void SetQueryProgress(int Mode, const QString& Caption, const QString& Message);
 
 private:
-  void ApplyAction(TListTable& Table, int Action, bool Flag);
-  std::unique_ptr<TListTable> MakeTable(const char* Name, const char* TableName, bool ProgressEvents);
+  void ApplyAction(TLORNEXTable& Table, int Action, bool Flag);
+  std::unique_ptr<TLORNEXTable> MakeTable(const char* Name, const char* TableName);
 
   int fProgressMode = 0;  // of the running statement
   QString fProgressCaption, fProgressMessage;

@@ -4,10 +4,10 @@
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
 #include "memberdb/ListQuery.h"
-#include "memberdb/ListTable.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/SqlText.h"
 #include "tableengine/sql/LORNEXDatabase.h"
+#include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 bool gQueryAbort = false;
@@ -16,7 +16,7 @@ bool gQueryAbort = false;
 bool QueryAbort() { return gQueryAbort; }
 void SetQueryAbort(bool Value) { gQueryAbort = Value; }
 
-QString TdmML::SqlTableName(const TListTable& Table) const {
+QString TdmML::SqlTableName(const TLORNEXTable& Table) const {
   return SqlTablePath(DatabaseFolder(), Table.TableName());
 }
 
@@ -27,7 +27,7 @@ void TdmML::SetQueryProgress(int Mode, const QString& Caption, const QString& Me
   fLastProgressStep = -1;
 }
 
-TSqlResult TdmML::ExecuteSQLQuery(const QString& SQL, TListTable* TableToRefresh, int ProgressMode,
+TSqlResult TdmML::ExecuteSQLQuery(const QString& SQL, TLORNEXTable* TableToRefresh, int ProgressMode,
                                   const QString& Caption, const QString& Message, bool ShowResult) {
   const QString tag = QStringLiteral("ExecuteSQLQuery");
   MainWindow::SetSearchCancelled(false);
@@ -46,7 +46,7 @@ TSqlResult TdmML::ExecuteSQLQuery(const QString& SQL, TListTable* TableToRefresh
     } else {
       AddToDebugLog(tag, QStringLiteral("Search performed in %1 seconds").arg(qryOtherExec->ExecutionTime()));
     }
-    if (TableToRefresh) TableToRefresh->Refresh();
+    if (TableToRefresh && TableToRefresh->Active()) TableToRefresh->Refresh();
     if (ShowResult && result == TSqlResult::Done)
       ShowUserMessage(TMessageKind::Information,
                       QStringLiteral("Your SQL was executed successfully. %1 records were affected.")
@@ -99,7 +99,7 @@ void TdmML::qryOtherExecQueryProgress(int PercentDone, bool& Abort) {
   }
 }
 
-bool TdmML::EmptyTable(TListTable& Table, const QString& WhereClause, bool ShowError) {
+bool TdmML::EmptyTable(TLORNEXTable& Table, const QString& WhereClause, bool ShowError) {
   auto handler = std::move(qryOtherExec->OnQueryProgress);
   qryOtherExec->OnQueryProgress = nullptr;
   struct TRestore {

@@ -3,12 +3,11 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/UserMessages.h"
 #include "memberdb/ListQuery.h"
-#include "memberdb/ListTable.h"
 #include "memberdb/ListTableCreation.h"
 #include "memberdb/SqlText.h"
 #include "memberdb/dmML.h"
 #include "memberdb/tests/MemberDbFixture.h"
-#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 
@@ -52,13 +51,10 @@ protected:
     SetUserMessageHook({});
     MemberDbTest::TearDown();
   }
-  static void AppendMember(TDataCursor& cursor, const std::string& email) {
-    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
-    cursor.InitRecord(record.data());
-    std::vector<std::uint8_t> bytes(email.begin(), email.end());
-    bytes.push_back(0);
-    cursor.SetFieldValue(2, record.data(), bytes.data());
-    cursor.AppendRecord(record.data());
+  static void AppendMember(TLORNEXTable& table, const QString& email) {
+    table.Append();
+    table.FieldByName("Email")->SetAsString(email);
+    table.Post();
   }
   QStringList Matching(const QString& prefix) const {
     QStringList found;
@@ -130,7 +126,7 @@ TEST_F(dmMLSqlTest, ARolledBackTransactionLeavesNoRow) {
   fDm->OpenAllTables();
   fDm->StartTransaction();
   EXPECT_TRUE(fDm->InTransaction());
-  AppendMember(*fDm->tblMain->Cursor(), "first@example.org");
+  AppendMember(*fDm->tblMain, "first@example.org");
   EXPECT_EQ(fDm->tblMain->GetPhysicalRecordCount(), 1);
   fDm->RollbackTransaction();
   EXPECT_FALSE(fDm->InTransaction());
@@ -145,10 +141,10 @@ TEST_F(dmMLSqlTest, ACommitWritesThePendingStatisticsAndKeepsTheRows) {
   EXPECT_EQ(written, 0);
   fDm->OpenAllTables();
   fDm->StartTransaction();
-  AppendMember(*fDm->tblMain->Cursor(), "a@example.org");
+  AppendMember(*fDm->tblMain, "a@example.org");
   fDm->CommitAndRestartTransaction();
   EXPECT_TRUE(fDm->InTransaction());
-  AppendMember(*fDm->tblMain->Cursor(), "b@example.org");
+  AppendMember(*fDm->tblMain, "b@example.org");
   fDm->CommitTransaction();
   EXPECT_EQ(written, 1);
   EXPECT_FALSE(fDm->InTransaction());
@@ -158,7 +154,9 @@ TEST_F(dmMLSqlTest, ACommitWritesThePendingStatisticsAndKeepsTheRows) {
 }
 
 TEST_F(dmMLSqlTest, EmptyingAMissingTableFailsWithOneMessageNamingIt) {
-  TListTable missing(fDm->DBML.get(), "tblMissing", "qvt_none.dat");
+  TLORNEXTable missing;
+  missing.SetDatabaseName("MLDB");
+  missing.SetTableName("qvt_none.dat");
   EXPECT_FALSE(fDm->EmptyTable(missing, QString(), true));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith("Error encountered emptying the table, qvt_none.dat: ")) << messages[0].toStdString();
