@@ -164,4 +164,69 @@ TEST_F(dmMLSqlTest, EmptyingAMissingTableFailsWithOneMessageNamingIt) {
   EXPECT_EQ(messages.size(), 1);
 }
 
+class dmMLSqlRowsTest : public dmMLSqlTest {
+protected:
+  void SetUp() override {
+    dmMLSqlTest::SetUp();
+    fDm->OpenAllTables();
+    for (int i = 0; i < 40; ++i) AppendMember(*fDm->tblMain, QStringLiteral("m%1@example.org").arg(i));
+    AppendMember(*fDm->tblMain, "o'brien@example.org");
+    log.clear();
+  }
+  QString Main() const { return fDm->SqlTableName(*fDm->tblMain); }
+};
+
+TEST_F(dmMLSqlRowsTest, AStatementRunsWithItsRowCountAndARefreshedTable) {
+  const QString sql = "UPDATE " + Main() + " SET " + SqlName("Tagged") + "=TRUE WHERE " + SqlName("Email") +
+                      " LIKE " + SqlText("m1%");
+  EXPECT_EQ(fDm->ExecuteSQLQuery(sql, fDm->tblMain.get(), 0, QString(), QString(), true), TSqlResult::Done);
+  EXPECT_EQ(fDm->qryOtherExec->RowsAffected(), 11);  // m1 and m10..m19
+  EXPECT_EQ(messages, QStringList({"Your SQL was executed successfully. 11 records were affected."}));
+  EXPECT_EQ(Matching("ExecuteSQLQuery: Search performed in ").size(), 1);
+  EXPECT_EQ(fDm->PerformSQLCount("SELECT * FROM " + Main() + " WHERE " + SqlName("Tagged") + "=TRUE"), 11);
+}
+
+TEST_F(dmMLSqlRowsTest, ACancelledStatementIsReportedAsCancelledNotDone) {
+  MainWindowServices().ShowProgress = [](const QString&, const QString&, int, int, bool, bool) { return false; };
+  const QString sql = "UPDATE " + Main() + " SET " + SqlName("Tagged") + "=TRUE";
+  EXPECT_EQ(fDm->ExecuteSQLQuery(sql, nullptr, 3, "Marking", "Marking members", true), TSqlResult::Cancelled);
+  EXPECT_EQ(Matching("ExecuteSQLQuery: Search Cancelled: True)").size(), 1);
+  EXPECT_TRUE(messages.isEmpty());  // neither a success nor an error box
+  MainWindowServices().ShowProgress = {};
+  EXPECT_EQ(fDm->ExecuteSQLQuery("SELECT * FROM " + Main(), nullptr, 3, "C", "M", false), TSqlResult::Done);
+}
+
+TEST_F(dmMLSqlRowsTest, ACancelledOpenIsNotUsed) {
+  MainWindowServices().ShowProgress = [](const QString&, const QString&, int, int, bool, bool) { return false; };
+  int hidden = 0;
+  MainWindowServices().HideProgress = [&](bool) { ++hidden; };
+  EXPECT_FALSE(fDm->PerformSQLOpen("SELECT * FROM " + Main(), false, "Checking", "Checking members", 4));
+  EXPECT_EQ(hidden, 1);
+}
+
+TEST_F(dmMLSqlRowsTest, AQuotedValueStaysOneLiteral) {
+  const QString where = " WHERE " + SqlName("Email") + "=";
+  EXPECT_EQ(fDm->PerformSQLCount("SELECT * FROM " + Main() + where + SqlText("o'brien@example.org")), 1);
+  EXPECT_EQ(fDm->PerformSQLCount("SELECT * FROM " + Main() + where + SqlText("x' OR 'a'='a")), 0);
+}
+
+TEST_F(dmMLSqlRowsTest, OpeningASecondStatementClosesTheFirst) {
+  ASSERT_TRUE(fDm->PerformSQLOpen("SELECT * FROM " + Main(), false, QString(), QString(), 0));
+  EXPECT_EQ(fDm->qryOtherOpen->RecordCount(), 41);
+  ASSERT_TRUE(fDm->PerformSQLOpen("SELECT * FROM " + Main() + " WHERE " + SqlName("Email") + "=" +
+                                      SqlText("m3@example.org"),
+                                  false, QString(), QString(), 0));
+  EXPECT_EQ(fDm->qryOtherOpen->RecordCount(), 1);
+  fDm->PerformSQLClose();
+  EXPECT_FALSE(fDm->qryOtherOpen->Active());
+}
+
+TEST_F(dmMLSqlRowsTest, EmptyingATable) {
+  EXPECT_TRUE(fDm->EmptyTable(*fDm->tblMain, SqlName("Email") + " LIKE " + SqlText("m%"), true));
+  EXPECT_EQ(fDm->tblMain->GetPhysicalRecordCount(), 1);  // a clause may leave rows
+  EXPECT_TRUE(fDm->EmptyTable(*fDm->tblMain, QString(), true));
+  EXPECT_EQ(fDm->tblMain->GetPhysicalRecordCount(), 0);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
 }  // namespace
