@@ -32,6 +32,11 @@ public:
 
   TdmML();
   ~TdmML();
+
+  // Sets the engine up for the program's databases: lock file
+  // "qvt_lock.lck", large-file support, temporary table extensions ".dtm",
+  // ".itm" and ".btm". REQUIRES: no table of the engine opened yet.
+  static void SetUpEngine();
   TdmML(const TdmML&) = delete;
   TdmML& operator=(const TdmML&) = delete;
 

@@ -7,6 +7,7 @@
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/TableProgress.h"
 #include "tableengine/sql/LORNEXDatabase.h"
+#include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tableengine/storage/LORNEXEngineError.h"
 
@@ -49,6 +50,15 @@ TdmML::~TdmML() {
     DBML->Close();
   } catch (...) {
   }
+}
+
+void TdmML::SetUpEngine() {
+  TLORNEXEngine* engine = GetEngine();
+  engine->SetLockFileName(QStringLiteral("qvt_lock.lck"));
+  engine->SetLargeFileSupport(true);
+  engine->SetTableDataTempExtension(QStringLiteral(".dtm"));
+  engine->SetTableIndexTempExtension(QStringLiteral(".itm"));
+  engine->SetTableBlobTempExtension(QStringLiteral(".btm"));
 }
 
 std::unique_ptr<TLORNEXTable> TdmML::MakeTable(const char* Name, const char* TableName) {

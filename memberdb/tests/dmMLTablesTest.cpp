@@ -5,6 +5,7 @@
 #include "memberdb/TableProgress.h"
 #include "memberdb/dmML.h"
 #include "memberdb/tests/MemberDbFixture.h"
+#include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {
@@ -81,6 +82,42 @@ TEST_F(dmMLTablesTest, CancellingARepairPassLeavesTheRemainingTablesUntouched) {
   for (const QString& line : progress) EXPECT_TRUE(line.startsWith("Repairing Members Table: ")) << line.toStdString();
 }
 
+TEST_F(dmMLTablesTest, ADamagedTableIsRepairedOnceAndOpened) {
+  {
+    TdmML dm;
+    dm.SetDatabaseFolder(Folder());
+    dm.tblGroups->Open();
+    for (int i = 0; i < 30; ++i) {
+      dm.tblGroups->Append();
+      dm.tblGroups->FieldByName("Group")->SetAsString(QStringLiteral("Group %1").arg(i));
+      dm.tblGroups->Post();
+    }
+  }
+  QFile index(Folder() + "/qvt_grps.idx");
+  ASSERT_TRUE(index.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(index.seek(4096));
+  ASSERT_EQ(index.write(QByteArray(4096, char(0x5a))), 4096);
+  index.close();
+  int hidden = 0;
+  MainWindowServices().HideProgress = [&](bool) { ++hidden; };
+  TdmML dm;
+  dm.SetDatabaseFolder(Folder());
+  dm.OpenTableRepairing(*dm.tblGroups);
+  EXPECT_TRUE(dm.tblGroups->Active());
+  EXPECT_EQ(dm.tblGroups->RecordCount(), 30);
+  ASSERT_FALSE(progress.isEmpty());
+  EXPECT_EQ(progress.first(), "Repairing Table|Repairing qvt_grps.dat|0/100");
+  EXPECT_EQ(hidden, 1);
+}
+
+TEST_F(dmMLTablesTest, AnErrorThatIsNoDamageIsNotRepaired) {
+  QFile::remove(Folder() + "/qvt_grps.dat");
+  TdmML dm;
+  dm.SetDatabaseFolder(Folder());
+  EXPECT_THROW(dm.OpenTableRepairing(*dm.tblGroups), std::exception);
+  EXPECT_TRUE(progress.isEmpty());
+}
+
 TEST_F(dmMLTablesTest, CancellingOtherActionsDoesNotStopThePass) {
   TdmML dm;
   dm.SetDatabaseFolder(Folder());
@@ -95,6 +132,20 @@ TEST_F(dmMLTablesTest, UpgradeProgressShowsTheTablesMidpointAndARebuildingPercen
   dm.MLTableUpgradeProgress(dm.tblMain.get(), "Copying", 70);
   EXPECT_EQ(progress, QStringList({"Updating Database|Updating History Table: Rebuilding indexes - 40%|55/100",
                                    "Updating Database|Updating Members Table: Copying|10/100"}));
+}
+
+TEST_F(MemberDbTest, TheEngineIsSetUpForTheProgramsDatabases) {
+  TdmML::SetUpEngine();
+  EXPECT_EQ(GetEngine()->LockFileName(), "qvt_lock.lck");
+  EXPECT_TRUE(GetEngine()->LargeFileSupport());
+  EXPECT_EQ(GetEngine()->Extension(TLORNEXEngine::exDataTemp), ".dtm");
+  EXPECT_EQ(GetEngine()->Extension(TLORNEXEngine::exIndexTemp), ".itm");
+  EXPECT_EQ(GetEngine()->Extension(TLORNEXEngine::exBlobTemp), ".btm");
+  CreateOrUpgradeTables(Folder(), QString(), true, false, false, {0}, true);
+  TdmML dm;
+  dm.SetDatabaseFolder(Folder());
+  dm.tblMain->Open();
+  EXPECT_TRUE(QFile::exists(Folder() + "/qvt_lock.lck"));
 }
 
 TEST(dmML, DamagedFileCodesAreTheOnesRepairedOnOpen) {
