@@ -4,6 +4,9 @@
 #include "memberdb/ListTableSchema.h"
 #include "memberdb/dmML.h"
 #include "memberdb/tests/MemberDbFixture.h"
+#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/sql/LORNEXDatabase.h"
+#include "tableengine/sql/LORNEXSession.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {
@@ -77,6 +80,24 @@ TEST_F(ListTableCreationTest, ASelectionBuildsOnlyItsTablesWhileTheProgressPasse
   EXPECT_EQ(progress.first(), "Upgrading Database|Updating table: History|1/27");
   EXPECT_EQ(progress[5], "Upgrading Database|Updating table: Members|6/27");
   EXPECT_EQ(progress.last(), "Upgrading Database|Updating table: Blocked Addresses|14/27");
+}
+
+TEST_F(ListTableCreationTest, APasswordEncryptsEveryTableAndAnEmptyOneDecryptsThem) {
+  auto encrypted = [this](const TListTableSpec& spec) {
+    TdmML dm;
+    dm.SetDatabaseFolder(Folder());
+    dm.DBML->Open();
+    TDataCursor cursor(dm.DBML->Core());
+    cursor.SetTableName(QString::fromLatin1(spec.FileName).chopped(4).toStdString());
+    return cursor.IsEncrypted();
+  };
+  CreateOrUpgradeTables(Folder(), "secret", true, false, false, {}, true);
+  for (const TListTableSpec& spec : ListTables()) EXPECT_TRUE(encrypted(spec)) << spec.FileName;
+  GetDefaultSession()->AddPassword("secret");
+  CreateOrUpgradeTables(Folder(), QString(), true, false, false, {}, false);
+  GetDefaultSession()->RemoveAllPasswords();
+  for (const TListTableSpec& spec : ListTables()) EXPECT_FALSE(encrypted(spec)) << spec.FileName;
+  ExpectLayout();
 }
 
 }  // namespace
