@@ -178,6 +178,9 @@ public:
   virtual void SetFieldData(TField* field, const std::uint8_t* buffer) = 0;
   // A BLOB field's bytes; the count of them.
   virtual int GetBlobFieldData(int fieldNo, QByteArray& buffer);
+  // Replaces a BLOB field's contents (empty: no value); "Capability not
+  // supported" where the record source has no BLOBs.
+  virtual void SetBlobFieldData(TField* field, const QByteArray& bytes);
   // Converts between a Qt value and the engine's form; false when the value
   // does not convert.
   virtual bool DataConvertToNative(const TField* field, const QVariant& value, std::uint8_t* native);

@@ -326,6 +326,13 @@ void TLORNEXDataSet::SetFieldData(TField* field, const std::uint8_t* buffer) {
   std::uint8_t* record = nullptr;
   if (!GetActiveRecordBuffer(record) || !Cursor() || field->FieldNo() < 1) return;
   Cursor()->SetFieldValue(field->FieldNo(), record, buffer);
+  if (state == dsSetKey && fKeyBuffer) {
+    // The key counts up to the last index field entered, so that a range
+    // end on leading fields takes in every record that begins with them.
+    for (int k = 0; k < fKeyFieldCount; ++k)
+      if (fKeyFieldNumbers[static_cast<std::size_t>(k)] == field->FieldNo())
+        fKeyBuffer->FieldCount = std::max(fKeyBuffer->FieldCount, k + 1);
+  }
   if (state == dsFilter || state == dsNewValue) return;
   FieldChanged(field);
 }
@@ -353,6 +360,24 @@ int TLORNEXDataSet::GetBlobFieldData(int fieldNo, QByteArray& buffer) {
   }
   cursor->FreeBlob(fieldNo, record);
   return static_cast<int>(length);
+}
+
+void TLORNEXDataSet::SetBlobFieldData(TField* field, const QByteArray& bytes) {
+  if (State() != dsEdit && State() != dsInsert)
+    DatabaseErrorAgainst(this, QStringLiteral("Table is not in edit or insert mode"));
+  std::uint8_t* record = ActiveBuffer();
+  TDataCursor* cursor = Cursor();
+  const int number = field->FieldNo();
+  // A negative reference is a BLOB this edit holds open already; others are
+  // opened as the engine's own, so that post and cancel free them.
+  const TFieldDescriptor& descriptor = cursor->GetFieldDesc(number);
+  if (static_cast<std::int32_t>(ReadUInt32LE(record + descriptor.Offset() + 1)) >= 0)
+    cursor->OpenBlob(number, record, true, TDataCursor::kBlobReadWrite);
+  cursor->TruncateBlob(number, record, 0);
+  if (!bytes.isEmpty())
+    cursor->WriteBlobData(number, record, static_cast<std::uint32_t>(bytes.size()),
+                          reinterpret_cast<const std::uint8_t*>(bytes.constData()), 0);
+  FieldChanged(field);
 }
 
 // ---- editing ----

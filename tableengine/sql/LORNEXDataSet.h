@@ -107,6 +107,9 @@ public:
   // The old-value state raises "Field '%s' cannot be modified".
   void SetStateFieldValue(TDataSetState state, TField* field, const QVariant& value) override;
   int GetBlobFieldData(int fieldNo, QByteArray& buffer) override;
+  // Only in edit and insert; the contents stay in an open BLOB of the
+  // record until the post writes them or the cancel frees them.
+  void SetBlobFieldData(TField* field, const QByteArray& bytes) override;
 
 protected:
   // The cursor the open uses; none here, so that this class itself cannot open.
