@@ -37,6 +37,12 @@ public:
   int FieldNo() const { return fFieldNo; }
   void SetFieldNo(int number) { fFieldNo = number; }
   bool Required() const { return fRequired; }
+  // The label shown for the field: its own, else its name.
+  QString DisplayLabel() const { return fDisplayLabel.isEmpty() ? fFieldName : fDisplayLabel; }
+  void SetDisplayLabel(const QString& label) { fDisplayLabel = label; }
+  // Where the field's values come from ("Table.Field"), when known.
+  const QString& Origin() const { return fOrigin; }
+  void SetOrigin(const QString& origin) { fOrigin = origin; }
   // Bytes of the value in the engine's form.
   int DataSize() const;
   bool IsBlob() const { return IsBlobFieldType(fDataType); }
@@ -65,6 +71,8 @@ private:
   int fSize;
   int fFieldNo;
   bool fRequired;
+  QString fDisplayLabel;
+  QString fOrigin;
 };
 
 // The dataset framework's base: states, the one active record buffer,

@@ -34,7 +34,32 @@ void TLORNEXDataSet::SetReadAheadCount(std::int32_t count) {
   fReadAheadCount = count;
 }
 
+void TLORNEXDataSet::SetAutoDisplayLabels(bool value) {
+  if (value == fAutoDisplayLabels) return;
+  fAutoDisplayLabels = value;
+  ApplyDisplayLabels();
+}
+
 // ---- opening and closing ----
+
+void TLORNEXDataSet::ApplyDisplayLabels() {
+  if (!fAutoDisplayLabels || !Cursor()) return;
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* field = Field(i);
+    if (field->FieldNo() < 1) continue;
+    const QString description = QString::fromStdString(Cursor()->GetFieldDesc(field->FieldNo()).Description());
+    if (!description.isEmpty()) field->SetDisplayLabel(description);
+  }
+}
+
+void TLORNEXDataSet::ApplyFieldOrigins() {
+  if (!Cursor()) return;
+  const QString table = QString::fromStdString(Cursor()->GetDisplayName());
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* field = Field(i);
+    if (field->FieldNo() >= 1) field->SetOrigin(table + QLatin1Char('.') + field->FieldName());
+  }
+}
 
 void TLORNEXDataSet::ClearFieldDefs() { FieldDefs().Clear(); }
 
@@ -88,6 +113,8 @@ void TLORNEXDataSet::InternalOpen() {
   DestroyFields();
   CreateFields();
   BindFields(true);
+  ApplyDisplayLabels();
+  ApplyFieldOrigins();
   ComputeBufferLayout();
   fOldValues.assign(fBufferSize, 0);
   fTempBuffer.assign(fBufferSize, 0);
@@ -321,7 +348,7 @@ void TLORNEXDataSet::SetFieldData(TField* field, const std::uint8_t* buffer) {
     default: DatabaseErrorAgainst(this, QStringLiteral("Table is not in edit or insert mode"));
   }
   if (state == dsSetKey && (field->FieldNo() < 0 || (fKeyFieldCount > 0 && !IsIndexField(field))))
-    DatabaseErrorAgainst(this, QStringLiteral("Field '%1' is not in the current index").arg(field->FieldName()));
+    DatabaseErrorAgainst(this, QStringLiteral("Field '%1' is not in the current index").arg(field->DisplayLabel()));
   if (state == dsCalcFields) DatabaseErrorAgainst(this, QStringLiteral("Table is not in edit or insert mode"));
   std::uint8_t* record = nullptr;
   if (!GetActiveRecordBuffer(record) || !Cursor() || field->FieldNo() < 1) return;
@@ -339,7 +366,7 @@ void TLORNEXDataSet::SetFieldData(TField* field, const std::uint8_t* buffer) {
 
 void TLORNEXDataSet::SetStateFieldValue(TDataSetState state, TField* field, const QVariant& value) {
   if (state == dsOldValue)
-    DatabaseErrorAgainst(this, QStringLiteral("Field '%1' cannot be modified").arg(field->FieldName()));
+    DatabaseErrorAgainst(this, QStringLiteral("Field '%1' cannot be modified").arg(field->DisplayLabel()));
   TLORNEXBaseDataSet::SetStateFieldValue(state, field, value);
 }
 

@@ -184,3 +184,79 @@ TEST_F(OpenMembersTest, ATableLockKeepsOtherSessionsFromWriting) {
 
 }  // namespace
 }  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST_F(TableTest, AlterKeepsNumberedFieldsAndNumbersNewOnes) {
+  auto table = NewTable();
+  table->FieldDefs().Add(QStringLiteral("A"), ftInteger);
+  table->FieldDefs().Add(QStringLiteral("B"), ftString, 10);
+  table->FieldDefs().Add(QStringLiteral("C"), ftString, 10);
+  table->CreateTable();
+  table->Open();
+  table->Append();
+  table->FieldByName(QStringLiteral("A"))->SetAsInteger(7);
+  table->FieldByName(QStringLiteral("B"))->SetAsString(QStringLiteral("bee"));
+  table->FieldByName(QStringLiteral("C"))->SetAsString(QStringLiteral("sea"));
+  table->Post();
+  table->Close();
+
+  TLORNEXFieldDefs& defs = table->FieldDefs();
+  defs.Clear();
+  defs.Insert(3, QStringLiteral("C"), ftString, 10);
+  defs.Insert(0, QStringLiteral("New1"), ftInteger);
+  defs.Insert(1, QStringLiteral("A"), ftInteger);
+  defs.Insert(0, QStringLiteral("New2"), ftString, 5);
+  std::vector<std::uint16_t> progress;
+  table->OnAlterProgress = [&](TComponent*, std::uint16_t percent) { progress.push_back(percent); };
+  table->AlterTable(0, 2, 0, false, {}, {}, 4096, 512, -1, {}, nullptr, {}, {}, true);
+  EXPECT_EQ(defs.GetItem(1).FieldNo(), 4);
+  EXPECT_EQ(defs.GetItem(3).FieldNo(), 5);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), 100);
+
+  EXPECT_EQ(table->GetUserMajorVersion(), 2);
+  table->Open();
+  ASSERT_EQ(table->FieldCount(), 4);
+  EXPECT_EQ(table->Field(0)->FieldName(), "C");
+  EXPECT_EQ(Text(*table, "C"), "sea");
+  EXPECT_EQ(table->FieldByName(QStringLiteral("A"))->AsInteger(), 7);
+  EXPECT_TRUE(table->FieldByName(QStringLiteral("New1"))->IsNull());
+  EXPECT_EQ(table->FindField(QStringLiteral("B")), nullptr);
+  EXPECT_EQ(DatabaseErrorOf([&] { table->AlterTable(); }), "Cannot perform this operation on an open dataset");
+}
+
+TEST_F(TableTest, FieldDescriptionsBecomeDisplayLabels) {
+  auto table = NewTable();
+  table->FieldDefs().Add(QStringLiteral("ID"), ftInteger, 0, false, {}, {}, {}, QStringLiteral("Member number"));
+  table->FieldDefs().Add(QStringLiteral("Name"), ftString, 20);
+  table->CreateTable();
+  table->SetAutoDisplayLabels(true);
+  table->Open();
+  EXPECT_EQ(table->FieldByName(QStringLiteral("ID"))->DisplayLabel(), "Member number");
+  EXPECT_EQ(table->FieldByName(QStringLiteral("Name"))->DisplayLabel(), "Name");
+  EXPECT_EQ(table->FieldByName(QStringLiteral("Name"))->Origin(), "Members.Name");
+  EXPECT_EQ(table->FieldDefs().GetItem(0).Description(), "Member number");
+}
+
+TEST_F(OpenMembersTest, TheEditedRecordIsLockedAndFlushingKeepsItsData) {
+  fTable->First();
+  EXPECT_FALSE(fTable->RecordIsLocked());
+  fTable->Edit();
+  EXPECT_TRUE(fTable->RecordIsLocked());
+  fTable->Cancel();
+  EXPECT_FALSE(fTable->RecordIsLocked());
+  fTable->Close();
+  fTable->SetExclusive(true);
+  fTable->Open();
+  AppendMember(*fTable, 8, QStringLiteral("Gus"), 40);
+  fTable->FlushBuffers();
+  fTable->Close();
+  fTable->SetExclusive(false);
+  fTable->Open();
+  EXPECT_EQ(fTable->RecordCount(), 6);
+}
+
+}  // namespace
+}  // namespace qvt::test
