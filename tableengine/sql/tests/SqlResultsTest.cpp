@@ -434,7 +434,11 @@ TEST_F(SqlResultTest, UpdateChangesEachRowOnce) {
   EXPECT_EQ(Multiset("SELECT id, region, amount FROM t WHERE region = 'west'"), (TRows{"12|west|21", "15|west|6"}));
   EXPECT_EQ(Change("DELETE FROM t WHERE amount > 10"), 2);
   EXPECT_EQ(Multiset("SELECT id FROM t"), (TRows{"11", "14", "15"}));
-  EXPECT_EQ(Change("DELETE FROM t"), 3);
+  Fill("n", {11, 99});
+  EXPECT_EQ(Change("UPDATE t SET amount = 0 WHERE id IN (SELECT x FROM n)"), 1);
+  EXPECT_EQ(Change("DELETE FROM t WHERE id NOT IN (SELECT x * 1 FROM n)"), 2);
+  EXPECT_EQ(Select("SELECT id, amount FROM t"), (TRows{"11|0"}));
+  EXPECT_EQ(Change("DELETE FROM t"), 1);
   EXPECT_EQ(Select("SELECT COUNT(*) FROM t"), (TRows{"0"}));
 }
 
