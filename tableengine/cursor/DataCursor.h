@@ -22,6 +22,7 @@
 #include "tableengine/storage/SafeObject.h"
 #include "tableengine/storage/TextIndexParams.h"
 
+class TBlock;
 class TDataFile;
 class TFilter;
 struct TConditionRanges;
@@ -205,6 +206,11 @@ public:
   void MoveTableFiles(TDataDirectory* target, const std::string& newName);
   // The values a new table of this one's definition is created with.
   TNewTableValues DefinitionValues();
+  // Gives the record's BLOB field (table numbering) an internal handle
+  // holding a copy of source's value of sourceField in sourceRecord (as
+  // stored); the record's post writes it into this table's BLOB file.
+  void CopyBlobFrom(TDataCursor& source, int sourceField, const std::uint8_t* sourceRecord, int field,
+                    std::uint8_t* record);
   // Verifies (verifyOnly) or repairs the closed, Exclusive table, logging
   // every finding; true when there was none. Records whose unique key an
   // earlier record holds are moved to a side table beside the table.
@@ -214,6 +220,27 @@ public:
   // Without a callback a key or validity failure stops it and is raised;
   // fields left out are dropped. A stop leaves the files as they were.
   void AlterTable(const TTableAlteration& alteration);
+  // Checks the BLOB chain at first of physical record physical against the
+  // record's stamp and total length, logging each finding; true when sound.
+  // Unless verifyOnly it mends: first becomes 0 for a chain that is not the
+  // record's, a bad link is cut, a wrong total length rewritten. adoptStamps
+  // gives the chain's blocks the record's stamp instead of reporting them.
+  // reached (indexed by block number) gets the blocks kept in the chain.
+  bool VerifyBlobChain(bool verifyOnly, std::int32_t& first, bool adoptStamps, std::uint32_t recordID,
+                       std::uint32_t physical, std::uint32_t stamp, std::vector<bool>* reached = nullptr);
+  // The blocks neither reached (by the record chains) nor on the free-block
+  // chain, which counts as reached up to where it leaves the file or loops
+  // (freeChainBroken then). Unless verifyOnly the free chain is cut there
+  // and those blocks are freed. The number of such blocks.
+  std::int32_t FreeUnreachedBlobBlocks(bool verifyOnly, std::vector<bool>& reached, bool& freeChainBroken);
+  // Sets the marks (indexed by block number) of the chain's blocks to value,
+  // following the links while they stay in the file and meet other marks.
+  void MarkBlobChain(std::int32_t first, std::vector<bool>& marks, bool value);
+  // Takes the stored record at physical out of the table: its key from
+  // every index but except (-1: none) where the entry points at it, its
+  // words, its BLOB chains freed, its slot onto the deleted-record chain.
+  // The record count is the caller's.
+  void RemoveRecordKeys(std::uint32_t physical, std::uint8_t* record, int except);
 
   // ---- Index keys ----
 
@@ -425,6 +452,8 @@ public:
   // Deletes the current record; callersCopy is the record as the caller read it.
   void DeleteRecord(const std::uint8_t* callersCopy, bool reposition = true);
   void CancelRecord();
+  // The table takes part in the database's running transaction.
+  bool IsTableInTransaction() const { return InTableTransaction(); }
   // 0, or 8709 without a current record.
   std::uint16_t CloneCurrentRecord(std::uint8_t* buffer);
   void CheckConstraints(const std::uint8_t* record);
@@ -718,6 +747,8 @@ private:
   // it and their saved text is what is stored now.
   void FinishBlobPost(const std::vector<TBlobState>& states, std::uint32_t number);
   bool PostRecordBlobs(std::uint8_t* record);
+  // Marks a block changed (kept by the running edit's journal).
+  void ChangeBlobBlock(TBlock& block);
 
   // ---- full-text index ----
   void BuildWordKey(int fieldNumber, const std::string& word, std::uint32_t recordID, std::uint8_t* key) const;
