@@ -6,10 +6,8 @@
 #include "foundation/FileNames.h"
 #include "memberdb/ListTableSchema.h"
 #include "tableengine/cursor/DataCursor.h"
-#include "tableengine/cursor/TableAlteration.h"
 #include "tableengine/sql/LORNEXDatabase.h"
 #include "tableengine/sql/LORNEXTable.h"
-#include "tableengine/sql/TableDescriptors.h"
 
 namespace {
 
@@ -64,35 +62,24 @@ void UpgradeTable(TLORNEXTable& Table, const TTableStepProgress& Progress) {
 
 void AlterTable(TLORNEXTable& Table, std::uint16_t UserMajorVersion, const QString& Password, bool KeepBackups,
                 const QString& SpaceChars, const TTableProgress& Progress) {
-  TWorkingCursor cursor(Table);
   std::map<QString, int> stored;
-  cursor->OpenCursor();
-  int next = 0;
-  for (int i = 1; i <= cursor->GetFieldCount(); ++i) {
-    const TFieldDescriptor& field = cursor->GetFieldDesc(i);
-    stored[QString::fromStdString(field.Name()).toUpper()] = field.FieldNumber();
-    next = std::max<int>(next, field.FieldNumber());
+  {
+    TWorkingCursor cursor(Table);
+    cursor->OpenCursor();
+    for (int i = 1; i <= cursor->GetFieldCount(); ++i) {
+      const TFieldDescriptor& field = cursor->GetFieldDesc(i);
+      stored[QString::fromStdString(field.Name()).toUpper()] = field.FieldNumber();
+    }
+    cursor->CloseCursor();
   }
-  cursor->CloseCursor();
   TLORNEXFieldDefs& fields = Table.FieldDefs();
   for (int i = 0; i < fields.Count(); ++i) {
     const auto found = stored.find(fields.GetItem(i).Name().toUpper());
-    fields.GetItem(i).SetFieldNo(found != stored.end() ? found->second : ++next);
+    fields.GetItem(i).SetFieldNo(found != stored.end() ? found->second : 0);
   }
-  TTableDescriptors descriptors = BuildTableDescriptors(*cursor, fields, Table.IndexDefs(), QString());
-  TTableAlteration alteration;
-  alteration.Fields = std::move(descriptors.Fields);
-  alteration.Indexes = descriptors.Indexes;
-  alteration.SecondaryCount = descriptors.SecondaryCount;
-  alteration.Values.UserMajorVersion = UserMajorVersion;
-  alteration.Values.UserMinorVersion = kListTableUserMinorVersion;
-  alteration.Values.IndexPageSize = kListTableIndexPageSize;
-  alteration.Values.BlobBlockSize = kListTableBlobBlockSize;
-  alteration.Values.Encrypted = !Password.isEmpty();
-  alteration.Values.Password = Password.toStdString();
-  alteration.Values.LastAutoInc = -1;
-  alteration.Values.SpaceChars = CharacterSet(SpaceChars);
-  alteration.SuppressBackups = !KeepBackups;
-  cursor->OnProgress = Callback(Progress);
-  cursor->AlterTable(alteration);
+  if (Progress) Table.OnAlterProgress = [Progress](TComponent*, std::uint16_t percent) { Progress(percent); };
+  Table.AlterTable(0, UserMajorVersion, kListTableUserMinorVersion, !Password.isEmpty(), Password, QString(),
+                   kListTableIndexPageSize, kListTableBlobBlockSize, -1, QString(), nullptr, SpaceChars, QString(),
+                   !KeepBackups);
+  Table.OnAlterProgress = nullptr;
 }

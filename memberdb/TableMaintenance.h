@@ -6,11 +6,10 @@
 
 class TLORNEXTable;
 
-// The table-level work the data module runs on a closed table component
-// beside what the component offers itself: verify and repair, optimise,
-// upgrade and restructure. Each runs on a working cursor of the table's
-// database, opened exclusively for the one operation. Engine failures
-// propagate.
+// The table-level work the data module runs on a closed table component:
+// verify and repair, optimise and upgrade on a working cursor of the
+// table's database, opened exclusively for the one operation, and the
+// restructuring through the component. Engine failures propagate.
 
 using TTableStepProgress = std::function<void(const QString& Step, int PercentDone)>;
 using TTableProgress = std::function<void(int PercentDone)>;
@@ -25,6 +24,7 @@ void OptimizeTable(TLORNEXTable& Table, const QString& IndexName, bool KeepBacku
 void UpgradeTable(TLORNEXTable& Table, const TTableStepProgress& Progress);
 // Restructures the table to its FieldDefs and IndexDefs: fields are matched
 // to the stored ones by name and keep their values; the header values come
-// from the arguments, the auto-increment value is kept.
+// from the arguments, the auto-increment value is kept. Progress goes to
+// Progress (the component's OnAlterProgress for the run).
 void AlterTable(TLORNEXTable& Table, std::uint16_t UserMajorVersion, const QString& Password, bool KeepBackups,
                 const QString& SpaceChars, const TTableProgress& Progress);
