@@ -48,6 +48,8 @@ TLegacyTable::TLegacyTable(const std::string& dataFile, const std::string& index
   fData = OpenIfPresent(dataFile, inMemory, true);
   ReadAt(*fData, 0, fHeader, kHeaderSize);
   if (Version() >= kCurrentVersion) return;
+  // Every record holds at least the status, link and RecordID.
+  if (RecordLength() < 9) Raise(8961, dataFile);
   fIndex = OpenIfPresent(indexFile, inMemory, false);
   if (BlobFieldCount() > 0) fBlob = OpenIfPresent(blobFile, inMemory, false);
 }
@@ -132,6 +134,7 @@ std::int64_t TLegacyTable::FieldAreaSize() const {
 const std::vector<TLegacyTable::TField>& TLegacyTable::Fields() {
   if (fFieldsRead) return fFields;
   const std::size_t size = Version() <= 2 ? 265 : 768;
+  if (static_cast<std::int64_t>(kHeaderSize) + FieldAreaSize() > fData->GetSize()) Raise(9217, fData->FileName());
   std::vector<std::uint8_t> area(static_cast<std::size_t>(FieldAreaSize()));
   ReadAt(*fData, kHeaderSize, area.data(), area.size());
   // The oldest versions scrambled the area over its length modulo 65536.
