@@ -42,7 +42,9 @@ bool NamesColumn(const TExpToken* token) {
 // The top comparison (below unary operators only) gets its column on the left.
 void NormalizeComparisons(TExpToken* token) {
   while (token && token->Kind == tkUnaryOperator) token = token->Left ? token->Left : token->Right;
-  if (!token || token->Kind != tkCompareOperator || token->Code < opEqual || token->Code > opLessOrEqual) return;
+  if (!token || (token->Kind != tkBinaryOperator && token->Kind != tkCompareOperator) || token->Code < opEqual ||
+      token->Code > opLessOrEqual)
+    return;
   if (!NamesColumn(token->Left) && NamesColumn(token->Right)) ReverseComparison(*token);
 }
 
@@ -55,7 +57,6 @@ bool TDataCursor::FiltersActive() const {
 TFilter* TDataCursor::AddFilter(void* owner, const std::string& text, TExpToken* expression,
                                 TFilterCallback callback, bool noPartialCompare, bool caseInsensitive, bool optimize,
                                 bool refines, bool ownsExpression) {
-  (void)optimize;
   if (static_cast<int>(fFilters.size()) >= kMaxFilters) RaiseError(9482);
   std::unique_ptr<TFilter> filter;
   if (!text.empty()) {
@@ -88,6 +89,11 @@ TFilter* TDataCursor::AddFilter(void* owner, const std::string& text, TExpToken*
   } else {
     RaiseError(10051, {}, {}, "invalid filter specified");
   }
+  if (filter->Expression) {
+    filter->OptimizeLevel = EstimateFilterCost(filter->Expression, optimize);
+    filter->Reordered = ReorderAndTerms(filter->Expression, optimize);
+    if (filter->Reordered) filter->OptimizeLevel = EstimateFilterCost(filter->Expression, optimize);
+  }
   auto place = refines ? fFilters.end()
                        : std::find_if(fFilters.begin(), fFilters.end(), [](const auto& f) { return f->Refines; });
   return fFilters.insert(place, std::move(filter))->get();
@@ -114,15 +120,21 @@ void TDataCursor::DropFilter(TFilter* filter) {
 }
 
 void TDataCursor::SetFilterActive(TFilter* filter, bool active) {
-  if (filter) {
-    const auto found = FindFilter(fFilters, filter);
-    if (found == fFilters.end()) RaiseError(10050);
-    (*found)->Active = active;
-  } else {
-    for (auto& each : fFilters) each->Active = active;
+  if (filter && FindFilter(fFilters, filter) == fFilters.end()) RaiseError(10050);
+  std::vector<bool> before;
+  for (auto& each : fFilters) {
+    before.push_back(each->Active);
+    if (!filter || each.get() == filter) each->Active = active;
   }
   fFiltersStale = true;
-  RepositionAfterFilterChange();
+  try {
+    RepositionAfterFilterChange();
+  } catch (...) {
+    // A filter that cannot be evaluated does not stay active.
+    for (std::size_t i = 0; i < fFilters.size(); ++i) fFilters[i]->Active = before[i];
+    fFiltersStale = true;
+    throw;
+  }
 }
 
 void TDataCursor::ActivateFilter(TFilter* filter) { SetFilterActive(filter, true); }
@@ -154,37 +166,6 @@ void TDataCursor::RefreshFiltersAfterChange() {
     if (filter->Active) EvaluateFilter(*filter);
   CombineFilterBitmaps();
   fFiltersStale = false;
-}
-
-// Every live record is tested; a record another user changed under the scan
-// (8708) counts as not matching. Expressions the evaluator cannot answer for
-// a cursor (an IN sub-query without its statement) raise their error.
-void TDataCursor::EvaluateFilter(TFilter& filter) {
-  const auto slots = static_cast<std::uint32_t>(std::max(GetPhysicalRecordCount(), 0));
-  filter.Bitmap.SetCount(slots);
-  filter.Bitmap.ClearAll();
-  std::vector<std::uint8_t> record(fRecordSize, 0);
-  TExpEvalContext context;
-  PrepareEvalContext(context, record.data());
-  for (std::uint32_t n = 1; n <= slots; ++n) {
-    if (!ReadRecordImage(n, record.data(), 1)) throw TCursorRestart();
-    if (record[0] != 0) continue;
-    EvaluateComputedFields(record.data());
-    bool accepted = false;
-    try {
-      if (filter.IsCallback) {
-        accepted = filter.Callback(filter.CallbackOwner, fRecordSize, record.data(), n);
-      } else {
-        EvaluateExpToken(*filter.Expression, context);
-        std::uint16_t value = 0;
-        if (!filter.Expression->IsNull && filter.Expression->Value) std::memcpy(&value, filter.Expression->Value, 2);
-        accepted = NormalizeBoolean(value) != 0;
-      }
-    } catch (const ELORNEXEngineError& error) {
-      if (error.ErrorCode() != 8708) throw;
-    }
-    if (accepted) filter.Bitmap.SetBit(n);
-  }
 }
 
 void TDataCursor::CombineFilterBitmaps() {
