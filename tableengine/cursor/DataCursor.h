@@ -220,6 +220,16 @@ public:
   // Without a callback a key or validity failure stops it and is raised;
   // fields left out are dropped. A stop leaves the files as they were.
   void AlterTable(const TTableAlteration& alteration);
+  // Rewrites the closed, Exclusive table of an older format version (0-5)
+  // in the current one, logging each step; the old files are kept under the
+  // upgrade extensions. A table already current (or newer) is only logged.
+  // A failure leaves the table's files as they were.
+  void UpgradeTable();
+  // A default, minimum or maximum text of an older table in the current
+  // form for a field of that type (keywords, dates, times, numbers).
+  std::string ConvertLegacyConstant(const std::string& text, std::uint8_t type);
+  // The current date and time as maintenance logs show it.
+  static std::string LogTimeNow();
   // Checks the BLOB chain at first of physical record physical against the
   // record's stamp and total length, logging each finding; true when sound.
   // Unless verifyOnly it mends: first becomes 0 for a chain that is not the
