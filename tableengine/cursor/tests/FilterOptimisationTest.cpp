@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "tableengine/storage/ExpEvaluator.h"
 #include "tableengine/storage/ExpToken.h"
 #include "tableengine/storage/ExpTokenTree.h"
 
@@ -430,5 +431,30 @@ TEST_F(FilterOptimisationTest, FewVisibleRecordsAreWalkedThroughTheirKeys) {
   AppendRow(*cursor, TRandomRow{2, true, 250, "x", 0, false});
   EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{1, 2, 3, 2}));
   EXPECT_EQ(cursor->GetVisibleKeyCount(), 4u);
+  delete cursor;
+}
+
+TEST_F(FilterOptimisationTest, RefreshedParametersChangeTheRecordsShown) {
+  CreateTwin("t", kAscending);
+  TDataCursor* cursor = Open("t");
+  for (std::int32_t n = 1; n <= 20; ++n) AppendRow(*cursor, TRandomRow{n, true, n, "x", 0, false});
+  // Number > :limit, the constant folded from the parameter's value.
+  TExpTokenTreePtr parameter(IntegerConstant(5));
+  auto* compare = new TExpToken;
+  compare->Kind = tkBinaryOperator;
+  compare->Code = opGreater;
+  compare->DataType = dtBoolean;
+  compare->SetDataSize(2);
+  compare->Left = Column(*cursor, "Number");
+  compare->Right = IntegerConstant(5);
+  compare->Right->Origin = parameter.get();
+  TFilter* filter = cursor->AddFilter(nullptr, "", compare, nullptr, false, false, true, false, true);
+  EXPECT_EQ(filter->OptimizeLevel, 2);
+  cursor->ActivateFilter(filter);
+  EXPECT_EQ(cursor->GetRecordCount(), 15);
+  WriteUInt32LE(parameter->Value, 17);
+  TExpEvalContext context;
+  cursor->RefreshFilterParameters(filter, nullptr, context);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{18, 19, 20}));
   delete cursor;
 }
