@@ -1,17 +1,21 @@
 #include "memberdb/dmML.h"
 
 #include "foundation/Exceptions.h"
-#include "foundation/ExceptionBase.h"
 #include "memberdb/ListQuery.h"
-#include "memberdb/TableMaintenance.h"
 #include "memberdb/MainWindowServices.h"
+#include "memberdb/TableMaintenance.h"
 #include "memberdb/TableProgress.h"
+#include "platform/SpecialFolders.h"
 #include "tableengine/sql/LORNEXDatabase.h"
 #include "tableengine/sql/LORNEXEngine.h"
+#include "tableengine/sql/LORNEXSession.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tableengine/storage/LORNEXEngineError.h"
 
 TdmML::TdmML() : DBML(std::make_unique<TLORNEXDatabase>()) {
+  // Private temporary tables (canned results, sorts) go to the user's own
+  // temporary folder, not the working folder.
+  if (GetDefaultSession()->PrivateDir().isEmpty()) GetDefaultSession()->SetPrivateDir(GetUserTempFolder());
   DBML->SetDatabaseName(QStringLiteral("MLDB"));
   DBML->SetSessionName(QStringLiteral("Default"));
   DBML->SetKeepTablesOpen(false);
