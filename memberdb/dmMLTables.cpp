@@ -2,55 +2,61 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/ExceptionBase.h"
-#include "memberdb/ListTable.h"
+#include "memberdb/ListQuery.h"
+#include "memberdb/TableMaintenance.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/TableProgress.h"
 #include "tableengine/sql/LORNEXDatabase.h"
+#include "tableengine/sql/LORNEXTable.h"
 #include "tableengine/storage/LORNEXEngineError.h"
 
 TdmML::TdmML() : DBML(std::make_unique<TLORNEXDatabase>()) {
   DBML->SetDatabaseName(QStringLiteral("MLDB"));
   DBML->SetSessionName(QStringLiteral("Default"));
   DBML->SetKeepTablesOpen(false);
-  tblMain = MakeTable("tblMain", "qvt_main.dat", true);
-  tblGroups = MakeTable("tblGroups", "qvt_grps.dat", true);
-  tblLinks = MakeTable("tblLinks", "qvt_link.dat", true);
-  tblSendTasks = MakeTable("tblSendTasks", "qvt_task.dat", true);
-  tblHistory = MakeTable("tblHistory", "qvt_hist.dat", true);
-  tblStats = MakeTable("tblStats", "qvt_stat.dat", true);
-  tblPending = MakeTable("tblPending", "qvt_opts.dat", true);
-  tblSendLog = MakeTable("tblSendLog", "qvt_sent.dat", true);
-  tblErrors = MakeTable("tblErrors", "qvt_errs.dat", true);
-  tblRemoved = MakeTable("tblRemoved", "qvt_rmvd.dat", true);
-  tblCustomFieldList = MakeTable("tblCustomFieldList", "qvt_cust.dat", true);
-  tblAssignedCustomFields = MakeTable("tblAssignedCustomFields", "qvt_clnk.dat", true);
-  tblBlockedAddresses = MakeTable("tblBlockedAddresses", "qvt_blok.dat", true);
-  tblSendTasks_Display = MakeTable("tblSendTasks_Display", "qvt_task.dat", false);
-  tblGroups_Display = MakeTable("tblGroups_Display", "qvt_grps.dat", false);
-  tblMain_LookUp = MakeTable("tblMain_LookUp", "qvt_main.dat", false);
-  tblLinks_Display = MakeTable("tblLinks_Display", "qvt_link.dat", false);
-  tblDBLog_Legacy = MakeTable("tblDBLog_Legacy", "qvt_log.dat", false);
-  tblDBLog_Legacy->OnRepairProgress = [this](TListTable* t, const QString& s, int p) { MLTableRepairProgress(t, s, p); };
-  tblDBLog_Legacy->OnOptimizeProgress = [this](TListTable* t, int p) { MLTableOptimizeProgress(t, p); };
+  tblMain = MakeTable("tblMain", "qvt_main.dat");
+  tblGroups = MakeTable("tblGroups", "qvt_grps.dat");
+  tblLinks = MakeTable("tblLinks", "qvt_link.dat");
+  tblSendTasks = MakeTable("tblSendTasks", "qvt_task.dat");
+  tblHistory = MakeTable("tblHistory", "qvt_hist.dat");
+  tblHistory->SetIndexName(QStringLiteral("ByDate"));
+  tblStats = MakeTable("tblStats", "qvt_stat.dat");
+  tblPending = MakeTable("tblPending", "qvt_opts.dat");
+  tblSendLog = MakeTable("tblSendLog", "qvt_sent.dat");
+  tblErrors = MakeTable("tblErrors", "qvt_errs.dat");
+  tblRemoved = MakeTable("tblRemoved", "qvt_rmvd.dat");
+  tblCustomFieldList = MakeTable("tblCustomFieldList", "qvt_cust.dat");
+  tblAssignedCustomFields = MakeTable("tblAssignedCustomFields", "qvt_clnk.dat");
+  tblBlockedAddresses = MakeTable("tblBlockedAddresses", "qvt_blok.dat");
+  tblSendTasks_Display = MakeTable("tblSendTasks_Display", "qvt_task.dat");
+  tblGroups_Display = MakeTable("tblGroups_Display", "qvt_grps.dat");
+  tblMain_LookUp = MakeTable("tblMain_LookUp", "qvt_main.dat");
+  tblLinks_Display = MakeTable("tblLinks_Display", "qvt_link.dat");
+  tblDBLog_Legacy = MakeTable("tblDBLog_Legacy", "qvt_log.dat");
+  qryOtherExec = std::make_unique<TListQuery>(DBML.get(), QStringLiteral("qryOtherExec"));
+  qryOtherExec->OnQueryProgress = [this](TListQuery*, int percent, bool& abort) {
+    qryOtherExecQueryProgress(percent, abort);
+  };
+  qryOtherOpen = std::make_unique<TListQuery>(DBML.get(), QStringLiteral("qryOtherOpen"));
 }
 
 TdmML::~TdmML() {
-  for (TListTable* table : {tblLinks_Display.get(), tblDBLog_Legacy.get()}) table->Close();
-  for (TListTable* table : AllTables()) table->Close();
+  qryOtherExec->Close();
+  qryOtherOpen->Close();
+  for (TLORNEXTable* table : {tblLinks_Display.get(), tblDBLog_Legacy.get()}) table->Close();
+  for (TLORNEXTable* table : AllTables()) table->Close();
   try {
     DBML->Close();
   } catch (...) {
   }
 }
 
-std::unique_ptr<TListTable> TdmML::MakeTable(const char* Name, const char* TableName, bool ProgressEvents) {
-  auto table = std::make_unique<TListTable>(DBML.get(), QString::fromLatin1(Name), QString::fromLatin1(TableName));
-  if (ProgressEvents) {
-    table->OnRepairProgress = [this](TListTable* t, const QString& s, int p) { MLTableRepairProgress(t, s, p); };
-    table->OnUpgradeProgress = [this](TListTable* t, const QString& s, int p) { MLTableUpgradeProgress(t, s, p); };
-    table->OnOptimizeProgress = [this](TListTable* t, int p) { MLTableOptimizeProgress(t, p); };
-    table->OnAlterProgress = [this](TListTable* t, int p) { MLTableRestructureProgress(t, p); };
-  }
+std::unique_ptr<TLORNEXTable> TdmML::MakeTable(const char* Name, const char* TableName) {
+  auto table = std::make_unique<TLORNEXTable>();
+  table->SetName(QString::fromLatin1(Name));
+  table->SetDatabaseName(QStringLiteral("MLDB"));
+  table->SetSessionName(QStringLiteral("Default"));
+  table->SetTableName(QString::fromLatin1(TableName));
   return table;
 }
 
@@ -64,29 +70,29 @@ void TdmML::SetDatabaseFolder(const QString& Folder) {
   DBML->SetDirectory(Folder);
 }
 
-std::vector<TListTable*> TdmML::AllTables() const {
+std::vector<TLORNEXTable*> TdmML::AllTables() const {
   return {tblMain.get(),           tblGroups.get(),           tblLinks.get(),          tblSendTasks.get(),
           tblHistory.get(),        tblStats.get(),            tblPending.get(),        tblSendLog.get(),
           tblErrors.get(),         tblRemoved.get(),          tblCustomFieldList.get(), tblAssignedCustomFields.get(),
           tblBlockedAddresses.get(), tblSendTasks_Display.get(), tblGroups_Display.get(), tblMain_LookUp.get()};
 }
 
-void TdmML::ApplyAction(TListTable& Table, int Action, bool Flag) {
+void TdmML::ApplyAction(TLORNEXTable& Table, int Action, bool Flag) {
   switch (Action) {
     case taOpen: OpenTableRepairing(Table); break;
     case taClose: Table.Close(); break;
     case taSetExclusive: Table.SetExclusive(Flag); break;
     case taRepair:
-      if (Table.Exists()) Table.RepairTable();
+      if (Table.Exists()) RepairTable(Table);
       break;
     case taOptimize:
-      if (Table.Exists()) Table.OptimizeTable(QString(), true);
+      if (Table.Exists()) OptimizeTable(Table);
       break;
     case taFlush: Table.FlushBuffers(); break;
     case taLock: Table.LockTable(); break;
     case taUnlock: Table.UnlockTable(); break;
     case taUpgrade:
-      if (Table.Exists()) Table.UpgradeTable();
+      if (Table.Exists()) UpgradeTable(Table);
       break;
     default: break;
   }
@@ -94,7 +100,7 @@ void TdmML::ApplyAction(TListTable& Table, int Action, bool Flag) {
 
 void TdmML::ForAllTables(int Action, bool Flag) {
   try {
-    for (TListTable* table : AllTables()) {
+    for (TLORNEXTable* table : AllTables()) {
       ApplyAction(*table, Action, Flag);
       if ((Action == taRepair || Action == taOptimize) && MainWindow::OperationCancelled()) break;
     }
@@ -111,6 +117,8 @@ void TdmML::OpenAllTables() {
 void TdmML::CloseAllTables() {
   MainWindow::SetOperationCancelled(false);
   ForAllTables(taClose, false);
+  qryOtherOpen->Close();
+  qryOtherExec->Close();
 }
 
 void TdmML::SetAllTablesExclusive(bool Exclusive) {
@@ -172,7 +180,7 @@ bool TdmML::IsDamagedTableError(int ErrorCode) {
   }
 }
 
-void TdmML::OpenTableRepairing(TListTable& Table) {
+void TdmML::OpenTableRepairing(TLORNEXTable& Table) {
   try {
     Table.Open();
     return;
@@ -181,7 +189,7 @@ void TdmML::OpenTableRepairing(TListTable& Table) {
   }
   MainWindow::ShowProgress(QStringLiteral("Repairing Table"), "Repairing " + Table.TableName(), 0, 100, false, true);
   try {
-    Table.RepairTable();
+    RepairTable(Table);
     Table.Open();
   } catch (...) {
     MainWindow::HideProgress(false);
@@ -190,19 +198,31 @@ void TdmML::OpenTableRepairing(TListTable& Table) {
   MainWindow::HideProgress(false);
 }
 
-void TdmML::MLTableOptimizeProgress(TListTable* Sender, int PercentDone) {
+void TdmML::RepairTable(TLORNEXTable& Table) {
+  ::RepairTable(Table, [this, &Table](const QString& step, int percent) { MLTableRepairProgress(&Table, step, percent); });
+}
+
+void TdmML::OptimizeTable(TLORNEXTable& Table) {
+  ::OptimizeTable(Table, QString(), true, [this, &Table](int percent) { MLTableOptimizeProgress(&Table, percent); });
+}
+
+void TdmML::UpgradeTable(TLORNEXTable& Table) {
+  ::UpgradeTable(Table, [this, &Table](const QString& step, int percent) { MLTableUpgradeProgress(&Table, step, percent); });
+}
+
+void TdmML::MLTableOptimizeProgress(TLORNEXTable* Sender, int PercentDone) {
   MainWindow::ShowProgress(QStringLiteral("Optimizing Database"),
                            QStringLiteral("Optimizing %1").arg(TableDisplayName(Sender->TableName())),
                            TableProgressPercent(Sender->Name(), PercentDone), 100, false, true);
 }
 
-void TdmML::MLTableRepairProgress(TListTable* Sender, const QString& Step, int PercentDone) {
+void TdmML::MLTableRepairProgress(TLORNEXTable* Sender, const QString& Step, int PercentDone) {
   MainWindow::ShowProgress(QStringLiteral("Repairing Database"),
                            QStringLiteral("Repairing %1: %2").arg(TableDisplayName(Sender->TableName()), Step),
                            TableProgressPercent(Sender->Name(), PercentDone), 100, false, true);
 }
 
-void TdmML::MLTableUpgradeProgress(TListTable* Sender, const QString& Step, int PercentDone) {
+void TdmML::MLTableUpgradeProgress(TLORNEXTable* Sender, const QString& Step, int PercentDone) {
   QString message = QStringLiteral("Updating %1: %2").arg(TableDisplayName(Sender->TableName()), Step);
   if (Step.contains(QLatin1String("Rebuilding"), Qt::CaseInsensitive))
     message = QStringLiteral("%1 - %2%").arg(message).arg(PercentDone);
@@ -210,6 +230,6 @@ void TdmML::MLTableUpgradeProgress(TListTable* Sender, const QString& Step, int 
                            100, false, false);
 }
 
-void TdmML::MLTableRestructureProgress(TListTable* Sender, int PercentDone) {
+void TdmML::MLTableRestructureProgress(TLORNEXTable* Sender, int PercentDone) {
   MainWindow::SetMainCaption(QStringLiteral("%1% of %2 Restructured ").arg(PercentDone).arg(Sender->TableName()));
 }

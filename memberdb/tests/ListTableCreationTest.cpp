@@ -1,11 +1,10 @@
 #include <QFileInfo>
 
-#include "memberdb/ListTable.h"
 #include "memberdb/ListTableCreation.h"
 #include "memberdb/ListTableSchema.h"
 #include "memberdb/dmML.h"
 #include "memberdb/tests/MemberDbFixture.h"
-#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 
@@ -19,12 +18,14 @@ protected:
     dm.SetDatabaseFolder(Folder());
     for (const TListTableSpec& spec : ListTables()) {
       SCOPED_TRACE(spec.FileName);
-      TListTable table(dm.DBML.get(), "t", spec.FileName);
+      TLORNEXTable table;
+      table.SetDatabaseName("MLDB");
+      table.SetTableName(spec.FileName);
       ASSERT_TRUE(table.Exists());
       table.Open();
       EXPECT_EQ(table.GetUserMajorVersion(), spec.UserMajorVersion);
-      EXPECT_EQ(table.Cursor()->GetFieldCount(), spec.Fields.size());
-      EXPECT_EQ(table.Cursor()->GetFieldDesc(2).Name(), spec.Fields[1].Name);
+      ASSERT_EQ(table.FieldCount(), int(spec.Fields.size()));
+      for (int i = 0; i < table.FieldCount(); ++i) EXPECT_EQ(table.Field(i)->FieldName(), spec.Fields[i].Name);
     }
   }
 };
@@ -44,21 +45,28 @@ TEST_F(ListTableCreationTest, AnEmptyFolderGetsEveryTableWithItsVersionAndInitia
   EXPECT_EQ(dm.tblHistory->GetLastAutoIncValue(), 0);
 }
 
-TEST_F(ListTableCreationTest, RunningAgainKeepsTheLayoutAndTheAutoIncrementValues) {
+TEST_F(ListTableCreationTest, RunningAgainKeepsTheLayoutTheRecordsAndTheAutoIncrementValue) {
   CreateOrUpgradeTables(Folder(), QString(), true, false, false, {}, true);
   {
     TdmML dm;
     dm.SetDatabaseFolder(Folder());
-    dm.tblMain->SetExclusive(true);
     dm.tblMain->Open();
-    dm.tblMain->Cursor()->SetLastAutoIncValue(15042);
+    for (const char* email : {"a@example.org", "b@example.org"}) {
+      dm.tblMain->Append();
+      dm.tblMain->FieldByName("Email")->SetAsString(email);
+      dm.tblMain->Post();
+    }
   }
   CreateOrUpgradeTables(Folder(), QString(), true, true, true, {}, false);
   ExpectLayout();
   TdmML dm;
   dm.SetDatabaseFolder(Folder());
   dm.tblMain->Open();
-  EXPECT_EQ(dm.tblMain->GetLastAutoIncValue(), 15042);
+  EXPECT_EQ(dm.tblMain->GetLastAutoIncValue(), 15002);
+  EXPECT_EQ(dm.tblMain->RecordCount(), 2);
+  dm.tblMain->First();
+  EXPECT_EQ(dm.tblMain->FieldByName("Index")->AsInteger(), 15001);  // the first member gets an ID above 15000
+  EXPECT_EQ(dm.tblMain->FieldByName("Email")->AsString(), "a@example.org");
 }
 
 TEST_F(ListTableCreationTest, ASelectionBuildsOnlyItsTablesWhileTheProgressPassesEveryLabel) {

@@ -1,11 +1,11 @@
 #include <QFile>
 
 #include "foundation/Exceptions.h"
-#include "memberdb/ListTable.h"
 #include "memberdb/ListTableCreation.h"
 #include "memberdb/TableProgress.h"
 #include "memberdb/dmML.h"
 #include "memberdb/tests/MemberDbFixture.h"
+#include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 
@@ -46,11 +46,11 @@ TEST_F(dmMLTablesTest, OpenAndCloseAllTablesReachTheSixteenComponents) {
   dm.SetDatabaseFolder(Folder());
   ASSERT_EQ(dm.AllTables().size(), 16u);
   dm.OpenAllTables();
-  for (TListTable* table : dm.AllTables()) EXPECT_TRUE(table->Active()) << table->Name().toStdString();
+  for (TLORNEXTable* table : dm.AllTables()) EXPECT_TRUE(table->Active()) << table->Name().toStdString();
   EXPECT_FALSE(dm.tblLinks_Display->Active());
   dm.FlushAllTables();
   dm.CloseAllTables();
-  for (TListTable* table : dm.AllTables()) EXPECT_FALSE(table->Active()) << table->Name().toStdString();
+  for (TLORNEXTable* table : dm.AllTables()) EXPECT_FALSE(table->Active()) << table->Name().toStdString();
 }
 
 TEST_F(dmMLTablesTest, AFailureIsRaisedAgainWithTheActionNumber) {
@@ -86,7 +86,7 @@ TEST_F(dmMLTablesTest, CancellingOtherActionsDoesNotStopThePass) {
   dm.SetDatabaseFolder(Folder());
   cancelled = true;
   dm.ForAllTables(TdmML::taOpen, false);
-  for (TListTable* table : dm.AllTables()) EXPECT_TRUE(table->Active()) << table->Name().toStdString();
+  for (TLORNEXTable* table : dm.AllTables()) EXPECT_TRUE(table->Active()) << table->Name().toStdString();
 }
 
 TEST_F(dmMLTablesTest, UpgradeProgressShowsTheTablesMidpointAndARebuildingPercentage) {

@@ -503,8 +503,8 @@ public:
   // Bytes copied: count, what lies between offset and the end, or 0.
   std::uint32_t ReadBlobData(int field, const std::uint8_t* record, std::uint32_t count, std::uint8_t* buffer,
                              std::uint32_t offset, bool tableNumbering = false);
-  // Only a handle opened for writing changes; it grows with zero bytes to
-  // offset + count when needed.
+  // Only a handle opened for writing changes (10030 for any other); it
+  // grows with zero bytes to offset + count when needed.
   void WriteBlobData(int field, std::uint8_t* record, std::uint32_t count, const std::uint8_t* buffer,
                      std::uint32_t offset, bool tableNumbering = false);
   void TruncateBlob(int field, std::uint8_t* record, std::uint32_t length, bool tableNumbering = false);

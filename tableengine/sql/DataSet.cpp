@@ -33,6 +33,11 @@ QVariant TField::AsVariant() const {
 }
 
 void TField::SetAsVariant(const QVariant& value) {
+  if (IsBlob()) {
+    const bool text = value.typeId() == QMetaType::QString;
+    fDataSet->SetBlobFieldData(this, text ? value.toString().toUtf8() : value.toByteArray());
+    return;
+  }
   if (value.isNull()) {
     fDataSet->SetFieldData(this, nullptr);
     return;
@@ -364,6 +369,10 @@ TField* TDataSet::FieldByName(const QString& name) const {
 int TDataSet::GetBlobFieldData(int, QByteArray& buffer) {
   buffer.clear();
   return 0;
+}
+
+void TDataSet::SetBlobFieldData(TField*, const QByteArray&) {
+  DatabaseError(QStringLiteral("Capability not supported"));
 }
 
 bool TDataSet::DataConvertToNative(const TField* field, const QVariant& value, std::uint8_t* native) {

@@ -37,6 +37,12 @@ public:
   int FieldNo() const { return fFieldNo; }
   void SetFieldNo(int number) { fFieldNo = number; }
   bool Required() const { return fRequired; }
+  // The label shown for the field: its own, else its name.
+  QString DisplayLabel() const { return fDisplayLabel.isEmpty() ? fFieldName : fDisplayLabel; }
+  void SetDisplayLabel(const QString& label) { fDisplayLabel = label; }
+  // Where the field's values come from ("Table.Field"), when known.
+  const QString& Origin() const { return fOrigin; }
+  void SetOrigin(const QString& origin) { fOrigin = origin; }
   // Bytes of the value in the engine's form.
   int DataSize() const;
   bool IsBlob() const { return IsBlobFieldType(fDataType); }
@@ -65,6 +71,8 @@ private:
   int fSize;
   int fFieldNo;
   bool fRequired;
+  QString fDisplayLabel;
+  QString fOrigin;
 };
 
 // The dataset framework's base: states, the one active record buffer,
@@ -178,6 +186,9 @@ public:
   virtual void SetFieldData(TField* field, const std::uint8_t* buffer) = 0;
   // A BLOB field's bytes; the count of them.
   virtual int GetBlobFieldData(int fieldNo, QByteArray& buffer);
+  // Replaces a BLOB field's contents (empty: no value); "Capability not
+  // supported" where the record source has no BLOBs.
+  virtual void SetBlobFieldData(TField* field, const QByteArray& bytes);
   // Converts between a Qt value and the engine's form; false when the value
   // does not convert.
   virtual bool DataConvertToNative(const TField* field, const QVariant& value, std::uint8_t* native);

@@ -34,7 +34,32 @@ void TLORNEXDataSet::SetReadAheadCount(std::int32_t count) {
   fReadAheadCount = count;
 }
 
+void TLORNEXDataSet::SetAutoDisplayLabels(bool value) {
+  if (value == fAutoDisplayLabels) return;
+  fAutoDisplayLabels = value;
+  ApplyDisplayLabels();
+}
+
 // ---- opening and closing ----
+
+void TLORNEXDataSet::ApplyDisplayLabels() {
+  if (!fAutoDisplayLabels || !Cursor()) return;
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* field = Field(i);
+    if (field->FieldNo() < 1) continue;
+    const QString description = QString::fromStdString(Cursor()->GetFieldDesc(field->FieldNo()).Description());
+    if (!description.isEmpty()) field->SetDisplayLabel(description);
+  }
+}
+
+void TLORNEXDataSet::ApplyFieldOrigins() {
+  if (!Cursor()) return;
+  const QString table = QString::fromStdString(Cursor()->GetDisplayName());
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* field = Field(i);
+    if (field->FieldNo() >= 1) field->SetOrigin(table + QLatin1Char('.') + field->FieldName());
+  }
+}
 
 void TLORNEXDataSet::ClearFieldDefs() { FieldDefs().Clear(); }
 
@@ -88,6 +113,8 @@ void TLORNEXDataSet::InternalOpen() {
   DestroyFields();
   CreateFields();
   BindFields(true);
+  ApplyDisplayLabels();
+  ApplyFieldOrigins();
   ComputeBufferLayout();
   fOldValues.assign(fBufferSize, 0);
   fTempBuffer.assign(fBufferSize, 0);
@@ -321,18 +348,25 @@ void TLORNEXDataSet::SetFieldData(TField* field, const std::uint8_t* buffer) {
     default: DatabaseErrorAgainst(this, QStringLiteral("Table is not in edit or insert mode"));
   }
   if (state == dsSetKey && (field->FieldNo() < 0 || (fKeyFieldCount > 0 && !IsIndexField(field))))
-    DatabaseErrorAgainst(this, QStringLiteral("Field '%1' is not in the current index").arg(field->FieldName()));
+    DatabaseErrorAgainst(this, QStringLiteral("Field '%1' is not in the current index").arg(field->DisplayLabel()));
   if (state == dsCalcFields) DatabaseErrorAgainst(this, QStringLiteral("Table is not in edit or insert mode"));
   std::uint8_t* record = nullptr;
   if (!GetActiveRecordBuffer(record) || !Cursor() || field->FieldNo() < 1) return;
   Cursor()->SetFieldValue(field->FieldNo(), record, buffer);
+  if (state == dsSetKey && fKeyBuffer) {
+    // The key counts up to the last index field entered, so that a range
+    // end on leading fields takes in every record that begins with them.
+    for (int k = 0; k < fKeyFieldCount; ++k)
+      if (fKeyFieldNumbers[static_cast<std::size_t>(k)] == field->FieldNo())
+        fKeyBuffer->FieldCount = std::max(fKeyBuffer->FieldCount, k + 1);
+  }
   if (state == dsFilter || state == dsNewValue) return;
   FieldChanged(field);
 }
 
 void TLORNEXDataSet::SetStateFieldValue(TDataSetState state, TField* field, const QVariant& value) {
   if (state == dsOldValue)
-    DatabaseErrorAgainst(this, QStringLiteral("Field '%1' cannot be modified").arg(field->FieldName()));
+    DatabaseErrorAgainst(this, QStringLiteral("Field '%1' cannot be modified").arg(field->DisplayLabel()));
   TLORNEXBaseDataSet::SetStateFieldValue(state, field, value);
 }
 
@@ -353,6 +387,24 @@ int TLORNEXDataSet::GetBlobFieldData(int fieldNo, QByteArray& buffer) {
   }
   cursor->FreeBlob(fieldNo, record);
   return static_cast<int>(length);
+}
+
+void TLORNEXDataSet::SetBlobFieldData(TField* field, const QByteArray& bytes) {
+  if (State() != dsEdit && State() != dsInsert)
+    DatabaseErrorAgainst(this, QStringLiteral("Table is not in edit or insert mode"));
+  std::uint8_t* record = ActiveBuffer();
+  TDataCursor* cursor = Cursor();
+  const int number = field->FieldNo();
+  // A negative reference is a BLOB this edit holds open already; others are
+  // opened as the engine's own, so that post and cancel free them.
+  const TFieldDescriptor& descriptor = cursor->GetFieldDesc(number);
+  if (static_cast<std::int32_t>(ReadUInt32LE(record + descriptor.Offset() + 1)) >= 0)
+    cursor->OpenBlob(number, record, true, TDataCursor::kBlobReadWrite);
+  cursor->TruncateBlob(number, record, 0);
+  if (!bytes.isEmpty())
+    cursor->WriteBlobData(number, record, static_cast<std::uint32_t>(bytes.size()),
+                          reinterpret_cast<const std::uint8_t*>(bytes.constData()), 0);
+  FieldChanged(field);
 }
 
 // ---- editing ----

@@ -35,6 +35,9 @@ public:
   // A new record starts as a copy of the current one (BLOBs included,
   // auto-increment values not).
   bool CopyOnAppend = false;
+  // Field labels come from the table's field descriptions (where not empty).
+  bool AutoDisplayLabels() const { return fAutoDisplayLabels; }
+  void SetAutoDisplayLabels(bool value);
   std::int32_t ReadAheadCount() const { return fReadAheadCount; }
   // Positive values only; handed to an open cursor.
   void SetReadAheadCount(std::int32_t count);
@@ -107,6 +110,9 @@ public:
   // The old-value state raises "Field '%s' cannot be modified".
   void SetStateFieldValue(TDataSetState state, TField* field, const QVariant& value) override;
   int GetBlobFieldData(int fieldNo, QByteArray& buffer) override;
+  // Only in edit and insert; the contents stay in an open BLOB of the
+  // record until the post writes them or the cancel frees them.
+  void SetBlobFieldData(TField* field, const QByteArray& bytes) override;
 
 protected:
   // The cursor the open uses; none here, so that this class itself cannot open.
@@ -116,6 +122,9 @@ protected:
   // At the end of the open, once the buffer exists.
   virtual void CursorOpened() {}
   virtual void ClearFieldDefs();
+  virtual void ApplyDisplayLabels();
+  // Every field's origin: the cursor's table name, "." and the field name.
+  virtual void ApplyFieldOrigins();
   // Put filters and range aside, drop them, and put them back.
   virtual void SuspendFiltersAndRange();
   virtual void DropFiltersAndRange();
@@ -208,5 +217,6 @@ private:
   std::uint16_t fBookmarkSize = 0;
   std::uint32_t fBufferSize = 0;
   std::int32_t fReadAheadCount = 1;
+  bool fAutoDisplayLabels = false;
   TSavedFilters fSaved;
 };

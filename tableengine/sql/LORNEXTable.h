@@ -110,6 +110,17 @@ public:
                    std::int32_t indexPageSize = 4096, std::int32_t blobBlockSize = 512, std::int32_t lastAutoInc = -1,
                    const QString& textIndexFields = {}, const QStringList* textIndexStopWords = nullptr,
                    const QString& textIndexSpaceChars = {}, const QString& textIndexIncludeChars = {});
+  // Restructures the table to FieldDefs and IndexDefs: a definition whose
+  // field number is that of an existing field keeps its values, number 0
+  // makes a new field (numbered after the highest). The old files stay as
+  // backup files unless noBackup. Progress goes to OnAlterProgress, what
+  // cannot be carried over to OnDataLost. REQUIRES: closed.
+  void AlterTable(std::int32_t locale = 0, std::uint16_t userMajorVersion = 1, std::uint16_t userMinorVersion = 0,
+                  bool encrypted = false, const QString& password = {}, const QString& description = {},
+                  std::int32_t indexPageSize = 4096, std::int32_t blobBlockSize = 512, std::int32_t lastAutoInc = -1,
+                  const QString& textIndexFields = {}, const QStringList* textIndexStopWords = nullptr,
+                  const QString& textIndexSpaceChars = {}, const QString& textIndexIncludeChars = {},
+                  bool noBackup = false);
   // Deletes the table's files. REQUIRES: closed.
   void DeleteTable();
   // Removes every record; an open table stays open, now empty.

@@ -82,6 +82,8 @@ void TDataQuery::PrepareSelect() {
                                             "A GROUP BY clause must exist in order to use the HAVING clause");
     if (IsSingleGroup()) Grouped = SingleGroup = true;
   }
+  // Only membership counts in an IN sub-query's result: its order is not made.
+  if (Nesting == qnInSubQuery) OrderByFields.clear();
   if (!OrderByFields.empty()) CheckOrderBy();
   FindOrderByIndex();
   if (CanBeLive()) {
@@ -268,8 +270,12 @@ bool TDataQuery::Execute(TDataCursor*& resultCursor) {
       completed = ChildQueries.empty() || ChildQueries.front()->Nesting != qnInsertSource ? ExecuteInsertValues()
                                                                                           : ExecuteInsertSelect();
       break;
-    case skUpdate: completed = ExecuteUpdate(); break;
-    case skDelete: completed = ExecuteDelete(); break;
+    case skUpdate:
+    case skDelete:
+      for (auto& child : ChildQueries)
+        if (completed && !child->ExecuteSelect(false)) completed = false;
+      if (completed) completed = Kind == skUpdate ? ExecuteUpdate() : ExecuteDelete();
+      break;
     default: break;
   }
   ExecutionTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

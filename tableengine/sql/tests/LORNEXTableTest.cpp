@@ -104,3 +104,155 @@ TEST_F(OpenMembersTest, RecordNumbersFollowTheActiveIndex) {
 
 }  // namespace
 }  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST_F(OpenMembersTest, AChangeByAnotherDatasetStopsTheEdit) {
+  auto other = NewTable();
+  other->Open();
+  fTable->First();
+  other->Edit();
+  other->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Other"));
+  other->Post();
+  EXPECT_EQ(EngineCodeOf([&] { fTable->Edit(); }), 8708);
+  EXPECT_EQ(fTable->State(), dsBrowse);
+  fTable->Refresh();
+  EXPECT_EQ(Text(*fTable, "Name"), "Other");
+}
+
+TEST_F(OpenMembersTest, CopyOnAppendStartsFromTheCurrentRecord) {
+  fTable->First();
+  fTable->Edit();
+  fTable->FieldByName(QStringLiteral("Notes"))->SetAsString(QStringLiteral("long note"));
+  fTable->Post();
+  fTable->CopyOnAppend = true;
+  fTable->Append();
+  EXPECT_EQ(Text(*fTable, "Name"), "Ann");
+  EXPECT_EQ(Text(*fTable, "Notes"), "long note");
+  EXPECT_EQ(fTable->FieldByName(QStringLiteral("Name"))->OldValue().toString(), "Ann");
+  fTable->FieldByName(QStringLiteral("ID"))->SetAsInteger(6);
+  fTable->Post();
+  EXPECT_EQ(fTable->RecordCount(), 6);
+  EXPECT_EQ(Text(*fTable, "Notes"), "long note");
+
+  fTable->CopyOnAppend = false;
+  fTable->Append();
+  EXPECT_TRUE(fTable->FieldByName(QStringLiteral("Name"))->IsNull());
+  EXPECT_TRUE(fTable->FieldByName(QStringLiteral("Name"))->OldValue().isNull());
+  fTable->Cancel();
+}
+
+TEST_F(OpenMembersTest, ADetailFollowsItsMasterAndFillsNewRecords) {
+  // Groups (GrpID) as master of Members through ByGroup.
+  auto groups = NewTable(QStringLiteral("Groups"));
+  groups->FieldDefs().Add(QStringLiteral("GrpID"), ftInteger);
+  groups->IndexDefs().Add(QString(), QStringLiteral("GrpID"), ixPrimary | ixUnique);
+  groups->CreateTable();
+  groups->Open();
+  for (int id : {10, 20, 30}) {
+    groups->Append();
+    groups->FieldByName(QStringLiteral("GrpID"))->SetAsInteger(id);
+    groups->Post();
+  }
+  groups->First();
+  fTable->Close();
+  TDataSource source;
+  source.SetDataSet(groups.get());
+  fTable->SetIndexName(QStringLiteral("ByGroup"));
+  fTable->SetMasterSource(&source);
+  fTable->SetMasterFields(QStringLiteral("GrpID"));
+  fTable->Open();
+  EXPECT_EQ(Names(*fTable), (QStringList{QStringLiteral("Ann"), QStringLiteral("Cid")}));
+  groups->Next();
+  EXPECT_EQ(Names(*fTable), (QStringList{QStringLiteral("Bob"), QStringLiteral("Eve")}));
+
+  fTable->Append();
+  EXPECT_EQ(fTable->FieldByName(QStringLiteral("Grp"))->AsInteger(), 20);
+  fTable->FieldByName(QStringLiteral("ID"))->SetAsInteger(7);
+  fTable->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Fay"));
+  fTable->Post();
+  EXPECT_EQ(Names(*fTable), (QStringList{QStringLiteral("Bob"), QStringLiteral("Eve"), QStringLiteral("Fay")}));
+
+  EXPECT_EQ(DatabaseErrorOf([&] {
+              TDataSource back;
+              back.SetDataSet(fTable.get());
+              groups->Close();
+              auto loop = NewTable(QStringLiteral("Groups"));
+              loop->SetMasterSource(&back);
+              TDataSource toLoop;
+              toLoop.SetDataSet(loop.get());
+              fTable->SetMasterSource(&toLoop);
+            }),
+            "Circular data links are not allowed");
+  // Closing the master (above) removed the range.
+  EXPECT_EQ(fTable->RecordCount(), 6);
+  fTable->Close();
+  fTable->SetMasterSource(nullptr);
+}
+
+TEST_F(TableTest, ATableNameWithAPathSetsTheDatabase) {
+  TLORNEXTable table;
+  table.SetTableName(QStringLiteral("C:\\Data\\Members"));
+  EXPECT_EQ(table.DatabaseName(), "C:/Data/");
+  EXPECT_EQ(table.TableName(), "Members");
+  TLORNEXTable plain;
+  plain.SetDatabaseName(QStringLiteral("Keep"));
+  plain.SetTableName(QStringLiteral("Members.dat"));
+  EXPECT_EQ(plain.DatabaseName(), "Keep");
+  EXPECT_EQ(plain.TableName(), "Members.dat");
+  TLORNEXTable memory;
+  memory.SetTableName(QStringLiteral("/Memory/Work"));
+  EXPECT_EQ(memory.DatabaseName(), "/Memory/");
+}
+
+TEST_F(TableTest, OpeningNeedsANameAndAnExistingTable) {
+  TLORNEXTable table;
+  table.SetDatabaseName(FolderName());
+  EXPECT_EQ(DatabaseErrorOf([&] { table.Open(); }), "Missing table name");
+  table.SetTableName(QStringLiteral("Nothing"));
+  EXPECT_FALSE(table.Exists());
+  EXPECT_NE(EngineCodeOf([&] { table.Open(); }), 0);
+  EXPECT_FALSE(table.Active());
+  auto members = CreateMembers();
+  members->SetIndexName(QStringLiteral("NoSuchIndex"));
+  EXPECT_EQ(EngineCodeOf([&] { members->Open(); }), 10022);
+  EXPECT_FALSE(members->Active());
+  members->SetIndexName(QString());
+  members->Open();
+  EXPECT_EQ(DatabaseErrorOf([&] { members->SetExclusive(true); }), "Cannot perform this operation on an open dataset");
+  members->SetTableName(QStringLiteral("Members"));  // the same name: nothing happens
+  EXPECT_TRUE(members->Exists());
+}
+
+}  // namespace
+}  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST_F(OpenMembersTest, MemoValuesAreWrittenByThePostAndDroppedByACancel) {
+  TField* notes = fTable->FieldByName(QStringLiteral("Notes"));
+  fTable->First();
+  EXPECT_EQ(DatabaseErrorOf([&] { notes->SetAsString(QStringLiteral("x")); }), "Table is not in edit or insert mode");
+  // More edits than a cursor may hold BLOBs open: each post gives its BLOB back.
+  for (int i = 0; i < 150; ++i) {
+    fTable->Edit();
+    notes->SetAsString(QStringLiteral("note %1").arg(i));
+    notes->SetAsString(QStringLiteral("note %1!").arg(i));
+    EXPECT_EQ(notes->AsString(), QStringLiteral("note %1!").arg(i));
+    fTable->Post();
+  }
+  EXPECT_EQ(fTable->Cursor()->OpenBlobCount(), 0u);
+  fTable->Edit();
+  notes->SetAsString(QStringLiteral("dropped"));
+  fTable->Cancel();
+  EXPECT_EQ(fTable->Cursor()->OpenBlobCount(), 0u);
+  EXPECT_EQ(notes->AsString(), "note 149!");
+  fTable->Close();
+  fTable->Open();
+  EXPECT_EQ(Text(*fTable, "Notes"), "note 149!");
+}
+
+}  // namespace
+}  // namespace qvt::test

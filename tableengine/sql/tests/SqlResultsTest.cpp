@@ -74,10 +74,17 @@ protected:
     return statement;
   }
 
-  static std::string Format(const TDataCursor& cursor, const std::uint8_t* record, int field) {
+  static std::string Format(TDataCursor& cursor, std::uint8_t* record, int field) {
     const TFieldDescriptor& d = cursor.GetFieldDesc(field);
     std::vector<std::uint8_t> value(2048, 0);
     if (!cursor.GetFieldValue(field, record, value.data())) return "NULL";
+    if (d.DataType() == dtBlob) {
+      const std::uint32_t length = cursor.OpenBlob(field, record, false, TDataCursor::kBlobRead);
+      std::string text(length, '\0');
+      if (length > 0) cursor.ReadBlobData(field, record, length, reinterpret_cast<std::uint8_t*>(text.data()), 0);
+      cursor.FreeBlob(field, record);
+      return "[" + text + "]";
+    }
     char text[64];
     switch (d.DataType()) {
       case dtString: return reinterpret_cast<const char*>(value.data());
@@ -376,6 +383,37 @@ TEST_F(SqlResultTest, AStoppedGroupedSelectHandsOutNoResult) {
   EXPECT_EQ(rows, (TRows{"1", "2"}));
 }
 
+TEST_F(SqlResultTest, MemoColumnsIntoTablesAndTheLastIdentity) {
+  TTableSpec m;
+  m.Fields = Numbered({Field("id", dtInteger, 0, stAutoInc), Field("notes", dtBlob, 0, stMemo)});
+  Create("m", m);
+  EXPECT_EQ(Change("INSERT INTO m (notes) VALUES ('hello')"), 1);
+  EXPECT_EQ(Change("INSERT INTO m (notes) VALUES (NULL)"), 1);
+  EXPECT_EQ(Select("SELECT @@IDENTITY"), (TRows{"2"}));
+  EXPECT_EQ(Multiset("SELECT id, notes FROM m"), (TRows{"1|[hello]", "2|NULL"}));
+  // An UPDATE to NULL empties the BLOB, which the table keeps as no value.
+  EXPECT_EQ(Change("UPDATE m SET notes = NULL WHERE id = 1"), 1);
+  EXPECT_EQ(Multiset("SELECT id, notes FROM m"), (TRows{"1|NULL", "2|NULL"}));
+  EXPECT_EQ(Change("UPDATE m SET notes = 'again' WHERE id = 2"), 1);
+  EXPECT_EQ(Multiset("SELECT notes FROM m WHERE id = 2"), (TRows{"[again]"}));
+  // INTO keeps its table in the database after the statement is freed.
+  {
+    TQueryStatement into(fDatabase);
+    into.Prepare("SELECT id, region INTO kept FROM t WHERE id < 3");
+    EXPECT_EQ(Execute(into), (TRows{"1|north", "2|south"}));
+  }
+  EXPECT_TRUE(FileExists("kept.dat"));
+  EXPECT_EQ(Multiset("SELECT * FROM kept"), (TRows{"1|north", "2|south"}));
+}
+
+TEST_F(SqlResultTest, OuterJoinRowsWithoutMatchHaveNullColumns) {
+  Fill("n", {1, 3});
+  EXPECT_EQ(Multiset("SELECT t.id, n.x FROM t LEFT OUTER JOIN n ON t.id = n.x"),
+            (TRows{"1|1", "2|NULL", "3|3", "4|NULL", "5|NULL"}));
+  EXPECT_EQ(Multiset("SELECT n.x, COUNT(*) FROM t LEFT OUTER JOIN n ON t.id = n.x GROUP BY n.x"),
+            (TRows{"1|1", "3|1", "NULL|3"}));
+}
+
 // ---- data changes
 
 TEST_F(SqlResultTest, InsertSelectFromItselfCopiesEachRowOnce) {
@@ -396,7 +434,11 @@ TEST_F(SqlResultTest, UpdateChangesEachRowOnce) {
   EXPECT_EQ(Multiset("SELECT id, region, amount FROM t WHERE region = 'west'"), (TRows{"12|west|21", "15|west|6"}));
   EXPECT_EQ(Change("DELETE FROM t WHERE amount > 10"), 2);
   EXPECT_EQ(Multiset("SELECT id FROM t"), (TRows{"11", "14", "15"}));
-  EXPECT_EQ(Change("DELETE FROM t"), 3);
+  Fill("n", {11, 99});
+  EXPECT_EQ(Change("UPDATE t SET amount = 0 WHERE id IN (SELECT x FROM n)"), 1);
+  EXPECT_EQ(Change("DELETE FROM t WHERE id NOT IN (SELECT x * 1 FROM n)"), 2);
+  EXPECT_EQ(Select("SELECT id, amount FROM t"), (TRows{"11|0"}));
+  EXPECT_EQ(Change("DELETE FROM t"), 1);
   EXPECT_EQ(Select("SELECT COUNT(*) FROM t"), (TRows{"0"}));
 }
 
