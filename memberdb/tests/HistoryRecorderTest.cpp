@@ -183,7 +183,7 @@ public:
   int CancelAtLine = 0;
   int Line = 0;
 
-  bool Progress(const QString& Caption, const QString& Text) override {
+  bool Progress(const QString& Caption, const QString& Text, int, int) override {
     EXPECT_EQ(Caption, "Importing History");
     return ++Line != CancelAtLine || Text.isEmpty();
   }
@@ -194,6 +194,7 @@ public:
     Answers.erase(Answers.begin());
     return a;
   }
+  void HideProgress() override {}
   int MemberIDOfEmail(const QString& Email) override { return Email == "ann@x.org" ? 15001 : 0; }
   void ShowInformation(const QString& Text) override { Shown << "info: " + Text; }
   void ShowWarning(const QString& Text) override { Shown << "warning: " + Text; }

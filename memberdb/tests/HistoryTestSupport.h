@@ -36,6 +36,7 @@ public:
   QString WindowTitle;  // the removal-record window shown last
   QStringList WindowLines;
   QMap<QString, QString> Languages;  // name to code
+  QStringList Custom;  // the current member's custom fields
 
   bool HistoryDisabled() const override { return Disabled; }
   bool DeepLogging() const override { return Deep; }
@@ -62,6 +63,7 @@ public:
     WindowTitle = Title;
     WindowLines = Lines;
   }
+  QStringList CurrentMemberCustomFields() const override { return Custom; }
   QString LanguageNameToCode(const QString& Name) const override { return Languages.value(Name); }
   void RecordStatisticsEvent(int Kind, int /*Amount*/, TDateTime Date) override { Statistics.emplace_back(Kind, Date); }
 };
