@@ -300,6 +300,7 @@ bool TDataQuery::ExecuteInsertValues() {
   TDataCursor& cursor = *target.Cursor;
   target.Cursor->Refresh();
   for (auto& table : FunctionTables) table->Cursor->Refresh();
+  VerifyWithParameterTypes();
   const TExpEvalContext context = QueryEvalContext(*this);
   std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
   cursor.InitRecord(record.data());

@@ -261,6 +261,8 @@ public:
   void PlanJoins();
   // The steps of an execution before rows are produced.
   void PrepareExecution(bool canned);
+  // Verifies the conditions and values again once parameters are bound.
+  void VerifyWithParameterTypes();
   // Evaluates the scan and row conditions for the current row combination.
   bool RowCombinationHolds();
 

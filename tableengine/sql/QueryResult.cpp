@@ -314,6 +314,9 @@ bool TDataQuery::ExecuteSelect(bool writeResult) {
     return true;
   }
   PrepareExecution(true);
+  // Emptied before the rows are made: a failed execution leaves no rows of
+  // an earlier one behind either.
+  if (main) ResultCursor->EmptyTable();
   Rows = std::make_unique<TQueryRows>();
   bool completed = true;
   if (SelectIdentity)

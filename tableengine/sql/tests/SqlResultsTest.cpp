@@ -414,6 +414,27 @@ TEST_F(SqlResultTest, OuterJoinRowsWithoutMatchHaveNullColumns) {
             (TRows{"1|1", "3|1", "NULL|3"}));
 }
 
+TEST_F(SqlResultTest, AFailedGroupedSelectLeavesNoRowsInItsResult) {
+  TQueryStatement& statement = Make("SELECT region, SUM(price) FROM t WHERE price * ? > 0 GROUP BY region");
+  std::uint8_t record[9] = {};
+  TFieldDescriptor factor = Field("f", dtFloat);
+  factor.ComputeStoredSize();
+  factor.SetOffset(0);
+  auto run = [&](double value) {
+    record[0] = 1;
+    WriteDoubleLE(record + 1, value);
+    TDataCursor* result = nullptr;
+    std::string plan;
+    statement.Execute(result, 1, plan, false, record, sizeof record, &factor);
+    return result;
+  };
+  TDataCursor* result = run(2.0);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(Read(*result), (TRows{"east|4", "north|1.5", "south|3"}));
+  EXPECT_ANY_THROW(run(1e308));
+  EXPECT_EQ(Read(*result), TRows{});
+}
+
 // ---- data changes
 
 TEST_F(SqlResultTest, InsertSelectFromItselfCopiesEachRowOnce) {
