@@ -8,7 +8,16 @@
 // window installs; without it entries go nowhere.
 using TDebugLogHook = std::function<void(const QString& Tag, const QString& Text)>;
 
-// Installs the receiver of debug-log entries (an empty hook removes it).
+// The program's debug log itself: it receives every entry with its
+// importance and decides what to write.
+using TDebugLogEntryHook = std::function<void(const QString& Tag, const QString& Text, bool Important)>;
+
+// Installs the receiver of the important debug-log entries (an empty hook removes it).
 void SetDebugLogHook(TDebugLogHook Hook);
+// Installs the receiver of every entry (an empty hook removes it).
+void SetDebugLogEntryHook(TDebugLogEntryHook Hook);
 // Appends one entry, tagged with the routine's name, to the debug log.
 void AddToDebugLog(const QString& Tag, const QString& Text);
+// The same; an entry not Important is a detail that the log writes only
+// under deep logging.
+void AddToDebugLog(const QString& Tag, const QString& Text, bool Important);

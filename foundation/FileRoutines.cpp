@@ -22,6 +22,7 @@ namespace {
 
 constexpr qint64 kMB = 1048576;
 constexpr int kMaxLogSizeMB = 10;
+constexpr QFileDevice::Permissions kPrivateFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 bool WriteAll(QIODevice& out, const QByteArray& data) { return out.write(data) == data.size(); }
 
@@ -154,7 +155,7 @@ bool SaveStringToFile(const QString& fileName, const QString& s) {
 }
 
 bool AppendLineToFile(const QString& fileName, const QString& line, bool overwrite, int maxSizeMB,
-                      const QString& archiveName, const QString& header) {
+                      const QString& archiveName, const QString& header, bool privateFile) {
   const int limit = std::min(maxSizeMB, kMaxLogSizeMB);
   const QFileInfo info(fileName);
   if (limit > 0 && info.exists() && info.size() > limit * kMB) {
@@ -169,8 +170,9 @@ bool AppendLineToFile(const QString& fileName, const QString& line, bool overwri
   }
   QFile file(fileName);
   const bool fresh = overwrite || !file.exists();
-  if (!file.open(fresh ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append))
-    return false;
+  const QIODevice::OpenMode mode =
+      fresh ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
+  if (!(privateFile ? file.open(mode, kPrivateFilePermissions) : file.open(mode))) return false;
   if (fresh && !header.isEmpty() && !WriteAll(file, header.toUtf8() + '\n')) return false;
   if (!WriteAll(file, line.toUtf8() + '\n')) return false;
   file.close();

@@ -63,10 +63,11 @@ bool SaveStringToFile(const QString& fileName, const QString& s);
 // Appends line to a log file. With maxSizeMB > 0 (at most 10) a file over
 // that size is first renamed to archiveName (in the file's folder), or to
 // "<name>-yyyy-mm-dd<ext>" of today, made unique with "_". With overwrite or
-// a new file, the file starts with header (when not empty). False when
-// opening or writing fails.
+// a new file, the file starts with header (when not empty); with privateFile
+// a file it creates is readable by the user only. False when opening or
+// writing fails.
 bool AppendLineToFile(const QString& fileName, const QString& line, bool overwrite, int maxSizeMB,
-                      const QString& archiveName, const QString& header);
+                      const QString& archiveName, const QString& header, bool privateFile = false);
 // True when the file does not exist or the user agrees to overwrite it.
 bool ConfirmOverwrite(const QString& fileName);
 // False for an empty name, else whether the file exists.

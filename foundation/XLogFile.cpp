@@ -10,8 +10,9 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/SystemRoutines.h"
 #include "foundation/VersionRoutines.h"
+#include "platform/Clock.h"
 
-TXLogFile::TXLogFile() { fCreated.start(); }
+TXLogFile::TXLogFile() : fCreatedTick(GetTickCount()) {}
 
 TXLogFile::~TXLogFile() {
   try {
@@ -50,7 +51,7 @@ void TXLogFile::Log(const QString& Msg) {
   if (!add || !fEnabled || fFilename.isEmpty()) return;
   try {
     OpenFile(true, false);
-    if (fAppendSeconds) text = QString::number(fCreated.elapsed() / 1000) + ": " + text;
+    if (fAppendSeconds) text = QString::number((GetTickCount() - fCreatedTick) / 1000) + ": " + text;
     if (fAppendDate) text = DateTimeToText(CurrentDateTime()) + ": " + text;
     if (fFlushFrequency >= 1) {
       fPending += text.toUtf8() + '\n';
@@ -64,7 +65,7 @@ void TXLogFile::Log(const QString& Msg) {
     } else {
       CloseFile(true);
       if (OverSizeLimit()) Rotate();
-      AppendLineToFile(fFilename, text, false, 0, QString(), QString());
+      AppendLineToFile(fFilename, text, false, 0, QString(), QString(), fPrivateFile);
     }
   } catch (...) {
     // A log line never raises.
@@ -116,7 +117,8 @@ void TXLogFile::OpenFile(bool RaiseOnError, bool Overwrite) {
   const bool fresh = Overwrite || !QFileInfo::exists(fFilename);
   const QIODevice::OpenMode mode = fresh ? QIODevice::WriteOnly | QIODevice::Truncate
                                          : QIODevice::WriteOnly | QIODevice::Append;
-  if (!fFile.open(mode)) {
+  const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  if (!(fPrivateFile ? fFile.open(mode, owner) : fFile.open(mode))) {
     if (RaiseOnError) throw EError(QStringLiteral("Error creating log file"));
     return;
   }

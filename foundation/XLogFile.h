@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class TXLogFile;
@@ -34,7 +34,8 @@ public:
   // Lines are written at all; enabling makes the folder of Filename, disabling closes the file.
   bool Enabled() const { return fEnabled; }
   void SetEnabled(bool Value);
-  // Put the date and time / the whole seconds since creation in front of each line.
+  // Put the date and time / the whole seconds since creation (by the
+  // program's clock) in front of each line.
   bool AppendDate() const { return fAppendDate; }
   void SetAppendDate(bool Value) { fAppendDate = Value; }
   bool AppendSeconds() const { return fAppendSeconds; }
@@ -48,6 +49,9 @@ public:
   // Size limit in kilobytes; 0 or less for none.
   int MaxLogSize() const { return fMaxLogSize; }
   void SetMaxLogSize(int Value) { fMaxLogSize = Value; }
+  // Files the log creates are readable by the user only.
+  bool PrivateFile() const { return fPrivateFile; }
+  void SetPrivateFile(bool Value) { fPrivateFile = Value; }
 
   TLogEvent OnLog;
 
@@ -89,8 +93,9 @@ private:
   bool fExceptionOnError = false;
   int fFlushFrequency = 30;
   int fMaxLogSize = 0;
+  bool fPrivateFile = false;
   QFile fFile;
   QByteArray fPending;     // lines written since the last flush
   int fLinesSinceFlush = 0;
-  QElapsedTimer fCreated;  // started at creation, for AppendSeconds
+  std::uint64_t fCreatedTick;  // the clock's tick count at creation, for AppendSeconds
 };

@@ -14,6 +14,7 @@
 #include "tableengine/storage/BlobBuffer.h"
 #include "tableengine/storage/CursorServices.h"
 #include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/ExpEvalHooks.h"
 #include "tableengine/storage/ExpTokenTree.h"
 #include "tableengine/storage/FieldDescriptor.h"
 #include "tableengine/storage/IndexDescriptor.h"
@@ -21,8 +22,11 @@
 #include "tableengine/storage/SafeObject.h"
 #include "tableengine/storage/TextIndexParams.h"
 
+class TBlock;
 class TDataFile;
 class TFilter;
+struct TConditionRanges;
+class TDataQuery;
 struct TExpEvalContext;
 struct TTableAlteration;
 class TDataSession;
@@ -202,6 +206,11 @@ public:
   void MoveTableFiles(TDataDirectory* target, const std::string& newName);
   // The values a new table of this one's definition is created with.
   TNewTableValues DefinitionValues();
+  // Gives the record's BLOB field (table numbering) an internal handle
+  // holding a copy of source's value of sourceField in sourceRecord (as
+  // stored); the record's post writes it into this table's BLOB file.
+  void CopyBlobFrom(TDataCursor& source, int sourceField, const std::uint8_t* sourceRecord, int field,
+                    std::uint8_t* record);
   // Verifies (verifyOnly) or repairs the closed, Exclusive table, logging
   // every finding; true when there was none. Records whose unique key an
   // earlier record holds are moved to a side table beside the table.
@@ -211,6 +220,37 @@ public:
   // Without a callback a key or validity failure stops it and is raised;
   // fields left out are dropped. A stop leaves the files as they were.
   void AlterTable(const TTableAlteration& alteration);
+  // Rewrites the closed, Exclusive table of an older format version (0-5)
+  // in the current one, logging each step; the old files are kept under the
+  // upgrade extensions. A table already current (or newer) is only logged.
+  // A failure leaves the table's files as they were.
+  void UpgradeTable();
+  // A default, minimum or maximum text of an older table in the current
+  // form for a field of that type (keywords, dates, times, numbers).
+  std::string ConvertLegacyConstant(const std::string& text, std::uint8_t type);
+  // The current date and time as maintenance logs show it.
+  static std::string LogTimeNow();
+  // Checks the BLOB chain at first of physical record physical against the
+  // record's stamp and total length, logging each finding; true when sound.
+  // Unless verifyOnly it mends: first becomes 0 for a chain that is not the
+  // record's, a bad link is cut, a wrong total length rewritten. adoptStamps
+  // gives the chain's blocks the record's stamp instead of reporting them.
+  // reached (indexed by block number) gets the blocks kept in the chain.
+  bool VerifyBlobChain(bool verifyOnly, std::int32_t& first, bool adoptStamps, std::uint32_t recordID,
+                       std::uint32_t physical, std::uint32_t stamp, std::vector<bool>* reached = nullptr);
+  // The blocks neither reached (by the record chains) nor on the free-block
+  // chain, which counts as reached up to where it leaves the file or loops
+  // (freeChainBroken then). Unless verifyOnly the free chain is cut there
+  // and those blocks are freed. The number of such blocks.
+  std::int32_t FreeUnreachedBlobBlocks(bool verifyOnly, std::vector<bool>& reached, bool& freeChainBroken);
+  // Sets the marks (indexed by block number) of the chain's blocks to value,
+  // following the links while they stay in the file and meet other marks.
+  void MarkBlobChain(std::int32_t first, std::vector<bool>& marks, bool value);
+  // Takes the stored record at physical out of the table: its key from
+  // every index but except (-1: none) where the entry points at it, its
+  // words, its BLOB chains freed, its slot onto the deleted-record chain.
+  // The record count is the caller's.
+  void RemoveRecordKeys(std::uint32_t physical, std::uint8_t* record, int except);
 
   // ---- Index keys ----
 
@@ -320,6 +360,25 @@ public:
   std::size_t KeyPrefixLength(int count) const;
   // The number of entries of the active index with start <= key <= end.
   std::int32_t CountKeysInRange(const std::uint8_t* start, const std::uint8_t* end);
+  // Sets the bits of the records whose active-index keys lie between the
+  // keys (inclusive), after clearing the bitmap.
+  void ScanKeyRange(const std::uint8_t* start, const std::uint8_t* end, TRecordsBitmap& bitmap);
+  // The smallest and largest possible keys of the active index.
+  void LowestKey(std::uint8_t* key) const;
+  void HighestKey(std::uint8_t* key) const;
+  // Steps the key to the next larger (smaller) key than reference, changing
+  // only its first length bytes; fieldType is the first index field's type.
+  void KeySuccessor(std::uint8_t* key, const std::uint8_t* reference, std::size_t length,
+                    std::uint8_t fieldType) const;
+  void KeyPredecessor(std::uint8_t* key, const std::uint8_t* reference, std::size_t length,
+                      std::uint8_t fieldType) const;
+  // Turns the value key in start (and for BETWEEN the upper bound in end)
+  // into the start and end keys of the records with "first field op value":
+  // partialLength value bytes must match (0: all), fullLength is the field's
+  // key width; NULL keys fall outside ordered ranges of non-string fields
+  // unless keepNulls.
+  void MakeKeyRange(std::uint8_t op, std::uint8_t fieldType, bool keepNulls, bool isNull, std::uint8_t* start,
+                    std::uint8_t* end, std::size_t partialLength, std::size_t fullLength) const;
   // Positions on the first record whose first count index fields (0: all)
   // are at or after the values; at the end, on the last record.
   void FindNearestByFields(const std::uint8_t* values, int count);
@@ -347,11 +406,46 @@ public:
   void ActivateFilter(TFilter* filter);
   void DeactivateFilter(TFilter* filter);
   int GetFilterCount() const { return static_cast<int>(fFilters.size()); }
+  // Keys in the sorted list of visible records navigation walks while few
+  // records are visible (at most the engine's TableFilterIndexThreshhold
+  // percent of the physical records); 0 while there is none.
+  std::size_t GetVisibleKeyCount() const { return fVisibleKeys.size(); }
   // At least one filter is active: navigation shows only the records all
   // active filters accept.
   bool FiltersActive() const;
   // The evaluation context of expressions over the cursor's records.
   void PrepareEvalContext(TExpEvalContext& context, const std::uint8_t* record);
+  // Installs the SQL layer's answer to IN and NOT IN with a sub-query; a
+  // filter holding one is refused with 11950 while none is installed.
+  void SetInSubQueryHook(std::function<bool(TDataQuery* subQuery, TExpToken& inToken)> hook);
+  // After a statement's parameter values changed: every constant folded
+  // from an expression (its Origin) is computed again and the filters are
+  // evaluated anew.
+  void RefreshFilterParameters(TFilter* filter, void* owner, const TExpEvalContext& context);
+  // The level of all filters together: 0 none, 1 partial, 2 full.
+  std::uint8_t GetFilterOptimizeLevel() const;
+
+  // ---- Filter optimisation ----
+
+  // The node's level (0 none, 1 partial, 2 full: how much indexes answer)
+  // and, withCosts, its estimated record count and cost, for the whole tree.
+  // The active index is the same afterwards.
+  std::uint8_t EstimateFilterCost(TExpToken* node, bool withCosts);
+  // Puts the cheapest term of every AND chain first; true when it changed
+  // the tree.
+  bool ReorderAndTerms(TExpToken* node, bool withCosts);
+  static std::uint8_t CombineAndLevels(std::uint8_t a, std::uint8_t b);
+  static std::uint8_t CombineOrLevels(std::uint8_t a, std::uint8_t b);
+  // Makes the index with the smallest key whose first field is the table's
+  // field (strings: of that case sensitivity) active, without moving and
+  // keeping the range; false when there is none. Callers restore the index.
+  bool ChooseIndexForColumn(int fieldNumber, bool caseInsensitive);
+  // Records expected for "column op constant" on the active index.
+  std::int32_t EstimateConditionCount(std::uint8_t op, const TExpToken& column, std::size_t partial,
+                                      const TExpToken* constant);
+  // Evaluates the tree into the bitmap; mode 10 tests only the records whose
+  // bits are set, any other mode every record.
+  void EvaluateOptimized(TRecordsBitmap& bitmap, TExpToken& node, int mode);
 
   // ---- Record editing ----
 
@@ -372,6 +466,8 @@ public:
   // Deletes the current record; callersCopy is the record as the caller read it.
   void DeleteRecord(const std::uint8_t* callersCopy, bool reposition = true);
   void CancelRecord();
+  // The table takes part in the database's running transaction.
+  bool IsTableInTransaction() const { return InTableTransaction(); }
   // 0, or 8709 without a current record.
   std::uint16_t CloneCurrentRecord(std::uint8_t* buffer);
   void CheckConstraints(const std::uint8_t* record);
@@ -421,8 +517,8 @@ public:
   // Bytes copied: count, what lies between offset and the end, or 0.
   std::uint32_t ReadBlobData(int field, const std::uint8_t* record, std::uint32_t count, std::uint8_t* buffer,
                              std::uint32_t offset, bool tableNumbering = false);
-  // Only a handle opened for writing changes; it grows with zero bytes to
-  // offset + count when needed.
+  // Only a handle opened for writing changes (10030 for any other); it
+  // grows with zero bytes to offset + count when needed.
   void WriteBlobData(int field, std::uint8_t* record, std::uint32_t count, const std::uint8_t* buffer,
                      std::uint32_t offset, bool tableNumbering = false);
   void TruncateBlob(int field, std::uint8_t* record, std::uint32_t length, bool tableNumbering = false);
@@ -441,6 +537,9 @@ public:
   void FreeAllBlobs(bool all);
   // Frees the record's handles that are unchanged or internal.
   void ReleaseRecordBlobs(std::uint8_t* record);
+  // The whole contents of the record's BLOB field (cursor numbering), read
+  // through a handle of its own.
+  std::string ReadWholeBlob(int field, const std::uint8_t* record);
   // Frees one open of every handle the record refers to.
   void ReleaseRecordBlobHandles(std::uint8_t* record);
   // Opens every BLOB of the record internally for writing, emptied.
@@ -592,9 +691,41 @@ private:
   bool EntryVisible();
   void EvaluateFilter(TFilter& filter);
   void CombineFilterBitmaps();
-  // Sets the bits of the records whose active-index keys lie between the keys.
-  void ScanKeyRange(const std::uint8_t* start, const std::uint8_t* end, TRecordsBitmap& bitmap);
+  // Record by record: the expression, or the callback filter's test.
+  void EvaluateRecords(TRecordsBitmap& bitmap, TExpToken* expression, TFilter* callbackFilter, int mode);
+  void RemoveDeletedRecords(TRecordsBitmap& bitmap);
+  std::uint8_t EstimateNode(TExpToken* node, bool withCosts);
+  // The table's number of the field a column names; 0 for a computed one.
+  int TableFieldOfColumn(const TExpToken& column) const;
+  // Chooses the index for the column a comparison, IN or BETWEEN tests.
+  bool SelectIndexForTerm(const TExpToken& node, const TExpToken*& column, bool& stringMatch);
+  bool ConstantKey(const TExpToken* constant, bool ordered, std::vector<std::uint8_t>& key, bool& isNull,
+                   std::size_t& partial) const;
+  // The key ranges of "first field of the active index op constant" (upper:
+  // BETWEEN's second bound); false when the index cannot answer it.
+  bool ConditionRanges(std::uint8_t op, const TExpToken* constant, const TExpToken* upper, std::size_t partial,
+                       TConditionRanges& ranges) const;
+  std::int32_t CountConditionRanges(const TConditionRanges& ranges);
+  void ScanConditionRanges(const TConditionRanges& ranges, TRecordsBitmap& bitmap);
+  void StepKey(std::uint8_t* key, const std::uint8_t* reference, std::size_t length, std::uint8_t fieldType,
+               bool up) const;
+  void StepKeyByte(std::uint8_t* key, std::size_t i, std::size_t length, bool up) const;
+  // Gives the active index description back when it ends; the range and
+  // position stay as they are.
+  struct TKeepActiveIndex {
+    explicit TKeepActiveIndex(TDataCursor& owner) : Cursor(owner), Saved(owner.fActive) {}
+    ~TKeepActiveIndex() { Cursor.fActive = Saved; }
+    TKeepActiveIndex(const TKeepActiveIndex&) = delete;
+    TKeepActiveIndex& operator=(const TKeepActiveIndex&) = delete;
+    TDataCursor& Cursor;
+    TIndexInfo Saved;
+  };
   void RefreshFiltersAfterChange();
+  void BuildVisibleKeys();
+  // Moves to the next (previous) visible key of the visible-key list: 1,
+  // or 0 when there is none and the cursor went back to the last visible
+  // one the other way; -1 without a usable list.
+  int JumpToVisibleKey(bool forward);
   void SetFilterActive(TFilter* filter, bool active);
   void RepositionAfterFilterChange();
   void PadKey(std::uint8_t* key, std::size_t position, bool high) const;
@@ -635,6 +766,8 @@ private:
   // it and their saved text is what is stored now.
   void FinishBlobPost(const std::vector<TBlobState>& states, std::uint32_t number);
   bool PostRecordBlobs(std::uint8_t* record);
+  // Marks a block changed (kept by the running edit's journal).
+  void ChangeBlobBlock(TBlock& block);
 
   // ---- full-text index ----
   void BuildWordKey(int fieldNumber, const std::string& word, std::uint32_t recordID, std::uint8_t* key) const;
@@ -725,6 +858,9 @@ private:
   std::int32_t fVisibleCount = 0;
   bool fFiltersStale = false;  // a record changed since the last evaluation
   bool fRawStep = false;       // stepping without the visibility checks
+  std::vector<std::vector<std::uint8_t>> fVisibleKeys;  // sorted keys of the visible records
+  std::uint8_t fVisibleKeysIndex = kPhysicalOrder;      // the index they are keys of
+  TExpEvalHooks fEvalHooks;    // what the cursor's expressions ask of it and the SQL layer
 
   TEditJournal* fJournal = nullptr;  // the running edit's journal, or none
 

@@ -21,7 +21,10 @@ namespace {
 constexpr std::size_t kOfsRecordID = 5;
 
 // The alteration's field numbers become positions; index key fields follow.
-void NumberByPosition(TTableAlteration& alteration, std::map<std::uint16_t, int>& positionOfNumber) {
+// The full-text index loses fields that are gone; a key field of another
+// index that names no field is answered (number and index name) in missing.
+void NumberByPosition(TTableAlteration& alteration, std::map<std::uint16_t, int>& positionOfNumber,
+                      std::pair<std::int16_t, std::string>& missing) {
   for (std::size_t i = 0; i < alteration.Fields.size(); ++i) {
     positionOfNumber[alteration.Fields[i].FieldNumber()] = static_cast<int>(i + 1);
     alteration.Fields[i].SetFieldNumber(static_cast<std::uint16_t>(i + 1));
@@ -30,12 +33,24 @@ void NumberByPosition(TTableAlteration& alteration, std::map<std::uint16_t, int>
     if (slot > alteration.SecondaryCount && slot != 31) continue;
     TIndexDescriptor& index = alteration.Indexes[static_cast<std::size_t>(slot)];
     // The key fields end at the first empty one (the count may not be set yet).
+    int kept = 0;
     for (int k = 1; k <= TIndexDescriptor::kMaxFieldCount && index.KeyField(k) != 0; ++k) {
       const std::int16_t number = index.KeyField(k);
-      if (number < 0) continue;
+      if (number < 0) {
+        index.SetKeyField(++kept, number);
+        continue;
+      }
       const auto found = positionOfNumber.find(static_cast<std::uint16_t>(number));
-      if (found != positionOfNumber.end()) index.SetKeyField(k, static_cast<std::int16_t>(found->second));
+      if (found != positionOfNumber.end()) {
+        index.SetKeyField(++kept, static_cast<std::int16_t>(found->second));
+      } else if (slot != 31) {
+        if (missing.first == 0) missing = {number, index.Name()};
+        index.SetKeyField(++kept, number);
+      }
     }
+    for (int k = kept + 1; k <= TIndexDescriptor::kMaxFieldCount && index.KeyField(k) != 0; ++k)
+      index.SetKeyField(k, 0);
+    if (slot == 31 && index.FieldCount() > kept) index.SetFieldCount(static_cast<std::uint8_t>(kept));
   }
 }
 
@@ -49,7 +64,9 @@ void TDataCursor::AlterTable(const TTableAlteration& given) {
   CheckNotReadOnly();
   TTableAlteration alteration = given;
   std::map<std::uint16_t, int> positionOfNumber;
-  NumberByPosition(alteration, positionOfNumber);
+  std::pair<std::int16_t, std::string> missing{0, {}};
+  NumberByPosition(alteration, positionOfNumber, missing);
+  if (missing.first != 0) RaiseError(10023, std::to_string(missing.first), missing.second);
 
   OpenCursor();
   const std::string workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName());
@@ -64,8 +81,6 @@ void TDataCursor::AlterTable(const TTableAlteration& given) {
     if (!values.SpaceChars.any()) values.SpaceChars = current.SpaceChars;
     if (!values.IncludeChars.any()) values.IncludeChars = current.IncludeChars;
     values.Overwrite = true;
-    const bool oldBlobs = fTable->HasBlobFields();
-    const std::uint32_t oldBlockSize = GetBlobBlockSize();
 
     auto work = std::make_unique<TDataCursor>(fDatabase);
     work->SetTableName(workName);
@@ -77,9 +92,6 @@ void TDataCursor::AlterTable(const TTableAlteration& given) {
     work->NoTriggers = true;
     work->OpenCursor();
     work->SetActiveIndex(kPhysicalOrder);
-    const bool newBlobs = work->Table()->HasBlobFields();
-    // Without the BLOB file carried whole, references would point nowhere.
-    if (oldBlobs && newBlobs && work->GetBlobBlockSize() != oldBlockSize) RaiseError(9498);
 
     bool stopAsking = false;
     auto lost = [&](TDataLossCause cause, const std::string& context) {
@@ -110,9 +122,7 @@ void TDataCursor::AlterTable(const TTableAlteration& given) {
           }
           if (from.DataType() == dtBlob || to.DataType() == dtBlob) {
             if (from.DataType() == dtBlob && to.DataType() == dtBlob) {
-              // The stored reference as it is: the BLOB file comes along whole.
-              std::memcpy(target.data() + to.Offset(), record.data() + from.Offset(),
-                          std::size_t(std::min(from.StoredSize(), to.StoredSize())) + 1);
+              work->CopyBlobFrom(*this, from.FieldNumber(), record.data(), at->second, target.data());
             } else {
               lost(dlFieldConversion, from.Name());
             }
@@ -132,6 +142,7 @@ void TDataCursor::AlterTable(const TTableAlteration& given) {
         try {
           work->AppendRecord(target.data(), false, false, true, false, true);
         } catch (const ELORNEXEngineError& error) {
+          work->FreeAllBlobs(false);
           const std::uint16_t code = error.ErrorCode();
           const bool keyOrCheck = code == 9729 || (code >= 9730 && code <= 9732);
           // Without a callback nothing decides that the record may go.
@@ -159,16 +170,6 @@ void TDataCursor::AlterTable(const TTableAlteration& given) {
     work.reset();
     CloseCursor(true);
     if (continueWork) {
-      if (oldBlobs && newBlobs) {
-        TDataEngine* engine = GetDataEngine();
-        const bool memory = fDatabase->IsMemory();
-        const std::string blobs = engine->TableBlobExtension;
-        const std::string from =
-            TDataTable::TableFileNames(fDatabase->Folder() + fTableName, {blobs}, memory)[0];
-        const std::string to = TDataTable::TableFileNames(fDatabase->Folder() + workName, {blobs}, memory)[0];
-        engine->DeleteFile(to, memory);
-        CopyTableFile(from, to, memory);
-      }
       ReplaceTableFiles(fDatabase, fTableName, workName, !alteration.SuppressBackups && !fDatabase->IsMemory());
       progress.Finish();
     } else {

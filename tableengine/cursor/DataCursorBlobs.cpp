@@ -141,7 +141,7 @@ void TDataCursor::WriteBlobData(int field, std::uint8_t* record, std::uint32_t c
                                 std::uint32_t offset, bool tableNumbering) {
   const TFieldDescriptor& desc = BlobFieldDesc(field, tableNumbering);
   TBlobBuffer& blob = ValidateBlobHandle(BlobReference(desc, record));
-  if (blob.OpenMode != kBlobReadWrite) return;
+  if (blob.OpenMode != kBlobReadWrite) RaiseError(10030);
   const std::uint64_t end = static_cast<std::uint64_t>(offset) + count;
   if (end > 0x7FFFFFFFu) RaiseError(10029);
   blob.Modified = true;
@@ -155,7 +155,7 @@ void TDataCursor::WriteBlobData(int field, std::uint8_t* record, std::uint32_t c
 void TDataCursor::TruncateBlob(int field, std::uint8_t* record, std::uint32_t length, bool tableNumbering) {
   const TFieldDescriptor& desc = BlobFieldDesc(field, tableNumbering);
   TBlobBuffer& blob = ValidateBlobHandle(BlobReference(desc, record));
-  if (blob.OpenMode != kBlobReadWrite) return;
+  if (blob.OpenMode != kBlobReadWrite) RaiseError(10030);
   if (length > 0x7FFFFFFFu) RaiseError(10029);
   blob.Modified = true;
   blob.SetSize(length);

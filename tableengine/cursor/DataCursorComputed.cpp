@@ -15,10 +15,18 @@
 namespace {
 
 // The cursor's column fetch: has-value and value of the field in the record;
-// a NULL arrives zero-filled. BLOB contents are not read here.
+// a NULL arrives zero-filled. A BLOB arrives whole, with a terminating zero.
 void FetchField(void* owner, const std::uint8_t* record, TExpToken& column) {
-  const auto& cursor = *static_cast<const TDataCursor*>(owner);
+  auto& cursor = *static_cast<TDataCursor*>(owner);
   const TFieldDescriptor& field = cursor.GetFieldDesc(column.FieldNumber);
+  if (field.DataType() == dtBlob) {
+    column.IsNull = record[field.Offset()] == 0;
+    const std::string contents = column.IsNull ? std::string() : cursor.ReadWholeBlob(column.FieldNumber, record);
+    column.SetDataSize(static_cast<std::int32_t>(contents.size() + 1));
+    std::memcpy(column.Value, contents.data(), contents.size());
+    column.Value[contents.size()] = 0;
+    return;
+  }
   const std::uint8_t* value = record + field.Offset() + 1;
   const bool hasValue = record[field.Offset()] != 0 && field.DataType() != dtBlob;
   column.IsNull = !hasValue;
@@ -89,7 +97,12 @@ void TDataCursor::PrepareEvalContext(TExpEvalContext& context, const std::uint8_
   context.Owner = this;
   context.Locale = fLocale;
   context.FetchColumn = &Fetch();
-  context.Hooks = &CursorEvalHooks();
+  if (!fEvalHooks.TextSearch) {
+    auto subQuery = std::move(fEvalHooks.RunInSubQuery);
+    fEvalHooks = CursorEvalHooks();
+    fEvalHooks.RunInSubQuery = std::move(subQuery);
+  }
+  context.Hooks = &fEvalHooks;
 }
 
 void TDataCursor::EvaluateComputedFields(std::uint8_t* record) {

@@ -7,6 +7,7 @@
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/TreePath.h"
 #include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ExpEvaluator.h"
 #include "tableengine/storage/ExpToken.h"
@@ -42,7 +43,9 @@ bool NamesColumn(const TExpToken* token) {
 // The top comparison (below unary operators only) gets its column on the left.
 void NormalizeComparisons(TExpToken* token) {
   while (token && token->Kind == tkUnaryOperator) token = token->Left ? token->Left : token->Right;
-  if (!token || token->Kind != tkCompareOperator || token->Code < opEqual || token->Code > opLessOrEqual) return;
+  if (!token || (token->Kind != tkBinaryOperator && token->Kind != tkCompareOperator) || token->Code < opEqual ||
+      token->Code > opLessOrEqual)
+    return;
   if (!NamesColumn(token->Left) && NamesColumn(token->Right)) ReverseComparison(*token);
 }
 
@@ -55,7 +58,6 @@ bool TDataCursor::FiltersActive() const {
 TFilter* TDataCursor::AddFilter(void* owner, const std::string& text, TExpToken* expression,
                                 TFilterCallback callback, bool noPartialCompare, bool caseInsensitive, bool optimize,
                                 bool refines, bool ownsExpression) {
-  (void)optimize;
   if (static_cast<int>(fFilters.size()) >= kMaxFilters) RaiseError(9482);
   std::unique_ptr<TFilter> filter;
   if (!text.empty()) {
@@ -88,6 +90,11 @@ TFilter* TDataCursor::AddFilter(void* owner, const std::string& text, TExpToken*
   } else {
     RaiseError(10051, {}, {}, "invalid filter specified");
   }
+  if (filter->Expression) {
+    filter->OptimizeLevel = EstimateFilterCost(filter->Expression, optimize);
+    filter->Reordered = ReorderAndTerms(filter->Expression, optimize);
+    if (filter->Reordered) filter->OptimizeLevel = EstimateFilterCost(filter->Expression, optimize);
+  }
   auto place = refines ? fFilters.end()
                        : std::find_if(fFilters.begin(), fFilters.end(), [](const auto& f) { return f->Refines; });
   return fFilters.insert(place, std::move(filter))->get();
@@ -114,15 +121,21 @@ void TDataCursor::DropFilter(TFilter* filter) {
 }
 
 void TDataCursor::SetFilterActive(TFilter* filter, bool active) {
-  if (filter) {
-    const auto found = FindFilter(fFilters, filter);
-    if (found == fFilters.end()) RaiseError(10050);
-    (*found)->Active = active;
-  } else {
-    for (auto& each : fFilters) each->Active = active;
+  if (filter && FindFilter(fFilters, filter) == fFilters.end()) RaiseError(10050);
+  std::vector<bool> before;
+  for (auto& each : fFilters) {
+    before.push_back(each->Active);
+    if (!filter || each.get() == filter) each->Active = active;
   }
   fFiltersStale = true;
-  RepositionAfterFilterChange();
+  try {
+    RepositionAfterFilterChange();
+  } catch (...) {
+    // A filter that cannot be evaluated does not stay active.
+    for (std::size_t i = 0; i < fFilters.size(); ++i) fFilters[i]->Active = before[i];
+    fFiltersStale = true;
+    throw;
+  }
 }
 
 void TDataCursor::ActivateFilter(TFilter* filter) { SetFilterActive(filter, true); }
@@ -150,41 +163,68 @@ bool TDataCursor::EntryVisible() {
 }
 
 void TDataCursor::RefreshFiltersAfterChange() {
+  fVisibleKeys.clear();
   for (auto& filter : fFilters)
     if (filter->Active) EvaluateFilter(*filter);
   CombineFilterBitmaps();
+  BuildVisibleKeys();
   fFiltersStale = false;
 }
 
-// Every live record is tested; a record another user changed under the scan
-// (8708) counts as not matching. Expressions the evaluator cannot answer for
-// a cursor (an IN sub-query without its statement) raise their error.
-void TDataCursor::EvaluateFilter(TFilter& filter) {
-  const auto slots = static_cast<std::uint32_t>(std::max(GetPhysicalRecordCount(), 0));
-  filter.Bitmap.SetCount(slots);
-  filter.Bitmap.ClearAll();
-  std::vector<std::uint8_t> record(fRecordSize, 0);
-  TExpEvalContext context;
-  PrepareEvalContext(context, record.data());
-  for (std::uint32_t n = 1; n <= slots; ++n) {
-    if (!ReadRecordImage(n, record.data(), 1)) throw TCursorRestart();
-    if (record[0] != 0) continue;
-    EvaluateComputedFields(record.data());
-    bool accepted = false;
-    try {
-      if (filter.IsCallback) {
-        accepted = filter.Callback(filter.CallbackOwner, fRecordSize, record.data(), n);
-      } else {
-        EvaluateExpToken(*filter.Expression, context);
-        std::uint16_t value = 0;
-        if (!filter.Expression->IsNull && filter.Expression->Value) std::memcpy(&value, filter.Expression->Value, 2);
-        accepted = NormalizeBoolean(value) != 0;
-      }
-    } catch (const ELORNEXEngineError& error) {
-      if (error.ErrorCode() != 8708) throw;
-    }
-    if (accepted) filter.Bitmap.SetBit(n);
+// Few visible records are reached through their sorted keys rather than by
+// stepping over every invisible entry of the index.
+void TDataCursor::BuildVisibleKeys() {
+  fVisibleKeys.clear();
+  fVisibleKeysIndex = fActive.Slot;
+  const std::int64_t physical = GetPhysicalRecordCount();
+  if (physical <= 0 || fActive.Slot == kPhysicalOrder || fActive.Slot == kNoIndexSelected || fRangeActive ||
+      fVisibleCount <= 0 || !FiltersActive())
+    return;
+  const std::int64_t threshold = fDatabase->Engine() ? fDatabase->Engine()->TableFilterIndexThreshhold : 1;
+  if (static_cast<std::int64_t>(fVisibleCount) * 100 > threshold * physical) return;
+  std::vector<std::vector<std::uint8_t>> keys;
+  keys.reserve(static_cast<std::size_t>(fVisibleCount));
+  std::uint32_t n = 0;
+  while (fVisible.FindNext(n, 1)) {
+    if (!ReadRecordImage(n, fScratch.data(), 1)) throw TCursorRestart();
+    if (fScratch[0] != 0) continue;
+    keys.emplace_back(fActive.KeyLength, 0);
+    BuildKey(fActive, fScratch.data(), keys.back().data());
   }
+  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    return CompareKeys(fActive, a.data(), b.data(), fActive.KeyLength) < 0;
+  });
+  fVisibleKeys = std::move(keys);
+}
+
+int TDataCursor::JumpToVisibleKey(bool forward) {
+  if (FiltersActive() && !fFiltersStale && fVisibleKeysIndex != fActive.Slot) BuildVisibleKeys();
+  if (!FiltersActive() || fVisibleKeys.empty() || fVisibleKeysIndex != fActive.Slot || fRangeActive ||
+      fActive.Slot == kPhysicalOrder || !fHasCurrent || fEntry < 1 || fEntry > fLeaf->GetKeyCount())
+    return -1;
+  const std::vector<std::uint8_t> current(fLeaf->GetEntry(fEntry), fLeaf->GetEntry(fEntry) + fActive.KeyLength);
+  auto less = [&](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    return CompareKeys(fActive, a.data(), b.data(), fActive.KeyLength) < 0;
+  };
+  // Forward: the first visible key after the entry; else the last before it.
+  // Without one the cursor goes back to the nearest visible key the other way.
+  const auto after = std::upper_bound(fVisibleKeys.begin(), fVisibleKeys.end(), current, less);
+  const auto before = std::lower_bound(fVisibleKeys.begin(), fVisibleKeys.end(), current, less);
+  const bool ahead = forward ? after != fVisibleKeys.end() : before != fVisibleKeys.begin();
+  const std::vector<std::uint8_t>* target = nullptr;
+  if (ahead)
+    target = forward ? &*after : &*(before - 1);
+  else
+    target = forward ? &fVisibleKeys.back() : &fVisibleKeys.front();
+  const std::int32_t logical = fLogical;
+  if (!SeekKeyInTree(target->data(), false) || !EntryVisible()) {
+    // The list no longer matches the index: step instead.
+    fLogical = logical;
+    fVisibleKeys.clear();
+    fFiltersStale = true;
+    throw TCursorRestart();
+  }
+  return ahead ? 1 : 0;
 }
 
 void TDataCursor::CombineFilterBitmaps() {

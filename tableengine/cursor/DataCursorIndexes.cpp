@@ -61,7 +61,7 @@ void TDataCursor::AddSecondaryIndex(TIndexDescriptor descriptor, bool noAsk) {
     std::rethrow_exception(failure);
   }
   fTable->RestoreIndexFile(fDatabase, true, true);
-  FlushBuffers(false, false, false, true, true);
+  FlushBuffers(false, false, true, true, true);
   fActive = TIndexInfo();
   SetActiveIndex(previous);
   SetToBegin();
@@ -109,27 +109,8 @@ void TDataCursor::BuildIndexOver(const TIndexInfo& index, bool noAsk) {
   progress.Finish();
   for (std::uint32_t n : doomed) {
     if (!ReadRecordImage(n, record.data(), 0)) RaiseError(8962);
-    for (int other = 0; other <= GetSecondaryIndexCount(); ++other) {
-      if (other == index.Slot) continue;
-      const TIndexInfo info = LoadIndexInfo(static_cast<std::uint8_t>(other));
-      BuildKey(info, record.data(), key);
-      RemoveKey(info, key);
-    }
-    TEditJournal pins(*fTable, false);
-    TEditJournal* outer = fJournal;
-    fJournal = &pins;
-    try {
-      TRecord* slot = WriteRecordSlot(n);
-      slot->SetStatus(1);
-      slot->SetNextDeleted(DataFile().Header().FirstDeletedRecord());
-      DataFile().SetFirstDeletedRecord(n);
-      DataFile().DecRecordCount();
-    } catch (...) {
-      fJournal = outer;
-      throw;
-    }
-    fJournal = outer;
-    pins.Commit();
+    RemoveRecordKeys(n, record.data(), index.Slot);
+    DataFile().DecRecordCount();
   }
 }
 

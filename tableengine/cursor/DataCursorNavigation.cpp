@@ -490,7 +490,21 @@ std::uint16_t TDataCursor::GetCurrentRecord(std::uint8_t* buffer, bool forEdit) 
 
 bool TDataCursor::SetToRecordNumber(std::int32_t number) {
   return Restarting([&] {
-    SeekRecordNumber(number);
+    if (fRangeActive && fActive.Slot != kPhysicalOrder) {
+      // Numbers count from the range's first entry; past either end the
+      // cursor rests on that end.
+      const std::int32_t first = KeyOrdinal(fRangeStart.data(), false);
+      const std::int32_t count = CountKeysInRange(fRangeStart.data(), fRangeEnd.data());
+      if (number < 1 || number > count || first == 0) {
+        MoveToRangeEdge(number > count);
+        ReadCurrentRecord(1);
+        if (fHasCurrent) (number > count ? fEOF : fBOF) = true;
+        return false;
+      }
+      SeekRecordNumber(number + first - 1);
+    } else {
+      SeekRecordNumber(number);
+    }
     ReadCurrentRecord(1);
     return !fBOF && !fEOF && GetRecordNumber() == number;
   });
@@ -498,7 +512,11 @@ bool TDataCursor::SetToRecordNumber(std::int32_t number) {
 
 std::int32_t TDataCursor::GetRecordNumber() const {
   if (fActive.Slot == kPhysicalOrder || !fHasCurrent || (fBOF && fEOF)) return 0;
-  return fLogical;
+  if (!fRangeActive) return fLogical;
+  // Relative to the range's first entry, found again since edits move it.
+  auto* self = const_cast<TDataCursor*>(this);
+  const std::int32_t first = self->Restarting([&] { return self->KeyOrdinal(fRangeStart.data(), false); });
+  return first > 0 ? fLogical - first + 1 : 0;
 }
 
 std::int32_t TDataCursor::GetRecordCount() const {
@@ -583,8 +601,9 @@ bool TDataCursor::FindRecordByKeyValues(const std::uint8_t* values, std::uint8_t
     const std::uint16_t length = fActive.Unique ? fActive.KeyLength : static_cast<std::uint16_t>(fActive.KeyLength - 4);
     if (!fActive.Unique) std::memset(key + length, 0, 4);
     SeekKey(key, true, false);
+    // A record outside the active range is not found.
     const bool found = fHasCurrent && !fEOF && !fBOF && fEntry >= 1 && fEntry <= fLeaf->GetKeyCount() &&
-                       CompareKeys(fActive, fLeaf->GetEntry(fEntry), key, length) == 0;
+                       CompareKeys(fActive, fLeaf->GetEntry(fEntry), key, length) == 0 && EntryInsideRange();
     ReadCurrentRecord(1);
     if (found && result) std::memcpy(result, fCurrent.data(), fRecordSize);
     return found;

@@ -2,6 +2,7 @@
 // filled record by record and then takes the old one's place (optimisation)
 // or stays where it was written (copying).
 
+#include <cstring>
 #include <memory>
 
 #include "tableengine/cursor/DataCursor.h"
@@ -11,6 +12,7 @@
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EnginePaths.h"
+#include "tableengine/storage/EngineTypes.h"
 
 namespace {
 
@@ -57,32 +59,29 @@ std::int32_t CopyRecords(TDataCursor& source, TDataCursor& work) {
   std::vector<std::uint8_t> record = source.NewRecordBuffer();
   const std::int32_t total = source.GetRecordCount();
   std::int32_t written = 0;
+  std::vector<std::uint8_t> copy(record.size());
   source.SetToBegin();
   while (source.GetNextRecord(record.data()) == 0) {
-    work.AppendRecord(record.data(), false, false, true, false, false);
+    copy = record;
+    // Each value gets a chain of its own in the new BLOB file; the post
+    // indexes a memo's words with it.
+    for (int f = 1; f <= source.GetFieldCount(); ++f) {
+      const TFieldDescriptor& field = source.GetFieldDesc(f);
+      if (field.DataType() == dtBlob && record[field.Offset()] != 0)
+        work.CopyBlobFrom(source, field.FieldNumber(), record.data(), field.FieldNumber(), copy.data());
+    }
+    try {
+      work.AppendRecord(copy.data(), false, false, true, false, false);
+    } catch (...) {
+      work.FreeAllBlobs(false);
+      throw;
+    }
     progress.Item(++written, total);
   }
   progress.Finish();
   work.SetLastAutoIncValue(source.GetLastAutoIncValue());
   work.SetLastRecordID(source.GetLastRecordID());
   return written;
-}
-
-std::string BlobFileName(TDataDirectory* database, const std::string& table) {
-  return TDataTable::TableFileNames(database->Folder() + table, {GetDataEngine()->TableBlobExtension},
-                                    database->IsMemory())[0];
-}
-
-// The work table takes the source's BLOB file whole, so that the copied
-// references keep their chains.
-void CarryBlobFile(TDataDirectory* sourceDatabase, const std::string& source, TDataDirectory* workDatabase,
-                   const std::string& work) {
-  TDataEngine* engine = GetDataEngine();
-  const std::string from = BlobFileName(sourceDatabase, source);
-  const std::string to = BlobFileName(workDatabase, work);
-  if (!engine->FileExists(from, sourceDatabase->IsMemory())) return;
-  if (engine->FileExists(to, workDatabase->IsMemory())) engine->DeleteFile(to, workDatabase->IsMemory());
-  CopyTableFile(from, to, workDatabase->IsMemory() && sourceDatabase->IsMemory());
 }
 
 void DeleteQuietly(TDataDirectory* database, const std::string& table) {
@@ -114,6 +113,21 @@ TNewTableValues TDataCursor::DefinitionValues() {
   return values;
 }
 
+void TDataCursor::CopyBlobFrom(TDataCursor& source, int sourceField, const std::uint8_t* sourceRecord, int field,
+                              std::uint8_t* record) {
+  const TFieldDescriptor* to = GetTableFieldDesc(field);
+  if (!to || to->DataType() != dtBlob) RaiseError(9985, std::to_string(field));
+  std::memset(record + to->Offset(), 0, 9);
+  std::vector<std::uint8_t> from(sourceRecord, sourceRecord + source.GetRecordSize());
+  const std::uint32_t length = source.OpenBlob(sourceField, from.data(), true, kBlobRead, true);
+  std::vector<std::uint8_t> bytes(length);
+  source.ReadBlobData(sourceField, from.data(), length, bytes.data(), 0, true);
+  source.FreeBlob(sourceField, from.data(), true);
+  if (length == 0) return;
+  OpenBlob(field, record, true, kBlobReadWrite, true);
+  WriteBlobData(field, record, length, bytes.data(), 0, true);
+}
+
 std::int32_t TDataCursor::OptimizeTable(const std::string& indexName, bool noBackup) {
   CommitBeforeDefinitionChange();
   CheckClosed();
@@ -134,9 +148,7 @@ std::int32_t TDataCursor::OptimizeTable(const std::string& indexName, bool noBac
       throw;
     }
     work.reset();
-    const bool blobs = fTable->HasBlobFields();
     CloseCursor(true);
-    if (blobs) CarryBlobFile(fDatabase, fTableName, fDatabase, workName);
     ReplaceTableFiles(fDatabase, fTableName, workName, !noBackup);
   } catch (...) {
     if (fOpen) CloseCursor(true);
@@ -171,7 +183,6 @@ void TDataCursor::CopyTable(const std::string& destination, const std::string& t
     work->CloseCursor(true);
     throw;
   }
-  if (fTable->HasBlobFields()) CarryBlobFile(fDatabase, fTableName, target, work->GetTableName());
 }
 
 void TDataCursor::RenameToBackupFiles() {

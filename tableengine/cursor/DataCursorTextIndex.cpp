@@ -256,6 +256,8 @@ bool TDataCursor::TextSearch(const std::string& search, const std::string& field
   TLocaleStringList words;
   ExtractWords(fieldName, true, false, wanted, search.size(), search.data());
   FilteredWords(fieldName, fieldText.data(), fieldText.size(), false, words);
+  // A search of stop words only finds nothing, as through the full-text index.
+  bool searched = false;
   for (int i = 0; i < wanted.Count(); ++i) {
     const std::string& word = wanted.Strings(i);
     if (IsPrefixWord(word)) {
@@ -265,13 +267,15 @@ bool TDataCursor::TextSearch(const std::string& search, const std::string& field
         found = words.Strings(j).size() >= prefix.size() &&
                 CompareLocaleStrings(fLocale, words.Strings(j).c_str(), prefix.c_str(), prefix.size(), true) == 0;
       if (!found) return false;
+      searched = true;
       continue;
     }
     if (IsStopWord(word)) continue;
     int place = 0;
     if (!words.Find(word, place)) return false;
+    searched = true;
   }
-  return true;
+  return searched;
 }
 
 std::int32_t TDataCursor::TextOccurs(const std::string& search, const std::string& fieldName,

@@ -25,7 +25,14 @@ constexpr std::size_t kOfsHash = 9;
 constexpr std::size_t kHashSize = 16;
 constexpr std::uint32_t kMaxID = 2147483647;
 
-std::string Now() {
+std::string ErrorText(const std::exception& error) {
+  if (const auto* engine = dynamic_cast<const ELORNEXEngineError*>(&error)) return engine->Message();
+  return error.what();
+}
+
+}  // namespace
+
+std::string TDataCursor::LogTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -34,18 +41,11 @@ std::string Now() {
   return text;
 }
 
-std::string ErrorText(const std::exception& error) {
-  if (const auto* engine = dynamic_cast<const ELORNEXEngineError*>(&error)) return engine->Message();
-  return error.what();
-}
-
-}  // namespace
-
 // One run of TDataCursor::RepairTable.
 class TTableRepair {
 public:
-  TTableRepair(TDataCursor& cursor, bool verifyOnly, bool forceRebuild)
-      : c(cursor), fVerify(verifyOnly), fForced(forceRebuild) {}
+  TTableRepair(TDataCursor& cursor, bool verifyOnly, bool adoptStamps, bool forceRebuild)
+      : c(cursor), fVerify(verifyOnly), fAdopt(adoptStamps), fForced(forceRebuild) {}
 
   bool Run();
 
@@ -62,6 +62,10 @@ private:
   void CheckTextIndexParams();
   void RecordPass();
   void CheckRecord(std::uint32_t n, std::vector<std::uint8_t>& record, bool& changed);
+  void CheckBlobFields(std::uint32_t n, std::vector<std::uint8_t>& record, bool& changed);
+  void CheckRecordWords(std::uint32_t n, const std::vector<std::uint8_t>& record);
+  void CheckUnreachedBlobBlocks();
+  void CopyBlobsToSide(std::vector<std::uint8_t>& record, std::vector<std::uint8_t>& copy);
   void CheckIndexCounts();
   void RebuildIndexes();
   void MoveToSideTable(std::uint32_t n, std::vector<std::uint8_t>& record);
@@ -71,7 +75,11 @@ private:
 
   TDataCursor& c;
   bool fVerify;
+  bool fAdopt;
   bool fForced;
+  bool fHasTextIndex = false;
+  std::vector<bool> fReachedBlocks;  // BLOB blocks the record chains hold
+  bool fRecordFailed = false;  // a record's chains may not all have been walked
   bool fValid = true;
   bool fIndexesValid = true;
   bool fLastIDWasMax = false;
@@ -149,6 +157,7 @@ void TTableRepair::CheckRecord(std::uint32_t n, std::vector<std::uint8_t>& recor
   fHighestID = std::max(fHighestID, id);
 
   if (record[0] == 1) {
+    CheckBlobFields(n, record, changed);
     if (!fVerify) {
       ReleaseToDeletedChain(n, record);
       changed = true;
@@ -184,11 +193,72 @@ void TTableRepair::CheckRecord(std::uint32_t n, std::vector<std::uint8_t>& recor
     if (c.ReadFieldValue(field.FieldNumber(), record.data(), value))
       fHighestAutoInc = std::max(fHighestAutoInc, ReadUInt32LE(value));
   }
+  CheckBlobFields(n, record, changed);
+  CheckRecordWords(n, record);
+}
+
+void TTableRepair::CheckBlobFields(std::uint32_t n, std::vector<std::uint8_t>& record, bool& changed) {
+  if (!c.fTable->HasBlobFields()) return;
+  const std::uint32_t id = ReadUInt32LE(record.data() + kOfsRecordID);
+  const std::int32_t blocks = c.GetBlobBlockCount();
+  for (int f = 1; f <= c.GetFieldCount(); ++f) {
+    const TFieldDescriptor& field = c.GetFieldDesc(f);
+    if (field.DataType() != dtBlob) continue;
+    std::uint8_t* slot = record.data() + field.Offset();
+    const auto first = static_cast<std::int32_t>(ReadUInt32LE(slot + 1));
+    if (first == 0) continue;
+    // A deleted or NULL value keeps no chain; a stored one lies in the file.
+    if (record[0] != 0 || slot[0] == 0 || first < 0 || first > blocks) {
+      Finding("Invalid BLOB offset into BLOB file for " + Which(n, id));
+      if (!fVerify) {
+        slot[0] = 0;
+        WriteUInt32LE(slot + 1, 0);
+        changed = true;
+      }
+      continue;
+    }
+    std::int32_t kept = first;
+    if (!c.VerifyBlobChain(fVerify, kept, fAdopt, id, n, ReadUInt32LE(slot + 5), &fReachedBlocks)) fValid = false;
+    if (!fVerify && kept != first) {
+      slot[0] = 0;
+      WriteUInt32LE(slot + 1, static_cast<std::uint32_t>(kept));
+      changed = true;
+    }
+  }
+}
+
+void TTableRepair::CheckRecordWords(std::uint32_t n, const std::vector<std::uint8_t>& record) {
+  if (!fHasTextIndex || !fIndexesValid || fForced) return;
+  std::vector<std::uint8_t> stored(record);
+  WriteUInt32LE(stored.data() + 1, n);
+  try {
+    if (!c.CheckRecordWords(stored.data())) fIndexesValid = false;
+  } catch (const std::exception&) {
+    fIndexesValid = false;
+  }
+}
+
+void TTableRepair::CheckUnreachedBlobBlocks() {
+  // A chain left half walked by an error may still be a record's.
+  if (!c.fTable->HasBlobFields() || fRecordFailed) return;
+  bool freeChainBroken = false;
+  const std::int32_t unreached = c.FreeUnreachedBlobBlocks(fVerify, fReachedBlocks, freeChainBroken);
+  if (freeChainBroken) Finding("Invalid free BLOB block chain in BLOB file");
+  if (unreached > 0)
+    Finding(std::to_string(unreached) + " BLOB blocks in BLOB file belong to no record and are not free",
+            ", error fixed and the blocks freed");
 }
 
 void TTableRepair::RecordPass() {
   const auto count = static_cast<std::uint32_t>(c.GetPhysicalRecordCount());
   fIDs.reserve(count);
+  fReachedBlocks.assign(static_cast<std::size_t>(std::max(c.GetBlobBlockCount(), 0)) + 1, false);
+  try {
+    fHasTextIndex = c.LoadIndexInfo(TDataCursor::kTextIndexSlot).FieldCount > 0;
+  } catch (const std::exception&) {
+    fHasTextIndex = false;
+    fIndexesValid = false;
+  }
   // The chain is rebuilt from the deleted records met.
   if (!fVerify) c.DataFile().SetFirstDeletedRecord(0);
   const std::string step = Phase("Verifying record, index, and BLOB data", "Repairing record, index, and BLOB data");
@@ -202,6 +272,7 @@ void TTableRepair::RecordPass() {
       if (changed) WriteRecord(n, record);
     } catch (const std::exception& error) {
       fValid = false;
+      fRecordFailed = true;
       c.DoLog("Unexpected error '" + ErrorText(error) + "' during " + (fVerify ? "verification" : "repair") +
               " for " + Which(n, ReadUInt32LE(record.data() + kOfsRecordID)) + ", continuing with " +
               (fVerify ? "verification" : "repair"));
@@ -250,18 +321,45 @@ void TTableRepair::MoveToSideTable(std::uint32_t n, std::vector<std::uint8_t>& r
     fSide->OpenCursor();
   }
   std::vector<std::uint8_t> copy(record);
-  // BLOB references point into this table's BLOB file: the copy keeps the
-  // other values only.
-  for (int f = 1; f <= c.GetFieldCount(); ++f)
-    if (c.GetFieldDesc(f).DataType() == dtBlob) fSide->SetFieldValue(f, copy.data(), nullptr);
+  CopyBlobsToSide(record, copy);
   fSide->AppendRecord(copy.data(), false, false, true, true, true);
-  for (int f = 1; f <= c.GetFieldCount(); ++f)
-    if (c.GetFieldDesc(f).DataType() == dtBlob) c.SetFieldValue(f, record.data(), nullptr);
-  ReleaseToDeletedChain(n, record);
-  WriteRecord(n, record);
+  fSide->ReleaseRecordBlobHandles(copy.data());
+  // Its chains go to the free-block chain: the record pass reached them.
+  for (int f = 1; f <= c.GetFieldCount(); ++f) {
+    const TFieldDescriptor& field = c.GetFieldDesc(f);
+    if (field.DataType() == dtBlob)
+      c.MarkBlobChain(static_cast<std::int32_t>(ReadUInt32LE(record.data() + field.Offset() + 1)), fReachedBlocks,
+                      false);
+  }
+  c.RemoveRecordKeys(n, record.data(), -1);
   --fUndeleted;
   c.DoLog("Error rebuilding index keys for " + Which(n, ReadUInt32LE(record.data() + kOfsRecordID)) +
           ", error fixed and physical record moved to table " + fSide->GetTableName());
+}
+
+// The side table has a BLOB file of its own: the values are copied into it
+// (a value that cannot be read stays NULL there, logged).
+void TTableRepair::CopyBlobsToSide(std::vector<std::uint8_t>& record, std::vector<std::uint8_t>& copy) {
+  for (int f = 1; f <= c.GetFieldCount(); ++f) {
+    if (c.GetFieldDesc(f).DataType() != dtBlob) continue;
+    // The copy starts with no chain in the side table's file.
+    std::memset(copy.data() + c.GetFieldDesc(f).Offset(), 0, 9);
+    std::vector<std::uint8_t> source(record);
+    try {
+      const std::uint32_t length = c.OpenBlob(f, source.data(), true, TDataCursor::kBlobRead);
+      std::vector<std::uint8_t> bytes(length);
+      c.ReadBlobData(f, source.data(), length, bytes.data(), 0);
+      c.FreeBlob(f, source.data());
+      if (length == 0) continue;
+      fSide->OpenBlob(f, copy.data(), false, TDataCursor::kBlobReadWrite);
+      fSide->WriteBlobData(f, copy.data(), length, bytes.data(), 0);
+    } catch (const std::exception& error) {
+      c.FreeAllBlobs(false);
+      c.DoLog("Unexpected error '" + ErrorText(error) + "' while copying BLOB field " + c.GetFieldDesc(f).Name() +
+              " of " + Which(ReadUInt32LE(record.data() + 1), ReadUInt32LE(record.data() + kOfsRecordID)) +
+              " to table " + fSide->GetTableName() + ", the field is left empty there");
+    }
+  }
 }
 
 void TTableRepair::RebuildIndexes() {
@@ -283,6 +381,7 @@ void TTableRepair::RebuildIndexes() {
   for (std::uint32_t n = 1; n <= count; ++n) {
     if (!c.ReadRecordImage(n, record.data(), 1)) c.RaiseError(8962);
     if (record[0] != 0) continue;
+    WriteUInt32LE(record.data() + 1, n);
     try {
       bool duplicate = false;
       for (int slot = 0; slot <= c.GetSecondaryIndexCount() && !duplicate; ++slot) {
@@ -299,6 +398,7 @@ void TTableRepair::RebuildIndexes() {
           c.BuildKey(index, record.data(), key);
           c.InsertKey(index, key, n);
         }
+        if (fHasTextIndex) c.AddStoredRecordWords(record.data());
       }
     } catch (const std::exception& error) {
       c.DoLog("Unexpected error '" + ErrorText(error) + "' during rebuild of index keys for " +
@@ -340,7 +440,7 @@ void TTableRepair::CheckCounters() {
 
 bool TTableRepair::Run() {
   const std::string what = fVerify ? "Verification of table " : "Repair of table ";
-  c.DoLog(what + c.GetDisplayName() + " started at " + Now());
+  c.DoLog(what + c.GetDisplayName() + " started at " + TDataCursor::LogTimeNow());
   CheckHeaders();
   fNextTemporaryID = c.GetLastRecordID();
   fLastIDWasMax = fNextTemporaryID == kMaxID;
@@ -350,14 +450,14 @@ bool TTableRepair::Run() {
   RecordPass();
   CheckIndexCounts();
   RebuildIndexes();
+  CheckUnreachedBlobBlocks();
   CheckCounters();
   if (!fVerify) c.FlushBuffers(true, false, true, true, true);
-  c.DoLog(what + c.GetDisplayName() + " completed at " + Now());
+  c.DoLog(what + c.GetDisplayName() + " completed at " + TDataCursor::LogTimeNow());
   return fValid;
 }
 
 bool TDataCursor::RepairTable(bool verifyOnly, bool adoptBlobStamps, bool forceIndexRebuild) {
-  (void)adoptBlobStamps;
   CommitBeforeDefinitionChange();
   CheckClosed();
   CheckExclusive();
@@ -373,7 +473,7 @@ bool TDataCursor::RepairTable(bool verifyOnly, bool adoptBlobStamps, bool forceI
   RepairOpen = repairOpen;
   bool valid = false;
   try {
-    TTableRepair run(*this, verifyOnly, forceIndexRebuild);
+    TTableRepair run(*this, verifyOnly, adoptBlobStamps, forceIndexRebuild);
     valid = run.Run();
   } catch (...) {
     try {

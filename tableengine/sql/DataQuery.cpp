@@ -6,6 +6,7 @@
 #include "tableengine/sql/ConditionNodes.h"
 #include "tableengine/sql/Join.h"
 #include "tableengine/sql/PlanText.h"
+#include "tableengine/sql/QueryRows.h"
 #include "tableengine/sql/QueryStatement.h"
 #include "tableengine/sql/SourceAliasStringList.h"
 #include "tableengine/sql/SourceTable.h"
@@ -21,12 +22,13 @@ TDataQuery::~TDataQuery() {
   ColumnNames.reset();
   TransactionTables.reset();
   StopWords.clear();
+  // A live result is a source table's cursor: it is let go first.
+  CloseResult();
   for (auto& table : SourceTables) table->ClearJoins();
   SourceTables.clear();
   FunctionTables.clear();
   JoinOrder.clear();
   JoinExpressions.clear();
-  CloseResult();
   ResultFields.clear();
   HiddenAggregates.clear();
   UpdateFields.clear();
@@ -49,18 +51,6 @@ TDataQuery::~TDataQuery() {
 void TDataQuery::AddChildQuery(std::unique_ptr<TDataQuery> query) { ChildQueries.push_back(std::move(query)); }
 
 void TDataQuery::AddSetQuery(std::unique_ptr<TDataQuery> query) { SetQueries.push_back(std::move(query)); }
-
-void TDataQuery::CloseResult() {
-  if (ResultCursor) {
-    if (!ResultIsBaseTable) delete ResultCursor;
-    ResultCursor = nullptr;
-  }
-  if (ResultDatabase) {
-    TDataDirectory* database = ResultDatabase;
-    ResultDatabase = nullptr;
-    database->Session()->CloseDataDirectory(database);
-  }
-}
 
 TDataSession* TDataQuery::GetSession() const { return Statement->GetSession(); }
 

@@ -11,6 +11,9 @@
 #include "tableengine/storage/IndexDescriptor.h"
 #include "tableengine/storage/TextIndexParams.h"
 
+class TFilter;
+class TResultField;
+
 class TDataCursor;
 class TDataDirectory;
 class TDataSession;
@@ -19,6 +22,8 @@ class TExpressionParser;
 class TJoin;
 class TQueryStatement;
 class TSourceTable;
+struct TQueryRows;
+struct TQueryRow;
 
 // Statement kinds (TDataQuery::Kind); the numbers are fixed.
 enum TStatementKind : std::uint8_t {
@@ -144,6 +149,21 @@ public:
   bool SelectIdentity = false;
   bool LastAutoIncGiven = false;
 
+  // Set by preparation of a SELECT.
+  bool Grouped = false;          // GROUP BY given, or every column an aggregate
+  bool SingleGroup = false;      // every result column is an aggregate: one row
+  bool HasBlobColumns = false;
+  bool HasBlobExpressions = false;
+  bool HasAggregateExpressions = false;  // columns computed from aggregates
+  bool OrderByIndexFound = false;
+  std::uint8_t OrderByIndex = 0;
+  bool OrderByExpression = false;
+  std::string ResultTableName;   // the temporary result table, deleted with the result
+  TFilter* LiveFilter = nullptr; // the WHERE filter of a live result on the base cursor
+  // The rows of the last execution of a sub-query, set-operation member or
+  // INSERT source (and of a canned main query while it is written out).
+  std::unique_ptr<TQueryRows> Rows;
+
   // Per execution (planning).
   std::vector<TSourceTable*> TriedDrivers;
   std::int64_t FilterCostTotal = 0;
@@ -241,8 +261,64 @@ public:
   void PlanJoins();
   // The steps of an execution before rows are produced.
   void PrepareExecution(bool canned);
+  // Verifies the conditions and values again once parameters are bound.
+  void VerifyWithParameterTypes();
   // Evaluates the scan and row conditions for the current row combination.
   bool RowCombinationHolds();
+
+  // ---- Preparation and execution ----
+
+  // Prepares the parsed statement once: child queries and set-operation
+  // members first, then the statement by its kind. Raises 11949.
+  void Prepare();
+  // Executes the prepared statement; the result cursor of a main SELECT
+  // (owned by the query), else none. False when the progress callback
+  // asked to stop.
+  bool Execute(TDataCursor*& resultCursor);
+  void OpenSourceTables();
+  void PrepareSelect();
+  void CheckResultColumns();
+  void MakeColumnName(const std::string& baseName, const std::string& givenName, TResultField& column,
+                      std::uint8_t kind);
+  void CheckOrderBy();
+  void CheckGroupBy();
+  void CheckDistinct();
+  bool IsSingleGroup() const;
+  void FindOrderByIndex();
+  bool CanBeLive() const;
+  void SetLiveFieldDefinitions();
+  void OpenTargetCursor();
+  void CreateResultTable();
+  // The result column the name (and correlation name) denotes, with its
+  // 1-based number; aggregates only when asked.
+  TResultField* FindResultColumn(bool includeAggregates, const std::string& name, const std::string& qualifier,
+                                 std::size_t& number) const;
+  std::size_t VisibleColumnCount() const;
+  void CollectAggregates(TResultField& column);
+  void SetAggregateKind(TResultField& column, TExpToken& call);
+  void BindHavingAggregates();
+  // Runs the row generators of a SELECT into Rows; false when stopped.
+  bool ExecuteSelect(bool writeResult);
+  bool GenerateRows();
+  void GenerateIdentityRow();
+  void MergeSetOperations();
+  // Orders the rows (ORDER BY, else GROUP BY) and keeps the first TOP of them.
+  void SortAndLimitRows(bool limit = true);
+  void WriteResultRows();
+  // Whether the IN sub-query's result holds the value of the condition's
+  // left side for the outer query's current rows.
+  bool EvaluateSubQuery(TExpToken& condition);
+  void PrepareInsert();
+  void PrepareUpdate();
+  void PrepareDelete();
+  void CheckInsertColumns();
+  void AddInsertSelectValues();
+  void VerifyUpdateValues();
+  void MarkUpdateTarget(bool on);
+  bool ExecuteInsertValues();
+  bool ExecuteInsertSelect();
+  bool ExecuteUpdate();
+  bool ExecuteDelete();
 
 private:
   // Parsing helpers.

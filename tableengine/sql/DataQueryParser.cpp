@@ -613,6 +613,7 @@ void TDataQuery::ParseUpdateField() {
   TExpressionParser& p = Parser();
   CheckCount(UpdateFields.size(), kMaxQueryColumns, "columns");
   auto field = std::make_unique<TUpdateField>(this);
+  if (p.GetTokenText() == "*") p.RaiseExpected("column name");
   p.MarkTokenStart();
   field->Column = p.ParsePrimary(pfQualifiedNames).release();
   field->ColumnText = CutQueryText(p.GetClauseText());

@@ -1,7 +1,9 @@
 #include "tableengine/sql/DataSet.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "tableengine/sql/DataSource.h"
 #include "tableengine/sql/DatabaseError.h"
 #include "tableengine/sql/FieldValues.h"
 
@@ -31,6 +33,11 @@ QVariant TField::AsVariant() const {
 }
 
 void TField::SetAsVariant(const QVariant& value) {
+  if (IsBlob()) {
+    const bool text = value.typeId() == QMetaType::QString;
+    fDataSet->SetBlobFieldData(this, text ? value.toString().toUtf8() : value.toByteArray());
+    return;
+  }
   if (value.isNull()) {
     fDataSet->SetFieldData(this, nullptr);
     return;
@@ -47,15 +54,29 @@ QVariant TField::OldValue() const { return fDataSet->GetStateFieldValue(dsOldVal
 
 TDataSet::TDataSet(TComponent* owner) : TComponent(owner) {}
 
-TDataSet::~TDataSet() = default;
+TDataSet::~TDataSet() {
+  for (TDataSource* source : std::vector<TDataSource*>(fDataSources)) source->SetDataSet(nullptr);
+}
 
 void TDataSet::CheckActive() const {
   if (!Active()) DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
+void TDataSet::CheckInactive() const {
+  if (Active()) DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+}
+
+void TDataSet::RebuildBuffers() {
+  if (fBuffer) FreeRecordBuffer(fBuffer);
+  fBuffer = nullptr;
+  fBuffer = AllocRecordBuffer();
+  Resync();
+}
+
 void TDataSet::CheckBrowseMode() {
   CheckActive();
-  if (fState == dsEdit || fState == dsInsert) Post();
+  DataEvent(deCheckBrowseMode);
+  if (fState == dsEdit || fState == dsInsert || fState == dsSetKey) Post();
 }
 
 void TDataSet::UpdateFieldDefs() {
@@ -64,9 +85,17 @@ void TDataSet::UpdateFieldDefs() {
   fFieldDefs.SetUpdated(true);
 }
 
+void TDataSet::SetState(TDataSetState state) {
+  if (state == fState) return;
+  fState = state;
+  fModified = false;
+  DataEvent(deUpdateState);
+}
+
 void TDataSet::SetActive(bool value) {
   if (value == Active()) return;
   if (value) {
+    Fire(BeforeOpen, this);
     fState = dsOpening;
     try {
       InternalOpen();
@@ -74,6 +103,8 @@ void TDataSet::SetActive(bool value) {
       fBuffer = AllocRecordBuffer();
     } catch (...) {
       fState = dsInactive;
+      if (fBuffer) FreeRecordBuffer(fBuffer);
+      fBuffer = nullptr;
       try {
         InternalClose();
       } catch (...) {
@@ -83,15 +114,21 @@ void TDataSet::SetActive(bool value) {
     }
     fState = dsBrowse;
     fModified = false;
+    fCursorMoved = false;
     First();
+    DataEvent(deActiveChange);
+    Fire(AfterOpen, this);
     return;
   }
-  if (fState == dsEdit || fState == dsInsert) Cancel();
+  if (fState == dsEdit || fState == dsInsert || fState == dsSetKey) Cancel();
+  Fire(BeforeClose, this);
   fState = dsInactive;
   if (fBuffer) FreeRecordBuffer(fBuffer);
   fBuffer = nullptr;
   fBof = fEof = true;
   InternalClose();
+  DataEvent(deActiveChange);
+  Fire(AfterClose, this);
 }
 
 void TDataSet::ReadFirstRecord(TGetMode mode) {
@@ -101,62 +138,218 @@ void TDataSet::ReadFirstRecord(TGetMode mode) {
     if (mode == gmNext) fBof = true;
     else fEof = true;
   }
+  fCursorMoved = false;
+}
+
+void TDataSet::DoBeforeScroll() { Fire(BeforeScroll, this); }
+
+void TDataSet::DoAfterScroll() { Fire(AfterScroll, this); }
+
+void TDataSet::UpdateCursorPos() {
+  if (fCursorMoved && !IsEmpty() && fBuffer) InternalSetToRecord(fBuffer);
+  fCursorMoved = false;
+}
+
+void TDataSet::Resync() {
+  if (!fBuffer) return;
+  fCursorMoved = false;
+  if (GetRecord(fBuffer, gmCurrent, false) == grOK || GetRecord(fBuffer, gmPrior, false) == grOK ||
+      GetRecord(fBuffer, gmNext, false) == grOK) {
+    fBof = fEof = false;
+  } else {
+    fBof = fEof = true;
+  }
+  DataEvent(deDataSetChange);
 }
 
 void TDataSet::First() {
   CheckBrowseMode();
+  DoBeforeScroll();
   InternalFirst();
   ReadFirstRecord(gmNext);
+  DataEvent(deDataSetChange);
+  DoAfterScroll();
 }
 
 void TDataSet::Last() {
   CheckBrowseMode();
+  DoBeforeScroll();
   InternalLast();
   ReadFirstRecord(gmPrior);
+  DataEvent(deDataSetChange);
+  DoAfterScroll();
 }
 
 void TDataSet::Next() {
   CheckBrowseMode();
   if (fEof) return;
+  DoBeforeScroll();
+  UpdateCursorPos();
   fBof = false;
-  if (GetRecord(fBuffer, gmNext, true) != grOK) fEof = true;
+  if (GetRecord(fBuffer, gmNext, true) != grOK) {
+    fEof = true;
+    // The buffer still shows the last record; the source is put back on it.
+    fCursorMoved = true;
+  } else {
+    DataEvent(deDataSetScroll);
+  }
+  DoAfterScroll();
 }
 
 void TDataSet::Prior() {
   CheckBrowseMode();
   if (fBof) return;
+  DoBeforeScroll();
+  UpdateCursorPos();
   fEof = false;
-  if (GetRecord(fBuffer, gmPrior, true) != grOK) fBof = true;
+  if (GetRecord(fBuffer, gmPrior, true) != grOK) {
+    fBof = true;
+    fCursorMoved = true;
+  } else {
+    DataEvent(deDataSetScroll);
+  }
+  DoAfterScroll();
 }
 
 void TDataSet::Refresh() {
   CheckBrowseMode();
+  UpdateCursorPos();
   InternalRefresh();
-  const TGetResult result = GetRecord(fBuffer, gmCurrent, false);
-  fBof = fEof = result != grOK;
+  Resync();
 }
 
 void TDataSet::Edit() {
   if (fState == dsEdit || fState == dsInsert) return;
-  CheckActive();
+  CheckBrowseMode();
+  if (IsEmpty()) {
+    Insert();
+    return;
+  }
   if (!CanModify()) DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+  Fire(BeforeEdit, this);
+  UpdateCursorPos();
   InternalEdit();
-  fState = dsEdit;
-  fModified = false;
+  SetState(dsEdit);
+  DataEvent(deRecordChange);
+  Fire(AfterEdit, this);
 }
+
+void TDataSet::Insert() {
+  CheckBrowseMode();
+  if (!CanModify()) DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+  Fire(BeforeInsert, this);
+  UpdateCursorPos();
+  InternalInsert();
+  InternalInitRecord(fBuffer);
+  SetState(dsInsert);
+  try {
+    DoOnNewRecord();
+  } catch (...) {
+    Cancel();
+    throw;
+  }
+  fModified = false;
+  DataEvent(deDataSetChange);
+  Fire(AfterInsert, this);
+}
+
+void TDataSet::Append() { Insert(); }
+
+void TDataSet::DoOnNewRecord() { Fire(OnNewRecord, this); }
 
 void TDataSet::Post() {
   if (fState != dsEdit && fState != dsInsert) return;
+  DataEvent(deCheckBrowseMode);
+  Fire(BeforePost, this);
   InternalPost();
   fState = dsBrowse;
   fModified = false;
+  Resync();
+  DataEvent(deUpdateState);
+  Fire(AfterPost, this);
 }
 
 void TDataSet::Cancel() {
   if (fState != dsEdit && fState != dsInsert) return;
+  Fire(BeforeCancel, this);
   InternalCancel();
   fState = dsBrowse;
   fModified = false;
+  Resync();
+  DataEvent(deUpdateState);
+  Fire(AfterCancel, this);
+}
+
+void TDataSet::Delete() {
+  CheckActive();
+  if (fState == dsInsert) {
+    Cancel();
+    return;
+  }
+  if (IsEmpty()) DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+  if (fState != dsEdit) CheckBrowseMode();
+  if (!CanModify()) DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+  Fire(BeforeDelete, this);
+  DoBeforeScroll();
+  UpdateCursorPos();
+  InternalDelete();
+  fState = dsBrowse;
+  fModified = false;
+  Resync();
+  Fire(AfterDelete, this);
+  DoAfterScroll();
+}
+
+TBookmark TDataSet::GetBookmark() {
+  if (!Active() || IsEmpty() || !fBuffer) return {};
+  return GetBookmarkData(fBuffer);
+}
+
+void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+  if (bookmark.isEmpty()) return;
+  CheckBrowseMode();
+  DoBeforeScroll();
+  InternalGotoBookmark(bookmark);
+  Resync();
+  DoAfterScroll();
+}
+
+bool TDataSet::BookmarkValid(const TBookmark&) { return false; }
+
+int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
+  if (a.isEmpty()) return b.isEmpty() ? 0 : 1;
+  if (b.isEmpty()) return -1;
+  return a == b ? 0 : (a < b ? -1 : 1);
+}
+
+bool TDataSet::Locate(const QString&, const QVariant&, TLocateOptions) {
+  DatabaseError(QStringLiteral("Capability not supported"));
+}
+
+QVariant TDataSet::Lookup(const QString&, const QVariant&, const QString&) {
+  DatabaseError(QStringLiteral("Capability not supported"));
+}
+
+bool TDataSet::FindRecord(bool, bool) { DatabaseError(QStringLiteral("Capability not supported")); }
+
+void TDataSet::DataEvent(TDataEvent event) {
+  for (TDataSource* source : std::vector<TDataSource*>(fDataSources)) source->NotifyDataLinks(event);
+}
+
+void TDataSet::AddDataSource(TDataSource* source) { fDataSources.push_back(source); }
+
+void TDataSet::RemoveDataSource(TDataSource* source) {
+  fDataSources.erase(std::remove(fDataSources.begin(), fDataSources.end(), source), fDataSources.end());
+}
+
+bool TDataSet::IsLinkedTo(TDataSource* source) const {
+  for (int depth = 0; source && depth < 1000; ++depth) {
+    TDataSet* dataSet = source->DataSet();
+    if (!dataSet) return false;
+    if (dataSet == this) return true;
+    source = dataSet->GetDataSource();
+  }
+  return source != nullptr;
 }
 
 int TDataSet::RecordCount() { return -1; }
@@ -176,6 +369,10 @@ TField* TDataSet::FieldByName(const QString& name) const {
 int TDataSet::GetBlobFieldData(int, QByteArray& buffer) {
   buffer.clear();
   return 0;
+}
+
+void TDataSet::SetBlobFieldData(TField*, const QByteArray&) {
+  DatabaseError(QStringLiteral("Capability not supported"));
 }
 
 bool TDataSet::DataConvertToNative(const TField* field, const QVariant& value, std::uint8_t* native) {
@@ -213,7 +410,8 @@ QVariant TDataSet::GetStateFieldValue(TDataSetState state, const TField* field) 
 }
 
 void TDataSet::FieldChanged(TField*) {
-  if (fState == dsEdit || fState == dsInsert) fModified = true;
+  if (fState == dsEdit || fState == dsInsert || fState == dsSetKey) fModified = true;
+  DataEvent(deFieldChange);
 }
 
 void TDataSet::CreateFields() {

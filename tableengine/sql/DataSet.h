@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,17 @@
 #include "tableengine/sql/DataSetTypes.h"
 
 class TDataSet;
+class TDataSource;
+enum TDataEvent : int;
+
+enum TLocateOption : std::uint8_t { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = std::uint8_t;  // a set of TLocateOption bits
+enum TFilterOption : std::uint8_t { foCaseInsensitive = 1, foNoPartialCompare = 2 };
+using TFilterOptions = std::uint8_t;  // a set of TFilterOption bits
+// A dataset's bookmark: the bytes its record source identifies a record by.
+using TBookmark = QByteArray;
+using TDataSetNotifyEvent = std::function<void(TDataSet* dataSet)>;
+using TFilterRecordEvent = std::function<void(TDataSet* dataSet, bool& accept)>;
 
 // One field of an open dataset: its value read and written through the
 // dataset in the engine's form and converted to and from Qt values.
@@ -25,6 +37,12 @@ public:
   int FieldNo() const { return fFieldNo; }
   void SetFieldNo(int number) { fFieldNo = number; }
   bool Required() const { return fRequired; }
+  // The label shown for the field: its own, else its name.
+  QString DisplayLabel() const { return fDisplayLabel.isEmpty() ? fFieldName : fDisplayLabel; }
+  void SetDisplayLabel(const QString& label) { fDisplayLabel = label; }
+  // Where the field's values come from ("Table.Field"), when known.
+  const QString& Origin() const { return fOrigin; }
+  void SetOrigin(const QString& origin) { fOrigin = origin; }
   // Bytes of the value in the engine's form.
   int DataSize() const;
   bool IsBlob() const { return IsBlobFieldType(fDataType); }
@@ -53,6 +71,8 @@ private:
   int fSize;
   int fFieldNo;
   bool fRequired;
+  QString fDisplayLabel;
+  QString fOrigin;
 };
 
 // The dataset framework's base: states, the one active record buffer,
@@ -72,6 +92,7 @@ public:
   bool Eof() const { return fEof; }
   bool IsEmpty() const { return fBof && fEof; }
   bool Modified() const { return fModified; }
+  void SetModified(bool value) { fModified = value; }
 
   void First();
   void Last();
@@ -80,11 +101,72 @@ public:
   // Reads the current record again.
   void Refresh();
   // Browse to edit; no change of state when already editing or inserting.
+  // An empty dataset inserts instead.
   void Edit();
-  void Post();
-  void Cancel();
+  // A new record before the current one (Append: after the last); its
+  // place after the post follows from the record source's order.
+  void Insert();
+  void Append();
+  virtual void Post();
+  virtual void Cancel();
+  // Deletes the current record; "Cannot perform this operation on an empty dataset".
+  void Delete();
   virtual int RecordCount();
   virtual int RecNo() { return -1; }
+  virtual void SetRecNo(int) {}
+
+  // ---- bookmarks ----
+
+  // The current record's bookmark; empty on an empty dataset.
+  TBookmark GetBookmark();
+  // Moves to the bookmarked record; the engine error of the source when it is gone.
+  void GotoBookmark(const TBookmark& bookmark);
+  virtual bool BookmarkValid(const TBookmark& bookmark);
+  // -1, 0, 1; an empty bookmark comes after any other.
+  virtual int CompareBookmarks(const TBookmark& a, const TBookmark& b);
+
+  // ---- search ----
+
+  // Moves to the first record whose fields (";"-separated names) hold the
+  // values (an array for several fields); false and no move when none does.
+  virtual bool Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options);
+  // The result fields of the first such record (an array for several,
+  // null when none) without moving the dataset.
+  virtual QVariant Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields);
+  // The first, last, next or prior record that the filters accept, also when
+  // Filtered is off; the answer is Found.
+  bool FindFirst() { return FindRecord(true, true); }
+  bool FindLast() { return FindRecord(true, false); }
+  bool FindNext() { return FindRecord(false, true); }
+  bool FindPrior() { return FindRecord(false, false); }
+  bool Found() const { return fFound; }
+
+  // ---- filters ----
+
+  const QString& Filter() const { return fFilterText; }
+  virtual void SetFilter(const QString& text) { fFilterText = text; }
+  bool Filtered() const { return fFiltered; }
+  virtual void SetFiltered(bool value) { fFiltered = value; }
+  TFilterOptions FilterOptions() const { return fFilterOptions; }
+  virtual void SetFilterOptions(TFilterOptions options) { fFilterOptions = options; }
+  const TFilterRecordEvent& OnFilterRecord() const { return fOnFilterRecord; }
+  virtual void SetOnFilterRecord(const TFilterRecordEvent& handler) { fOnFilterRecord = handler; }
+
+  // ---- events ----
+
+  TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit,
+      AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll,
+      AfterScroll, OnNewRecord;
+
+  // ---- data sources ----
+
+  // Tells every data source of the dataset (and through them their links).
+  virtual void DataEvent(TDataEvent event);
+  void AddDataSource(TDataSource* source);
+  void RemoveDataSource(TDataSource* source);
+  // True when a chain of sources from the dataset leads back to this one.
+  bool IsLinkedTo(TDataSource* source) const;
+  virtual TDataSource* GetDataSource() const { return nullptr; }
 
   TFieldDefs& FieldDefs() { return fFieldDefs; }
   TIndexDefs& IndexDefs() { return fIndexDefs; }
@@ -104,6 +186,9 @@ public:
   virtual void SetFieldData(TField* field, const std::uint8_t* buffer) = 0;
   // A BLOB field's bytes; the count of them.
   virtual int GetBlobFieldData(int fieldNo, QByteArray& buffer);
+  // Replaces a BLOB field's contents (empty: no value); "Capability not
+  // supported" where the record source has no BLOBs.
+  virtual void SetBlobFieldData(TField* field, const QByteArray& bytes);
   // Converts between a Qt value and the engine's form; false when the value
   // does not convert.
   virtual bool DataConvertToNative(const TField* field, const QVariant& value, std::uint8_t* native);
@@ -133,19 +218,57 @@ protected:
   virtual void InternalRefresh() {}
   virtual void InternalHandleException() {}
   virtual bool CanModify() const { return true; }
+  // Insert: the new record's initial values into the active buffer.
+  virtual void InternalInitRecord(std::uint8_t* /*buffer*/) {}
+  // Insert: the new record's events after its initialisation.
+  virtual void DoOnNewRecord();
+  virtual void InternalInsert() {}
+  virtual void InternalDelete() {}
+  // The record that the active buffer shows becomes the source's position.
+  virtual void InternalSetToRecord(std::uint8_t* /*buffer*/) {}
+  virtual void InternalGotoBookmark(const TBookmark& /*bookmark*/) {}
+  virtual TBookmark GetBookmarkData(const std::uint8_t* /*buffer*/) { return {}; }
+  virtual bool FindRecord(bool restart, bool goForward);
+  void SetFound(bool value) { fFound = value; }
+  // The record source moved away from the active buffer's record (the next
+  // UpdateCursorPos puts it back).
+  void CursorPosChanged() { fCursorMoved = true; }
+  void UpdateCursorPos();
+  // Reads the source's current record into the active buffer again; when
+  // it is gone, the record before it, else the one after it, else empty.
+  void Resync();
+  void DoBeforeScroll();
+  void DoAfterScroll();
+  void SetState(TDataSetState state);
   void CreateFields();
   void DestroyFields();
   // Sets each field's number from its definition.
   void BindFields(bool binding);
   void SetTempState(TDataSetState state) { fState = state; }
+  // Frees the active buffer and allocates it anew (its size changed); the
+  // record is read again.
+  void RebuildBuffers();
   void CheckActive() const;
+  // "Cannot perform this operation on an open dataset".
+  void CheckInactive() const;
   void CheckBrowseMode();
 
 private:
   void ReadFirstRecord(TGetMode mode);
 
+  static void Fire(const TDataSetNotifyEvent& event, TDataSet* dataSet) {
+    if (event) event(dataSet);
+  }
+
   TDataSetState fState = dsInactive;
   std::uint8_t* fBuffer = nullptr;
+  bool fCursorMoved = false;
+  bool fFound = false;
+  QString fFilterText;
+  bool fFiltered = false;
+  TFilterOptions fFilterOptions = 0;
+  TFilterRecordEvent fOnFilterRecord;
+  std::vector<TDataSource*> fDataSources;
   bool fBof = true;
   bool fEof = true;
   bool fModified = false;

@@ -1,6 +1,7 @@
 #include "tableengine/sql/LORNEXRecordDataSet.h"
 
 #include "tableengine/cursor/DataCursor.h"
+#include "tableengine/sql/DatabaseError.h"
 
 TLORNEXRecordDataSet::~TLORNEXRecordDataSet() {
   try {
@@ -85,7 +86,9 @@ bool TLORNEXRecordDataSet::GetFieldData(const TField* field, std::uint8_t* buffe
 }
 
 void TLORNEXRecordDataSet::SetFieldData(TField* field, const std::uint8_t* buffer) {
-  if (State() != dsEdit && State() != dsInsert && State() != dsSetKey) return;
+  // A write outside editing would be lost without a word: it is refused.
+  if (State() != dsEdit && State() != dsInsert && State() != dsSetKey)
+    DatabaseErrorAgainst(this, QStringLiteral("Table is not in edit or insert mode"));
   std::uint8_t* record = nullptr;
   if (!GetActiveRecordBuffer(record) || !record) return;
   if (field->FieldNo() > 0 && Cursor()) {

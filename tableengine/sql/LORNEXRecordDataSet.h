@@ -23,6 +23,8 @@ public:
   int RecNo() override { return fRecordNumber; }
   bool GetActiveRecordBuffer(std::uint8_t*& buffer) override;
   bool GetFieldData(const TField* field, std::uint8_t* buffer) override;
+  // Only while editing, inserting or in key entry; any other state raises
+  // "Table is not in edit or insert mode".
   void SetFieldData(TField* field, const std::uint8_t* buffer) override;
   void SetStateFieldValue(TDataSetState state, TField* field, const QVariant& value) override;
   // Its number is among those of the cursor's active index.

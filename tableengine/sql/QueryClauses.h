@@ -38,9 +38,10 @@ public:
   bool NameDerived = true;           // until an alias is given
   std::uint16_t FieldNumber = 0;     // result column, set by preparation
   std::uint8_t DataType = 0;
-  std::int32_t Size = 0;
+  std::uint8_t SubType = 0;
+  std::int32_t Size = 0;             // value bytes; a string's length + 1
   std::uint8_t Scale = 0;
-  std::uint8_t AggregateKind = 0;
+  std::uint8_t AggregateKind = 0;    // 0 none, 1 SUM, 2 RUNSUM, 3 MIN, 4 MAX, 5 AVG, 6 STDDEV, 8 COUNT
   std::uint16_t AuxiliaryFields[2] = {0, 0};
   bool CountStar = false;
   bool HiddenAggregate = false;

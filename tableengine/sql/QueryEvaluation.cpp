@@ -1,6 +1,8 @@
 #include "tableengine/sql/QueryEvaluation.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/sql/DataQuery.h"
@@ -45,6 +47,7 @@ const TExpEvalHooks& QueryEvalHooks() {
       auto* table = static_cast<TSourceTable*>(source);
       return table && table->Cursor ? table->Cursor->GetLastAutoIncValue() : 0;
     };
+    h.RunInSubQuery = [](TDataQuery* subQuery, TExpToken& condition) { return subQuery->EvaluateSubQuery(condition); };
     return h;
   }();
   return hooks;
@@ -67,4 +70,22 @@ bool EvaluateQueryCondition(TDataQuery& query, TExpToken& condition) {
   for (int i = 0; i < condition.DataSize && i < 8; ++i)
     if (condition.Value[i] != 0) return true;
   return false;
+}
+
+namespace {
+
+std::mutex gIdentityMutex;
+std::map<TDataSession*, std::int32_t> gIdentities;
+
+}  // namespace
+
+std::int32_t SessionLastIdentity(TDataSession* session) {
+  std::lock_guard<std::mutex> lock(gIdentityMutex);
+  auto found = gIdentities.find(session);
+  return found == gIdentities.end() ? 0 : found->second;
+}
+
+void SetSessionLastIdentity(TDataSession* session, std::int32_t value) {
+  std::lock_guard<std::mutex> lock(gIdentityMutex);
+  gIdentities[session] = value;
 }

@@ -13,3 +13,8 @@ struct TExpEvalContext;
 TExpEvalContext QueryEvalContext(TDataQuery& query);
 // Evaluates the condition; true when its value is not NULL and not zero.
 bool EvaluateQueryCondition(TDataQuery& query, TExpToken& condition);
+
+class TDataSession;
+// The last auto-increment value an SQL INSERT of the session assigned; 0 before any.
+std::int32_t SessionLastIdentity(TDataSession* session);
+void SetSessionLastIdentity(TDataSession* session, std::int32_t value);

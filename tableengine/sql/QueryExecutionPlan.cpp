@@ -246,8 +246,21 @@ void TDataQuery::OrderJoins() {
   AddPlanLine();
 }
 
+void TDataQuery::VerifyWithParameterTypes() {
+  if (Statement->Params().empty()) return;
+  Statement->VerifyCondition(this, WhereCondition);
+  Statement->VerifyCondition(this, ScanCondition);
+  for (auto& table : SourceTables) {
+    Statement->VerifyCondition(this, table->RowCondition);
+    for (auto& join : table->Joins) Statement->VerifyCondition(this, join->Condition);
+  }
+  for (auto& value : UpdateValues) Statement->VerifyCondition(this, value->Value, false);
+}
+
 void TDataQuery::PrepareExecution(bool canned) {
   const bool joins = SourceTables.size() > 1;
+  // Parameter types are known only now that the values are bound.
+  VerifyWithParameterTypes();
   ResetJoinFilters();
   RefreshSourceTables();
   const bool ordering = joins && ((Kind == skSelect && canned) || Kind == skUpdate || Kind == skDelete);

@@ -22,14 +22,6 @@ TSourceTable* FirstColumnTable(TExpToken* side) {
 // ---- preparation
 
 void TDataQuery::PlanJoins() {
-  for (std::size_t i = 0; i < SourceTables.size(); ++i) {
-    TSourceTable& table = *SourceTables[i];
-    table.OpenCursor(RequestLive);
-    table.AllocRecordBuffer();
-    table.Level = static_cast<std::uint16_t>(i + 1);
-  }
-  for (auto& child : ChildQueries) child->PlanJoins();
-  for (auto& member : SetQueries) member->PlanJoins();
   if (Kind != skSelect && Kind != skUpdate && Kind != skDelete) return;
   if (Nesting == qnInSubQuery && !ResultFields.empty() && ResultFields.front()->Expression) {
     TExpToken* column = ResultFields.front()->Expression;

@@ -45,7 +45,7 @@ void TQueryStatement::SetMaxRowCount(std::int32_t count) {
 
 void TQueryStatement::Prepare(const std::string& sql, std::int32_t firstLine, std::int32_t firstColumn) {
   Parse(sql, firstLine, firstColumn);
-  if (Kind == skSelect || Kind == skInsert || Kind == skUpdate || Kind == skDelete) fQuery->PlanJoins();
+  if (Kind == skSelect || Kind == skInsert || Kind == skUpdate || Kind == skDelete) fQuery->Prepare();
 }
 
 void TQueryStatement::Parse(const std::string& sql, std::int32_t firstLine, std::int32_t firstColumn) {
@@ -74,26 +74,27 @@ void TQueryStatement::Parse(const std::string& sql, std::int32_t firstLine, std:
   }
 }
 
-void TQueryStatement::Execute(TDataCursor*& resultCursor, std::uint16_t paramCount, std::string& planText,
+bool TQueryStatement::Execute(TDataCursor*& resultCursor, std::uint16_t paramCount, std::string& planText,
                               bool planRequested, const std::uint8_t* paramRecord, std::uint32_t recordSize,
                               const TFieldDescriptor* descriptors) {
-  const auto started = std::chrono::steady_clock::now();
+  resultCursor = nullptr;
   PlanRequested = planRequested;
   SetParams(paramCount, descriptors, paramRecord, recordSize);
   TDataQuery& query = *fQuery;
   query.WritePlanHeader();
-  if (Kind == skSelect || Kind == skUpdate || Kind == skDelete) query.PrepareExecution(!query.RequestLive);
-  query.ExecutionTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  TDataCursor* result = nullptr;
+  const bool completed = query.Execute(result);
   query.WritePlanFooter();
-  resultCursor = query.ResultCursor;
+  resultCursor = result;
   ExecutionTime = query.ExecutionTime;
   RowsAffected = query.RowsAffected;
   planText.clear();
-  if (!PlanRequested) return;
+  if (!PlanRequested) return completed;
   for (std::size_t i = 0; i < PlanLines.size(); ++i) {
     if (i > 0) planText += "\r\n";
     planText += PlanLines[i];
   }
+  return completed;
 }
 
 void TQueryStatement::SetParams(std::uint16_t count, const TFieldDescriptor* descriptors, const std::uint8_t* record,

@@ -61,10 +61,11 @@ public:
   // is opened.
   void Parse(const std::string& sql, std::int32_t firstLine = 1, std::int32_t firstColumn = 1);
 
-  // Binds the parameters and runs the steps of an execution before rows are
-  // produced; gives the plan text when asked for it, else "". The result
-  // cursor is the query's (owned by the statement).
-  void Execute(TDataCursor*& resultCursor, std::uint16_t paramCount, std::string& planText, bool planRequested,
+  // Binds the parameters and executes; gives the plan text when asked for
+  // it, else "". The result cursor of a SELECT is the query's (owned by the
+  // statement); none for other statements and when a grouped SELECT was
+  // stopped. False when the progress callback asked to stop.
+  bool Execute(TDataCursor*& resultCursor, std::uint16_t paramCount, std::string& planText, bool planRequested,
                const std::uint8_t* paramRecord, std::uint32_t recordSize, const TFieldDescriptor* descriptors);
 
   // Binds count values (descriptors in parameter order). Every parameter

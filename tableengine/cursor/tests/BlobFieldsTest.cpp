@@ -54,9 +54,12 @@ TEST_F(BlobFieldsTest, ReadingAndWritingByOffset) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 4), "3456");
   EXPECT_EQ(cursor->ReadBlobData(2, record.data(), 20, bytes, 8), 2u);
   EXPECT_EQ(cursor->ReadBlobData(2, record.data(), 5, bytes, 10), 0u);
-  // A handle opened for reading takes no writes.
-  cursor->WriteBlobData(2, record.data(), 3, reinterpret_cast<const std::uint8_t*>("xyz"), 0);
-  cursor->TruncateBlob(2, record.data(), 2);
+  // A handle opened for reading refuses writes.
+  EXPECT_EQ(CodeOf([&] {
+              cursor->WriteBlobData(2, record.data(), 3, reinterpret_cast<const std::uint8_t*>("xyz"), 0);
+            }),
+            10030);
+  EXPECT_EQ(CodeOf([&] { cursor->TruncateBlob(2, record.data(), 2); }), 10030);
   EXPECT_EQ(cursor->GetBlobSize(2, record.data()), 10u);
   EXPECT_FALSE(cursor->ValidateBlobHandle(Reference(*cursor, record, 2)).Modified);
   cursor->FreeBlob(2, record.data());

@@ -42,6 +42,21 @@ protected:
     cursor->OpenCursor();
     return cursor;
   }
+  // The table verification (or, with repair, the repair) of the closed
+  // table; true when it found nothing. Unless quiet, a finding fails the
+  // test with the log.
+  static bool CheckTable(TDataDirectory* database, const std::string& table, bool repair = false,
+                         bool quiet = false) {
+    auto* cursor = new TDataCursor(database);
+    cursor->SetTableName(table);
+    cursor->Exclusive = true;
+    std::string log;
+    cursor->OnLog = [&](const std::string& line) { log += line + "\n"; };
+    const bool clean = cursor->RepairTable(!repair, false, false);
+    delete cursor;
+    if (!clean && !quiet) ADD_FAILURE() << log;
+    return clean;
+  }
   // A table of (Owner, Seq, Value) with a unique index on (Owner, Seq).
   void CreateTable() {
     TDataDirectory* database = OpenDatabase();
@@ -218,9 +233,9 @@ TEST_F(CursorProcessTest, FourProcessesAppendAndUpdateWithoutLosingAnUpdate) {
     for (int i = 1; i <= kRecords; ++i)
       if (!Find(*cursor, p, i, record) || GetInt(*cursor, record.data(), 3) != i) ++wrong;
   EXPECT_EQ(wrong, 0);
-  EXPECT_TRUE(cursor->VerifyIndex(0));
-  EXPECT_TRUE(cursor->VerifyIndex(1));
   delete cursor;
+  fEngine.FreeAllSessions();
+  EXPECT_TRUE(CheckTable(OpenDatabase(), "shared"));
 }
 
 TEST_F(CursorProcessTest, AWriterKilledMidRunKeepsEveryReturnedAppend) {
@@ -245,20 +260,13 @@ TEST_F(CursorProcessTest, AWriterKilledMidRunKeepsEveryReturnedAppend) {
     if (read(reports.fds[0], &byte, 1) != 1) break;
     ++returned;
   }
-  TDataCursor* cursor = Open(OpenDatabase(), "shared");
-  const bool clean = cursor->VerifyIndex(0) && cursor->VerifyIndex(1);
-  if (!clean) {
-    // A table left with an append half-written is repaired by making its
-    // indexes anew from the records.
-    cursor->CloseCursor();
-    std::filesystem::remove(fDir.file("shared.idx"));
-    cursor->OpenCursor();
-    EXPECT_TRUE(cursor->VerifyIndex(0));
-    cursor->CloseCursor();
-    cursor->Exclusive = true;
-    cursor->OpenCursor();
-    cursor->AddSecondaryIndex(Index("ByOwner", {1, 2}, true), false);
+  TDataDirectory* database = OpenDatabase();
+  // A table left with an append half-written verifies after its repair.
+  if (!CheckTable(database, "shared", false, true)) {
+    CheckTable(database, "shared", true, true);
+    EXPECT_TRUE(CheckTable(database, "shared"));
   }
+  TDataCursor* cursor = Open(database, "shared");
   EXPECT_GE(cursor->GetTotalRecordCount(), returned);
   EXPECT_LE(cursor->GetTotalRecordCount(), returned + 1);
   std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
@@ -266,8 +274,8 @@ TEST_F(CursorProcessTest, AWriterKilledMidRunKeepsEveryReturnedAppend) {
   for (int i = 1; i <= returned; ++i)
     if (!Find(*cursor, 1, i, record) || GetInt(*cursor, record.data(), 3) != i) ++missing;
   EXPECT_EQ(missing, 0);
-  EXPECT_TRUE(cursor->VerifyIndex(1));
   delete cursor;
+  EXPECT_TRUE(CheckTable(database, "shared"));
 }
 
 TEST_F(CursorProcessTest, AnAppendThatCannotBeWrittenLeavesNoTrace) {

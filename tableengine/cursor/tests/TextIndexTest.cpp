@@ -157,9 +157,9 @@ TEST_F(TextIndexTest, PrefixSearchAndStopWordSearches) {
   EXPECT_TRUE(cursor->TextSearch("gre*", "Notes", "greenery on the hill"));
   EXPECT_FALSE(cursor->TextSearch("gra*", "Notes", "greenery on the hill"));
   EXPECT_FALSE(cursor->TextSearch("green", "Notes", "greenery on the hill"));
-  // A search of stop words only is found in every value.
-  EXPECT_TRUE(cursor->TextSearch("the", "Notes", "blue sea"));
-  EXPECT_TRUE(cursor->TextSearch("", "Notes", "blue sea"));
+  // A search of stop words only finds nothing, as through the index.
+  EXPECT_FALSE(cursor->TextSearch("the", "Notes", "greenery on the hill"));
+  EXPECT_FALSE(cursor->TextSearch("", "Notes", "blue sea"));
   delete cursor;
 }
 

@@ -12,20 +12,6 @@ using namespace qvt::test;
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-bool Logged(const std::vector<std::string>& log, const std::string& part) {
-  return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
-}
-
 // Where records and index pages start, and the sizes and field places the
 // corruptions below need.
 struct TLayout {

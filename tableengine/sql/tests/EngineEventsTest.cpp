@@ -248,7 +248,7 @@ TEST(EngineHooks, CustomFunctionResultsAreConvertedToTheDeclaredType) {
   engine->SetOnCustomFunction([&](TLORNEXEngine*, const QString& name, TLORNEXParams& params, QVariant& result) {
     EXPECT_EQ(name, "F");
     ASSERT_EQ(params.Count(), 1);
-    argument = params[0].Value;
+    argument = params[0].Value();
     result = answer;
   });
   auto run = [&](int type, const QVariant& value) {

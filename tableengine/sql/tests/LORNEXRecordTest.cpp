@@ -59,7 +59,8 @@ TEST_F(RecordDataSet, TheOldValueStateShowsTheOldBufferAndIgnoresWrites) {
 
 TEST_F(RecordDataSet, WritesReachTheBoundBufferOnlyWhileEditing) {
   TField* name = Set().FieldByName(QStringLiteral("Name"));
-  name->SetAsString(QStringLiteral("browsing"));
+  EXPECT_EQ(DatabaseErrorOf([&] { name->SetAsString(QStringLiteral("browsing")); }),
+            "Table is not in edit or insert mode");
   EXPECT_EQ(GetText(*fCursor, fCurrent.data(), 2), "new");
   fRecord.BeginEdit();
   EXPECT_TRUE(fRecord.IsEditing());

@@ -47,7 +47,7 @@ TEST_F(SqlJoinTest, PlanOfASingleTableCondition) {
   };
   ASSERT_EQ(lines.size(), expected.size() + 2);
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;
-  EXPECT_EQ(lines[expected.size()].rfind(">>>>> 0 rows affected in ", 0), 0u);
+  EXPECT_EQ(lines[expected.size()].rfind(">>>>> 1 rows affected in ", 0), 0u);
   EXPECT_EQ(lines[expected.size()].substr(lines[expected.size()].size() - 8), " seconds");
   EXPECT_EQ(lines.back(), equals);
 

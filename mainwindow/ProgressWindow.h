@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The progress dialog as the progress services drive it (one at a time,
+// not modal): title, text, position in percent, state and cancel button.
+class TProgressWindow {
+public:
+  enum TState { psNormal = 1, psError = 2, psPaused = 3 };
+
+  virtual ~TProgressWindow() = default;
+  // Enables the cancel button exactly when AllowCancel and readies the window.
+  virtual void Prepare(bool AllowCancel) = 0;
+  virtual bool IsShown() const = 0;
+  virtual void Show() = 0;
+  virtual void SetTitle(const QString& Title) = 0;
+  virtual void SetText(const QString& Text) = 0;
+  virtual void SetPosition(int Percent) = 0;
+  virtual void SetState(TState State) = 0;
+
+  // Called by the window when the user presses Cancel.
+  std::function<void()> OnCancel;
+};

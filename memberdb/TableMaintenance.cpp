@@ -1,0 +1,98 @@
+#include "memberdb/TableMaintenance.h"
+
+#include <map>
+#include <memory>
+
+#include "foundation/FileNames.h"
+#include "memberdb/ListTableSchema.h"
+#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/cursor/TableAlteration.h"
+#include "tableengine/sql/LORNEXDatabase.h"
+#include "tableengine/sql/LORNEXTable.h"
+#include "tableengine/sql/TableDescriptors.h"
+
+namespace {
+
+// An exclusive cursor on the table while the table holds its database.
+class TWorkingCursor {
+public:
+  explicit TWorkingCursor(TLORNEXTable& table) : fUse(table, duTableOperation) {
+    if (table.Active()) table.Close();
+    fCursor = std::make_unique<TDataCursor>(table.Database()->Core());
+    fCursor->SetTableName(ChangeFileExt(table.TableName(), QString()).toStdString());
+    fCursor->SetDisplayName(table.TableName().toStdString());
+    fCursor->Exclusive = true;
+  }
+  TDataCursor& operator*() { return *fCursor; }
+  TDataCursor* operator->() { return fCursor.get(); }
+
+private:
+  TDatabaseUseScope fUse;
+  std::unique_ptr<TDataCursor> fCursor;
+};
+
+TStepProgressCallback StepCallback(const TTableStepProgress& progress) {
+  if (!progress) return {};
+  return [progress](const std::string& step, std::uint16_t percent) { progress(QString::fromStdString(step), percent); };
+}
+
+TProgressCallback Callback(const TTableProgress& progress) {
+  if (!progress) return {};
+  return [progress](std::uint16_t percent) { progress(percent); };
+}
+
+}  // namespace
+
+void RepairTable(TLORNEXTable& Table, const TTableStepProgress& Progress) {
+  TWorkingCursor cursor(Table);
+  cursor->OnStepProgress = StepCallback(Progress);
+  cursor->RepairTable(false, false, false);
+}
+
+void OptimizeTable(TLORNEXTable& Table, const QString& IndexName, bool KeepBackups, const TTableProgress& Progress) {
+  TWorkingCursor cursor(Table);
+  cursor->OnProgress = Callback(Progress);
+  cursor->OptimizeTable(IndexName.toStdString(), !KeepBackups);
+}
+
+void UpgradeTable(TLORNEXTable& Table, const TTableStepProgress& Progress) {
+  TWorkingCursor cursor(Table);
+  cursor->OpenCursor();
+  cursor->CloseCursor();
+  if (Progress) Progress(QStringLiteral("Checking"), 100);
+}
+
+void AlterTable(TLORNEXTable& Table, std::uint16_t UserMajorVersion, const QString& Password, bool KeepBackups,
+                const QString& SpaceChars, const TTableProgress& Progress) {
+  TWorkingCursor cursor(Table);
+  std::map<QString, int> stored;
+  cursor->OpenCursor();
+  int next = 0;
+  for (int i = 1; i <= cursor->GetFieldCount(); ++i) {
+    const TFieldDescriptor& field = cursor->GetFieldDesc(i);
+    stored[QString::fromStdString(field.Name()).toUpper()] = field.FieldNumber();
+    next = std::max<int>(next, field.FieldNumber());
+  }
+  cursor->CloseCursor();
+  TLORNEXFieldDefs& fields = Table.FieldDefs();
+  for (int i = 0; i < fields.Count(); ++i) {
+    const auto found = stored.find(fields.GetItem(i).Name().toUpper());
+    fields.GetItem(i).SetFieldNo(found != stored.end() ? found->second : ++next);
+  }
+  TTableDescriptors descriptors = BuildTableDescriptors(*cursor, fields, Table.IndexDefs(), QString());
+  TTableAlteration alteration;
+  alteration.Fields = std::move(descriptors.Fields);
+  alteration.Indexes = descriptors.Indexes;
+  alteration.SecondaryCount = descriptors.SecondaryCount;
+  alteration.Values.UserMajorVersion = UserMajorVersion;
+  alteration.Values.UserMinorVersion = kListTableUserMinorVersion;
+  alteration.Values.IndexPageSize = kListTableIndexPageSize;
+  alteration.Values.BlobBlockSize = kListTableBlobBlockSize;
+  alteration.Values.Encrypted = !Password.isEmpty();
+  alteration.Values.Password = Password.toStdString();
+  alteration.Values.LastAutoInc = -1;
+  alteration.Values.SpaceChars = CharacterSet(SpaceChars);
+  alteration.SuppressBackups = !KeepBackups;
+  cursor->OnProgress = Callback(Progress);
+  cursor->AlterTable(alteration);
+}

@@ -1,0 +1,290 @@
+// Filter optimisation, second half: evaluating an expression into a record
+// bitmap by key-range scans, the full-text index and bitmap logic where the
+// estimate found an index, and record by record everywhere else.
+
+#include <algorithm>
+#include <cstring>
+
+#include "tableengine/cursor/CursorRestart.h"
+#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/cursor/FilterTerms.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/ExpEvaluator.h"
+#include "tableengine/storage/ExpToken.h"
+#include "tableengine/storage/ExpTokenTree.h"
+#include "tableengine/storage/LORNEXEngineError.h"
+
+using namespace filterterms;
+
+namespace {
+
+constexpr int kModeRefine = 10;
+
+bool BooleanResult(const TExpToken& token) {
+  std::uint16_t value = 0;
+  if (!token.IsNull && token.Value) std::memcpy(&value, token.Value, 2);
+  return NormalizeBoolean(value) != 0;
+}
+
+const TExpToken* FindSubQuery(const TExpToken* token) {
+  if (!token) return nullptr;
+  if (IsPredicate(*token, opInSelect) || IsPredicate(*token, opNotInSelect)) return token;
+  for (const TExpToken* side : {token->Left, token->Right})
+    if (const TExpToken* found = FindSubQuery(side)) return found;
+  for (const TExpToken* argument : token->Arguments)
+    if (const TExpToken* found = FindSubQuery(argument)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+void TDataCursor::SetInSubQueryHook(std::function<bool(TDataQuery* subQuery, TExpToken& inToken)> hook) {
+  fEvalHooks.RunInSubQuery = std::move(hook);
+}
+
+std::string TDataCursor::ReadWholeBlob(int field, const std::uint8_t* record) {
+  // The handle is opened on a copy: the caller's record keeps its reference.
+  std::vector<std::uint8_t> copy(record, record + fRecordSize);
+  const std::uint32_t length = OpenBlob(field, copy.data(), true, kBlobRead);
+  std::string contents(length, '\0');
+  try {
+    contents.resize(ReadBlobData(field, copy.data(), length, reinterpret_cast<std::uint8_t*>(contents.data()), 0));
+  } catch (...) {
+    FreeBlob(field, copy.data());
+    throw;
+  }
+  FreeBlob(field, copy.data());
+  return contents;
+}
+
+void TDataCursor::RemoveDeletedRecords(TRecordsBitmap& bitmap) {
+  std::uint32_t n = 0;
+  while (bitmap.FindNext(n, 1)) {
+    if (!ReadRecordImage(n, fScratch.data(), 1)) throw TCursorRestart();
+    if (fScratch[0] != 0) bitmap.ClearBit(n);
+  }
+}
+
+void TDataCursor::EvaluateRecords(TRecordsBitmap& bitmap, TExpToken* expression, TFilter* callbackFilter, int mode) {
+  if (mode != kModeRefine) bitmap.SetAll();
+  std::vector<std::uint8_t> record(fRecordSize, 0);
+  TExpEvalContext context;
+  PrepareEvalContext(context, record.data());
+  std::uint32_t n = 0;
+  while (bitmap.FindNext(n, 1)) {
+    if (!ReadRecordImage(n, record.data(), 1)) throw TCursorRestart();
+    if (record[0] != 0) {
+      bitmap.ClearBit(n);
+      continue;
+    }
+    EvaluateComputedFields(record.data());
+    bool accepted = false;
+    try {
+      if (callbackFilter) {
+        accepted = callbackFilter->Callback(callbackFilter->CallbackOwner, fRecordSize, record.data(), n);
+      } else {
+        EvaluateExpToken(*expression, context);
+        accepted = BooleanResult(*expression);
+      }
+    } catch (const ELORNEXEngineError& error) {
+      // A record another user changed under the scan counts as not matching.
+      if (error.ErrorCode() != 8708) throw;
+    }
+    if (!accepted) bitmap.ClearBit(n);
+  }
+}
+
+void TDataCursor::ScanConditionRanges(const TConditionRanges& ranges, TRecordsBitmap& bitmap) {
+  if (ranges.None) {
+    bitmap.ClearAll();
+    return;
+  }
+  TRecordsBitmap work;
+  work.SetCount(bitmap.Count());
+  bitmap.ClearAll();
+  for (const TKeyRangePair& pair : ranges.Union) {
+    ScanKeyRange(pair.Start.data(), pair.End.data(), work);
+    bitmap.OrWith(work);
+  }
+  for (const TKeyRangePair& pair : ranges.Minus) {
+    ScanKeyRange(pair.Start.data(), pair.End.data(), work);
+    work.Invert();
+    bitmap.AndWith(work);
+  }
+  if (ranges.Complement) {
+    bitmap.Invert();
+    RemoveDeletedRecords(bitmap);
+  }
+}
+
+void TDataCursor::EvaluateOptimized(TRecordsBitmap& bitmap, TExpToken& node, int mode) {
+  if (bitmap.Count() == 0) return;
+  if (!ExpTokenRefersToColumn(&node)) {
+    TExpEvalContext context;
+    PrepareEvalContext(context, nullptr);
+    EvaluateExpToken(node, context);
+    if (!BooleanResult(node)) {
+      bitmap.ClearAll();
+    } else if (mode != kModeRefine) {
+      bitmap.SetAll();
+      RemoveDeletedRecords(bitmap);
+    }
+    return;
+  }
+  if (node.OptimizeLevel == 0) {
+    EvaluateRecords(bitmap, &node, nullptr, mode);
+    return;
+  }
+  if (IsLogical(node, opAnd)) {
+    TRecordsBitmap left;
+    left.Assign(bitmap);
+    EvaluateOptimized(left, *node.Left, kModeRefine);
+    left.AndWith(bitmap);
+    TRecordsBitmap right;
+    right.Assign(left);
+    EvaluateOptimized(right, *node.Right, kModeRefine);
+    right.AndWith(left);
+    bitmap.Assign(right);
+    return;
+  }
+  if (IsLogical(node, opOr)) {
+    if (node.OptimizeLevel != 2) {
+      EvaluateRecords(bitmap, &node, nullptr, mode);
+      return;
+    }
+    TRecordsBitmap left;
+    left.Assign(bitmap);
+    EvaluateOptimized(left, *node.Left, opOr);
+    TRecordsBitmap right;
+    right.Assign(left);
+    right.SetAll();
+    EvaluateOptimized(right, *node.Right, opOr);
+    right.OrWith(left);
+    bitmap.Assign(right);
+    return;
+  }
+  if (IsUnary(node, opNot) && node.Left) {
+    TRecordsBitmap operand;
+    operand.Assign(bitmap);
+    EvaluateOptimized(operand, *node.Left, opNot);
+    bitmap.Assign(operand);
+    bitmap.Invert();
+    RemoveDeletedRecords(bitmap);
+    return;
+  }
+  if ((IsUnary(node, opNegate) || IsUnary(node, opPlus)) && node.Left) {
+    EvaluateOptimized(bitmap, *node.Left, node.Code);
+    return;
+  }
+  if (IsTextSearchMatch(node)) {
+    const TExpToken* call = node.Left;
+    const int field = TableFieldOfColumn(*call->GetArgument(1));
+    if (!IsTextIndexField(field)) {
+      EvaluateRecords(bitmap, &node, nullptr, mode);
+      return;
+    }
+    TRecordsBitmap found;
+    TextSearchRecords(field, call->GetArgument(0)->StringValue(), found);
+    found.SetCount(bitmap.Count());
+    bitmap.Assign(found);
+    return;
+  }
+  // The index chosen by the estimate is chosen again: indexes may have
+  // changed since, and a term no index answers now goes record by record.
+  TKeepActiveIndex keep(*this);
+  const TExpToken* column = nullptr;
+  bool stringMatch = false;
+  if (!SelectIndexForTerm(node, column, stringMatch)) {
+    EvaluateRecords(bitmap, &node, nullptr, mode);
+    return;
+  }
+  TConditionRanges ranges;
+  if (IsComparison(node)) {
+    if (IsConstant(node.Right) &&
+        ConditionRanges(node.Code, node.Right, nullptr, stringMatch ? node.LikePrefixLength : 0, ranges)) {
+      ScanConditionRanges(ranges, bitmap);
+      return;
+    }
+  } else if (IsPredicate(node, opIn) || IsPredicate(node, opNotIn)) {
+    const bool in = node.Code == opIn;
+    std::vector<TConditionRanges> items(node.Arguments.size() > 1 ? node.Arguments.size() - 1 : 0);
+    bool answered = !items.empty();
+    for (std::size_t i = 0; i < items.size() && answered; ++i)
+      answered = IsConstant(node.Arguments[i + 1]) &&
+                 ConditionRanges(in ? opEqual : opNotEqual, node.Arguments[i + 1], nullptr, 0, items[i]);
+    if (answered) {
+      TRecordsBitmap work;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        work.SetCount(bitmap.Count());
+        ScanConditionRanges(items[i], work);
+        if (i == 0)
+          bitmap.Assign(work);
+        else if (in)
+          bitmap.OrWith(work);
+        else
+          bitmap.AndWith(work);
+      }
+      return;
+    }
+  } else if (IsPredicate(node, opBetween) || IsPredicate(node, opNotBetween)) {
+    if (IsConstant(node.GetArgument(1)) && IsConstant(node.GetArgument(2)) &&
+        ConditionRanges(node.Code, node.GetArgument(1), node.GetArgument(2), 0, ranges)) {
+      ScanConditionRanges(ranges, bitmap);
+      return;
+    }
+  }
+  // Whatever the index cannot answer (an IN sub-query among them) is tested
+  // on every candidate record, never left out.
+  EvaluateRecords(bitmap, &node, nullptr, mode);
+}
+
+void TDataCursor::EvaluateFilter(TFilter& filter) {
+  const auto slots = static_cast<std::uint32_t>(std::max(GetPhysicalRecordCount(), 0));
+  filter.Bitmap.SetCount(slots);
+  if (slots == 0) return;
+  int mode = 0;
+  if (fRangeActive && fActive.Slot != kPhysicalOrder && fActive.Slot != kNoIndexSelected) {
+    ScanKeyRange(fRangeStart.data(), fRangeEnd.data(), filter.Bitmap);
+    mode = kModeRefine;
+  } else {
+    filter.Bitmap.SetAll();
+  }
+  if (filter.IsCallback) {
+    EvaluateRecords(filter.Bitmap, nullptr, &filter, mode);
+    return;
+  }
+  // Without the SQL layer's hook a sub-query cannot be answered: refused
+  // before any record is read, whatever the other terms select.
+  if (const TExpToken* subQuery = FindSubQuery(filter.Expression); subQuery && !fEvalHooks.RunInSubQuery)
+    RaiseMissingEvalHook(*subQuery, "sub-query execution");
+  TRecordsBitmap candidates;
+  candidates.Assign(filter.Bitmap);
+  EvaluateOptimized(filter.Bitmap, *filter.Expression, mode);
+  if (mode == kModeRefine) filter.Bitmap.AndWith(candidates);
+}
+
+namespace {
+
+void RefreshConstants(TExpToken* token, const TExpEvalContext& context) {
+  if (!token) return;
+  if (token->Kind == tkConstantValue && token->Origin) {
+    TExpTokenTreePtr fresh(MakeConstantToken(*token, *token->Origin, context));
+    token->AssignValue(*fresh);
+    return;
+  }
+  RefreshConstants(token->Left, context);
+  RefreshConstants(token->Right, context);
+  for (TExpToken* argument : token->Arguments) RefreshConstants(argument, context);
+}
+
+}  // namespace
+
+void TDataCursor::RefreshFilterParameters(TFilter* filter, void* owner, const TExpEvalContext& context) {
+  (void)owner;
+  if (!filter) return;
+  const auto found = std::find_if(fFilters.begin(), fFilters.end(), [&](const auto& f) { return f.get() == filter; });
+  if (found == fFilters.end()) RaiseError(10050);
+  if (filter->Expression) RefreshConstants(filter->Expression, context);
+  fFiltersStale = true;
+  RepositionAfterFilterChange();
+}

@@ -1,0 +1,392 @@
+// The cursor-backed dataset's filters, find operations, Locate and Lookup,
+// index switching, key buffers and ranges.
+#include <QStringList>
+#include <cstring>
+
+#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/sql/DataSource.h"
+#include "tableengine/sql/DatabaseError.h"
+#include "tableengine/sql/LORNEXDataSet.h"
+#include "tableengine/storage/EngineErrors.h"
+#include "tableengine/storage/LORNEXEngineError.h"
+
+namespace {
+
+QStringList SplitFieldNames(const QString& names) {
+  QStringList list;
+  for (const QString& part : names.split(QLatin1Char(';'))) {
+    const QString name = part.trimmed();
+    if (!name.isEmpty()) list.append(name);
+  }
+  return list;
+}
+
+}  // namespace
+
+template <class TBody>
+auto TLORNEXDataSet::OnBuffer(TDataSetState state, std::uint8_t* buffer, TBody body) -> decltype(body()) {
+  std::uint8_t* savedBuffer = fFilterBuffer;
+  const TDataSetState saved = State();
+  fFilterBuffer = buffer;
+  SetTempState(state);
+  struct TRestore {
+    TLORNEXDataSet& DataSet;
+    std::uint8_t* Buffer;
+    TDataSetState State;
+    ~TRestore() {
+      DataSet.fFilterBuffer = Buffer;
+      DataSet.SetTempState(State);
+    }
+  } restore{*this, savedBuffer, saved};
+  return body();
+}
+
+// ---- filters ----
+
+TFilter* TLORNEXDataSet::CreateExpressionFilter(const QString& text, TFilterOptions options) {
+  if (!Cursor()) return nullptr;
+  return Cursor()->AddFilter(nullptr, text.toStdString(), nullptr, nullptr, (options & foNoPartialCompare) != 0,
+                             (options & foCaseInsensitive) != 0, true, false, true);
+}
+
+TFilter* TLORNEXDataSet::CreateCallbackFilter() {
+  if (!Cursor()) return nullptr;
+  return Cursor()->AddFilter(
+      this, std::string(), nullptr,
+      [this](void*, std::uint16_t, const std::uint8_t* record, std::uint32_t) { return FilterRecordCallback(record); },
+      false, false, true, true, false);
+}
+
+void TLORNEXDataSet::ReplaceFilter(TFilter*& slot, TFilter* filter) {
+  TDataCursor* cursor = Cursor();
+  if (Filtered() || fFindFiltersActive) CursorPosChanged();
+  if (slot && cursor) cursor->DropFilter(slot);
+  slot = filter;
+  if (filter && cursor && (Filtered() || fFindFiltersActive)) cursor->ActivateFilter(filter);
+}
+
+void TLORNEXDataSet::ActivateFilters() {
+  if (!Cursor()) return;
+  ReplaceFilter(fExpressionFilter, Filter().isEmpty() ? nullptr : CreateExpressionFilter(Filter(), FilterOptions()));
+  ReplaceFilter(fCallbackFilter, OnFilterRecord() ? CreateCallbackFilter() : nullptr);
+}
+
+void TLORNEXDataSet::DeactivateFilters() {
+  TDataCursor* cursor = Cursor();
+  if (!cursor) return;
+  if (fCallbackFilter) cursor->DeactivateFilter(fCallbackFilter);
+  if (fExpressionFilter) cursor->DeactivateFilter(fExpressionFilter);
+  CursorPosChanged();
+}
+
+void TLORNEXDataSet::SetFiltered(bool value) {
+  if (!Active()) {
+    TLORNEXBaseDataSet::SetFiltered(value);
+    return;
+  }
+  CheckBrowseMode();
+  if (value != Filtered()) {
+    TLORNEXBaseDataSet::SetFiltered(value);
+    if (value)
+      ActivateFilters();
+    else
+      DeactivateFilters();
+  }
+  First();
+}
+
+void TLORNEXDataSet::SetFilterData(const QString& text, TFilterOptions options) {
+  const bool live = Active() && Filtered();
+  if (live) {
+    CheckBrowseMode();
+    if (text != Filter() || options != FilterOptions())
+      ReplaceFilter(fExpressionFilter, text.isEmpty() ? nullptr : CreateExpressionFilter(text, options));
+  }
+  TLORNEXBaseDataSet::SetFilter(text);
+  TLORNEXBaseDataSet::SetFilterOptions(options);
+  if (live) First();
+}
+
+void TLORNEXDataSet::SetFilter(const QString& text) { SetFilterData(text, FilterOptions()); }
+
+void TLORNEXDataSet::SetFilterOptions(TFilterOptions options) { SetFilterData(Filter(), options); }
+
+void TLORNEXDataSet::SetOnFilterRecord(const TFilterRecordEvent& handler) {
+  if (!Active() || !Filtered()) {
+    TLORNEXBaseDataSet::SetOnFilterRecord(handler);
+    return;
+  }
+  CheckBrowseMode();
+  TLORNEXBaseDataSet::SetOnFilterRecord(handler);
+  ReplaceFilter(fCallbackFilter, handler ? CreateCallbackFilter() : nullptr);
+  First();
+}
+
+bool TLORNEXDataSet::FilterRecordCallback(const std::uint8_t* record) {
+  bool accept = true;
+  OnBuffer(dsFilter, const_cast<std::uint8_t*>(record), [&] {
+    try {
+      if (OnFilterRecord()) OnFilterRecord()(this, accept);
+    } catch (...) {
+      InternalHandleException();
+    }
+  });
+  return accept;
+}
+
+void TLORNEXDataSet::SetFindFiltersActive(bool on) {
+  if (!Active()) return;
+  CheckBrowseMode();
+  if (on == fFindFiltersActive) return;
+  fFindFiltersActive = on;
+  if (on)
+    ActivateFilters();
+  else
+    DeactivateFilters();
+}
+
+bool TLORNEXDataSet::FindRecord(bool restart, bool goForward) {
+  CheckBrowseMode();
+  DoBeforeScroll();
+  SetFound(false);
+  UpdateCursorPos();
+  CursorPosChanged();
+  TDataCursor* cursor = Cursor();
+  const bool useFindFilters = !Filtered();
+  if (useFindFilters) SetFindFiltersActive(true);
+  try {
+    std::uint16_t code;
+    if (goForward) {
+      if (restart) cursor->SetToBegin();
+      code = cursor->GetNextRecord(nullptr);
+    } else {
+      if (restart) cursor->SetToEnd();
+      code = cursor->GetPriorRecord(nullptr);
+    }
+    if (code == 0) {
+      try {
+        Resync();
+        SetFound(!IsEmpty());
+      } catch (const ELORNEXEngineError& e) {
+        if (e.ErrorCode() != LORNEX_NOCURRREC) throw;
+      }
+    }
+  } catch (...) {
+    if (useFindFilters) SetFindFiltersActive(false);
+    throw;
+  }
+  if (useFindFilters) SetFindFiltersActive(false);
+  if (Found()) DoAfterScroll();
+  return Found();
+}
+
+// ---- Locate and Lookup ----
+
+bool TLORNEXDataSet::LocateRecord(const QString& keyFields, const QVariant& keyValues, TLocateOptions options) {
+  CheckBrowseMode();
+  CursorPosChanged();
+  TDataCursor* cursor = Cursor();
+  std::vector<TField*> fields;
+  for (const QString& name : SplitFieldNames(keyFields)) fields.push_back(FieldByName(name));
+  if (fields.size() > 128) DatabaseErrorAgainst(this, QStringLiteral("Too many fields for locate"));
+  if (fields.empty()) DatabaseErrorAgainst(this, QStringLiteral("No fields specified for locate"));
+
+  return OnBuffer(dsFilter, fTempBuffer.data(), [&]() -> bool {
+    cursor->ClearRecordBuffer(fTempBuffer.data());
+    const bool array = fields.size() > 1 || keyValues.typeId() == QMetaType::QVariantList;
+    const QVariantList values = array ? keyValues.toList() : QVariantList{keyValues};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      TField* field = fields[i];
+      if (field->IsBlob())
+        DatabaseErrorAgainst(this, QStringLiteral("Blob field '%1' not allowed in locate or lookup").arg(field->FieldName()));
+      const QVariant value = i < static_cast<std::size_t>(values.size()) ? values[static_cast<qsizetype>(i)] : QVariant();
+      if (value.isNull())
+        field->Clear();
+      else
+        field->SetAsVariant(value);
+    }
+    int partialLength = 0;
+    if ((options & loPartialKey) && fields.back()->DataType() == ftString)
+      partialLength = static_cast<int>(fields.back()->AsString().length());
+    std::vector<std::int16_t> numbers;
+    for (TField* field : fields) {
+      const std::int32_t number = cursor->TableFieldNumberByName(field->FieldName().toStdString());
+      if (number == 0) DatabaseErrorAgainst(this, QStringLiteral("Field '%1' not found").arg(field->FieldName()));
+      numbers.push_back(static_cast<std::int16_t>(number));
+    }
+    return cursor->Locate(static_cast<int>(numbers.size()), numbers.data(), fTempBuffer.data(), partialLength,
+                           (options & loCaseInsensitive) != 0, fTempBuffer.data());
+  });
+}
+
+bool TLORNEXDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options) {
+  DoBeforeScroll();
+  if (!LocateRecord(keyFields, keyValues, options)) return false;
+  try {
+    Resync();
+  } catch (const ELORNEXEngineError& e) {
+    if (e.ErrorCode() == LORNEX_NOCURRREC) return false;
+    throw;
+  }
+  DoAfterScroll();
+  return true;
+}
+
+QVariant TLORNEXDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields) {
+  if (!LocateRecord(keyFields, keyValues, 0)) return {};
+  const QStringList names = SplitFieldNames(resultFields);
+  return OnBuffer(dsCalcFields, fTempBuffer.data(), [&]() -> QVariant {
+    if (names.size() == 1) return FieldByName(names.front())->AsVariant();
+    QVariantList values;
+    for (const QString& name : names) values.append(FieldByName(name)->AsVariant());
+    return values;
+  });
+}
+
+// ---- index switching ----
+
+void TLORNEXDataSet::SwitchToIndex(const QString& indexName) {
+  ResetRange();
+  UpdateCursorPos();
+  Cursor()->SetIndexName(indexName.left(255).toStdString());
+  fKeyFieldCount = 0;
+  try {
+    ComputeBufferLayout();
+    fOldValues.assign(fBufferSize, 0);
+    fTempBuffer.assign(fBufferSize, 0);
+    RebuildBuffers();
+  } catch (...) {
+    try {
+      Close();
+    } catch (...) {
+      // The rebuild's failure is the one reported.
+    }
+    throw;
+  }
+  ReadIndexInfo();
+}
+
+// ---- key buffers and ranges ----
+
+void TLORNEXDataSet::SetKeyBuffer(TKeyIndex index, bool clear) {
+  CheckBrowseMode();
+  fKeyBuffer = &fKeyBuffers[index];
+  fKeyBuffers[kiSave] = *fKeyBuffer;
+  if (clear) InitKeyBuffer(*fKeyBuffer);
+  SetTempState(dsSetKey);
+  SetModified(fKeyBuffer->Modified);
+  DataEvent(deDataSetChange);
+}
+
+void TLORNEXDataSet::PostKeyBuffer(bool commit) {
+  DataEvent(deCheckBrowseMode);
+  if (fKeyBuffer) {
+    if (commit)
+      fKeyBuffer->Modified = fKeyBuffer->Modified || Modified();
+    else
+      *fKeyBuffer = fKeyBuffers[kiSave];
+  }
+  SetTempState(dsBrowse);
+  SetModified(false);
+  DataEvent(deDataSetChange);
+}
+
+TField* TLORNEXDataSet::GetIndexField(int position) {
+  if (position < 0 || position >= fKeyFieldCount) DatabaseErrorAgainst(this, QStringLiteral("Field index out of range"));
+  const std::uint16_t number = fKeyFieldNumbers[static_cast<std::size_t>(position)];
+  for (int i = 0; i < FieldCount(); ++i)
+    if (Field(i)->FieldNo() == number) return Field(i);
+  QString name;
+  if (number == 0xFFFF)
+    name = QStringLiteral("RecordID");
+  else if (number == 0xFFFE)
+    name = QStringLiteral("RecordHash");
+  else if (number >= 1 && number <= FieldDefs().Count())
+    name = FieldDefs()[number - 1].Name;
+  DatabaseErrorAgainst(this, QStringLiteral("Cannot access index field '%1'").arg(name));
+}
+
+void TLORNEXDataSet::AssignIndexField(int position, TField* source) {
+  GetIndexField(position)->SetAsVariant(source->AsVariant());
+}
+
+void TLORNEXDataSet::SetKeyFields(const std::vector<TField*>& values) {
+  TKeyBuffer* savedKey = fKeyBuffer;
+  const TDataSetState saved = State();
+  fKeyBuffer = &fKeyBuffers[kiRangeStart];
+  InitKeyBuffer(*fKeyBuffer);
+  fKeyBuffer->Modified = true;
+  SetTempState(dsSetKey);
+  try {
+    for (std::size_t i = 0; i < values.size(); ++i) AssignIndexField(static_cast<int>(i), values[i]);
+  } catch (...) {
+    SetTempState(saved);
+    fKeyBuffer = savedKey;
+    throw;
+  }
+  SetTempState(saved);
+  fKeyBuffer = savedKey;
+  fKeyBuffers[kiRangeStart].FieldCount = static_cast<std::int32_t>(values.size());
+  fKeyBuffers[kiRangeEnd] = fKeyBuffers[kiRangeStart];
+}
+
+bool TLORNEXDataSet::ApplyRange() {
+  TDataCursor* cursor = Cursor();
+  if (!cursor) return false;
+  const TKeyBuffer& start = fKeyBuffers[kiRangeStart];
+  const TKeyBuffer& end = fKeyBuffers[kiRangeEnd];
+  if (start == fKeyBuffers[kiCurRangeStart] && end == fKeyBuffers[kiCurRangeEnd]) return false;
+  const std::size_t keyLength = std::max<std::size_t>(cursor->ActiveIndexInfo().KeyLength, 1);
+  std::vector<std::uint8_t> startKey(keyLength, 0), endKey(keyLength, 0);
+  if (start.Modified) cursor->BuildKey(start.Record.data(), startKey.data());
+  if (end.Modified) cursor->BuildKey(end.Record.data(), endKey.data());
+  CursorPosChanged();
+  cursor->SetRange(true, start.Modified ? startKey.data() : nullptr, start.FieldCount,
+                   end.Modified ? endKey.data() : nullptr, end.FieldCount);
+  fKeyBuffers[kiCurRangeStart] = start;
+  fKeyBuffers[kiCurRangeEnd] = end;
+  return true;
+}
+
+bool TLORNEXDataSet::ResetRange() {
+  TDataCursor* cursor = Cursor();
+  if (!cursor || !cursor->RangeActive()) return false;
+  cursor->ResetRange();
+  InitKeyBuffer(fKeyBuffers[kiCurRangeStart]);
+  InitKeyBuffer(fKeyBuffers[kiCurRangeEnd]);
+  CursorPosChanged();
+  return true;
+}
+
+// ---- suspending filters and range ----
+
+void TLORNEXDataSet::SuspendFiltersAndRange() {
+  fSaved.Filtered = Filtered();
+  fSaved.FindFiltersActive = fFindFiltersActive;
+  fSaved.Filter = Filter();
+  fSaved.Options = FilterOptions();
+  fSaved.ExpressionFilter = fExpressionFilter;
+  fSaved.CallbackFilter = fCallbackFilter;
+  fSaved.KeyBuffers = fKeyBuffers;
+  fExpressionFilter = nullptr;
+  fCallbackFilter = nullptr;
+}
+
+void TLORNEXDataSet::DropFiltersAndRange() {
+  SetFiltered(false);
+  SetFindFiltersActive(false);
+  SetOnFilterRecord(nullptr);
+  SetFilter(QString());
+  SetFilterOptions(0);
+  ResetRange();
+}
+
+void TLORNEXDataSet::RestoreFiltersAndRange() {
+  TLORNEXBaseDataSet::SetFiltered(fSaved.Filtered);
+  fFindFiltersActive = fSaved.FindFiltersActive;
+  TLORNEXBaseDataSet::SetFilter(fSaved.Filter);
+  TLORNEXBaseDataSet::SetFilterOptions(fSaved.Options);
+  fExpressionFilter = fSaved.ExpressionFilter;
+  fCallbackFilter = fSaved.CallbackFilter;
+  fKeyBuffers = fSaved.KeyBuffers;
+}
