@@ -30,6 +30,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/controls/XCoolTrayIcon.h"
 #include "incoming/RetrievalAccounts.h"
+#include "mainwindow/DebugLog.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/ModeTree.h"
@@ -228,9 +229,14 @@ void Tfrmmain::FormCreate() {
     trvMode->clear();
     GetProductUserFolder();
     BuildModeTree();
-    SetDebugLogOn(HasCommandLineParam(QStringLiteral("/DEBUG")));
+    DebugLog = std::make_unique<TDebugLog>();
+    DebugLog->SetDebugFolder(TDebugLog::DefaultDebugFolder());
+    DebugLog->SetEnabled(HasCommandLineParam(QStringLiteral("/DEBUG")));
+    DebugLog->IsDebugPanelVisible = [this] { return pnlDebug->isVisible(); };
+    DebugLog->Install();
     setAcceptDrops(true);
     fDirectDebug = HasCommandLineParam(QStringLiteral("/DIRECTDEBUG"));
+    DebugLog->SetDirectDebug(fDirectDebug);
     Log(QStringLiteral("FormCreate"), QStringLiteral("Version: ") + GetAppProductVersion());
     Log(QStringLiteral("FormCreate"), QStringLiteral("OS: ") + GetWindowsVersionName());
     SetApplicationExceptionHandler([this](const std::exception& E) { AppException(E); });
@@ -452,6 +458,12 @@ void Tfrmmain::DoIdle() {
 void Tfrmmain::LoadSettings(QString& Mode) { fSettings->LoadSettings(true, Mode); }
 
 void Tfrmmain::SaveEntries() { fSettings->SaveEntries(); }
+
+bool Tfrmmain::DebugLogOn() const { return DebugLog && DebugLog->Enabled(); }
+
+void Tfrmmain::SetDebugLogOn(bool On) {
+  if (DebugLog) DebugLog->SetEnabled(On);
+}
 
 bool Tfrmmain::OwnSettingsSwitch() const { return HasCommandLineParam(QStringLiteral("/OwnSettings")); }
 
@@ -762,5 +774,5 @@ bool Tfrmmain::SchedSendArmed(int& IntervalMs) const {
 
 void Tfrmmain::SetLastUsageTime(const QString& Code) {
   fLastActivity.start();
-  Log(QStringLiteral("SetLastUsageTime"), QStringLiteral("Action: ") + Code);
+  AddToDebugLog(QStringLiteral("SetLastUsageTime"), QStringLiteral("Action: ") + Code, false);
 }

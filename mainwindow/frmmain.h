@@ -18,6 +18,7 @@ class QTableView;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TDebugLog;
 class TOneInstance;
 class TSettingsStore;
 class TSidePanels;
@@ -113,6 +114,8 @@ public:
   void RequestSetupWizard() override;
 
   // TSettingsHost.
+  bool DebugLogOn() const override;
+  void SetDebugLogOn(bool On) override;
   bool OwnSettingsSwitch() const override;
   bool SafeMode() const override;
   int WindowWidth() const override;
@@ -177,6 +180,7 @@ private:
   QMenu* popTray;
   TOneInstance* OneInstance;
 
+  std::unique_ptr<TDebugLog> DebugLog;
   std::unique_ptr<TSettingsStore> fSettings;
   std::unique_ptr<TRetrievalAccounts> fRetrievalAccounts;
   std::unique_ptr<TSendingProfiles> fSendingProfiles;

@@ -162,7 +162,11 @@ TEST_P(DueTaskTest, ATaskDueWithinADayMakesClosingAskFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DueTaskTest,
                          ::testing::Values(DueCase{600, "delivery in 10 minutes"}, DueCase{0, "immediate delivery"},
-                                           DueCase{2 * 86400, ""}, DueCase{-1, ""}));
+                                           DueCase{2 * 86400, ""}, DueCase{-1, ""}),
+                         [](const ::testing::TestParamInfo<DueCase>& info) {
+                           return info.param.seconds < 0 ? std::string("None")
+                                                         : "In" + std::to_string(info.param.seconds) + "s";
+                         });
 
 TEST_F(MainWindowTest, StartUpArgumentsAreQueuedAndCarriedOutOnce) {
   Start();
