@@ -8,6 +8,8 @@ function(qvt_library)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   list(FILTER _src EXCLUDE REGEX "/tests/")
+  # A program's main.cpp belongs to the program target, not to the library.
+  list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
   # A subfolder with its own CMakeLists.txt is a library of its own.
   file(GLOB_RECURSE _subs CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
        "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")

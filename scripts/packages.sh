@@ -6,6 +6,7 @@ QVT_PACKAGES=(
   libssl-dev zlib1g-dev libicu-dev
   openssl postfix python3-aiosmtpd stunnel4 dnsmasq-base
   dovecot-core dovecot-pop3d
+  xvfb xauth
 )
 
 qvt_install_packages() {

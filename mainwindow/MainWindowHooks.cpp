@@ -1,0 +1,6 @@
+#include "mainwindow/MainWindowHooks.h"
+
+TMainWindowHooks& MainWindowHooks() {
+  static TMainWindowHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,778 @@
+#include "mainwindow/frmmain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <limits>
+
+#include "foundation/AsciiCase.h"
+#include "foundation/DebugLogHook.h"
+#include "foundation/Exceptions.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/Hourglass.h"
+#include "foundation/SettingsFolder.h"
+#include "foundation/SystemRoutines.h"
+#include "foundation/Termination.h"
+#include "foundation/UserMessages.h"
+#include "foundation/VersionRoutines.h"
+#include "foundation/IniFile.h"
+#include "foundation/controls/XCoolTrayIcon.h"
+#include "incoming/RetrievalAccounts.h"
+#include "mainwindow/DebugLog.h"
+#include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/ModeTree.h"
+#include "mainwindow/OneInstance.h"
+#include "mainwindow/SettingsStore.h"
+#include "mainwindow/SidePanels.h"
+#include "mainwindow/Splash.h"
+#include "mainwindow/StatusTexts.h"
+#include "sending/DurationText.h"
+#include "sending/SendingProfiles.h"
+
+namespace {
+
+const QString kProductName = QStringLiteral("Quorvant");
+constexpr qint64 kHandOverPauseMs = 5000;
+constexpr int kDayMs = 86400000;
+
+void Log(const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); }
+
+QString Param(int Index) {
+  const QStringList args = QCoreApplication::arguments();
+  return Index < args.size() ? args[Index] : QString();
+}
+
+QIcon ProgramIcon() {
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(QColor(0x1f, 0x4e, 0x79));
+  p.setPen(Qt::NoPen);
+  p.drawRoundedRect(1, 1, 30, 30, 6, 6);
+  p.setPen(Qt::white);
+  QFont f = p.font();
+  f.setBold(true);
+  f.setPixelSize(20);
+  p.setFont(f);
+  p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("Q"));
+  return QIcon(picture);
+}
+
+QWidget* Page(QStackedWidget* Pages, const QString& Name) {
+  auto* page = new QWidget(Pages);
+  page->setObjectName(Name);
+  new QVBoxLayout(page);
+  Pages->addWidget(page);
+  return page;
+}
+
+QWidget* FilterPanel(QWidget* Parent, const QString& Name, const QString& Caption) {
+  auto* panel = new QWidget(Parent);
+  panel->setObjectName(Name);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(new QLabel(Caption, panel));
+  panel->hide();
+  return panel;
+}
+
+}  // namespace
+
+Tfrmmain::Tfrmmain(TOneInstance* Instance) : OneInstance(Instance) {
+  setObjectName(QStringLiteral("frmmain"));
+  CreateComponents();
+  if (OneInstance) {
+    OneInstance->setParent(this);
+    connect(OneInstance, &TOneInstance::InstanceStarted, this, &Tfrmmain::OneInstanceInstanceStarted);
+  }
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    connect(app, &QGuiApplication::commitDataRequest, this, [this] { WMQueryEndSession(); });
+  fSettings = std::make_unique<TSettingsStore>(this);
+  FormCreate();
+}
+
+Tfrmmain::~Tfrmmain() { FormDestroy(); }
+
+void Tfrmmain::CreateComponents() {
+  setWindowIcon(ProgramIcon());
+  resize(1024, 700);
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  split->setObjectName(QStringLiteral("splMode"));
+  trvMode = new QTreeWidget(split);
+  trvMode->setObjectName(QStringLiteral("trvMode"));
+  trvMode->setHeaderHidden(true);
+  trvMode->setColumnCount(1);
+  trvMode->setMinimumWidth(180);
+  connect(trvMode, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (fShowCompleted && GetCurrentMode() != fCurrentMode) ChangeMode(false, true);
+  });
+
+  pgcMode = new QStackedWidget(split);
+  pgcMode->setObjectName(QStringLiteral("pgcMode"));
+  tabModeInfo = Page(pgcMode, QStringLiteral("tabModeInfo"));
+  tabModeHelp = Page(pgcMode, QStringLiteral("tabModeHelp"));
+  tabModeMailingList = Page(pgcMode, QStringLiteral("tabModeMailingList"));
+  tabModeSendingTasks = Page(pgcMode, QStringLiteral("tabModeSendingTasks"));
+  tabModeHistoryGrids = Page(pgcMode, QStringLiteral("tabModeHistoryGrids"));
+  tabModeStatistics = Page(pgcMode, QStringLiteral("tabModeStatistics"));
+
+  pnlInfoBase = new QWidget(tabModeInfo);
+  pnlInfoBase->setObjectName(QStringLiteral("pnlInfoBase"));
+  auto* info = new QVBoxLayout(pnlInfoBase);
+  auto* home = new QLabel(QStringLiteral("Home"), pnlInfoBase);
+  QFont heading = home->font();
+  heading.setPointSizeF(heading.pointSizeF() * 1.4);
+  heading.setBold(true);
+  home->setFont(heading);
+  info->addWidget(home);
+  lblDatabaseName = new QLabel(QStringLiteral("NO DATABASE OPEN"), pnlInfoBase);
+  lblDatabaseName->setObjectName(QStringLiteral("lblDatabaseName"));
+  info->addWidget(lblDatabaseName);
+  info->addStretch(1);
+  tabModeInfo->layout()->addWidget(pnlInfoBase);
+
+  auto* list = tabModeMailingList->layout();
+  pnlAllMembers = FilterPanel(tabModeMailingList, QStringLiteral("pnlAllMembers"), QStringLiteral("All Members"));
+  pnlGroups = FilterPanel(tabModeMailingList, QStringLiteral("pnlGroups"), QStringLiteral("Groups"));
+  pnlSearch = FilterPanel(tabModeMailingList, QStringLiteral("pnlSearch"), QStringLiteral("Filter/Search"));
+  pnlOther = FilterPanel(tabModeMailingList, QStringLiteral("pnlOther"), QStringLiteral("Other Filters"));
+  for (QWidget* w : {pnlAllMembers, pnlGroups, pnlSearch, pnlOther}) list->addWidget(w);
+  dxgMain = new QTableView(tabModeMailingList);
+  dxgMain->setObjectName(QStringLiteral("dxgMain"));
+  dxgMain->horizontalHeader()->setStretchLastSection(true);
+  list->addWidget(dxgMain);
+
+  pnlProperties = new QWidget(split);
+  pnlProperties->setObjectName(QStringLiteral("pnlProperties"));
+  pnlProperties->hide();
+  split->setStretchFactor(0, 0);
+  split->setStretchFactor(1, 1);
+  split->setSizes({220, 800, 0});
+
+  auto* central = new QWidget(this);
+  auto* centralLayout = new QVBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  centralLayout->addWidget(split, 1);
+  pnlDebug = new QWidget(central);
+  pnlDebug->setObjectName(QStringLiteral("pnlDebug"));
+  pnlDebug->setStyleSheet(QStringLiteral("background: yellow;"));
+  auto* debug = new QVBoxLayout(pnlDebug);
+  chkCan_Check_Messages_While_Sending = new QCheckBox(QStringLiteral("Can Check while sending"), pnlDebug);
+  chkCan_Check_Messages_While_Sending->setObjectName(QStringLiteral("chkCan_Check_Messages_While_Sending"));
+  chkCan_Check_Messages_While_Sending->setChecked(true);
+  chkDisableBackgroundSending = new QCheckBox(QStringLiteral("Disable Background Sending"), pnlDebug);
+  chkDisableBackgroundSending->setObjectName(QStringLiteral("chkDisableBackgroundSending"));
+  debug->addWidget(chkCan_Check_Messages_While_Sending);
+  debug->addWidget(chkDisableBackgroundSending);
+  pnlDebug->hide();
+  centralLayout->addWidget(pnlDebug);
+  setCentralWidget(central);
+
+  tmsStatusBar = new QStatusBar(this);
+  tmsStatusBar->setObjectName(QStringLiteral("tmsStatusBar"));
+  for (int i = 0; i < 3; ++i) fStatusPanels[i] = new QLabel(tmsStatusBar);
+  tmsStatusBar->addWidget(fStatusPanels[0], 1);
+  tmsStatusBar->addWidget(fStatusPanels[1]);
+  tmsStatusBar->addPermanentWidget(fStatusPanels[2]);
+  setStatusBar(tmsStatusBar);
+
+  tmrGetEntries = new QTimer(this);
+  tmrGetEntries->setObjectName(QStringLiteral("tmrGetEntries"));
+  tmrGetEntries->setSingleShot(true);
+  connect(tmrGetEntries, &QTimer::timeout, this, [] { Log(QStringLiteral("tmrGetEntriesTimer"), QStringLiteral("Tick")); });
+  tmrSchedSend = new QTimer(this);
+  tmrSchedSend->setObjectName(QStringLiteral("tmrSchedSend"));
+  tmrSchedSend->setSingleShot(true);
+  connect(tmrSchedSend, &QTimer::timeout, this, [this] { CommenceTimer(false, false); });
+  tmrUpdateFilter = new QTimer(this);
+  tmrUpdateFilter->setObjectName(QStringLiteral("tmrUpdateFilter"));
+  tmrUpdateFilter->setInterval(750);
+  connect(tmrUpdateFilter, &QTimer::timeout, this, [this] {
+    tmrUpdateFilter->stop();
+    RequestFilterChanged();
+  });
+
+  popTray = new QMenu(this);
+  popTray->setObjectName(QStringLiteral("popTray"));
+  popTray->addAction(QStringLiteral("Open Quorvant"), this, [this] { TrayOpen(); });
+  TrayIcon = new TXCoolTrayIcon(this);
+  TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+  TrayIcon->Icon = windowIcon();
+  TrayIcon->PopupMenu = popTray;
+  TrayIcon->OnDblClick = [this](QObject*) { TrayOpen(); };
+  TrayIcon->IconsChanged();
+
+  fSidePanels = std::make_unique<TSidePanels>(
+      TSidePanels::TPages{tabModeHelp, tabModeSendingTasks, tabModeHistoryGrids, tabModeStatistics},
+      [](QKeyEvent*) {});
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void Tfrmmain::FormCreate() {
+  try {
+    fShowCompleted = false;
+    trvMode->clear();
+    GetProductUserFolder();
+    BuildModeTree();
+    DebugLog = std::make_unique<TDebugLog>();
+    DebugLog->SetDebugFolder(TDebugLog::DefaultDebugFolder());
+    DebugLog->SetEnabled(HasCommandLineParam(QStringLiteral("/DEBUG")));
+    DebugLog->IsDebugPanelVisible = [this] { return pnlDebug->isVisible(); };
+    DebugLog->Install();
+    setAcceptDrops(true);
+    fDirectDebug = HasCommandLineParam(QStringLiteral("/DIRECTDEBUG"));
+    DebugLog->SetDirectDebug(fDirectDebug);
+    Log(QStringLiteral("FormCreate"), QStringLiteral("Version: ") + GetAppProductVersion());
+    Log(QStringLiteral("FormCreate"), QStringLiteral("OS: ") + GetWindowsVersionName());
+    SetApplicationExceptionHandler([this](const std::exception& E) { AppException(E); });
+    fRetrievalAccounts = std::make_unique<TRetrievalAccounts>();
+    fSendingProfiles = std::make_unique<TSendingProfiles>();
+  } catch (const std::exception& E) {
+    Log(QStringLiteral("FormCreate"), QStringLiteral("ERROR: ") + QString::fromUtf8(E.what()));
+  }
+  fClosingDone = false;
+}
+
+void Tfrmmain::showEvent(QShowEvent* Event) {
+  QMainWindow::showEvent(Event);
+  FormShow();
+}
+
+// The first show lays the window out; later shows (from the tray, after a
+// minimise) leave the running state as it is.
+void Tfrmmain::FormShow() {
+  if (fTrayTransition || fFormShowStarted) return;
+  fFormShowStarted = true;
+  QString mode;
+  LoadSettings(mode);
+  fSettingsReady = false;
+  Log(QStringLiteral("FormShow"), QStringLiteral("ReadGridColumnData"));
+  if (MainWindowHooks().ReadGridColumnData) MainWindowHooks().ReadGridColumnData();
+  Log(QStringLiteral("FormShow"), QStringLiteral("ReadGridColumnData-DONE"));
+  UpdateMainCaption();
+  if (fSettings->Records().MailCheck.AutoChecking || AsciiUpper(Param(1)) == QLatin1String("/C")) {
+    tmrGetEntries->start(750);
+  } else {
+    SetLastUsageTime(QStringLiteral("FS"));
+    CommenceTimer(false, false);
+  }
+  try {
+    SetModeFromText(mode);
+  } catch (const std::exception& E) {
+    HideSplashWindow();
+    if (dmML() && dmML()->DatabaseOpen())
+      ShowUserMessage(TMessageKind::Warning,
+                      QStringLiteral("An error was encountered with your Database:\r\n\r\n%1\r\n\r\nPlease restart and "
+                                     "if the problem continues, restore your files from backup.")
+                          .arg(QString::fromUtf8(E.what())),
+                      TMessageButtons::OK, this);
+  }
+  HideSplashWindow();
+  fSettingsReady = true;
+  if (!fModeChangedThisStart) ChangeMode(true, true);
+  if (AsciiUpper(Param(1)) != QLatin1String("/C")) {
+    Log(QStringLiteral("FormShow"), QStringLiteral("Calling DelayedProcessParams"));
+    DelayedProcessParams(Param(1), Param(2), Param(3));
+  }
+  fShowCompleted = true;
+  QTimer::singleShot(0, this, [this] {
+    if (fCurrentMode == 0) pnlInfoBase->setFocus();
+    else trvMode->setFocus();
+  });
+}
+
+void Tfrmmain::closeEvent(QCloseEvent* Event) {
+  if (fClosingDone) {
+    Event->accept();
+    return;
+  }
+  bool canClose = true;
+  FormCloseQuery(canClose);
+  if (!canClose) {
+    Event->ignore();
+    return;
+  }
+  Event->accept();
+  fExitAccepted = true;
+  emit Closed();
+}
+
+void Tfrmmain::FormCloseQuery(bool& CanClose) {
+  Log(QStringLiteral("FormCloseQuery"), QStringLiteral("Start"));
+  if (MainWindowHooks().ConfirmPendingMemberChanges) MainWindowHooks().ConfirmPendingMemberChanges();
+  CanClose = true;
+  int interval = 0;
+  if (fCloseToTray && !fReallyExit) {
+    CanClose = false;
+    SendToSystemTray(true);
+  } else if (GetActiveSendingTaskID() > 0) {
+    if (ShowUserMessage(TMessageKind::Question,
+                        QStringLiteral("A message is currently being delivered.\r\n\r\nAre you sure you want to exit?"),
+                        TMessageButtons::YesNo, this) == TMessageAnswer::Yes)
+      fSendingStopRequest = 2;
+    else
+      CanClose = false;
+  } else if (SchedSendArmed(interval) && interval < kDayMs) {
+    int taskID = 0;
+    const qint64 s = GetNextSendDelta(true, taskID, false);
+    if (s >= 0 && s < kDayMs / 1000) {
+      const QString when = s == 0 ? QStringLiteral("immediate delivery")
+                                  : QStringLiteral("delivery in ") + SecondsToDurationText(s, false, false);
+      if (ShowUserMessage(TMessageKind::Question,
+                          QStringLiteral("You have a message scheduled for %1.  While Quorvant is closed it will not be "
+                                         "sent.\r\n\r\nAre you sure you want to exit?")
+                              .arg(when),
+                          TMessageButtons::YesNo, this) != TMessageAnswer::Yes) {
+        fReallyExit = false;
+        CanClose = false;
+      }
+    }
+  }
+  if (CanClose) FormClose();
+  else Log(QStringLiteral("FormCloseQuery"), QStringLiteral("Block CLOSE"));
+}
+
+void Tfrmmain::FormClose() {
+  Log(QStringLiteral("FormClose"), QStringLiteral("Start"));
+  if (fTrayTransition || fClosingDone) return;
+  fClosingDone = true;
+  const THourglass hourglass = ShowHourglass();
+  try {
+    Log(QStringLiteral("FormClose"), QStringLiteral("SaveGridPositions"));
+    if (MainWindowHooks().SaveGridPositions) MainWindowHooks().SaveGridPositions();
+    if (MainWindowHooks().PerformDailyTasks) MainWindowHooks().PerformDailyTasks(true, false);
+    SaveEntries();
+    if (dmML()) dmML()->CloseDatabase();
+    if (fAutomatedMessagesQueued && fSettings->Records().Flags.MachineSendingRights == 0 &&
+        MainWindowHooks().SendAutomatedMessages)
+      MainWindowHooks().SendAutomatedMessages(true);
+    InstallTerminateHook();
+    Log(QStringLiteral("FormClose"), QStringLiteral("End"));
+  } catch (const std::exception& E) {
+    Log(QStringLiteral("FormClose"), QStringLiteral("Error: ") + QString::fromUtf8(E.what()));
+  }
+}
+
+void Tfrmmain::FormDestroy() {
+  Log(QStringLiteral("FormDestroy"), QStringLiteral("Start"));
+  try {
+    WriteModeTreeExpansion(*trvMode);
+    SetApplicationExceptionHandler({});
+  } catch (const std::exception& E) {
+    Log(QStringLiteral("FormDestroy"), QStringLiteral("Close Error: ") + QString::fromUtf8(E.what()));
+  }
+}
+
+void Tfrmmain::BeforeLoading() {
+  if (MainWindowHooks().ConfirmPendingMemberChanges) MainWindowHooks().ConfirmPendingMemberChanges();
+  tmrGetEntries->stop();
+  tmrSchedSend->stop();
+  if (fSettings->EachDBHasOwnSettingsInEffect()) SaveEntries();
+}
+
+void Tfrmmain::AfterLoading(bool Reload) {
+  if (Reload && fSettings->EachDBHasOwnSettingsInEffect()) {
+    QString mode;
+    LoadSettings(mode);
+  }
+  BuildModeTree();
+  UpdateDisplay(true, false);
+  CommenceTimer(false, false);
+}
+
+void Tfrmmain::WMQueryEndSession() {
+  fReallyExit = true;
+  close();
+}
+
+void Tfrmmain::AppException(const std::exception& E) {
+  const QString message = QString::fromUtf8(E.what());
+  Log(QStringLiteral("AppException"), QStringLiteral("Error (%1): %2").arg(GetCurrentMode()).arg(message));
+  if (message.contains(QLatin1String("violation"))) {
+    if (fAccessViolationShown) return;
+    fAccessViolationShown = true;
+  } else if (fSettings->Records().Debug.SuppressExceptions) {
+    return;
+  }
+  ShowUserMessage(TMessageKind::Error, message, TMessageButtons::OK, this);
+}
+
+void Tfrmmain::PostIdle() {
+  if (fIdlePosted) return;
+  fIdlePosted = true;
+  QTimer::singleShot(0, this, [this] {
+    fIdlePosted = false;
+    DoIdle();
+  });
+}
+
+void Tfrmmain::RequestFilterChanged() {
+  fFilterChanged = true;
+  PostIdle();
+}
+
+void Tfrmmain::RequestSetupWizard() {
+  fSetupWizardPending = true;
+  PostIdle();
+}
+
+void Tfrmmain::DoIdle() {
+  try {
+    const bool open = dmML() && dmML()->DatabaseOpen();
+    if (fFilterChanged && open) {
+      Log(QStringLiteral("DoIdle"), QStringLiteral("UpdateFilter!"));
+      UpdateDisplay(true, false);
+      Log(QStringLiteral("DoIdle"), QStringLiteral("UpdateFilter done"));
+    }
+    if (fSetupWizardPending) {
+      fSetupWizardPending = false;
+      if (MainWindowHooks().SetUpWizard) MainWindowHooks().SetUpWizard();
+    }
+    if (!fUpdateCheckDone && open && (!QApplication::activeWindow() || QApplication::activeWindow() == this)) {
+      fUpdateCheckDone = true;
+      if (MainWindowHooks().CheckForUpdates) MainWindowHooks().CheckForUpdates(false);
+    }
+  } catch (const std::exception& E) {
+    Log(QStringLiteral("DoIdle"), QStringLiteral("Error: ") + QString::fromUtf8(E.what()));
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------- settings
+
+void Tfrmmain::LoadSettings(QString& Mode) { fSettings->LoadSettings(true, Mode); }
+
+void Tfrmmain::SaveEntries() { fSettings->SaveEntries(); }
+
+bool Tfrmmain::DebugLogOn() const { return DebugLog && DebugLog->Enabled(); }
+
+void Tfrmmain::SetDebugLogOn(bool On) {
+  if (DebugLog) DebugLog->SetEnabled(On);
+}
+
+bool Tfrmmain::OwnSettingsSwitch() const { return HasCommandLineParam(QStringLiteral("/OwnSettings")); }
+
+bool Tfrmmain::SafeMode() const {
+  return HasCommandLineParam(QStringLiteral("/SAFE")) || HasCommandLineParam(QStringLiteral("/SAFEMODE"));
+}
+
+int Tfrmmain::WindowWidth() const { return width(); }
+int Tfrmmain::ModePanelWidth() const { return trvMode->width(); }
+int Tfrmmain::PropertiesPanelWidth() const { return pnlProperties->width(); }
+bool Tfrmmain::DebugPanelVisible() const { return pnlDebug->isVisible(); }
+
+void Tfrmmain::ApplyLoadedSettings(const TSettingsRecords& Records) { SetCloseToTray(Records.Window.CloseToTray); }
+
+void Tfrmmain::CollectWindowSettings(TSettingsRecords& Records) { Records.Window.CloseToTray = fCloseToTray; }
+
+QString Tfrmmain::DatabasePath() const {
+  return dmML() && dmML()->DatabaseOpen() ? dmML()->DatabaseFolder() : QString();
+}
+
+bool Tfrmmain::LoadRetrievalAccounts(const QString& FileName) {
+  return fRetrievalAccounts && fRetrievalAccounts->LoadFromFile(FileName);
+}
+
+void Tfrmmain::LoadLegacyRetrievalAccounts(TCustomIniFile& Ini) {
+  if (fRetrievalAccounts) fRetrievalAccounts->LoadFromLegacySettings(Ini.FileName());
+}
+
+void Tfrmmain::SaveRetrievalAccounts(const QString& FileName) {
+  if (fRetrievalAccounts && !fRetrievalAccounts->SaveToFile(FileName))
+    throw EError(QStringLiteral("Unable to save retrieval accounts"));
+}
+
+bool Tfrmmain::LoadSendingProfiles(const QString& FileName) {
+  return fSendingProfiles && fSendingProfiles->LoadFromIni(FileName);
+}
+
+bool Tfrmmain::LoadLegacySendingProfiles(TCustomIniFile& Ini, const QString& FileName) {
+  return fSendingProfiles && fSendingProfiles->LoadFromLegacy(Ini.FileName(), FileName);
+}
+
+void Tfrmmain::SaveSendingProfiles(const QString& FileName) {
+  if (fSendingProfiles) fSendingProfiles->SaveToIni(FileName);
+}
+
+// ---------------------------------------------------------------- views
+
+void Tfrmmain::BuildModeTree() {
+  TModeTreeExpansion expansion;
+  const bool known = ReadModeTreeExpansion(expansion);
+  const QSignalBlocker block(trvMode);
+  ::BuildModeTree(*trvMode, fSettings ? fSettings->Records().Database.DisableStatistics : false,
+                  known ? &expansion : nullptr, 0, 0);
+}
+
+int Tfrmmain::GetCurrentMode() const { return ModeOfNode(trvMode->currentItem()); }
+
+void Tfrmmain::SelectMode(int Mode, const QString& Parameter, bool Refresh) {
+  QTreeWidgetItem* node = FindModeNode(*trvMode, Mode);
+  if (!node) return;
+  (void)Parameter;  // the views' parameters come with their filter panels
+  {
+    const QSignalBlocker block(trvMode);
+    trvMode->setCurrentItem(node);
+  }
+  ChangeMode(false, Refresh);
+}
+
+void Tfrmmain::GoToMode(int Mode) { SelectMode(Mode, QString(), true); }
+
+QString Tfrmmain::GetModeText() const { return QString::number(GetCurrentMode()); }
+
+void Tfrmmain::SetModeFromText(const QString& Text) {
+  const qsizetype comma = Text.indexOf(u',');
+  bool ok = false;
+  const int mode = (comma < 0 ? Text : Text.left(comma)).trimmed().toInt(&ok);
+  if (!ok) return;
+  if (!fSettingsReady && (mode == 16 || mode == 17)) return;
+  SelectMode(mode, comma < 0 ? QString() : Text.mid(comma + 1), true);
+}
+
+void Tfrmmain::PlaceModePanels(int Mode) {
+  const TModeInfo* info = FindModeInfo(Mode);
+  const TModePage page = info ? info->Page : TModePage::Info;
+  QWidget* pages[] = {tabModeInfo, tabModeHelp, tabModeMailingList, tabModeSendingTasks, tabModeHistoryGrids,
+                      tabModeStatistics};
+  pgcMode->setCurrentWidget(pages[int(page)]);
+  pnlGroups->setVisible(Mode == 4);
+  pnlAllMembers->setVisible(Mode == 3);
+  pnlSearch->setVisible(Mode == 5);
+  pnlOther->setVisible(Mode == 6);
+  fSidePanels->ShowHelpPanel(IsHelpMode(Mode), Mode);
+  fSidePanels->ShowSendingTasksPanel(IsSendingTaskMode(Mode));
+  fSidePanels->ShowHistoryLogsPanel(Mode);
+  fSidePanels->ShowStatisticsPanel(Mode);
+  pnlInfoBase->setVisible(Mode == 0);
+  dxgMain->setVisible(Mode != 0);
+  const bool noStatus = Mode == 0 || IsHelpMode(Mode) || IsStatisticsMode(Mode);
+  tmsStatusBar->setVisible(!noStatus);
+}
+
+void Tfrmmain::ChangeMode(bool Force, bool Refresh) {
+  SetLastUsageTime(QStringLiteral("MC"));
+  const int mode = GetCurrentMode();
+  if (!Force && mode == fCurrentMode) return;
+  if (MainWindowHooks().ConfirmPendingMemberChanges) MainWindowHooks().ConfirmPendingMemberChanges();
+  fCurrentMode = mode;
+  fModeChangedThisStart = true;
+  setUpdatesEnabled(false);
+  PlaceModePanels(mode);
+  setUpdatesEnabled(true);
+  if (Refresh) UpdateDisplay(true, false);
+  else UpdateMainCaption();
+}
+
+void Tfrmmain::UpdateDisplay(bool KeepGridSource, bool SelectIfNone) {
+  (void)KeepGridSource;
+  (void)SelectIfNone;
+  Log(QStringLiteral("UpdateDisplay"), QStringLiteral("Start"));
+  tmrUpdateFilter->stop();
+  TMailingListDataModule* dm = dmML();
+  if (!dm || !dm->DatabaseOpen()) {
+    fFilterChanged = true;
+    UpdateMainCaption();
+    return;
+  }
+  fFilterChanged = false;
+  lblDatabaseName->setText(dm->DatabaseName());
+  UpdateCountStatus(0);
+  UpdateMainCaption();
+  fPreviousDisplayMode = GetCurrentMode();
+  Log(QStringLiteral("UpdateDisplay"), QStringLiteral("End"));
+}
+
+// ---------------------------------------------------------------- caption and status bar
+
+QString Tfrmmain::PanelCaptionForMode(int Mode) const {
+  if (IsSendingTaskMode(Mode) && fSidePanels->SendingTasksPanel()) return fSidePanels->SendingTasksPanel()->Caption();
+  if (IsHistoryMode(Mode) && fSidePanels->HistoryLogsPanel()) return fSidePanels->HistoryLogsPanel()->Caption();
+  if (IsStatisticsMode(Mode) && fSidePanels->StatisticsPanel()) {
+    const TSidePanel* p = fSidePanels->StatisticsPanel();
+    return p->PageTitle().isEmpty() ? p->Caption() : p->PageTitle();
+  }
+  if (IsHelpMode(Mode) && fSidePanels->HelpPanel()) return fSidePanels->HelpPanel()->PageTitle();
+  return QString();
+}
+
+void Tfrmmain::UpdateMainCaption() {
+  const QString name = dmML() && dmML()->DatabaseOpen() ? dmML()->DatabaseName() : QString();
+  setWindowTitle(MainCaptionText(PanelCaptionForMode(GetCurrentMode()), name));
+}
+
+void Tfrmmain::UpdateCountStatus(int Count) {
+  TMemberCount count;
+  count.Mode = GetCurrentMode();
+  if (TMailingListDataModule* dm = dmML()) {
+    count.Total = dm->UniqueRecords();
+    count.Shown = count.Total;
+  }
+  count.CheckedGroups = Count;
+  if (IsSendingTaskMode(count.Mode) || IsHistoryMode(count.Mode) || IsStatisticsMode(count.Mode)) return;
+  SetStatusText(CountStatusText(count));
+}
+
+void Tfrmmain::SetStatusText(const QString& Text) {
+  fCountText = Text;
+  UpdateStatusBar();
+}
+
+void Tfrmmain::UpdateStatusBar() {
+  const int selected = dxgMain->selectionModel() ? int(dxgMain->selectionModel()->selectedRows().size()) : 0;
+  const QString text = StatusBarText(GetCurrentMode(), selected, fCountText, QString());
+  fStatusPanels[0]->setText(text);
+  tmsStatusBar->setToolTip(text.trimmed());
+}
+
+void Tfrmmain::SetProcessingText(const QString& Text) {
+  fProcessingText = Text;
+  ShowProcessingText(true);
+}
+
+void Tfrmmain::ShowProcessingText(bool Show) {
+  fStatusPanels[2]->setText(Show ? fProcessingText.trimmed() + QStringLiteral("        ") : QString());
+}
+
+void Tfrmmain::SetStatusHint(const QString& Text) {
+  if (Text.trimmed().isEmpty()) UpdateStatusBar();
+  else fStatusPanels[0]->setText(QStringLiteral(" ") + Text.trimmed());
+}
+
+QString Tfrmmain::StatusPanelText(int Panel) const {
+  return Panel >= 0 && Panel < 3 ? fStatusPanels[Panel]->text() : QString();
+}
+
+// ---------------------------------------------------------------- tray and title
+
+void Tfrmmain::SendToSystemTray(bool ToTray) {
+  fTrayTransition = true;
+  if (ToTray) {
+    TrayIcon->SetHint(GetApplicationTitle());
+    TrayIcon->ShowIcon();
+    hide();
+  } else {
+    TrayIcon->HideIcon();
+    show();
+    raise();
+    activateWindow();
+  }
+  fTrayTransition = false;
+}
+
+void Tfrmmain::TrayOpen() {
+  SendToSystemTray(false);
+  if (isMinimized()) showNormal();
+}
+
+void Tfrmmain::SetCloseToTray(bool Value) { fCloseToTray = Value; }
+
+bool Tfrmmain::IsTrayIconVisible() const { return TrayIcon->IconVisible(); }
+
+QString Tfrmmain::GetApplicationTitle() const {
+  // The recent-database list comes with the member database; one database
+  // is all this window knows of.
+  return QStringLiteral("Quorvant, Mailing List Management Software");
+}
+
+void Tfrmmain::RestoreApplicationTitle() { QGuiApplication::setApplicationDisplayName(GetApplicationTitle()); }
+
+// ---------------------------------------------------------------- start-up arguments
+
+void Tfrmmain::OneInstanceInstanceStarted(const QStringList& Params) {
+  Log(QStringLiteral("OneInstanceInstanceStarted"), QStringLiteral("Start"));
+  if (fLastHandOver.isValid() && fLastHandOver.elapsed() < kHandOverPauseMs) return;
+  fLastHandOver.start();
+  const QString p1 = Params.value(0), p2 = Params.value(1), p3 = Params.value(2);
+  const bool toTray = AsciiUpper(p1) == QLatin1String("/TRAY") || AsciiUpper(p2) == QLatin1String("/TRAY") ||
+                      AsciiUpper(p3) == QLatin1String("/TRAY");
+  if (IsTrayIconVisible() && !toTray) TrayOpen();
+  if (Params.isEmpty() || !QApplication::activeModalWidget()) {
+    raise();
+    activateWindow();
+    DelayedProcessParams(p1, p2, p3);
+  } else {
+    QApplication::beep();
+  }
+}
+
+void Tfrmmain::DelayedProcessParams(const QString& Param1, const QString& Param2, const QString& Param3) {
+  if (fPendingParams) {
+    Log(QStringLiteral("DelayedProcessParams"), QStringLiteral("Pending ProcessParams"));
+    return;
+  }
+  Log(QStringLiteral("DelayedProcessParams"), QStringLiteral("Param1: ") + Param1);
+  Log(QStringLiteral("DelayedProcessParams"), QStringLiteral("Param2: ") + Param2);
+  if (Param1.isEmpty() || AsciiUpper(Param1) == QLatin1String("/M")) return;
+  fPendingParam[0] = Param1;
+  fPendingParam[1] = Param2;
+  fPendingParam[2] = Param3;
+  fPendingParams = true;
+  QMetaObject::invokeMethod(this, &Tfrmmain::WMProcessStartUpParams, Qt::QueuedConnection);
+}
+
+void Tfrmmain::WMProcessStartUpParams() {
+  Log(QStringLiteral("WMProcessStartUpParams"), QStringLiteral("calling ProcessParams"));
+  struct TClear {
+    bool& Flag;
+    ~TClear() { Flag = false; }
+  } clear{fPendingParams};
+  if (MainWindowHooks().ProcessParams) MainWindowHooks().ProcessParams(fPendingParam[0], fPendingParam[1], fPendingParam[2]);
+}
+
+// ---------------------------------------------------------------- sending state
+
+bool Tfrmmain::SendingTaskIsActive(const QString& Msg) {
+  if (GetActiveSendingTaskID() <= 0) return false;
+  Log(QStringLiteral("SendingTaskIsActive"), QStringLiteral("Sending task active: %1").arg(GetActiveSendingTaskID()));
+  ShowUserMessage(TMessageKind::Information, Msg, TMessageButtons::OK, this);
+  return true;
+}
+
+qint64 Tfrmmain::GetNextSendDelta(bool CheckActive, int& TaskID, bool Quiet) {
+  (void)CheckActive;
+  (void)Quiet;
+  TaskID = 0;
+  TMailingListDataModule* dm = dmML();
+  if (!dm || !dm->DatabaseOpen()) return -1;
+  return dm->SecondsToNextSendingTask(TaskID);
+}
+
+// Arms the send timer for the next due task: 100 ms when it is due now, off
+// when none is scheduled, else the time until it is due.
+void Tfrmmain::CommenceTimer(bool FirstTime, bool Force) {
+  (void)FirstTime;
+  (void)Force;
+  int taskID = 0;
+  const qint64 s = GetNextSendDelta(false, taskID, true);
+  if (s < 0) {
+    tmrSchedSend->stop();
+  } else {
+    tmrSchedSend->start(s == 0 ? 100 : int(std::min<qint64>(s * 1000, std::numeric_limits<int>::max())));
+  }
+}
+
+bool Tfrmmain::SchedSendArmed(int& IntervalMs) const {
+  IntervalMs = tmrSchedSend->interval();
+  return tmrSchedSend->isActive();
+}
+
+void Tfrmmain::SetLastUsageTime(const QString& Code) {
+  fLastActivity.start();
+  AddToDebugLog(QStringLiteral("SetLastUsageTime"), QStringLiteral("Action: ") + Code, false);
+}

@@ -1,0 +1,217 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <memory>
+
+#include "mainwindow/SettingsHost.h"
+
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QStatusBar;
+class QTableView;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TDebugLog;
+class TOneInstance;
+class TSettingsStore;
+class TSidePanels;
+class TXCoolTrayIcon;
+class QCheckBox;
+class TRetrievalAccounts;
+class TSendingProfiles;
+
+// The program's one main window and the owner of its run time: it creates
+// the settings before the data module exists, lays itself out once at its
+// first show, selects its views through the mode tree, takes the arguments of
+// a second start and runs the closing work once when it closes.
+class Tfrmmain : public QMainWindow, public TSettingsHost {
+  Q_OBJECT
+public:
+  // Runs FormCreate; Instance (may be null) becomes the window's
+  // single-instance component.
+  explicit Tfrmmain(TOneInstance* Instance = nullptr);
+  ~Tfrmmain() override;
+
+  // Life cycle.
+  void FormCreate();
+  void FormShow();
+  void FormCloseQuery(bool& CanClose);
+  void FormClose();
+  void FormDestroy();
+  void BeforeLoading();
+  void AfterLoading(bool Reload);
+  // The end-of-session query: the session may end; the window closes with
+  // its questions even when it closes to the tray.
+  void WMQueryEndSession();
+  void AppException(const std::exception& E);
+  void DoIdle();
+
+  // Settings.
+  TSettingsStore& Settings() { return *fSettings; }
+  void LoadSettings(QString& Mode);
+  void SaveEntries();
+
+  // Views (modes) and the mode tree.
+  void BuildModeTree();
+  int GetCurrentMode() const;
+  void SelectMode(int Mode, const QString& Parameter, bool Refresh);
+  void GoToMode(int Mode);
+  QString GetModeText() const;
+  void SetModeFromText(const QString& Text);
+  void ChangeMode(bool Force, bool Refresh);
+  void UpdateDisplay(bool KeepGridSource, bool SelectIfNone);
+  QTreeWidget* ModeTree() const { return trvMode; }
+  TSidePanels& SidePanels() { return *fSidePanels; }
+
+  // Caption and status bar.
+  void UpdateMainCaption();
+  void UpdateCountStatus(int Count);
+  void SetStatusText(const QString& Text);
+  void UpdateStatusBar();
+  void SetProcessingText(const QString& Text);
+  void ShowProcessingText(bool Show);
+  void SetStatusHint(const QString& Text);
+  QString StatusPanelText(int Panel) const;
+
+  // Tray and title.
+  void SendToSystemTray(bool ToTray);
+  void SetCloseToTray(bool Value);
+  bool IsTrayIconVisible() const;
+  QString GetApplicationTitle() const;
+  void RestoreApplicationTitle();
+
+  // Start-up arguments and the hand-over of a second start.
+  void OneInstanceInstanceStarted(const QStringList& Params);
+  void DelayedProcessParams(const QString& Param1, const QString& Param2, const QString& Param3);
+  void WMProcessStartUpParams();
+  bool PendingParams() const { return fPendingParams; }
+
+  // Sending state and the send timer.
+  int GetActiveSendingTaskID() const { return fActiveSendingTaskID; }
+  void SetActiveSendingTaskID(int TaskID) { fActiveSendingTaskID = TaskID; }
+  bool SendingTaskIsActive(const QString& Msg);
+  // Seconds until the next due sending task (0 now, -1 none).
+  qint64 GetNextSendDelta(bool CheckActive, int& TaskID, bool Quiet);
+  void CommenceTimer(bool FirstTime, bool Force);
+  void SetLastUsageTime(const QString& Code);
+  bool SchedSendArmed(int& IntervalMs) const;
+
+  // Run-time state read by other parts of the program.
+  bool ShowCompleted() const { return fShowCompleted; }
+  bool ClosingDone() const { return fClosingDone; }
+  bool TrayTransition() const { return fTrayTransition; }
+  bool SettingsReady() const { return fSettingsReady; }
+  int SendingStopRequest() const { return fSendingStopRequest; }
+  void SetAutomatedMessagesQueued(bool Value) { fAutomatedMessagesQueued = Value; }
+  void RequestFilterChanged();
+  void RequestSetupWizard() override;
+
+  // TSettingsHost.
+  bool DebugLogOn() const override;
+  void SetDebugLogOn(bool On) override;
+  bool OwnSettingsSwitch() const override;
+  bool SafeMode() const override;
+  int WindowWidth() const override;
+  int ModePanelWidth() const override;
+  int PropertiesPanelWidth() const override;
+  bool DebugPanelVisible() const override;
+  QString CurrentModeText() const override { return GetModeText(); }
+  void ApplyLoadedSettings(const TSettingsRecords& Records) override;
+  void CollectWindowSettings(TSettingsRecords& Records) override;
+  QString DatabasePath() const override;
+  bool LoadRetrievalAccounts(const QString& FileName) override;
+  void LoadLegacyRetrievalAccounts(TCustomIniFile& Ini) override;
+  void SaveRetrievalAccounts(const QString& FileName) override;
+  bool LoadSendingProfiles(const QString& FileName) override;
+  bool LoadLegacySendingProfiles(TCustomIniFile& Ini, const QString& FileName) override;
+  void SaveSendingProfiles(const QString& FileName) override;
+
+  TRetrievalAccounts& RetrievalAccounts() { return *fRetrievalAccounts; }
+  TSendingProfiles& SendingProfiles() { return *fSendingProfiles; }
+
+signals:
+  // The close was accepted and the closing work done: the program ends.
+  void Closed();
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+
+private:
+  void CreateComponents();
+  void PlaceModePanels(int Mode);
+  void PostIdle();
+  QString PanelCaptionForMode(int Mode) const;
+  void TrayOpen();
+
+  // Components, named as on the form.
+  QTreeWidget* trvMode;
+  QStackedWidget* pgcMode;
+  QWidget* tabModeInfo;
+  QWidget* tabModeHelp;
+  QWidget* tabModeMailingList;
+  QWidget* tabModeSendingTasks;
+  QWidget* tabModeHistoryGrids;
+  QWidget* tabModeStatistics;
+  QWidget* pnlInfoBase;
+  QLabel* lblDatabaseName;
+  QWidget* pnlAllMembers;
+  QWidget* pnlGroups;
+  QWidget* pnlSearch;
+  QWidget* pnlOther;
+  QTableView* dxgMain;
+  QWidget* pnlProperties;
+  QWidget* pnlDebug;
+  QCheckBox* chkCan_Check_Messages_While_Sending;
+  QCheckBox* chkDisableBackgroundSending;
+  QStatusBar* tmsStatusBar;
+  QLabel* fStatusPanels[3];
+  QTimer* tmrGetEntries;
+  QTimer* tmrSchedSend;
+  QTimer* tmrUpdateFilter;
+  TXCoolTrayIcon* TrayIcon;
+  QMenu* popTray;
+  TOneInstance* OneInstance;
+
+  std::unique_ptr<TDebugLog> DebugLog;
+  std::unique_ptr<TSettingsStore> fSettings;
+  std::unique_ptr<TRetrievalAccounts> fRetrievalAccounts;
+  std::unique_ptr<TSendingProfiles> fSendingProfiles;
+  std::unique_ptr<TSidePanels> fSidePanels;
+
+  bool fShowCompleted = false;
+  bool fFormShowStarted = false;  // the first show's work has begun
+  bool fTrayTransition = false;
+  bool fReallyExit = false;
+  bool fCloseToTray = false;
+  bool fClosingDone = false;
+  bool fSettingsReady = false;
+  bool fDirectDebug = false;
+  bool fAutomatedMessagesQueued = false;
+  bool fOperationCancelled = false;
+  int fSendingStopRequest = 0;
+  bool fFilterChanged = false;
+  bool fRecentListNeedsUpdate = false;
+  bool fSetupWizardPending = false;
+  bool fUpdateCheckDone = false;
+  bool fIdlePosted = false;
+  bool fModeChangedThisStart = false;
+  bool fExitAccepted = false;  // the close was accepted: the program ends
+  bool fAccessViolationShown = false;
+  int fCurrentMode = -1;
+  int fPreviousDisplayMode = -1;
+  int fActiveSendingTaskID = 0;
+  QString fCountText;
+  QString fProcessingText;
+  bool fPendingParams = false;
+  QString fPendingParam[3];
+  QElapsedTimer fLastHandOver;
+  QElapsedTimer fLastActivity;
+};
