@@ -279,6 +279,12 @@ void TLORNEXParams::AssignValues(TLORNEXParams& source) {
   }
 }
 
+void TLORNEXParams::Assign(TLORNEXParams& source) {
+  if (&source == this) return;
+  Clear();
+  for (int i = 0; i < source.Count(); ++i) Add().Assign(source.Item(i));
+}
+
 bool TLORNEXParams::IsEqual(TLORNEXParams& other) {
   if (Count() != other.Count()) return false;
   for (int i = 0; i < Count(); ++i)
@@ -441,7 +447,11 @@ TEngineParams TLORNEXParams::ToDescriptors() {
   TEngineParams form;
   if (fItems.empty()) return form;
   std::int64_t total = 0;
-  for (int i = 0; i < Count(); ++i) total += (*this)[i].GetEngineSize() + 1;
+  for (int i = 0; i < Count(); ++i) {
+    if ((*this)[i].GetEngineType() == 0)
+      DatabaseErrorAgainst(fOwner, QStringLiteral("No parameter type for parameter '%1'").arg(Item(i).Name));
+    total += (*this)[i].GetEngineSize() + 1;
+  }
   if (total > kMaxEngineParamRecord)
     DatabaseErrorAgainst(fOwner, QStringLiteral("Parameter values exceed %1 bytes").arg(kMaxEngineParamRecord));
   form.Buffer.assign(static_cast<std::size_t>(total), 0);
@@ -450,7 +460,6 @@ TEngineParams TLORNEXParams::ToDescriptors() {
     TLORNEXParam& item = Item(i);
     TLORNEXParam& param = item.ParamRef();
     const std::uint8_t type = param.GetEngineType();
-    if (type == 0) DatabaseErrorAgainst(fOwner, QStringLiteral("No parameter type for parameter '%1'").arg(item.Name));
     const std::uint8_t subType = param.GetEngineSubType();
     const int size = param.GetEngineSize();
     TFieldDescriptor d;

@@ -122,6 +122,8 @@ public:
   void Update();
   // Parameters of the source copy themselves into those of the same name.
   void AssignValues(TLORNEXParams& source);
+  // Becomes a copy of the source: names, types, values and Bound.
+  void Assign(TLORNEXParams& source);
   bool IsEqual(TLORNEXParams& other);
   // Reads the stored "Data" form; raises EDatabaseError for a cut or
   // oversized image.
