@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "tableengine/sql/DataSet.h"
 #include "tableengine/sql/DatabaseError.h"
 #include "tableengine/sql/FieldValues.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -278,6 +279,25 @@ void TLORNEXParams::AssignValues(TLORNEXParams& source) {
     if (TLORNEXParam* to = FindParam(from.Name)) to->Assign(from);
   }
 }
+
+void TLORNEXParam::AssignField(const TField& field) {
+  TFieldType type = field.DataType();
+  if (type == ftMemo && field.Size() > 512) type = ftString;
+  Name = field.FieldName();
+  fRef = nullptr;
+  ParamRef().fDataType = type;
+  const QVariant value = field.AsVariant();
+  if (value.isNull())
+    Clear();
+  else
+    SetValue(value);
+  ParamRef().Bound = true;
+  Bound = true;
+}
+
+void TLORNEXParam::AssignStrings(const QStringList& lines) { SetAsMemo(lines.join(QLatin1Char('\n'))); }
+
+void TLORNEXParam::AssignToField(TField& field) const { field.SetAsVariant(IsNull() ? QVariant() : Value()); }
 
 void TLORNEXParams::Assign(TLORNEXParams& source) {
   if (&source == this) return;

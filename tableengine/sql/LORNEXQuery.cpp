@@ -32,7 +32,15 @@ private:
 
 }  // namespace
 
-TLORNEXQuery::TLORNEXQuery(TComponent* owner) : TLORNEXDBDataSet(owner), fParams(this) {}
+void TLORNEXQueryDataLink::ActiveChanged() {
+  if (fQuery.Active()) fQuery.RefreshParams();
+}
+
+void TLORNEXQueryDataLink::RecordChanged() {
+  if (fQuery.Active()) fQuery.RefreshParams();
+}
+
+TLORNEXQuery::TLORNEXQuery(TComponent* owner) : TLORNEXDBDataSet(owner), fParams(this), fDataLink(*this) {}
 
 TLORNEXQuery::~TLORNEXQuery() {
   try {
@@ -73,6 +81,32 @@ void TLORNEXQuery::SetReadOnly(bool value) {
   if (value == fReadOnly) return;
   CheckInactive();
   fReadOnly = value;
+}
+
+void TLORNEXQuery::SetDataSource(TDataSource* source) {
+  if (source && IsLinkedTo(source)) DatabaseErrorAgainst(this, QStringLiteral("Circular data links are not allowed"));
+  fDataLink.SetDataSource(source);
+}
+
+void TLORNEXQuery::RefreshParams() {
+  TDataSet* master = fDataLink.DataSet();
+  if (!master || !master->Active() || master->State() == dsSetKey) return;
+  Close();
+  Open();
+}
+
+void TLORNEXQuery::SetParamsFromMaster() {
+  TDataSet* master = fDataLink.DataSet();
+  if (!master) return;
+  master->UpdateFieldDefs();
+  for (int i = 0; i < fParams.Count(); ++i) {
+    TLORNEXParam& param = fParams[i];
+    if (param.Bound) continue;
+    const QString name = param.Name;
+    param.AssignField(*master->FieldByName(name));
+    param.Name = name;
+    param.Bound = false;  // follows the master again next time
+  }
 }
 
 bool TLORNEXQuery::CanModify() const { return TLORNEXDBDataSet::CanModify() && !fReadOnly; }
@@ -299,6 +333,7 @@ void TLORNEXQuery::BindEvents() {
         statement.SetQueryProgressEvent(
             [this](std::uint16_t percent, bool& abort) { OnQueryProgress(this, percent, abort); });
       if (fParams.Count() > 0 && OnGetParams) OnGetParams(this);
+      if (DataSource()) SetParamsFromMaster();
       break;
     case skAlterTable:
       progress(OnAlterProgress);

@@ -7,11 +7,27 @@
 #include <functional>
 #include <memory>
 
+#include "tableengine/sql/DataSource.h"
 #include "tableengine/sql/LORNEXDBDataSet.h"
 #include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/sql/LORNEXParams.h"
 
+class TLORNEXQuery;
 class TQueryStatement;
+
+// Ties a query to its master: the query runs again with the master's
+// values when the master opens, closes or moves to another record.
+class TLORNEXQueryDataLink : public TDataLink {
+public:
+  explicit TLORNEXQueryDataLink(TLORNEXQuery& query) : fQuery(query) {}
+
+protected:
+  void ActiveChanged() override;
+  void RecordChanged() override;
+
+private:
+  TLORNEXQuery& fQuery;
+};
 
 // What a query-error handler wants done with the failed statement.
 enum TAbortAction : std::uint8_t { aaContinue, aaRetry, aaAbort };
@@ -58,6 +74,15 @@ public:
   std::int32_t RowsAffected() const { return fRowsAffected; }
   double ExecutionTime() const { return fExecutionTime; }
 
+  // The master whose current record gives every parameter not bound by
+  // the caller its value (by field name); "Circular data links are not
+  // allowed".
+  TDataSource* DataSource() const { return fDataLink.DataSource(); }
+  void SetDataSource(TDataSource* source);
+  TDataSource* GetDataSource() const override { return DataSource(); }
+  // Closes and opens the query again while the master is open.
+  void RefreshParams();
+
   // Prepares the current statement (holding the database) or frees it.
   // REQUIRES: closed.
   bool Prepared() const { return fStatement != nullptr; }
@@ -103,6 +128,7 @@ private:
   TDataCursor* RunPreparedStatement();
   void BindEvents();
   void RollbackScriptTransaction(bool scriptTransaction);
+  void SetParamsFromMaster();
   QString SqlText() const { return fSQL.join(QLatin1Char('\n')); }
 
   std::unique_ptr<TQueryStatement> fStatement;
@@ -118,4 +144,5 @@ private:
   bool fReadOnly = false;
   bool fCursorSupplied = false;
   TDataCursor* fSuppliedCursor = nullptr;
+  TLORNEXQueryDataLink fDataLink;
 };

@@ -267,5 +267,37 @@ TEST_F(QueryTest, TransactionStatementsReportMisuse) {
   EXPECT_EQ(EngineCodeOf([&] { query->ExecSQL(); }), 11949);
 }
 
+TEST_F(QueryTest, DetailQueryFollowsTheMastersRecord) {
+  TDataSource source;
+  source.SetDataSet(fTable.get());
+  fTable->First();  // Ann, group 10
+  auto query = NewQuery(QStringLiteral("SELECT Name FROM Members WHERE Grp = :GRP AND ID <> :id ORDER BY Name"));
+  int runs = 0;
+  query->AfterExecute = [&](TComponent*) { ++runs; };
+  query->SetDataSource(&source);
+  query->Open();
+  EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Cid")}));
+  fTable->Next();  // Bob, group 20
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Eve")}));
+  fTable->Edit();
+  const int beforeFieldEdit = runs;
+  fTable->FieldByName(QStringLiteral("Grp"))->SetAsInteger(10);
+  EXPECT_EQ(runs, beforeFieldEdit);  // a field edit alone does not run the query
+  fTable->Cancel();
+  // A parameter the caller bound keeps its value.
+  query->Params().ParamByName(QStringLiteral("id")).SetAsInteger(0);
+  fTable->Next();  // Cid, group 10
+  EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Ann"), QStringLiteral("Cid")}));
+  EXPECT_EQ(DatabaseErrorOf([&] {
+              TDataSource own;
+              own.SetDataSet(query.get());
+              query->SetDataSource(&own);
+            }),
+            QStringLiteral("Circular data links are not allowed"));
+  query->Close();
+  query->SetDataSource(nullptr);
+}
+
 }  // namespace
 }  // namespace qvt::test
