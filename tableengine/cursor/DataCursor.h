@@ -220,6 +220,16 @@ public:
   // Without a callback a key or validity failure stops it and is raised;
   // fields left out are dropped. A stop leaves the files as they were.
   void AlterTable(const TTableAlteration& alteration);
+  // Rewrites the closed, Exclusive table of an older format version (0-5)
+  // in the current one, logging each step; the old files are kept under the
+  // upgrade extensions. A table already current (or newer) is only logged.
+  // A failure leaves the table's files as they were.
+  void UpgradeTable();
+  // A default, minimum or maximum text of an older table in the current
+  // form for a field of that type (keywords, dates, times, numbers).
+  std::string ConvertLegacyConstant(const std::string& text, std::uint8_t type);
+  // The current date and time as maintenance logs show it.
+  static std::string LogTimeNow();
   // Checks the BLOB chain at first of physical record physical against the
   // record's stamp and total length, logging each finding; true when sound.
   // Unless verifyOnly it mends: first becomes 0 for a chain that is not the
@@ -396,6 +406,10 @@ public:
   void ActivateFilter(TFilter* filter);
   void DeactivateFilter(TFilter* filter);
   int GetFilterCount() const { return static_cast<int>(fFilters.size()); }
+  // Keys in the sorted list of visible records navigation walks while few
+  // records are visible (at most the engine's TableFilterIndexThreshhold
+  // percent of the physical records); 0 while there is none.
+  std::size_t GetVisibleKeyCount() const { return fVisibleKeys.size(); }
   // At least one filter is active: navigation shows only the records all
   // active filters accept.
   bool FiltersActive() const;
@@ -707,6 +721,11 @@ private:
     TIndexInfo Saved;
   };
   void RefreshFiltersAfterChange();
+  void BuildVisibleKeys();
+  // Moves to the next (previous) visible key of the visible-key list: 1,
+  // or 0 when there is none and the cursor went back to the last visible
+  // one the other way; -1 without a usable list.
+  int JumpToVisibleKey(bool forward);
   void SetFilterActive(TFilter* filter, bool active);
   void RepositionAfterFilterChange();
   void PadKey(std::uint8_t* key, std::size_t position, bool high) const;
@@ -839,6 +858,8 @@ private:
   std::int32_t fVisibleCount = 0;
   bool fFiltersStale = false;  // a record changed since the last evaluation
   bool fRawStep = false;       // stepping without the visibility checks
+  std::vector<std::vector<std::uint8_t>> fVisibleKeys;  // sorted keys of the visible records
+  std::uint8_t fVisibleKeysIndex = kPhysicalOrder;      // the index they are keys of
   TExpEvalHooks fEvalHooks;    // what the cursor's expressions ask of it and the SQL layer
 
   TEditJournal* fJournal = nullptr;  // the running edit's journal, or none

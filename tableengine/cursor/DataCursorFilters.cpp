@@ -7,6 +7,7 @@
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/TreePath.h"
 #include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ExpEvaluator.h"
 #include "tableengine/storage/ExpToken.h"
@@ -162,10 +163,68 @@ bool TDataCursor::EntryVisible() {
 }
 
 void TDataCursor::RefreshFiltersAfterChange() {
+  fVisibleKeys.clear();
   for (auto& filter : fFilters)
     if (filter->Active) EvaluateFilter(*filter);
   CombineFilterBitmaps();
+  BuildVisibleKeys();
   fFiltersStale = false;
+}
+
+// Few visible records are reached through their sorted keys rather than by
+// stepping over every invisible entry of the index.
+void TDataCursor::BuildVisibleKeys() {
+  fVisibleKeys.clear();
+  fVisibleKeysIndex = fActive.Slot;
+  const std::int64_t physical = GetPhysicalRecordCount();
+  if (physical <= 0 || fActive.Slot == kPhysicalOrder || fActive.Slot == kNoIndexSelected || fRangeActive ||
+      fVisibleCount <= 0 || !FiltersActive())
+    return;
+  const std::int64_t threshold = fDatabase->Engine() ? fDatabase->Engine()->TableFilterIndexThreshhold : 1;
+  if (static_cast<std::int64_t>(fVisibleCount) * 100 > threshold * physical) return;
+  std::vector<std::vector<std::uint8_t>> keys;
+  keys.reserve(static_cast<std::size_t>(fVisibleCount));
+  std::uint32_t n = 0;
+  while (fVisible.FindNext(n, 1)) {
+    if (!ReadRecordImage(n, fScratch.data(), 1)) throw TCursorRestart();
+    if (fScratch[0] != 0) continue;
+    keys.emplace_back(fActive.KeyLength, 0);
+    BuildKey(fActive, fScratch.data(), keys.back().data());
+  }
+  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    return CompareKeys(fActive, a.data(), b.data(), fActive.KeyLength) < 0;
+  });
+  fVisibleKeys = std::move(keys);
+}
+
+int TDataCursor::JumpToVisibleKey(bool forward) {
+  if (FiltersActive() && !fFiltersStale && fVisibleKeysIndex != fActive.Slot) BuildVisibleKeys();
+  if (!FiltersActive() || fVisibleKeys.empty() || fVisibleKeysIndex != fActive.Slot || fRangeActive ||
+      fActive.Slot == kPhysicalOrder || !fHasCurrent || fEntry < 1 || fEntry > fLeaf->GetKeyCount())
+    return -1;
+  const std::vector<std::uint8_t> current(fLeaf->GetEntry(fEntry), fLeaf->GetEntry(fEntry) + fActive.KeyLength);
+  auto less = [&](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    return CompareKeys(fActive, a.data(), b.data(), fActive.KeyLength) < 0;
+  };
+  // Forward: the first visible key after the entry; else the last before it.
+  // Without one the cursor goes back to the nearest visible key the other way.
+  const auto after = std::upper_bound(fVisibleKeys.begin(), fVisibleKeys.end(), current, less);
+  const auto before = std::lower_bound(fVisibleKeys.begin(), fVisibleKeys.end(), current, less);
+  const bool ahead = forward ? after != fVisibleKeys.end() : before != fVisibleKeys.begin();
+  const std::vector<std::uint8_t>* target = nullptr;
+  if (ahead)
+    target = forward ? &*after : &*(before - 1);
+  else
+    target = forward ? &fVisibleKeys.back() : &fVisibleKeys.front();
+  const std::int32_t logical = fLogical;
+  if (!SeekKeyInTree(target->data(), false) || !EntryVisible()) {
+    // The list no longer matches the index: step instead.
+    fLogical = logical;
+    fVisibleKeys.clear();
+    fFiltersStale = true;
+    throw TCursorRestart();
+  }
+  return ahead ? 1 : 0;
 }
 
 void TDataCursor::CombineFilterBitmaps() {

@@ -179,6 +179,10 @@ bool TDataCursor::LeaveRangeExcess(bool forward, bool& moved) {
     bool& flag;
     ~TDone() { flag = false; }
   } done{fRawStep};
+  if (const int jumped = JumpToVisibleKey(forward); jumped >= 0) {
+    if (jumped == 0) moved = false;
+    return jumped == 1;
+  }
   bool stepped = false;
   while (EntryInsideRange()) {
     if (!(forward ? StepForward(stepped) : StepBackward(stepped))) break;

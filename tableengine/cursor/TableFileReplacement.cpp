@@ -47,6 +47,14 @@ void CopyTableFile(const std::string& source, const std::string& target, bool in
 
 void ReplaceTableFiles(TDataDirectory* database, const std::string& table, const std::string& workName,
                        bool keepBackup) {
+  const TDataEngine* engine = GetDataEngine();
+  ReplaceTableFiles(database, table, workName, keepBackup,
+                    {engine->TableDataBackupExtension, engine->TableIndexBackupExtension,
+                     engine->TableBlobBackupExtension});
+}
+
+void ReplaceTableFiles(TDataDirectory* database, const std::string& table, const std::string& workName,
+                       bool keepBackup, const std::vector<std::string>& keptExtensions) {
   TDataEngine* engine = GetDataEngine();
   const bool inMemory = database->IsMemory();
   const std::string folder = database->Folder();
@@ -55,11 +63,7 @@ void ReplaceTableFiles(TDataDirectory* database, const std::string& table, const
   const std::vector<std::string> works = TDataTable::TableFileNames(
       folder + workName, {engine->TableDataExtension, engine->TableIndexExtension, engine->TableBlobExtension},
       inMemory);
-  const std::vector<std::string> backups =
-      TDataTable::TableFileNames(folder + table,
-                                 {engine->TableDataBackupExtension, engine->TableIndexBackupExtension,
-                                  engine->TableBlobBackupExtension},
-                                 inMemory);
+  const std::vector<std::string> backups = TDataTable::TableFileNames(folder + table, keptExtensions, inMemory);
   if (!inMemory) TStagedFiles::Recover(folder);
   TStagedFiles staged(folder, inMemory);
   // The new files under their staged names, to go back to the work names on failure.

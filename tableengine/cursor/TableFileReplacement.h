@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TDataDirectory;
 
@@ -13,6 +14,10 @@ class TDataDirectory;
 // were and the new ones are back under workName.
 void ReplaceTableFiles(TDataDirectory* database, const std::string& table, const std::string& workName,
                        bool keepBackup);
+// The same, the old files kept under the given extensions (data, index,
+// BLOB) instead of the backup extensions.
+void ReplaceTableFiles(TDataDirectory* database, const std::string& table, const std::string& workName,
+                       bool keepBackup, const std::vector<std::string>& keptExtensions);
 
 // Copies the file source to the new file target (refused when it exists), synced.
 void CopyTableFile(const std::string& source, const std::string& target, bool inMemory);

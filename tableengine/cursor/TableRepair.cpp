@@ -25,7 +25,14 @@ constexpr std::size_t kOfsHash = 9;
 constexpr std::size_t kHashSize = 16;
 constexpr std::uint32_t kMaxID = 2147483647;
 
-std::string Now() {
+std::string ErrorText(const std::exception& error) {
+  if (const auto* engine = dynamic_cast<const ELORNEXEngineError*>(&error)) return engine->Message();
+  return error.what();
+}
+
+}  // namespace
+
+std::string TDataCursor::LogTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -33,13 +40,6 @@ std::string Now() {
   std::strftime(text, sizeof text, "%x %X", &local);
   return text;
 }
-
-std::string ErrorText(const std::exception& error) {
-  if (const auto* engine = dynamic_cast<const ELORNEXEngineError*>(&error)) return engine->Message();
-  return error.what();
-}
-
-}  // namespace
 
 // One run of TDataCursor::RepairTable.
 class TTableRepair {
@@ -440,7 +440,7 @@ void TTableRepair::CheckCounters() {
 
 bool TTableRepair::Run() {
   const std::string what = fVerify ? "Verification of table " : "Repair of table ";
-  c.DoLog(what + c.GetDisplayName() + " started at " + Now());
+  c.DoLog(what + c.GetDisplayName() + " started at " + TDataCursor::LogTimeNow());
   CheckHeaders();
   fNextTemporaryID = c.GetLastRecordID();
   fLastIDWasMax = fNextTemporaryID == kMaxID;
@@ -453,7 +453,7 @@ bool TTableRepair::Run() {
   CheckUnreachedBlobBlocks();
   CheckCounters();
   if (!fVerify) c.FlushBuffers(true, false, true, true, true);
-  c.DoLog(what + c.GetDisplayName() + " completed at " + Now());
+  c.DoLog(what + c.GetDisplayName() + " completed at " + TDataCursor::LogTimeNow());
   return fValid;
 }
 

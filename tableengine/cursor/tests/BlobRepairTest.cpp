@@ -6,6 +6,7 @@
 #include "tableengine/storage/DataFile.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/RecordsBitmap.h"
+#include "tableengine/storage/tests/FaultFileLayer.h"
 
 using namespace qvt::test;
 
@@ -242,4 +243,41 @@ TEST_F(BlobRepairTest, RecordMovedToTheSideTableKeepsItsNotes) {
   ASSERT_EQ(side->GetNextRecord(record.data()), 0);
   EXPECT_EQ(ReadBlob(*side, record, 2), NotesOf(3));
   delete side;
+}
+
+// Repair writes in place: a write failing part way leaves a table that the
+// next repair finishes, the sound values kept.
+TEST_F(BlobRepairTest, RepairStoppedByAFailingWriteIsFinishedByTheNextOne) {
+  auto layer = std::make_shared<TFaultFileLayer>();
+  fEngine.Files(false).SetFileLayer(layer);
+  bool finished = false;
+  int failures = 0;
+  for (int n = 1; n <= 200 && !finished; ++n) {
+    SCOPED_TRACE(n);
+    if (fDatabase->TableExists("notes", false)) fDatabase->DeleteTable("notes");
+    MakeNotes();
+    std::string blob = ReadBytes(BlobPath());
+    const std::uint32_t second = Get(blob, fFirst[2], kNext);
+    Put(blob, second, kNext, second);
+    WriteBytes(BlobPath(), blob);
+    std::vector<std::string> log;
+    layer->FailWrite(n, TFaultFileLayer::wfDiskFull);
+    const std::uint16_t code = CodeOf([&] { Run(false, log); });
+    layer->Heal();
+    if (code == 0) {
+      finished = true;
+    } else {
+      ++failures;
+      log.clear();
+      Run(false, log);
+    }
+    log.clear();
+    EXPECT_TRUE(Run(true, log)) << (log.size() > 1 ? log[1] : "");
+    TDataCursor* cursor = Open("notes", true);
+    EXPECT_EQ(Notes(*cursor, 1), NotesOf(1));
+    EXPECT_EQ(Notes(*cursor, 3), NotesOf(3));
+    delete cursor;
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(failures, 0);
 }

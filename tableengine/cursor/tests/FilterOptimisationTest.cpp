@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "tableengine/storage/ExpEvaluator.h"
 #include "tableengine/storage/ExpToken.h"
 #include "tableengine/storage/ExpTokenTree.h"
 
@@ -389,5 +390,71 @@ TEST_F(FilterOptimisationTest, ASubQueryIsAskedForEveryCandidateOrRefused) {
     EXPECT_EQ(asked, 10);
     cursor->DropFilter(filter);
   }
+  delete cursor;
+}
+
+TEST_F(FilterOptimisationTest, FewVisibleRecordsAreWalkedThroughTheirKeys) {
+  CreateTwin("t", kAscending);
+  TDataCursor* cursor = Open("t");
+  for (std::int32_t n = 1; n <= 1000; ++n) AppendRow(*cursor, TRandomRow{n, true, n % 500, "x", 0, false});
+  fEngine.TableFilterIndexThreshhold = 10;
+  cursor->SwitchIndex(1);
+  struct TCase {
+    const char* text;
+    std::size_t keys;
+  } cases[] = {{"Id <= 100", 100}, {"Id <= 101", 0}, {"Id > 990 OR Id < 4", 13}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    TFilter* filter = cursor->AddFilter(nullptr, c.text, nullptr, nullptr, false, false, true, false, true);
+    cursor->ActivateFilter(filter);
+    EXPECT_EQ(cursor->GetVisibleKeyCount(), c.keys);
+    // The walk is the same whichever way it goes: ordered by Number, then
+    // by RecordID.
+    std::vector<std::int32_t> expected;
+    for (std::int32_t number = 0; number < 500; ++number)
+      for (std::int32_t id : {number == 0 ? 500 : number, number == 0 ? 1000 : number + 500})
+        if (id <= 1000 && (std::string(c.text) == "Id <= 100"   ? id <= 100
+                           : std::string(c.text) == "Id <= 101" ? id <= 101
+                                                                : id > 990 || id < 4))
+          expected.push_back(id);
+    EXPECT_EQ(Ints(*cursor, 1), expected);
+    std::vector<std::int32_t> backwards;
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    cursor->SetToEnd();
+    while (cursor->GetPriorRecord(record.data()) == 0) backwards.push_back(GetInt(*cursor, record.data(), 1));
+    EXPECT_EQ(backwards, std::vector<std::int32_t>(expected.rbegin(), expected.rend()));
+    cursor->DropFilter(filter);
+  }
+  // The list follows the cursor's own edits.
+  TFilter* filter = cursor->AddFilter(nullptr, "Id <= 3", nullptr, nullptr, false, false, true, false, true);
+  cursor->ActivateFilter(filter);
+  AppendRow(*cursor, TRandomRow{2, true, 250, "x", 0, false});
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{1, 2, 3, 2}));
+  EXPECT_EQ(cursor->GetVisibleKeyCount(), 4u);
+  delete cursor;
+}
+
+TEST_F(FilterOptimisationTest, RefreshedParametersChangeTheRecordsShown) {
+  CreateTwin("t", kAscending);
+  TDataCursor* cursor = Open("t");
+  for (std::int32_t n = 1; n <= 20; ++n) AppendRow(*cursor, TRandomRow{n, true, n, "x", 0, false});
+  // Number > :limit, the constant folded from the parameter's value.
+  TExpTokenTreePtr parameter(IntegerConstant(5));
+  auto* compare = new TExpToken;
+  compare->Kind = tkBinaryOperator;
+  compare->Code = opGreater;
+  compare->DataType = dtBoolean;
+  compare->SetDataSize(2);
+  compare->Left = Column(*cursor, "Number");
+  compare->Right = IntegerConstant(5);
+  compare->Right->Origin = parameter.get();
+  TFilter* filter = cursor->AddFilter(nullptr, "", compare, nullptr, false, false, true, false, true);
+  EXPECT_EQ(filter->OptimizeLevel, 2);
+  cursor->ActivateFilter(filter);
+  EXPECT_EQ(cursor->GetRecordCount(), 15);
+  WriteUInt32LE(parameter->Value, 17);
+  TExpEvalContext context;
+  cursor->RefreshFilterParameters(filter, nullptr, context);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{18, 19, 20}));
   delete cursor;
 }
