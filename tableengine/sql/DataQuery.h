@@ -319,6 +319,8 @@ public:
   bool ExecuteInsertSelect();
   bool ExecuteUpdate();
   bool ExecuteDelete();
+  // START TRANSACTION, COMMIT and ROLLBACK on the statement's database.
+  void ExecuteTransaction();
 
 private:
   // Parsing helpers.

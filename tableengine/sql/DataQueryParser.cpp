@@ -169,9 +169,15 @@ void TDataQuery::ParseStatement(TDataQuery* parent) {
 }
 
 void TDataQuery::ParseDefinitionStatement() {
-  // The definition and utility statements are not parsed by this engine
-  // build: their first token after the keywords is refused.
-  Parser().RaiseInvalid();
+  TExpressionParser& p = Parser();
+  // Of the definition and utility statements only the plain transaction
+  // statements are parsed by this engine build; any further token is refused.
+  if (Kind == skCommit && p.TokenIsKeyword("FLUSH")) {
+    CommitFlush = true;
+    p.NextToken();
+  }
+  const bool transaction = Kind == skStartTransaction || Kind == skCommit || Kind == skRollback;
+  if (!transaction || !p.TokenKindIs(ltEnd)) p.RaiseInvalid();
 }
 
 void TDataQuery::ParseEndOfStatement() {

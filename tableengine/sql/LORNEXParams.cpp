@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "tableengine/sql/DataSet.h"
 #include "tableengine/sql/DatabaseError.h"
 #include "tableengine/sql/FieldValues.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -279,6 +280,31 @@ void TLORNEXParams::AssignValues(TLORNEXParams& source) {
   }
 }
 
+void TLORNEXParam::AssignField(const TField& field) {
+  TFieldType type = field.DataType();
+  if (type == ftMemo && field.Size() > 512) type = ftString;
+  Name = field.FieldName();
+  fRef = nullptr;
+  ParamRef().fDataType = type;
+  const QVariant value = field.AsVariant();
+  if (value.isNull())
+    Clear();
+  else
+    SetValue(value);
+  ParamRef().Bound = true;
+  Bound = true;
+}
+
+void TLORNEXParam::AssignStrings(const QStringList& lines) { SetAsMemo(lines.join(QLatin1Char('\n'))); }
+
+void TLORNEXParam::AssignToField(TField& field) const { field.SetAsVariant(IsNull() ? QVariant() : Value()); }
+
+void TLORNEXParams::Assign(TLORNEXParams& source) {
+  if (&source == this) return;
+  Clear();
+  for (int i = 0; i < source.Count(); ++i) Add().Assign(source.Item(i));
+}
+
 bool TLORNEXParams::IsEqual(TLORNEXParams& other) {
   if (Count() != other.Count()) return false;
   for (int i = 0; i < Count(); ++i)
@@ -441,7 +467,11 @@ TEngineParams TLORNEXParams::ToDescriptors() {
   TEngineParams form;
   if (fItems.empty()) return form;
   std::int64_t total = 0;
-  for (int i = 0; i < Count(); ++i) total += (*this)[i].GetEngineSize() + 1;
+  for (int i = 0; i < Count(); ++i) {
+    if ((*this)[i].GetEngineType() == 0)
+      DatabaseErrorAgainst(fOwner, QStringLiteral("No parameter type for parameter '%1'").arg(Item(i).Name));
+    total += (*this)[i].GetEngineSize() + 1;
+  }
   if (total > kMaxEngineParamRecord)
     DatabaseErrorAgainst(fOwner, QStringLiteral("Parameter values exceed %1 bytes").arg(kMaxEngineParamRecord));
   form.Buffer.assign(static_cast<std::size_t>(total), 0);
@@ -450,7 +480,6 @@ TEngineParams TLORNEXParams::ToDescriptors() {
     TLORNEXParam& item = Item(i);
     TLORNEXParam& param = item.ParamRef();
     const std::uint8_t type = param.GetEngineType();
-    if (type == 0) DatabaseErrorAgainst(fOwner, QStringLiteral("No parameter type for parameter '%1'").arg(item.Name));
     const std::uint8_t subType = param.GetEngineSubType();
     const int size = param.GetEngineSize();
     TFieldDescriptor d;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "tableengine/storage/FieldDescriptor.h"
 
 class TComponent;
+class TField;
 class TLORNEXParams;
 
 // One named value handed to SQL or to a custom function. Parameters of one
@@ -72,6 +74,13 @@ public:
   void SetFromDescriptor(std::uint8_t type, std::uint8_t subType);
 
   void Assign(const TLORNEXParam& source);
+  // Takes the field's name, type and value, Bound set; a memo of more than
+  // 512 characters' size becomes ftString.
+  void AssignField(const TField& field);
+  // A list's text as a memo.
+  void AssignStrings(const QStringList& lines);
+  // The field's value := this value.
+  void AssignToField(TField& field) const;
   bool IsEqual(const TLORNEXParam& other) const;
   QString DisplayName() const;
 
@@ -122,6 +131,8 @@ public:
   void Update();
   // Parameters of the source copy themselves into those of the same name.
   void AssignValues(TLORNEXParams& source);
+  // Becomes a copy of the source: names, types, values and Bound.
+  void Assign(TLORNEXParams& source);
   bool IsEqual(TLORNEXParams& other);
   // Reads the stored "Data" form; raises EDatabaseError for a cut or
   // oversized image.

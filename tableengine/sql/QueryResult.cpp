@@ -276,6 +276,9 @@ bool TDataQuery::Execute(TDataCursor*& resultCursor) {
         if (completed && !child->ExecuteSelect(false)) completed = false;
       if (completed) completed = Kind == skUpdate ? ExecuteUpdate() : ExecuteDelete();
       break;
+    case skStartTransaction:
+    case skCommit:
+    case skRollback: ExecuteTransaction(); break;
     default: break;
   }
   ExecutionTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

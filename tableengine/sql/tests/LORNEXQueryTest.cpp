@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "tableengine/cursor/CursorTypes.h"
+#include "tableengine/sql/LORNEXQuery.h"
+#include "tableengine/sql/tests/TableTestSupport.h"
+
+namespace qvt::test {
+namespace {
+
+class QueryTest : public OpenMembersTest {
+protected:
+  std::unique_ptr<TLORNEXQuery> NewQuery(const QString& sql, const QString& database = {}) {
+    auto query = std::make_unique<TLORNEXQuery>();
+    query->SetDatabaseName(database.isEmpty() ? FolderName() : database);
+    query->SetSQLText(sql);
+    return query;
+  }
+
+  // Grp of the member with the ID, read by a query of its own.
+  int GroupOf(int id, const QString& database = {}) {
+    auto query = NewQuery(QStringLiteral("SELECT Grp FROM Members WHERE ID = %1").arg(id), database);
+    query->Open();
+    EXPECT_EQ(query->RecordCount(), 1);
+    return query->FieldByName(QStringLiteral("Grp"))->AsInteger();
+  }
+
+  static QStringList Column(TLORNEXQuery& query, const char* field) {
+    QStringList values;
+    query.First();
+    while (!query.Eof()) {
+      values.append(query.FieldByName(QString::fromLatin1(field))->AsString());
+      query.Next();
+    }
+    return values;
+  }
+};
+
+TEST_F(QueryTest, ScriptRunsEveryStatementAndOpensOnTheLastSelect) {
+  auto query = NewQuery(QStringLiteral("UPDATE Members SET Grp = :NewGrp WHERE Grp = :old;\n"
+                                       "SELECT Name FROM Members WHERE Grp = :newgrp ORDER BY Name"));
+  ASSERT_EQ(query->Params().Count(), 2);
+  query->Params().ParamByName(QStringLiteral("newgrp")).SetAsInteger(40);
+  query->Params().ParamByName(QStringLiteral("OLD")).SetAsInteger(10);
+  int before = 0, after = 0;
+  query->BeforeExecute = [&](TComponent*) { ++before; };
+  query->AfterExecute = [&](TComponent*) { ++after; };
+  query->ExecSQL();
+  ASSERT_TRUE(query->Active());
+  EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Ann"), QStringLiteral("Cid")}));
+  EXPECT_EQ(query->RowsAffected(), 4);  // two updated, two selected
+  EXPECT_EQ(before, 2);
+  EXPECT_EQ(after, 2);
+  // Params describe the first statement again, values kept.
+  ASSERT_EQ(query->Params().Count(), 2);
+  EXPECT_EQ(query->Params()[0].Value().toInt(), 40);
+  EXPECT_EQ(query->StatementText().trimmed(), QStringLiteral("UPDATE Members SET Grp = ? WHERE Grp = ?"));
+  query->Close();
+  EXPECT_FALSE(query->Prepared());
+  EXPECT_EQ(query->DatabaseUses(), 0);
+}
+
+TEST_F(QueryTest, ScriptEndingInAnUpdateLeavesTheQueryClosed) {
+  auto query = NewQuery(QStringLiteral("SELECT * FROM Members; UPDATE Members SET Grp = 1 WHERE ID = 1;"));
+  query->ExecSQL();
+  EXPECT_FALSE(query->Active());
+  EXPECT_FALSE(query->Prepared());
+  EXPECT_EQ(query->RowsAffected(), 6);
+  EXPECT_EQ(GroupOf(1), 1);
+}
+
+TEST_F(QueryTest, ColonInsideLiteralsAndRepeatedNamesInAnyCase) {
+  auto query = NewQuery(QStringLiteral("UPDATE Members SET Name = 'a:b \":c\"' WHERE ID = :id OR ID = :ID OR ID = :\"i d\""));
+  ASSERT_EQ(query->Params().Count(), 3);
+  EXPECT_EQ(query->Params().Item(2).Name, QStringLiteral("i d"));
+  query->Params().Item(1).SetAsInteger(2);  // shared with the first "id"
+  query->Params().Item(2).SetAsInteger(4);
+  EXPECT_EQ(query->Params()[0].Value().toInt(), 2);
+  query->ExecSQL();
+  EXPECT_EQ(query->RowsAffected(), 2);
+  auto check = NewQuery(QStringLiteral("SELECT ID FROM Members WHERE Name = 'a:b \":c\"' ORDER BY ID"));
+  check->Open();
+  EXPECT_EQ(Column(*check, "ID"), (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
+}
+
+TEST_F(QueryTest, OpeningOnAnUpdateRunsItAndRefusesTheOpen) {
+  auto query = NewQuery(QStringLiteral("UPDATE Members SET Grp = 5 WHERE ID = 3"));
+  EXPECT_EQ(DatabaseErrorOf([&] { query->Open(); }), QStringLiteral("Error creating table handle"));
+  EXPECT_FALSE(query->Active());
+  EXPECT_EQ(query->DatabaseUses(), 0);
+  EXPECT_EQ(GroupOf(3), 5);
+}
+
+TEST_F(QueryTest, MissingStatementsAndWrongStates) {
+  auto query = NewQuery(QString());
+  query->SetSQL({});
+  EXPECT_EQ(DatabaseErrorOf([&] { query->ExecSQL(); }), QStringLiteral("No SQL statement available"));
+  query->SetSQLText(QStringLiteral("  \n ; "));
+  EXPECT_EQ(DatabaseErrorOf([&] { query->Prepare(); }), QStringLiteral("No SQL statement available"));
+  EXPECT_EQ(query->DatabaseUses(), 0);
+  query->SetSQLText(QStringLiteral("SELECT * FROM Members"));
+  query->Open();
+  EXPECT_EQ(DatabaseErrorOf([&] { query->ExecSQL(); }),
+            QStringLiteral("Cannot perform this operation on an open dataset"));
+  EXPECT_EQ(DatabaseErrorOf([&] { query->SetReadOnly(true); }),
+            QStringLiteral("Cannot perform this operation on an open dataset"));
+  query->SetSQLText(QStringLiteral("SELECT * FROM Members"));  // same text: stays open
+  EXPECT_TRUE(query->Active());
+  query->SetSQLText(QStringLiteral("SELECT Name FROM Members"));
+  EXPECT_FALSE(query->Active());
+}
+
+TEST_F(QueryTest, UntypedParameterIsRefused) {
+  auto query = NewQuery(QStringLiteral("UPDATE Members SET Grp = :g"));
+  EXPECT_EQ(DatabaseErrorOf([&] { query->ExecSQL(); }), QStringLiteral("No parameter type for parameter 'g'"));
+  EXPECT_EQ(query->DatabaseUses(), 0);
+  EXPECT_FALSE(query->Prepared());
+}
+
+TEST_F(QueryTest, ParamCheckOffKeepsParams) {
+  auto query = NewQuery(QStringLiteral("SELECT * FROM Members WHERE ID = :a"));
+  query->ParamCheck = false;
+  query->SetSQLText(QStringLiteral("SELECT * FROM Members WHERE ID = :b AND Grp = :c"));
+  ASSERT_EQ(query->Params().Count(), 1);
+  EXPECT_EQ(query->Params().Item(0).Name, QStringLiteral("a"));
+}
+
+TEST_F(QueryTest, PreparedQueryRunsAgainWithNewValues) {
+  auto query = NewQuery(QStringLiteral("SELECT Name FROM Members WHERE Grp = :g ORDER BY Name"));
+  query->Params()[0].SetAsInteger(20);
+  query->Prepare();
+  EXPECT_TRUE(query->Prepared());
+  query->Open();
+  EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Bob"), QStringLiteral("Eve")}));
+  query->Close();
+  EXPECT_TRUE(query->Prepared());  // the explicit preparation holds the statement
+  query->Params()[0].SetAsInteger(30);
+  query->Open();
+  EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Dee")}));
+  query->Close();
+  query->UnPrepare();
+  EXPECT_EQ(query->DatabaseUses(), 0);
+}
+
+TEST_F(QueryTest, ProgressEventsAndAbortByProgress) {
+  auto query = NewQuery(QStringLiteral("UPDATE Members SET Grp = Grp + 1"));
+  std::vector<int> percents;
+  query->OnQueryProgress = [&](TComponent* sender, std::uint16_t percent, bool&) {
+    EXPECT_EQ(sender, query.get());
+    percents.push_back(percent);
+  };
+  query->ExecSQL();
+  ASSERT_FALSE(percents.empty());
+  EXPECT_EQ(percents.back(), 100);
+  for (std::size_t i = 1; i < percents.size(); ++i) EXPECT_LE(percents[i - 1], percents[i]);
+  EXPECT_EQ(query->RowsAffected(), 5);
+  EXPECT_EQ(GroupOf(4), 31);
+}
+
+// A script whose middle statement fails on a duplicate key.
+constexpr const char* kFailingScript =
+    "UPDATE Members SET Grp = 99 WHERE ID = 1;\n"
+    "INSERT INTO Members (ID, Name, Grp) VALUES (2, 'Dup', 0);\n"
+    "UPDATE Members SET Grp = 77 WHERE ID = 2";
+
+TEST_F(QueryTest, QueryErrorAnswers) {
+  struct TCase {
+    const char* name;
+    const char* prefix;
+    TAbortAction action;
+    bool aborted;
+    int calls, group1, group2, rows;
+  };
+  const TCase cases[] = {
+      {"continue goes on with the next statement", "", aaContinue, false, 1, 99, 77, 2},
+      {"continue inside the script's transaction", "START TRANSACTION;", aaContinue, false, 1, 99, 77, 2},
+      {"abort stops silently", "", aaAbort, true, 1, 99, 20, 1},
+      {"abort rolls back the script's transaction", "START TRANSACTION;\n", aaAbort, true, 1, 10, 20, 1},
+      {"retry is capped", "", aaRetry, false, TLORNEXQuery::kMaxRetries + 1, 99, 20, 1},
+      {"capped retry rolls back the script's transaction", "START TRANSACTION;", aaRetry, false,
+       TLORNEXQuery::kMaxRetries + 1, 10, 20, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto query = NewQuery(QString::fromLatin1(c.prefix) + QString::fromLatin1(kFailingScript));
+    int calls = 0;
+    query->OnQueryError = [&](TComponent*, const std::exception&, TAbortAction& action) {
+      ++calls;
+      action = c.action;
+    };
+    bool aborted = false, failed = false;
+    try {
+      query->ExecSQL();
+    } catch (const EAbortOperation&) {
+      aborted = true;
+    } catch (const ELORNEXEngineError&) {
+      failed = true;
+    }
+    EXPECT_EQ(aborted, c.aborted);
+    EXPECT_EQ(failed, c.action == aaRetry);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(GroupOf(1), c.group1);
+    EXPECT_EQ(GroupOf(2), c.group2);
+    EXPECT_EQ(query->RowsAffected(), c.rows);
+    EXPECT_EQ(query->DatabaseUses(), 0);
+    EXPECT_FALSE(query->Prepared());
+    // Params and statement text are those of the first statement again.
+    EXPECT_TRUE(query->StatementText().contains(QString::fromLatin1(c.prefix[0] ? "START" : "Grp = 99")));
+    auto reset = NewQuery(QStringLiteral("COMMIT"));
+    reset->OnQueryError = [](TComponent*, const std::exception&, TAbortAction& action) { action = aaContinue; };
+    reset->ExecSQL();  // ends a transaction the continue cases left open
+    auto restore = NewQuery(QStringLiteral("UPDATE Members SET Grp = 10 WHERE ID = 1; UPDATE Members SET Grp = 20 WHERE ID = 2"));
+    restore->ExecSQL();
+  }
+}
+
+TEST_F(QueryTest, ErrorWithoutHandlerRollsBackTheScriptsTransactionAndPropagates) {
+  auto query = NewQuery(QStringLiteral("START TRANSACTION; ") + QString::fromLatin1(kFailingScript));
+  EXPECT_NE(EngineCodeOf([&] { query->ExecSQL(); }), 0);
+  EXPECT_EQ(GroupOf(1), 10);
+  EXPECT_EQ(query->DatabaseUses(), 0);
+}
+
+TEST_F(QueryTest, RetryRunsTheFailedStatementAgain) {
+  auto query = NewQuery(QStringLiteral("UPDATE Members SET Grp = 1 WHERE ID = 5; UPDATE Members SET Grp = :g WHERE ID = 1"));
+  int calls = 0;
+  query->OnQueryError = [&](TComponent*, const std::exception& error, TAbortAction& action) {
+    ++calls;
+    EXPECT_STREQ(error.what(), "No parameter type for parameter 'g'");
+    query->Params().ParamByName(QStringLiteral("G")).SetAsInteger(12);
+    action = aaRetry;
+  };
+  query->ExecSQL();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(GroupOf(1), 12);
+  EXPECT_EQ(GroupOf(5), 1);
+  EXPECT_EQ(query->RowsAffected(), 2);
+}
+
+TEST_F(QueryTest, FailedStartLeavesTheCallersTransactionAlone) {
+  fTable->Close();
+  TLORNEXDatabase* database = Database();
+  database->StartTransaction();
+  auto update = NewQuery(QStringLiteral("UPDATE Members SET Grp = 55 WHERE ID = 3"), QStringLiteral("TestDB"));
+  update->ExecSQL();
+  auto query = NewQuery(QStringLiteral("START TRANSACTION; UPDATE Members SET Grp = 1"), QStringLiteral("TestDB"));
+  query->OnQueryError = [](TComponent*, const std::exception&, TAbortAction& action) { action = aaAbort; };
+  EXPECT_THROW(query->ExecSQL(), EAbortOperation);
+  ASSERT_TRUE(database->InTransaction());
+  EXPECT_EQ(GroupOf(3, QStringLiteral("TestDB")), 55);
+  database->Commit(false);
+  EXPECT_EQ(GroupOf(3, QStringLiteral("TestDB")), 55);
+}
+
+TEST_F(QueryTest, TransactionStatementsReportMisuse) {
+  auto query = NewQuery(QStringLiteral("COMMIT"));
+  EXPECT_EQ(EngineCodeOf([&] { query->ExecSQL(); }), 11950);
+  query->SetSQLText(QStringLiteral("START TRANSACTION; START TRANSACTION"));
+  EXPECT_EQ(EngineCodeOf([&] { query->ExecSQL(); }), 11950);
+  query->SetSQLText(QStringLiteral("START TRANSACTION; UPDATE Members SET Grp = 3; ROLLBACK"));
+  query->ExecSQL();
+  EXPECT_EQ(GroupOf(1), 10);
+  query->SetSQLText(QStringLiteral("COMMIT NOW"));
+  EXPECT_EQ(EngineCodeOf([&] { query->ExecSQL(); }), 11949);
+}
+
+TEST_F(QueryTest, DetailQueryFollowsTheMastersRecord) {
+  TDataSource source;
+  source.SetDataSet(fTable.get());
+  fTable->First();  // Ann, group 10
+  auto query = NewQuery(QStringLiteral("SELECT Name FROM Members WHERE Grp = :GRP AND ID <> :id ORDER BY Name"));
+  int runs = 0;
+  query->AfterExecute = [&](TComponent*) { ++runs; };
+  query->SetDataSource(&source);
+  query->Open();
+  EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Cid")}));
+  fTable->Next();  // Bob, group 20
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Eve")}));
+  fTable->Edit();
+  const int beforeFieldEdit = runs;
+  fTable->FieldByName(QStringLiteral("Grp"))->SetAsInteger(10);
+  EXPECT_EQ(runs, beforeFieldEdit);  // a field edit alone does not run the query
+  fTable->Cancel();
+  // A parameter the caller bound keeps its value.
+  query->Params().ParamByName(QStringLiteral("id")).SetAsInteger(0);
+  fTable->Next();  // Cid, group 10
+  EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Ann"), QStringLiteral("Cid")}));
+  EXPECT_EQ(DatabaseErrorOf([&] {
+              TDataSource own;
+              own.SetDataSet(query.get());
+              query->SetDataSource(&own);
+            }),
+            QStringLiteral("Circular data links are not allowed"));
+  query->Close();
+  query->SetDataSource(nullptr);
+}
+
+}  // namespace
+}  // namespace qvt::test
