@@ -11,6 +11,7 @@
 #include "foundation/UserMessages.h"
 #include "memberdb/HistoryCodes.h"
 #include "memberdb/HistoryServices.h"
+#include "memberdb/MainWindowServices.h"
 
 namespace {
 
@@ -26,7 +27,11 @@ bool IsWholeNumber(const QString& S, int& Value) {
 
 }  // namespace
 
-bool THistoryImportHost::Progress(const QString&, const QString&) { return true; }
+bool THistoryImportHost::Progress(const QString& Caption, const QString& Text, int Position, int Max) {
+  return MainWindow::ShowProgress(Caption, Text, Position, Max, false, true);
+}
+
+void THistoryImportHost::HideProgress() { MainWindow::HideProgress(false); }
 
 TImportAnswer THistoryImportHost::AskContinue(const QString& Question) {
   return ShowUserMessage(TMessageKind::Question, Question, TMessageButtons::YesNo) == TMessageAnswer::Yes
@@ -83,7 +88,8 @@ THistoryImportResult ImportHistoryLines(THistoryTable& Table, const QStringList&
   bool askAgain = true;
   for (qsizetype i = 0; i < Lines.size(); ++i) {
     const int number = static_cast<int>(i + 1);
-    if (!Host.Progress("Importing History", QString("Importing history entry %1").arg(IntToStrSep(number)))) {
+    if (!Host.Progress("Importing History", QString("Importing history entry %1").arg(IntToStrSep(number)), number,
+                       static_cast<int>(Lines.size()))) {
       result.Cancelled = true;
       break;
     }

@@ -20,14 +20,14 @@ constexpr int LastImportHistoryCode = 20000;
 enum class TImportAnswer { Yes, No, YesToAll };
 
 // What the import needs of the user interface and of the member table. The
-// defaults: no progress, the question answered through the message hook (Yes
-// or No), no members.
+// defaults: the main window's progress window, the question answered through
+// the message hook (Yes or No), no members.
 class THistoryImportHost {
 public:
   virtual ~THistoryImportHost() = default;
-  // Shows the progress text; False when the user cancelled.
-  virtual bool Progress(const QString& Caption, const QString& Text);
-  virtual void HideProgress() {}
+  // Shows the progress of line Position of Max; False when the user cancelled.
+  virtual bool Progress(const QString& Caption, const QString& Text, int Position, int Max);
+  virtual void HideProgress();
   // The line's error, an empty line and "Do you want to continue importing?".
   virtual TImportAnswer AskContinue(const QString& Question);
   // The ID of the member with this e-mail, 0 when none.

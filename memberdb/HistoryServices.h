@@ -43,6 +43,8 @@ public:
   virtual QString GroupIDListToNames(const QString& /*IDs*/) const { return QString(); }
   // Shows the removal-record window: its heading and the lines of its list.
   virtual void ShowRemovalRecordWindow(const QString& /*Title*/, const QStringList& /*Lines*/) {}
+  // The current member's custom fields as "name=value" lines.
+  virtual QStringList CurrentMemberCustomFields() const { return QStringList(); }
   // The two-letter code of a language name ('' when unknown).
   virtual QString LanguageNameToCode(const QString& /*Name*/) const { return QString(); }
   // Records a statistics event of the sending row's kinds.

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -30,6 +31,12 @@ public:
   QMap<int, QString> Subjects;  // sent-message index to subject
   QMap<int, QString> Commands;  // command index to word
   std::vector<std::pair<int, TDateTime>> Statistics;  // kind, date of each event recorded
+  QString GroupNames;  // the names of any ID list
+  mutable QString GroupIDs;  // the last ID list asked for
+  QString WindowTitle;  // the removal-record window shown last
+  QStringList WindowLines;
+  QMap<QString, QString> Languages;  // name to code
+  QStringList Custom;  // the current member's custom fields
 
   bool HistoryDisabled() const override { return Disabled; }
   bool DeepLogging() const override { return Deep; }
@@ -48,6 +55,16 @@ public:
   QString AddressRefusalText(const QString& Email) const override {
     return Email.contains('@') ? "Unknown" : "Missing @";
   }
+  QString GroupIDListToNames(const QString& IDs) const override {
+    GroupIDs = IDs;
+    return GroupNames;
+  }
+  void ShowRemovalRecordWindow(const QString& Title, const QStringList& Lines) override {
+    WindowTitle = Title;
+    WindowLines = Lines;
+  }
+  QStringList CurrentMemberCustomFields() const override { return Custom; }
+  QString LanguageNameToCode(const QString& Name) const override { return Languages.value(Name); }
   void RecordStatisticsEvent(int Kind, int /*Amount*/, TDateTime Date) override { Statistics.emplace_back(Kind, Date); }
 };
 

@@ -480,6 +480,13 @@ void TLORNEXDataSet::FlushBuffers() {
   cursor->FlushOSBuffers();
 }
 
+int TLORNEXDataSet::GetFilterOptimizeLevel() {
+  CheckActive();
+  if (!Cursor()) return 0;
+  const int level = Cursor()->GetFilterOptimizeLevel();
+  return level <= 2 ? level : 0;
+}
+
 bool TLORNEXDataSet::RecordIsLocked() {
   CheckActive();
   if (!Cursor()) return false;

@@ -55,6 +55,9 @@ public:
   // The cursor's record count under its range and filters, whatever the
   // engine's FilterRecordCounts. REQUIRES: open.
   virtual int GetVisibleRecordCount();
+  // The optimisation level of the cursor's filters together: 0 none, 1
+  // partial, 2 full; 0 without a cursor. REQUIRES: open.
+  int GetFilterOptimizeLevel();
   // Whether the current record is locked through this dataset's cursor.
   // REQUIRES: open.
   bool RecordIsLocked();

@@ -168,11 +168,18 @@ void TLORNEXDatabase::DoConnect() {
 }
 
 void TLORNEXDatabase::CloseDataSets() {
-  while (DataSetCount() > 0) {
-    TDataSet* last = DataSets().back();
-    last->Close();
-    UnRegisterClient(last);  // in case the dataset did not leave the list itself
+  fClosingDataSets = true;
+  try {
+    while (DataSetCount() > 0) {
+      TDataSet* last = DataSets().back();
+      last->Close();
+      UnRegisterClient(last);  // in case the dataset did not leave the list itself
+    }
+  } catch (...) {
+    fClosingDataSets = false;
+    throw;
   }
+  fClosingDataSets = false;
 }
 
 void TLORNEXDatabase::DoDisconnect() {

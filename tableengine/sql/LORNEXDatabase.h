@@ -66,6 +66,8 @@ public:
   void CheckDatabaseName() const;
   // Closes the registered datasets, the last registered first.
   void CloseDataSets();
+  // True while CloseDataSets runs: the datasets it closes must not free it.
+  bool ClosingDataSets() const { return fClosingDataSets; }
   // The session this database belongs to is being destroyed.
   void SessionDestroyed(TLORNEXSession* session);
 
@@ -82,6 +84,7 @@ private:
 
   TDataDirectory* fDirectory_ = nullptr;  // the core directory while connected
   bool fBorrowed = false;
+  bool fClosingDataSets = false;
   bool fMadeBySession;
   int fUseCount = 0;
   TLORNEXSession* fSession = nullptr;

@@ -295,7 +295,9 @@ void TLORNEXSession::CloseDatabase(TLORNEXDatabase* database) {
   if (database->UseCount() > 0) database->SetUseCount(database->UseCount() - 1);
   if (database->UseCount() > 0 || database->KeepConnection()) return;
   if (database->MadeBySession()) {
-    if (!database->Destroying()) delete database;
+    // A database closing its datasets is still inside its own disconnect; it
+    // stays, closed, until its session goes.
+    if (!database->Destroying() && !database->ClosingDataSets()) delete database;
   } else {
     database->Close();
   }

@@ -51,11 +51,18 @@ TEST_F(TableTest, AnUnknownSessionConnectsNothing) {
 }
 
 TEST_F(TableTest, ADisconnectingDatabaseClosesItsDatasets) {
-  auto table = CreateMembers();
-  table->Open();
-  table->Database()->Close();
-  EXPECT_FALSE(table->Active());
-  EXPECT_EQ(table->DatabaseUses(), 0);
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    GetDefaultSession()->SetKeepConnections(keep);
+    auto table = CreateMembers(keep ? QStringLiteral("Kept") : QStringLiteral("Dropped"));
+    table->Open();
+    auto other = NewTable(table->TableName());
+    other->Open();
+    table->Database()->Close();
+    EXPECT_FALSE(table->Active());
+    EXPECT_FALSE(other->Active());
+    EXPECT_EQ(table->DatabaseUses(), 0);
+  }
 }
 
 }  // namespace

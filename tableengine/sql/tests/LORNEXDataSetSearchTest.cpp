@@ -21,6 +21,8 @@ TEST_F(SearchTest, AFilterLimitsNavigationAndCounts) {
   GetEngine()->SetFilterRecordCounts(true);
   EXPECT_FALSE(fTable->IsSequenced());
 
+  // Grp leads the index ByGroup: the filter is answered from the index.
+  EXPECT_EQ(fTable->GetFilterOptimizeLevel(), 2);
   fTable->SetFilter(QStringLiteral("Grp = 10"));
   EXPECT_EQ(Text(*fTable, "Name"), "Ann");  // a new filter text moves to the first record
   fTable->SetFiltered(false);
