@@ -3,7 +3,7 @@
 QVT_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev zlib1g-dev libicu-dev
+  libssl-dev zlib1g-dev libicu-dev libsqlite3-dev
   openssl postfix python3-aiosmtpd stunnel4 dnsmasq-base
   dovecot-core dovecot-pop3d
   xvfb xauth

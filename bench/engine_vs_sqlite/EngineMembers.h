@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+class TLORNEXDatabase;
+class TLORNEXTable;
+
+// The member workload on the table engine: the table component for insert,
+// lookup, range scan and open, SQL statements for the join count and the
+// UPDATE, each write workload in one transaction committed to disk.
+class TEngineMembers {
+public:
+  explicit TEngineMembers(const std::filesystem::path& folder);
+  ~TEngineMembers();
+  TEngineMembers(const TEngineMembers&) = delete;
+  TEngineMembers& operator=(const TEngineMembers&) = delete;
+
+  void InsertMembers();
+  void InsertMemberships();
+  int LookupByEmail(const std::vector<int>& ids);
+  int CountGroupMembers();
+  std::int64_t ScanJoinedRange();
+  int UpdateTenthOfRows();
+  // Closes the tables and the database; OpenCold opens them anew and reads
+  // one member.
+  void Close();
+  int OpenCold();
+
+private:
+  void Connect();
+  std::unique_ptr<TLORNEXTable> NewTable(const char* name);
+  std::int64_t ExecuteCount(const char* sql);
+
+  std::filesystem::path fFolder;
+  TLORNEXDatabase* fDatabase = nullptr;  // owned by the default session
+  std::unique_ptr<TLORNEXTable> fMembers;
+};

@@ -1,0 +1,53 @@
+#include "bench/engine_vs_sqlite/MemberWorkload.h"
+
+#include <cstdlib>
+#include <random>
+#include <unistd.h>
+
+namespace memberbench {
+
+std::vector<int> LookupIds() {
+  std::mt19937 random(42);
+  std::uniform_int_distribution<int> pick(1, kMembers);
+  std::vector<int> ids(kLookups);
+  for (int& id : ids) id = pick(random);
+  return ids;
+}
+
+int ExpectedGroupCount() {
+  int count = 0;
+  for (const auto& [member, group] : Memberships())
+    if (group == kCountGroup && MemberOf(member).Status == kCountStatus) ++count;
+  return count;
+}
+
+std::int64_t ExpectedRangeLength() {
+  std::int64_t length = 0;
+  for (int id = 1; id <= kMembers; ++id) {
+    const TMember m = MemberOf(id);
+    if (m.Joined >= kRangeFirst && m.Joined <= kRangeLast) length += static_cast<std::int64_t>(m.Email.size());
+  }
+  return length;
+}
+
+namespace {
+
+// On the disk the program runs from (QVT_BENCH_DIR elsewhere), not in a
+// temporary folder that may live in memory.
+std::filesystem::path BenchRoot() {
+  const char* base = std::getenv("QVT_BENCH_DIR");
+  return std::filesystem::path(base && *base ? base : ".") / ("engine-vs-sqlite-" + std::to_string(::getpid()));
+}
+
+}  // namespace
+
+void RemoveBenchFolder() { std::filesystem::remove_all(BenchRoot()); }
+
+std::filesystem::path FreshFolder(const std::string& name) {
+  const std::filesystem::path folder = BenchRoot() / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace memberbench
