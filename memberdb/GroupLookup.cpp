@@ -71,3 +71,27 @@ QString GetGroupName(TLORNEXTable& Groups, int GroupID, bool UseCache) {
     return QString();
   }
 }
+
+QString GroupIDTextToName(TLORNEXTable& Groups, const QString& IDText, bool AllowAll, bool UnknownIfEmpty) {
+  bool Ok = false;
+  int ID = IDText.trimmed().toInt(&Ok);
+  if (!Ok) ID = -5;
+  QString Result;
+  if (ID == -1 && AllowAll)
+    Result = QLatin1String(AllGroupsCaption);
+  else if (ID >= 0)
+    Result = GetGroupName(Groups, ID, true);
+  if (Result.isEmpty() && UnknownIfEmpty) Result = QStringLiteral("Unknown");
+  return Result;
+}
+
+QString GroupIDListToNames(TLORNEXTable& Groups, const QString& IDText, bool AllowAll, bool UnknownIfEmpty) {
+  if (!IDText.contains(u',')) return GroupIDTextToName(Groups, IDText, AllowAll, UnknownIfEmpty);
+  QStringList Names;
+  for (const QString& Piece : IDText.split(u',')) {
+    const QString Name = GroupIDTextToName(Groups, Piece, false, false);
+    if (!Name.isEmpty()) Names << Name;
+  }
+  if (Names.isEmpty() && UnknownIfEmpty) return QStringLiteral("Unknown");
+  return Names.join(QStringLiteral(", "));
+}

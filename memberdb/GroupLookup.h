@@ -30,3 +30,10 @@ int GetGroupID(TLORNEXTable& Groups, const QString& Name, bool ShowError, bool U
 // The group's name without " (Deleted)"; empty when not found. Errors are
 // swallowed. A filtered table that hides the group is left unfiltered.
 QString GetGroupName(TLORNEXTable& Groups, int GroupID, bool UseCache);
+
+// The name of a group ID text: "All Groups" for -1 with AllowAll, empty for
+// other negative IDs and text that is no number, "Unknown" instead of an
+// empty result with UnknownIfEmpty.
+QString GroupIDTextToName(TLORNEXTable& Groups, const QString& IDText, bool AllowAll, bool UnknownIfEmpty);
+// The names of a comma list of IDs joined by ", ", unknown IDs skipped.
+QString GroupIDListToNames(TLORNEXTable& Groups, const QString& IDText, bool AllowAll, bool UnknownIfEmpty);

@@ -67,3 +67,29 @@ TEST_F(GroupLookupTest, CacheAnswersWithoutMovingTheTable) {
 
 }  // namespace
 }  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST_F(GroupLookupTest, IdTextsToNames) {
+  const int sports = AddGroup("Sports");
+  const int chess = AddGroup("Chess");
+  struct Case {
+    QString text;
+    bool allowAll, unknownIfEmpty;
+    QString names;
+  } cases[] = {
+      {"-1", true, false, "All Groups"},
+      {"-1", false, false, ""},
+      {"abc", false, true, "Unknown"},
+      {QString::number(chess), false, false, "Chess"},
+      {QStringLiteral("%1, 999,%2").arg(sports).arg(chess), false, false, "Sports, Chess"},
+      {"998,999", false, true, "Unknown"},
+      {"-1,-1", true, false, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GroupIDListToNames(Groups(), c.text, c.allowAll, c.unknownIfEmpty), c.names) << c.text.toStdString();
+}
+
+}  // namespace
+}  // namespace qvt::test
