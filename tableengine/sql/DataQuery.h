@@ -145,6 +145,7 @@ public:
   std::uint8_t SecondaryIndexCount = 0;
   TIndexDescriptors IndexDescriptors{};
   std::unique_ptr<TIndexDescriptor> TextIndexDescriptor;
+  bool RestructureNeeded = false;  // ALTER TABLE: a prepared clause changes the table
   std::string StatementText;
   bool SelectIdentity = false;
   bool LastAutoIncGiven = false;
@@ -231,6 +232,9 @@ public:
   void ParseOrderByItem();
   // The statements of the definition and utility kinds after their keywords.
   void ParseDefinitionStatement();
+  // The LOCALE and ENCRYPTED WITH options, each when it stands at the token.
+  void ParseLocale();
+  void ParseEncryptedWith();
 
   // ---- Planning ----
 
@@ -321,6 +325,9 @@ public:
   bool ExecuteDelete();
   // START TRANSACTION, COMMIT and ROLLBACK on the statement's database.
   void ExecuteTransaction();
+  // The definition and utility statements (every kind but 1 to 4).
+  void PrepareDefinitionStatement();
+  void ExecuteDefinitionStatement();
 
 private:
   // Parsing helpers.

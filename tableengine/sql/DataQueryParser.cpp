@@ -168,18 +168,6 @@ void TDataQuery::ParseStatement(TDataQuery* parent) {
   p.SetStatementMark(outerMark);
 }
 
-void TDataQuery::ParseDefinitionStatement() {
-  TExpressionParser& p = Parser();
-  // Of the definition and utility statements only the plain transaction
-  // statements are parsed by this engine build; any further token is refused.
-  if (Kind == skCommit && p.TokenIsKeyword("FLUSH")) {
-    CommitFlush = true;
-    p.NextToken();
-  }
-  const bool transaction = Kind == skStartTransaction || Kind == skCommit || Kind == skRollback;
-  if (!transaction || !p.TokenKindIs(ltEnd)) p.RaiseInvalid();
-}
-
 void TDataQuery::ParseEndOfStatement() {
   TExpressionParser& p = Parser();
   if (p.SkipChar(';')) return;
@@ -535,35 +523,8 @@ void TDataQuery::ParseSelectOptions() {
     p.NextToken();
     TopCount = ReadInteger(p);
   }
-  if (p.TokenIsKeyword("LOCALE")) {
-    p.NextToken();
-    TDataEngine* engine = GetDataEngine();
-    if (p.TokenIsKeyword("CODE")) {
-      p.NextToken();
-      if (!p.TokenKindIs(ltInteger)) p.RaiseExpected("locale code");
-      const std::string text = p.GetTokenRawText();
-      std::uint32_t code = 0;
-      auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
-      if (error != std::errc() || end != text.data() + text.size() || (code != 0 && !engine->IsValidLocaleId(code)))
-        p.RaiseExpected("locale code");
-      Locale = code;
-    } else {
-      if (!p.TokenIsName() || !engine->LocaleNameExists(p.GetTokenText())) p.RaiseExpected("locale constant");
-      Locale = engine->LocaleIdOfName(p.GetTokenText());
-    }
-    p.NextToken();
-    LocaleGiven = true;
-  }
-  if (p.TokenIsKeyword("ENCRYPTED")) {
-    p.NextToken();
-    p.ExpectKeyword("WITH");
-    p.NextToken();
-    if (!p.TokenIsString()) p.RaiseExpected("String");
-    Password = CutQueryText(p.GetTokenText());
-    Encrypted = !Password.empty();
-    EncryptedGiven = true;
-    p.NextToken();
-  }
+  ParseLocale();
+  ParseEncryptedWith();
   if (p.TokenIsKeyword("NOJOINOPTIMIZE")) {
     NoJoinOptimize = true;
     p.NextToken();
@@ -572,6 +533,41 @@ void TDataQuery::ParseSelectOptions() {
     JoinOptimizeCosts = true;
     p.NextToken();
   }
+}
+
+void TDataQuery::ParseLocale() {
+  TExpressionParser& p = Parser();
+  if (!p.TokenIsKeyword("LOCALE")) return;
+  p.NextToken();
+  TDataEngine* engine = GetDataEngine();
+  if (p.TokenIsKeyword("CODE")) {
+    p.NextToken();
+    if (!p.TokenKindIs(ltInteger)) p.RaiseExpected("locale code");
+    const std::string text = p.GetTokenRawText();
+    std::uint32_t code = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
+    if (error != std::errc() || end != text.data() + text.size() || (code != 0 && !engine->IsValidLocaleId(code)))
+      p.RaiseExpected("locale code");
+    Locale = code;
+  } else {
+    if (!p.TokenIsName() || !engine->LocaleNameExists(p.GetTokenText())) p.RaiseExpected("locale constant");
+    Locale = engine->LocaleIdOfName(p.GetTokenText());
+  }
+  p.NextToken();
+  LocaleGiven = true;
+}
+
+void TDataQuery::ParseEncryptedWith() {
+  TExpressionParser& p = Parser();
+  if (!p.TokenIsKeyword("ENCRYPTED")) return;
+  p.NextToken();
+  p.ExpectKeyword("WITH");
+  p.NextToken();
+  if (!p.TokenIsString()) p.RaiseExpected("String");
+  Password = CutQueryText(p.GetTokenText());
+  Encrypted = !Password.empty();
+  EncryptedGiven = true;
+  p.NextToken();
 }
 
 void TDataQuery::ParseSetOperations() {

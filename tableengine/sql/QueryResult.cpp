@@ -55,7 +55,7 @@ void TDataQuery::Prepare() {
     case skInsert: PrepareInsert(); break;
     case skUpdate: PrepareUpdate(); break;
     case skDelete: PrepareDelete(); break;
-    default: break;
+    default: PrepareDefinitionStatement(); break;
   }
 }
 
@@ -276,10 +276,7 @@ bool TDataQuery::Execute(TDataCursor*& resultCursor) {
         if (completed && !child->ExecuteSelect(false)) completed = false;
       if (completed) completed = Kind == skUpdate ? ExecuteUpdate() : ExecuteDelete();
       break;
-    case skStartTransaction:
-    case skCommit:
-    case skRollback: ExecuteTransaction(); break;
-    default: break;
+    default: ExecuteDefinitionStatement(); break;
   }
   ExecutionTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return completed;

@@ -45,7 +45,7 @@ void TQueryStatement::SetMaxRowCount(std::int32_t count) {
 
 void TQueryStatement::Prepare(const std::string& sql, std::int32_t firstLine, std::int32_t firstColumn) {
   Parse(sql, firstLine, firstColumn);
-  if (Kind == skSelect || Kind == skInsert || Kind == skUpdate || Kind == skDelete) fQuery->Prepare();
+  fQuery->Prepare();
 }
 
 void TQueryStatement::Parse(const std::string& sql, std::int32_t firstLine, std::int32_t firstColumn) {
