@@ -34,9 +34,7 @@ protected:
     TableTest::TearDown();
   }
 
-  std::unique_ptr<TLORNEXBlobStream> Stream(TBlobStreamMode mode) {
-    return std::make_unique<TLORNEXBlobStream>(*fNotes, mode);
-  }
+  std::unique_ptr<TLORNEXBlobStream> Stream(TBlobStreamMode mode) { return fTable->CreateBlobStream(fNotes, mode); }
   // Writes the text in pieces of at most two bytes.
   static void WriteInPieces(TLORNEXBlobStream& stream, const QByteArray& text) {
     for (qsizetype at = 0; at < text.size(); at += 2) {
@@ -188,6 +186,8 @@ TEST_F(BlobStreamTest, WritingStreamsNeedAnEditAndAWritableField) {
   EXPECT_EQ(OpenBlobs(), 0u);
   // A read stream cannot write.
   EXPECT_NE(EngineCodeOf([&] { Stream(bmRead)->Write("a", 1); }), 0);
+  EXPECT_EQ(DatabaseErrorOf([&] { fTable->CreateBlobStream(fTable->FieldByName(QStringLiteral("Name")), bmRead); }),
+            QStringLiteral("Field 'Name' is not a BLOB field"));
 }
 
 }  // namespace
