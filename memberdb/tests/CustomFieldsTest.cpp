@@ -82,13 +82,14 @@ TEST_F(CustomFieldsTest, UnknownNamesBecomeTextFields) {
   ASSERT_TRUE(MemberExists(member));
   ASSERT_TRUE(GetCurrentMemberCustomFields(*dm, lines));
   EXPECT_EQ(lines, (QStringList{"Favourite Colour=blue", "Shoe_Size=42"}));
-  ASSERT_TRUE(SetCustomFieldsOfCurrentUser(*dm, {}, nullptr, true));
-  EXPECT_EQ(dm->tblAssignedCustomFields->RecordCount(), 0);
   ASSERT_TRUE(SetCustomFieldsOfCurrentUser(*dm, {"City=Oslo", "Notes=a|b", "City=Bergen", "Empty="}, nullptr, false))
       << log.filter("SetCustomFields").join(";").toStdString();
   EXPECT_EQ(GetMemberCustomFieldText(*dm, member, "City"), "Oslo");
   EXPECT_EQ(GetMemberCustomFieldText(*dm, member, "Notes"), "a\r\nb");
   EXPECT_FALSE(CustomFieldExists(*dm, "Empty"));
+  ASSERT_TRUE(MemberExists(member));
+  ASSERT_TRUE(SetCustomFieldsOfCurrentUser(*dm, {}, nullptr, true));
+  EXPECT_EQ(dm->tblAssignedCustomFields->RecordCount(), 0);
 }
 
 TEST_F(CustomFieldsTest, ReplaceModes) {
