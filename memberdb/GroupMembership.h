@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "foundation/DateRoutines.h"
+#include "foundation/SmtpAddress.h"
+
+class TdmML;
+
+// The membership rows of "qvt_link.dat" and what every join and removal
+// carries along: the member's group summary and history, the group's
+// counters, the statistics and the removed-address list. Three-way results:
+// 0 done, 1 nothing to do (or the user chose to go on after an error), 2 failed.
+
+constexpr int mrDone = 0;
+constexpr int mrNothingToDo = 1;
+constexpr int mrFailed = 2;
+
+// The member history code of a removal from one group by its kind: -9 1001,
+// -1 11002, 9 2004, any other kind -1 (none).
+int RemovalHistoryCode(int Kind);
+
+// Positions tblMain on the member (its filter switched off); False when none.
+bool LocateMemberRecord(TdmML& DM, int MemberID);
+// Positions tblLinks (filter off) on the member's row of the group.
+bool LocateMemberGroupLink(TdmML& DM, int MemberID, int GroupID);
+
+// Joins the member to the group. A membership that exists already gives 1
+// and changes nothing. Date below 1 means now.
+int AddUserToGroup(TdmML& DM, bool ByAdministrator, int MemberID, int GroupID, TDateTime Date,
+                   const QString& InsertionInfo, bool Interactive, bool RecordStatistics, bool SendWelcome,
+                   const QString& SubscribeMessageFile, bool UpdateMemberSummary, bool UpdateGroupCounts);
+// Removes the member from the group (1 when it is not in it). With
+// DeleteIfOrphan a member left without a group is deleted.
+int RemoveUserFromGroup(TdmML& DM, int MemberID, int GroupID, int Kind, TDateTime Date, bool Interactive,
+                        bool AddToRemovedList, bool RecordStatistics, bool DeleteIfOrphan, bool UpdateMemberSummary,
+                        bool UpdateGroupCounts);
+// Removes the current member of tblMain and all its memberships in one
+// transaction: when a membership cannot be deleted nothing is deleted.
+bool RemoveCurrentMemberAndSubbedGroups(TdmML& DM, int Kind, const QString& Reason, bool Interactive, TDateTime Date,
+                                        int HistoryCode, bool RecordStatistics);
+// Deletes the current member record, its custom values and pending
+// requests (its memberships must be gone), with history HistoryCode when 0
+// or more and, with AddToRemovedList, a removal record of the kind.
+void DeleteCurrentMemberRecord(TdmML& DM, int HistoryCode, int Kind, const QString& Reason, TDateTime Date,
+                               const QString& GroupsText, bool AddToRemovedList);
+void DeleteOrphanMember(TdmML& DM, int MemberID, int HistoryCode, bool AddToRemovedList);
+void DeleteMemberIfOrphan(TdmML& DM, int MemberID, int HistoryCode, bool AddToRemovedList);
+// Brings a member's summary up to date after a group was deleted; a member
+// left without a group is deleted and entered into the removed list.
+void UpdateMemberAfterGroupChange(TdmML& DM, int MemberID, int HistoryCode, int DetailID);
+// Mode 0 joined, 1 left, 2 recount; MemberID -999 is the current member.
+void UpdateMemberGroupSummary(TdmML& DM, int MemberID, int Mode, int GroupID, int HistoryCode, TDateTime Date,
+                              int Delta);
+// The member's number of memberships and one of its groups (-1 when none);
+// -1 on failure.
+int GetMemberGroupCountAndLast(TdmML& DM, int MemberID, int& LastGroupID);
+
+TDateTime GetMemberGroupJoinDateByID(TdmML& DM, int MemberID, int GroupID);
+TDateTime GetMemberGroupJoinDate(TdmML& DM, int MemberID, const QString& GroupName);
+// Raises "Unable to locate group record for member" when there is no row.
+void SetMemberGroupJoinDate(TdmML& DM, int MemberID, int GroupID, TDateTime Date);
+bool IsMemberInGroups(TdmML& DM, int MemberID, const QString& GroupText);
+// The member's group IDs joined by "," (added to List instead when given).
+QString GetMemberGroupIDs(TdmML& DM, int MemberID, QStringList* List = nullptr);
+// The member's group names, sorted, joined by ",".
+QString GetMemberGroupNames(TdmML& DM, int MemberID);
+QString GetCurrentMemberGroupsText(TdmML& DM);
+int GetMemberFirstGroupID(TdmML& DM, int MemberID);
+int GetCurrentMemberFirstGroupID(TdmML& DM);
+int CurrentMemberID(TdmML& DM);
+TSmtpAddress CurrentMemberAddress(TdmML& DM);
+
+// The member ID of a "UID" text ("UID" in any case and the ID); -1 when S
+// is no such text (IsUIDAddress is in foundation/MemberAddressLookup.h).
+int MemberIDFromUID(const QString& S);
+
+// Deletes the member's pending sending tasks (of one group).
+void DeleteMemberTasks(TdmML& DM, int MemberID);
+void DeleteMemberTasksInGroup(TdmML& DM, int MemberID, int GroupID);

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+
+#include "foundation/DebugLogHook.h"
+#include "foundation/UserMessages.h"
+#include "memberdb/CustomFields.h"
+#include "memberdb/DataModuleEvents.h"
+#include "memberdb/GroupLookup.h"
+#include "memberdb/GroupNames.h"
+#include "memberdb/GroupRecords.h"
+#include "memberdb/GroupStatistics.h"
+#include "memberdb/ListTableCreation.h"
+#include "memberdb/dmML.h"
+#include "memberdb/tests/MemberDbFixture.h"
+#include "tableengine/sql/LORNEXTable.h"
+
+namespace qvt::test {
+
+// A new database folder with every list table, opened through the data
+// module; messages and debug entries are collected.
+class MemberListTest : public MemberDbTest {
+protected:
+  void SetUp() override {
+    MemberDbTest::SetUp();
+    CreateOrUpgradeTables(Folder(), QString(), true, false, false, {}, true);
+    SetDebugLogEntryHook([this](const QString& tag, const QString& text, bool) { log << tag + ": " + text; });
+    SetUserMessageHook([this](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
+      messages << text;
+      return TMessageAnswer::No;
+    });
+    GroupDialogServices() = {};
+    GroupDialogServices().ShowError = [this](const QString& text) { messages << text; };
+    GroupDialogServices().ShowInformation = [this](const QString& text) { messages << text; };
+    ClearGroupNameCaches();
+    ClearCustomFieldCaches();
+    ResetStatistics();
+    dm = std::make_unique<TdmML>();
+    dm->SetDatabaseFolder(Folder());
+    ConnectDataModuleEvents(*dm);
+    dm->OpenAllTables();
+  }
+  void TearDown() override {
+    ResetStatistics();
+    dm.reset();
+    GroupDialogServices() = {};
+    SetDebugLogEntryHook({});
+    SetUserMessageHook({});
+    ClearGroupNameCaches();
+    ClearCustomFieldCaches();
+    MemberDbTest::TearDown();
+  }
+
+  int AddMember(const QString& email) {
+    TLORNEXTable& m = *dm->tblMain;
+    m.Append();
+    m.FieldByName("Email")->SetAsString(email);
+    m.FieldByName("GroupMembership")->SetAsInteger(0);
+    m.FieldByName("LastGroupJoined")->SetAsInteger(-1);
+    m.Post();
+    return m.FieldByName("Index")->AsInteger();
+  }
+  int AddGroup(const QString& name) { return CreateGroup(*dm, false, name, TGroupProperties{}); }
+  bool MemberExists(int id) {
+    dm->tblMain->SetFiltered(false);
+    return dm->tblMain->Locate("Index", id, 0);
+  }
+  int MemberValue(int id, const char* field) {
+    EXPECT_TRUE(MemberExists(id));
+    return dm->tblMain->FieldByName(field)->AsInteger();
+  }
+  int GroupValue(int id, const char* field) {
+    dm->tblGroups->SetFiltered(false);
+    EXPECT_TRUE(dm->tblGroups->Locate("Index", id, 0));
+    return dm->tblGroups->FieldByName(field)->AsInteger();
+  }
+  QString GroupText(int id, const char* field) {
+    dm->tblGroups->SetFiltered(false);
+    EXPECT_TRUE(dm->tblGroups->Locate("Index", id, 0));
+    return dm->tblGroups->FieldByName(field)->AsString();
+  }
+  // The group IDs of the member's membership rows, in row order.
+  QList<int> LinksOf(int member) {
+    QList<int> groups;
+    TLORNEXTable& l = *dm->tblLinks;
+    l.SetFiltered(false);
+    for (l.First(); !l.Eof(); l.Next())
+      if (l.FieldByName("UserID")->AsInteger() == member) groups << l.FieldByName("GroupID")->AsInteger();
+    return groups;
+  }
+  QList<int> MembersOf(int group) {
+    QList<int> members;
+    TLORNEXTable& l = *dm->tblLinks;
+    l.SetFiltered(false);
+    for (l.First(); !l.Eof(); l.Next())
+      if (l.FieldByName("GroupID")->AsInteger() == group) members << l.FieldByName("UserID")->AsInteger();
+    std::sort(members.begin(), members.end());
+    return members;
+  }
+  // "code/detailID" of each history row, in insertion order; with a member, its rows only.
+  QStringList History(int member = -1) {
+    QStringList rows;
+    TLORNEXTable& h = *dm->tblHistory;
+    h.SetFiltered(false);
+    const QString index = h.IndexName();
+    h.SetIndexName(QString());
+    for (h.First(); !h.Eof(); h.Next())
+      if (member < 0 || h.FieldByName("UserID")->AsInteger() == member)
+        rows << QStringLiteral("%1/%2").arg(h.FieldByName("HistoryCode")->AsInteger())
+                    .arg(h.FieldByName("DetailID")->AsInteger());
+    h.SetIndexName(index);
+    return rows;
+  }
+  int RemovedCount(const QString& email) {
+    int n = 0;
+    TLORNEXTable& r = *dm->tblRemoved;
+    r.SetFiltered(false);
+    for (r.First(); !r.Eof(); r.Next())
+      if (r.FieldByName("Email")->AsString() == email) ++n;
+    return n;
+  }
+
+  std::unique_ptr<TdmML> dm;
+  QStringList log;
+  QStringList messages;
+};
+
+}  // namespace qvt::test
