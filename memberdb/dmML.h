@@ -217,6 +217,8 @@ private:
   void WriteDatabasePathValue(const QString& Folder);
   void SaveRecentDatabases();
   void HideSplash();
+  // The warning that another copy holds the database exclusively.
+  void ShowSharingRefusal();
   void ApplyAction(TLORNEXTable& Table, int Action, bool Flag);
   std::unique_ptr<TLORNEXTable> MakeTable(const char* Name, const char* TableName);
 

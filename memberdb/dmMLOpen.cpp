@@ -53,6 +53,14 @@ void Call(const std::function<void()>& Hook) {
 
 void TdmML::HideSplash() { Call(OpenHooks.HideSplash); }
 
+void TdmML::ShowSharingRefusal() {
+  HideSplash();
+  ShowUserMessage(TMessageKind::Warning,
+                  QStringLiteral("Cannot open your mailing list database, another user already has the database open "
+                                 "exclusively.  If you want to be able to share your database, check the Database "
+                                 "Sharing setting in Options on all your copies of Quorvant."));
+}
+
 void TdmML::OpenDatabase(const QString& Folder, bool ClearPasswords, int CreateMode, bool PromptOnly,
                          const QString& NewName, const QString& NewPassword, const TDatabaseSwitches& Switches) {
   AddToDebugLog(kOpenTag, "Opening: " + Folder);
@@ -73,7 +81,15 @@ void TdmML::OpenDatabase(const QString& Folder, bool ClearPasswords, int CreateM
       const QString message = ExceptionMessage(e);
       AddToDebugLog(kOpenTag, "ERROR: " + message);
       HideSplash();
-      if (EngineCodeOf(e) == LORNEX_NOTSUFFTABLERIGHTS || !FolderHoldsDatabase(folder)) return;
+      const std::uint16_t code = EngineCodeOf(e);
+      // A table another copy holds exclusively (met as early as the version
+      // check) is in use, not damaged: no repair is offered.
+      if (code == LORNEX_OSEACCES) {
+        CloseAllTables();
+        ShowSharingRefusal();
+        return;
+      }
+      if (code == LORNEX_NOTSUFFTABLERIGHTS || !FolderHoldsDatabase(folder)) return;
       if (!Ask(TMessageKind::Question,
                "An error was encountered while loading the mailing list database in the folder, " + folder + ":\r\n\r\n" +
                    message + "\r\n\r\nDo you want QVT to attempt to repair it?"))
@@ -176,11 +192,7 @@ bool TdmML::OpenFolder(const QString& Folder, bool ClearPasswords, int CreateMod
     switch (EngineCodeOf(e)) {
       case LORNEX_OSEACCES:
         CloseAllTables();
-        HideSplash();
-        ShowUserMessage(TMessageKind::Warning,
-                        QStringLiteral("Cannot open your mailing list database, another user already has the database "
-                                       "open exclusively.  If you want to be able to share your database, check the "
-                                       "Database Sharing setting in Options on all your copies of Quorvant."));
+        ShowSharingRefusal();
         return false;
       case LORNEX_NOTSUFFTABLERIGHTS:
         CloseAllTables();

@@ -22,8 +22,8 @@ TEST(DatabaseSwitchesFromParams, EachSwitchInItsPlaces) {
   EXPECT_FALSE(s.CheckDB);
   EXPECT_TRUE(s.DatabaseFolder.isEmpty());
 
-  EXPECT_TRUE(DatabaseSwitchesFromParams({"QvtDesk", "a", "b", "/CHECKDB"}).CheckDB);
-  EXPECT_FALSE(DatabaseSwitchesFromParams({"QvtDesk", "a", "b", "c", "/CHECKDB"}).CheckDB);
+  EXPECT_TRUE(DatabaseSwitchesFromParams({"QvtDesk", "a", "b", "c", "/checkdb"}).CheckDB);
+  EXPECT_FALSE(DatabaseSwitchesFromParams({"QvtDesk", "a", "b", "c", "d", "/CHECKDB"}).CheckDB);
   EXPECT_EQ(DatabaseSwitchesFromParams({"QvtDesk", "/C", "/db:" + list}).DatabaseFolder, list);
   EXPECT_TRUE(DatabaseSwitchesFromParams({"QvtDesk", "a", "b", "c", "/DB:" + list}).DatabaseFolder.isEmpty());
   // A folder without a database names none.

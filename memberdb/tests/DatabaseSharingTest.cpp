@@ -22,8 +22,9 @@ ino_t InodeOf(const QString& file) {
   return stat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
-// The engine code with which opening the members table of Folder
-// exclusively is refused; 0 when it opens.
+// Exit codes of the copies that try the members table of Folder exclusively.
+constexpr int kOpened = 0, kRefusedInUse = 1, kOtherError = 2;
+
 int ExclusiveOpenRefusal(const QString& folder) {
   TLORNEXTable table;
   table.SetDatabaseName(folder);
@@ -32,10 +33,10 @@ int ExclusiveOpenRefusal(const QString& folder) {
   try {
     table.Open();
   } catch (const ELORNEXEngineError& e) {
-    return e.ErrorCode();
+    return e.ErrorCode() == LORNEX_OSEACCES ? kRefusedInUse : kOtherError;
   }
   table.Close();
-  return 0;
+  return kOpened;
 }
 
 // Copies of the program are separate processes, each with its own engine;
@@ -60,8 +61,9 @@ TEST_F(DatabaseSharingTest, ASecondCopyOpensTheDatabaseSharedAndLeavesTheLockFil
   const ino_t lockFile = InodeOf(LockFile());
   ASSERT_NE(lockFile, 0u);
 
-  // A copy that wants the members table to itself is refused while the first holds it.
-  EXPECT_EQ(WaitFor(Spawn([&] { return ExclusiveOpenRefusal(ListFolder()); })), LORNEX_OSEACCES);
+  // A copy that wants the members table to itself is refused (11013) while
+  // the first holds it.
+  EXPECT_EQ(WaitFor(Spawn([&] { return ExclusiveOpenRefusal(ListFolder()); })), kRefusedInUse);
 
   // A second copy opens the same database, shared.
   const pid_t second = Spawn([&] {
@@ -77,14 +79,14 @@ TEST_F(DatabaseSharingTest, ASecondCopyOpensTheDatabaseSharedAndLeavesTheLockFil
   // The lock file through which the copies exclude each other is still the
   // same file, and still excludes.
   EXPECT_EQ(InodeOf(LockFile()), lockFile);
-  EXPECT_EQ(WaitFor(Spawn([&] { return ExclusiveOpenRefusal(ListFolder()); })), LORNEX_OSEACCES);
+  EXPECT_EQ(WaitFor(Spawn([&] { return ExclusiveOpenRefusal(ListFolder()); })), kRefusedInUse);
 
   release.Signal();
   EXPECT_EQ(WaitFor(holder), 0);
   EXPECT_TRUE(QFileInfo::exists(LockFile()));
   EXPECT_EQ(InodeOf(LockFile()), lockFile);
   // With no other copy left, the table can be had exclusively.
-  EXPECT_EQ(WaitFor(Spawn([&] { return ExclusiveOpenRefusal(ListFolder()); })), 0);
+  EXPECT_EQ(WaitFor(Spawn([&] { return ExclusiveOpenRefusal(ListFolder()); })), kOpened);
 }
 
 TEST_F(DatabaseSharingTest, ADatabaseHeldExclusivelyByAnotherCopyIsNotOpened) {
@@ -93,8 +95,8 @@ TEST_F(DatabaseSharingTest, ADatabaseHeldExclusivelyByAnotherCopyIsNotOpened) {
     TdmML dm;
     dm.OpenDatabase(ListFolder(), true, TdmML::cmCreate, false, QString(), QString());
     dm.CloseAllTables();
-    dm.SetAllTablesExclusive(true);
-    dm.OpenAllTables();
+    dm.tblMain->SetExclusive(true);
+    dm.tblMain->Open();
     opened.Signal();
     release.Wait();
     return 0;
