@@ -55,21 +55,27 @@ bool LocateID(TLORNEXTable& Table, int MemberID, bool ClearFilter) {
 }
 
 // The first visible member whose full name, street address and city equal
-// these. The street address is a memo, which the cursor's locate does not
-// compare, so a query gives the candidates.
+// these. The street address is a memo, which neither the cursor's locate
+// nor a query condition compares, so a query gives the members of that name
+// and city and their addresses are compared here. A miss leaves the cursor
+// on the member found by name and city.
 bool SearchNameAddressCity(TdmML& DM, const QString& FullName, const QString& Address, const QString& City) {
+  TLORNEXTable& Main = *DM.tblMain;
+  const int FirstFound = Main.FieldByName("Index")->AsInteger();
   TLORNEXQuery Query;
   Query.SetDatabaseName(DM.DBML->DatabaseName());
   Query.SetSessionName(DM.DBML->SessionName());
   Query.SetSQLText(QStringLiteral("SELECT \"Index\" FROM %1 WHERE UPPER(\"FullName\") = :Name AND "
-                                  "UPPER(\"City\") = :City AND UPPER(\"Address\") = :Address ORDER BY \"Index\"")
-                       .arg(DM.SqlTableName(*DM.tblMain)));
+                                  "UPPER(\"City\") = :City ORDER BY \"Index\"")
+                       .arg(DM.SqlTableName(Main)));
   Query.Params().ParamByName("Name").SetAsString(FullName.toUpper());
   Query.Params().ParamByName("City").SetAsString(City.toUpper());
-  Query.Params().ParamByName("Address").SetAsString(Address.toUpper());
   Query.Open();
   for (Query.First(); !Query.Eof(); Query.Next())
-    if (Search(*DM.tblMain, "Index", {Query.FieldByName("Index")->AsInteger()})) return true;
+    if (Search(Main, "Index", {Query.FieldByName("Index")->AsInteger()}) &&
+        Main.FieldByName("Address")->AsString().compare(Address, Qt::CaseInsensitive) == 0)
+      return true;
+  Search(Main, "Index", {FirstFound});
   return false;
 }
 
@@ -263,4 +269,14 @@ bool FilterLinksToMember(TdmML& DM, int UserID, bool Check) {
 
 bool IsLinksFilteredToMember(TdmML& DM, int UserID) {
   return DM.tblLinks->Filtered() && DM.tblLinks->Filter() == MemberLinksFilterText(UserID);
+}
+
+void InstallMemberAddressLookup(TdmML& DM) {
+  SetMemberAddressLookup([&DM](const QString& UID, TSmtpAddress& Address) {
+    const int ID = MemberIDOfUID(UID);
+    if (ID < 0 || !LocateLookupMemberID(DM, ID, true)) return false;
+    Address = TSmtpAddress{DM.tblMain_LookUp->FieldByName("FullName")->AsString(),
+                           DM.tblMain_LookUp->FieldByName("Email")->AsString()};
+    return true;
+  });
 }

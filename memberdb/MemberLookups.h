@@ -78,3 +78,8 @@ bool FilterLinksToGroup(TdmML& DM, int GroupID);
 bool FilterLinksToMember(TdmML& DM, int UserID, bool Check);
 // tblLinks is filtered with exactly the member's filter text.
 bool IsLinksFilteredToMember(TdmML& DM, int UserID);
+
+// Lets the foundation's address routines resolve "UID" pseudo-addresses to
+// the member's name and e-mail through DM's look-up cursor. DM must outlive
+// the lookup (SetMemberAddressLookup(nullptr) removes it).
+void InstallMemberAddressLookup(TdmML& DM);

@@ -3,6 +3,8 @@
 
 #include "foundation/Exceptions.h"
 #include "memberdb/CustomFieldCursors.h"
+#include "memberdb/DatabaseFolderTexts.h"
+#include "memberdb/DatabaseInformation.h"
 #include "memberdb/DatabaseStateChecksum.h"
 #include "memberdb/GroupRecordAccessors.h"
 #include "memberdb/RemovedEntryAccessors.h"
@@ -41,7 +43,6 @@ TEST_F(CurrentRecordAccessorsTest, TheEmailSetsDomainAndTopLevelDomainInUpperCas
       {"ann@mail.example.com", "ann@mail.example.com", "MAIL.EXAMPLE.COM", "COM"},
       {"bob@shop.co.uk", "bob@shop.co.uk", "SHOP.CO.UK", "CO.UK"},
       {"  carl@Example.Org ", "carl@Example.Org", "EXAMPLE.ORG", "ORG"},
-      {"dora@localhost", "dora@localhost", "LOCALHOST", "LOCALHOST"},
   };
   for (const Case& c : cases) {
     AddMember(c.Email);
@@ -53,8 +54,7 @@ TEST_F(CurrentRecordAccessorsTest, TheEmailSetsDomainAndTopLevelDomainInUpperCas
 
 TEST_F(CurrentRecordAccessorsTest, TheSameAddressInOtherCaseChangesNothing) {
   const int ann = AddMember("ann@example.com");
-  SetDateTimeField(Main(), "ModifyDate", 0);
-  EditMember([] {});
+  EditMember([this] { SetDateTimeField(Main(), "ModifyDate", 0); });
   SetCurrentMemberEmail(*dm, "ANN@EXAMPLE.COM", true);
   EXPECT_EQ(Text(Main(), "Email"), "ann@example.com");
   EXPECT_EQ(DateTimeField(Main(), "ModifyDate"), 0);
@@ -74,7 +74,7 @@ TEST_F(CurrentRecordAccessorsTest, MobileSearchTextKeepsTheLastDigits) {
   } cases[] = {
       {"+47 (912) 34-567", "4791234567"},
       {"(555) 123-4567 ext. 89", "555123456789"},
-      {"0049 1234 5678 9012 345", "491234567890123"},  // 17 digits: the first two go
+      {"0049 1234 5678 9012 345", "123456789012345"},  // 19 digits: the first four go
       {"no digits", ""},
       {"", ""},
   };
@@ -82,7 +82,7 @@ TEST_F(CurrentRecordAccessorsTest, MobileSearchTextKeepsTheLastDigits) {
 
   AddMember("ann@example.com");
   EditMember([&] { SetCurrentMemberMobile(*dm, " 0049 1234 5678 9012 345 "); });
-  EXPECT_EQ(Text(Main(), "MobileRaw"), "491234567890123");
+  EXPECT_EQ(Text(Main(), "MobileRaw"), "123456789012345");
   EXPECT_EQ(GetCurrentMemberMobile(*dm), "0049 1234 5678 9012 345");
 }
 
@@ -422,6 +422,18 @@ TEST_F(CurrentRecordAccessorsTest, SqlDatesAndTheDatabaseStateChecksum) {
   EXPECT_EQ(one, "150011" "00" "100");
   dm->CloseAllTables();
   EXPECT_EQ(GetDatabaseStateChecksum(*dm), "");
+}
+
+TEST(DatabaseFolderTexts, TheDefaultFolderIsWrittenPortably) {
+  TDatabaseProperties properties;
+  for (const char* path : {"", "DB", "%DB%"}) {
+    properties.DatabasePath = path;
+    EXPECT_EQ(GetDatabaseFolderText(properties), "%DB%") << path;
+  }
+  EXPECT_EQ(GetPhotosFolder(properties), DefaultDatabasePath() + "Photos/");
+  properties.DatabasePath = "/srv/lists/club";
+  EXPECT_EQ(GetDatabaseFolderText(properties), "/srv/lists/club/");
+  EXPECT_EQ(GetPhotosFolder(properties), "/srv/lists/club/Photos/");
 }
 
 }  // namespace

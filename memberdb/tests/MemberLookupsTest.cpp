@@ -1,5 +1,7 @@
 #include "memberdb/MemberLookups.h"
 
+#include "foundation/MemberAddressLookup.h"
+
 #include "memberdb/tests/MemberRecordsFixture.h"
 
 namespace {
@@ -282,6 +284,17 @@ TEST_F(MemberLookupsTest, TheFilterCheckWalksLargeFilteredSets) {
   EXPECT_EQ(dm->tblLinks->RecordCount(), 2);
   dm->tblLinks->Close();
   EXPECT_FALSE(FilterLinksToGroup(*dm, news));  // failures become False
+}
+
+TEST_F(MemberLookupsTest, PseudoAddressesResolveThroughTheInstalledLookup) {
+  const int ann = AddMember("ann@example.com", "Ann Lee");
+  InstallMemberAddressLookup(*dm);
+  const TSmtpAddress address = MakeSmtpAddress(QString("uid%1").arg(ann), "", false);
+  const TSmtpAddress unknown = MakeSmtpAddress("UID99999", "", false);
+  SetMemberAddressLookup(nullptr);
+  EXPECT_EQ(address.Email, "ann@example.com");
+  EXPECT_EQ(address.Name, "Ann Lee");
+  EXPECT_TRUE(IsSmtpAddressEmpty(unknown));
 }
 
 }  // namespace

@@ -90,7 +90,9 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
   if (count < 1 || count > TIndexInfo::kMaxKeyFields) return false;
   for (int k = 0; k < count; ++k)
     if (!GetTableFieldDesc(fields[k])) RaiseError(9985);
-  const int slot = fRangeActive ? -1 : ChooseLocateIndex(count, fields, caseInsensitive);
+  // An index seek sees hidden records too, so a range or an active filter
+  // makes the search read the visible records in order.
+  const int slot = fRangeActive || FiltersActive() ? -1 : ChooseLocateIndex(count, fields, caseInsensitive);
   const bool found = Restarting([&]() -> bool {
     if (slot < 0) return LocateByScan(count, fields, partialLength, caseInsensitive, values);
     // Seek the first key at or after the values' prefix in the chosen index,

@@ -29,6 +29,18 @@ TEST_F(SearchTest, AFilterLimitsNavigationAndCounts) {
   EXPECT_EQ(fTable->RecordCount(), 5);
 }
 
+TEST_F(SearchTest, LocateOnAFilteredTableSeesOnlyTheVisibleRecords) {
+  fTable->SetFilter(QStringLiteral("Grp = 20"));
+  fTable->SetFiltered(true);
+  // Grp leads the index ByGroup, whose keys include the hidden records.
+  EXPECT_FALSE(fTable->Locate(QStringLiteral("Grp"), 10, 0));
+  EXPECT_TRUE(fTable->Locate(QStringLiteral("Grp"), 20, 0));
+  EXPECT_EQ(Text(*fTable, "Name"), "Bob");
+  fTable->SetFiltered(false);
+  EXPECT_TRUE(fTable->Locate(QStringLiteral("Grp"), 10, 0));
+  EXPECT_EQ(Text(*fTable, "Name"), "Ann");
+}
+
 TEST_F(SearchTest, TheFilterEventDecidesPerRecord) {
   fTable->SetOnFilterRecord([](TDataSet* dataSet, bool& accept) {
     accept = dataSet->FieldByName(QStringLiteral("Name"))->AsString().contains(QLatin1Char('e'));
