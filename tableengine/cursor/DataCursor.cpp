@@ -476,6 +476,8 @@ bool TDataCursor::TableChanged() const {
 
 void TDataCursor::Resynchronize() {
   TakeChangeSnapshot();
+  // Another cursor, session or process changed the table.
+  if (!fFilters.empty()) fFiltersStale = true;
   if (fActive.Slot == kNoIndexSelected) return;
   Reposition();
 }

@@ -452,6 +452,14 @@ public:
   void RefreshFilterParameters(TFilter* filter, void* owner, const TExpEvalContext& context);
   // The level of all filters together: 0 none, 1 partial, 2 full.
   std::uint8_t GetFilterOptimizeLevel() const;
+  // After the cursor's own change of record n (old: the record before, none
+  // for an append): the active filters, the visible records and the
+  // visible-key list follow that record without a full evaluation.
+  void RecordWritten(std::uint32_t n, const std::uint8_t* record, const std::uint8_t* old);
+  void RecordRemoved(std::uint32_t n, const std::uint8_t* record);
+  // Physical numbers, ascending, of the records the active filters show
+  // whose active-index keys lie between start and end (inclusive).
+  std::vector<std::uint32_t> VisibleRecordsInKeyRange(const std::uint8_t* start, const std::uint8_t* end);
 
   // ---- Filter optimisation ----
 
@@ -749,7 +757,20 @@ private:
     TIndexInfo Saved;
   };
   void RefreshFiltersAfterChange();
+  // Calls found with the physical number of every active-index entry with
+  // start <= key <= end, in key order.
+  void ForEachKeyInRange(const std::uint8_t* start, const std::uint8_t* end,
+                         const std::function<void(std::uint32_t)>& found);
   void BuildVisibleKeys();
+  // The record's key taken out of the visible-key list (old), and put in at
+  // its place (record); either may be none.
+  void UpdateVisibleKey(const std::uint8_t* old, const std::uint8_t* record);
+  // Whether the record passes the callback filter, else the expression; a
+  // record changed under the scan (8708) does not.
+  bool RecordPasses(TFilter* callbackFilter, TExpToken* expression, std::uint32_t n, std::uint8_t* record,
+                    const TExpEvalContext& context);
+  // Gives the table read lock back every so many records of a long scan.
+  std::uint32_t ReadLockPeriod(std::uint32_t records) const;
   // Moves to the next (previous) visible key of the visible-key list: 1,
   // or 0 when there is none and the cursor went back to the last visible
   // one the other way; -1 without a usable list.

@@ -248,11 +248,13 @@ void TDataCursor::RunEdit(int errorKind, std::uint32_t recordNumber, std::uint8_
   for (;;) {
     try {
       body();
-      fFiltersStale = true;
       return;
     } catch (const EAbortOperation&) {
+      fFiltersStale = true;
       throw;
     } catch (const std::exception& error) {
+      // What the change left done is found by a full evaluation.
+      fFiltersStale = true;
       if (NoTriggers) throw;
       int action = 0;
       const auto number = errorKind == 0 ? -1 : static_cast<std::int32_t>(recordNumber);
@@ -310,6 +312,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       journal.Commit();
       blobs.Commit(slot);
       WriteUInt32LE(values + kOfsPhysical, slot);
+      RecordWritten(slot, fCurrent.data(), nullptr);
       if (reposition) {
         fPhysical = slot;
         fHasCurrent = true;
@@ -384,6 +387,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       FlushBuffers(false, false, blobsWritten, keysChanged || wordsChanged, true);
       journal.Commit();
       blobs.Commit(number);
+      RecordWritten(number, fCurrent.data(), before.data());
       if (unlockAfter && pessimistic && !Exclusive && fTable->IsRecordLocked(number)) UnlockRecord(number);
       Reposition();
     }
@@ -433,6 +437,7 @@ void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool) {
       FlushBuffers(false, false, blobsWritten, true, true);
       journal.Commit();
       blobs.Commit(number);
+      RecordRemoved(number, fOld.data());
       Reposition();
     }
     std::vector<std::uint8_t> gone(fRecordSize, 0);

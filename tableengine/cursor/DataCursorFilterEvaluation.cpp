@@ -8,6 +8,8 @@
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/cursor/FilterTerms.h"
+#include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ExpEvaluator.h"
 #include "tableengine/storage/ExpToken.h"
@@ -57,12 +59,35 @@ std::string TDataCursor::ReadWholeBlob(int field, const std::uint8_t* record) {
   return contents;
 }
 
+std::uint32_t TDataCursor::ReadLockPeriod(std::uint32_t records) const {
+  const TDataEngine* engine = fDatabase->Engine();
+  const std::uint32_t most = engine && engine->TableMaxReadLockCount > 0 ? engine->TableMaxReadLockCount : 1;
+  return std::max<std::uint32_t>(1, records / most);
+}
+
 void TDataCursor::RemoveDeletedRecords(TRecordsBitmap& bitmap) {
+  const std::uint32_t period = ReadLockPeriod(bitmap.CountSet());
   std::uint32_t n = 0;
-  while (bitmap.FindNext(n, 1)) {
+  for (std::uint32_t visited = 1; bitmap.FindNext(n, 1); ++visited) {
     if (!ReadRecordImage(n, fScratch.data(), 1)) throw TCursorRestart();
     if (fScratch[0] != 0) bitmap.ClearBit(n);
+    // Writers of other processes get in between; the next read locks again.
+    if (visited % period == 0) EndRead();
   }
+}
+
+bool TDataCursor::RecordPasses(TFilter* callbackFilter, TExpToken* expression, std::uint32_t n,
+                               std::uint8_t* record, const TExpEvalContext& context) {
+  EvaluateComputedFields(record);
+  try {
+    if (callbackFilter) return callbackFilter->Callback(callbackFilter->CallbackOwner, fRecordSize, record, n);
+    EvaluateExpToken(*expression, context);
+    return BooleanResult(*expression);
+  } catch (const ELORNEXEngineError& error) {
+    // A record another user changed under the scan counts as not matching.
+    if (error.ErrorCode() != 8708) throw;
+  }
+  return false;
 }
 
 void TDataCursor::EvaluateRecords(TRecordsBitmap& bitmap, TExpToken* expression, TFilter* callbackFilter, int mode) {
@@ -70,27 +95,13 @@ void TDataCursor::EvaluateRecords(TRecordsBitmap& bitmap, TExpToken* expression,
   std::vector<std::uint8_t> record(fRecordSize, 0);
   TExpEvalContext context;
   PrepareEvalContext(context, record.data());
+  const std::uint32_t period = ReadLockPeriod(mode == kModeRefine ? bitmap.CountSet() : bitmap.Count());
   std::uint32_t n = 0;
-  while (bitmap.FindNext(n, 1)) {
+  for (std::uint32_t visited = 1; bitmap.FindNext(n, 1); ++visited) {
     if (!ReadRecordImage(n, record.data(), 1)) throw TCursorRestart();
-    if (record[0] != 0) {
-      bitmap.ClearBit(n);
-      continue;
-    }
-    EvaluateComputedFields(record.data());
-    bool accepted = false;
-    try {
-      if (callbackFilter) {
-        accepted = callbackFilter->Callback(callbackFilter->CallbackOwner, fRecordSize, record.data(), n);
-      } else {
-        EvaluateExpToken(*expression, context);
-        accepted = BooleanResult(*expression);
-      }
-    } catch (const ELORNEXEngineError& error) {
-      // A record another user changed under the scan counts as not matching.
-      if (error.ErrorCode() != 8708) throw;
-    }
-    if (!accepted) bitmap.ClearBit(n);
+    if (record[0] != 0 || !RecordPasses(callbackFilter, expression, n, record.data(), context)) bitmap.ClearBit(n);
+    // Writers of other processes get in between; the next read locks again.
+    if (visited % period == 0) EndRead();
   }
 }
 

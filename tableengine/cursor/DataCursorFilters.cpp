@@ -171,6 +171,65 @@ void TDataCursor::RefreshFiltersAfterChange() {
   fFiltersStale = false;
 }
 
+void TDataCursor::RecordWritten(std::uint32_t n, const std::uint8_t* record, const std::uint8_t* old) {
+  if (!FiltersActive() || fFiltersStale) return;
+  try {
+    const auto slots = static_cast<std::uint32_t>(std::max(GetPhysicalRecordCount(), 0));
+    std::vector<std::uint8_t> copy(record, record + fRecordSize);
+    TExpEvalContext context;
+    PrepareEvalContext(context, copy.data());
+    for (auto& filter : fFilters) {
+      if (!filter->Active) continue;
+      filter->Bitmap.SetCount(slots);
+      if (n < 1 || n > slots) continue;
+      TFilter* callback = filter->IsCallback ? filter.get() : nullptr;
+      if (RecordPasses(callback, filter->Expression, n, copy.data(), context))
+        filter->Bitmap.SetBit(n);
+      else
+        filter->Bitmap.ClearBit(n);
+    }
+    CombineFilterBitmaps();
+    const bool visible = n >= 1 && n <= fVisible.Count() && fVisible.GetBit(n);
+    UpdateVisibleKey(old, visible ? copy.data() : nullptr);
+  } catch (...) {
+    // The change itself stands: the next read evaluates the filters anew.
+    fFiltersStale = true;
+  }
+}
+
+void TDataCursor::RecordRemoved(std::uint32_t n, const std::uint8_t* record) {
+  if (!FiltersActive() || fFiltersStale) return;
+  try {
+    for (auto& filter : fFilters)
+      if (filter->Active && n >= 1 && n <= filter->Bitmap.Count()) filter->Bitmap.ClearBit(n);
+    CombineFilterBitmaps();
+    UpdateVisibleKey(record, nullptr);
+  } catch (...) {
+    fFiltersStale = true;
+  }
+}
+
+void TDataCursor::UpdateVisibleKey(const std::uint8_t* old, const std::uint8_t* record) {
+  if (fVisibleKeys.empty()) return;
+  if (fVisibleKeysIndex != fActive.Slot) {
+    fVisibleKeys.clear();
+    return;
+  }
+  auto less = [&](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    return CompareKeys(fActive, a.data(), b.data(), fActive.KeyLength) < 0;
+  };
+  std::vector<std::uint8_t> key(fActive.KeyLength, 0);
+  if (old) {
+    BuildKey(fActive, old, key.data());
+    const auto found = std::lower_bound(fVisibleKeys.begin(), fVisibleKeys.end(), key, less);
+    if (found != fVisibleKeys.end() && !less(key, *found)) fVisibleKeys.erase(found);
+  }
+  if (record) {
+    BuildKey(fActive, record, key.data());
+    fVisibleKeys.insert(std::upper_bound(fVisibleKeys.begin(), fVisibleKeys.end(), key, less), key);
+  }
+}
+
 // Few visible records are reached through their sorted keys rather than by
 // stepping over every invisible entry of the index.
 void TDataCursor::BuildVisibleKeys() {
@@ -247,6 +306,26 @@ void TDataCursor::CombineFilterBitmaps() {
 
 void TDataCursor::ScanKeyRange(const std::uint8_t* start, const std::uint8_t* end, TRecordsBitmap& bitmap) {
   bitmap.ClearAll();
+  ForEachKeyInRange(start, end, [&](std::uint32_t n) {
+    if (n >= 1 && n <= bitmap.Count()) bitmap.SetBit(n);
+  });
+}
+
+std::vector<std::uint32_t> TDataCursor::VisibleRecordsInKeyRange(const std::uint8_t* start, const std::uint8_t* end) {
+  return Restarting([&] {
+    const bool filtered = FiltersActive();
+    if (filtered && fFiltersStale) RefreshFiltersAfterChange();
+    std::vector<std::uint32_t> records;
+    ForEachKeyInRange(start, end, [&](std::uint32_t n) {
+      if (!filtered || (n >= 1 && n <= fVisible.Count() && fVisible.GetBit(n))) records.push_back(n);
+    });
+    std::sort(records.begin(), records.end());
+    return records;
+  });
+}
+
+void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_t* end,
+                                    const std::function<void(std::uint32_t)>& found) {
   if (CompareKeys(fActive, start, end, fActive.KeyLength) > 0) return;
   TPage* page = ReadRoot(fActive);
   if (!page) return;
@@ -272,8 +351,7 @@ void TDataCursor::ScanKeyRange(const std::uint8_t* start, const std::uint8_t* en
         ReleasePage(page);
         return;
       }
-      const std::uint32_t n = page->GetEntryReference(position);
-      if (n >= 1 && n <= bitmap.Count()) bitmap.SetBit(n);
+      found(page->GetEntryReference(position));
     }
     const std::uint32_t next = page->GetNextPage();
     ReleasePage(page);

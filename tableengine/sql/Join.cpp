@@ -200,28 +200,24 @@ void TJoin::SeekInnerRecords() {
   std::memcpy(value.data(), outer.Value, static_cast<std::size_t>(std::max(outer.DataSize, 0)));
   std::vector<std::uint8_t> probe = cursor.NewRecordBuffer();
   cursor.WriteFieldValue(number, probe.data(), value.data());
+  // The records of the key prefix that the joined table's filters show,
+  // in physical order as reading the whole table would deliver them.
   std::vector<std::uint32_t> records;
   cursor.SetActiveIndex(fSeekSlot);
   try {
     const TIndexInfo& info = cursor.ActiveIndexInfo();
-    std::vector<std::uint8_t> key(TIndexInfo::kMaxKeyLength, 0);
-    cursor.BuildKey(probe.data(), key.data());
-    const auto prefix = static_cast<std::uint16_t>(1 + KeyFieldWidth(*info.Fields[0]));
-    std::fill(key.begin() + prefix, key.end(), 0);
-    std::vector<std::uint8_t> buffer = cursor.NewRecordBuffer();
-    cursor.SeekKey(key.data(), true, false);
-    std::uint16_t code = cursor.GetCurrentRecord(buffer.data(), false);
-    while (code == 0 && cursor.CurrentRecordMatchesKey(key.data(), prefix)) {
-      records.push_back(cursor.GetCurrentPhysicalRecord());
-      code = cursor.GetNextRecord(buffer.data());
-    }
+    std::vector<std::uint8_t> start(TIndexInfo::kMaxKeyLength, 0);
+    cursor.BuildKey(probe.data(), start.data());
+    const auto prefix = static_cast<std::size_t>(1 + KeyFieldWidth(*info.Fields[0]));
+    std::vector<std::uint8_t> end = start;
+    cursor.PadKeyLow(start.data(), prefix);
+    cursor.PadKeyHigh(end.data(), prefix);
+    records = cursor.VisibleRecordsInKeyRange(start.data(), end.data());
   } catch (...) {
     cursor.SetActiveIndex(TDataCursor::kPhysicalOrder);
     throw;
   }
   cursor.SetActiveIndex(TDataCursor::kPhysicalOrder);
-  // Physical order, as reading the whole table would deliver them.
-  std::sort(records.begin(), records.end());
   inner.SeekRecords = std::move(records);
   inner.SeekPosition = 0;
   inner.SeekActive = true;

@@ -9,10 +9,12 @@
 #include "tableengine/sql/QueryStatement.h"
 #include "tableengine/sql/SourceTable.h"
 #include "tableengine/storage/EnginePaths.h"
+#include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/EngineValueTexts.h"
 #include "tableengine/storage/ExpEvaluator.h"
 #include "tableengine/storage/ExpTokenTree.h"
 #include "tableengine/storage/ExpressionParser.h"
+#include "tableengine/storage/FieldDescriptor.h"
 #include "tableengine/storage/SqlTextForms.h"
 
 namespace {
@@ -61,6 +63,7 @@ void TDataQuery::WritePlanFooter() {
 
 void TDataQuery::ResetJoinFilters() {
   for (auto& table : SourceTables) {
+    table->DropWhereFilters();
     for (auto& join : table->Joins) {
       join->DropFilter();
       join->ConditionPlanWritten = false;
@@ -107,25 +110,111 @@ void TDataQuery::ApplyWhereNode(int pass, TExpToken* node) {
 
 void TDataQuery::ApplyWhereConditions(int pass) { ApplyWhereNode(pass, WhereCondition); }
 
+namespace {
+
+// Points the columns of a condition copy at the cursor's own field positions,
+// as the cursor's filters read records; false when a column has no stored
+// field there (RecordID, RecordHash) or is a BLOB, which stay with the
+// statement's own evaluation.
+bool BindColumnsToCursor(TExpToken* token, TDataCursor& cursor) {
+  if (!token) return true;
+  if (token->Kind == tkColumnName) {
+    if (token->FieldNumber == 0 || token->FieldNumber >= 0xFFFE) return false;
+    for (int position = 1; position <= cursor.GetFieldCount(); ++position) {
+      const TFieldDescriptor& field = cursor.GetFieldDesc(position);
+      if (field.Calculated() || field.FieldNumber() != token->FieldNumber) continue;
+      if (field.DataType() == dtBlob) return false;
+      token->FieldNumber = static_cast<std::uint16_t>(position);
+      token->SourceTable = &cursor;
+      return true;
+    }
+    return false;
+  }
+  if (!BindColumnsToCursor(token->Left, cursor) || !BindColumnsToCursor(token->Right, cursor)) return false;
+  for (TExpToken* argument : token->Arguments)
+    if (!BindColumnsToCursor(argument, cursor)) return false;
+  return true;
+}
+
+}  // namespace
+
 void TDataQuery::ApplyTableCondition(int pass, TExpToken* condition, TSourceTable* table) {
-  // Without the cursor's filter optimiser every condition estimates as
-  // un-optimised; it is then checked on each candidate row.
-  if (pass == 1) return;
   const bool joins = SourceTables.size() > 1;
-  TExpToken* copy = FoldConstantExpressions(condition, QueryEvalContext(*this), false, false);
-  AndExpTokens(RowCondition, copy);
-  if (!PlanRequested()) return;
-  AddPlanLine("The expression:");
-  AddPlanLine();
-  AddPlanLine(ExpTokenToText(condition));
-  AddPlanLine();
-  if (joins && IsLeftOuterTarget(table))
-    AddPlanLine("will be applied to each candidate row in the result set as the result set is generated due to " +
-                TableText(*table) + " being the target of an OUTER join");
-  else
-    AddPlanLine("is " + OptimizationLevelText(0) + " and will be applied to each candidate row in " +
-                TableText(*table) + " as the result set is generated");
-  AddPlanLine();
+  const bool outerTarget = joins && IsLeftOuterTarget(table);
+  TDataCursor& cursor = *table->Cursor;
+  const TExpEvalContext context = QueryEvalContext(*this);
+  TExpTokenTreePtr copy(FoldConstantExpressions(condition, context, false, false));
+  const bool bound = BindColumnsToCursor(copy.get(), cursor);
+  const std::uint8_t level = bound ? cursor.EstimateFilterCost(copy.get(), true) : 0;
+
+  auto writeExpression = [&] {
+    AddPlanLine("The expression:");
+    AddPlanLine();
+    AddPlanLine(ExpTokenToText(condition));
+    AddPlanLine();
+  };
+  // Checked on each candidate row combination instead of filtering the table.
+  auto toRowCondition = [&] {
+    AndExpTokens(RowCondition, FoldConstantExpressions(condition, context, false, false));
+    if (!PlanRequested()) return;
+    writeExpression();
+    if (outerTarget)
+      AddPlanLine("will be applied to each candidate row in the result set as the result set is generated due to " +
+                  TableText(*table) + " being the target of an OUTER join");
+    else
+      AddPlanLine("is " + OptimizationLevelText(0) + " and will be applied to each candidate row in " +
+                  TableText(*table) + " as the result set is generated");
+    AddPlanLine();
+  };
+  // The copy as an activated filter of the table's cursor, its cost counted;
+  // false when, checking costs, it would cost more than the filters before.
+  auto toFilter = [&](bool checkCost) -> bool {
+    TFilter* filter = cursor.AddFilter(this, {}, copy.get(), nullptr, false, false, true, true, false);
+    table->WhereFilters.emplace_back(filter, std::move(copy));
+    const TExpToken& root = *filter->Expression;
+    if (checkCost && FilterInstalled && root.OptimizeCost > FilterCostTotal) {
+      table->WhereFilters.pop_back();
+      cursor.DropFilter(filter);
+      return false;
+    }
+    FilterCostTotal += root.OptimizeCost;
+    FilterInstalled = true;
+    if (PlanRequested()) {
+      writeExpression();
+      AddPlanLine(std::string(filter->Reordered ? "has been rewritten and is " : "is ") +
+                  OptimizationLevelText(filter->OptimizeLevel) + ", covers " + std::to_string(root.OptimizeCount) +
+                  " rows or index keys, costs " + std::to_string(root.OptimizeCost) +
+                  " bytes, and will be applied to " + TableText(*table) + " before any joins");
+      AddPlanLine();
+    }
+    cursor.ActivateFilter(filter);
+    return true;
+  };
+
+  if (ResultIsLive) {
+    // A live result shows the base table's records through its filters.
+    if (bound)
+      toFilter(false);
+    else
+      toRowCondition();
+    return;
+  }
+  if (level > 0) {
+    if (pass != 1) return;
+    if (outerTarget)
+      toRowCondition();
+    else
+      toFilter(false);
+    return;
+  }
+  if (pass == 1) return;
+  if (joins && !outerTarget && bound) {
+    // Un-optimised, the condition still filters the table once when that
+    // costs no more than the filters already installed.
+    if (!toFilter(true)) toRowCondition();
+    return;
+  }
+  toRowCondition();
 }
 
 std::uint8_t TDataQuery::GetJoinOptimizationLevel() {

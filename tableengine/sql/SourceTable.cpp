@@ -140,6 +140,20 @@ bool TSourceTable::HasJoin(std::uint8_t kind, const TSourceTable* table) const {
 
 void TSourceTable::ClearJoins() { Joins.clear(); }
 
+void TSourceTable::DropWhereFilters() {
+  auto filters = std::move(WhereFilters);
+  WhereFilters.clear();
+  for (auto& entry : filters) {
+    if (!Cursor || !Cursor->IsOpen()) continue;
+    try {
+      Cursor->DropFilter(entry.first);
+    } catch (...) {
+      // Gone already (the owner of a live result dropped every filter) or
+      // taken out before repositioning failed: either way no longer used.
+    }
+  }
+}
+
 void TSourceTable::SetJoinLevels() {
   for (auto& join : Joins) {
     if (join->JoinKind == jkCartesian) continue;

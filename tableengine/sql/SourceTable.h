@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "tableengine/sql/QueryClauses.h"
+#include "tableengine/storage/ExpTokenTree.h"
 
 class TDataCursor;
 class TDataDirectory;
 class TDataQuery;
 class TExpToken;
+class TFilter;
 class TJoin;
 
 // A table a statement reads or changes: its reference resolved to a
@@ -89,6 +91,10 @@ public:
   bool SeekActive = false;
   std::vector<std::uint32_t> SeekRecords;
   std::size_t SeekPosition = 0;
+  // The filters the WHERE clause installed on the cursor for this execution,
+  // each with the expression it filters on.
+  std::vector<std::pair<TFilter*, TExpTokenTreePtr>> WhereFilters;
+  void DropWhereFilters();
 
 private:
   bool AcceptRecord();

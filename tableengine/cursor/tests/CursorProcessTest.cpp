@@ -139,6 +139,44 @@ TEST_F(CursorProcessTest, ARecordAppendedByAnotherProcessIsSeenOnTheNextRead) {
   delete cursor;
 }
 
+TEST_F(CursorProcessTest, ALongFilterEvaluationLetsAWriterOfAnotherProcessIn) {
+  CreateTable();
+  // With the lock given back every 4 records the writer gets in at record
+  // 100; given back only after all 400 it is refused.
+  for (const auto& [lockCount, expectWritten] : {std::pair{100, true}, std::pair{1, false}}) {
+    SCOPED_TRACE(lockCount);
+    TPipe go;
+    const pid_t child = Spawn([&] {
+      go.Wait();
+      fEngine.TableWriteLockRetryCount = 20;
+      fEngine.TableWriteLockWaitTime = 5;
+      TDataCursor* cursor = Open(OpenDatabase(), "shared");
+      Append(*cursor, 2, lockCount, 7);
+      delete cursor;
+      return 0;
+    });
+    // Strict change detection holds the table read lock for a whole operation.
+    TDataCursor* cursor = Open(OpenDatabase(true), "shared");
+    if (expectWritten)
+      for (std::int32_t seq = 1; seq <= 400; ++seq) Append(*cursor, 1, seq, seq);
+    fEngine.TableMaxReadLockCount = static_cast<std::uint16_t>(lockCount);
+    int written = -2;
+    TFilter* filter = cursor->AddFilter(
+        nullptr, "", nullptr,
+        [&](void*, std::uint16_t, const std::uint8_t* record, std::uint32_t) {
+          if (written == -2 && GetInt(*cursor, record, 1) == 1 && GetInt(*cursor, record, 2) == 100) {
+            go.Signal();
+            written = WaitFor(child);
+          }
+          return true;
+        },
+        false, false, false, true, false);
+    cursor->ActivateFilter(filter);
+    EXPECT_EQ(written == 0, expectWritten) << written;
+    delete cursor;
+  }
+}
+
 TEST_F(CursorProcessTest, PessimisticAndOptimisticLocksAcrossProcesses) {
   CreateTable();
   {

@@ -168,3 +168,58 @@ TEST_F(FiltersTest, FilterErrorsAndTheCountLimit) {
   EXPECT_EQ(cursor->GetFilterCount(), 0);
   delete cursor;
 }
+
+TEST_F(FiltersTest, OwnEditsAskTheFiltersOnlyAboutTheChangedRecord) {
+  TDataCursor* cursor = MakeTable();
+  cursor->SwitchIndex(1);
+  int asked = 0;
+  TFilter* even = cursor->AddFilter(
+      &asked, "", nullptr,
+      [cursor](void* owner, std::uint16_t, const std::uint8_t* record, std::uint32_t) {
+        ++*static_cast<int*>(owner);
+        return GetInt(*cursor, record, 1) % 2 == 0;
+      },
+      false, false, false, true, false);
+  TFilter* small = cursor->AddFilter(nullptr, "Number < 9", nullptr, nullptr, false, false, true, false, true);
+  cursor->ActivateFilter(nullptr);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{2, 4, 6, 8}));
+  asked = 0;
+  AppendInt(*cursor, 0);
+  AppendInt(*cursor, 7);
+  EXPECT_EQ(asked, 2);
+  // 4 becomes 3 (even no longer), 6 becomes 12 (no longer small).
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  for (const auto& [from, to] : {std::pair{4, 3}, std::pair{6, 12}}) {
+    cursor->SetToBegin();
+    while (cursor->GetNextRecord(record.data()) == 0 && GetInt(*cursor, record.data(), 1) != from) {
+    }
+    cursor->GetCurrentRecord(record.data(), true);
+    SetInt(*cursor, record, 1, to);
+    cursor->ModifyRecord(record.data());
+  }
+  EXPECT_EQ(asked, 4);
+  cursor->SetToBegin();
+  cursor->GetNextRecord(record.data());
+  cursor->GetCurrentRecord(record.data(), true);
+  cursor->DeleteRecord(record.data());
+  EXPECT_EQ(asked, 4);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{2, 8}));
+  EXPECT_EQ(cursor->GetRecordCount(), 2);
+  cursor->DropFilter(small);
+  cursor->DropFilter(even);
+  delete cursor;
+}
+
+TEST_F(FiltersTest, ChangesThroughAnotherCursorAreSeenByTheFilter) {
+  TDataCursor* cursor = MakeTable();
+  TFilter* filter = cursor->AddFilter(nullptr, "Number > 8", nullptr, nullptr, false, false, true, false, true);
+  cursor->ActivateFilter(filter);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{9, 10}));
+  TDataCursor* other = Open("t");
+  AppendInt(*other, 20);
+  AppendInt(*other, 1);
+  delete other;
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{9, 10, 20}));
+  EXPECT_EQ(cursor->GetRecordCount(), 3);
+  delete cursor;
+}

@@ -17,6 +17,24 @@ std::vector<std::string> Lines(const std::string& text) {
   }
 }
 
+// The plan entries with their word-wrapping undone.
+std::vector<std::string> Entries(const TQueryStatement& statement) {
+  std::vector<std::string> entries;
+  for (std::string entry : statement.PlanLines) {
+    for (std::size_t at; (at = entry.find("\r\n")) != std::string::npos;) entry.erase(at, 2);
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+// The entry that follows the expression's text in the WHERE section.
+std::string FormOf(const TQueryStatement& statement, const std::string& expression) {
+  const std::vector<std::string> entries = Entries(statement);
+  for (std::size_t i = 2; i + 2 < entries.size(); ++i)
+    if (entries[i] == expression && entries[i - 2] == "The expression:") return entries[i + 2];
+  return "(no expression " + expression + ")";
+}
+
 TEST_F(SqlJoinTest, PlanOfASingleTableCondition) {
   TQueryStatement& statement = Prepared("SELECT * FROM a WHERE id = 2  ");
   const std::vector<std::string> lines = Lines(Plan(statement));
@@ -114,6 +132,100 @@ TEST_F(SqlJoinTest, ScanConditionOfAnUpdateIsInThePlanListEvenUnasked) {
                          "b.val = 'w'\n"),
             std::string::npos)
       << entries;
+}
+
+// Cost of an index condition: count x key length and 40% more without
+// key compression.
+std::int64_t IndexCost(std::int64_t count, std::int64_t keyLength) {
+  return count * keyLength + static_cast<std::int64_t>(static_cast<double>(count * keyLength) * 0.4);
+}
+
+TEST_F(SqlJoinTest, IndexedConditionFiltersTheTableBeforeAnyJoins) {
+  TQueryStatement& statement = Prepared("SELECT * FROM b WHERE aid = 1");
+  EXPECT_EQ(Rows(statement), (TRows{"1:x", "1:y"}));
+  TDataCursor& cursor = *statement.Query().FirstSourceTable()->Cursor;
+  cursor.SetActiveIndex(1);
+  const std::int64_t key = cursor.ActiveIndexInfo().KeyLength;
+  cursor.SetActiveIndex(TDataCursor::kPhysicalOrder);
+  EXPECT_EQ(FormOf(statement, "aid = 1"),
+            "is OPTIMIZED, covers 2 rows or index keys, costs " + std::to_string(IndexCost(2, key)) +
+                " bytes, and will be applied to the b table (b) before any joins");
+  EXPECT_EQ(cursor.GetRecordCount(), 2);
+  // The same condition on the copy without index is checked on each row.
+  TQueryStatement& scan = Prepared("SELECT * FROM c WHERE aid = 1");
+  EXPECT_EQ(Rows(scan), (TRows{"1:x", "1:y"}));
+  EXPECT_EQ(FormOf(scan, "aid = 1"),
+            "is UN-OPTIMIZED and will be applied to each candidate row in the c table (c) as the result set is "
+            "generated");
+}
+
+TEST_F(SqlJoinTest, WhereConditionsGiveTheSameRowsThroughIndexesAndRecordByRecord) {
+  struct TCase {
+    std::string Where;
+    std::string Level;  // of the condition on the indexed table
+    TRows Rows;
+  };
+  const std::vector<TCase> cases = {
+      {"aid = 1", "OPTIMIZED", {"1:x", "1:y"}},
+      {"aid > 1", "OPTIMIZED", {"3:z", "4:w"}},
+      {"aid <> 3", "OPTIMIZED", {"1:x", "1:y", "4:w"}},
+      {"aid IN (1, 4)", "OPTIMIZED", {"1:x", "1:y", "4:w"}},
+      {"aid BETWEEN 2 AND 4", "OPTIMIZED", {"3:z", "4:w"}},
+      {"NOT (aid = 1)", "PARTIALLY-OPTIMIZED", {"3:z", "4:w"}},
+      {"aid = 1 OR aid = 4", "OPTIMIZED", {"1:x", "1:y", "4:w"}},
+      {"aid >= 1 AND val = 'y'", "PARTIALLY-OPTIMIZED", {"1:y"}},
+      {"aid IS NULL", "OPTIMIZED", {}},
+      {"aid = 1 OR val = 'w'", "UN-OPTIMIZED", {"1:x", "1:y", "4:w"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Where);
+    TQueryStatement& indexed = Prepared("SELECT * FROM b WHERE " + c.Where);
+    TQueryStatement& scanned = Prepared("SELECT * FROM c WHERE " + c.Where);
+    EXPECT_EQ(Rows(indexed), c.Rows);
+    EXPECT_EQ(Rows(scanned), c.Rows);
+    const std::string form = FormOf(indexed, ExpTokenToText(indexed.Query().WhereCondition));
+    EXPECT_EQ(form.rfind("is " + c.Level, 0) == 0 || form.rfind("has been rewritten and is " + c.Level, 0) == 0,
+              true)
+        << form;
+  }
+}
+
+TEST_F(SqlJoinTest, FilteredInnerTableIsReachedByIndexSeek) {
+  // b.val = 'x' filters b; the seek on b.aid finds only what the filter shows.
+  TQueryStatement& statement = Prepared("SELECT * FROM a, b WHERE a.id = b.aid AND b.val = 'x'");
+  EXPECT_EQ(Rows(statement), (TRows{"1:one 1:x"}));
+  EXPECT_EQ(FormOf(statement, "b.val = 'x'").rfind("is UN-OPTIMIZED, covers ", 0), 0u);
+  EXPECT_NE(FormOf(statement, "b.val = 'x'").find(" and will be applied to the b table (b) before any joins"),
+            std::string::npos);
+  EXPECT_EQ(FormOf(statement, "a.id = b.aid"), "is OPTIMIZED");
+  TQueryStatement& scan = Prepared("SELECT * FROM a, c WHERE a.id = c.aid AND c.val = 'x'");
+  EXPECT_EQ(Rows(scan), (TRows{"1:one 1:x"}));
+}
+
+TEST_F(SqlJoinTest, UnoptimisedConditionCostlierThanTheFiltersIsCheckedPerRow) {
+  TQueryStatement& statement = Prepared("SELECT * FROM a, b WHERE b.aid = 1 AND a.name = 'one'");
+  EXPECT_EQ(Rows(statement), (TRows{"1:one 1:x", "1:one 1:y"}));
+  EXPECT_EQ(FormOf(statement, "b.aid = 1").rfind("is OPTIMIZED, covers 2 rows", 0), 0u);
+  EXPECT_EQ(FormOf(statement, "a.name = 'one'"),
+            "is UN-OPTIMIZED and will be applied to each candidate row in the a table (a) as the result set is "
+            "generated");
+  // The indexed condition is written before the join ordering, the other after it.
+  const std::string plan = PlanEntries(statement);
+  const std::size_t where = plan.find("WHERE Clause Execution");
+  EXPECT_LT(plan.find("b.aid = 1", where), plan.find("Join Ordering"));
+  EXPECT_GT(plan.find("a.name = 'one'", where), plan.find("Join Ordering"));
+}
+
+TEST_F(SqlJoinTest, ChangesThroughAFilteredTarget) {
+  TQueryStatement& update = Prepared("UPDATE b SET aid = 5, val = 'u' WHERE aid = 1");
+  Plan(update);
+  EXPECT_EQ(update.Query().RowsAffected, 2);
+  EXPECT_EQ(Rows(Prepared("SELECT * FROM c WHERE aid = 1")), (TRows{"1:x", "1:y"}));
+  EXPECT_EQ(Rows(Prepared("SELECT * FROM b WHERE aid >= 4")), (TRows{"5:u", "5:u", "4:w"}));
+  TQueryStatement& remove = Prepared("DELETE FROM b WHERE aid = 5");
+  Plan(remove);
+  EXPECT_EQ(remove.Query().RowsAffected, 2);
+  EXPECT_EQ(Rows(Prepared("SELECT * FROM b")), (TRows{"3:z", "4:w"}));
 }
 
 }  // namespace
