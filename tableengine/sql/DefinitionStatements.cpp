@@ -219,7 +219,10 @@ void TDefinitionStatements::ForwardProgress(TDataCursor& cursor) const {
 }
 
 void TDefinitionStatements::ForwardDataLoss(TDataCursor& cursor) const {
+  // Without a handler the table layer's own answer holds: the work stops
+  // and the error is raised, no record is given up.
   TQueryStatement* statement = fQuery.Statement;
+  if (!statement->HasDataLostEvent()) return;
   cursor.OnDataLoss = [statement](TDataLossCause cause, const std::string& context, bool& continueWork,
                                   bool& stopAsking) { statement->DoDataLost(cause, context, continueWork, stopAsking); };
 }

@@ -41,7 +41,8 @@ private:
   void OpenTarget();
   TDataCursor& Target() const;
   bool TargetExists() const;
-  // The statement's progress, data-loss, step and log callbacks on the cursor.
+  // The statement's progress, data-loss (when it handles that), step and log
+  // callbacks on the cursor.
   void ForwardProgress(TDataCursor& cursor) const;
   void ForwardDataLoss(TDataCursor& cursor) const;
   void ForwardStepsAndLog(TDataCursor& cursor) const;
