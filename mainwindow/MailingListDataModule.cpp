@@ -1,6 +1,6 @@
 #include "mainwindow/MailingListDataModule.h"
 
-#include "mainwindow/DefaultMailingListDataModule.h"
+#include "mainwindow/MemberDataModule.h"
 
 namespace {
 TMailingListDataModule* gDataModule = nullptr;
@@ -22,5 +22,5 @@ void SetMailingListDataModuleFactory(TMailingListDataModuleFactory F) { Factory(
 
 std::unique_ptr<TMailingListDataModule> CreateMailingListDataModule() {
   if (Factory()) return Factory()();
-  return std::make_unique<TDefaultMailingListDataModule>();
+  return std::make_unique<TMemberDataModule>();
 }

@@ -6,9 +6,8 @@
 #include <memory>
 
 // What the main window asks of the mailing-list data module TdmML. The
-// member database installs its own module through
-// SetMailingListDataModuleFactory; until then the program runs on
-// TDefaultMailingListDataModule.
+// program runs on TMemberDataModule unless a factory was installed with
+// SetMailingListDataModuleFactory.
 class TMailingListDataModule {
 public:
   // The module registers itself as the program's one data module (dmML).
@@ -46,7 +45,7 @@ TMailingListDataModule* dmML();
 
 using TMailingListDataModuleFactory = std::function<std::unique_ptr<TMailingListDataModule>()>;
 // Installs how the program makes its data module (an empty factory restores
-// the default module).
+// TMemberDataModule).
 void SetMailingListDataModuleFactory(TMailingListDataModuleFactory Factory);
 // Makes the data module through the installed factory; it is not yet opened.
 std::unique_ptr<TMailingListDataModule> CreateMailingListDataModule();

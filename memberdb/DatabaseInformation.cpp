@@ -62,7 +62,9 @@ TDatabaseProperties ReadDatabaseInformation(const QString& Folder, const QString
   Result.ContainsExampleEntry = StrToBoolean(Example, false);
   Result.HideNoGroupsWarning =
       StrToBoolean(Ini.ReadString(InfoSection, QStringLiteral("HideNoGroupsWarning"), QString()), false);
-  Result.CreateDate = ReadDate(Ini, "CreateDate", CurrentDateTime());
+  const TDateTime Now = CurrentDateTime();
+  Result.CreateDate = ReadDate(Ini, "CreateDate", Now);
+  if (Result.CreateDate > 111000) Result.CreateDate = Now;
   Result.LastMessageSentDate = ReadDate(Ini, "LastMessageSentDate", 0);
   Result.LastAutoImportBlocking = ReadDate(Ini, "LastAutoImportBlocking", 0);
   return Result;

@@ -5,6 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "memberdb/DatabaseInformation.h"
+#include "memberdb/DatabaseOpenHooks.h"
+#include "memberdb/RecentDatabases.h"
+
 class TLORNEXDatabase;
 class TListQuery;
 class TLORNEXTable;
@@ -130,10 +134,93 @@ public:
   int QueryProgressMode() const { return fProgressMode; }
   void SetQueryProgress(int Mode, const QString& Caption, const QString& Message);
 
+  // ---- Opening, creating and closing a database ----
+
+  // What OpenDatabase does with a folder that holds no database.
+  enum TCreateMode { cmNever = 0, cmAsk = 1, cmCreate = 2 };
+
+  // The creation handler: sets the engine up, reads the recent list and the
+  // [Database] settings, chooses the folder (the "/DB:" switch, the registry
+  // value DatabasePath, the first valid recent entry) and opens it, creating
+  // the default database without asking when nothing named a folder. While
+  // none is open it offers the open dialog.
+  void dmMLCreate(const TDatabaseSwitches& Switches);
+  // Opens the database in Folder (resolved first), creating it by
+  // CreateMode; NewName and NewPassword serve a database created here.
+  // Switches are the start-up switches repair, optimise and rebuild obey.
+  // Ends with DatabaseOpen telling whether a database is open.
+  void OpenDatabase(const QString& Folder, bool ClearPasswords, int CreateMode, bool PromptOnly,
+                    const QString& NewName, const QString& NewPassword, const TDatabaseSwitches& Switches = {});
+  // Creates every table of a new database in Folder (made when missing);
+  // false, with a message, on failure.
+  bool CreateDatabase(const QString& Folder, const QString& Name, const QString& Password);
+  // The first valid recent database (unless PromptOnly), else the open dialog.
+  void OpenLastOrPromptDatabase(bool PromptOnly);
+  // The folder dialog; on OK closes the open database and opens the chosen
+  // folder with CreateMode. False when cancelled.
+  bool PromptForDatabaseFolder(const QString& Caption, bool AllowNewFolder, int CreateMode, const QString& Hint);
+  bool PromptOpenDatabase();
+  bool PromptOpenExistingDatabase();
+  // The new-database dialog; on OK opens its folder creating the database.
+  bool NewDatabase();
+  // Saves the open database and, with AutomaticBackUp 1, backs it up; the
+  // tables stay open.
+  void CloseDatabase();
+  // Writes the open database's information file, visible custom-field list
+  // and every table's buffers (nothing while none is open); failures are shown with ShowErrors while the members
+  // table is open.
+  void SaveDatabase(bool ShowErrors);
+  // Upgrades and repairs every table (asking first with Ask).
+  void RepairDatabase(bool Ask);
+  // Puts Folder at the top of the recent list and saves the list.
+  void AddPathToRecentDatabasesList(const QString& Folder);
+  // With RemoveInvalid drops entries that hold no database (saving the list);
+  // then tells the main window the list.
+  void UpdateRecentDatabasesList(bool RemoveInvalid);
+  // The version of the database in the folder in use: 1802 when the members
+  // table is at 1802 and the sending-task table at 1710, else the smaller.
+  int GetDatabaseVersion();
+
+  // The session's password event: asks until four passwords were entered
+  // in this open, then refuses.
+  void SessionPassword(bool& Continue);
+  bool AskPassword(QString& Password, int Mode);
+  // The password dialog, then ChangeEncryption with its new password.
+  bool EditEncryption();
+  // Re-encrypts every table with NewPassword ('' decrypts) and reopens the
+  // database; false, with a message, on failure.
+  bool ChangeEncryption(const QString& NewPassword);
+
+  TDatabaseOpenHooks OpenHooks;
+  bool DatabaseOpen = false;         // a database is open
+  bool NewDatabaseCreated = false;   // the open database was created in this run
+  QString CurrentPassword;           // the password last added for this database
+  TDatabaseProperties DatabaseProperties;  // of the open database
+  TRecentDatabases RecentDatabases;
+  QString RecentDatabasesFile;       // "Recent.txt" where dmMLCreate found it
+  QStringList VisibleCustomFields;   // "qvt_vizc.ddt" of the open database
+  bool EachDBHasOwnSettings = false;
+  // [Database] settings of the open.
+  int DBUsageProfile = 0;
+  bool StrictChangeDetection = false;
+  bool OptimisticRecordLocking = false;
+  // [BackUp] AutomaticBackUp: 1 backs the database up when it is closed.
+  int AutomaticBackUp = 0;
+  int PasswordAttempts = 0;          // passwords entered during the current open
+  bool CheckDatabasePending = false; // "/CHECKDB": the next open checks the structure
+
 private:
+  // The open's work in the resolved Folder; false when it ended without a
+  // database. Failures propagate to OpenDatabase.
+  bool OpenFolder(const QString& Folder, bool ClearPasswords, int CreateMode, bool PromptOnly, const QString& NewName,
+                  const QString& NewPassword, const TDatabaseSwitches& Switches);
+  void WriteDatabasePathValue(const QString& Folder);
+  void SaveRecentDatabases();
+  void HideSplash();
   void ApplyAction(TLORNEXTable& Table, int Action, bool Flag);
   std::unique_ptr<TLORNEXTable> MakeTable(const char* Name, const char* TableName);
 
+  TDatabaseSwitches fStartSwitches;  // of dmMLCreate, for the opens that follow
   int fProgressMode = 0;  // of the running statement
   QString fProgressCaption, fProgressMessage;
   int fLastProgressStep = -1;  // percentage div 6 last shown

@@ -1,5 +1,7 @@
 #include "memberdb/dmML.h"
 
+#include <exception>
+
 #include "foundation/Exceptions.h"
 #include "memberdb/ListQuery.h"
 #include "memberdb/MainWindowServices.h"
@@ -46,6 +48,7 @@ TdmML::TdmML() : DBML(std::make_unique<TLORNEXDatabase>()) {
 }
 
 TdmML::~TdmML() {
+  if (GetDefaultSession()->OnPassword) GetDefaultSession()->OnPassword = nullptr;  // it calls this module
   qryOtherExec->Close();
   qryOtherOpen->Close();
   for (TLORNEXTable* table : {tblLinks_Display.get(), tblDBLog_Legacy.get()}) table->Close();
@@ -119,7 +122,9 @@ void TdmML::ForAllTables(int Action, bool Flag) {
       if ((Action == taRepair || Action == taOptimize) && MainWindow::OperationCancelled()) break;
     }
   } catch (const std::exception& e) {
-    throw EError(QStringLiteral("Error on action (%1): %2").arg(Action).arg(ExceptionMessage(e)));
+    // The failure stays reachable (std::rethrow_if_nested) for callers that
+    // tell engine codes apart.
+    std::throw_with_nested(EError(QStringLiteral("Error on action (%1): %2").arg(Action).arg(ExceptionMessage(e))));
   }
 }
 

@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 
 #include "foundation/IniFile.h"
-#include "mainwindow/DefaultMailingListDataModule.h"
+#include "mainwindow/MemberDataModule.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/SidePanels.h"
 #include "mainwindow/tests/MainWindowFixture.h"
@@ -15,7 +15,11 @@ namespace {
 
 TEST_F(MainWindowTest, FirstStartCreatesTheDefaultDatabaseAndShowsTheFeaturesView) {
   Start();
-  EXPECT_TRUE(QFileInfo(DatabaseFolder()).isDir());
+  EXPECT_TRUE(dm->DatabaseOpen());
+  EXPECT_EQ(dm->DatabaseFolder(), DatabaseFolder());
+  for (const char* table : {"qvt_main.dat", "qvt_grps.dat", "qvt_link.dat", "qvt_task.dat", "qvt_blok.dat"})
+    EXPECT_TRUE(QFileInfo::exists(DatabaseFolder() + table)) << table;
+  EXPECT_TRUE(boxes.texts.isEmpty());
   EXPECT_EQ(RegValue("DatabasePath"), "%DB%");
   EXPECT_EQ(window->GetCurrentMode(), 1);
   EXPECT_EQ(window->ModeTree()->currentItem()->text(0), "Features");
@@ -120,7 +124,7 @@ TEST_F(MainWindowTest, ClosingDuringADeliveryAsksAndYesCancelsTheDelivery) {
 }
 
 // A data module whose next sending task is due in a set number of seconds.
-class DueTaskDataModule : public TDefaultMailingListDataModule {
+class DueTaskDataModule : public TMemberDataModule {
 public:
   explicit DueTaskDataModule(qint64 seconds) : fSeconds(seconds) {}
   qint64 SecondsToNextSendingTask(int& TaskID) override {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 
@@ -10,6 +11,9 @@ namespace {
 // The main window of a first start, saved for a look in the build folder.
 TEST_F(MainWindowTest, ScreenshotOfTheFirstStart) {
   Start();
+  // Over the default database, made with its tables by this first start.
+  ASSERT_TRUE(dm->DatabaseOpen());
+  ASSERT_TRUE(QFileInfo::exists(DatabaseFolder() + "qvt_main.dat"));
   window->resize(1024, 700);
   const QImage shot = window->grab().toImage();
   const QString file = QStringLiteral(QVT_BUILD_DIR "/QvtDesk-first-start.png");

@@ -11,6 +11,7 @@
 #include "tableengine/cursor/CursorTypes.h"
 #include "tableengine/cursor/Filter.h"
 #include "tableengine/cursor/IndexInfo.h"
+#include "tableengine/cursor/TextImportExport.h"
 #include "tableengine/storage/BlobBuffer.h"
 #include "tableengine/storage/CursorServices.h"
 #include "tableengine/storage/DataDirectory.h"
@@ -189,6 +190,33 @@ public:
   void RenameTable(const std::string& newName);
   // Removes every record (open, Exclusive, not ReadOnly).
   void EmptyTable();
+
+  // ---- Text import and export, table streams ----
+
+  // The columns of a text file from field names; no names: every field in
+  // order. A name the cursor lacks gives an empty entry (skipped by the
+  // import) with unknownSkipped, else raises 9985.
+  TTextFieldList TextFieldList(const std::vector<std::string>& names, bool unknownSkipped) const;
+  // Appends the records of the delimited text file (open cursor): each
+  // column's value goes into its listed field, the others keep their
+  // defaults. With options.Headers the list is built from the first line
+  // (an unknown name raises 9985 before any record is added). Raises 11309
+  // for text that does not fit; records appended before an error stay. The
+  // number of records added; progress by bytes read.
+  std::int32_t ImportTable(const std::string& fileName, const TTextFieldList& fields,
+                           const TTextFileOptions& options);
+  // Writes the listed fields of every record the cursor shows (its index,
+  // range and filters) into the file, which is replaced only once it is
+  // whole. Raises 11310 without fields or for a value without text form.
+  // The number of records written; progress by records.
+  std::int32_t ExportTable(const std::string& fileName, const TTextFieldList& fields,
+                           const TTextFileOptions& options);
+  // The records the open cursor shows, in its order, as a table stream.
+  std::vector<std::uint8_t> SaveToStream();
+  // Appends the records of a table stream, its fields matched to the
+  // table's by name (9985 for one the table lacks, before any record is
+  // added); 11312 for a damaged stream, records appended before it stay.
+  void LoadFromStream(const std::uint8_t* data, std::size_t size);
 
   // ---- Optimisation, copying, verification, repair and alteration ----
 

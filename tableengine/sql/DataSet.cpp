@@ -15,7 +15,8 @@ TField::TField(TDataSet* dataSet, const TFieldDef& def)
       fDataType(def.DataType),
       fSize(def.Size),
       fFieldNo(def.FieldNo),
-      fRequired(def.Required()) {}
+      fRequired(def.Required()),
+      fReadOnly((def.Attributes & faReadonly) != 0) {}
 
 int TField::DataSize() const { return FieldDataSize(fDataType, fSize); }
 
@@ -262,6 +263,7 @@ void TDataSet::Post() {
   DataEvent(deCheckBrowseMode);
   Fire(BeforePost, this);
   InternalPost();
+  FreeFieldBuffers();
   fState = dsBrowse;
   fModified = false;
   Resync();
@@ -273,6 +275,7 @@ void TDataSet::Cancel() {
   if (fState != dsEdit && fState != dsInsert) return;
   Fire(BeforeCancel, this);
   InternalCancel();
+  FreeFieldBuffers();
   fState = dsBrowse;
   fModified = false;
   Resync();
@@ -293,6 +296,7 @@ void TDataSet::Delete() {
   DoBeforeScroll();
   UpdateCursorPos();
   InternalDelete();
+  FreeFieldBuffers();
   fState = dsBrowse;
   fModified = false;
   Resync();
@@ -407,6 +411,10 @@ QVariant TDataSet::GetStateFieldValue(TDataSetState state, const TField* field) 
   }
   fState = saved;
   return value;
+}
+
+void TDataSet::FreeFieldBuffers() {
+  for (const auto& field : fFields) field->SetModified(false);
 }
 
 void TDataSet::FieldChanged(TField*) {

@@ -46,6 +46,13 @@ public:
   // Bytes of the value in the engine's form.
   int DataSize() const;
   bool IsBlob() const { return IsBlobFieldType(fDataType); }
+  // A read-only field refuses writing BLOB streams.
+  bool ReadOnly() const { return fReadOnly; }
+  void SetReadOnly(bool value) { fReadOnly = value; }
+  // A BLOB field whose open contents a stream changed in the current edit;
+  // cleared when the edit ends.
+  bool Modified() const { return fModified; }
+  void SetModified(bool value) { fModified = value; }
 
   // Null for a blank field. BLOB fields give their bytes (memo: text).
   QVariant AsVariant() const;
@@ -71,6 +78,8 @@ private:
   int fSize;
   int fFieldNo;
   bool fRequired;
+  bool fReadOnly;
+  bool fModified = false;
   QString fDisplayLabel;
   QString fOrigin;
 };
@@ -255,6 +264,8 @@ protected:
 
 private:
   void ReadFirstRecord(TGetMode mode);
+  // The edit is over: no BLOB field counts as changed by a stream any more.
+  void FreeFieldBuffers();
 
   static void Fire(const TDataSetNotifyEvent& event, TDataSet* dataSet) {
     if (event) event(dataSet);

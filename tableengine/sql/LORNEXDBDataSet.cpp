@@ -32,6 +32,7 @@ void TLORNEXDBDataSet::SetDatabaseName(const QString& value) {
   const QString name = NormalizedName(value);
   if (name == fDatabaseName) return;
   CheckInactive();
+  ReleaseForRebinding();
   if (fDatabaseUses != 0) DatabaseErrorAgainst(this, QStringLiteral("Cannot perform this operation on an open database"));
   fDatabaseName = name;
   DataEvent(dePropertyChange);
@@ -40,6 +41,7 @@ void TLORNEXDBDataSet::SetDatabaseName(const QString& value) {
 void TLORNEXDBDataSet::SetSessionName(const QString& value) {
   if (value == fSessionName) return;
   CheckInactive();
+  ReleaseForRebinding();
   fSessionName = value;
   DataEvent(dePropertyChange);
 }

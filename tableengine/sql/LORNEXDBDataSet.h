@@ -45,6 +45,9 @@ public:
   virtual void CloseForDisconnect() { Close(); }
 
 protected:
+  // Before DatabaseName or SessionName changes: a query gives up its
+  // prepared statement (and the database use it holds).
+  virtual void ReleaseForRebinding() {}
   void InternalOpen() override;
   void InternalClose() override;
 

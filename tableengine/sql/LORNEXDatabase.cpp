@@ -2,6 +2,7 @@
 
 #include "tableengine/sql/DataSet.h"
 #include "tableengine/sql/DatabaseError.h"
+#include "tableengine/sql/LORNEXDBDataSet.h"
 #include "tableengine/sql/LORNEXSession.h"
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataSession.h"
@@ -172,7 +173,10 @@ void TLORNEXDatabase::CloseDataSets() {
   try {
     while (DataSetCount() > 0) {
       TDataSet* last = DataSets().back();
-      last->Close();
+      if (auto* bound = dynamic_cast<TLORNEXDBDataSet*>(last))
+        bound->CloseForDisconnect();
+      else
+        last->Close();
       UnRegisterClient(last);  // in case the dataset did not leave the list itself
     }
   } catch (...) {

@@ -4,9 +4,11 @@
 
 #include "tableengine/sql/DatabaseError.h"
 #include "tableengine/sql/LORNEXDatabase.h"
+#include "tableengine/sql/LORNEXFunctions.h"
 #include "tableengine/sql/LORNEXRecord.h"
 #include "tableengine/sql/LORNEXSession.h"
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/ExpEngineLink.h"
 #include "tableengine/storage/TextIndexParams.h"
 
 namespace {
@@ -46,12 +48,14 @@ void TLORNEXEngine::Release(TLORNEXEngine* engine) {
   delete gEngine;
 }
 
-TLORNEXEngine::TLORNEXEngine() : TComponent(nullptr), fCore(std::make_unique<TDataEngine>()) {
+TLORNEXEngine::TLORNEXEngine()
+    : TComponent(nullptr), fCore(std::make_unique<TDataEngine>()), fFunctions(std::make_unique<TLORNEXFunctions>(this)) {
   SetDataEngine(fCore.get());
   fCore->LoadLocales();
   SetDefaults();
   CopySettingsToCore();
   InstallFixedBridges();
+  InstallFunctionBridges();
 }
 
 TLORNEXEngine::~TLORNEXEngine() {
@@ -67,7 +71,33 @@ TLORNEXEngine::~TLORNEXEngine() {
   }
   fCore->TriggerHook = nullptr;
   fCore->ErrorEventHook = nullptr;
+  RemoveFunctionBridges();
   SetDataEngine(nullptr);
+}
+
+void TLORNEXEngine::InstallFunctionBridges() {
+  fCore->FunctionLoader = [this](std::vector<TCustomFunctionEntry>& entries, std::size_t capacity) {
+    GetCustomFunctions(entries, capacity);
+  };
+  ExpFunctionDescriber() = DescribeFunctionEntry;
+}
+
+void TLORNEXEngine::RemoveFunctionBridges() {
+  fCore->FunctionLoader = nullptr;
+  ExpFunctionDescriber() = nullptr;
+}
+
+void TLORNEXEngine::GetCustomFunctions(std::vector<TCustomFunctionEntry>& entries, std::size_t capacity) {
+  std::vector<TFunctionDescriptor> blocks;
+  fFunctions->ToDescriptors(blocks);
+  for (std::size_t i = 0; i < blocks.size() && entries.size() < capacity; ++i)
+    entries.push_back({fFunctions->Item(static_cast<int>(i)).Name().toStdString(),
+                       std::vector<std::uint8_t>(blocks[i].begin(), blocks[i].end())});
+}
+
+void TLORNEXEngine::SetFunctions(const TLORNEXFunctions& functions) {
+  CheckInactive();
+  fFunctions->Assign(functions);
 }
 
 // ---- settings ----
@@ -90,6 +120,7 @@ void TLORNEXEngine::SetDefaults() {
   fMaxTableIndexBufferCount = 8192;
   fMaxTableBlobBufferSize = 32768;
   fMaxTableBlobBufferCount = 8192;
+  fFunctions->Clear();
   SetOnCryptoInit(nullptr);
   SetOnEncryptBlock(nullptr);
   SetOnDecryptBlock(nullptr);

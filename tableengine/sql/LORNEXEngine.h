@@ -21,6 +21,8 @@ class TDataEngine;
 class TDataSession;
 class TLORNEXDatabase;
 class TLORNEXEngine;
+class TLORNEXFunctions;
+struct TCustomFunctionEntry;
 class TLORNEXParams;
 class TLORNEXRecord;
 class TLORNEXSession;
@@ -106,6 +108,11 @@ public:
   void SetMaxTableBlobBufferSize(int value);
   int MaxTableBlobBufferCount() const { return fMaxTableBlobBufferCount; }
   void SetMaxTableBlobBufferCount(int value);
+
+  // The custom SQL functions the engine loads when it activates.
+  TLORNEXFunctions& Functions() const { return *fFunctions; }
+  // Copies the declarations. REQUIRES: inactive.
+  void SetFunctions(const TLORNEXFunctions& functions);
 
   // The twelve table file extensions, in this order.
   enum TExtension {
@@ -233,6 +240,11 @@ private:
   void Change(T& field, const T& value, TApply apply);
   void CopySettingsToCore();
   void InstallFixedBridges();
+  // The core asks for the custom functions through these when it activates;
+  // expressions read their types back from the entries.
+  void InstallFunctionBridges();
+  void RemoveFunctionBridges();
+  void GetCustomFunctions(std::vector<TCustomFunctionEntry>& entries, std::size_t capacity);
   TLORNEXRecord* RecordObject(TDataCursor* cursor);
   void DoTrigger(int kind, TDataSession* session, std::uint8_t* recordImage, std::uint8_t* recordBuffer,
                  std::int32_t recordNumber, TDataCursor* cursor, TDataDirectory* directory);
@@ -242,6 +254,7 @@ private:
   void ResetRetries(TDataCursor* cursor);
 
   std::unique_ptr<TDataEngine> fCore;
+  std::unique_ptr<TLORNEXFunctions> fFunctions;
   std::recursive_mutex fLock;  // the session registry and the auto-session numbers
   std::vector<TLORNEXSession*> fSessions;
   std::vector<bool> fAutoNumbers;

@@ -346,11 +346,17 @@ QString TLORNEXParams::ParseStatement(const QString& text, int& position, int& l
   startColumn = column;
   const qsizetype length = text.size();
   qsizetype at = std::max(1, position) - 1;  // 0-based
-  qsizetype lineStart = at;
+  // Where the current line began, so that the column keeps counting from
+  // there when a statement starts in the middle of a line.
+  qsizetype lineStart = at - (std::max(1, column) - 1);
   QString statement;
   auto newLine = [&](qsizetype after) {
     ++line;
     lineStart = after;
+  };
+  // Counts a line break inside a string or a bracketed name just copied.
+  auto countBreak = [&](QChar c) {
+    if (c == u'\n' || (c == u'\r' && (at >= length || text[at] != u'\n'))) newLine(at);
   };
   // Copies blanks, counting line breaks; true when one was copied.
   auto copyBlank = [&]() {
@@ -415,7 +421,7 @@ QString TLORNEXParams::ParseStatement(const QString& text, int& position, int& l
           }
           break;
         }
-        if (d == u'\n') newLine(at);
+        countBreak(d);
       }
       continue;
     }
@@ -424,6 +430,7 @@ QString TLORNEXParams::ParseStatement(const QString& text, int& position, int& l
         const QChar d = text[at++];
         statement += d;
         if (d == u']') break;
+        countBreak(d);
       }
       continue;
     }

@@ -46,15 +46,20 @@ public:
   bool IsNull() const;
 
   // Typed setters: the type first, then the value.
+  void SetAsSmallInt(std::int16_t value) { SetTyped(ftSmallint, value); }
+  void SetAsWord(std::uint16_t value) { SetTyped(ftWord, value); }
   void SetAsInteger(int value) { SetTyped(ftInteger, value); }
   void SetAsLargeInt(qlonglong value) { SetTyped(ftLargeint, value); }
   void SetAsFloat(double value) { SetTyped(ftFloat, value); }
+  void SetAsCurrency(double value) { SetTyped(ftCurrency, value); }
+  void SetAsBCD(double value) { SetTyped(ftBCD, value); }
   void SetAsBoolean(bool value) { SetTyped(ftBoolean, value); }
   void SetAsString(const QString& value) { SetTyped(ftString, value); }
   void SetAsMemo(const QString& value) { SetTyped(ftMemo, value); }
   void SetAsDate(const QDate& value) { SetTyped(ftDate, value); }
   void SetAsTime(const QTime& value) { SetTyped(ftTime, value); }
   void SetAsDateTime(const QDateTime& value) { SetTyped(ftDateTime, value); }
+  void SetAsBlob(const QByteArray& value) { SetTyped(ftBlob, value); }
 
   // The value in the record format of its type: the byte count, the bytes
   // written (GetDataSize of them) and read back. Unknown and unsupported

@@ -123,6 +123,7 @@ void TLORNEXQuery::ParseNextStatement(bool rebuildParams) {
   }
   TLORNEXParams fresh(this);
   fStatementText = fresh.ParseStatement(text, s.Position, s.Line, s.Column, s.StartLine, s.StartColumn, true);
+  if (fRunValues) fresh.AssignValues(*fRunValues);
   fresh.AssignValues(fParams);
   fParams.Assign(fresh);
 }
@@ -231,6 +232,13 @@ TDataCursor* TLORNEXQuery::ExecuteStatement() {
   bool first = true;
   int retries = 0;
   TDataCursor* result = nullptr;
+  TLORNEXParams runValues(this);
+  runValues.Assign(fParams);
+  fRunValues = &runValues;
+  struct TRunValuesScope {
+    TLORNEXParams*& Slot;
+    ~TRunValuesScope() { Slot = nullptr; }
+  } runValuesScope{fRunValues};
   auto backToFirstStatement = [this] {
     fScan = TScanState{};
     ParseNextStatement(ParamCheck);

@@ -93,6 +93,8 @@ public:
   // SELECT. REQUIRES: closed.
   void ExecSQL();
   void CloseAndUnprepare();
+  // Closes and unprepares: the statement lives on the database.
+  void CloseForDisconnect() override { CloseAndUnprepare(); }
 
   TAbortProgressEvent OnQueryProgress;
   TNotifyEvent OnGetParams;
@@ -109,6 +111,7 @@ protected:
   void FreeCursor() override;
   void InternalClose() override;
   bool CanModify() const override;
+  void ReleaseForRebinding() override { CloseAndUnprepare(); }
 
 private:
   struct TScanState {
@@ -145,4 +148,8 @@ private:
   bool fCursorSupplied = false;
   TDataCursor* fSuppliedCursor = nullptr;
   TLORNEXQueryDataLink fDataLink;
+  // During a script run, the values Params held when it started: a later
+  // statement's parameter that the statement before it lacks takes its
+  // value from here.
+  TLORNEXParams* fRunValues = nullptr;
 };

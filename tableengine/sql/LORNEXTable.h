@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "tableengine/sql/DataSource.h"
@@ -10,6 +11,7 @@
 #include "tableengine/sql/LORNEXFieldDefs.h"
 #include "tableengine/sql/LORNEXIndexDefs.h"
 
+class QIODevice;
 class TLORNEXTable;
 
 // The table's link to its master: a changed master record sets the
@@ -128,6 +130,40 @@ public:
   // The table-wide lock through the dataset's cursor. REQUIRES: open.
   void LockTable();
   void UnlockTable();
+  // Copies the records the table shows (when open: through its range and
+  // filters) and its indexes into a new table in the database folder named
+  // (empty: the table's own). Progress goes to OnCopyProgress.
+  void CopyTable(const QString& newDatabaseName, const QString& newTableName);
+  // Rewrites the table in the order of the index (empty: the primary); the
+  // old files stay as backup files unless noBackup. Progress goes to
+  // OnOptimizeProgress. REQUIRES: closed.
+  void OptimizeTable(const QString& indexName = {}, bool noBackup = false);
+  // Repairs the table, logging every finding to OnRepairLog and the phases
+  // to OnRepairProgress; true when it was found in order. REQUIRES: closed.
+  bool RepairTable(bool forceIndexRebuild = false);
+  // Rewrites a table of an older format version in the current one, logging
+  // to OnUpgradeLog and OnUpgradeProgress. REQUIRES: closed.
+  void UpgradeTable();
+  // Appends the records of a delimited text file; its columns are the named
+  // fields (a name the table lacks is a skipped column; none: every field),
+  // or with readHeaders those its first line names. Progress goes to
+  // OnImportProgress.
+  void ImportTable(const QString& fileName, QChar delimiter = QLatin1Char(','), bool readHeaders = false,
+                   const QStringList* fieldNames = nullptr, const QString& dateFormat = QStringLiteral("yyyy-mm-dd"),
+                   const QString& timeFormat = QStringLiteral("hh:mm:ss.zzz ampm"),
+                   QChar decimalSeparator = QLatin1Char('.'));
+  // Writes the named fields (none: every field) of the records the table
+  // shows into a delimited text file. Progress goes to OnExportProgress.
+  void ExportTable(const QString& fileName, QChar delimiter = QLatin1Char(','), bool writeHeaders = false,
+                   const QStringList* fieldNames = nullptr, const QString& dateFormat = QStringLiteral("yyyy-mm-dd"),
+                   const QString& timeFormat = QStringLiteral("hh:mm:ss.zzz ampm"),
+                   QChar decimalSeparator = QLatin1Char('.'));
+  // Appends the records of a table stream read whole from the device's
+  // start; fields match by name. Progress goes to OnLoadFromStreamProgress.
+  void LoadFromStream(QIODevice& stream);
+  // Replaces the device's contents by a table stream of the records the
+  // table shows. Progress goes to OnSaveToStreamProgress.
+  void SaveToStream(QIODevice& stream);
 
   // Called by the master link.
   void MasterChanged();
@@ -157,6 +193,9 @@ private:
   // The dataset's cursor when open, else a working cursor kept in working
   // (opened when open is set).
   TDataCursor* OwnOrWorkingCursor(std::unique_ptr<TDataCursor>& working, bool exclusive, bool open);
+  // Runs body on the dataset's own cursor or a shared working one, with the
+  // progress event bound.
+  void RunTransfer(const TProgressEvent& progress, bool resync, const std::function<void(TDataCursor&)>& body);
 
   TLORNEXFieldDefs fFieldDefs;
   TLORNEXIndexDefs fIndexDefs;

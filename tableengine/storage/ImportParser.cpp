@@ -9,10 +9,10 @@ TImportParser::~TImportParser() {
   fText = fPosition = fTokenStart = fQuotedEnd = fLineStart = nullptr;
 }
 
-void TImportParser::SetText(const char* buffer) {
+void TImportParser::SetText(const char* buffer, std::int32_t line) {
   fText = fPosition = fTokenStart = fQuotedEnd = fLineStart = buffer;
   fTokenType = 0;
-  fLine = 1;
+  fLine = line;
 }
 
 void TImportParser::ReadQuoted(char quote) {

@@ -21,8 +21,9 @@ public:
   explicit TImportParser(TDataCursor* cursor);
   ~TImportParser();
 
-  // Starts reading the buffer at its first character, on line 1.
-  void SetText(const char* buffer);
+  // Starts reading the buffer at its first character, which begins the
+  // line of that number (a buffer refilled at a line start goes on counting).
+  void SetText(const char* buffer, std::int32_t line = 1);
   // Reads the next token and returns its type.
   std::uint8_t NextToken();
   // Counts a line: the caller calls it after consuming a line feed.
@@ -39,6 +40,8 @@ public:
   // 1-based column of the current token in its line.
   std::int32_t GetTokenColumn() const;
   std::int32_t Line() const { return fLine; }
+  // Characters of the buffer read so far.
+  std::size_t Offset() const { return static_cast<std::size_t>(fPosition - fText); }
 
   // "Missing c" at a line end or the end of the buffer, else "Expected c but
   // instead found" the current token.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "tableengine/sql/DatabaseError.h"
@@ -66,6 +68,18 @@ TEST(SqlParams, ScriptsSplitAtSemicolonsWithCommentsAndLineCounts) {
   EXPECT_EQ(second.Column, 7);
   EXPECT_EQ(params.Count(), 1);
   EXPECT_EQ(second.Position, static_cast<int>(script.size()) + 1);
+
+  // Statements sharing a line start at their own columns; line breaks in
+  // strings and bracketed names count.
+  const QString line = "SELECT 1; SELECT 22; SELECT 'a\nb', [c\r\nd] FROM t";
+  TScan a = Scan(params, line);
+  TScan b = Scan(params, line, a.Position, a.Line, a.Column);
+  TScan c = Scan(params, line, b.Position, b.Line, b.Column);
+  EXPECT_EQ(b.StartColumn, 11);
+  EXPECT_EQ(c.StartLine, 1);
+  EXPECT_EQ(c.StartColumn, 22);
+  EXPECT_EQ(c.Line, 3);
+  EXPECT_EQ(c.Column, 10);
 }
 
 TEST(SqlParams, LongTextsTravelAsMemosAndBlankTextsAsNull) {
@@ -97,6 +111,48 @@ TEST(SqlParams, LongTextsTravelAsMemosAndBlankTextsAsNull) {
   TLORNEXParams untyped;
   untyped.Add("u");
   EXPECT_THROW(untyped.ToDescriptors(), EDatabaseError);
+}
+
+TEST(SqlParams, TypedValuesSurviveTheEngineForm) {
+  struct TCase {
+    const char* name;
+    std::function<void(TLORNEXParam&)> set;
+    TFieldType type;
+    QVariant expected;
+  };
+  const QDateTime stamp(QDate(2024, 2, 29), QTime(13, 45, 7, 250));
+  const TCase cases[] = {
+      {"small integer", [](TLORNEXParam& p) { p.SetAsSmallInt(-3); }, ftSmallint, -3},
+      {"word", [](TLORNEXParam& p) { p.SetAsWord(65000); }, ftWord, 65000},
+      {"integer", [](TLORNEXParam& p) { p.SetAsInteger(-70000); }, ftInteger, -70000},
+      {"64-bit integer", [](TLORNEXParam& p) { p.SetAsLargeInt(1LL << 40); }, ftLargeint, 1LL << 40},
+      {"float", [](TLORNEXParam& p) { p.SetAsFloat(2.5); }, ftFloat, 2.5},
+      {"currency", [](TLORNEXParam& p) { p.SetAsCurrency(12.34567); }, ftCurrency, 12.3457},
+      {"BCD", [](TLORNEXParam& p) { p.SetAsBCD(-7.25); }, ftBCD, -7.25},
+      {"boolean", [](TLORNEXParam& p) { p.SetAsBoolean(true); }, ftBoolean, true},
+      {"date", [](TLORNEXParam& p) { p.SetAsDate(QDate(1899, 12, 30)); }, ftDate, QDate(1899, 12, 30)},
+      {"time", [](TLORNEXParam& p) { p.SetAsTime(QTime(23, 59, 59, 999)); }, ftTime, QTime(23, 59, 59, 999)},
+      {"date-time", [&](TLORNEXParam& p) { p.SetAsDateTime(stamp); }, ftDateTime, stamp},
+      {"memo", [](TLORNEXParam& p) { p.SetAsMemo("m"); }, ftBlob, QByteArray("m")},
+      {"BLOB", [](TLORNEXParam& p) { p.SetAsBlob(QByteArray("\0\1", 2)); }, ftBlob, QByteArray("\0\1", 2)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLORNEXParams params;
+    c.set(params.Add("v"));
+    const TEngineParams form = params.ToDescriptors();
+    TLORNEXParams back;
+    back.FromDescriptors(1, form.Descriptors.data(), form.Buffer.data());
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_EQ(back.Item(0).DataType(), c.type);
+    const QVariant value = back.Item(0).Value();
+    if (c.expected.typeId() == QMetaType::Double)
+      EXPECT_DOUBLE_EQ(value.toDouble(), c.expected.toDouble());
+    else if (c.expected.typeId() == QMetaType::QByteArray)
+      EXPECT_EQ(value.toByteArray(), c.expected.toByteArray());
+    else
+      EXPECT_EQ(value.toString(), c.expected.toString());
+  }
 }
 
 TEST(SqlParams, StoredFormIsReadAndCheckedAgainstItsLength) {

@@ -63,6 +63,86 @@ TEST_F(QueryTest, ScriptRunsEveryStatementAndOpensOnTheLastSelect) {
   EXPECT_EQ(query->DatabaseUses(), 0);
 }
 
+TEST_F(QueryTest, ValuesSetBeforeAScriptReachEveryStatementThatNamesThem) {
+  // :a is missing from the middle statement; the third still gets its value,
+  // and the script runs again with the same values.
+  auto query = NewQuery(QStringLiteral("UPDATE Members SET Grp = :g WHERE ID = :a;\n"
+                                       "UPDATE Members SET Grp = :g WHERE ID = :b;\n"
+                                       "UPDATE Members SET Name = 'Abe' WHERE ID = :A"));
+  query->Params().ParamByName(QStringLiteral("g")).SetAsInteger(60);
+  query->Params().ParamByName(QStringLiteral("a")).SetAsInteger(1);
+  auto b = std::make_unique<TLORNEXParams>();
+  b->Add(QStringLiteral("b")).SetAsInteger(2);
+  query->SetParams(*b);  // no "b" in the first statement: nothing taken
+  EXPECT_EQ(query->Params().FindParam(QStringLiteral("b")), nullptr);
+  query->OnGetParams = [&](TComponent*) {
+    if (TLORNEXParam* p = query->Params().FindParam(QStringLiteral("b"))) p->SetAsInteger(2);
+  };
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    query->ExecSQL();
+    EXPECT_EQ(query->RowsAffected(), 3);
+  }
+  EXPECT_EQ(GroupOf(1), 60);
+  EXPECT_EQ(GroupOf(2), 60);
+  auto check = NewQuery(QStringLiteral("SELECT Name FROM Members WHERE ID = 1"));
+  check->Open();
+  EXPECT_EQ(check->FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Abe"));
+}
+
+TEST_F(QueryTest, LiveSelectBrowsesAndEditsItsRows) {
+  auto query = NewQuery(QStringLiteral("SELECT * FROM Members WHERE Grp = :g"));
+  query->RequestLive = true;
+  query->Params()[0].SetAsInteger(20);
+  query->Open();
+  ASSERT_TRUE(query->Active());
+  EXPECT_EQ(query->RecordCount(), 2);
+  EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Bob"), QStringLiteral("Eve")}));
+  query->Last();
+  EXPECT_EQ(query->FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Eve"));
+  query->Prior();
+  EXPECT_EQ(query->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+  query->Prior();
+  EXPECT_TRUE(query->Bof());
+  ASSERT_TRUE(query->Locate(QStringLiteral("Name"), QStringLiteral("Eve"), 0));
+  query->Edit();
+  query->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Eva"));
+  query->Post();
+  query->Close();
+  EXPECT_EQ(query->DatabaseUses(), 0);
+  fTable->Refresh();
+  ASSERT_TRUE(fTable->Locate(QStringLiteral("ID"), 5, 0));
+  EXPECT_EQ(fTable->FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Eva"));
+
+  // ReadOnly refuses edits of the live result.
+  query->SetReadOnly(true);
+  query->Open();
+  EXPECT_EQ(DatabaseErrorOf([&] { query->Edit(); }), QStringLiteral("Cannot modify a read-only dataset"));
+  EXPECT_EQ(query->State(), dsBrowse);
+}
+
+TEST_F(QueryTest, PreparedQueryLetsGoOfItsDatabase) {
+  fTable->Close();
+  TLORNEXDatabase* database = Database();
+  auto query = NewQuery(QStringLiteral("SELECT * FROM Members"), QStringLiteral("TestDB"));
+  query->Prepare();
+  ASSERT_TRUE(query->Prepared());
+  // A new database name unprepares the closed query first.
+  query->SetDatabaseName(FolderName());
+  EXPECT_FALSE(query->Prepared());
+  EXPECT_EQ(query->DatabaseUses(), 0);
+  query->SetDatabaseName(QStringLiteral("TestDB"));
+  query->Prepare();
+  // The database disconnecting closes and unprepares it.
+  database->Close();
+  EXPECT_FALSE(query->Prepared());
+  EXPECT_EQ(query->DatabaseUses(), 0);
+  database->Open();
+  query->Open();
+  EXPECT_EQ(query->RecordCount(), 5);
+  query->Close();
+}
+
 TEST_F(QueryTest, ScriptEndingInAnUpdateLeavesTheQueryClosed) {
   auto query = NewQuery(QStringLiteral("SELECT * FROM Members; UPDATE Members SET Grp = 1 WHERE ID = 1;"));
   query->ExecSQL();

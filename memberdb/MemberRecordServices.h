@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "foundation/SmtpAddress.h"
+
+class TdmML;
+
+// What the member lookups and the current-record accessors need of the
+// settings and of later subsystems. The main window's settings loader fills
+// the settings; the hooks are installed by their owners. An empty hook gives
+// the default named beside it.
+struct TMemberRecordServices {
+  // [Database] AllowDuplicateEmailAddresses: one address may belong to
+  // several members, told apart by name.
+  bool AllowDuplicateEmailAddresses = false;
+  // [Database] StarStatusCriteria (0 messages sent to the member, 1 sent by
+  // the member, 2 whole months since joining, 3 activity count, 4 response
+  // count) and the thresholds of one, two and three stars.
+  int StarStatusCriteria = 0;
+  int StarStatus1Star = 10;
+  int StarStatus2Star = 25;
+  int StarStatus3Star = 50;
+
+  // Tfrmmain.CompleteMemberNames: the missing parts of the name derived from
+  // the others (default: the foundation's split and join of names).
+  std::function<void(QString& FullName, QString& FirstName, QString& LastName)> CompleteMemberNames;
+  // Tfrmmain.GuessMemberCountry: an empty country and language guessed from
+  // the address under [Database] GuessCountry (default: left as they are).
+  std::function<void(const TSmtpAddress& Address, QString& Country, QString& Language)> GuessMemberCountry;
+  // The two-letter code of a language name (default: a two-letter text is
+  // taken as the code, anything else gives '').
+  std::function<QString(const QString& Language)> LanguageNameToCode;
+  // Stores the custom fields ("name=value" lines) of tblMain's current
+  // member, which is in edit mode (default: nothing).
+  std::function<void(TdmML& DM, const QStringList& CustomFields, bool OverwriteEmpty)> SetCustomFieldsOfCurrentUser;
+  // An error message box with an OK button (default: the foundation's user message).
+  std::function<void(const QString& Msg)> ShowError;
+};
+
+// The installed services.
+TMemberRecordServices& MemberRecordServices();
+
+// The services with their defaults.
+namespace MemberRecords {
+void CompleteMemberNames(QString& FullName, QString& FirstName, QString& LastName);
+void GuessMemberCountry(const TSmtpAddress& Address, QString& Country, QString& Language);
+QString LanguageNameToCode(const QString& Language);
+void SetCustomFieldsOfCurrentUser(TdmML& DM, const QStringList& CustomFields, bool OverwriteEmpty);
+void ShowError(const QString& Msg);
+}  // namespace MemberRecords
