@@ -5,6 +5,7 @@
 
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/cursor/TableAlteration.h"
+#include "tableengine/cursor/TextImportExport.h"
 #include "tableengine/sql/DataQuery.h"
 #include "tableengine/sql/DefinitionStatements.h"
 #include "tableengine/sql/QueryStatement.h"
@@ -469,12 +470,29 @@ void TDefinitionStatements::ExecuteOptimizeTable() {
   fQuery.RowsAffected = cursor.OptimizeTable(fQuery.IndexName, fQuery.NoBackup);
 }
 
-void TDefinitionStatements::ExecuteExportTable() {
-  fQuery.RaiseExecutionError("EXPORT TABLE is not available in this engine build");
-}
+void TDefinitionStatements::ExecuteExportTable() { TransferText(false); }
 
-void TDefinitionStatements::ExecuteImportTable() {
-  fQuery.RaiseExecutionError("IMPORT TABLE is not available in this engine build");
+void TDefinitionStatements::ExecuteImportTable() { TransferText(true); }
+
+void TDefinitionStatements::TransferText(bool import) {
+  TDataQuery& q = fQuery;
+  TDataCursor& cursor = Target();
+  cursor.OpenCursor();
+  TCloseAtEnd close(cursor);
+  TTextFileOptions options;
+  options.Delimiter = q.Delimiter;
+  options.Headers = q.WithHeaders;
+  options.DateFormat = q.DateFormat;
+  options.TimeFormat = q.TimeFormat;
+  options.DecimalSeparator = q.DecimalSeparator;
+  // An import that reads headers takes its columns from the file's first line.
+  const TTextFieldList fields = import && q.WithHeaders
+                                    ? TTextFieldList{}
+                                    : cursor.TextFieldList(q.ColumnNames ? *q.ColumnNames : std::vector<std::string>{},
+                                                           false);
+  ForwardProgress(cursor);
+  q.RowsAffected = import ? cursor.ImportTable(q.FileName, fields, options)
+                          : cursor.ExportTable(q.FileName, fields, options);
 }
 
 void TDefinitionStatements::ExecuteVerifyTable() {

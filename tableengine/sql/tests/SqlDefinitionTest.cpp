@@ -325,11 +325,28 @@ TEST_F(SqlDefinitionTest, TransactionStatements) {
   EXPECT_EQ(RunError("ROLLBACK").Code, 11950);
 }
 
-TEST_F(SqlDefinitionTest, ExportAndImportAreRefusedUntilTextTransferExists) {
+TEST_F(SqlDefinitionTest, ExportAndImportDelimitedText) {
   MakeTable();
-  const TRaisedError error = RunError("EXPORT TABLE t TO \"out.txt\"");
-  EXPECT_EQ(error.Code, 11950);
-  EXPECT_EQ(error.Message, "EXPORT TABLE is not available in this engine build");
+  const std::string file = fDir.file("out.txt");
+  EXPECT_EQ(Run("EXPORT TABLE t TO \"" + file + "\" DELIMITER #9 WITH HEADERS COLUMNS (b, a)"), 3);
+  const std::string text = ReadBytes(file);
+  EXPECT_NE(text.find("\"one\"\t1\r\n\"two\"\t2\r\n\"three\"\t3"), std::string::npos) << text;
+  EXPECT_EQ(RunError("EXPORT TABLE t TO \"" + file + "\" COLUMNS (nope)").Code, 9985);
+
+  Run("CREATE TABLE u (a INTEGER, b CHAR(10))");
+  EXPECT_EQ(Run("IMPORT TABLE u EXCLUSIVE FROM \"" + file + "\" DELIMITER #9 WITH HEADERS"), 3);
+  EXPECT_EQ(Column("u", 1), (std::vector<std::int32_t>{1, 2, 3}));
+  // Without headers the COLUMNS list maps the file's columns; the last line
+  // may lack its line end.
+  WriteBytes(file, "7,'seven'\r\n8,\"ei\"\"ght\"");
+  EXPECT_EQ(Run("IMPORT TABLE u FROM \"" + file + "\" COLUMNS (a, b)"), 2);
+  EXPECT_EQ(Column("u", 1), (std::vector<std::int32_t>{1, 2, 3, 7, 8}));
+  // An unknown header is refused before any record is added.
+  WriteBytes(file, "a,nope\r\n9,x\r\n");
+  EXPECT_EQ(RunError("IMPORT TABLE u FROM \"" + file + "\" WITH HEADERS").Code, 9985);
+  EXPECT_EQ(Column("u", 1).size(), 5u);
+  EXPECT_EQ(Run("IMPORT TABLE IF EXISTS gone FROM \"" + file + "\""), 0);
+  EXPECT_EQ(Run("EXPORT TABLE IF EXISTS gone TO \"" + file + "\""), 0);
 }
 
 }  // namespace
