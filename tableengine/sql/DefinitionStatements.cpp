@@ -5,6 +5,7 @@
 
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/cursor/TableAlteration.h"
+#include "tableengine/cursor/TextImportExport.h"
 #include "tableengine/sql/DataQuery.h"
 #include "tableengine/sql/DefinitionStatements.h"
 #include "tableengine/sql/QueryStatement.h"
@@ -219,7 +220,10 @@ void TDefinitionStatements::ForwardProgress(TDataCursor& cursor) const {
 }
 
 void TDefinitionStatements::ForwardDataLoss(TDataCursor& cursor) const {
+  // Without a handler the table layer's own answer holds: the work stops
+  // and the error is raised, no record is given up.
   TQueryStatement* statement = fQuery.Statement;
+  if (!statement->HasDataLostEvent()) return;
   cursor.OnDataLoss = [statement](TDataLossCause cause, const std::string& context, bool& continueWork,
                                   bool& stopAsking) { statement->DoDataLost(cause, context, continueWork, stopAsking); };
 }
@@ -466,12 +470,29 @@ void TDefinitionStatements::ExecuteOptimizeTable() {
   fQuery.RowsAffected = cursor.OptimizeTable(fQuery.IndexName, fQuery.NoBackup);
 }
 
-void TDefinitionStatements::ExecuteExportTable() {
-  fQuery.RaiseExecutionError("EXPORT TABLE is not available in this engine build");
-}
+void TDefinitionStatements::ExecuteExportTable() { TransferText(false); }
 
-void TDefinitionStatements::ExecuteImportTable() {
-  fQuery.RaiseExecutionError("IMPORT TABLE is not available in this engine build");
+void TDefinitionStatements::ExecuteImportTable() { TransferText(true); }
+
+void TDefinitionStatements::TransferText(bool import) {
+  TDataQuery& q = fQuery;
+  TDataCursor& cursor = Target();
+  cursor.OpenCursor();
+  TCloseAtEnd close(cursor);
+  TTextFileOptions options;
+  options.Delimiter = q.Delimiter;
+  options.Headers = q.WithHeaders;
+  options.DateFormat = q.DateFormat;
+  options.TimeFormat = q.TimeFormat;
+  options.DecimalSeparator = q.DecimalSeparator;
+  // An import that reads headers takes its columns from the file's first line.
+  const TTextFieldList fields = import && q.WithHeaders
+                                    ? TTextFieldList{}
+                                    : cursor.TextFieldList(q.ColumnNames ? *q.ColumnNames : std::vector<std::string>{},
+                                                           false);
+  ForwardProgress(cursor);
+  q.RowsAffected = import ? cursor.ImportTable(q.FileName, fields, options)
+                          : cursor.ExportTable(q.FileName, fields, options);
 }
 
 void TDefinitionStatements::ExecuteVerifyTable() {

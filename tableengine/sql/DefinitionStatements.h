@@ -40,8 +40,11 @@ private:
   // The target cursor, its display name the table's own.
   void OpenTarget();
   TDataCursor& Target() const;
+  // EXPORT or IMPORT between the target table and the statement's text file.
+  void TransferText(bool import);
   bool TargetExists() const;
-  // The statement's progress, data-loss, step and log callbacks on the cursor.
+  // The statement's progress, data-loss (when it handles that), step and log
+  // callbacks on the cursor.
   void ForwardProgress(TDataCursor& cursor) const;
   void ForwardDataLoss(TDataCursor& cursor) const;
   void ForwardStepsAndLog(TDataCursor& cursor) const;

@@ -80,6 +80,7 @@ public:
   void SetStepProgressEvent(TStepProgressEvent event) { fOnStepProgress = std::move(event); }
   void SetDataLostEvent(TDataLostEvent event) { fOnDataLost = std::move(event); }
   void SetLogEvent(TLogEvent event) { fOnLog = std::move(event); }
+  bool HasDataLostEvent() const { return static_cast<bool>(fOnDataLost); }
   void DoQueryProgress(std::uint16_t percent, bool& abort);
   void DoProgress(std::uint16_t percent);
   void DoStepProgress(const std::string& step, std::uint16_t percent);

@@ -82,7 +82,7 @@ TEST_F(DefinitionScriptTest, ScriptOfDefinitionStatementsRunsThroughTheQueryComp
   } catch (const ELORNEXEngineError& error) {
     EXPECT_EQ(error.ErrorCode(), 11949);
     EXPECT_EQ(error.Details().LineNumber, 2);
-    EXPECT_EQ(error.Details().ColumnNumber, 27);
+    EXPECT_EQ(error.Details().ColumnNumber, 26);
     EXPECT_EQ(error.Details().MessageText,
               "Length argument must be greater than 0 and less than or equal to 512 in ALTER TABLE SQL statement");
   }

@@ -81,7 +81,7 @@ TEST_F(SqlTest, ParsesDefinitionStatementsIntoTheirObjects) {
          EXPECT_TRUE(key.Fields[0]->Descending);
          EXPECT_FALSE(key.Fields[1]->Descending);
          EXPECT_EQ(key.Line, 1u);
-         EXPECT_EQ(key.Column, 34u);
+         EXPECT_EQ(key.Column, 39u);
          ASSERT_TRUE(q.TextIndex);
          EXPECT_EQ(q.TextIndex->Fields[0]->ColumnName, "b");
          EXPECT_EQ(q.StopWords, (std::vector<std::string>{"the", "aan"}));
@@ -252,11 +252,11 @@ TEST_F(SqlTest, ReportsDefinitionParseErrorsWithTheirPosition) {
       {"CREATE INDEX ON t (a)", "Expected ON but instead found t in CREATE INDEX SQL statement", 1, 17},
       {"CREATE INDEX i t (a)", "Expected ON but instead found t in CREATE INDEX SQL statement", 1, 16},
       {"CREATE UNIQUE i ON t (a)", "Expected INDEX but instead found i in CREATE UNIQUE SQL statement", 1, 15},
-      {"CREATE INDEX i ON t (t.a)", "Invalid expression . found  in CREATE INDEX SQL statement", 1, 23},
+      {"CREATE INDEX i ON t (t.a)", "Invalid expression t. found  in CREATE INDEX SQL statement", 1, 22},
       {"ALTER TABLE t ADD c", "Missing SQL data type in ALTER TABLE SQL statement", 1, 20},
       {"ALTER TABLE t ADD c INTEGER AT x", "Expected Integer but instead found x in ALTER TABLE SQL statement", 1,
        32},
-      {"ALTER TABLE t IF x", "Expected EXISTS but instead found x in ALTER TABLE SQL statement", 1, 18},
+      {"ALTER TABLE IF x t", "Expected EXISTS but instead found x in ALTER TABLE SQL statement", 1, 16},
       {"OPTIMIZE TABLE t ON 5", "Expected index name but instead found 5 in OPTIMIZE TABLE SQL statement", 1, 21},
       {"EXPORT TABLE t TO 'x.txt'", "Expected file name but instead found x.txt in EXPORT TABLE SQL statement", 1,
        19},

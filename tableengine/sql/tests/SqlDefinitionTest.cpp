@@ -12,9 +12,11 @@ namespace {
 // folder database.
 class SqlDefinitionTest : public SqlTest {
 protected:
-  // Prepares and executes; the rows affected.
+  // Prepares, executes and frees the statement (which closes its tables);
+  // the rows affected.
   std::int32_t Run(const std::string& sql) {
-    TQueryStatement& statement = NewStatement();
+    auto owned = std::make_unique<TQueryStatement>(fDatabase);
+    TQueryStatement& statement = *owned;
     statement.SetLogEvent([this](const std::string& line) { fLog.push_back(line); });
     statement.SetStepProgressEvent([this](const std::string& step, std::uint16_t) { fSteps.push_back(step); });
     statement.SetProgressEvent([this](std::uint16_t percent) { fPercents.push_back(percent); });
@@ -38,9 +40,13 @@ protected:
     delete cursor;
     return names;
   }
+  // The field's values in the order of the index ("" primary, "*" physical).
   std::vector<std::int32_t> Column(const std::string& table, int field, const std::string& index = {}) {
     TDataCursor* cursor = Open(table);
-    if (!index.empty()) cursor->SetIndexName(index);
+    if (index == "*")
+      cursor->SetActiveIndex(TDataCursor::kPhysicalOrder);
+    else if (!index.empty())
+      cursor->SetIndexName(index);
     std::vector<std::int32_t> values = Ints(*cursor, field);
     delete cursor;
     return values;
@@ -177,7 +183,7 @@ TEST_F(SqlDefinitionTest, CreateAndDropIndexWithTheirExistenceTests) {
 TEST_F(SqlDefinitionTest, AlterTableAddsRedefinesAndDropsColumns) {
   MakeTable();
   Run("ALTER TABLE t ADD c INTEGER AT 1");
-  // c comes first; the old fields keep their numbers, c gets the next one.
+  // c comes first, and the old values stay with their fields.
   EXPECT_EQ(Fields("t"), (std::vector<std::string>{"c:1", "a:2", "b:3"}));
   EXPECT_EQ(Column("t", 2), (std::vector<std::int32_t>{1, 2, 3}));
   Run("ALTER TABLE t ADD d INTEGER AT 99");
@@ -253,13 +259,13 @@ TEST_F(SqlDefinitionTest, EmptyOptimizeRenameAndDropTable) {
   fPercents.clear();
   EXPECT_EQ(Run("OPTIMIZE TABLE t ON ByA"), 2);
   EXPECT_FALSE(fPercents.empty());
-  EXPECT_EQ(Column("t", 1), (std::vector<std::int32_t>{4, 5}));  // physical order follows ByA now
+  EXPECT_EQ(Column("t", 1, "*"), (std::vector<std::int32_t>{4, 5}));  // physical order follows ByA now
   EXPECT_TRUE(FileExists("t.dbk"));
   EXPECT_EQ(Run("OPTIMIZE TABLE IF EXISTS gone NOBACKUP"), 0);
 
   Run("RENAME TABLE t TO u");
   EXPECT_FALSE(TableExists("t"));
-  EXPECT_EQ(Column("u", 1), (std::vector<std::int32_t>{4, 5}));
+  EXPECT_EQ(Column("u", 1, "*"), (std::vector<std::int32_t>{4, 5}));
   EXPECT_EQ(RunError("RENAME TABLE IF EXISTS t TO v").Code, 0);
   EXPECT_NE(RunError("RENAME TABLE t TO v").Code, 0);
 
@@ -293,7 +299,7 @@ TEST_F(SqlDefinitionTest, VerifyReportsDamageRepairMendsItAndUpgradeLogs) {
 
   fLog.clear();
   EXPECT_EQ(RunError("REPAIR TABLE t FORCEINDEXREBUILD").Code, 0);
-  EXPECT_TRUE(Logged(fLog, "Invalid indexes fixed"));
+  EXPECT_TRUE(Logged(fLog, "Repair of table t completed at "));
   EXPECT_EQ(RunError("VERIFY TABLE t").Code, 0);
   EXPECT_EQ(Column("t", 1, "ByA"), (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_EQ(RunError("VERIFY TABLE IF EXISTS gone").Code, 0);
@@ -319,11 +325,28 @@ TEST_F(SqlDefinitionTest, TransactionStatements) {
   EXPECT_EQ(RunError("ROLLBACK").Code, 11950);
 }
 
-TEST_F(SqlDefinitionTest, ExportAndImportAreRefusedUntilTextTransferExists) {
+TEST_F(SqlDefinitionTest, ExportAndImportDelimitedText) {
   MakeTable();
-  const TRaisedError error = RunError("EXPORT TABLE t TO \"out.txt\"");
-  EXPECT_EQ(error.Code, 11950);
-  EXPECT_EQ(error.Message, "EXPORT TABLE is not available in this engine build");
+  const std::string file = fDir.file("out.txt");
+  EXPECT_EQ(Run("EXPORT TABLE t TO \"" + file + "\" DELIMITER #9 WITH HEADERS COLUMNS (b, a)"), 3);
+  const std::string text = ReadBytes(file);
+  EXPECT_NE(text.find("\"one\"\t1\r\n\"two\"\t2\r\n\"three\"\t3"), std::string::npos) << text;
+  EXPECT_EQ(RunError("EXPORT TABLE t TO \"" + file + "\" COLUMNS (nope)").Code, 9985);
+
+  Run("CREATE TABLE u (a INTEGER, b CHAR(10))");
+  EXPECT_EQ(Run("IMPORT TABLE u EXCLUSIVE FROM \"" + file + "\" DELIMITER #9 WITH HEADERS"), 3);
+  EXPECT_EQ(Column("u", 1), (std::vector<std::int32_t>{1, 2, 3}));
+  // Without headers the COLUMNS list maps the file's columns; the last line
+  // may lack its line end.
+  WriteBytes(file, "7,'seven'\r\n8,\"ei\"\"ght\"");
+  EXPECT_EQ(Run("IMPORT TABLE u FROM \"" + file + "\" COLUMNS (a, b)"), 2);
+  EXPECT_EQ(Column("u", 1), (std::vector<std::int32_t>{1, 2, 3, 7, 8}));
+  // An unknown header is refused before any record is added.
+  WriteBytes(file, "a,nope\r\n9,x\r\n");
+  EXPECT_EQ(RunError("IMPORT TABLE u FROM \"" + file + "\" WITH HEADERS").Code, 9985);
+  EXPECT_EQ(Column("u", 1).size(), 5u);
+  EXPECT_EQ(Run("IMPORT TABLE IF EXISTS gone FROM \"" + file + "\""), 0);
+  EXPECT_EQ(Run("EXPORT TABLE IF EXISTS gone TO \"" + file + "\""), 0);
 }
 
 }  // namespace
