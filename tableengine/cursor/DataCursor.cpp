@@ -31,10 +31,12 @@ TDataCursor::~TDataCursor() {
 
 void TDataCursor::SetTableName(const std::string& name) {
   CheckClosed();
-  fTableName = TDataTable::TableNameOf(name);
+  fTableName = TDataTable::TableNameOf(name, *fDatabase->Engine());
 }
 
-void TDataCursor::SetDisplayName(const std::string& name) { fDisplayName = TDataTable::TableNameOf(name); }
+void TDataCursor::SetDisplayName(const std::string& name) {
+  fDisplayName = TDataTable::TableNameOf(name, *fDatabase->Engine());
+}
 
 std::string TDataCursor::GetDisplayName() const { return fDisplayName.empty() ? fTableName : fDisplayName; }
 

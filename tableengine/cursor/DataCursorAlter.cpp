@@ -69,7 +69,7 @@ void TDataCursor::AlterTable(const TTableAlteration& given) {
   if (missing.first != 0) RaiseError(10023, std::to_string(missing.first), missing.second);
 
   OpenCursor();
-  const std::string workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName());
+  const std::string workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName(), *fDatabase->Engine());
   bool workMade = false;
   bool continueWork = true;
   try {

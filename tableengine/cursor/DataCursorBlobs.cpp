@@ -79,7 +79,7 @@ TBlobBuffer& TDataCursor::OpenBlobHandle(const TFieldDescriptor& field, std::uin
     return open;
   }
   if (fOpenBlobs.size() >= kMaxOpenBlobs) RaiseError(9494);
-  auto blob = std::make_unique<TBlobBuffer>(this);
+  auto blob = std::make_unique<TBlobBuffer>(this, *fDatabase->Engine());
   blob->Field = &field;
   blob->FirstBlock = value;
   blob->Record = ReadUInt32LE(record + 1);

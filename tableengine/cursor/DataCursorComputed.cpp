@@ -103,6 +103,7 @@ void TDataCursor::PrepareEvalContext(TExpEvalContext& context, const std::uint8_
     fEvalHooks.RunInSubQuery = std::move(subQuery);
   }
   context.Hooks = &fEvalHooks;
+  context.Engine = fDatabase->Engine();
 }
 
 void TDataCursor::EvaluateComputedFields(std::uint8_t* record) {

@@ -267,7 +267,7 @@ void TDataCursor::EvaluateFilter(TFilter& filter) {
   // Without the SQL layer's hook a sub-query cannot be answered: refused
   // before any record is read, whatever the other terms select.
   if (const TExpToken* subQuery = FindSubQuery(filter.Expression); subQuery && !fEvalHooks.RunInSubQuery)
-    RaiseMissingEvalHook(*subQuery, "sub-query execution");
+    RaiseMissingEvalHook(fDatabase->Engine(), *subQuery, "sub-query execution");
   TRecordsBitmap candidates;
   candidates.Assign(filter.Bitmap);
   EvaluateOptimized(filter.Bitmap, *filter.Expression, mode);

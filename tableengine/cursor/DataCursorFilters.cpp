@@ -62,6 +62,7 @@ TFilter* TDataCursor::AddFilter(void* owner, const std::string& text, TExpToken*
   std::unique_ptr<TFilter> filter;
   if (!text.empty()) {
     TExpressionParser parser(this);
+    parser.Engine = fDatabase->Engine();
     parser.ErrorCode = 10051;
     parser.TableName = GetDisplayName();
     parser.DatabaseName = GetDirectoryName();
@@ -71,6 +72,7 @@ TFilter* TDataCursor::AddFilter(void* owner, const std::string& text, TExpToken*
     TExpTokenTreePtr parsed = parser.ParseOr(pfPredicates);
     if (!parser.TokenKindIs(ltEnd)) parser.RaiseInvalid();
     TExpressionVerifier verifier(this);
+    verifier.Engine = parser.Engine;
     verifier.ErrorCode = 10051;
     verifier.TableName = parser.TableName;
     verifier.DatabaseName = parser.DatabaseName;

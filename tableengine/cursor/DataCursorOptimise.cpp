@@ -134,7 +134,7 @@ std::int32_t TDataCursor::OptimizeTable(const std::string& indexName, bool noBac
   CheckExclusive();
   CheckNotReadOnly();
   OpenCursor();
-  const std::string workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName());
+  const std::string workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName(), *fDatabase->Engine());
   std::int32_t written = 0;
   try {
     SetIndexName(indexName);

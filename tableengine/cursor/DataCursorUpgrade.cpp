@@ -181,7 +181,7 @@ void TDataCursor::UpgradeTable() {
 
   std::string workName;
   try {
-    auto old = std::make_unique<TLegacyTable>(files[0], files[1], files[2], memory);
+    auto old = std::make_unique<TLegacyTable>(*fDatabase->Engine(), files[0], files[1], files[2], memory);
     if (old->Version() == TLegacyTable::kCurrentVersion) {
       DoLog(table + " is already at the highest table version of " + version + ", upgrade aborted");
       return;
@@ -281,7 +281,7 @@ void TDataCursor::UpgradeTable() {
     }
 
     // The new table beside the old one, under a name of its own.
-    workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName());
+    workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName(), *fDatabase->Engine());
     auto work = std::make_unique<TDataCursor>(fDatabase);
     work->SetTableName(workName);
     work->SetDisplayName(table);

@@ -16,10 +16,10 @@ constexpr std::int64_t kIndexPageSize = 4096;
 constexpr std::size_t kPageHeaderSize = 13;
 constexpr std::uint8_t kAutoIncSubType = 29;
 
-[[noreturn]] void Raise(std::uint16_t code, const std::string& fileName) {
+[[noreturn]] void Raise(TDataEngine& engine, std::uint16_t code, const std::string& fileName) {
   TEngineErrorDetails details;
   details.TableName = fileName;
-  GetDataEngine()->RaiseError(code, details);
+  engine.RaiseError(code, details);
 }
 
 // A text stored as a length byte and at most capacity characters.
@@ -27,12 +27,14 @@ std::string ShortText(const std::uint8_t* at, std::size_t capacity) {
   return std::string(reinterpret_cast<const char*>(at + 1), std::min<std::size_t>(at[0], capacity));
 }
 
-std::unique_ptr<TEngineFile> OpenIfPresent(const std::string& name, bool inMemory, bool required) {
-  if (!GetDataEngine()->FileExists(name, inMemory)) {
-    if (required) Raise(11010, name);
+std::unique_ptr<TEngineFile> OpenIfPresent(TDataEngine& engine, const std::string& name, bool inMemory,
+                                          bool required) {
+  if (!engine.FileExists(name, inMemory)) {
+    if (required) Raise(engine, 11010, name);
     return nullptr;
   }
   auto file = std::make_unique<TEngineFile>();
+  file->SetEngine(&engine);
   file->SetInMemory(inMemory);
   file->SetFileName(name);
   file->SetReadOnly(true);
@@ -43,15 +45,16 @@ std::unique_ptr<TEngineFile> OpenIfPresent(const std::string& name, bool inMemor
 
 }  // namespace
 
-TLegacyTable::TLegacyTable(const std::string& dataFile, const std::string& indexFile, const std::string& blobFile,
-                           bool inMemory) {
-  fData = OpenIfPresent(dataFile, inMemory, true);
+TLegacyTable::TLegacyTable(TDataEngine& engine, const std::string& dataFile, const std::string& indexFile,
+                           const std::string& blobFile, bool inMemory)
+    : fEngine(engine) {
+  fData = OpenIfPresent(fEngine, dataFile, inMemory, true);
   ReadAt(*fData, 0, fHeader, kHeaderSize);
   if (Version() >= kCurrentVersion) return;
   // Every record holds at least the status, link and RecordID.
-  if (RecordLength() < 9) Raise(8961, dataFile);
-  fIndex = OpenIfPresent(indexFile, inMemory, false);
-  if (BlobFieldCount() > 0) fBlob = OpenIfPresent(blobFile, inMemory, false);
+  if (RecordLength() < 9) Raise(fEngine, 8961, dataFile);
+  fIndex = OpenIfPresent(fEngine, indexFile, inMemory, false);
+  if (BlobFieldCount() > 0) fBlob = OpenIfPresent(fEngine, blobFile, inMemory, false);
 }
 
 TLegacyTable::~TLegacyTable() {
@@ -74,7 +77,8 @@ std::string TLegacyTable::VersionName(std::uint8_t version) {
 }
 
 void TLegacyTable::ReadAt(TEngineFile& file, std::int64_t offset, std::uint8_t* target, std::size_t count) {
-  if (offset < 0 || offset + static_cast<std::int64_t>(count) > file.GetSize()) Raise(9217, file.FileName());
+  if (offset < 0 || offset + static_cast<std::int64_t>(count) > file.GetSize())
+    Raise(fEngine, 9217, file.FileName());
   file.Seek(offset);
   file.Read(target, static_cast<std::int64_t>(count), false);
 }
@@ -134,7 +138,8 @@ std::int64_t TLegacyTable::FieldAreaSize() const {
 const std::vector<TLegacyTable::TField>& TLegacyTable::Fields() {
   if (fFieldsRead) return fFields;
   const std::size_t size = Version() <= 2 ? 265 : 768;
-  if (static_cast<std::int64_t>(kHeaderSize) + FieldAreaSize() > fData->GetSize()) Raise(9217, fData->FileName());
+  if (static_cast<std::int64_t>(kHeaderSize) + FieldAreaSize() > fData->GetSize())
+    Raise(fEngine, 9217, fData->FileName());
   std::vector<std::uint8_t> area(static_cast<std::size_t>(FieldAreaSize()));
   ReadAt(*fData, kHeaderSize, area.data(), area.size());
   // The oldest versions scrambled the area over its length modulo 65536.
@@ -215,7 +220,7 @@ void TLegacyTable::ReadIndexes(std::vector<TIndex>& indexes, std::vector<std::in
   const std::int64_t pages = fIndex->GetSize() / kIndexPageSize;
   std::uint32_t number = ReadUInt32LE(text + 96);
   for (std::int64_t steps = 0; number != 0; ++steps) {
-    if (number >= pages || steps >= pages) Raise(8965, fIndex->FileName());
+    if (number >= pages || steps >= pages) Raise(fEngine, 8965, fIndex->FileName());
     std::vector<std::uint8_t> page(static_cast<std::size_t>(kIndexPageSize));
     ReadAt(*fIndex, number * kIndexPageSize, page.data(), page.size());
     Descramble(page.data(), page.size());

@@ -7,6 +7,7 @@
 
 #include "tableengine/storage/FieldDescriptor.h"
 
+class TDataEngine;
 class TEngineFile;
 
 // Reads the files of a table written in one of the format versions 0 to 5:
@@ -40,8 +41,8 @@ public:
   };
 
   // Opens the data file (11010 when it is missing) and reads its header.
-  TLegacyTable(const std::string& dataFile, const std::string& indexFile, const std::string& blobFile,
-               bool inMemory);
+  TLegacyTable(TDataEngine& engine, const std::string& dataFile, const std::string& indexFile,
+               const std::string& blobFile, bool inMemory);
   ~TLegacyTable();
   TLegacyTable(const TLegacyTable&) = delete;
   TLegacyTable& operator=(const TLegacyTable&) = delete;
@@ -95,6 +96,7 @@ private:
   void Descramble(std::uint8_t* buffer, std::size_t length) const;
   std::int64_t FieldAreaSize() const;
 
+  TDataEngine& fEngine;  // the cursor's, which opens the files and raises the errors
   std::unique_ptr<TEngineFile> fData;
   std::unique_ptr<TEngineFile> fIndex;
   std::unique_ptr<TEngineFile> fBlob;

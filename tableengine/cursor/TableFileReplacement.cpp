@@ -11,22 +11,24 @@
 
 namespace {
 
-void RaiseIfFailed(std::int32_t result, const std::string& fileName) {
+void RaiseIfFailed(TDataEngine& engine, std::int32_t result, const std::string& fileName) {
   if (result >= 0) return;
   TEngineErrorDetails details;
   details.TableName = fileName;
-  GetDataEngine()->RaiseError(static_cast<std::uint16_t>(-result), details);
+  engine.RaiseError(static_cast<std::uint16_t>(-result), details);
 }
 
 }  // namespace
 
-void CopyTableFile(const std::string& source, const std::string& target, bool inMemory) {
+void CopyTableFile(TDataEngine& engine, const std::string& source, const std::string& target, bool inMemory) {
   TEngineFile from;
+  from.SetEngine(&engine);
   from.SetInMemory(inMemory);
   from.SetFileName(source);
   from.SetReadOnly(true);
   from.Open();
   TEngineFile to;
+  to.SetEngine(&engine);
   to.SetInMemory(inMemory);
   to.SetFileName(target);
   to.SetCreateNew(true);
@@ -47,7 +49,7 @@ void CopyTableFile(const std::string& source, const std::string& target, bool in
 
 void ReplaceTableFiles(TDataDirectory* database, const std::string& table, const std::string& workName,
                        bool keepBackup) {
-  const TDataEngine* engine = GetDataEngine();
+  const TDataEngine* engine = database->Engine();
   ReplaceTableFiles(database, table, workName, keepBackup,
                     {engine->TableDataBackupExtension, engine->TableIndexBackupExtension,
                      engine->TableBlobBackupExtension});
@@ -55,7 +57,7 @@ void ReplaceTableFiles(TDataDirectory* database, const std::string& table, const
 
 void ReplaceTableFiles(TDataDirectory* database, const std::string& table, const std::string& workName,
                        bool keepBackup, const std::vector<std::string>& keptExtensions) {
-  TDataEngine* engine = GetDataEngine();
+  TDataEngine* engine = database->Engine();
   const bool inMemory = database->IsMemory();
   const std::string folder = database->Folder();
   const std::vector<std::string> finals = TDataTable::TableFileNames(
@@ -64,18 +66,18 @@ void ReplaceTableFiles(TDataDirectory* database, const std::string& table, const
       folder + workName, {engine->TableDataExtension, engine->TableIndexExtension, engine->TableBlobExtension},
       inMemory);
   const std::vector<std::string> backups = TDataTable::TableFileNames(folder + table, keptExtensions, inMemory);
-  if (!inMemory) TStagedFiles::Recover(folder);
-  TStagedFiles staged(folder, inMemory);
+  if (!inMemory) TStagedFiles::Recover(folder, engine);
+  TStagedFiles staged(folder, inMemory, engine);
   // The new files under their staged names, to go back to the work names on failure.
   std::vector<std::pair<std::string, std::string>> moved;
   std::vector<bool> replaced(finals.size(), false);
   try {
     for (std::size_t i = 0; i < finals.size(); ++i) {
       const bool old = engine->FileExists(finals[i], inMemory);
-      if (keepBackup && old) CopyTableFile(finals[i], staged.Stage(backups[i]), inMemory);
+      if (keepBackup && old) CopyTableFile(*engine, finals[i], staged.Stage(backups[i]), inMemory);
       if (!engine->FileExists(works[i], inMemory)) continue;
       const std::string temp = staged.Stage(finals[i]);
-      RaiseIfFailed(engine->RenameFile(works[i], inMemory, temp), works[i]);
+      RaiseIfFailed(*engine, engine->RenameFile(works[i], inMemory, temp), works[i]);
       moved.emplace_back(temp, works[i]);
       replaced[i] = true;
     }
@@ -90,7 +92,7 @@ void ReplaceTableFiles(TDataDirectory* database, const std::string& table, const
   for (std::size_t i = 0; i < finals.size(); ++i) {
     if (replaced[i]) continue;
     if (engine->FileExists(finals[i], inMemory)) {
-      RaiseIfFailed(engine->DeleteFile(finals[i], inMemory), finals[i]);
+      RaiseIfFailed(*engine, engine->DeleteFile(finals[i], inMemory), finals[i]);
     } else if (keepBackup && engine->FileExists(backups[i], inMemory)) {
       engine->DeleteFile(backups[i], inMemory);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 class TDataDirectory;
+class TDataEngine;
 
 // Puts the files of a table built under workName, in the same database, in
 // place of the files of table, all together and crash-atomically (staged
@@ -20,4 +21,4 @@ void ReplaceTableFiles(TDataDirectory* database, const std::string& table, const
                        bool keepBackup, const std::vector<std::string>& keptExtensions);
 
 // Copies the file source to the new file target (refused when it exists), synced.
-void CopyTableFile(const std::string& source, const std::string& target, bool inMemory);
+void CopyTableFile(TDataEngine& engine, const std::string& source, const std::string& target, bool inMemory);

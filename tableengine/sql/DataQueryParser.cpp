@@ -5,6 +5,7 @@
 #include "tableengine/sql/QueryStatement.h"
 #include "tableengine/sql/SourceTable.h"
 #include "tableengine/storage/BufferRoutines.h"
+#include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -77,7 +78,7 @@ TExpressionParser& TDataQuery::Parser() const { return Statement->Parser(); }
 void TDataQuery::CheckCount(std::size_t count, std::size_t limit, const char* what) const {
   if (count < limit) return;
   TExpressionParser& p = Parser();
-  RaiseExpressionError(p.ErrorCode, p.TableName, p.DatabaseName,
+  RaiseExpressionError(p.Engine, p.ErrorCode, p.TableName, p.DatabaseName,
                        std::string("Too many ") + what + " (at most " + std::to_string(limit) + ") in " +
                            p.Description,
                        p.GetLine(), p.GetTokenColumn());
@@ -539,7 +540,7 @@ void TDataQuery::ParseLocale() {
   TExpressionParser& p = Parser();
   if (!p.TokenIsKeyword("LOCALE")) return;
   p.NextToken();
-  TDataEngine* engine = GetDataEngine();
+  TDataEngine* engine = GetDirectory()->Engine();
   if (p.TokenIsKeyword("CODE")) {
     p.NextToken();
     if (!p.TokenKindIs(ltInteger)) p.RaiseExpected("locale code");

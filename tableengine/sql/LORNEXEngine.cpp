@@ -147,7 +147,7 @@ void TLORNEXEngine::CopySettingsToCore() {
   c.MaxTableIndexBufferCount = fMaxTableIndexBufferCount;
   c.MaxTableBlobBufferSize = fMaxTableBlobBufferSize;
   c.MaxTableBlobBufferCount = fMaxTableBlobBufferCount;
-  std::string* targets[exCount] = {&c.TableDataExtension,        &c.TableIndexExtension,
+  TEngineSetting<std::string>* targets[exCount] = {&c.TableDataExtension,        &c.TableIndexExtension,
                                    &c.TableBlobExtension,        &c.TableDataBackupExtension,
                                    &c.TableIndexBackupExtension, &c.TableBlobBackupExtension,
                                    &c.TableDataUpgradeExtension, &c.TableIndexUpgradeExtension,

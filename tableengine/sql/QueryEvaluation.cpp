@@ -8,6 +8,7 @@
 #include "tableengine/sql/DataQuery.h"
 #include "tableengine/sql/SourceTable.h"
 #include "tableengine/storage/BufferRoutines.h"
+#include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ExpEvaluator.h"
 
@@ -61,6 +62,7 @@ TExpEvalContext QueryEvalContext(TDataQuery& query) {
   context.Locale = query.Locale;
   context.FetchColumn = &kFetchSourceColumn;
   context.Hooks = &QueryEvalHooks();
+  context.Engine = query.GetDirectory()->Engine();
   return context;
 }
 

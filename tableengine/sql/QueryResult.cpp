@@ -146,7 +146,7 @@ void TDataQuery::OpenTargetCursor() {
     if (cut != std::string::npos) {
       const std::string folder = table.substr(0, cut + 1);
       ResultDatabase = IsMemoryDatabaseName(folder) ? session->OpenDataDirectory("Memory", std::string(), false, false)
-                                                    : session->OpenDataDirectory(folder, folder, false, false);
+                                                    : session->OpenExistingDataDirectory(folder, false);
       table = table.substr(cut + 1);
     } else {
       TDataDirectory* own = GetDirectory();

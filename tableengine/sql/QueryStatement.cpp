@@ -6,6 +6,7 @@
 #include "tableengine/sql/DataQuery.h"
 #include "tableengine/sql/SourceTable.h"
 #include "tableengine/storage/BufferRoutines.h"
+#include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -26,6 +27,7 @@ TQueryStatement::TQueryStatement(TDataDirectory* database)
       fParser(std::make_unique<TExpressionParser>(this, this)),
       fVerifier(std::make_unique<TExpressionVerifier>(this, this)),
       fQuery(std::make_unique<TDataQuery>(this)) {
+  fParser->Engine = fVerifier->Engine = fDatabase->Engine();
   fDatabase->AddStatement(this);
 }
 
@@ -165,7 +167,7 @@ void TQueryStatement::RaiseExecutionError(const std::string& message) const {
   TEngineErrorDetails details;
   details.DatabaseName = GetDatabaseName();
   details.MessageText = message.size() > 255 ? message.substr(0, 255) : message;
-  GetDataEngine()->RaiseError(kSqlExecutionError, details);
+  fDatabase->Engine()->RaiseError(kSqlExecutionError, details);
 }
 
 TDataSession* TQueryStatement::GetSession() const { return fDatabase->Session(); }
@@ -202,7 +204,7 @@ void TQueryStatement::VerifyCondition(TDataQuery* query, TExpToken* expression, 
 
 void TQueryStatement::AddParameter(TExpToken* token) {
   if (fParams.size() >= kMaxStatementParameters)
-    RaiseExpressionError(kSqlParseError, {}, fParser->DatabaseName,
+    RaiseExpressionError(fParser->Engine, kSqlParseError, {}, fParser->DatabaseName,
                          "Too many parameters (at most " + std::to_string(kMaxStatementParameters) + ") in " +
                              fParser->Description,
                          token->Line, token->Column);

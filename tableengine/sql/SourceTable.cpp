@@ -36,11 +36,12 @@ void TSourceTable::SetTableName(const std::string& reference) {
   if (path == TableName) return;
   const std::size_t cut = path.find_last_of("/:");
   const std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
-  TableName = CutQueryText(RemoveExtension(file, GetDataEngine()->TableDataExtension));
+  TableName = CutQueryText(RemoveExtension(file, Query->GetDirectory()->Engine()->TableDataExtension));
   if (cut != std::string::npos) {
     const std::string folder = path.substr(0, cut + 1);
-    DatabaseName = IsMemoryDatabaseName(folder) ? std::string("Memory")
-                                                : CutQueryText(RemoveTrailingPathDelimiters(folder));
+    // The root folder keeps its delimiter: no name would mean the current folder.
+    const std::string name = RemoveTrailingPathDelimiters(folder);
+    DatabaseName = IsMemoryDatabaseName(folder) ? std::string("Memory") : CutQueryText(name.empty() ? "/" : name);
   } else if (TDataDirectory* own = Query->GetDirectory()) {
     DatabaseName = own->IsMemory() ? std::string("Memory") : CutQueryText(own->GetDirectoryName());
   }
@@ -62,7 +63,7 @@ void TSourceTable::OpenCursor(bool live) {
   else if (DatabaseName == own->GetDirectoryName())
     Database = session->OpenDataDirectory(own->DatabaseName(), own->Folder(), false, keep);
   else
-    Database = session->OpenDataDirectory(DatabaseName, DatabaseName, false, keep);
+    Database = session->OpenExistingDataDirectory(DatabaseName, keep);
   auto* cursor = new TDataCursor(Database);
   try {
     cursor->SetTableName(TableName);

@@ -40,20 +40,19 @@ void AppendDouble(std::vector<std::uint8_t>& bytes, double value) {
 
 }  // namespace
 
-std::string BackupTableName(const std::string& name) {
-  return RemoveExtension(FileNamePart(TrimText(name)), GetDataEngine()->TableDataExtension);
+std::string BackupTableName(const TDataEngine& engine, const std::string& name) {
+  return RemoveExtension(FileNamePart(TrimText(name)), engine.TableDataExtension);
 }
 
-bool SameBackupTableName(const std::string& a, const std::string& b) {
-  return SameTextAscii(BackupTableName(a), BackupTableName(b));
+bool SameBackupTableName(const TDataEngine& engine, const std::string& a, const std::string& b) {
+  return SameTextAscii(BackupTableName(engine, a), BackupTableName(engine, b));
 }
 
-std::string BackupProgressItem(const std::string& fileName) {
-  const TDataEngine* engine = GetDataEngine();
+std::string BackupProgressItem(const TDataEngine& engine, const std::string& fileName) {
   const std::string name = FileNamePart(fileName);
-  const std::pair<const std::string*, const char*> kinds[] = {{&engine->TableDataExtension, " (data)"},
-                                                             {&engine->TableIndexExtension, " (indexes)"},
-                                                             {&engine->TableBlobExtension, " (BLOBs)"}};
+  const std::pair<const std::string*, const char*> kinds[] = {{&engine.TableDataExtension.Get(), " (data)"},
+                                                             {&engine.TableIndexExtension.Get(), " (indexes)"},
+                                                             {&engine.TableBlobExtension.Get(), " (BLOBs)"}};
   for (const auto& [extension, kind] : kinds) {
     const std::string base = RemoveExtension(name, *extension);
     if (base.size() != name.size()) return base + kind;
@@ -112,7 +111,7 @@ void TBackupFile::Log(const std::string& text) const {
 }
 
 void TBackupFile::WriteHeader(const TBackupInfo& info) {
-  const TMD5Digest& digest = Engine()->SignatureDigest;
+  const TMD5Digest& digest = Engine()->SignatureDigest.Get();
   std::vector<std::uint8_t> bytes(digest.begin(), digest.end());
   AppendInt64(bytes, kFormatVersion);
   AppendDouble(bytes, info.DateTime);
@@ -171,7 +170,7 @@ std::int64_t TBackupFile::ReadSize() {
 TCopyProgress TBackupFile::ProgressHandler(const std::string& reportedName) const {
   if (!fProgress) return {};
   return [this, reportedName](const std::string& fileName, std::uint16_t percent) {
-    const std::string item = BackupProgressItem(reportedName.empty() ? fileName : reportedName);
+    const std::string item = BackupProgressItem(*Engine(), reportedName.empty() ? fileName : reportedName);
     if (!item.empty()) fProgress(item, percent);
   };
 }

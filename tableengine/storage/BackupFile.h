@@ -30,13 +30,13 @@ struct TBackupEntryHead {
 };
 
 // The table name of a file or table name: without path and data extension.
-std::string BackupTableName(const std::string& name);
+std::string BackupTableName(const TDataEngine& engine, const std::string& name);
 // Two names denote the same table: their table names match without regard to case.
-bool SameBackupTableName(const std::string& a, const std::string& b);
+bool SameBackupTableName(const TDataEngine& engine, const std::string& a, const std::string& b);
 // The progress item of a table file: its name without path and extension
 // and " (data)", " (indexes)" or " (BLOBs)" by the engine's extensions;
 // empty for a file of another extension.
-std::string BackupProgressItem(const std::string& fileName);
+std::string BackupProgressItem(const TDataEngine& engine, const std::string& fileName);
 // A date and time in the short date and time format, for the log.
 std::string BackupLogDateTime(double dateTime);
 

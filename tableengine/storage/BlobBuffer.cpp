@@ -13,10 +13,10 @@ std::uint8_t TBlobBuffer::Level() const { return Field ? Field->Compression() : 
 
 void TBlobBuffer::CompressData() {
   if (Level() == 0 || fData.empty()) return;
-  fData = GetDataEngine()->CompressBuffer(fData.data(), fData.size(), Level());
+  fData = fEngine.CompressBuffer(fData.data(), fData.size(), Level());
 }
 
 void TBlobBuffer::DecompressData() {
   if (Level() == 0 || fData.empty()) return;
-  fData = GetDataEngine()->DecompressBuffer(fData.data(), fData.size());
+  fData = fEngine.DecompressBuffer(fData.data(), fData.size());
 }

@@ -6,6 +6,7 @@
 #include "tableengine/storage/SafeObject.h"
 
 class TCursorServices;
+class TDataEngine;
 class TFieldDescriptor;
 
 // The in-memory copy of one open BLOB value of a record: its bytes, the
@@ -13,7 +14,8 @@ class TFieldDescriptor;
 // A handle object: the cursor checks every BLOB reference it is given.
 class TBlobBuffer : public TSafeObject {
 public:
-  explicit TBlobBuffer(TCursorServices* cursor) : fCursor(cursor) {}
+  // engine: the table's, whose compression hooks the value goes through.
+  TBlobBuffer(TCursorServices* cursor, TDataEngine& engine) : fCursor(cursor), fEngine(engine) {}
 
   // Resizes the value (growth zero-filled) and marks it modified when the size changes.
   void SetSize(std::uint32_t size);
@@ -47,6 +49,7 @@ private:
   std::uint8_t Level() const;
 
   TCursorServices* fCursor;
+  TDataEngine& fEngine;
   std::vector<std::uint8_t> fData;
   std::vector<std::uint8_t> fSavedData;
   int fOpenCount = 0;

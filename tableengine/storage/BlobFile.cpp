@@ -27,7 +27,7 @@ void TBlobFile::Open() {
 
 void TBlobFile::CreateFile() {
   TBufferedFile::CreateFile();
-  fHeader.StartNew(Engine()->SignatureDigest.data());
+  fHeader.StartNew(Engine()->SignatureDigest.Get().data());
   fHeader.SetNextBlock(1);
   fHeaderDirty = true;
   AfterOpen();

@@ -16,7 +16,7 @@ TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder,
       fDatabaseName(name.substr(0, 60)),
       fLocks(std::make_unique<TDataDirectoryLocks>(this)) {
   // Replacements of tables that a crashed process left half done end first.
-  if (!IsMemory()) TStagedFiles::Recover(fFolder);
+  if (!IsMemory()) TStagedFiles::Recover(fFolder, Engine());
   fLocks->Open();
 }
 
@@ -63,7 +63,7 @@ std::string TDataDirectory::GetDirectoryName() const { return RemoveTrailingDeli
 bool TDataDirectory::IsMemory() const { return SameTextAscii(TrimText(fDatabaseName), "Memory"); }
 
 void TDataDirectory::GetTableNames(std::vector<std::string>& names) const {
-  Engine()->ListFiles(IsMemory(), fFolder + "*" + Engine()->TableDataExtension, names, false);
+  Engine()->ListFiles(IsMemory(), fFolder + "*" + Engine()->TableDataExtension.Get(), names, false);
 }
 
 bool TDataDirectory::TableExists(const std::string& name, bool temporary) const {
@@ -85,6 +85,6 @@ std::string TDataDirectory::GetUniqueTableName() const {
   const std::string prefix = std::to_string(GetThreadId()).substr(0, 5);
   for (std::uint32_t number = 0;; ++number) {
     const std::string name = prefix + std::to_string(number);
-    if (!TableExists(name, true)) return name + Engine()->TableDataExtension;
+    if (!TableExists(name, true)) return name + Engine()->TableDataExtension.Get();
   }
 }

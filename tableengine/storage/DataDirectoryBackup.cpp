@@ -102,7 +102,7 @@ bool TDataDirectory::Backup(const std::string& fileName, const std::string& desc
     TOpenedTables opened(*this);
     backup.CreateBackup(fileName);
     TBackupInfo info{LocalNow(), description, {}};
-    for (const std::string& name : tableList) info.TableNames.push_back(BackupTableName(name));
+    for (const std::string& name : tableList) info.TableNames.push_back(BackupTableName(*Engine(), name));
     backup.WriteHeader(info);
     for (const std::string& name : info.TableNames) {
       backup.Log("Starting backup of table " + name);

@@ -84,7 +84,7 @@ bool TDataDirectoryLocks::CreateLockFile() {
 
 void TDataDirectoryLocks::Open() {
   TDataEngine* engine = Engine();
-  fFile.SetFileName(AddTrailingDelimiter(fDirectory->Folder()) + engine->LockFileName);
+  fFile.SetFileName(AddTrailingDelimiter(fDirectory->Folder()) + engine->LockFileName.Get());
   fFile.SetInMemory(fDirectory->IsMemory());
   fFile.SetHidden(true);
   fLockless = false;

@@ -11,7 +11,9 @@
 namespace {
 
 // The list key of a table name: without path and data extension, at most 60 characters.
-std::string TableKey(const std::string& name) { return TDataTable::TableNameOf(name); }
+std::string TableKey(const TDataDirectory& directory, const std::string& name) {
+  return TDataTable::TableNameOf(name, *directory.Engine());
+}
 
 // Table names are told apart as the lock slots and the file names are: by
 // ASCII case only, so two tables never share one object.
@@ -29,7 +31,7 @@ int CompareTableKeys(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool TDataDirectory::FindTableIndex(const std::string& name, std::size_t& index) const {
-  const std::string key = TableKey(name);
+  const std::string key = TableKey(*this, name);
   const auto at = std::lower_bound(fTables.begin(), fTables.end(), key, [](const auto& table, const std::string& k) {
     return CompareTableKeys(table->Name(), k) < 0;
   });
@@ -83,7 +85,7 @@ TDataTable* TDataDirectory::CreateTable(const std::string& name, bool temporary,
     // An idle table kept open still holds its old files.
     CloseForGood(table);
   } else {
-    made = std::make_unique<TDataTable>(this, TableKey(name), "", true, temporary, ReadOnly());
+    made = std::make_unique<TDataTable>(this, TableKey(*this, name), "", true, temporary, ReadOnly());
     table = made.get();
   }
   table->SetExclusive(true);
@@ -112,7 +114,7 @@ TDataTable* TDataDirectory::OpenTable(const std::string& name, const std::string
     }
     return table;
   }
-  auto made = std::make_unique<TDataTable>(this, TableKey(name), displayName, exclusive, temporary, ReadOnly());
+  auto made = std::make_unique<TDataTable>(this, TableKey(*this, name), displayName, exclusive, temporary, ReadOnly());
   made->Open(noOpen, verify);
   if (!noOpen && kindA == kindB) made->CountPlainOpen();
   if (joinAll) made->StartTableTransaction(true);
@@ -143,7 +145,7 @@ void TDataDirectory::RenameTable(const std::string& name, TDataDirectory* target
   CheckWritable(name);
   std::size_t index;
   if (!FindTableIndex(name, index)) {
-    TDataTable table(this, TableKey(name), "", false, false, ReadOnly());
+    TDataTable table(this, TableKey(*this, name), "", false, false, ReadOnly());
     table.RenameFiles(target, newName, toBackupNames);
     return;
   }
@@ -159,7 +161,7 @@ void TDataDirectory::RenameTable(const std::string& name, TDataDirectory* target
   }
   std::unique_ptr<TDataTable> moved = std::move(fTables[index]);
   fTables.erase(fTables.begin() + static_cast<std::ptrdiff_t>(index));
-  moved->SetName(TDataTable::TableNameOf(newName));
+  moved->SetName(TableKey(*this, newName));
   InsertTable(std::move(moved));
 }
 
@@ -167,7 +169,7 @@ void TDataDirectory::DeleteTable(const std::string& name) {
   CheckWritable(name);
   std::size_t index;
   if (!FindTableIndex(name, index)) {
-    TDataTable table(this, TableKey(name), "", false, false, ReadOnly());
+    TDataTable table(this, TableKey(*this, name), "", false, false, ReadOnly());
     table.DeleteFiles();
     return;
   }

@@ -94,13 +94,10 @@ TEngineErrorRecord TDataEngine::ErrorRecord() {
 }
 
 TDataEngine* GetDataEngine() {
-  if (TDataEngine* engine = gInstalledEngine.load()) return engine;
-  static TDataEngine* defaultEngine = [] {
-    static TDataEngine engine;
-    engine.LoadLocales();
-    return &engine;
-  }();
-  return defaultEngine;
+  TDataEngine* engine = gInstalledEngine.load();
+  if (!engine) throw EBaseException("No table engine has been installed");
+  engine->CheckActive();
+  return engine;
 }
 
-void SetDataEngine(TDataEngine* engine) { gInstalledEngine.store(engine); }
+TDataEngine* SetDataEngine(TDataEngine* engine) { return gInstalledEngine.exchange(engine); }

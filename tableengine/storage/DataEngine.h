@@ -47,7 +47,7 @@ public:
 
   // ---- Settings, limits and lifecycle ----
 
-  // Stores the signature text and its MD5 digest.
+  // Stores the signature text and its MD5 digest; raises while active.
   void SetEngineSignature(const std::string& signature);
   // The MD5 digest of the engine's built-in signature text.
   static const TMD5Digest& BuiltInSignatureDigest();
@@ -225,17 +225,17 @@ public:
   static void RestoreFormatSettings(const TEngineFormatSettings& settings);
 
   // ---- Settings (change only while inactive) ----
-  // The limits, lock geometry and buffer sizes are fixed while the engine is
-  // active: assigning one then raises.
+  // Every setting is fixed while the engine is active: assigning one then
+  // raises, so that nothing built on a value at activation sees it change.
 
   bool Active = false;
   bool InPlaceCaseMappingUnsafe = false;  // set at activation; never on this system
-  std::string EngineSignature;
-  TMD5Digest SignatureDigest{};           // MD5 of EngineSignature, in every table header
+  TEngineSetting<std::string> EngineSignature{Active, ""};
+  TEngineSetting<TMD5Digest> SignatureDigest{Active, {}};  // MD5 of EngineSignature, in every table header
   TEngineSetting<bool> LargeFileSupport{Active, false};
   TEngineSetting<std::int64_t> MaxFileSize{Active, 4000000000};
   TEngineSetting<std::int32_t> MaxRecordCount{Active, 200000000};
-  std::string LockFileName = "lornex.lck";
+  TEngineSetting<std::string> LockFileName{Active, "lornex.lck"};
   // Lock geometry, set by Activate.
   TEngineSetting<std::int64_t> LockBase{Active, 0xFFFFFFFF};
   TEngineSetting<std::int64_t> RecordLockBase{Active, 0xFFFFFFFF};
@@ -251,33 +251,33 @@ public:
   TEngineSetting<std::int64_t> SemaphoreBase{Active, 0};
   TEngineSetting<std::int64_t> SemaphoreCount{Active, 1024};
 
-  std::string TableDataExtension = ".dat";
-  std::string TableIndexExtension = ".idx";
-  std::string TableBlobExtension = ".blb";
-  std::string TableDataBackupExtension = ".dbk";
-  std::string TableIndexBackupExtension = ".ibk";
-  std::string TableBlobBackupExtension = ".bbk";
-  std::string TableDataUpgradeExtension = ".dup";
-  std::string TableIndexUpgradeExtension = ".iup";
-  std::string TableBlobUpgradeExtension = ".bup";
-  std::string TableDataTempExtension = ".dat";
-  std::string TableIndexTempExtension = ".idx";
-  std::string TableBlobTempExtension = ".blb";
-  bool CreateTempTablesInDatabase = false;
+  TEngineSetting<std::string> TableDataExtension{Active, ".dat"};
+  TEngineSetting<std::string> TableIndexExtension{Active, ".idx"};
+  TEngineSetting<std::string> TableBlobExtension{Active, ".blb"};
+  TEngineSetting<std::string> TableDataBackupExtension{Active, ".dbk"};
+  TEngineSetting<std::string> TableIndexBackupExtension{Active, ".ibk"};
+  TEngineSetting<std::string> TableBlobBackupExtension{Active, ".bbk"};
+  TEngineSetting<std::string> TableDataUpgradeExtension{Active, ".dup"};
+  TEngineSetting<std::string> TableIndexUpgradeExtension{Active, ".iup"};
+  TEngineSetting<std::string> TableBlobUpgradeExtension{Active, ".bup"};
+  TEngineSetting<std::string> TableDataTempExtension{Active, ".dat"};
+  TEngineSetting<std::string> TableIndexTempExtension{Active, ".idx"};
+  TEngineSetting<std::string> TableBlobTempExtension{Active, ".blb"};
+  TEngineSetting<bool> CreateTempTablesInDatabase{Active, false};
   TEngineSetting<std::int32_t> MaxTableDataBufferSize{Active, 32768};
   TEngineSetting<std::int32_t> MaxTableDataBufferCount{Active, 8192};
   TEngineSetting<std::int32_t> MaxTableIndexBufferSize{Active, 65536};
   TEngineSetting<std::int32_t> MaxTableIndexBufferCount{Active, 8192};
   TEngineSetting<std::int32_t> MaxTableBlobBufferSize{Active, 32768};
   TEngineSetting<std::int32_t> MaxTableBlobBufferCount{Active, 8192};
-  std::uint8_t TableFilterIndexThreshhold = 1;  // percent
-  std::uint16_t TableReadLockWaitTime = 3;      // ms
-  std::uint16_t TableReadLockRetryCount = 32768;
-  std::uint16_t TableWriteLockWaitTime = 3;
-  std::uint16_t TableWriteLockRetryCount = 32768;
-  std::uint16_t TableTransLockWaitTime = 3;
-  std::uint16_t TableTransLockRetryCount = 32768;
-  std::uint16_t TableMaxReadLockCount = 100;
+  TEngineSetting<std::uint8_t> TableFilterIndexThreshhold{Active, 1};  // percent
+  TEngineSetting<std::uint16_t> TableReadLockWaitTime{Active, 3};      // ms
+  TEngineSetting<std::uint16_t> TableReadLockRetryCount{Active, 32768};
+  TEngineSetting<std::uint16_t> TableWriteLockWaitTime{Active, 3};
+  TEngineSetting<std::uint16_t> TableWriteLockRetryCount{Active, 32768};
+  TEngineSetting<std::uint16_t> TableTransLockWaitTime{Active, 3};
+  TEngineSetting<std::uint16_t> TableTransLockRetryCount{Active, 32768};
+  TEngineSetting<std::uint16_t> TableMaxReadLockCount{Active, 100};
 
   // ---- Hooks: empty means the built-in behaviour ----
 
@@ -345,13 +345,14 @@ private:
   std::vector<std::unique_ptr<TDataSession>> fSessions;
 };
 
-// The engine object of the process: the one installed by SetDataEngine, or
-// else one made on first use, which stays inactive (and so opens no file)
-// until it is activated. Sessions, tables and their files use their own
-// session's engine instead.
+// The engine object of the process, the one installed by SetDataEngine; raises
+// when none is installed or it is not active. Only code without a session,
+// table or evaluation context of its own falls back on it: everything else
+// reaches its own engine through those.
 TDataEngine* GetDataEngine();
-// Installs the process's engine object (none restores the default one).
-void SetDataEngine(TDataEngine* engine);
+// Installs the process's engine object (none: no engine) and returns the one
+// installed before.
+TDataEngine* SetDataEngine(TDataEngine* engine);
 
 // Compares two 32-bit numbers: -1, 0 or 1.
 int CompareIntegers(std::int32_t a, std::int32_t b);

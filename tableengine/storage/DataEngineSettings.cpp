@@ -49,7 +49,8 @@ const TMD5Digest& TDataEngine::BuiltInSignatureDigest() {
 
 bool TDataEngine::IsKnownSignatureDigest(const std::uint8_t* digest) const {
   const TMD5Digest& builtIn = BuiltInSignatureDigest();
-  return std::equal(SignatureDigest.begin(), SignatureDigest.end(), digest) ||
+  const TMD5Digest& current = SignatureDigest;
+  return std::equal(current.begin(), current.end(), digest) ||
          std::equal(builtIn.begin(), builtIn.end(), digest);
 }
 
@@ -60,8 +61,11 @@ TDataEngine::~TDataEngine() {
 }
 
 void TDataEngine::SetEngineSignature(const std::string& signature) {
-  EngineSignature = CutToShortString(signature);
-  CalcMD5DigestOfString(EngineSignature, SignatureDigest);
+  const std::string text = CutToShortString(signature);
+  TMD5Digest digest;
+  CalcMD5DigestOfString(text, digest);
+  EngineSignature = text;
+  SignatureDigest = digest;
 }
 
 void TDataEngine::Activate(const std::string& lockFileName) {

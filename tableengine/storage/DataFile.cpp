@@ -77,7 +77,7 @@ void TDataFile::Close() {
 
 void TDataFile::CreateFile() {
   TBufferedFile::CreateFile();
-  fHeader.StartNew(Engine()->SignatureDigest.data());
+  fHeader.StartNew(Engine()->SignatureDigest.Get().data());
   fFields.clear();
   fHeader.SetNextPhysicalRecord(1);
   fHeader.SetIndexPageSize(kDefaultIndexPageSize);

@@ -81,6 +81,24 @@ TDataDirectory* TDataSession::OpenDataDirectory(const std::string& name, const s
   return fDirectories.back().get();
 }
 
+TDataDirectory* TDataSession::OpenExistingDataDirectory(const std::string& folder, bool keepTablesOpen) {
+  fEngine->CheckActive();
+  const std::string path = AddTrailingDelimiter(TrimText(folder));
+  bool database = std::any_of(fDirectories.begin(), fDirectories.end(),
+                              [&](const auto& directory) { return SameTextAscii(directory->Folder(), path); });
+  if (!database && !path.empty() && !IsMemoryDatabaseName(path)) {
+    std::vector<std::string> tables;
+    fEngine->ListFiles(false, path + "*" + fEngine->TableDataExtension.Get(), tables, false);
+    database = !tables.empty() || fEngine->FileExists(path + fEngine->LockFileName.Get(), false);
+  }
+  if (!database) {
+    TEngineErrorDetails details;
+    details.TableName = folder;
+    fEngine->RaiseError(11010, details);
+  }
+  return OpenDataDirectory(folder, folder, false, keepTablesOpen);
+}
+
 void TDataSession::CloseDataDirectory(TDataDirectory* directory) {
   auto found = std::find_if(fDirectories.begin(), fDirectories.end(),
                             [&](const auto& own) { return own.get() == directory; });

@@ -48,6 +48,11 @@ public:
   // open once more, or a new one whose lock file is opened at once.
   TDataDirectory* OpenDataDirectory(const std::string& name, const std::string& folder, bool matchName,
                                     bool keepTablesOpen);
+  // The same for a folder that outside text names (an SQL statement): only a
+  // folder already open or already a database, holding the lock file or a
+  // table, is opened, so that naming a folder creates nothing in it; any
+  // other raises 11010 naming the folder.
+  TDataDirectory* OpenExistingDataDirectory(const std::string& folder, bool keepTablesOpen);
   // Counts one close; at 0 the directory is freed. Unknown ones are ignored.
   void CloseDataDirectory(TDataDirectory* directory);
   std::size_t DirectoryCount() const { return fDirectories.size(); }

@@ -56,7 +56,7 @@ TDataTable::~TDataTable() {
 
 TDataSession* TDataTable::Session() const { return fDirectory->Session(); }
 
-TDataEngine* TDataTable::Engine() const { return fDirectory ? fDirectory->Session()->Engine() : GetDataEngine(); }
+TDataEngine* TDataTable::Engine() const { return fDirectory->Session()->Engine(); }
 
 bool TDataTable::StrictChangeDetection() const { return Session()->StrictChangeDetection(); }
 
@@ -71,10 +71,10 @@ void TDataTable::Raise(std::uint16_t code) const {
   Engine()->RaiseError(code, details);
 }
 
-std::string TDataTable::TableNameOf(const std::string& path) {
+std::string TDataTable::TableNameOf(const std::string& path, const TDataEngine& engine) {
   const std::size_t slash = path.find_last_of("/\\");
   const std::string part = TrimText(slash == std::string::npos ? path : path.substr(slash + 1));
-  return RemoveExtension(part, GetDataEngine()->TableDataExtension).substr(0, 60);
+  return RemoveExtension(part, engine.TableDataExtension).substr(0, 60);
 }
 
 // --- opening and closing ---
@@ -263,7 +263,7 @@ void TDataTable::DeleteFiles() {
 void TDataTable::RenameFiles(TDataDirectory* target, const std::string& newName, bool toBackupNames) {
   const TDataEngine* engine = Engine();
   if (!fOpen) SetFileNames(false);
-  const std::string base = target->Folder() + TableNameOf(newName);
+  const std::string base = target->Folder() + TableNameOf(newName, *engine);
   TEngineFile* const files[] = {fDataFile.get(), fIndexFile.get(), fBlobFile.get()};
   const std::vector<std::string> plain = {engine->TableDataExtension, engine->TableIndexExtension,
                                           engine->TableBlobExtension};

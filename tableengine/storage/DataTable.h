@@ -234,8 +234,8 @@ public:
   // ---- State ----
 
   // The table name of a path or file name: its file-name part without the
-  // data extension, at most 60 characters.
-  static std::string TableNameOf(const std::string& path);
+  // engine's data extension, at most 60 characters.
+  static std::string TableNameOf(const std::string& path, const TDataEngine& engine);
 
   TDataDirectory* Directory() const { return fDirectory; }
   TDataSession* Session() const;

@@ -2,7 +2,9 @@
 
 #include "tableengine/storage/DataEngine.h"
 
-void RaiseExpressionError(uint16_t code, const std::string& tableName,
+TDataEngine& ExpEngine(TDataEngine* engine) { return engine ? *engine : *GetDataEngine(); }
+
+void RaiseExpressionError(TDataEngine* engine, uint16_t code, const std::string& tableName,
                           const std::string& databaseName, std::string message, int32_t line,
                           int32_t column) {
   if (message.size() > 255) message.resize(255);
@@ -12,7 +14,7 @@ void RaiseExpressionError(uint16_t code, const std::string& tableName,
   details.MessageText = std::move(message);
   details.LineNumber = line;
   details.ColumnNumber = column;
-  GetDataEngine()->RaiseError(code, details);
+  ExpEngine(engine).RaiseError(code, details);
 }
 
 TExpFunctionDescriber& ExpFunctionDescriber() {
@@ -20,11 +22,11 @@ TExpFunctionDescriber& ExpFunctionDescriber() {
   return describer;
 }
 
-bool FindExpCustomFunction(const std::string& name, TExpFunctionInfo& info) {
+bool FindExpCustomFunction(TDataEngine* engine, const std::string& name, TExpFunctionInfo& info) {
   const TExpFunctionDescriber& describe = ExpFunctionDescriber();
   if (!describe) return false;
-  const TCustomFunctionEntry* entry = GetDataEngine()->FindFunction(name);
+  const TCustomFunctionEntry* entry = ExpEngine(engine).FindFunction(name);
   return entry && describe(*entry, info);
 }
 
-std::string ExpTableDataExtension() { return GetDataEngine()->TableDataExtension; }
+std::string ExpTableDataExtension(TDataEngine* engine) { return ExpEngine(engine).TableDataExtension; }

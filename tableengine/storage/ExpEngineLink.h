@@ -6,12 +6,15 @@
 #include <utility>
 #include <vector>
 
-// The services of the engine object that the expression parser and
-// verifier use.
+// The services of the engine object that the expression parser, verifier
+// and evaluator use. Each takes the engine of the cursor or statement whose
+// expression it serves; none means the process's (GetDataEngine).
+
+class TDataEngine;
 
 // Raises the engine error of an expression through the engine object: code,
 // table and database names, the message (cut to 255 bytes) and the position.
-[[noreturn]] void RaiseExpressionError(uint16_t code, const std::string& tableName,
+[[noreturn]] void RaiseExpressionError(TDataEngine* engine, uint16_t code, const std::string& tableName,
                                        const std::string& databaseName, std::string message,
                                        int32_t line, int32_t column);
 
@@ -33,7 +36,10 @@ TExpFunctionDescriber& ExpFunctionDescriber();
 
 // True and info filled when the engine has a custom function of that name
 // loaded (compared ignoring case) and its definition can be read.
-bool FindExpCustomFunction(const std::string& name, TExpFunctionInfo& info);
+bool FindExpCustomFunction(TDataEngine* engine, const std::string& name, TExpFunctionInfo& info);
 
 // The engine's table data-file extension, with its point.
-std::string ExpTableDataExtension();
+std::string ExpTableDataExtension(TDataEngine* engine);
+
+// The engine itself: the given one, or the process's.
+TDataEngine& ExpEngine(TDataEngine* engine);

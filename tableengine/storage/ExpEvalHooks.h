@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+class TDataEngine;
 class TDataQuery;
 class TExpToken;
 
@@ -28,4 +29,6 @@ struct TExpEvalHooks {
 };
 
 // Raises engine error 11950 naming what the token needed of the missing hook.
-[[noreturn]] void RaiseMissingEvalHook(const TExpToken& token, const std::string& service);
+// Raises engine error 11950 through the engine (none: the process's)
+// naming what the token needed of the missing hook.
+[[noreturn]] void RaiseMissingEvalHook(TDataEngine* engine, const TExpToken& token, const std::string& service);

@@ -14,8 +14,8 @@
 #include "tableengine/storage/ExpressionVerifier.h"
 #include "tableengine/storage/ValueConversions.h"
 
-void RaiseMissingEvalHook(const TExpToken& token, const std::string& service) {
-  RaiseExpressionError(LORNEX_SQLEXEC, std::string(), std::string(),
+void RaiseMissingEvalHook(TDataEngine* engine, const TExpToken& token, const std::string& service) {
+  RaiseExpressionError(engine, LORNEX_SQLEXEC, std::string(), std::string(),
                        "No " + service + " available for " + token.Text, token.Line, token.Column);
 }
 
@@ -62,7 +62,7 @@ void EvaluateExtended(TExpToken& t, const TExpEvalContext& c) {
       const TExpToken* subQuery = t.GetArgument(1);
       bool any = false;
       if (subQuery && subQuery->Query) {
-        if (!c.Hooks || !c.Hooks->RunInSubQuery) RaiseMissingEvalHook(t, "sub-query execution");
+        if (!c.Hooks || !c.Hooks->RunInSubQuery) RaiseMissingEvalHook(c.Engine, t, "sub-query execution");
         any = c.Hooks->RunInSubQuery(subQuery->Query, t);
       }
       SetBoolean(t, t.Code == opInSelect ? any : !any);
@@ -139,7 +139,7 @@ void EvaluateExpToken(TExpToken& t, const TExpEvalContext& c) {
     case tkColumnName:
       t.IsNull = false;
       if (!c.FetchColumn || !*c.FetchColumn)
-        RaiseExpressionError(LORNEX_SQLPARSE, std::string(), std::string(),
+        RaiseExpressionError(c.Engine, LORNEX_SQLPARSE, std::string(), std::string(),
                              "Internal error: Column \"" + t.ColumnName + "\" specified illegally",
                              t.Line, t.Column);
       (*c.FetchColumn)(c.Owner, c.Record, t);

@@ -7,6 +7,8 @@
 #include "tableengine/storage/ExpEvalHooks.h"
 #include "tableengine/storage/ExpToken.h"
 
+class TDataEngine;
+
 // Fetches a column's value for the current record into the token: Value,
 // IsNull and, for strings and BLOBs, DataSize (text length + 1; a memo's
 // length + 1). A NULL field arrives zero-filled.
@@ -16,13 +18,14 @@ using TExpFetchColumn = std::function<void(void* owner, const uint8_t* record, T
 // handed to the callback, the locale of comparisons (0 bytewise), the column
 // callback (none for trees without columns) and the hooks of the cursor or
 // statement that evaluates (none: text search, last auto-increment and IN
-// sub-queries raise error 11950).
+// sub-queries raise error 11950) and the engine of that cursor or statement.
 struct TExpEvalContext {
   const uint8_t* Record = nullptr;
   void* Owner = nullptr;
   uint32_t Locale = 0;
   const TExpFetchColumn* FetchColumn = nullptr;
   const TExpEvalHooks* Hooks = nullptr;
+  TDataEngine* Engine = nullptr;  // raises the errors, has the custom functions; none: the process's
 };
 
 // Computes the token's value for the record, recursively; changes only the

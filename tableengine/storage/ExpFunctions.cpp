@@ -11,6 +11,7 @@
 #include "tableengine/storage/EngineDates.h"
 #include "tableengine/storage/EngineText.h"
 #include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/ExpEngineLink.h"
 #include "tableengine/storage/ExpEvalHooks.h"
 #include "tableengine/storage/ExpMathError.h"
 #include "tableengine/storage/ExpOperators.h"
@@ -398,11 +399,11 @@ void EvaluateTextIndex(TExpToken& t, const TExpEvalContext& c) {
   const std::string text = search ? std::string(TextOf(*search), TextLength(*search)) : std::string();
   const bool hasSource = column && column->SourceTable;
   if (t.Code == fnTextSearch) {
-    if (hasSource && (!c.Hooks || !c.Hooks->TextSearch)) RaiseMissingEvalHook(t, "text search");
+    if (hasSource && (!c.Hooks || !c.Hooks->TextSearch)) RaiseMissingEvalHook(c.Engine, t, "text search");
     const bool found = hasSource && c.Hooks->TextSearch(column->SourceTable, *column, text);
     WriteUInt16LE(t.Value, found ? 1 : 0);
   } else {
-    if (hasSource && (!c.Hooks || !c.Hooks->TextOccurrences)) RaiseMissingEvalHook(t, "text search");
+    if (hasSource && (!c.Hooks || !c.Hooks->TextOccurrences)) RaiseMissingEvalHook(c.Engine, t, "text search");
     StoreInt(t, hasSource ? c.Hooks->TextOccurrences(column->SourceTable, *column, text) : 0);
   }
 }
@@ -451,7 +452,7 @@ void EvaluateCustomFunction(TExpToken& t, const TExpEvalContext& c) {
   for (TExpToken* argument : t.Arguments)
     if (argument) EvaluateExpToken(*argument, c);
   try {
-    TDataEngine* engine = GetDataEngine();
+    TDataEngine* engine = &ExpEngine(c.Engine);
     if (!engine->FindFunction(t.Text)) {
       SetNull(t);
       return;
@@ -627,7 +628,7 @@ void EvaluateFunctionToken(TExpToken& t, const TExpEvalContext& c) {
     case fnLastAutoInc:
     case fnIdentCurrent: {
       if (t.SourceTable && (!c.Hooks || !c.Hooks->LastAutoIncValue))
-        RaiseMissingEvalHook(t, "auto-increment value");
+        RaiseMissingEvalHook(c.Engine, t, "auto-increment value");
       StoreInt(t, t.SourceTable ? c.Hooks->LastAutoIncValue(t.SourceTable) : 0);
       return;
     }

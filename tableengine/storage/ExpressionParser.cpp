@@ -416,11 +416,11 @@ TExpToken* TExpressionParser::NewToken() {
 // ---- errors
 
 void TExpressionParser::RaiseAtToken(const std::string& message) {
-  RaiseExpressionError(ErrorCode, TableName, DatabaseName, message, fLine, GetTokenColumn());
+  RaiseExpressionError(Engine, ErrorCode, TableName, DatabaseName, message, fLine, GetTokenColumn());
 }
 
 void TExpressionParser::RaiseAtNode(const std::string& message) {
-  RaiseExpressionError(ErrorCode, TableName, DatabaseName, message, fNodeLine, GetNodeColumn());
+  RaiseExpressionError(Engine, ErrorCode, TableName, DatabaseName, message, fNodeLine, GetNodeColumn());
 }
 
 void TExpressionParser::RaiseCharExpected(char c) {
@@ -759,7 +759,7 @@ TExpTokenTreePtr TExpressionParser::ParsePrimary(TParseFlags flags) {
       if (found != FunctionWords().end())
         return ParseFunction(found->second.Word, found->second.Code, flags);
       TExpFunctionInfo info;
-      if (FindExpCustomFunction(GetTokenRawText(), info)) return ParseCustomFunction(flags);
+      if (FindExpCustomFunction(Engine, GetTokenRawText(), info)) return ParseCustomFunction(flags);
       return ParseName(flags);
     }
     case ltBracketedName:
@@ -844,11 +844,11 @@ TExpTokenTreePtr TExpressionParser::ParseCharCode() {
 namespace {
 
 // A qualifier as the table's bare name: folder part and data-file extension removed.
-std::string BareTableName(const std::string& name) {
+std::string BareTableName(TDataEngine* engine, const std::string& name) {
   std::string bare = name;
   size_t slash = bare.find_last_of("/\\");
   if (slash != std::string::npos) bare = bare.substr(slash + 1);
-  const std::string extension = ExpTableDataExtension();
+  const std::string extension = ExpTableDataExtension(engine);
   if (!extension.empty() && bare.size() > extension.size() &&
       UpperAscii(bare.substr(bare.size() - extension.size())) == UpperAscii(extension))
     bare.resize(bare.size() - extension.size());
@@ -875,7 +875,7 @@ TExpTokenTreePtr TExpressionParser::ParseName(TParseFlags flags) {
     RaiseExpected("identifier");
   }
   token->Text = GetMarkedText();
-  token->Qualifier = BareTableName(first);
+  token->Qualifier = BareTableName(Engine, first);
   NextToken();
   return token;
 }
@@ -1089,7 +1089,7 @@ TExpTokenTreePtr TExpressionParser::ParseCase(TParseFlags flags) {
 
 TExpTokenTreePtr TExpressionParser::ParseCustomFunction(TParseFlags flags) {
   TExpFunctionInfo info;
-  FindExpCustomFunction(GetTokenRawText(), info);
+  FindExpCustomFunction(Engine, GetTokenRawText(), info);
   TExpTokenTreePtr token(NewToken());
   token->Kind = tkFunctionName;
   token->Code = fnCustom;

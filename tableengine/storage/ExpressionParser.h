@@ -5,6 +5,7 @@
 
 #include "tableengine/storage/ExpTokenTree.h"
 
+class TDataEngine;
 class TDataQuery;
 class TExpSqlServices;
 class TSafeObject;
@@ -52,6 +53,7 @@ public:
   std::string DatabaseName;   // reported with every error
   std::string Description;    // name of the text, after " in " in every message
   TDataQuery* Statement = nullptr;  // stored into every new token's Query
+  TDataEngine* Engine = nullptr;    // raises the errors, has the custom functions; none: the process's
 
   // Loads a copy of text; the caller then calls NextToken once.
   void SetText(const std::string& text, int32_t firstLine = 1, int32_t firstColumn = 1);

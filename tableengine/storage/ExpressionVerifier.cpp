@@ -175,7 +175,7 @@ std::string TExpressionVerifier::TypeListText(const TExpTypeSet& set) {
 }
 
 void TExpressionVerifier::RaiseAt(int32_t line, int32_t column, const std::string& message) const {
-  RaiseExpressionError(ErrorCode, TableName, DatabaseName, message + " in " + Description, line,
+  RaiseExpressionError(Engine, ErrorCode, TableName, DatabaseName, message + " in " + Description, line,
                        column);
 }
 
@@ -803,7 +803,7 @@ void TExpressionVerifier::VerifyFunction(TExpToken& token) {
       break;
     case fnCustom: {
       TExpFunctionInfo info;
-      if (!FindExpCustomFunction(token.Text, info)) break;
+      if (!FindExpCustomFunction(Engine, token.Text, info)) break;
       for (size_t i = 0; i < info.Arguments.size() && i < token.Arguments.size(); ++i) {
         TExpToken* argument = token.Arguments[i];
         if (!argument) continue;

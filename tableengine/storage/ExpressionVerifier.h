@@ -6,6 +6,7 @@
 
 #include "tableengine/storage/ExpToken.h"
 
+class TDataEngine;
 class TExpSqlServices;
 class TSafeObject;
 
@@ -42,6 +43,7 @@ public:
   std::string TableName;
   std::string DatabaseName;
   std::string Description;  // name of the text, after " in " in every message
+  TDataEngine* Engine = nullptr;  // raises the errors, has the custom functions; none: the process's
 
   void SetColumnCallback(void* callbackOwner, TExpColumnCallback callback);
 

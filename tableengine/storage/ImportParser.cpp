@@ -77,7 +77,7 @@ std::int32_t TImportParser::GetTokenColumn() const {
 }
 
 void TImportParser::RaiseAtToken(const std::string& message) {
-  RaiseExpressionError(ErrorCode, TableName, DatabaseName, message, fLine, GetTokenColumn());
+  RaiseExpressionError(Engine, ErrorCode, TableName, DatabaseName, message, fLine, GetTokenColumn());
 }
 
 void TImportParser::RaiseCharExpected(char c) {

@@ -4,6 +4,7 @@
 #include <string>
 
 class TDataCursor;
+class TDataEngine;
 
 // Token types of the import parser; any other type is the code of the
 // single character that forms the token (the delimiter, 13, 10 or 0).
@@ -57,6 +58,7 @@ public:
   std::string TableName;
   std::string DatabaseName;
   std::string Description;  // the cursor sets "import data"
+  TDataEngine* Engine = nullptr;  // raises the errors; none: the process's
 
 private:
   bool IsStop(char c) const { return c == '\0' || c == '\n' || c == '\r' || c == Delimiter; }

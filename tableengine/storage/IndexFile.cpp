@@ -47,7 +47,7 @@ void TIndexFile::Close() {
 
 void TIndexFile::CreateFile() {
   TBufferedFile::CreateFile();
-  fHeader.StartNew(Engine()->SignatureDigest.data());
+  fHeader.StartNew(Engine()->SignatureDigest.Get().data());
   for (TIndexDescriptor& slot : fSlots) slot.Clear();
   fHeader.SetNextPage(1);
   fHeaderDirty = true;

@@ -14,9 +14,9 @@ std::string PlainFileName(const std::string& stored) { return TrimText(FileNameP
 
 // The table name of a stored data file name; empty when the name is not a
 // data file name or its table name is empty, only dots or holds control characters.
-std::string StoredTableName(const std::string& stored) {
+std::string StoredTableName(const TDataEngine& engine, const std::string& stored) {
   const std::string base = PlainFileName(stored);
-  const std::string table = RemoveExtension(base, GetDataEngine()->TableDataExtension);
+  const std::string table = RemoveExtension(base, engine.TableDataExtension);
   if (table.size() == base.size()) return {};
   if (table.find_first_not_of('.') == std::string::npos) return {};
   if (std::any_of(table.begin(), table.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
@@ -39,12 +39,12 @@ void TTableRestore::Run(std::int32_t entryCount, const std::vector<std::string>&
     for (std::int32_t i = 0; i < entryCount; ++i) {
       const TBackupEntryHead head = fBackup.ReadEntryHead();
       const auto listed = std::find_if(tableList.begin(), tableList.end(), [&](const std::string& name) {
-        return SameBackupTableName(name, head.DataFileName);
+        return SameBackupTableName(*fBackup.Engine(), name, head.DataFileName);
       });
       if (listed == tableList.end())
         fBackup.SkipEntry(head);
       else
-        RestoreEntry(BackupTableName(*listed), head);
+        RestoreEntry(BackupTableName(*fBackup.Engine(), *listed), head);
     }
     fStaged.Commit();
   } catch (...) {
@@ -58,7 +58,7 @@ void TTableRestore::RestoreEntry(const std::string& listedName, const TBackupEnt
   // The files are named after the entry's own data file name, reduced to a
   // plain name in the folder; the index and BLOB names must be that table's
   // too, or one entry could replace the files of another table.
-  const std::string table = StoredTableName(head.DataFileName);
+  const std::string table = StoredTableName(*engine, head.DataFileName);
   if (table.empty()) fBackup.RaiseInvalid();
   // The files replaced are the table's as the folder spells them, whatever
   // case the backup stores, so that no twin of another case arises.

@@ -11,11 +11,13 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(ExpressionFuzzer SqlFuzzer TableFilesFuzzer BackupFuzzer)
 
-# The compiler and the libFuzzer runtime (only this script needs them).
-if ! command -v clang++ >/dev/null || ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1; then
+# The compiler, the libFuzzer runtime and the symbolizer for reports (only
+# this script needs them).
+if ! command -v clang++ >/dev/null || ! command -v llvm-symbolizer >/dev/null ||
+   ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends clang libclang-rt-14-dev
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends clang llvm libclang-rt-14-dev
 fi
 
 cmake -S "$root/tools/fuzz" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null

@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -14,8 +13,6 @@
 using namespace qvt::test;
 
 namespace {
-
-using TClock = std::chrono::steady_clock;
 
 // An activated engine and a folder; sessions are made per process, after
 // any fork, so that no process shares another's open files and locks.
@@ -88,14 +85,14 @@ protected:
   }
   // Adds delta to the value of (owner, seq) under the pessimistic protocol,
   // trying again while another process holds or has just changed the record.
+  // The tries are counted, not timed, so that a loaded machine only slows it.
   static void AddToValue(TDataCursor& cursor, std::int32_t owner, std::int32_t seq, std::int32_t delta) {
     std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
-    const auto deadline = TClock::now() + std::chrono::seconds(60);
-    for (;;) {
+    for (int tries = 1;; ++tries) {
       if (!Find(cursor, owner, seq, record)) throw std::runtime_error("record not found");
       const std::uint16_t code = CodeOf([&] { cursor.GetCurrentRecord(record.data(), true); });
       if (code == 0) break;
-      if ((code != 10258 && code != 8708) || TClock::now() > deadline) throw std::runtime_error("no edit");
+      if ((code != 10258 && code != 8708) || tries == 10000) throw std::runtime_error("no edit");
     }
     SetInt(cursor, record, 3, GetInt(cursor, record.data(), 3) + delta);
     cursor.ModifyRecord(record.data());
@@ -245,16 +242,11 @@ TEST_F(CursorProcessTest, FourProcessesAppendAndUpdateWithoutLosingAnUpdate) {
   std::vector<pid_t> children;
   for (int p = 1; p <= kProcesses; ++p) {
     children.push_back(Spawn([&, p] {
-      const auto deadline = TClock::now() + std::chrono::seconds(200);
       TDataCursor* cursor = Open(OpenDatabase(), "shared");
-      for (int i = 1; i <= kRecords; ++i) {
-        Append(*cursor, p, i, 0);
-        if (TClock::now() > deadline) return 3;
-      }
+      for (int i = 1; i <= kRecords; ++i) Append(*cursor, p, i, 0);
       for (int i = 1; i <= kRecords; ++i) {
         AddToValue(*cursor, p, i, i);
         if (i % 10 == 0) AddToValue(*cursor, 0, 0, 1);
-        if (TClock::now() > deadline) return 4;
       }
       delete cursor;
       return 0;

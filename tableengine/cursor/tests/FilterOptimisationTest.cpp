@@ -393,11 +393,19 @@ TEST_F(FilterOptimisationTest, ASubQueryIsAskedForEveryCandidateOrRefused) {
   delete cursor;
 }
 
-TEST_F(FilterOptimisationTest, FewVisibleRecordsAreWalkedThroughTheirKeys) {
+// The engine's settings are fixed at activation: this one is set before.
+class FilterThresholdTest : public FilterOptimisationTest {
+protected:
+  void SetUp() override {
+    fEngine.TableFilterIndexThreshhold = 10;
+    FilterOptimisationTest::SetUp();
+  }
+};
+
+TEST_F(FilterThresholdTest, FewVisibleRecordsAreWalkedThroughTheirKeys) {
   CreateTwin("t", kAscending);
   TDataCursor* cursor = Open("t");
   for (std::int32_t n = 1; n <= 1000; ++n) AppendRow(*cursor, TRandomRow{n, true, n % 500, "x", 0, false});
-  fEngine.TableFilterIndexThreshhold = 10;
   cursor->SwitchIndex(1);
   struct TCase {
     const char* text;

@@ -60,7 +60,7 @@ TEST_F(EngineComponent, IgnoredValuesKeepThePreviousSetting) {
 TEST_F(EngineComponent, ExtensionsGetALeadingDot) {
   fEngine->SetTableDataTempExtension(QStringLiteral("dtm"));
   EXPECT_EQ(fEngine->TableDataTempExtension(), ".dtm");
-  EXPECT_EQ(fEngine->Core().TableDataTempExtension, ".dtm");
+  EXPECT_EQ(fEngine->Core().TableDataTempExtension.Get(), ".dtm");
   fEngine->SetTableIndexTempExtension(QStringLiteral(".itm"));
   EXPECT_EQ(fEngine->TableIndexTempExtension(), ".itm");
   fEngine->SetActive(true);
@@ -76,7 +76,7 @@ TEST_F(EngineComponent, SettingsAreFixedWhileActiveExceptFilterRecordCounts) {
   fEngine->SetLargeFileSupport(true);
   EXPECT_TRUE(fEngine->Core().LargeFileSupport);
   fEngine->SetActive(true);
-  EXPECT_EQ(fEngine->Core().LockFileName, "qvt_lock.lck");
+  EXPECT_EQ(fEngine->Core().LockFileName.Get(), "qvt_lock.lck");
   EXPECT_EQ(DatabaseErrorOf([&] { fEngine->SetLockFileName(QStringLiteral("qvt_lock.lck")); }), "");
   EXPECT_EQ(DatabaseErrorOf([&] { fEngine->SetLockFileName(QStringLiteral("other.lck")); }),
             "Cannot perform this operation when the engine is active");
@@ -149,7 +149,7 @@ TEST_F(EngineComponent, AnActiveValueReadFromAStoredFormIsAppliedWhenLoadingEnds
   EXPECT_FALSE(fEngine->Active());
   fEngine->EndLoading();
   EXPECT_TRUE(fEngine->Active());
-  EXPECT_EQ(fEngine->Core().LockFileName, "form.lck");
+  EXPECT_EQ(fEngine->Core().LockFileName.Get(), "form.lck");
   TLORNEXSession session;
   session.SetSessionName(QStringLiteral("Stored"));
   session.BeginLoading();

@@ -134,6 +134,11 @@ TEST_F(SqlTest, ParsesStatementsIntoTheirObjects) {
          EXPECT_EQ(q.SourceTables[0]->DatabaseName, "/data");
          EXPECT_EQ(q.SourceTables[0]->TableName, "members");
        }},
+      {"SELECT a FROM \"/members\"",
+       [](const TDataQuery& q, const TQueryStatement&) {
+         EXPECT_EQ(q.SourceTables[0]->DatabaseName, "/") << "the root folder, not the current one";
+         EXPECT_EQ(q.SourceTables[0]->TableName, "members");
+       }},
       {"SELECT a FROM \"members.old\"",
        [](const TDataQuery& q, const TQueryStatement&) { EXPECT_EQ(q.SourceTables[0]->TableName, "members.old"); }},
       {"DELETE FROM t WHERE a IN (SELECT x FROM u)",

@@ -59,7 +59,7 @@ TEST_F(BackupFileTest, HeadIsWrittenAtFixedOffsetsAndReadBack) {
   EXPECT_EQ(log, std::vector<std::string>{"Backup file " + path + " created"});
   const TBytes bytes = FileBytes(path);
   ASSERT_EQ(bytes.size(), 16u + 8 + 8 + 7 + 4 + 8 + 7);
-  const TMD5Digest& digest = GetDataEngine()->SignatureDigest;
+  const TMD5Digest& digest = GetDataEngine()->SignatureDigest.Get();
   EXPECT_TRUE(std::equal(digest.begin(), digest.end(), bytes.begin()));
   EXPECT_EQ(ReadUInt64LE(&bytes[16]), 10000u);
   EXPECT_EQ(ReadDoubleLE(&bytes[24]), 46001.25);
@@ -98,10 +98,13 @@ TEST_F(BackupFileTest, ANewBackupReplacesAnOlderOneOnlyWhenCommitted) {
 
 TEST_F(BackupFileTest, HeadIsAcceptedOnlyWithTheEnginesOrTheBuiltInSignatureDigest) {
   // The engine carries another signature than its built-in one for this test.
-  struct TSignatureGuard {
-    ~TSignatureGuard() { GetDataEngine()->SetEngineSignature("QVT-ENGINE"); }
-  } guard;
-  GetDataEngine()->SetEngineSignature("QVT-ENGINE-CUSTOM");
+  TDataEngine custom;
+  custom.SetEngineSignature("QVT-ENGINE-CUSTOM");
+  custom.Activate("x.lck");
+  struct TEngineGuard {
+    TDataEngine* processEngine;
+    ~TEngineGuard() { SetDataEngine(processEngine); }
+  } guard{SetDataEngine(&custom)};
   TMD5Digest foreign;
   CalcMD5DigestOfString("SOMEONE-ELSE", foreign);
   TBytes negative = TBackupBytes().Head({}).Bytes();
@@ -266,19 +269,24 @@ TEST_F(BackupFileTest, ProgressReportsEachTableFileUnderItsItemFromZeroToHundred
 }
 
 TEST(BackupNames, TableNamesAndProgressItemsFollowTheEngineExtensions) {
+  TDataEngine engine;
   const std::pair<const char*, const char*> items[] = {
       {"/db/members.dat", "members (data)"}, {"C:\\db\\Members.IDX", "Members (indexes)"},
       {"groups.blb", "groups (BLOBs)"},      {"groups.txt", ""},
       {"groups", ""},                        {"groups.dat.bak", ""},
   };
-  for (const auto& [name, item] : items) EXPECT_EQ(BackupProgressItem(name), item) << name;
+  for (const auto& [name, item] : items) EXPECT_EQ(BackupProgressItem(engine, name), item) << name;
 
   const std::tuple<const char*, const char*, bool> names[] = {
       {"members", "MEMBERS.DAT", true},  {"/db/members.dat", "members", true}, {"a\\b\\Members", "members.Dat", true},
       {" members ", "members", true},    {"members.idx", "members", false},    {"member", "members", false},
   };
-  for (const auto& [a, b, same] : names) EXPECT_EQ(SameBackupTableName(a, b), same) << a << " / " << b;
-  EXPECT_EQ(BackupTableName("../x/Members.DAT"), "Members");
+  for (const auto& [a, b, same] : names) EXPECT_EQ(SameBackupTableName(engine, a, b), same) << a << " / " << b;
+  EXPECT_EQ(BackupTableName(engine, "../x/Members.DAT"), "Members");
+  TDataEngine other;
+  other.TableDataExtension = ".tab";
+  EXPECT_EQ(BackupTableName(other, "../x/Members.TAB"), "Members");
+  EXPECT_EQ(BackupProgressItem(other, "members.tab"), "members (data)");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ public:
   // The head: the digest (the engine's by default), version, date and time,
   // description and table names.
   TBackupBytes& Head(const std::vector<std::string>& names, const TMD5Digest* digest = nullptr) {
-    const TMD5Digest& d = digest ? *digest : GetDataEngine()->SignatureDigest;
+    const TMD5Digest& d = digest ? *digest : GetDataEngine()->SignatureDigest.Get();
     fBytes.insert(fBytes.end(), d.begin(), d.end());
     Int64(TBackupFile::kFormatVersion);
     std::uint8_t field[8];

@@ -7,6 +7,7 @@
 
 #include "tableengine/storage/BlobBuffer.h"
 #include "tableengine/storage/BlobFile.h"
+#include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/Block.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/tests/DataFileTestSupport.h"
@@ -196,10 +197,26 @@ TEST(BlobFile, RepairCutsAPartialBlockAndFixesTheCount) {
   EXPECT_EQ(std::filesystem::file_size(t.path), 512u);
 }
 
-TEST(BlobFile, CompressedValuesRoundTripThroughTheEngineHook) {
+// The value goes through the compression of the engine it was made for,
+// not through the process's.
+TEST(BlobFile, CompressedValuesRoundTripThroughTheirEnginesHook) {
+  TDataEngine installed, own;
+  TDataEngine* const processEngine = SetDataEngine(&installed);
+  int compressed = 0, expanded = 0;
+  for (TDataEngine* engine : {&installed, &own}) {
+    const bool mine = engine == &own;
+    engine->OnCompress = [&, mine](const std::uint8_t* input, std::size_t length, std::uint8_t level) {
+      compressed += mine ? 1 : 100;
+      return ZCompressBuffer(input, length, level);
+    };
+    engine->OnDecompress = [&, mine](const std::uint8_t* input, std::size_t length) {
+      expanded += mine ? 1 : 100;
+      return ZDecompressBuffer(input, length);
+    };
+  }
   TFieldDescriptor field = MakeField("Notes", dtBlob, 0, stMemo);
   field.SetCompression(6);
-  TBlobBuffer buffer(nullptr);
+  TBlobBuffer buffer(nullptr, own);
   buffer.Field = &field;
   buffer.SetSize(2000);
   EXPECT_TRUE(buffer.Modified);
@@ -208,13 +225,17 @@ TEST(BlobFile, CompressedValuesRoundTripThroughTheEngineHook) {
   EXPECT_LT(buffer.Size(), 2000u);
   buffer.DecompressData();
   EXPECT_EQ(buffer.Data(), original);
+  EXPECT_EQ(compressed, 1);
+  EXPECT_EQ(expanded, 1);
+  SetDataEngine(processEngine);
   buffer.Release();
   EXPECT_EQ(buffer.OpenCount(), 0);
 }
 
 // The cursor keeps open BLOB values as handles and tests each one it is given.
 TEST(BlobFile, BlobBuffersAreHandlesWhileTheyLive) {
-  auto buffer = std::make_unique<TBlobBuffer>(nullptr);
+  TDataEngine engine;
+  auto buffer = std::make_unique<TBlobBuffer>(nullptr, engine);
   const TSafeObject* handle = buffer.get();
   EXPECT_TRUE(TSafeObject::IsValid(handle));
   buffer.reset();

@@ -60,7 +60,7 @@ protected:
     std::map<std::string, TBytes> files;
     for (const auto& entry : fs::directory_iterator(fDir.path())) {
       const std::string name = entry.path().filename().string();
-      if (name != fEngine.LockFileName && name != "db.bak") files[name] = FileBytes(entry.path().string());
+      if (name != fEngine.LockFileName.Get() && name != "db.bak") files[name] = FileBytes(entry.path().string());
     }
     return files;
   }

@@ -220,9 +220,9 @@ TEST_F(DataDirectoryLocksTest, ReadersShareAndWriterWaitsForThem) {
   TPipe held, refusedDone;
   const pid_t refused = Spawn([&] {
     held.Wait();
-    fEngine.TableWriteLockRetryCount = 3;
-    fEngine.TableWriteLockWaitTime = 1;
-    TDataSession session(&fEngine);
+    TDataEngine quick;
+    ActivateWithLockWaits(quick, 3, 1);
+    TDataSession session(&quick);
     TDataTableLocks* writer = session.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
     const std::uint16_t code = ErrorCodeOf([&] { writer->WriteLock(true); });
     refusedDone.Signal();
@@ -231,13 +231,16 @@ TEST_F(DataDirectoryLocksTest, ReadersShareAndWriterWaitsForThem) {
   TPipe waitingStarted, got;
   const pid_t waiting = Spawn([&] {
     refusedDone.Wait();
-    TDataSession session(&fEngine);
-    TDataTableLocks* writer = session.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
+    TDataEngine once, patient;
+    ActivateWithLockWaits(once, 0, 1);
+    ActivateWithLockWaits(patient, 60000, 1);
     // One refused try first: the waiting below starts while the readers hold.
-    fEngine.TableWriteLockRetryCount = 0;
-    if (ErrorCodeOf([&] { writer->WriteLock(true); }) != 10227) return 1;
-    fEngine.TableWriteLockRetryCount = 60000;
-    fEngine.TableWriteLockWaitTime = 1;
+    TDataSession onceSession(&once);
+    TDataTableLocks* refusedWriter =
+        onceSession.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
+    if (ErrorCodeOf([&] { refusedWriter->WriteLock(true); }) != 10227) return 1;
+    TDataSession session(&patient);
+    TDataTableLocks* writer = session.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
     waitingStarted.Signal();
     if (!writer->WriteLock(true)) return 2;
     got.Signal();
@@ -263,14 +266,14 @@ TEST_F(DataDirectoryLocksTest, ReadersShareAndWriterWaitsForThem) {
 
 TEST_F(DataDirectoryLocksTest, TransactionLockOfAllExcludesOneSlot) {
   Touch(fDir.file("a.dat"));
-  TDataSession one(&fEngine), two(&fEngine);
+  TDataEngine quick;
+  ActivateWithLockWaits(quick, 2, 1);
+  TDataSession one(&fEngine), two(&quick);
   TDataDirectoryLocks& all = one.OpenDataDirectory("db", Folder(), false, false)->Locks();
   TDataTableLocks* slot = two.OpenDataDirectory("db", Folder(), false, false)->Locks().GetTableLocks("a");
   all.GetTableLocks("a");
   all.TransLockAll();
   EXPECT_EQ(all.Tables()[0]->Flags(), TDataTableLocks::kTransFlag);
-  fEngine.TableTransLockRetryCount = 2;
-  fEngine.TableTransLockWaitTime = 1;
   EXPECT_EQ(ErrorCodeOf([&] { slot->TransLock(); }), 10229);
   EXPECT_TRUE(all.Tables()[0]->ReadLock() == false) << "a flag set means no read byte is needed";
   all.TransUnlockAll();

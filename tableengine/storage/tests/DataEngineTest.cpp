@@ -12,14 +12,14 @@ namespace {
 TEST(DataEngine, StartsWithTheDefaultSettings) {
   TDataEngine engine;
   EXPECT_FALSE(engine.Active);
-  EXPECT_EQ(engine.EngineSignature, "QVT-ENGINE");
+  EXPECT_EQ(engine.EngineSignature.Get(), "QVT-ENGINE");
   TMD5Digest digest;
   CalcMD5DigestOfString("QVT-ENGINE", digest);
   EXPECT_TRUE(SameDigest(engine.SignatureDigest, digest));
-  EXPECT_EQ(engine.LockFileName, "lornex.lck");
-  EXPECT_EQ(engine.TableDataExtension, ".dat");
-  EXPECT_EQ(engine.TableBlobBackupExtension, ".bbk");
-  EXPECT_EQ(engine.TableIndexUpgradeExtension, ".iup");
+  EXPECT_EQ(engine.LockFileName.Get(), "lornex.lck");
+  EXPECT_EQ(engine.TableDataExtension.Get(), ".dat");
+  EXPECT_EQ(engine.TableBlobBackupExtension.Get(), ".bbk");
+  EXPECT_EQ(engine.TableIndexUpgradeExtension.Get(), ".iup");
   EXPECT_EQ(engine.MaxTableIndexBufferSize, 65536);
   EXPECT_EQ(engine.MaxTableBlobBufferCount, 8192);
   EXPECT_EQ(engine.TableFilterIndexThreshhold, 1);
@@ -30,7 +30,7 @@ TEST(DataEngine, StartsWithTheDefaultSettings) {
   CalcMD5DigestOfString("Other", digest);
   EXPECT_TRUE(SameDigest(engine.SignatureDigest, digest));
   engine.SetEngineSignature(std::string(300, 's'));
-  EXPECT_EQ(engine.EngineSignature.size(), 255u) << "a short string";
+  EXPECT_EQ(engine.EngineSignature.Get().size(), 255u) << "a short string";
 }
 
 TEST(DataEngine, TheLimitsAndGeometryAreFixedWhileActive) {
@@ -41,6 +41,21 @@ TEST(DataEngine, TheLimitsAndGeometryAreFixedWhileActive) {
   EXPECT_THROW(engine.MaxTables = 3, EBaseException);
   EXPECT_THROW(engine.MaxTableDataBufferSize = 1, EBaseException);
   EXPECT_EQ(engine.MaxTables, 4096);
+  // The rest of the settings record is fixed as well.
+  EXPECT_THROW(engine.TableDataExtension = ".x", EBaseException);
+  EXPECT_THROW(engine.TableBlobTempExtension = ".y", EBaseException);
+  EXPECT_THROW(engine.CreateTempTablesInDatabase = true, EBaseException);
+  EXPECT_THROW(engine.TableWriteLockWaitTime = 1, EBaseException);
+  EXPECT_THROW(engine.TableTransLockRetryCount = 0, EBaseException);
+  EXPECT_THROW(engine.TableFilterIndexThreshhold = 10, EBaseException);
+  EXPECT_THROW(engine.TableMaxReadLockCount = 1, EBaseException);
+  EXPECT_THROW(engine.LockFileName = "other.lck", EBaseException);
+  EXPECT_THROW(engine.SetEngineSignature("Other"), EBaseException);
+  EXPECT_EQ(engine.TableDataExtension.Get(), ".dat");
+  EXPECT_EQ(engine.TableWriteLockWaitTime, 3);
+  EXPECT_EQ(engine.LockFileName.Get(), "qvt_lock.lck");
+  EXPECT_EQ(engine.EngineSignature.Get(), "QVT-ENGINE");
+  EXPECT_TRUE(engine.IsKnownSignatureDigest(TDataEngine::BuiltInSignatureDigest().data()));
   EXPECT_EQ(engine.MaxFileSize, 128000000000);
   engine.Activate("again.lck");  // activating again sets them up anew
   EXPECT_EQ(engine.LockBase, 0x7FFFFFFFFFFFFFFF);
@@ -84,7 +99,7 @@ TEST(DataEngine, ActivatingAgainKeepsSessionsAndRereadsTheLockFileName) {
   TDataSession* second = engine.CreateSession();
   engine.Deactivate();
   engine.Activate("qvt_lock.lck");
-  EXPECT_EQ(engine.LockFileName, "qvt_lock.lck");
+  EXPECT_EQ(engine.LockFileName.Get(), "qvt_lock.lck");
   EXPECT_EQ(engine.SessionCount(), 2u);
   EXPECT_EQ(first->Engine(), &engine);
   engine.FreeSession(first);

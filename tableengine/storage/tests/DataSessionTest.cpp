@@ -132,7 +132,7 @@ TEST(DataSessionEngine, TablesReachTheirSessionsEngineAndAnInactiveOneOpensNothi
   TDataEngine installed, own;
   installed.Activate("a.lck");
   own.Activate("b.lck");
-  SetDataEngine(&installed);
+  TDataEngine* const processEngine = SetDataEngine(&installed);
   TempDir dir;
   {
     TDataSession session(&own);
@@ -149,7 +149,7 @@ TEST(DataSessionEngine, TablesReachTheirSessionsEngineAndAnInactiveOneOpensNothi
     EXPECT_NE(installed.ErrorRecord().Code, 11010);
     directory->CloseTable(table, true, false, false, false);
   }
-  SetDataEngine(nullptr);
+  SetDataEngine(processEngine);
 
   TDataEngine idle;
   TDataSession idleSession(&idle);
@@ -159,6 +159,23 @@ TEST(DataSessionEngine, TablesReachTheirSessionsEngineAndAnInactiveOneOpensNothi
   file.SetFileName(dir.file("x.dat"));
   EXPECT_THROW(file.CreateFile(), EBaseException);
   EXPECT_FALSE(file.Exists());
+}
+
+}  // namespace
+
+namespace {
+
+// The process's engine is the one installed, once it is active: there is no
+// engine made behind the caller's back.
+TEST(DataSessionEngine, TheProcessEngineIsTheInstalledActiveOne) {
+  TDataEngine* const processEngine = SetDataEngine(nullptr);
+  EXPECT_THROW(GetDataEngine(), EBaseException) << "none installed";
+  TDataEngine engine;
+  SetDataEngine(&engine);
+  EXPECT_THROW(GetDataEngine(), EBaseException) << "not yet activated";
+  engine.Activate("x.lck");
+  EXPECT_EQ(GetDataEngine(), &engine);
+  EXPECT_EQ(SetDataEngine(processEngine), &engine);
 }
 
 }  // namespace

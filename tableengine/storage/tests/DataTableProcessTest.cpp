@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <thread>
 
 #include "tableengine/storage/DataTableLocks.h"
@@ -14,8 +14,6 @@
 using namespace qvt::test;
 
 namespace {
-
-using TClock = std::chrono::steady_clock;
 
 class DataTableProcessTest : public TableTest {
 protected:
@@ -69,37 +67,41 @@ TEST_F(DataTableProcessTest, AnotherProcessesChangeIsNoticedThroughTheDataHeader
   }
 }
 
-TEST_F(DataTableProcessTest, RecordLockedInAnotherProcessIsRefusedAfterTheRetriesThenGranted) {
+// The holder of a record lets it go only under its table write lock, which
+// waits for this process's read lock: that is released first by the wait
+// between two tries, so a grant means the lock was refused and retried.
+TEST_F(DataTableProcessTest, RecordLockedInAnotherProcessIsRefusedWithoutRetriesAndGrantedAfterThem) {
   MakeTableWithRecord();
   ExpectNoFileOpen();
-  TPipe locked, release, released;
+  TPipe locked, release;
   const pid_t child = Spawn([&] {
     TDataSession session(&fEngine);
     TDataTable* table = OpenT(session);
     table->LockRecord(2);
+    table->ReadUnlockTable();
     locked.Signal();
     release.Wait();
-    table->UnlockRecord(2);
-    released.Signal();
+    WriteLocked(*table, [&] { table->UnlockRecord(2); });
     return 0;
   });
   locked.Wait();
   TDataSession session(&fEngine);
-  session.SetLockRetryCount(3);
-  session.SetLockWaitTime(20);
+  session.SetLockRetryCount(0);
   TDataTable* table = OpenT(session);
-  const auto begin = TClock::now();
   EXPECT_EQ(ErrorCodeOf([&] { table->LockRecord(2); }), 10258);
-  EXPECT_GE(TClock::now() - begin, std::chrono::milliseconds(60)) << "three waits between four tries";
   EXPECT_FALSE(table->IsRecordLocked(2));
   table->LockRecord(1);  // other records are free
+  session.SetLockRetryCount(255);
+  session.SetLockWaitTime(100);
+  table->ReadLockTable();
   release.Signal();
-  released.Wait();
   table->LockRecord(2);
   EXPECT_TRUE(table->IsRecordLocked(2));
   EXPECT_EQ(WaitFor(child), 0);
 }
 
+// The change can only be made once the waiting lock released this process's
+// read lock between two tries, so it is the wait that must notice it.
 TEST_F(DataTableProcessTest, RecordLockThatHadToWaitReportsTheChangeMadeMeanwhile) {
   MakeTableWithRecord();
   ExpectNoFileOpen();
@@ -111,18 +113,20 @@ TEST_F(DataTableProcessTest, RecordLockThatHadToWaitReportsTheChangeMadeMeanwhil
     table->ReadUnlockTable();  // as the cursor does before it writes
     locked.Signal();
     trying.Wait();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    WriteLocked(*table, [&] { SetRecordText(*table, 1, "by child"); });
-    table->UnlockRecord(1);
+    WriteLocked(*table, [&] {
+      SetRecordText(*table, 1, "by child");
+      table->UnlockRecord(1);
+    });
     return 0;
   });
   locked.Wait();
   TDataSession session(&fEngine);
   ASSERT_FALSE(session.StrictChangeDetection());
-  session.SetLockRetryCount(250);
-  session.SetLockWaitTime(40);
+  session.SetLockRetryCount(255);
+  session.SetLockWaitTime(100);
   TDataTable* table = OpenT(session);
   EXPECT_EQ(RecordText(*table, 1), "old");
+  EXPECT_FALSE(table->ReadLockTable()) << "nothing changed yet";
   trying.Signal();
   EXPECT_TRUE(table->LockRecord(1)) << "the counter moved while the lock waited";
   EXPECT_EQ(RecordText(*table, 1), "by child");
@@ -132,7 +136,7 @@ TEST_F(DataTableProcessTest, RecordLockThatHadToWaitReportsTheChangeMadeMeanwhil
 TEST_F(DataTableProcessTest, WriterWaitsForTheReadersOfOtherProcesses) {
   MakeTableWithRecord();
   ExpectNoFileOpen();
-  TPipe held[2], release[2];
+  TPipe held[2], release[2], released;
   pid_t readers[2];
   for (int i = 0; i < 2; ++i) {
     readers[i] = Spawn([&, i] {
@@ -141,26 +145,39 @@ TEST_F(DataTableProcessTest, WriterWaitsForTheReadersOfOtherProcesses) {
       table->ReadLockTable();
       held[i].Signal();
       release[i].Wait();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100 * (i + 1)));
       table->ReadUnlockTable();
+      if (i == 0) released.Signal();
       return 0;
     });
   }
   held[0].Wait();
   held[1].Wait();
+  {
+    TDataEngine quick;
+    ActivateWithLockWaits(quick, 5, 1);
+    TDataSession session(&quick);
+    TDataTable* table = OpenT(session);
+    EXPECT_EQ(ErrorCodeOf([&] { table->WriteLockTable(); }), 10227);
+    EXPECT_EQ(table->LockSlot()->Flags(), 0) << "the refused lock left nothing held";
+  }
   TDataSession session(&fEngine);
   TDataTable* table = OpenT(session);
-  fEngine.TableWriteLockRetryCount = 5;
-  fEngine.TableWriteLockWaitTime = 1;
-  EXPECT_EQ(ErrorCodeOf([&] { table->WriteLockTable(); }), 10227);
-  EXPECT_EQ(table->LockSlot()->Flags(), 0) << "the refused lock left nothing held";
-  fEngine.TableWriteLockRetryCount = 5000;
-  fEngine.TableWriteLockWaitTime = 2;
+  std::atomic<bool> secondReleased{false};
+  bool grantedAfterBoth = false;
+  std::thread writer([&] {
+    try {
+      table->WriteLockTable();
+      grantedAfterBoth = secondReleased;
+    } catch (const ELORNEXEngineError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  });
   release[0].Signal();
+  released.Wait();
+  secondReleased = true;
   release[1].Signal();
-  const auto begin = TClock::now();
-  table->WriteLockTable();
-  EXPECT_GE(TClock::now() - begin, std::chrono::milliseconds(150)) << "until the second reader let go";
+  writer.join();
+  EXPECT_TRUE(grantedAfterBoth) << "the writer took the lock while a reader held it";
   WriteLocked(*table, [&] { SetRecordText(*table, 1, "written"); });
   table->WriteUnlockTable();
   for (pid_t reader : readers) EXPECT_EQ(WaitFor(reader), 0);
@@ -194,11 +211,12 @@ TEST_F(DataTableProcessTest, ListedTransactionTakesTheTransactionBytesInSlotOrde
     return 0;
   });
   held.Wait();
-  TDataSession session(&fEngine);
+  TDataEngine once;
+  ActivateWithLockWaits(once, 0, 1);
+  TDataSession session(&once);
   TDataDirectory* directory = OpenDirectory(session);
   // Both bytes are held elsewhere, so a single try fails at the first byte
   // taken, which the error names: A's, though the list names B first.
-  fEngine.TableTransLockRetryCount = 0;
   std::string refusedTable;
   try {
     directory->StartTransaction({"B", "A"});

@@ -129,7 +129,8 @@ TEST(EngineErrors, CodesOfOtherExceptionsAreUnknownOSErrors) {
 
 TEST(EngineErrors, RaiseEngineErrorReadsTheProcessEngine) {
   TDataEngine engine;
-  SetDataEngine(&engine);
+  engine.Activate("x.lck");
+  TDataEngine* const processEngine = SetDataEngine(&engine);
   try {
     engine.RaiseError(LORNEX_TABLEEXISTS, Table("groups"));
   } catch (const ELORNEXEngineError&) {
@@ -140,7 +141,7 @@ TEST(EngineErrors, RaiseEngineErrorReadsTheProcessEngine) {
   } catch (const ELORNEXEngineError& e) {
     EXPECT_STREQ(e.what(), "LORNEX Engine Error # 13060 The table 'groups' already exists");
   }
-  SetDataEngine(nullptr);
+  SetDataEngine(processEngine);
   EXPECT_NE(GetDataEngine(), &engine);
 }
 

@@ -436,6 +436,22 @@ TEST(ExpressionParser, CustomFunctions) {
   EXPECT_EQ(error.Message, "Expected ) but instead found , in filter expression");
 }
 
+// A parser given an engine knows that engine's custom functions and raises
+// its errors through it, whatever engine the process has installed.
+TEST(ExpressionParser, CustomFunctionsAndErrorsBelongToTheParsersEngine) {
+  TDataEngine own;
+  own.Activate("own.lck");
+  exptest::TCustomFunctionScope scope(&own);
+  TExpressionParser parser(nullptr);
+  parser.Engine = &own;
+  EXPECT_EQ(Shape(Parse("DoubleIt(2) = 4", pfPredicates, &parser).get()), "(= f98(2) 4)");
+  EXPECT_EQ(Shape(Parse("DoubleIt = 4").get()), "(= DoubleIt 4)") << "the process's engine has no such function";
+  const exptest::TRaisedError error = CatchError([&] { Parse("DoubleIt(1, 2)", pfPredicates, &parser); });
+  EXPECT_EQ(error.Code, 10051);
+  EXPECT_EQ(own.ErrorRecord().Code, 10051);
+  EXPECT_NE(GetDataEngine()->ErrorRecord().MessageText, own.ErrorRecord().MessageText);
+}
+
 }  // namespace
 
 namespace {

@@ -139,12 +139,11 @@ inline TExpTokenTreePtr ParseVerified(const std::string& text, bool makeConditio
 
 namespace exptest {
 
-// Loads the custom function DOUBLEIT (Integer) -> Integer into the process's
-// engine for the life of the object; its definition here is the result type
-// and subtype followed by each argument's.
+// Loads the custom function DOUBLEIT (Integer) -> Integer into the engine
+// (the process's unless another is given) for the life of the object; its
+// definition here is the result type and subtype followed by each argument's.
 struct TCustomFunctionScope {
-  TCustomFunctionScope() {
-    TDataEngine* engine = GetDataEngine();
+  explicit TCustomFunctionScope(TDataEngine* engine = GetDataEngine()) : fEngine(engine) {
     engine->FunctionLoader = [](std::vector<TCustomFunctionEntry>& entries, std::size_t) {
       entries.push_back({"DoubleIt", {dtInteger, 0, dtInteger, 0}});
     };
@@ -158,10 +157,14 @@ struct TCustomFunctionScope {
     };
   }
   ~TCustomFunctionScope() {
-    GetDataEngine()->FreeFunctions();
-    GetDataEngine()->FunctionLoader = nullptr;
+    fEngine->FreeFunctions();
+    fEngine->FunctionLoader = nullptr;
     ExpFunctionDescriber() = nullptr;
   }
+  TCustomFunctionScope(const TCustomFunctionScope&) = delete;
+  TCustomFunctionScope& operator=(const TCustomFunctionScope&) = delete;
+
+  TDataEngine* fEngine;
 };
 
 }  // namespace exptest

@@ -15,7 +15,7 @@ namespace {
 TEST(FileRegistryTest, AForkedChildSharesNoOpenFileWithItsParent) {
   TDataEngine engine;
   engine.Activate("x.lck");
-  SetDataEngine(&engine);
+  TDataEngine* const processEngine = SetDataEngine(&engine);
   TempDir dir;
   const std::string path = dir.file("shared.dat");
   TEngineFile parent;
@@ -38,7 +38,7 @@ TEST(FileRegistryTest, AForkedChildSharesNoOpenFileWithItsParent) {
   EXPECT_FALSE(IsByteLocked(path, 5));  // gone with the child
   EXPECT_TRUE(parent.LockRange(5, 1));
   parent.Close();
-  SetDataEngine(nullptr);
+  SetDataEngine(processEngine);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(fDir.path())) {
       const std::string name = entry.path().filename().string();
-      if (name != fEngine.LockFileName && entry.path().extension() != ".bak") names.insert(name);
+      if (name != fEngine.LockFileName.Get() && entry.path().extension() != ".bak") names.insert(name);
     }
     return names;
   }

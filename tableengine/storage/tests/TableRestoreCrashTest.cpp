@@ -50,7 +50,7 @@ protected:
   }
   bool Kept(const fs::path& path) const {
     const std::string name = path.filename().string();
-    return name == fEngine.LockFileName || name == "db.bak";
+    return name == fEngine.LockFileName.Get() || name == "db.bak";
   }
   TFiles TableFiles() const {
     TFiles files;

@@ -40,9 +40,9 @@ protected:
   void SetUp() override {
     fEngine.LargeFileSupport = true;
     fEngine.Activate("qvt_lock.lck");
-    SetDataEngine(&fEngine);
+    fInstalled = SetDataEngine(&fEngine);
   }
-  void TearDown() override { SetDataEngine(nullptr); }
+  void TearDown() override { SetDataEngine(fInstalled); }
 
   std::string Folder() const { return fDir.path().string(); }
   TDataDirectory* OpenDirectory(TDataSession& session, bool keepTablesOpen = false) {
@@ -63,8 +63,21 @@ protected:
   }
   // No engine file is open: a child forked now shares none of this process's files.
   void ExpectNoFileOpen() { ASSERT_EQ(fEngine.Files(false).Count(), 0u); }
+  // Activates engine as fEngine is, but with its table write and transaction
+  // locks tried retries more times, waitMs apart. The settings are fixed
+  // once an engine is active, so other waits need an engine of their own;
+  // its files, and so its locks, are its own, as another process's are.
+  void ActivateWithLockWaits(TDataEngine& engine, std::uint16_t retries, std::uint16_t waitMs) const {
+    engine.LargeFileSupport = fEngine.LargeFileSupport.Get();
+    engine.TableWriteLockRetryCount = retries;
+    engine.TableWriteLockWaitTime = waitMs;
+    engine.TableTransLockRetryCount = retries;
+    engine.TableTransLockWaitTime = waitMs;
+    engine.Activate(fEngine.LockFileName);
+  }
 
   TDataEngine fEngine;
+  TDataEngine* fInstalled = nullptr;  // the process's engine, put back afterwards
   TempDir fDir;
 };
 
