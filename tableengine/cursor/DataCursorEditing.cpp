@@ -70,6 +70,11 @@ public:
   }
   TRecordLockScope(const TRecordLockScope&) = delete;
   TRecordLockScope& operator=(const TRecordLockScope&) = delete;
+  // Gives back at the end a lock held from before too (an edit's lock).
+  void ReleaseHeldLock() {
+    if (!fCursor.Exclusive && !fCursor.ReadOnlyAttribute() && fCursor.Table()->IsRecordLocked(fRecord))
+      fLocked = true;
+  }
 
 private:
   TDataCursor& fCursor;
@@ -438,6 +443,8 @@ void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool) {
       journal.Commit();
       blobs.Commit(number);
       RecordRemoved(number, fOld.data());
+      // The slot goes to the next append: no lock may outlive its record.
+      lock.ReleaseHeldLock();
       Reposition();
     }
     std::vector<std::uint8_t> gone(fRecordSize, 0);

@@ -447,8 +447,9 @@ bool TDataQuery::ExecuteDelete() {
     std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
     for (std::uint32_t physical : doomed) {
       cursor.SetToPhysicalRecord(physical);
+      // Read without an edit lock: the delete locks the record itself and
+      // gives the lock back, which an edit lock taken here would outlive.
       if (cursor.GetCurrentRecord(record.data(), false) != 0 || record[0] != 0) continue;
-      cursor.GetCurrentRecord(record.data(), true);
       cursor.DeleteRecord(record.data());
       run.RowChanged();
     }
