@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tableengine/sql/LORNEXQuery.h"
+#include "tableengine/storage/DataTable.h"
 #include "tableengine/sql/tests/TableTestSupport.h"
 
 namespace qvt::test {
