@@ -26,14 +26,6 @@ struct TDatabaseOpenHooks {
   // Imports the oldest database format in Folder into a new database there
   // (default: nothing).
   std::function<void(const QString& Folder)> ImportOldestFormat;
-  // The first content of an opened database: its history entry, and for an
-  // empty database the default group, custom field and blocked-list samples
-  // (default: nothing).
-  std::function<void()> AddFirstContent;
-  // The example member of a database created in this run (default: nothing).
-  std::function<void()> AddExampleMember;
-  // Empties the group information caches (default: nothing).
-  std::function<void()> ClearGroupCaches;
   // Refreshes the cached record counts before a save (default: nothing).
   std::function<void(bool RefreshGroupStatistics)> UpdateCachedRecordCounts;
   // The main window: the database was opened and its information read

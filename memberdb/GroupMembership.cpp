@@ -78,13 +78,6 @@ bool LocateMemberRecord(TdmML& DM, int MemberID) {
   return Members.Locate("Index", MemberID, 0);
 }
 
-bool LocateMemberGroupLink(TdmML& DM, int MemberID, int GroupID) {
-  TLORNEXTable& Links = *DM.tblLinks;
-  if (!Links.Active()) return false;
-  Links.SetFiltered(false);
-  return Links.Locate("UserID;GroupID", QVariantList{MemberID, GroupID}, 0);
-}
-
 int CurrentMemberID(TdmML& DM) {
   TLORNEXTable& Members = *DM.tblMain;
   return Members.Active() && !Members.IsEmpty() ? Int(Members, "Index") : -1;

@@ -8,6 +8,7 @@
 #include "foundation/MailRoutines.h"
 #include "foundation/NumberRoutines.h"
 #include "foundation/TextRoutines.h"
+#include "memberdb/GroupNames.h"
 #include "memberdb/HistoryServices.h"
 
 namespace {
@@ -224,7 +225,7 @@ struct TItemValues {
   QString Command() const { return HistoryServices().RemoteCommandWord(DetailID & 0xFF); }
   QString Comment() const { return Detail.isEmpty() ? QString() : ": " + Detail; }
   bool DetailHoldsTo() const { return Detail.toUpper().contains(" TO "); }
-  bool DetailIsAllGroups() const { return Detail.isEmpty() || IsAllGroupsName(Detail); }
+  bool DetailIsAllGroups() const { return Detail.isEmpty() || IsAllGroupsName(Detail.trimmed(), false); }
 };
 
 QString WithSuffix(const QString& Text, const QString& Suffix) {
@@ -665,11 +666,6 @@ int GetHistoryIcon(int Code) {
   return code ? code->Icon : -1;
 }
 
-bool IsAllGroupsName(const QString& Name) {
-  const QString upper = Name.trimmed().toUpper();
-  return upper == "ALL" || upper == "ALL_GROUPS" || upper == "ALL GROUPS";
-}
-
 QString GetHistoryItemText(const TSmtpAddress& Address, int HistoryCode, const QString& Detail, bool WithAddress,
                            int MessageID, int DetailID) {
   if (!FindHistoryCode(HistoryCode)) return QString();
@@ -688,7 +684,7 @@ QString GetHistoryItemText(const TSmtpAddress& Address, int HistoryCode, const Q
   const qsizetype cut = Detail.indexOf('~');
   v.Head = cut < 0 ? Detail : Detail.left(cut);
   v.Tail = cut < 0 ? QString() : Detail.mid(cut + 1);
-  if (v.Head.isEmpty() || IsAllGroupsName(v.Head)) v.Head = "All Groups";
+  if (v.Head.isEmpty() || IsAllGroupsName(v.Head.trimmed(), false)) v.Head = "All Groups";
   v.GroupText = v.DetailIsAllGroups() ? QStringLiteral("All Groups") : Detail;
   v.DetailID = DetailID;
   v.MessageID = MessageID;

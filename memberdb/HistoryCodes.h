@@ -37,6 +37,3 @@ int GetHistoryIcon(int Code);
 // installed history services.
 QString GetHistoryItemText(const TSmtpAddress& Address, int HistoryCode, const QString& Detail, bool WithAddress,
                            int MessageID, int DetailID);
-
-// Name is "ALL", "ALL_GROUPS" or "ALL GROUPS" in any case (surrounding blanks ignored).
-bool IsAllGroupsName(const QString& Name);

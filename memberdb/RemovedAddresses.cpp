@@ -11,6 +11,7 @@
 #include "foundation/NumberRoutines.h"
 #include "foundation/QVTAddress.h"
 #include "foundation/UserMessages.h"
+#include "memberdb/GroupNames.h"
 #include "memberdb/HistoryCodes.h"
 #include "memberdb/HistoryServices.h"
 
@@ -202,7 +203,7 @@ TDateTime GetLastRemovalDate(TRemovedTable& Table, const TSmtpAddress& Address, 
   const QString email = GetSmtpAddressEmail(Address);
   if (email.isEmpty()) return 0;
   int group = -1;
-  if (!GroupName.isEmpty() && !IsAllGroupsName(GroupName)) {
+  if (!GroupName.isEmpty() && !IsAllGroupsName(GroupName.trimmed(), false)) {
     group = HistoryServices().GroupID(GroupName);
     if (group < 0) return 0;
   }

@@ -8,6 +8,10 @@
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
 #include "memberdb/DatabaseSettings.h"
+#include "memberdb/FirstContent.h"
+#include "memberdb/GroupInformationCache.h"
+#include "memberdb/GroupLookup.h"
+#include "memberdb/GroupStatistics.h"
 #include "memberdb/ListTableCreation.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/dmML.h"
@@ -144,11 +148,15 @@ bool TdmML::OpenFolder(const QString& Folder, bool ClearPasswords, int CreateMod
 
   // The engine. The folder's lock file stays: another copy of the program
   // may hold its locks, and a new file would end their exclusion.
+  // No cache may carry a group of the previous database over (the lookup
+  // cache knows every database by the same name).
   DatabaseOpen = false;
   CloseAllTables();
   tblLinks_Display->Close();
   tblDBLog_Legacy->Close();
-  Call(OpenHooks.ClearGroupCaches);
+  ResetStatistics();
+  RefreshGroupInformationCache(GroupInformationCache());
+  ClearGroupNameCaches();
   DBML->Close();
   DBML->SetDirectory(Folder);
   PasswordAttempts = 0;
@@ -201,12 +209,16 @@ bool TdmML::OpenFolder(const QString& Folder, bool ClearPasswords, int CreateMod
         throw;
     }
   }
-  if (created) Call(OpenHooks.AddExampleMember);
   WriteDatabasePathValue(Folder);
 
-  Call(OpenHooks.AddFirstContent);
+  // The example member of a new database comes with the first content: added
+  // before it, its default group would make the database count as in use.
+  TDatabaseProperties firstContent;
+  CreateFirstContent(*this, firstContent, created);
 
   TDatabaseProperties properties = ReadDatabaseInformation(Folder, NewName);
+  // A new database has no information file yet to hold the example flag.
+  if (firstContent.ContainsExampleEntry) properties.ContainsExampleEntry = true;
   if (created) NewDatabaseCreated = true;
   bool listRead = true;
   VisibleCustomFields =

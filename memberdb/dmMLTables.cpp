@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "foundation/Exceptions.h"
+#include "memberdb/DataModuleEvents.h"
 #include "memberdb/ListQuery.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/TableMaintenance.h"
@@ -45,6 +46,7 @@ TdmML::TdmML() : DBML(std::make_unique<TLORNEXDatabase>()) {
     qryOtherExecQueryProgress(percent, abort);
   };
   qryOtherOpen = std::make_unique<TListQuery>(DBML.get(), QStringLiteral("qryOtherOpen"));
+  ConnectDataModuleEvents(*this);
 }
 
 TdmML::~TdmML() {

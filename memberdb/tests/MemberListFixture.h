@@ -11,7 +11,6 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/UserMessages.h"
 #include "memberdb/CustomFields.h"
-#include "memberdb/DataModuleEvents.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupNames.h"
 #include "memberdb/GroupRecords.h"
@@ -43,7 +42,6 @@ protected:
     ResetStatistics();
     dm = std::make_unique<TdmML>();
     dm->SetDatabaseFolder(Folder());
-    ConnectDataModuleEvents(*dm);
     dm->OpenAllTables();
   }
   void TearDown() override {
