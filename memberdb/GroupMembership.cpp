@@ -18,6 +18,7 @@
 #include "memberdb/HistoryRecorder.h"
 #include "memberdb/HistoryTable.h"
 #include "memberdb/MemberDbServices.h"
+#include "memberdb/MemberLookups.h"
 #include "memberdb/ReadQuery.h"
 #include "memberdb/RecordWrites.h"
 #include "memberdb/SqlText.h"
@@ -76,13 +77,6 @@ bool LocateMemberRecord(TdmML& DM, int MemberID) {
   Members.SetFiltered(false);
   if (!Members.IsEmpty() && Int(Members, "Index") == MemberID) return true;
   return Members.Locate("Index", MemberID, 0);
-}
-
-bool LocateMemberGroupLink(TdmML& DM, int MemberID, int GroupID) {
-  TLORNEXTable& Links = *DM.tblLinks;
-  if (!Links.Active()) return false;
-  Links.SetFiltered(false);
-  return Links.Locate("UserID;GroupID", QVariantList{MemberID, GroupID}, 0);
 }
 
 int CurrentMemberID(TdmML& DM) {

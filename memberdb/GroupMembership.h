@@ -23,8 +23,6 @@ int RemovalHistoryCode(int Kind);
 
 // Positions tblMain on the member (its filter switched off); False when none.
 bool LocateMemberRecord(TdmML& DM, int MemberID);
-// Positions tblLinks (filter off) on the member's row of the group.
-bool LocateMemberGroupLink(TdmML& DM, int MemberID, int GroupID);
 
 // Joins the member to the group. A membership that exists already gives 1
 // and changes nothing. Date below 1 means now.
