@@ -18,6 +18,7 @@
 #include "memberdb/HistoryRecorder.h"
 #include "memberdb/HistoryTable.h"
 #include "memberdb/MemberDbServices.h"
+#include "memberdb/MemberLookups.h"
 #include "memberdb/ReadQuery.h"
 #include "memberdb/RecordWrites.h"
 #include "memberdb/SqlText.h"

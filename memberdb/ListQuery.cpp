@@ -1,55 +1,54 @@
 #include "memberdb/ListQuery.h"
 
 #include "foundation/Exceptions.h"
-#include "tableengine/cursor/DataCursor.h"
 #include "tableengine/sql/LORNEXDatabase.h"
-#include "tableengine/sql/QueryStatement.h"
+#include "tableengine/sql/LORNEXQuery.h"
 
-TListQuery::TListQuery(TLORNEXDatabase* Database, const QString& Name) : fDatabase(Database), fName(Name) {}
-
-TListQuery::~TListQuery() {
-  try {
-    Close();
-  } catch (...) {
-  }
+TListQuery::TListQuery(TLORNEXDatabase* Database, const QString& Name)
+    : fDatabase(Database), fQuery(std::make_unique<TLORNEXQuery>()) {
+  fQuery->SetName(Name);
+  fQuery->ParamCheck = false;
+  fQuery->OnQueryProgress = [this](TComponent*, std::uint16_t percent, bool& abort) {
+    if (OnQueryProgress) OnQueryProgress(this, percent, abort);
+  };
 }
+
+TListQuery::~TListQuery() = default;
+
+const QString& TListQuery::Name() const { return fQuery->Name(); }
 
 void TListQuery::SetSQL(const QString& Value) {
   Close();
   fSQL = Value;
+  fQuery->SetSQLText(Value);
 }
+
+QString TListQuery::Filter() const { return fQuery->Filter(); }
+
+void TListQuery::SetFilter(const QString& Value) { fQuery->SetFilter(Value); }
 
 void TListQuery::ExecSQL() {
   Close();
-  if (!fDatabase->Connected()) fDatabase->Open();
-  auto statement = std::make_unique<TQueryStatement>(fDatabase->Core());
-  statement->RequestLive = RequestLive;
-  statement->SetQueryProgressEvent([this](std::uint16_t percent, bool& abort) {
-    if (OnQueryProgress) OnQueryProgress(this, percent, abort);
-  });
-  statement->Prepare(fSQL.toStdString());
-  std::string plan;
-  TDataCursor* result = nullptr;
-  statement->Execute(result, 0, plan, false, nullptr, 0, nullptr);
-  fExecutionTime = statement->ExecutionTime;
-  fRowsAffected = statement->RowsAffected;
-  fStatement = std::move(statement);
-  fResult = result;
+  if (fQuery->DatabaseName() != fDatabase->DatabaseName() || fQuery->SessionName() != fDatabase->SessionName()) {
+    fQuery->CloseAndUnprepare();
+    fQuery->SetDatabaseName(fDatabase->DatabaseName());
+    fQuery->SetSessionName(fDatabase->SessionName());
+  }
+  fQuery->RequestLive = RequestLive;
+  fQuery->ExecSQL();
 }
 
 void TListQuery::Open() {
   ExecSQL();
-  if (!fResult) {
-    Close();
-    throw EError(QStringLiteral("Query returned no result set"));
-  }
+  if (!fQuery->Active()) throw EError(QStringLiteral("Query returned no result set"));
 }
 
-void TListQuery::Close() {
-  fResult = nullptr;
-  fStatement.reset();
-}
+void TListQuery::Close() { fQuery->Close(); }
 
-bool TListQuery::Active() const { return fResult != nullptr; }
+bool TListQuery::Active() const { return fQuery->Active(); }
 
-std::int32_t TListQuery::RecordCount() const { return fResult ? fResult->GetRecordCount() : 0; }
+std::int32_t TListQuery::RecordCount() const { return fQuery->Active() ? fQuery->RecordCount() : 0; }
+
+double TListQuery::ExecutionTime() const { return fQuery->ExecutionTime(); }
+
+std::int32_t TListQuery::RowsAffected() const { return fQuery->RowsAffected(); }

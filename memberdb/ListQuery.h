@@ -5,13 +5,13 @@
 #include <functional>
 #include <memory>
 
-class TDataCursor;
 class TLORNEXDatabase;
-class TQueryStatement;
+class TLORNEXQuery;
 
 // One query component of the data module: an SQL statement of the module's
-// database, run by the engine. A statement that returns rows leaves them
-// open until Close. Engine failures propagate.
+// database, run by a TLORNEXQuery (parameter check off, no row limit). A
+// statement that returns rows leaves them open until Close; its fields are
+// read through Query(). Engine failures propagate.
 class TListQuery {
 public:
   using TQueryProgressEvent = std::function<void(TListQuery* Sender, int PercentDone, bool& Abort)>;
@@ -21,15 +21,16 @@ public:
   TListQuery(const TListQuery&) = delete;
   TListQuery& operator=(const TListQuery&) = delete;
 
-  const QString& Name() const { return fName; }
+  const QString& Name() const;
   const QString& SQL() const { return fSQL; }
   // Closes an open result first.
   void SetSQL(const QString& Value);
   bool RequestLive = false;
-  // The filter text of the result (kept for the callers that clear it).
-  QString Filter;
+  // The filter text of the open result.
+  QString Filter() const;
+  void SetFilter(const QString& Value);
 
-  // Runs the statement.
+  // Runs the statement; a SELECT leaves its result open.
   void ExecSQL();
   // Runs a statement that returns rows; "Query returned no result set" otherwise.
   void Open();
@@ -37,18 +38,17 @@ public:
   bool Active() const;
   std::int32_t RecordCount() const;
   // Of the last run: its time in seconds and the rows it changed.
-  double ExecutionTime() const { return fExecutionTime; }
-  std::int32_t RowsAffected() const { return fRowsAffected; }
+  double ExecutionTime() const;
+  std::int32_t RowsAffected() const;
 
   // The engine's progress of a running statement; Abort true stops it.
   TQueryProgressEvent OnQueryProgress;
 
+  // The dataset of the result: fields, First/Next/Eof.
+  TLORNEXQuery& Query() { return *fQuery; }
+
 private:
   TLORNEXDatabase* fDatabase;
-  QString fName;
   QString fSQL;
-  std::unique_ptr<TQueryStatement> fStatement;
-  TDataCursor* fResult = nullptr;  // owned by the statement
-  double fExecutionTime = 0;
-  std::int32_t fRowsAffected = 0;
+  std::unique_ptr<TLORNEXQuery> fQuery;
 };

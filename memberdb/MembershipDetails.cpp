@@ -7,6 +7,7 @@
 #include "memberdb/GroupMembership.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/MemberDbServices.h"
+#include "memberdb/MemberLookups.h"
 #include "memberdb/MembershipTags.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"

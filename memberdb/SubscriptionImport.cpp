@@ -9,6 +9,7 @@
 #include "memberdb/GroupMembership.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/MainWindowServices.h"
+#include "memberdb/MemberLookups.h"
 #include "memberdb/MembershipTags.h"
 #include "memberdb/RecordWrites.h"
 #include "memberdb/dmML.h"

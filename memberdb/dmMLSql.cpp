@@ -157,7 +157,7 @@ bool TdmML::PerformSQLOpen(const QString& SQL, bool RequestLive, const QString& 
   bool result = false;
   try {
     qryOtherOpen->Close();
-    qryOtherOpen->Filter.clear();
+    if (!qryOtherOpen->Filter().isEmpty()) qryOtherOpen->SetFilter(QString());
     if (ProgressMode != 0)
       qryOtherOpen->OnQueryProgress = [this](TListQuery*, int percent, bool& abort) {
         qryOtherExecQueryProgress(percent, abort);

@@ -2,6 +2,7 @@
 #include "memberdb/ExampleMember.h"
 #include "memberdb/FirstContent.h"
 #include "memberdb/GroupMembership.h"
+#include "memberdb/MemberLookups.h"
 #include "memberdb/SubscriptionImport.h"
 #include "memberdb/tests/MemberListFixture.h"
 #include "foundation/TextFiles.h"

@@ -7,6 +7,7 @@
 #include "memberdb/SqlText.h"
 #include "memberdb/dmML.h"
 #include "memberdb/tests/MemberDbFixture.h"
+#include "tableengine/sql/LORNEXQuery.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {
@@ -219,6 +220,21 @@ TEST_F(dmMLSqlRowsTest, OpeningASecondStatementClosesTheFirst) {
   EXPECT_EQ(fDm->qryOtherOpen->RecordCount(), 1);
   fDm->PerformSQLClose();
   EXPECT_FALSE(fDm->qryOtherOpen->Active());
+}
+
+TEST_F(dmMLSqlRowsTest, AnOpenResultIsReadThroughItsFields) {
+  ASSERT_TRUE(fDm->PerformSQLOpen("SELECT " + SqlName("Email") + " FROM " + Main() + " WHERE " + SqlName("Email") +
+                                      " LIKE " + SqlText("m3%"),
+                                  false, QString(), QString(), 0));
+  TLORNEXQuery& rows = fDm->qryOtherOpen->Query();
+  QStringList found;
+  for (rows.First(); !rows.Eof(); rows.Next()) found << rows.FieldByName("Email")->AsString();
+  fDm->PerformSQLClose();
+  QStringList expected{"m3@example.org"};
+  for (int i = 30; i < 40; ++i) expected << QStringLiteral("m%1@example.org").arg(i);
+  found.sort();
+  expected.sort();
+  EXPECT_EQ(found, expected);
 }
 
 TEST_F(dmMLSqlRowsTest, EmptyingATable) {
