@@ -142,21 +142,31 @@ TEST_F(CursorProcessTest, ALongFilterEvaluationLetsAWriterOfAnotherProcessIn) {
   // 100; given back only after all 400 it is refused.
   for (const auto& [lockCount, expectWritten] : {std::pair{100, true}, std::pair{1, false}}) {
     SCOPED_TRACE(lockCount);
+    // Engine settings are fixed while active: each side sets them before activation.
+    fEngine.FreeAllSessions();
+    fEngine.Deactivate();
+    fEngine.TableMaxReadLockCount = static_cast<std::uint16_t>(lockCount);
+    fEngine.Activate("qvt_lock.lck");
     TPipe go;
     const pid_t child = Spawn([&] {
       go.Wait();
-      fEngine.TableWriteLockRetryCount = 20;
-      fEngine.TableWriteLockWaitTime = 5;
-      TDataCursor* cursor = Open(OpenDatabase(), "shared");
+      TDataEngine writer;
+      writer.LargeFileSupport = true;
+      writer.TableWriteLockRetryCount = 20;
+      writer.TableWriteLockWaitTime = 5;
+      writer.Activate("qvt_lock.lck");
+      SetDataEngine(&writer);
+      TDataCursor* cursor =
+          Open(writer.CreateSession()->OpenDataDirectory("db", fDir.path().string(), false, false), "shared");
       Append(*cursor, 2, lockCount, 7);
       delete cursor;
+      writer.FreeAllSessions();
       return 0;
     });
     // Strict change detection holds the table read lock for a whole operation.
     TDataCursor* cursor = Open(OpenDatabase(true), "shared");
     if (expectWritten)
       for (std::int32_t seq = 1; seq <= 400; ++seq) Append(*cursor, 1, seq, seq);
-    fEngine.TableMaxReadLockCount = static_cast<std::uint16_t>(lockCount);
     int written = -2;
     TFilter* filter = cursor->AddFilter(
         nullptr, "", nullptr,
