@@ -283,7 +283,8 @@ void TTableRepair::RecordPass() {
 }
 
 void TTableRepair::CheckIndexCounts() {
-  if (!fIndexesValid || fForced) return;
+  // Also with a forced rebuild: damage found here is reported as such.
+  if (!fIndexesValid) return;
   const int secondary = c.GetSecondaryIndexCount();
   const std::string step = Phase("Verifying index data", "Repairing index data");
   for (int slot = 0; slot <= secondary && fIndexesValid; ++slot) {
@@ -363,18 +364,21 @@ void TTableRepair::CopyBlobsToSide(std::vector<std::uint8_t>& record, std::vecto
 }
 
 void TTableRepair::RebuildIndexes() {
-  if (!fForced && fIndexesValid) return;
+  // Indexes found invalid are reported and counted as a finding whether or
+  // not a rebuild was asked for; a rebuild of sound indexes reports nothing.
+  const bool invalid = !fIndexesValid;
+  if (!fForced && !invalid) return;
   if (fVerify) {
-    Finding("Indexes do not match record data and are invalid");
+    if (invalid) Finding("Indexes do not match record data and are invalid");
     return;
   }
-  if (!fForced) Finding("Indexes do not match record data and are invalid", ", starting to fix indexes");
+  if (invalid) Finding("Indexes do not match record data and are invalid", ", starting to fix indexes");
   c.EnsureTextIndexParams();
   c.fTextParamsModified = true;
   c.fTable->ResetIndexFile();
   c.SetActiveIndex(TDataCursor::kPhysicalOrder);
   const auto count = static_cast<std::uint32_t>(c.GetPhysicalRecordCount());
-  const std::string step = fForced ? "Rebuilding indexes" : "Repairing indexes";
+  const std::string step = invalid ? "Repairing indexes" : "Rebuilding indexes";
   TProgressReporter progress(c.GetProgressStep(), [&](std::uint16_t p) { c.DoSteppedProgress(step, p); });
   std::vector<std::uint8_t> record(c.DataFile().GetRecordLength());
   std::uint8_t key[TIndexInfo::kMaxKeyLength];
@@ -412,7 +416,7 @@ void TTableRepair::RebuildIndexes() {
     fSide->CloseCursor();
     fSide.reset();
   }
-  if (!fForced) c.DoLog("Invalid indexes fixed");
+  if (invalid) c.DoLog("Invalid indexes fixed");
 }
 
 void TTableRepair::CheckCounters() {

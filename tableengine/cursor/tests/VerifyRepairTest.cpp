@@ -103,20 +103,24 @@ TEST_F(VerifyRepairTest, CorruptIndexPagesAreRebuilt) {
   std::string index = ReadBytes(fDir.file("t.idx"));
   ASSERT_GE(static_cast<std::int64_t>(index.size()), fLayout.FirstPage + fLayout.PageSize);
   std::fill(index.begin() + fLayout.FirstPage, index.end(), '\xEE');
-  WriteBytes(fDir.file("t.idx"), index);
 
-  std::vector<std::string> log;
-  EXPECT_FALSE(Run(true, log));
-  EXPECT_TRUE(Logged(log, "Indexes do not match record data and are invalid"));
-  EXPECT_EQ(ReadBytes(fDir.file("t.idx")), index);  // verification changed nothing
+  // Damaged indexes are a finding whether or not the rebuild is forced.
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force ? "forced" : "not forced");
+    WriteBytes(fDir.file("t.idx"), index);
+    std::vector<std::string> log;
+    EXPECT_FALSE(Run(true, log));
+    EXPECT_TRUE(Logged(log, "Indexes do not match record data and are invalid"));
+    EXPECT_EQ(ReadBytes(fDir.file("t.idx")), index);  // verification changed nothing
 
-  log.clear();
-  EXPECT_FALSE(Run(false, log));
-  EXPECT_TRUE(Logged(log, "Indexes do not match record data and are invalid, starting to fix indexes"));
-  EXPECT_TRUE(Logged(log, "Invalid indexes fixed"));
-  log.clear();
-  EXPECT_TRUE(Run(true, log));
-  EXPECT_EQ(ByN(), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
+    log.clear();
+    EXPECT_FALSE(Run(false, log, force));
+    EXPECT_TRUE(Logged(log, "Indexes do not match record data and are invalid, starting to fix indexes"));
+    EXPECT_TRUE(Logged(log, "Invalid indexes fixed"));
+    log.clear();
+    EXPECT_TRUE(Run(true, log));
+    EXPECT_EQ(ByN(), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
+  }
 }
 
 TEST_F(VerifyRepairTest, StrayByteInTheDataFileIsReportedAndItsChecksumFixed) {

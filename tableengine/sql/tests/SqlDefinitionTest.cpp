@@ -297,9 +297,22 @@ TEST_F(SqlDefinitionTest, VerifyReportsDamageRepairMendsItAndUpgradeLogs) {
   EXPECT_TRUE(Logged(fLog, "Indexes do not match record data and are invalid"));
   EXPECT_EQ(ReadBytes(fDir.file("t.idx")), index);
 
+  // A forced rebuild of damaged indexes reports them as found and fixed.
   fLog.clear();
+  fSteps.clear();
   EXPECT_EQ(RunError("REPAIR TABLE t FORCEINDEXREBUILD").Code, 0);
+  EXPECT_TRUE(Logged(fLog, "Indexes do not match record data and are invalid, starting to fix indexes"));
+  EXPECT_TRUE(Logged(fLog, "Invalid indexes fixed"));
   EXPECT_TRUE(Logged(fLog, "Repair of table t completed at "));
+  EXPECT_TRUE(Logged(fSteps, "Repairing indexes"));
+  EXPECT_EQ(RunError("VERIFY TABLE t").Code, 0);
+  // Forced on sound indexes it rebuilds them and reports no finding.
+  fLog.clear();
+  fSteps.clear();
+  EXPECT_EQ(RunError("REPAIR TABLE t FORCEINDEXREBUILD").Code, 0);
+  EXPECT_FALSE(Logged(fLog, "Indexes do not match"));
+  EXPECT_FALSE(Logged(fLog, "Invalid indexes fixed"));
+  EXPECT_TRUE(Logged(fSteps, "Rebuilding indexes"));
   EXPECT_EQ(RunError("VERIFY TABLE t").Code, 0);
   EXPECT_EQ(Column("t", 1, "ByA"), (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_EQ(RunError("VERIFY TABLE IF EXISTS gone").Code, 0);
