@@ -52,10 +52,9 @@ std::unique_ptr<TDataCursor> CreateWorkTable(TDataDirectory* database, const std
   return work;
 }
 
-// Appends every record the source shows from its first, in its order; the
-// number appended.
-std::int32_t CopyRecords(TDataCursor& source, TDataCursor& work) {
-  TProgressReporter progress(source.GetProgressStep(), [&](std::uint16_t p) { source.DoProgress(p); });
+// Appends every record the source shows from its first, in its order,
+// reporting 100 after the last unless already reported; the number appended.
+std::int32_t CopyRecords(TDataCursor& source, TDataCursor& work, TProgressReporter& progress) {
   std::vector<std::uint8_t> record = source.NewRecordBuffer();
   const std::int32_t total = source.GetRecordCount();
   std::int32_t written = 0;
@@ -134,13 +133,14 @@ std::int32_t TDataCursor::OptimizeTable(const std::string& indexName, bool noBac
   CheckExclusive();
   CheckNotReadOnly();
   OpenCursor();
+  TProgressReporter progress(GetProgressStep(), [this](std::uint16_t p) { DoProgress(p); });
   const std::string workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName(), *fDatabase->Engine());
   std::int32_t written = 0;
   try {
     SetIndexName(indexName);
     std::unique_ptr<TDataCursor> work = CreateWorkTable(fDatabase, workName, GetDisplayName(), CopyDefinition(*this));
     try {
-      written = CopyRecords(*this, *work);
+      written = CopyRecords(*this, *work, progress);
       work->FlushOSBuffers();
       work->CloseCursor();
     } catch (...) {
@@ -155,7 +155,7 @@ std::int32_t TDataCursor::OptimizeTable(const std::string& indexName, bool noBac
     DeleteQuietly(fDatabase, workName);
     throw;
   }
-  DoProgress(100);
+  progress.Finish();
   return written;
 }
 
@@ -175,8 +175,9 @@ void TDataCursor::CopyTable(const std::string& destination, const std::string& t
     }
   } closeTarget{target, fDatabase};
   std::unique_ptr<TDataCursor> work = CreateWorkTable(target, tableName, GetDisplayName(), CopyDefinition(*this));
+  TProgressReporter progress(GetProgressStep(), [this](std::uint16_t p) { DoProgress(p); });
   try {
-    CopyRecords(*this, *work);
+    CopyRecords(*this, *work, progress);
     work->FlushOSBuffers();
     work->CloseCursor();
   } catch (...) {

@@ -94,6 +94,37 @@ TEST_F(TableMaintenanceTest, OptimiseOnSecondaryIndexStoresThatOrderAndKeepsIden
   delete old;
 }
 
+TEST_F(TableMaintenanceTest, OptimiseAndCopyReportRisingProgressEndingInOneHundredOnce) {
+  MakeTable();
+  Create("empty", TextTable());
+  // Progress steps of 20, 3 and 0 (one report at the end), on four records and none.
+  for (const std::uint16_t steps : {20, 3, 0}) {
+    for (const char* table : {"t", "empty"}) {
+      SCOPED_TRACE(std::string(table) + " in " + std::to_string(steps) + " steps");
+      fSession->SetProgressSteps(steps);
+      const auto expectRisingToOneHundredOnce = [](const std::vector<std::uint16_t>& percents) {
+        ASSERT_FALSE(percents.empty());
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+        EXPECT_EQ(percents.back(), 100);
+        EXPECT_EQ(std::count(percents.begin(), percents.end(), 100), 1);
+      };
+      std::vector<std::uint16_t> percents;
+      TDataCursor* cursor = NewCursor(table, true);
+      cursor->OnProgress = [&](std::uint16_t p) { percents.push_back(p); };
+      cursor->OptimizeTable("", true);
+      delete cursor;
+      expectRisingToOneHundredOnce(percents);
+
+      percents.clear();
+      cursor = Open(table, true);
+      cursor->OnProgress = [&](std::uint16_t p) { percents.push_back(p); };
+      cursor->CopyTable("", std::string(table) + "_copy");
+      delete cursor;
+      expectRisingToOneHundredOnce(percents);
+    }
+  }
+}
+
 TEST_F(TableMaintenanceTest, OptimiseWithoutBackupLeavesNoBackupAndRefusesAnOpenTable) {
   MakeTable();
   TDataCursor* open = Open("t", true);
