@@ -50,8 +50,19 @@ bool TextToFieldValue(const TFieldDescriptor& field, std::string text, const TTe
                            field.Scale(), value.data());
 }
 
+// The text in double quotes, each double quote doubled.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
 // The exported text of a field's value (in value, the record form); false
-// when the value has no text form.
+// when the value has no text form. Strings stand in quotes, and so does any
+// other text that holds the delimiter (a date "1/2/2024" between "/").
 bool FieldValueToText(const TFieldDescriptor& field, std::vector<std::uint8_t>& value,
                       const TTextFileOptions& options, std::string& text) {
   const std::uint8_t type = field.DataType();
@@ -72,14 +83,7 @@ bool FieldValueToText(const TFieldDescriptor& field, std::vector<std::uint8_t>& 
     value[kMaxExportTextSize - 1] = 0;
   }
   text = reinterpret_cast<const char*>(value.data());
-  if (type == dtString) {
-    std::string quoted = "\"";
-    for (char c : text) {
-      if (c == '"') quoted += '"';
-      quoted += c;
-    }
-    text = quoted + '"';
-  }
+  if (type == dtString || text.find(options.Delimiter) != std::string::npos) text = Quoted(text);
   return converted;
 }
 

@@ -177,6 +177,18 @@ bool TryParseDateTime(const std::string& text, const std::string& dateFormat, co
   return true;
 }
 
+// The process formats with "/" and ":" standing for themselves and the
+// AM/PM marker the reader knows, so that a value written with the caller's
+// formats reads back with the same formats whatever the locale.
+TEngineFormatSettings FormatsAsWritten() {
+  TEngineFormatSettings settings = ProcessFormatSettings();
+  settings.DateSeparator = '/';
+  settings.TimeSeparator = ':';
+  settings.TimeAMString = "AM";
+  settings.TimePMString = "PM";
+  return settings;
+}
+
 std::string WithDecimalChar(std::string text, char from, char to) {
   std::replace(text.begin(), text.end(), from, to);
   return text;
@@ -237,10 +249,11 @@ bool DateTimeToFormattedText(std::uint8_t* buffer, std::uint8_t type, const std:
     WriteBufferText(buffer, std::string());
     return false;
   }
+  const TEngineFormatSettings settings = FormatsAsWritten();
   std::string text;
-  if (type == dtDate) text = FormatDateTime(dateFormat, value);
-  else if (type == dtTime) text = FormatDateTime(timeFormat, value);
-  else text = FormatDateTime(dateFormat + " " + timeFormat, value);
+  if (type == dtDate) text = FormatDateTime(dateFormat, value, settings);
+  else if (type == dtTime) text = FormatDateTime(timeFormat, value, settings);
+  else text = FormatDateTime(dateFormat + " " + timeFormat, value, settings);
   WriteBufferText(buffer, text);
   return true;
 }

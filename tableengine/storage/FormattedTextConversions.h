@@ -15,6 +15,8 @@ bool FormattedTextToDateTime(std::uint8_t* buffer, std::uint8_t type, const std:
                              const std::string& timeFormat);
 // Writes a dtDate, dtTime or dtTimestamp value as text with the formats (a
 // timestamp as date, a blank and time); an empty text when it cannot be written.
+// "/" and ":" are written as they stand and "ampm" as AM or PM, so the text
+// reads back with the same formats.
 bool DateTimeToFormattedText(std::uint8_t* buffer, std::uint8_t type, const std::string& dateFormat,
                              const std::string& timeFormat);
 // Reads the text as a dtFloat, or as a dtBCD of the scale, with the decimal

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tableengine/cursor/tests/CursorTestSupport.h"
+#include "tableengine/storage/EngineDateTime.h"
 #include "tableengine/storage/EngineErrors.h"
+#include "tableengine/storage/FormatSettings.h"
 
 namespace qvt::test {
 namespace {
@@ -236,6 +240,132 @@ TEST_F(TextImportExportTest, ExportedTextImportsBackToTheSameValues) {
   EXPECT_EQ(cursor->ImportTable(Path("in.txt"), {}, options), 2);
   delete cursor;
   EXPECT_EQ(Rows(), before);
+}
+
+// A table of an integer ID, a date, a time and a timestamp, written while
+// the process formats differ from every file format below.
+class DateTimeTextTest : public CursorTest {
+protected:
+  void SetUp() override {
+    CursorTest::SetUp();
+    fSaved = ProcessFormatSettings();
+    TEngineFormatSettings& formats = ProcessFormatSettings();
+    formats.DateSeparator = '-';
+    formats.TimeSeparator = '.';
+    formats.TimeAMString = "vorm.";
+    formats.TimePMString = "nachm.";
+    TTableSpec spec;
+    spec.Fields = Numbered(
+        {Field("ID", dtInteger), Field("Day", dtDate), Field("Clock", dtTime), Field("Stamp", dtTimestamp)});
+    Create("moments", spec);
+  }
+  void TearDown() override {
+    ProcessFormatSettings() = fSaved;
+    CursorTest::TearDown();
+  }
+
+  // A moment as its stored day number and milliseconds of the day.
+  struct TMoment {
+    std::int32_t Day;
+    std::int32_t MSecs;
+    bool operator==(const TMoment&) const = default;
+  };
+  static TMoment Moment(int year, int month, int day, int hour, int minute, int second, int msec) {
+    double date = 0;
+    EXPECT_TRUE(TryEncodeDate(year, month, day, date));
+    return {DateTimeToDayNumber(date), ((hour * 60 + minute) * 60 + second) * 1000 + msec};
+  }
+
+  // Fills the table with the moments, each in all three fields.
+  void Fill(const std::vector<TMoment>& moments) {
+    TDataCursor* cursor = Open("moments", true);
+    cursor->EmptyTable();
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+      cursor->InitRecord(record.data());
+      SetInt(*cursor, record, 1, static_cast<std::int32_t>(i + 1));
+      std::uint8_t bytes[8];
+      WriteUInt32LE(bytes, static_cast<std::uint32_t>(moments[i].Day));
+      cursor->SetFieldValue(2, record.data(), bytes);
+      WriteUInt32LE(bytes, static_cast<std::uint32_t>(moments[i].MSecs));
+      cursor->SetFieldValue(3, record.data(), bytes);
+      WriteDoubleLE(bytes, double(moments[i].Day) * kMSecsPerDay + moments[i].MSecs);
+      cursor->SetFieldValue(4, record.data(), bytes);
+      cursor->AppendRecord(record.data());
+    }
+    delete cursor;
+  }
+
+  // Each record's date with its time, and its timestamp, in physical order.
+  std::vector<std::pair<TMoment, TMoment>> Stored() {
+    TDataCursor* cursor = Open("moments");
+    std::vector<std::pair<TMoment, TMoment>> rows;
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    cursor->SetToBegin();
+    while (cursor->GetNextRecord(record.data()) == 0) {
+      std::uint8_t day[8] = {}, time[8] = {}, stamp[8] = {};
+      cursor->GetFieldValue(2, record.data(), day);
+      cursor->GetFieldValue(3, record.data(), time);
+      cursor->GetFieldValue(4, record.data(), stamp);
+      const double ms = ReadDoubleLE(stamp);
+      const auto stampDay = static_cast<std::int32_t>(std::floor(ms / kMSecsPerDay));
+      rows.push_back({{static_cast<std::int32_t>(ReadUInt32LE(day)), static_cast<std::int32_t>(ReadUInt32LE(time))},
+                      {stampDay, static_cast<std::int32_t>(ms - double(stampDay) * kMSecsPerDay)}});
+    }
+    delete cursor;
+    return rows;
+  }
+
+  TEngineFormatSettings fSaved;
+};
+
+TEST_F(DateTimeTextTest, ExportedDatesAndTimesImportBackInTheirFormats) {
+  const std::vector<TMoment> moments = {Moment(2024, 1, 5, 13, 7, 9, 250), Moment(1999, 12, 31, 0, 30, 0, 0),
+                                        Moment(2000, 2, 29, 12, 0, 59, 999)};
+  struct TCase {
+    const char* DateFormat;
+    const char* TimeFormat;
+    char Delimiter;
+    std::int32_t Precision;  // milliseconds the time format keeps
+    const char* FirstLine;
+  };
+  const TCase cases[] = {
+      {"m/d/yyyy", "h:mm:ss", ',', 1000, "1,1/5/2024,13:07:09,1/5/2024 13:07:09"},
+      {"dd/mm/yyyy", "hh:mm:ss.zzz", ';', 1, "1;05/01/2024;13:07:09.250;05/01/2024 13:07:09.250"},
+      // The delimiter inside a date or time puts the value in quotes.
+      {"m/d/yyyy", "hh:mm am/pm", '/', 60000, "1/\"1/5/2024\"/01:07 pm/\"1/5/2024 01:07 pm\""},
+      {"yyyy-mm-dd", "hh:mm:ss.zzz ampm", '-', 1,
+       "1-\"2024-01-05\"-01:07:09.250 PM-\"2024-01-05 01:07:09.250 PM\""},
+      {"dd.mm.yyyy", "hh.mm.ss", '.', 1000, "1.\"05.01.2024\".\"13.07.09\".\"05.01.2024 13.07.09\""},
+      {"yyyy/mm/dd", "hh:mm:ss", '\t', 1000, "1\t2024/01/05\t13:07:09\t2024/01/05 13:07:09"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.DateFormat) + " " + c.TimeFormat);
+    Fill(moments);
+    TTextFileOptions options;
+    options.Delimiter = c.Delimiter;
+    options.DateFormat = c.DateFormat;
+    options.TimeFormat = c.TimeFormat;
+    TDataCursor* cursor = Open("moments", true);
+    EXPECT_EQ(cursor->ExportTable(fDir.file("moments.txt"), cursor->TextFieldList({}, false), options), 3);
+    cursor->EmptyTable();
+    delete cursor;
+    const std::string text = ReadBytes(fDir.file("moments.txt"));
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), c.FirstLine);
+
+    cursor = Open("moments");
+    const TTextFieldList fields = cursor->TextFieldList({}, false);
+    std::int32_t added = 0;
+    EXPECT_EQ(CodeOf([&] { added = cursor->ImportTable(fDir.file("moments.txt"), fields, options); }), 0);
+    EXPECT_EQ(added, 3);
+    delete cursor;
+    std::vector<std::pair<TMoment, TMoment>> expected;
+    for (TMoment m : moments) {
+      m.MSecs -= m.MSecs % c.Precision;
+      expected.push_back({m, m});
+    }
+    EXPECT_EQ(Stored(), expected);
+  }
 }
 
 }  // namespace
