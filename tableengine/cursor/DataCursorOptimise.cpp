@@ -165,8 +165,12 @@ void TDataCursor::CopyTable(const std::string& destination, const std::string& t
   std::string folder = destination;
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   TDataDirectory* target = fDatabase;
-  if (!folder.empty() && folder != GetDirectoryName())
+  // The in-memory database is opened by its name, any other as a folder.
+  if (IsMemoryDatabaseName(folder)) {
+    if (!fDatabase->IsMemory()) target = GetSession()->OpenDataDirectory("Memory", std::string(), false, false);
+  } else if (!folder.empty() && folder != GetDirectoryName()) {
     target = GetSession()->OpenDataDirectory(folder, folder, false, false);
+  }
   struct TCloseTarget {
     TDataDirectory* database;
     TDataDirectory* own;

@@ -11,7 +11,10 @@
 
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/cursor/TableAlteration.h"
+#include "tableengine/storage/DataDirectory.h"
 #include "tableengine/sql/DatabaseError.h"
+#include "tableengine/sql/LORNEXDatabase.h"
+#include "tableengine/sql/LORNEXSession.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tableengine/sql/TableDescriptors.h"
 
@@ -198,7 +201,24 @@ void TLORNEXTable::RunTransfer(const TProgressEvent& progress, bool resync,
 
 void TLORNEXTable::CopyTable(const QString& newDatabaseName, const QString& newTableName) {
   RunTransfer(OnCopyProgress, false, [&](TDataCursor& cursor) {
-    cursor.CopyTable(Limited(newDatabaseName), Limited(newTableName));
+    // A database of the session is reached by its name and opened for the
+    // copy; any other name is a folder path or the in-memory database.
+    TLORNEXSession* session = Database()->Session();
+    const QString name = newDatabaseName.left(255);
+    if (name.isEmpty() || !session || !session->FindDatabase(name)) {
+      cursor.CopyTable(Limited(newDatabaseName), Limited(newTableName));
+      return;
+    }
+    TLORNEXDatabase* target = session->OpenDatabase(name);
+    try {
+      const TDataDirectory& directory = *target->Core();
+      cursor.CopyTable(directory.IsMemory() ? std::string("Memory") : directory.GetDirectoryName(),
+                       Limited(newTableName));
+    } catch (...) {
+      session->CloseDatabase(target);
+      throw;
+    }
+    session->CloseDatabase(target);
   });
 }
 

@@ -180,3 +180,23 @@ TEST_F(TableMaintenanceTest, CopyTakesTheVisibleRecordsWithTheirIdentities) {
   delete copy;
   EXPECT_TRUE(std::filesystem::exists(other.file("far.dat")));
 }
+
+TEST_F(TableMaintenanceTest, CopyIntoTheInMemoryDatabaseAndBackKeepsTheRecords) {
+  MakeTable();
+  TDataCursor* cursor = Open("t", true);
+  const std::vector<TRow> rows = PhysicalRows(*cursor);
+  cursor->CopyTable("\\Memory\\", "mem");
+  delete cursor;
+  TDataDirectory* memory = fSession->OpenDataDirectory("Memory", std::string(), false, false);
+  auto* inMemory = new TDataCursor(memory);
+  inMemory->SetTableName("mem");
+  inMemory->OpenCursor();
+  EXPECT_EQ(PhysicalRows(*inMemory), rows);
+  inMemory->CopyTable(Folder(), "back");
+  delete inMemory;
+  fSession->CloseDataDirectory(memory);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "Memory"));
+  TDataCursor* back = Open("back");
+  EXPECT_EQ(PhysicalRows(*back), rows);
+  delete back;
+}

@@ -52,6 +52,34 @@ TEST_F(OpenMembersTest, CopyWritesTheVisibleRecordsAndIndexesAndKeepsThePosition
   EXPECT_EQ(Names(*copy), (QStringList{QStringLiteral("Bob"), QStringLiteral("Eve")}));
 }
 
+TEST_F(OpenMembersTest, CopyIntoADatabaseNamedByItsAliasGoesToItsFolder) {
+  TempDir archiveFolder;
+  auto* archive = new TLORNEXDatabase(GetDefaultSession());
+  archive->SetDatabaseName(QStringLiteral("Archive"));
+  archive->SetDirectory(QString::fromStdString(archiveFolder.path().string()));
+  // Not connected before: the copy opens it, in any case of its name.
+  fTable->CopyTable(QStringLiteral("archive"), QStringLiteral("Copied"));
+  EXPECT_TRUE(std::filesystem::exists(archiveFolder.file("Copied.dat")));
+  EXPECT_FALSE(std::filesystem::exists(fDir.file("Copied.dat")));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "archive"));
+  const QStringList names = {QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cid"),
+                             QStringLiteral("Dee"), QStringLiteral("Eve")};
+  // The in-memory database by its name, and a folder path as a folder.
+  TempDir folder;
+  fTable->CopyTable(QStringLiteral("Memory"), QStringLiteral("Copied"));
+  fTable->CopyTable(QString::fromStdString(folder.path().string()) + QLatin1Char('/'), QStringLiteral("Copied"));
+  EXPECT_TRUE(std::filesystem::exists(folder.file("Copied.dat")));
+  for (const QString& database : {QStringLiteral("Archive"), QStringLiteral("Memory"),
+                                  QString::fromStdString(folder.path().string()) + QLatin1Char('/')}) {
+    SCOPED_TRACE(database.toStdString());
+    TLORNEXTable copy;
+    copy.SetDatabaseName(database);
+    copy.SetTableName(QStringLiteral("Copied"));
+    copy.Open();
+    EXPECT_EQ(Names(copy), names);
+  }
+}
+
 TEST_F(OpenMembersTest, ClosedOnlyOperationsRefuseAnOpenTable) {
   const QString open = QStringLiteral("Cannot perform this operation on an open dataset");
   EXPECT_EQ(DatabaseErrorOf([&] { fTable->OptimizeTable(); }), open);
