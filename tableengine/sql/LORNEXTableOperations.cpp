@@ -203,7 +203,7 @@ void TLORNEXTable::CopyTable(const QString& newDatabaseName, const QString& newT
   RunTransfer(OnCopyProgress, false, [&](TDataCursor& cursor) {
     // A database of the session is reached by its name and opened for the
     // copy; any other name is a folder path or the in-memory database.
-    TLORNEXSession* session = Database()->Session();
+    TLORNEXSession* session = Database() ? Database()->Session() : nullptr;
     const QString name = newDatabaseName.left(255);
     if (name.isEmpty() || !session || !session->FindDatabase(name)) {
       cursor.CopyTable(Limited(newDatabaseName), Limited(newTableName));
