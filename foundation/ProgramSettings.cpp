@@ -12,6 +12,7 @@
 // Each table lists a record's stored fields in declaration order: section and
 // key (the field's name).
 #define KEY(Section, Field) TSettingKey<R>{Section, #Field, &R::Field}
+#define DATE_KEY(Section, Field) TSettingKey<R>{Section, #Field, &R::Field, true}
 
 namespace {
 constexpr const char* kSettings = "Settings";
@@ -31,26 +32,22 @@ constexpr const char* kRestrictions = "SendingRestrictions";
 template <class R>
 using TKeys = std::vector<TSettingKey<R>>;
 
-// The key table of a record.
-template <class R>
-const TKeys<R>& KeysOf();
-
 // Reads / writes the fields a record's key table lists.
 template <class R>
 void ReadKeys(TCustomIniFile& Ini, R& S) {
-  ReadSettingKeys(Ini, S, KeysOf<R>());
+  ReadSettingKeys(Ini, S, SettingKeysOf(S));
 }
 template <class R>
 void WriteKeys(TCustomIniFile& Ini, const R& S) {
-  WriteSettingKeys(Ini, S, KeysOf<R>());
+  WriteSettingKeys(Ini, S, SettingKeysOf(S));
 }
+}  // namespace
 
-#define KEY_TABLE(Type, ...)                   \
-  template <>                                  \
-  const TKeys<Type>& KeysOf<Type>() {          \
-    using R = Type;                            \
-    static const TKeys<R> keys{__VA_ARGS__};   \
-    return keys;                               \
+#define KEY_TABLE(Type, ...)                          \
+  const TKeys<Type>& SettingKeysOf(const Type&) {     \
+    using R = Type;                                   \
+    static const TKeys<R> keys{__VA_ARGS__};          \
+    return keys;                                      \
   }
 
 KEY_TABLE(TDatabaseSettings, KEY(kSettings, WrongGroupWhenSubscribe), KEY(kSettings, NoGroupWhenSubscribe),
@@ -170,8 +167,9 @@ KEY_TABLE(TDoubleOptInSettings, KEY(kSettings, SubscribeDoubleOptIn), KEY(kSetti
 
 KEY_TABLE(TSendingCountRestriction, KEY(kRestrictions, CountRestrictionEnabled), KEY(kRestrictions, CountRestrictionMaxRecipients),
           KEY(kRestrictions, CountRestrictionPerMinutes), KEY(kRestrictions, CountRestrictionStrictLimiting),
-          KEY(kRestrictions, CountRestrictionPeriodStart), KEY(kRestrictions, CountRestrictionSentCountForPeriod))
+          DATE_KEY(kRestrictions, CountRestrictionPeriodStart), KEY(kRestrictions, CountRestrictionSentCountForPeriod))
 
+namespace {
 // A time of day stored as text; Default when missing or not a valid time.
 TDateTime ReadTimeOfDay(TCustomIniFile& Ini, const QString& Key, TDateTime Default, bool* Valid = nullptr) {
   const QString text = Ini.ReadString(kMessageChecking, Key, QString()).trimmed();
@@ -197,6 +195,7 @@ void WriteTimeOfDay(TCustomIniFile& Ini, const QString& Key, TDateTime Value) {
 }  // namespace
 
 #undef KEY_TABLE
+#undef DATE_KEY
 #undef KEY
 
 // Records read and written by their tables alone.
@@ -239,7 +238,8 @@ void WriteSettings(TCustomIniFile& Ini, const TDatabaseSettings& S) {
 
 void ReadSettings(TCustomIniFile& Ini, TGeneralSendingOptions& S) {
   ReadKeys(Ini, S);
-  S.SendField = quint8(SendFieldFromName(Ini.ReadString(kServers, QStringLiteral("SendField"), QString())));
+  const int code = SendFieldFromName(Ini.ReadString(kServers, QStringLiteral("SendField"), QString()));
+  S.SendField = code >= 0 && code <= 255 ? quint8(code) : TGeneralSendingOptions{}.SendField;
 }
 
 void WriteSettings(TCustomIniFile& Ini, const TGeneralSendingOptions& S) {

@@ -4,6 +4,7 @@
 
 #include "foundation/DateRoutines.h"
 #include "foundation/IniFile.h"
+#include "foundation/SettingKeys.h"
 
 // The program-wide settings records kept in "Settings.ini". Each field's
 // in-class value is its default; ReadSettings / WriteSettings move a record
@@ -88,7 +89,7 @@ struct TGeneralSendingOptions {
   QString NeverSendDomains_List;
   bool DisableSendingLogs = false;
   bool ReminderLogging = false;
-  quint8 SendField = 0;  // stored as the field's name (SendFieldToName)
+  quint8 SendField = 2;  // 0 To, 1 Cc, 2 Bcc; stored as the field's name (SendFieldToName)
   QString AdminSendingConfirmationMessage;
   bool UseAdminAddressForRetrievalTaskForwarding = true;
   bool DontWarnWhenSwitchingToPersonalized = false;
@@ -318,6 +319,31 @@ struct TAckStringCache {
   QString Language;
   QString Text;
 };
+
+// The key table of a record type: the section and key of each field stored
+// as it stands. It is the one place that says where a field lives; the main
+// window's settings file follows it. Fields that a routine interprets are
+// stored by ReadSettings / WriteSettings beside the table.
+const std::vector<TSettingKey<TDatabaseSettings>>& SettingKeysOf(const TDatabaseSettings&);
+const std::vector<TSettingKey<TDatabaseBackup>>& SettingKeysOf(const TDatabaseBackup&);
+const std::vector<TSettingKey<TDeliverySettings>>& SettingKeysOf(const TDeliverySettings&);
+const std::vector<TSettingKey<TGeneralSendingOptions>>& SettingKeysOf(const TGeneralSendingOptions&);
+const std::vector<TSettingKey<TReportSettings>>& SettingKeysOf(const TReportSettings&);
+const std::vector<TSettingKey<TMessageEditorSettings>>& SettingKeysOf(const TMessageEditorSettings&);
+const std::vector<TSettingKey<TImageSettings>>& SettingKeysOf(const TImageSettings&);
+const std::vector<TSettingKey<TClipArtSettings>>& SettingKeysOf(const TClipArtSettings&);
+const std::vector<TSettingKey<TMessageTrackingSettings>>& SettingKeysOf(const TMessageTrackingSettings&);
+const std::vector<TSettingKey<TPersonalizationSettings>>& SettingKeysOf(const TPersonalizationSettings&);
+const std::vector<TSettingKey<TUserDefaults>>& SettingKeysOf(const TUserDefaults&);
+const std::vector<TSettingKey<TOutlookSettings>>& SettingKeysOf(const TOutlookSettings&);
+const std::vector<TSettingKey<TDebugSettings>>& SettingKeysOf(const TDebugSettings&);
+const std::vector<TSettingKey<TAutomatedMessages>>& SettingKeysOf(const TAutomatedMessages&);
+const std::vector<TSettingKey<TRemoteAdminCommands>>& SettingKeysOf(const TRemoteAdminCommands&);
+const std::vector<TSettingKey<TLegacyOptions>>& SettingKeysOf(const TLegacyOptions&);
+const std::vector<TSettingKey<TDatabaseUsageSettings>>& SettingKeysOf(const TDatabaseUsageSettings&);
+const std::vector<TSettingKey<TMailCheckSchedule>>& SettingKeysOf(const TMailCheckSchedule&);
+const std::vector<TSettingKey<TDoubleOptInSettings>>& SettingKeysOf(const TDoubleOptInSettings&);
+const std::vector<TSettingKey<TSendingCountRestriction>>& SettingKeysOf(const TSendingCountRestriction&);
 
 // Reads / writes a record from / to "Settings.ini" by its key table; a
 // missing or invalid value gives the field's default.

@@ -39,7 +39,7 @@ int SendFieldFromName(const QString& Name) {
   if (Hooks().SendFieldFromName) return Hooks().SendFieldFromName(Name);
   bool ok = false;
   const int code = Name.trimmed().toInt(&ok);
-  return ok ? code : 0;
+  return ok ? code : -1;
 }
 QString SendFieldToName(int Code) {
   return Hooks().SendFieldToName ? Hooks().SendFieldToName(Code) : QString::number(Code);

@@ -20,7 +20,7 @@ QString FirstGroupName();
 void SetClearSchemaNameCacheHook(std::function<void()> Hook);
 void ClearSchemaNameCache();
 // The field code of a stored SendField name and back (defaults: the decimal
-// text of the code).
+// text of the code); -1 for a name that gives no code.
 void SetSendFieldHooks(std::function<int(const QString&)> FromName, std::function<QString(int)> ToName);
 int SendFieldFromName(const QString& Name);
 QString SendFieldToName(int Code);

@@ -1,5 +1,7 @@
 #include "foundation/SettingKeys.h"
 
+#include "foundation/DateRoutines.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/IniRoutines.h"
 
 void ReadSettingValue(TCustomIniFile& Ini, const QString& Section, const QString& Key, bool& Value, bool Default) {
@@ -42,4 +44,14 @@ void WriteSettingValue(TCustomIniFile& Ini, const QString& Section, const QStrin
 }
 void WriteSettingValue(TCustomIniFile& Ini, const QString& Section, const QString& Key, double Value) {
   Ini.WriteString(Section, Key, QString::number(Value, 'g', 17));
+}
+
+void ReadSettingDate(TCustomIniFile& Ini, const QString& Section, const QString& Key, double& Value, double Default) {
+  constexpr double kNone = -1e300;
+  const QString text = Ini.ReadString(Section, Key, QString());
+  Value = IsoTextToDateTimeDef(text, kNone);
+  if (Value == kNone) Value = StrToDateTimeDefault(text, Default);
+}
+void WriteSettingDate(TCustomIniFile& Ini, const QString& Section, const QString& Key, double Value) {
+  Ini.WriteString(Section, Key, DateTimeToIsoText(Value));
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct TSettingKey {
   const char* Section;
   const char* Key;
   std::variant<bool R::*, int R::*, quint8 R::*, quint16 R::*, QString R::*, double R::*> Field;
+  bool Date = false;  // a TDateTime field, read and written by ReadSettingDate / WriteSettingDate
 };
 
 // Reads / writes one value in the settings files' text forms; a missing or
@@ -35,18 +37,34 @@ void WriteSettingValue(TCustomIniFile& Ini, const QString& Section, const QStrin
 void WriteSettingValue(TCustomIniFile& Ini, const QString& Section, const QString& Key, const QString& Value);
 void WriteSettingValue(TCustomIniFile& Ini, const QString& Section, const QString& Key, double Value);
 
+// A date and time in the settings files' form (DateTimeToIsoText); the
+// locale's form is read too. A missing or unreadable value gives Default.
+void ReadSettingDate(TCustomIniFile& Ini, const QString& Section, const QString& Key, double& Value, double Default);
+void WriteSettingDate(TCustomIniFile& Ini, const QString& Section, const QString& Key, double Value);
+
 // Reads every keyed field of Rec, defaults from a default-made R.
 template <class R>
 void ReadSettingKeys(TCustomIniFile& Ini, R& Rec, const std::vector<TSettingKey<R>>& Keys) {
   const R defaults{};
   for (const TSettingKey<R>& k : Keys)
-    std::visit([&](auto member) { ReadSettingValue(Ini, k.Section, k.Key, Rec.*member, defaults.*member); },
-               k.Field);
+    std::visit(
+        [&](auto member) {
+          if constexpr (std::is_same_v<decltype(member), double R::*>)
+            if (k.Date) return ReadSettingDate(Ini, k.Section, k.Key, Rec.*member, defaults.*member);
+          ReadSettingValue(Ini, k.Section, k.Key, Rec.*member, defaults.*member);
+        },
+        k.Field);
 }
 
 // Writes every keyed field of Rec.
 template <class R>
 void WriteSettingKeys(TCustomIniFile& Ini, const R& Rec, const std::vector<TSettingKey<R>>& Keys) {
   for (const TSettingKey<R>& k : Keys)
-    std::visit([&](auto member) { WriteSettingValue(Ini, k.Section, k.Key, Rec.*member); }, k.Field);
+    std::visit(
+        [&](auto member) {
+          if constexpr (std::is_same_v<decltype(member), double R::*>)
+            if (k.Date) return WriteSettingDate(Ini, k.Section, k.Key, Rec.*member);
+          WriteSettingValue(Ini, k.Section, k.Key, Rec.*member);
+        },
+        k.Field);
 }

@@ -208,8 +208,6 @@ struct TProgramFlags {
 };
 
 struct TSettingsRecords {
-  TSettingsRecords() { GeneralSending.SendField = 2; }
-
   TDatabaseSettings Database;
   TDatabaseBackup BackUp;
   TDeliverySettings Delivery;

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #include "foundation/AsciiCase.h"
@@ -17,8 +19,47 @@ auto* FieldAt(TSettingsRecords& S) {
   return &((S.*Record).*Member);
 }
 
+// A field of a record the foundation keeps a key table for takes its key and
+// section from that table.
+template <class R, class T>
+TSettingEntry Placed(TSettingEntry E, T R::*Member) {
+  if constexpr (requires(const R& Record) { SettingKeysOf(Record); }) {
+    static const R record{};
+    for (const TSettingKey<R>& k : SettingKeysOf(record))
+      std::visit(
+          [&](auto m) {
+            if constexpr (std::is_same_v<decltype(m), T R::*>)
+              if (m == Member) {
+                E.Key = k.Key;
+                E.Section = k.Section;
+              }
+          },
+          k.Field);
+  }
+  return E;
+}
+
+// Moves every entry whose key table names another section to the end of that section.
+std::vector<TSettingsSection> PlaceEntries(std::vector<TSettingsSection> Sections) {
+  std::vector<TSettingEntry> moved;
+  for (TSettingsSection& s : Sections)
+    std::erase_if(s.Entries, [&](const TSettingEntry& e) {
+      if (!e.Section || std::strcmp(e.Section, s.Name) == 0) return false;
+      moved.push_back(e);
+      return true;
+    });
+  for (const TSettingEntry& e : moved) {
+    auto it = std::find_if(Sections.begin(), Sections.end(),
+                           [&](const TSettingsSection& s) { return std::strcmp(s.Name, e.Section) == 0; });
+    if (it == Sections.end()) it = Sections.insert(Sections.end(), TSettingsSection{e.Section, {}});
+    it->Entries.push_back(e);
+  }
+  return Sections;
+}
+
 #define FIELD(Rec, Field) (&FieldAt<&TSettingsRecords::Rec, &decltype(TSettingsRecords::Rec)::Field>)
-#define ENTRY(Kind, Rec, Field) TSettingEntry{#Field, TSettingKind::Kind, FIELD(Rec, Field)}
+#define ENTRY(Kind, Rec, Field) \
+  Placed(TSettingEntry{#Field, TSettingKind::Kind, FIELD(Rec, Field)}, &decltype(TSettingsRecords::Rec)::Field)
 #define BOOLEAN(Rec, Field) ENTRY(Boolean, Rec, Field)
 #define INTEGER(Rec, Field) ENTRY(Integer, Rec, Field)
 #define TEXT(Rec, Field) ENTRY(Text, Rec, Field)
@@ -86,7 +127,7 @@ std::vector<TSettingsSection> MakeSections() {
         BOOLEAN(Flags, AlwaysShowProcessingFailures), BOOLEAN(Editor, MessageFormatHTML),
         TRIMMED(Database, DefaultGroup), BOOLEAN(Window, CascadeGroupSelection), BOOLEAN(Commands, AllowGroupInfo),
         BOOLEAN(Commands, AllowSubInfo), BOOLEAN(Window, ShowAdvancedMenuItems),
-        BOOLEAN(Editor, AlwaysSpecifyCharSet), BOOLEAN(Editor, ShowPreviewBeforeSending),
+        BOOLEAN(Editor, ShowPreviewBeforeSending),
         TEXT(Editor, StationeryFolder), TEXT(Editor, StationeryFile), BOOLEAN(Flags, ProcessOnlyPrimaryAddress),
         TRIMMED(Flags, IgnoreDomains)}},
       {"Servers",
@@ -148,7 +189,8 @@ std::vector<TSettingsSection> MakeSections() {
         BOOLEAN(GeneralSending, DisableSendingLogs), BOOLEAN(GeneralSending, ReminderLogging),
         INTEGER(GeneralSending, AmazonSmtpMaxRecipPerMessage), TEXT(GeneralSending, AmazonHeaderMessageTags),
         TEXT(GeneralSending, AmazonHeaderConfigurationSet), BOOLEAN(Editor, CheckSpellingBeforeSending),
-        BOOLEAN(Editor, OneClickSending), BOOLEAN(Editor, WebSafeFontsOnly), INTEGER(HorizontalLine, InsertLineSize),
+        BOOLEAN(Editor, OneClickSending), BOOLEAN(Editor, WebSafeFontsOnly), BOOLEAN(Editor, AlwaysSpecifyCharSet),
+        INTEGER(HorizontalLine, InsertLineSize),
         INTEGER(HorizontalLine, InsertLineWidth), COLOUR(HorizontalLine, InsertLineColor),
         INTEGER(HorizontalLine, InsertLineStyle), TEXT(Flags, LastUsedLogFile),
         TEXT(GeneralSending, AdminSendingConfirmationMessage), TEXT(GeneralSending, NeverSendDomains_Automated),
@@ -419,7 +461,7 @@ void WriteEntry(TCustomIniFile& Ini, TSettingsRecords& S, const QString& Section
 }  // namespace
 
 const std::vector<TSettingsSection>& SettingsSections() {
-  static const std::vector<TSettingsSection> sections = MakeSections();
+  static const std::vector<TSettingsSection> sections = PlaceEntries(MakeSections());
   return sections;
 }
 

@@ -13,6 +13,8 @@
 // its value takes in the file and the field of TSettingsRecords that holds
 // it. A missing or unreadable value reads as the field's value in a
 // default-made TSettingsRecords. One reader and one writer serve every entry.
+// A field of a foundation record has the section and key of that record's
+// key table (SettingKeysOf), which decides over the list it is written in.
 
 // The text form of a value in the file.
 enum class TSettingKind {
@@ -42,6 +44,7 @@ struct TSettingEntry {
   TSettingField Field;
   TSettingAccess Access = TSettingAccess::ReadWrite;
   const char* OlderKey = nullptr;  // Protected: a plain key of older versions, removed on writing
+  const char* Section = nullptr;   // the section the field's foundation key table names, if it has one
 };
 
 struct TSettingsSection {

@@ -4,7 +4,7 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/QVTAddress.h"
-#include "memberdb/HistoryFieldValues.h"
+#include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/HistoryServices.h"
 #include "memberdb/HistoryTable.h"
 #include "memberdb/ListQuery.h"
@@ -29,14 +29,6 @@ void AddMemberRecordHistory(TdmML& DM, TLORNEXTable& Members, int HistoryCode, c
   } catch (const std::exception& e) {
     AddToDebugLog("AddMemberHistoryItem", "ERROR: " + QString::fromUtf8(e.what()));
   }
-}
-
-TQVTAddress MemberDetails(TLORNEXTable& Members) {
-  return MakeQVTAddress(Text(Members, "FirstName"), Text(Members, "LastName"), Text(Members, "Company"),
-                        Text(Members, "Address"), Text(Members, "City"), Text(Members, "State"), Text(Members, "ZIP"),
-                        Text(Members, "Country"), Text(Members, "Phone"), Text(Members, "Fax"),
-                        Text(Members, "Mobile"), Text(Members, "Title"), DateTimeField(Members, "Birthday"),
-                        Text(Members, "Sex"));
 }
 
 }  // namespace
@@ -92,7 +84,7 @@ bool AddCurrentMemberToRemovedList(TdmML& DM, int GroupID, const QString& Groups
     TLORNEXTable& members = *DM.tblMain;
     const QStringList custom = HistoryServices().CurrentMemberCustomFields();
     TRemovedDataTable removed(*DM.tblRemoved);
-    return AddToRemovedList(removed, MemberAddress(members), QVTAddressToStr(MemberDetails(members)),
+    return AddToRemovedList(removed, GetCurrentMemberAddress(DM), QVTAddressToStr(GetCurrentMemberAddressRecord(DM)),
                             Text(members, "Language"), Kind, Date, GroupsText, GroupID, Text(members, "Comments"),
                             &custom);
   } catch (const std::exception& e) {

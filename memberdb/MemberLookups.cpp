@@ -122,6 +122,9 @@ bool LocateLink(TdmML& DM, int UserID, const QString& Fields, const QVariantList
   return Found;
 }
 
+// The module whose lookup is installed; a module only removes its own.
+TdmML* gAddressLookupModule = nullptr;
+
 }  // namespace
 
 bool LocateEmailAddress(TLORNEXTable& Table, TField& EmailField, TField& FullNameField, const TSmtpAddress& Address,
@@ -272,6 +275,7 @@ bool IsLinksFilteredToMember(TdmML& DM, int UserID) {
 }
 
 void InstallMemberAddressLookup(TdmML& DM) {
+  gAddressLookupModule = &DM;
   SetMemberAddressLookup([&DM](const QString& UID, TSmtpAddress& Address) {
     const int ID = MemberIDOfUID(UID);
     if (ID < 0 || !LocateLookupMemberID(DM, ID, true)) return false;
@@ -279,4 +283,10 @@ void InstallMemberAddressLookup(TdmML& DM) {
                            DM.tblMain_LookUp->FieldByName("Email")->AsString()};
     return true;
   });
+}
+
+void UninstallMemberAddressLookup(TdmML& DM) {
+  if (gAddressLookupModule != &DM) return;
+  gAddressLookupModule = nullptr;
+  SetMemberAddressLookup({});
 }

@@ -80,6 +80,8 @@ bool FilterLinksToMember(TdmML& DM, int UserID, bool Check);
 bool IsLinksFilteredToMember(TdmML& DM, int UserID);
 
 // Lets the foundation's address routines resolve "UID" pseudo-addresses to
-// the member's name and e-mail through DM's look-up cursor. DM must outlive
-// the lookup (SetMemberAddressLookup(nullptr) removes it).
+// the member's name and e-mail through DM's look-up cursor. OpenDatabase
+// installs it; DM's destruction removes it again.
 void InstallMemberAddressLookup(TdmML& DM);
+// Restores the default lookup (no member) when the installed one is DM's.
+void UninstallMemberAddressLookup(TdmML& DM);

@@ -14,6 +14,7 @@
 #include "memberdb/GroupStatistics.h"
 #include "memberdb/ListTableCreation.h"
 #include "memberdb/MainWindowServices.h"
+#include "memberdb/MemberLookups.h"
 #include "memberdb/dmML.h"
 #include "platform/SpecialFolders.h"
 #include "tableengine/sql/LORNEXDatabase.h"
@@ -233,6 +234,7 @@ bool TdmML::OpenFolder(const QString& Folder, bool ClearPasswords, int CreateMod
   if (EachDBHasOwnSettings) AllowSubGroups = ReadDatabaseSettings(GetSettingsIniFilename()).AllowSubGroups;
 
   DatabaseOpen = true;
+  InstallMemberAddressLookup(*this);
   AddPathToRecentDatabasesList(Folder);
   Call(OpenHooks.DatabaseOpened);
   return true;

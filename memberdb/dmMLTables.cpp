@@ -6,6 +6,7 @@
 #include "memberdb/DataModuleEvents.h"
 #include "memberdb/ListQuery.h"
 #include "memberdb/MainWindowServices.h"
+#include "memberdb/MemberLookups.h"
 #include "memberdb/TableMaintenance.h"
 #include "memberdb/TableProgress.h"
 #include "platform/SpecialFolders.h"
@@ -50,6 +51,7 @@ TdmML::TdmML() : DBML(std::make_unique<TLORNEXDatabase>()) {
 }
 
 TdmML::~TdmML() {
+  UninstallMemberAddressLookup(*this);
   if (GetDefaultSession()->OnPassword) GetDefaultSession()->OnPassword = nullptr;  // it calls this module
   qryOtherExec->Close();
   qryOtherOpen->Close();

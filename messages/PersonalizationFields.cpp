@@ -1,5 +1,6 @@
 #include "messages/PersonalizationFields.h"
 
+#include <QRegularExpression>
 
 #include "foundation/AsciiCase.h"
 #include "foundation/HtmlRegExprRoutines.h"
@@ -95,9 +96,15 @@ bool GetDatePlaceholderKind(const QString& Placeholder, int& Kind) {
   return false;
 }
 
+QString DateFieldName(const QString& Placeholder) {
+  static const QRegularExpression offset(QStringLiteral("[+-][0-9]+[hdwmy]$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  return PlaceholderToFieldName(Placeholder).remove(offset);
+}
+
 bool IsDateValueField(const QString& Placeholder) {
   return ContainsText(QStringLiteral("Date%"), Placeholder) || ContainsText(QStringLiteral("Date+"), Placeholder) ||
-         ContainsText(QStringLiteral("Date-"), Placeholder) || CustomFieldTypeOf(Placeholder) == 10;
+         ContainsText(QStringLiteral("Date-"), Placeholder) || CustomFieldTypeOf(DateFieldName(Placeholder)) == 10;
 }
 
 bool IsReadFromFileField(const QString& Placeholder) {

@@ -32,8 +32,11 @@ bool IsComputedField(const QString& Placeholder);
 // which kind.
 bool GetDatePlaceholderKind(const QString& Placeholder, int& Kind);
 // The placeholder names a date: it holds "Date%", "Date+" or "Date-" (any
-// case), or the text itself names a custom field of the date type.
+// case), or its field name (DateFieldName) is a custom field of the date type.
 bool IsDateValueField(const QString& Placeholder);
+// The field name of Placeholder without a date offset: "%Field:Renewal+3d%"
+// and "%Field:Renewal.UPCASE%" give "Renewal".
+QString DateFieldName(const QString& Placeholder);
 // Placeholder begins with "%Read_From_File:" / "%Random:" /
 // "%Group_Join_Date:" (any case).
 bool IsReadFromFileField(const QString& Placeholder);

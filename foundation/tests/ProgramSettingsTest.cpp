@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "foundation/DateRoutines.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/IniFile.h"
 #include "foundation/IniRoutines.h"
 #include "foundation/ServiceHooks.h"
@@ -134,6 +136,37 @@ TEST_F(ProgramSettingsTest, InvalidStoredValuesAreCorrected) {
   EXPECT_EQ(ini.ReadString("SendingRestrictions", "CountRestrictionEnabled", ""), "False");
   EXPECT_FALSE(ini.ValueExists("Remote_Admin_Commands", "RemoteAdminCommandsPassword"));
   EXPECT_TRUE(ini.ValueExists("Remote_Admin_Commands", "RemoteAdminCommandsPasswordX"));
+}
+
+TEST_F(ProgramSettingsTest, SendFieldAndThePeriodStartKeepTheFormsOfTheSettingsFile) {
+  struct Case {
+    const char* Stored;  // nullptr: no key
+    int SendField;
+  };
+  for (const Case& c : {Case{nullptr, 2}, Case{"Bcc", 2}, Case{"", 2}, Case{"0", 0}, Case{" 1 ", 1}, Case{"300", 2}}) {
+    Write("Settings.ini", c.Stored ? QByteArray("[Servers]\nSendField=") + c.Stored + "\n" : QByteArray());
+    TMemIniFile ini(Path("Settings.ini"));
+    TGeneralSendingOptions s;
+    s.SendField = 7;
+    ReadSettings(ini, s);
+    EXPECT_EQ(s.SendField, c.SendField) << (c.Stored ? c.Stored : "<missing>");
+  }
+
+  const TDateTime start = EncodeDateTime(QDate(2026, 3, 4)) + (13 * 60 + 5) / 1440.0;
+  TMemIniFile ini(Path("Period.ini"));
+  TSendingCountRestriction written;
+  written.CountRestrictionPeriodStart = start;
+  WriteSettings(ini, written);
+  EXPECT_EQ(ini.ReadString("SendingRestrictions", "CountRestrictionPeriodStart", ""), DateTimeToIsoText(start));
+  TSendingCountRestriction read;
+  ReadSettings(ini, read);
+  EXPECT_NEAR(read.CountRestrictionPeriodStart, start, 1e-6);
+  ini.WriteString("SendingRestrictions", "CountRestrictionPeriodStart", DateTimeToText(start));
+  ReadSettings(ini, read);  // the locale's form is read too
+  EXPECT_NEAR(read.CountRestrictionPeriodStart, start, 1e-6);
+  ini.WriteString("SendingRestrictions", "CountRestrictionPeriodStart", "soon");
+  ReadSettings(ini, read);
+  EXPECT_EQ(read.CountRestrictionPeriodStart, 0);
 }
 
 TEST_F(ProgramSettingsTest, MismatchActionsAndExtendedMapiFollowTheHooks) {

@@ -5,6 +5,7 @@
 
 #include <type_traits>
 
+#include "foundation/ProgramSettings.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SettingsTable.h"
 #include "mainwindow/tests/SettingsStoreFixture.h"
@@ -80,8 +81,8 @@ TEST_F(SettingsStoreTest, EveryKeyOfEverySectionIsWrittenOnTheFirstSave) {
   Load(store);
   store.SaveEntries();
   TMemIniFile ini(IniPath());
-  const QMap<QString, int> expected{{"Defaults", 45}, {"Settings", 59},      {"Servers", 19},
-                                    {"AutoProcessing", 12}, {"MessageChecking", 21}, {"Sending", 66},
+  const QMap<QString, int> expected{{"Defaults", 45}, {"Settings", 58},      {"Servers", 19},
+                                    {"AutoProcessing", 12}, {"MessageChecking", 21}, {"Sending", 67},
                                     {"Remote_Admin_Commands", 4}, {"Database", 44}, {"Member_Sending", 19},
                                     {"Toolbox", 23}, {"Charts", 37},      {"BackUp", 5},
                                     {"Images", 11}, {"Reports", 21},      {"Warnings", 5},
@@ -125,7 +126,7 @@ TEST_F(SettingsStoreTest, FirstStartWritesTheDocumentedDefaults) {
            Case{"Settings", "MessageRecipientCount", "49"},
            Case{"Settings", "RetrieveExchangeAddresses", "-1"},
            Case{"Settings", "DefaultGroup", "General"},
-           Case{"Settings", "AlwaysSpecifyCharSet", "True"},
+           Case{"Sending", "AlwaysSpecifyCharSet", "True"},
            Case{"Servers", "SendField", "2"},
            Case{"Servers", "SSLMethodForSMS", "2"},
            Case{"Servers", "UseExtendedMAPI", "True"},
@@ -221,6 +222,127 @@ TEST_F(SettingsStoreTest, EveryKeyReadsBackAfterASave) {
   EXPECT_EQ(read.WebForms.WebFormSubjects, written.WebForms.WebFormSubjects);
   EXPECT_EQ(read.MemberSending.FooterHtml, written.MemberSending.FooterHtml);
   EXPECT_EQ(read.RemoteAdminAddresses, written.RemoteAdminAddresses);
+}
+
+// The main window's entry of a section and key; null when it has none.
+const TSettingEntry* MainWindowEntry(const char* Section, const char* Key) {
+  for (const TSettingsSection& s : SettingsSections())
+    if (QLatin1String(s.Name) == QLatin1String(Section))
+      for (const TSettingEntry& e : s.Entries)
+        if (QLatin1String(e.Key) == QLatin1String(Key)) return &e;
+  return nullptr;
+}
+
+// Every key of the foundation's table for the record at Rec: the main window
+// has it in the same section and key, reads what the foundation wrote and
+// writes what the foundation reads.
+template <class R>
+void ExpectKeysShared(R TSettingsRecords::*Rec, const QString& Folder) {
+  R written{};
+  int n = 0;
+  for (const TSettingKey<R>& k : SettingKeysOf(written))
+    std::visit(
+        [&](auto member) {
+          auto& value = written.*member;
+          using T = std::remove_reference_t<decltype(value)>;
+          ++n;
+          if constexpr (std::is_same_v<T, bool>) value = !value;
+          else if constexpr (std::is_same_v<T, QString>) value = "value-" + QString::fromLatin1(k.Key);
+          else if constexpr (std::is_same_v<T, double>) value = 46000.5 + n;
+          else value = T(100 + n);
+        },
+        k.Field);
+
+  TMemIniFile fromFoundation(Folder + "/foundation.ini");
+  WriteSettingKeys(fromFoundation, written, SettingKeysOf(written));
+  TSettingsRecords readByWindow;
+  TSettingsReadResult result;
+  ReadSettingsSections(fromFoundation, readByWindow, true, result);
+
+  TSettingsRecords byWindow;
+  byWindow.*Rec = written;
+  TMemIniFile fromWindow(Folder + "/window.ini");
+  WriteSettingsSections(fromWindow, byWindow);
+  R readByFoundation{};
+  ReadSettingKeys(fromWindow, readByFoundation, SettingKeysOf(readByFoundation));
+
+  for (const TSettingKey<R>& k : SettingKeysOf(written)) {
+    const std::string path = std::string(k.Section) + "/" + k.Key;
+    const TSettingEntry* entry = MainWindowEntry(k.Section, k.Key);
+    ASSERT_NE(entry, nullptr) << path;
+    std::visit(
+        [&](auto member) {
+          if (entry->Access != TSettingAccess::WriteOnly) {
+            EXPECT_EQ((readByWindow.*Rec).*member, written.*member) << path;
+            EXPECT_FALSE(result.TookDefault(k.Section, k.Key)) << path;
+          }
+          if (entry->Access != TSettingAccess::ReadOnly) {
+            EXPECT_EQ(readByFoundation.*member, written.*member) << path;
+          }
+        },
+        k.Field);
+  }
+}
+
+TEST_F(SettingsStoreTest, TheFoundationsKeyTablesPlaceEveryKeyTheMainWindowUses) {
+  const QString folder = Path("");
+  ExpectKeysShared(&TSettingsRecords::Database, folder);
+  ExpectKeysShared(&TSettingsRecords::BackUp, folder);
+  ExpectKeysShared(&TSettingsRecords::Delivery, folder);
+  ExpectKeysShared(&TSettingsRecords::GeneralSending, folder);
+  ExpectKeysShared(&TSettingsRecords::Reports, folder);
+  ExpectKeysShared(&TSettingsRecords::Editor, folder);
+  ExpectKeysShared(&TSettingsRecords::Images, folder);
+  ExpectKeysShared(&TSettingsRecords::ClipArt, folder);
+  ExpectKeysShared(&TSettingsRecords::Tracking, folder);
+  ExpectKeysShared(&TSettingsRecords::Automated, folder);
+  ExpectKeysShared(&TSettingsRecords::Outlook, folder);
+  ExpectKeysShared(&TSettingsRecords::UserDefaults, folder);
+  ExpectKeysShared(&TSettingsRecords::RemoteAdmin, folder);
+  ExpectKeysShared(&TSettingsRecords::Legacy, folder);
+  ExpectKeysShared(&TSettingsRecords::Debug, folder);
+  ExpectKeysShared(&TSettingsRecords::Personalization, folder);
+  ExpectKeysShared(&TSettingsRecords::Engine, folder);
+  ExpectKeysShared(&TSettingsRecords::MailCheck, folder);
+  ExpectKeysShared(&TSettingsRecords::OptIn, folder);
+  ExpectKeysShared(&TSettingsRecords::CountRestriction, folder);
+}
+
+TEST_F(SettingsStoreTest, KeysTheFoundationReadsFromAMainWindowSaveHoldTheirDefaultsAndValues) {
+  TSettingsStore store(&host);
+  Load(store);
+  store.SaveEntries();
+  {
+    TMemIniFile ini(IniPath());
+    TMessageEditorSettings editor;
+    editor.AlwaysSpecifyCharSet = false;
+    ReadSettings(ini, editor);
+    EXPECT_TRUE(editor.AlwaysSpecifyCharSet);
+    TGeneralSendingOptions sending;
+    sending.SendField = 0;
+    ReadSettings(ini, sending);
+    EXPECT_EQ(sending.SendField, 2);
+  }
+  store.Records().Editor.AlwaysSpecifyCharSet = false;
+  store.Records().GeneralSending.SendField = 1;
+  store.SaveEntries();
+  TMemIniFile ini(IniPath());
+  TMessageEditorSettings editor;
+  ReadSettings(ini, editor);
+  EXPECT_FALSE(editor.AlwaysSpecifyCharSet);
+  TGeneralSendingOptions sending;
+  ReadSettings(ini, sending);
+  EXPECT_EQ(sending.SendField, 1);
+  // And the other way: what the foundation writes, the main window loads.
+  editor.AlwaysSpecifyCharSet = true;
+  WriteSettings(ini, editor);
+  sending.SendField = 0;
+  WriteSettings(ini, sending);
+  ini.UpdateFile();
+  TSettingsStore reread(&host);
+  Load(reread);
+  EXPECT_TRUE(reread.Records().Editor.AlwaysSpecifyCharSet);
+  EXPECT_EQ(reread.Records().GeneralSending.SendField, 0);
 }
 
 TEST_F(SettingsStoreTest, AddressKeysKeepNameAndAddress) {

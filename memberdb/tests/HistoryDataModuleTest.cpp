@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/QVTAddress.h"
+#include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/HistoryDataModule.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/ListTableCreation.h"
@@ -108,6 +109,21 @@ TEST_F(HistoryDataModuleTest, TheCurrentMemberIsAddedToTheRemovedList) {
   ASSERT_EQ(details.size(), 2);
   EXPECT_EQ(StrToQVTAddress(details[0]).City, "Leeds");
   EXPECT_EQ(details[1], "Colour=Blue");
+}
+
+TEST_F(HistoryDataModuleTest, TheRemovedRecordHoldsTheMemberDetailsAsTheMemberRecordGivesThem) {
+  ASSERT_TRUE(dm->tblMain->Locate("Index", bob, 0));
+  dm->tblMain->Edit();
+  dm->tblMain->FieldByName("Mobile")->SetAsString("  0170 555 01  ");
+  dm->tblMain->FieldByName("Company")->SetAsString("Ray & Co");
+  dm->tblMain->Post();
+  EXPECT_TRUE(AddCurrentMemberToRemovedList(*dm, 5, "News", rkUnsubscribed, kDay));
+  TRemovedDataTable removed(*dm->tblRemoved);
+  ASSERT_TRUE(removed.LocateEmail("bob@x.org", false));
+  const TQVTAddress details = StrToQVTAddress(removed.CurrentRecord().AddressFields.split("\r\n").value(0));
+  EXPECT_EQ(QVTAddressToStr(details), QVTAddressToStr(GetCurrentMemberAddressRecord(*dm)));
+  EXPECT_EQ(details.Mobile, "0170 555 01");
+  EXPECT_EQ(details.Company, "Ray & Co");
 }
 
 }  // namespace

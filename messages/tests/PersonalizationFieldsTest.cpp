@@ -63,8 +63,18 @@ TEST_F(PersonalizationFields, Kinds) {
   EXPECT_TRUE(IsDateValueField("%Field:Renewal_Date%"));
   EXPECT_TRUE(IsDateValueField("%Field:Start_date+3d%"));
   EXPECT_FALSE(IsDateValueField("%Field:Birthday%"));
-  SetCustomFieldTypeHook([](const QString& Name) { return Name == "%Field:Birthday%" ? 10 : 0; });
-  EXPECT_TRUE(IsDateValueField("%Field:Birthday%"));
+  // A custom field of the date type is asked for by its name, whatever the
+  // placeholder carries after it.
+  SetCustomFieldTypeHook([](const QString& Name) {
+    return Name.compare("Next Renewal", Qt::CaseInsensitive) == 0 ? 10 : Name == "Club" ? 0 : -1;
+  });
+  for (const char* date : {"%Field:Next_Renewal%", "%FIELD:next_renewal%", "%Field:Next_Renewal+3d%",
+                           "%Field:Next_Renewal-1M%", "%Field:Next_Renewal.UPCASE%", "%Field:Next_Renewal+2w.LOCASE%"})
+    EXPECT_TRUE(IsDateValueField(date)) << date;
+  for (const char* other : {"%Field:Club%", "%Field:Club+3d%", "%Field:Next%", "%Next_Renewal_Fee%"})
+    EXPECT_FALSE(IsDateValueField(other)) << other;
+  EXPECT_EQ(DateFieldName("%Field:Next_Renewal+3d.UPCASE%"), "Next Renewal");
+  EXPECT_EQ(DateFieldName("%Field:Club-7%"), "Club-7");
 }
 
 TEST_F(PersonalizationFields, Offsets) {

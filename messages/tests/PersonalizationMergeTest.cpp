@@ -33,6 +33,7 @@ protected:
     SetSpecialFolderOverride(TSpecialFolder::LocalAppData, QString());
     SetDatabaseSettings(QString(), false);
     SetDefaultGroupHook({});
+    SetCustomFieldTypeHook({});
     SetGroupJoinDateHook({});
     SetSendLogHook({});
     SetDebugLogHook({});
@@ -186,6 +187,12 @@ TEST_F(Merge, DatesUnderAFixedClock) {
   EXPECT_EQ(Plain("%Field:Renewal_Date% %Field:Renewal_Date+2d%", {"RENEWAL DATE=" + stored}),
             "28 Feb 2024 1 Mar 2024");
   EXPECT_EQ(Plain("%Field:Renewal_Date%", {"RENEWAL DATE=soon"}), "soon");
+  // So is a custom field of the date type, with and without an offset or modifier.
+  SetCustomFieldTypeHook([](const QString& Name) { return Name == "Renewal" ? 10 : -1; });
+  EXPECT_EQ(Plain("%Field:Renewal%|%Field:Renewal+2d%|%Field:Renewal.UPCASE%", {"RENEWAL=" + stored}),
+            "28 Feb 2024|1 Mar 2024|28 FEB 2024");
+  SetCustomFieldTypeHook({});
+  EXPECT_EQ(Plain("%Field:Renewal%", {"RENEWAL=" + stored}), stored);
   // With modifiers too the whole placeholder is replaced.
   fDateFormat = "mmmm";
   EXPECT_EQ(Plain("%CurrentMonth-1m.UPCASE%"), "NOVEMBER");
