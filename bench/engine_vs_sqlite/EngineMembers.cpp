@@ -16,10 +16,15 @@ using namespace memberbench;
 
 namespace {
 const QString kDatabase = QStringLiteral("MemberBench");
+constexpr int kSqliteCacheBytes = 2000 * 1024;
 }
 
 TEngineMembers::TEngineMembers(const std::filesystem::path& folder) : fFolder(folder) {
-  GetEngine();
+  // Each table's data and index caches get the memory of SQLite's default
+  // page cache (2,000 KiB) that the other side runs with.
+  TLORNEXEngine* engine = GetEngine();
+  engine->SetMaxTableDataBufferSize(kSqliteCacheBytes);
+  engine->SetMaxTableIndexBufferSize(kSqliteCacheBytes);
   Connect();
 }
 

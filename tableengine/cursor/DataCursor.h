@@ -726,6 +726,8 @@ private:
   // The current entry passes the range and the active filters.
   bool EntryVisible();
   void EvaluateFilter(TFilter& filter);
+  // The visible bit and count after a change of record n alone.
+  void RecombineVisibleBit(std::uint32_t n);
   void CombineFilterBitmaps();
   // Record by record: the expression, or the callback filter's test.
   void EvaluateRecords(TRecordsBitmap& bitmap, TExpToken* expression, TFilter* callbackFilter, int mode);

@@ -190,7 +190,7 @@ void TDataCursor::RecordWritten(std::uint32_t n, const std::uint8_t* record, con
       else
         filter->Bitmap.ClearBit(n);
     }
-    CombineFilterBitmaps();
+    RecombineVisibleBit(n);
     const bool visible = n >= 1 && n <= fVisible.Count() && fVisible.GetBit(n);
     UpdateVisibleKey(old, visible ? copy.data() : nullptr);
   } catch (...) {
@@ -204,7 +204,7 @@ void TDataCursor::RecordRemoved(std::uint32_t n, const std::uint8_t* record) {
   try {
     for (auto& filter : fFilters)
       if (filter->Active && n >= 1 && n <= filter->Bitmap.Count()) filter->Bitmap.ClearBit(n);
-    CombineFilterBitmaps();
+    RecombineVisibleBit(n);
     UpdateVisibleKey(record, nullptr);
   } catch (...) {
     fFiltersStale = true;
@@ -304,6 +304,32 @@ void TDataCursor::CombineFilterBitmaps() {
     fVisible.AndWith(range);
   }
   fVisibleCount = static_cast<std::int32_t>(fVisible.CountSet());
+}
+
+void TDataCursor::RecombineVisibleBit(std::uint32_t n) {
+  const auto slots = static_cast<std::uint32_t>(std::max(GetPhysicalRecordCount(), 0));
+  // A key range or a shrunken table needs the whole combination.
+  if ((fRangeActive && fActive.Slot != kPhysicalOrder) || slots < fVisible.Count()) {
+    CombineFilterBitmaps();
+    return;
+  }
+  fVisible.SetCount(slots);
+  bool visible = n >= 1 && n <= slots;
+  for (auto& filter : fFilters) {
+    if (!filter->Active) continue;
+    filter->Bitmap.SetCount(slots);
+    visible = visible && filter->Bitmap.GetBit(n);
+  }
+  if (n < 1 || n > slots) return;
+  const bool was = fVisible.GetBit(n);
+  if (visible == was) return;
+  if (visible) {
+    fVisible.SetBit(n);
+    ++fVisibleCount;
+  } else {
+    fVisible.ClearBit(n);
+    --fVisibleCount;
+  }
 }
 
 void TDataCursor::ScanKeyRange(const std::uint8_t* start, const std::uint8_t* end, TRecordsBitmap& bitmap) {

@@ -157,11 +157,26 @@ void TDataCursor::MoveToLast() {
 
 bool TDataCursor::PhysicalStep(bool forward) {
   const std::int64_t slots = GetPhysicalRecordCount();
-  const std::int64_t from = static_cast<std::int64_t>(fPhysical) + (forward ? 1 : -1);
-  const std::uint32_t n = FindLiveSlot(from, forward, slots, [&](std::uint32_t slot) {
+  auto live = [&](std::uint32_t slot) {
     if (!ReadRecordImage(slot, fScratch.data(), forward ? 1 : 2)) throw TCursorRestart();
     return fScratch[0] == 0;
-  });
+  };
+  if (FiltersActive()) {
+    // Under filters only the visible records are candidates: their bits
+    // lead from one to the next without reading the records between.
+    if (fFiltersStale) RefreshFiltersAfterChange();
+    std::uint32_t n = fPhysical;
+    while (forward ? fVisible.FindNext(n, 1) : fVisible.FindPrior(n, 1)) {
+      if (n > slots) return false;
+      if (live(n)) {
+        fPhysical = n;
+        return true;
+      }
+    }
+    return false;
+  }
+  const std::int64_t from = static_cast<std::int64_t>(fPhysical) + (forward ? 1 : -1);
+  const std::uint32_t n = FindLiveSlot(from, forward, slots, live);
   if (n == 0) return false;
   fPhysical = n;
   return true;

@@ -125,6 +125,12 @@ bool TBaseFile::LockRange(std::int64_t offset, std::int64_t length) {
   return true;
 }
 
+bool TBaseFile::UnlockRun(std::int64_t offset, std::int64_t count) {
+  for (std::int64_t k = 0; k < count; ++k)
+    if (!UnlockRange(offset + k, 1)) return false;
+  return true;
+}
+
 bool TBaseFile::UnlockRange(std::int64_t offset, std::int64_t) {
   std::lock_guard guard(fRangeLock);
   auto at = FindRange(fLockedRanges, offset);

@@ -58,6 +58,9 @@ public:
   virtual bool LockRange(std::int64_t offset, std::int64_t length);
   // Releases the locked range that starts at offset (the length is not compared).
   virtual bool UnlockRange(std::int64_t offset, std::int64_t length);
+  // Releases count one-byte locks at offset, offset + 1, ...; false at the
+  // first that is not held (those before it are released).
+  virtual bool UnlockRun(std::int64_t offset, std::int64_t count);
 
   // The handle lock: guards the handles, the size and the file pointer of a
   // physical file; held by callers across a seek and the read or write after it.

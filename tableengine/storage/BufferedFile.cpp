@@ -99,9 +99,21 @@ TBuffer* TBufferedFile::Lookup(std::int32_t number) {
 
 // --- taking buffer objects ---
 
-TBuffer* TBufferedFile::FindReusable() const {
-  for (TBuffer* b = fTail; b; b = b->fPrev)
+TBuffer* TBufferedFile::FindReusable() {
+  // Inside a transaction a dirty buffer stays dirty until commit; the ones
+  // passed go to the head, so that the next searches do not walk them again.
+  // The clean buffers keep their order among themselves.
+  const bool keepDirty = fTable->InTransaction();
+  TBuffer* passedFirst = nullptr;
+  for (TBuffer* b = fTail; b && b != passedFirst;) {
+    TBuffer* previous = b->fPrev;
     if (!b->fDirty && b->fPinCount == 0) return b;
+    if (keepDirty && b->fDirty && b->fPinCount == 0) {
+      MoveToHead(b);
+      if (!passedFirst) passedFirst = b;
+    }
+    b = previous;
+  }
   return nullptr;
 }
 
@@ -118,8 +130,10 @@ TBufferedFile::TBufferNode TBufferedFile::AcquireBuffer(int kind, std::int32_t n
       node = fBuffers.extract(victim->fNumber);
       node.key() = number;
     } else {
-      // Inside a transaction dirty buffers must stay until commit.
-      fCapacity += CapacityStep();
+      // Inside a transaction dirty buffers must stay until commit. The
+      // growth is at least a quarter of the cache, so that the fruitless
+      // searches of a long transaction stay a small share of its work.
+      fCapacity += std::max<std::int32_t>(CapacityStep(), fCapacity / 4);
     }
   }
   if (node.empty()) {

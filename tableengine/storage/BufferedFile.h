@@ -117,7 +117,7 @@ private:
   // recently used clean one taken out of the cache.
   TBufferNode AcquireBuffer(int kind, std::int32_t number);
   TBuffer* Install(TBufferNode node);
-  TBuffer* FindReusable() const;
+  TBuffer* FindReusable();
   bool EvictOne();
   void LinkAtHead(TBuffer* buffer);
   void Unlink(TBuffer* buffer);

@@ -1,7 +1,9 @@
 #include "tableengine/storage/DataDirectoryLocks.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -21,13 +23,18 @@ constexpr int kOpenAttempts = 11;
 
 // A uniform value 0 ... 0xFFFE; the generator is seeded once per process
 // (again after a fork, so that parent and child draw differently).
+std::atomic<bool> gGeneratorSeeded{false};
+
 std::uint16_t RandomRegionValue() {
   static std::mt19937 generator;
-  static pid_t seededFor = 0;
-  if (seededFor != ::getpid()) {
-    seededFor = ::getpid();
+  // A forked child seeds anew; asking the system for the process id on every
+  // lock would cost a call each time.
+  static const bool forkHandlerInstalled =
+      pthread_atfork(nullptr, nullptr, [] { gGeneratorSeeded.store(false); }) == 0;
+  if (!forkHandlerInstalled || !gGeneratorSeeded.load()) {
+    gGeneratorSeeded.store(true);
     std::random_device device;
-    generator.seed(device() ^ static_cast<unsigned>(seededFor) ^
+    generator.seed(device() ^ static_cast<unsigned>(::getpid()) ^
                    static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
   }
   return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 0xFFFE)(generator));

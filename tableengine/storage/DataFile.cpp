@@ -328,6 +328,10 @@ bool IsSemaphore(const TDataEngine* engine, std::uint32_t n) { return n >= 1 && 
 
 bool TDataFile::LockRecord(std::uint32_t record) { return LockRange(RecordBase(Engine()) - record, 1); }
 bool TDataFile::UnlockRecord(std::uint32_t record) { return UnlockRange(RecordBase(Engine()) - record, 1); }
+bool TDataFile::UnlockRecords(std::uint32_t first, std::uint32_t last) {
+  // Record n locks the byte RecordBase - n: the run's bytes go downwards.
+  return UnlockRun(RecordBase(Engine()) - last, std::int64_t(last) - first + 1);
+}
 bool TDataFile::LockAllRecords() {
   return LockRange(RecordBase(Engine()) - RecordRange(Engine()), RecordRange(Engine()));
 }

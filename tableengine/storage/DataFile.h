@@ -119,6 +119,8 @@ public:
   // Byte-range locks on this file: record n, all records, semaphore n (1-1024).
   bool LockRecord(std::uint32_t record);
   bool UnlockRecord(std::uint32_t record);
+  // Unlocks records first..last, each locked on its own, at once.
+  bool UnlockRecords(std::uint32_t first, std::uint32_t last);
   bool LockAllRecords();
   bool UnlockAllRecords();
   bool LockSemaphore(std::uint32_t semaphore);

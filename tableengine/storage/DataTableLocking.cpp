@@ -115,7 +115,21 @@ void TDataTable::UnlockRecord(std::uint32_t n) {
 
 void TDataTable::UnlockAllRecords(bool transactionEnd) {
   TRecordsBitmap& records = transactionEnd ? fHeldRecords : fLockedRecords;
-  for (std::uint32_t n = 0; records.FindNext(n, 1);) UnlockRecord(n);
+  if (fInTransaction || fTableLocked || fTableLockHeld) {
+    for (std::uint32_t n = 0; records.FindNext(n, 1);) UnlockRecord(n);
+  } else {
+    // Runs of consecutive records are given back with one call each.
+    for (std::uint32_t first = 0; records.FindNext(first, 1);) {
+      std::uint32_t last = first;
+      while (last < records.Count() && records.GetBit(last + 1)) ++last;
+      if (!fDataFile->UnlockRecords(first, last)) Raise(10242);
+      for (std::uint32_t n = first; n <= last; ++n) {
+        ClearRecordBit(fLockedRecords, n);
+        ClearRecordBit(fHeldRecords, n);
+      }
+      first = last;
+    }
+  }
   if (transactionEnd ? fTableLockHeld : fTableLocked) UnlockTable();
 }
 

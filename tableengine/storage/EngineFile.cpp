@@ -144,6 +144,10 @@ bool TEngineFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   return fBaseFile && fBaseFile->UnlockRange(offset, length);
 }
 
+bool TEngineFile::UnlockRun(std::int64_t offset, std::int64_t count) {
+  return fBaseFile && fBaseFile->UnlockRun(offset, count);
+}
+
 std::int64_t TEngineFile::Seek(std::int64_t offset) { return fBaseFile ? fBaseFile->Seek(fHandle, 0, offset) : 0; }
 
 std::int64_t TEngineFile::GetSize() {

@@ -67,6 +67,7 @@ public:
   // the range is held elsewhere.
   bool LockRange(std::int64_t offset, std::int64_t length);
   bool UnlockRange(std::int64_t offset, std::int64_t length);
+  bool UnlockRun(std::int64_t offset, std::int64_t count);
   // Moves to offset from the start: the new position.
   std::int64_t Seek(std::int64_t offset);
   // The size of the open file.

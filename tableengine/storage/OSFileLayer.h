@@ -25,6 +25,10 @@ public:
   virtual std::int32_t Read(std::int32_t handle, void* buffer, std::int32_t count) {
     return ReadOSFile(handle, buffer, count);
   }
+  // Reads at offset without moving the file position.
+  virtual std::int32_t ReadAt(std::int32_t handle, std::int64_t offset, void* buffer, std::int32_t count) {
+    return ReadOSFileAt(handle, offset, buffer, count);
+  }
   virtual std::int32_t Write(std::int32_t handle, const void* buffer, std::int32_t count) {
     return WriteOSFile(handle, buffer, count);
   }
@@ -38,6 +42,9 @@ public:
   }
   virtual bool UnlockRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length) {
     return UnlockFileRange(handle, offset, length);
+  }
+  virtual bool UnlockRun(std::int32_t handle, std::uint64_t offset, std::uint64_t count) {
+    return UnlockFileRun(handle, offset, count);
   }
   virtual bool Delete(const std::string& name) { return DeleteOSFile(name); }
   virtual bool Rename(const std::string& oldName, const std::string& newName) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -29,7 +30,7 @@ constexpr std::uint64_t kMaxLockEnd = std::uint64_t(std::numeric_limits<std::int
 struct THandleInfo {
   bool ReadOnly = false;    // the caller asked for a read-only handle
   bool WriteLocks = false;  // the descriptor is writable, so its locks are exclusive
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> Ranges;  // offset, length
+  std::map<std::uint64_t, std::uint64_t> Ranges;  // offset -> length; never overlapping
 };
 
 std::mutex gHandlesMutex;
@@ -183,6 +184,23 @@ std::int32_t ReadOSFile(std::int32_t handle, void* buffer, std::int32_t count) {
   return done;
 }
 
+std::int32_t ReadOSFileAt(std::int32_t handle, std::int64_t offset, void* buffer, std::int32_t count) {
+  if (count < 0 || offset < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  auto p = static_cast<char*>(buffer);
+  std::int32_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pread(handle, p + done, std::size_t(count - done), off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += std::int32_t(n);
+  }
+  return done;
+}
+
 std::int32_t WriteOSFile(std::int32_t handle, const void* buffer, std::int32_t count) {
   if (count < 0) {
     errno = EINVAL;
@@ -232,6 +250,28 @@ bool SyncOSFolder(const std::string& folder) {
   return ::close(fd) == 0;
 }
 
+namespace {
+
+// The bookkeeping of a registered handle, or none (EBADF); under gHandlesMutex.
+THandleInfo* HandleInfo(std::int32_t handle) {
+  auto it = gHandles.find(handle);
+  if (it != gHandles.end()) return &it->second;
+  errno = EBADF;
+  return nullptr;
+}
+
+// One open-file-description lock call without waiting.
+bool SetRangeLock(std::int32_t handle, short type, std::uint64_t offset, std::uint64_t length) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = off_t(offset);
+  range.l_len = off_t(length);
+  return fcntl(handle, F_OFD_SETLK, &range) == 0;
+}
+
+}  // namespace
+
 bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length) {
   if (length == 0 || offset > kMaxLockEnd || length > kMaxLockEnd - offset + 1) {
     errno = EINVAL;
@@ -243,42 +283,52 @@ bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t leng
     errno = EBADF;
     return false;
   }
-  for (const auto& [start, size] : it->second.Ranges) {
-    if (offset < start + size && start < offset + length) {
-      errno = EAGAIN;  // already held through this handle
-      return false;
-    }
+  auto& ranges = it->second.Ranges;
+  // The held ranges do not overlap, so only the first one starting at or
+  // after offset and the one before it can meet the new range.
+  const auto after = ranges.lower_bound(offset);
+  const bool overlaps = (after != ranges.end() && after->first < offset + length) ||
+                        (after != ranges.begin() && std::prev(after)->first + std::prev(after)->second > offset);
+  if (overlaps) {
+    errno = EAGAIN;  // already held through this handle
+    return false;
   }
-  struct flock range {};
-  range.l_type = it->second.WriteLocks ? F_WRLCK : F_RDLCK;
-  range.l_whence = SEEK_SET;
-  range.l_start = off_t(offset);
-  range.l_len = off_t(length);
-  if (fcntl(handle, F_OFD_SETLK, &range) != 0) return false;
-  it->second.Ranges.emplace_back(offset, length);
+  if (!SetRangeLock(handle, it->second.WriteLocks ? F_WRLCK : F_RDLCK, offset, length)) return false;
+  ranges.emplace_hint(after, offset, length);
   return true;
 }
 
 bool UnlockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length) {
   std::lock_guard<std::mutex> lock(gHandlesMutex);
-  auto it = gHandles.find(handle);
-  if (it == gHandles.end()) {
-    errno = EBADF;
-    return false;
-  }
-  auto& ranges = it->second.Ranges;
-  auto held = std::find(ranges.begin(), ranges.end(), std::make_pair(offset, length));
-  if (held == ranges.end()) {
+  THandleInfo* info = HandleInfo(handle);
+  if (!info) return false;
+  auto& ranges = info->Ranges;
+  const auto held = ranges.find(offset);
+  if (held == ranges.end() || held->second != length) {
     errno = ENOLCK;  // not locked through this handle
     return false;
   }
-  struct flock range {};
-  range.l_type = F_UNLCK;
-  range.l_whence = SEEK_SET;
-  range.l_start = off_t(offset);
-  range.l_len = off_t(length);
-  if (fcntl(handle, F_OFD_SETLK, &range) != 0) return false;
+  if (!SetRangeLock(handle, F_UNLCK, offset, length)) return false;
   ranges.erase(held);
+  return true;
+}
+
+bool UnlockFileRun(std::int32_t handle, std::uint64_t offset, std::uint64_t count) {
+  std::lock_guard<std::mutex> lock(gHandlesMutex);
+  THandleInfo* info = HandleInfo(handle);
+  if (!info) return false;
+  auto& ranges = info->Ranges;
+  const auto first = ranges.find(offset);
+  auto end = first;
+  for (std::uint64_t k = 0; k < count; ++k, ++end) {
+    if (end == ranges.end() || end->first != offset + k || end->second != 1) {
+      errno = ENOLCK;  // a byte of the run is not locked on its own here
+      return false;
+    }
+  }
+  if (count == 0) return true;
+  if (!SetRangeLock(handle, F_UNLCK, offset, count)) return false;
+  ranges.erase(first, end);
   return true;
 }
 

@@ -31,6 +31,8 @@ bool CloseOSFile(std::int32_t handle);
 // Bytes read from or written at the current position; -1 on failure.
 std::int32_t ReadOSFile(std::int32_t handle, void* buffer, std::int32_t count);
 std::int32_t WriteOSFile(std::int32_t handle, const void* buffer, std::int32_t count);
+// Bytes read at offset, leaving the file position alone; -1 on failure.
+std::int32_t ReadOSFileAt(std::int32_t handle, std::int64_t offset, void* buffer, std::int32_t count);
 // Moves the file position: the new position, -1 on failure.
 std::int64_t SeekOSFile(std::int32_t handle, TSeekOrigin origin, std::int64_t distance);
 // Ends the file at the current position.
@@ -43,6 +45,9 @@ bool SyncOSFolder(const std::string& folder);
 // Locks or unlocks exactly the range [offset, offset + length).
 bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length);
 bool UnlockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length);
+// Unlocks count one-byte ranges at offset, offset + 1, ... with one call;
+// false, releasing none, unless each is locked through the handle.
+bool UnlockFileRun(std::int32_t handle, std::uint64_t offset, std::uint64_t count);
 
 // 1 when the file is not writable for its owner, 0 when it is, -1 (with the
 // last error "file not found") when it does not exist.

@@ -15,6 +15,7 @@ void TPhysicalFile::DetachAfterFork() {
   std::lock_guard guard(HandleLock());
   if (fOSHandle >= 0) fLayer->Close(fOSHandle);
   fOSHandle = -1;
+  fPosition = -1;
   fHandles.clear();
 }
 
@@ -22,13 +23,23 @@ bool TPhysicalFile::CloseOS() {
   if (fOSHandle < 0) return true;
   const bool closed = fLayer->Close(fOSHandle);
   fOSHandle = -1;
+  fPosition = -1;
   if (!closed) Failure();
   return closed;
 }
 
 std::int64_t TPhysicalFile::GetSize() {
   std::lock_guard guard(HandleLock());
-  return fOSHandle >= 0 ? fLayer->Seek(fOSHandle, soEnd, 0) : 0;
+  if (fOSHandle < 0) return 0;
+  fPosition = -1;  // the size is found by moving to the end
+  return fLayer->Seek(fOSHandle, soEnd, 0);
+}
+
+bool TPhysicalFile::PlacePosition() {
+  if (fPosition < 0) return true;
+  const std::int64_t position = fPosition;
+  fPosition = -1;
+  return fLayer->Seek(fOSHandle, soBeginning, position) == position;
 }
 
 std::int32_t TPhysicalFile::CreateHandle() {
@@ -83,12 +94,15 @@ std::int32_t TPhysicalFile::Delete() {
 std::int32_t TPhysicalFile::Read(std::int32_t, void* buffer, std::int32_t count) {
   std::lock_guard guard(HandleLock());
   if (fOSHandle < 0) return -1;
-  return fLayer->Read(fOSHandle, buffer, count);
+  if (fPosition < 0) return fLayer->Read(fOSHandle, buffer, count);
+  const std::int32_t got = fLayer->ReadAt(fOSHandle, fPosition, buffer, count);
+  if (got > 0) fPosition += got;
+  return got;
 }
 
 std::int32_t TPhysicalFile::Write(std::int32_t, const void* buffer, std::int32_t count) {
   std::lock_guard guard(HandleLock());
-  if (fOSHandle < 0) return -1;
+  if (fOSHandle < 0 || !PlacePosition()) return -1;
   if (count == 0) return fLayer->Truncate(fOSHandle) ? 0 : -1;
   const std::int64_t start = fLayer->Seek(fOSHandle, soCurrent, 0);
   const std::int64_t end = fLayer->Seek(fOSHandle, soEnd, 0);
@@ -113,7 +127,19 @@ bool TPhysicalFile::Flush(std::int32_t) {
 
 std::int64_t TPhysicalFile::Seek(std::int32_t, int origin, std::int64_t offset) {
   std::lock_guard guard(HandleLock());
-  return fOSHandle >= 0 ? fLayer->Seek(fOSHandle, TSeekOrigin(origin), offset) : 0;
+  if (fOSHandle < 0) return 0;
+  // A position from the start, or from one only noted, is noted too: the
+  // next read reads there without a seek of its own.
+  if (origin == soCurrent && fPosition >= 0) {
+    offset += fPosition;
+    origin = soBeginning;
+  }
+  if (origin == soBeginning && offset >= 0) {
+    fPosition = offset;
+    return offset;
+  }
+  if (!PlacePosition()) return -1;
+  return fLayer->Seek(fOSHandle, TSeekOrigin(origin), offset);
 }
 
 bool TPhysicalFile::LockRange(std::int64_t offset, std::int64_t length) {
@@ -124,4 +150,12 @@ bool TPhysicalFile::LockRange(std::int64_t offset, std::int64_t length) {
 bool TPhysicalFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   std::lock_guard guard(HandleLock());
   return fOSHandle >= 0 && fLayer->UnlockRange(fOSHandle, std::uint64_t(offset), std::uint64_t(length));
+}
+
+bool TPhysicalFile::UnlockRun(std::int64_t offset, std::int64_t count) {
+  std::lock_guard guard(HandleLock());
+  if (fOSHandle < 0) return false;
+  // One system call for the whole run when each byte is locked on its own.
+  if (fLayer->UnlockRun(fOSHandle, std::uint64_t(offset), std::uint64_t(count))) return true;
+  return TBaseFile::UnlockRun(offset, count);
 }

@@ -26,6 +26,7 @@ public:
   std::int64_t Seek(std::int32_t handle, int origin, std::int64_t offset) override;
   bool LockRange(std::int64_t offset, std::int64_t length) override;
   bool UnlockRange(std::int64_t offset, std::int64_t length) override;
+  bool UnlockRun(std::int64_t offset, std::int64_t count) override;
   // In a forked child: closes this process's copy of the parent's system
   // file, so that nothing reaches the parent's file or its locks through it.
   void DetachAfterFork();
@@ -36,7 +37,13 @@ private:
   // Closes the system file: false (the failure recorded) when the system
   // reports that it could not close it cleanly.
   bool CloseOS();
+  // Moves the system file to a position that Seek only noted; false when
+  // the system refuses.
+  bool PlacePosition();
 
   std::shared_ptr<TOSFileLayer> fLayer;
   std::int32_t fOSHandle = -1;  // below zero while the file is not open
+  // The file position set by Seek and moved by reads but not yet given to the
+  // system file, which reads at it directly; -1: the system file's own.
+  std::int64_t fPosition = -1;
 };

@@ -223,3 +223,48 @@ TEST_F(FiltersTest, ChangesThroughAnotherCursorAreSeenByTheFilter) {
   EXPECT_EQ(cursor->GetRecordCount(), 3);
   delete cursor;
 }
+
+// In physical order the cursor goes from one visible record to the next by
+// the filter's bits; deleted records and own edits that turn a record
+// visible or hidden must show in both directions and in the count.
+TEST_F(FiltersTest, PhysicalOrderFollowsTheVisibleRecordsBothWays) {
+  TDataCursor* cursor = MakeTable();
+  cursor->SwitchIndex(TDataCursor::kPhysicalOrder);
+  TFilter* filter = cursor->AddFilter(nullptr, "Number > 2", nullptr, nullptr, false, false, true, false, true);
+  cursor->ActivateFilter(filter);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  auto change = [&](std::int32_t from, std::int32_t to) {
+    cursor->SetToBegin();
+    while (cursor->GetNextRecord(record.data()) == 0 && GetInt(*cursor, record.data(), 1) != from) {
+    }
+    ASSERT_EQ(GetInt(*cursor, record.data(), 1), from);
+    cursor->GetCurrentRecord(record.data(), true);
+    if (to < 0) {
+      cursor->DeleteRecord(record.data());
+    } else {
+      SetInt(*cursor, record, 1, to);
+      cursor->ModifyRecord(record.data());
+    }
+  };
+  AppendInt(*cursor, 0);   // slot 11, hidden from the start
+  AppendInt(*cursor, 30);  // slot 12
+  change(5, -1);           // deleted
+  change(7, 1);            // hidden by its edit
+  change(10, -1);          // deleted, next to the hidden slot 11
+  cursor->DeactivateFilter(filter);
+  cursor->ActivateFilter(filter);
+  change(8, 80);  // stays visible
+
+  const std::vector<std::int32_t> forward{3, 4, 6, 80, 9, 30};
+  EXPECT_EQ(Ints(*cursor, 1), forward);
+  std::vector<std::int32_t> backward;
+  cursor->SetToEnd();
+  while (cursor->GetPriorRecord(record.data()) == 0) backward.push_back(GetInt(*cursor, record.data(), 1));
+  EXPECT_EQ(backward, std::vector<std::int32_t>(forward.rbegin(), forward.rend()));
+  EXPECT_EQ(cursor->GetRecordCount(), 6);
+
+  change(9, 2);  // hidden: the count follows the single record
+  EXPECT_EQ(cursor->GetRecordCount(), 5);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{3, 4, 6, 80, 30}));
+  delete cursor;
+}

@@ -151,7 +151,7 @@ TEST_F(BufferedFileTest, InsideATransactionTheCacheGrowsInsteadOfWriting) {
   file.ResetCounts();
   file.ReleaseBuffer(Get(capacity + 1));
   EXPECT_TRUE(file.fWrites.empty());
-  EXPECT_EQ(file.Capacity(), capacity + 64);
+  EXPECT_EQ(file.Capacity(), capacity + std::max(64, capacity / 4));
   EXPECT_EQ(file.BufferCount(), capacity + 1);
 
   table.fInTransaction = false;
@@ -159,6 +159,35 @@ TEST_F(BufferedFileTest, InsideATransactionTheCacheGrowsInsteadOfWriting) {
   file.TrimBuffers();
   EXPECT_EQ(file.Capacity(), capacity);
   EXPECT_LE(file.BufferCount(), capacity);
+}
+
+TEST_F(BufferedFileTest, InsideATransactionCleanBuffersBehindDirtyOnesAreReusedInOrder) {
+  const std::int32_t capacity = file.Capacity();
+  ASSERT_GT(capacity, 4);
+  AppendRecords(file, capacity + 3);
+  file.ClearBuffers();
+  table.fInTransaction = true;
+  // The least recently used half is dirty, the rest clean: a new buffer
+  // takes the oldest clean one, then the next, without growing the cache.
+  const std::int32_t dirty = capacity / 2;
+  for (std::int32_t n = 1; n <= capacity; ++n) {
+    TBuffer* b = Get(n);
+    if (n <= dirty) b->SetDirty(true);
+    file.ReleaseBuffer(b);
+  }
+  for (std::int32_t extra = 1; extra <= 3; ++extra) {
+    file.ReleaseBuffer(Get(capacity + extra));
+    EXPECT_EQ(file.CachedBuffer(dirty + extra), nullptr) << extra;
+    EXPECT_NE(file.CachedBuffer(dirty + extra + 1), nullptr) << extra;
+  }
+  EXPECT_EQ(file.Capacity(), capacity);
+  EXPECT_EQ(file.BufferCount(), capacity);
+  for (std::int32_t n = 1; n <= dirty; ++n) {
+    ASSERT_NE(file.CachedBuffer(n), nullptr) << n;
+    EXPECT_TRUE(file.CachedBuffer(n)->Dirty()) << n;
+  }
+  table.fInTransaction = false;
+  file.FlushBuffers(false);
 }
 
 TEST_F(BufferedFileTest, CorruptStatesRaiseTheFilesError) {

@@ -114,6 +114,31 @@ TEST(OSFiles, ReadOnlyHandlesRefuseWrites) {
   EXPECT_EQ(FileReadOnlyState(name), 0);
 }
 
+TEST(OSFiles, ARunOfSingleByteLocksIsReleasedOnlyWhole) {
+  TempDir dir;
+  std::string name = dir.file("run.dat");
+  WriteFile(name, "x");
+  std::int32_t first = OpenOSFile(name, false, false, false, false);
+  std::int32_t second = OpenOSFile(name, false, false, false, false);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  for (std::uint64_t b = 500; b < 505; ++b) ASSERT_TRUE(LockFileRange(first, b, 1));
+  ASSERT_TRUE(LockFileRange(first, 506, 2));
+
+  EXPECT_FALSE(UnlockFileRun(first, 503, 4));   // 505 is not held
+  EXPECT_FALSE(UnlockFileRun(first, 506, 2));   // held as one range of two
+  EXPECT_FALSE(UnlockFileRun(second, 500, 5));  // held through the other handle
+  EXPECT_FALSE(LockFileRange(second, 503, 1));  // nothing was released
+
+  EXPECT_TRUE(UnlockFileRun(first, 500, 5));
+  EXPECT_FALSE(UnlockFileRange(first, 502, 1));  // gone from the bookkeeping too
+  EXPECT_TRUE(LockFileRange(second, 500, 5));    // and from the system
+  EXPECT_FALSE(LockFileRange(second, 506, 1));   // the other range stays
+  EXPECT_TRUE(UnlockFileRange(first, 506, 2));
+  EXPECT_TRUE(CloseOSFile(first));
+  EXPECT_TRUE(CloseOSFile(second));
+}
+
 TEST(OSFiles, ARangeIsLockedOnceThroughAnyHandle) {
   TempDir dir;
   std::string name = dir.file("lock.dat");

@@ -59,6 +59,38 @@ TEST_F(PhysicalFiles, CreateWriteReadRenameListAndDelete) {
   EXPECT_EQ(engine.LastNativeError, 11010) << "the system failure is recorded for the next raise";
 }
 
+// Reads go to the system at their position without moving its file pointer;
+// every other call must still find the file where the reads left it.
+TEST_F(PhysicalFiles, TheFilePositionHoldsAcrossReadsWritesAndSizes) {
+  const std::string name = dir.file("position.dat");
+  TBaseFile* file = nullptr;
+  std::int32_t handle = engine.CreateFile(name, false, false, false, file);
+  ASSERT_GT(handle, 0);
+  ASSERT_EQ(file->Write(handle, "0123456789", 10), 10);
+  char got[8] = {};
+  EXPECT_EQ(file->Seek(handle, 0, 2), 2);
+  EXPECT_EQ(file->Read(handle, got, 3), 3);
+  EXPECT_EQ(std::string(got, 3), "234");
+  EXPECT_EQ(file->Seek(handle, 1, 0), 5) << "the position moved by the read";
+  EXPECT_EQ(file->Write(handle, "ab", 2), 2) << "writes where the read stopped";
+  EXPECT_EQ(file->Read(handle, got, 2), 2);
+  EXPECT_EQ(std::string(got, 2), "78");
+  EXPECT_EQ(file->Seek(handle, 1, -4), 5);
+  EXPECT_EQ(file->Read(handle, got, 3), 3);
+  EXPECT_EQ(std::string(got, 3), "ab7");
+  EXPECT_EQ(file->Seek(handle, 0, 3), 3);
+  EXPECT_EQ(file->GetSize(), 10);
+  EXPECT_EQ(file->Read(handle, got, 2), 0) << "finding the size leaves the position at the end";
+  EXPECT_EQ(file->Seek(handle, 0, 8), 8);
+  EXPECT_EQ(file->Read(handle, got, 5), 2) << "a read stops at the end";
+  EXPECT_EQ(file->Write(handle, nullptr, 0), 0);
+  EXPECT_EQ(file->Seek(handle, 0, 4), 4);
+  EXPECT_EQ(file->Write(handle, nullptr, 0), 0) << "a truncation at a noted position";
+  EXPECT_LT(file->Seek(handle, 0, -1), 0);
+  EXPECT_EQ(engine.CloseFile(file, false, handle), 0);
+  EXPECT_EQ(ReadDiskFile(name), "0123");
+}
+
 TEST_F(PhysicalFiles, OpensOfOneNameShareTheFile) {
   const std::string name = dir.file("t.dat");
   WriteDiskFile(name, "0123456789");
