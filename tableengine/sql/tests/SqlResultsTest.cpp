@@ -550,6 +550,7 @@ TEST_F(SqlResultTest, TextSearchGivesTheSameRowsFilteredAndCheckedPerRow) {
   for (const TCase& c : cases) {
     const std::string search = std::string("TEXTSEARCH('") + c.Search + "' IN docs." + c.Column + ")";
     SCOPED_TRACE(search);
+    EXPECT_NE(Plan(Make("SELECT id FROM docs WHERE " + search)).find("is OPTIMIZED"), std::string::npos);
     EXPECT_EQ(Multiset("SELECT id FROM docs WHERE " + search), c.Ids);
     EXPECT_EQ(Multiset("SELECT docs.id FROM docs, n WHERE n.x = docs.id AND (" + search + " OR n.x > 10)"), c.Ids);
     EXPECT_EQ(matched(Select("SELECT docs.id FROM n LEFT OUTER JOIN docs ON n.x = docs.id AND " + search)), c.Ids);
