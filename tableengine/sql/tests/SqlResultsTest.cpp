@@ -527,7 +527,8 @@ TEST_F(SqlResultTest, DataChangeErrors) {
 
 // A TEXTSEARCH answers alike when the table's cursor filters by it through
 // the full-text index and when each candidate row is checked: as part of a
-// condition over two tables and on the target of an outer join.
+// condition over two tables, on the target of an outer join and in a live
+// result.
 TEST_F(SqlResultTest, TextSearchGivesTheSameRowsFilteredAndCheckedPerRow) {
   Change("CREATE TABLE docs (id INTEGER, title VARCHAR(40), body MEMO, TEXT INDEX (title, body))");
   Change("INSERT INTO docs VALUES (1, 'Green hills', 'the sea is calm')");
@@ -554,6 +555,10 @@ TEST_F(SqlResultTest, TextSearchGivesTheSameRowsFilteredAndCheckedPerRow) {
     EXPECT_EQ(Multiset("SELECT id FROM docs WHERE " + search), c.Ids);
     EXPECT_EQ(Multiset("SELECT docs.id FROM docs, n WHERE n.x = docs.id AND (" + search + " OR n.x > 10)"), c.Ids);
     EXPECT_EQ(matched(Select("SELECT docs.id FROM n LEFT OUTER JOIN docs ON n.x = docs.id AND " + search)), c.Ids);
+    // RecordID keeps the condition from the cursor: the live result checks it per record.
+    TQueryStatement& live = Make("SELECT id FROM docs WHERE " + search + " OR RecordID = 0", true);
+    EXPECT_TRUE(live.Query().ResultIsLive);
+    EXPECT_EQ(Sorted(Execute(live)), c.Ids);
   }
   EXPECT_EQ(Multiset("SELECT n.x, docs.id FROM n LEFT OUTER JOIN docs ON n.x = docs.id "
                      "AND TEXTOCCURS('sea' IN docs.body) > 1"),
