@@ -7,17 +7,15 @@
 #include "tableengine/storage/ExpEvalHooks.h"
 #include "tableengine/storage/ExpToken.h"
 
-namespace {
-
-// The column's value as text: a string up to its end, a memo's whole
-// contents, nothing for NULL.
-std::string ColumnText(const TExpToken& column) {
+std::string TextOfColumnValue(const TExpToken& column) {
   if (column.IsNull || !column.Value || column.DataSize <= 0) return {};
   const auto* text = reinterpret_cast<const char*>(column.Value);
   const auto size = static_cast<std::size_t>(column.DataSize);
   if (column.DataType == dtBlob) return std::string(text, size - 1);
   return std::string(text, strnlen(text, size));
 }
+
+namespace {
 
 std::string ColumnFieldName(const TDataCursor& cursor, const TExpToken& column) {
   if (column.FieldNumber > 0 && column.FieldNumber <= cursor.GetFieldCount())
@@ -35,11 +33,11 @@ const TExpEvalHooks& CursorEvalHooks() {
     };
     made.TextSearch = [](void* source, const TExpToken& column, const std::string& search) {
       auto* cursor = static_cast<TDataCursor*>(source);
-      return cursor->TextSearch(search, ColumnFieldName(*cursor, column), ColumnText(column));
+      return cursor->TextSearch(search, ColumnFieldName(*cursor, column), TextOfColumnValue(column));
     };
     made.TextOccurrences = [](void* source, const TExpToken& column, const std::string& search) -> int32_t {
       auto* cursor = static_cast<TDataCursor*>(source);
-      return cursor->TextOccurs(search, ColumnFieldName(*cursor, column), ColumnText(column));
+      return cursor->TextOccurs(search, ColumnFieldName(*cursor, column), TextOfColumnValue(column));
     };
     return made;
   }();

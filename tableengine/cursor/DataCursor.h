@@ -573,9 +573,9 @@ public:
   void FreeAllBlobs(bool all);
   // Frees the record's handles that are unchanged or internal.
   void ReleaseRecordBlobs(std::uint8_t* record);
-  // The whole contents of the record's BLOB field (cursor numbering), read
-  // through a handle of its own.
-  std::string ReadWholeBlob(int field, const std::uint8_t* record);
+  // The whole contents of the record's BLOB field (cursor numbering unless
+  // tableNumbering), read through a handle of its own.
+  std::string ReadWholeBlob(int field, const std::uint8_t* record, bool tableNumbering = false);
   // Frees one open of every handle the record refers to.
   void ReleaseRecordBlobHandles(std::uint8_t* record);
   // Opens every BLOB of the record internally for writing, emptied.

@@ -21,10 +21,7 @@ void FetchField(void* owner, const std::uint8_t* record, TExpToken& column) {
   const TFieldDescriptor& field = cursor.GetFieldDesc(column.FieldNumber);
   if (field.DataType() == dtBlob) {
     column.IsNull = record[field.Offset()] == 0;
-    const std::string contents = column.IsNull ? std::string() : cursor.ReadWholeBlob(column.FieldNumber, record);
-    column.SetDataSize(static_cast<std::int32_t>(contents.size() + 1));
-    std::memcpy(column.Value, contents.data(), contents.size());
-    column.Value[contents.size()] = 0;
+    column.SetStringValue(column.IsNull ? std::string() : cursor.ReadWholeBlob(column.FieldNumber, record));
     return;
   }
   const std::uint8_t* value = record + field.Offset() + 1;

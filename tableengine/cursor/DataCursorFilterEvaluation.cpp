@@ -44,18 +44,19 @@ void TDataCursor::SetInSubQueryHook(std::function<bool(TDataQuery* subQuery, TEx
   fEvalHooks.RunInSubQuery = std::move(hook);
 }
 
-std::string TDataCursor::ReadWholeBlob(int field, const std::uint8_t* record) {
+std::string TDataCursor::ReadWholeBlob(int field, const std::uint8_t* record, bool tableNumbering) {
   // The handle is opened on a copy: the caller's record keeps its reference.
   std::vector<std::uint8_t> copy(record, record + fRecordSize);
-  const std::uint32_t length = OpenBlob(field, copy.data(), true, kBlobRead);
+  const std::uint32_t length = OpenBlob(field, copy.data(), true, kBlobRead, tableNumbering);
   std::string contents(length, '\0');
   try {
-    contents.resize(ReadBlobData(field, copy.data(), length, reinterpret_cast<std::uint8_t*>(contents.data()), 0));
+    contents.resize(ReadBlobData(field, copy.data(), length, reinterpret_cast<std::uint8_t*>(contents.data()), 0,
+                                 tableNumbering));
   } catch (...) {
-    FreeBlob(field, copy.data());
+    FreeBlob(field, copy.data(), tableNumbering);
     throw;
   }
-  FreeBlob(field, copy.data());
+  FreeBlob(field, copy.data(), tableNumbering);
   return contents;
 }
 

@@ -35,7 +35,12 @@ QVariant TField::AsVariant() const {
 
 void TField::SetAsVariant(const QVariant& value) {
   if (IsBlob()) {
-    const bool text = value.typeId() == QMetaType::QString;
+    // Text goes in as UTF-8; other values as their text (memo) or bytes. A
+    // value with neither form is refused rather than stored as nothing.
+    const bool memo = fDataType == ftMemo || fDataType == ftFmtMemo;
+    const bool text = value.typeId() == QMetaType::QString || (memo && value.typeId() != QMetaType::QByteArray);
+    if (!value.isNull() && !(text ? value.canConvert<QString>() : value.canConvert<QByteArray>()))
+      DatabaseError(QStringLiteral("Invalid value for field '%1'").arg(fFieldName));
     fDataSet->SetBlobFieldData(this, text ? value.toString().toUtf8() : value.toByteArray());
     return;
   }

@@ -205,9 +205,10 @@ bool TLORNEXDataSet::LocateRecord(const QString& keyFields, const QVariant& keyV
       else
         field->SetAsVariant(value);
     }
+    // The cursor compares the stored UTF-8 bytes: the partial length counts them.
     int partialLength = 0;
     if ((options & loPartialKey) && fields.back()->DataType() == ftString)
-      partialLength = static_cast<int>(fields.back()->AsString().length());
+      partialLength = static_cast<int>(fields.back()->AsString().toUtf8().size());
     std::vector<std::int16_t> numbers;
     for (TField* field : fields) {
       const std::int32_t number = cursor->TableFieldNumberByName(field->FieldName().toStdString());

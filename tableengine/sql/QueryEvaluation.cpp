@@ -3,7 +3,9 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 
+#include "tableengine/cursor/CursorEvalHooks.h"
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/sql/DataQuery.h"
 #include "tableengine/sql/SourceTable.h"
@@ -19,13 +21,18 @@ void FetchSourceColumn(void* owner, const std::uint8_t*, TExpToken& column) {
   const int number = column.FieldNumber == 0xFFFF ? -1 : column.FieldNumber == 0xFFFE ? -2 : column.FieldNumber;
   const TFieldDescriptor* field = table && table->Cursor ? table->Cursor->GetTableFieldDesc(number) : nullptr;
   if (!field) static_cast<TDataQuery*>(owner)->RaiseExecutionError("Column " + column.ColumnName + " is not resolved");
-  if (field->DataType() == dtBlob)
-    static_cast<TDataQuery*>(owner)->RaiseExecutionError("BLOB column " + column.ColumnName +
-                                                          " cannot be read in a condition");
+  const bool hasRow = table->HasRow && !table->RecordBuffer.empty();
+  if (field->DataType() == dtBlob) {
+    // Whole, with a terminating zero, as the table cursor's own fetch gives it.
+    column.IsNull = !hasRow || table->RecordBuffer[field->Offset()] == 0;
+    column.SetStringValue(column.IsNull ? std::string()
+                                        : table->Cursor->ReadWholeBlob(number, table->RecordBuffer.data(), true));
+    return;
+  }
   const std::uint32_t size = field->StoredSize();
   column.ReserveValueBuffer(size + 1);
   std::memset(column.Value, 0, size + 1);
-  if (!table->HasRow || table->RecordBuffer.empty()) {
+  if (!hasRow) {
     column.IsNull = true;
   } else {
     column.IsNull = !table->Cursor->ReadFieldValue(number, table->RecordBuffer.data(), column.Value);
@@ -39,14 +46,33 @@ void FetchSourceColumn(void* owner, const std::uint8_t*, TExpToken& column) {
 
 const TExpFetchColumn kFetchSourceColumn = FetchSourceColumn;
 
+// The name of the table field the column reads, by which the table's
+// full-text settings are chosen.
+std::string SourceFieldName(const TSourceTable& table, const TExpToken& column) {
+  if (const TFieldDescriptor* field = table.Cursor->GetTableFieldDesc(column.FieldNumber)) return field->Name();
+  return column.ColumnName;
+}
+
 // What a statement's evaluation offers of the tables: the last
-// auto-increment value of a LASTAUTOINC() or IDENT_CURRENT() table.
+// auto-increment value of a LASTAUTOINC() or IDENT_CURRENT() table, and
+// TEXTSEARCH and TEXTOCCURS over a column's value as fetched, answered by
+// the column's table cursor as its own filters answer them.
 const TExpEvalHooks& QueryEvalHooks() {
   static const TExpEvalHooks hooks = [] {
     TExpEvalHooks h;
     h.LastAutoIncValue = [](void* source) -> std::int64_t {
       auto* table = static_cast<TSourceTable*>(source);
       return table && table->Cursor ? table->Cursor->GetLastAutoIncValue() : 0;
+    };
+    h.TextSearch = [](void* source, const TExpToken& column, const std::string& search) {
+      auto* table = static_cast<TSourceTable*>(source);
+      if (!table->Cursor) return false;
+      return table->Cursor->TextSearch(search, SourceFieldName(*table, column), TextOfColumnValue(column));
+    };
+    h.TextOccurrences = [](void* source, const TExpToken& column, const std::string& search) -> std::int32_t {
+      auto* table = static_cast<TSourceTable*>(source);
+      if (!table->Cursor) return 0;
+      return table->Cursor->TextOccurs(search, SourceFieldName(*table, column), TextOfColumnValue(column));
     };
     h.RunInSubQuery = [](TDataQuery* subQuery, TExpToken& condition) { return subQuery->EvaluateSubQuery(condition); };
     return h;

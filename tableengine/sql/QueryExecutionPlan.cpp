@@ -114,8 +114,8 @@ namespace {
 
 // Points the columns of a condition copy at the cursor's own field positions,
 // as the cursor's filters read records; false when a column has no stored
-// field there (RecordID, RecordHash) or is a BLOB, which stay with the
-// statement's own evaluation.
+// field there (RecordID, RecordHash), which stays with the statement's own
+// evaluation.
 bool BindColumnsToCursor(TExpToken* token, TDataCursor& cursor) {
   if (!token) return true;
   if (token->Kind == tkColumnName) {
@@ -123,7 +123,6 @@ bool BindColumnsToCursor(TExpToken* token, TDataCursor& cursor) {
     for (int position = 1; position <= cursor.GetFieldCount(); ++position) {
       const TFieldDescriptor& field = cursor.GetFieldDesc(position);
       if (field.Calculated() || field.FieldNumber() != token->FieldNumber) continue;
-      if (field.DataType() == dtBlob) return false;
       token->FieldNumber = static_cast<std::uint16_t>(position);
       token->SourceTable = &cursor;
       return true;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,12 +43,19 @@ inline std::uint16_t EngineCodeOf(const std::function<void()>& action) {
 }
 
 // A fresh engine with its default session for every test, shut down after it.
+// The session keeps its temporary tables in PrivateFolder(), never in the
+// process's current folder.
 class ComponentTest : public ::testing::Test {
 protected:
-  void SetUp() override { fEngine = GetEngine(); }
+  void SetUp() override {
+    fEngine = GetEngine();
+    std::filesystem::create_directory(PrivateFolder());
+    GetDefaultSession()->SetPrivateDir(QString::fromStdString(PrivateFolder()));
+  }
   void TearDown() override { ShutdownEngine(); }
 
   std::string Folder() const { return fDir.path().string(); }
+  std::string PrivateFolder() const { return fDir.file("private"); }
 
   // A connected database component on the test folder, owned by the default session.
   TLORNEXDatabase* Database(const QString& name = QStringLiteral("TestDB")) {

@@ -92,6 +92,36 @@ TEST_F(SearchTest, LocateMovesToTheMatchingRecord) {
   EXPECT_EQ(Text(*fTable, "Name"), "Cid");
 }
 
+TEST_F(SearchTest, PartialLocateCountsTheBytesOfNonAsciiKeys) {
+  // Jünger comes first both in the table and in ByGroup: a prefix counted
+  // in characters ends before the "r" and finds him.
+  AppendMember(*fTable, 6, QStringLiteral("J\u00FCnger"), 50);
+  AppendMember(*fTable, 7, QStringLiteral("J\u00FCrgen"), 50);
+  struct TCase {
+    const char* Fields;
+    QVariant Values;
+    TLocateOptions Options;
+    int Id;  // 0: none found
+  } cases[] = {
+      {"Name", QStringLiteral("J\u00FCr"), loPartialKey, 7},
+      {"Name", QStringLiteral("j\u00DCR"), loPartialKey | loCaseInsensitive, 7},
+      {"Name", QStringLiteral("J\u00DCr"), loPartialKey, 0},
+      {"Name", QStringLiteral("J\u00FCrgen"), loPartialKey, 7},
+      {"Name", QStringLiteral("J\u00FCrgens"), loPartialKey, 0},
+      {"Grp;Name", QVariantList{50, QStringLiteral("J\u00FCr")}, loPartialKey, 7},
+      {"Grp;Name", QVariantList{50, QStringLiteral("J\u00DCR")}, loPartialKey | loCaseInsensitive, 7},
+      {"Grp;Name", QVariantList{50, QStringLiteral("J\u00FCn")}, loPartialKey, 6},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Fields) + " " + c.Values.toString().toStdString() + " " + std::to_string(c.Options));
+    fTable->First();
+    EXPECT_EQ(fTable->Locate(QString::fromLatin1(c.Fields), c.Values, c.Options), c.Id != 0);
+    if (c.Id != 0) {
+      EXPECT_EQ(fTable->FieldByName(QStringLiteral("ID"))->AsInteger(), c.Id);
+    }
+  }
+}
+
 TEST_F(SearchTest, LocateRefusesWhatItCannotSearch) {
   EXPECT_EQ(DatabaseErrorOf([&] { fTable->Locate(QString(), 1, 0); }), "No fields specified for locate");
   EXPECT_EQ(DatabaseErrorOf([&] { fTable->Locate(QStringLiteral("Notes"), QStringLiteral("x"), 0); }),

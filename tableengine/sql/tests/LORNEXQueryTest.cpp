@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -119,6 +120,19 @@ TEST_F(QueryTest, LiveSelectBrowsesAndEditsItsRows) {
   query->Open();
   EXPECT_EQ(DatabaseErrorOf([&] { query->Edit(); }), QStringLiteral("Cannot modify a read-only dataset"));
   EXPECT_EQ(query->State(), dsBrowse);
+}
+
+TEST_F(QueryTest, TemporaryResultsGoToTheSessionsPrivateFolder) {
+  TempDir current;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(current.path());
+  auto query = NewQuery(QStringLiteral("SELECT Name FROM Members WHERE Grp = 10 ORDER BY Name DESC"));
+  query->Open();
+  EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Cid"), QStringLiteral("Ann")}));
+  EXPECT_FALSE(std::filesystem::is_empty(PrivateFolder()));
+  query->Close();
+  std::filesystem::current_path(previous);
+  EXPECT_TRUE(std::filesystem::is_empty(current.path()));
 }
 
 TEST_F(QueryTest, PreparedQueryLetsGoOfItsDatabase) {

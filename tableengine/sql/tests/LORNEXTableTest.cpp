@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include "tableengine/sql/tests/TableTestSupport.h"
 
 namespace qvt::test {
@@ -252,6 +254,60 @@ TEST_F(OpenMembersTest, MemoValuesAreWrittenByThePostAndDroppedByACancel) {
   fTable->Close();
   fTable->Open();
   EXPECT_EQ(Text(*fTable, "Notes"), "note 149!");
+}
+
+TEST_F(TableTest, VariantsWriteMemoAndBlobFields) {
+  auto table = NewTable(QStringLiteral("Files"));
+  table->FieldDefs().Add(QStringLiteral("ID"), ftInteger, 0, true);
+  table->FieldDefs().Add(QStringLiteral("Notes"), ftMemo);
+  table->FieldDefs().Add(QStringLiteral("Data"), ftBlob);
+  table->FieldDefs().Add(QStringLiteral("Picture"), ftGraphic);
+  table->CreateTable();
+  table->Open();
+  const auto field = [&](const char* name) { return table->FieldByName(QString::fromLatin1(name)); };
+  const QByteArray bytes("\x00\x01\xFFz", 4);
+  const QString text = QStringLiteral("J\u00FCrgen's note");
+  table->Append();
+  field("ID")->SetAsVariant(1);
+  field("Notes")->SetAsVariant(text);
+  field("Data")->SetAsVariant(bytes);
+  field("Picture")->SetAsVariant(QVariant(text.toUtf8()));
+  table->Post();
+  table->Append();
+  field("ID")->SetAsVariant(2);
+  field("Notes")->SetAsVariant(text.toUtf8());
+  field("Data")->SetAsVariant(QStringLiteral("as text"));
+  field("Picture")->SetAsVariant(QVariant());
+  table->Post();
+  table->Close();
+  table->Open();
+  table->First();
+  EXPECT_EQ(field("Notes")->AsVariant(), QVariant(text));
+  EXPECT_EQ(field("Data")->AsVariant(), QVariant(bytes));
+  EXPECT_EQ(field("Picture")->AsVariant(), QVariant(text.toUtf8()));
+  table->Next();
+  EXPECT_EQ(field("Notes")->AsVariant(), QVariant(text));
+  EXPECT_EQ(field("Data")->AsVariant(), QVariant(QByteArray("as text")));
+  EXPECT_TRUE(field("Picture")->IsNull());
+  // Other values go in as their text or bytes; one with neither is refused.
+  table->Edit();
+  field("Notes")->SetAsVariant(QDate(2001, 2, 3));
+  field("Data")->SetAsVariant(42);
+  EXPECT_EQ(DatabaseErrorOf([&] { field("Data")->SetAsVariant(QDate(2001, 2, 3)); }),
+            "Invalid value for field 'Data'");
+  EXPECT_EQ(DatabaseErrorOf([&] { field("Notes")->SetAsVariant(QVariantList{1}); }),
+            "Invalid value for field 'Notes'");
+  table->Post();
+  EXPECT_EQ(field("Notes")->AsVariant(), QVariant(QStringLiteral("2001-02-03")));
+  EXPECT_EQ(field("Data")->AsVariant(), QVariant(QByteArray("42")));
+  // A null variant empties a stored value.
+  table->Edit();
+  field("Notes")->SetAsVariant(QVariant());
+  field("Data")->Clear();
+  table->Post();
+  EXPECT_TRUE(field("Notes")->IsNull());
+  EXPECT_TRUE(field("Data")->IsNull());
+  EXPECT_EQ(table->Cursor()->OpenBlobCount(), 0u);
 }
 
 }  // namespace

@@ -242,6 +242,11 @@ TEST_F(SqlTest, ReportsParseErrorsWithTheirPosition) {
        38},
       {"SELECT a AS 5 FROM t", "Expected column name but instead found 5 in SELECT SQL statement", 1, 13},
       {"SELECT a FROM t ORDER BY 0", "Expected column number but instead found 0 in SELECT SQL statement", 1, 26},
+      // A literal or name left open names its missing closing character at its start.
+      {"SELECT a FROM t WHERE b = 'abc", "Expected ' but instead found 'abc in SELECT SQL statement", 1, 27},
+      {"SELECT a FROM t WHERE b = 'ab''c\nAND c = 1", "Expected ' but instead found 'ab''c in SELECT SQL statement", 1,
+       27},
+      {"SELECT a FROM t\nWHERE b = [ab", "Expected ] but instead found [ab in SELECT SQL statement", 2, 11},
   };
   for (const TErrorCase& c : cases) {
     SCOPED_TRACE(c.Sql);

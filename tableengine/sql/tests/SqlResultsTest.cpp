@@ -525,6 +525,46 @@ TEST_F(SqlResultTest, DataChangeErrors) {
   EXPECT_EQ(Multiset("SELECT id FROM t"), (TRows{"1", "2", "3", "4", "5"}));
 }
 
+// A TEXTSEARCH answers alike when the table's cursor filters by it through
+// the full-text index and when each candidate row is checked: as part of a
+// condition over two tables, on the target of an outer join and in a live
+// result.
+TEST_F(SqlResultTest, TextSearchGivesTheSameRowsFilteredAndCheckedPerRow) {
+  Change("CREATE TABLE docs (id INTEGER, title VARCHAR(40), body MEMO, TEXT INDEX (title, body))");
+  Change("INSERT INTO docs VALUES (1, 'Green hills', 'the sea is calm')");
+  Change("INSERT INTO docs VALUES (2, 'Blue sea', 'grey rocks by the sea, the sea')");
+  Change("INSERT INTO docs VALUES (3, 'Red sky', NULL)");
+  Fill("n", {1, 2, 3});
+  struct TCase {
+    const char* Search;
+    const char* Column;
+    TRows Ids;
+  } cases[] = {
+      {"sea", "body", {"1", "2"}}, {"sea", "title", {"2"}},   {"gr*", "body", {"2"}},
+      {"gr*", "title", {"1"}},     {"SKY red", "title", {"3"}}, {"calm rocks", "body", {}},
+      {"the", "body", {}},         {"x*", "body", {}},
+  };
+  const auto matched = [](TRows rows) {
+    rows.erase(std::remove(rows.begin(), rows.end(), "NULL"), rows.end());
+    return Sorted(rows);
+  };
+  for (const TCase& c : cases) {
+    const std::string search = std::string("TEXTSEARCH('") + c.Search + "' IN docs." + c.Column + ")";
+    SCOPED_TRACE(search);
+    EXPECT_NE(Plan(Make("SELECT id FROM docs WHERE " + search)).find("is OPTIMIZED"), std::string::npos);
+    EXPECT_EQ(Multiset("SELECT id FROM docs WHERE " + search), c.Ids);
+    EXPECT_EQ(Multiset("SELECT docs.id FROM docs, n WHERE n.x = docs.id AND (" + search + " OR n.x > 10)"), c.Ids);
+    EXPECT_EQ(matched(Select("SELECT docs.id FROM n LEFT OUTER JOIN docs ON n.x = docs.id AND " + search)), c.Ids);
+    // RecordID keeps the condition from the cursor: the live result checks it per record.
+    TQueryStatement& live = Make("SELECT id FROM docs WHERE " + search + " OR RecordID = 0", true);
+    EXPECT_TRUE(live.Query().ResultIsLive);
+    EXPECT_EQ(Sorted(Execute(live)), c.Ids);
+  }
+  EXPECT_EQ(Multiset("SELECT n.x, docs.id FROM n LEFT OUTER JOIN docs ON n.x = docs.id "
+                     "AND TEXTOCCURS('sea' IN docs.body) > 1"),
+            (TRows{"1|NULL", "2|2", "3|NULL"}));
+}
+
 }  // namespace
 }  // namespace qvt::test
 
