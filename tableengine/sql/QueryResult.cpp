@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "tableengine/cursor/DataCursor.h"
@@ -30,6 +31,23 @@ std::string NewResultTableName(const TDataDirectory& directory) {
     std::snprintf(name, sizeof name, "qvtresult%016llx", static_cast<unsigned long long>(generator()));
     if (!directory.TableExists(name, true)) return name;
   }
+}
+
+// The folder (relative ones taken from the database's folder) is the
+// database's folder itself, compared by name after "." and ".." are resolved.
+bool IsOwnFolder(const TDataDirectory& own, const std::string& folder) {
+  if (own.IsMemory()) return false;
+  namespace fs = std::filesystem;
+  const auto normal = [](const fs::path& path) {
+    std::string text = (path / "").lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+  };
+  std::error_code error;
+  const fs::path base = fs::absolute(fs::path(own.Folder()), error);
+  if (error) return false;
+  const fs::path named(folder);
+  return normal(named.is_absolute() ? named : base / named) == normal(base);
 }
 
 }  // namespace
@@ -143,16 +161,24 @@ void TDataQuery::OpenTargetCursor() {
   } else {
     std::replace(table.begin(), table.end(), '\\', '/');
     const std::size_t cut = table.find_last_of('/');
-    if (cut != std::string::npos) {
+    TDataDirectory* own = GetDirectory();
+    bool inOwnDatabase = cut == std::string::npos;
+    if (!inOwnDatabase) {
       const std::string folder = table.substr(0, cut + 1);
-      ResultDatabase = IsMemoryDatabaseName(folder) ? session->OpenDataDirectory("Memory", std::string(), false, false)
-                                                    : session->OpenExistingDataDirectory(folder, false);
       table = table.substr(cut + 1);
-    } else {
-      TDataDirectory* own = GetDirectory();
+      if (IsMemoryDatabaseName(folder)) {
+        ResultDatabase = session->OpenDataDirectory("Memory", std::string(), false, false);
+      } else if (Kind == skSelect) {
+        // A SELECT writes its INTO table only into its own database.
+        inOwnDatabase = IsOwnFolder(*own, folder);
+        if (!inOwnDatabase) RaiseExecutionError("The INTO table " + TableName + " lies outside the database folder");
+      } else {
+        ResultDatabase = session->OpenExistingDataDirectory(folder, false);
+      }
+    }
+    if (inOwnDatabase)
       ResultDatabase = own->IsMemory() ? session->OpenDataDirectory("Memory", std::string(), false, false)
                                        : session->OpenDataDirectory(own->DatabaseName(), own->Folder(), false, false);
-    }
   }
   ResultCursor = new TDataCursor(ResultDatabase);
   ResultCursor->SetTableName(table);

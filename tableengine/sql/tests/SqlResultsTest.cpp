@@ -406,6 +406,55 @@ TEST_F(SqlResultTest, MemoColumnsIntoTablesAndTheLastIdentity) {
   EXPECT_EQ(Multiset("SELECT * FROM kept"), (TRows{"1|north", "2|south"}));
 }
 
+TEST_F(SqlResultTest, SelectIntoWritesOnlyIntoItsOwnDatabase) {
+  namespace fs = std::filesystem;
+  // A second database inside the folder, so that only the check stands in the way.
+  const fs::path other = fs::path(Folder()) / "other";
+  fs::create_directory(other);
+  fs::copy_file(fs::path(Folder()) / "t.dat", other / "t.dat");
+  // Each target, then the table to read back and its data file (none in memory).
+  struct TAccepted {
+    std::string Target, Table, File;
+  };
+  const TAccepted accepted[] = {
+      {"plain", "plain", "plain.dat"},
+      {"\"./here\"", "here", "here.dat"},
+      {"\"" + Folder() + "/absolute\"", "absolute", "absolute.dat"},
+      {"\"other/../back\"", "back", "back.dat"},
+      {"\"" + Folder() + "\\other\\..\\backslashed\"", "backslashed", "backslashed.dat"},
+      {"\"\\Memory\\copy\"", "\"\\Memory\\copy\"", ""},
+  };
+  for (const TAccepted& c : accepted) {
+    {
+      TQueryStatement into(fDatabase);
+      into.Prepare("SELECT id, region INTO " + c.Target + " FROM t WHERE id < 3");
+      EXPECT_EQ(Execute(into), (TRows{"1|north", "2|south"})) << c.Target;
+    }
+    if (!c.File.empty()) EXPECT_TRUE(FileExists(c.File)) << c.Target;
+    EXPECT_EQ(Multiset("SELECT * FROM " + c.Table), (TRows{"1|north", "2|south"})) << c.Target;
+  }
+
+  const std::string outside[] = {
+      "\"../out\"",
+      "\"..\\out\"",
+      "\"other/out\"",
+      "other\\out",
+      "\"" + other.string() + "/out\"",
+      "\"" + Folder() + "/other/../../out\"",
+      "\"/out\"",
+  };
+  const fs::path parent = fs::path(Folder()).parent_path();
+  for (const std::string& target : outside) {
+    const TRaisedError error = Refused("SELECT id INTO " + target + " FROM t");
+    EXPECT_EQ(error.Code, 11950) << target;
+    EXPECT_NE(error.Message.find("lies outside the database folder"), std::string::npos) << target << error.Message;
+  }
+  EXPECT_FALSE(fs::exists(other / "out.dat"));
+  EXPECT_FALSE(fs::exists(parent / "out.dat"));
+  EXPECT_FALSE(fs::exists(fs::path("/out.dat")));
+  EXPECT_FALSE(FileExists("out.dat"));
+}
+
 TEST_F(SqlResultTest, OuterJoinRowsWithoutMatchHaveNullColumns) {
   Fill("n", {1, 3});
   EXPECT_EQ(Multiset("SELECT t.id, n.x FROM t LEFT OUTER JOIN n ON t.id = n.x"),
