@@ -9,6 +9,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/IniRoutines.h"
 #include "foundation/NumberRoutines.h"
+#include "foundation/SettingKeys.h"
 #include "foundation/SettingsRoutines.h"
 #include "sending/DurationText.h"
 #include "sending/SendingHooks.h"
@@ -104,7 +105,8 @@ void LoadSendingLimitSettings(TCustomIniFile& Ini, bool FreshPeriods) {
   TAmazonLimits& a = s.Amazon;
   a.RecipientsPerSecond = ReadIniInteger(Ini, kRestrictions, QStringLiteral("AmazonMaxRecipPerSecond"), 1);
   a.RecipientsPerDay = ReadIniInteger(Ini, kRestrictions, QStringLiteral("AmazonMaxRecipientsPerDay"), 1000);
-  a.PeriodStart = ReadIniDateTime(Ini, kRestrictions, QStringLiteral("AmazonPeriodStart"), 0);
+  // The settings files' date form, as the settings window writes it; the locale's form is still read.
+  ReadSettingDate(Ini, kRestrictions, QStringLiteral("AmazonPeriodStart"), a.PeriodStart, 0);
   a.PeriodSentCount = ReadIniInteger(Ini, kRestrictions, QStringLiteral("AmazonPeriodSentCount"), 0);
   s.SmtpServerBoundByISPLimits =
       ReadIniBool(Ini, QStringLiteral("Servers"), QStringLiteral("SmtpServerBoundByISPLimits"), false);
@@ -131,7 +133,7 @@ void SaveSendingLimitSettings(TCustomIniFile& Ini) {
   const TAmazonLimits& a = s.Amazon;
   WriteIniInteger(Ini, kRestrictions, QStringLiteral("AmazonMaxRecipPerSecond"), a.RecipientsPerSecond);
   WriteIniInteger(Ini, kRestrictions, QStringLiteral("AmazonMaxRecipientsPerDay"), a.RecipientsPerDay);
-  WriteIniDateTime(Ini, kRestrictions, QStringLiteral("AmazonPeriodStart"), a.PeriodStart);
+  WriteSettingDate(Ini, kRestrictions, QStringLiteral("AmazonPeriodStart"), a.PeriodStart);
   WriteIniInteger(Ini, kRestrictions, QStringLiteral("AmazonPeriodSentCount"), a.PeriodSentCount);
   WriteIniBool(Ini, QStringLiteral("Servers"), QStringLiteral("SmtpServerBoundByISPLimits"),
                s.SmtpServerBoundByISPLimits);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/DateRoutines.h"
 #include "foundation/IniFile.h"
 #include "sending/SendingLimits.h"
 #include "testsupport/FixedClock.h"
@@ -291,7 +292,16 @@ TEST_F(SendingLimitsTest, SettingsRoundTripAndUnreadableTimes) {
   EXPECT_EQ(s.Amazon.RecipientsPerSecond, 14);
   EXPECT_EQ(s.Amazon.RecipientsPerDay, 50000);
   EXPECT_EQ(s.Amazon.PeriodSentCount, 77);
+  EXPECT_EQ(DateTimeToQDateTime(s.Amazon.PeriodStart), At(Mon, 9, 0));
   EXPECT_TRUE(s.SmtpServerBoundByISPLimits);
+
+  // The settings window writes both period starts as ISO text.
+  {
+    TMemIniFile ini(file);
+    ini.WriteString("SendingRestrictions", "AmazonPeriodStart", DateTimeToIsoText(Value(At(Mon, 8, 30))));
+    LoadSendingLimitSettings(ini, false);
+  }
+  EXPECT_EQ(DateTimeToQDateTime(s.Amazon.PeriodStart), At(Mon, 8, 30));
 
   {
     TMemIniFile ini(file);
