@@ -278,12 +278,9 @@ bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t leng
     return false;
   }
   std::lock_guard<std::mutex> lock(gHandlesMutex);
-  auto it = gHandles.find(handle);
-  if (it == gHandles.end()) {
-    errno = EBADF;
-    return false;
-  }
-  auto& ranges = it->second.Ranges;
+  THandleInfo* info = HandleInfo(handle);
+  if (!info) return false;
+  auto& ranges = info->Ranges;
   // The held ranges do not overlap, so only the first one starting at or
   // after offset and the one before it can meet the new range.
   const auto after = ranges.lower_bound(offset);
@@ -293,7 +290,7 @@ bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t leng
     errno = EAGAIN;  // already held through this handle
     return false;
   }
-  if (!SetRangeLock(handle, it->second.WriteLocks ? F_WRLCK : F_RDLCK, offset, length)) return false;
+  if (!SetRangeLock(handle, info->WriteLocks ? F_WRLCK : F_RDLCK, offset, length)) return false;
   ranges.emplace_hint(after, offset, length);
   return true;
 }
