@@ -8,6 +8,7 @@
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/Splash.h"
 #include "mainwindow/frmmain.h"
+#include "outlook/OutlookServices.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ int RunMainProgram(int argc, char** argv) {
   if (SplashWanted(args)) ShowSplash();
   std::unique_ptr<TMailingListDataModule> dm = CreateMailingListDataModule();
   dm->dmMLCreate();
+  InstallOutlookServices(TOutlookProgramSettings::Of(frmmain->Settings().Records()));
   frmmain->show();
   const int result = QApplication::exec();
   dm.reset();

@@ -148,7 +148,12 @@ bool Modify(const QString& FileName, const std::function<bool(TTree&)>& Change, 
 }  // namespace
 
 QString RegRootName(TRegRoot Root) {
-  return Root == TRegRoot::LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE") : QStringLiteral("HKEY_CURRENT_USER");
+  switch (Root) {
+    case TRegRoot::LocalMachine: return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case TRegRoot::ClassesRoot: return QStringLiteral("HKEY_CLASSES_ROOT");
+    case TRegRoot::CurrentUser: break;
+  }
+  return QStringLiteral("HKEY_CURRENT_USER");
 }
 
 TRegistryStore::TRegistryStore(const QString& FileName) : fFileName(FileName) {}

@@ -3,10 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-// The two registry roots the program uses. Both live in the user's own store.
-enum class TRegRoot { CurrentUser, LocalMachine };
+// The registry roots the program uses. All live in the user's own store.
+enum class TRegRoot { CurrentUser, LocalMachine, ClassesRoot };
 
-// "HKEY_CURRENT_USER" / "HKEY_LOCAL_MACHINE".
+// "HKEY_CURRENT_USER" / "HKEY_LOCAL_MACHINE" / "HKEY_CLASSES_ROOT".
 QString RegRootName(TRegRoot Root);
 
 // A file-backed registry: a tree of keys ("SOFTWARE\Vantrel\Quorvant\...",

@@ -1,0 +1,757 @@
+#include "outlook/FolderMailStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QUuid>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/Exceptions.h"
+#include "foundation/IniFile.h"
+#include "foundation/ProtectedValues.h"
+#include "incoming/MimeMessage.h"
+#include "outlook/VCard.h"
+#include "platform/AtomicFile.h"
+#include "platform/ConfigFolder.h"
+#include "sending/EmailServerMime.h"
+#include "sending/MimeEncoding.h"
+
+namespace {
+
+const QString kFolderFile = QStringLiteral(".folder");
+const QString kIdsFile = QStringLiteral(".entryids");
+const QString kIniFile = QStringLiteral("MailClient.ini");
+const QString kPasswordKey = QStringLiteral("PasswordX");
+
+[[noreturn]] void Fail(const QString& Text) { throw EMailClientError(Text); }
+
+QString Fold(const QString& S) { return S.toCaseFolded(); }
+
+bool IsMaildirName(const QString& Name) { return Name == u"cur" || Name == u"new" || Name == u"tmp"; }
+
+// Dir + "/" + Name, for a Name already known to be plain.
+QString Child(const QString& Dir, const QString& Name) {
+  if (!IsPlainStoreName(Name)) Fail(QStringLiteral("The name \"%1\" is not valid in the mail store").arg(Name));
+  return Dir + u'/' + Name;
+}
+
+void WriteOrFail(const QString& FileName, const QByteArray& Data) {
+  if (!WriteFileAtomically(FileName, Data, true)) Fail(QStringLiteral("Cannot write %1").arg(FileName));
+}
+
+void MakeFolderOrFail(const QString& Dir) {
+  if (!QDir().mkpath(Dir)) Fail(QStringLiteral("Cannot make the folder %1").arg(Dir));
+}
+
+// Moves From to To (same file system) and syncs the folder that receives it.
+void RenameOrFail(const QString& From, const QString& To) {
+  const QByteArray from = QFile::encodeName(From), to = QFile::encodeName(To);
+  if (std::rename(from.constData(), to.constData()) != 0)
+    Fail(QStringLiteral("Cannot move %1 to %2: %3").arg(From, To, QString::fromLocal8Bit(std::strerror(errno))));
+  if (!SyncParentFolder(to)) Fail(QStringLiteral("Cannot sync the folder of %1").arg(To));
+}
+
+// ".folder": "EntryID=", "ItemType=" and "Default=" lines.
+struct TFolderInfo {
+  QString EntryID;
+  int ItemType = olMailItem;
+  int DefaultKind = 0;
+};
+
+bool ReadFolderInfo(const QString& Dir, TFolderInfo& Info) {
+  const QFileInfo fi(Dir);
+  if (fi.isSymLink() || !fi.isDir()) return false;
+  QFile f(Dir + u'/' + kFolderFile);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : f.read(4096).split('\n')) {
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0) continue;
+    const QByteArray key = line.left(eq).trimmed(), value = line.mid(eq + 1).trimmed();
+    if (key == "EntryID") Info.EntryID = QString::fromLatin1(value);
+    else if (key == "ItemType") Info.ItemType = value.toInt();
+    else if (key == "Default") Info.DefaultKind = value.toInt();
+  }
+  return !Info.EntryID.isEmpty();
+}
+
+void WriteFolderInfo(const QString& Dir, const TFolderInfo& Info) {
+  WriteOrFail(Dir + u'/' + kFolderFile, QStringLiteral("EntryID=%1\nItemType=%2\nDefault=%3\n")
+                                            .arg(Info.EntryID)
+                                            .arg(Info.ItemType)
+                                            .arg(Info.DefaultKind)
+                                            .toLatin1());
+}
+
+// Makes a mail folder on disk: the folder, its Maildir folders, its record.
+void MakeMailFolder(const QString& Dir, const TFolderInfo& Info) {
+  MakeFolderOrFail(Dir);
+  for (const char* sub : {"cur", "new", "tmp"}) MakeFolderOrFail(Dir + u'/' + QLatin1String(sub));
+  WriteFolderInfo(Dir, Info);
+  if (!SyncParentFolder(QFile::encodeName(Dir))) Fail(QStringLiteral("Cannot sync the folder above %1").arg(Dir));
+}
+
+// The subfolder names of Dir that are mail folders, in name order.
+QStringList SubFolderNames(const QString& Dir) {
+  QStringList r;
+  const QDir d(Dir);
+  for (const QString& name : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden)) {
+    TFolderInfo info;
+    if (IsPlainStoreName(name) && !IsMaildirName(name) && ReadFolderInfo(Dir + u'/' + name, info)) r.append(name);
+  }
+  std::sort(r.begin(), r.end(), [](const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  });
+  return r;
+}
+
+// An item file of a folder.
+struct TItemFile {
+  QString Path;
+  QString Key;    // the name up to ":2,"
+  QString Flags;  // after ":2,"
+  bool InNew = false;
+};
+
+QString KeyOf(const QString& Name) {
+  const qsizetype at = Name.indexOf(QStringLiteral(":2,"));
+  return at < 0 ? Name : Name.left(at);
+}
+
+QList<TItemFile> ListItemFiles(const QString& Dir) {
+  QList<TItemFile> r;
+  for (const char* sub : {"cur", "new"}) {
+    const QString subDir = Dir + u'/' + QLatin1String(sub);
+    for (const QString& name : QDir(subDir).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+      if (!IsPlainStoreName(name)) continue;
+      TItemFile f;
+      f.Path = subDir + u'/' + name;
+      f.Key = KeyOf(name);
+      const qsizetype at = name.indexOf(QStringLiteral(":2,"));
+      if (at >= 0) f.Flags = name.mid(at + 3);
+      f.InNew = sub[0] == 'n';
+      if (!f.Key.isEmpty()) r.append(f);
+    }
+  }
+  return r;
+}
+
+// ".entryids": "<entry ID> <key>" lines.
+QMap<QString, QString> ReadEntryIDs(const QString& Dir) {
+  QMap<QString, QString> ids;  // key -> entry ID
+  QFile f(Dir + u'/' + kIdsFile);
+  if (!f.open(QIODevice::ReadOnly)) return ids;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const qsizetype sp = line.indexOf(' ');
+    if (sp > 0) ids.insert(QString::fromUtf8(line.mid(sp + 1)), QString::fromLatin1(line.left(sp)));
+  }
+  return ids;
+}
+
+void WriteEntryIDs(const QString& Dir, const QMap<QString, QString>& Ids) {
+  QByteArray out;
+  for (auto it = Ids.begin(); it != Ids.end(); ++it) out += it.value().toLatin1() + ' ' + it.key().toUtf8() + '\n';
+  WriteOrFail(Dir + u'/' + kIdsFile, out);
+}
+
+// The item files with their entry IDs; files without one get a new one,
+// records of files that are gone are dropped.
+QList<std::pair<TItemFile, QString>> ItemFilesWithIDs(const QString& Dir) {
+  const QList<TItemFile> files = ListItemFiles(Dir);
+  const QMap<QString, QString> old = ReadEntryIDs(Dir);
+  QMap<QString, QString> ids;
+  QList<std::pair<TItemFile, QString>> r;
+  for (const TItemFile& f : files) {
+    QString id = old.value(f.Key);
+    if (id.isEmpty()) id = NewMailEntryID();
+    ids.insert(f.Key, id);
+    r.append({f, id});
+  }
+  if (ids != old) WriteEntryIDs(Dir, ids);
+  return r;
+}
+
+// A new unique Maildir key with the extension.
+QString NewItemKey(const char* Extension) {
+  return QStringLiteral("%1.%2.qvt.%3")
+      .arg(QDateTime::currentSecsSinceEpoch())
+      .arg(NewMailEntryID().left(16))
+      .arg(QLatin1String(Extension));
+}
+
+// Writes Data into tmp/Key, synced, and renames it to Sub/Name of the folder.
+void PutItemFile(const QString& Dir, const QString& Key, const QString& Sub, const QString& Name,
+                 const QByteArray& Data) {
+  const QString tmp = Child(Dir + QStringLiteral("/tmp"), Key);
+  WriteOrFail(tmp, Data);
+  RenameOrFail(tmp, Child(Dir + u'/' + Sub, Name));
+}
+
+bool IniBool(const QString& S) { return S.compare(u"true", Qt::CaseInsensitive) == 0 || S == u"1"; }
+QString BoolText(bool B) { return B ? QStringLiteral("True") : QStringLiteral("False"); }
+
+class TDiskFolder;
+
+// What a contact property is called in the card.
+struct TCardField {
+  const char* Property;
+  const char* Name;
+  const char* Params;
+};
+const TCardField kCardFields[] = {
+    {"FullName", "FN", ""},
+    {"DLName", "FN", ""},
+    {"CompanyName", "ORG", ""},
+    {"JobTitle", "TITLE", ""},
+    {"BusinessTelephoneNumber", "TEL", "TYPE=work"},
+    {"HomeTelephoneNumber", "TEL", "TYPE=home"},
+    {"MobileTelephoneNumber", "TEL", "TYPE=cell"},
+    {"Categories", "CATEGORIES", ""},
+    {"Body", "NOTE", ""},
+};
+const char* const kNameParts[] = {"LastName", "FirstName", "MiddleName"};
+
+// A card property name for a property without its own: "X-QVT-" and the name.
+QString ExtraCardName(const QString& Property) {
+  for (QChar c : Property)
+    if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-')
+      Fail(QStringLiteral("The property name \"%1\" is not valid").arg(Property));
+  return QStringLiteral("X-QVT-") + Property.toUpper();
+}
+
+QString AddressListText(const QList<TSmtpAddress>& List) {
+  QStringList r;
+  for (const TSmtpAddress& a : List) r.append(a.Name.isEmpty() ? a.Email : a.Name + " <" + a.Email + ">");
+  return r.join(QStringLiteral("; "));
+}
+
+QString HeaderAddressList(const QString& Text) {
+  QStringList r;
+  for (const QString& a : SplitAddressList(SanitizeHeaderValue(Text).replace(u';', u',')))
+    r.append(EncodeAddressForHeader(a, QStringLiteral("utf-8")));
+  return r.join(QStringLiteral(", "));
+}
+
+// The RFC 5322 text of a new message from its properties.
+QByteArray ComposeMessage(const QMap<QString, QString>& P) {
+  TEmailServerMime mime;
+  mime.Charset = QStringLiteral("utf-8");
+  const QString html = P.value(QStringLiteral("htmlbody"));
+  if (!P.value(QStringLiteral("body")).isEmpty() || html.isEmpty()) mime.SetPlainText(P.value(QStringLiteral("body")));
+  if (!html.isEmpty()) mime.SetHtmlText(html);
+  const QString sender = SanitizeHeaderValue(P.value(QStringLiteral("senderemailaddress")));
+  const qsizetype at = sender.lastIndexOf(u'@');
+  mime.SetMessageID(at > 0 ? sender.mid(at + 1) : QStringLiteral("localhost"));
+  mime.Build();
+  QString head = QStringLiteral("Date: ") + QDateTime::currentDateTime().toString(Qt::RFC2822Date) + "\r\n";
+  if (!sender.isEmpty()) {
+    const QString name = SanitizeHeaderValue(P.value(QStringLiteral("sendername")));
+    head += FoldHeaderLine(QStringLiteral("From: ") +
+                           (name.isEmpty() ? sender
+                                           : EncodeDisplayName(name, mime.Charset) + " <" + sender + ">")) +
+            "\r\n";
+  }
+  static const std::pair<const char*, const char*> kAddressHeaders[] = {{"to", "To"}, {"cc", "Cc"}, {"bcc", "Bcc"}};
+  for (const auto& [key, header] : kAddressHeaders) {
+    const QString list = HeaderAddressList(P.value(QLatin1String(key)));
+    if (!list.isEmpty()) head += FoldHeaderLine(QLatin1String(header) + QStringLiteral(": ") + list) + "\r\n";
+  }
+  head += FoldHeaderLine(QStringLiteral("Subject: ") +
+                         EncodeHeaderWord(SanitizeHeaderValue(P.value(QStringLiteral("subject"))), mime.Charset)) +
+          "\r\n";
+  head += QStringLiteral("MIME-Version: 1.0\r\n") + mime.HeaderBlock() + "\r\n";
+  return head.toUtf8() + mime.Text();
+}
+
+class TDiskItem : public IMailItem {
+public:
+  // An item on disk.
+  TDiskItem(std::shared_ptr<TDiskFolder> Folder, const TItemFile& File, const QString& EntryID);
+  // A new item of a class.
+  TDiskItem(std::shared_ptr<TDiskFolder> Folder, int Class) : fFolder(std::move(Folder)), fClass(Class) {}
+
+  int Class() const override { return fClass; }
+  QString EntryID() const override { return fEntryID; }
+  std::shared_ptr<IMailFolder> Parent() const override;
+  QString Property(const QString& Name) const override;
+  void SetProperty(const QString& Name, const QString& Value) override;
+  void Save() override;
+  void Delete() override;
+  QList<TMailListMember> Members() const override;
+  void AddMember(const TMailListMember& Member) override;
+  QString TransportHeaders() const override { return fMessage.RawHeaders; }
+  QString SenderSmtpAddress() const override { return fMessage.From.Email; }
+  QString ReportText() const override;
+  QStringList AttachmentContentIDs() const override;
+
+private:
+  bool IsCard() const { return fClass == olContact || fClass == olDistributionList; }
+  bool IsReceived() const { return !IsCard() && !fFile.Path.isEmpty(); }
+  void SetUnRead(bool UnRead);
+  const QString& Dir() const;
+
+  std::shared_ptr<TDiskFolder> fFolder;
+  TItemFile fFile;  // Path '' until saved
+  QString fEntryID;
+  int fClass;
+  TMimeMessage fMessage;               // a received message
+  TVCard fCard;                        // a contact or list
+  QMap<QString, QString> fProperties;  // a new message, by folded name
+};
+
+class TDiskFolder : public IMailFolder, public std::enable_shared_from_this<TDiskFolder> {
+public:
+  TDiskFolder(std::shared_ptr<TFolderMailClient> Client, std::shared_ptr<TDiskFolder> Parent, const QString& Dir,
+              const QString& Name, const TFolderInfo& Info)
+      : fClient(std::move(Client)), fParent(std::move(Parent)), fDir(Dir), fName(Name), fInfo(Info) {}
+
+  QString Name() const override { return fName; }
+  QString EntryID() const override { return fInfo.EntryID; }
+  QString StoreID() const override { return fParent ? fParent->StoreID() : fInfo.EntryID; }
+  std::shared_ptr<IMailFolder> Parent() const override { return fParent; }
+  int DefaultItemType() const override { return fInfo.ItemType; }
+  int DefaultKind() const { return fInfo.DefaultKind; }
+  const QString& Dir() const { return fDir; }
+
+  QList<std::shared_ptr<IMailFolder>> Folders() const override {
+    QList<std::shared_ptr<IMailFolder>> r;
+    for (const QString& name : SubFolderNames(fDir)) r.append(Sub(name));
+    return r;
+  }
+  std::shared_ptr<IMailFolder> Folder(const QString& Name) const override {
+    for (const QString& name : SubFolderNames(fDir))
+      if (Fold(name) == Fold(Name)) return Sub(name);
+    return nullptr;
+  }
+  std::shared_ptr<IMailFolder> AddFolder(const QString& Name) override {
+    if (!IsPlainStoreName(Name) || IsMaildirName(Name))
+      Fail(QStringLiteral("The folder name \"%1\" is not valid").arg(Name));
+    if (Folder(Name) || QFileInfo::exists(fDir + u'/' + Name))
+      Fail(QStringLiteral("The folder \"%1\" already exists").arg(Name));
+    TFolderInfo info;
+    info.EntryID = NewMailEntryID();
+    info.ItemType = fInfo.ItemType;
+    MakeMailFolder(Child(fDir, Name), info);
+    return Sub(Name);
+  }
+
+  int ItemCount() const override { return int(ListItemFiles(fDir).size()); }
+  QList<PMailItem> Items() const override {
+    QList<PMailItem> r;
+    auto self = std::const_pointer_cast<TDiskFolder>(shared_from_this());
+    for (const auto& [file, id] : ItemFilesWithIDs(fDir)) r.append(std::make_shared<TDiskItem>(self, file, id));
+    return r;
+  }
+  PMailItem Item(const QString& EntryID) const override {
+    if (EntryID.isEmpty()) return nullptr;
+    const QString key = ReadEntryIDs(fDir).key(EntryID);
+    if (key.isEmpty()) return nullptr;
+    for (const TItemFile& f : ListItemFiles(fDir))
+      if (f.Key == key)
+        return std::make_shared<TDiskItem>(std::const_pointer_cast<TDiskFolder>(shared_from_this()), f, EntryID);
+    return nullptr;
+  }
+  PMailItem CreateItem(int ItemType) override {
+    const int cls = ItemType == olContactItem            ? olContact
+                    : ItemType == olDistributionListItem ? olDistributionList
+                                                         : olMail;
+    return std::make_shared<TDiskItem>(shared_from_this(), cls);
+  }
+
+  // Records the entry ID of a new item file / forgets a removed one.
+  void RecordEntryID(const QString& Key, const QString& EntryID) {
+    QMap<QString, QString> ids = ReadEntryIDs(fDir);
+    if (EntryID.isEmpty())
+      ids.remove(Key);
+    else
+      ids.insert(Key, EntryID);
+    WriteEntryIDs(fDir, ids);
+  }
+
+private:
+  std::shared_ptr<IMailFolder> Sub(const QString& Name) const {
+    TFolderInfo info;
+    const QString dir = Child(fDir, Name);
+    if (!ReadFolderInfo(dir, info)) return nullptr;
+    return std::make_shared<TDiskFolder>(fClient, std::const_pointer_cast<TDiskFolder>(shared_from_this()), dir,
+                                         Name, info);
+  }
+
+  std::shared_ptr<TFolderMailClient> fClient;  // keeps the root known while the folder lives
+  std::shared_ptr<TDiskFolder> fParent;
+  QString fDir;
+  QString fName;
+  TFolderInfo fInfo;
+};
+
+TDiskItem::TDiskItem(std::shared_ptr<TDiskFolder> Folder, const TItemFile& File, const QString& EntryID)
+    : fFolder(std::move(Folder)), fFile(File), fEntryID(EntryID), fClass(olMail) {
+  QFile f(File.Path);
+  QByteArray raw;
+  if (f.open(QIODevice::ReadOnly)) raw = f.readAll();
+  if (File.Key.endsWith(u".vcf", Qt::CaseInsensitive)) {
+    fCard = ParseVCard(raw);
+    fClass = fCard.Value(QStringLiteral("KIND")).compare(u"group", Qt::CaseInsensitive) == 0 ? olDistributionList
+                                                                                              : olContact;
+    return;
+  }
+  try {
+    fMessage = ParseMimeMessage(raw);
+  } catch (const std::exception&) {
+    // An unreadable message stays a message without fields.
+  }
+  if (fMessage.ContentType.compare(u"multipart/report", Qt::CaseInsensitive) == 0) fClass = olReport;
+}
+
+const QString& TDiskItem::Dir() const { return fFolder->Dir(); }
+
+std::shared_ptr<IMailFolder> TDiskItem::Parent() const { return fFolder; }
+
+QString TDiskItem::Property(const QString& Name) const {
+  const QString key = Fold(Name);
+  if (IsCard()) {
+    for (const TCardField& f : kCardFields)
+      if (key == Fold(QLatin1String(f.Property))) {
+        for (const TVCardProperty* p : fCard.All(QLatin1String(f.Name)))
+          if (p->Params.compare(QLatin1String(f.Params), Qt::CaseInsensitive) == 0 || !*f.Params) return p->Value;
+        return QString();
+      }
+    for (int i = 0; i < 3; ++i)
+      if (key == Fold(QLatin1String(kNameParts[i]))) {
+        const QStringList parts = SplitVCardComponents(fCard.Value(QStringLiteral("N")));
+        return parts.size() > i ? UnescapeVCardText(parts[i]) : QString();
+      }
+    for (int i = 1; i <= 3; ++i)
+      if (key == QStringLiteral("email%1address").arg(i)) {
+        const auto all = fCard.All(QStringLiteral("EMAIL"));
+        return all.size() >= i ? all[i - 1]->Value : QString();
+      }
+    return fCard.Value(ExtraCardName(Name));
+  }
+  if (!IsReceived()) {
+    if (key == u"unread") return BoolText(false);
+    return fProperties.value(key);
+  }
+  if (key == u"subject") return fMessage.Subject;
+  if (key == u"body") return fMessage.PlainBody.isEmpty() ? fMessage.Body : fMessage.PlainBody;
+  if (key == u"htmlbody") return fMessage.HtmlBody;
+  if (key == u"sendername") return fMessage.From.Name;
+  if (key == u"senderemailaddress") return fMessage.From.Email;
+  if (key == u"to") return AddressListText(fMessage.To);
+  if (key == u"cc") return AddressListText(fMessage.Cc);
+  if (key == u"senton") return fMessage.Date;
+  if (key == u"unread") return BoolText(fFile.InNew || !fFile.Flags.contains(u'S'));
+  return fMessage.Header(Name);
+}
+
+void TDiskItem::SetProperty(const QString& Name, const QString& Value) {
+  const QString key = Fold(Name);
+  if (IsReceived()) {
+    if (key != u"unread")
+      Fail(QStringLiteral("The property %1 of a received message cannot be changed").arg(Name));
+    SetUnRead(IniBool(Value));
+    return;
+  }
+  if (!IsCard()) {
+    fProperties[key] = Value;
+    return;
+  }
+  for (const TCardField& f : kCardFields)
+    if (key == Fold(QLatin1String(f.Property))) {
+      fCard.Set(QLatin1String(f.Name), Value, QLatin1String(f.Params));
+      return;
+    }
+  for (int i = 0; i < 3; ++i)
+    if (key == Fold(QLatin1String(kNameParts[i]))) {
+      QStringList parts = SplitVCardComponents(fCard.Value(QStringLiteral("N")));
+      while (parts.size() < 5) parts.append(QString());
+      parts[i] = EscapeVCardText(Value);
+      fCard.Set(QStringLiteral("N"), parts.join(u';'));
+      return;
+    }
+  for (int i = 1; i <= 3; ++i)
+    if (key == QStringLiteral("email%1address").arg(i)) {
+      QStringList emails;
+      for (const TVCardProperty* p : fCard.All(QStringLiteral("EMAIL"))) emails.append(p->Value);
+      while (emails.size() < i) emails.append(QString());
+      emails[i - 1] = Value;
+      fCard.Remove(QStringLiteral("EMAIL"));
+      for (const QString& e : emails)
+        if (!e.isEmpty()) fCard.Add(QStringLiteral("EMAIL"), e);
+      return;
+    }
+  fCard.Set(ExtraCardName(Name), Value);
+}
+
+void TDiskItem::SetUnRead(bool UnRead) {
+  QString flags = fFile.Flags;
+  flags.remove(u'S');
+  if (!UnRead) {
+    flags += u'S';
+    std::sort(flags.begin(), flags.end());
+  }
+  const QString target = Dir() + QStringLiteral("/cur/") + fFile.Key + QStringLiteral(":2,") + flags;
+  if (target == fFile.Path) return;
+  RenameOrFail(fFile.Path, target);
+  fFile.Path = target;
+  fFile.Flags = flags;
+  fFile.InNew = false;
+}
+
+void TDiskItem::Save() {
+  if (IsReceived()) return;  // the read flag is written when it is set
+  const bool isNew = fFile.Path.isEmpty();
+  if (isNew) {
+    fFile.Key = NewItemKey(IsCard() ? "vcf" : "eml");
+    if (fClass == olDistributionList) fCard.Set(QStringLiteral("KIND"), QStringLiteral("group"));
+  }
+  QByteArray data;
+  QString name = fFile.Key;
+  if (IsCard()) {
+    if (fCard.Value(QStringLiteral("UID")).isEmpty())
+      fCard.Set(QStringLiteral("UID"), QStringLiteral("urn:uuid:") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    data = WriteVCard(fCard);
+  } else {
+    data = ComposeMessage(fProperties);
+    name += QStringLiteral(":2,S");
+  }
+  PutItemFile(Dir(), fFile.Key, QStringLiteral("cur"), name, data);
+  const QString path = Dir() + QStringLiteral("/cur/") + name;
+  if (isNew) {
+    const QString id = NewMailEntryID();
+    fFolder->RecordEntryID(fFile.Key, id);
+    fEntryID = id;
+  }
+  if (!IsCard()) {
+    // A saved message is a message of the folder like a received one.
+    TItemFile file{path, fFile.Key, QStringLiteral("S"), false};
+    *this = TDiskItem(fFolder, file, fEntryID);
+  } else {
+    fFile.Path = path;
+  }
+}
+
+void TDiskItem::Delete() {
+  if (fFile.Path.isEmpty()) return;
+  if (!QFile::remove(fFile.Path)) Fail(QStringLiteral("Cannot delete %1").arg(fFile.Path));
+  fFolder->RecordEntryID(fFile.Key, QString());
+  fFile.Path.clear();
+  fEntryID.clear();
+}
+
+QList<TMailListMember> TDiskItem::Members() const {
+  QList<TMailListMember> r;
+  if (fClass != olDistributionList) return r;
+  for (const TVCardProperty* p : fCard.All(QStringLiteral("MEMBER"))) {
+    TMailListMember m;
+    m.Address = p->Value.startsWith(u"mailto:", Qt::CaseInsensitive) ? p->Value.mid(7) : p->Value;
+    for (const QString& param : p->Params.split(u';'))
+      if (param.startsWith(u"X-NAME=", Qt::CaseInsensitive)) {
+        m.Name = param.mid(7);
+        if (m.Name.size() >= 2 && m.Name.startsWith(u'"') && m.Name.endsWith(u'"')) m.Name = m.Name.mid(1, m.Name.size() - 2);
+      }
+    r.append(m);
+  }
+  return r;
+}
+
+void TDiskItem::AddMember(const TMailListMember& Member) {
+  if (fClass != olDistributionList) Fail(QStringLiteral("Only a distribution list has members"));
+  QString name = Member.Name;
+  name.remove(u'"');
+  for (QChar& c : name)
+    if (c.unicode() < 32) c = u' ';
+  fCard.Add(QStringLiteral("MEMBER"), QStringLiteral("mailto:") + SanitizeHeaderValue(Member.Address).trimmed(),
+            name.isEmpty() ? QString() : QStringLiteral("X-NAME=\"%1\"").arg(name));
+}
+
+QString TDiskItem::ReportText() const {
+  if (fClass != olReport) return QString();
+  for (const TMimePart& p : fMessage.Parts)
+    if (p.ContentType == u"message/delivery-status") return p.Text;
+  return fMessage.PlainBody;
+}
+
+QStringList TDiskItem::AttachmentContentIDs() const {
+  QStringList r;
+  for (const TMimePart& p : fMessage.Parts)
+    if (p.IsAttachment() || !p.ContentID.isEmpty()) r.append(p.ContentID);
+  return r;
+}
+
+// The session over the stores of the root.
+class TDiskSession : public TMailSessionBase {
+public:
+  explicit TDiskSession(std::shared_ptr<TFolderMailClient> Client) : fClient(std::move(Client)) {}
+
+  QList<PMailFolder> Folders() const override {
+    QList<PMailFolder> r;
+    const QString def = DefaultStoreName();
+    for (const QString& name : SubFolderNames(fClient->Root())) {
+      TFolderInfo info;
+      const QString dir = Child(fClient->Root(), name);
+      if (!ReadFolderInfo(dir, info)) continue;
+      auto store = std::make_shared<TDiskFolder>(fClient, nullptr, dir, name, info);
+      if (Fold(name) == Fold(def))
+        r.prepend(store);
+      else
+        r.append(store);
+    }
+    return r;
+  }
+  QList<TMailAccount> Accounts() const override {
+    TMemIniFile ini(IniName());
+    QList<TMailAccount> r;
+    for (const QString& section : ini.ReadSections()) {
+      if (!section.startsWith(u"Account:", Qt::CaseInsensitive)) continue;
+      const auto s = [&](const char* key) { return ini.ReadString(section, QLatin1String(key), QString()); };
+      TMailAccount a;
+      a.AccountType = s("AccountType").toInt();
+      a.Name = s("Name");
+      a.SendStamp = s("SendStamp");
+      a.POP3_Server = s("POP3_Server");
+      a.POP3_Port = s("POP3_Port").toInt();
+      a.POP3_UserName = s("POP3_UserName");
+      a.POP3_UseSSL = IniBool(s("POP3_UseSSL"));
+      a.SMTP_Server = s("SMTP_Server");
+      a.SMTP_Port = s("SMTP_Port").toInt();
+      a.SMTP_UserName = s("SMTP_UserName");
+      a.SMTP_UseAuth = IniBool(s("SMTP_UseAuth"));
+      a.SMTP_UseSSL = IniBool(s("SMTP_UseSSL"));
+      a.Organization = s("Organization");
+      a.SmtpAddress = s("SmtpAddress");
+      a.UserName = s("UserName");
+      r.append(a);
+    }
+    return r;
+  }
+
+protected:
+  QString CheckProfile(const QString& Profile, const QString& Password) override {
+    TMemIniFile ini(IniName());
+    if (Profile.isEmpty()) return ini.ReadString(QStringLiteral("MailClient"), QStringLiteral("DefaultProfile"), QString());
+    const QString section = QStringLiteral("Profile:") + Profile;
+    if (!ini.SectionExists(section)) Fail(QStringLiteral("The profile \"%1\" does not exist").arg(Profile));
+    const QString stored = ini.ReadString(section, kPasswordKey, QString());
+    const QString expected = stored.isEmpty() ? QString() : UnscrambleStr(stored, kPasswordKey);
+    if (Password != expected) Fail(QStringLiteral("The password of the profile \"%1\" is not correct").arg(Profile));
+    return Profile;
+  }
+  int DefaultKind(const IMailFolder& Folder) const override {
+    return static_cast<const TDiskFolder&>(Folder).DefaultKind();
+  }
+
+private:
+  QString IniName() const { return fClient->Root() + u'/' + kIniFile; }
+  QString DefaultStoreName() const {
+    TMemIniFile ini(IniName());
+    return ini.ReadString(QStringLiteral("MailClient"), QStringLiteral("DefaultStore"), QString());
+  }
+
+  std::shared_ptr<TFolderMailClient> fClient;
+};
+
+}  // namespace
+
+TFolderMailClient::TFolderMailClient(const QString& Root) : fRoot(QDir::cleanPath(Root)) {
+  if (fRoot.isEmpty() || !QDir::isAbsolutePath(fRoot)) Fail(QStringLiteral("The mail store folder must be an absolute path"));
+  if (!QDir().mkpath(fRoot)) Fail(QStringLiteral("Cannot make the mail store folder %1").arg(fRoot));
+  QFile::setPermissions(fRoot, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QString TFolderMailClient::Version() const {
+  TMemIniFile ini(fRoot + u'/' + kIniFile);
+  return ini.ReadString(QStringLiteral("MailClient"), QStringLiteral("Version"), QStringLiteral("16.0.0.0"));
+}
+
+PMailSession TFolderMailClient::GetNameSpace(const QString& Type) {
+  if (Type.compare(u"MAPI", Qt::CaseInsensitive) != 0) Fail(QStringLiteral("Unknown session kind \"%1\"").arg(Type));
+  PMailSession session = fSession.lock();
+  if (!session) {
+    session = std::make_shared<TDiskSession>(shared_from_this());
+    fSession = session;
+  }
+  return session;
+}
+
+PMailFolder TFolderMailClient::CreateStore(const QString& Name, bool WithDefaultFolders) {
+  if (!IsPlainStoreName(Name) || IsMaildirName(Name)) Fail(QStringLiteral("The store name \"%1\" is not valid").arg(Name));
+  const QString dir = Child(fRoot, Name);
+  if (QFileInfo::exists(dir)) Fail(QStringLiteral("The store \"%1\" already exists").arg(Name));
+  const bool first = SubFolderNames(fRoot).isEmpty();
+  TFolderInfo info;
+  info.EntryID = NewMailEntryID();
+  MakeMailFolder(dir, info);
+  if (WithDefaultFolders)
+    for (const TDefaultMailFolder& d : DefaultMailFolders()) {
+      TFolderInfo sub;
+      sub.EntryID = NewMailEntryID();
+      sub.ItemType = d.ItemType;
+      sub.DefaultKind = d.Kind;
+      MakeMailFolder(Child(dir, QString::fromUtf16(d.Name)), sub);
+    }
+  if (first) {
+    TMemIniFile ini(fRoot + u'/' + kIniFile);
+    ini.WriteString(QStringLiteral("MailClient"), QStringLiteral("DefaultStore"), Name);
+    ini.UpdateFile();
+  }
+  for (const PMailFolder& s : GetNameSpace(QStringLiteral("MAPI"))->Folders())
+    if (s->EntryID() == info.EntryID) return s;
+  Fail(QStringLiteral("The store \"%1\" could not be opened").arg(Name));
+}
+
+void TFolderMailClient::AddProfile(const QString& Name, const QString& Password, bool Default) {
+  if (Name.trimmed().isEmpty() || Name.contains(u']')) Fail(QStringLiteral("The profile name \"%1\" is not valid").arg(Name));
+  TMemIniFile ini(fRoot + u'/' + kIniFile);
+  const QString section = QStringLiteral("Profile:") + Name.trimmed();
+  ini.WriteString(section, kPasswordKey, Password.isEmpty() ? QString() : ScrambleStr(Password, kPasswordKey));
+  if (Default) ini.WriteString(QStringLiteral("MailClient"), QStringLiteral("DefaultProfile"), Name.trimmed());
+  ini.UpdateFile();
+}
+
+void TFolderMailClient::AddAccount(const TMailAccount& A) {
+  TMemIniFile ini(fRoot + u'/' + kIniFile);
+  int n = 1;
+  while (ini.SectionExists(QStringLiteral("Account:%1").arg(n))) ++n;
+  const QString section = QStringLiteral("Account:%1").arg(n);
+  const auto w = [&](const char* key, const QString& value) { ini.WriteString(section, QLatin1String(key), value); };
+  w("AccountType", QString::number(A.AccountType));
+  w("Name", A.Name);
+  w("SendStamp", A.SendStamp);
+  w("POP3_Server", A.POP3_Server);
+  w("POP3_Port", QString::number(A.POP3_Port));
+  w("POP3_UserName", A.POP3_UserName);
+  w("POP3_UseSSL", BoolText(A.POP3_UseSSL));
+  w("SMTP_Server", A.SMTP_Server);
+  w("SMTP_Port", QString::number(A.SMTP_Port));
+  w("SMTP_UserName", A.SMTP_UserName);
+  w("SMTP_UseAuth", BoolText(A.SMTP_UseAuth));
+  w("SMTP_UseSSL", BoolText(A.SMTP_UseSSL));
+  w("Organization", A.Organization);
+  w("SmtpAddress", A.SmtpAddress);
+  w("UserName", A.UserName);
+  ini.UpdateFile();
+}
+
+void TFolderMailClient::SetVersion(const QString& Version) {
+  TMemIniFile ini(fRoot + u'/' + kIniFile);
+  ini.WriteString(QStringLiteral("MailClient"), QStringLiteral("Version"), Version);
+  ini.UpdateFile();
+}
+
+std::shared_ptr<TFolderMailClient> OpenFolderMailClient(const QString& Root) {
+  QString root = Root;
+  if (root.isEmpty()) {
+    const QString config = ProgramConfigFolder(true);
+    if (config.isEmpty()) Fail(QStringLiteral("The program's configuration folder cannot be made"));
+    root = config + QStringLiteral("MailStore");
+  }
+  auto client = std::make_shared<TFolderMailClient>(root);
+  if (SubFolderNames(client->Root()).isEmpty()) client->CreateStore(QStringLiteral("Personal Folders"), true);
+  return client;
+}

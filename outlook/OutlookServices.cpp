@@ -1,0 +1,32 @@
+#include "outlook/OutlookServices.h"
+
+#include "foundation/ServiceHooks.h"
+#include "outlook/FolderMailStore.h"
+#include "outlook/OutlookRoutines.h"
+#include "outlook/RedemptionObjects.h"
+#include "platform/MailClientClasses.h"
+#include "sending/SendingHooks.h"
+
+namespace {
+TOutlookProgramSettings& Settings() {
+  static TOutlookProgramSettings settings;
+  return settings;
+}
+}  // namespace
+
+const TOutlookProgramSettings& OutlookProgramSettings() { return Settings(); }
+
+void SetOutlookProgramSettings(const TOutlookProgramSettings& S) { Settings() = S; }
+
+void InstallOutlookServices(const TOutlookProgramSettings& S) {
+  SetOutlookProgramSettings(S);
+  const QString root = S.MailStoreRoot;
+  RegisterMailClientClass(QStringLiteral("Outlook.Application"), [root] { return OpenFolderMailClient(root); });
+  RegisterRedemptionClasses();
+  SetRegisterRedemptionLibraryHook([] {
+    RegisterRedemptionClasses();
+    return true;
+  });
+  SetOutlookIs64BitHook(ReadOutlookIs64Bit);
+  SetUseExtendedMapiHook(ExtendedMAPISwitch);
+}
