@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-qvt_install_packages
+qvt_install_packages "${QVT_TEST_PACKAGES[@]}"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVT_TESTS=OFF
 cmake --build build-bench --parallel "$(nproc)" --target qvt_bench
 ./build-bench/bench/qvt_bench "$@"

@@ -1,17 +1,23 @@
-# Debian packages the build, the tests and the program need. Sourced by
-# test.sh and run.sh; installs only what dpkg says is missing.
-QVT_PACKAGES=(
+# Debian packages the program and the tests need. Sourced by run.sh, which
+# installs QVT_RUN_PACKAGES (building and running the program), and by
+# test.sh, which installs QVT_TEST_PACKAGES (those and what only the tests
+# and benchmarks use). Only what dpkg says is missing is installed.
+QVT_RUN_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev zlib1g-dev libicu-dev libsqlite3-dev
-  openssl postfix python3-aiosmtpd stunnel4 dnsmasq-base
-  dovecot-core dovecot-pop3d
+  qt6-base-dev libssl-dev zlib1g-dev libicu-dev
   xvfb xauth
 )
+QVT_TEST_PACKAGES=(
+  "${QVT_RUN_PACKAGES[@]}"
+  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+  openssl postfix python3-aiosmtpd stunnel4 dnsmasq-base
+  dovecot-core dovecot-pop3d
+)
 
+# Installs the missing packages among its arguments.
 qvt_install_packages() {
   local missing=()
-  for p in "${QVT_PACKAGES[@]}" "$@"; do
+  for p in "$@"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
