@@ -24,6 +24,11 @@ function(qvt_library)
     set_property(GLOBAL APPEND PROPERTY QVT_STATIC_LIBRARIES ${A_NAME})
     target_include_directories(${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${A_NAME} PUBLIC ${A_DEPS})
+    if(QVT_ODR_CHECK)
+      # The objects carry their intermediate code beside the machine code,
+      # for the link check's comparison of types (linkcheck/).
+      target_compile_options(${A_NAME} PRIVATE -flto -ffat-lto-objects)
+    endif()
     if(A_QT)
       target_link_libraries(${A_NAME} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
       target_precompile_headers(${A_NAME} PRIVATE <QString> <QStringList> <QByteArray> <QList>)

@@ -1,5 +1,7 @@
 #include "foundation/DebugLogHook.h"
 
+#include "foundation/ServiceRegistry.h"
+
 namespace {
 TDebugLogHook& Hook() {
   static TDebugLogHook hook;
@@ -9,11 +11,17 @@ TDebugLogEntryHook& EntryHook() {
   static TDebugLogEntryHook hook;
   return hook;
 }
+// The program's debug log is a service of the main window. Without it the
+// entries go nowhere; there is no log to name the missing service in.
+TServiceHookEntry gEntryHookState("SetDebugLogEntryHook", "the debug log");
 }  // namespace
 
 void SetDebugLogHook(TDebugLogHook Hook) { ::Hook() = std::move(Hook); }
 
-void SetDebugLogEntryHook(TDebugLogEntryHook Hook) { ::EntryHook() = std::move(Hook); }
+void SetDebugLogEntryHook(TDebugLogEntryHook Hook) {
+  gEntryHookState.SetInstalled(bool(Hook));
+  ::EntryHook() = std::move(Hook);
+}
 
 void AddToDebugLog(const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text, true); }
 

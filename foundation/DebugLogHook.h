@@ -12,7 +12,8 @@ using TDebugLogHook = std::function<void(const QString& Tag, const QString& Text
 // importance and decides what to write.
 using TDebugLogEntryHook = std::function<void(const QString& Tag, const QString& Text, bool Important)>;
 
-// Installs the receiver of the important debug-log entries (an empty hook removes it).
+// Installs a listener of the important debug-log entries beside the log
+// itself (an empty hook removes it); tests watch the entries through it.
 void SetDebugLogHook(TDebugLogHook Hook);
 // Installs the receiver of every entry (an empty hook removes it).
 void SetDebugLogEntryHook(TDebugLogEntryHook Hook);

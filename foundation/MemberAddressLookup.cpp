@@ -3,13 +3,11 @@
 #include <utility>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/ServiceRegistry.h"
 
 namespace {
 
-TMemberAddressLookup& InstalledLookup() {
-  static TMemberAddressLookup lookup;
-  return lookup;
-}
+TServiceHook<bool(const QString&, TSmtpAddress&)> gLookup{"SetMemberAddressLookup", "the member address lookup"};
 
 }  // namespace
 
@@ -23,14 +21,13 @@ bool IsUIDAddress(const QString& S) {
   return true;
 }
 
-void SetMemberAddressLookup(TMemberAddressLookup Lookup) { InstalledLookup() = std::move(Lookup); }
+void SetMemberAddressLookup(TMemberAddressLookup Lookup) { gLookup.Set(std::move(Lookup)); }
 
 void GetMemberAddressFromUID(const QString& UID, TSmtpAddress& Address) {
   Address = TSmtpAddress();
-  const TMemberAddressLookup& lookup = InstalledLookup();
-  if (!lookup) return;
+  if (!gLookup.Provided()) return;
   try {
-    if (lookup(UID, Address)) return;
+    if (gLookup(UID, Address)) return;
   } catch (...) {
   }
   Address = TSmtpAddress();

@@ -1,51 +1,53 @@
 #include "foundation/ServiceHooks.h"
 
+#include "foundation/ServiceRegistry.h"
+
 namespace {
 struct THooks {
-  std::function<bool()> HasEnabledPopAccount;
-  std::function<bool()> OutlookIs64Bit;
-  std::function<QString()> FirstGroupName;
-  std::function<void()> ClearSchemaNameCache;
-  std::function<int(const QString&)> SendFieldFromName;
-  std::function<QString(int)> SendFieldToName;
-  std::function<void()> HideSplash;
+  TServiceHook<bool()> HasEnabledPopAccount{"SetHasEnabledPopAccountHook", "the retrieval accounts' POP3 check"};
+  TServiceHook<bool()> OutlookIs64Bit{"SetOutlookIs64BitHook", "the Outlook build check"};
+  TServiceHook<QString()> FirstGroupName{"SetFirstGroupNameHook", "the open database's first group"};
+  TServiceHook<void()> ClearSchemaNameCache{"SetClearSchemaNameCacheHook", "the web-form schema name cache"};
+  TServiceHook<int(const QString&)> SendFieldFromName{"SetSendFieldHooks", "the send field names"};
+  std::function<QString(int)> SendFieldToName;  // installed with SendFieldFromName
+  TServiceHook<void()> HideSplash{"SetHideSplashHook", "the splash window"};
 };
 
-THooks& Hooks() {
-  static THooks hooks;
-  return hooks;
-}
+// At namespace scope, so that every hook is registered from the start.
+THooks gHooks;
+THooks& Hooks() { return gHooks; }
 }  // namespace
 
-void SetHasEnabledPopAccountHook(std::function<bool()> Hook) { Hooks().HasEnabledPopAccount = std::move(Hook); }
-bool HasEnabledPopAccount() { return Hooks().HasEnabledPopAccount && Hooks().HasEnabledPopAccount(); }
+void SetHasEnabledPopAccountHook(std::function<bool()> Hook) { Hooks().HasEnabledPopAccount.Set(std::move(Hook)); }
+bool HasEnabledPopAccount() { return Hooks().HasEnabledPopAccount.Provided() && Hooks().HasEnabledPopAccount(); }
 
-void SetOutlookIs64BitHook(std::function<bool()> Hook) { Hooks().OutlookIs64Bit = std::move(Hook); }
-bool OutlookIs64Bit() { return Hooks().OutlookIs64Bit && Hooks().OutlookIs64Bit(); }
+void SetOutlookIs64BitHook(std::function<bool()> Hook) { Hooks().OutlookIs64Bit.Set(std::move(Hook)); }
+bool OutlookIs64Bit() { return Hooks().OutlookIs64Bit.Provided() && Hooks().OutlookIs64Bit(); }
 
-void SetFirstGroupNameHook(std::function<QString()> Hook) { Hooks().FirstGroupName = std::move(Hook); }
-QString FirstGroupName() { return Hooks().FirstGroupName ? Hooks().FirstGroupName() : QString(); }
+void SetFirstGroupNameHook(std::function<QString()> Hook) { Hooks().FirstGroupName.Set(std::move(Hook)); }
+QString FirstGroupName() { return Hooks().FirstGroupName.Provided() ? Hooks().FirstGroupName() : QString(); }
 
-void SetClearSchemaNameCacheHook(std::function<void()> Hook) { Hooks().ClearSchemaNameCache = std::move(Hook); }
+void SetClearSchemaNameCacheHook(std::function<void()> Hook) { Hooks().ClearSchemaNameCache.Set(std::move(Hook)); }
 void ClearSchemaNameCache() {
-  if (Hooks().ClearSchemaNameCache) Hooks().ClearSchemaNameCache();
+  if (Hooks().ClearSchemaNameCache.Provided()) Hooks().ClearSchemaNameCache();
 }
 
 void SetSendFieldHooks(std::function<int(const QString&)> FromName, std::function<QString(int)> ToName) {
-  Hooks().SendFieldFromName = std::move(FromName);
-  Hooks().SendFieldToName = std::move(ToName);
+  const bool both = FromName && ToName;
+  Hooks().SendFieldFromName.Set(both ? std::move(FromName) : nullptr);
+  Hooks().SendFieldToName = both ? std::move(ToName) : nullptr;
 }
 int SendFieldFromName(const QString& Name) {
-  if (Hooks().SendFieldFromName) return Hooks().SendFieldFromName(Name);
+  if (Hooks().SendFieldFromName.Provided()) return Hooks().SendFieldFromName(Name);
   bool ok = false;
   const int code = Name.trimmed().toInt(&ok);
   return ok ? code : -1;
 }
 QString SendFieldToName(int Code) {
-  return Hooks().SendFieldToName ? Hooks().SendFieldToName(Code) : QString::number(Code);
+  return Hooks().SendFieldFromName.Provided() ? Hooks().SendFieldToName(Code) : QString::number(Code);
 }
 
-void SetHideSplashHook(std::function<void()> Hook) { Hooks().HideSplash = std::move(Hook); }
+void SetHideSplashHook(std::function<void()> Hook) { Hooks().HideSplash.Set(std::move(Hook)); }
 void HideSplash() {
-  if (Hooks().HideSplash) Hooks().HideSplash();
+  if (Hooks().HideSplash.Provided()) Hooks().HideSplash();
 }

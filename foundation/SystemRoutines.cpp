@@ -1,5 +1,7 @@
 #include "foundation/SystemRoutines.h"
 
+#include <QSysInfo>
+
 #include <cfenv>
 
 #include "foundation/ExceptionBase.h"
@@ -34,6 +36,12 @@ QString GetWindowsVersionName() {
                                        "Windows 2000",  "Windows XP", "Windows Vista", "Windows 7",
                                        "Windows 8/10", "Windows 10", "Unknown"};
   return QString::fromLatin1(kNames[GetWindowsVersionCode()]);
+}
+
+QString GetOperatingSystemName() {
+  const QString kernel = QSysInfo::kernelType() == QLatin1String("linux") ? QStringLiteral("Linux")
+                                                                           : QSysInfo::kernelType();
+  return QStringLiteral("%1 %2 (%3)").arg(kernel, QSysInfo::kernelVersion(), QSysInfo::prettyProductName());
 }
 
 bool IsVistaOrLater() { return GetOSVersion().Major > 5; }

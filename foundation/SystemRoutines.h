@@ -11,6 +11,9 @@ int WindowsVersionCodeOf(bool NtPlatform, int Major, int Minor);
 // The code and name of the version this system reports.
 int GetWindowsVersionCode();
 QString GetWindowsVersionName();
+// This system as a log names it: "Linux", the kernel version and the
+// distribution, e.g. "Linux 6.1.0-18-amd64 (Debian GNU/Linux 12 (bookworm))".
+QString GetOperatingSystemName();
 // Major version above 5.
 bool IsVistaOrLater();
 // Major version 7 or more, or 6 with a minor version above 0.

@@ -17,11 +17,14 @@ enum class TMessageAnswer { OK, Cancel, Yes, No };
 using TUserMessageHook =
     std::function<TMessageAnswer(TMessageKind kind, const QString& text, TMessageButtons buttons, QWidget* parent)>;
 
-// Shows text and returns the user's answer. Without a visible desktop (no
-// QApplication, or the offscreen platform) the text is logged and the answer
-// is the cautious one: OK, Cancel or No.
+// Shows text through the installed hook and returns the user's answer.
+// Without a hook (the program installs the message boxes of
+// foundation/controls) the text is logged and the answer is the cautious
+// one: OK, Cancel or No.
 TMessageAnswer ShowUserMessage(TMessageKind kind, const QString& text,
                                TMessageButtons buttons = TMessageButtons::OK, QWidget* parent = nullptr);
 // Installs a hook that shows (or answers) every message; an empty hook
-// restores the built-in one.
+// restores the cautious default.
 void SetUserMessageHook(TUserMessageHook hook);
+// The answer given when nobody can be asked: OK, Cancel or No.
+TMessageAnswer CautiousAnswer(TMessageButtons buttons);

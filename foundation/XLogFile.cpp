@@ -88,7 +88,7 @@ void TXLogFile::LogHeader(const QString& Text, bool WithSystemInfo) {
   LogSeparator();
   Log(Text);
   if (WithSystemInfo) {
-    Log(GetWindowsVersionName());
+    Log(GetOperatingSystemName());
     Log(DateTimeToText(CurrentDateTime()));
   }
   LogSeparator();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class TdmML;
+
 // What the main window asks of the mailing-list data module TdmML. The
 // program runs on TMemberDataModule unless a factory was installed with
 // SetMailingListDataModuleFactory.
@@ -24,6 +26,8 @@ public:
   // The open database's folder with a trailing "/" and its list name.
   virtual QString DatabaseFolder() const = 0;
   virtual QString DatabaseName() const = 0;
+  // The member database behind the module (null for one without).
+  virtual TdmML* MemberDatabase() { return nullptr; }
   // Distinct member addresses of the open database.
   virtual qint64 UniqueRecords() const { return 0; }
   // Saves the open database (the database information file among it) and,

@@ -6,9 +6,10 @@
 #include "foundation/Termination.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/OneInstance.h"
+#include "mainwindow/ProgramServices.h"
 #include "mainwindow/Splash.h"
 #include "mainwindow/frmmain.h"
-#include "outlook/OutlookServices.h"
+#include "platform/TerminationSignals.h"
 
 namespace {
 
@@ -52,8 +53,13 @@ std::unique_ptr<TOneInstance> SingleInstanceStart(const QStringList& Args, bool&
 
 int RunMainProgram(int argc, char** argv) {
   TQvtApplication app(argc, argv);
+  return RunProgram();
+}
+
+int RunProgram() {
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
   QApplication::setApplicationDisplayName(QStringLiteral("Quorvant"));
+  QApplication::setApplicationVersion(QStringLiteral(QVT_VERSION));
   QApplication::setOrganizationName(QStringLiteral("Vantrel"));
   // Hiding the window to the tray must not end the program; closing it does.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -64,11 +70,14 @@ int RunMainProgram(int argc, char** argv) {
   if (handedOver) return 0;
 
   auto frmmain = std::make_unique<Tfrmmain>(instance.release());
-  QObject::connect(frmmain.get(), &Tfrmmain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  QObject::connect(frmmain.get(), &Tfrmmain::Closed, QCoreApplication::instance(), &QCoreApplication::quit,
+                   Qt::QueuedConnection);
+  InstallProgramServices(*frmmain);
+  TTerminationSignals endRequests;
+  QObject::connect(&endRequests, &TTerminationSignals::Received, frmmain.get(), &Tfrmmain::CloseOnSignal);
   if (SplashWanted(args)) ShowSplash();
   std::unique_ptr<TMailingListDataModule> dm = CreateMailingListDataModule();
   dm->dmMLCreate();
-  InstallOutlookServices(TOutlookProgramSettings::Of(frmmain->Settings().Records()));
   frmmain->show();
   const int result = QApplication::exec();
   dm.reset();

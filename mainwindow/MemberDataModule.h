@@ -21,6 +21,7 @@ public:
   bool DatabaseOpen() const override;
   QString DatabaseFolder() const override;
   QString DatabaseName() const override;
+  TdmML* MemberDatabase() override { return fModule.get(); }
   qint64 UniqueRecords() const override;
   void CloseDatabase() override;
   void SaveDatabase(bool ShowErrors) override;

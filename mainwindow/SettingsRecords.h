@@ -9,6 +9,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/SmtpAddress.h"
 #include "mainwindow/MemberSendingOptions.h"
+#include "memberdb/GroupLookup.h"
 
 // The program-wide settings that "Settings.ini" and the settings-folder lists
 // hold, gathered in one place: the foundation's records and option objects
@@ -117,13 +118,6 @@ struct TSendingExclusions {
   int ExcludeAddressesSentInLastDays = 0;
   bool ExcludeUndeliverableWithUnsubscribers = true;
   bool ExcludeMembersWithoutPostal = true;
-};
-
-// The group last selected, restored only into the database it belongs to.
-struct TGroupNameCache {
-  QString GroupSelectionCacheName;
-  int GroupSelectionCacheIndex = -1;
-  QString GroupSelectionCacheDatabase;  // '' for the open database
 };
 
 // Controls and panels of the main window; the window applies them after a
@@ -239,6 +233,7 @@ struct TSettingsRecords {
   TOutlookSyncSettings OutlookSync;
   TAutoOptimizeSettings AutoOptimize;
   TSendingExclusions Exclusions;
+  // The group last selected, restored only into the database it belongs to.
   TGroupNameCache GroupCache;
   TMainWindowSettings Window;
   TProgramFlags Flags;

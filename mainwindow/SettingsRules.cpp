@@ -59,8 +59,8 @@ void ApplyLoadRules(TCustomIniFile& Ini, TSettingsRecords& S, const TSettingsRec
 
   if (S.Flags.DatabaseStateChecksum != C.DatabaseState)
     S.GroupCache = Before.GroupCache;
-  else if (S.GroupCache.GroupSelectionCacheDatabase.isEmpty())
-    S.GroupCache.GroupSelectionCacheDatabase = C.DatabasePath;
+  else if (S.GroupCache.DatabaseFolder.isEmpty())
+    S.GroupCache.DatabaseFolder = C.DatabasePath;
 
   ApplyTimeRule(S, Read);
   ApplyPanelWidths(S.Window, Read, C);

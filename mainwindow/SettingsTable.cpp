@@ -69,6 +69,8 @@ std::vector<TSettingsSection> PlaceEntries(std::vector<TSettingsSection> Section
 #define TIMEOFDAY(Rec, Field) ENTRY(TimeOfDay, Rec, Field)
 #define NUMBER(Rec, Field) ENTRY(Number, Rec, Field)
 #define ADDRESS(Rec, Field) ENTRY(Address, Rec, Field)
+// A field whose key is not its name.
+#define KEYED(Kind, Key, Rec, Field) TSettingEntry{Key, TSettingKind::Kind, FIELD(Rec, Field)}
 #define PROTECTED(Key, Rec, Field, Older) \
   TSettingEntry{Key, TSettingKind::Protected, FIELD(Rec, Field), TSettingAccess::ReadWrite, Older}
 
@@ -205,8 +207,9 @@ std::vector<TSettingsSection> MakeSections() {
         BOOLEAN(RemoteAdmin, AllowRemoteAdminCommands), TEXT(RemoteAdmin, RemoteAdminCommandsAdminGroup)}},
       {"Database",
        {BOOLEAN(Database, AllowDuplicateEmailAddresses), BOOLEAN(Database, SendToDuplicateEmailAddresses),
-        TEXT(GroupCache, GroupSelectionCacheName), INTEGER(GroupCache, GroupSelectionCacheIndex),
-        TEXT(GroupCache, GroupSelectionCacheDatabase), TEXT(Flags, DatabaseStateChecksum),
+        KEYED(Text, "GroupSelectionCacheName", GroupCache, Name),
+        KEYED(Integer, "GroupSelectionCacheIndex", GroupCache, GroupID),
+        KEYED(Text, "GroupSelectionCacheDatabase", GroupCache, DatabaseFolder), TEXT(Flags, DatabaseStateChecksum),
         BOOLEAN(Commands, AllowGroupsContainingSpaces), BOOLEAN(Flags, AddFailedUnsubscribesToRemovedList),
         BOOLEAN(Flags, AlwaysReadPersonalizationFieldsFromDB), WRITE_ONLY(BOOLEAN(Engine, StrictChangeDetection)),
         WRITE_ONLY(BOOLEAN(Engine, OptimisticRecordLocking)), WRITE_ONLY(INTEGER(Engine, DBUsageProfile)),

@@ -7,8 +7,6 @@
 #include <QPixmap>
 #include <QSplashScreen>
 
-#include "foundation/ServiceHooks.h"
-
 namespace {
 QSplashScreen* gSplash = nullptr;
 
@@ -40,7 +38,6 @@ void ShowSplash() {
   gSplash = new QSplashScreen(SplashPicture());
   gSplash->setObjectName(QStringLiteral("frmSplash"));
   gSplash->show();
-  SetHideSplashHook(&HideSplashWindow);
 }
 
 void HideSplashWindow() {
@@ -48,7 +45,6 @@ void HideSplashWindow() {
   gSplash->hide();
   delete gSplash;
   gSplash = nullptr;
-  SetHideSplashHook({});
 }
 
 bool IsSplashShowing() { return gSplash != nullptr; }

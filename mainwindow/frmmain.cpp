@@ -238,7 +238,7 @@ void Tfrmmain::FormCreate() {
     fDirectDebug = HasCommandLineParam(QStringLiteral("/DIRECTDEBUG"));
     DebugLog->SetDirectDebug(fDirectDebug);
     Log(QStringLiteral("FormCreate"), QStringLiteral("Version: ") + GetAppProductVersion());
-    Log(QStringLiteral("FormCreate"), QStringLiteral("OS: ") + GetWindowsVersionName());
+    Log(QStringLiteral("FormCreate"), QStringLiteral("OS: ") + GetOperatingSystemName());
     SetApplicationExceptionHandler([this](const std::exception& E) { AppException(E); });
     fRetrievalAccounts = std::make_unique<TRetrievalAccounts>();
     fSendingProfiles = std::make_unique<TSendingProfiles>();
@@ -398,6 +398,16 @@ void Tfrmmain::AfterLoading(bool Reload) {
 void Tfrmmain::WMQueryEndSession() {
   fReallyExit = true;
   close();
+}
+
+void Tfrmmain::CloseOnSignal(int Signal) {
+  Log(QStringLiteral("CloseOnSignal"), QStringLiteral("Signal %1").arg(Signal));
+  if (fExitAccepted) return;
+  fReallyExit = true;
+  if (MainWindowHooks().ConfirmPendingMemberChanges) MainWindowHooks().ConfirmPendingMemberChanges();
+  FormClose();
+  fExitAccepted = true;
+  emit Closed();
 }
 
 void Tfrmmain::AppException(const std::exception& E) {

@@ -50,6 +50,9 @@ public:
   // The end-of-session query: the session may end; the window closes with
   // its questions even when it closes to the tray.
   void WMQueryEndSession();
+  // A request to end by signal (SIGTERM, SIGINT, SIGHUP): the closing work of
+  // a closed window without its questions, then Closed. Once only.
+  void CloseOnSignal(int Signal);
   void AppException(const std::exception& E);
   void DoIdle();
 

@@ -94,7 +94,7 @@ void WriteDatabaseInformation(const QString& Folder, const TDatabaseProperties& 
   Write("ContainsExampleEntry", BoolToIniText(Properties.ContainsExampleEntry));
   Write("HideNoGroupsWarning", BoolToIniText(Properties.HideNoGroupsWarning));
   if (Ini.ReadString(InfoSection, QStringLiteral("CreateDate"), QString()).isEmpty())
-    Write("CreateDate", DateTimeToText(Now));
+    Write("CreateDate", DateTimeToText(Properties.CreateDate > 0 ? Properties.CreateDate : Now));
   Write("EditDate", DateTimeToText(Now));
   Write("EditCount", QString::number(ReadInt(Ini, "EditCount") + 1));
   Write("LastMessageSentDate", DateTimeToText(Properties.LastMessageSentDate));

@@ -38,7 +38,8 @@ QString ResolveDatabaseFolder(const QString& Path);
 TDatabaseProperties ReadDatabaseInformation(const QString& Folder, const QString& DefaultName);
 QString ReadDatabaseName(const QString& Folder);
 // Stores Properties in the information file, keeping its other keys: counts
-// the edit, keeps the first CreateDate and the highest DBRecords ever saved.
+// the edit, keeps the highest DBRecords ever saved and a stored CreateDate
+// (a file without one takes Properties' CreateDate, else now).
 // The file is replaced atomically; raises EError when it cannot be written.
 void WriteDatabaseInformation(const QString& Folder, const TDatabaseProperties& Properties,
                               const QString& SettingsFolder);

@@ -26,8 +26,6 @@ struct TDatabaseOpenHooks {
   // Imports the oldest database format in Folder into a new database there
   // (default: nothing).
   std::function<void(const QString& Folder)> ImportOldestFormat;
-  // Refreshes the cached record counts before a save (default: nothing).
-  std::function<void(bool RefreshGroupStatistics)> UpdateCachedRecordCounts;
   // The main window: the database was opened and its information read
   // (views, group tree, custom-field columns; default: nothing).
   std::function<void()> DatabaseOpened;

@@ -1,11 +1,14 @@
 #include "memberdb/HistoryServices.h"
 
+#include "foundation/ServiceRegistry.h"
+
 #include "foundation/ListOptions.h"
 
 namespace {
 
 THistoryServices DefaultServices;
 THistoryServices* InstalledServices = nullptr;
+TServiceHookEntry gState("SetHistoryServices", "the settings and lookups of the history routines");
 
 }  // namespace
 
@@ -14,6 +17,13 @@ const TBlockingOptions& THistoryServices::BlockingOptions() const {
   return Defaults;
 }
 
-void SetHistoryServices(THistoryServices* Services) { InstalledServices = Services; }
+void SetHistoryServices(THistoryServices* Services) {
+  InstalledServices = Services;
+  gState.SetInstalled(Services != nullptr);
+}
 
-THistoryServices& HistoryServices() { return InstalledServices ? *InstalledServices : DefaultServices; }
+THistoryServices& HistoryServices() {
+  if (InstalledServices) return *InstalledServices;
+  gState.ReportMissing();
+  return DefaultServices;
+}

@@ -274,19 +274,20 @@ bool IsLinksFilteredToMember(TdmML& DM, int UserID) {
   return DM.tblLinks->Filtered() && DM.tblLinks->Filter() == MemberLinksFilterText(UserID);
 }
 
+bool LookUpMemberAddress(const QString& UID, TSmtpAddress& Address) {
+  TdmML* DM = gAddressLookupModule;
+  const int ID = MemberIDOfUID(UID);
+  if (!DM || ID < 0 || !LocateLookupMemberID(*DM, ID, true)) return false;
+  Address = TSmtpAddress{DM->tblMain_LookUp->FieldByName("FullName")->AsString(),
+                         DM->tblMain_LookUp->FieldByName("Email")->AsString()};
+  return true;
+}
+
 void InstallMemberAddressLookup(TdmML& DM) {
   gAddressLookupModule = &DM;
-  SetMemberAddressLookup([&DM](const QString& UID, TSmtpAddress& Address) {
-    const int ID = MemberIDOfUID(UID);
-    if (ID < 0 || !LocateLookupMemberID(DM, ID, true)) return false;
-    Address = TSmtpAddress{DM.tblMain_LookUp->FieldByName("FullName")->AsString(),
-                           DM.tblMain_LookUp->FieldByName("Email")->AsString()};
-    return true;
-  });
+  SetMemberAddressLookup(&LookUpMemberAddress);
 }
 
 void UninstallMemberAddressLookup(TdmML& DM) {
-  if (gAddressLookupModule != &DM) return;
-  gAddressLookupModule = nullptr;
-  SetMemberAddressLookup({});
+  if (gAddressLookupModule == &DM) gAddressLookupModule = nullptr;
 }

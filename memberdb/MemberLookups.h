@@ -79,9 +79,13 @@ bool FilterLinksToMember(TdmML& DM, int UserID, bool Check);
 // tblLinks is filtered with exactly the member's filter text.
 bool IsLinksFilteredToMember(TdmML& DM, int UserID);
 
-// Lets the foundation's address routines resolve "UID" pseudo-addresses to
-// the member's name and e-mail through DM's look-up cursor. OpenDatabase
-// installs it; DM's destruction removes it again.
+// Resolves a "UID" pseudo-address to the member's name and e-mail through
+// the look-up cursor of the module whose database is open; false for an
+// unknown member and while none is open. The foundation's address routines
+// reach it through their member lookup (InstallMemberDatabaseServices).
+bool LookUpMemberAddress(const QString& UID, TSmtpAddress& Address);
+// DM's database answers the lookups from now on, and the foundation's lookup
+// is installed. OpenDatabase calls it; DM's destruction ends it again.
 void InstallMemberAddressLookup(TdmML& DM);
-// Restores the default lookup (no member) when the installed one is DM's.
+// No database answers the lookups any more when DM's was the one.
 void UninstallMemberAddressLookup(TdmML& DM);

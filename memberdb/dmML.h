@@ -166,10 +166,15 @@ public:
   // Saves the open database and, with AutomaticBackUp 1, backs it up; the
   // tables stay open.
   void CloseDatabase();
-  // Writes the open database's information file, visible custom-field list
-  // and every table's buffers (nothing while none is open); failures are shown with ShowErrors while the members
-  // table is open.
+  // Recounts the members, then writes the open database's information file,
+  // visible custom-field list and every table's buffers (nothing while none
+  // is open); failures are shown with ShowErrors while the members table is
+  // open.
   void SaveDatabase(bool ShowErrors);
+  // Counts the open database's member rows and distinct addresses into
+  // DatabaseProperties (a database with members is no longer new) and, with
+  // RefreshGroupStatistics, brings today's statistics row up to date.
+  void UpdateCachedRecordCounts(bool RefreshGroupStatistics);
   // Upgrades and repairs every table (asking first with Ask).
   void RepairDatabase(bool Ask);
   // Puts Folder at the top of the recent list and saves the list.

@@ -287,7 +287,7 @@ void TdmML::SaveDatabase(bool ShowErrors) {
   const auto hourglass = ShowHourglass();
   try {
     if (WritePendingGroupStatistics) WritePendingGroupStatistics();
-    if (OpenHooks.UpdateCachedRecordCounts) OpenHooks.UpdateCachedRecordCounts(true);
+    UpdateCachedRecordCounts(true);
     const QString folder = DatabaseProperties.GetDatabaseFolder();
     WriteDatabaseInformation(folder, DatabaseProperties, GetSettingsFolder());
     if (!WriteTextLines(folder + kVisibleFieldsFile, VisibleCustomFields))

@@ -1,49 +1,49 @@
 #include "sending/SendingHooks.h"
 
 #include "foundation/MailRoutines.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/SmtpAddress.h"
 
 namespace {
 
-std::function<int()> gEmailSoftware;
-std::function<bool()> gAlwaysMultiThread;
-std::function<bool()> gExtendedMapi;
-std::function<bool(const TSmtpAddress&)> gCheckSender;
-std::function<bool(const QString&, QString&)> gAskEmail;
-std::function<bool(TSendingProfile&)> gEditProfile;
-std::function<int(int)> gEditSignature;
+TServiceHook<int()> gEmailSoftware{"SetEmailSoftwareHook", "the mail-software setting"};
+TServiceHook<bool()> gAlwaysMultiThread{"SetAlwaysUseMultiThreadSmtpHook", "the multi-thread SMTP setting"};
+TServiceHook<bool()> gExtendedMapi{"SetUseExtendedMapiHook", "the Extended MAPI check"};
+TServiceHook<bool(const TSmtpAddress&)> gCheckSender{"SetCheckSenderAddressHook", "the sender-address check"};
+TServiceHook<bool(const QString&, QString&)> gAskEmail{"SetAskEmailAddressHook", "the e-mail address dialog"};
+TServiceHook<bool(TSendingProfile&)> gEditProfile{"SetEditSendingProfileHook", "the sending profile editor"};
+TServiceHook<int(int)> gEditSignature{"SetEditSendingSignatureHook", "the signature editor"};
+TServiceHook<double(int)> gAverageDeliveryTime{"SetAverageDeliveryTimeHook", "the measured delivery times"};
 
 }  // namespace
 
-void SetEmailSoftwareHook(std::function<int()> Hook) { gEmailSoftware = std::move(Hook); }
-int GetEmailSoftware() { return gEmailSoftware ? gEmailSoftware() : 0; }
+void SetEmailSoftwareHook(std::function<int()> Hook) { gEmailSoftware.Set(std::move(Hook)); }
+int GetEmailSoftware() { return gEmailSoftware.Provided() ? gEmailSoftware() : 0; }
 
-void SetAlwaysUseMultiThreadSmtpHook(std::function<bool()> Hook) { gAlwaysMultiThread = std::move(Hook); }
-bool AlwaysUseMultiThreadSmtp() { return gAlwaysMultiThread && gAlwaysMultiThread(); }
+void SetAlwaysUseMultiThreadSmtpHook(std::function<bool()> Hook) { gAlwaysMultiThread.Set(std::move(Hook)); }
+bool AlwaysUseMultiThreadSmtp() { return gAlwaysMultiThread.Provided() && gAlwaysMultiThread(); }
 
-void SetUseExtendedMapiHook(std::function<bool()> Hook) { gExtendedMapi = std::move(Hook); }
-bool UsesExtendedMapi() { return gExtendedMapi && gExtendedMapi(); }
+void SetUseExtendedMapiHook(std::function<bool()> Hook) { gExtendedMapi.Set(std::move(Hook)); }
+bool UsesExtendedMapi() { return gExtendedMapi.Provided() && gExtendedMapi(); }
 
-void SetCheckSenderAddressHook(std::function<bool(const TSmtpAddress&)> Hook) { gCheckSender = std::move(Hook); }
+void SetCheckSenderAddressHook(std::function<bool(const TSmtpAddress&)> Hook) { gCheckSender.Set(std::move(Hook)); }
 bool CheckSenderAddress(const TSmtpAddress& Address) {
-  if (gCheckSender) return gCheckSender(Address);
+  if (gCheckSender.Provided()) return gCheckSender(Address);
   return IsValidEmailFormat(GetSmtpAddressEmail(Address));
 }
 
-void SetAskEmailAddressHook(std::function<bool(const QString&, QString&)> Hook) { gAskEmail = std::move(Hook); }
+void SetAskEmailAddressHook(std::function<bool(const QString&, QString&)> Hook) { gAskEmail.Set(std::move(Hook)); }
 bool AskEmailAddressForProfile(const QString& Prompt, QString& Address) {
-  return gAskEmail && gAskEmail(Prompt, Address);
+  return gAskEmail.Provided() && gAskEmail(Prompt, Address);
 }
 
-void SetEditSendingProfileHook(std::function<bool(TSendingProfile&)> Hook) { gEditProfile = std::move(Hook); }
-bool EditSendingProfileDialog(TSendingProfile& Profile) { return gEditProfile && gEditProfile(Profile); }
+void SetEditSendingProfileHook(std::function<bool(TSendingProfile&)> Hook) { gEditProfile.Set(std::move(Hook)); }
+bool EditSendingProfileDialog(TSendingProfile& Profile) { return gEditProfile.Provided() && gEditProfile(Profile); }
 
-void SetEditSendingSignatureHook(std::function<int(int)> Hook) { gEditSignature = std::move(Hook); }
-int EditSendingSignature(int SignatureID) { return gEditSignature ? gEditSignature(SignatureID) : 0; }
+void SetEditSendingSignatureHook(std::function<int(int)> Hook) { gEditSignature.Set(std::move(Hook)); }
+int EditSendingSignature(int SignatureID) { return gEditSignature.Provided() ? gEditSignature(SignatureID) : 0; }
 
-namespace {
-std::function<double(int)> gAverageDeliveryTime;
-}  // namespace
-
-void SetAverageDeliveryTimeHook(std::function<double(int)> Hook) { gAverageDeliveryTime = std::move(Hook); }
-double GetMeasuredDeliveryTime(int Method) { return gAverageDeliveryTime ? gAverageDeliveryTime(Method) : 0; }
+void SetAverageDeliveryTimeHook(std::function<double(int)> Hook) { gAverageDeliveryTime.Set(std::move(Hook)); }
+double GetMeasuredDeliveryTime(int Method) {
+  return gAverageDeliveryTime.Provided() ? gAverageDeliveryTime(Method) : 0;
+}

@@ -1,19 +1,13 @@
 #include "foundation/controls/ControlBeep.h"
 
-#include <QApplication>
+#include "foundation/ServiceRegistry.h"
 
 namespace {
-std::function<void()>& BeepHook() {
-  static std::function<void()> hook;
-  return hook;
-}
+TServiceHook<void()> gBeepHook{"SetControlBeepHook", "the desktop beep"};
 }  // namespace
 
 void ControlBeep() {
-  if (BeepHook())
-    BeepHook()();
-  else
-    QApplication::beep();
+  if (gBeepHook.Provided()) gBeepHook();
 }
 
-void SetControlBeepHook(std::function<void()> Hook) { BeepHook() = std::move(Hook); }
+void SetControlBeepHook(std::function<void()> Hook) { gBeepHook.Set(std::move(Hook)); }

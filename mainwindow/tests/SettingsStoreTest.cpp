@@ -8,6 +8,7 @@
 #include "foundation/SettingsFolder.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/tests/SettingsStoreFixture.h"
+#include "memberdb/GroupLookup.h"
 #include "testsupport/FixedClock.h"
 
 namespace {
@@ -223,16 +224,20 @@ TEST_F(SettingsStoreTest, GroupNameCacheIsTakenOnlyForTheSameDatabaseState) {
   WriteIni(file);
   TSettingsStore store(&host);
   Load(store);
-  EXPECT_EQ(store.Records().GroupCache.GroupSelectionCacheName, "News");
-  EXPECT_EQ(store.Records().GroupCache.GroupSelectionCacheIndex, 7);
-  EXPECT_EQ(store.Records().GroupCache.GroupSelectionCacheDatabase, host.databasePath);
+  EXPECT_EQ(store.Records().GroupCache.Name, "News");
+  EXPECT_EQ(store.Records().GroupCache.GroupID, 7);
+  EXPECT_EQ(store.Records().GroupCache.DatabaseFolder, host.databasePath);
+  // What the settings keep is the member database's own selection cache.
+  GroupSelectionCache() = store.Records().GroupCache;
+  EXPECT_EQ(GroupSelectionCache().GroupID, 7);
+  GroupSelectionCache().Clear();
 
   host.databaseState = "120453013";
   TSettingsStore other(&host);
-  other.Records().GroupCache.GroupSelectionCacheName = "Held";
+  other.Records().GroupCache.Name = "Held";
   Load(other);
-  EXPECT_EQ(other.Records().GroupCache.GroupSelectionCacheName, "Held");
-  EXPECT_EQ(other.Records().GroupCache.GroupSelectionCacheIndex, -1);
+  EXPECT_EQ(other.Records().GroupCache.Name, "Held");
+  EXPECT_EQ(other.Records().GroupCache.GroupID, -1);
   other.SaveEntries();
   EXPECT_EQ(IniValue("Database", "DatabaseStateChecksum"), "120453013");
 }

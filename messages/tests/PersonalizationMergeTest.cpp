@@ -315,7 +315,7 @@ TEST_F(Merge, FailureKeepsWhatWasMade) {
                                {"%FirstName%", "%Group%", "%LastName%", "CONDITION:A=1"},
                                {"FIRSTNAME=Ann", "LASTNAME=Berg", "A~1=True"}, &kNoDefaults, fSender, "", "", "", out);
   EXPECT_EQ(out, "Ann %Group% %LastName%%CONDITION:A=1%x%CONDITION:END%");
-  EXPECT_EQ(log, QStringList{"ReplacePersonalizationFields: ERROR: no database"});
+  EXPECT_EQ(log.filter("ReplacePersonalizationFields: "), QStringList{"ReplacePersonalizationFields: ERROR: no database"});
 }
 
 TEST_F(Merge, AttachmentList) {

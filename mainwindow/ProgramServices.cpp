@@ -1,0 +1,13 @@
+#include "mainwindow/ProgramServices.h"
+
+#include "foundation/controls/ControlServices.h"
+#include "mainwindow/ServiceProviders.h"
+#include "memberdb/MemberDatabaseServices.h"
+#include "outlook/OutlookServices.h"
+
+void InstallProgramServices(Tfrmmain& Window) {
+  InstallControlServices();           // message boxes, the desktop beep
+  InstallMemberDatabaseServices();    // member address lookup, group messages
+  InstallMainWindowServices(Window);  // settings, open database, splash
+  InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
+}

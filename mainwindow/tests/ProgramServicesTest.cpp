@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QSysInfo>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+#include <iostream>
+#include <map>
+
+#include "foundation/DebugLogHook.h"
+#include "foundation/IniFile.h"
+#include "foundation/MemberAddressLookup.h"
+#include "foundation/ServiceHooks.h"
+#include "foundation/ServiceRegistry.h"
+#include "foundation/UserMessages.h"
+#include "foundation/controls/ControlBeep.h"
+#include "mainwindow/MainProgram.h"
+#include "mainwindow/OneInstance.h"
+#include "mainwindow/tests/MainWindowFixture.h"
+#include "memberdb/HistoryServices.h"
+#include "memberdb/MemberDbServices.h"
+#include "messages/MergeServices.h"
+#include "sending/SendingHooks.h"
+#include "sending/SendingProfile.h"
+
+namespace {
+
+// One call of the service behind each hook, by the hook's name.
+const std::map<QString, std::function<void()>>& HookCalls() {
+  static const std::map<QString, std::function<void()>> calls = {
+      {"SetHasEnabledPopAccountHook", [] { HasEnabledPopAccount(); }},
+      {"SetOutlookIs64BitHook", [] { OutlookIs64Bit(); }},
+      {"SetFirstGroupNameHook", [] { FirstGroupName(); }},
+      {"SetClearSchemaNameCacheHook", [] { ClearSchemaNameCache(); }},
+      {"SetSendFieldHooks", [] { SendFieldFromName("3"); }},
+      {"SetHideSplashHook", [] { HideSplash(); }},
+      {"SetUserMessageHook", [] { ShowUserMessage(TMessageKind::Question, "?", TMessageButtons::YesNo); }},
+      {"SetDebugLogEntryHook", [] { AddToDebugLog("Test", "entry"); }},
+      {"SetControlBeepHook", [] { ControlBeep(); }},
+      {"SetMemberAddressLookup",
+       [] {
+         TSmtpAddress a;
+         GetMemberAddressFromUID("UID1", a);
+       }},
+      {"SetEmailSoftwareHook", [] { GetEmailSoftware(); }},
+      {"SetAlwaysUseMultiThreadSmtpHook", [] { AlwaysUseMultiThreadSmtp(); }},
+      {"SetUseExtendedMapiHook", [] { UsesExtendedMapi(); }},
+      {"SetCheckSenderAddressHook", [] { CheckSenderAddress(TSmtpAddress{}); }},
+      {"SetAskEmailAddressHook",
+       [] {
+         QString address;
+         AskEmailAddressForProfile("Address:", address);
+       }},
+      {"SetEditSendingProfileHook",
+       [] {
+         TSendingProfile profile;
+         EditSendingProfileDialog(profile);
+       }},
+      {"SetEditSendingSignatureHook", [] { EditSendingSignature(0); }},
+      {"SetAverageDeliveryTimeHook", [] { GetMeasuredDeliveryTime(4); }},
+      {"SetCustomFieldTypeHook", [] { CustomFieldTypeOf("Birthday"); }},
+      {"SetGroupJoinDateHook", [] { MemberGroupJoinDate("General"); }},
+      {"SetDefaultGroupHook", [] { DefaultGroupForMerge(); }},
+      {"SetSendLogHook", [] { WriteSendLogLine("line"); }},
+      {"SetMemberDbServices", [] { MemberDbServices(); }},
+      {"SetHistoryServices", [] { HistoryServices(); }},
+  };
+  return calls;
+}
+
+// The services whose providers are not built yet.
+const QStringList kNotYetProvided = {
+    "SetAskEmailAddressHook",      "SetClearSchemaNameCacheHook", "SetEditSendingProfileHook",
+    "SetEditSendingSignatureHook", "SetOutlookIs64BitHook",       "SetSendFieldHooks",
+    "SetSendLogHook",              "SetUseExtendedMapiHook",
+};
+
+// The program as a user starts it, in this process: the real start-up over
+// a settings folder and registry of the test's own.
+class ProgramStartTest : public MainWindowTest {
+protected:
+  // Runs the program; Work runs once its window shows, then the program is
+  // asked to end by SIGTERM. The exit code.
+  int RunUntilShown(const std::function<void(QWidget& Window)>& Work) {
+    QTimer poll;
+    bool done = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* window = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmmain" && w->isVisible()) window = w;
+      if (!window || done) return;
+      done = true;
+      Work(*window);
+      raise(SIGTERM);
+    });
+    poll.start(50);
+    const int result = RunProgram();
+    EXPECT_TRUE(done) << "the window never showed";
+    return result;
+  }
+};
+
+TEST_F(ProgramStartTest, EveryBuiltServiceIsInstalledAndEachMissingOneLogsItselfOnce) {
+  QList<TServiceHookState> hooks;
+  QStringList missingLines;
+  const int result = RunUntilShown([&](QWidget&) {
+    hooks = ProgramServiceHooks();
+    ResetMissingServiceReports();
+    log.clear();
+    for (const TServiceHookState& h : hooks) {
+      if (h.Installed || !HookCalls().count(h.Name)) continue;
+      HookCalls().at(h.Name)();
+      HookCalls().at(h.Name)();
+    }
+    missingLines = log.filter("ServiceHooks: ");
+  });
+  EXPECT_EQ(result, 0);
+
+  QStringList uninstalled;
+  for (const TServiceHookState& h : hooks) {
+    EXPECT_TRUE(HookCalls().count(h.Name)) << "no call known for " << h.Name.toStdString();
+    if (h.Installed) continue;
+    uninstalled << h.Name;
+    EXPECT_EQ(missingLines.count("ServiceHooks: " + MissingServiceText(h.Name, h.Service)), 1) << h.Name.toStdString();
+  }
+  std::cout << "Services still on their defaults: " << uninstalled.join(", ").toStdString() << "\n";
+  EXPECT_EQ(uninstalled, kNotYetProvided);
+  EXPECT_EQ(missingLines.size(), uninstalled.size()) << missingLines.join("\n").toStdString();
+  EXPECT_GE(hooks.size(), int(HookCalls().size()));
+}
+
+TEST_F(ProgramStartTest, ASignalEndsTheProgramWithTheClosingWorkOfTheWindow) {
+  // The window as the program shows it, saved for a look in the build folder.
+  const int result = RunUntilShown([](QWidget& Window) {
+    EXPECT_TRUE(Window.grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-program.png"), "PNG"));
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(Logged("CloseOnSignal: Signal 15"));
+  EXPECT_TRUE(Logged("FormClose: End"));
+  EXPECT_TRUE(QFileInfo::exists(IniPath()));
+  TMemIniFile info(DatabaseFolder() + "qvt_info.ddt");
+  EXPECT_EQ(info.ReadString("Information", "EditCount", ""), "1");
+  EXPECT_FALSE(QFileInfo::exists(TOneInstance::ServerPath()));
+  // The debug log's start names this system and the program's version.
+  EXPECT_TRUE(Logged("FormCreate: Version: " + QCoreApplication::applicationVersion()));
+  EXPECT_NE(QCoreApplication::applicationVersion(), "?.?");
+  EXPECT_FALSE(QCoreApplication::applicationVersion().isEmpty());
+  EXPECT_TRUE(Logged("FormCreate: OS: Linux " + QSysInfo::kernelVersion() + " (" + QSysInfo::prettyProductName() +
+                     ")"));
+}
+
+}  // namespace

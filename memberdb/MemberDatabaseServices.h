@@ -1,0 +1,6 @@
+#pragma once
+
+// Installs what the member database provides to the layers below it: the
+// foundation's member address lookup (answered by the open database) and the
+// group routines' message boxes through the foundation's user messages.
+void InstallMemberDatabaseServices();
