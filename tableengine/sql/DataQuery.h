@@ -292,6 +292,19 @@ public:
   bool CanBeLive() const;
   void SetLiveFieldDefinitions();
   void OpenTargetCursor();
+  // The database that the folder part of a table or file reference names,
+  // opened once more through the session: no folder, the statement's own
+  // database; "Memory", the in-memory one; a plain name, the database open
+  // in the session under that name; any other folder only when it is the
+  // statement's own folder (a relative one taken from that folder). Anything
+  // else raises "The <what> <reference> lies outside the database folder"
+  // before a file is touched.
+  TDataDirectory* OpenReferencedDatabase(const std::string& what, const std::string& reference,
+                                         const std::string& folder, bool keepTablesOpen);
+  // The table name of a reference to a table of that database: a folder part
+  // must name it as OpenReferencedDatabase resolves folders, else the
+  // reference is refused.
+  std::string TableNameIn(TDataDirectory& database, const std::string& reference);
   void CreateResultTable();
   // The result column the name (and correlation name) denotes, with its
   // 1-based number; aggregates only when asked.
@@ -350,6 +363,10 @@ private:
   void ApplyWhereNode(int pass, TExpToken* node);
   void WritePlanTitle(const std::string& title);
 };
+
+// Splits a table or file reference at its last "/", "\\" or ":": the folder part
+// with that delimiter (empty without one) and the name after it.
+void SplitReferenceFolder(const std::string& reference, std::string& folder, std::string& name);
 
 // Merges two ";"-separated lists of correlation names; true when they differ.
 bool MergeTableReferences(const std::string& a, const std::string& b, std::string& result);

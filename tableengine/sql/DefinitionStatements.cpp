@@ -10,6 +10,7 @@
 #include "tableengine/sql/DefinitionStatements.h"
 #include "tableengine/sql/QueryStatement.h"
 #include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/EngineErrors.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -474,8 +475,22 @@ void TDefinitionStatements::ExecuteExportTable() { TransferText(false); }
 
 void TDefinitionStatements::ExecuteImportTable() { TransferText(true); }
 
+std::string TDefinitionStatements::TextFilePath() const {
+  TDataQuery& q = fQuery;
+  std::string folder, name;
+  SplitReferenceFolder(q.FileName, folder, name);
+  TDataDirectory* database = q.OpenReferencedDatabase("file", q.FileName, folder, false);
+  const bool inMemory = database->IsMemory();
+  const std::string path = database->Folder() + name;
+  q.GetSession()->CloseDataDirectory(database);
+  // The in-memory database has no folder that a text file could lie in.
+  if (inMemory) q.RaiseExecutionError("The file " + q.FileName + " lies outside the database folder");
+  return path;
+}
+
 void TDefinitionStatements::TransferText(bool import) {
   TDataQuery& q = fQuery;
+  const std::string file = TextFilePath();
   TDataCursor& cursor = Target();
   cursor.OpenCursor();
   TCloseAtEnd close(cursor);
@@ -491,8 +506,7 @@ void TDefinitionStatements::TransferText(bool import) {
                                     : cursor.TextFieldList(q.ColumnNames ? *q.ColumnNames : std::vector<std::string>{},
                                                            false);
   ForwardProgress(cursor);
-  q.RowsAffected = import ? cursor.ImportTable(q.FileName, fields, options)
-                          : cursor.ExportTable(q.FileName, fields, options);
+  q.RowsAffected = import ? cursor.ImportTable(file, fields, options) : cursor.ExportTable(file, fields, options);
 }
 
 void TDefinitionStatements::ExecuteVerifyTable() {
@@ -517,7 +531,10 @@ void TDefinitionStatements::ExecuteUpgradeTable() {
 
 void TDefinitionStatements::ExecuteDropTable() { Target().DeleteTable(); }
 
-void TDefinitionStatements::ExecuteRenameTable() { Target().RenameTable(fQuery.NewTableName); }
+void TDefinitionStatements::ExecuteRenameTable() {
+  // The table stays in its database.
+  Target().RenameTable(fQuery.TableNameIn(*fQuery.ResultDatabase, fQuery.NewTableName));
+}
 
 void TDefinitionStatements::ExecuteDropIndex() {
   TDataQuery& q = fQuery;

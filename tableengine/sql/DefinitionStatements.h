@@ -42,6 +42,9 @@ private:
   TDataCursor& Target() const;
   // EXPORT or IMPORT between the target table and the statement's text file.
   void TransferText(bool import);
+  // The path of the statement's text file: in the folder of the database its
+  // folder part names (the statement's own without one), never elsewhere.
+  std::string TextFilePath() const;
   bool TargetExists() const;
   // The statement's progress, data-loss (when it handles that), step and log
   // callbacks on the cursor.

@@ -285,6 +285,12 @@ void TJoin::WriteConditionPlan() {
 bool TJoin::Evaluate(bool fromEnd) {
   ApplyFilter();
   WriteConditionPlan();
+  // A joining table without a row (the NULL side of an outer join) matches
+  // nothing: the joined table and every table below it show no row.
+  if (!FromTable->HasRow && JoinKind != jkCartesian) {
+    ToTable->ClearRows();
+    return JoinKind == jkLeftOuter;
+  }
   const bool found = fromEnd ? ToTable->Last() : ToTable->First();
   if (!found && JoinKind == jkLeftOuter) {
     ToTable->HasRow = false;

@@ -125,7 +125,15 @@ void TLORNEXSession::ChangeSetting(T& field, const T& value, TApply apply) {
 }
 
 void TLORNEXSession::SetPrivateDir(const QString& value) {
-  ChangeSetting(fPrivateDir, value, [&] { fCore->SetPrivateDirectory(value.toStdString()); });
+  ChangeSetting(fPrivateDir, value, [&] { ApplyPrivateDir(); });
+}
+
+void TLORNEXSession::ApplyPrivateDir() {
+  // Empty means the engine's per-user folder, never the current folder.
+  if (fPrivateDir.isEmpty())
+    fCore->UsePerUserPrivateDirectory();
+  else
+    fCore->SetPrivateDirectory(fPrivateDir.toStdString());
 }
 void TLORNEXSession::SetLockProtocol(TLockProtocol value) {
   ChangeSetting(fLockProtocol, value, [&] { fCore->SetLockProtocol(static_cast<std::uint8_t>(value)); });
@@ -173,7 +181,7 @@ void TLORNEXSession::Activate() {
   fCore = core;
   fBorrowed = false;
   try {
-    core->SetPrivateDirectory(fPrivateDir.toStdString());
+    ApplyPrivateDir();
     core->SetStrictChangeDetection(fStrictChangeDetection);
     core->SetForceBufferFlush(fForceBufferFlush);
     core->SetLockRetryCount(fLockRetryCount);

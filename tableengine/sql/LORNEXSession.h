@@ -103,6 +103,8 @@ private:
   void BindOwnerComponents();
   template <class T, class TApply>
   void ChangeSetting(T& field, const T& value, TApply apply);
+  // Gives PrivateDir to the core session.
+  void ApplyPrivateDir();
 
   TDataSession* fCore = nullptr;
   bool fBorrowed = false;

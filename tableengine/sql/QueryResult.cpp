@@ -52,6 +52,45 @@ bool IsOwnFolder(const TDataDirectory& own, const std::string& folder) {
 
 }  // namespace
 
+// ---- databases named in the statement
+
+void SplitReferenceFolder(const std::string& reference, std::string& folder, std::string& name) {
+  const std::size_t cut = reference.find_last_of("/\\:");
+  folder = cut == std::string::npos ? std::string() : reference.substr(0, cut + 1);
+  name = cut == std::string::npos ? reference : reference.substr(cut + 1);
+}
+
+TDataDirectory* TDataQuery::OpenReferencedDatabase(const std::string& what, const std::string& reference,
+                                                   const std::string& folder, bool keepTablesOpen) {
+  TDataSession* session = GetSession();
+  TDataDirectory* own = GetDirectory();
+  const auto openOwn = [&] {
+    return own->IsMemory() ? session->OpenDataDirectory("Memory", std::string(), false, keepTablesOpen)
+                           : session->OpenDataDirectory(own->DatabaseName(), own->Folder(), false, keepTablesOpen);
+  };
+  std::string path = folder;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (TrimText(path).empty()) return openOwn();
+  if (IsMemoryDatabaseName(path)) return session->OpenDataDirectory("Memory", std::string(), false, keepTablesOpen);
+  const std::string name = RemoveTrailingPathDelimiters(path);
+  if (!name.empty() && name.front() != '/' && !IsPathName(name) && name != "." && name != "..")
+    if (TDataDirectory* named = session->FindDataDirectoryByName(name))
+      return session->OpenDataDirectory(named->DatabaseName(), named->Folder(), true, keepTablesOpen);
+  if (IsOwnFolder(*own, path)) return openOwn();
+  RaiseExecutionError("The " + what + " " + reference + " lies outside the database folder");
+}
+
+std::string TDataQuery::TableNameIn(TDataDirectory& database, const std::string& reference) {
+  std::string folder, name;
+  SplitReferenceFolder(reference, folder, name);
+  if (folder.empty()) return name;
+  TDataDirectory* named = OpenReferencedDatabase("table", reference, folder, false);
+  const bool same = named == &database;
+  GetSession()->CloseDataDirectory(named);
+  if (!same) RaiseExecutionError("The table " + reference + " lies in another database");
+  return name;
+}
+
 // ---- preparation
 
 void TDataQuery::OpenSourceTables() {
@@ -159,26 +198,9 @@ void TDataQuery::OpenTargetCursor() {
     table = NewResultTableName(*ResultDatabase);
     temporary = true;
   } else {
-    std::replace(table.begin(), table.end(), '\\', '/');
-    const std::size_t cut = table.find_last_of('/');
-    TDataDirectory* own = GetDirectory();
-    bool inOwnDatabase = cut == std::string::npos;
-    if (!inOwnDatabase) {
-      const std::string folder = table.substr(0, cut + 1);
-      table = table.substr(cut + 1);
-      if (IsMemoryDatabaseName(folder)) {
-        ResultDatabase = session->OpenDataDirectory("Memory", std::string(), false, false);
-      } else if (Kind == skSelect) {
-        // A SELECT writes its INTO table only into its own database.
-        inOwnDatabase = IsOwnFolder(*own, folder);
-        if (!inOwnDatabase) RaiseExecutionError("The INTO table " + TableName + " lies outside the database folder");
-      } else {
-        ResultDatabase = session->OpenExistingDataDirectory(folder, false);
-      }
-    }
-    if (inOwnDatabase)
-      ResultDatabase = own->IsMemory() ? session->OpenDataDirectory("Memory", std::string(), false, false)
-                                       : session->OpenDataDirectory(own->DatabaseName(), own->Folder(), false, false);
+    std::string folder;
+    SplitReferenceFolder(TableName, folder, table);
+    ResultDatabase = OpenReferencedDatabase(Kind == skSelect ? "INTO table" : "table", TableName, folder, false);
   }
   ResultCursor = new TDataCursor(ResultDatabase);
   ResultCursor->SetTableName(table);

@@ -34,11 +34,10 @@ void TSourceTable::SetTableName(const std::string& reference) {
   std::string path = reference;
   std::replace(path.begin(), path.end(), '\\', '/');
   if (path == TableName) return;
-  const std::size_t cut = path.find_last_of("/:");
-  const std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
+  std::string folder, file;
+  SplitReferenceFolder(path, folder, file);
   TableName = CutQueryText(RemoveExtension(file, Query->GetDirectory()->Engine()->TableDataExtension));
-  if (cut != std::string::npos) {
-    const std::string folder = path.substr(0, cut + 1);
+  if (!folder.empty()) {
     // The root folder keeps its delimiter: no name would mean the current folder.
     const std::string name = RemoveTrailingPathDelimiters(folder);
     DatabaseName = IsMemoryDatabaseName(folder) ? std::string("Memory") : CutQueryText(name.empty() ? "/" : name);
@@ -57,13 +56,10 @@ void TSourceTable::OpenCursor(bool live) {
   if (Cursor) return;
   TDataDirectory* own = Query->GetDirectory();
   TDataSession* session = own->Session();
-  const bool keep = own->KeepTablesOpen();
-  if (SameTextAscii(DatabaseName, "Memory"))
-    Database = session->OpenDataDirectory("Memory", std::string(), false, keep);
-  else if (DatabaseName == own->GetDirectoryName())
-    Database = session->OpenDataDirectory(own->DatabaseName(), own->Folder(), false, keep);
-  else
-    Database = session->OpenExistingDataDirectory(DatabaseName, keep);
+  // A reference without a folder has the statement's database as its name.
+  const bool ownFolder = !own->IsMemory() && DatabaseName == own->GetDirectoryName();
+  Database = Query->OpenReferencedDatabase("table", AddTrailingDelimiter(DatabaseName) + TableName,
+                                          ownFolder ? std::string() : DatabaseName, own->KeepTablesOpen());
   auto* cursor = new TDataCursor(Database);
   try {
     cursor->SetTableName(TableName);
@@ -238,6 +234,11 @@ bool TSourceTable::NextMatching() { return StepMatching(false); }
 bool TSourceTable::PriorMatching() { return StepMatching(true); }
 
 // ---- the join tree
+
+void TSourceTable::ClearRows() {
+  HasRow = false;
+  for (auto& join : Joins) join->ToTable->ClearRows();
+}
 
 bool TSourceTable::EvaluateJoins(bool fromEnd, bool all) {
   bool succeeded = true;

@@ -45,6 +45,8 @@ public:
   // The combination carries a record of this table (false for the NULL
   // side of an outer join that matched nothing).
   bool HasRow = false;
+  // No row here, nor in any table joined below this one.
+  void ClearRows();
 
   // ---- Reference and cursor ----
 

@@ -8,7 +8,10 @@ void TDataQuery::ExecuteTransaction() {
   RowsAffected = 0;
   if (Kind == skStartTransaction) {
     if (database.InTransaction()) RaiseExecutionError("Transaction already in progress for " + name + " database");
-    database.StartTransaction(TransactionTables ? *TransactionTables : std::vector<std::string>{});
+    std::vector<std::string> tables;
+    if (TransactionTables)
+      for (const std::string& table : *TransactionTables) tables.push_back(TableNameIn(database, table));
+    database.StartTransaction(tables);
     return;
   }
   if (!database.InTransaction()) RaiseExecutionError("No transaction in progress for " + name + " database");

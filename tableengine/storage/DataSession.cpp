@@ -7,10 +7,7 @@
 #include "tableengine/storage/OSSystem.h"
 #include "tableengine/storage/ShortString.h"
 
-TDataSession::TDataSession(TDataEngine* engine) : fEngine(engine), fPrivateDirectory(GetTempDir()) {
-  fNoPrivateFolder = fPrivateDirectory.empty();
-  fPrivateDirectory = AddTrailingDelimiter(fPrivateDirectory);
-}
+TDataSession::TDataSession(TDataEngine* engine) : fEngine(engine) { UsePerUserPrivateDirectory(); }
 
 TDataSession::~TDataSession() {
   RemoveAllPasswords();
@@ -99,6 +96,13 @@ TDataDirectory* TDataSession::OpenExistingDataDirectory(const std::string& folde
   return OpenDataDirectory(folder, folder, false, keepTablesOpen);
 }
 
+TDataDirectory* TDataSession::FindDataDirectoryByName(const std::string& name) const {
+  const std::string wanted = TrimText(name);
+  for (const auto& directory : fDirectories)
+    if (SameTextAscii(TrimText(directory->DatabaseName()), wanted)) return directory.get();
+  return nullptr;
+}
+
 void TDataSession::CloseDataDirectory(TDataDirectory* directory) {
   auto found = std::find_if(fDirectories.begin(), fDirectories.end(),
                             [&](const auto& own) { return own.get() == directory; });
@@ -115,6 +119,12 @@ std::string TDataSession::GetPrivateDirectory() const {
   }
   if (fPrivateDirectory.empty()) return AddTrailingDelimiter(GetCurrentDir());
   return fPrivateDirectory;
+}
+
+void TDataSession::UsePerUserPrivateDirectory() {
+  fPrivateDirectory = GetTempDir();
+  fNoPrivateFolder = fPrivateDirectory.empty();
+  fPrivateDirectory = AddTrailingDelimiter(fPrivateDirectory);
 }
 
 void TDataSession::SetPrivateDirectory(const std::string& folder) {

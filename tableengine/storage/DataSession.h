@@ -53,6 +53,9 @@ public:
   // table, is opened, so that naming a folder creates nothing in it; any
   // other raises 11010 naming the folder.
   TDataDirectory* OpenExistingDataDirectory(const std::string& folder, bool keepTablesOpen);
+  // The open directory whose database name is that name (ASCII case
+  // ignored), or none; nothing is counted or opened.
+  TDataDirectory* FindDataDirectoryByName(const std::string& name) const;
   // Counts one close; at 0 the directory is freed. Unknown ones are ignored.
   void CloseDataDirectory(TDataDirectory* directory);
   std::size_t DirectoryCount() const { return fDirectories.size(); }
@@ -61,6 +64,8 @@ public:
   std::string GetPrivateDirectory() const;
   // Stores the folder trimmed with a trailing delimiter (an empty value as it is).
   void SetPrivateDirectory(const std::string& folder);
+  // Back to the engine's per-user private folder that a new session starts with.
+  void UsePerUserPrivateDirectory();
 
   // ---- Settings ----
   // 100 / progress steps; 100 when progress steps is 0.

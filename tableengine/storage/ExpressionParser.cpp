@@ -760,7 +760,11 @@ TExpTokenTreePtr TExpressionParser::ParsePrimary(TParseFlags flags) {
         return ParseFunction(found->second.Word, found->second.Code, flags);
       TExpFunctionInfo info;
       if (FindExpCustomFunction(Engine, GetTokenRawText(), info)) return ParseCustomFunction(flags);
-      return ParseName(flags);
+      TExpTokenTreePtr name = ParseName(flags);
+      // A plain word before "(" is a call, and no function has that name.
+      if (fTokenType == '(' && name->Qualifier.empty())
+        RaiseAtNode("Unknown function " + name->ColumnName + " in " + Description);
+      return name;
     }
     case ltBracketedName:
     case ltQuotedName:

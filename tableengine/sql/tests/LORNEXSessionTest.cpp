@@ -3,6 +3,8 @@
 #include "tableengine/sql/tests/ComponentTestSupport.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataSession.h"
+#include "tableengine/storage/EnginePaths.h"
+#include "tableengine/storage/OSSystem.h"
 
 namespace qvt::test {
 namespace {
@@ -74,6 +76,22 @@ TEST_F(SessionComponent, SettingsReachAnActiveCoreSessionAtOnce) {
   EXPECT_EQ(core->LockWaitTime(), 7);
   session->SetPrivateDir(QString::fromStdString(Folder()));
   EXPECT_EQ(core->GetPrivateDirectory(), Folder() + "/");
+}
+
+// Temporary tables never land in the current folder: an empty PrivateDir
+// means the engine's per-user folder, at activation and when set later.
+TEST_F(SessionComponent, AnEmptyPrivateDirKeepsThePerUserFolder) {
+  const std::string perUser = AddTrailingDelimiter(GetTempDir());
+  ASSERT_NE(perUser, AddTrailingDelimiter(GetCurrentDir()));
+  TLORNEXSession audit;
+  audit.SetSessionName(QStringLiteral("Audit"));
+  audit.SetActive(true);
+  EXPECT_EQ(audit.Core()->GetPrivateDirectory(), perUser);
+  audit.SetPrivateDir(QString::fromStdString(Folder()));
+  EXPECT_EQ(audit.Core()->GetPrivateDirectory(), Folder() + "/");
+  audit.SetPrivateDir(QString());
+  EXPECT_EQ(audit.Core()->GetPrivateDirectory(), perUser);
+  audit.SetActive(false);
 }
 
 TEST_F(SessionComponent, PasswordsNeedAnActiveSessionAndAreKeptOnce) {

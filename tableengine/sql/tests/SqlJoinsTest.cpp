@@ -84,6 +84,26 @@ TEST_F(SqlJoinTest, LeftOuterJoinKeepsRowsWithoutMatch) {
   EXPECT_EQ(Rows(nulls), (TRows{"2:two -"}));
 }
 
+// A table joined from the NULL side of an outer join has nothing to match:
+// it shows no row either, whatever its join condition makes of NULL.
+TEST_F(SqlJoinTest, TablesJoinedBelowAnUnmatchedOuterJoinShowNoRow) {
+  const struct {
+    const char* sql;
+    TRows rows;
+  } cases[] = {
+      {"SELECT * FROM a LEFT OUTER JOIN b ON a.id = b.aid LEFT OUTER JOIN c ON b.aid = c.aid",
+       {"1:one 1:x 1:x", "1:one 1:x 1:y", "1:one 1:y 1:x", "1:one 1:y 1:y", "2:two - -", "3:three 3:z 3:z"}},
+      {"SELECT * FROM a LEFT OUTER JOIN b ON a.id = b.aid LEFT OUTER JOIN c ON b.val < c.val OR c.aid = 4",
+       {"1:one 1:x 3:z", "1:one 1:x 1:y", "1:one 1:x 4:w", "1:one 1:y 3:z", "1:one 1:y 4:w", "2:two - -",
+        "3:three 3:z 4:w"}},
+  };
+  for (const auto& c : cases) {
+    TQueryStatement& statement = Prepared(c.sql);
+    EXPECT_EQ(Rows(statement), c.rows) << c.sql;
+    EXPECT_EQ(Rows(statement), c.rows) << "again: " << c.sql;
+  }
+}
+
 TEST_F(SqlJoinTest, CrossTableConditionsThatAreNoJoinAreScanned) {
   TQueryStatement& either = Prepared("SELECT * FROM a, b WHERE a.id = 2 OR b.val = 'w'");
   EXPECT_NE(either.Query().ScanCondition, nullptr);

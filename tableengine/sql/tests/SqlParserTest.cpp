@@ -247,6 +247,11 @@ TEST_F(SqlTest, ReportsParseErrorsWithTheirPosition) {
       {"SELECT a FROM t WHERE b = 'ab''c\nAND c = 1", "Expected ' but instead found 'ab''c in SELECT SQL statement", 1,
        27},
       {"SELECT a FROM t\nWHERE b = [ab", "Expected ] but instead found [ab in SELECT SQL statement", 2, 11},
+      // A call of a function that does not exist names it, wherever it stands.
+      {"SELECT NOSUCHFN(a) FROM t", "Unknown function NOSUCHFN in SELECT SQL statement", 1, 8},
+      {"SELECT a, 1 + Frobnicate (2, a) AS x FROM t", "Unknown function Frobnicate in SELECT SQL statement", 1, 15},
+      {"SELECT a FROM t WHERE lowr(a) = 'x'", "Unknown function lowr in SELECT SQL statement", 1, 23},
+      {"UPDATE t SET a = NoSuch() WHERE b = 1", "Unknown function NoSuch in UPDATE SQL statement", 1, 18},
   };
   for (const TErrorCase& c : cases) {
     SCOPED_TRACE(c.Sql);

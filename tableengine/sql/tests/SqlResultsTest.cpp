@@ -430,7 +430,9 @@ TEST_F(SqlResultTest, SelectIntoWritesOnlyIntoItsOwnDatabase) {
       into.Prepare("SELECT id, region INTO " + c.Target + " FROM t WHERE id < 3");
       EXPECT_EQ(Execute(into), (TRows{"1|north", "2|south"})) << c.Target;
     }
-    if (!c.File.empty()) EXPECT_TRUE(FileExists(c.File)) << c.Target;
+    if (!c.File.empty()) {
+      EXPECT_TRUE(FileExists(c.File)) << c.Target;
+    }
     EXPECT_EQ(Multiset("SELECT * FROM " + c.Table), (TRows{"1|north", "2|south"})) << c.Target;
   }
 
@@ -616,35 +618,3 @@ TEST_F(SqlResultTest, TextSearchGivesTheSameRowsFilteredAndCheckedPerRow) {
 
 }  // namespace
 }  // namespace qvt::test
-
-namespace {
-
-using namespace qvt::test;
-
-// A folder that a statement names is opened only when it is a database
-// already: preparing creates nothing in any other folder, the current one
-// included.
-TEST_F(SqlJoinTest, StatementsNamingAFolderThatIsNoDatabaseCreateNothingThere) {
-  TempDir current, plain;
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(current.path());
-  const std::string other = plain.path().string();
-  const std::string statements[] = {
-      "SELECT * FROM \"./a\"",
-      "SELECT * FROM \"" + other + "/a\"",
-      "SELECT * FROM \"" + other + "/missing/a\"",
-      "SELECT id, name FROM a WHERE id IN (SELECT aid FROM \"" + other + "/b\")",
-  };
-  for (const std::string& sql : statements) {
-    SCOPED_TRACE(sql);
-    EXPECT_EQ(CatchError([&] { Prepared(sql); }).Code, 11010);
-  }
-  std::filesystem::current_path(previous);
-  EXPECT_TRUE(std::filesystem::is_empty(current.path()));
-  EXPECT_TRUE(std::filesystem::is_empty(plain.path()));
-  // A database folder named by its path opens as before.
-  const TRaisedError error = CatchError([&] { Prepared("SELECT * FROM \"" + Folder() + "/a\""); });
-  EXPECT_EQ(error.Code, 0) << error.Text;
-}
-
-}  // namespace

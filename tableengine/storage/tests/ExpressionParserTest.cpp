@@ -434,6 +434,10 @@ TEST(ExpressionParser, CustomFunctions) {
   EXPECT_EQ(error.Message, "Expected ( but instead found = in filter expression");
   error = CatchError([] { Parse("DOUBLEIT(1, 2)"); });
   EXPECT_EQ(error.Message, "Expected ) but instead found , in filter expression");
+  // A call of an unregistered name is reported as such.
+  error = CatchError([] { Parse("TripleIt(Age) = 3"); });
+  EXPECT_EQ(error.Message, "Unknown function TripleIt in filter expression");
+  EXPECT_EQ(error.Column, 1);
 }
 
 // A parser given an engine knows that engine's custom functions and raises
@@ -446,10 +450,15 @@ TEST(ExpressionParser, CustomFunctionsAndErrorsBelongToTheParsersEngine) {
   parser.Engine = &own;
   EXPECT_EQ(Shape(Parse("DoubleIt(2) = 4", pfPredicates, &parser).get()), "(= f98(2) 4)");
   EXPECT_EQ(Shape(Parse("DoubleIt = 4").get()), "(= DoubleIt 4)") << "the process's engine has no such function";
+  // The process's engine holds an error of its own first, whatever ran before.
+  CatchError([] { Parse("Age >"); });
+  const std::string processError = GetDataEngine()->ErrorRecord().MessageText;
+  ASSERT_NE(processError.find("Missing expression"), std::string::npos) << processError;
   const exptest::TRaisedError error = CatchError([&] { Parse("DoubleIt(1, 2)", pfPredicates, &parser); });
   EXPECT_EQ(error.Code, 10051);
   EXPECT_EQ(own.ErrorRecord().Code, 10051);
-  EXPECT_NE(GetDataEngine()->ErrorRecord().MessageText, own.ErrorRecord().MessageText);
+  EXPECT_NE(own.ErrorRecord().MessageText.find("Expected ) but instead found ,"), std::string::npos);
+  EXPECT_EQ(GetDataEngine()->ErrorRecord().MessageText, processError) << "the error went to the parser's engine";
 }
 
 }  // namespace
