@@ -6,6 +6,7 @@
 #include "foundation/Termination.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/OneInstance.h"
+#include "mainwindow/SettingsStore.h"
 #include "mainwindow/Splash.h"
 #include "mainwindow/frmmain.h"
 #include "outlook/OutlookServices.h"
