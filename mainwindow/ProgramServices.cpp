@@ -2,6 +2,8 @@
 
 #include "foundation/controls/ControlServices.h"
 #include "mainwindow/ServiceProviders.h"
+#include "mainwindow/SettingsStore.h"
+#include "mainwindow/frmmain.h"
 #include "memberdb/MemberDatabaseServices.h"
 #include "outlook/OutlookServices.h"
 

@@ -28,6 +28,11 @@ struct TModule {
   int VersionCode = 0;
   QString ClassName;  // found by FindOutlookApplicationClass; '' not yet
   TOutlookSettings OwnSwitch;  // the switch when the program gives no settings
+
+  // The module's finalisation at the end of the run (the debug log may be gone by then).
+  ~TModule() {
+    if (ExtendedMAPIInitialized && MAPIUtils) MAPIUtils->CleanUp();
+  }
 };
 
 TModule& Module() {
