@@ -28,5 +28,12 @@ public:
   QString MessageText() const { return QString::fromStdString(Message()); }
 };
 
+// The silent abort: ends the operation under way without a message to the
+// user (the application's exception display passes it over).
+class EAbort : public EBaseException {
+public:
+  EAbort() : EBaseException("Operation aborted") {}
+};
+
 // The message of any exception as text.
 inline QString ExceptionMessage(const std::exception& e) { return QString::fromUtf8(e.what()); }

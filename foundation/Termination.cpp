@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/DebugLogHook.h"
+#include "foundation/Exceptions.h"
 #include "foundation/SystemRoutines.h"
 
 namespace {
@@ -29,6 +30,7 @@ void SetApplicationExceptionHandler(TExceptionHandler Handler) {
 }
 
 void HandleApplicationException(const std::exception& E) {
+  if (dynamic_cast<const EAbort*>(&E)) return;
   if (DisplayHandler())
     DisplayHandler()(E);
   else

@@ -4,6 +4,7 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Termination.h"
+#include "mainwindow/DataModuleEventServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/ProgramServices.h"
@@ -78,6 +79,7 @@ int RunProgram() {
   if (SplashWanted(args)) ShowSplash();
   std::unique_ptr<TMailingListDataModule> dm = CreateMailingListDataModule();
   dm->dmMLCreate();
+  InstallDataModuleEventServices(*frmmain);
   frmmain->show();
   const int result = QApplication::exec();
   dm.reset();

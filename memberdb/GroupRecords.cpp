@@ -28,7 +28,6 @@
 namespace {
 
 QStringList gGroupNameList;   // names of the live groups, dropped by GroupsChanged
-bool gDisplayEnabled = true;
 bool gGroupRefreshPending = false;
 bool gGroupRebuildPending = false;
 
@@ -544,8 +543,8 @@ TSmtpAddress GetGroupReplyAddress(TdmML& DM, const QString& GroupName) {
   return TSmtpAddress{DM.tblGroups->FieldByName("ReplyName")->AsString(), Email};
 }
 
-void GroupsChanged(TdmML& /*DM*/, bool Rebuild) {
-  if (!gDisplayEnabled) {
+void GroupsChanged(TdmML& DM, bool Rebuild) {
+  if (!DM.DataSourcesEnabled()) {
     gGroupRefreshPending = true;
     gGroupRebuildPending = gGroupRebuildPending || Rebuild;
     return;
@@ -554,10 +553,10 @@ void GroupsChanged(TdmML& /*DM*/, bool Rebuild) {
   if (Rebuild) MemberDbServices().ReloadGroupTree();
 }
 
-void DisableDisplay(TdmML& /*DM*/) { gDisplayEnabled = false; }
+void DisableDisplay(TdmML& DM) { DM.EnableDataSources(false); }
 
 void EnableDisplay(TdmML& DM) {
-  gDisplayEnabled = true;
+  DM.EnableDataSources(true);
   if (gGroupRefreshPending) {
     gGroupRefreshPending = false;
     const bool Rebuild = gGroupRebuildPending;
@@ -566,4 +565,4 @@ void EnableDisplay(TdmML& DM) {
   }
 }
 
-bool DisplayEnabled() { return gDisplayEnabled; }
+bool DisplayEnabled(TdmML& DM) { return DM.DataSourcesEnabled(); }

@@ -93,4 +93,4 @@ void GroupsChanged(TdmML& DM, bool Rebuild);
 // refresh asked for meanwhile is delivered by EnableDisplay.
 void DisableDisplay(TdmML& DM);
 void EnableDisplay(TdmML& DM);
-bool DisplayEnabled();
+bool DisplayEnabled(TdmML& DM);

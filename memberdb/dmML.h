@@ -1,17 +1,32 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "foundation/DateRoutines.h"
+#include "foundation/SmtpAddress.h"
 #include "memberdb/DatabaseInformation.h"
 #include "memberdb/DatabaseOpenHooks.h"
 #include "memberdb/RecentDatabases.h"
+#include "tableengine/sql/DataSetTypes.h"
 
+class TDataSet;
+class TDataSource;
 class TLORNEXDatabase;
 class TListQuery;
 class TLORNEXTable;
+
+// What the sending-history row keeps of a sent message.
+struct TSendLogMessage {
+  QString Subject;
+  QString Body;
+  QString PlainTextBody;
+  bool HTMLFormat = false;
+};
 
 // How a statement run by TdmML::ExecuteSQLQuery ended. A cancelled statement
 // may have done part of its work, so it is told apart from one that is done.
@@ -48,6 +63,15 @@ public:
   std::unique_ptr<TLORNEXTable> tblMain, tblGroups, tblLinks, tblSendTasks, tblHistory, tblStats, tblPending,
       tblSendLog, tblErrors, tblRemoved, tblCustomFieldList, tblAssignedCustomFields, tblBlockedAddresses,
       tblSendTasks_Display, tblGroups_Display, tblMain_LookUp, tblLinks_Display, tblDBLog_Legacy;
+  // The look-up values table "Lookup" (exclusive), and the two copies of a
+  // sending task's recipient table, which the sending-task code points at
+  // that task's file: the one being sent and the one being edited.
+  std::unique_ptr<TLORNEXTable> tblLookup, tblSendList_Send, tblSendList_Edit;
+  // The data sources the grids follow the tables through; the last three
+  // start disabled (dscGroupActivity has no dataset of its own yet).
+  std::unique_ptr<TDataSource> dscMain, dscStats, dscLink, dscHistory, dscPending, dscErrors, dscRemoved, dscSendLog,
+      dscBlockedAddresses, dscLinks_Display, dscSendTasks_Display, dscGroups, dscGroupActivity, dscSendList_Send,
+      dscSendList_Edit;
   // Statements that change data, and the result sets of the open and count services.
   std::unique_ptr<TListQuery> qryOtherExec, qryOtherOpen;
 
@@ -129,6 +153,54 @@ public:
   void PerformSQLClose();
   // The number of rows of SQL, -1 on error.
   int PerformSQLCount(const QString& SQL);
+
+  // ---- Writers and table events ----
+
+  // Appends one sending-history row and answers its Index; -1 when it
+  // failed, with a message unless the failure was a duplicate key.
+  int AddToSendLog(bool IsMemberSender, int TaskType, const TSmtpAddress& Sender, const QString& Recipients,
+                   const QString& RecipientString, int RecipientCount, const TSendLogMessage& Message,
+                   bool CustomizedPlainText, const QString& HTMLBasePath, TDateTime Date,
+                   const QStringList* Attachments, const QString& SendLogFile);
+  // Joins the target member to every group of tblMain's current member
+  // (source tag of the administrator) and recounts its membership fields.
+  // EError "Error locating Member ID", "Error adding user to group".
+  void CopyMembershipsToMember(int TargetMemberID);
+  // Writes Validated of the member with the address and its history (2005
+  // valid, 2006 with Reason); a failure is logged. Always True.
+  bool SetAddressValidated(const TSmtpAddress& Address, bool Valid, const QString& Reason);
+
+  // Switches the grids' data sources (those of the members, statistics,
+  // memberships, logs, tasks and groups) on or off together.
+  void EnableDataSources(bool Value);
+  bool DataSourcesEnabled() const;
+  // The delete-error event of tblMain and the log and task tables, and the
+  // edit-error event of every table: lock errors ask whether to try again,
+  // a record another copy changed is read again and retried, one it
+  // deleted is reported; anything else is shown. Without an answer the
+  // operation is aborted.
+  void tblMainDeleteError(TDataSet* DataSet, const std::exception& E, TDataAction& Action);
+  void MLTableEditError(TDataSet* DataSet, const std::exception& E, TDataAction& Action);
+  // Keep the member grid's place across the deletion of a member row.
+  void tblMainBeforeDelete(TDataSet* DataSet);
+  void tblMainAfterDelete(TDataSet* DataSet);
+  // Has the main window settle unsaved member edits before tblMain moves.
+  void tblMainBeforeScroll(TDataSet* DataSet);
+  // History rows of code 4003 are kept while HistoryAccess is off; the log
+  // grids keep their place across deletions.
+  void LogsTableBeforeDelete(TDataSet* DataSet);
+  void LogsTableAfterDelete(TDataSet* DataSet);
+  // RecipientTotalExSkipped of both task cursors.
+  void tblSendTasksCalcFields(TDataSet* DataSet);
+  // Closes tblLookup; a failure is logged.
+  void CheckCloseLookupTable();
+  void DataModuleDestroy();
+
+  // Set by member commands while they delete or change many members: the
+  // grids' per-record handling is skipped.
+  bool BulkOperation = false;
+  // Set by member deletion code: the member grid keeps its place unrestored.
+  bool SuppressGridRestore = false;
 
   // The progress mode, caption and message of the running statement.
   int QueryProgressMode() const { return fProgressMode; }

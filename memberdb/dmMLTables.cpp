@@ -10,6 +10,7 @@
 #include "memberdb/TableMaintenance.h"
 #include "memberdb/TableProgress.h"
 #include "platform/SpecialFolders.h"
+#include "tableengine/sql/DataSource.h"
 #include "tableengine/sql/LORNEXDatabase.h"
 #include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/sql/LORNEXSession.h"
@@ -42,6 +43,32 @@ TdmML::TdmML() : DBML(std::make_unique<TLORNEXDatabase>()) {
   tblMain_LookUp = MakeTable("tblMain_LookUp", "qvt_main.dat");
   tblLinks_Display = MakeTable("tblLinks_Display", "qvt_link.dat");
   tblDBLog_Legacy = MakeTable("tblDBLog_Legacy", "qvt_log.dat");
+  tblLookup = MakeTable("tblLookup", "Lookup");
+  tblLookup->SetExclusive(true);
+  tblSendList_Send = MakeTable("tblSendList_Send", "TempTable");
+  tblSendList_Edit = MakeTable("tblSendList_Edit", "TempTable");
+  const auto Source = [](const char* Name, TDataSet* DataSet, bool Enabled) {
+    auto source = std::make_unique<TDataSource>();
+    source->SetName(QString::fromLatin1(Name));
+    source->SetDataSet(DataSet);
+    source->SetEnabled(Enabled);
+    return source;
+  };
+  dscMain = Source("dscMain", tblMain.get(), true);
+  dscStats = Source("dscStats", tblStats.get(), true);
+  dscLink = Source("dscLink", tblLinks.get(), true);
+  dscHistory = Source("dscHistory", tblHistory.get(), true);
+  dscPending = Source("dscPending", tblPending.get(), true);
+  dscErrors = Source("dscErrors", tblErrors.get(), true);
+  dscRemoved = Source("dscRemoved", tblRemoved.get(), true);
+  dscSendLog = Source("dscSendLog", tblSendLog.get(), true);
+  dscBlockedAddresses = Source("dscBlockedAddresses", tblBlockedAddresses.get(), true);
+  dscLinks_Display = Source("dscLinks_Display", tblLinks_Display.get(), true);
+  dscSendTasks_Display = Source("dscSendTasks_Display", tblSendTasks_Display.get(), true);
+  dscGroups = Source("dscGroups", tblGroups_Display.get(), true);
+  dscGroupActivity = Source("dscGroupActivity", nullptr, false);
+  dscSendList_Send = Source("dscSendList_Send", tblSendList_Send.get(), false);
+  dscSendList_Edit = Source("dscSendList_Edit", tblSendList_Edit.get(), false);
   qryOtherExec = std::make_unique<TListQuery>(DBML.get(), QStringLiteral("qryOtherExec"));
   qryOtherExec->OnQueryProgress = [this](TListQuery*, int percent, bool& abort) {
     qryOtherExecQueryProgress(percent, abort);
@@ -52,10 +79,13 @@ TdmML::TdmML() : DBML(std::make_unique<TLORNEXDatabase>()) {
 
 TdmML::~TdmML() {
   UninstallMemberAddressLookup(*this);
+  DataModuleDestroy();
   if (GetDefaultSession()->OnPassword) GetDefaultSession()->OnPassword = nullptr;  // it calls this module
   qryOtherExec->Close();
   qryOtherOpen->Close();
-  for (TLORNEXTable* table : {tblLinks_Display.get(), tblDBLog_Legacy.get()}) table->Close();
+  for (TLORNEXTable* table :
+       {tblLinks_Display.get(), tblDBLog_Legacy.get(), tblSendList_Send.get(), tblSendList_Edit.get()})
+    table->Close();
   for (TLORNEXTable* table : AllTables()) table->Close();
   try {
     DBML->Close();
@@ -87,6 +117,9 @@ void TdmML::SetDatabaseFolder(const QString& Folder) {
   CloseAllTables();
   tblLinks_Display->Close();
   tblDBLog_Legacy->Close();
+  tblSendList_Send->Close();
+  tblSendList_Edit->Close();
+  CheckCloseLookupTable();
   DBML->Close();
   DBML->SetDirectory(Folder);
 }

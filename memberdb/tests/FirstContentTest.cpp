@@ -114,7 +114,7 @@ TEST_F(FirstContentTest, SubscriptionImportSkipsExistingMemberships) {
   EXPECT_THROW(ImportSubscriptions(*dm, file), std::exception);
   ASSERT_TRUE(WriteTextLines(file, {"nobody@example.com,Sports"}));
   EXPECT_THROW(ImportSubscriptions(*dm, file), std::exception);
-  EXPECT_TRUE(DisplayEnabled());
+  EXPECT_TRUE(DisplayEnabled(*dm));
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ public:
   bool KeepRecordIDs = false;
   bool NoTriggers = false;
   bool UpdateTarget = false;
+  // Records per read that a remote connection would fetch at once; local
+  // reads take one record at a time and only keep the number.
+  std::int32_t ReadAheadCount = 1;
   // Copied at open: a file of the table carries the read-only attribute.
   bool ReadOnlyAttribute() const { return fReadOnlyAttribute; }
 

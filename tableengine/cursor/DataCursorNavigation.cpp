@@ -475,11 +475,14 @@ std::uint16_t TDataCursor::GetCurrentRecord(std::uint8_t* buffer, bool forEdit) 
       if (GetSession()->LockProtocol() == kLockOptimistic) {
         if (differs) RaiseError(8708);
       } else {
-        LockRecord(fPhysical);
+        // Taking the lock may find the table changed and move the cursor
+        // on; the lock released on a mismatch is the one taken.
+        const std::uint32_t lockedRecord = fPhysical;
+        LockRecord(lockedRecord);
         ReadCurrentRecord(0);
         if (!Exclusive && (std::memcmp(buffer + 9, fCurrent.data() + 9, 16) != 0 || fCurrent[0] != 0 ||
                            GetCurrentPhysicalRecord() != ReadUInt32LE(buffer + kOfsPhysical))) {
-          UnlockRecord(fPhysical);
+          UnlockRecord(lockedRecord);
           RaiseError(8708);
         }
         std::copy(fCurrent.begin(), fCurrent.end(), fOld.begin());

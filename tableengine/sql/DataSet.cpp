@@ -1,8 +1,10 @@
 #include "tableengine/sql/DataSet.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <vector>
 
+#include "foundation/Exceptions.h"
 #include "tableengine/sql/DataSource.h"
 #include "tableengine/sql/DatabaseError.h"
 #include "tableengine/sql/FieldValues.h"
@@ -17,6 +19,20 @@ TField::TField(TDataSet* dataSet, const TFieldDef& def)
       fFieldNo(def.FieldNo),
       fRequired(def.Required()),
       fReadOnly((def.Attributes & faReadonly) != 0) {}
+
+TField::TField(TDataSet* dataSet, const TCalcFieldDef& def)
+    : fDataSet(dataSet),
+      fFieldName(def.Name),
+      fDataType(def.DataType),
+      fSize(def.Size),
+      fFieldNo(-1),
+      fRequired(false),
+      fReadOnly(false),
+      fFieldKind(def.Kind),
+      fKeyFields(def.KeyFields),
+      fLookupDataSet(def.LookupDataSet),
+      fLookupKeyFields(def.LookupKeyFields),
+      fLookupResultField(def.LookupResultField) {}
 
 int TField::DataSize() const { return FieldDataSize(fDataType, fSize); }
 
@@ -233,8 +249,8 @@ void TDataSet::Edit() {
   }
   if (!CanModify()) DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
   Fire(BeforeEdit, this);
-  UpdateCursorPos();
-  InternalEdit();
+  CheckOperation([this] { InternalEdit(); }, OnEditError);
+  GetCalcFields(fBuffer);
   SetState(dsEdit);
   DataEvent(deRecordChange);
   Fire(AfterEdit, this);
@@ -267,7 +283,7 @@ void TDataSet::Post() {
   if (fState != dsEdit && fState != dsInsert) return;
   DataEvent(deCheckBrowseMode);
   Fire(BeforePost, this);
-  InternalPost();
+  CheckOperation([this] { InternalPost(); }, OnPostError);
   FreeFieldBuffers();
   fState = dsBrowse;
   fModified = false;
@@ -299,8 +315,7 @@ void TDataSet::Delete() {
   if (!CanModify()) DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
   Fire(BeforeDelete, this);
   DoBeforeScroll();
-  UpdateCursorPos();
-  InternalDelete();
+  CheckOperation([this] { InternalDelete(); }, OnDeleteError);
   FreeFieldBuffers();
   fState = dsBrowse;
   fModified = false;
@@ -422,9 +437,128 @@ void TDataSet::FreeFieldBuffers() {
   for (const auto& field : fFields) field->SetModified(false);
 }
 
-void TDataSet::FieldChanged(TField*) {
-  if (fState == dsEdit || fState == dsInsert || fState == dsSetKey) fModified = true;
+void TDataSet::FieldChanged(TField* field) {
+  const bool writing = fState == dsEdit || fState == dsInsert;
+  if (writing || fState == dsSetKey) fModified = true;
+  // A changed data field: with AutoCalcFields every calculated field is
+  // computed again, without it only the lookup fields keyed by the field.
+  if (writing && fCalcFieldsSize > 0 && field && !field->IsCalculated())
+    CalculateFields(fBuffer, fAutoCalcFields ? nullptr : field);
   DataEvent(deFieldChange);
+}
+
+void TDataSet::CheckOperation(const std::function<void()>& operation, const TDataSetErrorEvent& onError) {
+  struct TAttemptReset {
+    int& Attempt;
+    ~TAttemptReset() { Attempt = 0; }
+  } reset{fOperationAttempt};
+  for (fOperationAttempt = 1;; ++fOperationAttempt) {
+    try {
+      if (fState != dsInsert) UpdateCursorPos();
+      operation();
+      return;
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      TDataAction action = daFail;
+      if (onError) onError(this, e, action);
+      if (action == daFail) throw;
+      if (action == daAbort) throw EAbort();
+    }
+  }
+}
+
+// ---- calculated and lookup fields ----
+
+namespace {
+
+bool NameListContains(const QString& names, const QString& name) {
+  for (const QString& part : names.split(QLatin1Char(';')))
+    if (part.trimmed().compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void TDataSet::AddCalcFieldDef(const TCalcFieldDef& def) {
+  CheckInactive();
+  if (def.DataType == ftUnknown || IsBlobFieldType(def.DataType))
+    DatabaseError(QStringLiteral("Field '%1' cannot be a calculated field of its type").arg(def.Name));
+  for (const TCalcFieldDef& other : fCalcFieldDefs)
+    if (other.Name.compare(def.Name, Qt::CaseInsensitive) == 0)
+      DatabaseError(QStringLiteral("Duplicate field name '%1'").arg(def.Name));
+  fCalcFieldDefs.push_back(def);
+}
+
+void TDataSet::AddCalculatedField(const QString& name, TFieldType type, int size) {
+  TCalcFieldDef def;
+  def.Name = name;
+  def.DataType = type;
+  def.Size = size;
+  def.Kind = fkCalculated;
+  AddCalcFieldDef(def);
+}
+
+void TDataSet::AddLookupField(const QString& name, TFieldType type, int size, const QString& keyFields,
+                              TDataSet* lookupDataSet, const QString& lookupKeyFields,
+                              const QString& lookupResultField) {
+  if (lookupDataSet == this) DatabaseError(QStringLiteral("Circular datalinks are not allowed"));
+  TCalcFieldDef def;
+  def.Name = name;
+  def.DataType = type;
+  def.Size = size;
+  def.Kind = fkLookup;
+  def.KeyFields = keyFields;
+  def.LookupDataSet = lookupDataSet;
+  def.LookupKeyFields = lookupKeyFields;
+  def.LookupResultField = lookupResultField;
+  AddCalcFieldDef(def);
+}
+
+void TDataSet::GetCalcFields(std::uint8_t* buffer) {
+  if (fCalcFieldsSize > 0 && buffer) CalculateFields(buffer, nullptr);
+}
+
+void TDataSet::CalculateFields(std::uint8_t* buffer, const TField* changedKey) {
+  struct TRestore {
+    TDataSet& DataSet;
+    TDataSetState State;
+    std::uint8_t* Buffer;
+    ~TRestore() {
+      DataSet.fState = State;
+      DataSet.fCalcBuffer = Buffer;
+    }
+  } restore{*this, fState, fCalcBuffer};
+  fState = dsCalcFields;
+  fCalcBuffer = buffer;
+  if (!changedKey) ClearCalcFields(buffer);
+  for (const auto& field : fFields) {
+    if (!field->Lookup()) continue;
+    if (changedKey) {
+      if (!NameListContains(field->KeyFields(), changedKey->FieldName())) continue;
+      field->Clear();
+    }
+    CalcLookupValue(field.get());
+  }
+  if (!changedKey && OnCalcFields) OnCalcFields(this);
+}
+
+void TDataSet::CalcLookupValue(TField* field) {
+  TDataSet* lookup = field->LookupDataSet();
+  // A lookup dataset being edited is left alone (its search would post it).
+  if (!lookup || lookup->State() != dsBrowse) return;
+  QVariantList keys;
+  for (const QString& part : field->KeyFields().split(QLatin1Char(';'))) {
+    const QString name = part.trimmed();
+    if (name.isEmpty()) continue;
+    const QVariant value = FieldByName(name)->AsVariant();
+    if (value.isNull()) return;  // a blank key matches no record
+    keys.append(value);
+  }
+  if (keys.isEmpty()) return;
+  const QVariant value =
+      lookup->Lookup(field->LookupKeyFields(), keys.size() == 1 ? keys.front() : QVariant(keys), field->LookupResultField());
+  if (!value.isNull()) field->SetAsVariant(value);
 }
 
 void TDataSet::CreateFields() {
@@ -433,13 +567,25 @@ void TDataSet::CreateFields() {
     if (def.DataType == ftUnknown) continue;
     fFields.push_back(std::make_unique<TField>(this, def));
   }
+  // Each calculated value takes its has-value byte and its data bytes.
+  fCalcFieldsSize = 0;
+  for (const TCalcFieldDef& def : fCalcFieldDefs) {
+    if (FindField(def.Name)) DatabaseError(QStringLiteral("Duplicate field name '%1'").arg(def.Name));
+    auto field = std::make_unique<TField>(this, def);
+    field->SetOffset(fCalcFieldsSize);
+    fCalcFieldsSize += 1 + field->DataSize();
+    fFields.push_back(std::move(field));
+  }
 }
 
-void TDataSet::DestroyFields() { fFields.clear(); }
+void TDataSet::DestroyFields() {
+  fFields.clear();
+  fCalcFieldsSize = 0;
+}
 
 void TDataSet::BindFields(bool binding) {
   for (auto& field : fFields) {
-    if (!binding) continue;
+    if (!binding || field->IsCalculated()) continue;
     const TFieldDef* def = fFieldDefs.Find(field->FieldName());
     if (def) field->SetFieldNo(def->FieldNo);
   }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,12 +24,16 @@ using TFilterOptions = std::uint8_t;  // a set of TFilterOption bits
 using TBookmark = QByteArray;
 using TDataSetNotifyEvent = std::function<void(TDataSet* dataSet)>;
 using TFilterRecordEvent = std::function<void(TDataSet* dataSet, bool& accept)>;
+// An edit, post or delete failed with e; the handler may answer retry or abort.
+using TDataSetErrorEvent = std::function<void(TDataSet* dataSet, const std::exception& e, TDataAction& action)>;
 
 // One field of an open dataset: its value read and written through the
 // dataset in the engine's form and converted to and from Qt values.
 class TField {
 public:
   TField(TDataSet* dataSet, const TFieldDef& def);
+  // A calculated or lookup field (field number -1).
+  TField(TDataSet* dataSet, const TCalcFieldDef& def);
 
   TDataSet* DataSet() const { return fDataSet; }
   const QString& FieldName() const { return fFieldName; }
@@ -37,6 +42,18 @@ public:
   int FieldNo() const { return fFieldNo; }
   void SetFieldNo(int number) { fFieldNo = number; }
   bool Required() const { return fRequired; }
+  TFieldKind FieldKind() const { return fFieldKind; }
+  // Calculated or lookup: the value lives in the calculated part of the record buffer.
+  bool IsCalculated() const { return fFieldKind == fkCalculated || fFieldKind == fkLookup; }
+  bool Lookup() const { return fFieldKind == fkLookup; }
+  // Where the value of a calculated or lookup field begins in the
+  // calculated part of a record buffer (its has-value byte).
+  int Offset() const { return fOffset; }
+  void SetOffset(int offset) { fOffset = offset; }
+  const QString& KeyFields() const { return fKeyFields; }
+  TDataSet* LookupDataSet() const { return fLookupDataSet; }
+  const QString& LookupKeyFields() const { return fLookupKeyFields; }
+  const QString& LookupResultField() const { return fLookupResultField; }
   // The label shown for the field: its own, else its name.
   QString DisplayLabel() const { return fDisplayLabel.isEmpty() ? fFieldName : fDisplayLabel; }
   void SetDisplayLabel(const QString& label) { fDisplayLabel = label; }
@@ -80,6 +97,12 @@ private:
   bool fRequired;
   bool fReadOnly;
   bool fModified = false;
+  TFieldKind fFieldKind = fkData;
+  int fOffset = 0;
+  QString fKeyFields;
+  TDataSet* fLookupDataSet = nullptr;
+  QString fLookupKeyFields;
+  QString fLookupResultField;
   QString fDisplayLabel;
   QString fOrigin;
 };
@@ -166,6 +189,35 @@ public:
   TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit,
       AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll,
       AfterScroll, OnNewRecord;
+  // A failed edit, post or delete: daFail raises the error, daAbort ends the
+  // operation with the silent EAbort, daRetry tries it again (the handler
+  // is called again for each attempt that fails).
+  TDataSetErrorEvent OnEditError, OnPostError, OnDeleteError;
+  // The attempt of the edit, post or delete under way: 1 for the first try.
+  int OperationAttempt() const { return fOperationAttempt; }
+
+  // ---- calculated and lookup fields ----
+
+  // Declares a calculated field, made at every open after the data fields;
+  // OnCalcFields sets its value. BLOB types are refused. REQUIRES: closed.
+  void AddCalculatedField(const QString& name, TFieldType type, int size = 0);
+  // Declares a lookup field: the LookupResultField of the record of the
+  // lookup dataset whose lookupKeyFields hold the values of keyFields of
+  // this dataset's record; blank when none does or the lookup dataset is
+  // closed. REQUIRES: closed.
+  void AddLookupField(const QString& name, TFieldType type, int size, const QString& keyFields,
+                      TDataSet* lookupDataSet, const QString& lookupKeyFields, const QString& lookupResultField);
+  const std::vector<TCalcFieldDef>& CalcFieldDefs() const { return fCalcFieldDefs; }
+  // Sets the calculated fields of the record being calculated; runs for
+  // every record read, and in edit and insert after each change of a data
+  // field while AutoCalcFields is on.
+  TDataSetNotifyEvent OnCalcFields;
+  bool AutoCalcFields() const { return fAutoCalcFields; }
+  void SetAutoCalcFields(bool value) { fAutoCalcFields = value; }
+  // Bytes of the calculated part of a record buffer (0 without calculated fields).
+  int CalcFieldsSize() const { return fCalcFieldsSize; }
+  // The buffer the calculated-fields state shows.
+  std::uint8_t* CalcBuffer() const { return fCalcBuffer; }
 
   // ---- data sources ----
 
@@ -239,6 +291,13 @@ protected:
   virtual TBookmark GetBookmarkData(const std::uint8_t* /*buffer*/) { return {}; }
   virtual bool FindRecord(bool restart, bool goForward);
   void SetFound(bool value) { fFound = value; }
+  // The calculated-fields step: clears the calculated part of buffer, looks
+  // up the lookup fields and runs OnCalcFields, in the calculated-fields
+  // state showing buffer. Nothing without calculated fields.
+  void GetCalcFields(std::uint8_t* buffer);
+  // Zeroes the calculated part of buffer.
+  virtual void ClearCalcFields(std::uint8_t* /*buffer*/) {}
+  void SetCalcBuffer(std::uint8_t* buffer) { fCalcBuffer = buffer; }
   // The record source moved away from the active buffer's record (the next
   // UpdateCursorPos puts it back).
   void CursorPosChanged() { fCursorMoved = true; }
@@ -264,6 +323,11 @@ protected:
 
 private:
   void ReadFirstRecord(TGetMode mode);
+  // Runs operation until it succeeds, asking the error event after each failure.
+  void CheckOperation(const std::function<void()>& operation, const TDataSetErrorEvent& onError);
+  void CalculateFields(std::uint8_t* buffer, const TField* changedKey);
+  void CalcLookupValue(TField* field);
+  void AddCalcFieldDef(const TCalcFieldDef& def);
   // The edit is over: no BLOB field counts as changed by a stream any more.
   void FreeFieldBuffers();
 
@@ -286,4 +350,9 @@ private:
   TFieldDefs fFieldDefs;
   TIndexDefs fIndexDefs;
   std::vector<std::unique_ptr<TField>> fFields;
+  std::vector<TCalcFieldDef> fCalcFieldDefs;
+  int fCalcFieldsSize = 0;
+  bool fAutoCalcFields = true;
+  std::uint8_t* fCalcBuffer = nullptr;  // the record the calculated-fields state shows
+  int fOperationAttempt = 0;
 };

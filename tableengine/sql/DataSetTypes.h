@@ -16,7 +16,12 @@ enum TDataSetState {
 enum TGetMode { gmCurrent, gmNext, gmPrior };
 enum TGetResult { grOK, grBOF, grEOF, grError };
 enum TBookmarkFlag { bfCurrent, bfBOF, bfEOF, bfInserted };
+// An error event's answer: fail (re-raise), abort silently, or retry the operation.
+enum TDataAction { daFail = 0, daAbort = 1, daRetry = 2 };
 enum TBlobStreamMode { bmRead, bmWrite, bmReadWrite };
+// Where a field's value comes from: the record, the calculation event, or
+// a record of another dataset found through key fields.
+enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc };
 
 enum TFieldAttribute : std::uint8_t {
   faHiddenCol = 1, faReadonly = 2, faRequired = 4, faLink = 8, faUnNamed = 16, faFixed = 32
@@ -102,3 +107,19 @@ struct TIndexDef {
 };
 
 class TIndexDefs : public TDefList<TIndexDef> {};
+
+// A field that a dataset makes at every open besides the fields of its
+// record: a calculated field, whose value the dataset's OnCalcFields sets,
+// or a lookup field, whose value is the result field of the record of the
+// lookup dataset whose key fields hold the values of this dataset's key
+// fields.
+struct TCalcFieldDef {
+  QString Name;
+  TFieldType DataType = ftUnknown;
+  int Size = 0;
+  TFieldKind Kind = fkCalculated;
+  QString KeyFields;              // ";"-separated fields of this dataset
+  TDataSet* LookupDataSet = nullptr;
+  QString LookupKeyFields;        // ";"-separated fields of the lookup dataset
+  QString LookupResultField;
+};

@@ -32,6 +32,7 @@ TLORNEXDataSet::~TLORNEXDataSet() {
 void TLORNEXDataSet::SetReadAheadCount(std::int32_t count) {
   if (count <= 0 || count == fReadAheadCount) return;
   fReadAheadCount = count;
+  if (Active() && Cursor()) Cursor()->ReadAheadCount = count;
 }
 
 void TLORNEXDataSet::SetAutoDisplayLabels(bool value) {
@@ -84,7 +85,7 @@ void TLORNEXDataSet::ComputeBufferLayout() {
   TDataCursor* cursor = Cursor();
   fRecordSize = cursor->GetRecordSize();
   fBookmarkSize = cursor->GetBookmarkSize();
-  fInfoOffset = fRecordSize;  // no calculated fields in this framework
+  fInfoOffset = static_cast<std::uint16_t>(fRecordSize + CalcFieldsSize());
   fBookmarkOffset = static_cast<std::uint16_t>(fInfoOffset + kRecordInfoSize);
   fBufferSize = static_cast<std::uint32_t>(fBookmarkOffset) + fBookmarkSize;
 }
@@ -119,6 +120,7 @@ void TLORNEXDataSet::InternalOpen() {
   fOldValues.assign(fBufferSize, 0);
   fTempBuffer.assign(fBufferSize, 0);
   AllocKeyBuffers();
+  cursor->ReadAheadCount = fReadAheadCount;
   CursorOpened();
   if (Filtered()) ActivateFilters();
   cursor->SetToBegin();
@@ -181,6 +183,10 @@ void TLORNEXDataSet::SetRecordInfo(std::uint8_t* buffer, std::int32_t number, TB
   buffer[fInfoOffset + 4] = static_cast<std::uint8_t>(flag);
 }
 
+void TLORNEXDataSet::ClearCalcFields(std::uint8_t* buffer) {
+  if (CalcFieldsSize() > 0) std::memset(buffer + fRecordSize, 0, static_cast<std::size_t>(CalcFieldsSize()));
+}
+
 void TLORNEXDataSet::InternalInitRecord(std::uint8_t* buffer) {
   std::memset(buffer, 0, fBufferSize);
   if (Cursor()) Cursor()->InitRecord(buffer);
@@ -207,6 +213,7 @@ TGetResult TLORNEXDataSet::GetRecord(std::uint8_t* buffer, TGetMode mode, bool d
   switch (code) {
     case 0:
       SetRecordInfo(buffer, cursor->GetRecordNumber(), bfCurrent);
+      GetCalcFields(buffer);
       cursor->GetBookmark(buffer + fBookmarkOffset);
       return grOK;
     case LORNEX_BOF:
@@ -307,7 +314,7 @@ int TLORNEXDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
 bool TLORNEXDataSet::GetActiveRecordBuffer(std::uint8_t*& buffer) {
   switch (State()) {
     case dsSetKey: buffer = fKeyBuffer ? fKeyBuffer->Record.data() : nullptr; break;
-    case dsCalcFields:
+    case dsCalcFields: buffer = CalcBuffer(); break;
     case dsFilter: buffer = fFilterBuffer; break;
     case dsOldValue: buffer = fOldValues.empty() ? nullptr : fOldValues.data(); break;
     case dsEdit:
@@ -323,6 +330,18 @@ bool TLORNEXDataSet::GetActiveRecordBuffer(std::uint8_t*& buffer) {
 
 bool TLORNEXDataSet::GetFieldData(const TField* field, std::uint8_t* buffer) {
   std::uint8_t* record = nullptr;
+  if (field->IsCalculated()) {
+    // Other states (filter, key entry, old values) show no calculated values.
+    switch (State()) {
+      case dsBrowse: case dsEdit: case dsInsert: case dsCalcFields: case dsBlockRead: break;
+      default: return false;
+    }
+    if (!GetActiveRecordBuffer(record)) return false;
+    const std::uint8_t* slot = record + fRecordSize + field->Offset();
+    if (slot[0] == 0) return false;
+    if (buffer) std::memcpy(buffer, slot + 1, static_cast<std::size_t>(field->DataSize()));
+    return true;
+  }
   if (!GetActiveRecordBuffer(record) || !Cursor() || field->FieldNo() < 1) return false;
   std::vector<std::uint8_t> scratch;
   std::uint8_t* target = buffer;
@@ -349,8 +368,19 @@ void TLORNEXDataSet::SetFieldData(TField* field, const std::uint8_t* buffer) {
   }
   if (state == dsSetKey && (field->FieldNo() < 0 || (fKeyFieldCount > 0 && !IsIndexField(field))))
     DatabaseErrorAgainst(this, QStringLiteral("Field '%1' is not in the current index").arg(field->DisplayLabel()));
-  if (state == dsCalcFields) DatabaseErrorAgainst(this, QStringLiteral("Table is not in edit or insert mode"));
+  // Calculated values are written only while they are being calculated,
+  // record values never then.
+  if (field->IsCalculated() != (state == dsCalcFields))
+    DatabaseErrorAgainst(this, QStringLiteral("Table is not in edit or insert mode"));
   std::uint8_t* record = nullptr;
+  if (field->IsCalculated()) {
+    if (!GetActiveRecordBuffer(record)) return;
+    std::uint8_t* slot = record + fRecordSize + field->Offset();
+    slot[0] = buffer ? 1 : 0;
+    if (buffer) std::memcpy(slot + 1, buffer, static_cast<std::size_t>(field->DataSize()));
+    else std::memset(slot + 1, 0, static_cast<std::size_t>(field->DataSize()));
+    return;
+  }
   if (!GetActiveRecordBuffer(record) || !Cursor() || field->FieldNo() < 1) return;
   Cursor()->SetFieldValue(field->FieldNo(), record, buffer);
   if (state == dsSetKey && fKeyBuffer) {

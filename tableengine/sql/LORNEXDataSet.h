@@ -21,8 +21,8 @@ using TDataLostEvent = std::function<void(TComponent* sender, TDataLossCause cau
 // A dataset over one table cursor: the cursor comes from a descendant
 // (CreateCursor); navigation, bookmarks, field values, editing, filters,
 // Locate and Lookup, index switching and key ranges run through it.
-// One record buffer holds the record image, the record's number and
-// bookmark flag, and its bookmark.
+// One record buffer holds the record image, the calculated and lookup
+// values, the record's number and bookmark flag, and its bookmark.
 class TLORNEXDataSet : public TLORNEXBaseDataSet {
 public:
   // The key-entry buffers behind ranges and master-detail links.
@@ -38,6 +38,7 @@ public:
   // Field labels come from the table's field descriptions (where not empty).
   bool AutoDisplayLabels() const { return fAutoDisplayLabels; }
   void SetAutoDisplayLabels(bool value);
+  // Records per read handed to the cursor (default 1).
   std::int32_t ReadAheadCount() const { return fReadAheadCount; }
   // Positive values only; handed to an open cursor.
   void SetReadAheadCount(std::int32_t count);
@@ -159,6 +160,7 @@ protected:
   void InternalHandleException() override;
   bool CanModify() const override { return fCanModify; }
   void InternalInitRecord(std::uint8_t* buffer) override;
+  void ClearCalcFields(std::uint8_t* buffer) override;
   void DoOnNewRecord() override;
   void InternalDelete() override;
   void InternalSetToRecord(std::uint8_t* buffer) override;

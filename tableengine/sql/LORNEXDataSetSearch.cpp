@@ -25,19 +25,22 @@ QStringList SplitFieldNames(const QString& names) {
 
 template <class TBody>
 auto TLORNEXDataSet::OnBuffer(TDataSetState state, std::uint8_t* buffer, TBody body) -> decltype(body()) {
-  std::uint8_t* savedBuffer = fFilterBuffer;
-  const TDataSetState saved = State();
-  fFilterBuffer = buffer;
-  SetTempState(state);
   struct TRestore {
     TLORNEXDataSet& DataSet;
-    std::uint8_t* Buffer;
+    std::uint8_t* FilterBuffer;
+    std::uint8_t* CalcBuffer;
     TDataSetState State;
     ~TRestore() {
-      DataSet.fFilterBuffer = Buffer;
+      DataSet.fFilterBuffer = FilterBuffer;
+      DataSet.SetCalcBuffer(CalcBuffer);
       DataSet.SetTempState(State);
     }
-  } restore{*this, savedBuffer, saved};
+  } restore{*this, fFilterBuffer, CalcBuffer(), State()};
+  if (state == dsCalcFields)
+    SetCalcBuffer(buffer);
+  else
+    fFilterBuffer = buffer;
+  SetTempState(state);
   return body();
 }
 
@@ -236,6 +239,7 @@ bool TLORNEXDataSet::Locate(const QString& keyFields, const QVariant& keyValues,
 QVariant TLORNEXDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields) {
   if (!LocateRecord(keyFields, keyValues, 0)) return {};
   const QStringList names = SplitFieldNames(resultFields);
+  GetCalcFields(fTempBuffer.data());
   return OnBuffer(dsCalcFields, fTempBuffer.data(), [&]() -> QVariant {
     if (names.size() == 1) return FieldByName(names.front())->AsVariant();
     QVariantList values;

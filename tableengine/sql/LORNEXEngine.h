@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tableengine/sql/Component.h"
+#include "tableengine/sql/DataSetTypes.h"
 
 class TCryptoContext;
 class TDataCursor;
@@ -28,8 +29,6 @@ class TLORNEXRecord;
 class TLORNEXSession;
 
 enum TEngineType { etClient, etServer };
-// An error event's answer: fail (re-raise), abort silently, or retry the operation.
-enum TDataAction { daFail = 0, daAbort = 1, daRetry = 2 };
 
 using TNotifyEvent = std::function<void(TComponent* sender)>;
 // The handler sizes and fills the cipher context block of its own making.

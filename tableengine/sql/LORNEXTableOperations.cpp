@@ -22,6 +22,7 @@ void TLORNEXTable::FieldDefsFromFields() {
   if (fFieldDefs.Count() > 0) return;
   for (int i = 0; i < FieldCount(); ++i) {
     const TField* field = Field(i);
+    if (field->IsCalculated()) continue;
     fFieldDefs.Insert(field->FieldNo(), field->FieldName(), field->DataType(), field->Size(), field->Required());
   }
   if (fFieldDefs.Count() > 0) return;
