@@ -1,5 +1,7 @@
 #include "foundation/IniRoutines.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 
 #include "foundation/AsciiCase.h"
@@ -76,8 +78,14 @@ void WriteIniTrimmed(TCustomIniFile& Ini, const QString& Section, const QString&
 
 void WriteIniLongString(TCustomIniFile& Ini, const QString& Section, const QString& Ident, const QString& Value) {
   int n = 0;
-  for (qsizetype at = 0; at < Value.size(); at += kLongStringPiece)
-    Ini.WriteString(Section, PieceKey(Ident, ++n), u'~' + Value.mid(at, kLongStringPiece) + u'~');
+  for (qsizetype at = 0; at < Value.size();) {
+    qsizetype length = std::min<qsizetype>(kLongStringPiece, Value.size() - at);
+    // A piece never ends inside a surrogate pair: half a character cannot be
+    // written as UTF-8. The reader joins pieces of any length.
+    if (at + length < Value.size() && Value.at(at + length - 1).isHighSurrogate()) --length;
+    Ini.WriteString(Section, PieceKey(Ident, ++n), u'~' + Value.mid(at, length) + u'~');
+    at += length;
+  }
   Ini.WriteString(Section, PieceKey(Ident, ++n), kEndMarker);
 }
 
