@@ -1,5 +1,7 @@
 #include "foundation/HtmlRoutines.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include <exception>
@@ -122,17 +124,25 @@ TLinePlace FindBodyEnd(const QStringList& lines) {
 }  // namespace
 
 QString EscapeHtmlText(const QString& S) {
+  const auto special = [](QChar c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"'; };
+  const QChar* from = S.constData();
+  const QChar* const end = from + S.size();
+  const QChar* at = std::find_if(from, end, special);
+  if (at == end) return S;
   QString r;
-  r.reserve(S.size());
-  for (const QChar c : S) {
-    switch (c.unicode()) {
-      case '&': r += QStringLiteral("&amp;"); break;
-      case '<': r += QStringLiteral("&lt;"); break;
-      case '>': r += QStringLiteral("&gt;"); break;
-      case '"': r += QStringLiteral("&quot;"); break;
-      default: r += c;
+  r.reserve(S.size() + 16);
+  // The stretches between the characters replaced go over in one piece.
+  for (; at != end; at = std::find_if(from, end, special)) {
+    r.append(from, at - from);
+    switch (at->unicode()) {
+      case '&': r += QLatin1String("&amp;"); break;
+      case '<': r += QLatin1String("&lt;"); break;
+      case '>': r += QLatin1String("&gt;"); break;
+      default: r += QLatin1String("&quot;"); break;
     }
+    from = at + 1;
   }
+  r.append(from, end - from);
   return r;
 }
 

@@ -109,18 +109,21 @@ QString CapitalizeWords(const QString& S, bool KeepOtherLetters) {
 
 QString UrlEncode(const QString& S, bool EncodeAmpersand) {
   static const char hex[] = "0123456789ABCDEF";
-  QString r;
-  for (const char ch : S.toUtf8()) {
+  if (S.isEmpty()) return QString();
+  const QByteArray utf8 = S.toUtf8();
+  QByteArray r;
+  r.reserve(utf8.size() + 16);
+  for (const char ch : utf8) {
     const auto b = static_cast<unsigned char>(ch);
     const bool encode = b < 32 || b > 127 || b == ' ' || b == '#' || b == '%' || b == '*' ||
                         b == '+' || b == '<' || b == '>' || (EncodeAmpersand && b == '&');
     if (encode) {
-      r += u'%';
-      r += QLatin1Char(hex[b >> 4]);
-      r += QLatin1Char(hex[b & 15]);
+      r += '%';
+      r += hex[b >> 4];
+      r += hex[b & 15];
     } else {
-      r += QLatin1Char(ch);
+      r += ch;
     }
   }
-  return r;
+  return QString::fromLatin1(r);
 }

@@ -226,6 +226,10 @@ void TPop3Client::Connect(const TPopSettings& Settings) {
       } catch (const EError& e) {
         throw EError(QStringLiteral("The POP server does not offer TLS: ") + e.MessageText());
       }
+      // Whatever came after the go-ahead reply was sent before TLS, by the
+      // server or by someone in between: it must not be read as a reply inside TLS.
+      fBuffer.clear();
+      fSocket->readAll();
       fSocket->startClientEncryption();
       WaitUntil([&] { return fSocket->isEncrypted(); });
     }

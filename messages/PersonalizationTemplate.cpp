@@ -62,6 +62,10 @@ struct TField {
   QString Constant;
   TDateTime DateFor = std::numeric_limits<double>::quiet_NaN();  // the time DateText was made for
   QString DateText;
+  double DayChecked = std::numeric_limits<double>::quiet_NaN();  // the day DayConstant was found for
+  bool DayConstant = false;  // DateText holds for every time of that day
+  bool LastKnown = false;    // LastOut is what the value LastIn became
+  QString LastIn, LastOut;
 };
 
 struct TConditionEntry {
@@ -420,16 +424,28 @@ QString TPersonalizationTemplate::TImpl::Computed(TField& F) {
         NowKnown = true;
       }
       if (F.DateFor == Now) return F.DateText;
-      switch (F.DateKind) {
-        case dpkCurrentDay: F.DateText = FormatPersonalizationDate("d", QString(), F.Offset, Now); break;
-        case dpkCurrentMonth: F.DateText = FormatPersonalizationDate("mmmm", QString(), F.Offset, Now); break;
-        case dpkCurrentYear: F.DateText = FormatPersonalizationDate("yyyy", QString(), F.Offset, Now); break;
-        case dpkDateCode: F.DateText = MakeDateCode(F.Offset, Now); break;
-        default:
-          F.DateText = FormatPersonalizationDate(Settings.DateFormat, Settings.DateCurrentYear, F.Offset, Now);
-          break;
+      const auto make = [&](TDateTime At) {
+        switch (F.DateKind) {
+          case dpkCurrentDay: return FormatPersonalizationDate("d", QString(), F.Offset, At);
+          case dpkCurrentMonth: return FormatPersonalizationDate("mmmm", QString(), F.Offset, At);
+          case dpkCurrentYear: return FormatPersonalizationDate("yyyy", QString(), F.Offset, At);
+          case dpkDateCode: return MakeDateCode(F.Offset, At);
+          default: return FormatPersonalizationDate(Settings.DateFormat, Settings.DateCurrentYear, F.Offset, At);
+        }
+      };
+      // Most forms show no time of day: once the text is found to be the same
+      // at the start and at the end of the day, it serves the whole day.
+      const double day = std::floor(Now);
+      if (F.DayConstant && F.DayChecked == day) {
+        F.DateFor = Now;
+        return F.DateText;
       }
+      F.DateText = make(Now);
       F.DateFor = Now;
+      if (F.DayChecked != day) {
+        F.DayChecked = day;
+        F.DayConstant = make(day + 0.0001) == F.DateText && make(day + 0.9999) == F.DateText;
+      }
       return F.DateText;
     }
     case TComputed::ReadFromFile:
@@ -464,12 +480,19 @@ QString TPersonalizationTemplate::TImpl::Value(TField& F, QString V, const TSmtp
     }
   }
   if (!v.isEmpty()) {
+    // Recipients often share a value (a company, a country): the last one's
+    // text is kept.
+    if (F.LastKnown && v == F.LastIn) return F.LastOut;
+    F.LastKnown = false;
+    F.LastIn = v;
     if (F.DateValue) {
       const TDateTime date = StrToDateTimeDefault(v, std::numeric_limits<double>::quiet_NaN());
       if (!std::isnan(date))
         v = FormatPersonalizationDate(Settings.DateFormat, Settings.DateCurrentYear, F.Offset, date);
     }
-    return Encode(F, v);
+    F.LastOut = Encode(F, v);
+    F.LastKnown = true;
+    return F.LastOut;
   }
   if (F.ConstantKnown) return F.Constant;
   QString w = Computed(F);
@@ -590,8 +613,10 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
     }
     return m.Finish(Out);
   }
-  for (size_t e = 0; e < m.Conditions.size(); ++e)
-    m.EntryTrue[e] = StrToBoolean(Values.Value(m.Conditions[e].Key), false);
+  for (size_t e = 0; e < m.Conditions.size(); ++e) {
+    const QString* result = Values.FieldValue(m.Conditions[e].Key);
+    m.EntryTrue[e] = result && StrToBoolean(*result, false);
+  }
   for (size_t g = 0; g < m.Groups.size(); ++g) m.GroupResults[g] = m.GroupResult(m.Groups[g]);
 
   // Two walks through the program: the first finds the length, so that the

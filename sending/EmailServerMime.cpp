@@ -115,7 +115,7 @@ void TEmailServerMime::AddStream(QIODevice& Stream, const QString& FileName, boo
   part->RawContent = Stream.readAll();
   part->Encode(Encoding);
   const QString name = QFileInfo(QString(FileName).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
-  const QString word = Quoted(EncodeHeaderWord(name, Charset).replace(QLatin1String("\r\n "), QLatin1String(" ")));
+  const QString word = Quoted(EncodeParameterWord(name, Charset));
   part->SetHeader(QStringLiteral("Content-Type"), ContentType.isEmpty() ? ContentTypeForFile(name) : ContentType);
   if (!name.isEmpty()) part->SetHeaderParam(QStringLiteral("Content-Type"), QStringLiteral("name"), word);
   part->SetHeader(QStringLiteral("Content-Disposition"), Embedded ? QStringLiteral("inline") : QStringLiteral("attachment"));

@@ -96,8 +96,17 @@ bool NeedsEncodedWord(const QString& Text) {
   return false;
 }
 
-QString EncodeHeaderWord(const QString& Text, const QString& Charset, bool Force) {
-  if (!Force && !NeedsEncodedWord(Text)) return Text;
+namespace {
+
+// Bytes a "Q" word of a phrase (RFC 2047 5(3)) may carry as they are.
+bool PhraseKeeps(unsigned char B) { return std::isalnum(B) || (B < 128 && B != 0 && std::strchr("!*+-/", B)); }
+
+// Bytes a "Q" word of a parameter value carries as they are: all but those
+// of 128 and above, "=", blanks and control characters, the double quote and
+// "_", and "?", which would end the word.
+bool ParameterKeeps(unsigned char B) { return B > ' ' && B < 128 && B != '=' && B != '"' && B != '_' && B != '?'; }
+
+QString EncodeWords(const QString& Text, const QString& Charset, bool (*Keeps)(unsigned char)) {
   QString charset;
   EncodeText(Text, Charset, charset);
   const QString prefix = "=?" + charset + "?Q?";
@@ -114,8 +123,7 @@ QString EncodeHeaderWord(const QString& Text, const QString& Charset, bool Force
     QByteArray encoded;
     for (char ch : bytes) {
       const auto b = static_cast<unsigned char>(ch);
-      // Only the characters RFC 2047 allows in a word of a phrase stay as they are.
-      if (std::isalnum(b) || (b < 128 && std::strchr("!*+-/", b) && b != 0))
+      if (Keeps(b))
         encoded += ch;
       else
         AppendHexByte(encoded, b);
@@ -128,6 +136,20 @@ QString EncodeHeaderWord(const QString& Text, const QString& Charset, bool Force
   }
   if (!word.isEmpty()) words << prefix + QString::fromLatin1(word) + "?=";
   return words.join(QStringLiteral("\r\n "));
+}
+
+}  // namespace
+
+QString EncodeHeaderWord(const QString& Text, const QString& Charset, bool Force) {
+  if (!Force && !NeedsEncodedWord(Text)) return Text;
+  return EncodeWords(Text, Charset, PhraseKeeps);
+}
+
+QString EncodeParameterWord(const QString& Text, const QString& Charset) {
+  bool needed = false;
+  for (QChar c : Text) needed = needed || c.unicode() >= 127 || c.unicode() < 32;
+  if (!needed) return Text;
+  return EncodeWords(Text, Charset, ParameterKeeps).replace(QLatin1String("\r\n "), QLatin1String(" "));
 }
 
 QString SanitizeHeaderValue(const QString& Value) {

@@ -32,6 +32,12 @@ bool NeedsEncodedWord(const QString& Text);
 // the header folds between them; Text unchanged when it is printable ASCII.
 // Force encodes printable ASCII too (for text with no room to fold).
 QString EncodeHeaderWord(const QString& Text, const QString& Charset, bool Force = false);
+// A parameter value (a file name) as RFC 2047 "Q" words in Charset (UTF-8
+// when Charset cannot carry it), separated by blanks: only bytes of 128 and
+// above, "=", "?", "_", the double quote, blanks and control characters are
+// written as "=XX". Text unchanged when it holds no character of 127 and
+// above or below 32.
+QString EncodeParameterWord(const QString& Text, const QString& Charset);
 // Header line Line folded at blanks so that its lines stay within 78
 // characters where a blank allows it; continuation lines start with the blank.
 QString FoldHeaderLine(const QString& Line);

@@ -14,12 +14,14 @@
 
 #include <netdb.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "foundation/HMAC.h"
 #include "platform/Clock.h"
 #include "sending/HashAlgMD5.h"
 #include "sending/MimeEncoding.h"
+#include "sending/SmtpBodyEncoder.h"
 
 const QString SmtpPlaceholderAddress = QStringLiteral("grouped-message@placeholder.invalid");
 
@@ -70,37 +72,6 @@ QString AtomText(const QString& S, const QString& Fallback) {
 
 QString Base64Of(const QByteArray& Bytes) { return QString::fromLatin1(Bytes.toBase64()); }
 
-// Lines longer than SMTP allows are cut into pieces of that length, each its own line.
-QByteArray BreakLongLines(const QByteArray& Data) {
-  if (!HasLongLine(Data, MaxSmtpLineLength)) return Data;
-  QByteArray out;
-  qsizetype length = 0;
-  for (char c : Data) {
-    if (c == '\r' || c == '\n') {
-      length = 0;
-    } else if (length == MaxSmtpLineLength) {
-      out += "\r\n";
-      length = 1;
-    } else {
-      ++length;
-    }
-    out += c;
-  }
-  return out;
-}
-
-QByteArray DotStuff(const QByteArray& Data) {
-  QByteArray out;
-  out.reserve(Data.size() + 64);
-  bool lineStart = true;
-  for (char c : Data) {
-    if (lineStart && c == '.') out += '.';
-    out += c;
-    lineStart = c == '\n';
-  }
-  return out;
-}
-
 }  // namespace
 
 bool IsSmtpAuthAllowed(bool Encrypted, const QHostAddress& Peer) { return Encrypted || Peer.isLoopback(); }
@@ -137,7 +108,8 @@ QByteArray CramMD5Response(const QString& Username, const QString& Password, con
   return Username.toUtf8() + ' ' + mac.ValueAsASCIIHex().toLower().toLatin1();
 }
 
-Te_SmtpCli::Te_SmtpCli(QObject* Owner) : QObject(Owner), fTimer(new QTimer(this)) {
+Te_SmtpCli::Te_SmtpCli(QObject* Owner)
+    : QObject(Owner), fTimer(new QTimer(this)), fBodyEncoder(std::make_unique<TSmtpBodyEncoder>()) {
   fTimer->setSingleShot(true);
   connect(fTimer, &QTimer::timeout, this, [this] {
     Fail(SmtpStatusTimedOut, QStringLiteral("500 Timed out waiting for the server (Winsock error #10060)"));
@@ -197,11 +169,15 @@ void Te_SmtpCli::Fail(int Status, const QString& Text) {
 }
 
 void Te_SmtpCli::ArmTimer() {
-  if (TimeOut > 0) fTimer->start(TimeOut * 1000);
+  const int seconds = TimeOut > 0 ? std::min(TimeOut, std::numeric_limits<int>::max() / 1000) : SmtpDefaultTimeOut;
+  fTimer->start(seconds * 1000);
 }
 
+// Each command, or group of commands, is one write, handed on at once.
 void Te_SmtpCli::Send(const QByteArray& Bytes) {
-  if (fSocket) fSocket->write(Bytes);
+  if (!fSocket) return;
+  fSocket->write(Bytes);
+  fSocket->flush();
 }
 
 void Te_SmtpCli::SendCommand(const QString& Command, const QList<int>& Accepted, THandler Next, const QString& Shown) {
@@ -211,7 +187,7 @@ void Te_SmtpCli::SendCommand(const QString& Command, const QList<int>& Accepted,
   fState = smtpWaitingResponse;
   const QString shown = Shown.isEmpty() ? Command : Shown;
   if (OnCommand) OnCommand(shown);
-  Display("> " + shown);
+  if (OnDisplay) Display("> " + shown);
   ArmTimer();
   Send(Command.toUtf8() + "\r\n");
 }
@@ -287,7 +263,103 @@ void Te_SmtpCli::Open() {
 
 void Te_SmtpCli::Mail() {
   CheckReady(true);
-  StartChain(smtpMail, {smtpMailFrom, smtpRcptTo, smtpData});
+  if (!fPipelining || !StartPipelinedMail()) StartChain(smtpMail, {smtpMailFrom, smtpRcptTo, smtpData});
+}
+
+// MAIL, the RCPTs and, for one recipient, DATA go out in one write (RFC 2920).
+// The replies are taken in order and decide as those of the single requests
+// would: the first failure is the result, of the RCPTs only the main
+// recipient's counts. False (nothing sent) where the single requests must
+// run: no recipient to send, or a body that cannot be built.
+bool Te_SmtpCli::StartPipelinedMail() {
+  QStringList recipients;
+  for (const QString& r : RcptName) {
+    const QString address = ExtractSmtpAddress(r.trimmed());
+    if (!address.isEmpty() && address.compare(SmtpPlaceholderAddress, Qt::CaseInsensitive) != 0) recipients << address;
+  }
+  if (recipients.isEmpty()) return false;
+  try {
+    fDataPayload = BuildPayload();
+  } catch (const std::exception&) {
+    return false;
+  }
+  fInChain = true;
+  fChainRequest = smtpMail;
+  fChain.clear();
+  fErrorMessage.clear();
+  StartRequest(smtpMailFrom);
+  fPipeFailure = 0;
+  fPipeFailLine.clear();
+  fPipe.clear();
+  QByteArray commands;
+  const auto add = [&](const QString& Command, TPipeStep Step) {
+    if (OnCommand) OnCommand(Command);
+    if (OnDisplay) Display("> " + Command);
+    commands += Command.toUtf8() + "\r\n";
+    fPipe << Step;
+  };
+  add("MAIL FROM:<" + ExtractSmtpAddress(FromName) + ">", pipeMail);
+  for (qsizetype i = 0; i < recipients.size(); ++i)
+    add("RCPT TO:<" + recipients[i] + ">", i == 0 ? pipeMainRcpt : pipeRcpt);
+  // With several recipients DATA waits for their replies: should the main one
+  // fail and another pass, no message may follow.
+  if (recipients.size() == 1) add(QStringLiteral("DATA"), pipeData);
+  ExpectPipeReply();
+  Send(commands);
+  return true;
+}
+
+void Te_SmtpCli::ExpectPipeReply() {
+  static const QList<int> mail = {250}, rcpt = {250, 251}, data = {354};
+  const TPipeStep step = fPipe.first();
+  fAccepted = step == pipeMail ? mail : step == pipeData ? data : rcpt;
+  fRequest = step == pipeMail ? smtpMailFrom : step == pipeData ? smtpData : smtpRcptTo;
+  fNext = &Te_SmtpCli::PipeReply;
+  fState = smtpWaitingResponse;
+  ArmTimer();
+}
+
+void Te_SmtpCli::PipeReply() {
+  const TPipeStep step = fPipe.takeFirst();
+  if (fStatus != 0 && fPipeFailure == 0) {
+    if (step == pipeRcpt) {
+      fErrorMessage.clear();  // a further recipient's refusal leaves the message going
+    } else {
+      fPipeFailure = fStatus;
+      fPipeFailLine = fLastResponse;
+    }
+  }
+  if (step == pipeData && fStatus == 0) {
+    if (fPipeFailure == 0) {
+      DataReady();
+      return;
+    }
+    // DATA accepted after a failed MAIL or RCPT: the empty message ends at once.
+    Display(QStringLiteral("> ."));
+    fAccepted = {250};
+    fNext = &Te_SmtpCli::PipeDone;
+    fState = smtpWaitingResponse;
+    ArmTimer();
+    Send(".\r\n");
+    return;
+  }
+  if (!fPipe.isEmpty()) {
+    ExpectPipeReply();
+    return;
+  }
+  if (fPipeFailure == 0) {
+    fRequest = smtpData;
+    SendCommand(QStringLiteral("DATA"), {354}, &Te_SmtpCli::DataReady);
+    return;
+  }
+  PipeDone();
+}
+
+void Te_SmtpCli::PipeDone() {
+  fStatus = fPipeFailure;
+  fLastResponse = fPipeFailLine;
+  fDataPayload.clear();
+  RequestDone();
 }
 
 void Te_SmtpCli::Abort() {
@@ -304,6 +376,7 @@ void Te_SmtpCli::Abort() {
   const bool chain = fInChain && fRequestPending;
   fInChain = false;
   fChain.clear();
+  fPipe.clear();
   fRequestPending = false;
   fStartingTls = false;
   if (chain) {
@@ -342,7 +415,7 @@ void Te_SmtpCli::StartConnection(bool AllowTls) {
   fState = smtpDnsLookup;
   fNext = &Te_SmtpCli::ConnectDone;
   fAccepted = {220};
-  fEsmtp = fStartTlsOffered = false;
+  fEsmtp = fStartTlsOffered = fPipelining = false;
   fAuthMechanisms.clear();
   const quint16 port = ResolvePort(Port);
   if (port == 0) {
@@ -403,13 +476,13 @@ void Te_SmtpCli::OnReadyRead() {
 void Te_SmtpCli::HandleLine(const QString& Line) {
   fLastResponse = Line;
   if (OnResponse) OnResponse(Line);
-  Display("< " + Line);
+  if (OnDisplay) Display("< " + Line);
   qsizetype i = 0;
   while (i < Line.size() && Line[i] == QLatin1Char(' ')) ++i;
   const qsizetype digits = i;
   if (i < Line.size() && (Line[i] == QLatin1Char('-') || Line[i] == QLatin1Char('+'))) ++i;
   while (i < Line.size() && Line[i].isDigit()) ++i;
-  const int code = Line.mid(digits, i - digits).toInt();
+  const int code = QStringView(Line).mid(digits, i - digits).toInt();
   const bool continued = i < Line.size() && Line[i] == QLatin1Char('-');
   if (fInEhlo) {
     const QString upper = Line.toUpper().mid(4).trimmed();
@@ -419,6 +492,8 @@ void Te_SmtpCli::HandleLine(const QString& Line) {
         if (!fAuthMechanisms.contains(words[w])) fAuthMechanisms << words[w];
     } else if (upper == QLatin1String("STARTTLS")) {
       fStartTlsOffered = true;
+    } else if (upper == QLatin1String("PIPELINING")) {
+      fPipelining = true;
     }
   }
   if (continued) return;
@@ -473,8 +548,9 @@ void Te_SmtpCli::OnSocketClosed() {
 void Te_SmtpCli::OnEncrypted() {
   if (!fStartingTls) return;
   fStartingTls = false;
+  fBuffer.clear();
   fInEhlo = true;
-  fEsmtp = fStartTlsOffered = false;
+  fEsmtp = fStartTlsOffered = fPipelining = false;
   fAuthMechanisms.clear();
   SendCommand("EHLO " + EhloName(), {250}, &Te_SmtpCli::HeloEhloDone);
 }
@@ -483,7 +559,7 @@ void Te_SmtpCli::Helo() {
   CheckReady(true);
   StartRequest(smtpHelo);
   fInEhlo = true;
-  fEsmtp = fStartTlsOffered = false;
+  fEsmtp = fStartTlsOffered = fPipelining = false;
   fAuthMechanisms.clear();
   SendCommand("EHLO " + EhloName(), {250}, &Te_SmtpCli::HeloEhloDone);
 }
@@ -530,6 +606,10 @@ void Te_SmtpCli::StartTlsReady() {
   fStartingTls = true;
   fState = smtpWaitingResponse;
   ArmTimer();
+  // Whatever came after the go-ahead reply was sent before TLS, by the server
+  // or by someone in between: it must not be read as a reply inside TLS.
+  fBuffer.clear();
+  fSocket->readAll();
   fSocket->startClientEncryption();
 }
 
@@ -557,6 +637,7 @@ void Te_SmtpCli::Ehlo() {
   CheckReady(true);
   StartRequest(smtpEhlo);
   fInEhlo = true;
+  fPipelining = false;
   fAuthMechanisms.clear();
   SendCommand("EHLO " + EhloName(), {250}, &Te_SmtpCli::EhloDone);
 }
@@ -713,11 +794,7 @@ void Te_SmtpCli::RcptNext() {
 void Te_SmtpCli::Data() {
   CheckReady(true);
   StartRequest(smtpData);
-  QString encoding, charset, boundary;
-  QByteArray body = BuildBody(encoding, charset, boundary);
-  QByteArray header = BuildHeaderBlock(encoding, charset, boundary);
-  fDataPayload = DotStuff(BreakLongLines(header + body));
-  if (!fDataPayload.endsWith("\r\n")) fDataPayload += "\r\n";
+  fDataPayload = BuildPayload();
   SendCommand(QStringLiteral("DATA"), {354}, &Te_SmtpCli::DataReady);
 }
 
@@ -734,7 +811,8 @@ void Te_SmtpCli::DataReady() {
   fNext = &Te_SmtpCli::CommandDone;
   fState = smtpWaitingResponse;
   ArmTimer();
-  Send(fDataPayload + ".\r\n");
+  fDataPayload += ".\r\n";
+  Send(fDataPayload);
   fDataPayload.clear();
 }
 
@@ -763,6 +841,17 @@ void Te_SmtpCli::CommandDone() {
   RequestDone();
 }
 
+QByteArray Te_SmtpCli::BuildPayload() {
+  QString encoding, charset, boundary;
+  const QByteArray body = BuildBody(encoding, charset, boundary);
+  // Header and body end their lines apart: the header block ends with CR LF.
+  QByteArray payload = DotStuffSmtpData(BreakLongSmtpLines(BuildHeaderBlock(encoding, charset, boundary)));
+  payload.reserve(payload.size() + body.size() + 5);
+  payload += body;
+  if (!payload.endsWith("\r\n")) payload += "\r\n";
+  return payload;
+}
+
 QByteArray Te_SmtpCli::BuildBody(QString& BodyEncoding, QString& Charset, QString& Boundary) {
   const bool singlePart = !OwnHeaders && ContentType != smtpMultiPart;
   const bool withFiles = singlePart && !fEmailFiles.isEmpty();
@@ -780,20 +869,20 @@ QByteArray Te_SmtpCli::BuildBody(QString& BodyEncoding, QString& Charset, QStrin
       Display("Body ended by an error: " + ExceptionMessage(e));
     }
   }
-  QString text;
-  for (const QString& l : lines) text += l + "\r\n";
-  text = ToCrLfLineBreaks(text);
-  if (!singlePart) return text.toUtf8();
+  if (!singlePart) return fBodyEncoder->Raw(lines);
+  if (!withFiles) return fBodyEncoder->Text(lines, CharSet, Charset, BodyEncoding);
 
   // The text goes out in the charset asked for (UTF-8 when that cannot carry
   // it), as 7bit when it is short-lined ASCII, else quoted-printable.
+  QString text;
+  for (const QString& l : lines) text += l + "\r\n";
+  text = ToCrLfLineBreaks(text);
   QByteArray bytes = EncodeText(text, CharSet, Charset);
   BodyEncoding = QStringLiteral("7bit");
   if (HasEightBitData(bytes) || HasLongLine(bytes, MaxSmtpLineLength)) {
     bytes = EncodeQuotedPrintable(bytes);
     BodyEncoding = QStringLiteral("quoted-printable");
   }
-  if (!withFiles) return bytes;
 
   Boundary = "= Multipart Boundary " + GetClock().Now().toString(QStringLiteral("MMddyyHHmm"));
   const QString type = ContentType == smtpHtml ? QStringLiteral("text/html") : QStringLiteral("text/plain");
@@ -813,41 +902,62 @@ QByteArray Te_SmtpCli::BuildBody(QString& BodyEncoding, QString& Charset, QStrin
     if (suffix == QLatin1String("bmp")) fileType = QStringLiteral("image/bmp");
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) fileType = QStringLiteral("image/jpeg");
     if (suffix == QLatin1String("txt")) fileType = QStringLiteral("text/plain");
-    const QByteArray word = "\"" + EncodeHeaderWord(name, CharSet).replace(QLatin1String("\r\n "), QLatin1String(" ")).toLatin1() + "\"";
+    const QByteArray word = "\"" + EncodeParameterWord(name, CharSet).toLatin1() + "\"";
     out += "\r\n--" + Boundary.toLatin1() + "\r\nContent-Type: " + fileType.toLatin1() + ";\r\n\tname=" + word +
            "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n\tfilename=" + word +
            "\r\n\r\n" + EncodeBase64Lines(data, 72);
   }
   out += "\r\n--" + Boundary.toLatin1() + "--\r\n";
-  return out;
+  return DotStuffSmtpData(BreakLongSmtpLines(out));
 }
 
 QByteArray Te_SmtpCli::BuildHeaderBlock(const QString& BodyEncoding, const QString& Charset, const QString& Boundary) {
   fHeaderLines.clear();
   if (OwnHeaders) return {};
-  QStringList h;
-  const auto addressList = [&](const QString& Name, const QString& Value) {
+  // Lines that follow from their inputs alone are made once per input (the
+  // charset is part of every key); only Date and Message-ID change per message.
+  const auto memo = [this](QChar Kind, const QString& Input, auto Make) -> const QStringList& {
+    const QString key = Kind + CharSet + QChar(0x1F) + Input;
+    auto it = fHeaderMemo.constFind(key);
+    if (it == fHeaderMemo.cend()) {
+      if (fHeaderMemo.size() >= 512) fHeaderMemo.clear();
+      it = fHeaderMemo.insert(key, Make());
+    }
+    return *it;
+  };
+  const auto addressList = [this](const QString& Name, const QString& Value) {
     QStringList items;
     for (const QString& item : SplitAddressList(SanitizeHeaderValue(Value))) items << EncodeAddressForHeader(item, CharSet);
-    if (!items.isEmpty()) h << Name + ": " + items.join(QStringLiteral(",\r\n\t"));
+    return items.isEmpty() ? QStringList() : QStringList{Name + ": " + items.join(QStringLiteral(",\r\n\t"))};
   };
-  if (!HdrReplyTo.trimmed().isEmpty()) addressList(QStringLiteral("Reply-To"), HdrReplyTo);
+  const auto address = [this](const QString& Name, const QString& Value) {
+    return QStringList{Name + EncodeAddressForHeader(Value, CharSet)};
+  };
+  QStringList h;
+  if (!HdrReplyTo.trimmed().isEmpty())
+    h << memo(u'R', HdrReplyTo, [&] { return addressList(QStringLiteral("Reply-To"), HdrReplyTo); });
   if (!HdrReturnPath.trimmed().isEmpty()) h << "Return-Path: " + SanitizeHeaderValue(HdrReturnPath).trimmed();
-  if (!HdrFrom.isEmpty()) h << "From: " + EncodeAddressForHeader(HdrFrom, CharSet);
-  if (!HdrTo.isEmpty()) addressList(QStringLiteral("To"), HdrTo);
-  if (!HdrCc.isEmpty()) addressList(QStringLiteral("Cc"), HdrCc);
-  {
+  if (!HdrFrom.isEmpty()) h << memo(u'F', HdrFrom, [&] { return address(QStringLiteral("From: "), HdrFrom); });
+  if (!HdrTo.isEmpty()) h << memo(u'T', HdrTo, [&] { return addressList(QStringLiteral("To"), HdrTo); });
+  if (!HdrCc.isEmpty()) h << memo(u'C', HdrCc, [&] { return addressList(QStringLiteral("Cc"), HdrCc); });
+  h << memo(u'S', HdrSubject, [&] {
     const QString subject = SanitizeHeaderValue(HdrSubject);
     bool unfoldable = false;
     for (const QString& word : subject.split(QLatin1Char(' '))) unfoldable = unfoldable || word.size() > 900;
-    h << FoldHeaderLine("Subject: " + EncodeHeaderWord(subject, CharSet, unfoldable));
-  }
+    return QStringList{FoldHeaderLine("Subject: " + EncodeHeaderWord(subject, CharSet, unfoldable))};
+  });
   if (!HdrSender.trimmed().isEmpty())
-    h << "Sender: " + EncodeAddressForHeader(HdrSender, CharSet);
+    h << memo(u's', HdrSender, [&] { return address(QStringLiteral("Sender: "), HdrSender); });
   else if (!HdrFrom.trimmed().isEmpty())
-    h << "Sender: " + EncodeAddressForHeader(HdrFrom, CharSet);
+    h << memo(u's', HdrFrom, [&] { return address(QStringLiteral("Sender: "), HdrFrom); });
   h << QStringLiteral("Mime-Version: 1.0");
-  h << "Date: " + QLocale::c().toString(GetClock().Now().toUTC(), QStringLiteral("ddd, d MMM yyyy hh:mm:ss")) + " GMT";
+  // The date has whole seconds: its text is made once a second.
+  const QDateTime now = GetClock().Now();
+  if (fDateLine.isEmpty() || now.toSecsSinceEpoch() != fDateSecond) {
+    fDateLine = "Date: " + QLocale::c().toString(now.toUTC(), QStringLiteral("ddd, d MMM yyyy hh:mm:ss")) + " GMT";
+    fDateSecond = now.toSecsSinceEpoch();
+  }
+  h << fDateLine;
 
   // Exactly one Message-ID: ours unless the MIME header block or the extra
   // header line already carries one.
@@ -856,23 +966,41 @@ QByteArray Te_SmtpCli::BuildHeaderBlock(const QString& BodyEncoding, const QStri
   const bool hasId = (multipart && MultiPartHeader.contains(QLatin1String("Message-ID:"), Qt::CaseInsensitive)) ||
                      extra.startsWith(QLatin1String("Message-ID:"), Qt::CaseInsensitive);
   if (!hasId) {
-    QString letters, digits;
+    // 12 letters, "$", 14 numbers from 0 to 12, "$", the user and the EHLO name.
+    char id[48];
+    int n = 0;
     auto* random = QRandomGenerator::global();
-    for (int i = 0; i < 12; ++i) letters += QChar('a' + random->bounded(26));
-    for (int i = 0; i < 14; ++i) digits += QString::number(random->bounded(13));
-    h << "Message-ID: <" + letters + "$" + digits + "$" + AtomText(qEnvironmentVariable("USER"), "Unknown") + "@" +
-             AtomText(EhloName(), "localhost") + ">";
+    for (int i = 0; i < 12; ++i) id[n++] = static_cast<char>('a' + random->bounded(26));
+    id[n++] = '$';
+    for (int i = 0; i < 14; ++i) {
+      const int v = random->bounded(13);
+      if (v >= 10) id[n++] = '1';
+      id[n++] = static_cast<char>('0' + v % 10);
+    }
+    id[n++] = '$';
+    const QString user = qEnvironmentVariable("USER");
+    const QStringList& tail = memo(u'I', SignOn + QChar(0x1F) + user, [&] {
+      return QStringList{AtomText(user, "Unknown") + "@" + AtomText(EhloName(), "localhost") + ">"};
+    });
+    h << "Message-ID: <" + QLatin1String(id, n) + tail.first();
   }
-  if (RRR) h << "Disposition-Notification-To:" + EncodeAddressForHeader(HdrFrom, CharSet);
+  if (RRR) h << memo(u'D', HdrFrom, [&] { return address(QStringLiteral("Disposition-Notification-To:"), HdrFrom); });
 
   if (multipart) {
-    for (const QString& line : MultiPartHeader.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
-      if (!line.isEmpty()) h << SanitizeHeaderValue(line);
+    h << memo(u'M', MultiPartHeader, [&] {
+      QStringList lines;
+      for (const QString& line : MultiPartHeader.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        if (!line.isEmpty()) lines << SanitizeHeaderValue(line);
+      return lines;
+    });
   } else if (!Boundary.isEmpty()) {
     h << "Content-Type: multipart/mixed;\r\n\tboundary=\"" + Boundary + "\"";
   } else {
-    h << "Content-Type: " + QString(ContentType == smtpHtml ? "text/html" : "text/plain") + "; charset=\"" + Charset + "\"";
-    h << "Content-Transfer-Encoding: " + BodyEncoding;
+    const QString type = ContentType == smtpHtml ? QStringLiteral("text/html") : QStringLiteral("text/plain");
+    h << memo(u'c', type + QChar(0x1F) + Charset + QChar(0x1F) + BodyEncoding, [&] {
+      return QStringList{"Content-Type: " + type + "; charset=\"" + Charset + "\"",
+                         "Content-Transfer-Encoding: " + BodyEncoding};
+    });
   }
   if (HdrPriority != smtpPriorityNone) {
     const int p = static_cast<int>(HdrPriority);
@@ -880,15 +1008,21 @@ QByteArray Te_SmtpCli::BuildHeaderBlock(const QString& BodyEncoding, const QStri
     h << QString(p <= 2 ? "Priority: urgent" : p == 3 ? "Priority: Normal" : "Priority: non-urgent");
   }
   if (!extra.isEmpty()) h << extra;
-  if (!XMailer.isEmpty()) h << "X-Mailer: " + SanitizeHeaderValue(XMailer);
-  if (XMailer.toUpper().contains(QLatin1String("OUTLOOK")))
-    h << QStringLiteral("X-MimeOLE: Produced By Microsoft MimeOLE V6.00.2800.1409");
+  h << memo(u'X', XMailer, [&] {
+    QStringList lines;
+    if (!XMailer.isEmpty()) lines << "X-Mailer: " + SanitizeHeaderValue(XMailer);
+    if (XMailer.contains(QLatin1String("OUTLOOK"), Qt::CaseInsensitive))
+      lines << QStringLiteral("X-MimeOLE: Produced By Microsoft MimeOLE V6.00.2800.1409");
+    return lines;
+  });
   if (OnProcessHeader) OnProcessHeader(h);
   QByteArray out;
-  for (QString line : h) {
+  out.reserve(1024);
+  for (QString& line : h) {
     if (OnHeaderLine) OnHeaderLine(line);
-    fHeaderLines << line;
-    out += line.toUtf8() + "\r\n";
+    out += line.toUtf8();
+    out += "\r\n";
   }
+  fHeaderLines = std::move(h);
   return out + "\r\n";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSslCertificate>
@@ -8,10 +9,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "foundation/Exceptions.h"
 
 class QHostAddress;
+class TSmtpBodyEncoder;
 class QSslSocket;
 class QTimer;
 
@@ -48,6 +51,9 @@ constexpr int SmtpStatusConnectionClosed = 10004;
 constexpr int SmtpStatusTimedOut = 10060;
 constexpr int SmtpStatusRefused = 10061;
 constexpr int SmtpStatusHostNotFound = 11001;
+
+// Seconds a reply may take when TimeOut is not above 0.
+constexpr int SmtpDefaultTimeOut = 60;
 
 // The address the direct-delivery window uses as the To of grouped messages;
 // the client never sends it a RCPT.
@@ -131,7 +137,7 @@ public:
   // certificate check is followed by a new connection without TLS.
   bool PlainFallback = false;
   QList<QSslCertificate> CaCertificates;  // trusted besides the system's roots
-  int TimeOut = 0;                        // seconds a reply may take; 0 waits for ever
+  int TimeOut = SmtpDefaultTimeOut;       // seconds a reply may take; 0 or below: SmtpDefaultTimeOut
   QString FromName;
   QStringList RcptName;
   QStringList MailMessage;
@@ -198,6 +204,12 @@ private:
   void CommandDone();
   void ReconnectPlain();
   void ReconnectBannerDone();
+  bool StartPipelinedMail();
+  void ExpectPipeReply();
+  void PipeReply();
+  void PipeDone();
+  // Header and body as sent after DATA, dot-stuffed, ending with CR LF.
+  QByteArray BuildPayload();
   QByteArray BuildHeaderBlock(const QString& BodyEncoding, const QString& Charset, const QString& Boundary);
   QByteArray BuildBody(QString& BodyEncoding, QString& Charset, QString& Boundary);
   QString EhloName() const;
@@ -228,5 +240,14 @@ private:
   QStringList fEmailFiles;
   QByteArray fDataPayload;        // header and body of the DATA in progress, dot-stuffed
   bool fStartingTls = false;      // a STARTTLS handshake is running
+  bool fPipelining = false;       // the EHLO reply announced PIPELINING
+  enum TPipeStep { pipeMail, pipeMainRcpt, pipeRcpt, pipeData };
+  QList<TPipeStep> fPipe;         // replies still due to the commands sent together
+  int fPipeFailure = 0;           // the first failure among them
+  QString fPipeFailLine;          // and its reply line
+  std::unique_ptr<TSmtpBodyEncoder> fBodyEncoder;  // the body's wire form, kept between messages
+  QHash<QString, QStringList> fHeaderMemo;  // header lines by kind, charset and input
+  QString fDateLine;                        // the Date line of second fDateSecond
+  qint64 fDateSecond = 0;
   quint64 fGeneration = 0;        // increases on abort, so posted completions of dropped requests vanish
 };

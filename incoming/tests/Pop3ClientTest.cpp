@@ -8,6 +8,7 @@
 #include "incoming/Pop3Client.h"
 #include "incoming/RetrievalAccounts.h"
 #include "incoming/tests/DovecotServer.h"
+#include "testsupport/mail/ScriptedLineServer.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 
 namespace {
@@ -281,6 +282,29 @@ TEST_F(Pop3ClientTest, NoCredentialsAreSentWhenTheServerRefusesTls) {
     EXPECT_TRUE(e.MessageText().startsWith("The POP server does not offer TLS: -ERR")) << e.MessageText().toStdString();
   }
   EXPECT_EQ(refusing.received, QByteArray("STLS\r\n"));
+}
+
+// Replies injected after "+OK" to STLS, before the handshake, are not read
+// as the answers to the commands sent inside TLS.
+TEST_F(Pop3ClientTest, RepliesSentBeforeTheTlsHandshakeAreDiscarded) {
+  using qvt::test::ScriptedLineServer;
+  for (const QByteArray& injected : {QByteArray("-ERR INJECTED\r\n"), QByteArray("+OK INJECTED\r\n-ERR INJECTED\r\n"),
+                                    QByteArray("-ERR INJECTED")}) {
+    log.lines.clear();
+    ScriptedLineServer peer(authority, "+OK ready\r\n",
+                            {{"STLS", "+OK begin TLS\r\n" + injected, ScriptedLineServer::TWhen::Plain, true},
+                             {"USER", "+OK user\r\n", ScriptedLineServer::TWhen::Tls},
+                             {"PASS", "-ERR wrong password\r\n", ScriptedLineServer::TWhen::Tls}});
+    try {
+      client.Connect(MakePopSettings("127.0.0.1", "someone", "secret-pw", 4, peer.Port()));
+      ADD_FAILURE() << "the wrong password was taken";
+    } catch (const EError& e) {
+      EXPECT_EQ(e.MessageText(), "-ERR wrong password") << injected.toStdString();
+    }
+    EXPECT_EQ(peer.Received(), QStringList({"plain: STLS", "tls: USER someone", "tls: PASS secret-pw"}))
+        << injected.toStdString();
+    EXPECT_EQ(log.IndexOf("INJECTED"), -1) << log.lines.join("\n").toStdString();
+  }
 }
 
 TEST_F(Pop3ClientTest, AMessageOverTheSizeLimitStaysOnTheServer) {

@@ -135,7 +135,7 @@ TEST_F(MimeWriter, AccentedFileNameBecomesAnEncodedWord) {
   fMime.AddFile(WriteFile(QString::fromUtf8("Übersicht.txt"), "abc"), false);
   fMime.AddFile(WriteFile("plain name.txt", "def"), false);
   fMime.Build();
-  EXPECT_TRUE(fMime.Text().contains("name=\"=?iso-8859-1?Q?=DCbersicht=2Etxt?=\""));
+  EXPECT_TRUE(fMime.Text().contains("name=\"=?iso-8859-1?Q?=DCbersicht.txt?=\""));
   EXPECT_TRUE(fMime.Text().contains("filename=\"plain name.txt\""));
   const QJsonArray parts = PartsOf(fMime);
   ASSERT_EQ(parts.size(), 4);
@@ -180,6 +180,29 @@ TEST(QuotedPrintable, EncodesAndDecodesBackExactly) {
   EXPECT_FALSE(HasLongLine(mime.Text(), 76));
   const QJsonArray parts = PartsOf(mime);
   EXPECT_EQ(QString::fromLatin1(PayloadAt(parts, 0)), text);
+}
+
+TEST(EncodedWords, ParameterWordsEncodeOnlyEightBitEqualsBlanksControlsQuotesUnderscoresAndQuestionMarks) {
+  const struct {
+    const char* name;
+    const char* word;
+  } cases[] = {
+      {"plain name (1).txt", "plain name (1).txt"},
+      {"Übersicht.txt", "=?iso-8859-1?Q?=DCbersicht.txt?="},
+      {"Ä-b+c,d;e(f)[g]@h!~{i}.pdf", "=?iso-8859-1?Q?=C4-b+c,d;e(f)[g]@h!~{i}.pdf?="},
+      {"Ä a_b=c\"d?e\tf.txt", "=?iso-8859-1?Q?=C4=20a=5Fb=3Dc=22d=3Fe=09f.txt?="},
+      {"tab\there.txt", "=?iso-8859-1?Q?tab=09here.txt?="},
+      {"€uro.txt", "=?utf-8?Q?=E2=82=ACuro.txt?="},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(EncodeParameterWord(QString::fromUtf8(c.name), "iso-8859-1"), QString::fromUtf8(c.word)) << c.name;
+  // A long name gives several words, separated by blanks, none split inside a character.
+  const QString words = EncodeParameterWord(QString(80, QChar(0x00E9)), "utf-8");
+  EXPECT_FALSE(words.contains('\r'));
+  for (const QString& word : words.split(' ')) {
+    EXPECT_LE(word.size(), 75);
+    EXPECT_TRUE(word.startsWith("=?utf-8?Q?=C3=A9") && word.endsWith("=C3=A9?=")) << word.toStdString();
+  }
 }
 
 TEST(EncodedWords, HeaderWordsAreShortCompleteAndOnlyWhenNeeded) {

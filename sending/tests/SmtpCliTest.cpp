@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimer>
+
+#include <limits>
 
 #include "sending/EmailServerMime.h"
 #include "sending/SmtpCli.h"
@@ -12,6 +15,7 @@
 #include "testsupport/TempDir.h"
 #include "testsupport/mail/MailTestServers.h"
 #include "testsupport/mail/PythonMail.h"
+#include "testsupport/mail/ScriptedLineServer.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 
 using namespace qvt::test;
@@ -20,6 +24,13 @@ namespace {
 
 void Address(Te_SmtpCli& C, const TestServerProcess& Server) {
   C.Host = Server.Address();
+  C.Port = QString::number(Server.Port());
+  C.SignOn = QStringLiteral("client.test");
+  C.TimeOut = 20;
+}
+
+void Address(Te_SmtpCli& C, const ScriptedLineServer& Server) {
+  C.Host = QStringLiteral("127.0.0.1");
   C.Port = QString::number(Server.Port());
   C.SignOn = QStringLiteral("client.test");
   C.TimeOut = 20;
@@ -184,6 +195,154 @@ TEST(SmtpClient, RefusalAtEachStageFailsThatRequestWithItsCode) {
   }
 }
 
+// The combined Mail request pipelines when the server announces it, and
+// ends as the single requests do: each stage refused gives that code.
+TEST(SmtpClient, PipelinedMailFailsAtTheStageTheSingleRequestsWould) {
+  using TRule = ScriptedLineServer::TRule;
+  const QByteArray refused = "554 5.3.0 test hard refusal\r\n";
+  const struct {
+    const char* stage;
+    QByteArray mail, rcpt, data;
+  } cases[] = {
+      {"MAIL", refused, "503 5.5.1 need MAIL\r\n", "503 5.5.1 need RCPT\r\n"},
+      {"RCPT", "250 ok\r\n", refused, "503 5.5.1 need RCPT\r\n"},
+      {"DATA", "250 ok\r\n", "250 ok\r\n", refused},
+      {".", "250 ok\r\n", "250 ok\r\n", "354 go on\r\n"},
+  };
+  for (const auto& c : cases) {
+    for (bool pipelining : {true, false}) {
+      SCOPED_TRACE(std::string(c.stage) + (pipelining ? " pipelined" : " one by one"));
+      ScriptedLineServer peer(nullptr, "220 scripted.test ESMTP\r\n",
+                              {TRule{"EHLO", pipelining ? "250-scripted.test\r\n250 PIPELINING\r\n" : "250 scripted.test\r\n"},
+                               TRule{"MAIL", c.mail}, TRule{"RCPT", c.rcpt}, TRule{"DATA", c.data},
+                               TRule{".", refused}, TRule{"QUIT", "221 bye\r\n"}});
+      SmtpClientHarness h;
+      Address(h.Client, peer);
+      Envelope(h.Client);
+      ASSERT_EQ(h.Run(&Te_SmtpCli::Open), 0);
+      EXPECT_EQ(h.Run(&Te_SmtpCli::Mail), 554);
+      EXPECT_EQ(h.LastRequest, smtpMail);
+      EXPECT_EQ(h.Client.ErrorMessage(), "554 5.3.0 test hard refusal");
+      EXPECT_EQ(h.Client.LastResponse(), "554 5.3.0 test hard refusal");
+      // One by one, nothing follows a refused command; pipelined, RCPT and
+      // DATA went out with MAIL.
+      const bool late = std::string(c.stage) == "DATA" || std::string(c.stage) == ".";
+      EXPECT_EQ(h.Commands.contains("DATA"), pipelining || late);
+      // Every reply was taken by its own command: QUIT gets its own.
+      EXPECT_EQ(h.Run(&Te_SmtpCli::Quit), 0);
+    }
+  }
+}
+
+// A refused main recipient stops the message even when a further one is
+// accepted; DATA is not sent, and MAIL and both RCPTs went out in one write.
+TEST(SmtpClient, PipelinedMailWithARefusedMainRecipientSendsNoData) {
+  ScriptedLineServer peer(nullptr, "220 scripted.test ESMTP\r\n",
+                          {{"EHLO", "250-scripted.test\r\n250 PIPELINING\r\n"},
+                           {"MAIL", "250 ok\r\n"},
+                           {"RCPT TO:<main@", "550 5.1.1 no such user\r\n"},
+                           {"RCPT", "250 ok\r\n"},
+                           {"DATA", "354 go on\r\n"},
+                           {".", "250 queued\r\n"},
+                           {"QUIT", "221 bye\r\n"}});
+  SmtpClientHarness h;
+  Address(h.Client, peer);
+  Envelope(h.Client);
+  h.Client.RcptName = QStringList{"main@example.net", "copy@example.net"};
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Open), 0);
+  EXPECT_EQ(h.Run(&Te_SmtpCli::Mail), 550);
+  EXPECT_EQ(h.Client.ErrorMessage(), "550 5.1.1 no such user");
+  EXPECT_EQ(h.Run(&Te_SmtpCli::Quit), 0);
+  EXPECT_EQ(peer.Received(), QStringList({"plain: EHLO client.test", "plain: MAIL FROM:<sender@example.org>",
+                                          "plain: RCPT TO:<main@example.net>", "plain: RCPT TO:<copy@example.net>",
+                                          "plain: QUIT"}));
+  const qsizetype firstReply = h.Shown.indexOf(QRegularExpression("^< 250 ok"));
+  EXPECT_GT(firstReply, h.Shown.indexOf("> RCPT TO:<copy@example.net>"));
+
+  // A MAIL refused with DATA accepted all the same: the empty message is ended
+  // at once and the result is MAIL's refusal.
+  ScriptedLineServer lax(nullptr, "220 scripted.test ESMTP\r\n",
+                         {{"EHLO", "250-scripted.test\r\n250 PIPELINING\r\n"},
+                          {"MAIL", "451 4.3.0 try later\r\n"},
+                          {"RCPT", "250 ok\r\n"},
+                          {"DATA", "354 go on\r\n"},
+                          {".", "554 no valid recipients\r\n"}});
+  SmtpClientHarness l;
+  Address(l.Client, lax);
+  Envelope(l.Client);
+  ASSERT_EQ(l.Run(&Te_SmtpCli::Open), 0);
+  EXPECT_EQ(l.Run(&Te_SmtpCli::Mail), 451);
+  EXPECT_EQ(l.Client.ErrorMessage(), "451 4.3.0 try later");
+  EXPECT_EQ(lax.Received().mid(1), QStringList({"plain: MAIL FROM:<sender@example.org>", "plain: RCPT TO:<rcpt@example.net>",
+                                                "plain: DATA", "plain: ."}));
+}
+
+// Copies personalized for three recipients and sent one after the other over
+// one connection reach the sink byte for byte as three separate sends do
+// (Date and Message-ID aside): what the client keeps of one body never
+// leaks into the next.
+TEST(SmtpClient, PersonalizedCopiesOverOneConnectionEqualSeparateSends) {
+  const struct {
+    const char* To;
+    QStringList Body;
+    const char* Charset;
+  } copies[] = {
+      {"Anna <anna@example.net>", {"Dear Anna,", "", "Our news.", ".a dotted line", "Regards"}, "iso-8859-1"},
+      {"Jörg <joerg@example.net>", {"Dear Jörg,", "", "Our news.", ".a dotted line", "Regards"}, "iso-8859-1"},
+      {"Eve <eve@example.net>", {"Dear Eve, 5 €", "", "Our news.", QString(1200, 'x'), "Regards"}, "iso-8859-1"},
+  };
+  const auto prepare = [](Te_SmtpCli& C, const auto& Copy) {
+    C.RcptName = QStringList{QString::fromUtf8(Copy.To)};
+    C.HdrTo = QString::fromUtf8(Copy.To);
+    C.MailMessage.clear();
+    const QStringList body = Copy.Body;
+    C.OnGetData = [body](int LineNum, QString& Line, int, bool& More) {
+      if (LineNum > body.size())
+        More = false;
+      else
+        Line = body[LineNum - 1];
+    };
+    C.CharSet = QString::fromLatin1(Copy.Charset);
+  };
+  const auto normalized = [](const QByteArray& Dump) {
+    QByteArray out;
+    for (const QByteArray& line : SinkMessage(Dump).split('\n'))
+      if (!line.startsWith("Date: ") && !line.startsWith("Message-ID: ")) out += line + '\n';
+    return out;
+  };
+  SmtpSink together;
+  {
+    SmtpClientHarness h;
+    Address(h.Client, together);
+    Envelope(h.Client);
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Open), 0);
+    for (const auto& copy : copies) {
+      prepare(h.Client, copy);
+      ASSERT_EQ(h.Run(&Te_SmtpCli::Mail), 0) << h.Client.ErrorMessage().toStdString();
+    }
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Quit), 0);
+  }
+  SmtpSink apart({"-p"});
+  for (const auto& copy : copies) {
+    SmtpClientHarness h;
+    Address(h.Client, apart);
+    Envelope(h.Client);
+    prepare(h.Client, copy);
+    ASSERT_EQ(h.SendMessage(), 0);
+  }
+  ASSERT_TRUE(together.WaitForMessages(3));
+  ASSERT_TRUE(apart.WaitForMessages(3));
+  QList<QByteArray> a, b;
+  for (const QByteArray& m : together.Messages()) a << normalized(m);
+  for (const QByteArray& m : apart.Messages()) b << normalized(m);
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  EXPECT_EQ(a, b);
+  ASSERT_EQ(a.size(), 3);
+  EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](const QByteArray& m) { return m.contains("charset=\"utf-8\""); }));
+  EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](const QByteArray& m) { return m.contains("J=F6rg"); }));
+}
+
 TEST(SmtpClient, EhloRefusedFallsBackToHelo) {
   SmtpSink sink({"-f", "EHLO", "-B", "502 5.5.2 no EHLO"});
   SmtpClientHarness h;
@@ -213,6 +372,32 @@ TEST(SmtpClient, StalledServerTimesOut) {
   EXPECT_EQ(h.SendMessage(), SmtpStatusTimedOut);
   EXPECT_EQ(h.LastRequest, smtpMailFrom);
   EXPECT_FALSE(h.Client.Connected());
+}
+
+// No setting waits for ever: a time-out of 0 or below takes the default, and
+// a huge one stays a positive limit.
+TEST(SmtpClient, EveryTimeOutSettingLimitsAStalledReply) {
+  EXPECT_EQ(Te_SmtpCli().TimeOut, SmtpDefaultTimeOut);
+  EXPECT_GT(SmtpDefaultTimeOut, 0);
+  SmtpSink sink({"-W", "MAIL:60"});
+  const struct {
+    int setting, limitMs;
+  } cases[] = {{0, SmtpDefaultTimeOut * 1000}, {-5, SmtpDefaultTimeOut * 1000}, {3, 3000},
+               {std::numeric_limits<int>::max(), std::numeric_limits<int>::max() / 1000 * 1000}};
+  for (const auto& c : cases) {
+    SmtpClientHarness h;
+    Address(h.Client, sink);
+    Envelope(h.Client);
+    h.Client.TimeOut = c.setting;
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Connect), 0);
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Helo), 0);
+    h.Client.MailFrom();  // the sink stalls before its reply
+    QTimer* limit = h.Client.findChild<QTimer*>();
+    ASSERT_NE(limit, nullptr);
+    EXPECT_TRUE(limit->isActive()) << c.setting;
+    EXPECT_EQ(limit->interval(), c.limitMs) << c.setting;
+    h.Client.Abort();
+  }
 }
 
 TEST(SmtpClient, RefusedConnectionReportsTheSocketError) {
@@ -330,6 +515,35 @@ TEST_F(SmtpClientTls, StartTlsWhenOfferedThenAuthAndMail) {
   ASSERT_EQ(h.Run(&Te_SmtpCli::Quit), 0);
   EXPECT_TRUE(server.Journal().contains("AUTH PLAIN tls ok"));
   EXPECT_TRUE(server.Journal().contains("MAIL tls sender@example.org rcpt@example.net"));
+}
+
+// Replies injected after the go-ahead to STARTTLS, before the handshake, are
+// not read as the answer to the EHLO sent inside TLS.
+TEST_F(SmtpClientTls, RepliesSentBeforeTheTlsHandshakeAreDiscarded) {
+  using When = ScriptedLineServer::TWhen;
+  for (const QByteArray& injected : {QByteArray("250 INJECTED\r\n"), QByteArray("250-AUTH INJECTED\r\n250 INJECTED\r\n"),
+                                    QByteArray("250 INJECTED")}) {
+    ScriptedLineServer peer(&fCa, "220 scripted.test ESMTP\r\n",
+                            {{"EHLO", "250-scripted.test\r\n250 STARTTLS\r\n", When::Plain},
+                             {"STARTTLS", "220 go ahead\r\n" + injected, When::Plain, true},
+                             {"EHLO", "250-scripted.test\r\n250 AUTH LOGIN\r\n", When::Tls},
+                             {"QUIT", "221 bye\r\n", When::Tls}});
+    SmtpClientHarness h;
+    QStringList responses;
+    h.Client.OnResponse = [&](const QString& Line) { responses << Line; };
+    Address(h.Client, peer);
+    h.Client.TlsMode = smtpTlsRequired;
+    h.Client.CaCertificates = fCa.CaCertificates();
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Connect), 0);
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Helo), 0) << h.Client.ErrorMessage().toStdString();
+    EXPECT_TRUE(h.Client.Encrypted());
+    EXPECT_EQ(h.Client.AuthMechanisms(), QStringList{"LOGIN"}) << injected.toStdString();
+    EXPECT_EQ(h.Client.LastResponse(), "250 AUTH LOGIN");
+    EXPECT_EQ(responses.filter("INJECTED"), QStringList()) << injected.toStdString();
+    EXPECT_EQ(h.Shown.filter("INJECTED"), QStringList());
+    EXPECT_EQ(h.Run(&Te_SmtpCli::Quit), 0);
+    EXPECT_EQ(peer.Received(), QStringList({"plain: EHLO client.test", "plain: STARTTLS", "tls: EHLO client.test", "tls: QUIT"}));
+  }
 }
 
 TEST_F(SmtpClientTls, UntrustedCertificateIsRefused) {
