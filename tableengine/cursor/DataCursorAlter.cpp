@@ -80,7 +80,8 @@ void TDataCursor::AlterTable(const TTableAlteration& given) {
     if (!values.StopWords) values.StopWords = current.StopWords;
     if (!values.SpaceChars.any()) values.SpaceChars = current.SpaceChars;
     if (!values.IncludeChars.any()) values.IncludeChars = current.IncludeChars;
-    values.Overwrite = true;
+    values.Overwrite = false;
+    values.CreateNew = true;
 
     auto work = std::make_unique<TDataCursor>(fDatabase);
     work->SetTableName(workName);
