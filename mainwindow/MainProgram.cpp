@@ -5,6 +5,7 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/Termination.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MessageServices.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/Splash.h"
 #include "mainwindow/frmmain.h"
@@ -67,8 +68,10 @@ int RunMainProgram(int argc, char** argv) {
   if (SplashWanted(args)) ShowSplash();
   std::unique_ptr<TMailingListDataModule> dm = CreateMailingListDataModule();
   dm->dmMLCreate();
+  InstallMessageServices(*frmmain, *dm);
   frmmain->show();
   const int result = QApplication::exec();
+  UninstallMessageServices(*dm);
   dm.reset();
   frmmain.reset();
   HideSplashWindow();
