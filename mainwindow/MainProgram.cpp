@@ -6,6 +6,7 @@
 #include "foundation/Termination.h"
 #include "mainwindow/DataModuleEventServices.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MessageServices.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/Splash.h"
@@ -80,8 +81,10 @@ int RunProgram() {
   std::unique_ptr<TMailingListDataModule> dm = CreateMailingListDataModule();
   dm->dmMLCreate();
   InstallDataModuleEventServices(*frmmain);
+  InstallMessageServices(*frmmain, *dm);
   frmmain->show();
   const int result = QApplication::exec();
+  UninstallMessageServices(*dm);
   dm.reset();
   frmmain.reset();
   HideSplashWindow();

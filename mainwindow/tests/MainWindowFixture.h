@@ -4,6 +4,7 @@
 
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MessageServices.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/SettingsStoreFixture.h"
 
@@ -34,10 +35,12 @@ protected:
     QObject::connect(window.get(), &Tfrmmain::Closed, [this] { ++closed; });
     dm = CreateMailingListDataModule();
     dm->dmMLCreate();
+    InstallMessageServices(*window, *dm);
     window->show();
   }
   // The data module goes before the window, as at the program's end.
   void Stop() {
+    if (dm) UninstallMessageServices(*dm);
     dm.reset();
     window.reset();
   }

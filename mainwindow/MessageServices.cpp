@@ -1,0 +1,25 @@
+#include "mainwindow/MessageServices.h"
+
+#include "foundation/SettingsRoutines.h"
+#include "mainwindow/MemberDataModule.h"
+#include "mainwindow/SettingsRecords.h"
+#include "mainwindow/SettingsStore.h"
+#include "mainwindow/frmmain.h"
+#include "memberdb/MessageMemberServices.h"
+#include "messages/MessageSettings.h"
+
+void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataModule) {
+  SetMessageSettingsHook([&MainWindow] {
+    const TSettingsRecords& records = MainWindow.Settings().Records();
+    TMessageSettings settings;
+    settings.Personalization = records.Personalization;
+    settings.ImageFileMasks = GetImageFileMasks(records.Images);
+    return settings;
+  });
+  if (auto* members = dynamic_cast<TMemberDataModule*>(&DataModule)) InstallMessageMemberServices(members->Module());
+}
+
+void UninstallMessageServices(TMailingListDataModule& DataModule) {
+  if (auto* members = dynamic_cast<TMemberDataModule*>(&DataModule)) UninstallMessageMemberServices(members->Module());
+  SetMessageSettingsHook({});
+}

@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "mainwindow/tests/MainWindowFixture.h"
+#include "messages/MessageSettings.h"
+#include "messages/RecipientServices.h"
+
+TEST_F(MainWindowTest, TheMessageCodeReadsTheLoadedSettingsAndTheOpenMemberDatabase) {
+  ReturningUser(
+      "[Settings]\nEmailSoftware=1\n[Sending]\nPersonalizationCustomDateFormat=d mmm\n"
+      "PersonalizationSkipCountry=France\n");
+  Start();
+  ASSERT_TRUE(MessageSettingsInstalled());
+  ASSERT_TRUE(RecipientMemberServicesInstalled());
+  EXPECT_EQ(MessageSettings().Personalization.PersonalizationCustomDateFormat, "d mmm");
+  EXPECT_EQ(MessageSettings().Personalization.PersonalizationSkipCountry, "France");
+  // The member table of the open database answers: its fields are known.
+  QString value = "stale";
+  EXPECT_TRUE(RecipientMemberServices().CurrentMemberFieldValue("Company", false, value, false));
+  EXPECT_EQ(value, "");
+  EXPECT_FALSE(RecipientMemberServices().CurrentMemberFieldValue("No Such Field", false, value, false));
+
+  Stop();
+  EXPECT_FALSE(MessageSettingsInstalled());
+  EXPECT_FALSE(RecipientMemberServicesInstalled());
+}
