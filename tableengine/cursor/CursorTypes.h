@@ -40,9 +40,6 @@ struct TNewTableValues {
   std::uint16_t UserMajorVersion = 0;
   std::uint16_t UserMinorVersion = 0;
   bool Overwrite = false;
-  // The files are made as new ones, refusing any file or link of their
-  // names (the engine's work tables, under names nobody can foresee).
-  bool CreateNew = false;
   TTextIndexCharSet IncludeChars;  // empty: the engine's default set
   TTextIndexCharSet SpaceChars;    // empty: the engine's default set
   std::optional<std::vector<std::string>> StopWords;  // none: the engine's default words

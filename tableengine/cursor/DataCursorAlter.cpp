@@ -80,8 +80,7 @@ void TDataCursor::AlterTable(const TTableAlteration& given) {
     if (!values.StopWords) values.StopWords = current.StopWords;
     if (!values.SpaceChars.any()) values.SpaceChars = current.SpaceChars;
     if (!values.IncludeChars.any()) values.IncludeChars = current.IncludeChars;
-    values.Overwrite = false;
-    values.CreateNew = true;
+    values.Overwrite = true;
 
     auto work = std::make_unique<TDataCursor>(fDatabase);
     work->SetTableName(workName);

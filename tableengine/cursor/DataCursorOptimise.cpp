@@ -37,17 +37,13 @@ TCopiedDefinition CopyDefinition(TDataCursor& cursor) {
 
 // A work cursor on a new table of the definition, open for appending
 // records with their identities kept.
-// A work table of the engine's own (workTable) is made under a name nobody
-// can foresee as new files; a copy's target replaces a table of its name.
 std::unique_ptr<TDataCursor> CreateWorkTable(TDataDirectory* database, const std::string& name,
-                                             const std::string& displayName, TCopiedDefinition definition,
-                                             bool workTable) {
+                                             const std::string& displayName, TCopiedDefinition definition) {
   auto work = std::make_unique<TDataCursor>(database);
   work->SetTableName(name);
   work->SetDisplayName(displayName);
   work->Exclusive = true;
-  definition.Values.Overwrite = !workTable;
-  definition.Values.CreateNew = workTable;
+  definition.Values.Overwrite = true;
   work->CreateTable(definition.Indexes, definition.SecondaryCount, definition.Fields, definition.Values);
   work->KeepRecordIDs = true;
   work->NoTriggers = true;
@@ -142,8 +138,7 @@ std::int32_t TDataCursor::OptimizeTable(const std::string& indexName, bool noBac
   std::int32_t written = 0;
   try {
     SetIndexName(indexName);
-    std::unique_ptr<TDataCursor> work =
-        CreateWorkTable(fDatabase, workName, GetDisplayName(), CopyDefinition(*this), true);
+    std::unique_ptr<TDataCursor> work = CreateWorkTable(fDatabase, workName, GetDisplayName(), CopyDefinition(*this));
     try {
       written = CopyRecords(*this, *work, progress);
       work->FlushOSBuffers();
@@ -183,8 +178,7 @@ void TDataCursor::CopyTable(const std::string& destination, const std::string& t
       if (database != own) database->Session()->CloseDataDirectory(database);
     }
   } closeTarget{target, fDatabase};
-  std::unique_ptr<TDataCursor> work =
-      CreateWorkTable(target, tableName, GetDisplayName(), CopyDefinition(*this), false);
+  std::unique_ptr<TDataCursor> work = CreateWorkTable(target, tableName, GetDisplayName(), CopyDefinition(*this));
   TProgressReporter progress(GetProgressStep(), [this](std::uint16_t p) { DoProgress(p); });
   try {
     CopyRecords(*this, *work, progress);

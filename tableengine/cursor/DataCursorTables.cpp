@@ -37,7 +37,6 @@ void TDataCursor::CreateTable(TIndexDescriptors& indexes, int secondaryCount, st
   definition.IndexPageSize = pageSize;
   definition.BlobBlockSize = blockSize;
   definition.LastAutoInc = values.LastAutoInc == -1 ? 0u : static_cast<std::uint32_t>(values.LastAutoInc);
-  definition.CreateNew = values.CreateNew;
   fTable = fDatabase->CreateTable(fTableName, Temporary, definition, values.Password, values.Encrypted);
   fOpen = true;
   try {

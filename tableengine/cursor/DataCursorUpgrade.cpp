@@ -282,8 +282,6 @@ void TDataCursor::UpgradeTable() {
 
     // The new table beside the old one, under a name of its own.
     workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName(), *fDatabase->Engine());
-    values.Overwrite = false;
-    values.CreateNew = true;
     auto work = std::make_unique<TDataCursor>(fDatabase);
     work->SetTableName(workName);
     work->SetDisplayName(table);

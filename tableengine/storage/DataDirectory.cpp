@@ -1,11 +1,8 @@
 #include "tableengine/storage/DataDirectory.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <random>
 
 #include "tableengine/storage/DataEngine.h"
-#include "tableengine/storage/DataJournal.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EnginePaths.h"
@@ -21,12 +18,6 @@ TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder,
   // Replacements of tables that a crashed process left half done end first.
   if (!IsMemory()) TStagedFiles::Recover(fFolder, Engine());
   fLocks->Open();
-  fJournal = std::make_unique<TDataJournal>(*this);
-  fJournal->RecoverIfPending();
-}
-
-bool TDataDirectory::SyncCommit(bool forceToDisk) const {
-  return forceToDisk || fSession->ForceBufferFlush() || Engine()->SyncCommits;
 }
 
 TDataEngine* TDataDirectory::Engine() const { return fSession->Engine(); }
@@ -42,7 +33,6 @@ TDataDirectory::~TDataDirectory() {
   FreeMembers(fStatements);
   FreeMembers(fCursors);
   while (!fTables.empty()) fTables.pop_back();
-  fJournal.reset();
   fLocks.reset();
 }
 
@@ -92,12 +82,9 @@ void TDataDirectory::CheckWritable(const std::string& tableName) const {
 }
 
 std::string TDataDirectory::GetUniqueTableName() const {
-  // Random, so that nobody can plant a file or link under the name before
-  // the work table is made (its files are then created as new ones).
-  static thread_local std::mt19937_64 generator{std::random_device{}()};
-  for (;;) {
-    char name[32];
-    std::snprintf(name, sizeof name, "qvtwork%016llx", static_cast<unsigned long long>(generator()));
-    if (!TableExists(name, true) && !TableExists(name, false)) return name + Engine()->TableDataExtension.Get();
+  const std::string prefix = std::to_string(GetThreadId()).substr(0, 5);
+  for (std::uint32_t number = 0;; ++number) {
+    const std::string name = prefix + std::to_string(number);
+    if (!TableExists(name, true)) return name + Engine()->TableDataExtension.Get();
   }
 }

@@ -264,13 +264,6 @@ public:
   TEngineSetting<std::string> TableIndexTempExtension{Active, ".idx"};
   TEngineSetting<std::string> TableBlobTempExtension{Active, ".blb"};
   TEngineSetting<bool> CreateTempTablesInDatabase{Active, false};
-  // The journal of each database folder, through which commits reach the tables.
-  TEngineSetting<std::string> JournalFileName{Active, "qvt_journal.jnl"};
-  // Every commit is synced to disk: once it has returned, a power cut does
-  // not lose it. Off, only commits that ask for it (FLUSH, the session's
-  // force-buffer-flush) are synced, and the others are atomic against a
-  // crash of the program but may be lost, whole, to a power cut.
-  TEngineSetting<bool> SyncCommits{Active, true};
   TEngineSetting<std::int32_t> MaxTableDataBufferSize{Active, 32768};
   TEngineSetting<std::int32_t> MaxTableDataBufferCount{Active, 8192};
   TEngineSetting<std::int32_t> MaxTableIndexBufferSize{Active, 65536};
@@ -333,14 +326,6 @@ public:
   // A copy of the current error record.
   TEngineErrorRecord ErrorRecord();
 
-  // The engine's error log, for failures that no caller can be told of (a
-  // table that cannot be written or closed as it is freed): each line goes
-  // to OnErrorLog when it is set, else to the standard error stream, and the
-  // latest 100 are kept.
-  void LogError(const std::string& text);
-  std::vector<std::string> ErrorLogLines();
-  std::function<void(const std::string& text)> OnErrorLog;
-
   // The engine code of the last failed file call, consumed by the next raise.
   std::atomic<std::int32_t> LastNativeError{0};
   // The last socket failure (never set in local use), consumed likewise.
@@ -351,7 +336,6 @@ private:
 
   std::recursive_mutex fErrorLock;  // taken last, after any other engine lock
   TEngineErrorRecord fErrorRecord;
-  std::vector<std::string> fErrorLog;  // under fErrorLock
   std::recursive_mutex fFormatSettingsLock;
   std::vector<TDataLocale> fLocales;
   TFileRegistry fPhysicalFiles{this, false};

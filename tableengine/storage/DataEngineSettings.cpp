@@ -55,10 +55,8 @@ bool TDataEngine::IsKnownSignatureDigest(const std::uint8_t* digest) const {
 }
 
 TDataEngine::~TDataEngine() {
-  // The sessions go first: their tables and cursors may still write (a
-  // change to finish) through the files that deactivating frees.
-  FreeAllSessions();
   Deactivate();
+  FreeAllSessions();
   FreeLocales();
 }
 

@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "tableengine/storage/DataDirectory.h"
-#include "tableengine/storage/DataJournal.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/DataTableLocks.h"
@@ -54,18 +53,7 @@ void TDataTable::ReadUnlockTable() {
 
 bool TDataTable::WriteLockTable() {
   if (!fLocks || fTableLocked || fTableLockHeld) return false;
-  if (!fLocks->WriteLock(!fInTransaction)) return false;
-  try {
-    RecoverJournal();
-  } catch (...) {
-    fLocks->WriteUnlock(!fInTransaction);
-    throw;
-  }
-  return DetectChanges();
-}
-
-void TDataTable::RecoverJournal() {
-  if (!fReadOnly && Journaled()) fDirectory->Journal().RecoverIfPending();
+  return fLocks->WriteLock(!fInTransaction) && DetectChanges();
 }
 
 void TDataTable::WriteUnlockTable() {
@@ -152,15 +140,7 @@ bool TDataTable::LockTable() {
   bool changed = false;
   if (!fTableLockHeld) {
     if (!RetryLock([this] { return fDataFile->LockAllRecords(); })) Raise(10241);
-    if (fLocks && fLocks->Flags() == 0) {
-      try {
-        RecoverJournal();
-      } catch (...) {
-        fDataFile->UnlockAllRecords();
-        throw;
-      }
-      changed = DetectChanges();
-    }
+    if (fLocks && fLocks->Flags() == 0) changed = DetectChanges();
   }
   fTableLocked = true;
   fTableLockHeld = false;
@@ -207,21 +187,10 @@ void TDataTable::StartTableTransaction(bool allTables) {
   if (fReadOnly || fInTransaction) return;
   if (fExclusive) FlushTable(false);
   if (fLocks) {
-    bool tookNow = true;
-    if (allTables)
+    if (allTables) {
       fLocks->SetFlag(TDataTableLocks::kTransFlag, true);
-    else
-      tookNow = fLocks->TransLock();
-    if (tookNow) {
-      try {
-        RecoverJournal();
-      } catch (...) {
-        if (allTables)
-          fLocks->SetFlag(TDataTableLocks::kTransFlag, false);
-        else
-          fLocks->TransUnlock();
-        throw;
-      }
+      DetectChanges();
+    } else if (fLocks->TransLock()) {
       DetectChanges();
     }
   }
@@ -229,43 +198,40 @@ void TDataTable::StartTableTransaction(bool allTables) {
   fInTransaction = true;
 }
 
-void TDataTable::WriteTransaction(bool forceToDisk, bool end) {
-  if (fReadOnly || !fInTransaction) return;
-  // Cleared while the buffers are written, so that they reach the files.
-  fInTransaction = false;
+void TDataTable::FlushForCommit(bool trim, bool forceToDisk) {
+  // A listed transaction writes under its own slot's write lock; a
+  // transaction over all tables holds every slot's already.
+  if (!fListedTransaction || !fLocks) {
+    FlushTable(trim, false, forceToDisk);
+    return;
+  }
+  fLocks->WriteLock(false);
   try {
-    FlushTable(end, false, forceToDisk);
+    FlushTable(trim, false, forceToDisk);
   } catch (...) {
-    fInTransaction = true;
+    fLocks->WriteUnlock(false);
     throw;
   }
-  fInTransaction = true;
-}
-
-void TDataTable::FinishTransaction(bool end) {
-  if (fReadOnly || !fInTransaction || !end) return;
-  fInTransaction = false;
-  if (fListedTransaction && fLocks) fLocks->TransUnlock();
-  fListedTransaction = false;
-  UnlockAllRecords(true);
+  fLocks->WriteUnlock(false);
 }
 
 void TDataTable::CommitTableTransaction(bool forceToDisk, bool end) {
   if (fReadOnly || !fInTransaction) return;
-  // A listed transaction writes under its own slot's write lock; a
-  // transaction over all tables holds every slot's already.
-  const bool ownLock = fListedTransaction && fLocks;
-  if (ownLock) fLocks->WriteLock(false);
+  // Cleared while the buffers are written, so that they reach the files.
+  fInTransaction = false;
   try {
-    TJournalUnit unit(fDirectory->Journal());
-    WriteTransaction(forceToDisk, end);
-    unit.Commit(fDirectory->SyncCommit(forceToDisk));
+    FlushForCommit(end, forceToDisk);
   } catch (...) {
-    if (ownLock) fLocks->WriteUnlock(false);
+    fInTransaction = true;
     throw;
   }
-  if (ownLock) fLocks->WriteUnlock(false);
-  FinishTransaction(end);
+  if (!end) {
+    fInTransaction = true;
+    return;
+  }
+  if (fListedTransaction && fLocks) fLocks->TransUnlock();
+  fListedTransaction = false;
+  UnlockAllRecords(true);
 }
 
 void TDataTable::RollbackTableTransaction() {
