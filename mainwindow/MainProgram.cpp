@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "dialogs/DialogServices.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Termination.h"
 #include "mainwindow/MailingListDataModule.h"
@@ -67,6 +68,7 @@ int RunMainProgram(int argc, char** argv) {
   if (SplashWanted(args)) ShowSplash();
   std::unique_ptr<TMailingListDataModule> dm = CreateMailingListDataModule();
   dm->dmMLCreate();
+  InstallDialogServices();
   frmmain->show();
   const int result = QApplication::exec();
   dm.reset();
