@@ -1,12 +1,15 @@
 # One static library per subsystem folder. Sources are picked up from the
 # folder itself (not from tests/), so adding a file needs no CMake edit.
 #
-#   qvt_library(NAME qvt_x [QT] DEPS ...)
+#   qvt_library(NAME qvt_x [QT] [UI] DEPS ...)   UI: forms laid out in .ui files
 #   qvt_tests(NAME qvt_x_tests [QT] DEPS ...)
 function(qvt_library)
-  cmake_parse_arguments(A "QT" "NAME" "DEPS" ${ARGN})
-  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
-       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  cmake_parse_arguments(A "QT;UI" "NAME" "DEPS" ${ARGN})
+  set(_patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(A_UI)
+    list(APPEND _patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.ui")
+  endif()
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${_patterns})
   list(FILTER _src EXCLUDE REGEX "/tests/")
   # A program's main.cpp belongs to the program target, not to the library.
   list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
@@ -32,6 +35,9 @@ function(qvt_library)
     if(A_QT)
       target_link_libraries(${A_NAME} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
       target_precompile_headers(${A_NAME} PRIVATE <QString> <QStringList> <QByteArray> <QList>)
+    endif()
+    if(A_UI)
+      set_target_properties(${A_NAME} PROPERTIES AUTOUIC ON)
     endif()
   else()
     add_library(${A_NAME} INTERFACE)

@@ -7,7 +7,7 @@
 
 #include "foundation/NumberRoutines.h"
 #include "foundation/ServiceHooks.h"
-#include "mainwindow/ProgressWindow.h"
+#include "foundation/controls/ProgressWindow.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -53,8 +53,8 @@ void TProgressServices::UpdateProgress(bool Show, const QString& Caption, const 
     SetApplicationTitle(QStringLiteral("Quorvant (%1 - %2%)").arg(Caption).arg(percent));
   }
   try {
-    if (!fWindow && Host.CreateProgressWindow) {
-      fWindow = Host.CreateProgressWindow();
+    if (!fWindow) {
+      fWindow = Host.CreateProgressWindow ? Host.CreateProgressWindow() : CreateInstalledProgressWindow();
       if (fWindow) {
         fWindow->OnCancel = [this] { OperationCancelled = true; };
         fWindow->Prepare(AllowCancel);

@@ -11,7 +11,8 @@ class TProgressWindow;
 // What the progress services need of the main window and its status bar.
 // An empty hook gives the default named beside it.
 struct TProgressHost {
-  // Makes the progress dialog (default: none; progress is then only counted).
+  // Makes the progress dialog (default: the program's installed progress
+  // window, else none; progress is then only counted).
   std::function<std::unique_ptr<TProgressWindow>()> CreateProgressWindow;
   std::function<bool()> IsMinimizedOrInTray;               // default: not
   std::function<bool()> IsDebugPanelVisible;               // default: not

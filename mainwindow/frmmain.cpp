@@ -35,6 +35,7 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/OneInstance.h"
+#include "mainwindow/ProgressServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SidePanels.h"
 #include "mainwindow/Splash.h"
@@ -242,6 +243,7 @@ void Tfrmmain::FormCreate() {
     SetApplicationExceptionHandler([this](const std::exception& E) { AppException(E); });
     fRetrievalAccounts = std::make_unique<TRetrievalAccounts>();
     fSendingProfiles = std::make_unique<TSendingProfiles>();
+    InstallWindowServices();
   } catch (const std::exception& E) {
     Log(QStringLiteral("FormCreate"), QStringLiteral("ERROR: ") + QString::fromUtf8(E.what()));
   }
@@ -373,6 +375,7 @@ void Tfrmmain::FormDestroy() {
   try {
     WriteModeTreeExpansion(*trvMode);
     SetApplicationExceptionHandler({});
+    UninstallWindowServices();
   } catch (const std::exception& E) {
     Log(QStringLiteral("FormDestroy"), QStringLiteral("Close Error: ") + QString::fromUtf8(E.what()));
   }

@@ -26,6 +26,7 @@ class TXCoolTrayIcon;
 class QCheckBox;
 class TRetrievalAccounts;
 class TSendingProfiles;
+class TProgressServices;
 
 // The program's one main window and the owner of its run time: it creates
 // the settings before the data module exists, lays itself out once at its
@@ -136,6 +137,9 @@ public:
   bool LoadLegacySendingProfiles(TCustomIniFile& Ini, const QString& FileName) override;
   void SaveSendingProfiles(const QString& FileName) override;
 
+  // The progress window and status-bar progress of long operations.
+  TProgressServices& Progress() { return *fProgress; }
+
   TRetrievalAccounts& RetrievalAccounts() { return *fRetrievalAccounts; }
   TSendingProfiles& SendingProfiles() { return *fSendingProfiles; }
 
@@ -153,6 +157,10 @@ private:
   void PostIdle();
   QString PanelCaptionForMode(int Mode) const;
   void TrayOpen();
+  // The main window's services to the lower layers (progress, settings of
+  // the shared dialogs); removed again when the window goes.
+  void InstallWindowServices();
+  void UninstallWindowServices();
 
   // Components, named as on the form.
   QTreeWidget* trvMode;
@@ -188,6 +196,7 @@ private:
   std::unique_ptr<TRetrievalAccounts> fRetrievalAccounts;
   std::unique_ptr<TSendingProfiles> fSendingProfiles;
   std::unique_ptr<TSidePanels> fSidePanels;
+  std::unique_ptr<TProgressServices> fProgress;
 
   bool fShowCompleted = false;
   bool fFormShowStarted = false;  // the first show's work has begun

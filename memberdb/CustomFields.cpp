@@ -477,3 +477,21 @@ void ClearCustomFieldCaches() {
 bool IsCustomFieldsFieldName(const QString& Name) {
   return Name.compare(QLatin1String("CustomFields"), Qt::CaseInsensitive) == 0;
 }
+
+namespace {
+TCustomFieldListDialogHook gCustomFieldListDialog;
+bool gCustomFieldListDialogMissingLogged = false;
+}  // namespace
+
+void SetCustomFieldListDialogHook(TCustomFieldListDialogHook Hook) { gCustomFieldListDialog = std::move(Hook); }
+
+bool CustomFieldListDialogHookInstalled() { return static_cast<bool>(gCustomFieldListDialog); }
+
+bool ShowCustomFieldListDialog(TdmML& DM, TXStringGrid* Grid) {
+  if (gCustomFieldListDialog) return gCustomFieldListDialog(DM, Grid);
+  if (!gCustomFieldListDialogMissingLogged) {
+    gCustomFieldListDialogMissingLogged = true;
+    AddToDebugLog(QStringLiteral("ShowCustomFieldListDialog"), QStringLiteral("No custom field list dialog installed"));
+  }
+  return false;
+}

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TdmML;
+class TXStringGrid;
 
 // User-defined member fields: definitions in "qvt_cust.dat"
 // (tblCustomFieldList), at most one value per member and field in
@@ -77,3 +79,12 @@ const QStringList& LoadCustomFieldNames(TdmML& DM);
 void ClearCustomFieldCaches();
 // Name is "CustomFields" in any case.
 bool IsCustomFieldsFieldName(const QString& Name);
+
+// The "Edit Custom Field List" dialog over the open database, optionally
+// keeping a grid of custom field names (first column) in step; true when
+// definitions were changed. The dialog layer installs it at start-up;
+// without it nothing is shown and the answer is false.
+using TCustomFieldListDialogHook = std::function<bool(TdmML& DM, TXStringGrid* Grid)>;
+void SetCustomFieldListDialogHook(TCustomFieldListDialogHook Hook);
+bool CustomFieldListDialogHookInstalled();
+bool ShowCustomFieldListDialog(TdmML& DM, TXStringGrid* Grid);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "foundation/DateRoutines.h"
 
@@ -41,8 +42,9 @@ public:
   virtual QString AddressRefusalText(const QString& /*Email*/) const { return "Unknown"; }
   // A comma list of group IDs as group names ('' when none is known).
   virtual QString GroupIDListToNames(const QString& /*IDs*/) const { return QString(); }
-  // Shows the removal-record window: its heading and the lines of its list.
-  virtual void ShowRemovalRecordWindow(const QString& /*Title*/, const QStringList& /*Lines*/) {}
+  // Shows the removal-record window: its heading and the lines of its list
+  // (default: the window of the installed hook, else nothing).
+  virtual void ShowRemovalRecordWindow(const QString& Title, const QStringList& Lines);
   // The current member's custom fields as "name=value" lines.
   virtual QStringList CurrentMemberCustomFields() const { return QStringList(); }
   // The two-letter code of a language name ('' when unknown).
@@ -56,3 +58,9 @@ public:
 void SetHistoryServices(THistoryServices* Services);
 // The services in use.
 THistoryServices& HistoryServices();
+
+// The removal-record window, which the dialog layer installs at start-up; an
+// empty hook removes it.
+using TRemovalRecordWindowHook = std::function<void(const QString& Title, const QStringList& Lines)>;
+void SetRemovalRecordWindowHook(TRemovalRecordWindowHook Hook);
+bool RemovalRecordWindowHookInstalled();

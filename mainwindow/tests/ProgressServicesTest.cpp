@@ -3,7 +3,7 @@
 #include <QProgressBar>
 
 #include "mainwindow/ProgressServices.h"
-#include "mainwindow/ProgressWindow.h"
+#include "foundation/controls/ProgressWindow.h"
 #include "testsupport/FixedClock.h"
 
 namespace {

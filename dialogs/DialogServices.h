@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+// Installs the shared dialogs as the services lower layers call: the
+// progress window of the progress services, the removal-record window of
+// the member database's history services and its custom field list dialog.
+void InstallDialogServices();
+// Removes them again.
+void UninstallDialogServices();
+// The names of those services that are installed now ("ProgressWindow",
+// "RemovalRecordWindow", "CustomFieldListDialog").
+QStringList InstalledDialogServices();

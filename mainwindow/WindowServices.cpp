@@ -1,0 +1,63 @@
+// The main window's services to the lower layers.
+
+#include <QWidget>
+
+#include "dialogs/DialogHost.h"
+#include "foundation/controls/ProgressWindow.h"
+#include "mainwindow/ProgressServices.h"
+#include "mainwindow/SettingsStore.h"
+#include "mainwindow/frmmain.h"
+#include "memberdb/MainWindowServices.h"
+
+void Tfrmmain::InstallWindowServices() {
+  TProgressHost host;
+  host.IsMinimizedOrInTray = [this] { return isMinimized() || fTrayTransition; };
+  host.IsDebugPanelVisible = [this] { return DebugPanelVisible(); };
+  host.RestoreApplicationTitle = [this] { RestoreApplicationTitle(); };
+  host.ShowProcessingText = [this] { ShowProcessingText(true); };
+  host.ClearProcessingText = [this] { ShowProcessingText(false); };
+  host.SetProcessingText = [this](const QString& Text) { SetProcessingText(Text); };
+  host.SetStatusHint = [this](const QString& Text) { SetStatusHint(Text); };
+  fProgress = std::make_unique<TProgressServices>(std::move(host));
+
+  TMainWindowServices& services = MainWindowServices();
+  TProgressServices& progress = *fProgress;
+  services.ShowProgress = [&progress](const QString& Caption, const QString& Text, int Position, int Max,
+                                      bool PumpEveryCall, bool AllowCancel) {
+    return progress.ShowProgress(Caption, Text, Position, Max, PumpEveryCall, AllowCancel);
+  };
+  services.HideProgress = [&progress](bool Beep) { progress.HideProgress(Beep); };
+  services.ShowProgressError = [&progress] { progress.ShowProgressError(); };
+  services.ShowStatusProgress = [&progress](int Position, int Max, bool Visible, bool Sending) {
+    progress.ShowStatusProgress(Position, Max, Visible, Sending);
+  };
+  services.HideStatusProgress = [&progress] { progress.HideStatusProgress(); };
+  services.IsProgressShown = [&progress] { return progress.ProgressWindow() && progress.ProgressWindow()->IsShown(); };
+  services.SetProgressTitle = [&progress](const QString& Title) {
+    if (progress.ProgressWindow()) progress.ProgressWindow()->SetTitle(Title);
+  };
+  services.OperationCancelled = [&progress] { return progress.OperationCancelled; };
+  services.SetOperationCancelled = [&progress](bool Value) { progress.OperationCancelled = Value; };
+
+  TDialogHost& dialogs = DialogHost();
+  dialogs.AlwaysShowProcessingFailures = [this] { return fSettings->Records().Flags.AlwaysShowProcessingFailures; };
+  dialogs.SetAlwaysShowProcessingFailures = [this](bool Value) {
+    fSettings->Records().Flags.AlwaysShowProcessingFailures = Value;
+  };
+}
+
+void Tfrmmain::UninstallWindowServices() {
+  TMainWindowServices& services = MainWindowServices();
+  services.ShowProgress = {};
+  services.HideProgress = {};
+  services.ShowProgressError = {};
+  services.ShowStatusProgress = {};
+  services.HideStatusProgress = {};
+  services.IsProgressShown = {};
+  services.SetProgressTitle = {};
+  services.OperationCancelled = {};
+  services.SetOperationCancelled = {};
+  TDialogHost& dialogs = DialogHost();
+  dialogs.AlwaysShowProcessingFailures = {};
+  dialogs.SetAlwaysShowProcessingFailures = {};
+}
