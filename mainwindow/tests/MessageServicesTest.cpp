@@ -15,8 +15,9 @@ TEST_F(MainWindowTest, TheMessageCodeReadsTheLoadedSettingsAndTheOpenMemberDatab
   EXPECT_EQ(MessageSettings().Personalization.PersonalizationSkipCountry, "France");
   // The member table of the open database answers: its fields are known.
   QString value = "stale";
+  // The current member is the new database's example member.
   EXPECT_TRUE(RecipientMemberServices().CurrentMemberFieldValue("Company", false, value, false));
-  EXPECT_EQ(value, "");
+  EXPECT_EQ(value, "Example Company");
   EXPECT_FALSE(RecipientMemberServices().CurrentMemberFieldValue("No Such Field", false, value, false));
 
   Stop();

@@ -75,8 +75,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAskEmailAddressHook",      "SetClearSchemaNameCacheHook", "SetEditSendingProfileHook",
-    "SetEditSendingSignatureHook", "SetOutlookIs64BitHook",       "SetSendFieldHooks",
-    "SetSendLogHook",              "SetUseExtendedMapiHook",
+    "SetEditSendingSignatureHook", "SetSendFieldHooks",           "SetSendLogHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
