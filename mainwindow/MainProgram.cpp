@@ -71,10 +71,9 @@ int RunProgram() {
   std::unique_ptr<TOneInstance> instance = SingleInstanceStart(args, handedOver);
   if (handedOver) return 0;
 
-  auto frmmain = std::make_unique<Tfrmmain>(instance.release());
+  auto frmmain = std::make_unique<Tfrmmain>(instance.release(), &InstallProgramServices);
   QObject::connect(frmmain.get(), &Tfrmmain::Closed, QCoreApplication::instance(), &QCoreApplication::quit,
                    Qt::QueuedConnection);
-  InstallProgramServices(*frmmain);
   TTerminationSignals endRequests;
   QObject::connect(&endRequests, &TTerminationSignals::Received, frmmain.get(), &Tfrmmain::CloseOnSignal);
   if (SplashWanted(args)) ShowSplash();

@@ -111,7 +111,7 @@ void InstallMainWindowServices(Tfrmmain& Window) {
     return Records() && !Records()->Flags.CheckAddressesValid ? IsValidEmailFormat(email)
                                                               : IsValidEmailAddressSyntax(email);
   });
-  SetHasEnabledPopAccountHook([] { return gWindow && gWindow->RetrievalAccounts().HasEnabledPopAccount(); });
+  SetHasEnabledPopAccountHook([] { return gWindow && gWindow->HasRetrievalAccounts() && gWindow->RetrievalAccounts().HasEnabledPopAccount(); });
   SetHideSplashHook(&HideSplashWindow);
 
   // The open database.

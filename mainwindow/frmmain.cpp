@@ -93,7 +93,8 @@ QWidget* FilterPanel(QWidget* Parent, const QString& Name, const QString& Captio
 
 }  // namespace
 
-Tfrmmain::Tfrmmain(TOneInstance* Instance) : OneInstance(Instance) {
+Tfrmmain::Tfrmmain(TOneInstance* Instance, const std::function<void(Tfrmmain&)>& InstallServices)
+    : OneInstance(Instance) {
   setObjectName(QStringLiteral("frmmain"));
   CreateComponents();
   if (OneInstance) {
@@ -103,6 +104,7 @@ Tfrmmain::Tfrmmain(TOneInstance* Instance) : OneInstance(Instance) {
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     connect(app, &QGuiApplication::commitDataRequest, this, [this] { WMQueryEndSession(); });
   fSettings = std::make_unique<TSettingsStore>(this);
+  if (InstallServices) InstallServices(*this);
   FormCreate();
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "mainwindow/SettingsHost.h"
@@ -37,7 +38,10 @@ class Tfrmmain : public QMainWindow, public TSettingsHost {
 public:
   // Runs FormCreate; Instance (may be null) becomes the window's
   // single-instance component.
-  explicit Tfrmmain(TOneInstance* Instance = nullptr);
+  // InstallServices, when given, runs once the settings store exists and
+  // before the window's creation work, so that what that work asks of the
+  // layers below is answered by the program's services.
+  explicit Tfrmmain(TOneInstance* Instance = nullptr, const std::function<void(Tfrmmain&)>& InstallServices = {});
   ~Tfrmmain() override;
 
   // Life cycle.
@@ -141,6 +145,7 @@ public:
   TProgressServices& Progress() { return *fProgress; }
 
   TRetrievalAccounts& RetrievalAccounts() { return *fRetrievalAccounts; }
+  bool HasRetrievalAccounts() const { return fRetrievalAccounts != nullptr; }
   TSendingProfiles& SendingProfiles() { return *fSendingProfiles; }
 
 signals:

@@ -105,9 +105,10 @@ protected:
 
 TEST_F(ProgramStartTest, EveryBuiltServiceIsInstalledAndEachMissingOneLogsItselfOnce) {
   QList<TServiceHookState> hooks;
-  QStringList missingLines;
+  QStringList missingLines, startLines;
   const int result = RunUntilShown([&](QWidget&) {
     hooks = ProgramServiceHooks();
+    startLines = log.filter("ServiceHooks: ");
     ResetMissingServiceReports();
     log.clear();
     for (const TServiceHookState& h : hooks) {
@@ -122,7 +123,11 @@ TEST_F(ProgramStartTest, EveryBuiltServiceIsInstalledAndEachMissingOneLogsItself
   QStringList uninstalled;
   for (const TServiceHookState& h : hooks) {
     EXPECT_TRUE(HookCalls().count(h.Name)) << "no call known for " << h.Name.toStdString();
-    if (h.Installed) continue;
+    if (h.Installed) {
+      // Installed before the window's creation work could ask for it.
+      EXPECT_TRUE(startLines.filter(MissingServiceText(h.Name, h.Service)).isEmpty()) << h.Name.toStdString();
+      continue;
+    }
     uninstalled << h.Name;
     EXPECT_EQ(missingLines.count("ServiceHooks: " + MissingServiceText(h.Name, h.Service)), 1) << h.Name.toStdString();
   }

@@ -1,6 +1,8 @@
 #include "tableengine/storage/DataDirectory.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataSession.h"
@@ -82,9 +84,10 @@ void TDataDirectory::CheckWritable(const std::string& tableName) const {
 }
 
 std::string TDataDirectory::GetUniqueTableName() const {
-  const std::string prefix = std::to_string(GetThreadId()).substr(0, 5);
-  for (std::uint32_t number = 0;; ++number) {
-    const std::string name = prefix + std::to_string(number);
-    if (!TableExists(name, true)) return name + Engine()->TableDataExtension.Get();
+  static thread_local std::mt19937_64 generator{std::random_device{}()};
+  for (;;) {
+    char name[32];
+    std::snprintf(name, sizeof name, "qvtwork%016llx", static_cast<unsigned long long>(generator()));
+    if (!TableExists(name, true) && !TableExists(name, false)) return name + Engine()->TableDataExtension.Get();
   }
 }

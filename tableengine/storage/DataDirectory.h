@@ -45,8 +45,9 @@ public:
   bool TableExists(const std::string& name, bool temporary) const;
   // Raises 11013 with the table name when the directory is read-only.
   void CheckWritable(const std::string& tableName) const;
-  // A name for a new temporary table: five digits of the thread id, the
-  // smallest number without such a temporary table, the data extension.
+  // A name for a new work table that no table of the folder has and nobody
+  // can guess in advance (its files are then created exclusively), with the
+  // data extension.
   std::string GetUniqueTableName() const;
 
   // ---- Tables ----

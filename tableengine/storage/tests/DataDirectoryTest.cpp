@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 
 #include "tableengine/storage/DataTableLocks.h"
 #include "tableengine/storage/OSSystem.h"
@@ -320,15 +321,16 @@ TEST_F(DataDirectoryTest, InMemoryDatabaseKeepsItsTablesInTheEnginesMemoryFiles)
   EXPECT_NE(table->LockSlot(), nullptr);
 }
 
-TEST_F(DataDirectoryTest, UniqueTableNameStaysTheSameUntilSuchATableExists) {
+TEST_F(DataDirectoryTest, UniqueTableNamesCannotBeForeseen) {
   TDataSession session(&fEngine);
   TDataDirectory* directory = OpenDirectory(session);
-  const std::string name = directory->GetUniqueTableName();
-  EXPECT_EQ(directory->GetUniqueTableName(), name);
-  EXPECT_EQ(name, std::to_string(GetThreadId()).substr(0, 5) + "0.dat");
-  TDataTable* table = directory->CreateTable(name, true, TextAndBlobTable(), "", false);
-  directory->CloseTable(table, true, false, false, false);
-  EXPECT_EQ(directory->GetUniqueTableName(), std::to_string(GetThreadId()).substr(0, 5) + "1.dat");
+  std::set<std::string> names;
+  for (int i = 0; i < 50; ++i) {
+    const std::string name = directory->GetUniqueTableName();
+    EXPECT_TRUE(name.ends_with(".dat")) << name;
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), 50u);
 }
 
 TEST_F(DataDirectoryTest, FreeingTheDirectoryRollsBackAndFreesItsCursorsAndTables) {
