@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataJournal.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EnginePaths.h"
@@ -18,6 +19,12 @@ TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder,
   // Replacements of tables that a crashed process left half done end first.
   if (!IsMemory()) TStagedFiles::Recover(fFolder, Engine());
   fLocks->Open();
+  fJournal = std::make_unique<TDataJournal>(*this);
+  fJournal->RecoverIfPending();
+}
+
+bool TDataDirectory::SyncCommit(bool forceToDisk) const {
+  return forceToDisk || fSession->ForceBufferFlush() || Engine()->SyncCommits;
 }
 
 TDataEngine* TDataDirectory::Engine() const { return fSession->Engine(); }
@@ -33,6 +40,7 @@ TDataDirectory::~TDataDirectory() {
   FreeMembers(fStatements);
   FreeMembers(fCursors);
   while (!fTables.empty()) fTables.pop_back();
+  fJournal.reset();
   fLocks.reset();
 }
 
