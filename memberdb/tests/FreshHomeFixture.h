@@ -17,6 +17,7 @@
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXEngine.h"
+#include "tableengine/storage/DataEngine.h"
 #include "testsupport/TempDir.h"
 
 namespace qvt::test {
@@ -38,7 +39,8 @@ protected:
     }
     SetDatabaseSettings(QString(), false);
     SetDebugLogHook([this](const QString& tag, const QString& text) { log << tag + ": " + text; });
-    GetEngine();
+    // Commits stay atomic without syncing; durability is tested in the table engine.
+    GetEngine()->Core().SyncCommits = false;
     TdmML::SetUpEngine();  // as the program's data module does before any table opens
     MainWindowServices() = {};
     MainWindowServices().ShowProgress = [this](const QString& caption, const QString&, int, int, bool, bool) {

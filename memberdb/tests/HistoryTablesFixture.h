@@ -14,6 +14,7 @@
 #include "memberdb/tests/HistoryTestSupport.h"
 #include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "tableengine/storage/DataEngine.h"
 #include "testsupport/TempDir.h"
 
 namespace qvt::test {
@@ -23,7 +24,8 @@ namespace qvt::test {
 class HistoryTablesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    GetEngine();
+    // Commits stay atomic without syncing; durability is tested in the table engine.
+    GetEngine()->Core().SyncCommits = false;
     SetDebugLogHook([this](const QString& Tag, const QString& Text) { fLog << Tag + ": " + Text; });
   }
   void TearDown() override {

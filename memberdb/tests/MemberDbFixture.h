@@ -7,6 +7,7 @@
 
 #include "memberdb/MainWindowServices.h"
 #include "tableengine/sql/LORNEXEngine.h"
+#include "tableengine/storage/DataEngine.h"
 #include "testsupport/TempDir.h"
 
 namespace qvt::test {
@@ -16,7 +17,8 @@ namespace qvt::test {
 class MemberDbTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    GetEngine();
+    // Commits stay atomic without syncing; durability is tested in the table engine.
+    GetEngine()->Core().SyncCommits = false;
     TMainWindowServices& services = MainWindowServices();
     services = {};
     services.ShowProgress = [this](const QString& caption, const QString& text, int position, int max, bool,

@@ -121,6 +121,14 @@ void TDataCursor::OpenCursor() {
     fScratch.assign(fRecordSize, 0);
     fLeaf = fTable->NewWorkPage(-1);
     ClearPosition();
+    if (verify && !fTable->IndexRebuild()) {
+      struct TEnd {
+        TDataCursor& cursor;
+        ~TEnd() { cursor.EndRead(); }
+      } end{*this};
+      CheckTableChanged();
+      fTable->VerifyIndexCount();
+    }
     if (fTable->IndexRebuild()) {
       RecreateDefaultIndexes();
       fTable->SetIndexRebuild(false);

@@ -164,10 +164,16 @@ void TDataCursor::WriteLockAndResync() {
 
 void TDataCursor::FlushPendingRestore() {
   if (!fRestorePending) return;
-  fTable->DataFile().CutToUnits();
-  fTable->IndexFile().CutToUnits();
-  if (fTable->HasBlobFields() && fTable->BlobFile().IsOpen()) fTable->BlobFile().CutToUnits();
+  const auto cut = [this] {
+    fTable->DataFile().CutToUnits();
+    fTable->IndexFile().CutToUnits();
+    if (fTable->HasBlobFields() && fTable->BlobFile().IsOpen()) fTable->BlobFile().CutToUnits();
+  };
+  cut();
   fTable->FlushTable(false);
+  // The journal may have finished the failed change first, growing a file
+  // past the units the restored headers count.
+  cut();
   fRestorePending = false;
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataJournal.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EnginePaths.h"
@@ -20,6 +21,12 @@ TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder,
   // Replacements of tables that a crashed process left half done end first.
   if (!IsMemory()) TStagedFiles::Recover(fFolder, Engine());
   fLocks->Open();
+  fJournal = std::make_unique<TDataJournal>(*this);
+  fJournal->RecoverIfPending();
+}
+
+bool TDataDirectory::SyncCommit(bool forceToDisk) const {
+  return forceToDisk || fSession->ForceBufferFlush() || Engine()->SyncCommits;
 }
 
 TDataEngine* TDataDirectory::Engine() const { return fSession->Engine(); }
@@ -35,6 +42,7 @@ TDataDirectory::~TDataDirectory() {
   FreeMembers(fStatements);
   FreeMembers(fCursors);
   while (!fTables.empty()) fTables.pop_back();
+  fJournal.reset();
   fLocks.reset();
 }
 

@@ -9,6 +9,7 @@
 #include "tableengine/storage/DataDirectoryLocks.h"
 #include "tableengine/storage/SafeObject.h"
 
+class TDataJournal;
 class TDataSession;
 class TDataTable;
 struct TTableDefinition;
@@ -27,7 +28,8 @@ public:
 // its tables.
 class TDataDirectory : public TSafeObject {
 public:
-  // Makes the lock object and opens the lock file at once.
+  // Makes the lock object and opens the lock file at once, then finishes a
+  // commit that a crashed process left in the folder's journal.
   TDataDirectory(TDataSession* session, const std::string& folder, const std::string& name);
   // Rolls back an active transaction, frees the statements, the cursors and
   // the tables (closing their files), then closes the lock file.
@@ -93,7 +95,11 @@ public:
   // slot order), or over all tables when the list is empty. Nothing on a
   // read-only directory or while one is active; a failure leaves none.
   void StartTransaction(const std::vector<std::string>& tableNames = {});
-  // Writes the transaction's changes; with end it finishes and releases its locks.
+  // Writes the transaction's changes, of all its tables in one unit of the
+  // folder's journal, synced as SyncCommit says; with end it finishes and
+  // releases its locks. A commit that fails before its journal is whole
+  // rolls the transaction back; one that fails after it stands (a
+  // recovery finishes the table files) and ends; both raise.
   void Commit(bool forceToDisk, bool end);
   // Drops the transaction's changes and finishes it.
   void Rollback();
@@ -132,6 +138,11 @@ public:
   const std::string& Folder() const { return fFolder; }
   const std::string& DatabaseName() const { return fDatabaseName; }
   TDataDirectoryLocks& Locks() { return *fLocks; }
+  // The folder's journal, through which the tables' commits go.
+  TDataJournal& Journal() { return *fJournal; }
+  // Whether commits are synced to disk: asked (FLUSH), forced by the
+  // session, or the engine's setting.
+  bool SyncCommit(bool forceToDisk) const;
   bool ReadOnly() const { return fLocks->Lockless(); }
   bool KeepTablesOpen() const { return fKeepTablesOpen; }
   void SetKeepTablesOpen(bool keep) { fKeepTablesOpen = keep; }
@@ -146,6 +157,9 @@ private:
   std::size_t IndexOfTable(const TDataTable* table) const;
   void InsertTable(std::unique_ptr<TDataTable> table);
   void FreeTableAt(std::size_t index);
+  // After a commit's journal unit: with end each table's transaction ends
+  // and its locks go, and so does the transaction.
+  void FinishCommit(const std::vector<TDataTable*>& tables, bool end);
   // Closes an idle table's files for good, even when tables are kept open.
   void CloseForGood(TDataTable* table);
   // Frees the members left, last first, each removed before it is freed.
@@ -155,6 +169,7 @@ private:
   std::string fFolder;
   std::string fDatabaseName;
   std::unique_ptr<TDataDirectoryLocks> fLocks;
+  std::unique_ptr<TDataJournal> fJournal;
   bool fKeepTablesOpen = false;
   int fOpenCount = 0;
   std::vector<std::unique_ptr<TDataTable>> fTables;  // sorted by name

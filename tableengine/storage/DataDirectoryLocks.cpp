@@ -289,3 +289,14 @@ void TDataDirectoryLocks::WriteUnlockAll() {
   fAllWriteLocked = false;
   for (const auto& table : fTables) table->SetFlag(TDataTableLocks::kWriteFlag, false);
 }
+
+// The byte at the lock base lies above the table-list region, which ends just below it.
+void TDataDirectoryLocks::LockJournal() {
+  const TDataEngine* engine = Engine();
+  if (!LockRange(engine->TableWriteLockRetryCount, engine->TableWriteLockWaitTime, engine->LockBase, 1))
+    Raise(10229);
+}
+
+void TDataDirectoryLocks::UnlockJournal() {
+  if (!UnlockRange(Engine()->LockBase, 1)) Raise(10230);
+}

@@ -46,6 +46,11 @@ public:
   void TransUnlockAll();
   void WriteLockAll();
   void WriteUnlockAll();
+  // The journal lock: held while a commit writes the database's journal and
+  // then the table files, and while a journal left behind is recovered, so
+  // that one process at a time writes table files. Raise 10229 and 10230.
+  void LockJournal();
+  void UnlockJournal();
 
   // Lock primitives on the lock file; each succeeds untouched while lockless.
   // Locks a random byte of the region starting at start; position gets p.

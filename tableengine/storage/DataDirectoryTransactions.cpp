@@ -4,7 +4,9 @@
 
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataJournal.h"
 #include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/DataTableLocks.h"
 
 void TDataDirectory::StartTransaction(const std::vector<std::string>& tableNames) {
   if (ReadOnly() || fInTransaction) return;
@@ -54,21 +56,72 @@ void TDataDirectory::StartTransaction(const std::vector<std::string>& tableNames
 
 void TDataDirectory::Commit(bool forceToDisk, bool end) {
   if (ReadOnly() || !fInTransaction) return;
+  std::vector<TDataTable*> tables;
   if (fListedTransaction) {
-    for (std::size_t i = fTransactionTables.size(); i-- > 0;)
-      fTransactionTables[i]->CommitTableTransaction(forceToDisk, end);
+    tables = fTransactionTables;
   } else {
-    fLocks->WriteLockAll();
-    try {
-      for (std::size_t i = fTables.size(); i-- > 0;) fTables[i]->CommitTableTransaction(forceToDisk, end);
-    } catch (...) {
+    for (const auto& table : fTables) tables.push_back(table.get());
+  }
+  // The write locks of every table of the commit, so that no reader sees
+  // it half written: a listed transaction takes its slots' in slot order.
+  std::vector<TDataTableLocks*> locked;
+  const auto unlock = [&] {
+    if (!fListedTransaction) {
       fLocks->WriteUnlockAll();
+      return;
+    }
+    for (std::size_t i = locked.size(); i-- > 0;) locked[i]->WriteUnlock(false);
+    locked.clear();
+  };
+  if (fListedTransaction) {
+    try {
+      for (TDataTable* table : tables) {
+        TDataTableLocks* slot = table->LockSlot();
+        if (!slot || table->ReadOnly() || !table->InTransaction() ||
+            (slot->Flags() & TDataTableLocks::kWriteFlag) != 0)
+          continue;
+        slot->WriteLock(false);
+        locked.push_back(slot);
+      }
+    } catch (...) {
+      unlock();
       throw;
     }
-    fLocks->WriteUnlockAll();
-    if (end) fLocks->TransUnlockAll();
+  } else {
+    fLocks->WriteLockAll();
   }
+  // One unit of the journal for all tables: they are all old or all new
+  // after a crash at any point.
+  try {
+    TJournalUnit unit(*fJournal);
+    for (std::size_t i = tables.size(); i-- > 0;) tables[i]->WriteTransaction(forceToDisk, end);
+    unit.Commit(SyncCommit(forceToDisk));
+  } catch (...) {
+    const bool stands = fJournal->Marked();
+    try {
+      unlock();
+    } catch (...) {
+    }
+    // A commit that never reached its mark left the tables as they were:
+    // the transaction ends as rolled back, since its buffers no longer tell
+    // what is still to be written. One past its mark stands and ends.
+    try {
+      if (stands)
+        FinishCommit(tables, true);
+      else
+        Rollback();
+    } catch (...) {
+    }
+    throw;
+  }
+  unlock();
+  FinishCommit(tables, end);
+}
+
+void TDataDirectory::FinishCommit(const std::vector<TDataTable*>& tables, bool end) {
   if (!end) return;
+  for (std::size_t i = tables.size(); i-- > 0;) tables[i]->FinishTransaction(true);
+  if (!fListedTransaction) fLocks->TransUnlockAll();
   fInTransaction = false;
   fListedTransaction = false;
   fTransactionTables.clear();

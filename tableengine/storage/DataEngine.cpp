@@ -1,6 +1,7 @@
 #include "tableengine/storage/DataEngine.h"
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 
 #include "tableengine/storage/EngineErrors.h"
@@ -91,6 +92,23 @@ std::string TDataEngine::GetErrorName(std::uint16_t code) const { return EngineE
 TEngineErrorRecord TDataEngine::ErrorRecord() {
   std::lock_guard<std::recursive_mutex> lock(fErrorLock);
   return fErrorRecord;
+}
+
+void TDataEngine::LogError(const std::string& text) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(fErrorLock);
+    if (fErrorLog.size() >= 100) fErrorLog.erase(fErrorLog.begin());
+    fErrorLog.push_back(text);
+  }
+  if (OnErrorLog)
+    OnErrorLog(text);
+  else
+    std::fprintf(stderr, "table engine: %s\n", text.c_str());
+}
+
+std::vector<std::string> TDataEngine::ErrorLogLines() {
+  std::lock_guard<std::recursive_mutex> lock(fErrorLock);
+  return fErrorLog;
 }
 
 TDataEngine* GetDataEngine() {

@@ -264,6 +264,15 @@ public:
   TEngineSetting<std::string> TableIndexTempExtension{Active, ".idx"};
   TEngineSetting<std::string> TableBlobTempExtension{Active, ".blb"};
   TEngineSetting<bool> CreateTempTablesInDatabase{Active, false};
+  // The journal of each database folder, through which commits reach the tables.
+  TEngineSetting<std::string> JournalFileName{Active, "qvt_journal.jnl"};
+  // On: every commit is synced to disk before it returns, so that neither a
+  // crash of the program nor a power cut loses it or leaves it half
+  // written. Off: only commits that ask for it (FLUSH, the session's
+  // force-buffer-flush) are synced; the others are still whole after a
+  // crash of the program, but a power cut may lose them or leave a table
+  // damaged (refused at open until repaired). May change while active.
+  std::atomic<bool> SyncCommits{true};
   TEngineSetting<std::int32_t> MaxTableDataBufferSize{Active, 32768};
   TEngineSetting<std::int32_t> MaxTableDataBufferCount{Active, 8192};
   TEngineSetting<std::int32_t> MaxTableIndexBufferSize{Active, 65536};
@@ -326,6 +335,14 @@ public:
   // A copy of the current error record.
   TEngineErrorRecord ErrorRecord();
 
+  // The engine's error log, for failures that no caller can be told of (a
+  // table that cannot be written or closed as it is freed): each line goes
+  // to OnErrorLog when it is set, else to the standard error stream, and the
+  // latest 100 are kept.
+  void LogError(const std::string& text);
+  std::vector<std::string> ErrorLogLines();
+  std::function<void(const std::string& text)> OnErrorLog;
+
   // The engine code of the last failed file call, consumed by the next raise.
   std::atomic<std::int32_t> LastNativeError{0};
   // The last socket failure (never set in local use), consumed likewise.
@@ -336,6 +353,7 @@ private:
 
   std::recursive_mutex fErrorLock;  // taken last, after any other engine lock
   TEngineErrorRecord fErrorRecord;
+  std::vector<std::string> fErrorLog;  // under fErrorLock
   std::recursive_mutex fFormatSettingsLock;
   std::vector<TDataLocale> fLocales;
   TFileRegistry fPhysicalFiles{this, false};

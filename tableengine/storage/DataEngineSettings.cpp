@@ -55,8 +55,10 @@ bool TDataEngine::IsKnownSignatureDigest(const std::uint8_t* digest) const {
 }
 
 TDataEngine::~TDataEngine() {
-  Deactivate();
+  // The sessions go first: their tables and cursors may still write (a
+  // change to finish) through the files that deactivating frees.
   FreeAllSessions();
+  Deactivate();
   FreeLocales();
 }
 

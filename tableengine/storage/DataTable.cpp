@@ -4,6 +4,7 @@
 
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataJournal.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTableLocks.h"
 #include "tableengine/storage/EnginePaths.h"
@@ -46,8 +47,12 @@ TDataTable::~TDataTable() {
   try {
     if (discard) DiscardBuffers(false, false, false);
     CloseFiles(true, !discard);
+  } catch (const std::exception& e) {
+    // Freeing must not fail; the files are closed below in any case, and
+    // what could not be written goes to the engine's error log.
+    Engine()->LogError("Closing the table '" + GetDisplayName() + "' failed: " + e.what());
   } catch (...) {
-    // Freeing must not fail; the files are closed below in any case.
+    Engine()->LogError("Closing the table '" + GetDisplayName() + "' failed");
   }
   fIndexFile->CloseQuietly();
   fBlobFile->CloseQuietly();
@@ -104,8 +109,11 @@ void TDataTable::SetFileNames(bool withTemporaryAttribute) {
     file->SetReadOnly(fReadOnly);
     file->SetInMemory(fDirectory->IsMemory());
     file->SetTemporary(withTemporaryAttribute && fTemporary);
+    file->SetCollector(Journaled() ? &fDirectory->Journal() : nullptr);
   }
 }
+
+bool TDataTable::Journaled() const { return !fTemporary && fDirectory->Journal().Enabled(); }
 
 void TDataTable::Open(bool withoutUserCount, bool verify) {
   if (!withoutUserCount) ++fUsers;
@@ -114,6 +122,9 @@ void TDataTable::Open(bool withoutUserCount, bool verify) {
   fOpen = true;
   fReadOnly = fDirectoryReadOnly;
   try {
+    // A commit that a crashed writer left in the journal is finished before
+    // the files are opened (an exclusive open would keep the recovery out).
+    RecoverJournal();
     SetFileNames(true);
     fDataFile->Open();
     OpenIndexFile();
@@ -181,10 +192,14 @@ void TDataTable::Close(bool trim, bool withoutUserCount) {
 
 void TDataTable::CloseFiles(bool trim, bool flush) {
   if (flush && fExclusive && !fReadOnly) {
-    if (fTemporary && trim)
+    if (fTemporary && trim) {
       DiscardBuffers(false, false, false);
-    else
+    } else {
       FlushTable(trim);
+      // What an exclusive user wrote outside the journal is on the disk
+      // once the table is closed (a work table before it is moved in place).
+      if (FilesWritten() && Durable()) FlushToDisk();
+    }
   }
   // Outside a transaction by now; records and a table-wide lock kept from
   // one go too, since the data file's handle may outlive this table.
@@ -211,6 +226,7 @@ void TDataTable::CreateFiles(const TTableDefinition& definition, bool encrypted,
   fMarkedReadOnly = false;
   SetFileNames(false);
   try {
+    if (Durable()) TDataJournal::SettleClear(fDirectory->Folder(), Engine());
     fDataFile->CreateFile();
     std::uint8_t check[16] = {};
     if (encrypted) {
@@ -236,6 +252,12 @@ void TDataTable::CreateFiles(const TTableDefinition& definition, bool encrypted,
       fBlobFile->WriteHeader(true);
     }
     fLocks = fExclusive ? nullptr : fDirectory->Locks().GetTableLocks(fName);
+    // A new table survives a crash as soon as it exists: its headers and
+    // its names are on the disk.
+    if (Durable()) {
+      FlushToDisk();
+      SyncFolder(fDirectory);
+    }
   } catch (...) {
     for (TEngineFile* file : {static_cast<TEngineFile*>(fIndexFile.get()), static_cast<TEngineFile*>(fBlobFile.get()),
                               static_cast<TEngineFile*>(fDataFile.get())}) {
@@ -255,14 +277,28 @@ void TDataTable::CreateFiles(const TTableDefinition& definition, bool encrypted,
 
 void TDataTable::DeleteFiles() {
   if (!fOpen) SetFileNames(false);
+  if (Durable()) TDataJournal::SettleClear(fDirectory->Folder(), Engine());
   fDataFile->Delete();
   if (fIndexFile->Exists()) fIndexFile->Delete();
   if (fBlobFile->Exists()) fBlobFile->Delete();
+  if (Durable()) SyncFolder(fDirectory);
+}
+
+bool TDataTable::Durable() const { return !fTemporary && !fDirectory->IsMemory(); }
+
+void TDataTable::SyncFolder(TDataDirectory* directory) const {
+  if (directory->IsMemory()) return;
+  if (Engine()->SyncFolder(directory->Folder(), false) < 0) Raise(9218);
 }
 
 void TDataTable::RenameFiles(TDataDirectory* target, const std::string& newName, bool toBackupNames) {
   const TDataEngine* engine = Engine();
   if (!fOpen) SetFileNames(false);
+  if (Durable()) {
+    TDataJournal::SettleClear(fDirectory->Folder(), Engine());
+    if (target->Folder() != fDirectory->Folder() && !target->IsMemory())
+      TDataJournal::SettleClear(target->Folder(), Engine());
+  }
   const std::string base = target->Folder() + TableNameOf(newName, *engine);
   TEngineFile* const files[] = {fDataFile.get(), fIndexFile.get(), fBlobFile.get()};
   const std::vector<std::string> plain = {engine->TableDataExtension, engine->TableIndexExtension,
@@ -283,6 +319,10 @@ void TDataTable::RenameFiles(TDataDirectory* target, const std::string& newName,
       if (result < 0) file->RaiseError(static_cast<std::uint16_t>(-result));
     }
     file->Rename(newFileName);
+  }
+  if (Durable()) {
+    SyncFolder(target);
+    if (target->Folder() != fDirectory->Folder()) SyncFolder(fDirectory);
   }
 }
 
@@ -349,6 +389,20 @@ void TDataTable::FlushTable(bool trim, bool forceDataHeader, bool forceToDisk, b
     MarkHeadersDirty(forceDataHeader, forceIndexHeader, forceBlobHeader);
     return;
   }
+  // A shared table's change outside a transaction is a unit of the journal
+  // of its own; inside a unit running already (a commit) it joins that one.
+  TDataJournal& journal = fDirectory->Journal();
+  if (Journaled() && !fExclusive && !journal.Collecting()) {
+    TJournalUnit unit(journal);
+    WriteTable(trim, forceDataHeader, forceToDisk, forceBlobHeader, forceIndexHeader);
+    unit.Commit(fDirectory->SyncCommit(forceToDisk));
+    return;
+  }
+  WriteTable(trim, forceDataHeader, forceToDisk, forceBlobHeader, forceIndexHeader);
+}
+
+void TDataTable::WriteTable(bool trim, bool forceDataHeader, bool forceToDisk, bool forceBlobHeader,
+                            bool forceIndexHeader) {
   const bool toDisk = forceToDisk || Session()->ForceBufferFlush();
   bool dataHeaderWritten = false;
   if (fDataFile->IsOpen()) {
@@ -414,6 +468,19 @@ void TDataTable::VerifyHeaders() {
   fDataFile->VerifyHeader();
   if (!fIndexRebuild) fIndexFile->VerifyHeader();
   if (HasBlobFields()) fBlobFile->VerifyHeader();
+}
+
+void TDataTable::VerifyIndexCount() {
+  const std::uint32_t root = fIndexFile->GetRootPage(0);
+  std::int64_t keys = 0;
+  if (root != 0) {
+    if (root > static_cast<std::uint32_t>(IndexUnitCount())) fIndexFile->RaiseCorrupt();
+    TBuffer* buffer = nullptr;
+    GetIndexBuffer(nullptr, 0, static_cast<std::int32_t>(root), buffer);
+    keys = static_cast<TPage*>(buffer)->TotalKeyCount();
+    ReleaseIndexBuffer(buffer);
+  }
+  if (keys != fDataFile->GetRecordCount()) fIndexFile->RaiseCorrupt();
 }
 
 TDataTable::TRepairResult TDataTable::RepairHeaders(TCursorServices* cursor, bool verifyOnly) {

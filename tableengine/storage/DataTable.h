@@ -149,6 +149,9 @@ public:
   // tells other processes of every change.
   void FlushTable(bool trim, bool forceDataHeader = false, bool forceToDisk = false, bool forceBlobHeader = false,
                   bool forceIndexHeader = false);
+  // Whether the table's writes go through the folder's journal: a table of
+  // a folder on disk that may be written, not a temporary one.
+  bool Journaled() const;
   // Drops the caches of the open files without writing; optionally trims
   // them, re-reads the headers and re-reads the index descriptors.
   void DiscardBuffers(bool trim, bool rereadHeaders, bool resetIndexes);
@@ -158,6 +161,11 @@ public:
   void ReadHeaders();
   // Checks the headers (the index's not while it is to be rebuilt); raises at a fault.
   void VerifyHeaders();
+  // Raises the index file's corrupt error (8965) unless the primary index's
+  // key count equals the record count: a table left half written (an index
+  // behind its data) is refused until it is repaired. For tables whose keys
+  // the cursor keeps; under the read lock.
+  void VerifyIndexCount();
   // Repairs (or with verifyOnly checks) each header; the three answers
   // (BLOB true without BLOB fields).
   struct TRepairResult {
@@ -172,8 +180,16 @@ public:
   // Joins the directory's transaction: over a list of tables the slot's
   // transaction byte is taken; over all tables it is held already.
   void StartTableTransaction(bool allTables);
-  // Writes the changes; with end the transaction's locks are released.
+  // Writes the changes (into the directory's journal unit when one runs,
+  // else in a unit of its own); with end the transaction's locks are
+  // released. A listed transaction holds its slot's write lock around it.
   void CommitTableTransaction(bool forceToDisk, bool end);
+  // The two halves of a commit that the directory runs over several
+  // tables in one journal unit: the writes (while the directory holds the
+  // tables' write locks), then, after the unit committed, the end (locks
+  // given back unless the transaction goes on).
+  void WriteTransaction(bool forceToDisk, bool end);
+  void FinishTransaction(bool end);
   // Drops the changes and releases the transaction's locks.
   void RollbackTableTransaction();
 
@@ -272,8 +288,16 @@ private:
   void OpenIndexFile();
   // The index backup file of the table in the directory's folder, as the folder spells it.
   std::string IndexBackupName(TDataDirectory* directory) const;
-  // FlushTable for a commit, under the slot's write lock in a listed transaction.
-  void FlushForCommit(bool trim, bool forceToDisk);
+  // Finishes a commit that a crashed writer left in the journal, for a
+  // table that is written through it; called when a lock that lets this
+  // table write is newly taken, before the change check.
+  void RecoverJournal();
+  // The table's files are to survive a crash: not temporary, not in memory.
+  bool Durable() const;
+  // Writes the directory's folder entries to disk; raises 9218.
+  void SyncFolder(TDataDirectory* directory) const;
+  // FlushTable's writing.
+  void WriteTable(bool trim, bool forceDataHeader, bool forceToDisk, bool forceBlobHeader, bool forceIndexHeader);
   // Raises code with the display name and the directory's folder.
   [[noreturn]] void Raise(std::uint16_t code) const;
   // Tries lock until it succeeds or the session's retries are used up.

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/DataJournal.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/DataTableLocks.h"
@@ -53,7 +54,18 @@ void TDataTable::ReadUnlockTable() {
 
 bool TDataTable::WriteLockTable() {
   if (!fLocks || fTableLocked || fTableLockHeld) return false;
-  return fLocks->WriteLock(!fInTransaction) && DetectChanges();
+  if (!fLocks->WriteLock(!fInTransaction)) return false;
+  try {
+    RecoverJournal();
+  } catch (...) {
+    fLocks->WriteUnlock(!fInTransaction);
+    throw;
+  }
+  return DetectChanges();
+}
+
+void TDataTable::RecoverJournal() {
+  if (!fReadOnly && Journaled()) fDirectory->Journal().RecoverIfPending(fExclusive);
 }
 
 void TDataTable::WriteUnlockTable() {
@@ -140,7 +152,15 @@ bool TDataTable::LockTable() {
   bool changed = false;
   if (!fTableLockHeld) {
     if (!RetryLock([this] { return fDataFile->LockAllRecords(); })) Raise(10241);
-    if (fLocks && fLocks->Flags() == 0) changed = DetectChanges();
+    if (fLocks && fLocks->Flags() == 0) {
+      try {
+        RecoverJournal();
+      } catch (...) {
+        fDataFile->UnlockAllRecords();
+        throw;
+      }
+      changed = DetectChanges();
+    }
   }
   fTableLocked = true;
   fTableLockHeld = false;
@@ -187,10 +207,21 @@ void TDataTable::StartTableTransaction(bool allTables) {
   if (fReadOnly || fInTransaction) return;
   if (fExclusive) FlushTable(false);
   if (fLocks) {
-    if (allTables) {
+    bool tookNow = true;
+    if (allTables)
       fLocks->SetFlag(TDataTableLocks::kTransFlag, true);
-      DetectChanges();
-    } else if (fLocks->TransLock()) {
+    else
+      tookNow = fLocks->TransLock();
+    if (tookNow) {
+      try {
+        RecoverJournal();
+      } catch (...) {
+        if (allTables)
+          fLocks->SetFlag(TDataTableLocks::kTransFlag, false);
+        else
+          fLocks->TransUnlock();
+        throw;
+      }
       DetectChanges();
     }
   }
@@ -198,40 +229,43 @@ void TDataTable::StartTableTransaction(bool allTables) {
   fInTransaction = true;
 }
 
-void TDataTable::FlushForCommit(bool trim, bool forceToDisk) {
-  // A listed transaction writes under its own slot's write lock; a
-  // transaction over all tables holds every slot's already.
-  if (!fListedTransaction || !fLocks) {
-    FlushTable(trim, false, forceToDisk);
-    return;
-  }
-  fLocks->WriteLock(false);
-  try {
-    FlushTable(trim, false, forceToDisk);
-  } catch (...) {
-    fLocks->WriteUnlock(false);
-    throw;
-  }
-  fLocks->WriteUnlock(false);
-}
-
-void TDataTable::CommitTableTransaction(bool forceToDisk, bool end) {
+void TDataTable::WriteTransaction(bool forceToDisk, bool end) {
   if (fReadOnly || !fInTransaction) return;
   // Cleared while the buffers are written, so that they reach the files.
   fInTransaction = false;
   try {
-    FlushForCommit(end, forceToDisk);
+    FlushTable(end, false, forceToDisk);
   } catch (...) {
     fInTransaction = true;
     throw;
   }
-  if (!end) {
-    fInTransaction = true;
-    return;
-  }
+  fInTransaction = true;
+}
+
+void TDataTable::FinishTransaction(bool end) {
+  if (fReadOnly || !fInTransaction || !end) return;
+  fInTransaction = false;
   if (fListedTransaction && fLocks) fLocks->TransUnlock();
   fListedTransaction = false;
   UnlockAllRecords(true);
+}
+
+void TDataTable::CommitTableTransaction(bool forceToDisk, bool end) {
+  if (fReadOnly || !fInTransaction) return;
+  // A listed transaction writes under its own slot's write lock; a
+  // transaction over all tables holds every slot's already.
+  const bool ownLock = fListedTransaction && fLocks;
+  if (ownLock) fLocks->WriteLock(false);
+  try {
+    TJournalUnit unit(fDirectory->Journal());
+    WriteTransaction(forceToDisk, end);
+    unit.Commit(fDirectory->SyncCommit(forceToDisk));
+  } catch (...) {
+    if (ownLock) fLocks->WriteUnlock(false);
+    throw;
+  }
+  if (ownLock) fLocks->WriteUnlock(false);
+  FinishTransaction(end);
 }
 
 void TDataTable::RollbackTableTransaction() {

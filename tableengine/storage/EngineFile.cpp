@@ -117,6 +117,12 @@ std::int64_t TEngineFile::Read(void* target, std::int64_t count, bool allowShort
 
 void TEngineFile::Write(const void* source, std::int64_t count) {
   if (!fBaseFile) RaiseError(9218);
+  if (fCollector && fCollector->Collecting()) {
+    const std::int64_t at = fBaseFile->Seek(fHandle, 1, 0);
+    fCollector->Collect(*this, at, source, count);
+    if (count > 0) fBaseFile->Seek(fHandle, 0, at + count);
+    return;
+  }
   if (count == 0) {
     if (fBaseFile->Write(fHandle, source, 0) < 0) RaiseError(9218);
     return;
@@ -131,6 +137,7 @@ void TEngineFile::Write(const void* source, std::int64_t count) {
 }
 
 void TEngineFile::Flush() {
+  if (fCollector && fCollector->Collecting()) return;
   if (fBaseFile && !fBaseFile->Flush(fHandle)) RaiseError(9218);
 }
 

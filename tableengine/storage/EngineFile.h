@@ -7,7 +7,18 @@
 
 
 class TBaseFile;
+class TEngineFile;
 
+// Takes the writes of engine files while a unit of work collects them, so
+// that they reach the files only when the unit commits (the database's
+// journal). A write of count 0 stands for cutting the file at offset.
+class TFileWriteCollector {
+public:
+  virtual ~TFileWriteCollector() = default;
+  // True while writes go to the collector instead of the file.
+  virtual bool Collecting() const = 0;
+  virtual void Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) = 0;
+};
 
 // A named file of the engine on the file layer's shared object for that name
 // (a physical file, or a file of the in-memory database). Every failure is
@@ -53,10 +64,12 @@ public:
   // than count raise 9217 unless allowShort.
   virtual std::int64_t Read(void* target, std::int64_t count, bool allowShort);
   // Writes count bytes at the current position; 0 bytes sets the end of the
-  // file there. Raises 9218 when not all were written.
+  // file there. Raises 9218 when not all were written. While the file's
+  // collector collects, the write goes to it instead and only the position moves.
   virtual void Write(const void* source, std::int64_t count);
   // Writes the file's buffered data through to disk; raises 9218 when the
-  // system does not confirm it.
+  // system does not confirm it. Nothing while the collector collects: its
+  // commit syncs.
   virtual void Flush();
   // Close for paths that already fail or free: a failure to close is not raised.
   void CloseQuietly() noexcept;
@@ -97,6 +110,9 @@ public:
   bool IsOpen() const { return fOpen; }
   bool CreateNew() const { return fCreateNew; }
   void SetCreateNew(bool createNew) { fCreateNew = createNew; }
+  // The collector of the file's writes (none: every write goes to the file).
+  TFileWriteCollector* Collector() const { return fCollector; }
+  void SetCollector(TFileWriteCollector* collector) { fCollector = collector; }
 
   // Raises the engine error code with this file's name as the table name.
   [[noreturn]] void RaiseError(std::uint16_t code) const;
@@ -119,6 +135,7 @@ private:
   bool fTemporary = false;
   bool fHidden = false;
   bool fCreateNew = false;
+  TFileWriteCollector* fCollector = nullptr;  // not owned
 };
 
 // Holds a file's handle lock for one seek and the transfer after it.

@@ -353,6 +353,12 @@ std::int32_t FileAgeOf(const std::string& name) {
 
 bool FileExistsOf(const std::string& name) { return FileAgeOf(name) != -1; }
 
+std::int64_t FileSizeOf(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
 bool DeleteOSFile(const std::string& name) {
   int probe = ProbeNotOpen(name);
   if (probe == -2) return false;

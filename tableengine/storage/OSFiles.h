@@ -57,6 +57,8 @@ int FileReadOnlyState(const std::string& name);
 std::int32_t FileAgeOf(const std::string& name);
 // True for an existing file that is not a folder.
 bool FileExistsOf(const std::string& name);
+// The size of a regular file; -1 when there is none of that name.
+std::int64_t FileSizeOf(const std::string& name);
 // Deletes the file; refused while any handle has it open.
 bool DeleteOSFile(const std::string& name);
 // Renames the file; refused when the new name exists or the file is open.

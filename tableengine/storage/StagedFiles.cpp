@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataJournal.h"
 #include "tableengine/storage/EngineFile.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/LORNEXEngineError.h"
@@ -176,6 +177,7 @@ void TStagedFiles::Commit() {
   ChooseAsideNames();
   std::unique_ptr<TIntentFile> intent;
   if (!fInMemory) {
+    TDataJournal::SettleClear(fFolder, engine);
     std::vector<TIntentMove> moves;
     for (const TStagedFile& file : fFiles)
       moves.push_back({FileNamePart(file.TempName), FileNamePart(file.FinalName),

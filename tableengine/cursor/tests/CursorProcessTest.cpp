@@ -20,6 +20,8 @@ class CursorProcessTest : public ::testing::Test {
 protected:
   void SetUp() override {
     fEngine.LargeFileSupport = true;
+    // Commits stay atomic without syncing; the crash tests sync them.
+    fEngine.SyncCommits = false;
     fEngine.Activate("qvt_lock.lck");
     SetDataEngine(&fEngine);
   }
@@ -39,19 +41,17 @@ protected:
     cursor->OpenCursor();
     return cursor;
   }
-  // The table verification (or, with repair, the repair) of the closed
-  // table; true when it found nothing. Unless quiet, a finding fails the
-  // test with the log.
-  static bool CheckTable(TDataDirectory* database, const std::string& table, bool repair = false,
-                         bool quiet = false) {
+  // The table verification of the closed table; true when it found
+  // nothing. A finding fails the test with the log.
+  static bool CheckTable(TDataDirectory* database, const std::string& table) {
     auto* cursor = new TDataCursor(database);
     cursor->SetTableName(table);
     cursor->Exclusive = true;
     std::string log;
     cursor->OnLog = [&](const std::string& line) { log += line + "\n"; };
-    const bool clean = cursor->RepairTable(!repair, false, false);
+    const bool clean = cursor->RepairTable(true, false, false);
     delete cursor;
-    if (!clean && !quiet) ADD_FAILURE() << log;
+    if (!clean) ADD_FAILURE() << log;
     return clean;
   }
   // A table of (Owner, Seq, Value) with a unique index on (Owner, Seq).
@@ -300,12 +300,10 @@ TEST_F(CursorProcessTest, AWriterKilledMidRunKeepsEveryReturnedAppend) {
     if (read(reports.fds[0], &byte, 1) != 1) break;
     ++returned;
   }
+  // The append the kill interrupted is there whole or not at all: the
+  // table verifies as it was left.
   TDataDirectory* database = OpenDatabase();
-  // A table left with an append half-written verifies after its repair.
-  if (!CheckTable(database, "shared", false, true)) {
-    CheckTable(database, "shared", true, true);
-    EXPECT_TRUE(CheckTable(database, "shared"));
-  }
+  EXPECT_TRUE(CheckTable(database, "shared"));
   TDataCursor* cursor = Open(database, "shared");
   EXPECT_GE(cursor->GetTotalRecordCount(), returned);
   EXPECT_LE(cursor->GetTotalRecordCount(), returned + 1);

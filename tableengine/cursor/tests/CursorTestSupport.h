@@ -98,6 +98,8 @@ class CursorTest : public ::testing::Test {
 protected:
   void SetUp() override {
     fEngine.LargeFileSupport = true;
+    // Commits stay atomic without syncing; the crash tests sync them.
+    fEngine.SyncCommits = false;
     fEngine.Activate("qvt_lock.lck");
     SetDataEngine(&fEngine);
     fSession = fEngine.CreateSession();

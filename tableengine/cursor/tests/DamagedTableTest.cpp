@@ -90,3 +90,28 @@ TEST_F(DamagedTableTest, ZeroedIndexPagesEndReadsWithAnEngineError) {
   EXPECT_NE(codes, (std::vector<std::uint16_t>{0, 0, 0}));
   for (std::uint16_t code : codes) EXPECT_TRUE(code == 0 || code == 8965) << code;
 }
+
+// An index left behind its data (the records of a change reached the data
+// file, their keys never the index) is refused when the table is opened,
+// with the damaged-index error that leads to a repair; the repair mends it.
+TEST_F(DamagedTableTest, AnIndexBehindItsDataIsRefusedAtOpenUntilRepaired) {
+  MakeTable();
+  const std::string index = fDir.file("t.idx");
+  const std::string aside = fDir.file("t.idx.aside");
+  std::filesystem::copy_file(index, aside);
+  TDataCursor* cursor = Open("t", true);
+  for (int n = 0; n < 5; ++n) AppendInt(*cursor, 5000 + n);
+  delete cursor;
+  std::filesystem::copy_file(aside, index, std::filesystem::copy_options::overwrite_existing);
+  for (const bool exclusive : {false, true}) {
+    TDataCursor* opened = NewCursor("t", exclusive);
+    EXPECT_EQ(CodeOf([&] { opened->OpenCursor(); }), 8965) << exclusive;
+    delete opened;
+  }
+  TDataCursor* repair = NewCursor("t", true);
+  repair->RepairTable(false, false, false);
+  delete repair;
+  cursor = Open("t");
+  EXPECT_EQ(cursor->GetTotalRecordCount(), 305);
+  delete cursor;
+}

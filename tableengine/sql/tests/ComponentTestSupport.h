@@ -15,6 +15,7 @@
 #include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/sql/LORNEXSession.h"
 #include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EngineErrors.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/LORNEXEngineError.h"
@@ -49,6 +50,8 @@ class ComponentTest : public ::testing::Test {
 protected:
   void SetUp() override {
     fEngine = GetEngine();
+    // Commits stay atomic without syncing; the storage crash tests sync them.
+    fEngine->Core().SyncCommits = false;
     std::filesystem::create_directory(PrivateFolder());
     GetDefaultSession()->SetPrivateDir(QString::fromStdString(PrivateFolder()));
   }

@@ -36,12 +36,15 @@ protected:
     Close(table);
     return text;
   }
-  // The files of the folder, but for the lock file and backups.
+  // The table files of the folder: not the engine's own lock file and
+  // commit journal (which stays, empty, between commits), nor backups.
   std::set<std::string> Files() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(fDir.path())) {
       const std::string name = entry.path().filename().string();
-      if (name != fEngine.LockFileName.Get() && entry.path().extension() != ".bak") names.insert(name);
+      if (name != fEngine.LockFileName.Get() && name != fEngine.JournalFileName.Get() &&
+          entry.path().extension() != ".bak")
+        names.insert(name);
     }
     return names;
   }

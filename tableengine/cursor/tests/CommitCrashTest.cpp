@@ -1,0 +1,440 @@
+// Commits under crashes: writers killed at every file step of a commit and
+// at random moments, in transactions over one table and over two, and power
+// cuts after commits. After each crash the database is opened without a
+// repair: every reported commit is whole, no part of an unreported one is
+// there, the tables are at the same commit, each verifies and each unique
+// index refuses a duplicate.
+//
+// QVT_CRASH_KILLS sets the random kills per variant (a benchmark-length run
+// takes 100 or more); the default keeps the test short.
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "tableengine/cursor/TableAlteration.h"
+#include "tableengine/cursor/tests/CursorTestSupport.h"
+#include "tableengine/storage/DataJournal.h"
+#include "tableengine/storage/tests/FaultFileLayer.h"
+#include "tableengine/storage/tests/ProcessTestSupport.h"
+
+using namespace qvt::test;
+
+namespace {
+
+constexpr int kPrefix = 2;           // transactions committed before a kill is armed
+constexpr int kArmed = 2;            // transactions run with the kill armed
+constexpr int kMaxSteps = 400;       // more than the file steps of kArmed commits
+constexpr int kRandomRunLength = 400;
+
+struct TVariant {
+  const char* Name;
+  std::vector<std::string> Tables;
+};
+
+const TVariant kVariants[] = {{"one table", {"members"}}, {"two tables", {"members", "groups"}}};
+
+int RandomKills() {
+  const char* text = std::getenv("QVT_CRASH_KILLS");
+  const int kills = text ? std::atoi(text) : 0;
+  return kills > 0 ? kills : 6;
+}
+
+// The records (Seq -> Value) of a table after transactions 1 to m: each
+// transaction k appends Seq k with Value k, changes Seq k - 1 to Value
+// k - 1 + 1000, and, for k a multiple of 3, deletes Seq k - 2.
+std::map<int, int> Expected(int m) {
+  std::map<int, int> records;
+  for (int k = 1; k <= m; ++k) {
+    records[k] = k;
+    if (k >= 2) records[k - 1] = k - 1 + 1000;
+    if (k >= 3 && k % 3 == 0) records.erase(k - 2);
+  }
+  return records;
+}
+
+class CommitCrashTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fEngine.LargeFileSupport = true;
+    fEngine.Activate("qvt_lock.lck");
+    SetDataEngine(&fEngine);
+  }
+  void TearDown() override {
+    fEngine.FreeAllSessions();
+    SetDataEngine(nullptr);
+  }
+
+  TDataDirectory* OpenDatabase(const std::string& folder) {
+    return fEngine.CreateSession()->OpenDataDirectory("db", folder, false, false);
+  }
+  // Tables of (Owner, Seq, Value, Note) with a unique index on (Owner, Seq),
+  // made in a new folder; every file is closed again.
+  std::string NewDatabase(const std::string& name, const std::vector<std::string>& tables) {
+    const std::string folder = fDir.file(name);
+    std::filesystem::create_directories(folder);
+    TDataDirectory* database = OpenDatabase(folder);
+    for (const std::string& table : tables) {
+      TDataCursor cursor(database);
+      cursor.SetTableName(table);
+      cursor.Exclusive = true;
+      TTableSpec spec;
+      spec.Fields = Numbered({Field("Owner", dtInteger), Field("Seq", dtInteger), Field("Value", dtInteger),
+                              Field("Note", dtString, 200)});
+      spec.Add(Index("ByOwner", {1, 2}, true));
+      cursor.CreateTable(spec.Indexes, spec.SecondaryCount, spec.Fields, spec.Values);
+    }
+    fEngine.FreeAllSessions();
+    EXPECT_EQ(fEngine.Files(false).Count(), 0u);
+    return folder;
+  }
+
+  static bool Find(TDataCursor& cursor, std::int32_t seq, std::vector<std::uint8_t>& record) {
+    cursor.SetIndexName("ByOwner");
+    std::vector<std::uint8_t> values = cursor.NewRecordBuffer();
+    SetInt(cursor, values, 1, 1);
+    SetInt(cursor, values, 2, seq);
+    return cursor.FindRecordByKeyValues(values.data(), record.data());
+  }
+  static void Append(TDataCursor& cursor, std::int32_t seq, std::int32_t value) {
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    cursor.InitRecord(record.data());
+    SetInt(cursor, record, 1, 1);
+    SetInt(cursor, record, 2, seq);
+    SetInt(cursor, record, 3, value);
+    SetText(cursor, record, 4, std::string(150, static_cast<char>('a' + seq % 26)));
+    cursor.AppendRecord(record.data());
+  }
+  // Transaction k over the tables, committed (synced as the engine says).
+  static void RunTransaction(TDataDirectory* database, std::vector<std::unique_ptr<TDataCursor>>& cursors,
+                             const std::vector<std::string>& tables, int k) {
+    database->StartTransaction(tables);
+    for (auto& cursor : cursors) {
+      Append(*cursor, k, k);
+      std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+      if (k >= 2) {
+        if (!Find(*cursor, k - 1, record)) throw std::runtime_error("missing record");
+        cursor->GetCurrentRecord(record.data(), true);
+        SetInt(*cursor, record, 3, k - 1 + 1000);
+        cursor->ModifyRecord(record.data());
+      }
+      if (k >= 3 && k % 3 == 0) {
+        if (!Find(*cursor, k - 2, record)) throw std::runtime_error("missing record");
+        cursor->GetCurrentRecord(record.data(), true);
+        cursor->DeleteRecord(record.data());
+      }
+    }
+    database->Commit(false, true);
+  }
+  std::vector<std::unique_ptr<TDataCursor>> OpenCursors(TDataDirectory* database,
+                                                        const std::vector<std::string>& tables) {
+    std::vector<std::unique_ptr<TDataCursor>> cursors;
+    for (const std::string& table : tables) {
+      auto cursor = std::make_unique<TDataCursor>(database);
+      cursor->SetTableName(table);
+      cursor->OpenCursor();
+      cursors.push_back(std::move(cursor));
+    }
+    return cursors;
+  }
+  // A child that runs transactions from 1 on, one byte per returned commit
+  // on reports; with a step, it is killed at that file step after the first
+  // kPrefix commits.
+  pid_t StartWriter(const std::string& folder, const std::vector<std::string>& tables, int step, int count,
+                    TPipe& reports) {
+    return Spawn([&, folder, tables, step, count] {
+      auto layer = std::make_shared<TFaultFileLayer>();
+      fEngine.Files(false).SetFileLayer(layer);
+      TDataDirectory* database = OpenDatabase(folder);
+      auto cursors = OpenCursors(database, tables);
+      for (int k = 1; k <= count; ++k) {
+        if (step > 0 && k == kPrefix + 1) layer->KillAtStep(step);
+        RunTransaction(database, cursors, tables, k);
+        reports.Signal('c');
+      }
+      cursors.clear();
+      fEngine.FreeAllSessions();
+      return 0;
+    });
+  }
+  static int Drain(TPipe& reports) {
+    int count = 0;
+    for (pollfd ready{reports.fds[0], POLLIN, 0}; poll(&ready, 1, 0) == 1;) {
+      char byte = 0;
+      if (read(reports.fds[0], &byte, 1) != 1) break;
+      ++count;
+    }
+    return count;
+  }
+  // The commit (0 to limit) whose records the table holds; -1 for none.
+  static int CommitOf(TDataCursor& cursor, int limit) {
+    std::map<int, int> records;
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    cursor.SetIndexName("ByOwner");
+    cursor.SetToBegin();
+    while (cursor.GetNextRecord(record.data()) == 0)
+      records[GetInt(cursor, record.data(), 2)] = GetInt(cursor, record.data(), 3);
+    if (static_cast<int>(records.size()) != cursor.GetTotalRecordCount()) return -1;
+    for (int m = 0; m <= limit; ++m)
+      if (records == Expected(m)) return m;
+    return -1;
+  }
+  // Opens the database as it was left (no repair) and checks it; the commit
+  // the tables are at.
+  int CheckDatabase(const std::string& folder, const std::vector<std::string>& tables, int reported,
+                    const std::string& what) {
+    TDataDirectory* database = OpenDatabase(folder);
+    const std::string journal = database->Journal().FileName();
+    EXPECT_TRUE(!std::filesystem::exists(journal) || std::filesystem::file_size(journal) == 0) << what;
+    int commit = -2;
+    for (const std::string& table : tables) {
+      {
+        TDataCursor check(database);
+        check.SetTableName(table);
+        check.Exclusive = true;
+        std::string log;
+        check.OnLog = [&](const std::string& line) { log += line + "\n"; };
+        EXPECT_TRUE(check.RepairTable(true, false, false)) << table << " " << what << "\n" << log;
+      }
+      TDataCursor cursor(database);
+      cursor.SetTableName(table);
+      cursor.OpenCursor();
+      const int at = CommitOf(cursor, reported + 1);
+      EXPECT_GE(at, reported) << table << " " << what;
+      if (commit != -2) {
+        EXPECT_EQ(at, commit) << table << " " << what;
+      }
+      commit = at;
+      if (at > 0) {
+        std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+        EXPECT_EQ(CodeOf([&] { Append(cursor, at, 1); }), 9729) << table << " " << what;
+      }
+    }
+    fEngine.FreeAllSessions();
+    return commit;
+  }
+
+  TDataEngine fEngine;
+  TempDir fDir;
+};
+
+}  // namespace
+
+TEST_F(CommitCrashTest, AWriterKilledAtEveryStepOfACommitLeavesWholeCommits) {
+  for (const TVariant& variant : kVariants) {
+    std::map<int, int> outcomes;  // commit reached -> kills
+    int step = 1;
+    for (; step <= kMaxSteps; ++step) {
+      const std::string folder = NewDatabase(Named("steps", step) + variant.Tables.back(), variant.Tables);
+      TPipe reports;
+      const pid_t child = StartWriter(folder, variant.Tables, step, kPrefix + kArmed, reports);
+      const int exitCode = WaitFor(child);
+      const int reported = Drain(reports);
+      ASSERT_TRUE(exitCode == 0 || exitCode == -1) << variant.Name << ": the writer failed at step " << step;
+      const std::string what = std::string(variant.Name) + ", kill at step " + std::to_string(step);
+      ++outcomes[CheckDatabase(folder, variant.Tables, reported, what)];
+      std::filesystem::remove_all(folder);
+      if (exitCode == 0) break;
+    }
+    ASSERT_LE(step, kMaxSteps) << variant.Name << ": the writer never ended";
+    // Kills fell before, inside and after the armed commits.
+    EXPECT_GT(outcomes[kPrefix], 0) << variant.Name;
+    EXPECT_GT(outcomes[kPrefix + 1], 0) << variant.Name;
+  }
+}
+
+TEST_F(CommitCrashTest, AWriterKilledAtRandomMomentsLeavesWholeCommits) {
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> delay(1, 200);
+  for (const TVariant& variant : kVariants) {
+    for (int run = 1; run <= RandomKills(); ++run) {
+      const std::string folder = NewDatabase(Named("random", run) + variant.Tables.back(), variant.Tables);
+      TPipe reports;
+      const pid_t child = StartWriter(folder, variant.Tables, 0, kRandomRunLength, reports);
+      const int wait = delay(random);
+      usleep(static_cast<useconds_t>(wait) * 1000);
+      kill(child, SIGKILL);
+      WaitFor(child);
+      const int reported = Drain(reports);
+      CheckDatabase(folder, variant.Tables, reported,
+                    std::string(variant.Name) + ", kill after " + std::to_string(wait) + " ms");
+      std::filesystem::remove_all(folder);
+    }
+  }
+}
+
+TEST_F(CommitCrashTest, APowerCutAfterCommitsLosesNoneOfThem) {
+  for (const TVariant& variant : kVariants) {
+    const std::string folder = NewDatabase(std::string("power") + variant.Tables.back(), variant.Tables);
+    auto layer = std::make_shared<TFaultFileLayer>();
+    fEngine.Files(false).SetFileLayer(layer);
+    layer->Watch(folder);
+    {
+      TDataDirectory* database = OpenDatabase(folder);
+      auto cursors = OpenCursors(database, variant.Tables);
+      for (int k = 1; k <= 4; ++k) RunTransaction(database, cursors, variant.Tables, k);
+      cursors.clear();
+      fEngine.FreeAllSessions();
+    }
+    layer->Crash();
+    EXPECT_EQ(CheckDatabase(folder, variant.Tables, 4, std::string(variant.Name) + ", power cut"), 4);
+    fEngine.Files(false).SetFileLayer(SystemFileLayer());
+  }
+}
+
+TEST_F(CommitCrashTest, AJournalWithoutItsMarkIsDiscardedAndOneWithItIsFinished) {
+  const std::string folder = NewDatabase("journal", {"members"});
+  const std::string journal = folder + "/" + fEngine.JournalFileName.Get();
+  // A journal cut short (no mark) changes nothing.
+  WriteBytes(journal, std::string("QVT-JRN1") + std::string(40, 'x'));
+  EXPECT_EQ(CheckDatabase(folder, {"members"}, 0, "a torn journal"), 0);
+  // A writer that dies past its mark, at the first write of a table file
+  // (after the journal's write and sync), has its commit finished when the
+  // database is opened next.
+  const pid_t child = Spawn([&] {
+    auto layer = std::make_shared<TFaultFileLayer>();
+    fEngine.Files(false).SetFileLayer(layer);
+    TDataDirectory* database = OpenDatabase(folder);
+    auto cursors = OpenCursors(database, {"members"});
+    RunTransaction(database, cursors, {"members"}, 1);
+    layer->KillAtStep(3);
+    RunTransaction(database, cursors, {"members"}, 2);
+    return 0;
+  });
+  EXPECT_EQ(WaitFor(child), -1);
+  EXPECT_GT(std::filesystem::file_size(journal), 24u);
+  EXPECT_EQ(CheckDatabase(folder, {"members"}, 2, "a whole journal"), 2);
+}
+
+namespace {
+
+// A table operation and the record count (-1: no such table) of the
+// table it leaves, named in Table.
+struct TTableOperation {
+  const char* Name;
+  std::function<void(TDataDirectory*)> Run;
+  const char* Table;
+  int Records;
+  int Fields;
+};
+
+TDataCursor* ClosedCursor(TDataDirectory* database, const std::string& table) {
+  auto* cursor = new TDataCursor(database);
+  cursor->SetTableName(table);
+  cursor->Exclusive = true;
+  return cursor;
+}
+
+}  // namespace
+
+// The power-cut model: after an operation returned, what was not synced is
+// lost. The table the operation made or changed is there, opens without a
+// repair and verifies.
+TEST_F(CommitCrashTest, APowerCutAfterATableOperationLeavesTheNewTable) {
+  const auto alter = [](TDataDirectory* database) {
+    std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "members"));
+    cursor->OpenCursor();
+    TTableAlteration alteration;
+    for (int f = 1; f <= cursor->GetFieldCount(); ++f) alteration.Fields.push_back(cursor->GetFieldDesc(f));
+    alteration.SecondaryCount = cursor->GetSecondaryIndexCount();
+    for (int slot = 0; slot <= alteration.SecondaryCount; ++slot)
+      alteration.Indexes[static_cast<std::size_t>(slot)] = cursor->GetIndexDescriptor(slot);
+    alteration.Indexes[31] = cursor->GetIndexDescriptor(31);
+    alteration.Values = cursor->DefinitionValues();
+    alteration.Values.LastAutoInc = -1;
+    cursor->CloseCursor();
+    TFieldDescriptor added = Field("Extra", dtInteger);
+    added.SetFieldNumber(static_cast<std::uint16_t>(alteration.Fields.size() + 1));
+    alteration.Fields.push_back(added);
+    cursor->AlterTable(alteration);
+  };
+  const std::vector<TTableOperation> operations = {
+      {"create",
+       [](TDataDirectory* database) {
+         std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "fresh"));
+         TTableSpec spec;
+         spec.Fields = Numbered({Field("Name", dtString, 20)});
+         cursor->CreateTable(spec.Indexes, spec.SecondaryCount, spec.Fields, spec.Values);
+       },
+       "fresh", 0, 1},
+      {"delete",
+       [](TDataDirectory* database) {
+         std::unique_ptr<TDataCursor>(ClosedCursor(database, "members"))->DeleteTable();
+       },
+       "members", -1, 0},
+      {"rename",
+       [](TDataDirectory* database) {
+         std::unique_ptr<TDataCursor>(ClosedCursor(database, "members"))->RenameTable("renamed");
+       },
+       "renamed", 6, 4},
+      {"empty",
+       [](TDataDirectory* database) {
+         std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "members"));
+         cursor->OpenCursor();
+         cursor->EmptyTable();
+       },
+       "members", 0, 4},
+      {"alter", alter, "members", 6, 5},
+      {"optimise",
+       [](TDataDirectory* database) {
+         std::unique_ptr<TDataCursor>(ClosedCursor(database, "members"))->OptimizeTable("ByOwner", false);
+       },
+       "members", 6, 4},
+      {"repair",
+       [](TDataDirectory* database) {
+         std::unique_ptr<TDataCursor>(ClosedCursor(database, "members"))->RepairTable(false, false, true);
+       },
+       "members", 6, 4},
+      {"append outside a transaction",
+       [](TDataDirectory* database) {
+         TDataCursor cursor(database);
+         cursor.SetTableName("members");
+         cursor.OpenCursor();
+         Append(cursor, 100, 100);
+       },
+       "members", 7, 4},
+  };
+  int n = 0;
+  for (const TTableOperation& operation : operations) {
+    const std::string folder = NewDatabase(Named("operation", ++n), {"members"});
+    {
+      TDataDirectory* database = OpenDatabase(folder);
+      auto cursors = OpenCursors(database, {"members"});
+      for (int k = 1; k <= 8; ++k) RunTransaction(database, cursors, {"members"}, k);
+      cursors.clear();
+      fEngine.FreeAllSessions();
+    }
+    auto layer = std::make_shared<TFaultFileLayer>();
+    fEngine.Files(false).SetFileLayer(layer);
+    layer->Watch(folder);
+    operation.Run(OpenDatabase(folder));
+    fEngine.FreeAllSessions();
+    layer->Crash();
+    fEngine.Files(false).SetFileLayer(SystemFileLayer());
+    TDataDirectory* database = OpenDatabase(folder);
+    if (operation.Records < 0) {
+      EXPECT_FALSE(database->TableExists(operation.Table, false)) << operation.Name;
+      fEngine.FreeAllSessions();
+      continue;
+    }
+    {
+      std::unique_ptr<TDataCursor> check(ClosedCursor(database, operation.Table));
+      std::string log;
+      check->OnLog = [&](const std::string& line) { log += line + "\n"; };
+      EXPECT_TRUE(check->RepairTable(true, false, false)) << operation.Name << "\n" << log;
+    }
+    {
+      TDataCursor cursor(database);
+      cursor.SetTableName(operation.Table);
+      EXPECT_EQ(CodeOf([&] { cursor.OpenCursor(); }), 0) << operation.Name;
+      if (cursor.IsOpen()) {
+        EXPECT_EQ(cursor.GetTotalRecordCount(), operation.Records) << operation.Name;
+        EXPECT_EQ(cursor.GetFieldCount(), operation.Fields) << operation.Name;
+      }
+    }
+    fEngine.FreeAllSessions();
+  }
+}

@@ -1,0 +1,363 @@
+#include "tableengine/storage/DataJournal.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "tableengine/storage/BufferedFile.h"
+#include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/EnginePaths.h"
+#include "tableengine/storage/OSFiles.h"
+
+namespace {
+
+constexpr char kHead[] = "QVT-JRN1";
+constexpr char kTail[] = "DONE";
+constexpr std::size_t kHeadSize = 8;
+constexpr std::size_t kMarkSize = 8 + 4 + 4;
+constexpr std::uint8_t kWriteRecord = 1;
+constexpr std::uint8_t kCutRecord = 2;
+constexpr std::int64_t kReadChunk = 1 << 20;
+
+void PutUInt(std::string& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t GetUInt(const std::uint8_t* in, int bytes) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < bytes; ++i) value |= std::uint64_t(in[i]) << (8 * i);
+  return value;
+}
+
+std::uint32_t Crc(std::uint32_t crc, const void* data, std::size_t size) {
+  const auto* p = static_cast<const Bytef*>(data);
+  while (size > 0) {
+    const auto chunk = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+    crc = static_cast<std::uint32_t>(crc32(crc, p, chunk));
+    p += chunk;
+    size -= chunk;
+  }
+  return crc;
+}
+
+// The file-name part of a path.
+std::string PlainName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
+         name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+bool EndsWithText(const std::string& text, const std::string& end) {
+  return !end.empty() && text.size() >= end.size() && SameTextAscii(text.substr(text.size() - end.size()), end);
+}
+
+// Writes data at offset of an open file, or cuts it there for a cut.
+void WriteAt(TEngineFile& file, std::int64_t offset, const std::string& data, bool cut) {
+  TEngineFileLock guard(file);
+  file.Seek(offset);
+  file.Write(cut ? nullptr : data.data(), cut ? 0 : static_cast<std::int64_t>(data.size()));
+}
+
+// Holds the journal lock of a directory.
+class TJournalLock {
+public:
+  explicit TJournalLock(TDataDirectoryLocks& locks) : fLocks(locks) { fLocks.LockJournal(); }
+  ~TJournalLock() {
+    try {
+      fLocks.UnlockJournal();
+    } catch (...) {
+      // The lock goes with the lock file's handle at the latest.
+    }
+  }
+  TJournalLock(const TJournalLock&) = delete;
+  TJournalLock& operator=(const TJournalLock&) = delete;
+
+private:
+  TDataDirectoryLocks& fLocks;
+};
+
+}  // namespace
+
+TDataJournal::TDataJournal(TDataDirectory& directory)
+    : fDirectory(directory), fEnabled(!directory.IsMemory() && !directory.ReadOnly()) {
+  fFile.SetEngine(directory.Engine());
+  fFile.SetFileName(FileName());
+  fFile.SetHidden(true);
+}
+
+TDataJournal::~TDataJournal() { fFile.CloseQuietly(); }
+
+std::string TDataJournal::FileName() const {
+  return fDirectory.Folder() + fDirectory.Engine()->JournalFileName.Get();
+}
+
+void TDataJournal::Begin() { ++fDepth; }
+
+void TDataJournal::Abandon() {
+  if (fDepth > 0 && --fDepth == 0) fWrites.clear();
+}
+
+void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) {
+  TWrite write;
+  write.File = &file;
+  write.Name = PlainName(file.FileName());
+  write.Offset = offset;
+  write.Cut = count == 0;
+  if (count > 0) write.Data.assign(static_cast<const char*>(data), static_cast<std::size_t>(count));
+  write.Last = offset == 0 && count > 0 && EndsWithText(write.Name, fDirectory.Engine()->TableDataExtension);
+  // A later write of the same bytes replaces an earlier one (headers are
+  // written more than once in a unit).
+  for (TWrite& earlier : fWrites)
+    if (earlier.File == &file && !earlier.Cut && !write.Cut && earlier.Offset == offset &&
+        earlier.Data.size() == write.Data.size()) {
+      earlier.Data.swap(write.Data);
+      return;
+    }
+  fWrites.push_back(std::move(write));
+}
+
+void TDataJournal::Commit(bool sync) {
+  if (fDepth > 0 && --fDepth > 0) return;
+  fMarked = false;
+  std::vector<TWrite> writes;
+  writes.swap(fWrites);
+  if (!fEnabled || writes.empty()) return;
+  std::stable_partition(writes.begin(), writes.end(), [](const TWrite& write) { return !write.Last; });
+  try {
+    const std::string image = Serialise(writes);
+    TJournalLock lock(fDirectory.Locks());
+    OpenFile();
+    RecoverLocked();
+    WriteJournal(image, sync);
+    fMarked = true;
+    ApplyAndClear(writes, sync);
+  } catch (...) {
+    // Nothing of the unit reached a table file: what it wrote is still to
+    // be written, in the caches as before the unit.
+    if (!fMarked) Redirty(writes);
+    throw;
+  }
+}
+
+void TDataJournal::Redirty(const std::vector<TWrite>& writes) {
+  for (const TWrite& write : writes) {
+    auto* file = dynamic_cast<TBufferedFile*>(write.File);
+    if (!file || write.Cut) continue;
+    const std::int64_t first = file->FirstBufferOffset();
+    const std::int64_t size = file->PhysicalBufferSize();
+    if (write.Offset < first || size <= 0) {
+      file->MarkHeaderDirty();
+      continue;
+    }
+    const std::int64_t end = write.Offset + static_cast<std::int64_t>(write.Data.size());
+    for (std::int64_t at = write.Offset; at < end; at += size)
+      if (TBuffer* buffer = file->CachedBuffer(static_cast<std::int32_t>((at - first) / size + 1)))
+        buffer->SetDirty(true);
+  }
+}
+
+void TDataJournal::ApplyAndClear(const std::vector<TWrite>& writes, bool sync) {
+  try {
+    Apply(writes, sync);
+  } catch (...) {
+    // The unit stands once its mark is written: a table file that could not
+    // be written is finished from the journal now, or by the next recovery
+    // (when this raises too).
+    RecoverLocked();
+    fMarked = false;
+    return;
+  }
+  // The emptying is not synced: a journal that a power cut brings back
+  // holds this unit, whose table files are synced already, so replaying it
+  // changes nothing. Writes outside the journal settle it first.
+  Clear(false);
+  fMarked = false;
+}
+
+std::string TDataJournal::Serialise(const std::vector<TWrite>& writes) const {
+  std::size_t size = kHeadSize + kMarkSize;
+  for (const TWrite& write : writes) size += 1 + 1 + write.Name.size() + 8 + 4 + write.Data.size();
+  std::string image;
+  image.reserve(size);
+  image.append(kHead, kHeadSize);
+  for (const TWrite& write : writes) {
+    image.push_back(static_cast<char>(write.Cut ? kCutRecord : kWriteRecord));
+    image.push_back(static_cast<char>(write.Name.size()));
+    image += write.Name;
+    PutUInt(image, static_cast<std::uint64_t>(write.Offset), 8);
+    PutUInt(image, write.Data.size(), 4);
+    image += write.Data;
+  }
+  PutUInt(image, image.size() - kHeadSize, 8);
+  PutUInt(image, Crc(0, image.data(), image.size()), 4);
+  image.append(kTail, 4);
+  return image;
+}
+
+void TDataJournal::OpenFile() {
+  if (fFile.IsOpen()) return;
+  if (fFile.Exists()) {
+    fFile.Open();
+    return;
+  }
+  fFile.SetCreateNew(true);
+  fFile.CreateFile();
+  fFile.SetCreateNew(false);
+  // The journal's name must survive a crash with what is written into it;
+  // it is then held open shared, as other processes use it too (a created
+  // file is open for its creator alone).
+  fFile.Close();
+  TDataEngine* engine = fDirectory.Engine();
+  if (engine->SyncFolder(fDirectory.Folder(), false) < 0) fFile.RaiseError(9218);
+  fFile.Open();
+}
+
+void TDataJournal::WriteJournal(const std::string& image, bool sync) {
+  {
+    TEngineFileLock guard(fFile);
+    fFile.Seek(0);
+    fFile.Write(image.data(), static_cast<std::int64_t>(image.size()));
+  }
+  if (sync) fFile.Flush();
+}
+
+void TDataJournal::Apply(const std::vector<TWrite>& writes, bool sync) {
+  std::vector<TEngineFile*> files;
+  for (const TWrite& write : writes) {
+    WriteAt(*write.File, write.Offset, write.Data, write.Cut);
+    if (std::find(files.begin(), files.end(), write.File) == files.end()) files.push_back(write.File);
+  }
+  if (sync)
+    for (TEngineFile* file : files) file->Flush();
+}
+
+void TDataJournal::Clear(bool sync) {
+  {
+    TEngineFileLock guard(fFile);
+    fFile.Seek(0);
+    fFile.Write(nullptr, 0);
+  }
+  if (sync) fFile.Flush();
+}
+
+void TDataJournal::SettleClear(const std::string& folder, TDataEngine* engine) {
+  TEngineFile file;
+  file.SetEngine(engine);
+  file.SetFileName(folder + engine->JournalFileName.Get());
+  file.SetHidden(true);
+  if (!file.Exists()) return;
+  file.Open();
+  try {
+    file.Flush();
+  } catch (...) {
+    file.CloseQuietly();
+    throw;
+  }
+  file.Close();
+}
+
+void TDataJournal::RecoverIfPending(bool outsideJournal) {
+  if (!fEnabled) return;
+  const std::int64_t size = FileSizeOf(FileName());
+  if (size == 0 && outsideJournal) SettleClear(fDirectory.Folder(), fDirectory.Engine());
+  if (size <= 0) return;
+  TJournalLock lock(fDirectory.Locks());
+  OpenFile();
+  RecoverLocked();
+}
+
+void TDataJournal::RecoverLocked() {
+  const std::int64_t size = fFile.GetSize();
+  if (size <= 0) return;
+  // Whole, with its mark, and unchanged since: the unit it holds stands.
+  bool whole = false;
+  if (size >= static_cast<std::int64_t>(kHeadSize + kMarkSize)) {
+    std::uint8_t head[kHeadSize];
+    std::uint8_t mark[kMarkSize];
+    {
+      TEngineFileLock guard(fFile);
+      fFile.Seek(0);
+      fFile.Read(head, kHeadSize, false);
+      fFile.Seek(size - static_cast<std::int64_t>(kMarkSize));
+      fFile.Read(mark, kMarkSize, false);
+    }
+    const std::int64_t body = size - static_cast<std::int64_t>(kHeadSize + kMarkSize);
+    if (std::memcmp(head, kHead, kHeadSize) == 0 && std::memcmp(mark + 12, kTail, 4) == 0 &&
+        GetUInt(mark, 8) == static_cast<std::uint64_t>(body)) {
+      std::uint32_t crc = 0;
+      std::vector<std::uint8_t> chunk;
+      for (std::int64_t at = 0; at < size - 8;) {
+        const std::int64_t count = std::min(kReadChunk, size - 8 - at);
+        chunk.resize(static_cast<std::size_t>(count));
+        {
+          TEngineFileLock guard(fFile);
+          fFile.Seek(at);
+          fFile.Read(chunk.data(), count, false);
+        }
+        crc = Crc(crc, chunk.data(), chunk.size());
+        at += count;
+      }
+      whole = crc == static_cast<std::uint32_t>(GetUInt(mark + 8, 4));
+    }
+  }
+  if (whole) {
+    // Each record's target is a file of the folder that exists; a table
+    // deleted since has nothing left to finish.
+    TDataEngine* engine = fDirectory.Engine();
+    std::map<std::string, std::unique_ptr<TEngineFile>> targets;
+    const std::int64_t end = size - static_cast<std::int64_t>(kMarkSize);
+    std::string data;
+    for (std::int64_t at = static_cast<std::int64_t>(kHeadSize); at < end;) {
+      std::uint8_t kind[2];
+      {
+        TEngineFileLock guard(fFile);
+        fFile.Seek(at);
+        fFile.Read(kind, 2, false);
+      }
+      const std::int64_t fixed = 2 + kind[1] + 8 + 4;
+      if ((kind[0] != kWriteRecord && kind[0] != kCutRecord) || at + fixed > end) fFile.RaiseError(12036);
+      std::string name(kind[1], '\0');
+      std::uint8_t numbers[12];
+      {
+        TEngineFileLock guard(fFile);
+        fFile.Seek(at + 2);
+        fFile.Read(name.data(), kind[1], false);
+        fFile.Read(numbers, 12, false);
+      }
+      const auto offset = static_cast<std::int64_t>(GetUInt(numbers, 8));
+      const auto count = static_cast<std::int64_t>(GetUInt(numbers + 8, 4));
+      if (!IsPlainName(name) || offset < 0 || count > end - at - fixed) fFile.RaiseError(12036);
+      data.resize(static_cast<std::size_t>(count));
+      if (count > 0) {
+        TEngineFileLock guard(fFile);
+        fFile.Seek(at + fixed);
+        fFile.Read(data.data(), count, false);
+      }
+      at += fixed + count;
+      auto target = targets.find(name);
+      if (target == targets.end()) {
+        auto file = std::make_unique<TEngineFile>();
+        file->SetEngine(engine);
+        file->SetFileName(fDirectory.Folder() + name);
+        if (file->Exists()) file->Open();
+        target = targets.emplace(name, std::move(file)).first;
+      }
+      if (target->second->IsOpen()) WriteAt(*target->second, offset, data, kind[0] == kCutRecord);
+    }
+    for (auto& [name, file] : targets)
+      if (file->IsOpen()) {
+        file->Flush();
+        file->Close();
+      }
+  }
+  Clear(true);
+}
