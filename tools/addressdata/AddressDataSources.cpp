@@ -1,6 +1,7 @@
 #include "tools/addressdata/AddressDataSources.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,13 +19,38 @@ QByteArray ReadAll(const QString& FileName) {
   return file.readAll();
 }
 
-// The English name of the main language of the territory with the code.
+// Main languages where the rule below picks a regional one: Qt's locale
+// data lists the languages of a territory but not which is the main one.
+const QHash<QString, QLocale::Language> kMainLanguageCorrections = {
+    {"AT", QLocale::German},   {"AU", QLocale::English}, {"BE", QLocale::Dutch},   {"CA", QLocale::English},
+    {"GB", QLocale::English},  {"IE", QLocale::English}, {"IN", QLocale::Hindi},   {"KE", QLocale::Swahili},
+    {"NG", QLocale::English},  {"NO", QLocale::NorwegianBokmal}, {"NZ", QLocale::English},
+    {"PH", QLocale::Filipino}, {"PK", QLocale::Urdu},    {"TW", QLocale::Chinese}, {"ZA", QLocale::English},
+};
+
+// The English name of the main language of the territory with the code: a
+// language of the territory whose own home territory it is, else the one
+// spoken in the most territories.
 QString MainLanguage(const QString& Code) {
   const QLocale::Territory territory = QLocale::codeToTerritory(Code);
   if (territory == QLocale::AnyTerritory) return QString();
-  const QLocale locale(QLocale::AnyLanguage, territory);
-  if (locale.territory() != territory || locale.language() == QLocale::C) return QString();
-  return QLocale::languageToString(locale.language());
+  if (kMainLanguageCorrections.contains(Code)) return QLocale::languageToString(kMainLanguageCorrections[Code]);
+  static const QHash<int, int> spread = [] {
+    QHash<int, int> count;
+    for (const QLocale& l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory))
+      ++count[l.language()];
+    return count;
+  }();
+  QLocale::Language best = QLocale::AnyLanguage;
+  int bestScore = -1;
+  for (const QLocale& l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, territory)) {
+    const int score = (QLocale(l.language()).territory() == territory ? 100000 : 0) + spread.value(l.language());
+    if (score > bestScore) {
+      bestScore = score;
+      best = l.language();
+    }
+  }
+  return best == QLocale::AnyLanguage || best == QLocale::C ? QString() : QLocale::languageToString(best);
 }
 
 }  // namespace
