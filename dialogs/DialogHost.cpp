@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "foundation/DebugLogHook.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/ShellRoutines.h"
 #include "foundation/VersionRoutines.h"
 
@@ -48,6 +49,22 @@ QString VersionText() {
 void ShowHelpTopic(const QString& Topic) {
   if (DialogHost().ShowHelpTopic) DialogHost().ShowHelpTopic(Topic);
   else LogMissing(QStringLiteral("ShowHelpTopic ") + Topic);
+}
+
+QString DontGuessCountryForDomains() {
+  const QString list = DialogHost().DontGuessCountryForDomains ? DialogHost().DontGuessCountryForDomains() : QString();
+  return list.trimmed().isEmpty() ? kDefaultDontGuessCountryDomains : list;
+}
+
+bool CheckAddressesValid() {
+  if (DialogHost().CheckAddressesValid) return DialogHost().CheckAddressesValid();
+  LogMissing(QStringLiteral("CheckAddressesValid"));
+  return true;
+}
+
+void SetCheckAddressesValid(bool Value) {
+  if (DialogHost().SetCheckAddressesValid) DialogHost().SetCheckAddressesValid(Value);
+  else LogMissing(QStringLiteral("SetCheckAddressesValid"));
 }
 
 }  // namespace DialogHostServices

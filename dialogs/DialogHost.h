@@ -16,6 +16,12 @@ struct TDialogHost {
   std::function<QString()> VersionText;
   // Opens a help topic such as "index67.htm#CustomFields" (default: nothing, after a debug line).
   std::function<void(const QString& Topic)> ShowHelpTopic;
+  // [Database] DontGuessCountryForDomains (default: the built-in list).
+  std::function<QString()> DontGuessCountryForDomains;
+  // [Database] CheckAddressesValid, read and set in memory (default: on;
+  // setting it does nothing, after a debug line).
+  std::function<bool()> CheckAddressesValid;
+  std::function<void(bool)> SetCheckAddressesValid;
 };
 
 TDialogHost& DialogHost();
@@ -27,6 +33,10 @@ void SetAlwaysShowProcessingFailures(bool Value);
 void OpenWebSite();
 QString VersionText();
 void ShowHelpTopic(const QString& Topic);
+// The list, the built-in default when the setting is empty.
+QString DontGuessCountryForDomains();
+bool CheckAddressesValid();
+void SetCheckAddressesValid(bool Value);
 }  // namespace DialogHostServices
 
 // The product's web address and the sales address of the about box.

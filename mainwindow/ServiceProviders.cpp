@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "dialogs/LookupTable.h"
 #include "foundation/EmailSyntax.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/ServiceHooks.h"
@@ -129,4 +130,10 @@ void InstallMainWindowServices(Tfrmmain& Window) {
       [] { return GetDatabaseDefaultGroup(Records() ? Records()->Database : TDatabaseSettings{}); });
   SetMemberDbServices(&gMemberDbServices);
   SetHistoryServices(&gHistoryServices);
+  // The installed lookup table, opened through the data module's component.
+  SetLookupTableComponentHook([]() -> TLORNEXTable* {
+    TMailingListDataModule* dm = dmML();
+    TdmML* db = dm ? dm->MemberDatabase() : nullptr;
+    return db ? db->tblLookup.get() : nullptr;
+  });
 }

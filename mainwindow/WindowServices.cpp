@@ -44,6 +44,9 @@ void Tfrmmain::InstallWindowServices() {
   dialogs.SetAlwaysShowProcessingFailures = [this](bool Value) {
     fSettings->Records().Flags.AlwaysShowProcessingFailures = Value;
   };
+  dialogs.DontGuessCountryForDomains = [this] { return fSettings->Records().Database.DontGuessCountryForDomains; };
+  dialogs.CheckAddressesValid = [this] { return fSettings->Records().Flags.CheckAddressesValid; };
+  dialogs.SetCheckAddressesValid = [this](bool Value) { fSettings->Records().Flags.CheckAddressesValid = Value; };
 }
 
 void Tfrmmain::UninstallWindowServices() {
@@ -60,4 +63,7 @@ void Tfrmmain::UninstallWindowServices() {
   TDialogHost& dialogs = DialogHost();
   dialogs.AlwaysShowProcessingFailures = {};
   dialogs.SetAlwaysShowProcessingFailures = {};
+  dialogs.DontGuessCountryForDomains = {};
+  dialogs.CheckAddressesValid = {};
+  dialogs.SetCheckAddressesValid = {};
 }

@@ -5,6 +5,7 @@
 QVT_RUN_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev libssl-dev zlib1g-dev libicu-dev
+  iso-codes publicsuffix
   xvfb xauth
 )
 QVT_TEST_PACKAGES=(

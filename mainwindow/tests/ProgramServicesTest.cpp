@@ -11,6 +11,9 @@
 #include <iostream>
 #include <map>
 
+#include "dialogs/AddressText.h"
+#include "dialogs/LookupTable.h"
+#include "foundation/AddressDataHooks.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/IniFile.h"
 #include "foundation/MemberAddressLookup.h"
@@ -18,6 +21,7 @@
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
 #include "foundation/controls/ControlBeep.h"
+#include "foundation/controls/ControlServices.h"
 #include "mainwindow/MainProgram.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/tests/MainWindowFixture.h"
@@ -68,14 +72,51 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetSendLogHook", [] { WriteSendLogLine("line"); }},
       {"SetMemberDbServices", [] { MemberDbServices(); }},
       {"SetHistoryServices", [] { HistoryServices(); }},
+      {"SetKnownTLDHook", [] { KnownTLDTest("a@example.com"); }},
+      {"SetFixEmailAddressHook",
+       [] {
+         QString address = "a2example.com";
+         RepairEmailAddress(address, true);
+       }},
+      {"SetGuessCountryHook",
+       [] {
+         QString country, language;
+         GuessAddressCountry("a@example.de", true, country, true, language);
+       }},
+      {"SetSameCountryHook", [] { SameCountry("USA", "United States"); }},
+      {"SetTLDListHook",
+       [] {
+         QStringList list;
+         KnownTLDList(list, true);
+       }},
+      {"SetCountryListHook",
+       [] {
+         QStringList list;
+         CountryNames(list);
+       }},
+      {"SetLookupTableComponentHook", [] { GetCountryFromTLD("DE"); }},
+      {"SetRecipientsFromFileHook",
+       [] {
+         QStringList list;
+         LoadAddressesFromFile(nullptr, "/nonexistent/list.csv", list, false, false);
+       }},
+      {"SetBrowseForImportFileHook",
+       [] {
+         // Its error box is answered here instead of waiting for a user.
+         SetUserMessageHook([](TMessageKind, const QString&, TMessageButtons, QWidget*) { return TMessageAnswer::OK; });
+         QStringList list;
+         LoadAddressesFromFileDialog(nullptr, list, false);
+         InstallControlServices();
+       }},
   };
   return calls;
 }
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAskEmailAddressHook",      "SetClearSchemaNameCacheHook", "SetEditSendingProfileHook",
-    "SetEditSendingSignatureHook", "SetSendFieldHooks",           "SetSendLogHook",
+    "SetAskEmailAddressHook",      "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook",
+    "SetEditSendingProfileHook",   "SetEditSendingSignatureHook", "SetRecipientsFromFileHook",
+    "SetSendFieldHooks",           "SetSendLogHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -135,6 +176,28 @@ TEST_F(ProgramStartTest, EveryBuiltServiceIsInstalledAndEachMissingOneLogsItself
   EXPECT_EQ(uninstalled, kNotYetProvided);
   EXPECT_EQ(missingLines.size(), uninstalled.size()) << missingLines.join("\n").toStdString();
   EXPECT_GE(hooks.size(), int(HookCalls().size()));
+}
+
+TEST_F(ProgramStartTest, TheAddressValidationRulesFindTheKnownDomainTestAndTheCorrectionsInstalled) {
+  std::optional<bool> known, unknown;
+  QString repaired = "john.doe2example.com";
+  bool fixed = false;
+  QString country, language;
+  const int result = RunUntilShown([&](QWidget&) {
+    known = KnownTLDTest("someone@example.de");
+    unknown = KnownTLDTest("someone@example.notadomain");
+    fixed = RepairEmailAddress(repaired, true);
+    GuessAddressCountry("someone@example.de", true, country, true, language);
+  });
+  EXPECT_EQ(result, 0);
+  // The installed lookup table beside the program answers.
+  EXPECT_EQ(known, std::optional<bool>(true));
+  EXPECT_EQ(unknown, std::optional<bool>(false));
+  EXPECT_TRUE(fixed);
+  EXPECT_EQ(repaired, "john.doe@example.com");
+  EXPECT_EQ(country, "Germany");
+  EXPECT_EQ(language, "German");
+  EXPECT_TRUE(log.filter("CheckOpenLookupTable").isEmpty()) << log.join("\n").toStdString();
 }
 
 TEST_F(ProgramStartTest, ASignalEndsTheProgramWithTheClosingWorkOfTheWindow) {
