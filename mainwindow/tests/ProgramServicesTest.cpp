@@ -12,6 +12,7 @@
 #include <map>
 
 #include "foundation/DebugLogHook.h"
+#include "foundation/DesktopOpener.h"
 #include "foundation/IniFile.h"
 #include "foundation/MemberAddressLookup.h"
 #include "foundation/ServiceHooks.h"
@@ -23,6 +24,7 @@
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "memberdb/HistoryServices.h"
 #include "memberdb/MemberDbServices.h"
+#include "messages/EditorSettings.h"
 #include "messages/MergeServices.h"
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfile.h"
@@ -41,6 +43,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetUserMessageHook", [] { ShowUserMessage(TMessageKind::Question, "?", TMessageButtons::YesNo); }},
       {"SetDebugLogEntryHook", [] { AddToDebugLog("Test", "entry"); }},
       {"SetControlBeepHook", [] { ControlBeep(); }},
+      {"SetDesktopOpenerHook", [] { OpenWithDesktop(QUrl("https://example.invalid/")); }},
       {"SetMemberAddressLookup",
        [] {
          TSmtpAddress a;
@@ -68,6 +71,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetSendLogHook", [] { WriteSendLogLine("line"); }},
       {"SetMemberDbServices", [] { MemberDbServices(); }},
       {"SetHistoryServices", [] { HistoryServices(); }},
+      {"SetEditorSettingsHooks", [] { EditorSettings(); }},
   };
   return calls;
 }
