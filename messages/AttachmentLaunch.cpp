@@ -26,7 +26,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
 
-bool IsProgramFile(const QString& Path) {
+bool IsExecutableAttachment(const QString& Path) {
   const QFileInfo info(Path);
   if (!info.exists()) return false;
   if (!info.isFile()) return true;
@@ -53,7 +53,7 @@ TLaunchPlan PlanAttachmentLaunch(const QStringList& Entries, bool ReadOnly, cons
     e.Path = StripAddressId(entry);
     if (!QFileInfo(e.Path).exists())
       e.Verdict = TLaunchVerdict::Missing;
-    else if (IsProgramFile(e.Path))
+    else if (IsExecutableAttachment(e.Path))
       e.Verdict = TLaunchVerdict::Refused;
     if (e.Verdict != TLaunchVerdict::Refused) {
       e.Dangerous = IsDangerousAttachment(e.Path) || IsScriptFile(e.Path);

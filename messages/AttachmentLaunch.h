@@ -28,7 +28,7 @@ struct TLaunchPlan {
 
 // A program, not a document: an executable bit, a desktop entry, or no
 // regular file (a device, a pipe) at an existing path.
-bool IsProgramFile(const QString& Path);
+bool IsExecutableAttachment(const QString& Path);
 // A script: a first line starting "#!", or a script interpreter's extension.
 bool IsScriptFile(const QString& Path);
 // An extension on the list of types that can run code when opened.
