@@ -1,12 +1,12 @@
 #include "foundation/ShellRoutines.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "foundation/DesktopOpener.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileNames.h"
 #include "foundation/FolderRoutines.h"
@@ -76,7 +76,7 @@ void ShellVerb(QWidget*, const QString& fileName, const QString& params, int ver
   if (target.isEmpty()) Refuse(QStringLiteral("''"), QStringLiteral("no file given"));
   if (verb == svPrint) return PrintFile(target);
   const QUrl url = OpenableUrl(target, verb == svExplore);
-  if (!QDesktopServices::openUrl(url)) Refuse(target, QStringLiteral("no program is set up to open it"));
+  if (!OpenWithDesktop(url)) Refuse(target, QStringLiteral("no program is set up to open it"));
 }
 
 bool TryShellVerb(QWidget* wnd, const QString& fileName, const QString& params, int verb) {

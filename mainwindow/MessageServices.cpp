@@ -6,6 +6,7 @@
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/MessageMemberServices.h"
+#include "messages/EditorSettings.h"
 #include "messages/MessageSettings.h"
 
 void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataModule) {
@@ -16,10 +17,26 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
     settings.ImageFileMasks = GetImageFileMasks(records.Images);
     return settings;
   });
+  SetEditorSettingsHooks(
+      [&MainWindow] {
+        const TSettingsRecords& records = MainWindow.Settings().Records();
+        TEditorSettings settings;
+        settings.DefaultAttachmentFolder = records.UserDefaults.DefaultAttachmentFolder;
+        settings.UseLiveSpellChecking = records.Editor.UseLiveSpellChecking;
+        settings.UseLiveAutoCorrect = records.Editor.UseLiveAutoCorrect;
+        return settings;
+      },
+      [&MainWindow](const TEditorSettings& settings) {
+        TSettingsRecords& records = MainWindow.Settings().Records();
+        records.UserDefaults.DefaultAttachmentFolder = settings.DefaultAttachmentFolder;
+        records.Editor.UseLiveSpellChecking = settings.UseLiveSpellChecking;
+        records.Editor.UseLiveAutoCorrect = settings.UseLiveAutoCorrect;
+      });
   if (auto* members = dynamic_cast<TMemberDataModule*>(&DataModule)) InstallMessageMemberServices(members->Module());
 }
 
 void UninstallMessageServices(TMailingListDataModule& DataModule) {
   if (auto* members = dynamic_cast<TMemberDataModule*>(&DataModule)) UninstallMessageMemberServices(members->Module());
+  SetEditorSettingsHooks({}, {});
   SetMessageSettingsHook({});
 }

@@ -4,7 +4,7 @@
 # and benchmarks use). Only what dpkg says is missing is installed.
 QVT_RUN_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev libssl-dev zlib1g-dev libicu-dev
+  qt6-base-dev libssl-dev zlib1g-dev libicu-dev libhunspell-dev hunspell-en-us
   iso-codes publicsuffix
   xvfb xauth
 )

@@ -1,8 +1,10 @@
 #include "foundation/controls/ControlServices.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMessageBox>
 
+#include "foundation/DesktopOpener.h"
 #include "foundation/controls/ControlBeep.h"
 
 TMessageAnswer ShowMessageBox(TMessageKind Kind, const QString& Text, TMessageButtons Buttons, QWidget* Parent) {
@@ -29,4 +31,6 @@ TMessageAnswer ShowMessageBox(TMessageKind Kind, const QString& Text, TMessageBu
 void InstallControlServices() {
   SetUserMessageHook(&ShowMessageBox);
   SetControlBeepHook([] { QApplication::beep(); });
+  // The desktop starts its handler from an argument list (xdg-open), never a shell line.
+  SetDesktopOpenerHook([](const QUrl& Url) { return QDesktopServices::openUrl(Url); });
 }

@@ -261,11 +261,13 @@ TListItemLayout DrawCheckListItem(QWidget* Control, QPainter* Canvas, const QRec
 
 TListItemLayout DrawListBoxItem(QWidget* Control, QPainter* Canvas, const QRect& Rect, const QString& Text,
                                 int ImageTop, int ImageLeft, int TextTop, int TextLeft, bool Ellipsis,
-                                int ImageIndex, const TImageList* Images, const QString& Suffix, bool Selected) {
+                                int ImageIndex, const TImageList* Images, const QString& Suffix, bool Selected,
+                                const QFont* Font) {
   if (!qobject_cast<QListWidget*>(Control)) throw EError("Unsupported Control Type");
   TListItemLayout out;
   if (!Canvas) return out;
-  const QFontMetrics fm(Control->font());
+  const QFont font = Font ? *Font : Control->font();
+  const QFontMetrics fm(font);
   const bool image = Images && ImageIndex >= 0 && !(ImageIndex & 0x8000);
   const bool withImage = Images && ImageIndex >= 0;
   const int textLeft = TextLeft >= 0 ? TextLeft : (withImage ? 20 : 1);
@@ -280,7 +282,7 @@ TListItemLayout DrawListBoxItem(QWidget* Control, QPainter* Canvas, const QRect&
   Canvas->fillRect(Rect, Selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
   if (image)
     Images->Draw(Canvas, Rect.left() + imageLeft, Rect.top() + imageTop, ImageIndex & 0x7FFF, Control->isEnabled());
-  Canvas->setFont(Control->font());
+  Canvas->setFont(font);
   Canvas->setPen(!Control->isEnabled() ? pal.color(QPalette::Disabled, QPalette::Text)
                  : Selected            ? pal.color(QPalette::HighlightedText)
                                        : pal.color(QPalette::Text));

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+class QFont;
 class QPainter;
 class QPixmap;
 class QWidget;
@@ -90,7 +91,9 @@ TListItemLayout DrawCheckListItem(QWidget* Control, QPainter* Canvas, const QRec
 // A list-box item: -1 positions are the defaults (text 20 pixels from the
 // left with an image, 1 without; image 1 pixel in; both centred); with
 // Ellipsis a text and suffix that do not fit lose the suffix and the text
-// is cut with "..."; an ImageIndex with bit 0x8000 draws no image.
+// is cut with "..."; an ImageIndex with bit 0x8000 draws no image. The
+// text is in Font when one is given, else in the control's font.
 TListItemLayout DrawListBoxItem(QWidget* Control, QPainter* Canvas, const QRect& Rect, const QString& Text,
                                 int ImageTop, int ImageLeft, int TextTop, int TextLeft, bool Ellipsis,
-                                int ImageIndex, const TImageList* Images, const QString& Suffix, bool Selected);
+                                int ImageIndex, const TImageList* Images, const QString& Suffix, bool Selected,
+                                const QFont* Font = nullptr);

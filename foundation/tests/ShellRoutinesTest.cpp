@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "foundation/DesktopOpener.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FolderRoutines.h"
 #include "foundation/RegistryRoutines.h"
@@ -21,10 +22,12 @@ class UrlCatcher : public QObject {
   Q_OBJECT
 public:
   UrlCatcher() {
+    SetDesktopOpenerHook([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
       QDesktopServices::setUrlHandler(scheme, this, "Open");
   }
   ~UrlCatcher() override {
+    SetDesktopOpenerHook({});
     for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
       QDesktopServices::unsetUrlHandler(scheme);
   }
@@ -74,6 +77,17 @@ TEST_F(ShellTest, OpensOnlyAddressesFoldersAndDocuments) {
   ShellOpen(nullptr, "ftp://example.invalid/");
   ASSERT_EQ(messages.texts.size(), 1);
   EXPECT_EQ(messages.texts[0], "Error encountered launching your web browser");
+}
+
+TEST_F(ShellTest, WithoutADesktopOpenerNothingIsOpened) {
+  const QString doc = Write("letter.txt");
+  EXPECT_FALSE(ShellOpenFile(nullptr, doc, ""));
+  EXPECT_FALSE(ShellOpenFile(nullptr, "https://example.invalid/", ""));
+  bool opened = false;
+  SetDesktopOpenerHook([&](const QUrl&) { return opened = true; });
+  EXPECT_TRUE(ShellOpenFile(nullptr, doc, ""));
+  EXPECT_TRUE(opened);
+  SetDesktopOpenerHook({});
 }
 
 TEST_F(ShellTest, DeletesListsFoldersAndWildcards) {

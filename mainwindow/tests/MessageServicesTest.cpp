@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/tests/MainWindowFixture.h"
+#include "messages/EditorSettings.h"
 #include "messages/MessageSettings.h"
 #include "messages/RecipientServices.h"
 
@@ -23,4 +24,25 @@ TEST_F(MainWindowTest, TheMessageCodeReadsTheLoadedSettingsAndTheOpenMemberDatab
   Stop();
   EXPECT_FALSE(MessageSettingsInstalled());
   EXPECT_FALSE(RecipientMemberServicesInstalled());
+}
+
+TEST_F(MainWindowTest, TheEditorSettingsAreKeptWithTheProgramSettingsFromRunToRun) {
+  ReturningUser();
+  Start();
+  TEditorSettings settings = EditorSettings();
+  EXPECT_FALSE(settings.UseLiveSpellChecking);
+  EXPECT_TRUE(settings.UseLiveAutoCorrect);
+  settings.DefaultAttachmentFolder = Path("attachments") + "/";
+  settings.UseLiveSpellChecking = true;
+  settings.UseLiveAutoCorrect = false;
+  StoreEditorSettings(settings);
+  EXPECT_EQ(window->Settings().Records().UserDefaults.DefaultAttachmentFolder, Path("attachments") + "/");
+  window->Settings().SaveEntries();
+  Stop();
+
+  Start();
+  const TEditorSettings again = EditorSettings();
+  EXPECT_EQ(again.DefaultAttachmentFolder, Path("attachments") + "/");
+  EXPECT_TRUE(again.UseLiveSpellChecking);
+  EXPECT_FALSE(again.UseLiveAutoCorrect);
 }

@@ -15,6 +15,7 @@
 #include "dialogs/LookupTable.h"
 #include "foundation/AddressDataHooks.h"
 #include "foundation/DebugLogHook.h"
+#include "foundation/DesktopOpener.h"
 #include "foundation/IniFile.h"
 #include "foundation/MemberAddressLookup.h"
 #include "foundation/ServiceHooks.h"
@@ -27,6 +28,7 @@
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "memberdb/HistoryServices.h"
 #include "memberdb/MemberDbServices.h"
+#include "messages/EditorSettings.h"
 #include "messages/MergeServices.h"
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfile.h"
@@ -45,6 +47,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetUserMessageHook", [] { ShowUserMessage(TMessageKind::Question, "?", TMessageButtons::YesNo); }},
       {"SetDebugLogEntryHook", [] { AddToDebugLog("Test", "entry"); }},
       {"SetControlBeepHook", [] { ControlBeep(); }},
+      {"SetDesktopOpenerHook", [] { OpenWithDesktop(QUrl("https://example.invalid/")); }},
       {"SetMemberAddressLookup",
        [] {
          TSmtpAddress a;
@@ -108,6 +111,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          LoadAddressesFromFileDialog(nullptr, list, false);
          InstallControlServices();
        }},
+      {"SetEditorSettingsHooks", [] { EditorSettings(); }},
   };
   return calls;
 }
