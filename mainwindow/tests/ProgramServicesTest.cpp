@@ -18,6 +18,7 @@
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
 #include "foundation/controls/ControlBeep.h"
+#include "foundation/controls/GridServices.h"
 #include "mainwindow/MainProgram.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/tests/MainWindowFixture.h"
@@ -130,6 +131,22 @@ TEST_F(ProgramStartTest, EveryBuiltServiceIsInstalledAndEachMissingOneLogsItself
   EXPECT_EQ(uninstalled, kNotYetProvided);
   EXPECT_EQ(missingLines.size(), uninstalled.size()) << missingLines.join("\n").toStdString();
   EXPECT_GE(hooks.size(), int(HookCalls().size()));
+}
+
+TEST_F(ProgramStartTest, TheGridLayoutsKnowTheLegacyCustomFieldsName) {
+  GridServices() = TGridServices();
+  bool installed = false, legacy = false, other = true;
+  const int result = RunUntilShown([&](QWidget&) {
+    const auto& known = GridServices().IsCustomFieldsFieldName;
+    installed = bool(known);
+    if (!installed) return;
+    legacy = known("customfields");
+    other = known("Email");
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_TRUE(legacy);
+  EXPECT_FALSE(other);
 }
 
 TEST_F(ProgramStartTest, ASignalEndsTheProgramWithTheClosingWorkOfTheWindow) {
