@@ -300,8 +300,12 @@ TEST_F(MemberFiltersTest, TheAddressesOfADomain) {
 TEST_F(MemberFiltersTest, ATextSearchWithAQuoteFindsItsAddressesAndLeavesTheStatementIntact) {
   const int obrien = AddMember("o'brien@example.net");
   const int other = AddMember("obrien@example.net");
-  EXPECT_EQ(TextSearchOfMembers(*dm, "o'brien", 10), QString::number(obrien));
-  EXPECT_EQ(TextSearchOfMembers(*dm, "obri", 10), QString::number(other));
+  AddMember("brien@example.net");
+  // The text index reads the quote as part of no word: both spellings match.
+  const QString both = QStringLiteral("%1,%2").arg(obrien).arg(other);
+  EXPECT_EQ(TextSearchOfMembers(*dm, "o'brien", 10), both);
+  EXPECT_EQ(TextSearchOfMembers(*dm, "obri", 10), both);
+  EXPECT_EQ(TextSearchOfMembers(*dm, "o'brien", 1), QString::number(obrien));
   EXPECT_EQ(TextSearchOfMembers(*dm, "m1", 3).split(',').size(), 3);
   EXPECT_EQ(TextSearchOfMembers(*dm, "x' IN \"Email\") OR (1=1) OR TEXTSEARCH('y", 1000), "");
   EXPECT_EQ(TextSearchOfMembers(*dm, "", 10), "");
