@@ -8,6 +8,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/TextRoutines.h"
+#include "memberdb/FieldVocabulary.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/ListTableSchema.h"
 #include "memberdb/MemberRecordServices.h"
@@ -213,6 +214,11 @@ bool UpdateFieldOfEmailAddress(TdmML& DM, const TSmtpAddress& Address, const QSt
   const QString Email = GetSmtpAddressEmail(Address);
   // An empty address would match every member without one.
   if (Email.isEmpty()) return false;
+  // The field name may come from outside (list mail, remote administration).
+  if (!IsMemberFieldName(Field) || !DM.tblMain->FindField(Field)) {
+    AddToDebugLog(QStringLiteral("UpdateFieldOfEmailAddress"), "Unknown field: " + Field);
+    return false;
+  }
   try {
     const QString SQL = QStringLiteral("UPDATE %1 set %2=%3 WHERE UPPER(%4) = %5")
                             .arg(DM.SqlTableName(*DM.tblMain), SqlName(Field), ValueSQL, SqlName("Email"),

@@ -66,8 +66,8 @@ int GetCurrentMemberStarLevel(TdmML& DM);
 QString GetCurrentMemberStarStatusText(TdmML& DM);
 
 // Sets Field to ValueSQL (an SQL value) in every member row of the
-// address, whatever the current filter. False for an empty e-mail and when
-// the statement failed (logged).
+// address, whatever the current filter. False for an empty e-mail, a name
+// that is no member-table field, and when the statement failed (logged).
 bool UpdateFieldOfEmailAddress(TdmML& DM, const TSmtpAddress& Address, const QString& Field, const QString& ValueSQL);
 
 // The pending-request record of tblPending: FullName and Email (stored trimmed).

@@ -2,11 +2,14 @@
 
 #include "foundation/MemberAddressLookup.h"
 #include "foundation/UserMessages.h"
+#include "foundation/controls/GridServices.h"
+#include "memberdb/CustomFields.h"
 #include "memberdb/GroupNames.h"
 #include "memberdb/MemberLookups.h"
 
 void InstallMemberDatabaseServices() {
   SetMemberAddressLookup(&LookUpMemberAddress);
+  GridServices().IsCustomFieldsFieldName = &IsCustomFieldsFieldName;
   TGroupDialogServices& dialogs = GroupDialogServices();
   dialogs.ShowInformation = [](const QString& Msg) { ShowUserMessage(TMessageKind::Information, Msg); };
   dialogs.ShowError = [](const QString& Msg) { ShowUserMessage(TMessageKind::Error, Msg); };

@@ -24,6 +24,9 @@ struct TMemberRecordServices {
   int StarStatus1Star = 10;
   int StarStatus2Star = 25;
   int StarStatus3Star = 50;
+  // [Database] GuessFirstLastName: an empty first, last or full name of a
+  // member is shown as derived from the others.
+  bool GuessFirstLastName = true;
 
   // Tfrmmain.CompleteMemberNames: the missing parts of the name derived from
   // the others (default: the foundation's split and join of names).

@@ -138,8 +138,8 @@ bool GetCurrentMemberFieldValue(TdmML& DM, const QString& FieldName, bool ForCon
       if (date >= 1) Value = ForCondition ? DateToShortText(date) : DateTimeToText(date);
     } else if (SameText(fieldName, QStringLiteral("FullName")) || SameText(fieldName, QStringLiteral("FirstName")) ||
                SameText(fieldName, QStringLiteral("LastName"))) {
-      QString fullName, firstName, lastName;
-      CompletedNames(Main, fullName, firstName, lastName);
+      QString fullName = Text(Main, "FullName"), firstName = Text(Main, "FirstName"), lastName = Text(Main, "LastName");
+      if (MemberRecordServices().GuessFirstLastName) MemberRecords::CompleteMemberNames(fullName, firstName, lastName);
       Value = SameText(fieldName, QStringLiteral("FullName"))    ? fullName
               : SameText(fieldName, QStringLiteral("FirstName")) ? firstName
                                                                  : lastName;

@@ -15,7 +15,7 @@ class TdmML;
 // LastGroupJoined and GroupMembership group names, Language the language
 // name, Sex "Male"/"Female", dates in the default form (the short date)
 // and '' before day 1, empty first, last or full names completed from the
-// others. Another name is a custom field of that name (blanks also as
+// others while GuessFirstLastName is on (MemberRecordServices). Another name is a custom field of that name (blanks also as
 // "_"). For a name that is neither, with ShowErrors the user decides
 // whether to go on (True); without it False.
 bool GetCurrentMemberFieldValue(TdmML& DM, const QString& FieldName, bool ForCondition, QString& Value,

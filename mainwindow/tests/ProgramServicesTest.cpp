@@ -23,6 +23,7 @@
 #include "foundation/UserMessages.h"
 #include "foundation/controls/ControlBeep.h"
 #include "foundation/controls/ControlServices.h"
+#include "foundation/controls/GridServices.h"
 #include "mainwindow/MainProgram.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/tests/MainWindowFixture.h"
@@ -202,6 +203,20 @@ TEST_F(ProgramStartTest, TheAddressValidationRulesFindTheKnownDomainTestAndTheCo
   EXPECT_EQ(country, "Germany");
   EXPECT_EQ(language, "German");
   EXPECT_TRUE(log.filter("CheckOpenLookupTable").isEmpty()) << log.join("\n").toStdString();
+TEST_F(ProgramStartTest, TheGridLayoutsKnowTheLegacyCustomFieldsName) {
+  GridServices() = TGridServices();
+  bool installed = false, legacy = false, other = true;
+  const int result = RunUntilShown([&](QWidget&) {
+    const auto& known = GridServices().IsCustomFieldsFieldName;
+    installed = bool(known);
+    if (!installed) return;
+    legacy = known("customfields");
+    other = known("Email");
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_TRUE(legacy);
+  EXPECT_FALSE(other);
 }
 
 TEST_F(ProgramStartTest, ASignalEndsTheProgramWithTheClosingWorkOfTheWindow) {

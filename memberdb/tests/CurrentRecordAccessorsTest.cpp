@@ -256,6 +256,9 @@ TEST_F(CurrentRecordAccessorsTest, AFieldIsUpdatedForEveryMemberOfTheAddress) {
   EXPECT_TRUE(UpdateFieldOfEmailAddress(*dm, TSmtpAddress{"", " Ann@Example.com "}, "BounceCount", "3"));
   EXPECT_FALSE(UpdateFieldOfEmailAddress(*dm, TSmtpAddress{"", ""}, "BounceCount", "5"));
   EXPECT_FALSE(UpdateFieldOfEmailAddress(*dm, TSmtpAddress{"", "ann@example.com"}, "NoSuchField", "5"));
+  // A name from outside is a member field or nothing, whatever quotes it holds.
+  EXPECT_FALSE(UpdateFieldOfEmailAddress(*dm, TSmtpAddress{"", "ann@example.com"}, "BounceCount\"=3, \"City", "5"));
+  EXPECT_FALSE(UpdateFieldOfEmailAddress(*dm, TSmtpAddress{"", "ann@example.com"}, "Group", "5"));
   Main().SetFiltered(false);
   Main().Refresh();
   for (const auto& [id, count] : {std::pair{first, 3}, {second, 3}, {other, 0}}) {

@@ -1,0 +1,193 @@
+// Marks the members of 5 of 20 groups among 100,000 members with the group
+// filter of the member database (one UPDATE ... FROM join, the filter on the
+// marker and its count), and runs the same UPDATE ... FROM join and count on
+// SQLite over the same rows and indexes. Prints both times and their ratio.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "memberdb/ListTableCreation.h"
+#include "memberdb/MemberFilters.h"
+#include "memberdb/dmML.h"
+#include "tableengine/sql/LORNEXEngine.h"
+#include "tableengine/sql/LORNEXTable.h"
+
+namespace {
+
+constexpr int kMembers = 100000;
+constexpr int kGroups = 20;
+// Every member is in its group m % 20 and, every third member, also in
+// group (m * 7) % 20: overlapping groups as lists have them.
+int FirstGroup(int m) { return m % kGroups + 1; }
+int SecondGroup(int m) { return m % 3 == 0 ? (m * 7) % kGroups + 1 : 0; }
+const char* const kChosen = "1,4,9,13,17";
+const QString kChosenNames = QStringLiteral("Group 1,Group 4,Group 9,Group 13,Group 17");
+
+std::filesystem::path MakeFolder() {
+  const char* base = std::getenv("QVT_BENCH_DIR");
+  std::string pattern = std::string(base ? base : "/tmp") + "/qvt_group_filter_XXXXXX";
+  if (!mkdtemp(pattern.data())) std::abort();
+  return pattern;
+}
+
+class TEngineMembers {
+public:
+  explicit TEngineMembers(const std::filesystem::path& Folder) {
+    GetEngine();
+    TdmML::SetUpEngine();
+    const QString folder = QString::fromStdString(Folder.string()) + QLatin1Char('/');
+    CreateOrUpgradeTables(folder, QString(), true, false, false, {}, true);
+    DM = std::make_unique<TdmML>();
+    DM->SetDatabaseFolder(folder);
+    DM->OpenAllTables();
+    DM->BulkOperation = true;
+    TLORNEXTable& groups = *DM->tblGroups;
+    for (int g = 1; g <= kGroups; ++g) {
+      groups.Append();
+      groups.FieldByName("Group")->SetAsString(QStringLiteral("Group %1").arg(g));
+      groups.FieldByName("GroupDeleted")->SetAsBoolean(false);
+      groups.Post();
+    }
+    DM->StartTransaction();
+    TLORNEXTable& members = *DM->tblMain;
+    TLORNEXTable& links = *DM->tblLinks;
+    for (int m = 1; m <= kMembers; ++m) {
+      members.Append();
+      members.FieldByName("Email")->SetAsString(QStringLiteral("member%1@example.com").arg(m));
+      members.Post();
+      for (int g : {FirstGroup(m), SecondGroup(m)}) {
+        if (g == 0) continue;
+        links.Append();
+        links.FieldByName("UserID")->SetAsInteger(m);
+        links.FieldByName("GroupID")->SetAsInteger(g);
+        links.Post();
+      }
+      if (m % 5000 == 0) DM->CommitAndRestartTransaction();
+    }
+    DM->CommitTransaction();
+  }
+  ~TEngineMembers() {
+    DM.reset();
+    ShutdownEngine();
+  }
+  // Marks, filters and counts; the count.
+  int MarkAndCount() {
+    FilterTblMainByGroups(*DM, kChosenNames, false, false);
+    return DM->tblMain->GetVisibleRecordCount();
+  }
+
+  std::unique_ptr<TdmML> DM;
+};
+
+[[noreturn]] void Fail(sqlite3* Db, const std::string& What) {
+  throw std::runtime_error("sqlite: " + What + ": " + sqlite3_errmsg(Db));
+}
+
+class TSqliteMembers {
+public:
+  explicit TSqliteMembers(const std::filesystem::path& Folder) {
+    if (sqlite3_open((Folder / "members.sqlite").c_str(), &fDb) != SQLITE_OK) Fail(fDb, "open");
+    Exec("CREATE TABLE members (id INTEGER PRIMARY KEY, email TEXT, grouphit INTEGER)");
+    Exec("CREATE INDEX members_grouphit ON members (grouphit)");
+    Exec("CREATE TABLE links (id INTEGER PRIMARY KEY, userid INTEGER, groupid INTEGER)");
+    Exec("CREATE INDEX links_userid ON links (userid)");
+    Exec("CREATE INDEX links_groupid ON links (groupid)");
+    Exec("BEGIN");
+    sqlite3_stmt* member = Prepare("INSERT INTO members (id, email) VALUES (?, ?)");
+    sqlite3_stmt* link = Prepare("INSERT INTO links (userid, groupid) VALUES (?, ?)");
+    for (int m = 1; m <= kMembers; ++m) {
+      const std::string email = "member" + std::to_string(m) + "@example.com";
+      sqlite3_bind_int(member, 1, m);
+      sqlite3_bind_text(member, 2, email.c_str(), -1, SQLITE_TRANSIENT);
+      Step(member);
+      for (int g : {FirstGroup(m), SecondGroup(m)}) {
+        if (g == 0) continue;
+        sqlite3_bind_int(link, 1, m);
+        sqlite3_bind_int(link, 2, g);
+        Step(link);
+      }
+    }
+    sqlite3_finalize(member);
+    sqlite3_finalize(link);
+    Exec("COMMIT");
+  }
+  ~TSqliteMembers() { sqlite3_close(fDb); }
+
+  int MarkAndCount(int Marker) {
+    const std::string marker = std::to_string(Marker);
+    Exec("UPDATE members AS m2 SET grouphit=" + marker +
+         " FROM links AS l2 WHERE m2.id = l2.userid AND l2.groupid IN (" + kChosen + ")");
+    sqlite3_stmt* count = Prepare("SELECT COUNT(*) FROM members WHERE grouphit=" + marker);
+    Step(count);
+    const int result = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    return result;
+  }
+
+private:
+  void Exec(const std::string& Sql) {
+    if (sqlite3_exec(fDb, Sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail(fDb, Sql);
+  }
+  sqlite3_stmt* Prepare(const std::string& Sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(fDb, Sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) Fail(fDb, Sql);
+    return statement;
+  }
+  void Step(sqlite3_stmt* Statement) {
+    const int rc = sqlite3_step(Statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(fDb, "step");
+    sqlite3_reset(Statement);
+  }
+
+  sqlite3* fDb = nullptr;
+};
+
+void BM_GroupFilterBesideSqlite(benchmark::State& state) {
+  const std::filesystem::path folder = MakeFolder();
+  double engineSeconds = 0, sqliteSeconds = 0;
+  int engineCount = 0, sqliteCount = 0;
+  {
+    TEngineMembers engine(folder);
+    TSqliteMembers sqlite(folder);
+    using TClock = std::chrono::steady_clock;
+    int marker = 1000;
+    for (auto _ : state) {
+      const auto start = TClock::now();
+      engineCount = engine.MarkAndCount();
+      const auto middle = TClock::now();
+      sqliteCount = sqlite.MarkAndCount(++marker);
+      const auto end = TClock::now();
+      engineSeconds += std::chrono::duration<double>(middle - start).count();
+      sqliteSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  if (engineCount != sqliteCount) state.SkipWithError("the two counts differ");
+  const double runs = double(state.iterations());
+  state.counters["members_marked"] = engineCount;
+  state.counters["engine_ms"] = engineSeconds * 1000 / runs;
+  state.counters["sqlite_ms"] = sqliteSeconds * 1000 / runs;
+  state.counters["engine_to_sqlite_ratio"] = engineSeconds / sqliteSeconds;
+}
+
+}  // namespace
+
+BENCHMARK(BM_GroupFilterBesideSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
