@@ -203,6 +203,8 @@ TEST_F(ProgramStartTest, TheAddressValidationRulesFindTheKnownDomainTestAndTheCo
   EXPECT_EQ(country, "Germany");
   EXPECT_EQ(language, "German");
   EXPECT_TRUE(log.filter("CheckOpenLookupTable").isEmpty()) << log.join("\n").toStdString();
+}
+
 TEST_F(ProgramStartTest, TheGridLayoutsKnowTheLegacyCustomFieldsName) {
   GridServices() = TGridServices();
   bool installed = false, legacy = false, other = true;
