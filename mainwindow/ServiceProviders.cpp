@@ -13,6 +13,7 @@
 #include "mainwindow/Splash.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/CustomFields.h"
+#include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupRecords.h"
@@ -113,6 +114,11 @@ void InstallMainWindowServices(Tfrmmain& Window) {
   });
   SetHasEnabledPopAccountHook([] { return gWindow && gWindow->RetrievalAccounts().HasEnabledPopAccount(); });
   SetHideSplashHook(&HideSplashWindow);
+  SetSaveProgramSettingsHook([] { return gWindow && gWindow->Settings().SaveEntries(); });
+  SetChangeSettingsLocationHook([](bool Own) {
+    if (gWindow) gWindow->Settings().ChangeSettingsLocation(Own);
+    if (dmML() && dmML()->MemberDatabase()) dmML()->MemberDatabase()->EachDBHasOwnSettings = Own;
+  });
 
   // The open database.
   SetFirstGroupNameHook(
