@@ -101,7 +101,7 @@ bool CopyDatabase(const QString& Source, const QString& Dest, bool WithSendLists
       if (!existed) written << target;
     }
     if (CopySettings && EachDBHasOwnSettings() && SafeDirectoryExists(source + "Config"))
-      CopySettingsFolder(source + "Config/", dest + "Config/", ShowErrors, true, !Overwrite);
+      CopySettingsFolder(source + "Config/", dest + "Config/", ShowErrors, true, Overwrite);
     result = true;
   } catch (const std::exception& e) {
     const QString message = ExceptionMessage(e);

@@ -9,6 +9,7 @@
 
 #include "foundation/UserMessages.h"
 #include "memberdb/forms/DatabaseDialogRules.h"
+#include "memberdb/forms/DialogButtons.h"
 
 TdlgAskPassword::TdlgAskPassword(QWidget* Parent)
     : QDialog(Parent),
@@ -33,14 +34,10 @@ TdlgAskPassword::TdlgAskPassword(QWidget* Parent)
   auto* row = new QHBoxLayout;
   row->addWidget(edtPassword, 1);
   row->addWidget(SpeedButton1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblPassword);
   layout->addLayout(row);
-  layout->addLayout(buttons);
+  layout->addLayout(RightButtonRow({btnOK, btnCancel}));
   resize(360, 120);
   connect(SpeedButton1, &QToolButton::toggled, this, [this](bool Masked) {
     edtPassword->setEchoMode(Masked ? QLineEdit::Password : QLineEdit::Normal);

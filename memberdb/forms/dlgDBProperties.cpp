@@ -20,6 +20,7 @@
 #include "memberdb/DatabaseCopy.h"
 #include "memberdb/dmML.h"
 #include "memberdb/forms/DatabaseDialogRules.h"
+#include "memberdb/forms/DialogButtons.h"
 #include "memberdb/forms/DatabasePropertiesHooks.h"
 
 namespace {
@@ -94,15 +95,11 @@ TdlgDBProperties::TdlgDBProperties(TdmML& Module, QWidget* Parent)
   auto* statsRow = new QHBoxLayout;
   statsRow->addWidget(cmbStatistics, 1);
   statsRow->addWidget(btnStatistics);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(statsRow);
   layout->addWidget(sgdStatistics, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(RightButtonRow({btnOK, btnCancel}));
   resize(560, 520);
 
   connect(cmbStatistics, &QComboBox::currentIndexChanged, this, [this] {

@@ -16,6 +16,7 @@
 #include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseInformation.h"
 #include "memberdb/forms/DatabaseDialogRules.h"
+#include "memberdb/forms/DialogButtons.h"
 #include "memberdb/forms/dlgOpenDB.h"
 
 TdlgDatabaseCreate::TdlgDatabaseCreate(QWidget* Parent)
@@ -54,10 +55,6 @@ TdlgDatabaseCreate::TdlgDatabaseCreate(QWidget* Parent)
   pathRow->addWidget(edtDBPath, 1);
   pathRow->addWidget(btnDBPath);
   form->addRow(QStringLiteral("Create in folder:"), pathRow);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading);
   layout->addLayout(form);
@@ -65,7 +62,7 @@ TdlgDatabaseCreate::TdlgDatabaseCreate(QWidget* Parent)
   layout->addWidget(chkPassword);
   layout->addWidget(edtDatabasePassword);
   layout->addStretch();
-  layout->addLayout(buttons);
+  layout->addLayout(RightButtonRow({btnOK, btnCancel}));
   resize(480, 260);
 
   edtDBPath->setText(fProposal->NameChanged(edtDatabaseName->text()));

@@ -10,6 +10,7 @@
 
 #include "foundation/UserMessages.h"
 #include "memberdb/forms/DatabaseDialogRules.h"
+#include "memberdb/forms/DialogButtons.h"
 #include "memberdb/forms/dlgAskPassword.h"
 
 TdlgDatabasePassword::TdlgDatabasePassword(QWidget* Parent)
@@ -34,15 +35,11 @@ TdlgDatabasePassword::TdlgDatabasePassword(QWidget* Parent)
   auto* form = new QFormLayout;
   form->addRow(lblPassword, edtDatabasePassword);
   form->addRow(lblEncryption, edtEncryption);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(chkPassword);
   layout->addLayout(form);
   layout->addStretch();
-  layout->addLayout(buttons);
+  layout->addLayout(RightButtonRow({btnOK, btnCancel}));
   resize(420, 160);
   AskConfirmation = [this](QString& Password) { return ShowAskPasswordDialog(this, Password, 1); };
   connect(chkPassword, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });

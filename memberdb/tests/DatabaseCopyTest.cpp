@@ -76,6 +76,22 @@ TEST_F(DatabaseCopyTest, ACopyInANewFolderOpensWithTheSameMembersGroupsAndCustom
   EXPECT_GE(count, 13);
 }
 
+TEST_F(DatabaseCopyTest, WithItsOwnSettingsTheConfigFolderTravelsWithTheDatabase) {
+  const QString source = MakeDatabase("own");
+  WriteFile(source + "Config/Settings.ini", "[Settings]\nA=1\n");
+  WriteFile(source + "Config/Responder/r.txt", "r");
+  const QString plain = Folder("plain");
+  ASSERT_TRUE(CopyDatabase(source, plain, true, true, true, false, false));
+  EXPECT_FALSE(QFileInfo::exists(plain + "Config"));  // shared settings: nothing to carry
+  SetDatabaseSettings(source, true);
+  const QString dest = Folder("withconfig");
+  ASSERT_TRUE(CopyDatabase(source, dest, true, true, true, false, false));
+  EXPECT_TRUE(QFileInfo::exists(dest + "Config/Settings.ini"));
+  EXPECT_TRUE(QFileInfo::exists(dest + "Config/Responder/r.txt"));
+  EXPECT_TRUE(QFileInfo(dest + "Config/GroupMessages").isDir());
+  SetDatabaseSettings(QString(), false);
+}
+
 TEST_F(DatabaseCopyTest, CopyingIntoItsOwnFolderOrBelowIsRefusedBeforeAnythingIsWritten) {
   const QString source = MakeDatabase("source");
   const QStringList files = FilesIn(source);
