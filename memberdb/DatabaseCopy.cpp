@@ -1,7 +1,11 @@
 #include "memberdb/DatabaseCopy.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
@@ -48,6 +52,42 @@ QStringList OwnDatabaseFiles(const QString& Folder, bool WithSendLists, int& Kil
   return own;
 }
 
+// The lock file through which running copies share the database; deleted
+// with it only while no copy holds a range of it.
+const QString kLockFile = QStringLiteral("qvt_lock.lck");
+
+// Whether a lock on any range of FileName is held (through any handle).
+bool LockFileHeld(const QString& FileName) {
+  const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return QFileInfo::exists(FileName);  // cannot tell: keep it
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  whole.l_start = 0;
+  whole.l_len = 0;  // to the end of every possible range
+  const bool held = ::fcntl(fd, F_OFD_SETLK, &whole) != 0;
+  ::close(fd);
+  return held;
+}
+
+// The outermost folder that mkpath(Folder) would create, '' when Folder exists.
+QString FirstMissingFolder(const QString& Folder) {
+  QString missing;
+  for (QString path = QDir::cleanPath(QFileInfo(Folder).absoluteFilePath()); !QFileInfo::exists(path);) {
+    missing = path;
+    const QString parent = QFileInfo(path).path();
+    if (parent == path) break;
+    path = parent;
+  }
+  return missing;
+}
+
+// Removes the empty folders from Folder up to and including Top.
+void RemoveEmptyFoldersUpTo(const QString& Folder, const QString& Top) {
+  QString path = QDir::cleanPath(QFileInfo(Folder).absoluteFilePath());
+  while (QDir().rmdir(path) && path != Top) path = QFileInfo(path).path();
+}
+
 }  // namespace
 
 bool IsDatabaseOwnFile(const QString& FileName) {
@@ -66,15 +106,16 @@ bool CopyDatabase(const QString& Source, const QString& Dest, bool WithSendLists
                                 : QStringLiteral("Copying your mailing list to a new folder");
   const QString source = IncludeTrailingSlash(Source), dest = IncludeTrailingSlash(Dest);
   QStringList written;        // files this copy created in Dest
-  bool destMade = false;      // Dest was made by this copy
+  QString madeFrom;           // the outermost folder this copy made for Dest
   bool overwriteAgreed = false;
   bool result = false;
   try {
     if (FolderWithin(dest, source))
       throw EError("A database cannot be copied into its own folder or a folder inside it: " + dest);
     if (!SafeDirectoryExists(dest)) {
+      const QString missing = FirstMissingFolder(dest);
       if (!QDir().mkpath(dest)) throw EError("Cannot create: " + dest);
-      destMade = true;
+      madeFrom = missing;
     }
     int kilobytes = 0;
     const QStringList files = OwnDatabaseFiles(source, WithSendLists, kilobytes);
@@ -109,7 +150,7 @@ bool CopyDatabase(const QString& Source, const QString& Dest, bool WithSendLists
     if (!overwriteAgreed) {
       for (const QString& file : written)
         if (!SafeDeleteFile(file)) AddToDebugLog(QStringLiteral("CopyDatabase"), "Error: cannot delete " + file);
-      if (destMade) QDir().rmdir(dest);
+      if (!madeFrom.isEmpty()) RemoveEmptyFoldersUpTo(dest, madeFrom);
     }
     if (ShowErrors && message != kCancelled)
       ShowUserMessage(TMessageKind::Warning, "An error was encountered copying your database: " + message);
@@ -187,6 +228,7 @@ bool DeleteDatabase(const QString& Folder) {
       if (!SafeDeleteFile(files[i])) throw EError("Unable to delete file: " + files[i]);
     }
     if (!cancelled) {
+      if (QFileInfo::exists(folder + kLockFile) && !LockFileHeld(folder + kLockFile)) SafeDeleteFile(folder + kLockFile);
       QDir().rmdir(folder);  // only when empty
       result = true;
     }

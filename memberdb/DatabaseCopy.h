@@ -13,8 +13,8 @@ class TdmML;
 // Overwrite, a database file already in Dest asks once whether to overwrite.
 // A folder equal to Source or inside it is refused before anything is
 // written. On a failure or cancel the files this copy created are deleted
-// again (none after the user agreed to overwrite), Dest too when this copy
-// made it and it is empty; errors are shown with ShowErrors. IsBackup picks
+// again (none after the user agreed to overwrite), and the folders this copy
+// made for Dest when they are empty; errors are shown with ShowErrors. IsBackup picks
 // the texts of the backup before an upgrade.
 bool CopyDatabase(const QString& Source, const QString& Dest, bool WithSendLists, bool CopySettings, bool ShowErrors,
                   bool Overwrite, bool IsBackup);
@@ -29,8 +29,8 @@ bool CopySettingsFolder(const QString& Source, const QString& Dest, bool ShowErr
 // Asks for a folder and copies the current settings folder there.
 void CopySettingsToFolder(bool ShowDone);
 // Deletes the database's own files in Folder (the list tables' files, the
-// send lists and the information files; nothing else) and then Folder when
-// it is empty. False, with a message, on failure or cancel.
+// send lists and the information files; nothing else), its lock file unless
+// a running copy holds it, and then Folder when it is empty. False, with a message, on failure or cancel.
 bool DeleteDatabase(const QString& Folder);
 // The database's files in Folder with the send lists: their number in Count
 // and their size in kilobytes as the result; -1 when Folder holds no database.

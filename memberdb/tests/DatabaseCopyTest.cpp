@@ -2,6 +2,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "foundation/IniFile.h"
 #include "foundation/SettingsFolder.h"
 #include "memberdb/CustomFields.h"
@@ -156,7 +159,7 @@ TEST_F(DatabaseCopyTest, ACancelledCopyShowsNoErrorAndLeavesNothing) {
   };
   EXPECT_FALSE(CopyDatabase(source, dest, true, false, true, false, true));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("\n").toStdString();
-  EXPECT_FALSE(QFileInfo::exists(dest));
+  EXPECT_FALSE(QFileInfo::exists(Folder("cancelled")));  // nor the folders made for it
 }
 
 TEST_F(DatabaseCopyTest, ASettingsFolderCopyKeepsItsSubFoldersAndAsksOnlyOverExistingSettings) {
@@ -182,8 +185,18 @@ TEST_F(DatabaseCopyTest, DeleteDatabaseRemovesOnlyTheDatabasesOwnFiles) {
   WriteFile(folder + "mine.txt", "keep");
   WriteFile(folder + "qvt_notes.dat", "keep");  // named like a table, but none of the database's
   WriteFile(folder + "Photos/me.jpg", "keep");
+  // The lock file stays while a running copy holds a range of it.
   WriteFile(folder + "qvt_lock.lck", "");
+  const int held = ::open(QFile::encodeName(folder + "qvt_lock.lck").constData(), O_RDWR);
+  ASSERT_GE(held, 0);
+  struct flock range {};
+  range.l_type = F_RDLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = 1000;
+  range.l_len = 1;
+  ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &range), 0);
   ASSERT_TRUE(DeleteDatabase(folder));
+  ::close(held);
   EXPECT_EQ(FilesIn(folder), QStringList({"Photos", "mine.txt", "qvt_lock.lck", "qvt_notes.dat"}));
   EXPECT_TRUE(captions.contains("Deleting Database"));
   // A folder without a database: the error, nothing deleted.
@@ -193,8 +206,9 @@ TEST_F(DatabaseCopyTest, DeleteDatabaseRemovesOnlyTheDatabasesOwnFiles) {
   int count = 5;
   EXPECT_EQ(CountDatabaseFiles(folder, count), -1);
   EXPECT_EQ(count, 0);
-  // An empty folder goes with the files.
+  // A folder left empty goes with the files, the lock file no copy holds too.
   const QString only = MakeDatabase("only");
+  WriteFile(only + "qvt_lock.lck", "");
   ASSERT_TRUE(DeleteDatabase(only));
   EXPECT_FALSE(QFileInfo::exists(only));
 }
