@@ -141,15 +141,13 @@ TEST_F(DatabaseDialogRulesTest, ThePasswordStepsOfTheEncryptionWindow) {
   EXPECT_EQ(PasswordRefusal(""), "You have not specified a password.");
 }
 
-TEST_F(DatabaseDialogRulesTest, PeriodsSizesAndTheCipherName) {
+TEST_F(DatabaseDialogRulesTest, PeriodsAndSizes) {
   const TDateTime now = QDateTimeToDateTime(QDateTime(QDate(2025, 7, 15), QTime(12, 0)));
   EXPECT_EQ(DateTimeToQDateTime(StatisticsPeriodStart(0, now)), QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
   EXPECT_DOUBLE_EQ(StatisticsPeriodStart(1, now), now - 365);
   EXPECT_EQ(StatisticsPeriodStart(2, now), 0);
   EXPECT_TRUE(DatabaseSizeText(2048, 30).endsWith(" (30 files)"));
   EXPECT_FALSE(DatabaseSizeText(-1, 0).contains("files"));
-  // The engine's cipher, as the probe finds it; never the name of a cipher it does not use.
-  EXPECT_TRUE(DatabaseCipherName().startsWith("Blowfish")) << DatabaseCipherName().toStdString();
 }
 
 }  // namespace

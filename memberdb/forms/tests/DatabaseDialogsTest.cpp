@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <iostream>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -100,6 +101,7 @@ TEST_F(DatabaseDialogsTest, TheChooserShowsWhatTheFolderHoldsAndMakesNewFolders)
 
   // "New Folder...": a plain name makes the sub-folder and selects it.
   const QString parent = Folder("parent");
+  QDir().mkpath(parent);
   dlg.SetFolder(parent);
   QApplication::processEvents();
   EXPECT_EQ(dlg.MemoLines(), QStringList{kNoDatabaseText});
@@ -135,6 +137,7 @@ TEST_F(DatabaseDialogsTest, EachRefusalOfTheChooserKeepsItOpenWithItsMessage) {
   const QString v4 = Folder("v4");
   Touch(v4 + "DBInfo.ddt");
   const QString empty = Folder("plain");
+  QDir().mkpath(empty);
   const struct {
     QString Folder;
     bool Legacy, Open;
@@ -156,10 +159,13 @@ TEST_F(DatabaseDialogsTest, EachRefusalOfTheChooserKeepsItOpenWithItsMessage) {
   }
   // A folder that does not exist is offered for creation; No keeps the window.
   TdlgOpenDB dlg;
-  dlg.SetFolder(Folder("x") + "not/there/");
+  QDir().mkpath(Folder("x"));
+  dlg.SetFolder(Folder("x"));
+  dlg.edtpath->setEditText(Folder("x") + "not/there/");  // typed: the tree stays at the nearest folder
   boxes.texts.clear();
   dlg.btnOKClick();
   EXPECT_NE(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(boxes.texts.size(), 1);
   EXPECT_FALSE(QFileInfo::exists(Folder("x") + "not"));
 }
 
@@ -232,6 +238,7 @@ TEST_F(DatabaseDialogsTest, TheCreateCommandMakesTheNamedDatabaseAtTheTopOfTheRe
   });
   EXPECT_TRUE(dm.NewDatabase());
   UninstallDatabaseDialogServices();
+  dm.CloseDatabase();  // the information file is written at the save
   EXPECT_EQ(shown, "Create Mailing List Database");
   const QString folder = DefaultDatabasePath("Chess Club");
   ASSERT_TRUE(dm.DatabaseOpen);
@@ -285,11 +292,14 @@ TEST_F(DatabaseDialogsTest, APasswordEncryptsTheDatabaseAndRemovingItOpensItWith
     TdmML dm;
     dm.OpenDatabase(db, true, TdmML::cmCreate, false, "Secret", QString());
     ASSERT_TRUE(dm.DatabaseOpen);
+    dm.SaveDatabase(false);
     TdlgDatabasePassword dlg;
     dlg.SetCurrentPassword(dm.CurrentPassword);
     EXPECT_FALSE(dlg.chkPassword->isChecked());
     EXPECT_FALSE(dlg.edtDatabasePassword->isEnabled());
-    EXPECT_TRUE(dlg.edtEncryption->text().startsWith("Blowfish"));
+    // The engine's cipher as the probe finds it, never one it does not use.
+    EXPECT_TRUE(dlg.edtEncryption->text().startsWith("Blowfish")) << dlg.edtEncryption->text().toStdString();
+    std::cout << "Cipher: " << dlg.edtEncryption->text().toStdString() << "\n";
     SaveShot(dlg, "dlgDatabasePassword");
     // OK without a change keeps the window.
     dlg.btnOKClick();
