@@ -26,7 +26,7 @@ TdlgAskPassword::TdlgAskPassword(QWidget* Parent)
   SpeedButton1->setObjectName("SpeedButton1");
   SpeedButton1->setCheckable(true);
   SpeedButton1->setChecked(true);
-  SpeedButton1->setText(QStringLiteral("Hide"));
+  SpeedButton1->setText(QStringLiteral("Show"));
   SpeedButton1->setToolTip(QStringLiteral("Show or hide the typed characters"));
   btnOK->setObjectName("btnOK");
   btnCancel->setObjectName("btnCancel");
@@ -41,7 +41,7 @@ TdlgAskPassword::TdlgAskPassword(QWidget* Parent)
   resize(360, 120);
   connect(SpeedButton1, &QToolButton::toggled, this, [this](bool Masked) {
     edtPassword->setEchoMode(Masked ? QLineEdit::Password : QLineEdit::Normal);
-    SpeedButton1->setText(Masked ? QStringLiteral("Hide") : QStringLiteral("Show"));
+    SpeedButton1->setText(Masked ? QStringLiteral("Show") : QStringLiteral("Hide"));
   });
   connect(btnOK, &QPushButton::clicked, this, &TdlgAskPassword::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

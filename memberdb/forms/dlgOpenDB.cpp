@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/FolderRoutines.h"
@@ -110,6 +111,9 @@ QStringList TdlgOpenDB::MemoLines() const { return edtDB->toPlainText().split('\
 void TdlgOpenDB::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
   ShellTree1Change();
+  // The tree reads its folders in the background: bring the selected one
+  // into view once they are there.
+  QTimer::singleShot(300, ShellTree1, [Tree = ShellTree1] { Tree->scrollTo(Tree->currentIndex(), QAbstractItemView::PositionAtCenter); });
 }
 
 void TdlgOpenDB::UpdateButtons() {
