@@ -65,7 +65,9 @@ protected:
 TEST_F(DatabaseCopyTest, ACopyInANewFolderOpensWithTheSameMembersGroupsAndCustomFields) {
   const QString source = MakeDatabase("source");
   const TTableCounts before = CountsOf(source);
-  EXPECT_EQ(before.Members, 1);
+  EXPECT_GE(before.Members, 2);  // the new database's example member and ours
+  EXPECT_GE(before.Groups, 1);
+  EXPECT_GE(before.CustomFields, 1);
   const QString dest = Folder("parent") + "copy/";
   ASSERT_TRUE(CopyDatabase(source, dest, true, true, true, false, false));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("\n").toStdString();
