@@ -14,6 +14,7 @@
 #include "mainwindow/Splash.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/CustomFields.h"
+#include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupRecords.h"
@@ -114,6 +115,11 @@ void InstallMainWindowServices(Tfrmmain& Window) {
   });
   SetHasEnabledPopAccountHook([] { return gWindow && gWindow->HasRetrievalAccounts() && gWindow->RetrievalAccounts().HasEnabledPopAccount(); });
   SetHideSplashHook(&HideSplashWindow);
+  SetSaveProgramSettingsHook([] { return gWindow && gWindow->Settings().SaveEntries(); });
+  SetChangeSettingsLocationHook([](bool Own) {
+    if (gWindow) gWindow->Settings().ChangeSettingsLocation(Own);
+    if (dmML() && dmML()->MemberDatabase()) dmML()->MemberDatabase()->EachDBHasOwnSettings = Own;
+  });
 
   // The open database.
   SetFirstGroupNameHook(

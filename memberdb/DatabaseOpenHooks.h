@@ -38,7 +38,7 @@ struct TDatabaseOpenHooks {
   std::function<void(const QStringList& Folders)> RecentDatabasesChanged;
   // Backs the open database up when it is closed (default: nothing).
   std::function<void()> BackUpMailingList;
-  // The database dialogs (defaults: cancelled). ChooseDatabaseFolder fills
+  // The database dialogs (empty: those of DatabaseDialogHooks.h). ChooseDatabaseFolder fills
   // Folder; AskNewDatabase fills the new database's folder, name and
   // password ('' for none); AskPassword asks for one database password;
   // AskNewPassword for the password that encrypts the database ('' none).

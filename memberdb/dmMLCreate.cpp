@@ -4,6 +4,7 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/UserMessages.h"
+#include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseSettings.h"
 #include "memberdb/ListTableCreation.h"
 #include "memberdb/dmML.h"
@@ -98,12 +99,14 @@ void TdmML::SessionPassword(bool& Continue) {
 }
 
 bool TdmML::AskPassword(QString& Password, int Mode) {
-  return OpenHooks.AskPassword && OpenHooks.AskPassword(Password, Mode);
+  return OpenHooks.AskPassword ? OpenHooks.AskPassword(Password, Mode) : AskPasswordDialog(Password, Mode);
 }
 
 bool TdmML::EditEncryption() {
   QString password;
-  if (!OpenHooks.AskNewPassword || !OpenHooks.AskNewPassword(CurrentPassword, password)) return false;
+  const bool asked = OpenHooks.AskNewPassword ? OpenHooks.AskNewPassword(CurrentPassword, password)
+                                              : AskNewPasswordDialog(CurrentPassword, password);
+  if (!asked) return false;
   return ChangeEncryption(password);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/SettingsFolder.h"
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
+#include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseSettings.h"
 #include "memberdb/FirstContent.h"
 #include "memberdb/GroupInformationCache.h"
@@ -251,8 +252,9 @@ void TdmML::OpenLastOrPromptDatabase(bool PromptOnly) {
 
 bool TdmML::PromptForDatabaseFolder(const QString& Caption, bool AllowNewFolder, int CreateMode, const QString& Hint) {
   QString folder;
-  if (!OpenHooks.ChooseDatabaseFolder || !OpenHooks.ChooseDatabaseFolder(Caption, Hint, AllowNewFolder, folder))
-    return false;
+  const bool chosen = OpenHooks.ChooseDatabaseFolder ? OpenHooks.ChooseDatabaseFolder(Caption, Hint, AllowNewFolder, folder)
+                                                     : ChooseDatabaseFolderDialog(Caption, Hint, AllowNewFolder, folder);
+  if (!chosen) return false;
   CloseDatabase();
   OpenDatabase(folder, true, CreateMode, false, QString(), QString(), fStartSwitches);
   return true;
@@ -271,7 +273,9 @@ bool TdmML::PromptOpenExistingDatabase() {
 
 bool TdmML::NewDatabase() {
   QString folder, name, password;
-  if (!OpenHooks.AskNewDatabase || !OpenHooks.AskNewDatabase(folder, name, password)) return false;
+  const bool asked = OpenHooks.AskNewDatabase ? OpenHooks.AskNewDatabase(folder, name, password)
+                                              : AskNewDatabaseDialog(folder, name, password);
+  if (!asked) return false;
   OpenDatabase(folder, true, cmCreate, false, name, password.trimmed(), fStartSwitches);
   return true;
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSysInfo>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
@@ -24,12 +28,22 @@
 #include "foundation/controls/ControlBeep.h"
 #include "foundation/controls/ControlServices.h"
 #include "foundation/controls/GridServices.h"
+#include "foundation/tests/MessageRecorder.h"
+#include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainProgram.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/tests/MainWindowFixture.h"
+#include "memberdb/DatabaseDialogHooks.h"
+#include "memberdb/DatabaseInformation.h"
 #include "memberdb/HistoryServices.h"
 #include "memberdb/MemberDbServices.h"
 #include "messages/EditorSettings.h"
+#include "memberdb/dmML.h"
+#include "memberdb/forms/DatabaseDialogServices.h"
+#include "memberdb/forms/DatabasePropertiesHooks.h"
+#include "memberdb/forms/dlgDBProperties.h"
+#include "memberdb/forms/dlgDatabaseCreate.h"
+#include "memberdb/forms/dlgOpenDB.h"
 #include "messages/MergeServices.h"
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfile.h"
@@ -113,15 +127,51 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          InstallControlServices();
        }},
       {"SetEditorSettingsHooks", [] { EditorSettings(); }},
+      {"SetChooseDatabaseFolderHook",
+       [] {
+         QString folder;
+         ChooseDatabaseFolderDialog("Caption", "Hint", false, folder);
+       }},
+      {"SetAskNewDatabaseHook",
+       [] {
+         QString folder, name, password;
+         AskNewDatabaseDialog(folder, name, password);
+       }},
+      {"SetAskPasswordHook",
+       [] {
+         QString password;
+         AskPasswordDialog(password, 0);
+       }},
+      {"SetAskNewPasswordHook",
+       [] {
+         QString password;
+         AskNewPasswordDialog(QString(), password);
+       }},
+      {"SetSaveProgramSettingsHook", [] { SaveProgramSettings(); }},
+      {"SetChangeSettingsLocationHook", [] { ChangeSettingsLocation(false); }},
+      {"SetOptimizeDatabaseDialogHook", [] {
+         MessageRecorder notAvailable;  // the "not available yet" box
+         ShowOptimizeDatabaseDialog();
+       }},
+      {"SetEditGroupsOptionsHook", [] {
+         MessageRecorder notAvailable;  // the "not available yet" box
+         ShowEditGroupsOptions();
+       }},
+      {"SetStatisticsGraphsHook", [] {
+         MessageRecorder notAvailable;  // the "not available yet" box
+         ShowStatisticsGraphs();
+       }},
+      {"SetListSummaryHook", [] { GetListSummaryLines(0); }},
   };
   return calls;
 }
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAskEmailAddressHook",      "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook",
-    "SetEditSendingProfileHook",   "SetEditSendingSignatureHook", "SetRecipientsFromFileHook",
-    "SetSendFieldHooks",           "SetSendLogHook",
+    "SetAskEmailAddressHook",        "SetBrowseForImportFileHook",  "SetClearSchemaNameCacheHook",
+    "SetEditGroupsOptionsHook",      "SetEditSendingProfileHook",   "SetEditSendingSignatureHook",
+    "SetListSummaryHook",            "SetOptimizeDatabaseDialogHook", "SetRecipientsFromFileHook",
+    "SetSendFieldHooks",             "SetSendLogHook",              "SetStatisticsGraphsHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -219,6 +269,63 @@ TEST_F(ProgramStartTest, TheGridLayoutsKnowTheLegacyCustomFieldsName) {
   EXPECT_TRUE(installed);
   EXPECT_TRUE(legacy);
   EXPECT_FALSE(other);
+TEST_F(ProgramStartTest, TheDatabaseDialogsAreInstalledAndTheCreateCommandMakesTheNamedDatabase) {
+  QStringList installed;
+  QString created, chooserTitle, folder;
+  bool made = false, chosen = true;
+  QString propertiesName;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    installed = InstalledDatabaseDialogServices();
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db);
+    // The folder chooser of the open command, as a new user first sees it.
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<TdlgOpenDB*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dlg);
+      chooserTitle = dlg->windowTitle();
+      EXPECT_TRUE(dlg->grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-dlgOpenDB.png"), "PNG"));
+      QTest::mouseClick(dlg->btnCancel, Qt::LeftButton);
+    });
+    chosen = db->PromptOpenDatabase();
+    // The create command: the name typed, the proposed folder kept, OK.
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<TdlgDatabaseCreate*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dlg);
+      dlg->edtDatabaseName->selectAll();
+      QTest::keyClicks(dlg->edtDatabaseName, "Chess Club");
+      folder = dlg->Folder();
+      EXPECT_TRUE(dlg->grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-dlgDatabaseCreate.png"), "PNG"));
+      QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+    });
+    QAction* create = Window.findChild<QAction*>("actNewDatabase");
+    ASSERT_TRUE(create);
+    EXPECT_EQ(create->shortcut(), QKeySequence(QKeySequence::New));
+    create->trigger();
+    made = db->DatabaseOpen && db->DatabaseProperties.DatabaseName == "Chess Club";
+    created = db->RecentDatabases.Items().value(0);
+    // Its properties, through their command.
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<TdlgDBProperties*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dlg);
+      propertiesName = dlg->edtDBName->text();
+      EXPECT_TRUE(dlg->grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-dlgDBProperties.png"), "PNG"));
+      QTest::mouseClick(dlg->btnCancel, Qt::LeftButton);
+    });
+    QAction* properties = Window.findChild<QAction*>("actDatabaseProperties");
+    ASSERT_TRUE(properties);
+    properties->trigger();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(installed, QStringList({"SetAskNewDatabaseHook", "SetAskNewPasswordHook", "SetAskPasswordHook",
+                                    "SetChooseDatabaseFolderHook"}));
+  EXPECT_EQ(chooserTitle, "Create/Open Mailing List Database");
+  EXPECT_FALSE(chosen);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(folder, DefaultDatabasePath("Chess Club"));
+  EXPECT_EQ(created, folder);
+  EXPECT_TRUE(QFileInfo::exists(folder + "qvt_main.dat"));
+  EXPECT_EQ(ReadDatabaseName(folder), "Chess Club");
+  EXPECT_EQ(propertiesName, "Chess Club");
 }
 
 TEST_F(ProgramStartTest, ASignalEndsTheProgramWithTheClosingWorkOfTheWindow) {

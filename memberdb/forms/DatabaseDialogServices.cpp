@@ -1,0 +1,51 @@
+#include "memberdb/forms/DatabaseDialogServices.h"
+
+#include <QApplication>
+
+#include "foundation/DebugLogHook.h"
+#include "foundation/ServiceRegistry.h"
+#include "memberdb/DatabaseDialogHooks.h"
+#include "memberdb/dmML.h"
+#include "memberdb/forms/dlgAskPassword.h"
+#include "memberdb/forms/dlgDatabaseCreate.h"
+#include "memberdb/forms/dlgDatabasePassword.h"
+#include "memberdb/forms/dlgOpenDB.h"
+
+namespace {
+
+const QStringList kDialogHooks = {"SetAskNewDatabaseHook", "SetAskNewPasswordHook", "SetAskPasswordHook",
+                                  "SetChooseDatabaseFolderHook"};
+
+}  // namespace
+
+void InstallDatabaseDialogServices(std::function<TdmML*()> Module) {
+  SetChooseDatabaseFolderHook([Module](const QString& Caption, const QString& Hint, bool AllowNewFolder, QString& Folder) {
+    TdmML* dm = Module ? Module() : nullptr;
+    return ShowOpenDBDialog(QApplication::activeWindow(), Caption, false, Folder, AllowNewFolder, Hint,
+                            dm && dm->DatabaseOpen, dm ? dm->RecentDatabases.Items() : QStringList());
+  });
+  SetAskNewDatabaseHook([](QString& Folder, QString& Name, QString& Password) {
+    return ShowDatabaseCreateDialog(QApplication::activeWindow(), Folder, Name, Password);
+  });
+  SetAskPasswordHook(
+      [](QString& Password, int Mode) { return ShowAskPasswordDialog(QApplication::activeWindow(), Password, Mode); });
+  SetAskNewPasswordHook([](const QString& Current, QString& NewPassword) {
+    return ShowDatabasePasswordDialog(QApplication::activeWindow(), Current, NewPassword);
+  });
+  AddToDebugLog(QStringLiteral("InstallDatabaseDialogServices"),
+                QStringLiteral("Installed: ") + InstalledDatabaseDialogServices().join(QStringLiteral(", ")));
+}
+
+void UninstallDatabaseDialogServices() {
+  SetChooseDatabaseFolderHook({});
+  SetAskNewDatabaseHook({});
+  SetAskPasswordHook({});
+  SetAskNewPasswordHook({});
+}
+
+QStringList InstalledDatabaseDialogServices() {
+  QStringList names;
+  for (const TServiceHookState& hook : ProgramServiceHooks())
+    if (hook.Installed && kDialogHooks.contains(hook.Name)) names << hook.Name;
+  return names;
+}
