@@ -11,6 +11,7 @@
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/Splash.h"
 #include "mainwindow/frmmain.h"
+#include "outlook/OutlookServices.h"
 #include "platform/TerminationSignals.h"
 
 namespace {
@@ -85,6 +86,9 @@ int RunProgram() {
   const int result = QApplication::exec();
   UninstallMessageServices(*dm);
   dm.reset();
+  // The mail-client layer must not keep pointers into the settings of the
+  // window about to go.
+  SetOutlookProgramSettings(TOutlookProgramSettings());
   frmmain.reset();
   HideSplashWindow();
   return result;

@@ -104,8 +104,7 @@ Tfrmmain::Tfrmmain(TOneInstance* Instance, const std::function<void(Tfrmmain&)>&
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     connect(app, &QGuiApplication::commitDataRequest, this, [this] { WMQueryEndSession(); });
   fSettings = std::make_unique<TSettingsStore>(this);
-  if (InstallServices) InstallServices(*this);
-  FormCreate();
+  FormCreate(InstallServices);
 }
 
 Tfrmmain::~Tfrmmain() { FormDestroy(); }
@@ -226,7 +225,7 @@ void Tfrmmain::CreateComponents() {
 
 // ---------------------------------------------------------------- life cycle
 
-void Tfrmmain::FormCreate() {
+void Tfrmmain::FormCreate(const std::function<void(Tfrmmain&)>& InstallServices) {
   try {
     fShowCompleted = false;
     trvMode->clear();
@@ -240,6 +239,9 @@ void Tfrmmain::FormCreate() {
     setAcceptDrops(true);
     fDirectDebug = HasCommandLineParam(QStringLiteral("/DIRECTDEBUG"));
     DebugLog->SetDirectDebug(fDirectDebug);
+    // Installed once the debug log takes their lines, and before the work
+    // below asks the layers beneath for anything.
+    if (InstallServices) InstallServices(*this);
     Log(QStringLiteral("FormCreate"), QStringLiteral("Version: ") + GetAppProductVersion());
     Log(QStringLiteral("FormCreate"), QStringLiteral("OS: ") + GetOperatingSystemName());
     SetApplicationExceptionHandler([this](const std::exception& E) { AppException(E); });

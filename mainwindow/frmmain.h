@@ -45,7 +45,7 @@ public:
   ~Tfrmmain() override;
 
   // Life cycle.
-  void FormCreate();
+  void FormCreate(const std::function<void(Tfrmmain&)>& InstallServices = {});
   void FormShow();
   void FormCloseQuery(bool& CanClose);
   void FormClose();

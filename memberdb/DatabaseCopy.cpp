@@ -55,6 +55,7 @@ QStringList OwnDatabaseFiles(const QString& Folder, bool WithSendLists, int& Kil
 // The lock file through which running copies share the database; deleted
 // with it only while no copy holds a range of it.
 const QString kLockFile = QStringLiteral("qvt_lock.lck");
+const QString kJournalFile = QStringLiteral("qvt_journal.jnl");
 
 // Whether a lock on any range of FileName is held (through any handle).
 bool LockFileHeld(const QString& FileName) {
@@ -228,7 +229,12 @@ bool DeleteDatabase(const QString& Folder) {
       if (!SafeDeleteFile(files[i])) throw EError("Unable to delete file: " + files[i]);
     }
     if (!cancelled) {
-      if (QFileInfo::exists(folder + kLockFile) && !LockFileHeld(folder + kLockFile)) SafeDeleteFile(folder + kLockFile);
+      // The lock file and the engine's commit journal go only when no copy
+      // of the program holds the database.
+      if (!QFileInfo::exists(folder + kLockFile) || !LockFileHeld(folder + kLockFile)) {
+        if (QFileInfo::exists(folder + kJournalFile)) SafeDeleteFile(folder + kJournalFile);
+        if (QFileInfo::exists(folder + kLockFile)) SafeDeleteFile(folder + kLockFile);
+      }
       QDir().rmdir(folder);  // only when empty
       result = true;
     }

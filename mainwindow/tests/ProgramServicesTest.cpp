@@ -269,6 +269,8 @@ TEST_F(ProgramStartTest, TheGridLayoutsKnowTheLegacyCustomFieldsName) {
   EXPECT_TRUE(installed);
   EXPECT_TRUE(legacy);
   EXPECT_FALSE(other);
+}
+
 TEST_F(ProgramStartTest, TheDatabaseDialogsAreInstalledAndTheCreateCommandMakesTheNamedDatabase) {
   QStringList installed;
   QString created, chooserTitle, folder;

@@ -199,7 +199,8 @@ TEST_F(DatabaseCopyTest, DeleteDatabaseRemovesOnlyTheDatabasesOwnFiles) {
   ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &range), 0);
   ASSERT_TRUE(DeleteDatabase(folder));
   ::close(held);
-  EXPECT_EQ(FilesIn(folder), QStringList({"Photos", "mine.txt", "qvt_lock.lck", "qvt_notes.dat"}));
+  // A copy holds the lock: its lock file and commit journal stay.
+  EXPECT_EQ(FilesIn(folder), QStringList({"Photos", "mine.txt", "qvt_journal.jnl", "qvt_lock.lck", "qvt_notes.dat"}));
   EXPECT_TRUE(captions.contains("Deleting Database"));
   // A folder without a database: the error, nothing deleted.
   EXPECT_FALSE(DeleteDatabase(folder));

@@ -61,10 +61,12 @@ protected:
   template <class T>
   void WhenShown(std::function<void(T*)> Answer) {
     QTimer::singleShot(0, [Answer] {
+      // The pending timer holds the retry; the retry itself only a weak link.
       auto tryOnce = std::make_shared<std::function<void()>>();
-      *tryOnce = [Answer, tryOnce] {
+      std::weak_ptr<std::function<void()>> self = tryOnce;
+      *tryOnce = [Answer, self] {
         if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) return Answer(d);
-        QTimer::singleShot(20, *tryOnce);
+        if (auto again = self.lock()) QTimer::singleShot(20, [again] { (*again)(); });
       };
       (*tryOnce)();
     });

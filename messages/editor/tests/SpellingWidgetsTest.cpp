@@ -44,12 +44,14 @@ protected:
   // Runs Work on the dialog of kind T once it shows modally.
   template <class T>
   static void WhenShown(std::function<void(T*)> Work) {
+    // The pending timer holds the retry; the retry itself only a weak link.
     auto tryOnce = std::make_shared<std::function<void()>>();
-    *tryOnce = [Work, tryOnce] {
+    std::weak_ptr<std::function<void()>> self = tryOnce;
+    *tryOnce = [Work, self] {
       if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) return Work(d);
-      QTimer::singleShot(20, *tryOnce);
+      if (auto again = self.lock()) QTimer::singleShot(20, [again] { (*again)(); });
     };
-    QTimer::singleShot(0, *tryOnce);
+    QTimer::singleShot(0, [tryOnce] { (*tryOnce)(); });
   }
   static void Click(QWidget* Dialog, const char* Name) {
     auto* b = Dialog->findChild<QPushButton*>(Name);
