@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -21,8 +22,9 @@ size_t HashName(const QString& Name) {
 TFieldKey::TFieldKey(const QString& Name) : Name(Name), Hash(HashName(Name)) {}
 
 void TValueListSource::Assign(const QStringList& Lines) {
-  fEntries.clear();
-  fEntries.reserve(size_t(Lines.size()));
+  QStringList names;
+  fValues.clear();
+  fValues.reserve(size_t(Lines.size()));
   QSet<QString> seen;
   for (const QString& line : Lines) {
     const qsizetype eq = line.indexOf(u'=');
@@ -30,24 +32,38 @@ void TValueListSource::Assign(const QStringList& Lines) {
     const QString name = line.left(eq).toUpper();
     if (seen.contains(name)) continue;
     seen.insert(name);
-    fEntries.push_back(TEntry{HashName(name), name, line.mid(eq + 1)});
+    names << name;
+    fValues.push_back(line.mid(eq + 1));
   }
-  fByHash.resize(fEntries.size());
-  for (size_t i = 0; i < fByHash.size(); ++i) fByHash[i] = int(i);
-  std::sort(fByHash.begin(), fByHash.end(), [this](int a, int b) { return fEntries[size_t(a)].Hash < fEntries[size_t(b)].Hash; });
+  thread_local std::shared_ptr<const TLayout> last;
+  if (last && last->Names == names) {
+    fLayout = last;
+    return;
+  }
+  static std::atomic<quint64> lastId{0};
+  auto layout = std::make_shared<TLayout>();
+  layout->Id = ++lastId;
+  layout->Names = names;
+  for (const QString& name : names) layout->Hashes.push_back(HashName(name));
+  layout->ByHash.resize(size_t(names.size()));
+  for (size_t i = 0; i < layout->ByHash.size(); ++i) layout->ByHash[i] = int(i);
+  std::sort(layout->ByHash.begin(), layout->ByHash.end(),
+            [&h = layout->Hashes](int a, int b) { return h[size_t(a)] < h[size_t(b)]; });
+  fLayout = last = std::move(layout);
 }
 
 const QString* TValueListSource::FieldValue(const TFieldKey& Key) const {
-  const auto matches = [&Key](const TEntry& e) { return e.Hash == Key.Hash && e.Name == Key.Name; };
-  if (Key.Hint >= 0 && size_t(Key.Hint) < fEntries.size() && matches(fEntries[size_t(Key.Hint)]))
-    return &fEntries[size_t(Key.Hint)].Value;
-  auto it = std::lower_bound(fByHash.begin(), fByHash.end(), Key.Hash,
-                             [this](int i, size_t h) { return fEntries[size_t(i)].Hash < h; });
-  for (; it != fByHash.end() && fEntries[size_t(*it)].Hash == Key.Hash; ++it) {
-    if (matches(fEntries[size_t(*it)])) {
-      Key.Hint = *it;
-      return &fEntries[size_t(*it)].Value;
-    }
+  const TLayout& l = *fLayout;
+  if (Key.Layout != l.Id) {
+    Key.Layout = l.Id;
+    Key.Index = -1;
+    auto it = std::lower_bound(l.ByHash.begin(), l.ByHash.end(), Key.Hash,
+                               [&l](int i, size_t h) { return l.Hashes[size_t(i)] < h; });
+    for (; it != l.ByHash.end() && l.Hashes[size_t(*it)] == Key.Hash; ++it)
+      if (l.Names[*it] == Key.Name) {
+        Key.Index = *it;
+        break;
+      }
   }
-  return nullptr;
+  return Key.Index >= 0 ? &fValues[size_t(Key.Index)] : nullptr;
 }

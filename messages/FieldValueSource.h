@@ -3,17 +3,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 // A value's name in capitals with its hash, made once by the merge and looked
-// up for every recipient. A source may keep in Hint where it found the name,
-// to try there first for the next recipient, whose values usually come in the
-// same order.
+// up for every recipient. A source keeps in Layout and Index where it found
+// the name: the recipients' values usually come with the same names in the
+// same order, and then the next lookup is that place, without comparing a name.
 struct TFieldKey {
   explicit TFieldKey(const QString& Name = QString());
   QString Name;
   size_t Hash;
-  mutable qsizetype Hint = -1;
+  mutable quint64 Layout = 0;  // the source's layout of names Index is in; 0 for none
+  mutable qsizetype Index = -1;  // the name's place in that layout; -1 when it has none
 };
 
 // Where the merge reads one recipient's values: field names in capitals, and
@@ -33,21 +35,25 @@ public:
 };
 
 // The values of a list of name=value lines, looked up without regard to case;
-// the first line of a name wins.
+// the first line of a name wins. Lists with the same names in the same order,
+// one after the other on a thread, share one layout of names.
 class TValueListSource : public TFieldValueSource {
 public:
-  TValueListSource() = default;
+  TValueListSource() { Assign({}); }
   explicit TValueListSource(const QStringList& Lines) { Assign(Lines); }
   // Replaces the values by those of Lines.
   void Assign(const QStringList& Lines);
   const QString* FieldValue(const TFieldKey& Key) const override;
 
-private:
-  struct TEntry {
-    size_t Hash;
-    QString Name;  // in capitals
-    QString Value;
+  // The names in line order, each once, in capitals, with their hashes.
+  struct TLayout {
+    quint64 Id = 0;  // never 0, never used by another layout
+    QStringList Names;
+    std::vector<size_t> Hashes;
+    std::vector<int> ByHash;  // indexes of Names ordered by hash
   };
-  std::vector<TEntry> fEntries;  // in line order, the first line of each name
-  std::vector<int> fByHash;      // indexes of fEntries ordered by hash
+
+private:
+  std::shared_ptr<const TLayout> fLayout;
+  std::vector<QString> fValues;  // by the layout's names
 };

@@ -26,6 +26,7 @@
 #include "messages/FieldDefaults.h"
 #include "messages/FieldValueSource.h"
 #include "messages/MergeServices.h"
+#include "messages/MergeValueText.h"
 #include "messages/PersonalizationDates.h"
 #include "messages/PersonalizationFields.h"
 #include "messages/RandomField.h"
@@ -64,8 +65,12 @@ struct TField {
   QString DateText;
   double DayChecked = std::numeric_limits<double>::quiet_NaN();  // the day DayConstant was found for
   bool DayConstant = false;  // DateText holds for every time of that day
-  bool LastKnown = false;    // LastOut is what the value LastIn became
-  QString LastIn, LastOut;
+  bool LastKnown = false;    // Out is what the value LastIn became
+  QString LastIn;
+  QString Out;  // the field's text for the recipient, its storage kept from one to the next
+  // Stored date values and their texts, for the day DatesDay.
+  QHash<QString, QString> DateTexts;
+  double DatesDay = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct TConditionEntry {
@@ -97,16 +102,6 @@ struct TConditionGroup {
   bool Dynamic = false;           // the header holds a field: compared per recipient
   std::vector<TSegment> Header;   // for a dynamic header
 };
-
-bool NeedsHtmlEncoding(const QString& S) {
-  for (const QChar c : S) {
-    switch (c.unicode()) {
-      case '&': case '<': case '>': case '"': case '|': return true;
-      default: break;
-    }
-  }
-  return false;
-}
 
 // The time the dates of a render are made for. The system clock is read at
 // most once a millisecond, the finest time a date-time holds; a clock that
@@ -149,9 +144,12 @@ struct TPersonalizationTemplate::TImpl {
   std::vector<TSegment> Segments;
   std::vector<TOp> Ops;
   std::vector<TConditionGroup> Groups;
-  // Per render: each field's text, a view of the source's value or of Owned.
+  // Per render: each field's text, a view of the source's value or of what
+  // the field keeps.
   std::vector<QStringView> Views;
-  std::vector<QString> Owned;
+  std::vector<qsizetype> Occurrences;  // of each field in the program
+  qsizetype LiteralLength = 0;         // of all literal stretches of the program
+  QString Work[2];                     // for the steps of an encoding
   std::vector<quint8> EntryTrue;
   std::vector<quint8> GroupResults;
   QString RecipientEmail;
@@ -168,9 +166,11 @@ struct TPersonalizationTemplate::TImpl {
   std::vector<TSegment> SegmentsOf(const std::vector<qsizetype>& Marks, qsizetype From, qsizetype To) const;
   QString FieldDefault(TField& F);
   QString Computed(TField& F);
-  bool IsPlain(const TField& F, const QString& Value) const;
-  QString Value(TField& F, QString V, const TSmtpAddress& Recipient);
-  QString Encode(const TField& F, const QString& Value) const;
+  bool IsPlain(const TField& F, QStringView Value) const;
+  QStringView Value(TField& F, const QString* Stored, const TSmtpAddress& Recipient);
+  QString StoredDateText(TField& F, const QString& V);
+  // Appends Value, encoded for F and the target, to Out.
+  void Encode(const TField& F, QStringView Value, QString& Out);
   quint8 GroupResult(const TConditionGroup& G) const;
   void Finish(QString& Out) const;
 };
@@ -462,81 +462,148 @@ QString TPersonalizationTemplate::TImpl::Computed(TField& F) {
 }
 
 // Whether Value goes into the text as it is.
-bool TPersonalizationTemplate::TImpl::IsPlain(const TField& F, const QString& Value) const {
+bool TPersonalizationTemplate::TImpl::IsPlain(const TField& F, QStringView Value) const {
   if (F.Flags != 0) return false;
   return Html ? !F.Raw && !NeedsHtmlEncoding(Value) : !Value.contains(u'|');
 }
 
-QString TPersonalizationTemplate::TImpl::Value(TField& F, QString V, const TSmtpAddress& Recipient) {
-  QString& v = V;
+// The text of a stored date value, or the value itself when it is no date.
+// Texts of dates from day 1 on depend on the day only through the current
+// year, so they are kept by value for the day; there are few distinct dates.
+QString TPersonalizationTemplate::TImpl::StoredDateText(TField& F, const QString& V) {
+  constexpr qsizetype kMaxDateTexts = 4096;
+  if (!NowKnown) {
+    Now = MergeNow();
+    NowKnown = true;
+  }
+  const double day = std::floor(Now);
+  if (F.DatesDay != day) {
+    F.DateTexts.clear();
+    F.DatesDay = day;
+  }
+  const auto kept = F.DateTexts.constFind(V);
+  if (kept != F.DateTexts.cend()) return *kept;
+  const TDateTime date = StrToDateTimeDefault(V, std::numeric_limits<double>::quiet_NaN());
+  if (std::isnan(date) || date >= 1) {
+    const QString text = std::isnan(date)
+                             ? V
+                             : FormatPersonalizationDate(Settings.DateFormat, Settings.DateCurrentYear, F.Offset, date);
+    if (F.DateTexts.size() >= kMaxDateTexts) F.DateTexts.clear();
+    F.DateTexts.insert(V, text);
+    return text;
+  }
+  return FormatPersonalizationDate(Settings.DateFormat, Settings.DateCurrentYear, F.Offset, date);
+}
+
+QStringView TPersonalizationTemplate::TImpl::Value(TField& F, const QString* Stored, const TSmtpAddress& Recipient) {
+  // The stored value is read in place: a copy would write to its shared
+  // count, which costs more than reading it.
+  QStringView v = Stored ? QStringView(*Stored) : QStringView();
+  QString fallback;
   if (v.isEmpty()) {
     switch (F.Fallback) {
-      case TFallback::FirstName: v = ExtractFirstName(Recipient.Name, true); break;
-      case TFallback::LastName: v = ExtractLastName(Recipient.Name); break;
-      case TFallback::FullName: v = Recipient.Name; break;
-      case TFallback::Email: v = RecipientEmail; break;
-      case TFallback::Group: v = DefaultGroupForMerge(); break;
+      case TFallback::FirstName: fallback = ExtractFirstName(Recipient.Name, true); break;
+      case TFallback::LastName: fallback = ExtractLastName(Recipient.Name); break;
+      case TFallback::FullName: fallback = Recipient.Name; break;
+      case TFallback::Email: fallback = RecipientEmail; break;
+      case TFallback::Group: fallback = DefaultGroupForMerge(); break;
       case TFallback::None: break;
     }
+    v = fallback;
   }
   if (!v.isEmpty()) {
     // Recipients often share a value (a company, a country): the last one's
     // text is kept.
-    if (F.LastKnown && v == F.LastIn) return F.LastOut;
+    if (F.LastKnown && v == QStringView(F.LastIn)) return F.Out;
     F.LastKnown = false;
-    F.LastIn = v;
-    if (F.DateValue) {
-      const TDateTime date = StrToDateTimeDefault(v, std::numeric_limits<double>::quiet_NaN());
-      if (!std::isnan(date))
-        v = FormatPersonalizationDate(Settings.DateFormat, Settings.DateCurrentYear, F.Offset, date);
-    }
-    F.LastOut = Encode(F, v);
+    F.LastIn.resize(0);
+    F.LastIn += v;
+    F.Out.resize(0);
+    if (F.DateValue)
+      Encode(F, StoredDateText(F, F.LastIn), F.Out);
+    else
+      Encode(F, v, F.Out);
     F.LastKnown = true;
-    return F.LastOut;
+    return F.Out;
   }
   if (F.ConstantKnown) return F.Constant;
-  QString w = Computed(F);
-  if (F.UserName || SameText(w, QStringLiteral("%Email_User_Name%")))
-    return Encode(F, GetEmailUserName(RecipientEmail, true));
-  if (F.DomainName || SameText(w, QStringLiteral("%Email_Domain_Name%")))
-    return Encode(F, GetEmailDomain(RecipientEmail, false, true));
-  w = Encode(F, w);
+  const QString w = Computed(F);
+  F.LastKnown = false;
+  F.Out.resize(0);
+  if (F.UserName || SameText(w, QStringLiteral("%Email_User_Name%"))) {
+    Encode(F, GetEmailUserName(RecipientEmail, true), F.Out);
+    return F.Out;
+  }
+  if (F.DomainName || SameText(w, QStringLiteral("%Email_Domain_Name%"))) {
+    Encode(F, GetEmailDomain(RecipientEmail, false, true), F.Out);
+    return F.Out;
+  }
   // The sender, the signature, a file and a default are the same for every
   // recipient of the message.
   switch (F.Computed) {
     case TComputed::SenderEmail: case TComputed::SenderName: case TComputed::Signature:
     case TComputed::ReadFromFile: case TComputed::None:
-      F.Constant = w;
+      F.Constant.resize(0);
+      Encode(F, w, F.Constant);
       F.ConstantKnown = true;
-      break;
+      return F.Constant;
     default: break;
   }
-  return w;
+  Encode(F, w, F.Out);
+  return F.Out;
 }
 
-QString TPersonalizationTemplate::TImpl::Encode(const TField& F, const QString& Value) const {
-  const QString value = Target == TMergeTarget::FilePath ? PathSafeValue(Value) : Value;
-  if (IsPlain(F, value)) return value;
-  QString r;
-  if (!Html) {
-    r = EncodeLineSeparators(value, false);
-    if (F.Flags & fmEnc) r = UrlEncode(r, false);
-  } else {
-    const bool isMail = value.contains(u'@') && !value.contains(u':') && !value.contains(u'/');
-    const bool enc = F.Flags & fmEnc, link = F.Flags & fmLink;
-    if (enc && link)
-      r = EncodeLineSeparators(MakeHtmlLink(value, UrlEncode(EncodeLineSeparators(value, true), true), isMail), true);
-    else if (link)
-      r = EncodeLineSeparators(MakeHtmlLink(value, value, isMail), true);
-    else if (enc)
-      r = EscapeHtmlText(UrlEncode(EncodeLineSeparators(value, true), false));
-    else
-      r = EncodeLineSeparators(F.Raw ? value : EscapeHtmlText(value), true);
+void TPersonalizationTemplate::TImpl::Encode(const TField& F, QStringView Value, QString& Out) {
+  QString safe;
+  if (Target == TMergeTarget::FilePath) {
+    safe = PathSafeValue(Value.toString());
+    Value = safe;
   }
-  if (F.Flags & fmTiCase) return CapitalizeWords(r, false);
-  if (F.Flags & fmUpCase) return AsciiUpper(r);
-  if (F.Flags & fmLoCase) return AsciiLower(r);
-  return r;
+  const qsizetype start = Out.size();
+  if (IsPlain(F, Value)) {
+    Out += Value;
+    return;
+  }
+  QString& a = Work[0];
+  QString& b = Work[1];
+  a.resize(0);
+  b.resize(0);
+  if (!Html) {
+    if (F.Flags & fmEnc) {
+      AppendLineSeparators(a, Value, false);
+      AppendUrlEncoded(Out, a, false);
+    } else {
+      AppendLineSeparators(Out, Value, false);
+    }
+  } else {
+    const bool isMail = Value.contains(u'@') && !Value.contains(u':') && !Value.contains(u'/');
+    const bool enc = F.Flags & fmEnc, link = F.Flags & fmLink;
+    if (enc && link) {
+      AppendLineSeparators(a, Value, true);
+      AppendUrlEncoded(b, a, true);
+      a.resize(0);
+      AppendHtmlLink(a, Value, b, isMail);
+      AppendLineSeparators(Out, a, true);
+    } else if (link) {
+      AppendHtmlLink(a, Value, Value, isMail);
+      AppendLineSeparators(Out, a, true);
+    } else if (enc) {
+      AppendLineSeparators(a, Value, true);
+      AppendUrlEncoded(b, a, false);
+      AppendHtmlEscaped(Out, b);
+    } else if (F.Raw) {
+      AppendLineSeparators(Out, Value, true);
+    } else {
+      AppendHtmlEscaped(a, Value);
+      AppendLineSeparators(Out, a, true);
+    }
+  }
+  if (F.Flags & fmTiCase)
+    CapitalizeWordsFrom(Out, start);
+  else if (F.Flags & fmUpCase)
+    AsciiUpperFrom(Out, start);
+  else if (F.Flags & fmLoCase)
+    AsciiLowerFrom(Out, start);
 }
 
 quint8 TPersonalizationTemplate::TImpl::GroupResult(const TConditionGroup& G) const {
@@ -575,7 +642,11 @@ TPersonalizationTemplate::TPersonalizationTemplate(const QString& Text, const QS
   fImpl->FindFields();
   fImpl->BuildProgram();
   fImpl->Views.resize(fImpl->Fields.size());
-  fImpl->Owned.resize(fImpl->Fields.size());
+  fImpl->Occurrences.assign(fImpl->Fields.size(), 0);
+  for (const TOp& op : fImpl->Ops) {
+    if (op.Kind == TOp::Field) ++fImpl->Occurrences[size_t(op.Index)];
+    if (op.Kind == TOp::Literal) fImpl->LiteralLength += op.Length;
+  }
   fImpl->EntryTrue.resize(fImpl->Conditions.size());
   fImpl->GroupResults.resize(fImpl->Groups.size());
 }
@@ -596,12 +667,10 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
       if (!f.Used) continue;
       const QString* stored = Values.FieldValue(f.Key);
       if (stored && !stored->isEmpty() && !f.DateValue && m.Target != TMergeTarget::FilePath &&
-          m.IsPlain(f, *stored)) {
+          m.IsPlain(f, *stored))
         m.Views[made] = *stored;
-      } else {
-        m.Owned[made] = m.Value(f, stored ? *stored : QString(), Recipient);
-        m.Views[made] = m.Owned[made];
-      }
+      else
+        m.Views[made] = m.Value(f, stored, Recipient);
     }
   } catch (const std::exception& e) {
     AddToDebugLog(QStringLiteral("ReplacePersonalizationFields"), QStringLiteral("ERROR: ") + ExceptionMessage(e));
@@ -619,40 +688,41 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
   }
   for (size_t g = 0; g < m.Groups.size(); ++g) m.GroupResults[g] = m.GroupResult(m.Groups[g]);
 
-  // Two walks through the program: the first finds the length, so that the
-  // second copies every stretch straight into storage that is sized once.
+  // One walk through the program copies every stretch straight into storage
+  // sized once for the longest text the recipient's values can give.
   const TOp* ops = m.Ops.data();
   const int count = int(m.Ops.size());
   const QStringView* values = m.Views.data();
   const quint8* results = m.GroupResults.data();
-  const auto next = [&](int pc) {
-    const TOp& op = ops[pc];
-    if (op.Kind == TOp::Block) {
-      const quint8 result = results[op.Index];
-      return result == 2 ? pc + 1 : (result == 1 ? op.ElseTarget : op.EndTarget);
-    }
-    return op.Kind == TOp::Jump ? op.EndTarget : pc + 1;
-  };
-  qsizetype total = 0;
-  for (int pc = 0; pc < count; pc = next(pc)) {
-    const TOp& op = ops[pc];
-    if (op.Kind == TOp::Literal) total += op.Length;
-    else if (op.Kind == TOp::Field) total += values[op.Index].size();
-  }
-  Out.resize(total);
-  QChar* to = Out.data();
+  qsizetype longest = m.LiteralLength;
+  for (size_t k = 0; k < m.Fields.size(); ++k) longest += m.Occurrences[k] * values[k].size();
+  Out.resize(longest);
+  QChar* const start = Out.data();
+  QChar* to = start;
   const QChar* text = m.Text.constData();
-  for (int pc = 0; pc < count; pc = next(pc)) {
+  for (int pc = 0; pc < count;) {
     const TOp& op = ops[pc];
-    if (op.Kind == TOp::Literal) {
-      std::memcpy(to, text + op.Start, size_t(op.Length) * sizeof(QChar));
-      to += op.Length;
-    } else if (op.Kind == TOp::Field) {
-      const QStringView v = values[op.Index];
-      if (v.isEmpty()) continue;
-      std::memcpy(to, v.constData(), size_t(v.size()) * sizeof(QChar));
-      to += v.size();
+    switch (op.Kind) {
+      case TOp::Literal:
+        std::memcpy(to, text + op.Start, size_t(op.Length) * sizeof(QChar));
+        to += op.Length;
+        ++pc;
+        break;
+      case TOp::Field: {
+        const QStringView v = values[op.Index];
+        if (!v.isEmpty()) std::memcpy(to, v.data(), size_t(v.size()) * sizeof(QChar));
+        to += v.size();
+        ++pc;
+        break;
+      }
+      case TOp::Block: {
+        const quint8 result = results[op.Index];
+        pc = result == 2 ? pc + 1 : (result == 1 ? op.ElseTarget : op.EndTarget);
+        break;
+      }
+      case TOp::Jump: pc = op.EndTarget; break;
     }
   }
+  Out.resize(to - start);
   m.Finish(Out);
 }

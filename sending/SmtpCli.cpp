@@ -13,6 +13,9 @@
 #include <QTimer>
 
 #include <netdb.h>
+#include <sys/socket.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <limits>
@@ -173,10 +176,30 @@ void Te_SmtpCli::ArmTimer() {
   fTimer->start(seconds * 1000);
 }
 
-// Each command, or group of commands, is one write, handed on at once.
+// Each command, or group of commands, is one write, handed on at once. On a
+// plain connection with nothing waiting in the socket's buffer the bytes go
+// straight to the system: the socket's own write path arms and disarms its
+// write notifier for every write, which wakes the event loop twice. What the
+// system does not take at once, and every encrypted write, goes through the
+// socket, which also reports any failure.
 void Te_SmtpCli::Send(const QByteArray& Bytes) {
   if (!fSocket) return;
-  fSocket->write(Bytes);
+  qsizetype sent = 0;
+  if (fSocket->mode() == QSslSocket::UnencryptedMode && fSocket->state() == QAbstractSocket::ConnectedState &&
+      fSocket->bytesToWrite() == 0 && fSocket->socketDescriptor() >= 0) {
+    const int descriptor = static_cast<int>(fSocket->socketDescriptor());
+    while (sent < Bytes.size()) {
+      const ssize_t n = ::send(descriptor, Bytes.constData() + sent, size_t(Bytes.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0)
+        sent += n;
+      else if (n < 0 && errno == EINTR)
+        continue;
+      else
+        break;
+    }
+  }
+  if (sent == Bytes.size()) return;
+  fSocket->write(Bytes.constData() + sent, Bytes.size() - sent);
   fSocket->flush();
 }
 
@@ -951,11 +974,15 @@ QByteArray Te_SmtpCli::BuildHeaderBlock(const QString& BodyEncoding, const QStri
   else if (!HdrFrom.trimmed().isEmpty())
     h << memo(u's', HdrFrom, [&] { return address(QStringLiteral("Sender: "), HdrFrom); });
   h << QStringLiteral("Mime-Version: 1.0");
-  // The date has whole seconds: its text is made once a second.
-  const QDateTime now = GetClock().Now();
-  if (fDateLine.isEmpty() || now.toSecsSinceEpoch() != fDateSecond) {
-    fDateLine = "Date: " + QLocale::c().toString(now.toUTC(), QStringLiteral("ddd, d MMM yyyy hh:mm:ss")) + " GMT";
-    fDateSecond = now.toSecsSinceEpoch();
+  // The date has whole seconds: its text is made once a second. The system
+  // clock's second is read without the local time zone, which costs the
+  // system a look at its zone file on every reading.
+  const bool systemClock = dynamic_cast<const TSystemClock*>(&GetClock()) != nullptr;
+  const qint64 second = systemClock ? QDateTime::currentSecsSinceEpoch() : GetClock().Now().toSecsSinceEpoch();
+  if (fDateLine.isEmpty() || second != fDateSecond) {
+    const QDateTime now = systemClock ? QDateTime::fromSecsSinceEpoch(second, Qt::UTC) : GetClock().Now().toUTC();
+    fDateLine = "Date: " + QLocale::c().toString(now, QStringLiteral("ddd, d MMM yyyy hh:mm:ss")) + " GMT";
+    fDateSecond = second;
   }
   h << fDateLine;
 

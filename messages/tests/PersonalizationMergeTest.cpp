@@ -94,6 +94,30 @@ TEST_F(Merge, ValueListSource) {
   EXPECT_EQ(other.Value(city), "Lima");
   EXPECT_EQ(source.Value(city), "Oslo");
   EXPECT_EQ(TValueListSource().FieldValue(city), nullptr);
+  // Recipients whose names come in the same order, in another order, or with
+  // a name missing: a key found in one always gives the value of the one asked.
+  const TFieldKey zip("ZIP"), phone("PHONE");
+  const struct {
+    QStringList Lines;
+    const char* Zip;
+    const char* Phone;  // nullptr: no such value
+  } recipients[] = {
+      {{"ZIP=1", "PHONE=11"}, "1", "11"},
+      {{"ZIP=2", "PHONE=22"}, "2", "22"},
+      {{"PHONE=33", "ZIP=3"}, "3", "33"},
+      {{"ZIP=4"}, "4", nullptr},
+      {{"ZIP=5", "PHONE=55"}, "5", "55"},
+      {{"zip=6", "Phone=66"}, "6", "66"},
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& r : recipients) {
+      const TValueListSource values(r.Lines);
+      EXPECT_EQ(values.Value(zip), r.Zip) << r.Lines.join(',').toStdString();
+      if (r.Phone)
+        EXPECT_EQ(values.Value(phone), r.Phone) << r.Lines.join(',').toStdString();
+      else
+        EXPECT_EQ(values.FieldValue(phone), nullptr) << r.Lines.join(',').toStdString();
+    }
 }
 
 TEST_F(Merge, TemplateRendersEachRecipientAfresh) {
@@ -206,6 +230,34 @@ TEST_F(Merge, DatesUnderAFixedClock) {
   clock.Set(QDateTime(QDate(2026, 12, 16), QTime(0, 0, 1)));
   merge.Render(fRecipient, TValueListSource(), out);
   EXPECT_EQ(out, "16");
+}
+
+// Stored dates are formatted once per value and day: recipients sharing a date
+// get the same text, and a new year shows the year the current-year text hid.
+TEST_F(Merge, StoredDatesForManyRecipients) {
+  qvt::test::ScopedFixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 0)));
+  TMessageMergeSettings settings;
+  settings.DateFormat = "d mmm yyyy";
+  settings.DateCurrentYear = "-";
+  const QString text = "%Field:Renewal_Date%|%Field:Renewal_Date+1d%";
+  TPersonalizationTemplate merge(text, FieldsUsedIn(text), TMergeTarget::PlainText, settings);
+  const QString first = DateToShortText(EncodeDateTime(QDate(2026, 3, 1)));
+  const QString second = DateToShortText(EncodeDateTime(QDate(2025, 7, 4)));
+  const struct {
+    QString Stored;
+    const char* Expected;
+  } recipients[] = {{first, "1 Mar|2 Mar"}, {second, "4 Jul 2025|5 Jul 2025"}, {first, "1 Mar|2 Mar"},
+                    {"soon", "soon|soon"},   {first, "1 Mar|2 Mar"},           {second, "4 Jul 2025|5 Jul 2025"}};
+  QString out;
+  for (const auto& r : recipients) {
+    merge.Render(fRecipient, TValueListSource({"RENEWAL DATE=" + r.Stored}), out);
+    EXPECT_EQ(out, r.Expected) << r.Stored.toStdString();
+  }
+  clock.Set(QDateTime(QDate(2027, 1, 1), QTime(0, 1, 0)));
+  merge.Render(fRecipient, TValueListSource({"RENEWAL DATE=" + first}), out);
+  EXPECT_EQ(out, "1 Mar 2026|2 Mar 2026");
+  merge.Render(fRecipient, TValueListSource({"RENEWAL DATE=" + second}), out);
+  EXPECT_EQ(out, "4 Jul 2025|5 Jul 2025");
 }
 
 TEST_F(Merge, ComputedFields) {

@@ -343,6 +343,41 @@ TEST(SmtpClient, PersonalizedCopiesOverOneConnectionEqualSeparateSends) {
   EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](const QByteArray& m) { return m.contains("J=F6rg"); }));
 }
 
+// A body of some megabytes, written in pieces as the system takes them,
+// arrives whole and in order, and the message after it on the same
+// connection follows it.
+TEST(SmtpClient, LargeBodyArrivesWholeBeforeTheNextMessage) {
+  QStringList body;
+  for (int i = 0; i < 60000; ++i)  // about 3.5 MB
+    body << QStringLiteral("Line %1 of a body of some megabytes.").arg(i, 6, 10, QLatin1Char('0'));
+  SmtpSink sink;
+  {
+    SmtpClientHarness h;
+    Address(h.Client, sink);
+    Envelope(h.Client);
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Open), 0);
+    h.Client.MailMessage = body;
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Mail), 0) << h.Client.ErrorMessage().toStdString();
+    h.Client.MailMessage = QStringList{"The small one."};
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Mail), 0) << h.Client.ErrorMessage().toStdString();
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Quit), 0);
+  }
+  ASSERT_TRUE(sink.WaitForMessages(2));
+  QList<QByteArray> messages = sink.Messages();
+  std::sort(messages.begin(), messages.end(), [](const QByteArray& a, const QByteArray& b) { return a.size() > b.size(); });
+  int next = 0;
+  bool inOrder = true;
+  for (const QByteArray& line : SinkMessage(messages.value(0)).split('\n')) {
+    if (!line.startsWith("Line ")) continue;
+    inOrder = inOrder && next < body.size() && line == body[next].toLatin1();
+    ++next;
+  }
+  EXPECT_TRUE(inOrder);
+  EXPECT_EQ(next, body.size());
+  EXPECT_FALSE(messages.value(0).contains("The small one."));
+  EXPECT_TRUE(SinkMessage(messages.value(1)).contains("\nThe small one.\n"));
+}
+
 TEST(SmtpClient, EhloRefusedFallsBackToHelo) {
   SmtpSink sink({"-f", "EHLO", "-B", "502 5.5.2 no EHLO"});
   SmtpClientHarness h;

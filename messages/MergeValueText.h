@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The encodings the merge gives values, in forms that append to a buffer:
+// each gives the same text as the routine it names, so a buffer kept from one
+// recipient to the next serves without new storage.
+
+// S holds a character that an HTML body escapes or breaks ("&<>\"|").
+bool NeedsHtmlEncoding(QStringView S);
+// As EscapeHtmlText.
+void AppendHtmlEscaped(QString& Out, QStringView S);
+// As EncodeLineSeparators.
+void AppendLineSeparators(QString& Out, QStringView S, bool IsHTML);
+// As UrlEncode.
+void AppendUrlEncoded(QString& Out, QStringView S, bool EncodeAmpersand);
+// As MakeHtmlLink.
+void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail);
+// As CapitalizeWords (KeepOtherLetters false), AsciiUpper and AsciiLower of
+// S from From on, in place.
+void CapitalizeWordsFrom(QString& S, qsizetype From);
+void AsciiUpperFrom(QString& S, qsizetype From);
+void AsciiLowerFrom(QString& S, qsizetype From);
