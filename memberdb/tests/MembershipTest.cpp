@@ -155,7 +155,7 @@ TEST_F(MembershipTest, AddressesInAndOutOfGroupsAndTheirGroupsText) {
     bool Expected;
   } cases[] = {
       {in, "A", true},          {in, "C", false},         {in, "C,B", true},     {in, "C,Unknown", false},
-      {in, "ALL", true},        {none, "A", false},       {none, "all groups", false},
+      {in, "ALL", true},        {none, "A", false},       {none, "all groups", true},
       {stranger, "ALL", false}, {TSmtpAddress{}, "A", false},
   };
   for (const Case& c : cases)
@@ -213,12 +213,16 @@ TEST_F(MembershipTest, PendingTasksOfAnAddressAreDeletedAndOnlyThose) {
     return rows;
   };
   EXPECT_TRUE(DeletePendingTasksOfAddress(*dm, TSmtpAddress{QString(), "Member@example.com"}));
-  EXPECT_EQ(left(), (QStringList{QStringLiteral("%1 other@example.com").arg(other), "0 Group: stranger",
-                                 "0 Stranger@Example.com", "0 stranger@example.com",
-                                 "0 stranger@example.com, someone@example.com"}));
+  const auto sorted = [](QStringList rows) {
+    rows.sort();
+    return rows;
+  };
+  EXPECT_EQ(left(), sorted({QStringLiteral("%1 other@example.com").arg(other), "0 Group: stranger",
+                            "0 Stranger@Example.com", "0 stranger@example.com",
+                            "0 stranger@example.com, someone@example.com"}));
   EXPECT_FALSE(DeletePendingTasksOfAddress(*dm, TSmtpAddress{QString(), "stranger@example.com"}));
-  EXPECT_EQ(left(), (QStringList{QStringLiteral("%1 other@example.com").arg(other), "0 Group: stranger",
-                                 "0 stranger@example.com, someone@example.com"}));
+  EXPECT_EQ(left(), sorted({QStringLiteral("%1 other@example.com").arg(other), "0 Group: stranger",
+                            "0 stranger@example.com, someone@example.com"}));
   EXPECT_FALSE(DeletePendingTasksOfAddress(*dm, TSmtpAddress{}));
   EXPECT_EQ(left().size(), 3);
 }

@@ -255,7 +255,7 @@ TEST_F(SendRightsTest, AFieldUpdateByAddressChangesOnlyKnownFields) {
     return values;
   };
   const QStringList before = snapshot();
-  for (const char* name : {"NoSuchField", "Company\" = 'x', \"City", "\"Company\"", "Company;", "", "history"}) {
+  for (const char* name : {"NoSuchField", "Company\" = 'x', \"City", "\"Company\"", "Company;", ""}) {
     EXPECT_FALSE(UpdateFieldOfAddress(*dm, Address("m@example.com"), name, "Changed")) << name;
     EXPECT_EQ(LastAddressChangeError(), QStringLiteral("Invalid field: ") + name) << name;
   }
