@@ -58,7 +58,22 @@ public:
   int RecentActivityDays() const override { return Records() ? Records()->Charts.MainChartRecentActivityDays : 7; }
   QString ConfiguredDefaultGroup() const override { return Records() ? Records()->Database.DefaultGroup : QString(); }
   bool AllowMemberSending() const override { return Records() && Records()->MemberSending.AllowMemberSending; }
-  int ForwardingRights() const override { return Records() ? Records()->MemberSending.ForwardingRights : 0; }
+  int ForwardingRights() const override { return Records() ? Records()->MemberSending.ForwardingRights : 2; }
+  void SetForwardingRights(int Value) override {
+    if (gWindow) gWindow->Settings().Records().MemberSending.ForwardingRights = quint8(Value);
+  }
+  int ForwardingGroup() const override { return Records() ? Records()->MemberSending.ForwardingGroup : 0; }
+  QString ForwardingAddresses() const override {
+    return Records() ? Records()->MemberSending.ForwardingAddresses : QString();
+  }
+  QString PermittedMemberSendingGroup() const override {
+    return Records() ? Records()->MemberSending.PermittedMemberSendingGroup : QString();
+  }
+  bool ClearNewUserWhenSending() const override { return !Records() || Records()->Database.ClearNewUserWhenSending; }
+  bool UpdateReminderDateOnAnySend() const override {
+    return Records() && Records()->Automated.UpdateReminderDateOnAnySend;
+  }
+  int ResetBounceMonths() const override { return Records() ? Records()->Bounce.ResetBounceMonths : 0; }
   bool MultipleCategorySupport() const override {
     return !Records() || Records()->Database.MultipleCategorySupport;
   }

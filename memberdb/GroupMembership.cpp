@@ -23,6 +23,8 @@
 #include "memberdb/RecordWrites.h"
 #include "memberdb/SqlText.h"
 #include "memberdb/dmML.h"
+#include "memberdb/ListQuery.h"
+#include "tableengine/sql/LORNEXQuery.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tableengine/storage/EngineErrors.h"
 #include "tableengine/storage/LORNEXEngineError.h"
@@ -502,4 +504,61 @@ void DeleteMemberTasksInGroup(TdmML& DM, int MemberID, int GroupID) {
                            .arg(MemberID)
                            .arg(SqlName("CheckUserGroup"))
                            .arg(GroupID));
+}
+
+int PerformSQLCountWithLastValue(TdmML& DM, const QString& SQL, int& LastValue) {
+  LastValue = -1;
+  int Count = -1;
+  try {
+    if (!DM.PerformSQLOpen(SQL, true, QString(), QString(), 0)) throw EError("Query failed: " + SQL);
+    TLORNEXQuery& Rows = DM.qryOtherOpen->Query();
+    Count = DM.qryOtherOpen->RecordCount();
+    if (Count > 0) {
+      Rows.Last();
+      LastValue = Rows.Field(0)->AsInteger();
+    }
+  } catch (const std::exception& e) {
+    AddToDebugLog(QStringLiteral("PerformSQLCount"), "ERROR: " + ExceptionMessage(e));
+    Count = -1;
+    LastValue = -1;
+  }
+  DM.PerformSQLClose();
+  return Count;
+}
+
+bool IsAddressInGroups(TdmML& DM, const TSmtpAddress& Address, const QString& GroupText) {
+  const int MemberID = GetMemberIDOfAddress(DM, Address);
+  if (MemberID < 1) return false;
+  if (IsAllGroupsName(GroupText, false)) return true;
+  return IsMemberInGroups(DM, MemberID, GroupText);
+}
+
+QString GetMemberGroupsTextByAddress(TdmML& DM, const TSmtpAddress& Address) {
+  try {
+    if (!LocateMemberByEmail(DM, Address, elmNameOrAny, true)) return QString();
+  } catch (const std::exception&) {
+    return QString();
+  }
+  return GetCurrentMemberGroupsText(DM);
+}
+
+bool DeletePendingTasksOfAddress(TdmML& DM, const TSmtpAddress& Address) {
+  const int MemberID = GetMemberIDOfAddress(DM, Address);
+  if (MemberID > 0) {
+    DeleteMemberTasks(DM, MemberID);
+    return true;
+  }
+  const QString Email = GetSmtpAddressEmail(Address);
+  TLORNEXTable& Tasks = *DM.tblSendTasks;
+  if (Email.isEmpty() || !Tasks.Active()) return false;
+  Tasks.SetFiltered(false);
+  Tasks.First();
+  while (!Tasks.Eof()) {
+    const QString Recipients = Tasks.FieldByName("DisplayRecipients")->AsString().trimmed();
+    if (Recipients.contains(u'@') && Recipients.compare(Email, Qt::CaseInsensitive) == 0)
+      Tasks.Delete();
+    else
+      Tasks.Next();
+  }
+  return false;
 }

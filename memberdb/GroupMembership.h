@@ -75,6 +75,21 @@ TSmtpAddress CurrentMemberAddress(TdmML& DM);
 // is no such text (IsUIDAddress is in foundation/MemberAddressLookup.h).
 int MemberIDFromUID(const QString& S);
 
+// The number of rows of SQL and, when there are any, the first column of
+// the last row as LastValue; -1 (logged) when the query fails.
+int PerformSQLCountWithLastValue(TdmML& DM, const QString& SQL, int& LastValue);
+
+// The member of the address belongs to one of the groups (a name, a comma
+// list, or all groups); False when no member has the address.
+bool IsAddressInGroups(TdmML& DM, const TSmtpAddress& Address, const QString& GroupText);
+// GetCurrentMemberGroupsText of the address's member, which tblMain then
+// stands on; '' when no member has it.
+QString GetMemberGroupsTextByAddress(TdmML& DM, const TSmtpAddress& Address);
+// A member's address: its sending tasks are deleted and the result is True.
+// Any other address: the tasks sent to that one address alone (their
+// DisplayRecipients, ignoring case) are deleted and the result is False.
+bool DeletePendingTasksOfAddress(TdmML& DM, const TSmtpAddress& Address);
+
 // Deletes the member's pending sending tasks (of one group).
 void DeleteMemberTasks(TdmML& DM, int MemberID);
 void DeleteMemberTasksInGroup(TdmML& DM, int MemberID, int GroupID);

@@ -177,7 +177,11 @@ void ModifyGroup(TdmML& DM, const QString& Name, const TGroupProperties& Propert
     WriteProperties(Groups, Properties);
     Groups.Post();
     ClearGroupNameCaches();
-    if (OldName != NewName) MemberDbServices().GroupRenamed(OldName, NewName);
+    if (OldName != NewName) {
+      // The count of names stays, so the name list would not notice the rename.
+      gGroupNameList.clear();
+      MemberDbServices().GroupRenamed(OldName, NewName);
+    }
     InvalidateGroupDisplayInfo(GroupInformationCache(), NewName);
   } catch (const std::exception& e) {
     try {
@@ -484,16 +488,20 @@ void FilterGroupsTableToActive(TdmML& DM, bool ByMemberCount) {
     Groups.SetIndexFieldNames(QStringLiteral("Group"));
 }
 
+void RebuildGroupNameList(TdmML& DM, QStringList& List) {
+  TLORNEXTable& Groups = *DM.tblGroups;
+  List.clear();
+  for (Groups.First(); !Groups.Eof(); Groups.Next()) {
+    const QString Name = Groups.FieldByName("Group")->AsString();
+    if (!Name.isEmpty()) List << Name;
+  }
+}
+
 QStringList GetGroupNameList(TdmML& DM, bool AddAllGroups) {
   TLORNEXTable& Groups = *DM.tblGroups;
   FilterGroupsTableToActive(DM, false);
-  if (gGroupNameList.isEmpty() || gGroupNameList.size() != Groups.RecordCount()) {
-    gGroupNameList.clear();
-    for (Groups.First(); !Groups.Eof(); Groups.Next()) {
-      const QString Name = Groups.FieldByName("Group")->AsString();
-      if (!Name.isEmpty()) gGroupNameList << Name;
-    }
-  }
+  if (gGroupNameList.isEmpty() || gGroupNameList.size() != Groups.RecordCount()) RebuildGroupNameList(DM, gGroupNameList);
+  DM.DatabaseProperties.Groups = int(gGroupNameList.size());
   QStringList Result = gGroupNameList;
   if (AddAllGroups) Result.prepend(QLatin1String(AllGroupsCaption));
   return Result;

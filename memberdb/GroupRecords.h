@@ -76,7 +76,12 @@ void RecordGroupMessageSent(TdmML& DM, const QString& GroupText, bool ByMember);
 
 // Filters tblGroups to live groups, ordered by name or by member count.
 void FilterGroupsTableToActive(TdmML& DM, bool ByMemberCount);
-// The names of the live groups in name order, "All Groups" first with AddAllGroups.
+// Fills List with the names of the rows of tblGroups as it is filtered and
+// ordered, empty names skipped.
+void RebuildGroupNameList(TdmML& DM, QStringList& List);
+// The names of the live groups in name order, "All Groups" first with
+// AddAllGroups; their count is stored as the database's Groups. The list
+// is kept until the groups change in count or name.
 QStringList GetGroupNameList(TdmML& DM, bool AddAllGroups);
 // The names with every descendant, each once, breadth first (only with AllowSubGroups).
 QStringList ExpandSubGroups(TdmML& DM, const QString& GroupNames);

@@ -20,9 +20,23 @@ public:
   virtual int RecentActivityDays() const { return 7; }
   // The database's configured default group name ('' none configured).
   virtual QString ConfiguredDefaultGroup() const { return QString(); }
-  // [Member_Sending] AllowMemberSending and the forwarding rights (0 none).
+  // [Member_Sending] AllowMemberSending and who may send (ForwardingRights:
+  // 0 anyone, 1 members with sending rights, 2 those also in the group, 3
+  // the listed addresses, 4 members of the permitted groups).
   virtual bool AllowMemberSending() const { return false; }
-  virtual int ForwardingRights() const { return 0; }
+  virtual int ForwardingRights() const { return 2; }
+  // Replaces a stored ForwardingRights for the rest of the run.
+  virtual void SetForwardingRights(int /*Value*/) {}
+  // [Member_Sending] ForwardingGroup (3 leaves the group test of rights 2
+  // out), ForwardingAddresses and PermittedMemberSendingGroup (comma lists).
+  virtual int ForwardingGroup() const { return 0; }
+  virtual QString ForwardingAddresses() const { return QString(); }
+  virtual QString PermittedMemberSendingGroup() const { return QString(); }
+  // [Sending] ClearNewUserWhenSending, [MessageChecking]
+  // UpdateReminderDateOnAnySend and [Settings] ResetBounceMonths.
+  virtual bool ClearNewUserWhenSending() const { return true; }
+  virtual bool UpdateReminderDateOnAnySend() const { return false; }
+  virtual int ResetBounceMonths() const { return 0; }
   // [Settings] MultipleCategorySupport.
   virtual bool MultipleCategorySupport() const { return true; }
   // [Member_Sending] DefaultNoMemberSending.

@@ -31,12 +31,14 @@
 #include "foundation/tests/MessageRecorder.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainProgram.h"
+#include "mainwindow/frmmain.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseInformation.h"
 #include "memberdb/HistoryServices.h"
 #include "memberdb/MemberDbServices.h"
+#include "memberdb/StoredSubscribeMessages.h"
 #include "messages/EditorSettings.h"
 #include "memberdb/dmML.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
@@ -162,6 +164,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          ShowStatisticsGraphs();
        }},
       {"SetListSummaryHook", [] { GetListSummaryLines(0); }},
+      {"SetStoredMessageViewerHook", [] { ShowStoredMessageFile("/nonexistent/Message.txt"); }},
   };
   return calls;
 }
@@ -172,6 +175,7 @@ const QStringList kNotYetProvided = {
     "SetEditGroupsOptionsHook",      "SetEditSendingProfileHook",   "SetEditSendingSignatureHook",
     "SetListSummaryHook",            "SetOptimizeDatabaseDialogHook", "SetRecipientsFromFileHook",
     "SetSendFieldHooks",             "SetSendLogHook",              "SetStatisticsGraphsHook",
+    "SetStoredMessageViewerHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -253,6 +257,43 @@ TEST_F(ProgramStartTest, TheAddressValidationRulesFindTheKnownDomainTestAndTheCo
   EXPECT_EQ(country, "Germany");
   EXPECT_EQ(language, "German");
   EXPECT_TRUE(log.filter("CheckOpenLookupTable").isEmpty()) << log.join("\n").toStdString();
+}
+
+TEST_F(ProgramStartTest, TheMemberDatabaseReadsTheMemberSendingAndCounterSettingsOfTheWindow) {
+  int rights = -1, group = -1, months = -1, repaired = -1;
+  QString addresses, permitted;
+  bool clearNew = true, reminder = false;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    auto* main = qobject_cast<Tfrmmain*>(&Window);
+    ASSERT_TRUE(main);
+    TSettingsRecords& s = main->Settings().Records();
+    s.MemberSending.ForwardingRights = 3;
+    s.MemberSending.ForwardingGroup = 3;
+    s.MemberSending.ForwardingAddresses = "*@example.com";
+    s.MemberSending.PermittedMemberSendingGroup = "Sports";
+    s.Database.ClearNewUserWhenSending = false;
+    s.Automated.UpdateReminderDateOnAnySend = true;
+    s.Bounce.ResetBounceMonths = 6;
+    const TMemberDbServices& services = MemberDbServices();
+    rights = services.ForwardingRights();
+    group = services.ForwardingGroup();
+    addresses = services.ForwardingAddresses();
+    permitted = services.PermittedMemberSendingGroup();
+    clearNew = services.ClearNewUserWhenSending();
+    reminder = services.UpdateReminderDateOnAnySend();
+    months = services.ResetBounceMonths();
+    MemberDbServices().SetForwardingRights(2);
+    repaired = s.MemberSending.ForwardingRights;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(rights, 3);
+  EXPECT_EQ(group, 3);
+  EXPECT_EQ(addresses, "*@example.com");
+  EXPECT_EQ(permitted, "Sports");
+  EXPECT_FALSE(clearNew);
+  EXPECT_TRUE(reminder);
+  EXPECT_EQ(months, 6);
+  EXPECT_EQ(repaired, 2);
 }
 
 TEST_F(ProgramStartTest, TheGridLayoutsKnowTheLegacyCustomFieldsName) {

@@ -1,5 +1,6 @@
 #include "foundation/Exceptions.h"
 #include "memberdb/GroupMembership.h"
+#include "memberdb/MemberLookups.h"
 #include "memberdb/MembershipTags.h"
 #include "memberdb/tests/MemberListFixture.h"
 
@@ -137,6 +138,110 @@ TEST_F(MembershipTest, MembershipQuestions) {
     int ID;
   } uids[] = {{"uid12", 12}, {"UID15001", 15001}, {"UIDx", -1}, {"12", -1}, {"", -1}};
   for (const Uid& u : uids) EXPECT_EQ(MemberIDFromUID(u.Text), u.ID) << u.Text;
+}
+
+TEST_F(MembershipTest, AddressesInAndOutOfGroupsAndTheirGroupsText) {
+  const int a = AddGroup("A"), b = AddGroup("B");
+  AddGroup("C");
+  const int m = AddMember("in@example.com");
+  AddMember("none@example.com");
+  ASSERT_EQ(AddUserToGroup(*dm, true, m, a, 0, "", false, false, false, "", true, true), mrDone);
+  ASSERT_EQ(AddUserToGroup(*dm, true, m, b, 0, "", false, false, false, "", true, true), mrDone);
+  const TSmtpAddress in{QString(), "IN@example.com"}, none{QString(), "none@example.com"},
+      stranger{QString(), "stranger@example.com"};
+  struct Case {
+    TSmtpAddress Address;
+    const char* Groups;
+    bool Expected;
+  } cases[] = {
+      {in, "A", true},          {in, "C", false},         {in, "C,B", true},     {in, "C,Unknown", false},
+      {in, "ALL", true},        {none, "A", false},       {none, "all groups", true},
+      {stranger, "ALL", false}, {TSmtpAddress{}, "A", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsAddressInGroups(*dm, c.Address, c.Groups), c.Expected) << c.Address.Email.toStdString() << " " << c.Groups;
+
+  EXPECT_EQ(GetMemberGroupsTextByAddress(*dm, in), "A,B");
+  EXPECT_EQ(dm->tblMain->FieldByName("Index")->AsInteger(), m);
+  EXPECT_EQ(GetMemberGroupsTextByAddress(*dm, none), "");
+  EXPECT_EQ(GetMemberGroupsTextByAddress(*dm, stranger), "");
+  ASSERT_EQ(RemoveUserFromGroup(*dm, m, b, -9, 0, false, false, false, false, true, true), mrDone);
+  EXPECT_EQ(GetMemberGroupsTextByAddress(*dm, in), "A");
+}
+
+TEST_F(MembershipTest, TheCountWithTheLastValue) {
+  const int a = AddGroup("A"), b = AddGroup("B");
+  const int m = AddMember("q@example.com");
+  const QString sql = QStringLiteral("SELECT \"GroupID\" FROM %1 WHERE \"UserID\"=%2 ORDER BY \"GroupID\"")
+                          .arg(dm->SqlTableName(*dm->tblLinks))
+                          .arg(m);
+  int last = 99;
+  EXPECT_EQ(PerformSQLCountWithLastValue(*dm, sql, last), 0);
+  EXPECT_EQ(last, -1);
+  ASSERT_EQ(AddUserToGroup(*dm, true, m, b, 0, "", false, false, false, "", true, true), mrDone);
+  ASSERT_EQ(AddUserToGroup(*dm, true, m, a, 0, "", false, false, false, "", true, true), mrDone);
+  EXPECT_EQ(PerformSQLCountWithLastValue(*dm, sql, last), 2);
+  EXPECT_EQ(last, std::max(a, b));
+  EXPECT_EQ(PerformSQLCountWithLastValue(*dm, "SELECT nothing FROM nowhere", last), -1);
+  EXPECT_EQ(last, -1);
+  EXPECT_FALSE(log.filter("PerformSQLCount: ERROR: ").isEmpty());
+}
+
+TEST_F(MembershipTest, PendingTasksOfAnAddressAreDeletedAndOnlyThose) {
+  const int m = AddMember("member@example.com");
+  const int other = AddMember("other@example.com");
+  TLORNEXTable& tasks = *dm->tblSendTasks;
+  const auto addTask = [&](int userID, const QString& recipients) {
+    tasks.Append();
+    tasks.FieldByName("CheckUserID")->SetAsInteger(userID);
+    tasks.FieldByName("DisplayRecipients")->SetAsString(recipients);
+    tasks.Post();
+  };
+  addTask(m, "member@example.com");
+  addTask(m, "Welcome to the group");
+  addTask(other, "other@example.com");
+  addTask(0, "stranger@example.com");
+  addTask(0, "Stranger@Example.com");
+  addTask(0, "stranger@example.com, someone@example.com");
+  addTask(0, "Group: stranger");
+  const auto left = [&] {
+    QStringList rows;
+    tasks.SetFiltered(false);
+    for (tasks.First(); !tasks.Eof(); tasks.Next())
+      rows << QStringLiteral("%1 %2").arg(tasks.FieldByName("CheckUserID")->AsInteger()).arg(tasks.FieldByName("DisplayRecipients")->AsString());
+    rows.sort();
+    return rows;
+  };
+  EXPECT_TRUE(DeletePendingTasksOfAddress(*dm, TSmtpAddress{QString(), "Member@example.com"}));
+  const auto sorted = [](QStringList rows) {
+    rows.sort();
+    return rows;
+  };
+  EXPECT_EQ(left(), sorted({QStringLiteral("%1 other@example.com").arg(other), "0 Group: stranger",
+                            "0 Stranger@Example.com", "0 stranger@example.com",
+                            "0 stranger@example.com, someone@example.com"}));
+  EXPECT_FALSE(DeletePendingTasksOfAddress(*dm, TSmtpAddress{QString(), "stranger@example.com"}));
+  EXPECT_EQ(left(), sorted({QStringLiteral("%1 other@example.com").arg(other), "0 Group: stranger",
+                            "0 stranger@example.com, someone@example.com"}));
+  EXPECT_FALSE(DeletePendingTasksOfAddress(*dm, TSmtpAddress{}));
+  EXPECT_EQ(left().size(), 3);
+}
+
+TEST_F(MembershipTest, TheGroupNameListFollowsARenameAndKeepsTheCount) {
+  AddGroup("Alpha");
+  const int beta = AddGroup("Beta");
+  EXPECT_EQ(GetGroupNameList(*dm, false), (QStringList{"Alpha", "Beta"}));
+  EXPECT_EQ(dm->DatabaseProperties.Groups, 2);
+  ASSERT_TRUE(LocateGroupByID(*dm, beta, false));
+  ModifyGroup(*dm, "Gamma", TGroupProperties{});
+  EXPECT_EQ(GetGroupNameList(*dm, true), (QStringList{"All Groups", "Alpha", "Gamma"}));
+  QStringList rebuilt;
+  FilterGroupsTableToActive(*dm, false);
+  RebuildGroupNameList(*dm, rebuilt);
+  EXPECT_EQ(rebuilt, (QStringList{"Alpha", "Gamma"}));
+  AddGroup("Delta");
+  EXPECT_EQ(GetGroupNameList(*dm, false), (QStringList{"Alpha", "Delta", "Gamma"}));
+  EXPECT_EQ(dm->DatabaseProperties.Groups, 3);
 }
 
 TEST(MembershipTags, TagsAndTheirTexts) {
