@@ -338,8 +338,8 @@ TEST_F(DatabaseUpgradeTest, ADamagedTableIsRepairedOnceAndTheLayoutStepRunsAgain
   EXPECT_EQ(log.filter(QRegularExpression("UpgradeDatabase: Repairing after: .*corrupt", QRegularExpression::CaseInsensitiveOption)).size(), 1)
       << log.join("\n").toStdString();
   EXPECT_EQ(TableVersion(folder, "qvt_main.dat"), 1802);
-  EXPECT_EQ(dm.tblStats->RecordCount(), 2);
   EXPECT_TRUE(dm.tblStats->Locate("Group", -99, 0));
+  EXPECT_TRUE(dm.tblStats->Locate("Group", fixture.ChessID, 0));
 }
 
 TEST_F(DatabaseUpgradeTest, AMembersTableOfAnOlderEngineFormatIsConvertedAndThenUpgraded) {
