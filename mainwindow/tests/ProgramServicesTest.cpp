@@ -390,6 +390,7 @@ TEST_F(ProgramStartTest, AnOlderDatabaseAtStartUpIsUpgradedOnceTheQuestionIsAnsw
 class NeverListStartTest : public ProgramStartTest {
 protected:
   void Run(const QByteArray& lines) {
+    MakeDir(Settings(""));
     Write(Settings("Never.txt"), lines);
     const int result = RunUntilShown([&](QWidget&) {
       TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
