@@ -9,6 +9,7 @@
 #include "mainwindow/frmmain.h"
 #include "memberdb/MemberDatabaseServices.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
+#include "memberdb/forms/DatabaseUpgradeServices.h"
 #include "outlook/OutlookServices.h"
 
 void InstallProgramServices(Tfrmmain& Window) {
@@ -18,6 +19,15 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallMainWindowServices(Window);  // settings, open database, splash
   // Folder chooser, new database, password prompt, encryption.
   InstallDatabaseDialogServices([]() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; });
+  // The upgrade of older databases, with the settings its data steps read.
+  InstallDatabaseUpgradeServices(
+      [&Window] {
+        const TSettingsRecords& records = Window.Settings().Records();
+        return TUpgradeSettings{records.UserDefaults.OverrideCharSet,
+                                records.Personalization.PersonalizationCustomDateFormat,
+                                records.Personalization.PersonalizationCustomDateCurrentYearText};
+      },
+      [&Window] { return Window.isVisible(); });
   InstallDatabaseCommands(Window);  // Ctrl+N, Ctrl+O, Alt+Return
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
 }

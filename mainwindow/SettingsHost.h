@@ -58,9 +58,11 @@ public:
   // The SMS gateway host settings, from and to an SMS host file.
   virtual void LoadSmsHost(const QString&) {}
   virtual void SaveSmsHost(const QString&) {}
-  // Adds addresses to the blocked-address table; marks all its entries checked.
-  virtual void ImportBlockedAddresses(const QStringList&) {}
-  virtual void MarkBlockedAddressesChecked() {}
+  // Adds the lines to the blocked-address table; marks all its entries
+  // checked. False when nothing could take them (no database open); a
+  // failure while storing raises.
+  virtual bool ImportBlockedAddresses(const QStringList&) { return false; }
+  virtual bool MarkBlockedAddressesChecked() { return false; }
 
 private:
   bool fDebugLogOn = false;

@@ -7,6 +7,7 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileNames.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/FolderRoutines.h"
 #include "foundation/ServiceHooks.h"
 #include "foundation/SettingsFolder.h"
@@ -110,11 +111,12 @@ void TakeOverNeverList(TSettingsHost& Host) {
     HideSplash();
     QStringList lines;
     if (!LoadListFromFile(lines, path)) throw EError("Cannot read " + path);
-    Host.ImportBlockedAddresses(lines);
+    // The file is renamed only once every line is stored; otherwise it stays
+    // for the next load, and lines already stored are not stored twice.
+    if (!Host.ImportBlockedAddresses(lines) || !Host.MarkBlockedAddressesChecked())
+      throw EError("The blocked-address list cannot take the lines of " + path);
     const QString old = ChangeFileExt(path, QStringLiteral(".old"));
-    if (SafeFileExists(old)) QFile::remove(old);
-    if (!QFile::rename(path, old)) throw EError("Cannot rename " + path);
-    Host.MarkBlockedAddressesChecked();
+    if (!SafeDeleteFile(old) || !QFile::rename(path, old)) throw EError("Cannot rename " + path);
   } catch (const std::exception& e) {
     AddToDebugLog(QStringLiteral("Import Blocked List"), "Error: " + ExceptionMessage(e));
   }

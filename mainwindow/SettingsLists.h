@@ -18,6 +18,6 @@ QStringList LoadSettingsLists(TSettingsRecords& S, TSettingsHost& Host);
 // Writes every list into the settings folder; false when one could not be written.
 bool SaveSettingsLists(TSettingsRecords& S, TSettingsHost& Host);
 // Takes over the older blocked-address file "Never.txt" of the settings folder
-// once: its lines join the blocked-address table and it is renamed ".old".
-// Failures go to the debug log.
+// once: its lines join the blocked-address table and only then is it renamed
+// ".old". Failures go to the debug log and leave the file where it is.
 void TakeOverNeverList(TSettingsHost& Host);

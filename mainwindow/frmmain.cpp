@@ -40,6 +40,8 @@
 #include "mainwindow/SidePanels.h"
 #include "mainwindow/Splash.h"
 #include "mainwindow/StatusTexts.h"
+#include "memberdb/BlockedAddressImport.h"
+#include "memberdb/dmML.h"
 #include "sending/DurationText.h"
 #include "sending/SendingProfiles.h"
 
@@ -499,6 +501,20 @@ void Tfrmmain::CollectWindowSettings(TSettingsRecords& Records) { Records.Window
 
 QString Tfrmmain::DatabasePath() const {
   return dmML() && dmML()->DatabaseOpen() ? dmML()->DatabaseFolder() : QString();
+}
+
+bool Tfrmmain::ImportBlockedAddresses(const QStringList& Lines) {
+  TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+  if (!db || !db->DatabaseOpen) return false;
+  ::ImportBlockedAddresses(*db, Lines);
+  return true;
+}
+
+bool Tfrmmain::MarkBlockedAddressesChecked() {
+  TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+  if (!db || !db->DatabaseOpen) return false;
+  ::MarkBlockedAddressesChecked(*db);
+  return true;
 }
 
 bool Tfrmmain::LoadRetrievalAccounts(const QString& FileName) {

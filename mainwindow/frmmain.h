@@ -134,6 +134,8 @@ public:
   void ApplyLoadedSettings(const TSettingsRecords& Records) override;
   void CollectWindowSettings(TSettingsRecords& Records) override;
   QString DatabasePath() const override;
+  bool ImportBlockedAddresses(const QStringList& Lines) override;
+  bool MarkBlockedAddressesChecked() override;
   bool LoadRetrievalAccounts(const QString& FileName) override;
   void LoadLegacyRetrievalAccounts(TCustomIniFile& Ini) override;
   void SaveRetrievalAccounts(const QString& FileName) override;

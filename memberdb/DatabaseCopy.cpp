@@ -111,7 +111,9 @@ bool CopyDatabase(const QString& Source, const QString& Dest, bool WithSendLists
   bool overwriteAgreed = false;
   bool result = false;
   try {
-    if (FolderWithin(dest, source))
+    // Only the folder's own files are copied, never its sub-folders, so the
+    // backup before an upgrade may go into a sub-folder of the database.
+    if (NormalFolder(dest) == NormalFolder(source) || (!IsBackup && FolderWithin(dest, source)))
       throw EError("A database cannot be copied into its own folder or a folder inside it: " + dest);
     if (!SafeDirectoryExists(dest)) {
       const QString missing = FirstMissingFolder(dest);

@@ -11,8 +11,8 @@ class TdmML;
 // WithSendLists the sending tasks' send lists too, with CopySettings the
 // "Config" sub-folder while each database has its own settings. Unless
 // Overwrite, a database file already in Dest asks once whether to overwrite.
-// A folder equal to Source or inside it is refused before anything is
-// written. On a failure or cancel the files this copy created are deleted
+// A folder equal to Source, or (unless IsBackup) inside it, is refused
+// before anything is written. On a failure or cancel the files this copy created are deleted
 // again (none after the user agreed to overwrite), and the folders this copy
 // made for Dest when they are empty; errors are shown with ShowErrors. IsBackup picks
 // the texts of the backup before an upgrade.

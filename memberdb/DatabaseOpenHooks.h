@@ -20,8 +20,8 @@ struct TDatabaseSwitches {
 // program. An empty hook does what is named beside it.
 struct TDatabaseOpenHooks {
   // Brings an older database (or, with CheckTables, any) to the current
-  // layout; false when it must not be opened (default: the layout routine
-  // over every table, true).
+  // version; false when it must not be opened (default: the installed
+  // upgrade of DatabaseUpgradeHooks.h).
   std::function<bool(const QString& Folder, int Version, bool CheckTables)> UpgradeDatabase;
   // Imports the oldest database format in Folder into a new database there
   // (default: nothing).

@@ -55,8 +55,8 @@ void OptimizeTable(TLORNEXTable& Table, const QString& IndexName, bool KeepBacku
 
 void UpgradeTable(TLORNEXTable& Table, const TTableStepProgress& Progress) {
   TWorkingCursor cursor(Table);
-  cursor->OpenCursor();
-  cursor->CloseCursor();
+  cursor->OnStepProgress = StepCallback(Progress);
+  cursor->UpgradeTable();
   if (Progress) Progress(QStringLiteral("Checking"), 100);
 }
 

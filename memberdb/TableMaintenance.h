@@ -19,8 +19,8 @@ void RepairTable(TLORNEXTable& Table, const TTableStepProgress& Progress);
 // Rewrites the table in the order of IndexName (empty: primary), keeping
 // the old files under the backup names when KeepBackups.
 void OptimizeTable(TLORNEXTable& Table, const QString& IndexName, bool KeepBackups, const TTableProgress& Progress);
-// Brings the table's files to the engine's current format. The engine has
-// one format, so this checks that the table opens.
+// Brings the table's files of an older engine format version (0 to 5) to
+// the current format; a table already current is left as it is.
 void UpgradeTable(TLORNEXTable& Table, const TTableStepProgress& Progress);
 // Restructures the table to its FieldDefs and IndexDefs: fields are matched
 // to the stored ones by name and keep their values; the header values come

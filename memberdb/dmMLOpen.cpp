@@ -9,6 +9,7 @@
 #include "foundation/UserMessages.h"
 #include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseSettings.h"
+#include "memberdb/DatabaseUpgradeHooks.h"
 #include "memberdb/FirstContent.h"
 #include "memberdb/GroupInformationCache.h"
 #include "memberdb/GroupLookup.h"
@@ -188,10 +189,8 @@ bool TdmML::OpenFolder(const QString& Folder, bool ClearPasswords, int CreateMod
   } else if (needsUpgrade || CheckDatabasePending) {
     const bool check = CheckDatabasePending;
     CheckDatabasePending = false;
-    const bool upgraded = OpenHooks.UpgradeDatabase
-                              ? OpenHooks.UpgradeDatabase(Folder, version, check)
-                              : (CreateOrUpgradeTables(Folder, CurrentPassword, CompressIndexes, true, check, {}, true),
-                                 true);
+    const bool upgraded = OpenHooks.UpgradeDatabase ? OpenHooks.UpgradeDatabase(Folder, version, check)
+                                                    : RunUpgradeDatabase(*this, Folder, version, check);
     if (!upgraded) return false;
   }
 

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/SqliteSession.h"
 #include "memberdb/ListTableCreation.h"
 #include "memberdb/MemberFilters.h"
 #include "memberdb/dmML.h"
@@ -88,14 +89,9 @@ public:
   std::unique_ptr<TdmML> DM;
 };
 
-[[noreturn]] void Fail(sqlite3* Db, const std::string& What) {
-  throw std::runtime_error("sqlite: " + What + ": " + sqlite3_errmsg(Db));
-}
-
 class TSqliteMembers {
 public:
-  explicit TSqliteMembers(const std::filesystem::path& Folder) {
-    if (sqlite3_open((Folder / "members.sqlite").c_str(), &fDb) != SQLITE_OK) Fail(fDb, "open");
+  explicit TSqliteMembers(const std::filesystem::path& Folder) : fSql((Folder / "members.sqlite").string()) {
     Exec("CREATE TABLE members (id INTEGER PRIMARY KEY, email TEXT, grouphit INTEGER)");
     Exec("CREATE INDEX members_grouphit ON members (grouphit)");
     Exec("CREATE TABLE links (id INTEGER PRIMARY KEY, userid INTEGER, groupid INTEGER)");
@@ -120,7 +116,6 @@ public:
     sqlite3_finalize(link);
     Exec("COMMIT");
   }
-  ~TSqliteMembers() { sqlite3_close(fDb); }
 
   int MarkAndCount(int Marker) {
     const std::string marker = std::to_string(Marker);
@@ -134,21 +129,11 @@ public:
   }
 
 private:
-  void Exec(const std::string& Sql) {
-    if (sqlite3_exec(fDb, Sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail(fDb, Sql);
-  }
-  sqlite3_stmt* Prepare(const std::string& Sql) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(fDb, Sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) Fail(fDb, Sql);
-    return statement;
-  }
-  void Step(sqlite3_stmt* Statement) {
-    const int rc = sqlite3_step(Statement);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(fDb, "step");
-    sqlite3_reset(Statement);
-  }
+  void Exec(const std::string& Sql) { fSql.Exec(Sql); }
+  sqlite3_stmt* Prepare(const std::string& Sql) { return fSql.Prepare(Sql); }
+  void Step(sqlite3_stmt* Statement) { fSql.Step(Statement); }
 
-  sqlite3* fDb = nullptr;
+  TSqliteSession fSql;
 };
 
 void BM_GroupFilterBesideSqlite(benchmark::State& state) {

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +38,11 @@
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseInformation.h"
+#include "memberdb/DatabaseUpgradeHooks.h"
+#include "memberdb/tests/UpgradeFixture.h"
+#include "mainwindow/MemberDataModule.h"
+#include "tableengine/sql/LORNEXEngine.h"
+#include "tableengine/sql/LORNEXTable.h"
 #include "memberdb/HistoryServices.h"
 #include "memberdb/MemberDbServices.h"
 #include "memberdb/StoredSubscribeMessages.h"
@@ -165,6 +172,17 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        }},
       {"SetListSummaryHook", [] { GetListSummaryLines(0); }},
       {"SetStoredMessageViewerHook", [] { ShowStoredMessageFile("/nonexistent/Message.txt"); }},
+      {"SetUpgradeDatabaseHook",
+       [] {
+         MessageRecorder refusal;  // the "not available" box
+         TdmML module;
+         RunUpgradeDatabase(module, "/nonexistent/quorvant/", 1700, false);
+       }},
+      {"SetUpgradeBannerHooks",
+       [] {
+         ShowUpgradeBanner();
+         HideUpgradeBanner();
+       }},
   };
   return calls;
 }
@@ -369,6 +387,81 @@ TEST_F(ProgramStartTest, TheDatabaseDialogsAreInstalledAndTheCreateCommandMakesT
   EXPECT_TRUE(QFileInfo::exists(folder + "qvt_main.dat"));
   EXPECT_EQ(ReadDatabaseName(folder), "Chess Club");
   EXPECT_EQ(propertiesName, "Chess Club");
+}
+
+TEST_F(ProgramStartTest, AnOlderDatabaseAtStartUpIsUpgradedOnceTheQuestionIsAnsweredYes) {
+  const QString folder = Path("older/");
+  {
+    TdmML::SetUpEngine();
+    qvt::test::TOlderDatabase older;
+    older.Create(folder);
+    qvt::test::SetTableVersions(folder, 1300, 1300);
+    ShutdownEngine();
+  }
+  SetRegValue("DatabasePath", folder);
+  QStringList asked;
+  // The question is answered by the user once the program's own message
+  // boxes are in place (they answer Cancel offscreen).
+  SetMailingListDataModuleFactory([&asked]() -> std::unique_ptr<TMailingListDataModule> {
+    SetUserMessageHook([&asked](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
+      asked << text;
+      return TMessageAnswer::OK;
+    });
+    return std::make_unique<TMemberDataModule>();
+  });
+  int version = 0, members = 0;
+  const int result = RunUntilShown([&](QWidget&) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    version = db->tblMain->GetUserMajorVersion();
+    members = db->tblMain->Locate("Email", "ann@example.com", 0) ? 1 : 0;
+  });
+  EXPECT_EQ(result, 0);
+  ASSERT_FALSE(asked.isEmpty());
+  EXPECT_TRUE(asked[0].startsWith("Your database is in an older format.")) << asked.join("\n").toStdString();
+  EXPECT_EQ(version, 1802);
+  EXPECT_EQ(members, 1);
+  EXPECT_TRUE(QFileInfo::exists(folder + "UpgradeBackup/qvt_main.dat"));
+  TMemIniFile info(folder + "qvt_info.ddt");
+  EXPECT_EQ(info.ReadString("Information", "DBVersion", ""), "1802");
+}
+
+// The blocked-address entries and whether all are checked, with the old
+// list file "Never.txt" of Lines in the settings folder at the start.
+class NeverListStartTest : public ProgramStartTest {
+protected:
+  void Run(const QByteArray& lines) {
+    MakeDir(Settings(""));
+    Write(Settings("Never.txt"), lines);
+    const int result = RunUntilShown([&](QWidget&) {
+      TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+      ASSERT_TRUE(db && db->DatabaseOpen);
+      TLORNEXTable& blocked = *db->tblBlockedAddresses;
+      for (blocked.First(); !blocked.Eof(); blocked.Next()) {
+        entries << blocked.FieldByName("Email")->AsString().toLower();
+        allChecked = allChecked && blocked.FieldByName("Checked")->AsVariant().toBool();
+      }
+    });
+    EXPECT_EQ(result, 0);
+  }
+  QStringList entries;
+  bool allChecked = true;
+};
+
+TEST_F(NeverListStartTest, TheOlderBlockedAddressFileEndsInTheBlockedTableAndIsRenamed) {
+  Run("a@example.com\nexample.net\nA@Example.com\n\n");
+  EXPECT_EQ(entries.count("a@example.com"), 1) << entries.join(",").toStdString();
+  EXPECT_EQ(entries.count("*@example.net"), 1) << entries.join(",").toStdString();
+  EXPECT_TRUE(allChecked);
+  EXPECT_FALSE(QFileInfo::exists(Path(Settings("Never.txt"))));
+  EXPECT_TRUE(QFileInfo::exists(Path(Settings("Never.old"))));
+}
+
+TEST_F(NeverListStartTest, ALineTheBlockedTableCannotTakeLeavesTheFileInPlace) {
+  Run("b@example.com\n" + QByteArray(100, 'x') + "@example.com\n");
+  EXPECT_TRUE(QFileInfo::exists(Path(Settings("Never.txt"))));
+  EXPECT_FALSE(QFileInfo::exists(Path(Settings("Never.old"))));
+  EXPECT_FALSE(log.filter("Import Blocked List: Error: ").isEmpty()) << log.join("\n").toStdString();
 }
 
 TEST_F(ProgramStartTest, ASignalEndsTheProgramWithTheClosingWorkOfTheWindow) {

@@ -82,6 +82,18 @@ TEST_F(SettingsStoreTest, TheOlderBlockedAddressFileIsTakenOverOnce) {
   EXPECT_EQ(host.imported.size(), 2);
 }
 
+TEST_F(SettingsStoreTest, TheOlderBlockedAddressFileStaysWhenNothingCouldStoreItsLines) {
+  WriteIni("");
+  Write(Settings("Never.txt"), "a@example.com\n");
+  host.blockedListWritable = false;
+  TSettingsStore store(&host);
+  Load(store);
+  EXPECT_EQ(host.imported, QStringList({"a@example.com"}));
+  EXPECT_EQ(Read(Path(Settings("Never.txt"))), "a@example.com\n");
+  EXPECT_FALSE(QFile::exists(Path(Settings("Never.old"))));
+  EXPECT_FALSE(log.filter("Import Blocked List: Error: ").isEmpty());
+}
+
 TEST_F(SettingsStoreTest, ListsFollowTheDatabaseWhenItKeepsItsOwnSettings) {
   host.databasePath = Path("db") + "/";
   host.ownSettings = true;

@@ -28,10 +28,17 @@ public:
   bool LoadSendingProfiles(const QString&) override { return profiles; }
   void LoadSmsHost(const QString& file) override { smsLoadedFrom = file; }
   void SaveSmsHost(const QString& file) override { smsSavedTo = file; }
-  void ImportBlockedAddresses(const QStringList& lines) override { imported += lines; }
-  void MarkBlockedAddressesChecked() override { ++markedChecked; }
+  bool ImportBlockedAddresses(const QStringList& lines) override {
+    imported += lines;
+    return blockedListWritable;
+  }
+  bool MarkBlockedAddressesChecked() override {
+    ++markedChecked;
+    return blockedListWritable;
+  }
 
   bool ownSettings = false;
+  bool blockedListWritable = true;
   bool safeMode = false;
   int windowWidth = 0;
   int modePanelWidth = 120;
