@@ -307,11 +307,16 @@ void TDataJournal::ApplyAndClear(const std::vector<TWrite>& writes, bool sync) {
     Apply(writes, sync);
   } catch (...) {
     // The unit stands once its mark is written: a table file that could not
-    // be written is finished from the journal now, or by the next recovery
-    // (when this raises too).
-    RecoverLocked();
-    fMarked = false;
-    return;
+    // be written is finished now (through the unit's own files, which an
+    // exclusive user holds open, else from the journal), or by the next
+    // recovery (when this raises too).
+    try {
+      Apply(writes, sync);
+    } catch (...) {
+      RecoverLocked();
+      fMarked = false;
+      return;
+    }
   }
   // The emptying is not synced: a journal that a power cut brings back
   // holds this unit, whose table files are synced already, so replaying it
