@@ -40,6 +40,9 @@ struct TNewTableValues {
   std::uint16_t UserMajorVersion = 0;
   std::uint16_t UserMinorVersion = 0;
   bool Overwrite = false;
+  // Every file of the table is created exclusively (a work table's): one
+  // that exists already is refused, never overwritten.
+  bool CreateNew = false;
   TTextIndexCharSet IncludeChars;  // empty: the engine's default set
   TTextIndexCharSet SpaceChars;    // empty: the engine's default set
   std::optional<std::vector<std::string>> StopWords;  // none: the engine's default words

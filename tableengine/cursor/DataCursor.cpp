@@ -76,6 +76,23 @@ void TDataCursor::CommitBeforeDefinitionChange() {
   fDatabase->CommitIfActive();
 }
 
+void TDataCursor::ChangeAtomically(const std::function<void()>& change) {
+  // The table's transaction keeps every change in its caches and spill
+  // file, so that none reaches the files before the commit.
+  fTable->StartTableTransaction(false);
+  try {
+    change();
+    fTable->CommitTableTransaction(true, true);
+  } catch (...) {
+    try {
+      if (fTable->InTransaction()) fTable->RollbackTableTransaction();
+    } catch (...) {
+      // The files were not touched: the table is as before the change.
+    }
+    throw;
+  }
+}
+
 // ---- opening and closing ----
 
 void TDataCursor::ClearFields() {

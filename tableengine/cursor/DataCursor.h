@@ -81,6 +81,10 @@ public:
   // Commits the database's running transaction first (not for a live
   // result that is not an SQL source).
   void CommitBeforeDefinitionChange();
+  // Runs a change of the exclusively open table as one synced commit of the
+  // database's journal: after a crash at any point the table is as before
+  // or as after it. A change that raises is rolled back.
+  void ChangeAtomically(const std::function<void()>& change);
   std::string GetDirectoryName() const;
   TDataDirectory* Database() const { return fDatabase; }
   TDataSession* GetSession() const;

@@ -15,6 +15,7 @@
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/LORNEXEngineError.h"
 #include "tableengine/storage/ValueConversions.h"
+#include "tableengine/storage/WorkFilesLock.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ void TDataCursor::AlterTable(const TTableAlteration& given) {
   if (missing.first != 0) RaiseError(10023, std::to_string(missing.first), missing.second);
 
   OpenCursor();
+  const TWorkFilesLock workLock(fDatabase->Locks());
   const std::string workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName(), *fDatabase->Engine());
   bool workMade = false;
   bool continueWork = true;
@@ -80,7 +82,8 @@ void TDataCursor::AlterTable(const TTableAlteration& given) {
     if (!values.StopWords) values.StopWords = current.StopWords;
     if (!values.SpaceChars.any()) values.SpaceChars = current.SpaceChars;
     if (!values.IncludeChars.any()) values.IncludeChars = current.IncludeChars;
-    values.Overwrite = true;
+    values.Overwrite = false;
+    values.CreateNew = true;
 
     auto work = std::make_unique<TDataCursor>(fDatabase);
     work->SetTableName(workName);

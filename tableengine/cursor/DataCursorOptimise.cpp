@@ -13,6 +13,7 @@
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/WorkFilesLock.h"
 
 namespace {
 
@@ -36,14 +37,17 @@ TCopiedDefinition CopyDefinition(TDataCursor& cursor) {
 }
 
 // A work cursor on a new table of the definition, open for appending
-// records with their identities kept.
+// records with their identities kept. A work table of a name of its own
+// is created file by file exclusively; a copy replaces a table of its name.
 std::unique_ptr<TDataCursor> CreateWorkTable(TDataDirectory* database, const std::string& name,
-                                             const std::string& displayName, TCopiedDefinition definition) {
+                                             const std::string& displayName, TCopiedDefinition definition,
+                                             bool workName) {
   auto work = std::make_unique<TDataCursor>(database);
   work->SetTableName(name);
   work->SetDisplayName(displayName);
   work->Exclusive = true;
-  definition.Values.Overwrite = true;
+  definition.Values.Overwrite = !workName;
+  definition.Values.CreateNew = workName;
   work->CreateTable(definition.Indexes, definition.SecondaryCount, definition.Fields, definition.Values);
   work->KeepRecordIDs = true;
   work->NoTriggers = true;
@@ -134,11 +138,15 @@ std::int32_t TDataCursor::OptimizeTable(const std::string& indexName, bool noBac
   CheckNotReadOnly();
   OpenCursor();
   TProgressReporter progress(GetProgressStep(), [this](std::uint16_t p) { DoProgress(p); });
+  const TWorkFilesLock workLock(fDatabase->Locks());
   const std::string workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName(), *fDatabase->Engine());
   std::int32_t written = 0;
+  bool workMade = false;
   try {
     SetIndexName(indexName);
-    std::unique_ptr<TDataCursor> work = CreateWorkTable(fDatabase, workName, GetDisplayName(), CopyDefinition(*this));
+    std::unique_ptr<TDataCursor> work =
+        CreateWorkTable(fDatabase, workName, GetDisplayName(), CopyDefinition(*this), true);
+    workMade = true;
     try {
       written = CopyRecords(*this, *work, progress);
       work->FlushOSBuffers();
@@ -152,7 +160,8 @@ std::int32_t TDataCursor::OptimizeTable(const std::string& indexName, bool noBac
     ReplaceTableFiles(fDatabase, fTableName, workName, !noBackup);
   } catch (...) {
     if (fOpen) CloseCursor(true);
-    DeleteQuietly(fDatabase, workName);
+    // Files found under the work name were never the optimisation's.
+    if (workMade) DeleteQuietly(fDatabase, workName);
     throw;
   }
   progress.Finish();
@@ -178,7 +187,8 @@ void TDataCursor::CopyTable(const std::string& destination, const std::string& t
       if (database != own) database->Session()->CloseDataDirectory(database);
     }
   } closeTarget{target, fDatabase};
-  std::unique_ptr<TDataCursor> work = CreateWorkTable(target, tableName, GetDisplayName(), CopyDefinition(*this));
+  std::unique_ptr<TDataCursor> work =
+      CreateWorkTable(target, tableName, GetDisplayName(), CopyDefinition(*this), false);
   TProgressReporter progress(GetProgressStep(), [this](std::uint16_t p) { DoProgress(p); });
   try {
     CopyRecords(*this, *work, progress);

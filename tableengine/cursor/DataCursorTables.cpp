@@ -37,7 +37,9 @@ void TDataCursor::CreateTable(TIndexDescriptors& indexes, int secondaryCount, st
   definition.IndexPageSize = pageSize;
   definition.BlobBlockSize = blockSize;
   definition.LastAutoInc = values.LastAutoInc == -1 ? 0u : static_cast<std::uint32_t>(values.LastAutoInc);
-  fTable = fDatabase->CreateTable(fTableName, Temporary, definition, values.Password, values.Encrypted);
+  // A temporary table that may not replace one is a new one, file by file.
+  const bool createNew = values.CreateNew || (Temporary && !values.Overwrite);
+  fTable = fDatabase->CreateTable(fTableName, Temporary, definition, values.Password, values.Encrypted, createNew);
   fOpen = true;
   try {
     fLocale = values.Locale;
@@ -91,8 +93,11 @@ void TDataCursor::EmptyTable() {
   CheckExclusive();
   CheckNotReadOnly();
   EnsureTextIndexParams();
-  fTable->ResetFiles();
-  fTextParamsModified = true;
+  ChangeAtomically([this] {
+    fTable->ResetFiles();
+    fTextParamsModified = true;
+    WriteTextIndexParams();
+  });
   TakeChangeSnapshot();
   ClearPosition();
   if (fActive.Slot != kNoIndexSelected) SetToBegin();

@@ -22,6 +22,7 @@
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/SqlTextForms.h"
+#include "tableengine/storage/WorkFilesLock.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ void TDataCursor::UpgradeTable() {
   const std::string version = TLegacyTable::VersionName(TLegacyTable::kCurrentVersion);
   const std::string upgraded = " upgraded to latest table version " + version;
 
+  const TWorkFilesLock workLock(fDatabase->Locks());
   std::string workName;
   try {
     auto old = std::make_unique<TLegacyTable>(*fDatabase->Engine(), files[0], files[1], files[2], memory);
@@ -200,7 +202,8 @@ void TDataCursor::UpgradeTable() {
     values.BlobBlockSize = (old->BlobBlockSize() + 7) / 8 * 8;
     values.IndexPageSize = 4096;
     values.LastAutoInc = static_cast<std::int32_t>(old->LastRecordID());
-    values.Overwrite = true;
+    values.Overwrite = false;
+    values.CreateNew = true;
     if (old->Encrypted()) {
       values.Encrypted = true;
       values.Password = old->Password();
@@ -281,12 +284,15 @@ void TDataCursor::UpgradeTable() {
     }
 
     // The new table beside the old one, under a name of its own.
-    workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName(), *fDatabase->Engine());
+    // Named for the clearing up only once made: files that were there
+    // under the name are not the upgrade's to delete.
+    const std::string name = TDataTable::TableNameOf(fDatabase->GetUniqueTableName(), *fDatabase->Engine());
     auto work = std::make_unique<TDataCursor>(fDatabase);
-    work->SetTableName(workName);
+    work->SetTableName(name);
     work->SetDisplayName(table);
     work->Exclusive = true;
     work->CreateTable(indexes, secondaryCount, fields, values);
+    workName = name;
     work->KeepRecordIDs = true;
     work->NoTriggers = true;
     work->OpenCursor();

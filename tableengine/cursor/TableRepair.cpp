@@ -478,7 +478,16 @@ bool TDataCursor::RepairTable(bool verifyOnly, bool adoptBlobStamps, bool forceI
   bool valid = false;
   try {
     TTableRepair run(*this, verifyOnly, adoptBlobStamps, forceIndexRebuild);
-    valid = run.Run();
+    if (verifyOnly) {
+      valid = run.Run();
+    } else {
+      // The repair is one commit: a crash leaves the table as it found it
+      // or repaired (a table of duplicates it made may stay behind).
+      ChangeAtomically([&] {
+        valid = run.Run();
+        WriteTextIndexParams();
+      });
+    }
   } catch (...) {
     try {
       CloseCursor(true);

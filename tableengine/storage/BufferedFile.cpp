@@ -1,13 +1,9 @@
 #include "tableengine/storage/BufferedFile.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "tableengine/storage/CursorServices.h"
-
-namespace {
-
-
-}  // namespace
 
 TBufferedFile::TBufferedFile(TTableFileOwner* table) : fTable(table) {
   if (table) SetEngine(table->Engine());
@@ -42,6 +38,10 @@ void TBufferedFile::AfterOpen() {
 }
 
 void TBufferedFile::ResetHeader() {
+  if (fTable->InTransaction()) {
+    fCutPending = true;
+    return;
+  }
   {
     TEngineFileLock guard(*this);
     Seek(FirstBufferOffset());
@@ -117,9 +117,62 @@ TBuffer* TBufferedFile::FindReusable() {
   return nullptr;
 }
 
+std::int32_t TBufferedFile::SpillBound() const {
+  constexpr std::int32_t kUnbounded = std::numeric_limits<std::int32_t>::max();
+  TFileWriteCollector* collector = Collector();
+  if (!collector || !fTable->InTransaction()) return kUnbounded;
+  const std::int64_t limit = collector->SpillLimit();
+  const std::int64_t size = PhysicalBufferSize();
+  if (limit <= 0 || size <= 0) return kUnbounded;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(limit / size, 1, kUnbounded));
+}
+
+bool TBufferedFile::SpillBuffers() {
+  std::vector<TBuffer*> dirty;
+  for (TBuffer* b = fHead; b; b = b->fNext)
+    if (b->fDirty && b->fPinCount == 0 && !InReadRange(b->fNumber)) dirty.push_back(b);
+  if (dirty.empty()) return false;
+  std::sort(dirty.begin(), dirty.end(), [](const TBuffer* a, const TBuffer* b) { return a->fNumber < b->fNumber; });
+  const std::int64_t s = PhysicalBufferSize();
+  std::vector<std::uint8_t> block;
+  for (std::size_t start = 0; start < dirty.size();) {
+    std::size_t end = start + 1;
+    while (end < dirty.size() && dirty[end]->fNumber == dirty[end - 1]->fNumber + 1) ++end;
+    block.assign(static_cast<std::size_t>(s) * (end - start), 0);
+    for (std::size_t k = start; k < end; ++k) dirty[k]->SaveToDisk(block.data() + (k - start) * s);
+    try {
+      Collector()->Spill(*this, OffsetOf(dirty[start]->fNumber), block.data(), static_cast<std::int64_t>(block.size()),
+                         s);
+    } catch (...) {
+      // The collector did not take this run: it stays changed in the cache.
+      for (std::size_t k = start; k < dirty.size(); ++k) dirty[k]->fDirty = true;
+      throw;
+    }
+    start = end;
+  }
+  return true;
+}
+
+bool TBufferedFile::LoadSpilled(std::int32_t number, int kind) {
+  TFileWriteCollector* collector = Collector();
+  if (!collector || !collector->HasSpilled(*this)) return false;
+  std::vector<std::uint8_t> image(static_cast<std::size_t>(PhysicalBufferSize()));
+  if (!collector->ReadSpilled(*this, OffsetOf(number), image.data(), static_cast<std::int64_t>(image.size())))
+    return false;
+  TBufferNode node = AcquireBuffer(kind, number);
+  node.mapped()->LoadFromDisk(image.data());
+  Install(std::move(node));
+  return true;
+}
+
 TBufferedFile::TBufferNode TBufferedFile::AcquireBuffer(int kind, std::int32_t number) {
   TBufferNode node;
-  if (static_cast<std::int32_t>(fBuffers.size()) >= fCapacity) {
+  const auto count = static_cast<std::int32_t>(fBuffers.size());
+  // In a transaction a cache at the spill bound hands its changed units to
+  // the collector and reuses clean buffers instead of growing.
+  const std::int32_t bound = SpillBound();
+  if (count >= std::min(fCapacity, bound)) {
+    if (count >= bound) SpillBuffers();
     TBuffer* victim = FindReusable();
     if (!victim && !fTable->InTransaction()) {
       FlushBuffers(true);
@@ -129,7 +182,7 @@ TBufferedFile::TBufferNode TBufferedFile::AcquireBuffer(int kind, std::int32_t n
       Unlink(victim);
       node = fBuffers.extract(victim->fNumber);
       node.key() = number;
-    } else {
+    } else if (count >= fCapacity) {
       // Inside a transaction dirty buffers must stay until commit. The
       // growth is at least a quarter of the cache, so that the fruitless
       // searches of a long transaction stay a small share of its work.
@@ -158,6 +211,9 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
                               int direction, TBuffer*& buffer) {
   buffer = nullptr;
   if (number <= 0) RaiseCorrupt();
+  // In a transaction a cache at the spill bound keeps no changed unit that
+  // is not in use: they wait in the collector.
+  if (static_cast<std::int32_t>(fBuffers.size()) >= SpillBound()) SpillBuffers();
   TBuffer* found = nullptr;
   if (number == LastBufferNumber() + 1) {
     CheckSizeLimit();
@@ -176,6 +232,15 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
       ++fStatistics.Hits;
     } else {
       if (!fTable->StrictChangeDetection() && cursor && cursor->CheckTableChanged()) return false;
+      // A unit spilled in this transaction is read where it is kept.
+      if (LoadSpilled(number, kind)) {
+        found = CachedBuffer(number);
+        if (found) MoveToHead(found);
+        if (!found || found->fNumber != number) RaiseCorrupt();
+        found->Pin();
+        buffer = found;
+        return true;
+      }
       std::int32_t count = 1;
       if (readAhead && direction != 0) {
         count = std::min(ReadAheadCount(cursor, direction), LastBufferNumber() - number + 1);
@@ -234,10 +299,14 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
   // Walk towards the asked unit so that it is handled last and survives any
   // reuse of buffer objects along the way.
   const std::int32_t units = static_cast<std::int32_t>(got / s);
+  TFileWriteCollector* collector = Collector();
+  const bool spilled = collector && collector->HasSpilled(*this);
   for (std::int32_t i = 0; i < units; ++i) {
     const std::int32_t k = direction == 2 ? i : units - 1 - i;
     const std::int32_t n = first + k;
     std::uint8_t* image = fReadBlock.data() + k * s;
+    // A unit this transaction spilled is newer than the file's.
+    if (spilled) collector->ReadSpilled(*this, OffsetOf(n), image, s);
     if (TBuffer* cached = CachedBuffer(n)) {
       if (cached->fPinCount == 0 && !cached->fDirty) cached->LoadFromDisk(image);
       continue;
@@ -251,6 +320,12 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
 // --- writing ---
 
 bool TBufferedFile::FlushBuffers(bool partial) {
+  // The units spilled go first, so that the cache's newer ones win.
+  bool spilled = false;
+  if (TFileWriteCollector* collector = Collector(); collector && collector->HasSpilled(*this)) {
+    collector->TakeSpilled(*this);
+    spilled = true;
+  }
   std::vector<TBuffer*> dirty;
   for (TBuffer* b = fHead; b; b = b->fNext) {
     if (!b->fDirty) continue;
@@ -261,7 +336,7 @@ bool TBufferedFile::FlushBuffers(bool partial) {
     if (InReadRange(b->fNumber)) continue;
     dirty.push_back(b);
   }
-  if (dirty.empty()) return false;
+  if (dirty.empty()) return spilled;
   std::sort(dirty.begin(), dirty.end(), [](const TBuffer* a, const TBuffer* b) { return a->fNumber < b->fNumber; });
 
   const std::int64_t s = PhysicalBufferSize();
@@ -293,6 +368,7 @@ bool TBufferedFile::FlushBuffers(bool partial) {
 void TBufferedFile::ClearBuffers() {
   fHead = fTail = nullptr;
   fBuffers.clear();
+  if (TFileWriteCollector* collector = Collector()) collector->DropSpilled(*this);
 }
 
 bool TBufferedFile::EvictOne() {

@@ -88,16 +88,21 @@ public:
                  TBuffer*& buffer);
   // Unpins a buffer.
   void ReleaseBuffer(TBuffer* buffer);
-  // Writes the dirty, unpinned buffers in runs of consecutive numbers; a full
-  // flush (partial false) raises the corrupt error on a dirty pinned buffer.
-  // True when anything was written.
+  // Writes the dirty, unpinned buffers in runs of consecutive numbers (after
+  // the units spilled in a transaction); a full flush (partial false) raises
+  // the corrupt error on a dirty pinned buffer. True when anything was written.
   bool FlushBuffers(bool partial);
-  // Frees every cached buffer without writing.
+  // Frees every cached buffer without writing, and the spilled units with them.
   void ClearBuffers();
   // Evicts clean buffers down to MaxBufferCount().
   void TrimBuffers();
   // FirstBufferOffset() + LastBufferNumber() units.
   std::int64_t GetFileSize() const;
+
+  // A cut of the file waits for the commit of the transaction, which then
+  // cuts it after its units.
+  bool CutPending() const { return fCutPending; }
+  void SetCutPending(bool pending) { fCutPending = pending; }
 
   TTableFileOwner* Table() const { return fTable; }
   const TBufferStatistics& Statistics() const { return fStatistics; }
@@ -113,6 +118,18 @@ private:
 
   TBuffer* Lookup(std::int32_t number);
   void ReadBuffers(std::int32_t number, std::int32_t count, int direction, int kind);
+  // The buffers a transaction keeps before the changed ones are spilled to
+  // the collector; no bound outside a transaction or without a collector.
+  std::int32_t SpillBound() const;
+  // Hands the dirty, unpinned buffers to the collector, which keeps them
+  // instead of the cache (they are clean then); true when any went.
+  bool SpillBuffers();
+  // Loads buffer number from the units the collector keeps; false when it
+  // keeps none of that number.
+  bool LoadSpilled(std::int32_t number, int kind);
+  std::int64_t OffsetOf(std::int32_t number) const {
+    return FirstBufferOffset() + static_cast<std::int64_t>(number - 1) * PhysicalBufferSize();
+  }
   // A buffer object for number, not yet in the cache: new, or the least
   // recently used clean one taken out of the cache.
   TBufferNode AcquireBuffer(int kind, std::int32_t number);
@@ -138,4 +155,5 @@ private:
   std::int32_t fReadCount = 0;
   TBufferStatistics fStatistics;
   std::int32_t fReadAheadDefault = 1;
+  bool fCutPending = false;
 };

@@ -12,6 +12,7 @@
 #include "tableengine/storage/OSFiles.h"
 #include "tableengine/storage/OSSystem.h"
 #include "tableengine/storage/StagedFiles.h"
+#include "tableengine/storage/WorkFilesLock.h"
 
 TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder, const std::string& name)
     : fSession(session),
@@ -23,6 +24,10 @@ TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder,
   fLocks->Open();
   fJournal = std::make_unique<TDataJournal>(*this);
   fJournal->RecoverIfPending();
+  if (fJournal->Enabled()) {
+    TDataJournal::RemoveLeftovers(fFolder, Engine());
+    RemoveWorkLeftovers(*fLocks, fFolder, Engine());
+  }
 }
 
 bool TDataDirectory::SyncCommit(bool forceToDisk) const {
@@ -95,7 +100,7 @@ std::string TDataDirectory::GetUniqueTableName() const {
   static thread_local std::mt19937_64 generator{std::random_device{}()};
   for (;;) {
     char name[32];
-    std::snprintf(name, sizeof name, "qvtwork%016llx", static_cast<unsigned long long>(generator()));
+    std::snprintf(name, sizeof name, "%s%016llx", kWorkTablePrefix, static_cast<unsigned long long>(generator()));
     if (!TableExists(name, true) && !TableExists(name, false)) return name + Engine()->TableDataExtension.Get();
   }
 }

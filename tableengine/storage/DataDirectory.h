@@ -56,8 +56,11 @@ public:
 
   // Makes the files of a new table, which stays open (exclusive, one user).
   // Raises 11013 on a read-only directory or while the table is in use.
+  // With createNew every file must be new (a work table's): a file of the
+  // name that exists already is refused, never emptied, and so is a table
+  // of the name open here (13060).
   TDataTable* CreateTable(const std::string& name, bool temporary, const TTableDefinition& definition,
-                          const std::string& password, bool encrypted);
+                          const std::string& password, bool encrypted, bool createNew = false);
   // The shared table of that name, opened (and counted) for a cursor of the
   // two kinds; with noOpen a table not open yet is opened without a user.
   // Raises 11013 when exclusive use meets another user.

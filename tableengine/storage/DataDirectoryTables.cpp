@@ -76,9 +76,10 @@ void TDataDirectory::CloseForGood(TDataTable* table) {
 }
 
 TDataTable* TDataDirectory::CreateTable(const std::string& name, bool temporary, const TTableDefinition& definition,
-                                        const std::string& password, bool encrypted) {
+                                        const std::string& password, bool encrypted, bool createNew) {
   CheckWritable(name);
   TDataTable* table = FindTable(name);
+  if (table && createNew) RaiseTableError(*this, 13060, name);
   if (table && (table->Users() > 0 || table->InTransaction())) RaiseTableError(*this, 11013, name);
   std::unique_ptr<TDataTable> made;
   if (table) {
@@ -90,7 +91,7 @@ TDataTable* TDataDirectory::CreateTable(const std::string& name, bool temporary,
   }
   table->SetExclusive(true);
   table->SetTemporary(temporary);
-  table->CreateFiles(definition, encrypted, password);
+  table->CreateFiles(definition, encrypted, password, createNew);
   if (made) InsertTable(std::move(made));
   return table;
 }

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/OSFiles.h"
+#include "tableengine/storage/OSSystem.h"
 
 namespace {
 
@@ -61,11 +63,18 @@ bool EndsWithText(const std::string& text, const std::string& end) {
 }
 
 // Writes data at offset of an open file, or cuts it there for a cut.
-void WriteAt(TEngineFile& file, std::int64_t offset, const std::string& data, bool cut) {
+void WriteAt(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) {
   TEngineFileLock guard(file);
   file.Seek(offset);
-  file.Write(cut ? nullptr : data.data(), cut ? 0 : static_cast<std::int64_t>(data.size()));
+  file.Write(data, count);
 }
+
+void WriteAt(TEngineFile& file, std::int64_t offset, const std::string& data, bool cut) {
+  WriteAt(file, offset, cut ? nullptr : data.data(), cut ? 0 : static_cast<std::int64_t>(data.size()));
+}
+
+// The part of a spill file's name after the journal's.
+constexpr char kSpillPart[] = ".spill";
 
 // Holds the journal lock of a directory.
 class TJournalLock {
@@ -94,7 +103,10 @@ TDataJournal::TDataJournal(TDataDirectory& directory)
   fFile.SetHidden(true);
 }
 
-TDataJournal::~TDataJournal() { fFile.CloseQuietly(); }
+TDataJournal::~TDataJournal() {
+  fFile.CloseQuietly();
+  fSpill.CloseQuietly();
+}
 
 std::string TDataJournal::FileName() const {
   return fDirectory.Folder() + fDirectory.Engine()->JournalFileName.Get();
@@ -103,7 +115,13 @@ std::string TDataJournal::FileName() const {
 void TDataJournal::Begin() { ++fDepth; }
 
 void TDataJournal::Abandon() {
-  if (fDepth > 0 && --fDepth == 0) fWrites.clear();
+  if (fDepth > 0 && --fDepth == 0) {
+    // What the unit took from the spill file is the transaction's still.
+    std::vector<TWrite> writes;
+    writes.swap(fWrites);
+    fWriteIndex.clear();
+    RestoreSpilled(writes);
+  }
 }
 
 void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) {
@@ -116,13 +134,130 @@ void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* d
   write.Last = offset == 0 && count > 0 && EndsWithText(write.Name, fDirectory.Engine()->TableDataExtension);
   // A later write of the same bytes replaces an earlier one (headers are
   // written more than once in a unit).
-  for (TWrite& earlier : fWrites)
-    if (earlier.File == &file && !earlier.Cut && !write.Cut && earlier.Offset == offset &&
-        earlier.Data.size() == write.Data.size()) {
+  if (!write.Cut) {
+    const auto key = std::make_tuple(static_cast<const TEngineFile*>(&file), offset, count);
+    const auto [at, fresh] = fWriteIndex.emplace(key, fWrites.size());
+    if (!fresh) {
+      TWrite& earlier = fWrites[at->second];
       earlier.Data.swap(write.Data);
+      earlier.SpillAt = -1;
+      earlier.SpillSize = 0;
       return;
     }
+  }
   fWrites.push_back(std::move(write));
+}
+
+std::int64_t TDataJournal::SpillLimit() const {
+  return fEnabled ? fDirectory.Engine()->TransactionMemoryLimit.load() : 0;
+}
+
+void TDataJournal::Spill(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count,
+                         std::int64_t unitSize) {
+  if (!fEnabled || unitSize <= 0) file.RaiseError(9218);
+  if (!fSpill.IsOpen()) {
+    std::string random;
+    for (char c : NewGuidText())
+      if (std::isxdigit(static_cast<unsigned char>(c))) random += c;
+    fSpill.SetEngine(fDirectory.Engine());
+    fSpill.SetFileName(FileName() + kSpillPart + random);
+    fSpill.SetHidden(true);
+    fSpill.SetTemporary(true);
+    fSpill.SetCreateNew(true);
+    fSpill.CreateFile();
+    fSpillEnd = 0;
+  }
+  WriteAt(fSpill, fSpillEnd, data, count);
+  TSpilledUnits& units = fSpilled[&file];
+  for (std::int64_t k = 0; k + unitSize <= count; k += unitSize) units[offset + k] = {fSpillEnd + k, unitSize};
+  fSpillEnd += count;
+}
+
+void TDataJournal::ReadSpill(std::int64_t at, void* target, std::int64_t count) {
+  TEngineFileLock guard(fSpill);
+  fSpill.Seek(at);
+  fSpill.Read(target, count, false);
+}
+
+bool TDataJournal::ReadSpilled(TEngineFile& file, std::int64_t offset, void* target, std::int64_t count) {
+  const auto units = fSpilled.find(&file);
+  if (units == fSpilled.end()) return false;
+  const auto unit = units->second.find(offset);
+  if (unit == units->second.end() || unit->second.Size != count) return false;
+  ReadSpill(unit->second.At, target, count);
+  return true;
+}
+
+bool TDataJournal::HasSpilled(const TEngineFile& file) const {
+  const auto units = fSpilled.find(&file);
+  return units != fSpilled.end() && !units->second.empty();
+}
+
+void TDataJournal::TakeSpilled(TEngineFile& file) {
+  const auto units = fSpilled.find(&file);
+  if (units == fSpilled.end()) return;
+  TSpilledUnits taken;
+  taken.swap(units->second);
+  fSpilled.erase(units);
+  if (!Collecting()) {
+    // No unit to join: the units go to the file as its other writes do.
+    std::vector<std::uint8_t> bytes;
+    for (const auto& [offset, unit] : taken) {
+      bytes.resize(static_cast<std::size_t>(unit.Size));
+      ReadSpill(unit.At, bytes.data(), unit.Size);
+      WriteAt(file, offset, bytes.data(), unit.Size);
+    }
+    ReleaseSpill();
+    return;
+  }
+  for (const auto& [offset, unit] : taken) {
+    TWrite write;
+    write.File = &file;
+    write.Name = PlainName(file.FileName());
+    write.Offset = offset;
+    write.Cut = false;
+    write.Last = false;
+    write.SpillAt = unit.At;
+    write.SpillSize = unit.Size;
+    const auto key = std::make_tuple(static_cast<const TEngineFile*>(&file), offset, unit.Size);
+    const auto [at, fresh] = fWriteIndex.emplace(key, fWrites.size());
+    if (fresh)
+      fWrites.push_back(std::move(write));
+    else
+      fWrites[at->second] = std::move(write);
+  }
+}
+
+void TDataJournal::DropSpilled(const TEngineFile& file) {
+  if (fSpilled.erase(&file) > 0) ReleaseSpill();
+}
+
+void TDataJournal::RestoreSpilled(const std::vector<TWrite>& writes) {
+  for (const TWrite& write : writes)
+    if (write.SpillAt >= 0) fSpilled[write.File][write.Offset] = {write.SpillAt, write.SpillSize};
+  ReleaseSpill();
+}
+
+void TDataJournal::ReleaseSpill() {
+  if (!fSpilled.empty() || !fSpill.IsOpen() || fSpillEnd == 0) return;
+  for (const TWrite& write : fWrites)
+    if (write.SpillAt >= 0) return;
+  fSpillEnd = 0;
+  try {
+    WriteAt(fSpill, 0, nullptr, 0);
+  } catch (...) {
+    // A spill file that keeps its bytes costs only room; it is cut or
+    // deleted later.
+  }
+}
+
+void TDataJournal::RemoveLeftovers(const std::string& folder, TDataEngine* engine) {
+  std::vector<std::string> names;
+  engine->ListFiles(false, folder + engine->JournalFileName.Get() + kSpillPart + "*", names, true);
+  for (const std::string& name : names) {
+    // A spill file in use is held open by its journal, which refuses the deletion.
+    engine->DeleteFile(folder + name, false);
+  }
 }
 
 void TDataJournal::Commit(bool sync) {
@@ -130,28 +265,30 @@ void TDataJournal::Commit(bool sync) {
   fMarked = false;
   std::vector<TWrite> writes;
   writes.swap(fWrites);
+  fWriteIndex.clear();
   if (!fEnabled || writes.empty()) return;
   std::stable_partition(writes.begin(), writes.end(), [](const TWrite& write) { return !write.Last; });
   try {
-    const std::string image = Serialise(writes);
     TJournalLock lock(fDirectory.Locks());
     OpenFile();
     RecoverLocked();
-    WriteJournal(image, sync);
+    WriteJournal(writes, sync);
     fMarked = true;
     ApplyAndClear(writes, sync);
   } catch (...) {
     // Nothing of the unit reached a table file: what it wrote is still to
-    // be written, in the caches as before the unit.
+    // be written, in the caches (and the spill file) as before the unit.
     if (!fMarked) Redirty(writes);
     throw;
   }
+  ReleaseSpill();
 }
 
 void TDataJournal::Redirty(const std::vector<TWrite>& writes) {
+  RestoreSpilled(writes);
   for (const TWrite& write : writes) {
     auto* file = dynamic_cast<TBufferedFile*>(write.File);
-    if (!file || write.Cut) continue;
+    if (!file || write.Cut || write.SpillAt >= 0) continue;
     const std::int64_t first = file->FirstBufferOffset();
     const std::int64_t size = file->PhysicalBufferSize();
     if (write.Offset < first || size <= 0) {
@@ -170,11 +307,16 @@ void TDataJournal::ApplyAndClear(const std::vector<TWrite>& writes, bool sync) {
     Apply(writes, sync);
   } catch (...) {
     // The unit stands once its mark is written: a table file that could not
-    // be written is finished from the journal now, or by the next recovery
-    // (when this raises too).
-    RecoverLocked();
-    fMarked = false;
-    return;
+    // be written is finished now (through the unit's own files, which an
+    // exclusive user holds open, else from the journal), or by the next
+    // recovery (when this raises too).
+    try {
+      Apply(writes, sync);
+    } catch (...) {
+      RecoverLocked();
+      fMarked = false;
+      return;
+    }
   }
   // The emptying is not synced: a journal that a power cut brings back
   // holds this unit, whose table files are synced already, so replaying it
@@ -183,25 +325,6 @@ void TDataJournal::ApplyAndClear(const std::vector<TWrite>& writes, bool sync) {
   fMarked = false;
 }
 
-std::string TDataJournal::Serialise(const std::vector<TWrite>& writes) const {
-  std::size_t size = kHeadSize + kMarkSize;
-  for (const TWrite& write : writes) size += 1 + 1 + write.Name.size() + 8 + 4 + write.Data.size();
-  std::string image;
-  image.reserve(size);
-  image.append(kHead, kHeadSize);
-  for (const TWrite& write : writes) {
-    image.push_back(static_cast<char>(write.Cut ? kCutRecord : kWriteRecord));
-    image.push_back(static_cast<char>(write.Name.size()));
-    image += write.Name;
-    PutUInt(image, static_cast<std::uint64_t>(write.Offset), 8);
-    PutUInt(image, write.Data.size(), 4);
-    image += write.Data;
-  }
-  PutUInt(image, image.size() - kHeadSize, 8);
-  PutUInt(image, Crc(0, image.data(), image.size()), 4);
-  image.append(kTail, 4);
-  return image;
-}
 
 void TDataJournal::OpenFile() {
   if (fFile.IsOpen()) return;
@@ -221,19 +344,56 @@ void TDataJournal::OpenFile() {
   fFile.Open();
 }
 
-void TDataJournal::WriteJournal(const std::string& image, bool sync) {
-  {
-    TEngineFileLock guard(fFile);
-    fFile.Seek(0);
-    fFile.Write(image.data(), static_cast<std::int64_t>(image.size()));
+void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, bool sync) {
+  // The records go out a piece at a time, so that a unit of spilled units
+  // never needs its size in memory.
+  std::string piece(kHead, kHeadSize);
+  std::int64_t written = 0;
+  std::uint32_t crc = 0;
+  const auto put = [&] {
+    WriteAt(fFile, written, piece.data(), static_cast<std::int64_t>(piece.size()));
+    written += static_cast<std::int64_t>(piece.size());
+    piece.clear();
+  };
+  for (const TWrite& write : writes) {
+    piece.push_back(static_cast<char>(write.Cut ? kCutRecord : kWriteRecord));
+    piece.push_back(static_cast<char>(write.Name.size()));
+    piece += write.Name;
+    PutUInt(piece, static_cast<std::uint64_t>(write.Offset), 8);
+    PutUInt(piece, static_cast<std::uint64_t>(write.Size()), 4);
+    if (write.SpillAt < 0) {
+      piece += write.Data;
+    } else {
+      const std::size_t start = piece.size();
+      piece.resize(start + static_cast<std::size_t>(write.SpillSize));
+      ReadSpill(write.SpillAt, piece.data() + start, write.SpillSize);
+    }
+    if (static_cast<std::int64_t>(piece.size()) >= kReadChunk) {
+      crc = Crc(crc, piece.data(), piece.size());
+      put();
+    }
   }
+  PutUInt(piece, static_cast<std::uint64_t>(written + static_cast<std::int64_t>(piece.size()) -
+                                            static_cast<std::int64_t>(kHeadSize)),
+          8);
+  crc = Crc(crc, piece.data(), piece.size());
+  PutUInt(piece, crc, 4);
+  piece.append(kTail, 4);
+  put();
   if (sync) fFile.Flush();
 }
 
 void TDataJournal::Apply(const std::vector<TWrite>& writes, bool sync) {
   std::vector<TEngineFile*> files;
+  std::vector<std::uint8_t> bytes;
   for (const TWrite& write : writes) {
-    WriteAt(*write.File, write.Offset, write.Data, write.Cut);
+    if (write.SpillAt >= 0) {
+      bytes.resize(static_cast<std::size_t>(write.SpillSize));
+      ReadSpill(write.SpillAt, bytes.data(), write.SpillSize);
+      WriteAt(*write.File, write.Offset, bytes.data(), write.SpillSize);
+    } else {
+      WriteAt(*write.File, write.Offset, write.Data, write.Cut);
+    }
     if (std::find(files.begin(), files.end(), write.File) == files.end()) files.push_back(write.File);
   }
   if (sync)

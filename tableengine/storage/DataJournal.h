@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tableengine/storage/EngineFile.h"
@@ -23,6 +25,13 @@ class TDataEngine;
 // Writes of each data file's header go last, in the journal as in the
 // files: another process that notices the header's change counter moving
 // then finds the whole unit in place.
+//
+// A transaction's changed units beyond the engine's TransactionMemoryLimit
+// (per table file) wait in a spill file of the journal instead of memory:
+// the journal's name, ".spill" and a random part, made new and deleted when
+// the journal closes (one a crashed process left is deleted when the
+// folder is opened next). The commit copies them into the journal before
+// the cache's newer units; a rollback forgets them.
 //
 // Journal format (little-endian): "QVT-JRN1", then the records, each a kind
 // byte (1 write, 2 cut), the file-name length (1 byte) and the plain file
@@ -66,33 +75,61 @@ public:
   // must never be replayed over such writes.
   static void SettleClear(const std::string& folder, TDataEngine* engine);
 
+  // Deletes the spill files of the folder that no process holds open.
+  static void RemoveLeftovers(const std::string& folder, TDataEngine* engine);
+  // Bytes the spill file holds now (for diagnosis and tests).
+  std::int64_t SpilledBytes() const { return fSpillEnd; }
+
   bool Collecting() const override { return fEnabled && fDepth > 0; }
   void Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) override;
+  std::int64_t SpillLimit() const override;
+  void Spill(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count,
+             std::int64_t unitSize) override;
+  bool ReadSpilled(TEngineFile& file, std::int64_t offset, void* target, std::int64_t count) override;
+  bool HasSpilled(const TEngineFile& file) const override;
+  void TakeSpilled(TEngineFile& file) override;
+  void DropSpilled(const TEngineFile& file) override;
 
 private:
   struct TWrite {
     TEngineFile* File;      // the table's own file object, open for the unit
     std::string Name;       // its plain name in the folder
     std::int64_t Offset;    // the new size of a cut
-    std::string Data;       // empty for a cut
+    std::string Data;       // empty for a cut and a spilled unit
     bool Cut;
     bool Last;              // a data file's header
+    std::int64_t SpillAt = -1;  // where the spill file holds the bytes (-1: Data holds them)
+    std::int64_t SpillSize = 0;
+    std::int64_t Size() const { return SpillAt >= 0 ? SpillSize : static_cast<std::int64_t>(Data.size()); }
   };
+  // A unit kept in the spill file.
+  struct TSpilled {
+    std::int64_t At;
+    std::int64_t Size;
+  };
+  using TSpilledUnits = std::map<std::int64_t, TSpilled>;  // by file offset
 
   // The journal file, opened (and made when missing) for the directory's life.
   void OpenFile();
   // Replays or discards what the journal holds; under the journal lock.
   void RecoverLocked();
-  // The units' writes as journal records with the mark.
-  std::string Serialise(const std::vector<TWrite>& writes) const;
-  void WriteJournal(const std::string& image, bool sync);
-  static void Apply(const std::vector<TWrite>& writes, bool sync);
+  // Writes the unit's writes into the journal as records with the mark, a
+  // piece at a time.
+  void WriteJournal(const std::vector<TWrite>& writes, bool sync);
+  void Apply(const std::vector<TWrite>& writes, bool sync);
+  // Reads count bytes of the spill file at offset.
+  void ReadSpill(std::int64_t at, void* target, std::int64_t count);
+  // Gives the spilled units among the writes back to their files' spill
+  // lists (the unit did not take them after all).
+  void RestoreSpilled(const std::vector<TWrite>& writes);
+  // Empties the spill file once nothing is kept in it.
+  void ReleaseSpill();
   // Apply, then the journal emptied; a table file that cannot be written
   // is finished from the journal (the unit stands past its mark).
   void ApplyAndClear(const std::vector<TWrite>& writes, bool sync);
-  // Marks the cached units and headers the writes came from dirty again,
-  // after a unit that never reached its mark.
-  static void Redirty(const std::vector<TWrite>& writes);
+  // Marks the cached units and headers the writes came from dirty again (the
+  // spilled ones spilled again), after a unit that never reached its mark.
+  void Redirty(const std::vector<TWrite>& writes);
   // Empties the journal file.
   void Clear(bool sync);
 
@@ -101,7 +138,13 @@ private:
   TEngineFile fFile;
   int fDepth = 0;
   std::vector<TWrite> fWrites;
+  // Where each (file, offset, size) of fWrites is, so that a later write of
+  // the same bytes replaces the earlier one.
+  std::map<std::tuple<const TEngineFile*, std::int64_t, std::int64_t>, std::size_t> fWriteIndex;
   bool fMarked = false;
+  TEngineFile fSpill;
+  std::int64_t fSpillEnd = 0;
+  std::map<const TEngineFile*, TSpilledUnits> fSpilled;
 };
 
 // A unit of the directory's journal: committed by Commit, dropped when it

@@ -219,12 +219,21 @@ void TDataTable::CloseFiles(bool trim, bool flush) {
 
 // --- making, deleting and renaming the files ---
 
-void TDataTable::CreateFiles(const TTableDefinition& definition, bool encrypted, const std::string& password) {
+void TDataTable::CreateFiles(const TTableDefinition& definition, bool encrypted, const std::string& password,
+                             bool createNew) {
   ++fUsers;
   fOpen = true;
   fReadOnly = false;
   fMarkedReadOnly = false;
   SetFileNames(false);
+  TEngineFile* const files[] = {fDataFile.get(), fIndexFile.get(), fBlobFile.get()};
+  for (TEngineFile* file : files) file->SetCreateNew(createNew);
+  struct TPlainCreation {
+    TEngineFile* const* Files;
+    ~TPlainCreation() {
+      for (int i = 0; i < 3; ++i) Files[i]->SetCreateNew(false);
+    }
+  } plainAfterwards{files};
   try {
     if (Durable()) TDataJournal::SettleClear(fDirectory->Folder(), Engine());
     fDataFile->CreateFile();
@@ -404,6 +413,13 @@ void TDataTable::FlushTable(bool trim, bool forceDataHeader, bool forceToDisk, b
 void TDataTable::WriteTable(bool trim, bool forceDataHeader, bool forceToDisk, bool forceBlobHeader,
                             bool forceIndexHeader) {
   const bool toDisk = forceToDisk || Session()->ForceBufferFlush();
+  // Cuts a transaction put off come before its units.
+  for (TTableFile* file : {static_cast<TTableFile*>(fDataFile.get()), static_cast<TTableFile*>(fIndexFile.get()),
+                           static_cast<TTableFile*>(fBlobFile.get())})
+    if (file->IsOpen() && file->CutPending()) {
+      file->CutToUnits();
+      file->SetCutPending(false);
+    }
   bool dataHeaderWritten = false;
   if (fDataFile->IsOpen()) {
     const bool buffers = fDataFile->FlushBuffers(false);

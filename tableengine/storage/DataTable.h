@@ -83,9 +83,11 @@ public:
   static std::vector<std::string> TableFileNames(const std::string& base, const std::vector<std::string>& extensions,
                                                  bool inMemory);
   // Makes the three files of a new table and leaves them open with one user;
-  // an encrypted table's password is added to the session. A failure deletes
-  // the files made so far.
-  void CreateFiles(const TTableDefinition& definition, bool encrypted, const std::string& password);
+  // an encrypted table's password is added to the session. With createNew
+  // each file is created exclusively: one that exists already is refused and
+  // left as it is. A failure deletes the files made so far.
+  void CreateFiles(const TTableDefinition& definition, bool encrypted, const std::string& password,
+                   bool createNew = false);
   // Deletes the data and index files and the BLOB file, those that exist.
   void DeleteFiles();
   // Renames each existing file into the target directory's folder under the

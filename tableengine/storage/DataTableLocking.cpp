@@ -271,6 +271,9 @@ void TDataTable::CommitTableTransaction(bool forceToDisk, bool end) {
 void TDataTable::RollbackTableTransaction() {
   if (fReadOnly || !fInTransaction) return;
   fInTransaction = false;
+  fDataFile->SetCutPending(false);
+  fIndexFile->SetCutPending(false);
+  fBlobFile->SetCutPending(false);
   DiscardBuffers(true, true, false);
   UnlockAllRecords(true);
   if (fListedTransaction && fLocks) fLocks->TransUnlock();

@@ -12,6 +12,18 @@ constexpr std::int64_t kMaxTransfer = 0x40000000;
 
 }  // namespace
 
+void TFileWriteCollector::Spill(TEngineFile& file, std::int64_t, const void*, std::int64_t, std::int64_t) {
+  file.RaiseError(9218);
+}
+
+bool TFileWriteCollector::ReadSpilled(TEngineFile&, std::int64_t, void*, std::int64_t) { return false; }
+
+bool TFileWriteCollector::HasSpilled(const TEngineFile&) const { return false; }
+
+void TFileWriteCollector::TakeSpilled(TEngineFile&) {}
+
+void TFileWriteCollector::DropSpilled(const TEngineFile&) {}
+
 TEngineFile::~TEngineFile() {
   if (fOpen) CloseQuietly();
 }

@@ -12,12 +12,31 @@ class TEngineFile;
 // Takes the writes of engine files while a unit of work collects them, so
 // that they reach the files only when the unit commits (the database's
 // journal). A write of count 0 stands for cutting the file at offset.
+//
+// It also keeps the changed units of a transaction that do not stay in
+// memory (spilled): a file's cache hands them over once it holds
+// SpillLimit() bytes, reads them back through ReadSpilled, hands them to
+// the commit's unit with TakeSpilled and drops them with its cache.
 class TFileWriteCollector {
 public:
   virtual ~TFileWriteCollector() = default;
   // True while writes go to the collector instead of the file.
   virtual bool Collecting() const = 0;
   virtual void Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) = 0;
+
+  // Bytes a file's cache keeps in a transaction before it spills; 0: no spilling.
+  virtual std::int64_t SpillLimit() const { return 0; }
+  // Keeps count bytes of units of unitSize each, the first at offset.
+  virtual void Spill(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count,
+                     std::int64_t unitSize);
+  // Reads the spilled unit at offset of the file: false when none is kept.
+  virtual bool ReadSpilled(TEngineFile& file, std::int64_t offset, void* target, std::int64_t count);
+  virtual bool HasSpilled(const TEngineFile& file) const;
+  // The file's spilled units become writes of the unit that runs (when
+  // none runs, they are written to the file).
+  virtual void TakeSpilled(TEngineFile& file);
+  // Forgets the file's spilled units.
+  virtual void DropSpilled(const TEngineFile& file);
 };
 
 // A named file of the engine on the file layer's shared object for that name

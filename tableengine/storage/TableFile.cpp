@@ -81,6 +81,12 @@ void TTableFile::WriteArea(std::int64_t offset, std::uint8_t* data, std::size_t 
 }
 
 void TTableFile::CutFileAt(std::int64_t size) {
+  // In a transaction the file keeps its bytes until the commit, which cuts
+  // it after the units it holds then.
+  if (Table()->InTransaction()) {
+    SetCutPending(true);
+    return;
+  }
   {
     TEngineFileLock guard(*this);
     Seek(size);

@@ -52,6 +52,7 @@ protected:
   // files count as written.
   void WriteArea(std::int64_t offset, std::uint8_t* data, std::size_t size, bool encrypt);
   // Sets the end of the file at size; flushed and counted as for WriteArea.
+  // In a transaction only noted (CutPending), for the commit.
   void CutFileAt(std::int64_t size);
   // The buffers a cache of maxBytes holds of perBuffer bytes each (at
   // least 1 byte), at most maxCount and at least 1.

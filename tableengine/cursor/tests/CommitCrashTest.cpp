@@ -5,6 +5,10 @@
 // there, the tables are at the same commit, each verifies and each unique
 // index refuses a duplicate.
 //
+// A variant with a transaction memory limit of one unit per file spills
+// the changed units of every transaction to the journal's spill file, so
+// that the kills fall into spilling and into commits of spilled units too.
+//
 // QVT_CRASH_KILLS sets the random kills per variant (a benchmark-length run
 // takes 100 or more); the default keeps the test short.
 
@@ -18,6 +22,7 @@
 #include "tableengine/cursor/TableAlteration.h"
 #include "tableengine/cursor/tests/CursorTestSupport.h"
 #include "tableengine/storage/DataJournal.h"
+#include "tableengine/storage/WorkFilesLock.h"
 #include "tableengine/storage/tests/FaultFileLayer.h"
 #include "tableengine/storage/tests/ProcessTestSupport.h"
 
@@ -27,15 +32,20 @@ namespace {
 
 constexpr int kPrefix = 2;           // transactions committed before a kill is armed
 constexpr int kArmed = 2;            // transactions run with the kill armed
-constexpr int kMaxSteps = 400;       // more than the file steps of kArmed commits
+constexpr int kMaxSteps = 600;       // more than the file steps of kArmed commits
 constexpr int kRandomRunLength = 400;
+constexpr std::int64_t kDefaultLimit = std::int64_t(64) << 20;
+constexpr std::int64_t kOneUnit = 1;  // every changed unit beyond one per file is spilled
 
 struct TVariant {
   const char* Name;
   std::vector<std::string> Tables;
+  std::int64_t MemoryLimit;
 };
 
-const TVariant kVariants[] = {{"one table", {"members"}}, {"two tables", {"members", "groups"}}};
+const TVariant kVariants[] = {{"one table", {"members"}, kDefaultLimit},
+                              {"two tables", {"members", "groups"}, kDefaultLimit},
+                              {"two tables, spilling", {"members", "groups"}, kOneUnit}};
 
 int RandomKills() {
   const char* text = std::getenv("QVT_CRASH_KILLS");
@@ -54,6 +64,16 @@ std::map<int, int> Expected(int m) {
     if (k >= 3 && k % 3 == 0) records.erase(k - 2);
   }
   return records;
+}
+
+void Append(TDataCursor& cursor, std::int32_t seq, std::int32_t value) {
+  std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+  cursor.InitRecord(record.data());
+  SetInt(cursor, record, 1, 1);
+  SetInt(cursor, record, 2, seq);
+  SetInt(cursor, record, 3, value);
+  SetText(cursor, record, 4, std::string(150, static_cast<char>('a' + seq % 26)));
+  cursor.AppendRecord(record.data());
 }
 
 class CommitCrashTest : public ::testing::Test {
@@ -99,18 +119,10 @@ protected:
     SetInt(cursor, values, 2, seq);
     return cursor.FindRecordByKeyValues(values.data(), record.data());
   }
-  static void Append(TDataCursor& cursor, std::int32_t seq, std::int32_t value) {
-    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
-    cursor.InitRecord(record.data());
-    SetInt(cursor, record, 1, 1);
-    SetInt(cursor, record, 2, seq);
-    SetInt(cursor, record, 3, value);
-    SetText(cursor, record, 4, std::string(150, static_cast<char>('a' + seq % 26)));
-    cursor.AppendRecord(record.data());
-  }
-  // Transaction k over the tables, committed (synced as the engine says).
+  // Transaction k over the tables, committed (synced as the engine says);
+  // spilled gets the bytes the journal's spill file held before the commit.
   static void RunTransaction(TDataDirectory* database, std::vector<std::unique_ptr<TDataCursor>>& cursors,
-                             const std::vector<std::string>& tables, int k) {
+                             const std::vector<std::string>& tables, int k, std::int64_t* spilled = nullptr) {
     database->StartTransaction(tables);
     for (auto& cursor : cursors) {
       Append(*cursor, k, k);
@@ -127,6 +139,7 @@ protected:
         cursor->DeleteRecord(record.data());
       }
     }
+    if (spilled) *spilled = database->Journal().SpilledBytes();
     database->Commit(false, true);
   }
   std::vector<std::unique_ptr<TDataCursor>> OpenCursors(TDataDirectory* database,
@@ -143,16 +156,21 @@ protected:
   // A child that runs transactions from 1 on, one byte per returned commit
   // on reports; with a step, it is killed at that file step after the first
   // kPrefix commits.
-  pid_t StartWriter(const std::string& folder, const std::vector<std::string>& tables, int step, int count,
-                    TPipe& reports) {
-    return Spawn([&, folder, tables, step, count] {
+  pid_t StartWriter(const std::string& folder, const TVariant& variant, int step, int count, TPipe& reports) {
+    const std::vector<std::string> tables = variant.Tables;
+    const std::int64_t limit = variant.MemoryLimit;
+    return Spawn([&, folder, tables, step, count, limit] {
       auto layer = std::make_shared<TFaultFileLayer>();
       fEngine.Files(false).SetFileLayer(layer);
+      fEngine.TransactionMemoryLimit = limit;
       TDataDirectory* database = OpenDatabase(folder);
       auto cursors = OpenCursors(database, tables);
       for (int k = 1; k <= count; ++k) {
         if (step > 0 && k == kPrefix + 1) layer->KillAtStep(step);
-        RunTransaction(database, cursors, tables, k);
+        std::int64_t spilled = 0;
+        RunTransaction(database, cursors, tables, k, &spilled);
+        // A variant meant to spill that did not is a failure of the writer.
+        if (limit == kOneUnit && k >= 2 && spilled == 0) return 3;
         reports.Signal('c');
       }
       cursors.clear();
@@ -189,6 +207,8 @@ protected:
     TDataDirectory* database = OpenDatabase(folder);
     const std::string journal = database->Journal().FileName();
     EXPECT_TRUE(!std::filesystem::exists(journal) || std::filesystem::file_size(journal) == 0) << what;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_EQ(entry.path().filename().string().find(".spill"), std::string::npos) << what << ": " << entry.path();
     int commit = -2;
     for (const std::string& table : tables) {
       {
@@ -228,12 +248,14 @@ TEST_F(CommitCrashTest, AWriterKilledAtEveryStepOfACommitLeavesWholeCommits) {
     std::map<int, int> outcomes;  // commit reached -> kills
     int step = 1;
     for (; step <= kMaxSteps; ++step) {
-      const std::string folder = NewDatabase(Named("steps", step) + variant.Tables.back(), variant.Tables);
+      const std::string folder =
+          NewDatabase(Named("steps", step) + Named("v", variant.MemoryLimit) + variant.Tables.back(), variant.Tables);
       TPipe reports;
-      const pid_t child = StartWriter(folder, variant.Tables, step, kPrefix + kArmed, reports);
+      const pid_t child = StartWriter(folder, variant, step, kPrefix + kArmed, reports);
       const int exitCode = WaitFor(child);
       const int reported = Drain(reports);
-      ASSERT_TRUE(exitCode == 0 || exitCode == -1) << variant.Name << ": the writer failed at step " << step;
+      ASSERT_TRUE(exitCode == 0 || exitCode == -1)
+          << variant.Name << ": the writer failed at step " << step << " (exit code " << exitCode << ")";
       const std::string what = std::string(variant.Name) + ", kill at step " + std::to_string(step);
       ++outcomes[CheckDatabase(folder, variant.Tables, reported, what)];
       std::filesystem::remove_all(folder);
@@ -251,9 +273,10 @@ TEST_F(CommitCrashTest, AWriterKilledAtRandomMomentsLeavesWholeCommits) {
   std::uniform_int_distribution<int> delay(1, 200);
   for (const TVariant& variant : kVariants) {
     for (int run = 1; run <= RandomKills(); ++run) {
-      const std::string folder = NewDatabase(Named("random", run) + variant.Tables.back(), variant.Tables);
+      const std::string folder =
+          NewDatabase(Named("random", run) + Named("v", variant.MemoryLimit) + variant.Tables.back(), variant.Tables);
       TPipe reports;
-      const pid_t child = StartWriter(folder, variant.Tables, 0, kRandomRunLength, reports);
+      const pid_t child = StartWriter(folder, variant, 0, kRandomRunLength, reports);
       const int wait = delay(random);
       usleep(static_cast<useconds_t>(wait) * 1000);
       kill(child, SIGKILL);
@@ -268,10 +291,11 @@ TEST_F(CommitCrashTest, AWriterKilledAtRandomMomentsLeavesWholeCommits) {
 
 TEST_F(CommitCrashTest, APowerCutAfterCommitsLosesNoneOfThem) {
   for (const TVariant& variant : kVariants) {
-    const std::string folder = NewDatabase(std::string("power") + variant.Tables.back(), variant.Tables);
+    const std::string folder = NewDatabase(Named("power", variant.MemoryLimit) + variant.Tables.back(), variant.Tables);
     auto layer = std::make_shared<TFaultFileLayer>();
     fEngine.Files(false).SetFileLayer(layer);
     layer->Watch(folder);
+    fEngine.TransactionMemoryLimit = variant.MemoryLimit;
     {
       TDataDirectory* database = OpenDatabase(folder);
       auto cursors = OpenCursors(database, variant.Tables);
@@ -279,6 +303,7 @@ TEST_F(CommitCrashTest, APowerCutAfterCommitsLosesNoneOfThem) {
       cursors.clear();
       fEngine.FreeAllSessions();
     }
+    fEngine.TransactionMemoryLimit = kDefaultLimit;
     layer->Crash();
     EXPECT_EQ(CheckDatabase(folder, variant.Tables, 4, std::string(variant.Name) + ", power cut"), 4);
     fEngine.Files(false).SetFileLayer(SystemFileLayer());
@@ -311,14 +336,16 @@ TEST_F(CommitCrashTest, AJournalWithoutItsMarkIsDiscardedAndOneWithItIsFinished)
 
 namespace {
 
-// A table operation and the record count (-1: no such table) of the
-// table it leaves, named in Table.
+// A table operation on the table "members" (6 records of 4 fields) and the
+// record count (-1: no such table) and field count of the table it leaves,
+// named in Table; with Moves, "members" is gone when it is done.
 struct TTableOperation {
   const char* Name;
   std::function<void(TDataDirectory*)> Run;
   const char* Table;
   int Records;
   int Fields;
+  bool Moves = false;
 };
 
 TDataCursor* ClosedCursor(TDataDirectory* database, const std::string& table) {
@@ -328,12 +355,7 @@ TDataCursor* ClosedCursor(TDataDirectory* database, const std::string& table) {
   return cursor;
 }
 
-}  // namespace
-
-// The power-cut model: after an operation returned, what was not synced is
-// lost. The table the operation made or changed is there, opens without a
-// repair and verifies.
-TEST_F(CommitCrashTest, APowerCutAfterATableOperationLeavesTheNewTable) {
+std::vector<TTableOperation> TableOperations() {
   const auto alter = [](TDataDirectory* database) {
     std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "members"));
     cursor->OpenCursor();
@@ -351,7 +373,7 @@ TEST_F(CommitCrashTest, APowerCutAfterATableOperationLeavesTheNewTable) {
     alteration.Fields.push_back(added);
     cursor->AlterTable(alteration);
   };
-  const std::vector<TTableOperation> operations = {
+  std::vector<TTableOperation> operations = {
       {"create",
        [](TDataDirectory* database) {
          std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "fresh"));
@@ -369,7 +391,7 @@ TEST_F(CommitCrashTest, APowerCutAfterATableOperationLeavesTheNewTable) {
        [](TDataDirectory* database) {
          std::unique_ptr<TDataCursor>(ClosedCursor(database, "members"))->RenameTable("renamed");
        },
-       "renamed", 6, 4},
+       "renamed", 6, 4, true},
       {"empty",
        [](TDataDirectory* database) {
          std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "members"));
@@ -397,8 +419,17 @@ TEST_F(CommitCrashTest, APowerCutAfterATableOperationLeavesTheNewTable) {
        },
        "members", 7, 4},
   };
+  return operations;
+}
+
+}  // namespace
+
+// The power-cut model: after an operation returned, what was not synced is
+// lost. The table the operation made or changed is there, opens without a
+// repair and verifies.
+TEST_F(CommitCrashTest, APowerCutAfterATableOperationLeavesTheNewTable) {
   int n = 0;
-  for (const TTableOperation& operation : operations) {
+  for (const TTableOperation& operation : TableOperations()) {
     const std::string folder = NewDatabase(Named("operation", ++n), {"members"});
     {
       TDataDirectory* database = OpenDatabase(folder);
@@ -436,5 +467,90 @@ TEST_F(CommitCrashTest, APowerCutAfterATableOperationLeavesTheNewTable) {
       }
     }
     fEngine.FreeAllSessions();
+  }
+}
+
+// A process killed at every file step of a table operation leaves it done
+// or not done: the next open, without a repair, finds the old tables or the
+// new ones, each verifying, and no work files of the operation.
+TEST_F(CommitCrashTest, ATableOperationKilledAtAnyStepIsDoneOrNotDone) {
+  constexpr int kMaxOperationSteps = 600;
+  // The records and fields of a table; -1, -1 when there is none.
+  using TShape = std::pair<int, int>;
+  const TShape absent{-1, -1};
+  const TShape members{6, 4};
+  int n = 0;
+  for (const TTableOperation& operation : TableOperations()) {
+    // A table is still made file by file: a kill between its files is not
+    // covered yet.
+    if (std::string(operation.Name) == "create") continue;
+    const std::string original = NewDatabase(Named("original", ++n), {"members"});
+    {
+      TDataDirectory* database = OpenDatabase(original);
+      auto cursors = OpenCursors(database, {"members"});
+      for (int k = 1; k <= 8; ++k) RunTransaction(database, cursors, {"members"}, k);
+      cursors.clear();
+      fEngine.FreeAllSessions();
+    }
+    const std::string target = operation.Table;
+    const bool other = target != "members";
+    const TShape done = operation.Records < 0 ? absent : TShape{operation.Records, operation.Fields};
+    const std::pair<TShape, TShape> before{members, other ? absent : members};
+    const std::pair<TShape, TShape> after{other ? (operation.Moves ? absent : members) : done, done};
+    int notDone = 0;
+    int step = 1;
+    for (; step <= kMaxOperationSteps; ++step) {
+      const std::string folder = fDir.file(Named("killed", step));
+      std::filesystem::copy(original, folder);
+      const pid_t child = Spawn([&] {
+        auto layer = std::make_shared<TFaultFileLayer>();
+        fEngine.Files(false).SetFileLayer(layer);
+        layer->KillAtStep(step);
+        operation.Run(OpenDatabase(folder));
+        fEngine.FreeAllSessions();
+        return 0;
+      });
+      const int exitCode = WaitFor(child);
+      const std::string what = std::string(operation.Name) + ", kill at step " + std::to_string(step);
+      ASSERT_TRUE(exitCode == 0 || exitCode == -1) << what << ": the operation failed";
+      TDataDirectory* database = OpenDatabase(folder);
+      const auto shape = [&](const std::string& table) {
+        if (!database->TableExists(table, false)) return absent;
+        {
+          std::unique_ptr<TDataCursor> check(ClosedCursor(database, table));
+          std::string log;
+          check->OnLog = [&](const std::string& line) { log += line + "\n"; };
+          bool valid = false;
+          EXPECT_EQ(CodeOf([&] { valid = check->RepairTable(true, false, false); }), 0) << what << " " << table;
+          EXPECT_TRUE(valid) << what << " " << table << "\n" << log;
+        }
+        TDataCursor cursor(database);
+        cursor.SetTableName(table);
+        EXPECT_EQ(CodeOf([&] { cursor.OpenCursor(); }), 0) << what << " " << table;
+        return cursor.IsOpen() ? TShape{cursor.GetTotalRecordCount(), cursor.GetFieldCount()} : TShape{-2, -2};
+      };
+      const TShape first = shape("members");
+      const std::pair<TShape, TShape> found{first, other ? shape(target) : first};
+      EXPECT_TRUE(found == before || found == after)
+          << what << ": members " << found.first.first << "/" << found.first.second << ", " << target << " "
+          << found.second.first << "/" << found.second.second;
+      if (found != after) ++notDone;
+      fEngine.FreeAllSessions();
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.starts_with(kWorkTablePrefix) || name.find(".spill") != std::string::npos)
+            << what << ": " << name << " left behind";
+      }
+      std::filesystem::remove_all(folder);
+      if (exitCode == 0) {
+        EXPECT_EQ(found, after) << what;
+        break;
+      }
+    }
+    ASSERT_LE(step, kMaxOperationSteps) << operation.Name << ": the operation never ended";
+    if (before != after) {
+      EXPECT_GT(notDone, 0) << operation.Name;
+    }
+    std::filesystem::remove_all(original);
   }
 }

@@ -25,7 +25,8 @@ std::vector<std::string> FolderNames(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (name != "qvt_lock.lck") names.push_back(name);
+    // The lock file and the journal are the database's, not a table's.
+    if (name != "qvt_lock.lck" && name != "qvt_journal.jnl") names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -333,6 +333,34 @@ TEST_F(DataDirectoryTest, UniqueTableNamesCannotBeForeseen) {
   EXPECT_EQ(names.size(), 50u);
 }
 
+// A work table's files are created exclusively: a file found under one of
+// its names (planted, or left by another process) is refused and stays as
+// it was, and the files made before it go again.
+TEST_F(DataDirectoryTest, AWorkTableNeverOverwritesAFileOfItsName) {
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = OpenDirectory(session);
+  const std::string kForeign = "someone else's";
+  for (const char* planted : {"w.dat", "w.idx", "w.blb"}) {
+    std::ofstream(fDir.file(planted), std::ios::binary) << kForeign;
+    EXPECT_NE(ErrorCodeOf([&] { directory->CreateTable("w", false, TextAndBlobTable(), "", false, true); }), 0)
+        << planted;
+    EXPECT_EQ(FileBytes(fDir.file(planted)), TBytes(kForeign.begin(), kForeign.end())) << planted;
+    for (const char* other : {"w.dat", "w.idx", "w.blb"}) {
+      if (std::string(other) != planted) {
+        EXPECT_FALSE(Exists(other)) << planted << " " << other;
+      }
+    }
+    EXPECT_EQ(directory->FindTable("w"), nullptr);
+    fs::remove(fDir.file(planted));
+  }
+  // Without files in the way it is made; made once more it stays as it is.
+  TDataTable* table = directory->CreateTable("w", false, TextAndBlobTable(), "", false, true);
+  SetRecordText(*table, 1, "work");
+  directory->CloseTable(table, true, false, false, false);
+  EXPECT_NE(ErrorCodeOf([&] { directory->CreateTable("w", false, TextAndBlobTable(), "", false, true); }), 0);
+  EXPECT_EQ(RecordText(*Open(directory, "w"), 1), "work");
+}
+
 TEST_F(DataDirectoryTest, FreeingTheDirectoryRollsBackAndFreesItsCursorsAndTables) {
   MakeTableWithRecord();
   const std::vector<TBytes> before = TableBytes();

@@ -168,3 +168,32 @@ TEST_F(FaultInjectionTest, AFailedRestoreLeavesTheTablesAsTheyWereAndOpen) {
 }
 
 }  // namespace
+
+// A table freed while its last writes or its close fail cannot raise: the
+// failure goes to the engine's error log, naming the table.
+TEST_F(FaultInjectionTest, ATableFreedWithAFailedWriteOrCloseReportsItToTheErrorLog) {
+  for (const bool failClose : {false, true}) {
+    SCOPED_TRACE(failClose ? "close" : "write");
+    std::vector<std::string> logged;
+    fEngine.OnErrorLog = [&](const std::string& line) { logged.push_back(line); };
+    {
+      TDataSession session(&fEngine);
+      TDataDirectory* directory = OpenDirectory(session);
+      TDataTable* table = directory->OpenTable("members", "", false, false, false, false, false, true);
+      SetRecordText(*table, 1, "unwritten");
+      if (failClose)
+        layer->FailClose(1);
+      else
+        layer->FailWrite(1, TFaultFileLayer::wfDiskFull, true);
+      // The session goes with the table still open and changed.
+    }
+    layer->Heal();
+    fEngine.OnErrorLog = nullptr;
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.front().find("members"), std::string::npos) << logged.front();
+    EXPECT_NE(fEngine.ErrorLogLines().back().find("members"), std::string::npos);
+    if (!failClose) {
+      EXPECT_EQ(Read(1), "kept");
+    }
+  }
+}

@@ -1,0 +1,183 @@
+// Transactions larger than the engine's memory limit: their changed units go
+// to the journal's spill file and are read back from it, and the commit or
+// the rollback is as exact as that of a small transaction, in every record
+// and every index.
+
+#include <filesystem>
+#include <map>
+
+#include "tableengine/cursor/tests/CursorTestSupport.h"
+#include "tableengine/storage/DataJournal.h"
+#include "tableengine/storage/DataTable.h"
+
+using namespace qvt::test;
+
+namespace {
+
+constexpr int kOld = 300;      // records committed before the transaction
+constexpr int kNew = 3000;     // records the transaction appends
+constexpr std::int64_t kLimit = 16 * 1024;
+
+class TransactionSpillTest : public CursorTest {
+protected:
+  void SetUp() override {
+    CursorTest::SetUp();
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Owner", dtInteger), Field("Seq", dtInteger), Field("Value", dtInteger),
+                            Field("Note", dtString, 200)});
+    spec.Add(Index("BySeq", {1, 2}, true));
+    spec.Add(Index("ByValue", {3}, true));
+    Create("members", spec);
+    fCursor = Open("members");
+    for (int seq = 1; seq <= kOld; ++seq) Append(seq);
+    fEngine.TransactionMemoryLimit = kLimit;
+  }
+  void TearDown() override {
+    fEngine.TransactionMemoryLimit = std::int64_t(64) << 20;
+    CursorTest::TearDown();
+  }
+
+  static std::int32_t ValueOf(int seq, int round) { return seq * 10 + round; }
+  void Append(int seq, int round = 0) {
+    std::vector<std::uint8_t> record = fCursor->NewRecordBuffer();
+    fCursor->InitRecord(record.data());
+    SetInt(*fCursor, record, 1, 1);
+    SetInt(*fCursor, record, 2, seq);
+    SetInt(*fCursor, record, 3, ValueOf(seq, round));
+    SetText(*fCursor, record, 4, std::string(180, static_cast<char>('a' + seq % 26)));
+    fCursor->AppendRecord(record.data());
+    fExpected[seq] = ValueOf(seq, round);
+  }
+  bool Find(int seq, std::vector<std::uint8_t>& record) {
+    fCursor->SetIndexName("BySeq");
+    std::vector<std::uint8_t> key = fCursor->NewRecordBuffer();
+    SetInt(*fCursor, key, 1, 1);
+    SetInt(*fCursor, key, 2, seq);
+    return fCursor->FindRecordByKeyValues(key.data(), record.data());
+  }
+  // Appends kNew records, changes every third old one and deletes every
+  // seventh, each found through the index (so through units spilled).
+  void RunLargeTransaction() {
+    for (int seq = kOld + 1; seq <= kOld + kNew; ++seq) Append(seq, 1);
+    std::vector<std::uint8_t> record = fCursor->NewRecordBuffer();
+    for (int seq = 1; seq <= kOld + kNew; seq += 3) {
+      ASSERT_TRUE(Find(seq, record)) << seq;
+      fCursor->GetCurrentRecord(record.data(), true);
+      SetInt(*fCursor, record, 3, ValueOf(seq, 2));
+      fCursor->ModifyRecord(record.data());
+      fExpected[seq] = ValueOf(seq, 2);
+    }
+    for (int seq = 7; seq <= kOld + kNew; seq += 7) {
+      ASSERT_TRUE(Find(seq, record)) << seq;
+      fCursor->GetCurrentRecord(record.data(), true);
+      fCursor->DeleteRecord(record.data());
+      fExpected.erase(seq);
+    }
+  }
+  // The table holds exactly the expected records, in the order of each index.
+  void ExpectRecords(const std::string& what) {
+    std::vector<std::uint8_t> record = fCursor->NewRecordBuffer();
+    std::map<int, int> bySeq;
+    std::vector<int> seqOrder;
+    fCursor->SetIndexName("BySeq");
+    fCursor->SetToBegin();
+    while (fCursor->GetNextRecord(record.data()) == 0) {
+      bySeq[GetInt(*fCursor, record.data(), 2)] = GetInt(*fCursor, record.data(), 3);
+      seqOrder.push_back(GetInt(*fCursor, record.data(), 2));
+    }
+    EXPECT_EQ(bySeq, fExpected) << what;
+    EXPECT_TRUE(std::is_sorted(seqOrder.begin(), seqOrder.end())) << what;
+    std::vector<int> values;
+    fCursor->SetIndexName("ByValue");
+    fCursor->SetToBegin();
+    while (fCursor->GetNextRecord(record.data()) == 0) values.push_back(GetInt(*fCursor, record.data(), 3));
+    std::vector<int> expectedValues;
+    for (const auto& [seq, value] : fExpected) expectedValues.push_back(value);
+    std::sort(expectedValues.begin(), expectedValues.end());
+    EXPECT_EQ(values, expectedValues) << what;
+    EXPECT_EQ(fCursor->GetTotalRecordCount(), static_cast<int>(fExpected.size())) << what;
+    for (int seq : {1, kOld, kOld + 1, kOld + kNew / 2, kOld + kNew}) {
+      EXPECT_EQ(Find(seq, record), fExpected.count(seq) == 1) << what << " " << seq;
+      if (fExpected.count(seq) == 1) {
+        EXPECT_EQ(GetInt(*fCursor, record.data(), 3), fExpected[seq]) << what;
+      }
+    }
+  }
+  // The table verifies, with every index, from the files alone.
+  void ExpectVerifies(const std::string& what) {
+    fEngine.FreeAllSessions();
+    fSession = fEngine.CreateSession();
+    fDatabase = fSession->OpenDataDirectory("db", Folder(), false, false);
+    {
+      TDataCursor check(fDatabase);
+      check.SetTableName("members");
+      check.Exclusive = true;
+      std::string log;
+      check.OnLog = [&](const std::string& line) { log += line + "\n"; };
+      EXPECT_TRUE(check.RepairTable(true, false, false)) << what << "\n" << log;
+    }
+    fCursor = Open("members");
+    ExpectRecords(what + ", reopened");
+  }
+  std::vector<std::string> SpillFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+      if (entry.path().filename().string().find(".spill") != std::string::npos)
+        names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  TDataCursor* fCursor = nullptr;
+  std::map<int, int> fExpected;  // Seq -> Value
+};
+
+}  // namespace
+
+TEST_F(TransactionSpillTest, ALargeTransactionSpillsAndCommitsWhole) {
+  fDatabase->StartTransaction({"members"});
+  RunLargeTransaction();
+  // Far more than the limit changed: most of it waits in the spill file,
+  // and the transaction reads it back as its own.
+  EXPECT_GT(fDatabase->Journal().SpilledBytes(), 8 * kLimit);
+  EXPECT_EQ(SpillFiles().size(), 1u);
+  const TDataFile& file = fDatabase->FindTable("members")->DataFile();
+  EXPECT_LT(file.BufferCount() * std::int64_t(file.PhysicalBufferSize()), 4 * kLimit);
+  ExpectRecords("in the transaction");
+  fDatabase->Commit(false, true);
+  EXPECT_EQ(fDatabase->Journal().SpilledBytes(), 0);
+  ExpectRecords("committed");
+  ExpectVerifies("committed");
+  EXPECT_TRUE(SpillFiles().empty());
+}
+
+TEST_F(TransactionSpillTest, ALargeTransactionRolledBackLeavesTheTableAsItWas) {
+  const std::map<int, int> before = fExpected;
+  fCursor->FlushOSBuffers();
+  const std::string data = ReadBytes(fDir.file("members.dat"));
+  const std::string index = ReadBytes(fDir.file("members.idx"));
+  fDatabase->StartTransaction({"members"});
+  RunLargeTransaction();
+  EXPECT_GT(fDatabase->Journal().SpilledBytes(), 8 * kLimit);
+  // Nothing of it reached the table files.
+  EXPECT_EQ(ReadBytes(fDir.file("members.dat")), data);
+  EXPECT_EQ(ReadBytes(fDir.file("members.idx")), index);
+  fDatabase->Rollback();
+  EXPECT_EQ(fDatabase->Journal().SpilledBytes(), 0);
+  fExpected = before;
+  ExpectRecords("rolled back");
+  ExpectVerifies("rolled back");
+  // The table takes a transaction of the same records again.
+  fDatabase->StartTransaction({"members"});
+  RunLargeTransaction();
+  fDatabase->Commit(false, true);
+  ExpectVerifies("committed after the rollback");
+}
+
+TEST_F(TransactionSpillTest, ASpillFileLeftByACrashedProcessGoesAtTheNextOpen) {
+  const std::string leftover = fDir.file(fEngine.JournalFileName.Get() + ".spill0123456789abcdef");
+  WriteBytes(leftover, std::string(4096, 'x'));
+  fEngine.FreeAllSessions();
+  fSession = fEngine.CreateSession();
+  fDatabase = fSession->OpenDataDirectory("db", Folder(), false, false);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+}
