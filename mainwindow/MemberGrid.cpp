@@ -22,6 +22,7 @@
 #include "mainwindow/MemberGridModel.h"
 #include "mainwindow/SettingsRecords.h"
 #include "memberdb/CustomFields.h"
+#include "memberdb/FieldVocabulary.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/MemberFilters.h"
@@ -216,7 +217,10 @@ void TMemberGrid::CreateColumns() {
   QStringList captions;
   for (int i = 0; i < kColumnCount; ++i) {
     const TColumnSpec& c = kColumns[i];
-    const QString caption = *c.Caption ? QString::fromLatin1(c.Caption) : QString::fromLatin1(c.Field);
+    // Columns without a caption of their own show the member field's display name.
+    const QString caption = *c.Caption ? QString::fromLatin1(c.Caption)
+                            : *c.Field ? GetMemberFieldDisplayName(QString::fromLatin1(c.Field))
+                                       : QString();
     captions << caption;
     TGridColumn* column =
         dxgMain->AddColumn(QString::fromLatin1(c.Name), caption, i, QString::fromLatin1(c.Field));
