@@ -5,6 +5,7 @@
 #include "mainwindow/ServiceProviders.h"
 #include "mainwindow/DatabaseCommands.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MemberGridServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/MemberDatabaseServices.h"
@@ -17,6 +18,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallDialogServices();            // progress window, removal record, custom field list
   InstallMemberDatabaseServices();    // member address lookup, group messages
   InstallMainWindowServices(Window);  // settings, open database, splash
+  InstallMemberGridServices(Window);  // member grid layouts ("GridLayouts.ddt"), grid cache
   // Folder chooser, new database, password prompt, encryption.
   InstallDatabaseDialogServices([]() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; });
   // The upgrade of older databases, with the settings its data steps read.

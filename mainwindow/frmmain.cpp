@@ -3,19 +3,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <limits>
+#include <optional>
 
 #include "foundation/AsciiCase.h"
 #include "foundation/DebugLogHook.h"
@@ -28,11 +31,16 @@
 #include "foundation/UserMessages.h"
 #include "foundation/VersionRoutines.h"
 #include "foundation/IniFile.h"
+#include "foundation/controls/ControlBeep.h"
+#include "foundation/controls/DataGrid.h"
 #include "foundation/controls/XCoolTrayIcon.h"
+#include "foundation/controls/XjvCheckTreeView.h"
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/DebugLog.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MemberGrid.h"
+#include "mainwindow/MemberGridRules.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/ProgressServices.h"
@@ -44,6 +52,12 @@
 #include "memberdb/dmML.h"
 #include "sending/DurationText.h"
 #include "sending/SendingProfiles.h"
+#include "memberdb/GroupLookup.h"
+#include "memberdb/MemberFilters.h"
+#include "memberdb/SqlText.h"
+#include "memberdb/dmML.h"
+#include "tableengine/sql/LORNEXGridDataSet.h"
+#include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 
@@ -122,7 +136,9 @@ void Tfrmmain::CreateComponents() {
   trvMode->setColumnCount(1);
   trvMode->setMinimumWidth(180);
   connect(trvMode, &QTreeWidget::itemSelectionChanged, this, [this] {
-    if (fShowCompleted && GetCurrentMode() != fCurrentMode) ChangeMode(false, true);
+    if (!fShowCompleted || GetCurrentMode() == fCurrentMode) return;
+    ChangeMode(false, true);
+    QTimer::singleShot(0, this, [this] { WMFocusCurrentView(); });
   });
 
   pgcMode = new QStackedWidget(split);
@@ -155,10 +171,34 @@ void Tfrmmain::CreateComponents() {
   pnlSearch = FilterPanel(tabModeMailingList, QStringLiteral("pnlSearch"), QStringLiteral("Filter/Search"));
   pnlOther = FilterPanel(tabModeMailingList, QStringLiteral("pnlOther"), QStringLiteral("Other Filters"));
   for (QWidget* w : {pnlAllMembers, pnlGroups, pnlSearch, pnlOther}) list->addWidget(w);
-  dxgMain = new QTableView(tabModeMailingList);
-  dxgMain->setObjectName(QStringLiteral("dxgMain"));
-  dxgMain->horizontalHeader()->setStretchLastSection(true);
-  list->addWidget(dxgMain);
+  edtAllMembersFilter = new QLineEdit(pnlAllMembers);
+  edtAllMembersFilter->setObjectName(QStringLiteral("edtAllMembersFilter"));
+  edtAllMembersFilter->setPlaceholderText(QStringLiteral("Filter by e-mail address"));
+  edtAllMembersFilter->setClearButtonEnabled(true);
+  pnlAllMembers->layout()->addWidget(edtAllMembersFilter);
+  connect(edtAllMembersFilter, &QLineEdit::textChanged, this, [this] { tmrUpdateFilter->start(); });
+  cmbGroupSearch = new QComboBox(pnlGroups);
+  cmbGroupSearch->setObjectName(QStringLiteral("cmbGroupSearch"));
+  cmbGroupSearch->addItems({QStringLiteral("Show Members of Groups"), QStringLiteral("Hide Members of Groups")});
+  btnShowGroups = new QPushButton(QStringLiteral("Search Groups"), pnlGroups);
+  btnShowGroups->setObjectName(QStringLiteral("btnShowGroups"));
+  trvShowGroups = new TXjvCheckTreeView(pnlGroups);
+  trvShowGroups->setObjectName(QStringLiteral("trvShowGroups"));
+  trvShowGroups->setHeaderHidden(true);
+  trvShowGroups->SetCheckBoxes(true);
+  trvShowGroups->setMaximumHeight(160);
+  for (QWidget* w : {static_cast<QWidget*>(cmbGroupSearch), static_cast<QWidget*>(trvShowGroups),
+                     static_cast<QWidget*>(btnShowGroups)})
+    pnlGroups->layout()->addWidget(w);
+  connect(btnShowGroups, &QPushButton::clicked, this, [this] { UpdateDisplay(true, true); });
+  fMemberGrid = new TMemberGrid(tabModeMailingList, [this]() -> const TDisplaySettings& {
+    return fSettings->Records().Display;
+  });
+  connect(fMemberGrid, &TMemberGrid::GridClicked, this, [this] {
+    SetLastUsageTime(QStringLiteral("GS"));
+    UpdateStatusBar();
+  });
+  list->addWidget(fMemberGrid->Grid());
 
   pnlProperties = new QWidget(split);
   pnlProperties->setObjectName(QStringLiteral("pnlProperties"));
@@ -557,12 +597,22 @@ int Tfrmmain::GetCurrentMode() const { return ModeOfNode(trvMode->currentItem())
 void Tfrmmain::SelectMode(int Mode, const QString& Parameter, bool Refresh) {
   QTreeWidgetItem* node = FindModeNode(*trvMode, Mode);
   if (!node) return;
-  (void)Parameter;  // the views' parameters come with their filter panels
+  // The search field and custom filter parameters come with their panels.
+  if (!Parameter.isEmpty() && Mode == 4) SetShowMembersOfGroups(AsciiUpper(Parameter) != QLatin1String("HIDE"));
   {
     const QSignalBlocker block(trvMode);
     trvMode->setCurrentItem(node);
   }
   ChangeMode(false, Refresh);
+}
+
+void Tfrmmain::SelectModeNode(QTreeWidgetItem* Node) {
+  if (!Node) return;
+  {
+    const QSignalBlocker block(trvMode);
+    trvMode->setCurrentItem(Node);
+  }
+  ChangeMode(false, true);
 }
 
 void Tfrmmain::GoToMode(int Mode) { SelectMode(Mode, QString(), true); }
@@ -593,7 +643,7 @@ void Tfrmmain::PlaceModePanels(int Mode) {
   fSidePanels->ShowHistoryLogsPanel(Mode);
   fSidePanels->ShowStatisticsPanel(Mode);
   pnlInfoBase->setVisible(Mode == 0);
-  dxgMain->setVisible(Mode != 0);
+  MemberGridView()->setVisible(Mode != 0);
   const bool noStatus = Mode == 0 || IsHelpMode(Mode) || IsStatisticsMode(Mode);
   tmsStatusBar->setVisible(!noStatus);
 }
@@ -606,16 +656,32 @@ void Tfrmmain::ChangeMode(bool Force, bool Refresh) {
   fCurrentMode = mode;
   fModeChangedThisStart = true;
   setUpdatesEnabled(false);
+  {
+    const QSignalBlocker block(edtAllMembersFilter);
+    edtAllMembersFilter->clear();
+  }
   PlaceModePanels(mode);
   setUpdatesEnabled(true);
-  if (Refresh) UpdateDisplay(true, false);
+  if (Refresh) UpdateDisplay(btnShowGroups->isHidden(), false);
   else UpdateMainCaption();
+  if (IsMemberMode(mode)) {
+    TXDataGrid* grid = MemberGridView();
+    if (grid->model() && grid->model()->rowCount() > 0) {
+      grid->setCurrentIndex(grid->model()->index(0, 0));
+      grid->scrollToTop();
+    }
+  }
 }
 
+bool Tfrmmain::ShowMembersOfGroups() const { return cmbGroupSearch->currentIndex() != 1; }
+
+void Tfrmmain::SetShowMembersOfGroups(bool Show) { cmbGroupSearch->setCurrentIndex(Show ? 0 : 1); }
+
+TXDataGrid* Tfrmmain::MemberGridView() const { return fMemberGrid->Grid(); }
+
 void Tfrmmain::UpdateDisplay(bool KeepGridSource, bool SelectIfNone) {
-  (void)KeepGridSource;
-  (void)SelectIfNone;
-  Log(QStringLiteral("UpdateDisplay"), QStringLiteral("Start"));
+  const QString tag = QStringLiteral("UpdateDisplay");
+  Log(tag, QStringLiteral("Start"));
   tmrUpdateFilter->stop();
   TMailingListDataModule* dm = dmML();
   if (!dm || !dm->DatabaseOpen()) {
@@ -625,11 +691,141 @@ void Tfrmmain::UpdateDisplay(bool KeepGridSource, bool SelectIfNone) {
   }
   fFilterChanged = false;
   lblDatabaseName->setText(dm->DatabaseName());
-  UpdateCountStatus(0);
+  const int mode = GetCurrentMode();
+  TdmML* db = dm->MemberDatabase();
+  fMemberGrid->Bind(db);
+  int count = 0;
+  if (db && db->tblMain && db->tblMain->Active()) {
+    const THourglass hourglass = ShowHourglass();
+    TLORNEXTable& members = *db->tblMain;
+    const bool keep = mode == 3 || ((mode == 4 || mode == 5) && KeepGridSource);
+    if (!keep) fMemberGrid->SetDataSourceAttached(false);
+    SetLoadAllRecords();
+    try {
+      if (mode == 3) {
+        const QString text = edtAllMembersFilter->text();
+        const std::optional<QString> filter = text.isEmpty() ? std::optional<QString>(QString())
+                                                             : AllMembersFilterText(text);
+        if (filter) {
+          members.SetFilter(*filter);
+          SetMainFiltered(*db, !filter->isEmpty());
+          LogFilterOptimization(members);
+        } else {
+          Log(tag, QStringLiteral("Filter text refused: it holds control characters"));
+          ControlBeep();
+        }
+      } else if (mode == 4) {
+        SetGroupFilter(count, true, SelectIfNone);
+      } else if (mode == 5) {
+        members.SetFilter(QStringLiteral("%1 = %2").arg(SqlName(QStringLiteral("SearchHit"))).arg(fCurrentSearchHit));
+        SetMainFiltered(*db, true);
+        LogFilterOptimization(members);
+      } else if (!IsSendingTaskMode(mode)) {
+        SetMainFiltered(*db, false);
+      }
+    } catch (const std::exception& E) {
+      Log(tag, QStringLiteral("Error: ") + QString::fromUtf8(E.what()));
+    }
+    Log(tag, QStringLiteral("Set Datasource"));
+    if (keep) fMemberGrid->SetDataSourceAttached(true);
+    fMemberGrid->Refresh();
+  }
+  UpdateCountStatus(count);
+  TXDataGrid* grid = MemberGridView();
+  if (!grid->LoadAllRecords() && grid->model() && grid->model()->rowCount() > 0 &&
+      !grid->selectionModel()->hasSelection())
+    grid->setCurrentIndex(grid->model()->index(0, 0));
   UpdateMainCaption();
-  fPreviousDisplayMode = GetCurrentMode();
-  Log(QStringLiteral("UpdateDisplay"), QStringLiteral("End"));
+  fPreviousDisplayMode = mode;
+  Log(tag, QStringLiteral("End"));
 }
+
+void Tfrmmain::SetGroupFilter(int& GroupCount, bool UseCache, bool SelectIfNone) {
+  const QString tag = QStringLiteral("SetGroupFilter");
+  GroupCount = 0;
+  TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+  if (!db || !db->tblMain) return;
+  const THourglass hourglass = ShowHourglass();
+  btnShowGroups->setEnabled(false);
+  try {
+    QString ids;
+    bool every = true;
+    const QList<TXjvTreeNode*> nodes = trvShowGroups->AllNodes();
+    for (TXjvTreeNode* node : nodes) {
+      if (trvShowGroups->IsNodeChecked(node)) {
+        ids += node->data(0, Qt::UserRole).toString() + u',';
+        ++GroupCount;
+      } else {
+        every = false;
+      }
+    }
+    if (GroupCount == 0 && SelectIfNone && trvShowGroups->SelectedNode()) {
+      TXjvTreeNode* node = trvShowGroups->SelectedNode();
+      trvShowGroups->SetNodeChecked(node, true, true);
+      ids = node->data(0, Qt::UserRole).toString();
+      GroupCount = 1;
+      every = nodes.size() == 1;
+    }
+    if (every) ids = QStringLiteral("ALL GROUPS");
+    else if (ids.endsWith(u',')) ids.chop(1);
+    if (!UseCache) {
+      GroupSelectionCache().Clear();
+      GroupSelectionCacheChecksum().clear();
+    }
+    int marker = ids.isEmpty() || ids == QLatin1String("ALL GROUPS") ? 0 : CachedGroupSelectionMarker(*db, ids);
+    if (marker < 0) {
+      TSqlResult outcome = TSqlResult::Done;
+      marker = GetContactsMatchingGroup(*db, ids, &outcome);
+      if (marker == -1 && outcome == TSqlResult::Cancelled) {
+        // The cancelled marking was undone: the previous view stays.
+        Log(tag, QStringLiteral("Cancelled, the filter stays: ") + db->tblMain->Filter());
+        btnShowGroups->setEnabled(true);
+        return;
+      }
+      if (marker == -1) throw EError(QStringLiteral("SQL Error"));
+    }
+    const QString filter = GroupFilterText(ids, marker, ShowMembersOfGroups());
+    Log(tag, QStringLiteral("Start, Filter: ") + filter);
+    TLORNEXTable& members = *db->tblMain;
+    members.SetFilter(filter);
+    SetMainFiltered(*db, true);
+    LogFilterOptimization(members);
+    Log(tag, QStringLiteral("Refresh Table"));
+    members.Refresh();
+  } catch (const std::exception& E) {
+    ShowUserMessage(TMessageKind::Error,
+                    QStringLiteral("An error was encountered performing your group selection: ") +
+                        QString::fromUtf8(E.what()),
+                    TMessageButtons::OK, this);
+  }
+  btnShowGroups->setEnabled(true);
+  Log(tag, QStringLiteral("End, GroupCount: %1").arg(GroupCount));
+}
+
+void Tfrmmain::SetLoadAllRecords() { fMemberGrid->SetLoadAllRecords(); }
+
+void Tfrmmain::PositionDBAtNode(int Row) { fMemberGrid->PositionDBAtNode(Row); }
+
+void Tfrmmain::RepaintGroupTree() {
+  if (GetCurrentMode() == 4) trvShowGroups->viewport()->update();
+}
+
+void Tfrmmain::WMFocusCurrentView() {
+  const int mode = GetCurrentMode();
+  if (mode == 0) {
+    pnlInfoBase->setFocus();
+  } else if (IsHelpMode(mode)) {
+    if (fSidePanels->HelpPanel()) fSidePanels->HelpPanel()->setFocus();
+  } else if (IsMemberMode(mode)) {
+    MemberGridView()->setFocus();
+  } else if (QWidget* page = pgcMode->currentWidget()) {
+    page->setFocus();
+  }
+}
+
+void Tfrmmain::SaveGridPositions() { fMemberGrid->SaveGridPositions(); }
+
+void Tfrmmain::ReadGridColumnData() { fMemberGrid->ReadGridColumnData(); }
 
 // ---------------------------------------------------------------- caption and status bar
 
@@ -655,8 +851,16 @@ void Tfrmmain::UpdateCountStatus(int Count) {
   if (TMailingListDataModule* dm = dmML()) {
     count.Total = dm->UniqueRecords();
     count.Shown = count.Total;
+    TdmML* db = dm->MemberDatabase();
+    if (db && db->tblMain && db->tblMain->Active() && fMemberGrid->DataSet()) {
+      count.Filtered = db->tblMain->Filtered();
+      count.Shown = fMemberGrid->DataSet()->RecordCount();
+      if (!count.Filtered) count.Total = std::max<qint64>(count.Total, count.Shown);
+    }
   }
+  count.HasDataSource = fMemberGrid->DataSourceAttached();
   count.CheckedGroups = Count;
+  count.ShowMembersOfGroups = ShowMembersOfGroups();
   if (IsSendingTaskMode(count.Mode) || IsHistoryMode(count.Mode) || IsStatisticsMode(count.Mode)) return;
   SetStatusText(CountStatusText(count));
 }
@@ -667,7 +871,8 @@ void Tfrmmain::SetStatusText(const QString& Text) {
 }
 
 void Tfrmmain::UpdateStatusBar() {
-  const int selected = dxgMain->selectionModel() ? int(dxgMain->selectionModel()->selectedRows().size()) : 0;
+  TXDataGrid* grid = MemberGridView();
+  const int selected = grid->selectionModel() ? int(grid->selectionModel()->selectedRows().size()) : 0;
   const QString text = StatusBarText(GetCurrentMode(), selected, fCountText, QString());
   fStatusPanels[0]->setText(text);
   tmsStatusBar->setToolTip(text.trimmed());

@@ -15,7 +15,9 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 class QStatusBar;
-class QTableView;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -24,6 +26,9 @@ class TOneInstance;
 class TSettingsStore;
 class TSidePanels;
 class TXCoolTrayIcon;
+class TXDataGrid;
+class TXjvCheckTreeView;
+class TMemberGrid;
 class QCheckBox;
 class TRetrievalAccounts;
 class TSendingProfiles;
@@ -75,6 +80,36 @@ public:
   void SetModeFromText(const QString& Text);
   void ChangeMode(bool Force, bool Refresh);
   void UpdateDisplay(bool KeepGridSource, bool SelectIfNone);
+  // Selects the node (none: nothing) and changes the mode to it.
+  void SelectModeNode(QTreeWidgetItem* Node);
+  // The member filter of the Groups view: the members of the checked groups
+  // of trvShowGroups shown or hidden; GroupCount receives the number of
+  // checked groups. Failures are shown in an error box.
+  void SetGroupFilter(int& GroupCount, bool UseCache, bool SelectIfNone);
+  // The grid-cache rule for the member grid.
+  void SetLoadAllRecords();
+  // Moves tblMain to the member of a grid row.
+  void PositionDBAtNode(int Row);
+  // Repaints the group tree in the Groups view.
+  void RepaintGroupTree();
+  // Message 2027: focuses the current view.
+  void WMFocusCurrentView();
+  // The member grid and the filter panels' controls.
+  TMemberGrid& MemberGrid() { return *fMemberGrid; }
+  TXDataGrid* MemberGridView() const;
+  QLineEdit* AllMembersFilterBox() const { return edtAllMembersFilter; }
+  // The group tree of the Groups view; each node's group ID is its data
+  // (column 0, Qt::UserRole). The group tree's builder fills it.
+  TXjvCheckTreeView* GroupTree() const { return trvShowGroups; }
+  // "Show Members of Groups" (true) or "Hide Members of Groups".
+  bool ShowMembersOfGroups() const;
+  void SetShowMembersOfGroups(bool Show);
+  // The marker of the current search's hits (-1: no search yet).
+  int CurrentSearchHit() const { return fCurrentSearchHit; }
+  void SetCurrentSearchHit(int Marker) { fCurrentSearchHit = Marker; }
+  // The member grid's column layout in "GridLayouts.ddt".
+  void SaveGridPositions();
+  void ReadGridColumnData();
   QTreeWidget* ModeTree() const { return trvMode; }
   TSidePanels& SidePanels() { return *fSidePanels; }
 
@@ -184,7 +219,11 @@ private:
   QWidget* pnlGroups;
   QWidget* pnlSearch;
   QWidget* pnlOther;
-  QTableView* dxgMain;
+  TMemberGrid* fMemberGrid;
+  QLineEdit* edtAllMembersFilter;
+  TXjvCheckTreeView* trvShowGroups;
+  QComboBox* cmbGroupSearch;
+  QPushButton* btnShowGroups;
   QWidget* pnlProperties;
   QWidget* pnlDebug;
   QCheckBox* chkCan_Check_Messages_While_Sending;
@@ -227,6 +266,7 @@ private:
   int fCurrentMode = -1;
   int fPreviousDisplayMode = -1;
   int fActiveSendingTaskID = 0;
+  int fCurrentSearchHit = -1;
   QString fCountText;
   QString fProcessingText;
   bool fPendingParams = false;

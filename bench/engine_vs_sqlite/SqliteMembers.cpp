@@ -140,3 +140,12 @@ int TSqliteMembers::OpenCold() {
   TStatement first(fDb, "SELECT id FROM members WHERE id = 1");
   return first.Step() ? sqlite3_column_int(*first, 0) : 0;
 }
+
+std::int64_t TSqliteMembers::ReadRowsInIdOrder(int offset, int count) {
+  TStatement select(fDb, "SELECT id, email, name, joined, status, bounces FROM members ORDER BY id LIMIT ? OFFSET ?");
+  sqlite3_bind_int(*select, 1, count);
+  sqlite3_bind_int(*select, 2, offset);
+  std::int64_t length = 0;
+  while (select.Step()) length += sqlite3_column_bytes(*select, 1) + sqlite3_column_bytes(*select, 2);
+  return length;
+}

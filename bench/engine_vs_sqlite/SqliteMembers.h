@@ -21,6 +21,9 @@ public:
   int CountGroupMembers();
   std::int64_t ScanJoinedRange();
   int UpdateTenthOfRows();
+  // Reads Count members from the Offset-th on in ID order, as a paged grid
+  // reads them (every column); the bytes of their text columns.
+  std::int64_t ReadRowsInIdOrder(int Offset, int Count);
   // Closes the connection; OpenCold opens a new one and reads one member.
   void Close();
   int OpenCold();

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "bench/SqliteSession.h"
-#include "memberdb/ListTableCreation.h"
+#include "bench/support/BenchMemberDatabase.h"
 #include "memberdb/MemberFilters.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXEngine.h"
@@ -43,14 +43,7 @@ std::filesystem::path MakeFolder() {
 class TEngineMembers {
 public:
   explicit TEngineMembers(const std::filesystem::path& Folder) {
-    GetEngine();
-    TdmML::SetUpEngine();
-    const QString folder = QString::fromStdString(Folder.string()) + QLatin1Char('/');
-    CreateOrUpgradeTables(folder, QString(), true, false, false, {}, true);
-    DM = std::make_unique<TdmML>();
-    DM->SetDatabaseFolder(folder);
-    DM->OpenAllTables();
-    DM->BulkOperation = true;
+    DM = OpenBenchMemberDatabase(Folder);
     TLORNEXTable& groups = *DM->tblGroups;
     for (int g = 1; g <= kGroups; ++g) {
       groups.Append();

@@ -224,7 +224,8 @@ TEST_F(MainWindowTest, ViewsSelectTheirSidePanelsAndCaptions) {
   EXPECT_EQ(window->SidePanels().HistoryLogsPanel(), nullptr);
   EXPECT_EQ(dataSources, (QList<bool>{false, true}));
   EXPECT_EQ(window->windowTitle(), "Quorvant  (Mailing List: My Mailing List)");
-  EXPECT_EQ(window->StatusPanelText(0), " Mailing list contains 0 members");
+  // The new database holds its example member, which the grid shows.
+  EXPECT_EQ(window->StatusPanelText(0), " Mailing list contains 1 members");
   window->GoToMode(8);
   EXPECT_EQ(window->windowTitle(), "Quorvant  - Message Sending Tasks");
   window->GoToMode(24);

@@ -29,7 +29,9 @@
 #include "foundation/UserMessages.h"
 #include "foundation/controls/ControlBeep.h"
 #include "foundation/controls/ControlServices.h"
+#include "foundation/controls/GridLayouts.h"
 #include "foundation/controls/GridServices.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainProgram.h"
@@ -328,6 +330,29 @@ TEST_F(ProgramStartTest, TheGridLayoutsKnowTheLegacyCustomFieldsName) {
   EXPECT_TRUE(installed);
   EXPECT_TRUE(legacy);
   EXPECT_FALSE(other);
+}
+
+// The member grid's layout work of the window is the program's, not the
+// fixture's: the first show reads the stored layout and closing writes it.
+TEST_F(ProgramStartTest, TheMemberGridLayoutWorkIsInstalledAndWritesGridLayoutsAtTheEnd) {
+  QFile::remove(GridLayoutsFileName());
+  bool save = false, read = false, active = false, grid = false;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    save = bool(MainWindowHooks().SaveGridPositions);
+    read = bool(MainWindowHooks().ReadGridColumnData);
+    active = GridLayoutsActive();
+    grid = Window.findChild<QWidget*>("dxgMain") != nullptr;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(save);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(gridLayoutReads, 0) << "the fixture's stand-in was replaced";
+  EXPECT_TRUE(active);
+  EXPECT_TRUE(grid);
+  EXPECT_TRUE(QFileInfo::exists(GridLayoutsFileName()));
+  TIniFile layouts(GridLayoutsFileName());
+  EXPECT_EQ(layouts.ReadString("dxgMain_dxgMainEmail", "Visible", ""), "True");
+  SetGridLayoutsActive(false);
 }
 
 TEST_F(ProgramStartTest, TheDatabaseDialogsAreInstalledAndTheCreateCommandMakesTheNamedDatabase) {

@@ -1,0 +1,346 @@
+#include "tableengine/sql/LORNEXGridDataSet.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "foundation/Exceptions.h"
+#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/sql/DataSource.h"
+#include "tableengine/sql/LORNEXTable.h"
+
+namespace {
+
+constexpr std::size_t kMaxAnchors = 4096;
+
+}  // namespace
+
+class TLORNEXGridDataSet::TLink : public TDataLink {
+public:
+  explicit TLink(TLORNEXGridDataSet& Owner) : fOwner(Owner) {}
+  void DataEvent(TDataEvent Event) override {
+    fOwner.TableEvent(Event);
+    TDataLink::DataEvent(Event);
+  }
+
+private:
+  TLORNEXGridDataSet& fOwner;
+};
+
+// While it lives the table's moves are the adapter's own: its scroll events
+// are held back and its data events ignored; the table goes back to its
+// record at the end.
+class TOwnMoves {
+public:
+  TOwnMoves(TLORNEXTable& Table, int& Depth, std::int64_t& Reads, bool Restore)
+      : fTable(Table), fDepth(Depth), fReads(Reads), fBefore(Table.BeforeScroll), fAfter(Table.AfterScroll) {
+    ++fDepth;
+    fTable.BeforeScroll = nullptr;
+    fTable.AfterScroll = nullptr;
+    if (Restore) fBookmark = fTable.GetBookmark();
+  }
+  ~TOwnMoves() {
+    try {
+      if (!fBookmark.isEmpty()) {
+        fTable.GotoBookmark(fBookmark);
+        ++fReads;
+      }
+    } catch (const std::exception&) {
+      // The record is gone: the table rests where the read left it.
+    }
+    fTable.BeforeScroll = fBefore;
+    fTable.AfterScroll = fAfter;
+    --fDepth;
+  }
+  TOwnMoves(const TOwnMoves&) = delete;
+  TOwnMoves& operator=(const TOwnMoves&) = delete;
+
+private:
+  TLORNEXTable& fTable;
+  int& fDepth;
+  std::int64_t& fReads;
+  TDataSetNotifyEvent fBefore, fAfter;
+  QByteArray fBookmark;
+};
+
+TLORNEXGridDataSet::TLORNEXGridDataSet(TLORNEXTable& Table)
+    : fTable(Table), fSource(std::make_unique<TDataSource>()), fLink(std::make_unique<TLink>(*this)) {
+  fSource->SetDataSet(&fTable);
+  fLink->SetDataSource(fSource.get());
+}
+
+TLORNEXGridDataSet::~TLORNEXGridDataSet() {
+  fLink->SetDataSource(nullptr);
+  fSource->SetDataSet(nullptr);
+}
+
+void TLORNEXGridDataSet::SetSkippedFields(const QStringList& Names) {
+  fSkipped.clear();
+  for (const QString& name : Names) fSkipped.insert(name.toUpper());
+  Refresh();
+}
+
+void TLORNEXGridDataSet::SetPageRows(int Rows) {
+  Rows = std::max(1, Rows);
+  if (Rows == fPageRows) return;
+  fPageRows = Rows;
+  Refresh();
+}
+
+void TLORNEXGridDataSet::Refresh() {
+  Invalidate();
+  fCurrent = -1;
+}
+
+void TLORNEXGridDataSet::Invalidate() {
+  fPages.clear();
+  fAnchors.clear();
+  fCount = -1;
+}
+
+void TLORNEXGridDataSet::TableEvent(int Event) {
+  if (fOwnMoves > 0) return;
+  switch (Event) {
+    case deDataSetScroll:
+      fCurrent = -1;
+      break;
+    case deDataSetChange:
+    case deUpdateState:
+    case deActiveChange:
+    case deLayoutChange:
+    case dePropertyChange: {
+      const bool had = fCount >= 0 || !fPages.empty();
+      Invalidate();
+      fCurrent = -1;
+      if (had && OnChanged) OnChanged();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool TLORNEXGridDataSet::HasTable() const { return fSource->DataSet() != nullptr; }
+
+bool TLORNEXGridDataSet::Active() const { return fSource->DataSet() && fTable.Active(); }
+
+int TLORNEXGridDataSet::FieldCount() const { return Active() ? fTable.FieldCount() : 0; }
+
+QString TLORNEXGridDataSet::FieldName(int Field) const {
+  return Field >= 0 && Field < FieldCount() ? fTable.Field(Field)->FieldName() : QString();
+}
+
+bool TLORNEXGridDataSet::Readable() const { return Active() && fTable.State() == dsBrowse; }
+
+bool TLORNEXGridDataSet::Sequenced() const { return Active() && fTable.Cursor() && !fTable.Cursor()->FiltersActive(); }
+
+int TLORNEXGridDataSet::RecordCount() const {
+  if (!Active()) return 0;
+  if (fCount < 0) fCount = fTable.GetVisibleRecordCount();
+  return fCount;
+}
+
+QVariant TLORNEXGridDataSet::Value(int Position, int Field) const {
+  if (Position < 0 || Field < 0 || Field >= FieldCount() || !Readable()) return QVariant();
+  const TPage* page = LoadPage(Position / fPageRows);
+  if (!page) return QVariant();
+  const std::size_t row = std::size_t(Position % fPageRows);
+  return row < page->Rows.size() ? page->Rows[row][std::size_t(Field)] : QVariant();
+}
+
+const TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page) const {
+  if (auto it = fPages.find(Page); it != fPages.end()) {
+    it->second.Used = ++fUseClock;
+    return &it->second;
+  }
+  const int start = Page * fPageRows;
+  if (start >= RecordCount()) return nullptr;
+  TPage page;
+  try {
+    auto& self = const_cast<TLORNEXGridDataSet&>(*this);
+    const TOwnMoves moves(self.fTable, fOwnMoves, fRecordReads, true);
+    SeekPosition(start);
+    const bool filtered = !Sequenced();
+    if (filtered && fAnchors.size() < kMaxAnchors) fAnchors[start] = self.fTable.GetBookmark();
+    const int rows = std::min(fPageRows, RecordCount() - start);
+    for (int i = 0; i < rows; ++i) {
+      if (i > 0) {
+        self.fTable.Next();
+        if (fTable.Eof()) break;
+        ++fRecordReads;
+      }
+      page.Rows.push_back(ReadRow());
+    }
+  } catch (const std::exception&) {
+    return nullptr;  // a page that cannot be read shows empty cells
+  }
+  if (fPages.size() >= kMaxPages) {
+    auto oldest = std::min_element(fPages.begin(), fPages.end(),
+                                   [](const auto& a, const auto& b) { return a.second.Used < b.second.Used; });
+    fPages.erase(oldest);
+  }
+  page.Used = ++fUseClock;
+  return &(fPages[Page] = std::move(page));
+}
+
+TLORNEXGridDataSet::TRow TLORNEXGridDataSet::ReadRow() const {
+  TRow row(std::size_t(fTable.FieldCount()));
+  for (int i = 0; i < fTable.FieldCount(); ++i) {
+    const TField* field = fTable.Field(i);
+    if (!fSkipped.isEmpty() && fSkipped.contains(field->FieldName().toUpper())) continue;
+    row[std::size_t(i)] = field->AsVariant();
+  }
+  return row;
+}
+
+void TLORNEXGridDataSet::SeekPosition(int Position) const {
+  auto& table = const_cast<TLORNEXTable&>(fTable);
+  if (Sequenced()) {
+    if (table.RecNo() != Position + 1) ++fRecordReads;
+    table.SetRecNo(Position + 1);
+    if (table.RecNo() == Position + 1) return;
+  }
+  // Walk from the nearest known place: the first or last record, or a page
+  // start read before.
+  const int count = RecordCount();
+  enum { kFirst, kLast, kBelow, kAbove } from = kFirst;
+  int cost = Position;
+  if (count - 1 - Position < cost) {
+    from = kLast;
+    cost = count - 1 - Position;
+  }
+  auto above = fAnchors.lower_bound(Position);
+  auto below = above == fAnchors.begin() ? fAnchors.end() : std::prev(above);
+  if (above != fAnchors.end() && above->first == Position) {
+    below = above;
+    above = std::next(above);
+  }
+  if (below != fAnchors.end() && Position - below->first < cost) {
+    from = kBelow;
+    cost = Position - below->first;
+  }
+  if (above != fAnchors.end() && above->first - Position < cost) from = kAbove;
+  int at = 0;
+  switch (from) {
+    case kFirst:
+      table.First();
+      at = 0;
+      break;
+    case kLast:
+      table.Last();
+      at = count - 1;
+      break;
+    case kBelow:
+      table.GotoBookmark(below->second);
+      at = below->first;
+      break;
+    case kAbove:
+      table.GotoBookmark(above->second);
+      at = above->first;
+      break;
+  }
+  ++fRecordReads;
+  for (; at < Position && !table.Eof(); ++at, ++fRecordReads) table.Next();
+  for (; at > Position && !table.Bof(); --at, ++fRecordReads) table.Prior();
+}
+
+int TLORNEXGridDataSet::RecNo() const {
+  if (!Active() || fTable.IsEmpty()) return -1;
+  if (Sequenced()) {
+    const int number = const_cast<TLORNEXTable&>(fTable).RecNo();
+    if (number > 0) return number - 1;
+  }
+  if (fCurrent >= 0 || !Readable()) return fCurrent;
+  // Count the records before the current one, stopping at a known page start.
+  auto& table = const_cast<TLORNEXTable&>(fTable);
+  int steps = 0;
+  {
+    const TOwnMoves moves(table, fOwnMoves, fRecordReads, true);
+    while (true) {
+      const QByteArray here = table.GetBookmark();
+      auto anchor = std::find_if(fAnchors.begin(), fAnchors.end(),
+                                 [&](const auto& a) { return table.CompareBookmarks(a.second, here) == 0; });
+      if (anchor != fAnchors.end()) {
+        steps += anchor->first;
+        break;
+      }
+      table.Prior();
+      if (table.Bof()) break;
+      ++fRecordReads;
+      ++steps;
+    }
+  }
+  fCurrent = steps;
+  return steps;
+}
+
+void TLORNEXGridDataSet::SetRecNo(int Position) {
+  if (!Active()) return;
+  const int count = RecordCount();
+  if (count == 0) return;
+  Position = std::clamp(Position, 0, count - 1);
+  ++fOwnMoves;
+  try {
+    SeekPosition(Position);
+  } catch (...) {
+    --fOwnMoves;
+    throw;
+  }
+  --fOwnMoves;
+  fCurrent = Position;
+}
+
+bool TLORNEXGridDataSet::Locate(const QString& FieldName, const QVariant& Value, bool CaseInsensitive,
+                                bool PartialKey) {
+  if (!Active()) return false;
+  if (FieldIndex(FieldName) < 0) throw EError(QString("Field '%1' not found").arg(FieldName));
+  TLocateOptions options = 0;
+  if (CaseInsensitive) options |= loCaseInsensitive;
+  if (PartialKey) options |= loPartialKey;
+  ++fOwnMoves;
+  bool found = false;
+  try {
+    found = fTable.Locate(FieldName, Value, options);
+  } catch (...) {
+    --fOwnMoves;
+    throw;
+  }
+  --fOwnMoves;
+  fCurrent = -1;
+  if (found) RecNo();
+  return found;
+}
+
+QStringList TLORNEXGridDataSet::IndexNames() const {
+  if (!fSource->DataSet()) return {};
+  auto& defs = const_cast<TLORNEXTable&>(fTable).IndexDefs();
+  if (!defs.Updated()) defs.Update();
+  QStringList names;
+  for (int i = 0; i < defs.Count(); ++i) names.append(defs.GetItem(i).Name());
+  return names;
+}
+
+QString TLORNEXGridDataSet::IndexFields(const QString& IndexName) const {
+  if (!fSource->DataSet()) return {};
+  auto& defs = const_cast<TLORNEXTable&>(fTable).IndexDefs();
+  if (!defs.Updated()) defs.Update();
+  for (int i = 0; i < defs.Count(); ++i)
+    if (defs.GetItem(i).Name().compare(IndexName, Qt::CaseInsensitive) == 0) return defs.GetItem(i).Fields();
+  return QString();
+}
+
+void TLORNEXGridDataSet::SetIndexName(const QString& IndexName) {
+  if (!fSource->DataSet()) throw EError(QStringLiteral("The table is gone"));
+  if (!IndexName.isEmpty() && !IndexNames().contains(IndexName, Qt::CaseInsensitive))
+    throw EError(QString("Index '%1' not found").arg(IndexName));
+  ++fOwnMoves;
+  try {
+    fTable.SetIndexName(IndexName);
+  } catch (...) {
+    --fOwnMoves;
+    throw;
+  }
+  --fOwnMoves;
+  Refresh();
+}
+
+QString TLORNEXGridDataSet::IndexName() const { return fSource->DataSet() ? fTable.IndexName() : QString(); }

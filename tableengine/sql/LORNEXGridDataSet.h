@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "foundation/controls/GridDataSet.h"
+
+class TDataSource;
+class TLORNEXTable;
+
+// The grid data set over a table component: the records the table shows
+// (its index order, range and filters) by position, read a page at a time
+// when a grid asks for a row and kept in a few cached pages, so that a grid
+// over a large table reads only the rows it shows. Reading a page leaves
+// the table on the record it was on, without its scroll events. The pages
+// and the count are dropped whenever the table changes other than by this
+// adapter's reads (a post, delete, refresh, filter, range or index change,
+// a move by other code); Refresh drops them too.
+class TLORNEXGridDataSet : public TGridDataSet {
+public:
+  // Table is not owned; once it is destroyed the adapter shows no rows.
+  explicit TLORNEXGridDataSet(TLORNEXTable& Table);
+  ~TLORNEXGridDataSet() override;
+  TLORNEXGridDataSet(const TLORNEXGridDataSet&) = delete;
+  TLORNEXGridDataSet& operator=(const TLORNEXGridDataSet&) = delete;
+
+  TLORNEXTable& Table() const { return fTable; }
+  // False once the table was destroyed.
+  bool HasTable() const;
+
+  // Fields whose values the pages do not read (large memos no column
+  // shows): their value is an invalid variant. Names are matched in any case.
+  void SetSkippedFields(const QStringList& Names);
+  // Rows read per page (at least 1; default 64); changing it drops the pages.
+  int PageRows() const { return fPageRows; }
+  void SetPageRows(int Rows);
+  // Records read from the table for pages and positioning since the start.
+  std::int64_t RecordReads() const { return fRecordReads; }
+  // Drops the pages, the positions and the count.
+  void Refresh();
+  // Called after the adapter noticed a change of the table's records or
+  // order (not after its own reads, nor after Refresh).
+  std::function<void()> OnChanged;
+
+  int FieldCount() const override;
+  QString FieldName(int Field) const override;
+  // The records under the table's range and filters; 0 while it is closed.
+  int RecordCount() const override;
+  // An invalid variant while the table is closed or holds an edit, so a
+  // paint never moves a record being edited.
+  QVariant Value(int Position, int Field) const override;
+  int RecNo() const override;
+  // Moves the table itself to the record (with its scroll events).
+  void SetRecNo(int Position) override;
+  // Through the table's own Locate; the table moves to the record found.
+  bool Locate(const QString& FieldName, const QVariant& Value, bool CaseInsensitive, bool PartialKey) override;
+
+  QStringList IndexNames() const override;
+  QString IndexFields(const QString& IndexName) const override;
+  void SetIndexName(const QString& IndexName) override;
+  QString IndexName() const override;
+
+private:
+  class TLink;
+  using TRow = std::vector<QVariant>;
+  struct TPage {
+    std::vector<TRow> Rows;
+    std::uint64_t Used = 0;  // last use, for dropping the oldest page
+  };
+
+  // The table is open (and not yet destroyed: a destroyed table leaves the
+  // adapter's data source without its dataset).
+  bool Active() const;
+  bool Readable() const;
+  // The table's filters change what positions mean: positions are then
+  // walked to instead of sought by record number.
+  bool Sequenced() const;
+  const TPage* LoadPage(int Page) const;
+  // Puts the table on the record at Position (REQUIRES: Position is within
+  // the count); walked steps count as reads.
+  void SeekPosition(int Position) const;
+  TRow ReadRow() const;
+  void Invalidate();
+  void TableEvent(int Event);
+
+  TLORNEXTable& fTable;
+  std::unique_ptr<TDataSource> fSource;
+  std::unique_ptr<TLink> fLink;
+  QSet<QString> fSkipped;  // upper-case names
+  int fPageRows = 64;
+  static constexpr std::size_t kMaxPages = 8;
+  mutable std::map<int, TPage> fPages;
+  mutable std::map<int, QByteArray> fAnchors;  // position -> bookmark, filtered tables only
+  mutable int fCount = -1;                    // -1: not yet counted
+  mutable std::uint64_t fUseClock = 0;
+  mutable std::int64_t fRecordReads = 0;
+  mutable int fCurrent = -1;  // position of the table's record after SetRecNo or Locate
+  mutable int fOwnMoves = 0;  // while above 0 the table's events are this adapter's
+};

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include "foundation/Exceptions.h"
+#include "foundation/controls/DataGrid.h"
+#include "foundation/controls/RecordSourceModel.h"
+#include "tableengine/sql/LORNEXGridDataSet.h"
+#include "tableengine/sql/tests/TableTestSupport.h"
+
+namespace qvt::test {
+namespace {
+
+// The Name column of every position the adapter shows.
+QStringList AdapterNames(const TLORNEXGridDataSet& rows) {
+  QStringList names;
+  const int name = rows.FieldIndex(QStringLiteral("Name"));
+  for (int i = 0; i < rows.RecordCount(); ++i) names << rows.Value(i, name).toString();
+  return names;
+}
+
+// Members Ann/10, Bob/20, Cid/10, Dee/30, Eve/20 (IDs 1..5).
+class GridDataSetTest : public OpenMembersTest {};
+
+TEST_F(GridDataSetTest, RowsFollowTheTablesOrderFilterAndRangeAndLeaveItsRecordAlone) {
+  TLORNEXGridDataSet rows(*fTable);
+  rows.SetPageRows(2);  // several pages even on five rows
+  ASSERT_TRUE(fTable->Locate(QStringLiteral("ID"), 4, 0));
+  int scrolls = 0;
+  fTable->AfterScroll = [&](TDataSet*) { ++scrolls; };
+
+  struct TCase {
+    const char* Name;
+    std::function<void()> Apply;
+    QStringList Expected;
+  } cases[] = {
+      {"primary order", [] {}, {"Ann", "Bob", "Cid", "Dee", "Eve"}},
+      {"index ByGroup", [&] { rows.SetIndexName(QStringLiteral("ByGroup")); }, {"Ann", "Cid", "Bob", "Eve", "Dee"}},
+      {"filter on the index",
+       [&] {
+         fTable->SetFilter(QStringLiteral("Grp <> 10"));
+         fTable->SetFiltered(true);
+       },
+       {"Bob", "Eve", "Dee"}},
+      {"range on the index, filter off",
+       [&] {
+         fTable->SetFiltered(false);
+         fTable->SetRangeStart();
+         fTable->FieldByName(QStringLiteral("Grp"))->SetAsInteger(20);
+         fTable->SetRangeEnd();
+         fTable->FieldByName(QStringLiteral("Grp"))->SetAsInteger(30);
+         fTable->ApplyRange();
+       },
+       {"Bob", "Eve", "Dee"}},
+      {"range and filter",
+       [&] {
+         fTable->SetFilter(QStringLiteral("Name <> 'Eve'"));
+         fTable->SetFiltered(true);
+       },
+       {"Bob", "Dee"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QByteArray before = (c.Apply(), fTable->GetBookmark());
+    scrolls = 0;
+    EXPECT_EQ(rows.RecordCount(), c.Expected.size());
+    EXPECT_EQ(AdapterNames(rows), c.Expected);
+    // Backwards too: the last page first, then the ones before it.
+    QStringList backwards;
+    for (int i = rows.RecordCount() - 1; i >= 0; --i)
+      backwards.prepend(rows.Value(i, rows.FieldIndex(QStringLiteral("Name"))).toString());
+    EXPECT_EQ(backwards, c.Expected);
+    EXPECT_EQ(rows.Value(c.Expected.size(), 0), QVariant());
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(fTable->GetBookmark(), before);
+    // A position set through the adapter moves the table itself.
+    rows.SetRecNo(int(c.Expected.size()) - 1);
+    EXPECT_EQ(fTable->FieldByName(QStringLiteral("Name"))->AsString(), c.Expected.last());
+    EXPECT_EQ(rows.RecNo(), c.Expected.size() - 1);
+    ASSERT_TRUE(rows.Locate(QStringLiteral("Name"), c.Expected.first(), false, false));
+    EXPECT_EQ(rows.RecNo(), 0);
+  }
+}
+
+TEST_F(GridDataSetTest, EditsOfTheTableAreSeenAndARecordBeingEditedIsNeverMoved) {
+  TLORNEXGridDataSet rows(*fTable);
+  int changes = 0;
+  rows.OnChanged = [&] { ++changes; };
+  const int name = rows.FieldIndex(QStringLiteral("Name"));
+  EXPECT_EQ(rows.Value(1, name).toString(), "Bob");
+
+  ASSERT_TRUE(fTable->Locate(QStringLiteral("ID"), 2, 0));
+  fTable->Edit();
+  fTable->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Bea"));
+  // While the edit is open a paint reads nothing and posts nothing.
+  EXPECT_EQ(rows.Value(3, name), QVariant());
+  EXPECT_EQ(fTable->State(), dsEdit);
+  fTable->Post();
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(rows.Value(1, name).toString(), "Bea");
+
+  AppendMember(*fTable, 6, QStringLiteral("Fay"), 40);
+  EXPECT_EQ(rows.RecordCount(), 6);
+  EXPECT_EQ(rows.Value(5, name).toString(), "Fay");
+  fTable->Delete();
+  EXPECT_EQ(rows.RecordCount(), 5);
+
+  EXPECT_THROW(rows.SetIndexName(QStringLiteral("NoSuchIndex")), EError);
+  EXPECT_EQ(rows.IndexFields(QStringLiteral("ByGroup")), "Grp;Name");
+  EXPECT_TRUE(rows.IndexNames().contains(QStringLiteral("ByGroup")));
+  fTable->Close();
+  EXPECT_EQ(rows.RecordCount(), 0);
+  EXPECT_EQ(rows.Value(0, 0), QVariant());
+}
+
+// 100,000 members, opened with a calculated field whose calculation runs
+// for every record the table reads.
+class LargeGridDataSetTest : public TableTest {
+protected:
+  static constexpr int kMembers = 100000;
+  void SetUp() override {
+    TableTest::SetUp();
+    fTable = CreateMembers();
+    // Filled exclusively, outside the journal.
+    fTable->SetExclusive(true);
+    fTable->Open();
+    for (int id = 1; id <= kMembers; ++id) {
+      fTable->Append();
+      fTable->Field(0)->SetAsInteger(id);
+      fTable->Field(1)->SetAsString(QStringLiteral("Member %1").arg(id, 6, 10, QLatin1Char('0')));
+      fTable->Field(2)->SetAsInteger(id % 10);
+      fTable->Post();
+    }
+    fTable->Close();
+    fTable->SetExclusive(false);
+    fTable->AddCalculatedField(QStringLiteral("Counted"), ftInteger);
+    fTable->OnCalcFields = [this](TDataSet*) { ++fReads; };
+    fTable->Open();
+    fReads = 0;
+  }
+  void TearDown() override {
+    fTable.reset();
+    TableTest::TearDown();
+  }
+  std::unique_ptr<TLORNEXTable> fTable;
+  int fReads = 0;
+};
+
+TEST_F(LargeGridDataSetTest, TheFirstScreenAndTheLastRowReadOnlyAFewScreensOfRows) {
+  TLORNEXGridDataSet rows(*fTable);
+  TRecordSourceModel model(&rows);
+  model.SetPageSize(500);
+  model.SetLoadAllRecords(false);
+  TXDataGrid grid;
+  grid.setModel(&model);
+  grid.resize(800, 600);
+  grid.show();
+  QApplication::processEvents();
+  const int screen = grid.viewport()->height() / std::max(1, grid.sizeHintForRow(0));
+  ASSERT_GT(screen, 10);
+  EXPECT_LE(fReads, 3 * screen + 5);
+  EXPECT_EQ(fReads, rows.RecordReads());
+  EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "Member 000001");
+
+  fReads = 0;
+  model.EnsureLoaded(kMembers - 1);
+  grid.scrollToBottom();
+  QApplication::processEvents();
+  EXPECT_LE(fReads, 6 * screen + 5);
+  EXPECT_EQ(grid.model()->index(kMembers - 1, 1).data().toString(), "Member 100000");
+
+  // Filtered, the last row is walked to from the end, not from the start.
+  fTable->SetFilter(QStringLiteral("Grp = 3"));
+  fTable->SetFiltered(true);
+  model.Refresh();
+  fReads = 0;
+  model.EnsureLoaded(kMembers / 10 - 1);
+  grid.scrollToBottom();
+  QApplication::processEvents();
+  EXPECT_LE(fReads, 6 * screen + 5);
+  EXPECT_EQ(grid.model()->index(kMembers / 10 - 1, 1).data().toString(), "Member 099993");
+}
+
+}  // namespace
+}  // namespace qvt::test
