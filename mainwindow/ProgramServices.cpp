@@ -9,6 +9,7 @@
 #include "mainwindow/frmmain.h"
 #include "memberdb/MemberDatabaseServices.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
+#include "messages/editor/webengine/WebEngineHtmlEditor.h"
 #include "outlook/OutlookServices.h"
 
 void InstallProgramServices(Tfrmmain& Window) {
@@ -20,4 +21,5 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallDatabaseDialogServices([]() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; });
   InstallDatabaseCommands(Window);  // Ctrl+N, Ctrl+O, Alt+Return
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
+  InstallWebEngineHtmlEditor();  // the message editor's HTML control
 }
