@@ -472,13 +472,20 @@ void TWebEngineHtmlEditor::Print(QPrinter& Printer, const QString& LeadingHtml, 
     view->deleteLater();
     if (Done) Done(Ok);
   });
-  connect(page, &QWebEnginePage::loadFinished, view, [view, printer, Done](bool Ok) {
+  // A PDF file printer gets the engine's own PDF (its text stays text).
+  const QString pdfFile = Printer.outputFormat() == QPrinter::PdfFormat ? Printer.outputFileName() : QString();
+  connect(page, &QWebEnginePage::pdfPrintingFinished, view, [view, Done](const QString&, bool Ok) {
+    view->deleteLater();
+    if (Done) Done(Ok);
+  });
+  connect(page, &QWebEnginePage::loadFinished, view, [view, page, printer, pdfFile, Done](bool Ok) {
     if (!Ok) {
       view->deleteLater();
       if (Done) Done(false);
       return;
     }
-    view->print(printer);
+    if (!pdfFile.isEmpty()) page->printToPdf(pdfFile, printer->pageLayout());
+    else view->print(printer);
   });
   page->AllowNext = true;
   page->setHtml(html, fBaseUrl.isEmpty() ? QUrl(QStringLiteral("file:///")) : QUrl::fromLocalFile(fBaseUrl));
