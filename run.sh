@@ -11,6 +11,11 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVT_SANITIZE=OF
       -DQVT_TESTS=OFF -DQVT_BENCH=OFF
 cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target QvtDesk
 program="$BUILD_DIR/mainwindow/QvtDesk"
+# The browser engine of the message editor refuses to start as root with its
+# sandbox on; the program notes in its debug log that it is off.
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$program" "$@"
 fi

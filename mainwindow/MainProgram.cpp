@@ -55,6 +55,8 @@ std::unique_ptr<TOneInstance> SingleInstanceStart(const QStringList& Args, bool&
 }  // namespace
 
 int RunMainProgram(int argc, char** argv) {
+  // The browser engine of the message editor shares the application's graphics contexts.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   TQvtApplication app(argc, argv);
   return RunProgram();
 }

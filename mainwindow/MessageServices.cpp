@@ -24,6 +24,22 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         settings.DefaultAttachmentFolder = records.UserDefaults.DefaultAttachmentFolder;
         settings.UseLiveSpellChecking = records.Editor.UseLiveSpellChecking;
         settings.UseLiveAutoCorrect = records.Editor.UseLiveAutoCorrect;
+        settings.HtmlSourceCodePreservation = records.Editor.HtmlSourceCodePreservation;
+        settings.AddDoctypeToHTMLSource = records.Debug.AddDoctypeToHTMLSource;
+        settings.StripWordLineBreaks = records.Debug.StripWordLineBreaks;
+        settings.StripPRETags = records.Debug.StripPRETags;
+        settings.LazyResetOfDivisionByZeroFix = records.Debug.LazyResetOfDivisionByZeroFix;
+        settings.AlwaysSpecifyCharSet = records.Editor.AlwaysSpecifyCharSet;
+        settings.RightToLeftMode = records.Editor.RightToLeftMode;
+        settings.WebSafeFontsOnly = records.Editor.WebSafeFontsOnly;
+        settings.OverrideCharSet = records.UserDefaults.OverrideCharSet;
+        settings.DefaultFontName = records.UserDefaults.DefaultFontName;
+        settings.DefaultFontSize = records.UserDefaults.DefaultFontSize;
+        settings.DefaultHtmlZoom = records.UserDefaults.DefaultHtmlZoom;
+        settings.StationeryFolder = GetStationeryFolder(records.Editor);
+        settings.PersonalizationCustomDateFormat = records.Personalization.PersonalizationCustomDateFormat;
+        settings.PersonalizationCustomDateCurrentYearText =
+            records.Personalization.PersonalizationCustomDateCurrentYearText;
         return settings;
       },
       [&MainWindow](const TEditorSettings& settings) {
@@ -31,6 +47,10 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         records.UserDefaults.DefaultAttachmentFolder = settings.DefaultAttachmentFolder;
         records.Editor.UseLiveSpellChecking = settings.UseLiveSpellChecking;
         records.Editor.UseLiveAutoCorrect = settings.UseLiveAutoCorrect;
+        records.Editor.HtmlSourceCodePreservation = settings.HtmlSourceCodePreservation;
+        records.Editor.AlwaysSpecifyCharSet = settings.AlwaysSpecifyCharSet;
+        records.UserDefaults.OverrideCharSet = settings.OverrideCharSet;
+        records.UserDefaults.DefaultHtmlZoom = settings.DefaultHtmlZoom;
       });
   if (auto* members = dynamic_cast<TMemberDataModule*>(&DataModule)) InstallMessageMemberServices(members->Module());
 }

@@ -11,6 +11,7 @@
 #include "memberdb/MemberDatabaseServices.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
 #include "memberdb/forms/DatabaseUpgradeServices.h"
+#include "messages/editor/webengine/WebEngineHtmlEditor.h"
 #include "outlook/OutlookServices.h"
 
 void InstallProgramServices(Tfrmmain& Window) {
@@ -32,4 +33,5 @@ void InstallProgramServices(Tfrmmain& Window) {
       [&Window] { return Window.isVisible(); });
   InstallDatabaseCommands(Window);  // Ctrl+N, Ctrl+O, Alt+Return
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
+  InstallWebEngineHtmlEditor();  // the message editor's HTML control
 }

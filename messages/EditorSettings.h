@@ -5,7 +5,8 @@
 #include <functional>
 
 // The program settings that the editor parts read and change: the folder
-// of the last attach dialog and the two live spelling options. The main
+// of the last attach dialog, the two live spelling options and the message
+// editor frame's document, character set and zoom settings. The main
 // window installs the provider over its loaded settings, which it saves
 // with the others; without one the defaults are read and changes are lost
 // (one debug line names the missing service).
@@ -14,6 +15,23 @@ struct TEditorSettings {
   QString DefaultAttachmentFolder;    // [Defaults] DefaultAttachmentFolder
   bool UseLiveSpellChecking = false;  // [Defaults] UseLiveSpellChecking
   bool UseLiveAutoCorrect = true;     // [Defaults] UseLiveAutoCorrect
+
+  // Read by the editor frame; it writes back the four marked "written".
+  bool HtmlSourceCodePreservation = true;  // [Toolbox], written
+  bool AddDoctypeToHTMLSource = false;     // [Toolbox]
+  bool StripWordLineBreaks = true;         // [Toolbox]
+  bool StripPRETags = false;               // [Toolbox]
+  bool LazyResetOfDivisionByZeroFix = false;  // [Toolbox]
+  bool AlwaysSpecifyCharSet = true;        // [Sending], written
+  bool RightToLeftMode = false;            // [Sending]
+  bool WebSafeFontsOnly = false;           // [Sending]
+  QString OverrideCharSet;                 // [Servers], written
+  QString DefaultFontName = QStringLiteral("Tahoma");  // [Defaults]
+  int DefaultFontSize = 10;                // [Defaults], points
+  int DefaultHtmlZoom = 100;               // [Defaults], written
+  QString StationeryFolder;                // the resolved stationery folder
+  QString PersonalizationCustomDateFormat;           // [Sending]
+  QString PersonalizationCustomDateCurrentYearText;  // [Sending]
 };
 
 void SetEditorSettingsHooks(std::function<TEditorSettings()> Read, std::function<void(const TEditorSettings&)> Write);

@@ -7,12 +7,14 @@ QVT_RUN_PACKAGES=(
   qt6-base-dev libssl-dev zlib1g-dev libicu-dev libhunspell-dev hunspell-en-us
   iso-codes publicsuffix
   xvfb xauth
+  qt6-webengine-dev
 )
 QVT_TEST_PACKAGES=(
   "${QVT_RUN_PACKAGES[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   openssl postfix python3-aiosmtpd stunnel4 dnsmasq-base
   dovecot-core dovecot-pop3d
+  poppler-utils
 )
 
 # Installs the missing packages among its arguments.

@@ -49,6 +49,7 @@
 #include "memberdb/MemberDbServices.h"
 #include "memberdb/StoredSubscribeMessages.h"
 #include "messages/EditorSettings.h"
+#include "messages/editor/HtmlEditor.h"
 #include "memberdb/dmML.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
 #include "memberdb/forms/DatabasePropertiesHooks.h"
@@ -138,6 +139,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          InstallControlServices();
        }},
       {"SetEditorSettingsHooks", [] { EditorSettings(); }},
+      {"SetHtmlEditorFactoryHook", [] { delete CreateHtmlEditor(nullptr); }},
       {"SetChooseDatabaseFolderHook",
        [] {
          QString folder;
@@ -255,6 +257,12 @@ TEST_F(ProgramStartTest, EveryBuiltServiceIsInstalledAndEachMissingOneLogsItself
   EXPECT_EQ(uninstalled, kNotYetProvided);
   EXPECT_EQ(missingLines.size(), uninstalled.size()) << missingLines.join("\n").toStdString();
   EXPECT_GE(hooks.size(), int(HookCalls().size()));
+}
+
+TEST_F(ProgramStartTest, TheMessageEditorGetsTheBrowserEngineControl) {
+  bool installed = false;
+  EXPECT_EQ(RunUntilShown([&](QWidget&) { installed = HtmlEditorFactoryInstalled(); }), 0);
+  EXPECT_TRUE(installed);
 }
 
 TEST_F(ProgramStartTest, TheAddressValidationRulesFindTheKnownDomainTestAndTheCorrectionsInstalled) {

@@ -1,0 +1,19 @@
+#pragma once
+
+// The message editor frame's rules that need no widgets.
+
+// MessageModified after SetModified(Value): it follows Value when Value is
+// False, the body is plain text, or the HTML control was created and its
+// ignore window (tmrIgnoreModifies) is over; else it keeps Current.
+bool MessageModifiedAfter(bool Value, bool HTMLMode, bool ControlCreated, bool IgnoreWindowRunning, bool Current);
+
+// Which host actions show, by the host events set and the read-only flag.
+struct THostActionVisibility {
+  bool Preview = false;           // actPreview
+  bool SendHeader = false;        // actSendHeader
+  bool SendScheduled = false;     // actSendScheduled
+  bool SendTestBatch = false;     // actSendTestBatch
+  bool SendTestNonBatch = false;  // actSendTestNonBatch
+  bool SaveChanges = false;       // actSaveChanges and actCancelChanges
+};
+THostActionVisibility HostActionVisibility(bool HasPreview, bool HasSend, bool HasClose, bool ReadOnly);

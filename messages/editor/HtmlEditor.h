@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// The editing commands of the HTML control (bound to the editor's actions).
+enum class THtmlCommand {
+  Bold, Italic, Underline, StrikeThrough, Superscript, Subscript,
+  OrderedList, UnorderedList, Indent, Outdent,
+  AlignLeft, AlignCenter, AlignRight, AlignJustify,
+  RemoveFormat, InsertHorizontalRule, Undo, Redo, Cut, Copy, Paste, Delete, SelectFirstImage,
+};
+
+// The editable HTML document of the message editor. The document loads
+// asynchronously: DocumentReady is signalled after every load (a body, a
+// file, a base URL change), and reads made while it is not ready give the
+// last known state. Every read is synchronous and never waits.
+//
+// A document shown here is untrusted: its scripts never run, it loads
+// nothing from the network and its links are not followed.
+class IHtmlEditor : public QObject {
+  Q_OBJECT
+public:
+  using QObject::QObject;
+  ~IHtmlEditor() override = default;
+
+  // The widget to place in a window; owned by the editor's parent.
+  virtual QWidget* Widget() = 0;
+
+  // The document can be read and changed (not busy loading).
+  virtual bool IsDocumentReady() const = 0;
+  virtual void LoadFromString(const QString& Html) = 0;
+  // False when the file cannot be read.
+  virtual bool LoadFromFile(const QString& FileName) = 0;
+  // The source written to FileName (temporary file and rename); false on failure.
+  virtual bool SaveToFile(const QString& FileName) const = 0;
+  // The document's HTML; with EncodeEntities every character outside ASCII
+  // is written as a numeric entity.
+  virtual QString Source(bool EncodeEntities) const = 0;
+  virtual QString PlainText() const = 0;
+  virtual QString Title() const = 0;
+  // The body element's markup, its tag included.
+  virtual QString BodyMarkup() const = 0;
+  // The folder relative references are resolved against ("" for none).
+  virtual QString BaseUrl() const = 0;
+  // Reloads the document against Folder.
+  virtual void SetBaseUrl(const QString& Folder) = 0;
+  virtual QString CharSet() const = 0;
+  virtual void SetCharSet(const QString& Name) = 0;
+  virtual QString DefaultCharSet() const = 0;
+  // Text is what the control gives for a document without content.
+  virtual bool IsEmptyDocument(const QString& Text) const = 0;
+
+  virtual void InsertHtml(const QString& Html) = 0;
+  virtual void ReplaceSelection(const QString& Text) = 0;
+  virtual QString SelectedText() const = 0;
+  virtual QString SelectionHtml() const = 0;
+  virtual void SelectAll() = 0;
+  // Positions count characters of the document's text.
+  virtual int CaretPosition() const = 0;
+  virtual int SelectionLength() const = 0;
+  // Puts the caret at Position (clamped to the text) and selects Length characters from it.
+  virtual void SetCaretPosition(int Position, int Length = 0) = 0;
+  // The document's text, for finding a marker.
+  virtual QString DocumentText() const = 0;
+
+  // No colour is an invalid QColor.
+  virtual QColor BackgroundColor() const = 0;
+  virtual void SetBackgroundColor(const QColor& Color) = 0;
+  virtual QString BackgroundImage() const = 0;
+  virtual void SetBackgroundImage(const QString& Reference) = 0;
+  // The selection's font; size is the HTML size 1 to 7, 0 when unknown.
+  virtual QString FontName() const = 0;
+  virtual void SetFontName(const QString& Name) = 0;
+  virtual int FontSize() const = 0;
+  virtual void SetFontSize(int Size) = 0;
+  virtual QColor FontColor() const = 0;
+  virtual void SetFontColor(const QColor& Color) = 0;
+
+  virtual int Zoom() const = 0;
+  virtual void SetZoom(int Percent) = 0;
+  // Browse mode: the document cannot be edited.
+  virtual bool BrowseMode() const = 0;
+  virtual void SetBrowseMode(bool Value) = 0;
+  // Source code preservation: the source is given as loaded, entities kept.
+  virtual bool SourceCodePreservation() const = 0;
+  virtual void SetSourceCodePreservation(bool Value) = 0;
+
+  // Removes the empty paragraphs Office applications write ("<o:p></o:p>").
+  virtual void RemoveOfficeEmptyParagraphs() = 0;
+  // Calls Visit with each image's source, in document order; a different
+  // text returned replaces the source.
+  virtual void ForEachImage(const std::function<QString(const QString& Source)>& Visit) = 0;
+  virtual void ExecCommand(THtmlCommand Command) = 0;
+  // Whether the command applies to the selection (bold, lists, alignment).
+  virtual bool QueryCommandState(THtmlCommand Command) const = 0;
+  // Prints LeadingHtml (a page section, may be empty) followed by the
+  // document; Done reports success once the printer has the pages.
+  virtual void Print(QPrinter& Printer, const QString& LeadingHtml, std::function<void(bool Ok)> Done) = 0;
+
+signals:
+  // The control has made its document (sent once).
+  void Created();
+  // A load finished: the document can be read.
+  void DocumentReady();
+  // The document was changed (by the user or a command).
+  void Changed();
+  void SelectionChanged();
+};
+
+// Makes the HTML control for an editor frame (parented to Parent).
+using THtmlEditorFactory = std::function<IHtmlEditor*(QWidget* Parent)>;
+// Installs the program's HTML control; an empty factory removes it.
+void SetHtmlEditorFactoryHook(THtmlEditorFactory Factory);
+bool HtmlEditorFactoryInstalled();
+// A new control, or nullptr (one debug line names the missing service).
+IHtmlEditor* CreateHtmlEditor(QWidget* Parent);

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+#include "messages/editor/EditorDocumentRules.h"
+
+class IHtmlEditor;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPrinter;
+class QSplitter;
+class QTimer;
+class QToolButton;
+class TXUrlRichEdit;
+class TfraAttachment;
+
+// The message editor: a subject-less body in an HTML control or in the
+// plain-text editor, with the attachment list below. The host owns the
+// frame; the subject box, the sender and the sending profile are the
+// host's, reached through the subject edit and the events.
+class TfraEditor : public QWidget {
+  Q_OBJECT
+public:
+  using TNotifyEvent = std::function<void(QObject* Sender)>;
+  // The host's events; each may be unset.
+  struct TEvents {
+    TNotifyEvent OnChange;
+    std::function<void(QObject* Sender, bool Converted)> OnHTMLModeChange;
+    TNotifyEvent OnUpdateHeading;
+    TNotifyEvent OnAttachmentsChanged;
+    TNotifyEvent OnPreview;
+    std::function<void(QObject* Sender, int Mode)> OnSend;     // 1 scheduled, 2 test, 0 else
+    std::function<void(QObject* Sender, int Result)> OnClose;  // 1 save, 2 cancel
+    std::function<void(QObject* Sender, const QString& FileName)> OnOpenFile;
+    std::function<void(QObject* Sender, bool& Allow)> OnConfirmPersonalization;
+    std::function<void(QObject* Sender, quint8& FieldGroups, QStringList& Fields)> OnGetFieldGroups;
+    std::function<void(QObject* Sender, QString& Profile, QString& SenderAddress, bool& IsDefaultProfile)> OnGetProfile;
+    std::function<void(QObject* Sender, const QString& ProfileID, const QString& SenderAddress)> OnSetSender;
+    TNotifyEvent OnControlsUpdate;
+  };
+
+  // The length of the window after the control's creation in which its
+  // own changes do not mark the message as modified.
+  static int IgnoreModifiesMs;
+  // The error shown when the program has no HTML control.
+  static inline const char* kNoHtmlEditor = "HTML editor not available";
+
+  explicit TfraEditor(QWidget* Owner = nullptr);
+  ~TfraEditor() override;  // Destroy
+  TfraEditor(const TfraEditor&) = delete;
+  TfraEditor& operator=(const TfraEditor&) = delete;
+
+  void InitializeEditor(quint8 Kind, QLineEdit* SubjectEdit, const TEvents& Events, quint8 FieldGroups);
+  void InitializeViewer(QLineEdit* SubjectEdit);
+  void SetHostControls(QMenu* RecentMenu, bool RecentFromSendLog, TNotifyEvent OnControlsUpdate, bool SaveCloseMode,
+                       QToolButton* BackColourButton, QToolButton* FontColourButton, QComboBox* FontSizeCombo,
+                       QComboBox* FontNameCombo);
+  void SetSaveCloseMode(bool Value);
+  void SetFeatures(quint8 Value) { fFeatures = Value; }
+  quint8 Features() const { return fFeatures; }
+  void SetReadOnly(bool Value);
+  bool GetReadOnly() const { return fReadOnly; }
+  void SetModified(bool Value);
+  bool Modified() const { return fModified; }
+  bool MessageModified() const { return fMessageModified; }
+  bool IsBlank() const { return fIsBlank; }
+  bool HTMLMode() const { return fHTMLMode; }
+  quint8 EditorKind() const { return fEditorKind; }
+  bool Initialized() const { return fInitialized; }
+  bool PrintWhenReady = false;
+  QString PendingHostCommand;  // run when the control is created
+  QString DateFormat, DateCurrentYear;
+
+  QWidget* GetActiveEditor() const;
+  void FocusEditor();
+  void Undo();
+  void Redo();
+  void CutToClipboard();
+  void CopyToClipboard();
+  bool CanCopy() const;
+  void SetZoom(int Percent);
+  int GetZoom() const;
+  void SetFooterText(const QString& Text);
+  // Prints to Printer (the subject section first when WithSubject); false
+  // after the error box when it fails. Done (optional) runs when the pages are out.
+  void Print(bool WithSubject, QPrinter* Printer = nullptr, std::function<void(bool)> Done = {});
+  void PrintWithSetup(bool WithSubject);
+  void ShowEditorStatus();
+  // The hosts' key-up events.
+  void EditorKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+  void Finalize();
+  // Switches between HTML and plain text (the conversion is a later routine).
+  void SetHTMLMode(bool Value, bool Convert);
+
+  // The document (see the HTML control's readiness).
+  bool IsEditorReady() const;
+  // RaiseIfLoading: an EError "HTML Editor is still loading document"
+  // while the document is not ready.
+  QString GetMessageBody(bool RaiseIfLoading, bool Complete);
+  QString GetHTMLSource() const;
+  QString GetPlainTextBody() const;
+  bool HasMessageText() const;
+  void SetHTMLBody(const QString& Html);
+  void DropSourceCache();
+  bool IsSourceCached() const { return !fSourceCache.isEmpty(); }
+  void SetHTMLBasePath(const QString& Path);
+  QString GetHTMLBasePath() const;
+  QString GetCharSet();
+  void SetCharSet(const QString& Name);
+  void DoSetEncoding(QAction* Item);
+  void FillEncodingMenu(QMenu* Menu);
+  void SetCaretPosition(int Position);
+  QString GetBackgroundImage() const;
+  void SetBackgroundImage(const QString& Reference);
+  void CheckWordLineBreaks();
+  bool IsDocumentEmpty() const;
+  void SetPendingSignature(const QString& Html) { fPendingSignature = Html; }
+  void SetPendingInsert(const QString& Html) { fPendingInsert = Html; }
+  // The control's document was loaded from FileName (its folder is the base path).
+  void SetDocumentFile(const QString& FileName) { fDocumentFile = FileName; }
+  IHtmlEditor* HtmlControl() const { return fHTMLEditor; }
+  TXUrlRichEdit* TextControl() const { return fTextEditor; }
+  const TCharSetState& CharSetState() const { return fCharSet; }
+
+  // The routines of later work, reached from the keys; each logs one line.
+  void CheckSpelling();
+  void EditHTMLSource();
+  void SwitchEditorMode();  // Ctrl+H: HTML and plain text with conversion
+  void OpenMessage();
+  void SaveToFile();
+
+signals:
+  // Raised after Print finished (true) or failed.
+  void PrintFinished(bool Ok);
+
+private:
+  void _Initialize(quint8 Kind, bool ReadOnly, const TEvents& Events, quint8 FieldGroups, QLineEdit* SubjectEdit);
+  void HTMLEditorCreate();
+  void HTMLEditorCanGetDOM();
+  void HTMLEditorChange();
+  void TextEditorChange();
+  void _FixWordLineBreakTags();
+  void AskSourceCodePreservation();
+  void AskOverrideCharSet();
+  void UpdateHeading();
+  void ApplyHostActions();
+  void LoadDocument(const QString& Html);
+  void RefreshCharSetState();
+  void StoreSettings(const std::function<void(struct TEditorSettings&)>& Change);
+
+  IHtmlEditor* fHTMLEditor = nullptr;  // HTMLEditor; none without a factory
+  TXUrlRichEdit* fTextEditor;          // TextEditor
+  QWidget* fPnlEditor;
+  QSplitter* fSplAttach;
+  TfraAttachment* fAttachments;
+  QLabel* fFooterText;
+  QTimer* fTmrLiveCheck;
+  QTimer* fTmrIgnoreModifies;
+  QMenu* fPopEncoding;
+  QLineEdit* fSubjectEdit = nullptr;
+  QMenu* fRecentMenu = nullptr;
+  QComboBox* fFontNameCombo = nullptr;
+  QComboBox* fFontSizeCombo = nullptr;
+  QToolButton* fFontColourButton = nullptr;
+  QToolButton* fBackColourButton = nullptr;
+  TEvents fEvents;
+
+  quint8 fEditorKind = 0;
+  quint8 fFeatures = 255;
+  quint8 fFieldGroups = 0;
+  bool fHTMLMode = false;
+  bool fReadOnly = false;
+  bool fModified = false;
+  bool fMessageModified = false;
+  bool fIsBlank = true;
+  bool fPersonalized = false;
+  bool fInitialized = false;
+  bool fControlCreated = false;
+  bool fLoadGuard = false;
+  bool fWordFixPending = false;
+  bool fDefaultFontsPending = false;
+  bool fLiveOptionsPending = false;
+  bool fPrintPending = false;  // PrintWhenReady waits for a plain-text change
+  QStringList fAttachmentList;  // the true attachment list
+  QString fSourceCache;
+  QString fPendingHTML;
+  QString fPendingInsert;
+  QString fPendingSignature;
+  QString fPendingBasePath;
+  int fPendingCaret = -1;
+  QString fDocumentFile;
+  TCharSetState fCharSet;
+};

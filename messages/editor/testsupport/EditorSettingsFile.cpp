@@ -1,0 +1,84 @@
+#include "messages/editor/testsupport/EditorSettingsFile.h"
+
+#include "foundation/IniFile.h"
+#include "foundation/ProgramSettings.h"
+#include "messages/EditorSettings.h"
+
+TEditorSettingsFile::TEditorSettingsFile(const QString& FileName) : fFileName(FileName) {
+  SetEditorSettingsHooks([this] { return Read(); }, [this](const TEditorSettings& s) { Write(s); });
+}
+
+TEditorSettingsFile::~TEditorSettingsFile() { SetEditorSettingsHooks({}, {}); }
+
+namespace {
+// The three settings records the editor's settings come from.
+struct TRecords {
+  TMessageEditorSettings editor;
+  TUserDefaults defaults;
+  TDebugSettings debug;
+  explicit TRecords(TIniFile& Ini) {
+    ReadSettings(Ini, editor);
+    ReadSettings(Ini, defaults);
+    ReadSettings(Ini, debug);
+  }
+};
+}  // namespace
+
+TEditorSettings TEditorSettingsFile::Read() const {
+  TIniFile ini(fFileName);
+  const TRecords r(ini);
+  const TMessageEditorSettings& editor = r.editor;
+  const TUserDefaults& defaults = r.defaults;
+  const TDebugSettings& debug = r.debug;
+  TEditorSettings s;
+  s.UseLiveSpellChecking = editor.UseLiveSpellChecking;
+  s.UseLiveAutoCorrect = editor.UseLiveAutoCorrect;
+  s.DefaultAttachmentFolder = defaults.DefaultAttachmentFolder;
+  s.HtmlSourceCodePreservation = editor.HtmlSourceCodePreservation;
+  s.AlwaysSpecifyCharSet = editor.AlwaysSpecifyCharSet;
+  s.RightToLeftMode = editor.RightToLeftMode;
+  s.WebSafeFontsOnly = editor.WebSafeFontsOnly;
+  s.AddDoctypeToHTMLSource = debug.AddDoctypeToHTMLSource;
+  s.StripWordLineBreaks = debug.StripWordLineBreaks;
+  s.StripPRETags = debug.StripPRETags;
+  s.LazyResetOfDivisionByZeroFix = debug.LazyResetOfDivisionByZeroFix;
+  s.OverrideCharSet = defaults.OverrideCharSet;
+  s.DefaultFontName = defaults.DefaultFontName;
+  s.DefaultFontSize = defaults.DefaultFontSize;
+  s.DefaultHtmlZoom = defaults.DefaultHtmlZoom;
+  s.StationeryFolder = editor.StationeryFolder;
+  return s;
+}
+
+void TEditorSettingsFile::Write(const TEditorSettings& s) const {
+  TIniFile ini(fFileName);
+  TRecords r(ini);
+  TMessageEditorSettings& editor = r.editor;
+  TUserDefaults& defaults = r.defaults;
+  TDebugSettings& debug = r.debug;
+  editor.UseLiveSpellChecking = s.UseLiveSpellChecking;
+  editor.UseLiveAutoCorrect = s.UseLiveAutoCorrect;
+  defaults.DefaultAttachmentFolder = s.DefaultAttachmentFolder;
+  editor.HtmlSourceCodePreservation = s.HtmlSourceCodePreservation;
+  editor.AlwaysSpecifyCharSet = s.AlwaysSpecifyCharSet;
+  editor.RightToLeftMode = s.RightToLeftMode;
+  editor.WebSafeFontsOnly = s.WebSafeFontsOnly;
+  debug.AddDoctypeToHTMLSource = s.AddDoctypeToHTMLSource;
+  debug.StripWordLineBreaks = s.StripWordLineBreaks;
+  debug.StripPRETags = s.StripPRETags;
+  debug.LazyResetOfDivisionByZeroFix = s.LazyResetOfDivisionByZeroFix;
+  defaults.OverrideCharSet = s.OverrideCharSet;
+  defaults.DefaultFontName = s.DefaultFontName;
+  defaults.DefaultFontSize = s.DefaultFontSize;
+  defaults.DefaultHtmlZoom = s.DefaultHtmlZoom;
+  editor.StationeryFolder = s.StationeryFolder;
+  WriteSettings(ini, editor);
+  WriteSettings(ini, defaults);
+  WriteSettings(ini, debug);
+}
+
+void TEditorSettingsFile::Change(const std::function<void(TEditorSettings&)>& Edit) const {
+  TEditorSettings s = Read();
+  Edit(s);
+  Write(s);
+}

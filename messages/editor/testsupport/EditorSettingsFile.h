@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+struct TEditorSettings;
+
+// The editor settings hook over a real "Settings.ini": every read takes the
+// records from the file, every write stores them, as the program's settings
+// do. Installed for the life of the object.
+class TEditorSettingsFile {
+public:
+  explicit TEditorSettingsFile(const QString& FileName);
+  ~TEditorSettingsFile();
+  TEditorSettingsFile(const TEditorSettingsFile&) = delete;
+  TEditorSettingsFile& operator=(const TEditorSettingsFile&) = delete;
+
+  TEditorSettings Read() const;
+  void Write(const TEditorSettings& Settings) const;
+  // Reads, changes and writes the settings.
+  void Change(const std::function<void(TEditorSettings&)>& Edit) const;
+
+private:
+  QString fFileName;
+};

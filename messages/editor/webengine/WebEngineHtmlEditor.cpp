@@ -1,0 +1,494 @@
+#include "messages/editor/webengine/WebEngineHtmlEditor.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include "foundation/DebugLogHook.h"
+#include "foundation/HtmlRoutines.h"
+#include "foundation/TextFiles.h"
+#include "foundation/UserMessages.h"
+#include "messages/editor/EditorDocumentRules.h"
+
+namespace {
+
+const QString kEmptyDocument = QStringLiteral("<html><head></head><body></body></html>");
+const quint32 kWorld = QWebEngineScript::ApplicationWorld;
+
+// Requests of any scheme but file, data and cid are refused.
+class TLocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  void interceptRequest(QWebEngineUrlRequestInfo& Info) override {
+    const QString scheme = Info.requestUrl().scheme().toLower();
+    if (scheme != QLatin1String("file") && scheme != QLatin1String("data") && scheme != QLatin1String("cid")) {
+      AddToDebugLog(QStringLiteral("HTMLEditor"), QStringLiteral("Refused: ") + Info.requestUrl().toString(), false);
+      Info.block(true);
+    }
+  }
+};
+
+// The profile of every editor page: nothing kept on disk, local requests only.
+QWebEngineProfile* EditorProfile() {
+  static QPointer<QWebEngineProfile> profile;
+  if (!profile) {
+    profile = new QWebEngineProfile(QCoreApplication::instance());  // off the record
+    profile->setUrlRequestInterceptor(new TLocalOnlyInterceptor(profile));
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+  }
+  return profile;
+}
+
+// The script of the application's world: the channel, the editable
+// document, the state reports and the editing helpers.
+const char* kBridgeScript = R"JS(
+(function() {
+  function text(n) { return n ? n.innerText : ''; }
+  function q(c) { try { return document.queryCommandValue(c); } catch (e) { return ''; } }
+  function st(c) { try { return document.queryCommandState(c); } catch (e) { return false; } }
+  window.qvtState = function() {
+    var d = document, b = d.body, s = window.getSelection();
+    var caret = 0, len = 0, selHtml = '';
+    if (b && s.rangeCount) {
+      var r = s.getRangeAt(0);
+      var pre = d.createRange();
+      pre.selectNodeContents(b);
+      pre.setEnd(r.startContainer, r.startOffset);
+      caret = pre.toString().length;
+      len = r.toString().length;
+      var div = d.createElement('div');
+      div.appendChild(r.cloneContents());
+      selHtml = div.innerHTML;
+    }
+    var images = [];
+    for (var i = 0; i < d.images.length; ++i) images.push(d.images[i].getAttribute('src') || '');
+    var doctype = d.doctype ? new XMLSerializer().serializeToString(d.doctype) + '\r\n' : '';
+    return {
+      source: doctype + d.documentElement.outerHTML, body: b ? b.outerHTML : '', text: text(b), title: d.title,
+      caret: caret, length: len, selText: s.toString(), selHtml: selHtml,
+      bgcolor: b ? (b.getAttribute('bgcolor') || '') : '', background: b ? (b.getAttribute('background') || '') : '',
+      fontName: q('fontName'), fontSize: q('fontSize'), foreColor: q('foreColor'), images: images,
+      states: { bold: st('bold'), italic: st('italic'), underline: st('underline'), strikeThrough: st('strikeThrough'),
+                superscript: st('superscript'), subscript: st('subscript'),
+                insertOrderedList: st('insertOrderedList'), insertUnorderedList: st('insertUnorderedList'),
+                justifyLeft: st('justifyLeft'), justifyCenter: st('justifyCenter'),
+                justifyRight: st('justifyRight'), justifyFull: st('justifyFull') }
+    };
+  };
+  function point(n) {
+    var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT), node, last = null;
+    while ((node = w.nextNode())) {
+      if (n <= node.length) return [node, n];
+      n -= node.length;
+      last = node;
+    }
+    return last ? [last, last.length] : [document.body, 0];
+  }
+  window.qvtSelect = function(p, l) {
+    var a = point(p), e = point(p + l), r = document.createRange();
+    r.setStart(a[0], a[1]);
+    r.setEnd(e[0], e[1]);
+    var s = window.getSelection();
+    s.removeAllRanges();
+    s.addRange(r);
+  };
+  window.qvtCommand = function(name, value) {
+    document.execCommand('styleWithCSS', false, false);
+    document.execCommand(name, false, value);
+  };
+  // Links are never followed inside the editor.
+  document.addEventListener('click', function(e) {
+    if (e.target.closest && e.target.closest('a')) e.preventDefault();
+  }, true);
+  new QWebChannel(qt.webChannelTransport, function(channel) {
+    var bridge = channel.objects.bridge;
+    window.qvtBridge = bridge;
+    document.designMode = bridge.browse ? 'off' : 'on';
+    document.addEventListener('input', function() { bridge.report(qvtState(), 1); });
+    document.addEventListener('selectionchange', function() { bridge.report(qvtState(), 2); });
+    bridge.report(qvtState(), 0);
+  });
+})();
+)JS";
+
+QString JsString(const QString& S) {
+  QString out = QStringLiteral("\"");
+  for (const QChar c : S) {
+    if (c == '"' || c == '\\') out += '\\', out += c;
+    else if (c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029)
+      out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    else out += c;
+  }
+  return out + '"';
+}
+
+QString MetaCharSet(const QString& Html) {
+  static const QRegularExpression meta(QStringLiteral("<meta[^>]*charset\\s*=\\s*\"?([A-Za-z0-9_:.-]+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  return meta.match(Html).captured(1);
+}
+
+QColor CssColor(const QString& S) {
+  static const QRegularExpression rgb(QStringLiteral("rgba?\\((\\d+),\\s*(\\d+),\\s*(\\d+)"));
+  const QRegularExpressionMatch m = rgb.match(S);
+  if (m.hasMatch()) return QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  return QColor(S);
+}
+
+const char* CommandName(THtmlCommand Command) {
+  switch (Command) {
+    case THtmlCommand::Bold: return "bold";
+    case THtmlCommand::Italic: return "italic";
+    case THtmlCommand::Underline: return "underline";
+    case THtmlCommand::StrikeThrough: return "strikeThrough";
+    case THtmlCommand::Superscript: return "superscript";
+    case THtmlCommand::Subscript: return "subscript";
+    case THtmlCommand::OrderedList: return "insertOrderedList";
+    case THtmlCommand::UnorderedList: return "insertUnorderedList";
+    case THtmlCommand::Indent: return "indent";
+    case THtmlCommand::Outdent: return "outdent";
+    case THtmlCommand::AlignLeft: return "justifyLeft";
+    case THtmlCommand::AlignCenter: return "justifyCenter";
+    case THtmlCommand::AlignRight: return "justifyRight";
+    case THtmlCommand::AlignJustify: return "justifyFull";
+    case THtmlCommand::RemoveFormat: return "removeFormat";
+    case THtmlCommand::InsertHorizontalRule: return "insertHorizontalRule";
+    case THtmlCommand::Delete: return "delete";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+// The editor page: only the loads the control makes itself are navigated;
+// links, forms and scripts' navigations, and new windows, are refused.
+class TEditorPage : public QWebEnginePage {
+public:
+  explicit TEditorPage(QObject* Parent) : QWebEnginePage(EditorProfile(), Parent) {
+    QWebEngineSettings* s = settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);  // the document's own world
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+  }
+  bool AllowNext = false;  // the control's own load is on its way
+
+protected:
+  bool acceptNavigationRequest(const QUrl& Url, NavigationType, bool IsMainFrame) override {
+    if (IsMainFrame && AllowNext) {
+      AllowNext = false;
+      return true;
+    }
+    AddToDebugLog(QStringLiteral("HTMLEditor"), QStringLiteral("Navigation refused: ") + Url.toString(), false);
+    return false;
+  }
+  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+};
+
+// The object the bridge script talks to.
+class TEditorBridge : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool browse READ Browse NOTIFY BrowseChanged)
+public:
+  explicit TEditorBridge(TWebEngineHtmlEditor* Editor) : QObject(Editor), fEditor(Editor) {}
+  bool Browse() const { return fEditor->BrowseMode(); }
+  Q_INVOKABLE void report(const QVariantMap& State, int Kind) { fEditor->StateArrived(State, Kind); }
+
+signals:
+  void BrowseChanged();
+
+private:
+  TWebEngineHtmlEditor* fEditor;
+};
+
+TWebEngineHtmlEditor::TWebEngineHtmlEditor(QWidget* Parent)
+    : IHtmlEditor(Parent), fView(new QWebEngineView(Parent)), fPage(new TEditorPage(fView)),
+      fChannel(new QWebChannel(this)), fBridge(new TEditorBridge(this)) {
+  fView->setPage(fPage);
+  fView->setContextMenuPolicy(Qt::NoContextMenu);
+  fChannel->registerObject(QStringLiteral("bridge"), fBridge);
+  fPage->setWebChannel(fChannel, kWorld);
+  QFile channelJs(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+  QString script;
+  if (channelJs.open(QIODevice::ReadOnly)) script = QString::fromUtf8(channelJs.readAll());
+  else AddToDebugLog(QStringLiteral("HTMLEditor"), QStringLiteral("ERROR: the web channel script is missing"));
+  QWebEngineScript bridge;
+  bridge.setName(QStringLiteral("qvtBridge"));
+  bridge.setWorldId(kWorld);
+  bridge.setInjectionPoint(QWebEngineScript::DocumentReady);
+  bridge.setRunsOnSubFrames(false);
+  bridge.setSourceCode(script + QLatin1String(kBridgeScript));
+  fPage->scripts().insert(bridge);
+  connect(fPage, &QWebEnginePage::loadFinished, this, [this](bool Ok) {
+    if (!Ok) AddToDebugLog(QStringLiteral("HTMLEditor"), QStringLiteral("ERROR: the document did not load"));
+  });
+  Load(kEmptyDocument);
+}
+
+TWebEngineHtmlEditor::~TWebEngineHtmlEditor() = default;
+
+QWidget* TWebEngineHtmlEditor::Widget() { return fView; }
+
+void TWebEngineHtmlEditor::Load(const QString& Html) {
+  fLoaded = false;
+  fInFlight = 0;
+  ++fGeneration;
+  fPage->AllowNext = true;
+  const QString charSet = MetaCharSet(Html);
+  if (!charSet.isEmpty()) fCharSet = charSet;
+  fPage->setHtml(Html.isEmpty() ? kEmptyDocument : Html,
+                 fBaseUrl.isEmpty() ? QUrl(QStringLiteral("file:///")) : QUrl::fromLocalFile(fBaseUrl));
+}
+
+void TWebEngineHtmlEditor::StateArrived(const QVariantMap& State, int Kind) {
+  if (State.isEmpty()) {
+    if (Kind == 3 && fInFlight > 0) --fInFlight;
+    return;
+  }
+  const bool changed = fState.value(QStringLiteral("source")) != State.value(QStringLiteral("source"));
+  fState = State;
+  switch (Kind) {
+    case 0:
+      if (fLoaded) return;  // the same document once more
+      fLoaded = true;
+      if (!fCreated) {
+        fCreated = true;
+        emit Created();
+      } else {
+        emit DocumentReady();
+      }
+      return;
+    case 1: emit Changed(); return;
+    case 2: emit SelectionChanged(); return;
+    default:
+      if (fInFlight > 0) --fInFlight;
+      if (changed) emit Changed();
+      // Requests kept while the command was on its way can go now.
+      if (fInFlight == 0 && fLoaded) emit DocumentReady();
+  }
+}
+
+void TWebEngineHtmlEditor::LoadFromString(const QString& Html) { Load(Html); }
+
+bool TWebEngineHtmlEditor::LoadFromFile(const QString& FileName) {
+  bool ok = false;
+  const QString html = ReadTextFile(FileName, &ok);
+  if (ok) Load(html);
+  return ok;
+}
+
+bool TWebEngineHtmlEditor::SaveToFile(const QString& FileName) const { return WriteTextFile(FileName, Source(false)); }
+
+QString TWebEngineHtmlEditor::Source(bool Encode) const {
+  QString html = fState.value(QStringLiteral("source")).toString();
+  if (html.isEmpty()) return QString();
+  if (!fCharSet.isEmpty()) {
+    static const QRegularExpression meta(QStringLiteral("(<meta[^>]*charset\\s*=\\s*\"?)([A-Za-z0-9_:.-]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (meta.match(html).hasMatch()) {
+      html.replace(meta, QStringLiteral("\\1") + fCharSet);
+    } else if (fCharSet.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0) {
+      const qsizetype head = html.indexOf(QLatin1String("<head>"), 0, Qt::CaseInsensitive);
+      if (head >= 0)
+        html.insert(head + 6, QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">")
+                                  .arg(fCharSet));
+    }
+  }
+  return Encode ? EncodeAsEntities(html) : html;
+}
+
+QString TWebEngineHtmlEditor::PlainText() const { return fState.value(QStringLiteral("text")).toString(); }
+QString TWebEngineHtmlEditor::Title() const { return fState.value(QStringLiteral("title")).toString(); }
+QString TWebEngineHtmlEditor::BodyMarkup() const { return fState.value(QStringLiteral("body")).toString(); }
+
+void TWebEngineHtmlEditor::SetBaseUrl(const QString& Folder) {
+  const QString source = fState.value(QStringLiteral("source")).toString();
+  fBaseUrl = Folder;
+  Load(source);
+}
+
+bool TWebEngineHtmlEditor::IsEmptyDocument(const QString& Text) const {
+  return Text.isEmpty() || Text == kEmptyDocument;
+}
+
+void TWebEngineHtmlEditor::Run(const QString& Script) {
+  if (!fLoaded) return;
+  ++fInFlight;
+  QPointer<TWebEngineHtmlEditor> self(this);
+  const int generation = fGeneration;
+  fPage->runJavaScript(QStringLiteral("(function(){") + Script + QStringLiteral(";return qvtState();})()"), kWorld,
+                       [self, generation](const QVariant& Result) {
+                         if (!self || self->fGeneration != generation) return;
+                         self->StateArrived(Result.toMap(), 3);
+                       });
+}
+
+void TWebEngineHtmlEditor::InsertHtml(const QString& Html) {
+  Run(QStringLiteral("qvtCommand('insertHTML',%1)").arg(JsString(Html)));
+}
+
+void TWebEngineHtmlEditor::ReplaceSelection(const QString& Text) {
+  Run(QStringLiteral("qvtCommand('insertText',%1)").arg(JsString(Text)));
+}
+
+QString TWebEngineHtmlEditor::SelectedText() const { return fState.value(QStringLiteral("selText")).toString(); }
+QString TWebEngineHtmlEditor::SelectionHtml() const { return fState.value(QStringLiteral("selHtml")).toString(); }
+
+void TWebEngineHtmlEditor::SelectAll() { Run(QStringLiteral("qvtSelect(0, 1e9)")); }
+
+int TWebEngineHtmlEditor::CaretPosition() const { return fState.value(QStringLiteral("caret")).toInt(); }
+int TWebEngineHtmlEditor::SelectionLength() const { return fState.value(QStringLiteral("length")).toInt(); }
+
+void TWebEngineHtmlEditor::SetCaretPosition(int Position, int Length) {
+  // The caret is known at once (clamped to the text); the page follows.
+  const int size = PlainText().size();
+  const int start = qBound(0, Position, size);
+  fState.insert(QStringLiteral("caret"), start);
+  fState.insert(QStringLiteral("length"), qBound(0, Length, size - start));
+  Run(QStringLiteral("qvtSelect(%1,%2)").arg(qMax(0, Position)).arg(qMax(0, Length)));
+}
+
+QColor TWebEngineHtmlEditor::BackgroundColor() const {
+  const QString c = fState.value(QStringLiteral("bgcolor")).toString();
+  return c.isEmpty() ? QColor() : QColor(c);
+}
+
+void TWebEngineHtmlEditor::SetBackgroundColor(const QColor& Color) {
+  Run(Color.isValid() ? QStringLiteral("document.body.setAttribute('bgcolor',%1)").arg(JsString(ColorToHtmlColor(Color)))
+                      : QStringLiteral("document.body.removeAttribute('bgcolor')"));
+}
+
+QString TWebEngineHtmlEditor::BackgroundImage() const { return fState.value(QStringLiteral("background")).toString(); }
+
+void TWebEngineHtmlEditor::SetBackgroundImage(const QString& Reference) {
+  Run(Reference.isEmpty() ? QStringLiteral("document.body.removeAttribute('background')")
+                          : QStringLiteral("document.body.setAttribute('background',%1)").arg(JsString(Reference)));
+}
+
+QString TWebEngineHtmlEditor::FontName() const {
+  QString name = fState.value(QStringLiteral("fontName")).toString();
+  if (name.size() >= 2 && (name.startsWith('"') || name.startsWith('\''))) name = name.mid(1, name.size() - 2);
+  return name;
+}
+
+void TWebEngineHtmlEditor::SetFontName(const QString& Name) {
+  Run(QStringLiteral("qvtCommand('fontName',%1)").arg(JsString(Name)));
+}
+
+int TWebEngineHtmlEditor::FontSize() const { return fState.value(QStringLiteral("fontSize")).toString().toInt(); }
+
+void TWebEngineHtmlEditor::SetFontSize(int Size) {
+  Run(QStringLiteral("qvtCommand('fontSize','%1')").arg(qBound(1, Size, 7)));
+}
+
+QColor TWebEngineHtmlEditor::FontColor() const { return CssColor(fState.value(QStringLiteral("foreColor")).toString()); }
+
+void TWebEngineHtmlEditor::SetFontColor(const QColor& Color) {
+  Run(QStringLiteral("qvtCommand('foreColor',%1)").arg(JsString(ColorToHtmlColor(Color))));
+}
+
+void TWebEngineHtmlEditor::SetZoom(int Percent) {
+  if (Percent <= 0) return;
+  fZoom = Percent;
+  fView->setZoomFactor(Percent / 100.0);
+}
+
+void TWebEngineHtmlEditor::SetBrowseMode(bool Value) {
+  fBrowse = Value;
+  emit fBridge->BrowseChanged();
+  Run(QStringLiteral("document.designMode='%1'").arg(Value ? "off" : "on"));
+}
+
+void TWebEngineHtmlEditor::RemoveOfficeEmptyParagraphs() {
+  Run(QStringLiteral(
+      "document.querySelectorAll('o\\\\:p').forEach(function(o){"
+      "  if (o.textContent.replace(/\\u00a0/g,'').trim() !== '') return;"
+      "  var p = o.parentNode;"
+      "  o.remove();"
+      "  if (p && p !== document.body && p.textContent.replace(/\\u00a0/g,'').trim() === '' && !p.querySelector('img'))"
+      "    p.remove();"
+      "})"));
+}
+
+void TWebEngineHtmlEditor::ForEachImage(const std::function<QString(const QString& Source)>& Visit) {
+  const QStringList images = fState.value(QStringLiteral("images")).toStringList();
+  QString script;
+  for (int i = 0; i < images.size(); ++i) {
+    const QString changed = Visit(images[i]);
+    if (changed != images[i])
+      script += QStringLiteral("document.images[%1].setAttribute('src',%2);").arg(i).arg(JsString(changed));
+  }
+  if (!script.isEmpty()) Run(script);
+}
+
+void TWebEngineHtmlEditor::ExecCommand(THtmlCommand Command) {
+  switch (Command) {
+    case THtmlCommand::Undo: fPage->triggerAction(QWebEnginePage::Undo); return;
+    case THtmlCommand::Redo: fPage->triggerAction(QWebEnginePage::Redo); return;
+    case THtmlCommand::Cut: fPage->triggerAction(QWebEnginePage::Cut); return;
+    case THtmlCommand::Copy: fPage->triggerAction(QWebEnginePage::Copy); return;
+    case THtmlCommand::Paste: fPage->triggerAction(QWebEnginePage::Paste); return;
+    case THtmlCommand::SelectFirstImage:
+      Run(QStringLiteral("var i=document.images[0]; if (i) { var r=document.createRange(); r.selectNode(i);"
+                         " var s=getSelection(); s.removeAllRanges(); s.addRange(r); }"));
+      return;
+    default: Run(QStringLiteral("qvtCommand('%1')").arg(QLatin1String(CommandName(Command))));
+  }
+}
+
+bool TWebEngineHtmlEditor::QueryCommandState(THtmlCommand Command) const {
+  const char* name = CommandName(Command);
+  return name && fState.value(QStringLiteral("states")).toMap().value(QLatin1String(name)).toBool();
+}
+
+void TWebEngineHtmlEditor::Print(QPrinter& Printer, const QString& LeadingHtml, std::function<void(bool Ok)> Done) {
+  // A page of its own holds the leading section and the document, so the
+  // edited document is left as it is.
+  auto* view = new QWebEngineView;
+  auto* page = new TEditorPage(view);
+  view->setPage(page);
+  view->setAttribute(Qt::WA_DontShowOnScreen);
+  view->resize(800, 600);
+  const QString leading = ExtractTagContent(LeadingHtml, QStringLiteral("body"));
+  const QString source = Source(false);
+  const QString html = leading.isEmpty() ? source : InsertAtHtmlBodyStart(source, leading);
+  QPrinter* printer = &Printer;
+  connect(view, &QWebEngineView::printFinished, view, [view, Done](bool Ok) {
+    view->deleteLater();
+    if (Done) Done(Ok);
+  });
+  // A PDF file printer gets the engine's own PDF (its text stays text).
+  const QString pdfFile = Printer.outputFormat() == QPrinter::PdfFormat ? Printer.outputFileName() : QString();
+  connect(page, &QWebEnginePage::pdfPrintingFinished, view, [view, Done](const QString&, bool Ok) {
+    view->deleteLater();
+    if (Done) Done(Ok);
+  });
+  connect(page, &QWebEnginePage::loadFinished, view, [view, page, printer, pdfFile, Done](bool Ok) {
+    if (!Ok) {
+      view->deleteLater();
+      if (Done) Done(false);
+      return;
+    }
+    if (!pdfFile.isEmpty()) page->printToPdf(pdfFile, printer->pageLayout());
+    else view->print(printer);
+  });
+  page->AllowNext = true;
+  page->setHtml(html, fBaseUrl.isEmpty() ? QUrl(QStringLiteral("file:///")) : QUrl::fromLocalFile(fBaseUrl));
+}
+
+#include "WebEngineHtmlEditor.moc"
