@@ -17,7 +17,7 @@
 // is its first-start default.
 
 // Sending only within a daily window.
-struct TTimeRestriction {
+struct TTimeRestrictionSettings {
   bool TimeRestrictionEnabled = false;
   TDateTime TimeRestrictionStartTime = 6.0 / 24;
   TDateTime TimeRestrictionEndTime = 18.0 / 24;
@@ -26,7 +26,7 @@ struct TTimeRestriction {
 };
 
 // Amazon SES quota and its running 24-hour period.
-struct TAmazonLimits {
+struct TAmazonLimitsSettings {
   TDateTime AmazonPeriodStart = 0;
   int AmazonPeriodSentCount = 0;
   int AmazonMaxRecipPerSecond = 1;
@@ -224,8 +224,8 @@ struct TSettingsRecords {
   TDoubleOptInSettings OptIn;
   TSendingCountRestriction CountRestriction;
   TAverageDeliveryTimes DeliveryTimes;
-  TTimeRestriction TimeRestriction;
-  TAmazonLimits Amazon;
+  TTimeRestrictionSettings TimeRestriction;
+  TAmazonLimitsSettings Amazon;
   TChartSettings Charts;
   TStatsChartSettings StatsCharts;
   TDisplaySettings Display;

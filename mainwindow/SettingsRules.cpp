@@ -30,7 +30,7 @@ void ApplyTimeRule(TSettingsRecords& S, const TSettingsReadResult& Read) {
     S.MailCheck.IgnoreHours = false;
   if (Read.TookDefault("SendingRestrictions", "TimeRestrictionStartTime") ||
       Read.TookDefault("SendingRestrictions", "TimeRestrictionEndTime")) {
-    const TTimeRestriction defaults;
+    const TTimeRestrictionSettings defaults;
     S.TimeRestriction.TimeRestrictionStartTime = defaults.TimeRestrictionStartTime;
     S.TimeRestriction.TimeRestrictionEndTime = defaults.TimeRestrictionEndTime;
     S.TimeRestriction.TimeRestrictionEnabled = false;

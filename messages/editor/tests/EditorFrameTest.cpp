@@ -385,27 +385,27 @@ QAction* MenuItem(QMenu& menu, const QString& caption) {
   return nullptr;
 }
 
-TEST_F(EditorFrameTest, TheEncodingMenuWithoutCharsetsFile) {
-  QFile::remove(IncludeTrailingSlash(GetAppFolder()) + "charsets.ddt");
+// One test for the menu with and without "charsets.ddt": the file lies in the
+// program's folder, which parallel test processes share.
+TEST_F(EditorFrameTest, TheEncodingMenuWithoutCharsetsFileAndChoosingFromIt) {
+  const QString file = IncludeTrailingSlash(GetAppFolder()) + "charsets.ddt";
+  QFile::remove(file);
   settingsFile->Change([](TEditorSettings& s) { s.AlwaysSpecifyCharSet = false; });
   MakeEditor();
-  QMenu menu;
-  frame->FillEncodingMenu(&menu);
-  ASSERT_EQ(menu.actions().size(), 3);
-  EXPECT_EQ(menu.actions()[0]->text(), "Automatic");
-  EXPECT_TRUE(menu.actions()[1]->isSeparator());
-  EXPECT_EQ(menu.actions()[2]->text(), "Default");
-  EXPECT_TRUE(menu.actions()[2]->isChecked());
-}
-
-TEST_F(EditorFrameTest, ChoosingFromTheEncodingMenuWritesTheSettings) {
-  const QString file = IncludeTrailingSlash(GetAppFolder()) + "charsets.ddt";
+  {
+    QMenu menu;
+    frame->FillEncodingMenu(&menu);
+    ASSERT_EQ(menu.actions().size(), 3);
+    EXPECT_EQ(menu.actions()[0]->text(), "Automatic");
+    EXPECT_TRUE(menu.actions()[1]->isSeparator());
+    EXPECT_EQ(menu.actions()[2]->text(), "Default");
+    EXPECT_TRUE(menu.actions()[2]->isChecked());
+  }
   {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("Default#\n-\nWestern European#iso-8859-1\nCyrillic (KOI8-R)#koi8-r\n");
   }
-  MakeEditor();
   frame->SetHTMLBody("<html><body><p>x</p></body></html>");
   Settle();
   QMenu* pop = frame->findChild<QMenu*>("popEncoding");
