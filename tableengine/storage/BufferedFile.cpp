@@ -132,25 +132,33 @@ bool TBufferedFile::SpillBuffers() {
   for (TBuffer* b = fHead; b; b = b->fNext)
     if (b->fDirty && b->fPinCount == 0 && !InReadRange(b->fNumber)) dirty.push_back(b);
   if (dirty.empty()) return false;
-  std::sort(dirty.begin(), dirty.end(), [](const TBuffer* a, const TBuffer* b) { return a->fNumber < b->fNumber; });
+  const std::int64_t s = PhysicalBufferSize();
+  WriteDirtyRuns(dirty, [&](std::int32_t first, const std::vector<std::uint8_t>& block) {
+    Collector()->Spill(*this, OffsetOf(first), block.data(), static_cast<std::int64_t>(block.size()), s);
+  });
+  return true;
+}
+
+void TBufferedFile::WriteDirtyRuns(
+    std::vector<TBuffer*>& Dirty,
+    const std::function<void(std::int32_t FirstNumber, const std::vector<std::uint8_t>& Block)>& Write) {
+  std::sort(Dirty.begin(), Dirty.end(), [](const TBuffer* a, const TBuffer* b) { return a->fNumber < b->fNumber; });
   const std::int64_t s = PhysicalBufferSize();
   std::vector<std::uint8_t> block;
-  for (std::size_t start = 0; start < dirty.size();) {
+  for (std::size_t start = 0; start < Dirty.size();) {
     std::size_t end = start + 1;
-    while (end < dirty.size() && dirty[end]->fNumber == dirty[end - 1]->fNumber + 1) ++end;
+    while (end < Dirty.size() && Dirty[end]->fNumber == Dirty[end - 1]->fNumber + 1) ++end;
     block.assign(static_cast<std::size_t>(s) * (end - start), 0);
-    for (std::size_t k = start; k < end; ++k) dirty[k]->SaveToDisk(block.data() + (k - start) * s);
+    for (std::size_t k = start; k < end; ++k) Dirty[k]->SaveToDisk(block.data() + (k - start) * s);
     try {
-      Collector()->Spill(*this, OffsetOf(dirty[start]->fNumber), block.data(), static_cast<std::int64_t>(block.size()),
-                         s);
+      Write(Dirty[start]->fNumber, block);
     } catch (...) {
-      // The collector did not take this run: it stays changed in the cache.
-      for (std::size_t k = start; k < dirty.size(); ++k) dirty[k]->fDirty = true;
+      // Nothing of this run was taken for sure: it and the rest stay dirty.
+      for (std::size_t k = start; k < Dirty.size(); ++k) Dirty[k]->fDirty = true;
       throw;
     }
     start = end;
   }
-  return true;
 }
 
 bool TBufferedFile::LoadSpilled(std::int32_t number, int kind) {
@@ -337,29 +345,14 @@ bool TBufferedFile::FlushBuffers(bool partial) {
     dirty.push_back(b);
   }
   if (dirty.empty()) return spilled;
-  std::sort(dirty.begin(), dirty.end(), [](const TBuffer* a, const TBuffer* b) { return a->fNumber < b->fNumber; });
-
   const std::int64_t s = PhysicalBufferSize();
-  std::vector<std::uint8_t> block;
-  for (std::size_t start = 0; start < dirty.size();) {
-    std::size_t end = start + 1;
-    while (end < dirty.size() && dirty[end]->fNumber == dirty[end - 1]->fNumber + 1) ++end;
-    const std::size_t runLength = end - start;
-    block.assign(static_cast<std::size_t>(s) * runLength, 0);
-    for (std::size_t k = 0; k < runLength; ++k) dirty[start + k]->SaveToDisk(block.data() + k * s);
-    try {
-      TEngineFileLock guard(*this);
-      Seek(FirstBufferOffset() + (dirty[start]->fNumber - 1) * s);
-      Write(block.data(), static_cast<std::int64_t>(block.size()));
-    } catch (...) {
-      // Nothing of this run reached the file for sure: keep it dirty.
-      for (std::size_t k = start; k < dirty.size(); ++k) dirty[k]->fDirty = true;
-      throw;
-    }
+  WriteDirtyRuns(dirty, [&](std::int32_t first, const std::vector<std::uint8_t>& block) {
+    TEngineFileLock guard(*this);
+    Seek(FirstBufferOffset() + (first - 1) * s);
+    Write(block.data(), static_cast<std::int64_t>(block.size()));
     fTable->SetFilesWritten(true);
     ++fStatistics.PhysicalWrites;
-    start = end;
-  }
+  });
   return true;
 }
 

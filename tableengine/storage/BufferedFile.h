@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -124,6 +125,11 @@ private:
   // Hands the dirty, unpinned buffers to the collector, which keeps them
   // instead of the cache (they are clean then); true when any went.
   bool SpillBuffers();
+  // Hands the images of the dirty buffers to Write, one run of consecutive
+  // unit numbers at a time, in number order; a run that Write refuses (by
+  // throwing) and every run after it stay dirty.
+  void WriteDirtyRuns(std::vector<TBuffer*>& Dirty,
+                      const std::function<void(std::int32_t FirstNumber, const std::vector<std::uint8_t>& Block)>& Write);
   // Loads buffer number from the units the collector keeps; false when it
   // keeps none of that number.
   bool LoadSpilled(std::int32_t number, int kind);
