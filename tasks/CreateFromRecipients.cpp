@@ -1,0 +1,26 @@
+#include "tasks/CreateFromRecipients.h"
+
+namespace {
+
+const QString kCreateFrom = QStringLiteral("CREATE-FROM:");
+const QString kNot = QStringLiteral("NOT ");
+
+}  // namespace
+
+QString MakeCreateFromRecipients(const QString& Groups, bool Negate) {
+  return kCreateFrom + (Negate ? kNot : QString()) + Groups;
+}
+
+bool IsCreateFromRecipients(const QString& Text) { return Text.contains(kCreateFrom); }
+
+QString ParseCreateFromRecipients(const QString& Text, bool& Negate) {
+  QString groups = Text;
+  groups.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  groups.replace(u'\r', u' ');
+  groups.replace(u'\n', u' ');
+  groups = groups.trimmed();
+  if (groups.contains(kCreateFrom)) groups.remove(0, kCreateFrom.size());
+  Negate = groups.startsWith(kNot);
+  if (Negate) groups.remove(0, kNot.size());
+  return groups;
+}
