@@ -7,6 +7,7 @@
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/TaskProgramServices.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/MemberDatabaseServices.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
@@ -31,6 +32,7 @@ void InstallProgramServices(Tfrmmain& Window) {
                                 records.Personalization.PersonalizationCustomDateCurrentYearText};
       },
       [&Window] { return Window.isVisible(); });
+  InstallTaskProgramServices(Window);  // sending settings, member address in tasks, left-out recipients
   InstallDatabaseCommands(Window);  // Ctrl+N, Ctrl+O, Alt+Return
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallWebEngineHtmlEditor();  // the message editor's HTML control

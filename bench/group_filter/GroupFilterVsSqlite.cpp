@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/SqliteSession.h"
+#include "bench/support/BenchProgram.h"
 #include "bench/support/BenchMemberDatabase.h"
 #include "memberdb/MemberFilters.h"
 #include "memberdb/dmML.h"
@@ -32,13 +33,6 @@ int FirstGroup(int m) { return m % kGroups + 1; }
 int SecondGroup(int m) { return m % 3 == 0 ? (m * 7) % kGroups + 1 : 0; }
 const char* const kChosen = "1,4,9,13,17";
 const QString kChosenNames = QStringLiteral("Group 1,Group 4,Group 9,Group 13,Group 17");
-
-std::filesystem::path MakeFolder() {
-  const char* base = std::getenv("QVT_BENCH_DIR");
-  std::string pattern = std::string(base ? base : "/tmp") + "/qvt_group_filter_XXXXXX";
-  if (!mkdtemp(pattern.data())) std::abort();
-  return pattern;
-}
 
 class TEngineMembers {
 public:
@@ -130,7 +124,7 @@ private:
 };
 
 void BM_GroupFilterBesideSqlite(benchmark::State& state) {
-  const std::filesystem::path folder = MakeFolder();
+  const std::filesystem::path folder = MakeBenchFolder("qvt_group_filter");
   double engineSeconds = 0, sqliteSeconds = 0;
   int engineCount = 0, sqliteCount = 0;
   {
@@ -162,10 +156,4 @@ void BM_GroupFilterBesideSqlite(benchmark::State& state) {
 
 BENCHMARK(BM_GroupFilterBesideSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

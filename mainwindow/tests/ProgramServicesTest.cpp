@@ -59,6 +59,10 @@
 #include "messages/MergeServices.h"
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfile.h"
+#include "memberdb/SendTaskAddressHook.h"
+#include "tasks/RecipientFileSource.h"
+#include "tasks/SendListExclusions.h"
+#include "tasks/TaskServices.h"
 
 namespace {
 
@@ -182,6 +186,15 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          TdmML module;
          RunUpgradeDatabase(module, "/nonexistent/quorvant/", 1700, false);
        }},
+      {"SetTaskServices", [] { TaskServices(); }},
+      {"SetSendTaskAddressHook",
+       [] {
+         TdmML module;
+         UpdateSendTasksForMemberAddress(module, 0, TSmtpAddress{});
+       }},
+      {"SetOwnDomainBlockHook", [] { OwnDomainBlockHook.Provided(); }},
+      {"SetRecipientFileSourceHook", [] { RecipientFileSourceHook.Provided(); }},
+      {"SetRecipientFailureSummaryHook", [] { RecipientFailureSummaryHook.Provided(); }},
       {"SetUpgradeBannerHooks",
        [] {
          ShowUpgradeBanner();
@@ -195,7 +208,8 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAskEmailAddressHook",        "SetBrowseForImportFileHook",  "SetClearSchemaNameCacheHook",
     "SetEditGroupsOptionsHook",      "SetEditSendingProfileHook",   "SetEditSendingSignatureHook",
-    "SetListSummaryHook",            "SetOptimizeDatabaseDialogHook", "SetRecipientsFromFileHook",
+    "SetListSummaryHook",            "SetOptimizeDatabaseDialogHook", "SetOwnDomainBlockHook",
+    "SetRecipientFileSourceHook",    "SetRecipientsFromFileHook",
     "SetSendFieldHooks",             "SetSendLogHook",              "SetStatisticsGraphsHook",
     "SetStoredMessageViewerHook",
 };
@@ -322,6 +336,31 @@ TEST_F(ProgramStartTest, TheMemberDatabaseReadsTheMemberSendingAndCounterSetting
   EXPECT_TRUE(reminder);
   EXPECT_EQ(months, 6);
   EXPECT_EQ(repaired, 2);
+}
+
+TEST_F(ProgramStartTest, TheSendingTasksFollowMemberAddressChangesAndReadTheWindowsSendingSettings) {
+  bool addressHook = false, summaryHook = false;
+  int attempts = -1, perMessage = -1;
+  QString neverSend;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    auto* main = qobject_cast<Tfrmmain*>(&Window);
+    ASSERT_TRUE(main);
+    TSettingsRecords& s = main->Settings().Records();
+    s.Delivery.MaxSendAttempts = 7;
+    s.Delivery.MessageRecipientCount = 25;
+    s.GeneralSending.NeverSendDomains_List = "*@example.net";
+    addressHook = SendTaskAddressHook.Installed();
+    summaryHook = RecipientFailureSummaryHook.Installed();
+    attempts = TaskServices().MaxSendAttempts();
+    perMessage = TaskServices().MessageRecipientCount();
+    neverSend = TaskServices().NeverSendDomainsList();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(addressHook);
+  EXPECT_TRUE(summaryHook);
+  EXPECT_EQ(attempts, 7);
+  EXPECT_EQ(perMessage, 25);
+  EXPECT_EQ(neverSend, "*@example.net");
 }
 
 TEST_F(ProgramStartTest, TheGridLayoutsKnowTheLegacyCustomFieldsName) {

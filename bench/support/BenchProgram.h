@@ -1,0 +1,28 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// A new folder for one run of a comparison program: under QVT_BENCH_DIR,
+// else /tmp, named from Prefix.
+inline std::filesystem::path MakeBenchFolder(const std::string& Prefix) {
+  const char* base = std::getenv("QVT_BENCH_DIR");
+  std::string pattern = std::string(base ? base : "/tmp") + "/" + Prefix + "_XXXXXX";
+  if (!mkdtemp(pattern.data())) std::abort();
+  return pattern;
+}
+
+// The main of a comparison program: the Qt core application the engine's
+// components need, then the registered benchmarks.
+inline int RunQtBenchmarks(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
