@@ -24,6 +24,8 @@
 #include "bench/support/BenchProgram.h"
 #include "bench/support/BenchMemberDatabase.h"
 #include "foundation/DateRoutines.h"
+#include "foundation/ListOptions.h"
+#include "memberdb/HistoryServices.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -71,10 +73,21 @@ public:
   QString NeverSendDomainsList() const override { return QStringLiteral("*@") + kNeverSendDomain; }
 };
 
+// Former unsubscribers are blocked from every group.
+class TBenchHistoryServices : public THistoryServices {
+public:
+  TBenchHistoryServices() { fOptions.UnsubscriberBlocking = 2; }
+  const TBlockingOptions& BlockingOptions() const override { return fOptions; }
+
+private:
+  TBlockingOptions fOptions;
+};
+
 class TEngineFill {
 public:
   explicit TEngineFill(const std::filesystem::path& Folder) {
     SetTaskServices(&fServices);
+    SetHistoryServices(&fHistory);
     DM = OpenBenchMemberDatabase(Folder);
     const int members = MemberCount();
     const QDateTime now = QDateTime::currentDateTime();
@@ -116,6 +129,7 @@ public:
     DM.reset();
     ShutdownEngine();
     SetTaskServices(nullptr);
+    SetHistoryServices(nullptr);
   }
   // The rows of the list.
   int Fill() {
@@ -127,6 +141,7 @@ public:
 
 private:
   TBenchTaskServices fServices;
+  TBenchHistoryServices fHistory;
   TSendListFillOptions fOptions;
 };
 
@@ -275,7 +290,10 @@ void BM_SendListFillBesideSqlite(benchmark::State& state) {
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-  if (engineRows != sqliteRows) state.SkipWithError("the two lists differ in size");
+  if (engineRows != sqliteRows) {
+    const std::string sizes = std::to_string(engineRows) + " and " + std::to_string(sqliteRows) + " rows";
+    state.SkipWithError(("the two lists differ in size: " + sizes).c_str());
+  }
   const double runs = double(state.iterations());
   state.counters["members"] = MemberCount();
   state.counters["rows"] = engineRows;
