@@ -106,12 +106,8 @@ TDateTime NextSendingForCurrentSendTask(TdmML& DM, bool& WaitingForLimits) {
     if (next <= 0) return 0;
     bool sms = false;
     const int method = RowSendingMethod(DM, t, sms);
-    const bool automated = IntField(t, "MessageType") != tmtAdminMessage;
     if (ExceededMaximumSendingCountForPeriod(method)) {
       next = GetRestrictedPeriodEnd(true, method);
-      WaitingForLimits = true;
-    } else if (IsInBlockedSendingTime(method, automated)) {
-      next = GetNextTimeWindowStart();
       WaitingForLimits = true;
     }
     return next;

@@ -26,10 +26,9 @@ bool LocateSendTask(TdmML& DM, int Index);
 // Raises EError "Task ID not found" when LocateSendTask fails.
 void CheckSendTaskExists(TdmML& DM, int Index);
 
-// The next delivery time of the current task (0 nothing due); when the
-// sending limits of its profile's method hold it back, the time the period
-// or the blocked time ends, and WaitingForLimits is set. Errors are logged
-// and give 0.
+// The next delivery time of the current task (0 nothing due); when its
+// profile's method has reached the limit of the sending period, the time the
+// period ends, and WaitingForLimits is set. Errors are logged and give 0.
 TDateTime NextSendingForCurrentSendTask(TdmML& DM, bool& WaitingForLimits);
 
 // The state columns of a task row.

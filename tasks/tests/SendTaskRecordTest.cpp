@@ -3,6 +3,7 @@
 #include "foundation/Exceptions.h"
 #include "memberdb/ListTableCreation.h"
 #include "memberdb/TaskAccessors.h"
+#include "sending/SendingLimits.h"
 #include "sending/SendingProfile.h"
 #include "tableengine/storage/tests/ProcessTestSupport.h"
 #include "tasks/SendTaskRecord.h"
@@ -119,6 +120,30 @@ TEST_F(SendTaskRecordTest, NextSendingOfTheCurrentTask) {
     EXPECT_NEAR(NextSendingForCurrentSendTask(*dm, waiting), c.expected, 1e-6) << c.status << " " << c.nextSend;
     EXPECT_FALSE(waiting);
   }
+}
+
+TEST_F(SendTaskRecordTest, ATaskHeldBackByTheSendingLimitWaitsForTheEndOfThePeriod) {
+  TSendingCountRestriction& count = SendingLimits().Count;
+  count.CountRestrictionEnabled = true;
+  count.CountRestrictionMaxRecipients = 10;
+  count.CountRestrictionPerMinutes = 60;
+  count.CountRestrictionPeriodStart = Now() - 10 * kMinute;
+  count.CountRestrictionSentCountForPeriod = 10;
+  AddTask(tmtAdminMessage);
+  SetState(State(tsActive, 123));
+  bool waiting = false;
+  EXPECT_NEAR(NextSendingForCurrentSendTask(*dm, waiting), Now() + 50 * kMinute, 1e-6);
+  EXPECT_TRUE(waiting);
+  const QString text = StatusText();
+  EXPECT_TRUE(text.startsWith("Waiting until ") && text.endsWith(" (ISP Limits)")) << text.toStdString();
+  // SMS is bound by no period limit.
+  AddTask(tmtAdminMessage, kSmsProfileID);
+  SetState(State(tsActive, 123));
+  waiting = false;
+  EXPECT_NEAR(NextSendingForCurrentSendTask(*dm, waiting), 123, 1e-6);
+  EXPECT_FALSE(waiting);
+  EXPECT_EQ(StatusText(), "Active");
+  SendingLimits() = TSendingLimitState{};
 }
 
 TEST_F(SendTaskRecordTest, DefaultNamesByMessageTypeAndRecurrence) {
