@@ -114,6 +114,10 @@ protected:
 
   // A database of "members" after 8 transactions and "notes" (CreateNotes).
   std::string OriginalDatabase(const std::string& name);
+  // Runs each table operation of TableOperations in a child killed at its
+  // file steps 1, 1 + stride, ... (with a power cut when asked) and at the
+  // stride steps before its end, and checks what the next open finds.
+  void KillEveryOperation(bool powerCut, int stride);
 
   static bool Find(TDataCursor& cursor, std::int32_t seq, std::vector<std::uint8_t>& record) {
     cursor.SetIndexName("ByOwner");
@@ -518,7 +522,16 @@ TEST_F(CommitCrashTest, APowerCutAfterATableOperationLeavesTheNewTable) {
 // A process killed at every file step of a table operation leaves it done
 // or not done: the next open, without a repair, finds the old tables or the
 // new ones, each verifying, and no work files of the operation.
-TEST_F(CommitCrashTest, ATableOperationKilledAtAnyStepIsDoneOrNotDone) {
+TEST_F(CommitCrashTest, ATableOperationKilledAtAnyStepIsDoneOrNotDone) { KillEveryOperation(false, 1); }
+
+// The same with a power cut at the kill: what was not synced is lost too.
+// The benchmark-length run cuts at every step, the default one at every
+// eighth and the steps next to the end.
+TEST_F(CommitCrashTest, ATableOperationCutOffByAPowerCutIsDoneOrNotDone) {
+  KillEveryOperation(true, std::getenv("QVT_CRASH_KILLS") ? 1 : 8);
+}
+
+void CommitCrashTest::KillEveryOperation(bool powerCut, int stride) {
   constexpr int kMaxOperationSteps = 600;
   const TShape absent{-1, -1};
   int n = 0;
@@ -533,19 +546,27 @@ TEST_F(CommitCrashTest, ATableOperationKilledAtAnyStepIsDoneOrNotDone) {
     const std::pair<TShape, TShape> after{other ? (operation.Moves ? absent : members) : done, done};
     int notDone = 0;
     int step = 1;
-    for (; step <= kMaxOperationSteps; ++step) {
+    int increment = stride;
+    int lastKilled = 0;
+    for (; step <= kMaxOperationSteps; step += increment) {
       const std::string folder = fDir.file(Named("killed", step));
       std::filesystem::copy(original, folder);
       const pid_t child = Spawn([&] {
         auto layer = std::make_shared<TFaultFileLayer>();
         fEngine.Files(false).SetFileLayer(layer);
-        layer->KillAtStep(step);
+        if (powerCut) {
+          layer->Watch(folder);
+          layer->CutPowerAtStep(step);
+        } else {
+          layer->KillAtStep(step);
+        }
         operation.Run(OpenDatabase(folder));
         fEngine.FreeAllSessions();
         return 0;
       });
       const int exitCode = WaitFor(child);
-      const std::string what = std::string(operation.Name) + ", kill at step " + std::to_string(step);
+      const std::string what =
+          std::string(operation.Name) + (powerCut ? ", power cut at step " : ", kill at step ") + std::to_string(step);
       ASSERT_TRUE(exitCode == 0 || exitCode == -1) << what << ": the operation failed";
       TDataDirectory* database = OpenDatabase(folder);
       const auto shape = [&](const std::string& table) {
@@ -579,8 +600,13 @@ TEST_F(CommitCrashTest, ATableOperationKilledAtAnyStepIsDoneOrNotDone) {
       std::filesystem::remove_all(folder);
       if (exitCode == 0) {
         EXPECT_EQ(found, after) << what;
-        break;
+        if (increment == 1 || step == lastKilled + 1) break;
+        // The steps skipped before the end, one by one.
+        step = lastKilled;
+        increment = 1;
+        continue;
       }
+      lastKilled = step;
     }
     ASSERT_LE(step, kMaxOperationSteps) << operation.Name << ": the operation never ended";
     if (before != after) {
