@@ -673,6 +673,11 @@ private:
   friend class TTableRepair;
   friend class TBlobPostScope;
 
+  // CreateTable of a lasting table on the disk: made under a work name,
+  // then moved in place whole.
+  void CreateTableInPlace(TIndexDescriptors& indexes, int secondaryCount, std::vector<TFieldDescriptor>& fields,
+                          const TNewTableValues& values);
+
   // ---- opening ----
   void LoadFieldDescriptors();
   void ClearFields();

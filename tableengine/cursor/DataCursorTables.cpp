@@ -2,10 +2,12 @@
 // renaming and emptying.
 
 #include "tableengine/cursor/DataCursor.h"
+#include "tableengine/cursor/TableFileReplacement.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/DataFileHeader.h"
+#include "tableengine/storage/WorkFilesLock.h"
 
 namespace {
 
@@ -24,6 +26,14 @@ void TDataCursor::CreateTable(TIndexDescriptors& indexes, int secondaryCount, st
   CheckTableDefinition(values.Locale, values.Encrypted, false, indexes, secondaryCount, fields, blockSize, pageSize,
                        values.Password);
   if (fDatabase->TableExists(fTableName, Temporary) && !values.Overwrite) RaiseError(13060);
+  // A lasting table on the disk is made whole under a work name and moved
+  // in place with all its files at once, so that a crash leaves it whole or
+  // not there. A work table itself (made new, file by file) is cleared up
+  // as a work file after a crash.
+  if (!Temporary && !values.CreateNew && !fDatabase->IsMemory()) {
+    CreateTableInPlace(indexes, secondaryCount, fields, values);
+    return;
+  }
 
   TTableDefinition definition;
   definition.Description = values.Description;
@@ -65,6 +75,32 @@ void TDataCursor::CreateTable(TIndexDescriptors& indexes, int secondaryCount, st
     }
     try {
       fDatabase->DeleteTable(fTableName);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+void TDataCursor::CreateTableInPlace(TIndexDescriptors& indexes, int secondaryCount,
+                                     std::vector<TFieldDescriptor>& fields, const TNewTableValues& values) {
+  fDatabase->ReleaseTable(fTableName);
+  const TWorkFilesLock workLock(fDatabase->Locks());
+  const std::string workName = TDataTable::TableNameOf(fDatabase->GetUniqueTableName(), *fDatabase->Engine());
+  TNewTableValues workValues = values;
+  workValues.Overwrite = false;
+  workValues.CreateNew = true;
+  {
+    TDataCursor work(fDatabase);
+    work.SetTableName(workName);
+    work.SetDisplayName(GetDisplayName());
+    work.Exclusive = true;
+    work.CreateTable(indexes, secondaryCount, fields, workValues);
+  }
+  try {
+    ReplaceTableFiles(fDatabase, fTableName, workName, false);
+  } catch (...) {
+    try {
+      fDatabase->DeleteTable(workName);
     } catch (...) {
     }
     throw;

@@ -8,6 +8,7 @@
 #include "tableengine/storage/EngineErrors.h"
 #include "tableengine/storage/EngineFile.h"
 #include "tableengine/storage/StagedFiles.h"
+#include "tableengine/storage/WorkFilesLock.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ void ReplaceTableFiles(TDataDirectory* database, const std::string& table, const
       inMemory);
   const std::vector<std::string> backups = TDataTable::TableFileNames(folder + table, keptExtensions, inMemory);
   if (!inMemory) TStagedFiles::Recover(folder, engine);
-  TStagedFiles staged(folder, inMemory, engine);
+  // Under the caller's work lock: what a kill leaves staged is a work file.
+  TStagedFiles staged(folder, inMemory, engine, kWorkTablePrefix);
   // The new files under their staged names, to go back to the work names on failure.
   std::vector<std::pair<std::string, std::string>> moved;
   std::vector<bool> replaced(finals.size(), false);

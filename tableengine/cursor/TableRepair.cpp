@@ -9,6 +9,7 @@
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/cursor/EditJournal.h"
 #include "tableengine/cursor/ProgressReporter.h"
+#include "tableengine/cursor/TableFileReplacement.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataFile.h"
 #include "tableengine/storage/DataSession.h"
@@ -17,6 +18,7 @@
 #include "tableengine/storage/IndexFile.h"
 #include "tableengine/storage/LORNEXEngineError.h"
 #include "tableengine/storage/Record.h"
+#include "tableengine/storage/WorkFilesLock.h"
 
 namespace {
 
@@ -46,6 +48,10 @@ class TTableRepair {
 public:
   TTableRepair(TDataCursor& cursor, bool verifyOnly, bool adoptStamps, bool forceRebuild)
       : c(cursor), fVerify(verifyOnly), fAdopt(adoptStamps), fForced(forceRebuild) {}
+  // A side table not moved in place goes with its work files.
+  ~TTableRepair();
+  TTableRepair(const TTableRepair&) = delete;
+  TTableRepair& operator=(const TTableRepair&) = delete;
 
   bool Run();
 
@@ -88,8 +94,24 @@ private:
   std::uint32_t fHighestID = 0;
   std::uint32_t fHighestAutoInc = 0;
   std::int32_t fUndeleted = 0;
-  std::unique_ptr<TDataCursor> fSide;  // where records with a duplicated unique key go
+  // Where records with a duplicated unique key go: a work table, filled and
+  // then moved in place whole as fSideName before the repair commits.
+  std::unique_ptr<TDataCursor> fSide;
+  std::unique_ptr<TWorkFilesLock> fWorkLock;
+  std::string fSideName;
+  std::string fSideWorkName;  // empty once moved in place or gone
 };
+
+TTableRepair::~TTableRepair() {
+  if (fSideWorkName.empty()) return;
+  try {
+    if (fSide) fSide->CloseCursor(true);
+    fSide.reset();
+    c.fDatabase->DeleteTable(fSideWorkName);
+  } catch (...) {
+    // What stays is a work table, cleared up at the next open.
+  }
+}
 
 void TTableRepair::CheckHeaders() {
   const std::string step = Phase("Verifying headers", "Repairing headers");
@@ -306,17 +328,22 @@ void TTableRepair::CheckIndexCounts() {
 void TTableRepair::MoveToSideTable(std::uint32_t n, std::vector<std::uint8_t>& record) {
   if (!fSide) {
     // A new table beside this one with its fields and no other index.
-    std::string name;
-    for (int k = 1; name.empty() || c.fDatabase->TableExists(name, false); ++k)
-      name = c.GetTableName().substr(0, 48) + "_duplicates" + (k > 1 ? std::to_string(k) : "");
+    for (int k = 1; fSideName.empty() || c.fDatabase->TableExists(fSideName, false); ++k)
+      fSideName = c.GetTableName().substr(0, 48) + "_duplicates" + (k > 1 ? std::to_string(k) : "");
     TIndexDescriptors indexes{};
     std::vector<TFieldDescriptor> fields;
     for (int f = 1; f <= c.GetFieldCount(); ++f) fields.push_back(c.GetFieldDesc(f));
     TNewTableValues values = c.DefinitionValues();
+    values.Overwrite = false;
+    values.CreateNew = true;
+    fWorkLock = std::make_unique<TWorkFilesLock>(c.fDatabase->Locks());
+    const std::string workName = TDataTable::TableNameOf(c.fDatabase->GetUniqueTableName(), *c.fDatabase->Engine());
     fSide = std::make_unique<TDataCursor>(c.fDatabase);
-    fSide->SetTableName(name);
+    fSide->SetTableName(workName);
+    fSide->SetDisplayName(fSideName);
     fSide->Exclusive = true;
     fSide->CreateTable(indexes, 0, fields, values);
+    fSideWorkName = workName;
     fSide->KeepRecordIDs = true;
     fSide->NoTriggers = true;
     fSide->OpenCursor();
@@ -335,7 +362,7 @@ void TTableRepair::MoveToSideTable(std::uint32_t n, std::vector<std::uint8_t>& r
   c.RemoveRecordKeys(n, record.data(), -1);
   --fUndeleted;
   c.DoLog("Error rebuilding index keys for " + Which(n, ReadUInt32LE(record.data() + kOfsRecordID)) +
-          ", error fixed and physical record moved to table " + fSide->GetTableName());
+          ", error fixed and physical record moved to table " + fSideName);
 }
 
 // The side table has a BLOB file of its own: the values are copied into it
@@ -358,7 +385,7 @@ void TTableRepair::CopyBlobsToSide(std::vector<std::uint8_t>& record, std::vecto
       c.FreeAllBlobs(false);
       c.DoLog("Unexpected error '" + ErrorText(error) + "' while copying BLOB field " + c.GetFieldDesc(f).Name() +
               " of " + Which(ReadUInt32LE(record.data() + 1), ReadUInt32LE(record.data() + kOfsRecordID)) +
-              " to table " + fSide->GetTableName() + ", the field is left empty there");
+              " to table " + fSideName + ", the field is left empty there");
     }
   }
 }
@@ -415,6 +442,11 @@ void TTableRepair::RebuildIndexes() {
     fSide->FlushOSBuffers();
     fSide->CloseCursor();
     fSide.reset();
+    // In place before the repair commits: a crash in between leaves the
+    // records in both tables, never in neither.
+    ReplaceTableFiles(c.fDatabase, fSideName, fSideWorkName, false);
+    fSideWorkName.clear();
+    fWorkLock.reset();
   }
   if (invalid) c.DoLog("Invalid indexes fixed");
 }
@@ -482,7 +514,9 @@ bool TDataCursor::RepairTable(bool verifyOnly, bool adoptBlobStamps, bool forceI
       valid = run.Run();
     } else {
       // The repair is one commit: a crash leaves the table as it found it
-      // or repaired (a table of duplicates it made may stay behind).
+      // or repaired. A table of duplicates is whole or not there; it is in
+      // place just before the commit, so a crash between the two leaves the
+      // duplicates in both tables.
       ChangeAtomically([&] {
         valid = run.Run();
         WriteTextIndexParams();

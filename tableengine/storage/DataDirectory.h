@@ -74,6 +74,10 @@ public:
   void RenameTable(const std::string& name, TDataDirectory* target, bool toBackupNames, const std::string& newName);
   // Deletes the table's files. Raises 11013 as RenameTable does.
   void DeleteTable(const std::string& name);
+  // Closes and frees an idle table of that name kept open, so that its files
+  // can be replaced. Raises 11013 as RenameTable does, and for a table that
+  // is not writable.
+  void ReleaseTable(const std::string& name);
   // Closes and frees every table without users, last first.
   void CloseUnusedTables();
   // The open table of that name (data extension, case and characters past

@@ -9,6 +9,7 @@
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/OSSystem.h"
 #include "tableengine/storage/TableRestore.h"
+#include "tableengine/storage/WorkFilesLock.h"
 
 namespace {
 
@@ -166,6 +167,8 @@ bool TDataDirectory::Restore(const std::string& fileName, const std::vector<std:
       TAllTablesLock writes(Locks(), true);
       TBackupInfo info;
       backup.ReadHeader(info);
+      // The files staged in the folder are work files until they are in place.
+      const TWorkFilesLock workLock(Locks());
       TTableRestore restore(backup, Folder(), IsMemory());
       restore.Run(static_cast<std::int32_t>(info.TableNames.size()), tableList);
       writes.Release();

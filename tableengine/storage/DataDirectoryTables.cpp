@@ -181,6 +181,16 @@ void TDataDirectory::DeleteTable(const std::string& name) {
   FreeTableAt(index);
 }
 
+void TDataDirectory::ReleaseTable(const std::string& name) {
+  CheckWritable(name);
+  std::size_t index;
+  if (!FindTableIndex(name, index)) return;
+  TDataTable* table = fTables[index].get();
+  if (table->Users() > 0 || table->InTransaction()) RaiseTableError(*this, 11013, name);
+  CloseForGood(table);
+  FreeTableAt(index);
+}
+
 void TDataDirectory::CloseUnusedTables() {
   for (std::size_t i = fTables.size(); i-- > 0;) {
     if (i >= fTables.size()) continue;

@@ -7,12 +7,14 @@
 #include "tableengine/storage/DataJournal.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTableLocks.h"
+#include "tableengine/storage/EngineErrors.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/IndexFileHeader.h"
 #include "tableengine/storage/LORNEXEngineError.h"
 #include "tableengine/storage/OSFiles.h"
 #include "tableengine/storage/Page.h"
 #include "tableengine/storage/Record.h"
+#include "tableengine/storage/StagedFiles.h"
 
 namespace {
 
@@ -318,6 +320,24 @@ void TDataTable::RenameFiles(TDataDirectory* target, const std::string& newName,
   // A target file in another case is the target itself: a backup name of
   // it is replaced, a plain one refuses the rename, as a twin must not arise.
   const std::vector<std::string> targets = TableFileNames(base, extensions, target->IsMemory());
+  // Within one folder on the disk the files move together, through an
+  // intent, so that a crash leaves the table under one name or the other.
+  if (Durable() && !target->IsMemory() && target->Folder() == fDirectory->Folder()) {
+    TStagedFiles moves(fDirectory->Folder(), false, Engine());
+    std::vector<std::pair<TEngineFile*, std::string>> renamed;
+    for (std::size_t i = 0; i < 3; ++i) {
+      TEngineFile* const file = files[i];
+      if (!file->Exists()) continue;
+      const bool itself = targets[i] == file->FileName();
+      const std::string newFileName = itself ? base + extensions[i] : targets[i];
+      if (!toBackupNames && !itself && Engine()->FileExists(newFileName, false)) file->RaiseError(LORNEX_OSEACCES);
+      moves.Move(file->FileName(), newFileName, toBackupNames && !itself);
+      renamed.emplace_back(file, newFileName);
+    }
+    moves.Commit();
+    for (const auto& [file, newFileName] : renamed) file->SetFileName(newFileName);
+    return;
+  }
   for (std::size_t i = 0; i < 3; ++i) {
     TEngineFile* const file = files[i];
     if (!file->Exists()) continue;

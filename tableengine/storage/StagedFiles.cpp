@@ -26,9 +26,10 @@ constexpr std::int64_t kMaxIntentSize = 1 << 20;
 
 // A name in the folder that no file has and nobody can foresee, so that
 // nothing can be planted under it before it is created.
-std::string UnforeseeableName(TDataEngine* engine, const std::string& folder, const char* extension, bool inMemory) {
+std::string UnforeseeableName(TDataEngine* engine, const std::string& folder, const char* extension, bool inMemory,
+                              const std::string& prefix = std::string()) {
   for (;;) {
-    std::string hex;
+    std::string hex = prefix;
     for (char c : NewGuidText())
       if (std::isxdigit(static_cast<unsigned char>(c))) hex += c;
     std::string name = folder + hex + extension;
@@ -47,8 +48,12 @@ void RaiseIfFailed(TDataEngine* engine, std::int32_t result, const std::string& 
 struct TIntentMove {
   std::string TempName;
   std::string FinalName;
-  std::string AsideName;  // empty: the final name had no old file
+  std::string AsideName;  // empty: the final name had no old file; kKeepFinal: it must not be replaced
 };
+
+// The aside name of a move that replaces nothing: a file found under its
+// final name keeps it, and the move is left undone.
+constexpr const char* kKeepFinal = "=";
 
 // A plain name of a file in the folder, as an intent may hold one.
 bool IsPlainName(const std::string& name) {
@@ -81,7 +86,7 @@ bool ParseIntent(const std::string& text, std::vector<TIntentMove>& moves) {
     TIntentMove move{line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)};
     if (move.AsideName == "-") move.AsideName.clear();
     if (!IsPlainName(move.TempName) || !IsPlainName(move.FinalName) ||
-        (!move.AsideName.empty() && !IsPlainName(move.AsideName)))
+        (!move.AsideName.empty() && move.AsideName != kKeepFinal && !IsPlainName(move.AsideName)))
       return false;
     moves.push_back(move);
   }
@@ -137,8 +142,11 @@ private:
 
 }  // namespace
 
-TStagedFiles::TStagedFiles(const std::string& folder, bool inMemory, TDataEngine* engine)
-    : fEngine(engine ? engine : GetDataEngine()), fFolder(AddTrailingDelimiter(folder)), fInMemory(inMemory) {}
+TStagedFiles::TStagedFiles(const std::string& folder, bool inMemory, TDataEngine* engine, const std::string& namePrefix)
+    : fEngine(engine ? engine : GetDataEngine()),
+      fFolder(AddTrailingDelimiter(folder)),
+      fInMemory(inMemory),
+      fNamePrefix(namePrefix) {}
 
 TStagedFiles::~TStagedFiles() { Discard(); }
 
@@ -147,11 +155,15 @@ std::string TStagedFiles::Stage(const std::string& finalName) {
   auto earlier = std::find_if(fFiles.begin(), fFiles.end(),
                               [&](const TStagedFile& f) { return SameTextAscii(f.FinalName, finalName); });
   if (earlier != fFiles.end()) {
-    engine->DeleteFile(earlier->TempName, fInMemory);
+    if (earlier->Owned) engine->DeleteFile(earlier->TempName, fInMemory);
     fFiles.erase(earlier);
   }
-  fFiles.push_back({UnforeseeableName(fEngine, fFolder, kStagedExtension, fInMemory), finalName, {}});
+  fFiles.push_back({UnforeseeableName(fEngine, fFolder, kStagedExtension, fInMemory, fNamePrefix), finalName, {}});
   return fFiles.back().TempName;
+}
+
+void TStagedFiles::Move(const std::string& source, const std::string& finalName, bool replace) {
+  fFiles.push_back({source, finalName, {}, false, replace});
 }
 
 void TStagedFiles::ChooseAsideNames() {
@@ -159,9 +171,12 @@ void TStagedFiles::ChooseAsideNames() {
   std::vector<std::string> taken;
   for (TStagedFile& file : fFiles) {
     file.AsideName.clear();
-    if (!engine->FileExists(file.FinalName, fInMemory)) continue;
-    // Beside its staged twin; numbered when that name is in use.
-    const std::string stem = RemoveExtension(file.TempName, kStagedExtension);
+    if (!file.Replace || !engine->FileExists(file.FinalName, fInMemory)) continue;
+    // Beside its staged twin (a moved file has none); numbered when that name is in use.
+    const std::string stem = file.Owned ? RemoveExtension(file.TempName, kStagedExtension)
+                                        : RemoveExtension(UnforeseeableName(engine, fFolder, kStagedExtension,
+                                                                            fInMemory, fNamePrefix),
+                                                          kStagedExtension);
     std::string name = stem + kAsideExtension;
     for (int n = 0; engine->FileExists(name, fInMemory) ||
                     std::find(taken.begin(), taken.end(), name) != taken.end();
@@ -181,7 +196,9 @@ void TStagedFiles::Commit() {
     std::vector<TIntentMove> moves;
     for (const TStagedFile& file : fFiles)
       moves.push_back({FileNamePart(file.TempName), FileNamePart(file.FinalName),
-                       file.AsideName.empty() ? std::string() : FileNamePart(file.AsideName)});
+                       !file.Replace              ? std::string(kKeepFinal)
+                       : file.AsideName.empty() ? std::string()
+                                                : FileNamePart(file.AsideName)});
     intent = std::make_unique<TIntentFile>(engine, fFolder, moves);
   }
   std::size_t asideCount = 0, placed = 0;
@@ -224,7 +241,7 @@ void TStagedFiles::Commit() {
 
 void TStagedFiles::Discard() {
   for (const TStagedFile& file : fFiles)
-    if (fEngine->FileExists(file.TempName, fInMemory)) fEngine->DeleteFile(file.TempName, fInMemory);
+    if (file.Owned && fEngine->FileExists(file.TempName, fInMemory)) fEngine->DeleteFile(file.TempName, fInMemory);
   fFiles.clear();
 }
 
@@ -256,6 +273,7 @@ void TStagedFiles::Recover(const std::string& folderName, TDataEngine* owner) {
         const std::string temp = folder + move.TempName, final = folder + move.FinalName;
         if (!engine->FileExists(temp, false)) continue;  // moved already
         if (engine->FileExists(final, false)) {
+          if (move.AsideName == kKeepFinal) continue;
           // The old file has not moved aside yet: it makes room now.
           const std::string aside = folder + move.AsideName;
           if (!move.AsideName.empty() && !engine->FileExists(aside, false))
@@ -267,7 +285,7 @@ void TStagedFiles::Recover(const std::string& folderName, TDataEngine* owner) {
       }
       RaiseIfFailed(engine, engine->SyncFolder(folder, false), folder);
       for (const TIntentMove& move : moves)
-        if (!move.AsideName.empty() && engine->FileExists(folder + move.AsideName, false))
+        if (!move.AsideName.empty() && move.AsideName != kKeepFinal && engine->FileExists(folder + move.AsideName, false))
           engine->DeleteFile(folder + move.AsideName, false);
     }
     intent.Close();

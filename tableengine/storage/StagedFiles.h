@@ -17,8 +17,11 @@ class TDataEngine;
 class TStagedFiles {
 public:
   // folder: with or without a trailing delimiter; the files are the
-  // engine's (none: the process's).
-  TStagedFiles(const std::string& folder, bool inMemory, TDataEngine* engine = nullptr);
+  // engine's (none: the process's). The temporary names begin with
+  // namePrefix (a work-file prefix makes what a killed run staged a work
+  // file, cleared up as one).
+  TStagedFiles(const std::string& folder, bool inMemory, TDataEngine* engine = nullptr,
+               const std::string& namePrefix = std::string());
   // Deletes the files still staged.
   ~TStagedFiles();
   TStagedFiles(const TStagedFiles&) = delete;
@@ -31,6 +34,11 @@ public:
   // staged before for the same final name (without regard to case) is
   // deleted and dropped.
   std::string Stage(const std::string& finalName);
+  // Records the move of the existing file source (a file of the folder) to
+  // finalName in the same Commit; the file is the caller's and stays where
+  // it is on Discard. With replace false, a file of the final name refuses
+  // the Commit instead of making room.
+  void Move(const std::string& source, const std::string& finalName, bool replace);
   // Moves every staged file to its final name, the old file of that name
   // first out of the way and deleted at the end; the folder is synced, so
   // that the moves are on the disk when Commit returns. Raises when a move
@@ -52,6 +60,8 @@ private:
     std::string TempName;
     std::string FinalName;
     std::string AsideName;  // where the old file waits during Commit; empty when there is none
+    bool Owned = true;      // a staged file (deleted on Discard), not a moved one
+    bool Replace = true;    // an old file of the final name makes room
   };
 
   // Chooses the names under which the old files wait.
@@ -60,5 +70,6 @@ private:
   TDataEngine* fEngine;
   std::string fFolder;  // with a trailing delimiter
   bool fInMemory;
+  std::string fNamePrefix;
   std::vector<TStagedFile> fFiles;
 };

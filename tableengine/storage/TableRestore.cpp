@@ -6,6 +6,7 @@
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EnginePaths.h"
+#include "tableengine/storage/WorkFilesLock.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ bool IsTableFileName(const std::string& stored, const std::string& table, const 
 }  // namespace
 
 TTableRestore::TTableRestore(TBackupFile& backup, const std::string& folder, bool inMemory)
-    : fBackup(backup), fStaged(folder, inMemory, backup.Engine()) {}
+    : fBackup(backup), fStaged(folder, inMemory, backup.Engine(), kWorkTablePrefix) {}
 
 void TTableRestore::Run(std::int32_t entryCount, const std::vector<std::string>& tableList) {
   try {

@@ -112,6 +112,13 @@ protected:
     return folder;
   }
 
+  // A database of "members" after 8 transactions and "notes" (CreateNotes).
+  std::string OriginalDatabase(const std::string& name);
+  // Runs each table operation of TableOperations in a child killed at its
+  // file steps 1, 1 + stride, ... (with a power cut when asked) and at the
+  // stride steps before its end, and checks what the next open finds.
+  void KillEveryOperation(bool powerCut, int stride);
+
   static bool Find(TDataCursor& cursor, std::int32_t seq, std::vector<std::uint8_t>& record) {
     cursor.SetIndexName("ByOwner");
     std::vector<std::uint8_t> values = cursor.NewRecordBuffer();
@@ -336,9 +343,10 @@ TEST_F(CommitCrashTest, AJournalWithoutItsMarkIsDiscardedAndOneWithItIsFinished)
 
 namespace {
 
-// A table operation on the table "members" (6 records of 4 fields) and the
+// A table operation on the table Source ("members", 6 records of 4 fields,
+// or "notes", 3 records of an integer and a memo, with a BLOB file) and the
 // record count (-1: no such table) and field count of the table it leaves,
-// named in Table; with Moves, "members" is gone when it is done.
+// named in Table; with Moves, the source is gone when it is done.
 struct TTableOperation {
   const char* Name;
   std::function<void(TDataDirectory*)> Run;
@@ -346,7 +354,38 @@ struct TTableOperation {
   int Records;
   int Fields;
   bool Moves = false;
+  const char* Source = "members";
 };
+
+// The records and fields of a table; -1, -1 when there is none.
+using TShape = std::pair<int, int>;
+
+TShape OriginalShape(const std::string& table) { return table == "notes" ? TShape{3, 2} : TShape{6, 4}; }
+
+// The table "notes" (Id, Notes memo) with 3 records whose memos fill
+// several BLOB blocks.
+void CreateNotes(TDataDirectory* database) {
+  TDataCursor cursor(database);
+  cursor.SetTableName("notes");
+  cursor.Exclusive = true;
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Id", dtInteger), Field("Notes", dtBlob, 0, stMemo)});
+  spec.Values.BlobBlockSize = 64;
+  cursor.CreateTable(spec.Indexes, spec.SecondaryCount, spec.Fields, spec.Values);
+  cursor.OpenCursor();
+  for (int id = 1; id <= 3; ++id) {
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    cursor.InitRecord(record.data());
+    SetInt(cursor, record, 1, id);
+    const std::string text(300 * id, static_cast<char>('a' + id));
+    cursor.OpenBlob(2, record.data(), false, TDataCursor::kBlobReadWrite);
+    cursor.WriteBlobData(2, record.data(), static_cast<std::uint32_t>(text.size()),
+                         reinterpret_cast<const std::uint8_t*>(text.data()), 0);
+    cursor.AppendRecord(record.data());
+    cursor.FreeBlob(2, record.data());
+  }
+  cursor.CloseCursor();
+}
 
 TDataCursor* ClosedCursor(TDataDirectory* database, const std::string& table) {
   auto* cursor = new TDataCursor(database);
@@ -378,10 +417,10 @@ std::vector<TTableOperation> TableOperations() {
        [](TDataDirectory* database) {
          std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "fresh"));
          TTableSpec spec;
-         spec.Fields = Numbered({Field("Name", dtString, 20)});
+         spec.Fields = Numbered({Field("Name", dtString, 20), Field("Remark", dtBlob, 0, stMemo)});
          cursor->CreateTable(spec.Indexes, spec.SecondaryCount, spec.Fields, spec.Values);
        },
-       "fresh", 0, 1},
+       "fresh", 0, 2},
       {"delete",
        [](TDataDirectory* database) {
          std::unique_ptr<TDataCursor>(ClosedCursor(database, "members"))->DeleteTable();
@@ -392,6 +431,11 @@ std::vector<TTableOperation> TableOperations() {
          std::unique_ptr<TDataCursor>(ClosedCursor(database, "members"))->RenameTable("renamed");
        },
        "renamed", 6, 4, true},
+      {"rename with a BLOB file",
+       [](TDataDirectory* database) {
+         std::unique_ptr<TDataCursor>(ClosedCursor(database, "notes"))->RenameTable("papers");
+       },
+       "papers", 3, 2, true, "notes"},
       {"empty",
        [](TDataDirectory* database) {
          std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "members"));
@@ -424,20 +468,25 @@ std::vector<TTableOperation> TableOperations() {
 
 }  // namespace
 
+std::string CommitCrashTest::OriginalDatabase(const std::string& name) {
+  const std::string folder = NewDatabase(name, {"members"});
+  TDataDirectory* database = OpenDatabase(folder);
+  {
+    auto cursors = OpenCursors(database, {"members"});
+    for (int k = 1; k <= 8; ++k) RunTransaction(database, cursors, {"members"}, k);
+  }
+  CreateNotes(database);
+  fEngine.FreeAllSessions();
+  return folder;
+}
+
 // The power-cut model: after an operation returned, what was not synced is
 // lost. The table the operation made or changed is there, opens without a
 // repair and verifies.
 TEST_F(CommitCrashTest, APowerCutAfterATableOperationLeavesTheNewTable) {
   int n = 0;
   for (const TTableOperation& operation : TableOperations()) {
-    const std::string folder = NewDatabase(Named("operation", ++n), {"members"});
-    {
-      TDataDirectory* database = OpenDatabase(folder);
-      auto cursors = OpenCursors(database, {"members"});
-      for (int k = 1; k <= 8; ++k) RunTransaction(database, cursors, {"members"}, k);
-      cursors.clear();
-      fEngine.FreeAllSessions();
-    }
+    const std::string folder = OriginalDatabase(Named("operation", ++n));
     auto layer = std::make_shared<TFaultFileLayer>();
     fEngine.Files(false).SetFileLayer(layer);
     layer->Watch(folder);
@@ -473,45 +522,51 @@ TEST_F(CommitCrashTest, APowerCutAfterATableOperationLeavesTheNewTable) {
 // A process killed at every file step of a table operation leaves it done
 // or not done: the next open, without a repair, finds the old tables or the
 // new ones, each verifying, and no work files of the operation.
-TEST_F(CommitCrashTest, ATableOperationKilledAtAnyStepIsDoneOrNotDone) {
+TEST_F(CommitCrashTest, ATableOperationKilledAtAnyStepIsDoneOrNotDone) { KillEveryOperation(false, 1); }
+
+// The same with a power cut at the kill: what was not synced is lost too.
+// The benchmark-length run cuts at every step, the default one at every
+// eighth and the steps next to the end.
+TEST_F(CommitCrashTest, ATableOperationCutOffByAPowerCutIsDoneOrNotDone) {
+  KillEveryOperation(true, std::getenv("QVT_CRASH_KILLS") ? 1 : 8);
+}
+
+void CommitCrashTest::KillEveryOperation(bool powerCut, int stride) {
   constexpr int kMaxOperationSteps = 600;
-  // The records and fields of a table; -1, -1 when there is none.
-  using TShape = std::pair<int, int>;
   const TShape absent{-1, -1};
-  const TShape members{6, 4};
   int n = 0;
   for (const TTableOperation& operation : TableOperations()) {
-    // A table is still made file by file: a kill between its files is not
-    // covered yet.
-    if (std::string(operation.Name) == "create") continue;
-    const std::string original = NewDatabase(Named("original", ++n), {"members"});
-    {
-      TDataDirectory* database = OpenDatabase(original);
-      auto cursors = OpenCursors(database, {"members"});
-      for (int k = 1; k <= 8; ++k) RunTransaction(database, cursors, {"members"}, k);
-      cursors.clear();
-      fEngine.FreeAllSessions();
-    }
+    const std::string original = OriginalDatabase(Named("original", ++n));
+    const std::string source = operation.Source;
+    const TShape members = OriginalShape(source);
     const std::string target = operation.Table;
-    const bool other = target != "members";
+    const bool other = target != source;
     const TShape done = operation.Records < 0 ? absent : TShape{operation.Records, operation.Fields};
     const std::pair<TShape, TShape> before{members, other ? absent : members};
     const std::pair<TShape, TShape> after{other ? (operation.Moves ? absent : members) : done, done};
     int notDone = 0;
     int step = 1;
-    for (; step <= kMaxOperationSteps; ++step) {
+    int increment = stride;
+    int lastKilled = 0;
+    for (; step <= kMaxOperationSteps; step += increment) {
       const std::string folder = fDir.file(Named("killed", step));
       std::filesystem::copy(original, folder);
       const pid_t child = Spawn([&] {
         auto layer = std::make_shared<TFaultFileLayer>();
         fEngine.Files(false).SetFileLayer(layer);
-        layer->KillAtStep(step);
+        if (powerCut) {
+          layer->Watch(folder);
+          layer->CutPowerAtStep(step);
+        } else {
+          layer->KillAtStep(step);
+        }
         operation.Run(OpenDatabase(folder));
         fEngine.FreeAllSessions();
         return 0;
       });
       const int exitCode = WaitFor(child);
-      const std::string what = std::string(operation.Name) + ", kill at step " + std::to_string(step);
+      const std::string what =
+          std::string(operation.Name) + (powerCut ? ", power cut at step " : ", kill at step ") + std::to_string(step);
       ASSERT_TRUE(exitCode == 0 || exitCode == -1) << what << ": the operation failed";
       TDataDirectory* database = OpenDatabase(folder);
       const auto shape = [&](const std::string& table) {
@@ -529,23 +584,29 @@ TEST_F(CommitCrashTest, ATableOperationKilledAtAnyStepIsDoneOrNotDone) {
         EXPECT_EQ(CodeOf([&] { cursor.OpenCursor(); }), 0) << what << " " << table;
         return cursor.IsOpen() ? TShape{cursor.GetTotalRecordCount(), cursor.GetFieldCount()} : TShape{-2, -2};
       };
-      const TShape first = shape("members");
+      const TShape first = shape(source);
       const std::pair<TShape, TShape> found{first, other ? shape(target) : first};
       EXPECT_TRUE(found == before || found == after)
-          << what << ": members " << found.first.first << "/" << found.first.second << ", " << target << " "
+          << what << ": " << source << " " << found.first.first << "/" << found.first.second << ", " << target << " "
           << found.second.first << "/" << found.second.second;
       if (found != after) ++notDone;
       fEngine.FreeAllSessions();
       for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_FALSE(name.starts_with(kWorkTablePrefix) || name.find(".spill") != std::string::npos)
+        EXPECT_FALSE(name.starts_with(kWorkTablePrefix) || name.find(".spill") != std::string::npos ||
+                     name.ends_with(".new") || name.ends_with(".old") || name.ends_with(".rpl"))
             << what << ": " << name << " left behind";
       }
       std::filesystem::remove_all(folder);
       if (exitCode == 0) {
         EXPECT_EQ(found, after) << what;
-        break;
+        if (increment == 1 || step == lastKilled + 1) break;
+        // The steps skipped before the end, one by one.
+        step = lastKilled;
+        increment = 1;
+        continue;
       }
+      lastKilled = step;
     }
     ASSERT_LE(step, kMaxOperationSteps) << operation.Name << ": the operation never ended";
     if (before != after) {

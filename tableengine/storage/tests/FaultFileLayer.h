@@ -19,7 +19,8 @@ namespace qvt::test {
 
 // A file layer over the system's files that fails the calls a test names,
 // can forget what was not synced, as a crash would, and can kill its
-// process at a chosen step (every create, write, sync, rename and delete is one).
+// process at a chosen step (every create, write, sync, rename and delete is
+// one), with or without a power cut.
 //
 // Crash model: a file's data survives as of its last successful sync, and a
 // folder's names (which file each name is) as of its last successful folder
@@ -50,6 +51,12 @@ public:
   int Writes() const { return fWrites; }
   // The process dies by SIGKILL just before its nth step from now.
   void KillAtStep(int n) { fKillCountdown = n; }
+  // The same, and the power goes with it: the watched folders are left as
+  // Crash leaves them.
+  void CutPowerAtStep(int n) {
+    fKillCountdown = n;
+    fCutPower = true;
+  }
   int Steps() const { return fSteps; }
 
   void Watch(const std::string& folder) {
@@ -161,7 +168,11 @@ public:
 private:
   void Step() {
     ++fSteps;
-    if (fKillCountdown > 0 && --fKillCountdown == 0) ::kill(::getpid(), SIGKILL);
+    if (fKillCountdown > 0 && --fKillCountdown == 0) {
+      // Open files of the process stay open on the unlinked names until it dies.
+      if (fCutPower) Crash();
+      ::kill(::getpid(), SIGKILL);
+    }
   }
   // True (errno EIO) when the countdown reaches this call.
   bool Fails(int& countdown) {
@@ -201,6 +212,7 @@ private:
   int fFolderSyncCountdown = 0;
   int fCloseCountdown = 0;
   int fKillCountdown = 0;
+  bool fCutPower = false;
   int fSteps = 0;
   std::map<ino_t, std::string> fSyncedData;                     // a file's data as last synced
   std::map<std::string, std::map<std::string, ino_t>> fSyncedNames;  // a folder's names as last synced
