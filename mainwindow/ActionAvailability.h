@@ -36,7 +36,7 @@ struct TActionState {
   bool HasGroupTree = false;
   bool TreeIsShowGroups = false;  // the tree is the Groups view's trvShowGroups
   bool TreeHasSelection = false;
-  bool TreeHasCheckedOrSelected = false;
+  bool TreeHasCheckedOrSelected = false;  // read for the send commands' wording only
   int TreeNodeCount = 0;  // counted up to 31 at most
   bool TreeSeveralChecked = false;
   bool HasGroupGrid = false;

@@ -21,6 +21,7 @@ class TActionList : public QObject {
   Q_OBJECT
 public:
   // Makes every action as the window's child, in its starting state.
+  // REQUIRES: Window is not null.
   explicit TActionList(QWidget* Window);
   ~TActionList() override;
 

@@ -191,7 +191,6 @@ TActionState Tfrmmain::ActionState() const {
     s.TreeHasSelection = tree->SelectedNode() != nullptr;
     s.TreeNodeCount = CountNodes(*tree, 31);
     s.TreeSeveralChecked = s.TreeNodeCount <= 30 && tree->HasSeveralChecked();
-    if (s.Mode == 4) s.TreeHasCheckedOrSelected = tree->HasChecked(true);
   } else if (QAbstractItemView* grid = s.Mode == 21 ? GetActiveGrid() : nullptr) {
     s.HasGroupGrid = true;
     if (db && db->tblGroups_Display && db->tblGroups_Display->Active() && !db->tblGroups_Display->IsEmpty())
@@ -251,6 +250,8 @@ void Tfrmmain::UpdateFileMenu() {
 void Tfrmmain::UpdateToolbarButtons() {
   if (!isVisible()) return;
   TActionState state = ActionState();
+  // Only the wording of the send commands needs it; the idle update does not.
+  if (state.Mode == 4 && state.HasGroupTree) state.TreeHasCheckedOrSelected = GetActiveGroupTree()->HasChecked(true);
   int method = 0;
   try {
     if (fSendingProfiles) method = fSendingProfiles->GetSendingMethod(kAdminRole);
