@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "foundation/FolderRoutines.h"
 #include "foundation/MailRoutines.h"
 #include "mainwindow/ModeTree.h"
 
@@ -235,3 +236,7 @@ QString BlockDomainCaption(int Selected, const QString& Email) {
 }
 
 bool AlphabetBarVisible(int Mode, bool Flag) { return Mode == 3 || (Mode >= 4 && Mode <= 6 && Flag); }
+
+bool RecentDatabaseEntryEnabled(const QString& EntryFolder, const QString& OpenFolder) {
+  return OpenFolder.isEmpty() || !SameFolder(EntryFolder.trimmed(), OpenFolder);
+}

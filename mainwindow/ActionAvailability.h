@@ -100,3 +100,6 @@ QString BlockMemberCaption(int Selected, const QString& Email);
 QString BlockDomainCaption(int Selected, const QString& Email);
 // The alphabet bar is shown: mode 3 always, modes 4 to 6 with its flag.
 bool AlphabetBarVisible(int Mode, bool Flag);
+// An entry of the File menu's recent-database list is enabled unless its
+// folder (the entry's notes text, trimmed) is the open database's folder.
+bool RecentDatabaseEntryEnabled(const QString& EntryFolder, const QString& OpenFolder);

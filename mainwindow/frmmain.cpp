@@ -125,7 +125,13 @@ Tfrmmain::Tfrmmain(TOneInstance* Instance, const std::function<void(Tfrmmain&)>&
   FormCreate(InstallServices);
 }
 
-Tfrmmain::~Tfrmmain() { FormDestroy(); }
+Tfrmmain::~Tfrmmain() {
+  FormDestroy();
+  // The members go before the child widgets: nothing may call back into them.
+  tmrActionUpdate->stop();
+  trvMode->blockSignals(true);
+  fMemberGrid->blockSignals(true);
+}
 
 void Tfrmmain::CreateComponents() {
   setWindowIcon(ProgramIcon());

@@ -204,6 +204,15 @@ public:
   void pitCheckAllMembersClick();
   void GenerateUserRecord(const TSmtpAddress& Address, const QString& GroupName, QString& Text);
 
+  // Columns of the grids: the member grid's check-box column, a member
+  // column by its index (Tag), a column of the grid of the current history,
+  // sending-task or statistics view (a beep when there is none), and the
+  // fitting of all columns into the grids' width.
+  void tbiShowCheckedClick();
+  void ToggleMemberColumn(int Tag);
+  void ToggleOtherGridColumn(int Column);
+  void tbpAutoFitColumnsClick();
+
   // Side panels.
   void RefreshHelpPanel();
   QAbstractItemView* GetSendTasksGrid() const;

@@ -384,6 +384,12 @@ TEST(ActionAvailability, TheSendCommandsNameTheirRecipients) {
   EXPECT_EQ(c.at("actNewSMS").Hint, "Send an SMS message to the mobile phones of Displayed Members...");
 }
 
+TEST(ActionAvailability, TheOpenDatabaseIsDisabledInTheRecentList) {
+  EXPECT_FALSE(RecentDatabaseEntryEnabled(" /home/u/Lists/Chess/ ", "/home/u/Lists/Chess"));
+  EXPECT_TRUE(RecentDatabaseEntryEnabled("/home/u/Lists/Chess", "/home/u/Lists/Choir"));
+  EXPECT_TRUE(RecentDatabaseEntryEnabled("/home/u/Lists/Chess", ""));
+}
+
 TEST(ActionAvailability, NothingChangesWhileTheWindowIsInTheTray) {
   TActionState s = OpenState();
   s.WindowVisible = false;

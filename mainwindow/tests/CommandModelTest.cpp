@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -409,6 +410,64 @@ TEST_F(CommandModelTest, NoQuickButtonValueStaysEmpty) {
   window->SaveEntries();
   TMemIniFile ini(IniPath());
   EXPECT_EQ(ini.ReadString("Defaults", "EnabledQuickButtons", "<none>").trimmed(), "");
+}
+
+TEST_F(CommandModelTest, TheColumnCommandsShowAndHideColumns) {
+  QPointer<QTableView> history;
+  QStandardItemModel rows(2, 3);
+  SetHistoryGridsPanelHook([&](QWidget* parent) {
+    TSidePanelContent content;
+    history = new QTableView(parent);
+    history->setModel(&rows);
+    content.Widget = history;
+    content.CurrentGrid = [&]() -> QAbstractItemView* { return history; };
+    return content;
+  });
+  StartProgramWindow();
+  ClickMode(3);
+  TMemberGrid& grid = window->MemberGrid();
+  const bool tagged = grid.IsTaggedColumnShown();
+  window->tbiShowCheckedClick();
+  EXPECT_EQ(grid.IsTaggedColumnShown(), !tagged);
+  window->tbiShowCheckedClick();
+  EXPECT_EQ(grid.IsTaggedColumnShown(), tagged);
+
+  TGridColumn* receipts = Grid()->ColumnByName("dxgMainReadReceiptCount");
+  int receiptsIndex = -1;
+  for (int i = 0; i < Grid()->ColumnCount(); ++i)
+    if (Grid()->Column(i) == receipts) receiptsIndex = i;
+  ASSERT_GE(receiptsIndex, 0);
+  const bool shown = receipts->Visible();
+  {
+    MessageRecorder boxes;
+    window->Settings().Records().Tracking.AutomaticallyProcessReadReceipts = false;
+    window->ToggleMemberColumn(receiptsIndex);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith("You have not enabled the message tracking options"));
+    EXPECT_EQ(receipts->Visible(), !shown);
+    window->Settings().Records().Tracking.AutomaticallyProcessReadReceipts = true;
+    window->ToggleMemberColumn(receiptsIndex);
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(receipts->Visible(), shown);
+  }
+  const int before = beeps;
+  window->ToggleMemberColumn(Grid()->ColumnCount());
+  window->ToggleOtherGridColumn(0);  // the member view has no other grid
+  EXPECT_EQ(beeps, before + 2);
+
+  window->tbpAutoFitColumnsClick();
+  EXPECT_TRUE(grid.AutoFitColumns());
+  window->tbpAutoFitColumnsClick();
+  EXPECT_FALSE(grid.AutoFitColumns());
+
+  ClickMode(16);
+  ASSERT_TRUE(history);
+  window->ToggleOtherGridColumn(1);
+  EXPECT_TRUE(history->isColumnHidden(1));
+  window->ToggleOtherGridColumn(1);
+  EXPECT_FALSE(history->isColumnHidden(1));
+  window->ToggleOtherGridColumn(3);
+  EXPECT_EQ(beeps, before + 3);
 }
 
 TEST_F(CommandModelTest, ScreenshotOfTheMemberView) {
