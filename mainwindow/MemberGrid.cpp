@@ -15,6 +15,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Hourglass.h"
 #include "foundation/MailRoutines.h"
+#include "foundation/UserMessages.h"
 #include "foundation/controls/ControlBeep.h"
 #include "foundation/controls/DataGrid.h"
 #include "foundation/controls/GridCaching.h"
@@ -618,4 +619,34 @@ void TMemberGrid::SaveGridPositions() { SaveGridLayout(dxgMain, nullptr, QString
 void TMemberGrid::ReadGridColumnData() {
   LoadGridLayout(dxgMain, nullptr, QString());
   UpdateCustomFieldColumns();
+}
+
+bool TMemberGrid::IsTaggedColumnShown() const {
+  const TGridColumn* column = dxgMain->ColumnByName(QStringLiteral("dxgMainTagged"));
+  return column && column->Visible();
+}
+
+void TMemberGrid::SetTaggedColumnShown(bool Show) {
+  if (TGridColumn* column = dxgMain->ColumnByName(QStringLiteral("dxgMainTagged"))) column->SetVisible(Show);
+}
+
+bool TMemberGrid::ToggleMemberColumn(int Index, bool ReadReceiptsProcessed) {
+  if (Index < 0 || Index >= dxgMain->ColumnCount()) return false;
+  TGridColumn* column = dxgMain->Column(Index);
+  if (!ReadReceiptsProcessed && (column->Name == QLatin1String("dxgMainReadReceiptCount") ||
+                                 column->Name == QLatin1String("dxgMainLastReadReceipt")))
+    ShowUserMessage(TMessageKind::Information,
+                    QStringLiteral("You have not enabled the message tracking options under \"File > Options, "
+                                   "Other\" so this column will not contain data."),
+                    TMessageButtons::OK, dxgMain->window());
+  column->SetVisible(!column->Visible());
+  return true;
+}
+
+bool TMemberGrid::AutoFitColumns() const {
+  return dxgMain->header()->count() > 0 && dxgMain->header()->sectionResizeMode(0) == QHeaderView::Stretch;
+}
+
+void TMemberGrid::SetAutoFitColumns(bool Fit) {
+  dxgMain->header()->setSectionResizeMode(Fit ? QHeaderView::Stretch : QHeaderView::Interactive);
 }

@@ -68,6 +68,17 @@ public:
   void HideCustomFieldColumn(const QString& Name);
   void ToggleCustomFieldColumn(const QString& Name);
 
+  // The check-box column "dxgMainTagged".
+  bool IsTaggedColumnShown() const;
+  void SetTaggedColumnShown(bool Show);
+  // Shows or hides the column at Index (a Columns-menu item's tag); false
+  // when there is none. A read-receipt column toggled while read receipts
+  // are not processed first says it will stay empty.
+  bool ToggleMemberColumn(int Index, bool ReadReceiptsProcessed);
+  // All columns fitted into the grid's width, or sized one by one.
+  bool AutoFitColumns() const;
+  void SetAutoFitColumns(bool Fit);
+
   // The column layout in "GridLayouts.ddt" (the SaveGridPositions and
   // ReadGridColumnData work of the main window).
   void SaveGridPositions();

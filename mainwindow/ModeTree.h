@@ -21,7 +21,8 @@ struct TModeInfo {
   QString Hint;    // "%s" stands for the product name
 };
 
-// The rows of the mode tree in the order they are added: the statistics
+// The rows of the mode tree in the order they are added (without the
+// optional nodes 11 and 14): the statistics
 // children come as Groups, Group Cloud, Activity, Membership, Sending,
 // Member Analysis, and modes 23, 25 and 26 only without DisableStatistics.
 QList<TModeInfo> ModeTreeRows(bool DisableStatistics);
@@ -29,6 +30,12 @@ QList<TModeInfo> ModeTreeRows(bool DisableStatistics);
 const TModeInfo* FindModeInfo(int Mode);
 // The mode of a node value; 0 for a value no mode knows.
 int ModeOfValue(int Value);
+
+// Modes whose node is shown only at times: 11 "Archived Tasks" (last child
+// of "Message Center") and 14 "Pending Opt-In" (in front of "On Vacation").
+bool IsOptionalMode(int Mode);
+// Adds or removes the node of an optional mode; whether the tree changed.
+bool ShowOptionalModeNode(QTreeWidget& Tree, int Mode, bool Show);
 
 bool IsHelpMode(int Mode);        // 1, 2, 7, 12, 20
 bool IsMemberMode(int Mode);      // 3..6

@@ -31,7 +31,7 @@ int StatisticsPanelPage(int Mode) {
   }
 }
 
-TSidePanel::TSidePanel(const QString& Name, const QString& Caption, QWidget* Page)
+TSidePanel::TSidePanel(TSidePanelKind Kind, const QString& Name, const QString& Caption, QWidget* Page)
     : QWidget(Page), fCaption(Caption), fHeading(new QLabel(this)) {
   setObjectName(Name);
   auto* layout = new QVBoxLayout(this);
@@ -42,13 +42,17 @@ TSidePanel::TSidePanel(const QString& Name, const QString& Caption, QWidget* Pag
   fHeading->setWordWrap(true);
   fHeading->setText(Caption);
   layout->addWidget(fHeading);
-  layout->addStretch(1);
+  fContent = CreateSidePanelContent(Kind, this);
+  layout->addWidget(fContent.Widget, 1);
 }
+
+QAbstractItemView* TSidePanel::CurrentGrid() const { return fContent.CurrentGrid ? fContent.CurrentGrid() : nullptr; }
 
 void TSidePanel::SetPageIndex(int Index, const QString& Title) {
   fPageIndex = Index;
   fTitle = Title;
   fHeading->setText(Title.isEmpty() ? fCaption : Title);
+  if (fContent.SetPage && Index >= 0) fContent.SetPage(Index);
 }
 
 void TSidePanel::keyReleaseEvent(QKeyEvent* Event) {
@@ -61,8 +65,8 @@ TSidePanels::TSidePanels(const TPages& Pages, std::function<void(QKeyEvent*)> Ke
 
 TSidePanels::~TSidePanels() = default;  // the panels are children of their pages
 
-TSidePanel* TSidePanels::Embed(const QString& Name, const QString& Caption, QWidget* Page) {
-  auto* panel = new TSidePanel(Name, Caption, Page);
+TSidePanel* TSidePanels::Embed(TSidePanelKind Kind, const QString& Name, const QString& Caption, QWidget* Page) {
+  auto* panel = new TSidePanel(Kind, Name, Caption, Page);
   if (!Page->layout()) new QVBoxLayout(Page);
   Page->layout()->setContentsMargins(0, 0, 0, 0);
   Page->layout()->addWidget(panel);
@@ -83,7 +87,7 @@ void TSidePanels::ShowHelpPanel(bool Show, int Mode) {
     Free(fHelp);
     return;
   }
-  if (!fHelp) fHelp = Embed(QStringLiteral("frmHelp"), QString(), fPages.Help);
+  if (!fHelp) fHelp = Embed(TSidePanelKind::Help, QStringLiteral("frmHelp"), QString(), fPages.Help);
   const int page = HelpPanelPage(Mode);
   if (page >= 0) fHelp->SetPageIndex(page, ModeNodeHint(Mode));
 }
@@ -94,7 +98,7 @@ void TSidePanels::ShowSendingTasksPanel(bool Show) {
     return;
   }
   if (!fSendingTasks)
-    fSendingTasks = Embed(QStringLiteral("rfmSendTasksGrid"), QStringLiteral("Message Sending Tasks"),
+    fSendingTasks = Embed(TSidePanelKind::SendingTasks, QStringLiteral("rfmSendTasksGrid"), QStringLiteral("Message Sending Tasks"),
                           fPages.SendingTasks);
 }
 
@@ -107,7 +111,7 @@ void TSidePanels::ShowHistoryLogsPanel(int Mode) {
   }
   if (!fHistory) {
     if (OnHistoryDataSources) OnHistoryDataSources(false);
-    fHistory = Embed(QStringLiteral("rfmHistoryGrids"), QStringLiteral("History and Errors"), fPages.HistoryGrids);
+    fHistory = Embed(TSidePanelKind::HistoryLogs, QStringLiteral("rfmHistoryGrids"), QStringLiteral("History and Errors"), fPages.HistoryGrids);
   }
   fHistory->SetPageIndex(HistoryPanelPage(Mode), QString());
 }
@@ -118,6 +122,16 @@ void TSidePanels::ShowStatisticsPanel(int Mode) {
     return;
   }
   if (!fStatistics)
-    fStatistics = Embed(QStringLiteral("fraStatistics"), QStringLiteral("Mailing List Statistics"), fPages.Statistics);
+    fStatistics = Embed(TSidePanelKind::Statistics, QStringLiteral("fraStatistics"), QStringLiteral("Mailing List Statistics"), fPages.Statistics);
   fStatistics->SetPageIndex(StatisticsPanelPage(Mode), QString());
+}
+
+void TSidePanels::RefreshHelpPanel() {
+  if (fHelp && fHelp->Content().Refresh) fHelp->Content().Refresh();
+}
+
+QAbstractItemView* TSidePanels::GetSendTasksGrid() const { return fSendingTasks ? fSendingTasks->CurrentGrid() : nullptr; }
+
+void TSidePanels::RefreshSendTasksPanel(int Mode) {
+  if (IsSendingTaskMode(Mode) && fSendingTasks && fSendingTasks->Content().Refresh) fSendingTasks->Content().Refresh();
 }

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+#include "mainwindow/SidePanelHooks.h"
+
+class QAbstractItemView;
 class QKeyEvent;
 class QLabel;
 
@@ -16,16 +19,20 @@ int StatisticsPanelPage(int Mode);  // 21, 22, 23, 25, 26, 24 -> 0..5
 
 // The shell of a side panel embedded in a page of the main window: its
 // caption, the page it shows, and key releases passed to the main window.
-// The panels' contents come with the subsystems that own them.
+// The panels' contents come with the subsystems that own them, through the
+// hooks of SidePanelHooks.h.
 class TSidePanel : public QWidget {
 public:
-  TSidePanel(const QString& Name, const QString& Caption, QWidget* Page);
+  TSidePanel(TSidePanelKind Kind, const QString& Name, const QString& Caption, QWidget* Page);
 
   QString Caption() const { return fCaption; }
   int PageIndex() const { return fPageIndex; }
   // Shows the page and its title.
   void SetPageIndex(int Index, const QString& Title);
   QString PageTitle() const { return fTitle; }
+  const TSidePanelContent& Content() const { return fContent; }
+  // The content's current grid; null when it has none.
+  QAbstractItemView* CurrentGrid() const;
 
   std::function<void(QKeyEvent*)> OnKeyUp;
 
@@ -37,6 +44,7 @@ private:
   QString fTitle;
   int fPageIndex = -1;
   QLabel* fHeading;
+  TSidePanelContent fContent;
 };
 
 // The four side panels of the main window. Each exists only while one of
@@ -60,6 +68,14 @@ public:
   void ShowHistoryLogsPanel(int Mode);
   void ShowStatisticsPanel(int Mode);
 
+  // Lets the help panel refresh its page when it exists.
+  void RefreshHelpPanel();
+  // The grid of the sending-tasks panel; null when the panel does not exist.
+  QAbstractItemView* GetSendTasksGrid() const;
+  // In the task views (8 to 11), lets an existing sending-tasks panel reload
+  // its tasks.
+  void RefreshSendTasksPanel(int Mode);
+
   // The panels while they exist, else null.
   TSidePanel* HelpPanel() const { return fHelp; }
   TSidePanel* SendingTasksPanel() const { return fSendingTasks; }
@@ -71,7 +87,7 @@ public:
   std::function<void(bool Enabled)> OnHistoryDataSources;
 
 private:
-  TSidePanel* Embed(const QString& Name, const QString& Caption, QWidget* Page);
+  TSidePanel* Embed(TSidePanelKind Kind, const QString& Name, const QString& Caption, QWidget* Page);
   static void Free(TSidePanel*& Panel);
 
   TPages fPages;

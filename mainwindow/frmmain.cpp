@@ -36,6 +36,8 @@
 #include "foundation/controls/XCoolTrayIcon.h"
 #include "foundation/controls/XjvCheckTreeView.h"
 #include "incoming/RetrievalAccounts.h"
+#include "mainwindow/ActionList.h"
+#include "mainwindow/ActivityRecord.h"
 #include "mainwindow/DebugLog.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -123,7 +125,13 @@ Tfrmmain::Tfrmmain(TOneInstance* Instance, const std::function<void(Tfrmmain&)>&
   FormCreate(InstallServices);
 }
 
-Tfrmmain::~Tfrmmain() { FormDestroy(); }
+Tfrmmain::~Tfrmmain() {
+  FormDestroy();
+  // The members go before the child widgets: nothing may call back into them.
+  tmrActionUpdate->stop();
+  trvMode->blockSignals(true);
+  fMemberGrid->blockSignals(true);
+}
 
 void Tfrmmain::CreateComponents() {
   setWindowIcon(ProgramIcon());
@@ -197,7 +205,12 @@ void Tfrmmain::CreateComponents() {
   connect(fMemberGrid, &TMemberGrid::GridClicked, this, [this] {
     SetLastUsageTime(QStringLiteral("GS"));
     UpdateStatusBar();
+    ActionListUpdate();
   });
+  tbrAlphabet2 = new QWidget(tabModeMailingList);
+  tbrAlphabet2->setObjectName(QStringLiteral("tbrAlphabet2"));
+  tbrAlphabet2->hide();
+  list->addWidget(tbrAlphabet2);
   list->addWidget(fMemberGrid->Grid());
 
   pnlProperties = new QWidget(split);
@@ -263,6 +276,7 @@ void Tfrmmain::CreateComponents() {
   fSidePanels = std::make_unique<TSidePanels>(
       TSidePanels::TPages{tabModeHelp, tabModeSendingTasks, tabModeHistoryGrids, tabModeStatistics},
       [](QKeyEvent*) {});
+  CreateActionList();
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -338,6 +352,10 @@ void Tfrmmain::FormShow() {
     DelayedProcessParams(Param(1), Param(2), Param(3));
   }
   fShowCompleted = true;
+  // Every service is installed by now: the commands with work get their keys.
+  fActionList->BindShortcuts();
+  UpdateToolbarButtons();
+  tmrActionUpdate->start();
   QTimer::singleShot(0, this, [this] {
     if (fCurrentMode == 0) pnlInfoBase->setFocus();
     else trvMode->setFocus();
@@ -535,9 +553,18 @@ int Tfrmmain::ModePanelWidth() const { return trvMode->width(); }
 int Tfrmmain::PropertiesPanelWidth() const { return pnlProperties->width(); }
 bool Tfrmmain::DebugPanelVisible() const { return pnlDebug->isVisible(); }
 
-void Tfrmmain::ApplyLoadedSettings(const TSettingsRecords& Records) { SetCloseToTray(Records.Window.CloseToTray); }
+void Tfrmmain::ApplyLoadedSettings(const TSettingsRecords& Records) {
+  SetCloseToTray(Records.Window.CloseToTray);
+  SetQuickButtonFlags(Records.Window.EnabledQuickButtons);
+  SetEmailSoftware(Records.Flags.EmailSoftware);
+}
 
-void Tfrmmain::CollectWindowSettings(TSettingsRecords& Records) { Records.Window.CloseToTray = fCloseToTray; }
+void Tfrmmain::CollectWindowSettings(TSettingsRecords& Records) {
+  Records.Window.CloseToTray = fCloseToTray;
+  // Flags never set keep the stored text (empty at first start).
+  const QString flags = GetQuickButtonFlags();
+  if (!Records.Window.EnabledQuickButtons.isEmpty() || flags.contains(u'1')) Records.Window.EnabledQuickButtons = flags;
+}
 
 QString Tfrmmain::DatabasePath() const {
   return dmML() && dmML()->DatabaseOpen() ? dmML()->DatabaseFolder() : QString();
@@ -590,6 +617,7 @@ void Tfrmmain::BuildModeTree() {
   const QSignalBlocker block(trvMode);
   ::BuildModeTree(*trvMode, fSettings ? fSettings->Records().Database.DisableStatistics : false,
                   known ? &expansion : nullptr, 0, 0);
+  if (fSettings) UpdatePendingOptInFolder();
 }
 
 int Tfrmmain::GetCurrentMode() const { return ModeOfNode(trvMode->currentItem()); }
@@ -671,6 +699,7 @@ void Tfrmmain::ChangeMode(bool Force, bool Refresh) {
       grid->scrollToTop();
     }
   }
+  UpdateToolbarButtons();
 }
 
 bool Tfrmmain::ShowMembersOfGroups() const { return cmbGroupSearch->currentIndex() != 1; }
@@ -1008,9 +1037,4 @@ void Tfrmmain::CommenceTimer(bool FirstTime, bool Force) {
 bool Tfrmmain::SchedSendArmed(int& IntervalMs) const {
   IntervalMs = tmrSchedSend->interval();
   return tmrSchedSend->isActive();
-}
-
-void Tfrmmain::SetLastUsageTime(const QString& Code) {
-  fLastActivity.start();
-  AddToDebugLog(QStringLiteral("SetLastUsageTime"), QStringLiteral("Action: ") + Code, false);
 }

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +10,11 @@
 #include <functional>
 #include <memory>
 
+#include "mainwindow/ActionAvailability.h"
 #include "mainwindow/SettingsHost.h"
+#include "mainwindow/UtilityCommands.h"
 
+class QAbstractItemView;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -21,6 +25,9 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TActionList;
+class TActivityRecord;
+class TDataSet;
 class TDebugLog;
 class TOneInstance;
 class TSettingsStore;
@@ -143,8 +150,73 @@ public:
   // Seconds until the next due sending task (0 now, -1 none).
   qint64 GetNextSendDelta(bool CheckActive, int& TaskID, bool Quiet);
   void CommenceTimer(bool FirstTime, bool Force);
-  void SetLastUsageTime(const QString& Code);
   bool SchedSendArmed(int& IntervalMs) const;
+
+  // The user's last action (its two-letter code) and the pause after it in
+  // which automatic work waits.
+  void SetLastUsageTime(const QString& Code);
+  bool IsWithinActivityPause() const;
+  void ResetActivityPause();
+  TActivityRecord& ActivityRecord() { return *fActivity; }
+
+  // The command model: every command is an action of the action list; the
+  // availability rules keep their states in step with the view.
+  TActionList& ActionList() { return *fActionList; }
+  // What the rules read now (in memory only: no table is read).
+  TActionState ActionState() const;
+  // The action-list update (idle and on demand); nothing while hidden.
+  void ActionListUpdate();
+  // The wording of the send commands, the File menu, all action states, the
+  // alphabet bar.
+  void UpdateToolbarButtons();
+  // The print, import and export entries of the File menu.
+  void UpdateFileMenu();
+  // The grid of the current view; null when none.
+  QAbstractItemView* GetActiveGrid() const;
+  // The group grid (mode 21 only); PositionTable first moves the group
+  // table to the grid's focused group.
+  QAbstractItemView* GetGroupGrid(bool PositionTable);
+  void RefreshGroupGrid();
+  // The grid of the history panel showing a table of the member database;
+  // null outside the log views, without the panel or for other tables.
+  QAbstractItemView* GetHistoryGridForTable(const TDataSet* DataSet) const;
+  // The optional nodes of the mode tree.
+  void SetArchivedTasksFolderVisible(bool Visible);
+  void UpdatePendingOptInFolder();
+
+  // Utility commands.
+  void SetEmailSoftware(int Kind);
+  int EmailSoftware() const;
+  void SetQuickButtonFlags(const QString& Text);
+  QString GetQuickButtonFlags() const;
+  void SetShowAlphabetBar(bool Value);
+  void UpdateAlphabetBar();
+  // The group tree standing for the current one (see GetActiveGroupTree).
+  void SetActiveGroupTree(TXjvCheckTreeView* Tree);
+  TXjvCheckTreeView* GetActiveGroupTree() const;
+  void pukFirstClick();
+  void pukLastClick();
+  // Sorting by the column whose index is Tag: of the member grid / of the
+  // grid of the current view.
+  void ClickColumnSorting(int Tag);
+  void ClickSendingTasksColumnSorting(int Tag);
+  void pitSelectAllClick();
+  void pitCheckAllMembersClick();
+  void GenerateUserRecord(const TSmtpAddress& Address, const QString& GroupName, QString& Text);
+
+  // Columns of the grids: the member grid's check-box column, a member
+  // column by its index (Tag), a column of the grid of the current history,
+  // sending-task or statistics view (a beep when there is none), and the
+  // fitting of all columns into the grids' width.
+  void tbiShowCheckedClick();
+  void ToggleMemberColumn(int Tag);
+  void ToggleOtherGridColumn(int Column);
+  void tbpAutoFitColumnsClick();
+
+  // Side panels.
+  void RefreshHelpPanel();
+  QAbstractItemView* GetSendTasksGrid() const;
+  void RefreshSendTasksPanel();
 
   // Run-time state read by other parts of the program.
   bool ShowCompleted() const { return fShowCompleted; }
@@ -167,6 +239,7 @@ public:
   bool DebugPanelVisible() const override;
   QString CurrentModeText() const override { return GetModeText(); }
   void ApplyLoadedSettings(const TSettingsRecords& Records) override;
+  void SetPendingOptInNodeVisible(bool Visible) override;
   void CollectWindowSettings(TSettingsRecords& Records) override;
   QString DatabasePath() const override;
   bool ImportBlockedAddresses(const QStringList& Lines) override;
@@ -195,6 +268,9 @@ protected:
 
 private:
   void CreateComponents();
+  void CreateActionList();
+  void GoToRecord(bool Last);
+  void ShowOptionalNode(int Mode, bool Show);
   void PlaceModePanels(int Mode);
   void PostIdle();
   QString PanelCaptionForMode(int Mode) const;
@@ -243,6 +319,12 @@ private:
   std::unique_ptr<TSendingProfiles> fSendingProfiles;
   std::unique_ptr<TSidePanels> fSidePanels;
   std::unique_ptr<TProgressServices> fProgress;
+  std::unique_ptr<TActivityRecord> fActivity;
+  TActionList* fActionList = nullptr;
+  QTimer* tmrActionUpdate = nullptr;  // the idle update of the actions
+  QWidget* tbrAlphabet2 = nullptr;
+  QPointer<TXjvCheckTreeView> fRegisteredGroupTree;
+  TQuickButtonFlags fQuickButtons{};
 
   bool fShowCompleted = false;
   bool fFormShowStarted = false;  // the first show's work has begun
@@ -272,5 +354,4 @@ private:
   bool fPendingParams = false;
   QString fPendingParam[3];
   QElapsedTimer fLastHandOver;
-  QElapsedTimer fLastActivity;
 };

@@ -37,6 +37,8 @@
 #include "mainwindow/MainProgram.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/OneInstance.h"
+#include "mainwindow/PhoneNumberHook.h"
+#include "mainwindow/SidePanelHooks.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseInformation.h"
@@ -195,6 +197,11 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetOwnDomainBlockHook", [] { OwnDomainBlockHook.Provided(); }},
       {"SetRecipientFileSourceHook", [] { RecipientFileSourceHook.Provided(); }},
       {"SetRecipientFailureSummaryHook", [] { RecipientFailureSummaryHook.Provided(); }},
+      {"SetHelpPanelHook", [] { delete CreateSidePanelContent(TSidePanelKind::Help, nullptr).Widget; }},
+      {"SetSendTasksPanelHook", [] { delete CreateSidePanelContent(TSidePanelKind::SendingTasks, nullptr).Widget; }},
+      {"SetHistoryGridsPanelHook", [] { delete CreateSidePanelContent(TSidePanelKind::HistoryLogs, nullptr).Widget; }},
+      {"SetStatisticsPanelHook", [] { delete CreateSidePanelContent(TSidePanelKind::Statistics, nullptr).Widget; }},
+      {"SetValidPhoneNumberHook", [] { ValidPhoneNumber("+1 555 0100"); }},
       {"SetUpgradeBannerHooks",
        [] {
          ShowUpgradeBanner();
@@ -208,10 +215,11 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAskEmailAddressHook",        "SetBrowseForImportFileHook",  "SetClearSchemaNameCacheHook",
     "SetEditGroupsOptionsHook",      "SetEditSendingProfileHook",   "SetEditSendingSignatureHook",
-    "SetListSummaryHook",            "SetOptimizeDatabaseDialogHook", "SetOwnDomainBlockHook",
-    "SetRecipientFileSourceHook",    "SetRecipientsFromFileHook",
-    "SetSendFieldHooks",             "SetSendLogHook",              "SetStatisticsGraphsHook",
-    "SetStoredMessageViewerHook",
+    "SetHelpPanelHook",              "SetHistoryGridsPanelHook",      "SetListSummaryHook",
+    "SetOptimizeDatabaseDialogHook", "SetOwnDomainBlockHook",         "SetRecipientFileSourceHook",
+    "SetRecipientsFromFileHook",     "SetSendFieldHooks",             "SetSendLogHook",
+    "SetSendTasksPanelHook",         "SetStatisticsGraphsHook",       "SetStatisticsPanelHook",
+    "SetStoredMessageViewerHook",    "SetValidPhoneNumberHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
