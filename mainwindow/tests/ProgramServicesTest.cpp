@@ -37,6 +37,7 @@
 #include "mainwindow/MainProgram.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/OneInstance.h"
+#include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseInformation.h"
@@ -57,6 +58,7 @@
 #include "memberdb/forms/dlgDatabaseCreate.h"
 #include "memberdb/forms/dlgOpenDB.h"
 #include "messages/MergeServices.h"
+#include "memberdb/SubscribeServices.h"
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfile.h"
 
@@ -182,6 +184,15 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          TdmML module;
          RunUpgradeDatabase(module, "/nonexistent/quorvant/", 1700, false);
        }},
+      {"SetSubscribeAcknowledgementHook", [] { SendSubscribeAcknowledgement(TSubscribeAcknowledgement{}); }},
+      {"SetWelcomeMessageHook", [] { SendWelcomeMessage(TWelcomeMessage{}); }},
+      {"SetAcknowledgementTextHooks", [] { GetLocalizedAckString("ADDED_GROUP", "English"); }},
+      {"SetDoubleOptConfirmationHook", [] { RequestDoubleOptConfirmation(TDoubleOptRequest{}); }},
+      {"SetGroupChooserHook",
+       [] {
+         QString group;
+         ChooseGroup("Group?", group, nullptr);
+       }},
       {"SetUpgradeBannerHooks",
        [] {
          ShowUpgradeBanner();
@@ -193,11 +204,15 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
+    "SetAcknowledgementTextHooks",
     "SetAskEmailAddressHook",        "SetBrowseForImportFileHook",  "SetClearSchemaNameCacheHook",
+    "SetDoubleOptConfirmationHook",
     "SetEditGroupsOptionsHook",      "SetEditSendingProfileHook",   "SetEditSendingSignatureHook",
+    "SetGroupChooserHook",
     "SetListSummaryHook",            "SetOptimizeDatabaseDialogHook", "SetRecipientsFromFileHook",
     "SetSendFieldHooks",             "SetSendLogHook",              "SetStatisticsGraphsHook",
     "SetStoredMessageViewerHook",
+    "SetSubscribeAcknowledgementHook", "SetWelcomeMessageHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -322,6 +337,40 @@ TEST_F(ProgramStartTest, TheMemberDatabaseReadsTheMemberSendingAndCounterSetting
   EXPECT_TRUE(reminder);
   EXPECT_EQ(months, 6);
   EXPECT_EQ(repaired, 2);
+}
+
+TEST_F(ProgramStartTest, TheAddressRulesAndTheSubscribeCommandReadTheWindowSettings) {
+  QString invalid, valid, weak;
+  TSubscribeSettings subscribe;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    auto* main = qobject_cast<Tfrmmain*>(&Window);
+    ASSERT_TRUE(main);
+    TSettingsRecords& s = main->Settings().Records();
+    s.Flags.IgnoreDomains = "*@quiet.example";
+    s.Flags.UpdateFieldsOfOldEntry = false;
+    s.Database.ConfirmAllSubscribes = true;
+    s.Tracking.ResponseGroups = "Sports";
+    s.Commands.AllowGroupsContainingSpaces = true;
+    s.GeneralSending.AllowVantrelAddresses = true;
+    invalid = HistoryServices().AddressRefusalText("nobody.example.com");
+    valid = HistoryServices().AddressRefusalText("somebody@example.com");
+    s.Flags.CheckAddressesValid = false;
+    weak = HistoryServices().AddressRefusalText("a@bc");
+    subscribe = SubscribeSettingsOf(s, false);
+  });
+  EXPECT_EQ(result, 0);
+  // The failure descriptions name the address rules' refusal.
+  EXPECT_EQ(invalid, "Address does not contain an @ symbol");
+  EXPECT_EQ(valid, "Unknown");
+  EXPECT_EQ(weak, "A valid e-mail address was not specified");
+  EXPECT_EQ(subscribe.Validation.IgnoreDomains, "*@quiet.example");
+  EXPECT_FALSE(subscribe.Validation.CheckAddressesValid);
+  EXPECT_TRUE(subscribe.Validation.AllowVantrelAddresses);
+  EXPECT_FALSE(subscribe.UpdateFieldsOfOldEntry);
+  EXPECT_TRUE(subscribe.Database.ConfirmAllSubscribes);
+  EXPECT_EQ(subscribe.Tracking.ResponseGroups, "Sports");
+  EXPECT_TRUE(subscribe.AllowGroupsContainingSpaces);
+  EXPECT_FALSE(subscribe.UserCanBeAsked);
 }
 
 TEST_F(ProgramStartTest, TheGridLayoutsKnowTheLegacyCustomFieldsName) {
