@@ -61,7 +61,14 @@ QString PlainName(const QString& Name) {
 
 bool TAddressValidation::ValidEmailAddress(TSmtpAddress& Address, bool CheckRestrictions, const QString& Groups,
                                            bool Fix, int& ErrorCode, const QString& Country) const {
+  bool checkFailed = false;
+  return Validate(Address, CheckRestrictions, Groups, Fix, ErrorCode, Country, checkFailed);
+}
+
+bool TAddressValidation::Validate(TSmtpAddress& Address, bool CheckRestrictions, const QString& Groups, bool Fix,
+                                  int& ErrorCode, const QString& Country, bool& CheckFailed) const {
   ErrorCode = 0;
+  CheckFailed = false;
   int checking = 0;  // the rule under way, the code of an error inside it
   try {
     const QString email = GetSmtpAddressEmail(Address);
@@ -124,10 +131,12 @@ bool TAddressValidation::ValidEmailAddress(TSmtpAddress& Address, bool CheckRest
     return false;
   } catch (const std::exception& e) {
     ErrorCode = checking;
+    CheckFailed = true;
     AddToDebugLog(kTag, "Error: " + ExceptionMessage(e));
     return false;
   } catch (...) {
     ErrorCode = checking;
+    CheckFailed = true;
     AddToDebugLog(kTag, QStringLiteral("Error: unknown exception"));
     return false;
   }
@@ -162,7 +171,10 @@ bool TAddressValidation::TryFixEmailAddress(TSmtpAddress& Address) const {
 QString TAddressValidation::GetAddressErrorText(const TSmtpAddress& Address) const {
   TSmtpAddress address = Address;
   int code = 0;
-  if (ValidEmailAddress(address, true, QString(), false, code, QString())) return QStringLiteral("Unknown");
+  bool checkFailed = false;
+  // A check that could not be made names no reason.
+  if (Validate(address, true, QString(), false, code, QString(), checkFailed) || checkFailed)
+    return QStringLiteral("Unknown");
   return GetEmailErrorCode(code);
 }
 

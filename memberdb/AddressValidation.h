@@ -57,8 +57,8 @@ public:
   // e-mail; False (Address unchanged) when none does. True for an address
   // that needs no repair.
   bool TryFixEmailAddress(TSmtpAddress& Address) const;
-  // "Unknown" when the address passes with the restrictions, else the text
-  // of its refusal code.
+  // "Unknown" when the address passes with the restrictions or a check could
+  // not be made, else the text of its refusal code.
   QString GetAddressErrorText(const TSmtpAddress& Address) const;
   // The address lies at the reserved domain and is neither a "TEST" address
   // nor the exempt one; False while reserved addresses are allowed or a
@@ -70,6 +70,10 @@ public:
   const TAddressValidationSettings& Settings() const { return fSettings; }
 
 private:
+  // ValidEmailAddress; CheckFailed tells that an error inside a check refused.
+  bool Validate(TSmtpAddress& Address, bool CheckRestrictions, const QString& Groups, bool Fix, int& ErrorCode,
+                const QString& Country, bool& CheckFailed) const;
+
   TdmML* fDM;
   TAddressValidationSettings fSettings;
 };

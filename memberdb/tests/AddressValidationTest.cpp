@@ -141,6 +141,9 @@ TEST_F(AddressValidationTest, ACheckThatCannotBeMadeRefusesWithItsCode) {
   EXPECT_FALSE(noDatabase.ValidEmailAddress(address, true, QString(), false, code, QString()));
   EXPECT_EQ(code, vcBlockedAddress);
   EXPECT_TRUE(noDatabase.ValidEmailAddress(address, false, QString(), false, code, QString()));
+  // The refusal text claims no reason the rules could not check.
+  EXPECT_EQ(noDatabase.GetAddressErrorText(address), "Unknown");
+  EXPECT_EQ(noDatabase.GetAddressErrorText({QString(), "no-at-sign"}), "Address does not contain an @ symbol");
   EXPECT_FALSE(log.filter("Error: ").isEmpty());
 }
 

@@ -201,7 +201,9 @@ TEST_F(SubscribeCommandTest, EachRequestLeavesTheRecordsOfItsOutcome) {
     EXPECT_EQ(Subscribe(r), c.Result);
     EXPECT_EQ(lastOutcome, c.Outcome);
     EXPECT_EQ(lastFailure, c.Failure);
-    if (!c.Result) EXPECT_EQ(lastResult, GetFailureCodeText(c.Failure));
+    if (!c.Result) {
+      EXPECT_EQ(lastResult, GetFailureCodeText(c.Failure));
+    }
     EXPECT_EQ(GroupsOf(c.Email), c.Groups);
     const QStringList written = HistoryOf(c.Email).mid(historyBefore.size());
     EXPECT_EQ(written, Ids(c.History));
