@@ -8,6 +8,7 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/ListOptions.h"
+#include "foundation/MailRoutines.h"
 #include "foundation/SettingsRoutines.h"
 #include "foundation/TextSplitting.h"
 #include "foundation/UserMessages.h"
@@ -136,6 +137,11 @@ bool TSubscribeCommand::ProcessOneGroup(const TSubscribeRequest& Request) {
     fLastOutcome = 0;
     fLastFailureCode = 0;
     return false;
+  }
+  if (fSettings.Database.FixNameCasing && !run.Address.Name.trimmed().isEmpty()) {
+    QString email = run.Email, name = run.Address.Name;
+    NormalizeEmailAndName(email, name, true);
+    run.Address.Name = name;
   }
   // The country decides the blocked-country rule; the member's names and
   // language are completed when its fields are written.

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QDateTime>
 
 #include <functional>
@@ -484,6 +485,36 @@ TEST_F(SubscribeCommandTest, TheGroupChecksAskAndCreateOnlyValidNames) {
   messages.clear();
   EXPECT_FALSE(CheckGroup(*dm, nothing, true, gkOwnEntry, a, false));
   EXPECT_EQ(messages, QStringList{"You have not specified a group."});
+  // The group combo of a dialog.
+  QComboBox combo;
+  combo.setEditable(true);
+  struct Case {
+    const char* Text;
+    bool AllowAll, AllowSeveral;
+    TMessageAnswer Answer;
+    bool Result;
+    const char* After;
+  } cases[] = {
+      {"ALL", false, false, TMessageAnswer::Yes, false, "ALL"},
+      {"all groups", true, false, TMessageAnswer::No, true, "all groups"},
+      {"", true, false, TMessageAnswer::Yes, true, ""},
+      {"", true, false, TMessageAnswer::No, false, ""},
+      {"", false, false, TMessageAnswer::Yes, false, ""},
+      {"sports", false, false, TMessageAnswer::No, true, "sports"},
+      {"Sports, Art", false, false, TMessageAnswer::Yes, false, "Sports, Art"},
+      {"Sports, Art", false, true, TMessageAnswer::No, true, "Sports,Art"},
+      {"Sports, Unknown", false, true, TMessageAnswer::No, false, "Sports, Unknown"},
+      {"Sports, Brand New", false, true, TMessageAnswer::Yes, true, "Sports,Brand New"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    combo.setCurrentText(c.Text);
+    answer = c.Answer;
+    EXPECT_EQ(CheckGroupSupported_GroupsCombo(*dm, combo, c.AllowAll, c.AllowSeveral, true), c.Result);
+    EXPECT_EQ(combo.currentText(), c.After);
+  }
+  EXPECT_TRUE(SupportedGroup(*dm, "Brand New"));
+  EXPECT_FALSE(SupportedGroup(*dm, "Unknown"));
   EXPECT_EQ(CheckGroupQuestion("", gkSubscribe),
             "A member subscribing to your mailing list has not specified a group. Select the group to subscribe them "
             "to:");
