@@ -12,7 +12,9 @@
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/Splash.h"
+#include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/frmmain.h"
+#include "memberdb/AddressValidation.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/GroupMembership.h"
@@ -96,6 +98,12 @@ public:
   int HardBounceRatio() const override { return Records() ? Records()->Bounce.HardBounceRatio : 3; }
   const TBlockingOptions& BlockingOptions() const override {
     return Records() ? Records()->Blocking : THistoryServices::BlockingOptions();
+  }
+  // The address rules' refusal of the address, over the open database.
+  QString AddressRefusalText(const QString& Email) const override {
+    if (!Records()) return THistoryServices::AddressRefusalText(Email);
+    return TAddressValidation(OpenDatabase(), AddressValidationSettingsOf(*Records()))
+        .GetAddressErrorText(TSmtpAddress{QString(), Email});
   }
   QString GroupName(int GroupID) const override {
     return FromDatabase(QString(), [&](TdmML& db) { return GetGroupName(*db.tblGroups, GroupID, true); });

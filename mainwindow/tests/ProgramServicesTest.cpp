@@ -39,6 +39,7 @@
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/PhoneNumberHook.h"
 #include "mainwindow/SidePanelHooks.h"
+#include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseInformation.h"
@@ -59,6 +60,7 @@
 #include "memberdb/forms/dlgDatabaseCreate.h"
 #include "memberdb/forms/dlgOpenDB.h"
 #include "messages/MergeServices.h"
+#include "memberdb/SubscribeServices.h"
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfile.h"
 #include "memberdb/SendTaskAddressHook.h"
@@ -202,6 +204,15 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetHistoryGridsPanelHook", [] { delete CreateSidePanelContent(TSidePanelKind::HistoryLogs, nullptr).Widget; }},
       {"SetStatisticsPanelHook", [] { delete CreateSidePanelContent(TSidePanelKind::Statistics, nullptr).Widget; }},
       {"SetValidPhoneNumberHook", [] { ValidPhoneNumber("+1 555 0100"); }},
+      {"SetSubscribeAcknowledgementHook", [] { SendSubscribeAcknowledgement(TSubscribeAcknowledgement{}); }},
+      {"SetWelcomeMessageHook", [] { SendWelcomeMessage(TWelcomeMessage{}); }},
+      {"SetAcknowledgementTextHooks", [] { GetLocalizedAckString("ADDED_GROUP", "English"); }},
+      {"SetDoubleOptConfirmationHook", [] { RequestDoubleOptConfirmation(TDoubleOptRequest{}); }},
+      {"SetGroupChooserHook",
+       [] {
+         QString group;
+         ChooseGroup("Group?", group, nullptr);
+       }},
       {"SetUpgradeBannerHooks",
        [] {
          ShowUpgradeBanner();
@@ -213,13 +224,16 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
+    "SetAcknowledgementTextHooks",
     "SetAskEmailAddressHook",        "SetBrowseForImportFileHook",  "SetClearSchemaNameCacheHook",
+    "SetDoubleOptConfirmationHook",
     "SetEditGroupsOptionsHook",      "SetEditSendingProfileHook",   "SetEditSendingSignatureHook",
-    "SetHelpPanelHook",              "SetHistoryGridsPanelHook",      "SetListSummaryHook",
-    "SetOptimizeDatabaseDialogHook", "SetOwnDomainBlockHook",         "SetRecipientFileSourceHook",
-    "SetRecipientsFromFileHook",     "SetSendFieldHooks",             "SetSendLogHook",
-    "SetSendTasksPanelHook",         "SetStatisticsGraphsHook",       "SetStatisticsPanelHook",
-    "SetStoredMessageViewerHook",    "SetValidPhoneNumberHook",
+    "SetGroupChooserHook",           "SetHelpPanelHook",              "SetHistoryGridsPanelHook",
+    "SetListSummaryHook",            "SetOptimizeDatabaseDialogHook", "SetOwnDomainBlockHook",
+    "SetRecipientFileSourceHook",    "SetRecipientsFromFileHook",     "SetSendFieldHooks",
+    "SetSendLogHook",                "SetSendTasksPanelHook",         "SetStatisticsGraphsHook",
+    "SetStatisticsPanelHook",        "SetStoredMessageViewerHook",    "SetSubscribeAcknowledgementHook",
+    "SetValidPhoneNumberHook",       "SetWelcomeMessageHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -350,6 +364,9 @@ TEST_F(ProgramStartTest, TheSendingTasksFollowMemberAddressChangesAndReadTheWind
   bool addressHook = false, summaryHook = false;
   int attempts = -1, perMessage = -1;
   QString neverSend;
+TEST_F(ProgramStartTest, TheAddressRulesAndTheSubscribeCommandReadTheWindowSettings) {
+  QString invalid, valid, weak;
+  TSubscribeSettings subscribe;
   const int result = RunUntilShown([&](QWidget& Window) {
     auto* main = qobject_cast<Tfrmmain*>(&Window);
     ASSERT_TRUE(main);
@@ -369,6 +386,31 @@ TEST_F(ProgramStartTest, TheSendingTasksFollowMemberAddressChangesAndReadTheWind
   EXPECT_EQ(attempts, 7);
   EXPECT_EQ(perMessage, 25);
   EXPECT_EQ(neverSend, "*@example.net");
+    s.Flags.IgnoreDomains = "*@quiet.example";
+    s.Flags.UpdateFieldsOfOldEntry = false;
+    s.Database.ConfirmAllSubscribes = true;
+    s.Tracking.ResponseGroups = "Sports";
+    s.Commands.AllowGroupsContainingSpaces = true;
+    s.GeneralSending.AllowVantrelAddresses = true;
+    invalid = HistoryServices().AddressRefusalText("nobody.example.com");
+    valid = HistoryServices().AddressRefusalText("somebody@example.com");
+    s.Flags.CheckAddressesValid = false;
+    weak = HistoryServices().AddressRefusalText("a@bc");
+    subscribe = SubscribeSettingsOf(s, false);
+  });
+  EXPECT_EQ(result, 0);
+  // The failure descriptions name the address rules' refusal.
+  EXPECT_EQ(invalid, "Address does not contain an @ symbol");
+  EXPECT_EQ(valid, "Unknown");
+  EXPECT_EQ(weak, "A valid e-mail address was not specified");
+  EXPECT_EQ(subscribe.Validation.IgnoreDomains, "*@quiet.example");
+  EXPECT_FALSE(subscribe.Validation.CheckAddressesValid);
+  EXPECT_TRUE(subscribe.Validation.AllowVantrelAddresses);
+  EXPECT_FALSE(subscribe.UpdateFieldsOfOldEntry);
+  EXPECT_TRUE(subscribe.Database.ConfirmAllSubscribes);
+  EXPECT_EQ(subscribe.Tracking.ResponseGroups, "Sports");
+  EXPECT_TRUE(subscribe.AllowGroupsContainingSpaces);
+  EXPECT_FALSE(subscribe.UserCanBeAsked);
 }
 
 TEST_F(ProgramStartTest, TheGridLayoutsKnowTheLegacyCustomFieldsName) {

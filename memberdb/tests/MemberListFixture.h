@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "foundation/DebugLogHook.h"
@@ -103,13 +104,17 @@ protected:
   }
   // "code/detailID" of each history row, in insertion order; with a member, its rows only.
   QStringList History(int member = -1) {
+    return HistoryWhere([member](TLORNEXTable& h) { return member < 0 || h.FieldByName("UserID")->AsInteger() == member; });
+  }
+  // "code/detailID" of the history rows that Take accepts, in insertion order.
+  QStringList HistoryWhere(const std::function<bool(TLORNEXTable&)>& Take) {
     QStringList rows;
     TLORNEXTable& h = *dm->tblHistory;
     h.SetFiltered(false);
     const QString index = h.IndexName();
     h.SetIndexName(QString());
     for (h.First(); !h.Eof(); h.Next())
-      if (member < 0 || h.FieldByName("UserID")->AsInteger() == member)
+      if (Take(h))
         rows << QStringLiteral("%1/%2").arg(h.FieldByName("HistoryCode")->AsInteger())
                     .arg(h.FieldByName("DetailID")->AsInteger());
     h.SetIndexName(index);
