@@ -364,9 +364,6 @@ TEST_F(ProgramStartTest, TheSendingTasksFollowMemberAddressChangesAndReadTheWind
   bool addressHook = false, summaryHook = false;
   int attempts = -1, perMessage = -1;
   QString neverSend;
-TEST_F(ProgramStartTest, TheAddressRulesAndTheSubscribeCommandReadTheWindowSettings) {
-  QString invalid, valid, weak;
-  TSubscribeSettings subscribe;
   const int result = RunUntilShown([&](QWidget& Window) {
     auto* main = qobject_cast<Tfrmmain*>(&Window);
     ASSERT_TRUE(main);
@@ -386,6 +383,15 @@ TEST_F(ProgramStartTest, TheAddressRulesAndTheSubscribeCommandReadTheWindowSetti
   EXPECT_EQ(attempts, 7);
   EXPECT_EQ(perMessage, 25);
   EXPECT_EQ(neverSend, "*@example.net");
+}
+
+TEST_F(ProgramStartTest, TheAddressRulesAndTheSubscribeCommandReadTheWindowSettings) {
+  QString invalid, valid, weak;
+  TSubscribeSettings subscribe;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    auto* main = qobject_cast<Tfrmmain*>(&Window);
+    ASSERT_TRUE(main);
+    TSettingsRecords& s = main->Settings().Records();
     s.Flags.IgnoreDomains = "*@quiet.example";
     s.Flags.UpdateFieldsOfOldEntry = false;
     s.Database.ConfirmAllSubscribes = true;
