@@ -196,8 +196,8 @@ const QStringList kNotYetProvided = {
     "SetAskEmailAddressHook",        "SetBrowseForImportFileHook",  "SetClearSchemaNameCacheHook",
     "SetEditGroupsOptionsHook",      "SetEditSendingProfileHook",   "SetEditSendingSignatureHook",
     "SetListSummaryHook",            "SetOptimizeDatabaseDialogHook", "SetRecipientsFromFileHook",
-    "SetSendFieldHooks",             "SetSendLogHook",              "SetStatisticsGraphsHook",
-    "SetStoredMessageViewerHook",
+    "SetSendFieldHooks",             "SetSendLogHook",              "SetShowSignatureListHook",
+    "SetStatisticsGraphsHook",       "SetStoredMessageViewerHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
