@@ -25,6 +25,21 @@ bool FileExists(const QString& Path) { return !Path.isEmpty() && QFileInfo(Path)
 
 QString Normalized(const QString& Path) { return QDir::cleanPath(QString(Path).replace('\\', '/')); }
 
+bool IsPicture(const QString& Path, const TImageSettings& Settings) {
+  return IsSupportedImageFile(Path, Settings) && IsImageContent(Path);
+}
+
+bool IsTrusted(const QString& Path, const QString& ImagesFolder, const QString& BasePath, const QStringList& Known) {
+  return IsBelowFolder(Path, ImagesFolder) || IsBelowFolder(Path, BasePath) || Known.contains(Path);
+}
+
+// Adds Untrusted's files to Out when the handler agrees; logs them otherwise.
+void AddWhenAgreed(const QStringList& Files, const TUntrustedImagesHandler& Untrusted, QStringList& Out) {
+  if (Files.isEmpty()) return;
+  if (Untrusted && Untrusted(Files)) Out << Files;
+  else AddToDebugLog(QStringLiteral("ExtractImageSources"), QStringLiteral("Left out: ") + Files.join(", "));
+}
+
 }  // namespace
 
 QString FileURLToPath(const QString& Reference) {
@@ -86,28 +101,41 @@ bool ExtractImageSources(const QString& Source, QString& BasePath, const TMissin
     }
     path = Normalized(path);
     // Only pictures travel with a message: the name and the content must both say so.
-    if (!IsSupportedImageFile(path, Settings) || !IsImageContent(path)) {
+    if (!IsPicture(path, Settings)) {
       AddToDebugLog(tag, QStringLiteral("Not an image: ") + path);
       continue;
     }
-    const bool trusted = chosen || IsBelowFolder(path, imagesFolder) || IsBelowFolder(path, BasePath) ||
-                         List.contains(path) || found.contains(path);
-    if (!trusted) {
+    if (!chosen && !found.contains(path) && !IsTrusted(path, imagesFolder, BasePath, List)) {
       if (!untrusted.contains(path)) untrusted << path;
       continue;
     }
     found << path;
   }
-  if (!untrusted.isEmpty()) {
-    if (Untrusted && Untrusted(untrusted)) found << untrusted;
-    else AddToDebugLog(tag, QStringLiteral("Left out: ") + untrusted.join(QStringLiteral(", ")));
-  }
+  AddWhenAgreed(untrusted, Untrusted, found);
   for (const QString& path : found) {
     AddToDebugLog(tag, QStringLiteral("Added: ") + path);
     List << path;
   }
   AddToDebugLog(tag, QStringLiteral("End"));
   return !cancelled;
+}
+
+QStringList FilterTrustedImages(const QStringList& Files, const QString& BasePath, const QStringList& Known,
+                                const TUntrustedImagesHandler& Untrusted, TImageSettings& Settings) {
+  const QString imagesFolder = GetImagesFolder(Settings);
+  QStringList kept, untrusted;
+  for (const QString& file : Files) {
+    const QString path = Normalized(file);
+    if (kept.contains(path) || untrusted.contains(path)) continue;
+    if (!IsPicture(path, Settings)) {
+      AddToDebugLog(QStringLiteral("FilterTrustedImages"), QStringLiteral("Not an image: ") + path);
+      continue;
+    }
+    if (IsTrusted(path, imagesFolder, BasePath, Known)) kept << path;
+    else untrusted << path;
+  }
+  AddWhenAgreed(untrusted, Untrusted, kept);
+  return kept;
 }
 
 bool ExistsInSource(const QString& File, const QString& Body, const QString& Background) {

@@ -43,6 +43,12 @@ bool ExtractImageSources(const QString& Source, QString& BasePath, const TMissin
                          const TUntrustedImagesHandler& Untrusted, bool ClearList, QStringList& List,
                          TImageSettings& Settings);
 
+// The pictures of Files (by name and content) that may go with a message:
+// those in the images folder, below BasePath or in Known, and the others
+// only when Untrusted (asked once with all of them) agrees.
+QStringList FilterTrustedImages(const QStringList& Files, const QString& BasePath, const QStringList& Known,
+                                const TUntrustedImagesHandler& Untrusted, TImageSettings& Settings);
+
 // The file's name is used by Body or by the Background reference, also in
 // its "%20" and "&amp;" forms.
 bool ExistsInSource(const QString& File, const QString& Body, const QString& Background);

@@ -49,6 +49,7 @@
 #include "memberdb/MemberDbServices.h"
 #include "memberdb/StoredSubscribeMessages.h"
 #include "messages/EditorSettings.h"
+#include "messages/editor/EditorHooks.h"
 #include "messages/editor/HtmlEditor.h"
 #include "memberdb/dmML.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
@@ -176,6 +177,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        }},
       {"SetListSummaryHook", [] { GetListSummaryLines(0); }},
       {"SetStoredMessageViewerHook", [] { ShowStoredMessageFile("/nonexistent/Message.txt"); }},
+      {"SetShowSignatureListHook", [] { ShowSignatureList(nullptr); }},
       {"SetUpgradeDatabaseHook",
        [] {
          MessageRecorder refusal;  // the "not available" box

@@ -178,6 +178,9 @@ public:
   // Embedded pictures and the true attachment list (fraEditorImages.cpp).
   const QStringList& EmbeddedImages() const { return fEmbeddedImages; }
   void SetEmbeddedImages(const QStringList& Images) { fEmbeddedImages = Images; }
+  // The picture list of an opened message file: its pictures, those outside
+  // the images folder and the base path only after the user agreed.
+  void LoadEmbeddedImageList(const QStringList& Files);
   // Adds File to the message (copied or converted as the image settings
   // say); with InsertTag its tag goes to the caret. The file used, '' when
   // nothing was added.
@@ -224,6 +227,8 @@ private:
   void CreateImageActions();
   void LoadBody(const QString& Html);
   void ReloadFromFile(const QString& FileName, const QString& BasePath);
+  // The question before files outside the trusted folders are embedded.
+  std::function<bool(const QStringList& Files)> OutsideFilesQuestion();
   QString HTMLEditorOnParseImageFound(const QString& Source, int Width, int Height);
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 

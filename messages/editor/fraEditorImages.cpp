@@ -162,14 +162,23 @@ void TfraEditor::CheckSourceForEmbeddedImages(bool AskToBrowse, const QString& S
       return TMissingImageAnswer::Take;
     };
   }
-  const TUntrustedImagesHandler untrusted = [this](const QStringList& Files) {
-    return ShowUserMessage(TMessageKind::Question, QString::fromLatin1(kOutsideFiles).arg(Files.join('\n')),
-                           TMessageButtons::YesNo, this) == TMessageAnswer::Yes;
-  };
-  ExtractImageSources(source, base, missing, untrusted, false, fEmbeddedImages, settings.Images);
+  ExtractImageSources(source, base, missing, OutsideFilesQuestion(), false, fEmbeddedImages, settings.Images);
   if (UpdateBasePath && !base.isEmpty() && !SameFolder(base, before)) SetHTMLBasePath(base);
   NotifyAttachmentsChanged(source);
   AddToDebugLog(tag, QStringLiteral("End"));
+}
+
+std::function<bool(const QStringList&)> TfraEditor::OutsideFilesQuestion() {
+  return [this](const QStringList& Files) {
+    return ShowUserMessage(TMessageKind::Question, QString::fromLatin1(kOutsideFiles).arg(Files.join('\n')),
+                           TMessageButtons::YesNo, this) == TMessageAnswer::Yes;
+  };
+}
+
+void TfraEditor::LoadEmbeddedImageList(const QStringList& Files) {
+  TEditorSettings settings = EditorSettings();
+  fEmbeddedImages = FilterTrustedImages(Files, GetHTMLBasePath(), {}, OutsideFilesQuestion(), settings.Images);
+  NotifyAttachmentsChanged(QString());
 }
 
 void TfraEditor::PruneEmbeddedImageList(const QString& Body) {

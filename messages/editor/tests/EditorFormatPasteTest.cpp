@@ -4,7 +4,9 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include "dialogs/dlgEditText.h"
 #include "foundation/IniFile.h"
@@ -12,6 +14,7 @@
 #include "messages/editor/XUrlRichEdit.h"
 #include "messages/editor/tests/EditorWorkFixture.h"
 #include "platform/SpecialFolders.h"
+#include "sending/SendingHooks.h"
 #include "sending/SendingProfiles.h"
 #include "sending/SendingSignature.h"
 
@@ -131,7 +134,44 @@ TEST_F(EditorFormatTest, TheCustomPlainBodyDialogOnlyForTheSmtpMethods) {
   SendingProfiles().ClearCache();
 }
 
+TEST_F(EditorFormatTest, TheSignatureMenuListsTheSignaturesAndInsertsTheChosenOne) {
+  SendingProfiles().FileName = Path("Accounts.ini");
+  SendingProfiles().ClearCache();
+  const int id = SendingProfiles().AddSignatureText("Club", "Plain sig", "<p>Html sig</p>");
+  ASSERT_GT(id, 0);
+  frame->SetPlainTextBody("Body");
+  QMenu* menu = frame->SignatureMenu();
+  emit menu->aboutToShow();
+  QStringList texts;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) texts << a->text();
+  EXPECT_EQ(texts, QStringList({"Club", "New Signature...", "Edit Signatures..."}));
+  menu->actions().first()->trigger();
+  EXPECT_TRUE(frame->TextControl()->toPlainText().contains("Plain sig"));
+  // The list dialog inserts nothing; a new signature is inserted once saved.
+  frame->SignatureMenuClick(-2);
+  EXPECT_EQ(frame->TextControl()->toPlainText().count("Plain sig"), 1);
+  SetEditSendingSignatureHook([id](int) { return id; });
+  frame->SignatureMenuClick(-1);
+  SetEditSendingSignatureHook({});
+  EXPECT_EQ(frame->TextControl()->toPlainText().count("Plain sig"), 2);
+  SendingProfiles().FileName.clear();
+  SendingProfiles().ClearCache();
+}
+
 using EditorPasteTest = EditorWorkTest;
+
+TEST_F(EditorPasteTest, CtrlVInThePlainEditorPastesOnceThroughPasteText) {
+  frame->SetPlainTextBody("Start ");
+  host.show();
+  frame->TextControl()->setFocus();
+  frame->TextControl()->moveCursor(QTextCursor::End);
+  QApplication::clipboard()->setText("pasted words");
+  QTest::keyClick(frame->TextControl(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(frame->TextControl()->toPlainText(), "Start pasted words");
+  QTest::keyClick(frame->TextControl(), Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(frame->TextControl()->toPlainText(), "Start pasted wordspasted words");
+}
 
 TEST_F(EditorPasteTest, AnHtmlBodyOnTheClipboardAsksToReplaceAndEachAnswerDoesItsPart) {
   Show("<html><body><p>Mine</p></body></html>");

@@ -115,6 +115,25 @@ TEST_F(EditorImagesTest, ReferencesOutsideTheTrustedFoldersAskFirstAndNoEmbedsNo
   EXPECT_EQ(frame->EmbeddedImages(), QStringList{outside});
 }
 
+TEST_F(EditorImagesTest, AMessageFilesListNamingOutsideFilesAsksOnceAndNoKeepsOnlyTheTrustedOnes) {
+  MakeDir("Elsewhere");
+  const QString outside = Picture("Elsewhere/x.png");
+  const QString outside2 = Picture("Elsewhere/y.png");
+  const QString own = Picture("Pics/own.png");
+  const QString notPicture = Write("Pics/list.png", "text");
+  Show("<html><body><p>x</p></body></html>");
+  frame->SetHTMLBasePath(Path("Pics"));
+  Settle();
+  answers = {TMessageAnswer::No};
+  frame->LoadEmbeddedImageList({outside, own, outside2, notPicture});
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains(outside) && asked[0].contains(outside2)) << asked[0].toStdString();
+  EXPECT_EQ(frame->EmbeddedImages(), QStringList{own});
+  answers = {TMessageAnswer::Yes};
+  frame->LoadEmbeddedImageList({outside, own});
+  EXPECT_EQ(frame->EmbeddedImages(), QStringList({own, outside}));
+}
+
 TEST_F(EditorImagesTest, ProcessPicturesResamplesALargePhotoAndNeverAGif) {
   settingsFile->Change([](TEditorSettings& s) { s.Images.ResizeLargeImages = true; });
   Picture("Pics/big.png", 2000, 1500);
