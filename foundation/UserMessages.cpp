@@ -11,7 +11,8 @@ TServiceHook<TMessageAnswer(TMessageKind, const QString&, TMessageButtons, QWidg
 
 TMessageAnswer CautiousAnswer(TMessageButtons buttons) {
   switch (buttons) {
-    case TMessageButtons::OKCancel: return TMessageAnswer::Cancel;
+    case TMessageButtons::OKCancel:
+    case TMessageButtons::YesNoCancel: return TMessageAnswer::Cancel;
     case TMessageButtons::YesNo: return TMessageAnswer::No;
     default: return TMessageAnswer::OK;
   }

@@ -11,7 +11,7 @@ class QWidget;
 // layer can show them its way and tests can answer them.
 
 enum class TMessageKind { Information, Warning, Error, Question };
-enum class TMessageButtons { OK, OKCancel, YesNo };
+enum class TMessageButtons { OK, OKCancel, YesNo, YesNoCancel };
 enum class TMessageAnswer { OK, Cancel, Yes, No };
 
 using TUserMessageHook =
@@ -20,7 +20,7 @@ using TUserMessageHook =
 // Shows text through the installed hook and returns the user's answer.
 // Without a hook (the program installs the message boxes of
 // foundation/controls) the text is logged and the answer is the cautious
-// one: OK, Cancel or No.
+// one: OK, Cancel, No (Cancel for YesNoCancel).
 TMessageAnswer ShowUserMessage(TMessageKind kind, const QString& text,
                                TMessageButtons buttons = TMessageButtons::OK, QWidget* parent = nullptr);
 // Installs a hook that shows (or answers) every message; an empty hook

@@ -40,6 +40,10 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         settings.PersonalizationCustomDateFormat = records.Personalization.PersonalizationCustomDateFormat;
         settings.PersonalizationCustomDateCurrentYearText =
             records.Personalization.PersonalizationCustomDateCurrentYearText;
+        settings.MessageFormatHTML = records.Editor.MessageFormatHTML;
+        settings.Images = records.Images;
+        settings.DefaultImageFolder = records.UserDefaults.DefaultImageFolder;
+        settings.UseOutlookTextureBackgrounds = records.Delivery.UseOutlookTextureBackgrounds;
         return settings;
       },
       [&MainWindow](const TEditorSettings& settings) {
@@ -51,6 +55,8 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         records.Editor.AlwaysSpecifyCharSet = settings.AlwaysSpecifyCharSet;
         records.UserDefaults.OverrideCharSet = settings.OverrideCharSet;
         records.UserDefaults.DefaultHtmlZoom = settings.DefaultHtmlZoom;
+        records.Editor.MessageFormatHTML = settings.MessageFormatHTML;
+        records.UserDefaults.DefaultImageFolder = settings.DefaultImageFolder;
       });
   if (auto* members = dynamic_cast<TMemberDataModule*>(&DataModule)) InstallMessageMemberServices(members->Module());
 }

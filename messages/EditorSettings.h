@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "foundation/ProgramSettings.h"
+
 // The program settings that the editor parts read and change: the folder
 // of the last attach dialog, the two live spelling options and the message
 // editor frame's document, character set and zoom settings. The main
@@ -32,6 +34,13 @@ struct TEditorSettings {
   QString StationeryFolder;                // the resolved stationery folder
   QString PersonalizationCustomDateFormat;           // [Sending]
   QString PersonalizationCustomDateCurrentYearText;  // [Sending]
+
+  // Pictures, formats and the source editor.
+  bool MessageFormatHTML = true;           // [Settings], written
+  TImageSettings Images;                   // [Images]
+  QString DefaultImageFolder;              // [Defaults], written
+  bool UseOutlookTextureBackgrounds = false;  // [Sending]
+  QString ExternalHTMLEditor;              // the source editor program; '' for the desktop's opener
 };
 
 void SetEditorSettingsHooks(std::function<TEditorSettings()> Read, std::function<void(const TEditorSettings&)> Write);

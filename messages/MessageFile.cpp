@@ -3,9 +3,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
-
-#include <cstring>
 
 #include "foundation/AsciiCase.h"
 #include "foundation/BoolRoutines.h"
@@ -20,6 +17,8 @@
 #include "foundation/MailRoutines.h"
 #include "foundation/TextSplitting.h"
 #include "foundation/TrimRoutines.h"
+#include "messages/EmbeddedImageFiles.h"
+#include "messages/EmbeddedImageNames.h"
 #include "messages/FieldDefaults.h"
 #include "messages/ImageSources.h"
 #include "messages/MessageIniFile.h"
@@ -47,22 +46,6 @@ void LogLoadError(const QString& FileName, const std::exception& E) {
                     ExceptionMessage(E));
 }
 
-// The content id of an embedded picture: its file name, blanks as "_",
-// without leading "./" or "../" in either separator form.
-QString EmbeddedImageId(const QString& Path) {
-  QString id = ExtractFileName(Path).replace(u' ', u'_');
-  for (bool removed = true; removed;) {
-    removed = false;
-    for (const char* prefix : {"./", ".\\", "../", "..\\"}) {
-      if (id.startsWith(QLatin1String(prefix))) {
-        id.remove(0, qsizetype(strlen(prefix)));
-        removed = true;
-      }
-    }
-  }
-  return id;
-}
-
 // The picture lies where the body's base path puts a relative name, matches
 // the image name masks and its content decodes as a picture.
 bool IsEmbeddablePicture(const QString& Path, const QString& BasePath, const QString& Masks) {
@@ -70,8 +53,7 @@ bool IsEmbeddablePicture(const QString& Path, const QString& BasePath, const QSt
   QString file = Path;
   if (QFileInfo(file).isRelative() && !BasePath.isEmpty()) file = QDir(BasePath).filePath(Path);
   if (!QFileInfo(file).isFile()) return false;
-  QImageReader reader(file);
-  return reader.canRead() && !reader.read().isNull();
+  return IsImageContent(file);
 }
 
 }  // namespace
@@ -150,7 +132,7 @@ bool LoadMessageFromFile(const QString& FileName, TXMessage& Message, bool& Cust
                       QStringLiteral("Embedded file left out, not a picture: ") + path);
         continue;
       }
-      if (Attachments) *Attachments << MakeAddressWithId(path, true, EmbeddedImageId(path));
+      if (Attachments) *Attachments << MakeAddressWithId(path, true, MakeImageId(path));
     }
   }
   return result;

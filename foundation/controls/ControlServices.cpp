@@ -18,6 +18,7 @@ TMessageAnswer ShowMessageBox(TMessageKind Kind, const QString& Text, TMessageBu
   QMessageBox::StandardButtons standard = QMessageBox::Ok;
   if (Buttons == TMessageButtons::OKCancel) standard = QMessageBox::Ok | QMessageBox::Cancel;
   if (Buttons == TMessageButtons::YesNo) standard = QMessageBox::Yes | QMessageBox::No;
+  if (Buttons == TMessageButtons::YesNoCancel) standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   QMessageBox box(kIcons[static_cast<int>(Kind)], QApplication::applicationDisplayName(), Text, standard, Parent);
   switch (box.exec()) {
     case QMessageBox::Cancel: return TMessageAnswer::Cancel;

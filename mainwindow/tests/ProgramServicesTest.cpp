@@ -52,6 +52,7 @@
 #include "memberdb/MemberDbServices.h"
 #include "memberdb/StoredSubscribeMessages.h"
 #include "messages/EditorSettings.h"
+#include "messages/editor/EditorHooks.h"
 #include "messages/editor/HtmlEditor.h"
 #include "memberdb/dmML.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
@@ -184,6 +185,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        }},
       {"SetListSummaryHook", [] { GetListSummaryLines(0); }},
       {"SetStoredMessageViewerHook", [] { ShowStoredMessageFile("/nonexistent/Message.txt"); }},
+      {"SetShowSignatureListHook", [] { ShowSignatureList(nullptr); }},
       {"SetUpgradeDatabaseHook",
        [] {
          MessageRecorder refusal;  // the "not available" box
@@ -224,16 +226,15 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAcknowledgementTextHooks",
-    "SetAskEmailAddressHook",        "SetBrowseForImportFileHook",  "SetClearSchemaNameCacheHook",
-    "SetDoubleOptConfirmationHook",
-    "SetEditGroupsOptionsHook",      "SetEditSendingProfileHook",   "SetEditSendingSignatureHook",
-    "SetGroupChooserHook",           "SetHelpPanelHook",              "SetHistoryGridsPanelHook",
-    "SetListSummaryHook",            "SetOptimizeDatabaseDialogHook", "SetOwnDomainBlockHook",
-    "SetRecipientFileSourceHook",    "SetRecipientsFromFileHook",     "SetSendFieldHooks",
-    "SetSendLogHook",                "SetSendTasksPanelHook",         "SetStatisticsGraphsHook",
-    "SetStatisticsPanelHook",        "SetStoredMessageViewerHook",    "SetSubscribeAcknowledgementHook",
-    "SetValidPhoneNumberHook",       "SetWelcomeMessageHook",
+    "SetAcknowledgementTextHooks",     "SetAskEmailAddressHook",          "SetBrowseForImportFileHook",
+    "SetClearSchemaNameCacheHook",     "SetDoubleOptConfirmationHook",    "SetEditGroupsOptionsHook",
+    "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",     "SetGroupChooserHook",
+    "SetHelpPanelHook",                "SetHistoryGridsPanelHook",        "SetListSummaryHook",
+    "SetOptimizeDatabaseDialogHook",   "SetOwnDomainBlockHook",           "SetRecipientFileSourceHook",
+    "SetRecipientsFromFileHook",       "SetSendFieldHooks",               "SetSendLogHook",
+    "SetSendTasksPanelHook",           "SetShowSignatureListHook",        "SetStatisticsGraphsHook",
+    "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",      "SetSubscribeAcknowledgementHook",
+    "SetValidPhoneNumberHook",         "SetWelcomeMessageHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over

@@ -13,3 +13,16 @@ THostActionVisibility HostActionVisibility(bool HasPreview, bool HasSend, bool H
   v.SaveChanges = HasClose;
   return v;
 }
+
+bool SendsCustomPlainText(int SendingMethod) { return SendingMethod >= 4 && SendingMethod <= 7; }
+
+QString PlainTextToHtmlBody(const QString& Text) {
+  QString text = Text;
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+  QString body;
+  for (const QString& paragraph : text.split(QStringLiteral("\n\n"))) {
+    body += QStringLiteral("<p>") + paragraph.toHtmlEscaped().replace('\n', QLatin1String("<br>")) +
+            QStringLiteral("</p>");
+  }
+  return QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>");
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The message editor frame's rules that need no widgets.
 
 // MessageModified after SetModified(Value): it follows Value when Value is
@@ -17,3 +19,10 @@ struct THostActionVisibility {
   bool SaveChanges = false;       // actSaveChanges and actCancelChanges
 };
 THostActionVisibility HostActionVisibility(bool HasPreview, bool HasSend, bool HasClose, bool ReadOnly);
+
+// Only the SMTP methods (4 SMTP, 5 the internal SMTP server, 6 and 7 the
+// two Amazon methods) send a custom plain-text body beside an HTML body.
+bool SendsCustomPlainText(int SendingMethod);
+
+// Plain text as an HTML body: paragraphs at blank lines, line breaks within.
+QString PlainTextToHtmlBody(const QString& Text);

@@ -94,9 +94,10 @@ public:
 
   // Removes the empty paragraphs Office applications write ("<o:p></o:p>").
   virtual void RemoveOfficeEmptyParagraphs() = 0;
-  // Calls Visit with each image's source, in document order; a different
-  // text returned replaces the source.
-  virtual void ForEachImage(const std::function<QString(const QString& Source)>& Visit) = 0;
+  // Calls Visit with each image's source and shown size in pixels (0 when
+  // unknown), in document order; a different text returned replaces the source.
+  using TImageVisitor = std::function<QString(const QString& Source, int Width, int Height)>;
+  virtual void ForEachImage(const TImageVisitor& Visit) = 0;
   virtual void ExecCommand(THtmlCommand Command) = 0;
   // Whether the command applies to the selection (bold, lists, alignment).
   virtual bool QueryCommandState(THtmlCommand Command) const = 0;

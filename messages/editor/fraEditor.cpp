@@ -39,12 +39,6 @@ const char* kPrintError = "An error was encountered printing your document.";
 
 QString BoolText(bool Value) { return Value ? QStringLiteral("True") : QStringLiteral("False"); }
 
-QAction* NewAction(QWidget* Owner, const char* Name, const QString& Text) {
-  auto* action = new QAction(Text, Owner);
-  action->setObjectName(QLatin1String(Name));
-  Owner->addAction(action);
-  return action;
-}
 }  // namespace
 
 TfraEditor::TfraEditor(QWidget* Owner) : QWidget(Owner) {
@@ -122,9 +116,23 @@ TfraEditor::TfraEditor(QWidget* Owner) : QWidget(Owner) {
   findChild<QAction*>(QStringLiteral("actPrint"))->setVisible(true);
   findChild<QAction*>(QStringLiteral("actOpen"))->setVisible(true);
   findChild<QAction*>(QStringLiteral("actSaveToFile"))->setVisible(true);
+  fPopSignature = new QMenu(this);
+  fPopSignature->setObjectName(QStringLiteral("popSignature"));
+  CreateFormatActions();
+  CreatePasteActions();
+  CreateImageActions();
+  fTextEditor->installEventFilter(this);
+  if (fHTMLEditor) fHTMLEditor->Widget()->installEventFilter(this);
 }
 
 TfraEditor::~TfraEditor() = default;
+
+QAction* TfraEditor::NewAction(QWidget* Owner, const char* Name, const QString& Text) {
+  auto* action = new QAction(Text, Owner);
+  action->setObjectName(QLatin1String(Name));
+  Owner->addAction(action);
+  return action;
+}
 
 void TfraEditor::InitializeEditor(quint8 Kind, QLineEdit* SubjectEdit, const TEvents& Events, quint8 FieldGroups) {
   _Initialize(Kind, false, Events, FieldGroups, SubjectEdit);
@@ -228,13 +236,7 @@ void TfraEditor::SetModified(bool Value) {
                                           fMessageModified);
 }
 
-void TfraEditor::SetHTMLMode(bool Value, bool Convert) {
-  if (Value != fHTMLMode) DropSourceCache();
-  fHTMLMode = Value;
-  fTextEditor->setVisible(!Value || !fHTMLEditor);
-  if (fHTMLEditor) fHTMLEditor->Widget()->setVisible(Value);
-  if (fEvents.OnHTMLModeChange) fEvents.OnHTMLModeChange(this, Convert);
-}
+void TfraEditor::SetHTMLMode(bool Value, bool Convert) { _SetHTMLMode(Value, Convert); }
 
 QWidget* TfraEditor::GetActiveEditor() const {
   if (fSubjectEdit && fSubjectEdit->hasFocus()) return fSubjectEdit;
@@ -486,8 +488,6 @@ void TfraEditor::EditorKeyUp(int& Key, Qt::KeyboardModifiers Shift) {
 }
 
 void TfraEditor::CheckSpelling() { AddToDebugLog(QStringLiteral("CheckSpelling"), QStringLiteral("not built yet")); }
-void TfraEditor::EditHTMLSource() { AddToDebugLog(QStringLiteral("EditHTMLSource"), QStringLiteral("not built yet")); }
-void TfraEditor::SwitchEditorMode() { AddToDebugLog(QStringLiteral("SwitchEditorMode"), QStringLiteral("not built yet")); }
 void TfraEditor::OpenMessage() { AddToDebugLog(QStringLiteral("actOpen"), QStringLiteral("not built yet")); }
 void TfraEditor::SaveToFile() { AddToDebugLog(QStringLiteral("actSaveToFile"), QStringLiteral("not built yet")); }
 

@@ -20,6 +20,7 @@ class QTimer;
 class QToolButton;
 class TXUrlRichEdit;
 class TfraAttachment;
+struct TSendingSignature;
 
 // The message editor: a subject-less body in an HTML control or in the
 // plain-text editor, with the attachment list below. The host owns the
@@ -96,7 +97,7 @@ public:
   // The hosts' key-up events.
   void EditorKeyUp(int& Key, Qt::KeyboardModifiers Shift);
   void Finalize();
-  // Switches between HTML and plain text (the conversion is a later routine).
+  // Applies the format at once (see _SetHTMLMode), also when it is the current one.
   void SetHTMLMode(bool Value, bool Convert);
 
   // The document (see the HTML control's readiness).
@@ -131,10 +132,75 @@ public:
 
   // The routines of later work, reached from the keys; each logs one line.
   void CheckSpelling();
-  void EditHTMLSource();
-  void SwitchEditorMode();  // Ctrl+H: HTML and plain text with conversion
   void OpenMessage();
   void SaveToFile();
+
+  // Format switching and the plain-text body (fraEditorFormat.cpp).
+  // The switch: with Convert the text moves between the editors, and
+  // leaving HTML with text asks first (No changes nothing).
+  void _SetHTMLMode(bool HTML, bool Convert);
+  // _SetHTMLMode (HTML, False) when HTML is not the current format.
+  void SetHTMLMode(bool HTML);
+  void SetPlainTextBody(const QString& Text);
+  void SwitchEditorMode();  // Ctrl+H: HTML and plain text with conversion
+  // actPlainText / actRichText: stores [Settings] MessageFormatHTML and converts.
+  void actFormatExecute(bool HTML);
+  QString CustomPlainText() const { return fCustomPlainText; }
+  void SetCustomPlainTextBody(const QString& Text) { fCustomPlainText = Text; }
+  bool HasCustomPlainTextBody() const { return fHTMLMode && !fCustomPlainText.isEmpty(); }
+  // On with no text makes the custom body a single blank; Off empties it.
+  void SetCustomizedPlainText(bool On);
+  // The "Edit Plain Text Body" dialog (HTML mode); true when confirmed.
+  bool EditPlainTextBody();
+  // The dialog only for the sending methods that send a custom plain body.
+  void actEditPlainText();
+  void InsertSignature(const TSendingSignature& Signature, bool ReplaceAll);
+  // A signature menu item's tag: -2 the signature list, -1 a new signature, else its ID.
+  void SignatureMenuClick(int Tag);
+  QMenu* SignatureMenu() const { return fPopSignature; }
+  void InsertIntoActiveEditor(const QString& Text);
+  void SetSelectedText(const QString& Text);
+
+  // Paste and source editing (fraEditorPaste.cpp). None of the paste
+  // routines raises: a failure is a paste that was not handled.
+  bool PasteFromClipboard(bool Fallback);
+  void PasteText();
+  bool PasteHTMLBody();
+  bool PasteBitmapAsImage(bool DoIt);
+  bool PasteImageFileOrURL(bool DoIt);
+  void actPasteImage();
+  void actPasteAsPlainText();
+  bool EditHTMLSource();
+  // Saves the document (to FileName, or a temporary copy), opens it in the
+  // external editor and loads it back after the user's OK.
+  bool EditMessageInExternalEditor(QString& FileName);
+
+  // Embedded pictures and the true attachment list (fraEditorImages.cpp).
+  const QStringList& EmbeddedImages() const { return fEmbeddedImages; }
+  void SetEmbeddedImages(const QStringList& Images) { fEmbeddedImages = Images; }
+  // The picture list of an opened message file: its pictures, those outside
+  // the images folder and the base path only after the user agreed.
+  void LoadEmbeddedImageList(const QStringList& Files);
+  // Adds File to the message (copied or converted as the image settings
+  // say); with InsertTag its tag goes to the caret. The file used, '' when
+  // nothing was added.
+  QString InsertImage(const QString& File, bool InsertTag);
+  void AddEmbeddedImage(const QString& File, bool InsertTag);
+  void InsertPictureFromFile();
+  bool BrowseForImage(QString& File, bool Automated);
+  // Adds the local pictures of Source (the body when empty) to EmbeddedImages.
+  void CheckSourceForEmbeddedImages(bool AskToBrowse, const QString& Source, bool UpdateBasePath);
+  void PruneEmbeddedImageList(const QString& Body);
+  void NotifyAttachmentsChanged(const QString& Text);
+  // Prunes the pictures and rebuilds the true attachment list with its status and size.
+  QStringList GetTrueAttachmentsList();
+  QStringList TrueAttachments() const { return fAttachmentList; }
+  QString AttachmentStatus() const { return fAttachmentStatus; }
+  qint64 AttachmentsSize() const { return fAttachmentsSize; }
+  QString PrepareBodyForSending(const QString& Body, bool Flag) const;
+  // Resizes (Compress or ResizeLargeImages), converts and copies every picture of the document.
+  void ProcessPictures(bool Compress);
+  TfraAttachment* AttachmentFrame() const { return fAttachments; }
 
 signals:
   // Raised after Print finished (true) or failed.
@@ -154,6 +220,17 @@ private:
   void LoadDocument(const QString& Html);
   void RefreshCharSetState();
   void StoreSettings(const std::function<void(struct TEditorSettings&)>& Change);
+  // An action of the frame named Name.
+  static QAction* NewAction(QWidget* Owner, const char* Name, const QString& Text);
+  void CreateFormatActions();
+  void CreatePasteActions();
+  void CreateImageActions();
+  void LoadBody(const QString& Html);
+  void ReloadFromFile(const QString& FileName, const QString& BasePath);
+  // The question before files outside the trusted folders are embedded.
+  std::function<bool(const QStringList& Files)> OutsideFilesQuestion();
+  QString HTMLEditorOnParseImageFound(const QString& Source, int Width, int Height);
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   IHtmlEditor* fHTMLEditor = nullptr;  // HTMLEditor; none without a factory
   TXUrlRichEdit* fTextEditor;          // TextEditor
@@ -164,6 +241,7 @@ private:
   QTimer* fTmrLiveCheck;
   QTimer* fTmrIgnoreModifies;
   QMenu* fPopEncoding;
+  QMenu* fPopSignature;
   QLineEdit* fSubjectEdit = nullptr;
   QMenu* fRecentMenu = nullptr;
   QComboBox* fFontNameCombo = nullptr;
@@ -189,6 +267,12 @@ private:
   bool fLiveOptionsPending = false;
   bool fPrintPending = false;  // PrintWhenReady waits for a plain-text change
   QStringList fAttachmentList;  // the true attachment list
+  QString fAttachmentStatus;
+  qint64 fAttachmentsSize = 0;
+  QStringList fEmbeddedImages;  // local pictures of the HTML body, in the order added
+  QString fCustomPlainText;     // '' none; a blank when switched on without text
+  bool fRescan = false;         // a changed picture was not in EmbeddedImages
+  bool fCompressing = false;
   QString fSourceCache;
   QString fPendingHTML;
   QString fPendingInsert;

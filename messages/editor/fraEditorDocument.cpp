@@ -94,6 +94,12 @@ void TfraEditor::LoadDocument(const QString& Html) {
   fHTMLEditor->LoadFromString(Html);
 }
 
+void TfraEditor::LoadBody(const QString& Html) {
+  DropSourceCache();
+  if (IsEditorReady()) LoadDocument(Html);
+  else fPendingHTML = Html;
+}
+
 void TfraEditor::SetHTMLBody(const QString& Html) {
   const QString tag = QStringLiteral("SetHTMLBody");
   AddToDebugLog(tag, QStringLiteral("Start"));

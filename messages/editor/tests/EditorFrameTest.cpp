@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -289,14 +290,25 @@ TEST_F(EditorFrameTest, KeysReachTheirRoutinesAndCtrlHDoesNothingReadOnly) {
   MakeEditor();
   key = Qt::Key_H;
   frame->EditorKeyUp(key, Qt::ControlModifier);
-  EXPECT_TRUE(log.join("\n").contains("SwitchEditorMode")) << log.join("\n").toStdString();
+  EXPECT_TRUE(frame->HTMLMode());  // the switch, with conversion
+  EXPECT_TRUE(log.join("\n").contains("_SetHTMLMode: Start, HTML Mode: True")) << log.join("\n").toStdString();
   key = Qt::Key_F7;
   frame->EditorKeyUp(key, Qt::NoModifier);
   EXPECT_EQ(key, 0);  // consumed
   EXPECT_TRUE(log.join("\n").contains("CheckSpelling"));
+  Settle();
+  QString shown;
+  QTimer close;
+  QObject::connect(&close, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      shown = dialog->windowTitle();
+      dialog->reject();
+    }
+  });
+  close.start(20);
   key = Qt::Key_E;
   frame->EditorKeyUp(key, Qt::ShiftModifier | Qt::AltModifier);
-  EXPECT_TRUE(log.join("\n").contains("EditHTMLSource"));
+  EXPECT_EQ(shown, "Edit HTML Source");
 }
 
 TEST_F(EditorFrameTest, CancelAtTheSourcePreservationQuestionLeavesTheSetting) {

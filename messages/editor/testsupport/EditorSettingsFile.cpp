@@ -16,7 +16,11 @@ struct TRecords {
   TMessageEditorSettings editor;
   TUserDefaults defaults;
   TDebugSettings debug;
+  TImageSettings images;
+  TDeliverySettings delivery;
   explicit TRecords(TIniFile& Ini) {
+    ReadSettings(Ini, images);
+    ReadSettings(Ini, delivery);
     ReadSettings(Ini, editor);
     ReadSettings(Ini, defaults);
     ReadSettings(Ini, debug);
@@ -47,6 +51,11 @@ TEditorSettings TEditorSettingsFile::Read() const {
   s.DefaultFontSize = defaults.DefaultFontSize;
   s.DefaultHtmlZoom = defaults.DefaultHtmlZoom;
   s.StationeryFolder = editor.StationeryFolder;
+  s.MessageFormatHTML = editor.MessageFormatHTML;
+  s.Images = r.images;
+  s.DefaultImageFolder = defaults.DefaultImageFolder;
+  s.UseOutlookTextureBackgrounds = r.delivery.UseOutlookTextureBackgrounds;
+  s.ExternalHTMLEditor = ini.ReadString(QStringLiteral("Test"), QStringLiteral("ExternalHTMLEditor"), QString());
   return s;
 }
 
@@ -72,6 +81,13 @@ void TEditorSettingsFile::Write(const TEditorSettings& s) const {
   defaults.DefaultFontSize = s.DefaultFontSize;
   defaults.DefaultHtmlZoom = s.DefaultHtmlZoom;
   editor.StationeryFolder = s.StationeryFolder;
+  editor.MessageFormatHTML = s.MessageFormatHTML;
+  r.images = s.Images;
+  defaults.DefaultImageFolder = s.DefaultImageFolder;
+  r.delivery.UseOutlookTextureBackgrounds = s.UseOutlookTextureBackgrounds;
+  ini.WriteString(QStringLiteral("Test"), QStringLiteral("ExternalHTMLEditor"), s.ExternalHTMLEditor);
+  WriteSettings(ini, r.images);
+  WriteSettings(ini, r.delivery);
   WriteSettings(ini, editor);
   WriteSettings(ini, defaults);
   WriteSettings(ini, debug);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSize>
 #include <QTest>
 
 #include "messages/editor/EditorDocumentRules.h"
@@ -151,14 +152,20 @@ const QList<THtmlDocumentCase>& HtmlDocumentCases() {
          EXPECT_TRUE(HasBold(e.Source(false), "abc")) << e.Source(false).toStdString();
          EXPECT_TRUE(e.QueryCommandState(THtmlCommand::Bold));
        }},
-      {"ImageWalk", QStringLiteral("<html><body><p>x<img src=\"a.png\">y<img src=\"b.png\"></p></body></html>"),
+      {"ImageWalk",
+       QStringLiteral("<html><body><p>x<img src=\"a.png\" width=\"40\" height=\"30\">y<img src=\"b.png\">"
+                      "</p></body></html>"),
        [](IHtmlEditor& e) {
          QStringList seen;
-         e.ForEachImage([&seen](const QString& s) {
+         QList<QSize> sizes;
+         e.ForEachImage([&](const QString& s, int w, int h) {
            seen << s;
+           sizes << QSize(w, h);
            return s == "a.png" ? QStringLiteral("c.png") : s;
          });
          EXPECT_EQ(seen, QStringList({"a.png", "b.png"}));
+         ASSERT_EQ(sizes.size(), 2);
+         EXPECT_EQ(sizes[0], QSize(40, 30));  // the shown size
        },
        [](IHtmlEditor& e) {
          EXPECT_TRUE(e.Source(false).contains("c.png")) << e.Source(false).toStdString();

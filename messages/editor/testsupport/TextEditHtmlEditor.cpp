@@ -221,13 +221,13 @@ void TTextEditHtmlEditor::RemoveOfficeEmptyParagraphs() {
   if (html.contains(empty)) LoadFromString(html.remove(empty));
 }
 
-void TTextEditHtmlEditor::ForEachImage(const std::function<QString(const QString& Source)>& Visit) {
+void TTextEditHtmlEditor::ForEachImage(const TImageVisitor& Visit) {
   for (QTextBlock block = fEdit->document()->begin(); block.isValid(); block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (!fragment.charFormat().isImageFormat()) continue;
       QTextImageFormat image = fragment.charFormat().toImageFormat();
-      const QString changed = Visit(image.name());
+      const QString changed = Visit(image.name(), qRound(image.width()), qRound(image.height()));
       if (changed == image.name()) continue;
       image.setName(changed);
       QTextCursor cursor(fEdit->document());

@@ -58,7 +58,7 @@ public:
   bool SourceCodePreservation() const override { return fPreserve; }
   void SetSourceCodePreservation(bool Value) override { fPreserve = Value; }
   void RemoveOfficeEmptyParagraphs() override;
-  void ForEachImage(const std::function<QString(const QString& Source)>& Visit) override;
+  void ForEachImage(const TImageVisitor& Visit) override;
   void ExecCommand(THtmlCommand Command) override;
   bool QueryCommandState(THtmlCommand Command) const override;
   void Print(QPrinter& Printer, const QString& LeadingHtml, std::function<void(bool Ok)> Done) override;

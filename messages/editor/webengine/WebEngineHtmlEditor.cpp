@@ -72,13 +72,17 @@ const char* kBridgeScript = R"JS(
       selHtml = div.innerHTML;
     }
     var images = [];
-    for (var i = 0; i < d.images.length; ++i) images.push(d.images[i].getAttribute('src') || '');
+    var imageSizes = [];
+    for (var i = 0; i < d.images.length; ++i) {
+      images.push(d.images[i].getAttribute('src') || '');
+      imageSizes.push([d.images[i].width, d.images[i].height]);
+    }
     var doctype = d.doctype ? new XMLSerializer().serializeToString(d.doctype) + '\r\n' : '';
     return {
       source: doctype + d.documentElement.outerHTML, body: b ? b.outerHTML : '', text: text(b), title: d.title,
       caret: caret, length: len, selText: s.toString(), selHtml: selHtml,
       bgcolor: b ? (b.getAttribute('bgcolor') || '') : '', background: b ? (b.getAttribute('background') || '') : '',
-      fontName: q('fontName'), fontSize: q('fontSize'), foreColor: q('foreColor'), images: images,
+      fontName: q('fontName'), fontSize: q('fontSize'), foreColor: q('foreColor'), images: images, imageSizes: imageSizes,
       states: { bold: st('bold'), italic: st('italic'), underline: st('underline'), strikeThrough: st('strikeThrough'),
                 superscript: st('superscript'), subscript: st('subscript'),
                 insertOrderedList: st('insertOrderedList'), insertUnorderedList: st('insertUnorderedList'),
@@ -425,11 +429,13 @@ void TWebEngineHtmlEditor::RemoveOfficeEmptyParagraphs() {
       "})"));
 }
 
-void TWebEngineHtmlEditor::ForEachImage(const std::function<QString(const QString& Source)>& Visit) {
+void TWebEngineHtmlEditor::ForEachImage(const TImageVisitor& Visit) {
   const QStringList images = fState.value(QStringLiteral("images")).toStringList();
+  const QVariantList sizes = fState.value(QStringLiteral("imageSizes")).toList();
   QString script;
   for (int i = 0; i < images.size(); ++i) {
-    const QString changed = Visit(images[i]);
+    const QVariantList size = i < sizes.size() ? sizes[i].toList() : QVariantList();
+    const QString changed = Visit(images[i], size.value(0).toInt(), size.value(1).toInt());
     if (changed != images[i])
       script += QStringLiteral("document.images[%1].setAttribute('src',%2);").arg(i).arg(JsString(changed));
   }
