@@ -103,7 +103,7 @@ TBuffer* TBufferedFile::FindReusable() {
   // Inside a transaction a dirty buffer stays dirty until commit; the ones
   // passed go to the head, so that the next searches do not walk them again.
   // The clean buffers keep their order among themselves.
-  const bool keepDirty = fTable->InTransaction();
+  const bool keepDirty = DirtyWaits();
   TBuffer* passedFirst = nullptr;
   for (TBuffer* b = fTail; b && b != passedFirst;) {
     TBuffer* previous = b->fPrev;
@@ -115,6 +115,13 @@ TBuffer* TBufferedFile::FindReusable() {
     b = previous;
   }
   return nullptr;
+}
+
+bool TBufferedFile::DirtyWaits() const {
+  if (fTable->InTransaction()) return true;
+  // Inside a journal unit the writes are the unit's.
+  const TFileWriteCollector* collector = Collector();
+  return collector && !collector->Collecting() && fTable->WritesThroughJournal();
 }
 
 std::int32_t TBufferedFile::SpillBound() const {
@@ -182,7 +189,7 @@ TBufferedFile::TBufferNode TBufferedFile::AcquireBuffer(int kind, std::int32_t n
   if (count >= std::min(fCapacity, bound)) {
     if (count >= bound) SpillBuffers();
     TBuffer* victim = FindReusable();
-    if (!victim && !fTable->InTransaction()) {
+    if (!victim && !DirtyWaits()) {
       FlushBuffers(true);
       victim = FindReusable();
     }
@@ -191,7 +198,8 @@ TBufferedFile::TBufferNode TBufferedFile::AcquireBuffer(int kind, std::int32_t n
       node = fBuffers.extract(victim->fNumber);
       node.key() = number;
     } else if (count >= fCapacity) {
-      // Inside a transaction dirty buffers must stay until commit. The
+      // Inside a transaction dirty buffers must stay until commit (outside
+      // one those of a journaled shared table until its flush). The
       // growth is at least a quarter of the cache, so that the fruitless
       // searches of a long transaction stay a small share of its work.
       fCapacity += std::max<std::int32_t>(CapacityStep(), fCapacity / 4);
@@ -366,7 +374,7 @@ void TBufferedFile::ClearBuffers() {
 
 bool TBufferedFile::EvictOne() {
   TBuffer* victim = FindReusable();
-  if (!victim) {
+  if (!victim && !DirtyWaits()) {
     FlushBuffers(true);
     victim = FindReusable();
   }

@@ -119,6 +119,10 @@ private:
 
   TBuffer* Lookup(std::int32_t number);
   void ReadBuffers(std::int32_t number, std::int32_t count, int direction, int kind);
+  // Changed buffers stay cached rather than written to make room: in a
+  // transaction, and for a table whose writes go through the journal
+  // outside the journal's units.
+  bool DirtyWaits() const;
   // The buffers a transaction keeps before the changed ones are spilled to
   // the collector; no bound outside a transaction or without a collector.
   std::int32_t SpillBound() const;

@@ -117,6 +117,8 @@ void TDataTable::SetFileNames(bool withTemporaryAttribute) {
 
 bool TDataTable::Journaled() const { return !fTemporary && fDirectory->Journal().Enabled(); }
 
+bool TDataTable::WritesThroughJournal() const { return Journaled() && !fExclusive && !fReadOnly; }
+
 void TDataTable::Open(bool withoutUserCount, bool verify) {
   if (!withoutUserCount) ++fUsers;
   if (fOpen) return;

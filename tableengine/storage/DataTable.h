@@ -212,6 +212,7 @@ public:
 
   std::string GetDisplayName() const override { return fDisplayName.empty() ? fName : fDisplayName; }
   bool InTransaction() const override { return fInTransaction; }
+  bool WritesThroughJournal() const override;
   bool StrictChangeDetection() const override;
   bool ForceBufferFlush() const override;
 

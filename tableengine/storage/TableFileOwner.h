@@ -20,6 +20,9 @@ public:
   virtual std::string GetDisplayName() const { return {}; }
   // The table takes part in a transaction: dirty buffers must stay cached.
   virtual bool InTransaction() const { return false; }
+  // Outside a transaction its changes reach the files only through the
+  // journal units of its flushes: until then a full cache keeps them too.
+  virtual bool WritesThroughJournal() const { return false; }
   // The session's strict change detection: no change check on a cache miss.
   virtual bool StrictChangeDetection() const { return false; }
   // The session's force-buffer-flush setting: every write is flushed to disk.

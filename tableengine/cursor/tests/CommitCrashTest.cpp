@@ -341,6 +341,20 @@ TEST_F(CommitCrashTest, AJournalWithoutItsMarkIsDiscardedAndOneWithItIsFinished)
   EXPECT_EQ(CheckDatabase(folder, {"members"}, 2, "a whole journal"), 2);
 }
 
+// What a replacement killed before its intent staged is a work file, gone
+// at the next open; a staged file of another kind (a backup's or an
+// export's, outside the work lock) stays.
+TEST_F(CommitCrashTest, FilesStagedByAKilledReplacementAreClearedAtTheNextOpen) {
+  const std::string folder = NewDatabase("staged", {"members"});
+  const std::string ours = folder + "/" + kWorkTablePrefix + "0123456789abcdef0123456789abcdef.new";
+  const std::string other = folder + "/0123456789abcdef0123456789abcdef.new";
+  WriteBytes(ours, std::string(100, 'x'));
+  WriteBytes(other, std::string(100, 'y'));
+  EXPECT_EQ(CheckDatabase(folder, {"members"}, 0, "staged leftovers"), 0);
+  EXPECT_FALSE(std::filesystem::exists(ours));
+  EXPECT_TRUE(std::filesystem::exists(other));
+}
+
 namespace {
 
 // A table operation on the table Source ("members", 6 records of 4 fields,
