@@ -4,6 +4,7 @@
 #include "foundation/controls/ControlServices.h"
 #include "mainwindow/ServiceProviders.h"
 #include "mainwindow/DatabaseCommands.h"
+#include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/SettingsStore.h"
@@ -32,6 +33,7 @@ void InstallProgramServices(Tfrmmain& Window) {
       },
       [&Window] { return Window.isVisible(); });
   InstallDatabaseCommands(Window);  // Ctrl+N, Ctrl+O, Alt+Return
+  InstallLegacyImportServices(Window);  // old-format folders: the open's import, Ctrl+Shift+L
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
 }
