@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "foundation/AddressDataHooks.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/DesktopOpener.h"
+#include "foundation/FolderRoutines.h"
 #include "foundation/IniFile.h"
 #include "foundation/MemberAddressLookup.h"
 #include "foundation/ServiceHooks.h"
