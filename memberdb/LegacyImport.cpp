@@ -40,6 +40,9 @@ namespace {
 const QString kTag = QStringLiteral("ImportLegacyData");
 const QString kCaption = QStringLiteral("Upgrading Database");
 const QString kUnassigned = QStringLiteral("Unassigned_Group");
+// The import writes in transactions of this many rows; what was written
+// before a cancel or a failure is committed, the row in hand is not.
+constexpr int kCommitEvery = 5000;
 
 // The user cancelled the progress.
 struct TImportCancelled {};
@@ -63,9 +66,12 @@ public:
   int Added() const { return fAdded; }
 
 private:
+  // Shows the row's progress (a cancel stops the import) and commits the
+  // rows written so far every kCommitEvery rows.
   void Progress(const QString& Text, int Position, int Count) {
     if (!MainWindow::ShowProgress(kCaption, Text, Position, Count, false, true) || MainWindow::OperationCancelled())
       throw TImportCancelled{};
+    if (++fRows % kCommitEvery == 0) fDM.CommitAndRestartTransaction();
   }
 
   // Every row of Table, each after its progress step.
@@ -325,6 +331,7 @@ private:
   TdmML& fDM;
   const TLegacyImportSettings& fSettings;
   int fAdded = 0;
+  int fRows = 0;  // rows and lines begun
 };
 
 }  // namespace
@@ -337,6 +344,7 @@ TLegacyImportResult ImportLegacyData(TdmLegacyDB& Legacy, const TLegacyImportSet
   TImport import(Legacy, Settings);
   TLegacyImportResult result = TLegacyImportResult::Done;
   try {
+    dm.StartTransaction();
     import.Run();
   } catch (const TImportCancelled&) {
     result = TLegacyImportResult::Cancelled;
@@ -345,6 +353,16 @@ TLegacyImportResult ImportLegacyData(TdmLegacyDB& Legacy, const TLegacyImportSet
     AddToDebugLog(kTag, "Error: " + ExceptionMessage(e));
     MainWindow::ShowProgressError();
     ShowUserMessage(TMessageKind::Error, "An error was encountered while importing your database: " + ExceptionMessage(e));
+  }
+  try {
+    dm.CommitTransaction();
+  } catch (const std::exception& e) {
+    AddToDebugLog(kTag, "Commit Error: " + ExceptionMessage(e));
+    if (result == TLegacyImportResult::Done) {
+      result = TLegacyImportResult::Failed;
+      ShowUserMessage(TMessageKind::Error,
+                      "An error was encountered while importing your database: " + ExceptionMessage(e));
+    }
   }
   FlushPendingStatistics(dm);
   EnableDisplay(dm);
