@@ -4,6 +4,7 @@
 
 #include "foundation/AsciiCase.h"
 #include "mainwindow/Splash.h"
+#include "memberdb/LegacyDataModule.h"
 #include "memberdb/dmML.h"
 
 TMemberDataModule::TMemberDataModule() : fModule(std::make_unique<TdmML>()) {
@@ -50,7 +51,8 @@ TDatabaseSwitches DatabaseSwitchesFromParams(const QStringList& Params) {
     const QString param = Params[i].trimmed();
     if (!AsciiUpper(param).startsWith(QLatin1String("/DB:"))) continue;
     const QString folder = param.mid(4).trimmed();
-    if (FolderHoldsDatabase(folder)) switches.DatabaseFolder = folder;
+    // A folder of the oldest format is taken too: opening it offers its import.
+    if (FolderHoldsDatabase(folder) || IsLegacyDatabaseFolder(folder)) switches.DatabaseFolder = folder;
     break;
   }
   return switches;

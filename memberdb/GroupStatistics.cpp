@@ -9,6 +9,7 @@
 #include "foundation/DebugLogHook.h"
 #include "memberdb/MemberDbServices.h"
 #include "memberdb/SqlText.h"
+#include "memberdb/StatisticsRows.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
 
@@ -69,22 +70,7 @@ void FlushRow(TdmML& DM, TPendingStatsRow& Row) {
   try {
     TLORNEXTable& Stats = *DM.tblStats;
     Stats.SetFiltered(false);
-    const QDate Day = DateOfDateTime(Row.Day);
-    if (!Stats.Locate("Date;Group", QVariantList{Day, Row.Group}, 0)) {
-      Stats.Append();
-      Stats.FieldByName("Date")->SetAsVariant(Day);
-      Stats.FieldByName("Group")->SetAsInteger(Row.Group);
-      Stats.FieldByName("Week")->SetAsInteger(GetYearWeek(Row.Day));
-      Stats.FieldByName("Month")->SetAsInteger(GetYearMonth(Row.Day));
-      Stats.FieldByName("Quarter")->SetAsInteger(GetYearQuarter(Row.Day));
-      Stats.FieldByName("Year")->SetAsInteger(GetYear(Row.Day));
-      for (const char* F : {"Subscribes", "Unsubscribes", "Bounces", "Deletes", "Movement"})
-        Stats.FieldByName(F)->SetAsInteger(0);
-      Stats.FieldByName("DBRecordTotal")->SetAsInteger(-1);
-      Stats.FieldByName("UniqueRecordTotal")->SetAsInteger(-1);
-    } else {
-      Stats.Edit();
-    }
+    EditOrAppendStatsRow(Stats, Row.Day, Row.Group);
     const TStatsCounters& C = Row.Counters;
     AddTo(Stats, "Movement", C.Movement);
     AddTo(Stats, "Subscribes", C.Subscribes);
@@ -137,6 +123,25 @@ void AddToRow(TdmML& DM, TPendingStatsRow& Row, int Group, TDateTime Day, int Ki
 QString Thousands(int Value) { return QLocale().toString(Value); }
 
 }  // namespace
+
+void EditOrAppendStatsRow(TLORNEXTable& Stats, TDateTime Day, int Group) {
+  const QDate Date = DateOfDateTime(Day);
+  if (Stats.Locate("Date;Group", QVariantList{Date, Group}, 0)) {
+    Stats.Edit();
+    return;
+  }
+  Stats.Append();
+  Stats.FieldByName("Date")->SetAsVariant(Date);
+  Stats.FieldByName("Group")->SetAsInteger(Group);
+  Stats.FieldByName("Week")->SetAsInteger(GetYearWeek(Day));
+  Stats.FieldByName("Month")->SetAsInteger(GetYearMonth(Day));
+  Stats.FieldByName("Quarter")->SetAsInteger(GetYearQuarter(Day));
+  Stats.FieldByName("Year")->SetAsInteger(GetYear(Day));
+  for (const char* F : {"Subscribes", "Unsubscribes", "Bounces", "Deletes", "Movement"})
+    Stats.FieldByName(F)->SetAsInteger(0);
+  Stats.FieldByName("DBRecordTotal")->SetAsInteger(-1);
+  Stats.FieldByName("UniqueRecordTotal")->SetAsInteger(-1);
+}
 
 TDateTime StatisticsDay(TDateTime Date) {
   TDateTime Day = Date == 0 ? CurrentDate() : std::floor(Date);

@@ -14,6 +14,7 @@
 #include "memberdb/GroupInformationCache.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupStatistics.h"
+#include "memberdb/LegacyImportHooks.h"
 #include "memberdb/ListTableCreation.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/MemberLookups.h"
@@ -118,9 +119,12 @@ bool TdmML::OpenFolder(const QString& Folder, bool ClearPasswords, int CreateMod
       if (Ask(TMessageKind::Information,
               QStringLiteral("The folder, %1, contains a database from an older version of Quorvant.  This database "
                              "will need to be upgraded so QVT can access it.\r\n\r\nDo you want QVT to do this now?")
-                  .arg(Folder)) &&
-          OpenHooks.ImportOldestFormat)
-        OpenHooks.ImportOldestFormat(Folder);
+                  .arg(Folder))) {
+        if (OpenHooks.ImportOldestFormat)
+          OpenHooks.ImportOldestFormat(Folder);
+        else
+          ImportOldestDatabaseFormat(Folder);
+      }
       return false;
     }
     if (CreateMode != cmNever) {

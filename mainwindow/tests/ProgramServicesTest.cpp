@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "foundation/AddressDataHooks.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/DesktopOpener.h"
+#include "foundation/FolderRoutines.h"
 #include "foundation/IniFile.h"
 #include "foundation/MemberAddressLookup.h"
 #include "foundation/ServiceHooks.h"
@@ -49,6 +51,8 @@
 #include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "memberdb/HistoryServices.h"
+#include "memberdb/LegacyImportHooks.h"
+#include "testsupport/legacy/LegacyFolder.h"
 #include "memberdb/MemberDbServices.h"
 #include "memberdb/StoredSubscribeMessages.h"
 #include "messages/EditorSettings.h"
@@ -153,6 +157,16 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        [] {
          QString folder;
          ChooseDatabaseFolderDialog("Caption", "Hint", false, folder);
+       }},
+      {"SetChooseLegacyDatabaseFolderHook",
+       [] {
+         QString folder;
+         ChooseLegacyDatabaseFolderDialog("Caption", "Hint", folder);
+       }},
+      {"SetImportOldestFormatHook",
+       [] {
+         MessageRecorder notAvailable;  // the "not available" box
+         ImportOldestDatabaseFormat("/nonexistent/quorvant/");
        }},
       {"SetAskNewDatabaseHook",
        [] {
@@ -507,7 +521,7 @@ TEST_F(ProgramStartTest, TheDatabaseDialogsAreInstalledAndTheCreateCommandMakesT
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(installed, QStringList({"SetAskNewDatabaseHook", "SetAskNewPasswordHook", "SetAskPasswordHook",
-                                    "SetChooseDatabaseFolderHook"}));
+                                    "SetChooseDatabaseFolderHook", "SetChooseLegacyDatabaseFolderHook"}));
   EXPECT_EQ(chooserTitle, "Create/Open Mailing List Database");
   EXPECT_FALSE(chosen);
   ASSERT_TRUE(made);
@@ -611,6 +625,102 @@ TEST_F(ProgramStartTest, ASignalEndsTheProgramWithTheClosingWorkOfTheWindow) {
   EXPECT_FALSE(QCoreApplication::applicationVersion().isEmpty());
   EXPECT_TRUE(Logged("FormCreate: OS: Linux " + QSysInfo::kernelVersion() + " (" + QSysInfo::prettyProductName() +
                      ")"));
+}
+
+// An old-format folder of the legacy fixture, written with the program's engine settings.
+QString MakeLegacyFolder(const QString& Folder) {
+  TdmML::SetUpEngine();
+  qvt::test::TLegacyFolder(Folder).CreateVersion4();
+  ShutdownEngine();
+  return Folder;
+}
+
+// Every question answered Yes (or OK) once the program's own message boxes are in place.
+void AnswerEveryQuestion(QStringList& Asked) {
+  SetMailingListDataModuleFactory([&Asked]() -> std::unique_ptr<TMailingListDataModule> {
+    SetUserMessageHook([&Asked](TMessageKind, const QString& text, TMessageButtons buttons, QWidget*) {
+      Asked << text;
+      return buttons == TMessageButtons::YesNo ? TMessageAnswer::Yes : TMessageAnswer::OK;
+    });
+    return std::make_unique<TMemberDataModule>();
+  });
+}
+
+int CountMembers(TdmML& Db, const QStringList& Emails) {
+  int found = 0;
+  Db.tblMain->SetFiltered(false);
+  for (const QString& email : Emails) found += Db.tblMain->Locate("Email", email, 0) ? 1 : 0;
+  return found;
+}
+
+TEST_F(ProgramStartTest, AnOldFormatFolderAtStartUpBecomesADatabaseInThatFolderHoldingTheOldMembers) {
+  const QString folder = MakeLegacyFolder(Path("legacy/"));
+  // "/DB:" takes such a folder as it takes a database folder; the program
+  // here reaches it through the registry value the switch stands in for.
+  EXPECT_EQ(DatabaseSwitchesFromParams({"QvtDesk", "/DB:" + folder}).DatabaseFolder, folder);
+  SetRegValue("DatabasePath", folder);
+  QStringList asked;
+  AnswerEveryQuestion(asked);
+  QString opened;
+  int members = 0;
+  const int result = RunUntilShown([&](QWidget&) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    opened = db->DatabaseProperties.GetDatabaseFolder();
+    members = CountMembers(*db, {"ann@example.com", "bob@example.com", "dave@example.com", "existing@example.com"});
+  });
+  EXPECT_EQ(result, 0);
+  ASSERT_FALSE(asked.isEmpty());
+  EXPECT_EQ(asked[0], "The folder, " + folder + ", contains a database from an older version of Quorvant.  This "
+                      "database will need to be upgraded so QVT can access it.\r\n\r\nDo you want QVT to do this now?");
+  EXPECT_TRUE(asked.contains(
+      "Your mailing list database has been imported.  5 members have been added to your database."))
+      << asked.join("\n").toStdString();
+  EXPECT_TRUE(SameFolder(opened, folder)) << opened.toStdString();
+  EXPECT_EQ(members, 4);
+  EXPECT_TRUE(QFileInfo::exists(folder + "qvt_main.dat"));
+}
+
+TEST_F(ProgramStartTest, CtrlShiftLImportsTheFolderChosenInTheLegacyChooserIntoTheOpenDatabase) {
+  const QString folder = MakeLegacyFolder(Path("legacy/"));
+  QStringList asked;
+  AnswerEveryQuestion(asked);
+  QString title;
+  int before = -1, after = -1;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    QAction* import = nullptr;
+    for (QAction* action : Window.actions())
+      if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+Shift+L"))) import = action;
+    ASSERT_TRUE(import);
+    before = CountMembers(*db, {"ann@example.com", "bob@example.com"});
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<TdlgOpenDB*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dlg);
+      title = dlg->windowTitle();
+      dlg->edtpath->setEditText(folder);
+      dlg->btnOKClick();
+    });
+    import->trigger();
+    after = CountMembers(*db, {"ann@example.com", "bob@example.com"});
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(title, "Open Legacy Mailing List Database");
+  ASSERT_FALSE(asked.isEmpty());
+  EXPECT_TRUE(asked[0].startsWith("This function allows you to import all of the members")) << asked[0].toStdString();
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(after, 2) << asked.join("\n").toStdString();
+}
+
+TEST_F(ProgramStartTest, TheImportOfTheOldestFormatIsInstalled) {
+  bool installed = false;
+  const int result = RunUntilShown([&](QWidget&) {
+    for (const TServiceHookState& hook : ProgramServiceHooks())
+      if (hook.Name == "SetImportOldestFormatHook") installed = hook.Installed;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/ServiceRegistry.h"
 #include "memberdb/DatabaseDialogHooks.h"
+#include "memberdb/LegacyImportHooks.h"
 #include "memberdb/dmML.h"
 #include "memberdb/forms/dlgAskPassword.h"
 #include "memberdb/forms/dlgDatabaseCreate.h"
@@ -14,7 +15,7 @@
 namespace {
 
 const QStringList kDialogHooks = {"SetAskNewDatabaseHook", "SetAskNewPasswordHook", "SetAskPasswordHook",
-                                  "SetChooseDatabaseFolderHook"};
+                                  "SetChooseDatabaseFolderHook", "SetChooseLegacyDatabaseFolderHook"};
 
 }  // namespace
 
@@ -23,6 +24,11 @@ void InstallDatabaseDialogServices(std::function<TdmML*()> Module) {
     TdmML* dm = Module ? Module() : nullptr;
     return ShowOpenDBDialog(QApplication::activeWindow(), Caption, false, Folder, AllowNewFolder, Hint,
                             dm && dm->DatabaseOpen, dm ? dm->RecentDatabases.Items() : QStringList());
+  });
+  SetChooseLegacyDatabaseFolderHook([Module](const QString& Caption, const QString& Hint, QString& Folder) {
+    TdmML* dm = Module ? Module() : nullptr;
+    return ShowOpenDBDialog(QApplication::activeWindow(), Caption, true, Folder, false, Hint, dm && dm->DatabaseOpen,
+                            dm ? dm->RecentDatabases.Items() : QStringList());
   });
   SetAskNewDatabaseHook([](QString& Folder, QString& Name, QString& Password) {
     return ShowDatabaseCreateDialog(QApplication::activeWindow(), Folder, Name, Password);
@@ -38,6 +44,7 @@ void InstallDatabaseDialogServices(std::function<TdmML*()> Module) {
 
 void UninstallDatabaseDialogServices() {
   SetChooseDatabaseFolderHook({});
+  SetChooseLegacyDatabaseFolderHook({});
   SetAskNewDatabaseHook({});
   SetAskPasswordHook({});
   SetAskNewPasswordHook({});

@@ -223,7 +223,7 @@ TEST_F(DatabaseDialogsTest, TheCreateWindowProposesAFolderAndRefusesEmptyNamesAn
 
 TEST_F(DatabaseDialogsTest, TheCreateCommandMakesTheNamedDatabaseAtTheTopOfTheRecentList) {
   InstallDatabaseDialogServices({});
-  EXPECT_EQ(InstalledDatabaseDialogServices().size(), 4);
+  EXPECT_EQ(InstalledDatabaseDialogServices().size(), 5);
   TdmML dm;
   dm.dmMLCreate({});
   ASSERT_TRUE(dm.DatabaseOpen);
