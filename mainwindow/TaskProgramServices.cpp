@@ -3,10 +3,13 @@
 #include <QPointer>
 
 #include "dialogs/dlgProcessingErrors.h"
+#include "memberdb/AddressValidation.h"
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/frmmain.h"
 #include "tasks/RecipientFileSource.h"
+#include "tasks/SendListExclusions.h"
 #include "tasks/TaskInstall.h"
 #include "tasks/TaskServices.h"
 
@@ -47,6 +50,10 @@ void InstallTaskProgramServices(Tfrmmain& Window) {
   SetTaskServices(&gTaskServices);
   SetRecipientFailureSummaryHook([](const QString& Heading, QStringList& Failures) {
     return ShowProcessingSummary(Heading, Failures, true, false);
+  });
+  SetOwnDomainBlockHook([](const QString& Email) {
+    const TSettingsRecords* records = Records();
+    return records && TAddressValidation(nullptr, AddressValidationSettingsOf(*records)).IsVantrelAddress(Email);
   });
   InstallTaskServices();
 }

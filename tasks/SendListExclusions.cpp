@@ -3,6 +3,7 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/SmtpAddress.h"
+#include "memberdb/BlockedAddressList.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/RemovedAddresses.h"
 #include "memberdb/RemovedAddressesTable.h"
@@ -23,12 +24,8 @@ bool OwnDomainBlocked(const QString& Email) { return OwnDomainBlockHook.Provided
 
 // The address or its "*@domain" entry is in the blocked-address table.
 bool InBlockedAddressTable(TdmML& DM, const QString& Email) {
-  TLORNEXTable& t = *DM.tblBlockedAddresses;
-  if (!t.Active() || Email.isEmpty()) return false;
-  t.SetFiltered(false);
-  if (t.Locate(QStringLiteral("Email"), Email, loCaseInsensitive)) return true;
-  const qsizetype at = Email.indexOf(u'@');
-  return at >= 0 && t.Locate(QStringLiteral("Email"), "*@" + Email.mid(at + 1), loCaseInsensitive);
+  if (!DM.tblBlockedAddresses->Active() || Email.isEmpty()) return false;
+  return EmailInBlockedAddressesList(DM, Email) != TBlockedMatch::None;
 }
 
 bool BlockedAsUnsubscribed(TdmML& DM, const QString& Email) {

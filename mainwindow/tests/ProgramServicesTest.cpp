@@ -244,11 +244,11 @@ const QStringList kNotYetProvided = {
     "SetClearSchemaNameCacheHook",     "SetDoubleOptConfirmationHook",    "SetEditGroupsOptionsHook",
     "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",     "SetGroupChooserHook",
     "SetHelpPanelHook",                "SetHistoryGridsPanelHook",        "SetListSummaryHook",
-    "SetOptimizeDatabaseDialogHook",   "SetOwnDomainBlockHook",           "SetRecipientFileSourceHook",
-    "SetRecipientsFromFileHook",       "SetSendFieldHooks",               "SetSendLogHook",
-    "SetSendTasksPanelHook",           "SetShowSignatureListHook",        "SetStatisticsGraphsHook",
-    "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",      "SetSubscribeAcknowledgementHook",
-    "SetValidPhoneNumberHook",         "SetWelcomeMessageHook",
+    "SetOptimizeDatabaseDialogHook",   "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",
+    "SetSendFieldHooks",               "SetSendLogHook",                  "SetSendTasksPanelHook",
+    "SetShowSignatureListHook",        "SetStatisticsGraphsHook",         "SetStatisticsPanelHook",
+    "SetStoredMessageViewerHook",      "SetSubscribeAcknowledgementHook", "SetValidPhoneNumberHook",
+    "SetWelcomeMessageHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
