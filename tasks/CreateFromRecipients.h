@@ -11,7 +11,7 @@
 QString MakeCreateFromRecipients(const QString& Groups, bool Negate);
 // The text holds "CREATE-FROM:".
 bool IsCreateFromRecipients(const QString& Text);
-// The group list of a specification (line breaks become blanks, the text is
+// The group list of a recipients text (line breaks become blanks, the text is
 // trimmed, "CREATE-FROM:" is removed when present, and a "NOT " right at its
 // start is removed and reported in Negate).
 QString ParseCreateFromRecipients(const QString& Text, bool& Negate);

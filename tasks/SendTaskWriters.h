@@ -41,7 +41,7 @@ void SetSendTaskMessageFields(TdmML& DM, const TXMessage& Message, const QString
 // The recipient columns and counters (RecipientTotal -1: not yet known;
 // RecipientsPerMessage -1: the setting MessageRecipientCount); a To, Cc or
 // Bcc list not given leaves its column. SendTableFile is the send list's
-// file name or a "CREATE-FROM:" specification.
+// file name or a "CREATE-FROM:" recipients text.
 void SetSendTaskRecipientFields(TdmML& DM, int RecipientTotal, const QString& DisplayRecipients,
                                 const QStringList* ToList, const QStringList* CcList, const QStringList* BccList,
                                 int RecipientsPerMessage, const QString& SendTableFile);
