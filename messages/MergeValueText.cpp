@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/AsciiCase.h"
 
 namespace {
@@ -21,6 +25,16 @@ struct TAsciiSet {
 constexpr TAsciiSet kHtmlSpecial("&<>\"");
 constexpr TAsciiSet kHtmlOrBreak("&<>\"|");
 
+// The entity of one of kHtmlSpecial.
+QLatin1String HtmlEntity(QChar C) {
+  switch (C.unicode()) {
+    case '&': return QLatin1String("&amp;");
+    case '<': return QLatin1String("&lt;");
+    case '>': return QLatin1String("&gt;");
+    default: return QLatin1String("&quot;");
+  }
+}
+
 // Every character of S, with the ones in Special replaced by Replace.
 template <typename TReplace>
 void AppendReplacing(QString& Out, QStringView S, const TAsciiSet& Special, TReplace Replace) {
@@ -38,19 +52,32 @@ void AppendReplacing(QString& Out, QStringView S, const TAsciiSet& Special, TRep
 }  // namespace
 
 bool NeedsHtmlEncoding(QStringView S) {
-  for (const QChar c : S)
-    if (kHtmlOrBreak.Has(c.unicode())) return true;
+  const char16_t* at = S.utf16();
+  const char16_t* const end = at + S.size();
+#if defined(__SSE2__)
+  // Eight characters at a time: most values hold none of the five.
+  const __m128i quote = _mm_set1_epi16('"'), amp = _mm_set1_epi16('&'), lt = _mm_set1_epi16('<'),
+                gt = _mm_set1_epi16('>'), bar = _mm_set1_epi16('|');
+  for (; end - at >= 8; at += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, amp)),
+                                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)),
+                                                  _mm_cmpeq_epi16(v, bar)));
+    if (_mm_movemask_epi8(hit) != 0) return true;
+  }
+#endif
+  for (; at != end; ++at)
+    if (kHtmlOrBreak.Has(*at)) return true;
   return false;
 }
 
 void AppendHtmlEscaped(QString& Out, QStringView S) {
-  AppendReplacing(Out, S, kHtmlSpecial, [&Out](QChar C) {
-    switch (C.unicode()) {
-      case '&': Out += QLatin1String("&amp;"); break;
-      case '<': Out += QLatin1String("&lt;"); break;
-      case '>': Out += QLatin1String("&gt;"); break;
-      default: Out += QLatin1String("&quot;"); break;
-    }
+  AppendReplacing(Out, S, kHtmlSpecial, [&Out](QChar C) { Out += HtmlEntity(C); });
+}
+
+void AppendHtmlEscapedWithBreaks(QString& Out, QStringView S) {
+  AppendReplacing(Out, S, kHtmlOrBreak, [&Out](QChar C) {
+    Out += C == u'|' ? QLatin1String("<BR>") : HtmlEntity(C);
   });
 }
 
@@ -62,40 +89,51 @@ void AppendLineSeparators(QString& Out, QStringView S, bool IsHTML) {
 
 void AppendUrlEncoded(QString& Out, QStringView S, bool EncodeAmpersand) {
   static const char hex[] = "0123456789ABCDEF";
-  const auto encoded = [](unsigned char B, bool Ampersand) {
+  const auto encoded = [EncodeAmpersand](unsigned char B) {
     return B < 32 || B > 127 || B == ' ' || B == '#' || B == '%' || B == '*' || B == '+' || B == '<' || B == '>' ||
-           (Ampersand && B == '&');
+           (EncodeAmpersand && B == '&');
   };
   const auto put = [&](unsigned char B) {
-    if (encoded(B, EncodeAmpersand)) {
+    if (encoded(B)) {
       const char e[3] = {'%', hex[B >> 4], hex[B & 15]};
       Out += QLatin1String(e, 3);
     } else {
       Out += QLatin1Char(char(B));
     }
   };
+  // Runs of characters kept as they are go in one piece.
+  qsizetype kept = 0;
   for (qsizetype i = 0; i < S.size();) {
-    if (S[i].unicode() < 128) {
-      put(static_cast<unsigned char>(S[i].unicode()));
+    const char16_t c = S[i].unicode();
+    if (c < 128 && !encoded(static_cast<unsigned char>(c))) {
       ++i;
       continue;
     }
-    // A run of other characters goes through UTF-8 as a whole, surrogate
-    // pairs and all.
-    qsizetype end = i + 1;
-    while (end < S.size() && S[end].unicode() >= 128) ++end;
-    for (const char b : S.mid(i, end - i).toUtf8()) put(static_cast<unsigned char>(b));
-    i = end;
+    Out.append(S.data() + kept, i - kept);
+    if (c < 128) {
+      put(static_cast<unsigned char>(c));
+      ++i;
+    } else {
+      // A run of other characters goes through UTF-8 as a whole, surrogate
+      // pairs and all.
+      qsizetype end = i + 1;
+      while (end < S.size() && S[end].unicode() >= 128) ++end;
+      for (const char b : S.mid(i, end - i).toUtf8()) put(static_cast<unsigned char>(b));
+      i = end;
+    }
+    kept = i;
   }
+  Out.append(S.data() + kept, S.size() - kept);
 }
 
-void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail) {
-  if (Url.isEmpty()) return AppendHtmlEscaped(Out, Text);
+void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail, bool Breaks) {
+  const auto escape = Breaks ? AppendHtmlEscapedWithBreaks : AppendHtmlEscaped;
+  if (Url.isEmpty()) return escape(Out, Text);
   Out += QLatin1String("<A HREF=\"");
   if (IsMail) Out += QLatin1String("mailto:");
-  AppendHtmlEscaped(Out, Url);
+  escape(Out, Url);
   Out += QLatin1String("\">");
-  AppendHtmlEscaped(Out, Text);
+  escape(Out, Text);
   Out += QLatin1String("</A>");
 }
 

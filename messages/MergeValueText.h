@@ -11,12 +11,14 @@
 bool NeedsHtmlEncoding(QStringView S);
 // As EscapeHtmlText.
 void AppendHtmlEscaped(QString& Out, QStringView S);
+// As EncodeLineSeparators(EscapeHtmlText(S), True), in one pass.
+void AppendHtmlEscapedWithBreaks(QString& Out, QStringView S);
 // As EncodeLineSeparators.
 void AppendLineSeparators(QString& Out, QStringView S, bool IsHTML);
 // As UrlEncode.
 void AppendUrlEncoded(QString& Out, QStringView S, bool EncodeAmpersand);
-// As MakeHtmlLink.
-void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail);
+// As MakeHtmlLink; with Breaks, as EncodeLineSeparators of it for HTML.
+void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail, bool Breaks = false);
 // As CapitalizeWords (KeepOtherLetters false), AsciiUpper and AsciiLower of
 // S from From on, in place.
 void CapitalizeWordsFrom(QString& S, qsizetype From);

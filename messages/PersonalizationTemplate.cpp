@@ -68,6 +68,9 @@ struct TField {
   bool LastKnown = false;    // Out is what the value LastIn became
   QString LastIn;
   QString Out;  // the field's text for the recipient, its storage kept from one to the next
+  bool ComputedKnown = false;  // ComputedOut is what the computed text ComputedIn became
+  QString ComputedIn;
+  QString ComputedOut;
   // Stored date values and their texts, for the day DatesDay.
   QHash<QString, QString> DateTexts;
   double DatesDay = std::numeric_limits<double>::quiet_NaN();
@@ -119,6 +122,14 @@ TDateTime MergeNow() {
   return now;
 }
 
+// StrToBoolean(S, false), with the texts the condition results are stored as
+// told apart first.
+bool ConditionResultTrue(const QString& S) {
+  if (S == u"True") return true;
+  if (S == u"False") return false;
+  return StrToBoolean(S, false);
+}
+
 // A value that cannot leave the folder a path names: no separators, never a
 // name of dots only.
 QString PathSafeValue(const QString& S) {
@@ -152,7 +163,8 @@ struct TPersonalizationTemplate::TImpl {
   QString Work[2];                     // for the steps of an encoding
   std::vector<quint8> EntryTrue;
   std::vector<quint8> GroupResults;
-  QString RecipientEmail;
+  QString RecipientEmail;  // of the recipient being rendered, once asked for
+  bool RecipientEmailKnown = false;
   TDateTime Now = 0;
   bool NowKnown = false;
 
@@ -168,6 +180,13 @@ struct TPersonalizationTemplate::TImpl {
   QString Computed(TField& F);
   bool IsPlain(const TField& F, QStringView Value) const;
   QStringView Value(TField& F, const QString* Stored, const TSmtpAddress& Recipient);
+  const QString& EmailOf(const TSmtpAddress& Recipient) {
+    if (!RecipientEmailKnown) {
+      RecipientEmail = GetSmtpAddressEmail(Recipient);
+      RecipientEmailKnown = true;
+    }
+    return RecipientEmail;
+  }
   QString StoredDateText(TField& F, const QString& V);
   // Appends Value, encoded for F and the target, to Out.
   void Encode(const TField& F, QStringView Value, QString& Out);
@@ -505,7 +524,7 @@ QStringView TPersonalizationTemplate::TImpl::Value(TField& F, const QString* Sto
       case TFallback::FirstName: fallback = ExtractFirstName(Recipient.Name, true); break;
       case TFallback::LastName: fallback = ExtractLastName(Recipient.Name); break;
       case TFallback::FullName: fallback = Recipient.Name; break;
-      case TFallback::Email: fallback = RecipientEmail; break;
+      case TFallback::Email: fallback = EmailOf(Recipient); break;
       case TFallback::Group: fallback = DefaultGroupForMerge(); break;
       case TFallback::None: break;
     }
@@ -531,11 +550,11 @@ QStringView TPersonalizationTemplate::TImpl::Value(TField& F, const QString* Sto
   F.LastKnown = false;
   F.Out.resize(0);
   if (F.UserName || SameText(w, QStringLiteral("%Email_User_Name%"))) {
-    Encode(F, GetEmailUserName(RecipientEmail, true), F.Out);
+    Encode(F, GetEmailUserName(EmailOf(Recipient), true), F.Out);
     return F.Out;
   }
   if (F.DomainName || SameText(w, QStringLiteral("%Email_Domain_Name%"))) {
-    Encode(F, GetEmailDomain(RecipientEmail, false, true), F.Out);
+    Encode(F, GetEmailDomain(EmailOf(Recipient), false, true), F.Out);
     return F.Out;
   }
   // The sender, the signature, a file and a default are the same for every
@@ -549,8 +568,13 @@ QStringView TPersonalizationTemplate::TImpl::Value(TField& F, const QString* Sto
       return F.Constant;
     default: break;
   }
-  Encode(F, w, F.Out);
-  return F.Out;
+  // A date or a join date is mostly the same from one recipient to the next.
+  if (F.ComputedKnown && w == F.ComputedIn) return F.ComputedOut;
+  F.ComputedIn = w;
+  F.ComputedOut.resize(0);
+  Encode(F, w, F.ComputedOut);
+  F.ComputedKnown = true;
+  return F.ComputedOut;
 }
 
 void TPersonalizationTemplate::TImpl::Encode(const TField& F, QStringView Value, QString& Out) {
@@ -576,17 +600,14 @@ void TPersonalizationTemplate::TImpl::Encode(const TField& F, QStringView Value,
       AppendLineSeparators(Out, Value, false);
     }
   } else {
-    const bool isMail = Value.contains(u'@') && !Value.contains(u':') && !Value.contains(u'/');
+    const auto isMail = [Value] { return Value.contains(u'@') && !Value.contains(u':') && !Value.contains(u'/'); };
     const bool enc = F.Flags & fmEnc, link = F.Flags & fmLink;
     if (enc && link) {
       AppendLineSeparators(a, Value, true);
       AppendUrlEncoded(b, a, true);
-      a.resize(0);
-      AppendHtmlLink(a, Value, b, isMail);
-      AppendLineSeparators(Out, a, true);
+      AppendHtmlLink(Out, Value, b, isMail(), true);
     } else if (link) {
-      AppendHtmlLink(a, Value, Value, isMail);
-      AppendLineSeparators(Out, a, true);
+      AppendHtmlLink(Out, Value, Value, isMail(), true);
     } else if (enc) {
       AppendLineSeparators(a, Value, true);
       AppendUrlEncoded(b, a, false);
@@ -594,8 +615,7 @@ void TPersonalizationTemplate::TImpl::Encode(const TField& F, QStringView Value,
     } else if (F.Raw) {
       AppendLineSeparators(Out, Value, true);
     } else {
-      AppendHtmlEscaped(a, Value);
-      AppendLineSeparators(Out, a, true);
+      AppendHtmlEscapedWithBreaks(Out, Value);
     }
   }
   if (F.Flags & fmTiCase)
@@ -658,7 +678,7 @@ bool TPersonalizationTemplate::ConditionsValid() const { return fImpl->Condition
 void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFieldValueSource& Values, QString& Out) {
   TImpl& m = *fImpl;
   Out.resize(0);
-  m.RecipientEmail = GetSmtpAddressEmail(Recipient);
+  m.RecipientEmailKnown = false;
   m.NowKnown = false;
   size_t made = 0;
   try {
@@ -684,7 +704,7 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
   }
   for (size_t e = 0; e < m.Conditions.size(); ++e) {
     const QString* result = Values.FieldValue(m.Conditions[e].Key);
-    m.EntryTrue[e] = result && StrToBoolean(*result, false);
+    m.EntryTrue[e] = result && ConditionResultTrue(*result);
   }
   for (size_t g = 0; g < m.Groups.size(); ++g) m.GroupResults[g] = m.GroupResult(m.Groups[g]);
 

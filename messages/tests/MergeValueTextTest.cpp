@@ -18,7 +18,7 @@ QString RandomText(QRandomGenerator& Random) {
                                    "#", "%", "*", "+", "\x7f", "\t", "é", "€", QString::fromUtf8("😀"),
                                    QString(QChar(0xD800)), "x1"};
   QString s;
-  const int n = int(Random.bounded(12));
+  const int n = int(Random.bounded(24));
   for (int i = 0; i < n; ++i) s += pieces[Random.bounded(int(std::size(pieces)))];
   return s;
 }
@@ -43,8 +43,13 @@ TEST(MergeValueText, AppendingFormsGiveTheRoutinesTexts) {
       EXPECT_EQ(appended([&](QString& o) { AppendLineSeparators(o, s, html); }), kept + EncodeLineSeparators(s, html));
     for (const bool ampersand : {false, true})
       EXPECT_EQ(appended([&](QString& o) { AppendUrlEncoded(o, s, ampersand); }), kept + UrlEncode(s, ampersand));
-    for (const bool mail : {false, true})
+    EXPECT_EQ(appended([&](QString& o) { AppendHtmlEscapedWithBreaks(o, s); }),
+              kept + EncodeLineSeparators(EscapeHtmlText(s), true));
+    for (const bool mail : {false, true}) {
       EXPECT_EQ(appended([&](QString& o) { AppendHtmlLink(o, s, url, mail); }), kept + MakeHtmlLink(s, url, mail));
+      EXPECT_EQ(appended([&](QString& o) { AppendHtmlLink(o, s, url, mail, true); }),
+                kept + EncodeLineSeparators(MakeHtmlLink(s, url, mail), true));
+    }
     EXPECT_EQ(appended([&](QString& o) { o += s; CapitalizeWordsFrom(o, kept.size()); }),
               kept + CapitalizeWords(s, false));
     EXPECT_EQ(appended([&](QString& o) { o += s; AsciiUpperFrom(o, kept.size()); }), kept + AsciiUpper(s));
