@@ -51,9 +51,10 @@ QString RequestDomain(const QString& Email) {
   return IsValidEmailAddressSyntax(QStringLiteral("x@") + domain) ? domain : QString();
 }
 
+// "*@" with or without a domain: an empty domain is refused as a domain
+// without members rather than taken for an address.
 bool IsDomainRequest(const QString& Email) {
-  const QString text = QString(Email).remove(QRegularExpression(QStringLiteral("^\\s+")));
-  return text.size() >= 3 && text.startsWith(QLatin1String("*@"));
+  return QString(Email).remove(QRegularExpression(QStringLiteral("^\\s+"))).startsWith(QLatin1String("*@"));
 }
 
 }  // namespace
@@ -426,6 +427,11 @@ void TUnsubscribeCommand::NotInGroup(TRound& Round) {
   if (removalDate >= 1)
     fLastProcessingResult += " (Removed " + DateTimeToFriendlyText(true, false, removalDate) + ")";
 
+  // The acknowledgement tells of an earlier removal, not of the entry below.
+  const TDateTime ackDate = request.SendAcknowledgement
+                                ? GetLastRemovalDate(removed, Round.Address,
+                                                     multiple && groupNamed ? choice.Group : QString())
+                                : 0;
   if (!request.DirectEntry && fSettings.AddFailedUnsubscribesToRemovedList &&
       !AddToRemovedList(removed, Round.Address, QVTAddressToStr(Round.Details), request.Language, rkUnsubscribed,
                         Round.Date, QString(), choice.GroupID, QString(), nullptr))
@@ -434,8 +440,6 @@ void TUnsubscribeCommand::NotInGroup(TRound& Round) {
     WriteErrorLog(Round, Round.Failure, GetFailureCodeText(Round.Failure));
 
   if (!request.SendAcknowledgement) return;
-  const TDateTime ackDate =
-      GetLastRemovalDate(removed, Round.Address, multiple && groupNamed ? choice.Group : QString());
   const bool groupKey = Round.Found && groupNamed && multiple;
   if (ackDate >= 1) {
     const QString key = groupKey ? QStringLiteral("ADDRESS_UNSUBSCRIBED_ON_DATE_GROUP")
