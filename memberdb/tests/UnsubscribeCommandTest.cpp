@@ -31,6 +31,11 @@ protected:
     bounces.clear();
     settings = TListCommandSettings{};
   }
+  // Today's statistics of the group Sports.
+  TStatsCounters SportsStatistics() {
+    FlushPendingStatistics(*dm);
+    return SumStatsOfLastDays(*dm, QString::number(sports), 1);
+  }
   // The acknowledgements without the case's prefix.
   QStringList Acks() {
     QStringList list = acks;
@@ -124,10 +129,13 @@ TEST_F(UnsubscribeCommandTest, EachRequestLeavesTheMembershipHistoryErrorsRemove
     c.adjust(r, settings);
     const int sportsMembers = GroupValue(sports, "MemberCount");
     const int unsubscribed = GroupValue(sports, "UnsubscribeCount"), deleted = GroupValue(sports, "DeleteCount");
+    const TStatsCounters statsBefore = SportsStatistics();
     EXPECT_EQ(Unsubscribe(r), c.result);
     EXPECT_EQ(lastOutcome, c.outcome);
     EXPECT_EQ(lastFailure, c.failure);
-    if (!c.lastResult.isEmpty()) EXPECT_EQ(lastResult, c.lastResult);
+    if (!c.lastResult.isEmpty()) {
+      EXPECT_EQ(lastResult, c.lastResult);
+    }
     const QList<int> ids = MembersWith(email);
     QStringList links;
     if (ids.isEmpty()) links << "gone";
@@ -145,6 +153,9 @@ TEST_F(UnsubscribeCommandTest, EachRequestLeavesTheMembershipHistoryErrorsRemove
     EXPECT_EQ(GroupValue(sports, "MemberCount"), sportsMembers - (leftSports ? 1 : 0));
     EXPECT_EQ(GroupValue(sports, "UnsubscribeCount"), unsubscribed + (leftSports && !r.ByAdministrator ? 1 : 0));
     EXPECT_EQ(GroupValue(sports, "DeleteCount"), deleted + (leftSports && r.ByAdministrator ? 1 : 0));
+    const TStatsCounters stats = SportsStatistics();
+    EXPECT_EQ(stats.Unsubscribes, statsBefore.Unsubscribes + (leftSports && !r.ByAdministrator ? 1 : 0));
+    EXPECT_EQ(stats.Deletes, statsBefore.Deletes + (leftSports && r.ByAdministrator ? 1 : 0));
   }
 }
 
@@ -203,7 +214,9 @@ TEST_F(UnsubscribeCommandTest, ADomainRequestIsConfirmedEveryTimeAndRefusedWitho
                               domain.mid(1)).size(),
               c.questions);
     EXPECT_EQ(MembersOf(sports).size(), before - 3 + c.membersLeft);
-    if (!c.lastResult.isEmpty()) EXPECT_EQ(lastResult, c.lastResult);
+    if (!c.lastResult.isEmpty()) {
+      EXPECT_EQ(lastResult, c.lastResult);
+    }
     EXPECT_EQ(HistoryOf("*@" + domain), c.result ? QStringList{"11005/3"} : QStringList{});
     EXPECT_EQ(RemovedCount("*@" + domain), c.result ? 1 : 0);
   }
