@@ -33,6 +33,20 @@ protected:
     EXPECT_TRUE(LocateMemberGroupLink(*dm, member, group));
     return dm->tblLinks->FieldByName("InsertionInfo")->AsString();
   }
+  // The database is closed here so that copies of the program, each a
+  // process of its own, open it; Reopen opens it here again.
+  void CloseForOtherCopies() {
+    dm.reset();
+    ShutdownEngine();
+  }
+  void OpenCopy(TdmML& copy) {
+    copy.SetDatabaseFolder(Folder());
+    copy.OpenAllTables();
+  }
+  void Reopen() {
+    dm = std::make_unique<TdmML>();
+    OpenCopy(*dm);
+  }
   TAddressChangeSettings changeSettings;
 };
 
@@ -198,6 +212,36 @@ TEST_F(MemberChangesTest, ABulkChangeRemovingEveryGroupDeletesTheMemberAtOnce) {
   EXPECT_TRUE(log.filter("Changing of group membership by Administrator").size() > 0);
 }
 
+TEST_F(MemberChangesTest, AFailedRemovalRecountsTheMembersSummary) {
+  const int id = Member("pat@example.com", {sports, art});
+  // Another copy of the program holds the membership row of Art.
+  CloseForOtherCopies();
+  TPipe locked, release;
+  const pid_t holder = Spawn([&] {
+    TdmML copy;
+    OpenCopy(copy);
+    TLORNEXTable& links = *copy.tblLinks;
+    links.SetFiltered(false);
+    for (links.First(); !links.Eof(); links.Next())
+      if (links.FieldByName("UserID")->AsInteger() == id && links.FieldByName("GroupID")->AsInteger() == art) break;
+    if (links.Eof()) return 1;
+    links.Edit();
+    locked.Signal();
+    release.Wait();
+    links.Cancel();
+    return 0;
+  });
+  ASSERT_EQ(locked.Wait(), 'x');
+  Reopen();
+  ASSERT_TRUE(Position(id));
+  EXPECT_FALSE(UpdateCurrentMemberGroups(*dm, {QString::number(chess)}, {QString::number(art)}, false, false,
+                                         TGroupChangeOptions{}));
+  release.Signal();
+  EXPECT_EQ(WaitFor(holder), 0);
+  EXPECT_EQ(LinksOf(id), (QList<int>{sports, art, chess}));
+  EXPECT_EQ(MemberValue(id, "GroupMembership"), 3);
+}
+
 TEST_F(MemberChangesTest, AddCurrentMemberToGroupByName) {
   const int id = Member("pat@example.com", {sports});
   ASSERT_TRUE(Position(id));
@@ -277,16 +321,11 @@ TEST_F(MemberChangesTest, AMergeThatFailsPartWayChangesNothing) {
   // Two copies of the program, each a process with its own data module: one
   // holds the remaining member's record, so the merge in the other cannot
   // write its summary once the groups were added.
-  dm.reset();
-  ShutdownEngine();
-  const auto open = [this](TdmML& copy) {
-    copy.SetDatabaseFolder(Folder());
-    copy.OpenAllTables();
-  };
+  CloseForOtherCopies();
   TPipe locked, release;
   const pid_t holder = Spawn([&] {
     TdmML copy;
-    open(copy);
+    OpenCopy(copy);
     if (!copy.tblMain->Locate("Index", other, 0)) return 1;
     copy.tblMain->Edit();
     locked.Signal();
@@ -297,7 +336,7 @@ TEST_F(MemberChangesTest, AMergeThatFailsPartWayChangesNothing) {
   ASSERT_EQ(locked.Wait(), 'x');
   const pid_t merger = Spawn([&] {
     TdmML copy;
-    open(copy);
+    OpenCopy(copy);
     SetUserMessageHook([](TMessageKind, const QString&, TMessageButtons, QWidget*) { return TMessageAnswer::No; });
     TMemberAddressChange change(copy, changeSettings);
     const bool result = change.ChangeEmailAddress(TSmtpAddress{"", "old@example.com"},
@@ -309,8 +348,7 @@ TEST_F(MemberChangesTest, AMergeThatFailsPartWayChangesNothing) {
   release.Signal();
   EXPECT_EQ(WaitFor(holder), 0);
 
-  dm = std::make_unique<TdmML>();
-  open(*dm);
+  Reopen();
   EXPECT_TRUE(MemberExists(old));
   EXPECT_EQ(LinksOf(old), QList<int>{sports});
   EXPECT_EQ(LinksOf(other), QList<int>{art});
