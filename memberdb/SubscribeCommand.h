@@ -77,6 +77,8 @@ public:
   // The text of the last outcome: '' after an ignored address, else the
   // failure text of the last refusal.
   const QString& LastProcessingResult() const { return fLastProcessingResult; }
+  // The text is shared with the other list commands, which hand it on.
+  void SetLastProcessingResult(const QString& Text) { fLastProcessingResult = Text; }
   // The outcome (history) code and failure code of the last single-group request.
   int LastOutcome() const { return fLastOutcome; }
   int LastFailureCode() const { return fLastFailureCode; }

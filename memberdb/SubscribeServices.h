@@ -38,7 +38,7 @@ struct TWelcomeMessage {
   QString Language;
 };
 
-// A double opt-in confirmation request of a subscribe.
+// A double opt-in (or, with Subscribe False, opt-out) confirmation request.
 struct TDoubleOptRequest {
   TSmtpAddress Address;
   TDateTime Date = 0;
@@ -47,6 +47,8 @@ struct TDoubleOptRequest {
   QString Language;
   TQVTAddress Details;
   QString Group;
+  bool Subscribe = true;
+  int MemberID = 0;  // the member an opt-out request concerns
 };
 
 // Queues the acknowledgement; False when it could not be queued (also

@@ -66,6 +66,7 @@
 #include "memberdb/forms/dlgOpenDB.h"
 #include "messages/MergeServices.h"
 #include "memberdb/SubscribeServices.h"
+#include "memberdb/UnsubscribeServices.h"
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfile.h"
 #include "memberdb/SendTaskAddressHook.h"
@@ -224,6 +225,9 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetWelcomeMessageHook", [] { SendWelcomeMessage(TWelcomeMessage{}); }},
       {"SetAcknowledgementTextHooks", [] { GetLocalizedAckString("ADDED_GROUP", "English"); }},
       {"SetDoubleOptConfirmationHook", [] { RequestDoubleOptConfirmation(TDoubleOptRequest{}); }},
+      {"SetUnsubscribeAcknowledgementHook", [] { SendUnsubscribeAcknowledgement(TUnsubscribeAcknowledgement{}); }},
+      {"SetEmailUpdateAcknowledgementHook", [] { SendEmailUpdateAcknowledgement(TEmailUpdateAcknowledgement{}); }},
+      {"SetManualBounceHook", [] { ProcessManualBounce(TSmtpAddress{}, 0); }},
       {"SetGroupChooserHook",
        [] {
          QString group;
@@ -242,12 +246,13 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAcknowledgementTextHooks",     "SetAskEmailAddressHook",          "SetBrowseForImportFileHook",
     "SetClearSchemaNameCacheHook",     "SetDoubleOptConfirmationHook",    "SetEditGroupsOptionsHook",
-    "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",     "SetGroupChooserHook",
-    "SetHelpPanelHook",                "SetHistoryGridsPanelHook",        "SetListSummaryHook",
-    "SetOptimizeDatabaseDialogHook",   "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",
-    "SetSendFieldHooks",               "SetSendLogHook",                  "SetSendTasksPanelHook",
-    "SetShowSignatureListHook",        "SetStatisticsGraphsHook",         "SetStatisticsPanelHook",
-    "SetStoredMessageViewerHook",      "SetSubscribeAcknowledgementHook", "SetValidPhoneNumberHook",
+    "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",     "SetEmailUpdateAcknowledgementHook",
+    "SetGroupChooserHook",             "SetHelpPanelHook",                "SetHistoryGridsPanelHook",
+    "SetListSummaryHook",              "SetManualBounceHook",             "SetOptimizeDatabaseDialogHook",
+    "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",       "SetSendFieldHooks",
+    "SetSendLogHook",                  "SetSendTasksPanelHook",           "SetShowSignatureListHook",
+    "SetStatisticsGraphsHook",         "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",
+    "SetSubscribeAcknowledgementHook", "SetUnsubscribeAcknowledgementHook", "SetValidPhoneNumberHook",
     "SetWelcomeMessageHook",
 };
 
