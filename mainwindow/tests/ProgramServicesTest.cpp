@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -501,9 +502,12 @@ TEST_F(ProgramStartTest, TheDatabaseDialogsAreInstalledAndTheCreateCommandMakesT
       EXPECT_TRUE(dlg->grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-dlgDatabaseCreate.png"), "PNG"));
       QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
     });
-    QAction* create = Window.findChild<QAction*>("actNewDatabase");
+    // File > New.
+    auto* fileMenu = Window.findChild<QMenu*>("tmsFileMenu");
+    ASSERT_TRUE(fileMenu);
+    QAction* create = Window.findChild<QAction*>("actNewDB");
     ASSERT_TRUE(create);
-    EXPECT_EQ(create->shortcut(), QKeySequence(QKeySequence::New));
+    EXPECT_TRUE(fileMenu->actions().contains(create));
     create->trigger();
     made = db->DatabaseOpen && db->DatabaseProperties.DatabaseName == "Chess Club";
     created = db->RecentDatabases.Items().value(0);
@@ -515,8 +519,9 @@ TEST_F(ProgramStartTest, TheDatabaseDialogsAreInstalledAndTheCreateCommandMakesT
       EXPECT_TRUE(dlg->grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-dlgDBProperties.png"), "PNG"));
       QTest::mouseClick(dlg->btnCancel, Qt::LeftButton);
     });
-    QAction* properties = Window.findChild<QAction*>("actDatabaseProperties");
+    QAction* properties = Window.findChild<QAction*>("actDBProperties");
     ASSERT_TRUE(properties);
+    EXPECT_TRUE(fileMenu->actions().contains(properties));
     properties->trigger();
   });
   EXPECT_EQ(result, 0);
@@ -690,10 +695,6 @@ TEST_F(ProgramStartTest, CtrlShiftLImportsTheFolderChosenInTheLegacyChooserIntoT
   const int result = RunUntilShown([&](QWidget& Window) {
     TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
     ASSERT_TRUE(db && db->DatabaseOpen);
-    QAction* import = nullptr;
-    for (QAction* action : Window.actions())
-      if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+Shift+L"))) import = action;
-    ASSERT_TRUE(import);
     before = CountMembers(*db, {"ann@example.com", "bob@example.com"});
     QTimer::singleShot(0, [&] {
       auto* dlg = qobject_cast<TdlgOpenDB*>(QApplication::activeModalWidget());
@@ -702,7 +703,11 @@ TEST_F(ProgramStartTest, CtrlShiftLImportsTheFolderChosenInTheLegacyChooserIntoT
       dlg->edtpath->setEditText(folder);
       dlg->btnOKClick();
     });
-    import->trigger();
+    // The window's key table: Ctrl+Shift+L wherever the focus is.
+    Window.activateWindow();
+    QApplication::setActiveWindow(&Window);
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &Window;
+    QTest::keyClick(focus, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     after = CountMembers(*db, {"ann@example.com", "bob@example.com"});
   });
   EXPECT_EQ(result, 0);
