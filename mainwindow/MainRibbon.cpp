@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,7 @@ namespace {
 const char* const kStylerStyle = "qvtStylerStyle";
 const char* const kNotAvailable = " (not available yet)";
 constexpr int kTaskImage = 115;
+constexpr int kLargeButtonsAtMost = 4;
 
 // A picture for an action's image number: a tinted tile with the caption's
 // first letter, until the program has its own image list.
@@ -380,7 +382,7 @@ void TMainRibbon::FillRecentDatabaseMenu(QMenu* Menu) {
 // ---------------------------------------------------------------- ribbon
 
 void TMainRibbon::BuildRibbon() {
-  tmsToolbar->setCornerWidget(btnFileMenu, Qt::TopLeftCorner);
+  btnFileMenu->setParent(tmsToolbar);
   tmsToolbar->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tmsToolbar->tabBar(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& At) { fMenus.value(QStringLiteral("popToolbar"))->popup(tmsToolbar->tabBar()->mapToGlobal(At)); });
@@ -426,6 +428,16 @@ void TMainRibbon::BuildRibbon() {
     }
     box->addLayout(foot);
     row->insertWidget(row->count() - 1, group);
+    // A toolbar of few commands shows large buttons; a longer one small
+    // buttons in rows of three, as ribbons do.
+    const bool small = t.Buttons.size() > kLargeButtonsAtMost;
+    QWidget* grid = small ? new QWidget(bar) : nullptr;
+    auto* cells = small ? new QGridLayout(grid) : nullptr;
+    if (cells) {
+      cells->setContentsMargins(0, 0, 0, 0);
+      cells->setSpacing(0);
+    }
+    int cell = 0;
     for (const TRibbonButton& b : t.Buttons) {
       const QString item = QLatin1String(b.Item);
       if (item == QLatin1String("sepMemberPanel")) {
@@ -451,13 +463,29 @@ void TMainRibbon::BuildRibbon() {
       QAction* action = fActions.Action(item);
       if (!action) continue;
       QAction* shown = b.Caption ? CaptionedItem(action, QLatin1String(b.Caption), bar) : action;
-      bar->addAction(shown);
-      if (b.Menu)
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(shown))) {
-          button->setMenu(fMenus.value(QLatin1String(b.Menu)));
-          button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
+      QToolButton* button = nullptr;
+      if (small) {
+        button = new QToolButton(grid);
+        button->setDefaultAction(shown);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIconSize(QSize(16, 16));
+        button->setAutoRaise(true);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        button->setVisible(shown->isVisible());
+        connect(shown, &QAction::changed, button, [button, shown] { button->setVisible(shown->isVisible()); });
+        cells->addWidget(button, cell % 3, cell / 3);
+        ++cell;
+      } else {
+        bar->addAction(shown);
+        button = qobject_cast<QToolButton*>(bar->widgetForAction(shown));
+      }
+      if (button) button->setObjectName(QStringLiteral("btn") + item.mid(3));
+      if (b.Menu && button) {
+        button->setMenu(fMenus.value(QLatin1String(b.Menu)));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+      }
     }
+    if (grid) bar->addWidget(grid);
   }
 }
 

@@ -10,6 +10,8 @@
 
 #include "mainwindow/UIStyles.h"
 
+#include <algorithm>
+
 namespace {
 
 int gMainStyle = 0;
@@ -51,6 +53,9 @@ void SetupRibbonAppearance(QTabWidget* Pager, QToolButton* FileButton, const QLi
                      "QToolButton:disabled { background: %3; border-color: %3; }"
                      "QToolButton::menu-indicator { image: none; }")
           .arg(Rgb(kFileButtonColor), Rgb(kFileButtonHotColor), Rgb(kFileButtonDisabledColor)));
+  // The tabs leave the File button its margin at the pager's left edge.
+  Pager->setStyleSheet(QStringLiteral("QTabWidget::tab-bar { left: %1px; }").arg(m.TabLeft));
+  int height = Pager->tabBar()->sizeHint().height();
   if (m.FileButtonHeight > 0) {
     QFont tabFont = Pager->tabBar()->font();
     tabFont.setPixelSize(QFontInfo(Pager->window()->font()).pixelSize());
@@ -58,9 +63,13 @@ void SetupRibbonAppearance(QTabWidget* Pager, QToolButton* FileButton, const QLi
     FileButton->setFixedHeight(m.FileButtonHeight);
     Pager->tabBar()->setMinimumHeight(m.TabHeight);
     Pager->tabBar()->setMaximumHeight(m.TabHeight);
+    height = m.FileButtonHeight;
     Pager->resize(Pager->width() + 1, Pager->height());
     Pager->update();
   }
+  const int tabs = m.TabHeight > 0 ? m.TabHeight : Pager->tabBar()->sizeHint().height();
+  FileButton->setGeometry(0, std::max(0, tabs - height), m.FileButtonWidth, height);
+  FileButton->raise();
   if (QMenu* menu = FileButton->menu())
     menu->setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; }"
                                        "QMenu::item:selected { background: %4; color: white; }")

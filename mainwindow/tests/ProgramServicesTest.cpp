@@ -718,6 +718,55 @@ TEST_F(ProgramStartTest, CtrlShiftLImportsTheFolderChosenInTheLegacyChooserIntoT
   EXPECT_EQ(after, 2) << asked.join("\n").toStdString();
 }
 
+TEST_F(ProgramStartTest, TheFileMenuOpensADatabaseThroughTheOpenWindowAndOffersTheRecentOnes) {
+  QStringList asked;
+  AnswerEveryQuestion(asked);
+  QString chooserTitle, opened;
+  QStringList recentEntries;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    const QString first = db->DatabaseProperties.GetDatabaseFolder();
+    Window.resize(1024, 700);
+    QCoreApplication::processEvents();
+    const QString shots = qEnvironmentVariable("QVT_SCREENSHOT_DIR", QStringLiteral(QVT_BUILD_DIR));
+    EXPECT_TRUE(Window.grab().save(shots + "/QvtDesk-main-ribbon.png", "PNG"));
+    auto* fileMenu = Window.findChild<QMenu*>("tmsFileMenu");
+    auto* fileButton = Window.findChild<QWidget*>("btnFileMenu");
+    ASSERT_TRUE(fileMenu && fileButton);
+    fileMenu->popup(fileButton->mapToGlobal(QPoint(0, fileButton->height())));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fileMenu->grab().save(shots + "/QvtDesk-file-menu.png", "PNG"));
+    // File > Open: the folder chooser; a second database chosen there opens.
+    const QString second = Path("second/");
+    ASSERT_TRUE(db->CreateDatabase(second, "Second List", ""));
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<TdlgOpenDB*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dlg);
+      chooserTitle = dlg->windowTitle();
+      dlg->edtpath->setEditText(second);
+      dlg->btnOKClick();
+    });
+    QAction* open = Window.findChild<QAction*>("actOpenDB");
+    ASSERT_TRUE(open && fileMenu->actions().contains(open));
+    fileMenu->close();
+    open->trigger();
+    ASSERT_TRUE(SameFolder(db->DatabaseProperties.GetDatabaseFolder(), second));
+    // The recent list now offers the first one, and choosing it opens it.
+    auto* recent = Window.findChild<QMenu*>("mnuRecentMailingLists");
+    ASSERT_TRUE(recent);
+    emit fileMenu->aboutToShow();
+    for (QAction* a : recent->actions()) recentEntries << a->text();
+    ASSERT_FALSE(recent->actions().isEmpty());
+    recent->actions()[0]->trigger();
+    opened = db->DatabaseProperties.GetDatabaseFolder();
+    ASSERT_TRUE(SameFolder(opened, first)) << opened.toStdString() << " " << first.toStdString();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(chooserTitle, "Open Mailing List Database");
+  ASSERT_EQ(recentEntries.size(), 1) << recentEntries.join("|").toStdString();
+}
+
 TEST_F(ProgramStartTest, TheImportOfTheOldestFormatIsInstalled) {
   bool installed = false;
   const int result = RunUntilShown([&](QWidget&) {

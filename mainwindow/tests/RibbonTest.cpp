@@ -80,7 +80,7 @@ TEST_F(RibbonTest, TheRibbonFileMenuAndQuickToolbarHoldThePagesAndEntries) {
   // A button takes the caption the table gives it, the state from its action.
   auto* member = window->findChild<QToolBar*>("tpnMember");
   QStringList texts;
-  for (QAction* a : member->actions()) texts << a->text();
+  for (QToolButton* b : member->findChildren<QToolButton*>()) texts << b->text();
   EXPECT_TRUE(texts.contains("Sending"));
   EXPECT_TRUE(texts.contains("Membership"));
   auto* newDB = window->ActionList().Action("actNewDB");
