@@ -334,6 +334,19 @@ void Tfrmmain::AppEvActivate() {
   }
 }
 
+void Tfrmmain::tbrAlphabetClose() { SetShowAlphabetBar(false); }
+
+void Tfrmmain::tbrPropertiesClose() {
+  TMainWindowSettings& window = fSettings->Records().Window;
+  switch (PropertiesFlagOfMode(GetCurrentMode())) {
+    case TPropertiesFlag::Member: window.MemberPropertiesPanelVisible = false; break;
+    case TPropertiesFlag::Task: window.SendTaskPropertiesPanelVisible = false; break;
+    case TPropertiesFlag::Group: window.GroupPropertiesPanelVisible = false; break;
+    case TPropertiesFlag::None: break;
+  }
+  ActionListUpdate();
+}
+
 // ---------------------------------------------------------------- popup menus
 
 void Tfrmmain::PreparePopupMenu(const QString& Name) {

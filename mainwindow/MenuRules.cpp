@@ -101,6 +101,15 @@ QString WrapHintText(const QString& Hint) {
   return out + line.trimmed();
 }
 
+// ---------------------------------------------------------------- properties panels
+
+TPropertiesFlag PropertiesFlagOfMode(int Mode) {
+  if (Mode >= 3 && Mode <= 6) return TPropertiesFlag::Member;
+  if (Mode >= 8 && Mode <= 11) return TPropertiesFlag::Task;
+  if (Mode == 21) return TPropertiesFlag::Group;
+  return TPropertiesFlag::None;
+}
+
 // ---------------------------------------------------------------- popup menus
 
 TMenuItemStates RightClickMenuRules(const TRightClickState& S) {

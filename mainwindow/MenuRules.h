@@ -55,6 +55,12 @@ QString StatusPanelHint(int Panel, int Progress, const QString& OutboxHint, cons
 // blanks, commas, hyphens and full stops; one with a line break unchanged.
 QString WrapHintText(const QString& Hint);
 
+// ---- properties panels
+
+// The panel flag that closing the properties panel clears in a view.
+enum class TPropertiesFlag { None, Member, Task, Group };
+TPropertiesFlag PropertiesFlagOfMode(int Mode);
+
 // ---- popup menus
 
 // What a menu's own items show: by caption.

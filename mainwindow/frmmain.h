@@ -244,6 +244,9 @@ public:
   // A popup menu is about to open: its items follow the view.
   void PreparePopupMenu(const QString& Name);
   void AppEvActivate();
+  // Closing the alphabet bar or the properties panel clears its flag.
+  void tbrAlphabetClose();
+  void tbrPropertiesClose();
 
   // Run-time state read by other parts of the program.
   bool ShowCompleted() const { return fShowCompleted; }
@@ -357,7 +360,6 @@ private:
   TMainRibbon* fRibbon = nullptr;
   QObject* fKeyPreview = nullptr;  // the window's key and hint filter
   bool fSimpleModeTree = false;
-  bool fModeTreeMouseDown = false;  // trvModeMouseDown
 
   bool fShowCompleted = false;
   bool fFormShowStarted = false;  // the first show's work has begun

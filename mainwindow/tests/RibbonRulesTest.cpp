@@ -225,6 +225,14 @@ TEST(MenuRulesTest, LongHintsAreWrappedAtBreakCharactersShortOnesAndBrokenOnesSt
   EXPECT_EQ(WrapHintText(broken), broken);
 }
 
+TEST(MenuRulesTest, ClosingThePropertiesPanelClearsTheFlagOfTheView) {
+  const std::pair<int, TPropertiesFlag> cases[] = {
+      {0, TPropertiesFlag::None},   {3, TPropertiesFlag::Member}, {6, TPropertiesFlag::Member},
+      {7, TPropertiesFlag::None},   {8, TPropertiesFlag::Task},   {11, TPropertiesFlag::Task},
+      {20, TPropertiesFlag::None},  {21, TPropertiesFlag::Group}, {22, TPropertiesFlag::None}};
+  for (const auto& [mode, flag] : cases) EXPECT_EQ(PropertiesFlagOfMode(mode), flag) << mode;
+}
+
 // ---------------------------------------------------------------- popup menus
 
 TEST(MenuRulesTest, RightClickMenuFollowsTheCheckColumnTheSelectionAndTheAdvancedSetting) {

@@ -254,6 +254,28 @@ TEST_F(RibbonTest, KeysOfTheTableReachTheirCommandsUnlessTheFocusedControlOwnsTh
                                 "The command \"Command List Processor\" is not available in this version yet.",
                                 "No active sending tasks could be found."}));
 
+  // F5 refreshes the view; the keys whose work is not built say so.
+  log.clear();
+  QTest::keyClick(grid, Qt::Key_F5);
+  EXPECT_TRUE(Logged("UpdateDisplay: Start"));
+  const std::pair<std::pair<int, Qt::KeyboardModifiers>, const char*> unbuilt[] = {
+      {{Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier}, "Display QVT Folders..."},
+      {{Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier}, "Send Folder Files"},
+      {{Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier}, "Register QVT DLLs..."},
+      {{Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier}, "Check a Database..."},
+      {{Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier}, "Paste Addresses as Selection"},
+      {{Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier}, "Import Legacy Database..."},
+      {{Qt::Key_L, Qt::ControlModifier}, "Resend Last Sent Message"},
+      {{Qt::Key_G, Qt::AltModifier}, "New Group"},
+      {{Qt::Key_F3, Qt::ShiftModifier}, "Fix Name Capitalisation"},
+  };
+  for (const auto& [key, caption] : unbuilt) {
+    asked.clear();
+    QTest::keyClick(grid, Qt::Key(key.first), key.second);
+    EXPECT_EQ(asked, QStringList({QStringLiteral("The command \"%1\" is not available in this version yet.").arg(caption)}))
+        << caption;
+  }
+
   // The search view's search box owns its keys.
   window->GoToMode(5);
   auto* pnlSearch = window->findChild<QWidget*>("pnlSearch");
