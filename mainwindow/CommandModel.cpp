@@ -20,6 +20,7 @@
 #include "mainwindow/ActionList.h"
 #include "mainwindow/ActivityRecord.h"
 #include "mainwindow/EmailSoftware.h"
+#include "mainwindow/MainRibbon.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/ModeTree.h"
@@ -123,12 +124,7 @@ void Tfrmmain::CreateActionList() {
 
   // The commands whose work is built; the others show as not available.
   TActionList& list = *fActionList;
-  list.SetHandler(QStringLiteral("actNewDB"), [] {
-    if (TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr) db->NewDatabase();
-  });
-  list.SetHandler(QStringLiteral("actOpenDB"), [] {
-    if (TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr) db->PromptOpenExistingDatabase();
-  });
+  BindDatabaseCommands();
   list.SetHandler(QStringLiteral("actClose"), [this] {
     SetLastUsageTime(QStringLiteral("CL"));
     fReallyExit = true;
@@ -349,7 +345,10 @@ void Tfrmmain::SetEmailSoftware(int Kind) {
 
 int Tfrmmain::EmailSoftware() const { return fSettings->Records().Flags.EmailSoftware; }
 
-void Tfrmmain::SetQuickButtonFlags(const QString& Text) { ::SetQuickButtonFlags(fQuickButtons, Text); }
+void Tfrmmain::SetQuickButtonFlags(const QString& Text) {
+  ::SetQuickButtonFlags(fQuickButtons, Text);
+  if (fRibbon) fRibbon->UpdateQuickButtons();
+}
 
 QString Tfrmmain::GetQuickButtonFlags() const { return ::GetQuickButtonFlags(fQuickButtons); }
 

@@ -27,8 +27,6 @@ QAction* InstallLegacyImportServices(Tfrmmain& Window) {
   });
   auto* action = new QAction(QStringLiteral("Import Legacy Database..."), &Window);
   action->setObjectName(QStringLiteral("actImportLegacyDatabase"));
-  action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
-  action->setShortcutContext(Qt::WindowShortcut);
   QObject::connect(action, &QAction::triggered, &Window, [&Window] {
     TdmML* db = OpenModule();
     if (!db || !db->DatabaseOpen) return;

@@ -22,6 +22,9 @@ struct TMainWindowHooks {
   // The setup wizard, and the scheduled update check (once per run).
   std::function<void()> SetUpWizard;
   std::function<void(bool Manual)> CheckForUpdates;
+  // Starts the sending task at once on this computer; true when it started
+  // (empty: the start command says that it is not available).
+  std::function<bool(int TaskID)> StartSendingTask;
 };
 
 // The program's hooks.

@@ -3,7 +3,6 @@
 #include "dialogs/DialogServices.h"
 #include "foundation/controls/ControlServices.h"
 #include "mainwindow/ServiceProviders.h"
-#include "mainwindow/DatabaseCommands.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGridServices.h"
@@ -34,8 +33,7 @@ void InstallProgramServices(Tfrmmain& Window) {
       },
       [&Window] { return Window.isVisible(); });
   InstallTaskProgramServices(Window);  // sending settings, member address in tasks, left-out recipients
-  InstallDatabaseCommands(Window);  // Ctrl+N, Ctrl+O, Alt+Return
-  InstallLegacyImportServices(Window);  // old-format folders: the open's import, Ctrl+Shift+L
+  InstallLegacyImportServices(Window);  // old-format folders: the open's import, its command
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
 }

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -43,6 +42,7 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/MemberGridRules.h"
+#include "mainwindow/MenuRules.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/ProgressServices.h"
@@ -50,6 +50,7 @@
 #include "mainwindow/SidePanels.h"
 #include "mainwindow/Splash.h"
 #include "mainwindow/StatusTexts.h"
+#include "mainwindow/TileIcons.h"
 #include "memberdb/BlockedAddressImport.h"
 #include "memberdb/dmML.h"
 #include "sending/DurationText.h"
@@ -74,22 +75,7 @@ QString Param(int Index) {
   return Index < args.size() ? args[Index] : QString();
 }
 
-QIcon ProgramIcon() {
-  QPixmap picture(32, 32);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(QColor(0x1f, 0x4e, 0x79));
-  p.setPen(Qt::NoPen);
-  p.drawRoundedRect(1, 1, 30, 30, 6, 6);
-  p.setPen(Qt::white);
-  QFont f = p.font();
-  f.setBold(true);
-  f.setPixelSize(20);
-  p.setFont(f);
-  p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("Q"));
-  return QIcon(picture);
-}
+QIcon ProgramIcon() { return QIcon(LetterTile(QColor(0x1f, 0x4e, 0x79), QStringLiteral("Q"), 1, 6, 20)); }
 
 QWidget* Page(QStackedWidget* Pages, const QString& Name) {
   auto* page = new QWidget(Pages);
@@ -275,8 +261,9 @@ void Tfrmmain::CreateComponents() {
 
   fSidePanels = std::make_unique<TSidePanels>(
       TSidePanels::TPages{tabModeHelp, tabModeSendingTasks, tabModeHistoryGrids, tabModeStatistics},
-      [](QKeyEvent*) {});
+      [](QKeyEvent*) {});  // the window's key table sees their keys first (TWindowEvents)
   CreateActionList();
+  CreateRibbon();
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -557,13 +544,17 @@ void Tfrmmain::ApplyLoadedSettings(const TSettingsRecords& Records) {
   SetCloseToTray(Records.Window.CloseToTray);
   SetQuickButtonFlags(Records.Window.EnabledQuickButtons);
   SetEmailSoftware(Records.Flags.EmailSoftware);
+  SetUIStyle(Records.Window.UIStyle2);
 }
 
 void Tfrmmain::CollectWindowSettings(TSettingsRecords& Records) {
   Records.Window.CloseToTray = fCloseToTray;
-  // Flags never set keep the stored text (empty at first start).
+  Records.Window.UIStyle2 = GetUIStyle();
+  // Flags left as the quick-access table starts them keep the stored text
+  // (empty at first start).
   const QString flags = GetQuickButtonFlags();
-  if (!Records.Window.EnabledQuickButtons.isEmpty() || flags.contains(u'1')) Records.Window.EnabledQuickButtons = flags;
+  if (!Records.Window.EnabledQuickButtons.isEmpty() || flags != ::GetQuickButtonFlags(DefaultQuickButtonFlags()))
+    Records.Window.EnabledQuickButtons = flags;
 }
 
 QString Tfrmmain::DatabasePath() const {

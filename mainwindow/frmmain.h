@@ -36,6 +36,9 @@ class TXCoolTrayIcon;
 class TXDataGrid;
 class TXjvCheckTreeView;
 class TMemberGrid;
+class TMainRibbon;
+class QKeyEvent;
+enum class TKeyCommand;
 class QCheckBox;
 class TRetrievalAccounts;
 class TSendingProfiles;
@@ -218,6 +221,33 @@ public:
   QAbstractItemView* GetSendTasksGrid() const;
   void RefreshSendTasksPanel();
 
+
+  // Ribbon, menus, keyboard and window look (MainWindowRibbon.cpp).
+  TMainRibbon& Ribbon() { return *fRibbon; }
+  int GetUIStyle() const;
+  void SetUIStyle(int Style);
+  bool IsMinimizedOrInTray() const;
+  bool IsProgressShown() const;
+  void SetSimpleModeTree(bool Simple);
+  bool SimpleModeTree() const { return fSimpleModeTree; }
+  void tmsToolbarHelpClick();
+  void tmsStatusBarResize();
+  void tmsStatusBarClick();
+  // The key table, for a key released anywhere in the window; true when the
+  // key was consumed.
+  bool FormKeyUp(QKeyEvent* Event);
+  void DBGrid1KeyUp(QKeyEvent* Event);
+  void RunKeyCommand(TKeyCommand Command);
+  // Starts the first startable task (TaskID 0, after asking) or that task.
+  void StartSendingTaskNow(int TaskID);
+  void OpenRecentDatabase(const QString& Folder);
+  // A popup menu is about to open: its items follow the view.
+  void PreparePopupMenu(const QString& Name);
+  void AppEvActivate();
+  // Closing the alphabet bar or the properties panel clears its flag.
+  void tbrAlphabetClose();
+  void tbrPropertiesClose();
+
   // Run-time state read by other parts of the program.
   bool ShowCompleted() const { return fShowCompleted; }
   bool ClosingDone() const { return fClosingDone; }
@@ -269,6 +299,8 @@ protected:
 private:
   void CreateComponents();
   void CreateActionList();
+  void CreateRibbon();
+  void BindDatabaseCommands();
   void GoToRecord(bool Last);
   void ShowOptionalNode(int Mode, bool Show);
   void PlaceModePanels(int Mode);
@@ -325,6 +357,9 @@ private:
   QWidget* tbrAlphabet2 = nullptr;
   QPointer<TXjvCheckTreeView> fRegisteredGroupTree;
   TQuickButtonFlags fQuickButtons{};
+  TMainRibbon* fRibbon = nullptr;
+  QObject* fKeyPreview = nullptr;  // the window's key and hint filter
+  bool fSimpleModeTree = false;
 
   bool fShowCompleted = false;
   bool fFormShowStarted = false;  // the first show's work has begun

@@ -406,7 +406,8 @@ TEST_F(CommandModelTest, TheQuickButtonFlagsAreStoredAndReadBack) {
 TEST_F(CommandModelTest, NoQuickButtonValueStaysEmpty) {
   ReturningUser();
   Start();
-  EXPECT_EQ(window->GetQuickButtonFlags(), "000000000000000000000");
+  // The rows the quick-access table shows at first.
+  EXPECT_EQ(window->GetQuickButtonFlags(), "100000010000100001000");
   window->SaveEntries();
   TMemIniFile ini(IniPath());
   EXPECT_EQ(ini.ReadString("Defaults", "EnabledQuickButtons", "<none>").trimmed(), "");

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -506,9 +507,12 @@ TEST_F(ProgramStartTest, TheDatabaseDialogsAreInstalledAndTheCreateCommandMakesT
       EXPECT_TRUE(dlg->grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-dlgDatabaseCreate.png"), "PNG"));
       QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
     });
-    QAction* create = Window.findChild<QAction*>("actNewDatabase");
+    // File > New.
+    auto* fileMenu = Window.findChild<QMenu*>("tmsFileMenu");
+    ASSERT_TRUE(fileMenu);
+    QAction* create = Window.findChild<QAction*>("actNewDB");
     ASSERT_TRUE(create);
-    EXPECT_EQ(create->shortcut(), QKeySequence(QKeySequence::New));
+    EXPECT_TRUE(fileMenu->actions().contains(create));
     create->trigger();
     made = db->DatabaseOpen && db->DatabaseProperties.DatabaseName == "Chess Club";
     created = db->RecentDatabases.Items().value(0);
@@ -520,8 +524,9 @@ TEST_F(ProgramStartTest, TheDatabaseDialogsAreInstalledAndTheCreateCommandMakesT
       EXPECT_TRUE(dlg->grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-dlgDBProperties.png"), "PNG"));
       QTest::mouseClick(dlg->btnCancel, Qt::LeftButton);
     });
-    QAction* properties = Window.findChild<QAction*>("actDatabaseProperties");
+    QAction* properties = Window.findChild<QAction*>("actDBProperties");
     ASSERT_TRUE(properties);
+    EXPECT_TRUE(fileMenu->actions().contains(properties));
     properties->trigger();
   });
   EXPECT_EQ(result, 0);
@@ -695,10 +700,6 @@ TEST_F(ProgramStartTest, CtrlShiftLImportsTheFolderChosenInTheLegacyChooserIntoT
   const int result = RunUntilShown([&](QWidget& Window) {
     TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
     ASSERT_TRUE(db && db->DatabaseOpen);
-    QAction* import = nullptr;
-    for (QAction* action : Window.actions())
-      if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+Shift+L"))) import = action;
-    ASSERT_TRUE(import);
     before = CountMembers(*db, {"ann@example.com", "bob@example.com"});
     QTimer::singleShot(0, [&] {
       auto* dlg = qobject_cast<TdlgOpenDB*>(QApplication::activeModalWidget());
@@ -707,7 +708,11 @@ TEST_F(ProgramStartTest, CtrlShiftLImportsTheFolderChosenInTheLegacyChooserIntoT
       dlg->edtpath->setEditText(folder);
       dlg->btnOKClick();
     });
-    import->trigger();
+    // The window's key table: Ctrl+Shift+L wherever the focus is.
+    Window.activateWindow();
+    QApplication::setActiveWindow(&Window);
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &Window;
+    QTest::keyClick(focus, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     after = CountMembers(*db, {"ann@example.com", "bob@example.com"});
   });
   EXPECT_EQ(result, 0);
@@ -716,6 +721,55 @@ TEST_F(ProgramStartTest, CtrlShiftLImportsTheFolderChosenInTheLegacyChooserIntoT
   EXPECT_TRUE(asked[0].startsWith("This function allows you to import all of the members")) << asked[0].toStdString();
   EXPECT_EQ(before, 0);
   EXPECT_EQ(after, 2) << asked.join("\n").toStdString();
+}
+
+TEST_F(ProgramStartTest, TheFileMenuOpensADatabaseThroughTheOpenWindowAndOffersTheRecentOnes) {
+  QStringList asked;
+  AnswerEveryQuestion(asked);
+  QString chooserTitle, opened;
+  QStringList recentEntries;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    const QString first = db->DatabaseProperties.GetDatabaseFolder();
+    Window.resize(1024, 700);
+    QCoreApplication::processEvents();
+    const QString shots = qEnvironmentVariable("QVT_SCREENSHOT_DIR", QStringLiteral(QVT_BUILD_DIR));
+    EXPECT_TRUE(Window.grab().save(shots + "/QvtDesk-main-ribbon.png", "PNG"));
+    auto* fileMenu = Window.findChild<QMenu*>("tmsFileMenu");
+    auto* fileButton = Window.findChild<QWidget*>("btnFileMenu");
+    ASSERT_TRUE(fileMenu && fileButton);
+    fileMenu->popup(fileButton->mapToGlobal(QPoint(0, fileButton->height())));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fileMenu->grab().save(shots + "/QvtDesk-file-menu.png", "PNG"));
+    // File > Open: the folder chooser; a second database chosen there opens.
+    const QString second = Path("second/");
+    ASSERT_TRUE(db->CreateDatabase(second, "Second List", ""));
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<TdlgOpenDB*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dlg);
+      chooserTitle = dlg->windowTitle();
+      dlg->edtpath->setEditText(second);
+      dlg->btnOKClick();
+    });
+    QAction* open = Window.findChild<QAction*>("actOpenDB");
+    ASSERT_TRUE(open && fileMenu->actions().contains(open));
+    fileMenu->close();
+    open->trigger();
+    ASSERT_TRUE(SameFolder(db->DatabaseProperties.GetDatabaseFolder(), second));
+    // The recent list now offers the first one, and choosing it opens it.
+    auto* recent = Window.findChild<QMenu*>("mnuRecentMailingLists");
+    ASSERT_TRUE(recent);
+    emit fileMenu->aboutToShow();
+    for (QAction* a : recent->actions()) recentEntries << a->text();
+    ASSERT_FALSE(recent->actions().isEmpty());
+    recent->actions()[0]->trigger();
+    opened = db->DatabaseProperties.GetDatabaseFolder();
+    ASSERT_TRUE(SameFolder(opened, first)) << opened.toStdString() << " " << first.toStdString();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(chooserTitle, "Open Mailing List Database");
+  ASSERT_EQ(recentEntries.size(), 1) << recentEntries.join("|").toStdString();
 }
 
 TEST_F(ProgramStartTest, TheImportOfTheOldestFormatIsInstalled) {
