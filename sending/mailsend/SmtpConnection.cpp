@@ -65,7 +65,7 @@ void TSmtpConnection::Connect(const TSmtpConnectionSettings& Settings) {
   if (fClient->Connected()) throw ESmtpSendError(QStringLiteral("Already connected."), SmtpStatusLocalError);
   fClient->Host = Settings.Host.trimmed();
   fClient->Port = QString::number(Settings.Port);
-  fClient->SignOn = Settings.MailerName;
+  fClient->SignOn = Settings.EhloName;
   fClient->Username = Settings.Authenticate ? Settings.Username : QString();
   fClient->Password = Settings.Authenticate ? Settings.Password : QString();
   fClient->AuthType = Settings.Authenticate ? smtpAuthAutoSelect : smtpAuthNone;

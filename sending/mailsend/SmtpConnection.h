@@ -37,7 +37,7 @@ struct TSmtpConnectionSettings {
   bool Tls = false;            // STARTTLS on the submission port, implicit TLS on any other
   int SubmissionPort = 587;
   int TimeOutSeconds = 120;
-  QString MailerName;          // the EHLO name's source, and the X-Mailer text
+  QString EhloName;            // '' for this machine's name
   QList<QSslCertificate> CaCertificates;  // trusted besides the system's roots
 };
 

@@ -347,7 +347,6 @@ void TdmMailSend::SmtpConnectTo(const TSmtpSettings& Settings) {
   c.Tls = Settings.SSLMethod >= 1;
   c.SubmissionPort = SubmissionPort;
   c.TimeOutSeconds = Settings.TimeOut;
-  c.MailerName = GetXMailerText(settings.Delivery);
   c.CaCertificates = CaCertificates;
   if (c.Tls) {
     AddToSendLog(QStringLiteral("Enabling SSL: ") + SSLMethodText(Settings.SSLMethod));
@@ -685,10 +684,10 @@ void TdmMailSend::ShowSendingSummary(const QString& TaskName, const QString& Sub
   int percent = Total > 0 ? int(qint64(capped) * 100 / Total) : 0;
   if (percent == 0 && capped > 0) percent = 1;
   if (percent == 100 && capped < Total) percent = 99;
-  const QString sentence = QStringLiteral("It was successfully sent to %1%% of recipients (%2 of %3).")
+  const QString sentence = QStringLiteral("It was successfully sent to %1% of recipients (%2 of %3).")
                                .arg(percent)
                                .arg(locale.toString(capped), locale.toString(Total));
-  const QString rate = QStringLiteral("%1%% (%2 of %3 recipients)")
+  const QString rate = QStringLiteral("%1% (%2 of %3 recipients)")
                            .arg(percent)
                            .arg(locale.toString(capped), locale.toString(Total));
   const QString header = QStringLiteral("Creation Date: ") + CreationDate + QStringLiteral("\nSubject: ") + Subject +
@@ -846,6 +845,8 @@ void TdmMailSend::ShowSendLog(QWidget* Form) {
   }
   fSendLogWindow->show();
 }
+
+TdlgSendLog* TdmMailSend::SendLogWindow() const { return fSendLogWindow.data(); }
 
 void TdmMailSend::CloseSendLog() {
   if (!fSendLogWindow) return;

@@ -170,7 +170,7 @@ public:
   // The live sending-log window, placed below Form.
   void ShowSendLog(QWidget* Form);
   void CloseSendLog();
-  TdlgSendLog* SendLogWindow() const { return fSendLogWindow; }
+  TdlgSendLog* SendLogWindow() const;
 
   // The batch that LogSendingParameters stored.
   int RecipientCount = 0;
