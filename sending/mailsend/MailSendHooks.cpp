@@ -1,7 +1,6 @@
 #include "sending/mailsend/MailSendHooks.h"
 
 #include "foundation/ServiceRegistry.h"
-#include "foundation/UserMessages.h"
 
 namespace {
 
@@ -59,11 +58,10 @@ bool AmazonApiSendProvided() { return Hooks().AmazonApi.Installed(); }
 TMethodResult AmazonApiSend(const TMethodSend& Send) { return Call(Hooks().AmazonApi, Send); }
 
 void SetSendErrorWindowHook(std::function<TSendErrorChoice(const QString&)> Hook) { Hooks().ErrorWindow.Set(std::move(Hook)); }
-bool SendErrorWindowProvided() { return Hooks().ErrorWindow.Installed(); }
-TSendErrorChoice ShowSendErrorWindow(const QString& Text) {
-  if (Hooks().ErrorWindow.Provided()) return Hooks().ErrorWindow(Text);
-  ShowUserMessage(TMessageKind::Error, Text);
-  return TSendErrorChoice::Continue;
+bool ShowSendErrorWindow(const QString& Text, TSendErrorChoice& Choice) {
+  if (!Hooks().ErrorWindow.Provided()) return false;
+  Choice = Hooks().ErrorWindow(Text);
+  return true;
 }
 
 void SetSendErrorWindowAppendHook(std::function<bool(const QString&)> Hook) { Hooks().ErrorAppend.Set(std::move(Hook)); }

@@ -58,11 +58,11 @@ TMethodResult AmazonApiSend(const TMethodSend& Send);
 
 // What the user chose in the sending-error window.
 enum class TSendErrorChoice { Continue, Abort, DontShowForTask, NeverShow };
-// Shows the sending-error window with Text. Without a provider the text is
-// shown in a message box and the answer is Continue.
+// Shows the sending-error window with Text and gives the user's choice;
+// False (Choice unchanged) without a provider, when the caller shows a
+// message box instead.
 void SetSendErrorWindowHook(std::function<TSendErrorChoice(const QString& Text)> Hook);
-bool SendErrorWindowProvided();
-TSendErrorChoice ShowSendErrorWindow(const QString& Text);
+bool ShowSendErrorWindow(const QString& Text, TSendErrorChoice& Choice);
 // Appends Text to the open sending-error window; False when none is open
 // (also without a provider).
 void SetSendErrorWindowAppendHook(std::function<bool(const QString& Text)> Hook);

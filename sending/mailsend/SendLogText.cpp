@@ -8,6 +8,14 @@ namespace {
 
 const QString kMask = QStringLiteral("****");
 
+QString CsvValue(const QString& Value) {
+  static const QRegularExpression special(QStringLiteral("[,\"\r\n]"));
+  if (!Value.contains(special)) return Value;
+  QString v = Value;
+  v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
 }  // namespace
 
 QString MaskSendLogLine(const QString& Line) {
@@ -24,14 +32,6 @@ QString MaskSendLogLine(const QString& Line) {
   return s;
 }
 
-QString CsvField(const QString& Value) {
-  static const QRegularExpression special(QStringLiteral("[,\"\r\n]"));
-  if (!Value.contains(special)) return Value;
-  QString v = Value;
-  v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + v + QLatin1Char('"');
-}
-
 QString SendLogCsvHeader() { return QStringLiteral("Date,Email,Status,Error"); }
 
 QString SendLogCsvLine(const QDateTime& When, const QString& Email, const QString& Status, const QString& Error) {
@@ -41,7 +41,7 @@ QString SendLogCsvLine(const QDateTime& When, const QString& Email, const QStrin
   error.replace(QLatin1Char('\n'), QStringLiteral(", "));
   if (error.isEmpty()) error = QStringLiteral("-");
   const QString date = QLocale().toString(When, QLocale::ShortFormat);
-  return QStringList{CsvField(date), CsvField(Email), CsvField(Status), CsvField(error)}.join(QLatin1Char(','));
+  return QStringList{CsvValue(date), CsvValue(Email), CsvValue(Status), CsvValue(error)}.join(QLatin1Char(','));
 }
 
 QString SSLMethodText(int SSLMethod) {

@@ -10,13 +10,12 @@
 // a POP "PASS" command, and whatever follows "PW:" or "PASSWORD:" (any case).
 QString MaskSendLogLine(const QString& Line);
 
-// One CSV field as RFC 4180 writes it: quoted (inner quotes doubled) when it
-// holds a comma, a quote or a line break.
-QString CsvField(const QString& Value);
 // The header line of the per-recipient CSV.
 QString SendLogCsvHeader();
 // One per-recipient CSV line: date and time, address, status and the error
-// with its line breaks made ", " ("-" for an empty error).
+// with its line breaks made ", " ("-" for an empty error). A field is
+// quoted as RFC 4180 says (inner quotes doubled) when it holds a comma, a
+// quote or a line break.
 QString SendLogCsvLine(const QDateTime& When, const QString& Email, const QString& Status, const QString& Error);
 
 // "None (n)", "Auto (n)", "SSL (n)", "TLS (n)" or "Unknown (n)".

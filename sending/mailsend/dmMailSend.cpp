@@ -262,7 +262,12 @@ void TdmMailSend::ShowSendError(const QString& Text, bool AsWindow) {
     return;
   }
   if (AppendToSendErrorWindow(QStringLiteral("\n") + Text)) return;
-  switch (ShowSendErrorWindow(Text)) {
+  TSendErrorChoice choice = TSendErrorChoice::Continue;
+  if (!ShowSendErrorWindow(Text, choice)) {
+    ShowUserMessage(TMessageKind::Error, Text);
+    return;
+  }
+  switch (choice) {
     case TSendErrorChoice::Abort:
       if (fServices.SetSendCancel) fServices.SetSendCancel(2);
       break;
