@@ -44,15 +44,6 @@ QString SendLogCsvLine(const QDateTime& When, const QString& Email, const QStrin
   return QStringList{CsvValue(date), CsvValue(Email), CsvValue(Status), CsvValue(error)}.join(QLatin1Char(','));
 }
 
-QString SSLMethodText(int SSLMethod) {
-  const char* name = SSLMethod == 0   ? "None"
-                     : SSLMethod == 2 ? "Auto"
-                     : SSLMethod == 3 ? "SSL"
-                     : SSLMethod == 4 ? "TLS"
-                                      : "Unknown";
-  return QStringLiteral("%1 (%2)").arg(QLatin1String(name)).arg(SSLMethod);
-}
-
 QString SendLogCompanion(const QString& LogFile, const QString& Suffix) {
   const QFileInfo info(LogFile);
   const QString base = info.suffix().isEmpty() ? LogFile : LogFile.left(LogFile.size() - info.suffix().size() - 1);

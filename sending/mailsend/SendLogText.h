@@ -18,9 +18,6 @@ QString SendLogCsvHeader();
 // quote or a line break.
 QString SendLogCsvLine(const QDateTime& When, const QString& Email, const QString& Status, const QString& Error);
 
-// "None (n)", "Auto (n)", "SSL (n)", "TLS (n)" or "Unknown (n)".
-QString SSLMethodText(int SSLMethod);
-
 // The companions of a sending log: the same name with ".csv",
 // "_Message.html", "_Message.txt" and ".pdf" in place of its extension.
 QString SendLogCompanion(const QString& LogFile, const QString& Suffix);

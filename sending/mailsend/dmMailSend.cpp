@@ -354,7 +354,7 @@ void TdmMailSend::SmtpConnectTo(const TSmtpSettings& Settings) {
   c.TimeOutSeconds = Settings.TimeOut;
   c.CaCertificates = CaCertificates;
   if (c.Tls) {
-    AddToSendLog(QStringLiteral("Enabling SSL: ") + SSLMethodText(Settings.SSLMethod));
+    AddToSendLog(QStringLiteral("Enabling SSL: ") + SSLMethodName(Settings.SSLMethod));
     if (!settings.Delivery.SSLCipherList.isEmpty())
       AddToSendLog(QStringLiteral("SSL Cipher: ") + settings.Delivery.SSLCipherList);
   }

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "foundation/FileRoutines.h"
+#include "sending/SendingHooks.h"
 #include "sending/SendingLimits.h"
 #include "sending/mailsend/MailSendHooks.h"
 #include "sending/mailsend/SendLogFiles.h"
@@ -338,4 +339,30 @@ TEST_F(MailSendModuleTest, TheLiveLogWindowFollowsASendAndStoresItsHeight) {
   EXPECT_TRUE(memo->toPlainText().isEmpty());
   module->CloseSendLog();
   EXPECT_EQ(module->SendLogWindow(), nullptr);
+}
+
+TEST_F(MailSendModuleTest, ATestMessageGoesToTheAskedAddressAndIsLoggedInTheSettingsFolder) {
+  QString offered;
+  QString given = QStringLiteral("tester@example.net");
+  SetAskEmailAddressHook([&](const QString&, QString& Address) {
+    offered = Address;
+    Address = given;
+    return !given.isEmpty();
+  });
+  TSendingProfile p = Profile(8);
+  EXPECT_TRUE(module->SendTestText(nullptr, p, {}, {}, {}, 1, "Test body", "Test subject"));
+  EXPECT_EQ(offered, "List Owner <list@example.org>");
+  const QString test = Read(File("TestSend.txt"));
+  EXPECT_TRUE(test.contains("Cc: tester@example.net\n")) << test.toStdString();
+  EXPECT_TRUE(test.contains("Subject: Test subject\n"));
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith("Your test message has been sent successfully "));
+  EXPECT_EQ(p.ServerIndex, 1);
+  EXPECT_TRUE(module->LastSendLogFile().isEmpty());  // the test file is not remembered
+  // The last address is offered again; no address, nothing sent.
+  given.clear();
+  EXPECT_FALSE(module->SendTestText(nullptr, p, {}, {}, {}, 0, "Body", "Subject"));
+  EXPECT_EQ(offered, "tester@example.net");
+  EXPECT_EQ(Read(File("TestSend.txt")).count("Result: OK"), 1);
+  SetAskEmailAddressHook({});
 }

@@ -132,11 +132,7 @@ TEST(SendLogText, CsvLinesAreReadBackByPython) {
   EXPECT_EQ(rows[2].toArray()[1].toString(), "b@example.org");
 }
 
-TEST(SendLogText, MethodTextsAndCompanions) {
-  EXPECT_EQ(SSLMethodText(0), "None (0)");
-  EXPECT_EQ(SSLMethodText(2), "Auto (2)");
-  EXPECT_EQ(SSLMethodText(4), "TLS (4)");
-  EXPECT_EQ(SSLMethodText(9), "Unknown (9)");
+TEST(SendLogText, Companions) {
   EXPECT_EQ(SendLogCompanions("/x/Mail_Sent_2026-01-02_03-04.txt"),
             QStringList({"/x/Mail_Sent_2026-01-02_03-04.csv", "/x/Mail_Sent_2026-01-02_03-04_Message.html",
                          "/x/Mail_Sent_2026-01-02_03-04_Message.txt", "/x/Mail_Sent_2026-01-02_03-04.pdf"}));
