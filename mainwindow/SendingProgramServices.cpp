@@ -13,6 +13,7 @@
 #include "memberdb/AddressValidation.h"
 #include "memberdb/MemberLookups.h"
 #include "messages/MergeServices.h"
+#include "sending/SendingProfiles.h"
 #include "sending/mailsend/SmtpHeaderSet.h"
 #include "sending/mailsend/dmMailSend.h"
 #include "tasks/SendingGuards.h"
@@ -65,6 +66,7 @@ TdmMailSend* CreatedmMailSend(Tfrmmain& Window) {
     return Fallback ? MemberIDHeaderForm(Email) : QString();
   };
   services.ActiveTaskID = [window] { return window->GetActiveSendingTaskID(); };
+  services.AdminSender = [window] { return window->SendingProfiles().GetSenderAddress(kAdminRole); };
   services.SetSendCancel = [](int Value) { SetSendCancelFlag(Value); };
   services.HideProgress = [window] { window->Progress().HideProgress(false); };
   gMailSend = new TdmMailSend(std::move(services), &Window);

@@ -20,6 +20,7 @@
 #include "incoming/Pop3Client.h"
 #include "sending/EmailServerMime.h"
 #include "sending/SendingHooks.h"
+#include "sending/SmtpCli.h"
 #include "sending/SendingLimits.h"
 #include "sending/SendingProfiles.h"
 #include "sending/mailsend/MailSendHooks.h"
@@ -360,7 +361,6 @@ void TdmMailSend::SmtpConnectTo(const TSmtpSettings& Settings) {
   }
   AddToSendLog(QStringLiteral("Connecting to SMTP Server: %1 (%2)").arg(c.Host).arg(c.Port));
   fSmtp->Connect(c);
-  fConnectedSettings = Settings;
 }
 
 void TdmMailSend::SMTPConnect(const TSmtpSettings& Settings) {
@@ -502,7 +502,7 @@ bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To,
       if (!e.ConnectionLost()) throw;
       AddToSendLog(QStringLiteral("CONNECTION LOST.  RECONNECTING..."));
       fSmtp->Disconnect();
-      SmtpConnectTo(ConnectPerMessage ? Settings : fConnectedSettings);
+      SmtpConnectTo(Settings);
       fSmtp->Send(out);
     }
     ok = true;
@@ -512,11 +512,12 @@ bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To,
     if (text.isEmpty()) text = QStringLiteral("Unexpected error");
     SetLastError(text);
     AddToSendLog(QStringLiteral("SEND FAILURE: ") + text);
+    // The report's friendlier texts; LastError keeps the client's own.
     QString shown = text;
-    if (shown == QLatin1String("Error connecting with SSL(-1)") || shown.contains(QLatin1String("certificate")) ||
-        shown.contains(QLatin1String("TLS")))
+    const auto* smtpError = dynamic_cast<const ESmtpSendError*>(&e);
+    if (smtpError && smtpError->Status() == SmtpStatusTlsFailed)
       shown = QStringLiteral("Unable to connect with SSL.  Check that your ISP requires SSL authentication.\n\n") + text;
-    else if (shown.contains(QLatin1String("Socket Error")))
+    else if (smtpError && (smtpError->Status() == SmtpStatusRefused || smtpError->Status() == SmtpStatusHostNotFound))
       shown = QStringLiteral("Error connecting to the Internet (or Server)");
     if (ShowErrors == 1 || ShowErrors == 2)
       ShowSendError(QStringLiteral("Error encountered while sending with SMTP: \n\n") + shown, ShowErrors == 1);
@@ -588,7 +589,8 @@ bool TdmMailSend::LogSendingParameters(int RecipientCount, const QStringList& To
                                        const QStringList& Bcc, const QStringList& Cc) {
   const TMailSendSettings settings = Settings();
   TSmtpAddress sender = Sender;
-  if (!IsSmtpAddressValid(sender)) sender = SendingProfiles().GetSenderAddress(0);
+  if (!IsSmtpAddressValid(sender))
+    sender = fServices.AdminSender ? fServices.AdminSender() : SendingProfiles().GetSenderAddress(kAdminRole);
   SetSendLogFile(LogFileName);
   const QFileInfo logInfo(LogFileName);
   const bool detailed = !logInfo.exists() || logInfo.size() < 10240;

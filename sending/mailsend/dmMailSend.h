@@ -47,6 +47,7 @@ struct TMailSendServices {
   // The member ID text of an address; with Fallback the address form of a non-member.
   std::function<QString(const QString& Email, bool Fallback)> MemberIDText;
   std::function<int()> ActiveTaskID;
+  std::function<TSmtpAddress()> AdminSender;              // the administrator role's sender
   std::function<void(int Value)> SetSendCancel;           // 0 go on, 1 pause, 2 abort
   std::function<void()> HideProgress;
   std::function<bool()> InternetConnected;                // default: the platform's answer
@@ -201,7 +202,6 @@ private:
   bool fHideErrorsForTask = false;
   bool fNeverShowErrors = false;  // switched off in the error window while the program runs
   QPointer<TdlgSendLog> fSendLogWindow;
-  TSmtpSettings fConnectedSettings;
   QString fLastTestAddress;
   int fTestRotationIndex = 0;
 };

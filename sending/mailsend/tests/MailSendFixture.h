@@ -34,6 +34,7 @@ protected:
       return s.replace('@', '%').replace('.', '+');
     };
     services.ActiveTaskID = [] { return 42; };
+    services.AdminSender = [] { return TSmtpAddress{QStringLiteral("Admin"), QStringLiteral("admin@example.org")}; };
     services.SetSendCancel = [this](int Value) { sendCancel = Value; };
     services.InternetConnected = [this] { return online; };
     services.AddGeneralHistory = [this](int Code, const QString& Subject, int Count) {

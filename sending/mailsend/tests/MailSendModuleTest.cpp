@@ -199,6 +199,8 @@ TEST_F(MailSendModuleTest, BatchHeaderDetailedThenShortAndTheCompanionFiles) {
   EXPECT_TRUE(module->LogSendingParameters(1, {}, 4, "P", log, {}, "", "", {}, {}, false, {File("gone.pdf")}, kText,
                                            {}, {}));
   EXPECT_TRUE(module->Attachments.isEmpty());
+  // Without a valid sender the administrator's is used.
+  EXPECT_EQ(module->Sender.Email, "admin@example.org");
 }
 
 TEST_F(MailSendModuleTest, LogFilesAreDeletedOnlyInsideTheSendLogFolder) {

@@ -167,6 +167,7 @@ TEST_F(SmtpMethodTest, AnUntrustedCertificateIsRefusedAndReported) {
   EXPECT_FALSE(Send(p, {"to@example.net"}, {}, {}, MakeTextXMessage("S", "B", "", false), 2));
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith("Error encountered while sending with SMTP: "));
+  EXPECT_TRUE(boxes[0].contains("Unable to connect with SSL.")) << boxes[0].toStdString();
 }
 
 TEST_F(SmtpMethodTest, ARefusedMainRecipientIsAFailure) {
