@@ -6,6 +6,7 @@
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGridServices.h"
+#include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/TaskProgramServices.h"
 #include "mainwindow/frmmain.h"
@@ -33,6 +34,7 @@ void InstallProgramServices(Tfrmmain& Window) {
       },
       [&Window] { return Window.isVisible(); });
   InstallTaskProgramServices(Window);  // sending settings, member address in tasks, left-out recipients
+  InstallSendingProgramServices(Window);  // the sending module: the merge's sending log
   InstallLegacyImportServices(Window);  // old-format folders: the open's import, its command
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallWebEngineHtmlEditor();  // the message editor's HTML control

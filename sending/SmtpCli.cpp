@@ -421,6 +421,7 @@ void Te_SmtpCli::NewSocket() {
   QSslConfiguration config = QSslConfiguration::defaultConfiguration();
   config.addCaCertificates(CaCertificates);
   config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  config.setProtocol(QSsl::TlsV1_2OrLater);
   fSocket->setSslConfiguration(config);
   fSocket->setPeerVerifyName(PeerName.trimmed().isEmpty() ? Host.trimmed() : PeerName.trimmed());
   connect(fSocket, &QSslSocket::readyRead, this, &Te_SmtpCli::OnReadyRead);

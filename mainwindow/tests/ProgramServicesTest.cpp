@@ -69,6 +69,9 @@
 #include "memberdb/SubscribeServices.h"
 #include "memberdb/UnsubscribeServices.h"
 #include "sending/SendingHooks.h"
+#include "sending/mailsend/MailSendHooks.h"
+#include "sending/mailsend/dmMailSend.h"
+#include "mainwindow/SendingProgramServices.h"
 #include "sending/SendingProfile.h"
 #include "memberdb/SendTaskAddressHook.h"
 #include "tasks/RecipientFileSource.h"
@@ -115,6 +118,18 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetGroupJoinDateHook", [] { MemberGroupJoinDate("General"); }},
       {"SetDefaultGroupHook", [] { DefaultGroupForMerge(); }},
       {"SetSendLogHook", [] { WriteSendLogLine("line"); }},
+      {"SetMailClientSendHook", [] { MailClientSend(TMethodSend{}); }},
+      {"SetSmsSendHook", [] { SmsSend(TMethodSend{}); }},
+      {"SetDeliveryWindowSendHook", [] { DeliveryWindowSend(TMethodSend{}); }},
+      {"SetAmazonApiSendHook", [] { AmazonApiSend(TMethodSend{}); }},
+      {"SetSendErrorWindowHook",
+       [] {
+         TSendErrorChoice choice;
+         ShowSendErrorWindow("error", choice);
+       }},
+      {"SetSendErrorWindowAppendHook", [] { AppendToSendErrorWindow("error"); }},
+      {"SetSendingSummaryWindowHook", [] { ShowSendingSummaryWindow(TSendingSummaryWindow{}); }},
+      {"SetSummaryReportQueueHook", [] { QueueSummaryReport(TSummaryReport{}); }},
       {"SetMemberDbServices", [] { MemberDbServices(); }},
       {"SetHistoryServices", [] { HistoryServices(); }},
       {"SetKnownTLDHook", [] { KnownTLDTest("a@example.com"); }},
@@ -245,16 +260,18 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAcknowledgementTextHooks",     "SetAskEmailAddressHook",          "SetBrowseForImportFileHook",
-    "SetClearSchemaNameCacheHook",     "SetDoubleOptConfirmationHook",    "SetEditGroupsOptionsHook",
-    "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",     "SetEmailUpdateAcknowledgementHook",
-    "SetGroupChooserHook",             "SetHelpPanelHook",                "SetHistoryGridsPanelHook",
-    "SetListSummaryHook",              "SetManualBounceHook",             "SetOptimizeDatabaseDialogHook",
-    "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",       "SetSendFieldHooks",
-    "SetSendLogHook",                  "SetSendTasksPanelHook",           "SetShowSignatureListHook",
+    "SetAcknowledgementTextHooks",     "SetAmazonApiSendHook",            "SetAskEmailAddressHook",
+    "SetBrowseForImportFileHook",      "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",
+    "SetDoubleOptConfirmationHook",    "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",
+    "SetEditSendingSignatureHook",     "SetEmailUpdateAcknowledgementHook", "SetGroupChooserHook",
+    "SetHelpPanelHook",                "SetHistoryGridsPanelHook",        "SetListSummaryHook",
+    "SetMailClientSendHook",           "SetManualBounceHook",             "SetOptimizeDatabaseDialogHook",
+    "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",       "SetSendErrorWindowAppendHook",
+    "SetSendErrorWindowHook",          "SetSendFieldHooks",               "SetSendTasksPanelHook",
+    "SetSendingSummaryWindowHook",     "SetShowSignatureListHook",        "SetSmsSendHook",
     "SetStatisticsGraphsHook",         "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",
-    "SetSubscribeAcknowledgementHook", "SetUnsubscribeAcknowledgementHook", "SetValidPhoneNumberHook",
-    "SetWelcomeMessageHook",
+    "SetSubscribeAcknowledgementHook", "SetSummaryReportQueueHook",       "SetUnsubscribeAcknowledgementHook",
+    "SetValidPhoneNumberHook",         "SetWelcomeMessageHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -314,6 +331,22 @@ TEST_F(ProgramStartTest, EveryBuiltServiceIsInstalledAndEachMissingOneLogsItself
   EXPECT_EQ(uninstalled, kNotYetProvided);
   EXPECT_EQ(missingLines.size(), uninstalled.size()) << missingLines.join("\n").toStdString();
   EXPECT_GE(hooks.size(), int(HookCalls().size()));
+}
+
+TEST_F(ProgramStartTest, TheSendingLogReachesTheSendingModuleTheWindowOwns) {
+  QObject* owner = nullptr;
+  bool available = false;
+  EXPECT_EQ(RunUntilShown([&](QWidget& Window) {
+              available = SendLogAvailable();
+              WriteSendLogLine("line of the merge");
+              if (TdmMailSend* module = dmMailSend()) owner = module->parent();
+              EXPECT_EQ(CreatedmMailSend(static_cast<Tfrmmain&>(Window)), dmMailSend());
+              EXPECT_EQ(owner, &Window);
+            }),
+            0);
+  EXPECT_TRUE(available);
+  EXPECT_NE(owner, nullptr);
+  EXPECT_EQ(dmMailSend(), nullptr);  // freed with the window
 }
 
 TEST_F(ProgramStartTest, TheMessageEditorGetsTheBrowserEngineControl) {

@@ -1,0 +1,207 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "foundation/ProgramSettings.h"
+#include "foundation/ServerSettings.h"
+#include "foundation/SmtpAddress.h"
+#include "foundation/XMessage.h"
+#include "sending/SendingProfile.h"
+
+class QWidget;
+class TSmtpConnection;
+class TXLogFile;
+class TdlgSendLog;
+struct TSmtpOutgoing;
+
+// The settings the sending module reads, taken afresh for each send.
+struct TMailSendSettings {
+  TDeliverySettings Delivery;
+  TGeneralSendingOptions General;
+  bool AlwaysSpecifyCharSet = true;        // [Sending]
+  bool ReadReceipt = false;                // [Settings]
+  QString OverrideCharSet;                 // [Servers]
+  int SendLogDlgHeight = 0;                // [Defaults]
+  QString OverrideContentTransferEncoding; // [Servers]
+  bool CheckForInternetConnection = true;  // [Toolbox]
+  TSmtpAddress OverrideReplyToAddress;     // [Sending]
+  TSmtpAddress UndeliverableMessagesAddress;
+  bool POPShowConnectionErrors = true;     // of the retrieval accounts
+  QString SettingsFolder;                  // "TestSend.txt" of test messages
+};
+
+// What the module needs of the main window and the member database.
+struct TMailSendServices {
+  std::function<TMailSendSettings()> Settings;
+  std::function<void(int Height)> StoreSendLogHeight;     // [Defaults] SendLogDlgHeight
+  std::function<void()> StoreNeverShowSendingErrors;      // [Sending] NeverShowSendingErrors := True
+  std::function<bool(const QString& Email)> IsRestrictedAddress;
+  // The member ID text of an address; with Fallback the address form of a non-member.
+  std::function<QString(const QString& Email, bool Fallback)> MemberIDText;
+  std::function<int()> ActiveTaskID;
+  std::function<TSmtpAddress()> AdminSender;              // the administrator role's sender
+  std::function<void(int Value)> SetSendCancel;           // 0 go on, 1 pause, 2 abort
+  std::function<void()> HideProgress;
+  std::function<bool()> InternetConnected;                // default: the platform's answer
+  // A general history entry (codes 6006 to 6008) with a subject and a count.
+  std::function<void(int Code, const QString& Subject, int Count)> AddGeneralHistory;
+};
+
+// The sending module: every message the program sends goes through it. It
+// checks the sender, counts the sending limits, hands the message to the
+// routine of the profile's method (SMTP and the test sender here, the other
+// methods through their hooks, MailSendHooks.h) and keeps the sending log.
+// Main thread only. ShowErrors: 0 nothing on screen (logs and LastError
+// only), 1 the sending-error window, 2 message boxes.
+class TdmMailSend : public QObject {
+  Q_OBJECT
+public:
+  explicit TdmMailSend(TMailSendServices Services, QObject* Owner = nullptr);
+  ~TdmMailSend() override;
+
+  // ---- One-message delivery ----
+
+  // Sends one message (or one bulk send) by the profile's method; True when
+  // the method accepted it. Never raises.
+  bool SendMail(const QStringList& To, const QStringList& Cc, const QStringList& Bcc, const TXMessage& Message,
+                const QStringList& Attachments, TSendingProfile& Profile, const TSmtpAddress& SenderOverride,
+                int ShowErrors, bool ConnectPerMessage, bool InBatch, int RecipientsPerMessage, bool BuildFromDB,
+                const QStringList* BulkList, int RecipientCount, int SendCount);
+  // SendMail of one message: no bulk list, one recipient per message, not in a batch.
+  bool SendSingleMessage(const QStringList& To, const QStringList& Cc, const QStringList& Bcc,
+                         const TXMessage& Message, const QStringList& Attachments, TSendingProfile& Profile,
+                         const TSmtpAddress& Sender, int ShowErrors, bool ConnectPerMessage);
+  // A plain-text message with Files to one recipient through the default
+  // e-mail software (method 1).
+  bool EmailFiles(bool ShowClientDialog, const QString& Recipient, bool ShowErrors, const QStringList& Files,
+                  const QString& Body, const QString& Subject);
+  // Sets LastError and TaskError.
+  void SetLastError(const QString& Text);
+  QString LastError() const { return fLastError; }
+  QString TaskError() const { return fTaskError; }
+  // Methods 2 and 4 to 7 need the internet (unless the check is switched
+  // off); with Prompt the user may confirm a connection.
+  bool CheckInternetConnection(int Method, bool Prompt);
+  // False (after a message) for the default e-mail software, which sends no HTML.
+  bool CheckSendingFormatSupportsHtml(const TSendingProfile& Profile);
+  // The character set after the program's rule (SendRules.h).
+  QString CheckCharSetValid(const QString& CharSet);
+  // Shows a sending error (nothing while errors are hidden for the task or
+  // switched off): as the sending-error window or a message box.
+  void ShowSendError(const QString& Text, bool AsWindow);
+  // Clears HideErrorsForTask.
+  void ResetErrorDisplay() { fHideErrorsForTask = false; }
+  bool HideErrorsForTask() const { return fHideErrorsForTask; }
+
+  // Asks for a destination (by TestField: 0 To, 1 Cc, 2 Bcc) and sends
+  // Message to it with the profile, logged in "TestSend.txt" of the settings
+  // folder. Personalization of the test message is not applied.
+  bool SendTestMessage(QWidget* Owner, TSendingProfile& Profile, const QStringList& Bcc, const QStringList& Cc,
+                       const QStringList& To, int TestField, const TXMessage& Message,
+                       const QStringList& Attachments);
+  bool SendTestText(QWidget* Owner, TSendingProfile& Profile, const QStringList& Bcc, const QStringList& Cc,
+                    const QStringList& To, int TestField, const QString& Body, const QString& Subject);
+  // The profile editor's test: a message naming the profile, its method and server.
+  bool SendProfileTestMessage(QWidget* Owner, TSendingProfile& Profile);
+
+  // ---- The SMTP method (4 and 7) ----
+
+  // Connects to the first server of the settings; raises on failure
+  // (except "Already connected.", which is swallowed).
+  void SMTPConnect(const TSmtpSettings& Settings);
+  // Never raises.
+  void SMTPDisconnect();
+  bool SMTPConnected() const;
+  // Builds and sends one message; with ConnectPerMessage the connection is
+  // opened and closed around it. One reconnect after a dropped connection.
+  // Never raises.
+  bool SMTPSend(const TSmtpSettings& Settings, const QStringList& To, bool ConnectPerMessage, int ShowErrors,
+                const TSmtpAddress& Sender, const QStringList& Attachments, const TXMessage& Message,
+                const QStringList& Bcc, const QStringList& Cc);
+  // Logs in to the POP account and out again; True to go on sending.
+  bool AuthenticateViaPop(const TPopSettings& Settings, bool Interactive);
+  // The message as the SMTP method sends it. Raises EError "Attachment not
+  // found: " + path for a missing file.
+  void BuildSmtpMessage(TSmtpOutgoing& Out, const QStringList& To, const QStringList& Cc, bool IsAmazon,
+                        const TSmtpAddress& Sender, const QStringList& Attachments, const TXMessage& Message,
+                        const QStringList& Bcc);
+  // The header lines of the last SMTP message sent.
+  QStringList LastSmtpHeaderLines() const;
+
+  // ---- Sending logs ----
+
+  // Writes Text (secrets masked) to the debug log, the sending log and the
+  // live window. Never raises.
+  void AddToSendLog(const QString& Text, bool EnsureFolder = false);
+  // The sending log's file ('' for none) / the last one written (not "TestSend.txt").
+  void SetSendLogFile(const QString& FileName);
+  QString SendLogFile() const;
+  QString LastSendLogFile() const { return fLastSendLog; }
+  // Switches the log to LogFileName and writes the batch header; stores the
+  // batch. False when the user declined to send without a missing attachment.
+  bool LogSendingParameters(int RecipientCount, const QStringList& To, int Method, const QString& ProfileName,
+                            const QString& LogFileName, const TSmtpAddress& Sender,
+                            const QString& PersonalizedDateCurrentYear, const QString& PersonalizedDateFormat,
+                            const QStringList& PersonalizedFieldDefaults, const QStringList& PersonalizedFields,
+                            bool Personalized, const QStringList& Attachments, const TXMessage& Message,
+                            const QStringList& Bcc, const QStringList& Cc);
+  // Appends a recipient's result to the log's ".csv" (with EmailSendingSummaryAttachments 2).
+  void WriteSendLogCsv(const QString& Email, const QString& Status, const QString& Error);
+  // The end-of-task summary: log line, history entry, report and window.
+  void ShowSendingSummary(const QString& TaskName, const QString& Subject, const QString& CreationDate,
+                          const QString& RecipientsText, const QString& ProfileName, int Method, int Total,
+                          int Sent, const QString& LogFileName, bool IsScheduledTask, bool Delivered,
+                          int TaskIndex);
+  // Queues the report to the comma-separated Addresses with the log files attached.
+  bool SendSummaryReport(const QString& Subject, const QString& Body, const QString& LogFileName,
+                         const QString& Addresses);
+  // The test sender (method 8): appends the message to "TestSend.txt".
+  bool TestSend(const QStringList& To, const QStringList& Cc, int ShowErrors, const TSmtpAddress& Sender,
+                const QStringList& Attachments, const TXMessage& Message, const QStringList& Bcc);
+  // Deletes "TestSend*.txt" in the sending log's folder.
+  void ClearTestSendFiles();
+  // The live sending-log window, placed below Form.
+  void ShowSendLog(QWidget* Form);
+  void CloseSendLog();
+  TdlgSendLog* SendLogWindow() const;
+
+  // The batch that LogSendingParameters stored.
+  int RecipientCount = 0;
+  QStringList TaskTo, TaskCc, TaskBcc, Attachments, PersonalizedFields, PersonalizedFieldDefaults;
+  TXMessage Message;
+  bool Personalized = false;
+  QString PersonalizedDateFormat, PersonalizedDateCurrentYear;
+  TSmtpAddress Sender;
+  bool PauseAllowed = true;
+
+  // Connection knobs: the port that means STARTTLS, the roots trusted
+  // besides the system's, the POP port with TLS from the first byte.
+  int SubmissionPort = 587;
+  QList<QSslCertificate> CaCertificates;
+  int PopImplicitTlsPort = 995;
+
+private:
+  TMailSendSettings Settings() const;
+  void DebugLog(const QString& Tag, const QString& Text) const;
+  bool Fail(const QString& Error, int ShowErrors, const QString& Shown);
+  void SmtpConnectTo(const TSmtpSettings& Settings);
+
+  TMailSendServices fServices;
+  std::unique_ptr<TSmtpConnection> fSmtp;
+  std::unique_ptr<TXLogFile> fSendLog;
+  QString fLastSendLog;
+  QString fLastError, fTaskError;
+  bool fHideErrorsForTask = false;
+  bool fNeverShowErrors = false;  // switched off in the error window while the program runs
+  QPointer<TdlgSendLog> fSendLogWindow;
+  QString fLastTestAddress;
+  int fTestRotationIndex = 0;
+};
