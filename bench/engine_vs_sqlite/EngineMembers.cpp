@@ -22,9 +22,11 @@ constexpr int kSqliteCacheBytes = 2000 * 1024;
 TEngineMembers::TEngineMembers(const std::filesystem::path& folder) : fFolder(folder) {
   // Each table's data and index caches get the memory of SQLite's default
   // page cache (2,000 KiB) that the other side runs with.
-  TLORNEXEngine* engine = GetEngine();
-  engine->SetMaxTableDataBufferSize(kSqliteCacheBytes);
-  engine->SetMaxTableIndexBufferSize(kSqliteCacheBytes);
+  if (!EngineDefaultCaches()) {
+    TLORNEXEngine* engine = GetEngine();
+    engine->SetMaxTableDataBufferSize(kSqliteCacheBytes);
+    engine->SetMaxTableIndexBufferSize(kSqliteCacheBytes);
+  }
   Connect();
 }
 
@@ -44,7 +46,7 @@ std::unique_ptr<TLORNEXTable> TEngineMembers::NewTable(const char* name) {
   return table;
 }
 
-void TEngineMembers::InsertMembers() {
+void TEngineMembers::CreateMembersTable() {
   fMembers = NewTable("Members");
   fMembers->FieldDefs().Add(QStringLiteral("ID"), ftInteger, 0, true);
   fMembers->FieldDefs().Add(QStringLiteral("Email"), ftString, 100, true);
@@ -57,6 +59,19 @@ void TEngineMembers::InsertMembers() {
   fMembers->IndexDefs().Add(QStringLiteral("ByJoined"), QStringLiteral("Joined"), 0);
   fMembers->CreateTable();
   fMembers->Open();
+}
+
+int TEngineMembers::ImportMembersCsv(const std::filesystem::path& file) {
+  CreateMembersTable();
+  // In one transaction, as sqlite3's .import runs.
+  fDatabase->StartTransaction();
+  fMembers->ImportTable(QString::fromStdString(file.string()));
+  fDatabase->Commit(true);
+  return fMembers->RecordCount();
+}
+
+void TEngineMembers::InsertMembers() {
+  CreateMembersTable();
   TField* id = fMembers->FieldByName(QStringLiteral("ID"));
   TField* email = fMembers->FieldByName(QStringLiteral("Email"));
   TField* name = fMembers->FieldByName(QStringLiteral("Name"));
@@ -64,7 +79,7 @@ void TEngineMembers::InsertMembers() {
   TField* status = fMembers->FieldByName(QStringLiteral("Status"));
   TField* bounces = fMembers->FieldByName(QStringLiteral("Bounces"));
   fDatabase->StartTransaction();
-  for (int n = 1; n <= kMembers; ++n) {
+  for (int n = 1; n <= Members(); ++n) {
     const TMember m = MemberOf(n);
     fMembers->Append();
     id->SetAsInteger(m.Id);
@@ -150,7 +165,7 @@ std::int64_t TEngineMembers::ScanJoinedRange() {
 
 int TEngineMembers::UpdateTenthOfRows() {
   fDatabase->StartTransaction();
-  const std::string sql = "UPDATE Members SET Bounces = Bounces + 1 WHERE ID <= " + std::to_string(kUpdateLastId);
+  const std::string sql = "UPDATE Members SET Bounces = Bounces + 1 WHERE ID <= " + std::to_string(UpdateLastId());
   const int changed = static_cast<int>(ExecuteCount(sql.c_str()));
   fDatabase->Commit(true);
   return changed;

@@ -19,6 +19,9 @@ public:
   TEngineMembers& operator=(const TEngineMembers&) = delete;
 
   void InsertMembers();
+  // Imports the members from a text file of WriteMembersCsv into a new
+  // member table through the table's text import; the member count after.
+  int ImportMembersCsv(const std::filesystem::path& file);
   void InsertMemberships();
   int LookupByEmail(const std::vector<int>& ids);
   int CountGroupMembers();
@@ -33,6 +36,7 @@ private:
   void Connect();
   std::unique_ptr<TLORNEXTable> NewTable(const char* name);
   std::int64_t ExecuteCount(const char* sql);
+  void CreateMembersTable();
 
   std::filesystem::path fFolder;
   TLORNEXDatabase* fDatabase = nullptr;  // owned by the default session

@@ -1,8 +1,17 @@
 // Runs the member workload on the table engine and on SQLite in one process,
-// on the same disk, and prints each workload's time for both with the ratio.
+// on the same disk, and prints each workload's time for both with the ratio,
+// and each side's peak memory while it inserts every member in one
+// transaction. --members=N sets the member count (100,000), and
+// --engine_default_caches runs the engine with its own cache sizes.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,7 +26,7 @@ using namespace memberbench;
 
 namespace {
 
-const char* const kWorkloads[] = {"Insert", "Lookup", "JoinCount", "RangeScan", "Update", "OpenCold"};
+const char* const kWorkloads[] = {"Insert", "CsvImport", "Lookup", "JoinCount", "RangeScan", "Update", "OpenCold"};
 
 void Expect(bool holds, const std::string& what) {
   if (!holds) throw std::runtime_error("wrong result: " + what);
@@ -42,6 +51,59 @@ TEngine& Loaded(const char* name) {
   return *engine;
 }
 
+// The members as a text file, written once.
+std::filesystem::path CsvFile() {
+  static std::filesystem::path file;
+  if (file.empty()) {
+    file = FreshFolder("csv") / "members.csv";
+    WriteMembersCsv(file);
+  }
+  return file;
+}
+
+double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct TPeakMemory {
+  double StartMiB = 0;
+  double PeakMiB = 0;
+};
+
+// Inserts every member in one transaction in a child process and answers
+// the child's resident memory at its start and at its peak.
+template <class TEngine>
+TPeakMemory PeakMemoryOfInsert(const char* side) {
+  const std::filesystem::path folder = FreshFolder(std::string("memory-") + side);
+  std::fflush(nullptr);
+  TPeakMemory peak;
+  peak.StartMiB = ResidentMiB();
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    int status = 0;
+    try {
+      TEngine engine(folder);
+      engine.InsertMembers();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "engine_vs_sqlite: %s: %s\n", side, e.what());
+      status = 1;
+    }
+    std::fflush(nullptr);
+    ::_exit(status);
+  }
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error(std::string("the insert of the memory run failed on ") + side);
+  peak.PeakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  std::filesystem::remove_all(folder);
+  return peak;
+}
+
 template <class TEngine>
 void RegisterWorkloads(const char* side) {
   const std::string suffix = std::string("/") + side;
@@ -56,7 +118,22 @@ void RegisterWorkloads(const char* side) {
       }
       state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kMembers);
+    state.SetItemsProcessed(state.iterations() * Members());
+  })->Iterations(3)->Unit(benchmark::kMillisecond);
+
+  benchmark::RegisterBenchmark(("CsvImport" + suffix).c_str(), [side](benchmark::State& state) {
+    const std::filesystem::path csv = CsvFile();
+    for (auto _ : state) {
+      state.PauseTiming();
+      {
+        auto engine = std::make_unique<TEngine>(FreshFolder(std::string("import-") + side));
+        state.ResumeTiming();
+        Expect(engine->ImportMembersCsv(csv) == Members(), "CSV import");
+        state.PauseTiming();
+      }
+      state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Members());
   })->Iterations(3)->Unit(benchmark::kMillisecond);
 
   benchmark::RegisterBenchmark(("Lookup" + suffix).c_str(), [side](benchmark::State& state) {
@@ -81,8 +158,8 @@ void RegisterWorkloads(const char* side) {
 
   benchmark::RegisterBenchmark(("Update" + suffix).c_str(), [side](benchmark::State& state) {
     TEngine& engine = Loaded<TEngine>(side);
-    for (auto _ : state) Expect(engine.UpdateTenthOfRows() == kUpdateLastId, "update");
-    state.SetItemsProcessed(state.iterations() * kUpdateLastId);
+    for (auto _ : state) Expect(engine.UpdateTenthOfRows() == UpdateLastId(), "update");
+    state.SetItemsProcessed(state.iterations() * UpdateLastId());
   })->Unit(benchmark::kMillisecond);
 
   benchmark::RegisterBenchmark(("OpenCold" + suffix).c_str(), [side](benchmark::State& state) {
@@ -127,7 +204,30 @@ private:
 
 }  // namespace
 
+// Takes this program's own options out of the arguments.
+bool TakeOptions(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strncmp(arg, "--members=", 10) == 0) {
+      const long count = std::strtol(arg + 10, nullptr, 10);
+      if (count < 50000 || count > 10000000) {
+        std::fprintf(stderr, "engine_vs_sqlite: --members takes 50000 to 10000000\n");
+        return false;
+      }
+      SetMembers(static_cast<int>(count));
+    } else if (std::strcmp(arg, "--engine_default_caches") == 0) {
+      SetEngineDefaultCaches(true);
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return true;
+}
+
 int main(int argc, char** argv) {
+  if (!TakeOptions(argc, argv)) return 1;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RegisterWorkloads<TEngineMembers>("engine");
@@ -136,8 +236,16 @@ int main(int argc, char** argv) {
   {
     TRatioReporter reporter;
     try {
+      std::printf("%d members, engine caches: %s\n", Members(),
+                  EngineDefaultCaches() ? "the engine's defaults" : "2,000 KiB per table file as SQLite's page cache");
+      // First, while the process is small.
+      const TPeakMemory engineMemory = PeakMemoryOfInsert<TEngineMembers>("engine");
+      const TPeakMemory sqliteMemory = PeakMemoryOfInsert<TSqliteMembers>("sqlite");
       benchmark::RunSpecifiedBenchmarks(&reporter);
       reporter.PrintRatios();
+      std::printf("\npeak memory inserting %d members in one transaction (process at start %.1f MiB):\n"
+                  "engine %.1f MiB, sqlite %.1f MiB\n",
+                  Members(), engineMemory.StartMiB, engineMemory.PeakMiB, sqliteMemory.PeakMiB);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "engine_vs_sqlite: %s\n", e.what());
       status = 1;

@@ -1,14 +1,26 @@
 #include "bench/engine_vs_sqlite/MemberWorkload.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <stdexcept>
 #include <random>
 #include <unistd.h>
 
 namespace memberbench {
 
+namespace {
+int gMembers = 100000;
+bool gEngineDefaultCaches = false;
+}  // namespace
+
+int Members() { return gMembers; }
+void SetMembers(int count) { gMembers = count; }
+bool EngineDefaultCaches() { return gEngineDefaultCaches; }
+void SetEngineDefaultCaches(bool on) { gEngineDefaultCaches = on; }
+
 std::vector<int> LookupIds() {
   std::mt19937 random(42);
-  std::uniform_int_distribution<int> pick(1, kMembers);
+  std::uniform_int_distribution<int> pick(1, Members());
   std::vector<int> ids(kLookups);
   for (int& id : ids) id = pick(random);
   return ids;
@@ -23,11 +35,26 @@ int ExpectedGroupCount() {
 
 std::int64_t ExpectedRangeLength() {
   std::int64_t length = 0;
-  for (int id = 1; id <= kMembers; ++id) {
+  for (int id = 1; id <= Members(); ++id) {
     const TMember m = MemberOf(id);
     if (m.Joined >= kRangeFirst && m.Joined <= kRangeLast) length += static_cast<std::int64_t>(m.Email.size());
   }
   return length;
+}
+
+std::int64_t WriteMembersCsv(const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  std::int64_t bytes = 0;
+  for (int id = 1; id <= Members(); ++id) {
+    const TMember m = MemberOf(id);
+    const std::string line = std::to_string(m.Id) + "," + m.Email + "," + m.Name + "," + std::to_string(m.Joined) +
+                             "," + std::to_string(m.Status) + ",0\r\n";
+    out << line;
+    bytes += static_cast<std::int64_t>(line.size());
+  }
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  return bytes;
 }
 
 namespace {

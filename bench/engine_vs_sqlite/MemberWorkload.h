@@ -9,11 +9,18 @@
 // expected answers.
 namespace memberbench {
 
-constexpr int kMembers = 100000;
+// The number of members (100,000 unless the program is told another).
+int Members();
+void SetMembers(int count);
+// Whether the engine runs with its own default cache sizes rather than with
+// SQLite's page cache per table.
+bool EngineDefaultCaches();
+void SetEngineDefaultCaches(bool on);
+
 constexpr int kLookups = 10000;
 constexpr int kRangeFirst = 40000;  // Joined values of the range scan
 constexpr int kRangeLast = 49999;
-constexpr int kUpdateLastId = kMembers / 10;
+inline int UpdateLastId() { return Members() / 10; }
 constexpr int kCountGroup = 7;
 constexpr int kCountStatus = 1;
 
@@ -30,7 +37,7 @@ inline TMember MemberOf(int id) {
   // the records in the order they were written.
   const std::uint32_t scrambled = static_cast<std::uint32_t>(id) * 2654435761u;
   return {id, "m" + std::to_string(scrambled) + "." + std::to_string(id) + "@example.org",
-          "Member " + std::to_string(id), static_cast<int>((static_cast<std::int64_t>(id) * 7919) % kMembers),
+          "Member " + std::to_string(id), static_cast<int>((static_cast<std::int64_t>(id) * 7919) % Members()),
           id % 3};
 }
 
@@ -38,7 +45,7 @@ inline TMember MemberOf(int id) {
 // when that differs.
 inline std::vector<std::pair<int, int>> Memberships() {
   std::vector<std::pair<int, int>> rows;
-  for (int id = 1; id <= kMembers; ++id) {
+  for (int id = 1; id <= Members(); ++id) {
     rows.emplace_back(id, id % 50);
     if (id % 4 == 0 && (id / 4) % 50 != id % 50) rows.emplace_back(id, (id / 4) % 50);
   }
@@ -51,6 +58,10 @@ std::vector<int> LookupIds();
 // The expected answers, computed from the rows themselves.
 int ExpectedGroupCount();
 std::int64_t ExpectedRangeLength();
+
+// Writes every member as a line "id,email,name,joined,status,bounces" of a
+// text file; the bytes written.
+std::int64_t WriteMembersCsv(const std::filesystem::path& file);
 
 // A new empty folder for one engine's files under the benchmark's folder.
 std::filesystem::path FreshFolder(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -54,14 +55,29 @@ void TSqliteMembers::Exec(const char* sql) {
   if (sqlite3_exec(fDb, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(fDb, sql);
 }
 
-void TSqliteMembers::InsertMembers() {
+void TSqliteMembers::CreateMembersTable() {
   Exec("CREATE TABLE members (id INTEGER PRIMARY KEY, email TEXT NOT NULL, name TEXT, joined INTEGER, "
        "status INTEGER, bounces INTEGER)");
   Exec("CREATE UNIQUE INDEX members_email ON members (email)");
   Exec("CREATE INDEX members_joined ON members (joined)");
+}
+
+int TSqliteMembers::ImportMembersCsv(const std::filesystem::path& file) {
+  CreateMembersTable();
+  Close();
+  // The file names are the benchmark's own folder's, without quotes.
+  const std::string command = "sqlite3 '" + fFile.string() + "' \".import --csv '" + file.string() + "' members\"";
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("sqlite3 .import failed");
+  if (sqlite3_open_v2(fFile.c_str(), &fDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) Fail(fDb, "open");
+  TStatement count(fDb, "SELECT COUNT(*) FROM members");
+  return count.Step() ? sqlite3_column_int(*count, 0) : 0;
+}
+
+void TSqliteMembers::InsertMembers() {
+  CreateMembersTable();
   Exec("BEGIN");
   TStatement insert(fDb, "INSERT INTO members VALUES (?, ?, ?, ?, ?, 0)");
-  for (int id = 1; id <= kMembers; ++id) {
+  for (int id = 1; id <= Members(); ++id) {
     const TMember m = MemberOf(id);
     sqlite3_bind_int(*insert, 1, m.Id);
     sqlite3_bind_text(*insert, 2, m.Email.data(), static_cast<int>(m.Email.size()), SQLITE_TRANSIENT);
@@ -122,7 +138,7 @@ std::int64_t TSqliteMembers::ScanJoinedRange() {
 int TSqliteMembers::UpdateTenthOfRows() {
   Exec("BEGIN");
   TStatement update(fDb, "UPDATE members SET bounces = bounces + 1 WHERE id <= ?");
-  sqlite3_bind_int(*update, 1, kUpdateLastId);
+  sqlite3_bind_int(*update, 1, UpdateLastId());
   update.Step();
   const int changed = sqlite3_changes(fDb);
   Exec("COMMIT");

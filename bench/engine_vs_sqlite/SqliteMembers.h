@@ -16,6 +16,10 @@ public:
   TSqliteMembers& operator=(const TSqliteMembers&) = delete;
 
   void InsertMembers();
+  // Imports the members from a text file of WriteMembersCsv with the sqlite3
+  // program's .import into the member table with its unique index; the
+  // member count after.
+  int ImportMembersCsv(const std::filesystem::path& file);
   void InsertMemberships();
   int LookupByEmail(const std::vector<int>& ids);
   int CountGroupMembers();
@@ -30,6 +34,7 @@ public:
 
 private:
   void Exec(const char* sql);
+  void CreateMembersTable();
 
   std::filesystem::path fFile;
   sqlite3* fDb = nullptr;

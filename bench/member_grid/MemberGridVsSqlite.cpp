@@ -45,7 +45,7 @@ public:
     DM = OpenBenchMemberDatabase(Folder);
     DM->StartTransaction();
     TLORNEXTable& members = *DM->tblMain;
-    for (int id = 1; id <= kMembers; ++id) {
+    for (int id = 1; id <= Members(); ++id) {
       const TMember m = MemberOf(id);
       members.Append();
       members.FieldByName("Email")->SetAsString(QString::fromStdString(m.Email));
@@ -73,7 +73,7 @@ void BM_MemberGridAllMembersBesideSqlite(benchmark::State& state) {
     std::filesystem::create_directories(folder / "sqlite");
     TSqliteMembers sqlite(folder / "sqlite");
     sqlite.InsertMembers();
-    GridServices().MemberCount = [] { return kMembers; };
+    GridServices().MemberCount = [] { return Members(); };
     const TDisplaySettings settings;
     QWidget host;
     host.resize(1000, 700);
@@ -82,7 +82,7 @@ void BM_MemberGridAllMembersBesideSqlite(benchmark::State& state) {
     layout->addWidget(grid.Grid());
     host.show();
     QApplication::processEvents();
-    const std::string lastEmail = MemberOf(kMembers).Email;
+    const std::string lastEmail = MemberOf(Members()).Email;
     const int email = grid.Grid()->ColumnByName(QStringLiteral("dxgMainEmail"))->ModelColumn;
     for (auto _ : state) {
       // Opening All Members: a new data set over the table, the first screen drawn.
@@ -95,12 +95,12 @@ void BM_MemberGridAllMembersBesideSqlite(benchmark::State& state) {
       grid.Grid()->viewport()->repaint();
       engineFirst += MsSince(start);
       start = TClock::now();
-      grid.Grid()->RecordModel()->EnsureLoaded(kMembers - 1);
+      grid.Grid()->RecordModel()->EnsureLoaded(Members() - 1);
       grid.Grid()->scrollToBottom();
       grid.Grid()->viewport()->repaint();
       engineLast += MsSince(start);
       rowsRead += grid.DataSet()->RecordReads();
-      if (grid.Grid()->model()->index(kMembers - 1, email).data().toString().toStdString() != lastEmail)
+      if (grid.Grid()->model()->index(Members() - 1, email).data().toString().toStdString() != lastEmail)
         throw std::runtime_error("the grid's last row is not the last member");
 
       screen = grid.Grid()->viewport()->height() / std::max(1, grid.Grid()->sizeHintForRow(0)) + 1;
@@ -108,7 +108,7 @@ void BM_MemberGridAllMembersBesideSqlite(benchmark::State& state) {
       sqliteBytes += sqlite.ReadRowsInIdOrder(0, screen);
       sqliteFirst += MsSince(start);
       start = TClock::now();
-      sqliteBytes += sqlite.ReadRowsInIdOrder(kMembers - screen, screen);
+      sqliteBytes += sqlite.ReadRowsInIdOrder(Members() - screen, screen);
       sqliteLast += MsSince(start);
     }
     GridServices().MemberCount = {};

@@ -164,6 +164,7 @@ void TDataCursor::OpenCursor() {
 
 void TDataCursor::CloseCursor(bool discard) {
   if (!fOpen) return;
+  EndReadRun();
   struct TFinish {
     TDataCursor& cursor;
     ~TFinish() {
@@ -543,7 +544,30 @@ bool TDataCursor::CheckTableChanged() {
 bool TDataCursor::ReadLockOnly() { return CheckTableChanged(); }
 
 void TDataCursor::EndRead() {
-  if (fTable && !Exclusive && !fReadOnlyAttribute) fTable->ReadUnlockTable();
+  if (!fTable || Exclusive || fReadOnlyAttribute) return;
+  if (fReadRun) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!fReadRunKept) {
+      fReadRunKept = true;
+      fReadRunSince = now;
+      return;
+    }
+    if (now - fReadRunSince < kReadRunHold) return;
+    fReadRunKept = false;
+  }
+  fTable->ReadUnlockTable();
+}
+
+void TDataCursor::BeginReadRun() {
+  fReadRun = true;
+  fReadRunKept = false;
+}
+
+void TDataCursor::EndReadRun() {
+  if (!fReadRun) return;
+  fReadRun = false;
+  fReadRunKept = false;
+  EndRead();
 }
 
 // ---- callbacks ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -650,8 +651,16 @@ public:
   void FlushBuffers(bool force, bool trimCache, bool blobHeader, bool indexHeader, bool dataHeader);
   void FlushOSBuffers();
   void ResetTableBuffers(bool trimCache, bool reloadHeaders, bool reloadIndexDescriptors);
-  // The read bracket's end: gives back the table read lock when held.
+  // The read bracket's end: gives back the table read lock when held. In a
+  // read run the lock stays from one operation to the next, for at most
+  // kReadRunHold at a time, so that the steps need neither a lock nor a
+  // header read of their own.
   void EndRead();
+  // A run of steps the engine drives without calling out (a statement's
+  // rows); EndReadRun gives the lock back.
+  void BeginReadRun();
+  void EndReadRun();
+  static constexpr std::chrono::milliseconds kReadRunHold{5};
   // Takes the table read lock without resynchronising; true when the table
   // changed (its caches were dropped). False for an exclusive cursor.
   bool ReadLockOnly();
@@ -660,6 +669,9 @@ public:
 
   bool CheckTableChanged() override;
   std::int32_t GetRecordReadAhead(std::int32_t maximum, int direction) override;
+  // The read-ahead of a filtered physical step: it spans the visible records
+  // that follow fFilteredRead closely, not the hidden ones beyond them.
+  std::int32_t FilteredReadAhead(std::int32_t maximum, int direction) const;
   std::int32_t GetBlobReadAhead(std::int32_t defaultCount) override { return defaultCount; }
   void LogMessage(const std::string& line) override { DoLog(line); }
   void BlobBlockChanging(TBuffer& block) override;
@@ -892,6 +904,12 @@ private:
   std::vector<std::uint8_t> fCurrent;
   std::vector<std::uint8_t> fOld;
   std::vector<std::uint8_t> fScratch;
+  // A read run and when its lock began to be kept.
+  bool fReadRun = false;
+  bool fReadRunKept = false;
+  std::chrono::steady_clock::time_point fReadRunSince;
+  // The visible record a filtered physical step reads; 0 otherwise.
+  std::uint32_t fFilteredRead = 0;
 
   // Position.
   TIndexInfo fActive;

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr std::size_t kOfsPhysical = 1;
+// Hidden records a filtered read-ahead reads over to reach the next visible
+// one: fewer cost less than another read.
+constexpr std::uint32_t kFilteredReadGap = 16;
 
 }  // namespace
 
@@ -30,8 +33,19 @@ bool TDataCursor::ReadRecordImage(std::uint32_t n, std::uint8_t* target, int dir
 
 std::int32_t TDataCursor::GetPhysicalRecordCount() const { return fTable->DataUnitCount(); }
 
+std::int32_t TDataCursor::FilteredReadAhead(std::int32_t maximum, int direction) const {
+  const bool forward = direction != 2;
+  std::uint32_t last = fFilteredRead;
+  for (std::uint32_t n = last; forward ? fVisible.FindNext(n, 1) : fVisible.FindPrior(n, 1); last = n) {
+    const std::uint32_t span = forward ? n - fFilteredRead + 1 : fFilteredRead - n + 1;
+    if ((forward ? n - last : last - n) > kFilteredReadGap || span > static_cast<std::uint32_t>(maximum)) break;
+  }
+  return static_cast<std::int32_t>(forward ? last - fFilteredRead + 1 : fFilteredRead - last + 1);
+}
+
 std::int32_t TDataCursor::GetRecordReadAhead(std::int32_t maximum, int direction) {
-  if (fActive.Slot == kPhysicalOrder || !fLeaf || !fHasCurrent) return maximum;
+  if (fActive.Slot == kPhysicalOrder) return fFilteredRead != 0 ? FilteredReadAhead(maximum, direction) : maximum;
+  if (!fLeaf || !fHasCurrent) return maximum;
   std::int32_t count = 1;
   const int step = direction == 2 ? -1 : 1;
   for (int e = fEntry + step; e >= 1 && e <= fLeaf->GetKeyCount() && count < maximum; e += step) {
@@ -165,9 +179,14 @@ bool TDataCursor::PhysicalStep(bool forward) {
     // Under filters only the visible records are candidates: their bits
     // lead from one to the next without reading the records between.
     if (fFiltersStale) RefreshFiltersAfterChange();
+    struct TFilteredRead {
+      std::uint32_t& slot;
+      ~TFilteredRead() { slot = 0; }
+    } reading{fFilteredRead};
     std::uint32_t n = fPhysical;
     while (forward ? fVisible.FindNext(n, 1) : fVisible.FindPrior(n, 1)) {
       if (n > slots) return false;
+      fFilteredRead = n;
       if (live(n)) {
         fPhysical = n;
         return true;

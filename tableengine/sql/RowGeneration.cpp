@@ -10,6 +10,7 @@
 #include "tableengine/sql/QueryEvaluation.h"
 #include "tableengine/sql/QueryRows.h"
 #include "tableengine/sql/QueryStatement.h"
+#include "tableengine/sql/SourceReadRun.h"
 #include "tableengine/sql/SourceTable.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ExpEvaluator.h"
@@ -124,6 +125,7 @@ bool TDataQuery::GenerateRows() {
   for (const auto& item : GroupByFields) groupColumns.push_back(static_cast<std::size_t>(item->ColumnNumber - 1));
 
   TQueryRow row;
+  TSourceReadRun reads(SourceTables);
   for (bool more = driver->First(); more && !abort; more = driver->Next()) {
     const std::uint32_t physical = driver->Cursor->GetCurrentPhysicalRecord();
     if (physical != lastPhysical) {
@@ -131,6 +133,7 @@ bool TDataQuery::GenerateRows() {
       const auto percent =
           static_cast<std::uint16_t>(total > 0 ? std::min<std::int64_t>(100, counted * 100 / total) : 100);
       if (percent >= lastReported + step) {
+        reads.Pause();
         DoQueryProgress(percent, abort);
         lastReported = percent;
       }
@@ -161,6 +164,7 @@ bool TDataQuery::GenerateRows() {
       rows.Rows.push_back(row);
     }
   }
+  reads.Pause();
   if (abort) return false;
   if (lastReported != 100) {
     bool ignored = false;

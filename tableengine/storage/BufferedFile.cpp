@@ -290,8 +290,10 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
   struct TReadScope {
     TBufferedFile& file;
     ~TReadScope() {
+      // A small scratch block stays for the next read; a large one goes.
+      constexpr std::size_t kKeptReadBlock = 64 * 1024;
       file.fReadBlock.clear();
-      file.fReadBlock.shrink_to_fit();
+      if (file.fReadBlock.capacity() > kKeptReadBlock) file.fReadBlock.shrink_to_fit();
       file.fReadSize = file.fReadOffset = 0;
       file.fReadFirst = file.fReadCount = 0;
     }
