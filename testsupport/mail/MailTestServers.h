@@ -73,7 +73,7 @@ public:
     quint16 Port = 0;                        // 0 takes a free one
   };
   explicit PythonSmtpServer(const TOptions& Options);
-  // "AUTH <mechanism> <tls|plain> <ok|failed>", "PLAIN-AUTHZID <id>",
+  // "EHLO <name>" (one per session), "AUTH <mechanism> <tls|plain> <ok|failed>", "PLAIN-AUTHZID <id>",
   // "MAIL <tls|plain> <from> <recipients>" lines so far.
   QStringList Journal() const;
   // The messages received so far as the client sent them (dot-stuffing removed).

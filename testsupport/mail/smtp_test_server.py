@@ -1,7 +1,7 @@
 """A loopback SMTP server for tests, on aiosmtpd.
 
 Modes:
-  default   accepts mail; with --user/--password offers AUTH PLAIN, LOGIN and
+  default   accepts mail (each EHLO is journalled as "EHLO <name>"); with --user/--password offers AUTH PLAIN, LOGIN and
             CRAM-MD5 (limit with --mechanisms); with --cert/--key offers
             STARTTLS; refuses recipients whose local part starts with
             "reject". Each message is written to --dump-dir, and each AUTH
@@ -74,6 +74,12 @@ class Handler:
         expected = hmac.new(self.options.password.encode(), challenge, hashlib.md5).hexdigest()
         ok = user == self.options.user and hmac.compare_digest(digest, expected)
         return self._check("CRAM-MD5", user, self.options.password if ok else "", server)
+
+    async def handle_EHLO(self, server, session, envelope, hostname, responses):
+        # One line per session greeting, so tests can count connections.
+        session.host_name = hostname
+        self.journal.write(f"EHLO {hostname}")
+        return responses
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         # Recipients whose local part starts with "reject" are refused.
