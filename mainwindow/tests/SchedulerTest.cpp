@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLocale>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <limits>
@@ -243,6 +244,8 @@ TEST_F(SchedulerTest, TheOutboxSummaryShowsActiveAndPausedTasks) {
   EXPECT_TRUE(label->toolTip().contains("1 Paused Tasks")) << label->toolTip().toStdString();
   EXPECT_EQ(window->OutboxCounts().Paused, 1);
   window->resize(1024, 700);
+  window->statusBar()->show();  // the outbox summary sits in the status bar
+  QCoreApplication::processEvents();
   const QImage shot = window->grab().toImage();
   ASSERT_TRUE(shot.save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-outbox-summary.png"), "PNG"));
 }
