@@ -140,7 +140,7 @@ TEST_F(AutomatedSendingTest, DueTasksGoOutInNextSendOrderOverOneConnection) {
   Run();
   EXPECT_EQ(Received(), (QStringList{"a@example.com", "c@example.com", "b@example.com"}));
   EXPECT_EQ(module.connections, 1);
-  EXPECT_EQ(server->Journal().filter(QRegularExpression("^EHLO ")).size(), 1) << server->Journal().join("\n").toStdString();
+  EXPECT_EQ(server->Sessions().size(), 1) << server->Sessions().join("\n").toStdString();
   EXPECT_FALSE(TaskExists(a));
   EXPECT_FALSE(TaskExists(b));
   EXPECT_FALSE(TaskExists(c));

@@ -73,9 +73,11 @@ public:
     quint16 Port = 0;                        // 0 takes a free one
   };
   explicit PythonSmtpServer(const TOptions& Options);
-  // "EHLO <name>" (one per session), "AUTH <mechanism> <tls|plain> <ok|failed>", "PLAIN-AUTHZID <id>",
+  // "AUTH <mechanism> <tls|plain> <ok|failed>", "PLAIN-AUTHZID <id>",
   // "MAIL <tls|plain> <from> <recipients>" lines so far.
   QStringList Journal() const;
+  // "EHLO <name>" lines, one per session greeted.
+  QStringList Sessions() const;
   // The messages received so far as the client sent them (dot-stuffing removed).
   QList<QByteArray> Messages() const;
 };
