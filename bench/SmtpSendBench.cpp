@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/SmtpSource.h"
 #include "sending/SmtpCli.h"
 #include "testsupport/mail/MailTestServers.h"
 
@@ -148,19 +149,7 @@ void BM_SmtpSourceToSink(benchmark::State& State) {
   const int bytes = static_cast<int>(State.range(2));
   qvt::test::SmtpSink sink({}, QStringLiteral("127.0.0.1"), false);
   double rate = 0;
-  for (auto _ : State) {
-    QProcess source;
-    QElapsedTimer clock;
-    clock.start();
-    source.start(QStringLiteral("/usr/sbin/smtp-source"),
-                 {"-d", "-s", QString::number(connections), "-m", QString::number(count), "-l",
-                  QString::number(bytes), "-f", "bench@example.org", "-t", "sink@example.net",
-                  sink.Address() + ":" + QString::number(sink.Port())});
-    if (!source.waitForFinished(600000) || source.exitCode() != 0) State.SkipWithError("smtp-source failed");
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    rate = count / seconds;
-    State.SetIterationTime(seconds);
-  }
+  for (auto _ : State) rate = RunSmtpSource(State, sink, connections, count, bytes);
   State.counters["messages_per_s"] = rate;
   const auto client = ClientRates.find({connections, count, bytes});
   if (client != ClientRates.end() && rate > 0) {

@@ -13,7 +13,8 @@ TMessageAnswer CautiousAnswer(TMessageButtons buttons) {
   switch (buttons) {
     case TMessageButtons::OKCancel:
     case TMessageButtons::YesNoCancel: return TMessageAnswer::Cancel;
-    case TMessageButtons::YesNo: return TMessageAnswer::No;
+    case TMessageButtons::YesNo:
+    case TMessageButtons::YesNoAll: return TMessageAnswer::No;
     default: return TMessageAnswer::OK;
   }
 }

@@ -11,8 +11,9 @@ class QWidget;
 // layer can show them its way and tests can answer them.
 
 enum class TMessageKind { Information, Warning, Error, Question };
-enum class TMessageButtons { OK, OKCancel, YesNo, YesNoCancel };
-enum class TMessageAnswer { OK, Cancel, Yes, No };
+// YesNoAll: Yes, No and "All" (yes to this and every later such question).
+enum class TMessageButtons { OK, OKCancel, YesNo, YesNoCancel, YesNoAll };
+enum class TMessageAnswer { OK, Cancel, Yes, No, All };
 
 using TUserMessageHook =
     std::function<TMessageAnswer(TMessageKind kind, const QString& text, TMessageButtons buttons, QWidget* parent)>;
@@ -20,7 +21,7 @@ using TUserMessageHook =
 // Shows text through the installed hook and returns the user's answer.
 // Without a hook (the program installs the message boxes of
 // foundation/controls) the text is logged and the answer is the cautious
-// one: OK, Cancel, No (Cancel for YesNoCancel).
+// one: OK, Cancel, No (Cancel for YesNoCancel, No for YesNoAll).
 TMessageAnswer ShowUserMessage(TMessageKind kind, const QString& text,
                                TMessageButtons buttons = TMessageButtons::OK, QWidget* parent = nullptr);
 // Installs a hook that shows (or answers) every message; an empty hook

@@ -15,6 +15,8 @@ struct TMainWindowHooks {
   // Saves and loads the member grid's column layout ("GridLayouts.ddt").
   std::function<void()> SaveGridPositions;
   std::function<void()> ReadGridColumnData;
+  // Checks for list mail; true when the check ran (it re-armed the timers).
+  std::function<bool()> CheckForNewEntries;
   // Carries out a set of start-up or handed-over arguments.
   std::function<void(const QString& Param1, const QString& Param2, const QString& Param3)> ProcessParams;
   // Asks to save the member panel's pending edits.

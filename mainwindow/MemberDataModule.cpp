@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "foundation/AsciiCase.h"
+#include "mainwindow/AutomationServices.h"
 #include "mainwindow/Splash.h"
 #include "memberdb/LegacyDataModule.h"
 #include "memberdb/dmML.h"
@@ -11,6 +12,7 @@ TMemberDataModule::TMemberDataModule() : fModule(std::make_unique<TdmML>()) {
   TDatabaseOpenHooks& hooks = fModule->OpenHooks;
   hooks.HideSplash = [] { HideSplashWindow(); };
   hooks.SplashShowing = [] { return IsSplashShowing(); };
+  hooks.BackUpMailingList = [] { RunBackUpMailingList(false, true, false); };
 }
 
 TMemberDataModule::~TMemberDataModule() = default;
@@ -27,7 +29,10 @@ QString TMemberDataModule::DatabaseName() const { return fModule->DatabaseProper
 
 qint64 TMemberDataModule::UniqueRecords() const { return fModule->DatabaseProperties.UniqueRecords; }
 
-void TMemberDataModule::CloseDatabase() { fModule->CloseDatabase(); }
+void TMemberDataModule::CloseDatabase() {
+  fModule->AutomaticBackUp = ProgramAutomaticBackUp();
+  fModule->CloseDatabase();
+}
 
 void TMemberDataModule::SaveDatabase(bool ShowErrors) {
   if (fModule->DatabaseOpen) fModule->SaveDatabase(ShowErrors);

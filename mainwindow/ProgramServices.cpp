@@ -3,6 +3,7 @@
 #include "dialogs/DialogServices.h"
 #include "foundation/controls/ControlServices.h"
 #include "mainwindow/ServiceProviders.h"
+#include "mainwindow/AutomationServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGridServices.h"
@@ -15,6 +16,8 @@
 #include "memberdb/forms/DatabaseUpgradeServices.h"
 #include "messages/editor/webengine/WebEngineHtmlEditor.h"
 #include "outlook/OutlookServices.h"
+#include "foundation/DebugLogHook.h"
+#include "platform/SystemSleep.h"
 
 void InstallProgramServices(Tfrmmain& Window) {
   InstallControlServices();           // message boxes, the desktop beep
@@ -38,4 +41,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallLegacyImportServices(Window);  // old-format folders: the open's import, its command
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
+  InstallAutomationServices(Window);  // automated messages, the mailing-list backup
+  SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

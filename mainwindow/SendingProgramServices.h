@@ -10,5 +10,6 @@ TdmMailSend* CreatedmMailSend(Tfrmmain& Window);
 TdmMailSend* dmMailSend();
 
 // Installs what the sending module provides to the layers below: the
-// sending log of the merge. The module is created on first use.
+// sending log of the merge and the automation's sending module. The module
+// is created on first use.
 void InstallSendingProgramServices(Tfrmmain& Window);

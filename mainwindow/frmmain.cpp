@@ -39,6 +39,7 @@
 #include "mainwindow/ActivityRecord.h"
 #include "mainwindow/DebugLog.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MainTimersState.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/MemberGridRules.h"
@@ -51,6 +52,7 @@
 #include "mainwindow/Splash.h"
 #include "mainwindow/StatusTexts.h"
 #include "mainwindow/TileIcons.h"
+#include "platform/SystemSleep.h"
 #include "memberdb/BlockedAddressImport.h"
 #include "memberdb/dmML.h"
 #include "sending/DurationText.h"
@@ -233,21 +235,7 @@ void Tfrmmain::CreateComponents() {
   tmsStatusBar->addPermanentWidget(fStatusPanels[2]);
   setStatusBar(tmsStatusBar);
 
-  tmrGetEntries = new QTimer(this);
-  tmrGetEntries->setObjectName(QStringLiteral("tmrGetEntries"));
-  tmrGetEntries->setSingleShot(true);
-  connect(tmrGetEntries, &QTimer::timeout, this, [] { Log(QStringLiteral("tmrGetEntriesTimer"), QStringLiteral("Tick")); });
-  tmrSchedSend = new QTimer(this);
-  tmrSchedSend->setObjectName(QStringLiteral("tmrSchedSend"));
-  tmrSchedSend->setSingleShot(true);
-  connect(tmrSchedSend, &QTimer::timeout, this, [this] { CommenceTimer(false, false); });
-  tmrUpdateFilter = new QTimer(this);
-  tmrUpdateFilter->setObjectName(QStringLiteral("tmrUpdateFilter"));
-  tmrUpdateFilter->setInterval(750);
-  connect(tmrUpdateFilter, &QTimer::timeout, this, [this] {
-    tmrUpdateFilter->stop();
-    RequestFilterChanged();
-  });
+  CreateTimers();
 
   popTray = new QMenu(this);
   popTray->setObjectName(QStringLiteral("popTray"));
@@ -425,6 +413,7 @@ void Tfrmmain::FormDestroy() {
   Log(QStringLiteral("FormDestroy"), QStringLiteral("Start"));
   try {
     WriteModeTreeExpansion(*trvMode);
+    SystemSleep().SetAllowSleep(true);
     SetApplicationExceptionHandler({});
     UninstallWindowServices();
   } catch (const std::exception& E) {
@@ -1002,30 +991,3 @@ bool Tfrmmain::SendingTaskIsActive(const QString& Msg) {
   return true;
 }
 
-qint64 Tfrmmain::GetNextSendDelta(bool CheckActive, int& TaskID, bool Quiet) {
-  (void)CheckActive;
-  (void)Quiet;
-  TaskID = 0;
-  TMailingListDataModule* dm = dmML();
-  if (!dm || !dm->DatabaseOpen()) return -1;
-  return dm->SecondsToNextSendingTask(TaskID);
-}
-
-// Arms the send timer for the next due task: 100 ms when it is due now, off
-// when none is scheduled, else the time until it is due.
-void Tfrmmain::CommenceTimer(bool FirstTime, bool Force) {
-  (void)FirstTime;
-  (void)Force;
-  int taskID = 0;
-  const qint64 s = GetNextSendDelta(false, taskID, true);
-  if (s < 0) {
-    tmrSchedSend->stop();
-  } else {
-    tmrSchedSend->start(s == 0 ? 100 : int(std::min<qint64>(s * 1000, std::numeric_limits<int>::max())));
-  }
-}
-
-bool Tfrmmain::SchedSendArmed(int& IntervalMs) const {
-  IntervalMs = tmrSchedSend->interval();
-  return tmrSchedSend->isActive();
-}

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/DateRoutines.h"
 #include "mainwindow/ActionAvailability.h"
 #include "mainwindow/SettingsHost.h"
 #include "mainwindow/UtilityCommands.h"
@@ -43,6 +44,8 @@ class QCheckBox;
 class TRetrievalAccounts;
 class TSendingProfiles;
 class TProgressServices;
+struct TMainTimersState;
+struct TOutboxCounts;
 
 // The program's one main window and the owner of its run time: it creates
 // the settings before the data module exists, lays itself out once at its
@@ -150,10 +153,28 @@ public:
   int GetActiveSendingTaskID() const { return fActiveSendingTaskID; }
   void SetActiveSendingTaskID(int TaskID) { fActiveSendingTaskID = TaskID; }
   bool SendingTaskIsActive(const QString& Msg);
-  // Seconds until the next due sending task (0 now, -1 none).
-  qint64 GetNextSendDelta(bool CheckActive, int& TaskID, bool Quiet);
-  void CommenceTimer(bool FirstTime, bool Force);
+  // The timers and the send scheduler (MainTimers.cpp). Seconds until the
+  // next due sending task (0 now, TaskID then its Index; -1 none).
+  qint64 GetNextSendDelta(bool ForSending, int& TaskID, bool UserStarted);
+  // Re-arms the mail-check / daily-run timer and the send timer.
+  void CommenceTimer(bool UserStarted, bool ResetActivity);
   bool SchedSendArmed(int& IntervalMs) const;
+  void DisableTimers();
+  void tmrGetEntriesTimer();
+  void tmrSchedSendTimer();
+  void tmrUpdateFilterTimer();
+  // The bracket around every modal dialog and long command of the window.
+  void newformpreparation();
+  void AfterDialogDisplay(bool RefreshHomePage, bool KeepView);
+  bool DialogOpen() const;
+  // Asks before an automated action while confirmations are on (see
+  // AutomatedActionConfirmation.h); EveryRequest for per-request questions.
+  bool ConfirmAutomatedAction(const QString& Text, bool EveryRequest = false);
+  bool MainQVTWindowActive() const;
+  // The time of the last list-mail check.
+  void SetLastMailCheck(TDateTime Time);
+  // The figures of the last complete scan of the sending tasks.
+  const TOutboxCounts& OutboxCounts() const;
 
   // The user's last action (its two-letter code) and the pause after it in
   // which automatic work waits.
@@ -311,6 +332,9 @@ private:
   // the shared dialogs); removed again when the window goes.
   void InstallWindowServices();
   void UninstallWindowServices();
+  // Creates the scheduler's state and lblOutbox, and connects the timers.
+  void CreateTimers();
+  void RedrawOutbox();
 
   // Components, named as on the form.
   QTreeWidget* trvMode;
@@ -352,6 +376,8 @@ private:
   std::unique_ptr<TSidePanels> fSidePanels;
   std::unique_ptr<TProgressServices> fProgress;
   std::unique_ptr<TActivityRecord> fActivity;
+  std::unique_ptr<TMainTimersState> fTimerState;  // the scheduler's run-time state
+  QLabel* lblOutbox = nullptr;
   TActionList* fActionList = nullptr;
   QTimer* tmrActionUpdate = nullptr;  // the idle update of the actions
   QWidget* tbrAlphabet2 = nullptr;

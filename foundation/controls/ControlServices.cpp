@@ -19,10 +19,12 @@ TMessageAnswer ShowMessageBox(TMessageKind Kind, const QString& Text, TMessageBu
   if (Buttons == TMessageButtons::OKCancel) standard = QMessageBox::Ok | QMessageBox::Cancel;
   if (Buttons == TMessageButtons::YesNo) standard = QMessageBox::Yes | QMessageBox::No;
   if (Buttons == TMessageButtons::YesNoCancel) standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  if (Buttons == TMessageButtons::YesNoAll) standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll;
   QMessageBox box(kIcons[static_cast<int>(Kind)], QApplication::applicationDisplayName(), Text, standard, Parent);
   switch (box.exec()) {
     case QMessageBox::Cancel: return TMessageAnswer::Cancel;
     case QMessageBox::Yes: return TMessageAnswer::Yes;
+    case QMessageBox::YesToAll: return TMessageAnswer::All;
     case QMessageBox::No: return TMessageAnswer::No;
     case QMessageBox::Ok: return TMessageAnswer::OK;
     default: return CautiousAnswer(Buttons);

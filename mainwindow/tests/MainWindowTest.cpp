@@ -127,6 +127,8 @@ TEST_F(MainWindowTest, ClosingDuringADeliveryAsksAndYesCancelsTheDelivery) {
 class DueTaskDataModule : public TMemberDataModule {
 public:
   explicit DueTaskDataModule(qint64 seconds) : fSeconds(seconds) {}
+  // No task table: the window asks SecondsToNextSendingTask.
+  TdmML* MemberDatabase() override { return nullptr; }
   qint64 SecondsToNextSendingTask(int& TaskID) override {
     TaskID = fSeconds < 0 ? 0 : 12;
     return fSeconds;

@@ -35,6 +35,10 @@
 #include "foundation/controls/GridLayouts.h"
 #include "foundation/controls/GridServices.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/AutomationHooks.h"
+#include "mainwindow/AutomationServices.h"
+#include "mainwindow/MailClientOutbox.h"
+#include "mainwindow/SendingModule.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainProgram.h"
@@ -249,6 +253,17 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          QString group;
          ChooseGroup("Group?", group, nullptr);
        }},
+      {"SetExportMembersToFileHook", [] { ExportMembersToFile("/nonexistent/quorvant/members.csv", QString()); }},
+      {"SetMailClientOutboxHook", [] { MailClientOutboxFull(false); }},
+      {"SetMailClientSendAndReceiveHook", [] { MailClientSendAndReceive(); }},
+      {"SetSendBatchMessageTaskHook", [] { SendBatchMessageTask(0, false); }},
+      {"SetSendMessageFromFileHook", [] { SendMessageFromFile(TFileMessage{}); }},
+      {"SetSendingModule",
+       [] {
+         TSendingProfile profile;
+         SendingModule().SendMessage(profile, TAutomatedMessage{});
+       }},
+      {"SetBackUpMailingListHook", [] { RunBackUpMailingList(false, false, false); }},
       {"SetUpgradeBannerHooks",
        [] {
          ShowUpgradeBanner();
@@ -263,15 +278,17 @@ const QStringList kNotYetProvided = {
     "SetAcknowledgementTextHooks",     "SetAmazonApiSendHook",            "SetAskEmailAddressHook",
     "SetBrowseForImportFileHook",      "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",
     "SetDoubleOptConfirmationHook",    "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",
-    "SetEditSendingSignatureHook",     "SetEmailUpdateAcknowledgementHook", "SetGroupChooserHook",
-    "SetHelpPanelHook",                "SetHistoryGridsPanelHook",        "SetListSummaryHook",
+    "SetEditSendingSignatureHook",     "SetEmailUpdateAcknowledgementHook", "SetExportMembersToFileHook",
+    "SetGroupChooserHook",             "SetHelpPanelHook",                "SetHistoryGridsPanelHook",
+    "SetListSummaryHook",              "SetMailClientOutboxHook",         "SetMailClientSendAndReceiveHook",
     "SetMailClientSendHook",           "SetManualBounceHook",             "SetOptimizeDatabaseDialogHook",
-    "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",       "SetSendErrorWindowAppendHook",
-    "SetSendErrorWindowHook",          "SetSendFieldHooks",               "SetSendTasksPanelHook",
-    "SetSendingSummaryWindowHook",     "SetShowSignatureListHook",        "SetSmsSendHook",
-    "SetStatisticsGraphsHook",         "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",
-    "SetSubscribeAcknowledgementHook", "SetSummaryReportQueueHook",       "SetUnsubscribeAcknowledgementHook",
-    "SetValidPhoneNumberHook",         "SetWelcomeMessageHook",
+    "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",       "SetSendBatchMessageTaskHook",
+    "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",          "SetSendFieldHooks",
+    "SetSendMessageFromFileHook",      "SetSendTasksPanelHook",           "SetSendingSummaryWindowHook",
+    "SetShowSignatureListHook",        "SetSmsSendHook",                  "SetStatisticsGraphsHook",
+    "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",      "SetSubscribeAcknowledgementHook",
+    "SetSummaryReportQueueHook",       "SetUnsubscribeAcknowledgementHook", "SetValidPhoneNumberHook",
+    "SetWelcomeMessageHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -437,6 +454,35 @@ TEST_F(ProgramStartTest, TheSendingTasksFollowMemberAddressChangesAndReadTheWind
   EXPECT_EQ(attempts, 7);
   EXPECT_EQ(perMessage, 25);
   EXPECT_EQ(neverSend, "*@example.net");
+}
+
+TEST_F(ProgramStartTest, TheAutomatedSendingAndTheBackUpOnCloseAreInstalledAndClosingLeavesTheBackup) {
+  ReturningUser("[Settings]\nEmailSoftware=1\n[BackUp]\nAutomaticBackUp=1\n");
+  // The member export of a later subsystem, as it will be installed: one line per member.
+  QStringList exports;
+  SetExportMembersToFileHook([&](const QString& FileName, const QString& Group) {
+    exports << FileName;
+    QFile f(FileName);
+    return Group.isEmpty() && f.open(QIODevice::WriteOnly) && f.write("\"Email\"\n") > 0;
+  });
+  bool automated = false, backup = false;
+  QString folder;
+  const int result = RunUntilShown([&](QWidget&) {
+    automated = bool(MainWindowHooks().SendAutomatedMessages);
+    for (const TServiceHookState& h : ProgramServiceHooks())
+      if (h.Name == "SetBackUpMailingListHook") backup = h.Installed;
+    folder = dmML() ? dmML()->DatabaseFolder() : QString();
+  });
+  SetExportMembersToFileHook({});
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(automated);
+  EXPECT_TRUE(backup);
+  ASSERT_EQ(exports.size(), 1) << "closing the database backs it up once";
+  EXPECT_TRUE(exports[0].startsWith(folder + "Backup-")) << exports[0].toStdString();
+  EXPECT_TRUE(exports[0].endsWith(QDate::currentDate().toString("yyyy-MM-dd") + ".csv"));
+  EXPECT_TRUE(QFileInfo::exists(exports[0]));
+  EXPECT_EQ(QFileInfo(exports[0]).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+  EXPECT_TRUE(QFileInfo::exists(folder + "Settings_backup.ini"));
 }
 
 TEST_F(ProgramStartTest, TheAddressRulesAndTheSubscribeCommandReadTheWindowSettings) {

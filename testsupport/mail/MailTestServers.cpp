@@ -139,6 +139,12 @@ QStringList PythonSmtpServer::Journal() const {
   return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList PythonSmtpServer::Sessions() const {
+  QFile f(Folder() + "/journal.txt.sessions");
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QList<QByteArray> PythonSmtpServer::Messages() const { return ReadFiles(Folder() + "/messages", {"*.eml"}); }
 
 StunnelServer::StunnelServer(const TestCertificateAuthority& Ca, quint16 BackendPort, const QString& Address) {

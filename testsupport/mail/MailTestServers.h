@@ -76,6 +76,8 @@ public:
   // "AUTH <mechanism> <tls|plain> <ok|failed>", "PLAIN-AUTHZID <id>",
   // "MAIL <tls|plain> <from> <recipients>" lines so far.
   QStringList Journal() const;
+  // "EHLO <name>" lines, one per session greeted.
+  QStringList Sessions() const;
   // The messages received so far as the client sent them (dot-stuffing removed).
   QList<QByteArray> Messages() const;
 };

@@ -1,7 +1,7 @@
 """A loopback SMTP server for tests, on aiosmtpd.
 
 Modes:
-  default   accepts mail; with --user/--password offers AUTH PLAIN, LOGIN and
+  default   accepts mail (each EHLO goes to the journal's ".sessions" file as "EHLO <name>"); with --user/--password offers AUTH PLAIN, LOGIN and
             CRAM-MD5 (limit with --mechanisms); with --cert/--key offers
             STARTTLS; refuses recipients whose local part starts with
             "reject". Each message is written to --dump-dir, and each AUTH
@@ -41,6 +41,7 @@ class Handler:
     def __init__(self, options, journal):
         self.options = options
         self.journal = journal
+        self.sessions = Journal(options.journal + ".sessions")
         self.count = 0
         self.lock = threading.Lock()
 
@@ -74,6 +75,13 @@ class Handler:
         expected = hmac.new(self.options.password.encode(), challenge, hashlib.md5).hexdigest()
         ok = user == self.options.user and hmac.compare_digest(digest, expected)
         return self._check("CRAM-MD5", user, self.options.password if ok else "", server)
+
+    async def handle_EHLO(self, server, session, envelope, hostname, responses):
+        # One line per session greeting in a journal of its own, so tests
+        # can count connections.
+        session.host_name = hostname
+        self.sessions.write(f"EHLO {hostname}")
+        return responses
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         # Recipients whose local part starts with "reject" are refused.

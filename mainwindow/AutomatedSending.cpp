@@ -1,0 +1,347 @@
+#include "mainwindow/AutomatedSending.h"
+
+#include <QList>
+#include <QStringList>
+
+#include "foundation/DebugLogHook.h"
+#include "foundation/Exceptions.h"
+#include "foundation/SmtpAddress.h"
+#include "foundation/StopDeliveryConditions.h"
+#include "foundation/TextRoutines.h"
+#include "foundation/UserMessages.h"
+#include "mainwindow/AutomationHooks.h"
+#include "mainwindow/MailClientOutbox.h"
+#include "mainwindow/SendingModule.h"
+#include "memberdb/GroupLookup.h"
+#include "memberdb/GroupStatistics.h"
+#include "memberdb/CustomFields.h"
+#include "memberdb/HistoryFieldValues.h"
+#include "memberdb/HistoryTable.h"
+#include "memberdb/MemberLookups.h"
+#include "memberdb/RecordWrites.h"
+#include "memberdb/TaskAccessors.h"
+#include "memberdb/dmML.h"
+#include "sending/SendingLimits.h"
+#include "sending/SendingProfile.h"
+#include "tableengine/sql/LORNEXTable.h"
+#include "tasks/SendTaskRecord.h"
+
+namespace {
+
+constexpr int kMethodOutlook = 3;
+constexpr int kMethodSmtp = 4;
+constexpr int kPopBeforeSmtp = 2;
+constexpr int kStatsAutomatedSent = 3;
+constexpr int kDetailLength = 60;
+
+void Log(const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); }
+
+TLORNEXTable& Tasks(TdmML& DM) { return *DM.tblSendTasks; }
+
+QString Text(TdmML& DM, const char* Name) { return Tasks(DM).FieldByName(Name)->AsString(); }
+int Int(TdmML& DM, const char* Name) { return Tasks(DM).FieldByName(Name)->AsInteger(); }
+
+QStringList List(TdmML& DM, const char* Name) {
+  QStringList items;
+  for (const QString& line : Text(DM, Name).split(QLatin1Char('\n'))) {
+    const QString item = line.trimmed();
+    if (!item.isEmpty()) items << item;
+  }
+  return items;
+}
+
+// The member of the task: CheckUserID, else the member with the address.
+int TaskMemberID(TdmML& DM, const QString& Recipient) {
+  const int id = Int(DM, "CheckUserID");
+  if (id > 0) return id;
+  if (Recipient.isEmpty()) return 0;
+  if (!LocateLookupMemberByEmail(DM, MakeSmtpAddressFromEmail(Recipient, false), elmEmailOnly, true)) return 0;
+  return DM.tblMain_LookUp->FieldByName("Index")->AsInteger();
+}
+
+}  // namespace
+
+int AutomatedResendDays(int AutoResendDays, int FrequencyMinutes) {
+  return AutoResendDays != 0 ? AutoResendDays : FrequencyMinutes / 1440;
+}
+
+TAutomatedSender::TAutomatedSender(TdmML& DM, TSendingModule& Module) : fDM(DM), fModule(Module) {}
+
+TAutomatedSender::~TAutomatedSender() { SMTPDisconnect(); }
+
+void TAutomatedSender::ProfileOfTask(TSendingProfile& Profile) {
+  if (TaskProfile) TaskProfile(Profile);
+  else GetTaskSendingProfile(fDM, Profile);
+}
+
+void TAutomatedSender::SendAutomatedMessages(bool TimeSensitiveOnly) {
+  const QString tag = QStringLiteral("SendAutomatedMessages");
+  Log(tag, QStringLiteral("Start"));
+  fSent = fFailed = fRemoved = 0;
+  if (ActiveTaskID > 0) {
+    Log(tag, QStringLiteral("Sending Task active: %1").arg(ActiveTaskID));
+    return;
+  }
+  TLORNEXTable& t = Tasks(fDM);
+  // The due rows in NextSend order, taken at the start: a row handled in the
+  // run (delayed, reset, paused) is not met again in the same run.
+  QList<int> due;
+  try {
+    const TDateTime now = CurrentDateTime();
+    t.SetFilter(QStringLiteral("\"MessageType\"<>0"));
+    t.SetFiltered(true);
+    t.SetIndexName(QStringLiteral("ByNextSend"));
+    Log(tag, QStringLiteral("tblSendTasks.Filter ") + t.Filter());
+    for (t.First(); !t.Eof(); t.Next())
+      if (DateTimeField(t, "NextSend") <= now) due << t.FieldByName("Index")->AsInteger();
+  } catch (const std::exception& E) {
+    Log(tag, QStringLiteral("Error: ") + ExceptionMessage(E));
+    return;
+  }
+  if (due.isEmpty()) return;
+  const bool online = fModule.InternetConnected(AutomatedMethod);
+  const bool refused = Confirm && !Confirm(QStringLiteral("Quorvant is attempting to commence delivery of your automated messages"));
+  bool completed = true;
+  try {
+    for (int i = 0; i < due.size(); ++i) {
+      if (!LocateSendTask(fDM, due[i])) continue;
+      TSendingProfile profile;
+      ProfileOfTask(profile);
+      if (ExceededMaximumSendingCountForPeriod(profile.GetSendingMethod())) {
+        completed = false;
+        break;
+      }
+      bool waiting = false;
+      const TDateTime next = NextSendingForCurrentSendTask(fDM, waiting);
+      if (next == 0) continue;
+      if (TimeSensitiveOnly && !t.FieldByName("TimeSensitive")->AsBoolean()) continue;
+      if (next > CurrentDateTime()) {
+        completed = false;
+        break;
+      }
+      if (Progress && Progress(QStringLiteral("Sending ") + GetCurrentTaskDisplayName(fDM, 0), i, due.size())) {
+        completed = false;
+        break;
+      }
+      const QStringList to = List(fDM, "SendCustomToRecip");
+      const QString recipient = to.value(0);
+      if (RemovedByStopConditions(recipient)) continue;
+      if (refused) {
+        PauseCurrentSendingTask(fDM, QString());
+        continue;
+      }
+      SetCurrentTaskSendingState(fDM, true, false);
+      if (!online) {
+        DelayCurrentSendingTask(fDM, QStringLiteral("Not connected to the Internet"));
+        continue;
+      }
+      fModule.ClearLastError();
+      const int type = Int(fDM, "MessageType");
+      bool ok = false;
+      if (type == 1 || type == 2) ok = ForwardMembersMessageToGroup();
+      else if (type == 3) ok = SendAutomatedMessage();
+      else continue;
+      if (!LocateSendTask(fDM, due[i])) continue;
+      const int days = AutomatedResendDays(Int(fDM, "AutoResendDays"), Int(fDM, "Frequency"));
+      if (!ok) {
+        SMTPDisconnect();
+      } else if (days > 0) {
+        Log(tag, QStringLiteral("Auto Resend after Days: %1").arg(days));
+        const TDateTime again = CurrentDateTime() + days;
+        EditRecord(t, [&](TLORNEXTable& Row) {
+          Row.FieldByName("RecipientSent")->SetAsInteger(0);
+          Row.FieldByName("RecipientSentSuccess")->SetAsInteger(0);
+          Row.FieldByName("RecipientSentFailure")->SetAsInteger(0);
+          Row.FieldByName("Status")->SetAsInteger(tsActive);
+          SetDateTimeField(Row, "NextSend", again);
+        });
+      } else {
+        t.Delete();
+      }
+    }
+  } catch (const std::exception& E) {
+    Log(tag, QStringLiteral("Error: ") + ExceptionMessage(E));
+    ShowUserMessage(TMessageKind::Warning,
+                    QStringLiteral("An error was encountered delivering your automated messages: \r\n") +
+                        ExceptionMessage(E));
+    completed = true;
+  }
+  SMTPDisconnect();
+  if (fUsedOutlook && TriggerSendReceiveAfterOLE) MailClientSendAndReceive();
+  Log(tag, QStringLiteral("Freeing resources"));
+  if (completed) Log(tag, QStringLiteral("End"));
+}
+
+bool TAutomatedSender::RemovedByStopConditions(const QString& Recipient) {
+  const QString tag = QStringLiteral("SendAutomatedMessages");
+  const QString subject = Text(fDM, "Subject");
+  const int checkUser = Int(fDM, "CheckUserID");
+  const int checkGroup = Int(fDM, "CheckUserGroup");
+  // A member who is gone counts as unknown, whatever group the task watches.
+  const bool memberKnown = checkUser > 0 && LocateLookupMemberID(fDM, checkUser, true);
+  if (checkUser > 0 && memberKnown && checkGroup > 0 && !LocateMemberGroupLink(fDM, checkUser, checkGroup)) {
+    RemoveTask(checkUser, Recipient, 6009, subject, checkGroup);
+    return true;
+  }
+  if (checkUser > 0 && !memberKnown) {
+    RemoveTask(checkUser, Recipient, 6010, subject, 0);
+    return true;
+  }
+  TStopDeliveryConditions stop;
+  const QString stored = Text(fDM, "StopConditions");
+  if (!stored.trimmed().isEmpty()) {
+    ParseStopDeliveryConditions(stored, stop);
+    Log(tag, QStringLiteral("SendingStopConditions: ") + stored);
+  } else {
+    stop.StopGroup = Text(fDM, "PersonalizedFields").trimmed();
+    const QString pair = Text(fDM, "PersonalizedFieldsDefaults");
+    const int eq = pair.indexOf(QLatin1Char('='));
+    if (eq > 0) {
+      stop.StopField = pair.left(eq).trimmed();
+      stop.StopValue = pair.mid(eq + 1);
+    }
+    Log(tag, QStringLiteral("SendingStopConditions2: ") + StopDeliveryConditionsToText(stop));
+  }
+  const int member = TaskMemberID(fDM, Recipient);
+  if (member <= 0) return false;
+  if (!stop.StopGroup.isEmpty()) {
+    Log(tag, QStringLiteral("SendingStopConditions-IfJoinsGroup: ") + stop.StopGroup);
+    for (const QString& group : stop.StopGroup.split(QLatin1Char(','))) {
+      if (!group.trimmed().isEmpty() && LocateTblLinksUserIDGroup(fDM, member, group.trimmed())) {
+        RemoveTask(member, Recipient, 6011, subject, 0);
+        return true;
+      }
+    }
+  }
+  if (!stop.StopField.isEmpty()) {
+    Log(tag, QStringLiteral("SendingStopConditions-FieldIsSet: ") + stop.StopField);
+    QString value;
+    if (GetMemberCustomFieldByName(fDM, member, stop.StopField, value, false) &&
+        value.trimmed().toUpper() == stop.StopValue.trimmed().toUpper()) {
+      RemoveTask(member, Recipient, 6012, stop.StopField + QLatin1Char('=') + stop.StopValue, 0);
+      return true;
+    }
+  }
+  if (stop.StopDays > 0) {
+    Log(tag, QStringLiteral("SendingStopConditions-RecentActivityDays: %1").arg(stop.StopDays));
+    if (LocateLookupMemberID(fDM, member, true)) {
+      const TDateTime last = DateTimeField(*fDM.tblMain_LookUp, "LastActivity");
+      if (last > 0 && last >= CurrentDateTime() - stop.StopDays) {
+        RemoveTask(member, Recipient, 6024, QString(), stop.StopDays);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void TAutomatedSender::RemoveTask(int MemberID, const QString& Recipient, int Code, const QString& Detail,
+                                  int DetailID) {
+  THistoryDataTable history(*fDM.tblHistory);
+  const TSmtpAddress address = MakeSmtpAddressFromEmail(Recipient, false);
+  try {
+    const int taskID = Int(fDM, "TaskID");
+    TLORNEXTable& t = Tasks(fDM);
+    t.Delete();
+    // Rows of the same task ID (copies of one task) go with it.
+    for (t.First(); !t.Eof();) {
+      if (t.FieldByName("TaskID")->AsInteger() == taskID && taskID > 0) t.Delete();
+      else t.Next();
+    }
+    ++fRemoved;
+    AddToHistoryEx(history, MemberID, address, Code, Detail.isEmpty() ? QString() : TruncateText(Detail, kDetailLength, true),
+                   DetailID, 0, 0);
+  } catch (const std::exception& E) {
+    Log(QStringLiteral("SendAutomatedMessages"), QStringLiteral("Error: ") + ExceptionMessage(E));
+    AddToHistoryEx(history, MemberID, address, -109, QStringLiteral("Unexpected error"), 0, 0, 0);
+  }
+}
+
+bool TAutomatedSender::SendAutomatedMessage() {
+  const QString tag = QStringLiteral("_SendAutomatedMessage");
+  TAutomatedMessage message;
+  message.To = List(fDM, "SendCustomToRecip");
+  message.Cc = List(fDM, "SendCustomCCRecip");
+  message.Bcc = List(fDM, "SendCustomBCCRecip");
+  message.Attachments = List(fDM, "Attachments");
+  TSendingProfile profile;
+  ProfileOfTask(profile);
+  if (profile.GetSendingMethod() == kMethodOutlook) fUsedOutlook = true;
+  SMTPConnect(profile);
+  message.Message = GetCurrentTaskMessage(fDM);
+  message.Sender = GetCurrentTaskSender(fDM);
+  if (!IsSmtpAddressAssigned(message.Sender)) message.Sender = profile.GetSenderAddress();
+  const TDateTime started = CurrentDateTime();
+  const bool ok = fModule.SendMessage(profile, message);
+  const TSmtpAddress recipient = MakeSmtpAddressFromEmail(message.To.value(0), false);
+  const int member = Int(fDM, "CheckUserID");
+  THistoryDataTable history(*fDM.tblHistory);
+  TLORNEXTable& t = Tasks(fDM);
+  EditRecord(t, [&](TLORNEXTable& Row) {
+    Row.FieldByName("RecipientSent")->SetAsInteger(1);
+    Row.FieldByName("RecipientSentSuccess")->SetAsInteger(ok ? 1 : 0);
+    Row.FieldByName("RecipientSentFailure")->SetAsInteger(ok ? 0 : 1);
+    if (!ok) Row.FieldByName("Status")->SetAsInteger(tsError);
+    SetDateTimeField(Row, "SendingStartDate", started);
+    SetDateTimeField(Row, "SendingLastDate", CurrentDateTime());
+  });
+  if (ok) {
+    Log(tag, QStringLiteral("Message Sent"));
+    ++fSent;
+    const QString historyText = Text(fDM, "SchedMsgHistoryText");
+    if (historyText.size() > 4) AddToHistoryEx(history, member, recipient, 3010, historyText, 0, 0, 0);
+    RecordStatisticsEvent(fDM, kStatsAutomatedSent, 1, CurrentDateTime());
+  } else {
+    Log(tag, QStringLiteral("Message Failed"));
+    ++fFailed;
+    const QString error = fModule.LastError();
+    AddToHistoryEx(history, member, recipient, 6001, TruncateText(error, kDetailLength, true), 0, 0, 0);
+    DelayCurrentSendingTask(fDM, error);
+  }
+  return ok;
+}
+
+bool TAutomatedSender::ForwardMembersMessageToGroup() {
+  try {
+    SMTPDisconnect();
+    TSendingProfile profile;
+    ProfileOfTask(profile);
+    if (profile.GetSendingMethod() == kMethodOutlook) fUsedOutlook = true;
+    const int index = Int(fDM, "Index");
+    const bool ok = SendBatchMessageTask(index, false);
+    if (!ok && LocateSendTask(fDM, index))
+      DelayCurrentSendingTask(fDM, QStringLiteral("The batch sending of a task is not available."));
+    return ok;
+  } catch (const std::exception& E) {
+    Log(QStringLiteral("ForwardMembersMessageToGroup"), QStringLiteral("Error: ") + ExceptionMessage(E));
+    return false;
+  }
+}
+
+void TAutomatedSender::SMTPConnect(TSendingProfile& Profile) {
+  try {
+    if (fConnectedProfile != 0 && Profile.ID == fConnectedProfile) return;
+    SMTPDisconnect();
+    const int method = Profile.GetSendingMethod();
+    if (method == kMethodSmtp && Profile.SmtpSettings.Authentication == kPopBeforeSmtp &&
+        !fModule.PopBeforeSmtp(Profile))
+      throw EError(QStringLiteral("Unable to authenticate sending via POP"));
+    if (Profile.UsesSmtpConnection()) {
+      if (!fModule.Connect(Profile)) throw EError(fModule.LastError());
+      fConnected = true;
+    }
+    fConnectedProfile = Profile.ID;
+  } catch (const std::exception& E) {
+    Log(QStringLiteral("_SMTPConnect"), QStringLiteral("Error: ") + ExceptionMessage(E));
+  }
+}
+
+void TAutomatedSender::SMTPDisconnect() {
+  try {
+    if (fConnected) fModule.Disconnect();
+  } catch (const std::exception& E) {
+    Log(QStringLiteral("_SMTPDisconnect"), QStringLiteral("Error: ") + ExceptionMessage(E));
+  }
+  fConnected = false;
+  fConnectedProfile = 0;
+}

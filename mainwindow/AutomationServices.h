@@ -1,0 +1,15 @@
+#pragma once
+
+class Tfrmmain;
+
+// The main window's automated work, installed at start-up: the delivery of
+// queued automated messages (the send tick and closing) and the backup of
+// the mailing list (on close of a database with [BackUp] AutomaticBackUp 1,
+// and by command).
+void InstallAutomationServices(Tfrmmain& Window);
+
+// The installed backup (ShowMessages, ShowErrors, AsCommandReply); false,
+// logged once, when nothing is installed.
+bool RunBackUpMailingList(bool ShowMessages, bool ShowErrors, bool AsCommandReply);
+// [BackUp] AutomaticBackUp of the running program (0 without a window).
+int ProgramAutomaticBackUp();
