@@ -13,6 +13,7 @@
 #include "memberdb/MemberDatabaseServices.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
 #include "memberdb/forms/DatabaseUpgradeServices.h"
+#include "memberdb/forms/GroupPickerServices.h"
 #include "messages/editor/webengine/WebEngineHtmlEditor.h"
 #include "outlook/OutlookServices.h"
 
@@ -33,6 +34,9 @@ void InstallProgramServices(Tfrmmain& Window) {
                                 records.Personalization.PersonalizationCustomDateCurrentYearText};
       },
       [&Window] { return Window.isVisible(); });
+  InstallGroupPickerServices([]() -> TdmML* {  // the group chooser
+    return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr;
+  });
   InstallTaskProgramServices(Window);  // sending settings, member address in tasks, left-out recipients
   InstallDatabaseCommands(Window);  // Ctrl+N, Ctrl+O, Alt+Return
   InstallLegacyImportServices(Window);  // old-format folders: the open's import, Ctrl+Shift+L

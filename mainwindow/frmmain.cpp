@@ -38,6 +38,7 @@
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/ActivityRecord.h"
+#include "mainwindow/GroupPanel.h"
 #include "mainwindow/DebugLog.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -194,7 +195,6 @@ void Tfrmmain::CreateComponents() {
   trvShowGroups->setObjectName(QStringLiteral("trvShowGroups"));
   trvShowGroups->setHeaderHidden(true);
   trvShowGroups->SetCheckBoxes(true);
-  trvShowGroups->setMaximumHeight(160);
   for (QWidget* w : {static_cast<QWidget*>(cmbGroupSearch), static_cast<QWidget*>(trvShowGroups),
                      static_cast<QWidget*>(btnShowGroups)})
     pnlGroups->layout()->addWidget(w);
@@ -277,6 +277,8 @@ void Tfrmmain::CreateComponents() {
       TSidePanels::TPages{tabModeHelp, tabModeSendingTasks, tabModeHistoryGrids, tabModeStatistics},
       [](QKeyEvent*) {});
   CreateActionList();
+  fGroupPanel = std::make_unique<TGroupPanel>(*this, pnlGroups, trvShowGroups, cmbGroupSearch, btnShowGroups,
+                                              tmrUpdateFilter);
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -458,6 +460,7 @@ void Tfrmmain::AfterLoading(bool Reload) {
     LoadSettings(mode);
   }
   BuildModeTree();
+  fGroupPanel->Reload();
   UpdateDisplay(true, false);
   CommenceTimer(false, false);
 }
@@ -557,10 +560,12 @@ void Tfrmmain::ApplyLoadedSettings(const TSettingsRecords& Records) {
   SetCloseToTray(Records.Window.CloseToTray);
   SetQuickButtonFlags(Records.Window.EnabledQuickButtons);
   SetEmailSoftware(Records.Flags.EmailSoftware);
+  fGroupPanel->ApplySettings(Records);
 }
 
 void Tfrmmain::CollectWindowSettings(TSettingsRecords& Records) {
   Records.Window.CloseToTray = fCloseToTray;
+  fGroupPanel->CollectSettings(Records);
   // Flags never set keep the stored text (empty at first start).
   const QString flags = GetQuickButtonFlags();
   if (!Records.Window.EnabledQuickButtons.isEmpty() || flags.contains(u'1')) Records.Window.EnabledQuickButtons = flags;

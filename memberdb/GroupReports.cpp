@@ -260,10 +260,14 @@ void AddBulkGroups(TdmML& DM, const QStringList& Lines) {
 
 void SetEditWordListHook(TEditWordListHook Hook) { gEditWordList.Set(std::move(Hook)); }
 
+std::optional<QStringList> EditWordList(const QString& Caption, const QString& Heading, const QString& Note) {
+  if (!gEditWordList.Provided()) return std::nullopt;
+  return gEditWordList(Caption, Heading, Note);
+}
+
 bool BulkAddGroups(TdmML& DM) {
-  if (!gEditWordList.Provided()) return false;
   const std::optional<QStringList> lines =
-      gEditWordList(QStringLiteral("Bulk Group Addition"),
+      EditWordList(QStringLiteral("Bulk Group Addition"),
                     QStringLiteral("Specify a list of groups to add to your mailing list:"),
                     QStringLiteral("Note: Add each group on a new line. You can prefix groups with a plus (+) to "
                                    "sub-group them"));

@@ -46,6 +46,7 @@ void AddBulkGroups(TdmML& DM, const QStringList& Lines);
 using TEditWordListHook = std::function<std::optional<QStringList>(const QString& Caption, const QString& Heading,
                                                                    const QString& Note)>;
 void SetEditWordListHook(TEditWordListHook Hook);
+std::optional<QStringList> EditWordList(const QString& Caption, const QString& Heading, const QString& Note);
 // Asks for the list and adds its groups; True when the user confirmed a list.
 bool BulkAddGroups(TdmML& DM);
 

@@ -6,8 +6,12 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QSet>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QVariant>
 
 #include <algorithm>
@@ -16,6 +20,7 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Hourglass.h"
+#include "foundation/NumberRoutines.h"
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
 #include "foundation/controls/XjvCheckTreeView.h"
@@ -496,6 +501,11 @@ public:
       case QEvent::MouseButtonDblClick:
         drag.DoubleClick(now);
         break;
+      case QEvent::ToolTip: {
+        auto* e = static_cast<QHelpEvent*>(Event);
+        ShowHint(e->pos(), e->globalPos());
+        return true;
+      }
       default:
         break;
     }
@@ -518,6 +528,20 @@ public:
   }
 
 private:
+  // The group information of the node under the label, drawing errors swallowed.
+  void ShowHint(QPoint P, QPoint Global) {
+    TdmML* db = fDatabase ? fDatabase() : nullptr;
+    TXjvTreeNode* node = fTree->Node(fTree->itemAt(P));
+    QString text;
+    try {
+      if (db && node && GroupNodeID(node) > 0) text = GetGroupHintText(*db, GroupInformationCache(), node->Text());
+    } catch (const std::exception&) {
+      text.clear();
+    }
+    if (text.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(Global, text, fTree->viewport());
+  }
+
   void Drop(QPoint P) {
     TdmML* db = fDatabase ? fDatabase() : nullptr;
     if (!db || !fSource) return;
@@ -557,10 +581,45 @@ private:
   TGroupTreeHandlers* fHandlers;
 };
 
+// Draws each group's member count right of its name, from the group
+// information cache; nothing where the count would overlap the name.
+class TGroupCountDelegate : public QStyledItemDelegate {
+public:
+  TGroupCountDelegate(std::function<TdmML*()> Database, QObject* Parent)
+      : QStyledItemDelegate(Parent), fDatabase(std::move(Database)) {}
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    QStyledItemDelegate::paint(Painter, Option, Index);
+    try {
+      TdmML* db = fDatabase ? fDatabase() : nullptr;
+      if (!db || Index.data(Qt::UserRole).toInt() <= 0) return;
+      const QString name = Index.data(Qt::DisplayRole).toString();
+      const QString note = IntToStrSep(GetGroupDisplayInfo(*db, GroupInformationCache(), name).MemberCount);
+      const QFontMetrics metrics(Option.font);
+      const int textRight = Option.rect.left() + 24 + metrics.horizontalAdvance(name);
+      const int right = Option.widget ? Option.widget->width() - 4 : Option.rect.right();
+      const QRect area(textRight, Option.rect.top(), right - textRight, Option.rect.height());
+      if (area.width() < metrics.horizontalAdvance(note) + 8) return;
+      Painter->save();
+      Painter->setPen(Option.palette.color(QPalette::PlaceholderText));
+      Painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter, note);
+      Painter->restore();
+    } catch (const std::exception&) {
+      // Painting never stops over a figure that cannot be read.
+    }
+  }
+
+private:
+  std::function<TdmML*()> fDatabase;
+};
+
 }  // namespace
 
 void AttachGroupTreeHandlers(TXjvCheckTreeView& Tree, std::function<TdmML*()> Database) {
   auto* handlers = new TGroupTreeHandlers(Tree, std::move(Database));
   Tree.viewport()->installEventFilter(handlers);
   Tree.installEventFilter(new TGroupTreeKeys(handlers, &Tree));
+}
+
+void InstallGroupTreeDrawing(TXjvCheckTreeView& Tree, std::function<TdmML*()> Database) {
+  Tree.setItemDelegate(new TGroupCountDelegate(std::move(Database), &Tree));
 }

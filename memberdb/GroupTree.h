@@ -131,5 +131,8 @@ void MoveGroupNodes(TdmML& DM, TXjvCheckTreeView& Tree, TXjvTreeNode* Target);
 // Routes the tree's mouse and key events to the shared handlers: the drag
 // of sub-groups (an in-window drag: button down on a node, a move beyond
 // the threshold, button up on the new parent or on empty space), Ctrl+A,
-// Ctrl+Enter and Delete. Database gives the open database (may give null).
+// Ctrl+Enter and Delete, and the group hints. Database gives the open
+// database (may give null).
 void AttachGroupTreeHandlers(TXjvCheckTreeView& Tree, std::function<TdmML*()> Database);
+// Draws the member count of each group right of its name.
+void InstallGroupTreeDrawing(TXjvCheckTreeView& Tree, std::function<TdmML*()> Database);

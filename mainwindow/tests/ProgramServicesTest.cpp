@@ -50,7 +50,9 @@
 #include "mainwindow/MemberDataModule.h"
 #include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "memberdb/GroupReports.h"
 #include "memberdb/HistoryServices.h"
+#include "memberdb/forms/dlgGroupDelete.h"
 #include "memberdb/LegacyImportHooks.h"
 #include "testsupport/legacy/LegacyFolder.h"
 #include "memberdb/MemberDbServices.h"
@@ -229,6 +231,8 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          QString group;
          ChooseGroup("Group?", group, nullptr);
        }},
+      {"SetEditWordListHook", [] { EditWordList("Caption", "Heading", "Note"); }},
+      {"SetNewGroupEditorHook", [] { EditNewGroup(nullptr); }},
       {"SetUpgradeBannerHooks",
        [] {
          ShowUpgradeBanner();
@@ -242,8 +246,9 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAcknowledgementTextHooks",     "SetAskEmailAddressHook",          "SetBrowseForImportFileHook",
     "SetClearSchemaNameCacheHook",     "SetDoubleOptConfirmationHook",    "SetEditGroupsOptionsHook",
-    "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",     "SetGroupChooserHook",
+    "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",     "SetEditWordListHook",
     "SetHelpPanelHook",                "SetHistoryGridsPanelHook",        "SetListSummaryHook",
+    "SetNewGroupEditorHook",
     "SetOptimizeDatabaseDialogHook",   "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",
     "SetSendFieldHooks",               "SetSendLogHook",                  "SetSendTasksPanelHook",
     "SetShowSignatureListHook",        "SetStatisticsGraphsHook",         "SetStatisticsPanelHook",

@@ -32,6 +32,7 @@ TdlgGroupSelectMultiple::TdlgGroupSelectMultiple(TdmML& DM, QWidget* Parent)
   popEditGroup->setObjectName("popEditGroup");
   InitGroupsTreeView(*trvGroups, true);
   AttachGroupTreeHandlers(*trvGroups, [this] { return &fDM; });
+  InstallGroupTreeDrawing(*trvGroups, [this] { return &fDM; });
   lnkSelAll->setObjectName("lnkSelAll");
   lnkSelAll->setText(QStringLiteral("<a href=\"#\">Select All</a>"));
   lnkDeselAll->setObjectName("lnkDeselAll");
