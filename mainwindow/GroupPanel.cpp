@@ -28,7 +28,6 @@
 #include "memberdb/MemberFilters.h"
 #include "memberdb/dmML.h"
 #include "memberdb/forms/GroupDialogRoutines.h"
-#include "memberdb/forms/dlgGroupFind.h"
 #include "memberdb/GroupRecords.h"
 #include "platform/Clock.h"
 
@@ -133,9 +132,6 @@ TGroupPanel::TGroupPanel(Tfrmmain& Window, QWidget* Panel, TXjvCheckTreeView* Tr
                   onTree([](TdmML&, TXjvCheckTreeView& Tree) { Tree.CheckAll(false); }));
   list.SetHandler(QStringLiteral("actGroupsDeselectAll"),
                   onTree([](TdmML&, TXjvCheckTreeView& Tree) { Tree.UncheckAll(); }));
-  list.SetHandler(QStringLiteral("actGroupsFindGroup"), onTree([](TdmML& DB, TXjvCheckTreeView& Tree) {
-                    FindGroupInTreeWithDialog(&Tree, GetGroupNameList(DB, false));
-                  }));
   list.SetHandler(QStringLiteral("actBulkAddGroups"), [this] {
     if (TdmML* db = Database()) BulkAddGroups(*db);
   });

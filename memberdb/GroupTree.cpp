@@ -585,17 +585,22 @@ private:
 // information cache; nothing where the count would overlap the name.
 class TGroupCountDelegate : public QStyledItemDelegate {
 public:
-  TGroupCountDelegate(std::function<TdmML*()> Database, QObject* Parent)
-      : QStyledItemDelegate(Parent), fDatabase(std::move(Database)) {}
+  // Base draws the node itself (its check box and text).
+  TGroupCountDelegate(QAbstractItemDelegate* Base, std::function<TdmML*()> Database, QObject* Parent)
+      : QStyledItemDelegate(Parent), fBase(Base), fDatabase(std::move(Database)) {}
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    return fBase ? fBase->sizeHint(Option, Index) : QStyledItemDelegate::sizeHint(Option, Index);
+  }
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
-    QStyledItemDelegate::paint(Painter, Option, Index);
+    if (fBase) fBase->paint(Painter, Option, Index);
+    else QStyledItemDelegate::paint(Painter, Option, Index);
     try {
       TdmML* db = fDatabase ? fDatabase() : nullptr;
       if (!db || Index.data(Qt::UserRole).toInt() <= 0) return;
       const QString name = Index.data(Qt::DisplayRole).toString();
       const QString note = IntToStrSep(GetGroupDisplayInfo(*db, GroupInformationCache(), name).MemberCount);
       const QFontMetrics metrics(Option.font);
-      const int textRight = Option.rect.left() + 24 + metrics.horizontalAdvance(name);
+      const int textRight = Option.rect.left() + 44 + metrics.horizontalAdvance(name);
       const int right = Option.widget ? Option.widget->width() - 4 : Option.rect.right();
       const QRect area(textRight, Option.rect.top(), right - textRight, Option.rect.height());
       if (area.width() < metrics.horizontalAdvance(note) + 8) return;
@@ -609,6 +614,7 @@ public:
   }
 
 private:
+  QAbstractItemDelegate* fBase;  // owned by the tree
   std::function<TdmML*()> fDatabase;
 };
 
@@ -621,5 +627,5 @@ void AttachGroupTreeHandlers(TXjvCheckTreeView& Tree, std::function<TdmML*()> Da
 }
 
 void InstallGroupTreeDrawing(TXjvCheckTreeView& Tree, std::function<TdmML*()> Database) {
-  Tree.setItemDelegate(new TGroupCountDelegate(std::move(Database), &Tree));
+  Tree.setItemDelegate(new TGroupCountDelegate(Tree.itemDelegate(), std::move(Database), &Tree));
 }
