@@ -30,7 +30,10 @@ constexpr int kGroups = 50;
 // Every member is in its group m % 50 and, every third member, also in
 // group (m * 7) % 50: overlapping groups as lists have them.
 int FirstGroup(int m) { return m % kGroups + 1; }
-int SecondGroup(int m) { return m % 3 == 0 ? (m * 7) % kGroups + 1 : 0; }
+int SecondGroup(int m) {
+  const int g = m % 3 == 0 ? (m * 7) % kGroups + 1 : 0;
+  return g == FirstGroup(m) ? 0 : g;  // a member is in a group once
+}
 const char* const kChosen = "1,4,9,13,17,22,28,33,41,47";
 
 class TEngineMembers {
