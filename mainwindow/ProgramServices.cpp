@@ -14,6 +14,7 @@
 #include "memberdb/MemberDatabaseServices.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
 #include "memberdb/forms/DatabaseUpgradeServices.h"
+#include "memberdb/forms/GroupPickerServices.h"
 #include "messages/editor/webengine/WebEngineHtmlEditor.h"
 #include "outlook/OutlookServices.h"
 #include "foundation/DebugLogHook.h"
@@ -36,6 +37,9 @@ void InstallProgramServices(Tfrmmain& Window) {
                                 records.Personalization.PersonalizationCustomDateCurrentYearText};
       },
       [&Window] { return Window.isVisible(); });
+  InstallGroupPickerServices([]() -> TdmML* {  // the group chooser
+    return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr;
+  });
   InstallTaskProgramServices(Window);  // sending settings, member address in tasks, left-out recipients
   InstallSendingProgramServices(Window);  // the sending module: the merge's sending log
   InstallLegacyImportServices(Window);  // old-format folders: the open's import, its command

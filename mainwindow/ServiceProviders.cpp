@@ -1,3 +1,4 @@
+#include "mainwindow/GroupPanel.h"
 #include "mainwindow/ServiceProviders.h"
 
 #include <QPointer>
@@ -87,6 +88,9 @@ public:
   int DBRecords() const override { return FromDatabase(-1, [](TdmML& db) { return db.DatabaseProperties.DBRecords; }); }
   int UniqueRecords() const override {
     return FromDatabase(-1, [](TdmML& db) { return db.DatabaseProperties.UniqueRecords; });
+  }
+  void ReloadGroupTree() override {
+    if (gWindow) gWindow->GroupPanel().Reload();
   }
 };
 

@@ -37,6 +37,7 @@
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/ActivityRecord.h"
+#include "mainwindow/GroupPanel.h"
 #include "mainwindow/DebugLog.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainTimersState.h"
@@ -182,7 +183,6 @@ void Tfrmmain::CreateComponents() {
   trvShowGroups->setObjectName(QStringLiteral("trvShowGroups"));
   trvShowGroups->setHeaderHidden(true);
   trvShowGroups->SetCheckBoxes(true);
-  trvShowGroups->setMaximumHeight(160);
   for (QWidget* w : {static_cast<QWidget*>(cmbGroupSearch), static_cast<QWidget*>(trvShowGroups),
                      static_cast<QWidget*>(btnShowGroups)})
     pnlGroups->layout()->addWidget(w);
@@ -252,6 +252,8 @@ void Tfrmmain::CreateComponents() {
       [](QKeyEvent*) {});  // the window's key table sees their keys first (TWindowEvents)
   CreateActionList();
   CreateRibbon();
+  fGroupPanel = std::make_unique<TGroupPanel>(*this, pnlGroups, trvShowGroups, cmbGroupSearch, btnShowGroups,
+                                              tmrUpdateFilter);
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -434,6 +436,7 @@ void Tfrmmain::AfterLoading(bool Reload) {
     LoadSettings(mode);
   }
   BuildModeTree();
+  fGroupPanel->Reload();
   UpdateDisplay(true, false);
   CommenceTimer(false, false);
 }
@@ -534,11 +537,13 @@ void Tfrmmain::ApplyLoadedSettings(const TSettingsRecords& Records) {
   SetQuickButtonFlags(Records.Window.EnabledQuickButtons);
   SetEmailSoftware(Records.Flags.EmailSoftware);
   SetUIStyle(Records.Window.UIStyle2);
+  fGroupPanel->ApplySettings(Records);
 }
 
 void Tfrmmain::CollectWindowSettings(TSettingsRecords& Records) {
   Records.Window.CloseToTray = fCloseToTray;
   Records.Window.UIStyle2 = GetUIStyle();
+  fGroupPanel->CollectSettings(Records);
   // Flags left as the quick-access table starts them keep the stored text
   // (empty at first start).
   const QString flags = GetQuickButtonFlags();

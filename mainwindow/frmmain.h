@@ -46,6 +46,7 @@ class TSendingProfiles;
 class TProgressServices;
 struct TMainTimersState;
 struct TOutboxCounts;
+class TGroupPanel;
 
 // The program's one main window and the owner of its run time: it creates
 // the settings before the data module exists, lays itself out once at its
@@ -114,6 +115,8 @@ public:
   // The group tree of the Groups view; each node's group ID is its data
   // (column 0, Qt::UserRole). The group tree's builder fills it.
   TXjvCheckTreeView* GroupTree() const { return trvShowGroups; }
+  // The group panel's behaviour (fill, automatic searching, current groups).
+  TGroupPanel& GroupPanel() { return *fGroupPanel; }
   // "Show Members of Groups" (true) or "Hide Members of Groups".
   bool ShowMembersOfGroups() const;
   void SetShowMembersOfGroups(bool Show);
@@ -378,6 +381,7 @@ private:
   std::unique_ptr<TActivityRecord> fActivity;
   std::unique_ptr<TMainTimersState> fTimerState;  // the scheduler's run-time state
   QLabel* lblOutbox = nullptr;
+  std::unique_ptr<TGroupPanel> fGroupPanel;
   TActionList* fActionList = nullptr;
   QTimer* tmrActionUpdate = nullptr;  // the idle update of the actions
   QWidget* tbrAlphabet2 = nullptr;

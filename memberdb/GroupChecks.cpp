@@ -78,8 +78,16 @@ bool CheckGroup(TdmML& DM, QString& Group, bool ConfirmOnly, int Kind, TSmtpAddr
 
 bool CheckGroupSupported_GroupsCombo(TdmML& DM, QComboBox& Combo, bool AllowAllGroups, bool AllowSeveral,
                                      bool ConfirmOnly) {
+  QString text = Combo.currentText();
+  if (!CheckGroupSupported_GroupsText(DM, text, AllowAllGroups, AllowSeveral, ConfirmOnly)) return false;
+  if (text != Combo.currentText()) Combo.setCurrentText(text);
+  return true;
+}
+
+bool CheckGroupSupported_GroupsText(TdmML& DM, QString& Text, bool AllowAllGroups, bool AllowSeveral,
+                                    bool ConfirmOnly) {
   const QString tag = QStringLiteral("CheckGroup_Tcombo");
-  const QString text = Combo.currentText().trimmed();
+  const QString text = Text.trimmed();
   TSmtpAddress none;
   if (IsAllGroupsName(text, false)) {
     if (AllowAllGroups) return true;
@@ -97,7 +105,7 @@ bool CheckGroupSupported_GroupsCombo(TdmML& DM, QComboBox& Combo, bool AllowAllG
     AddToDebugLog(tag, QStringLiteral("Calling CheckGroup 2"), false);
     QString group = text;
     if (!CheckGroup(DM, group, true, gkOwnEntry, none, false)) return false;
-    Combo.setCurrentText(group);
+    Text = group;
     return true;
   }
   if (!AllowSeveral) {
@@ -112,6 +120,6 @@ bool CheckGroupSupported_GroupsCombo(TdmML& DM, QComboBox& Combo, bool AllowAllG
     if (!CheckGroup(DM, group, ConfirmOnly, gkOwnEntry, none, false)) return false;
     names << group;
   }
-  Combo.setCurrentText(JoinGroupList(names));
+  Text = JoinGroupList(names);
   return true;
 }

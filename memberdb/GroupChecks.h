@@ -32,3 +32,6 @@ bool CheckGroup(TdmML& DM, QString& Group, bool ConfirmOnly, int Kind, TSmtpAddr
 // CheckGroup (kind 99). The combo's text is replaced only when all passed.
 bool CheckGroupSupported_GroupsCombo(TdmML& DM, QComboBox& Combo, bool AllowAllGroups, bool AllowSeveral,
                                      bool ConfirmOnly);
+// The same check of a group text, which is replaced only when all passed.
+bool CheckGroupSupported_GroupsText(TdmML& DM, QString& Text, bool AllowAllGroups, bool AllowSeveral,
+                                    bool ConfirmOnly);

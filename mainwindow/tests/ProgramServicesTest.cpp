@@ -34,6 +34,7 @@
 #include "foundation/controls/ControlServices.h"
 #include "foundation/controls/GridLayouts.h"
 #include "foundation/controls/GridServices.h"
+#include "mainwindow/GroupPanel.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/AutomationHooks.h"
 #include "mainwindow/AutomationServices.h"
@@ -55,7 +56,12 @@
 #include "mainwindow/MemberDataModule.h"
 #include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "foundation/controls/XjvCheckTreeView.h"
+#include "memberdb/GroupMembership.h"
+#include "memberdb/GroupRecords.h"
+#include "memberdb/GroupReports.h"
 #include "memberdb/HistoryServices.h"
+#include "memberdb/forms/dlgGroupDelete.h"
 #include "memberdb/LegacyImportHooks.h"
 #include "testsupport/legacy/LegacyFolder.h"
 #include "memberdb/MemberDbServices.h"
@@ -264,6 +270,8 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          SendingModule().SendMessage(profile, TAutomatedMessage{});
        }},
       {"SetBackUpMailingListHook", [] { RunBackUpMailingList(false, false, false); }},
+      {"SetEditWordListHook", [] { EditWordList("Caption", "Heading", "Note"); }},
+      {"SetNewGroupEditorHook", [] { EditNewGroup(nullptr); }},
       {"SetUpgradeBannerHooks",
        [] {
          ShowUpgradeBanner();
@@ -278,17 +286,17 @@ const QStringList kNotYetProvided = {
     "SetAcknowledgementTextHooks",     "SetAmazonApiSendHook",            "SetAskEmailAddressHook",
     "SetBrowseForImportFileHook",      "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",
     "SetDoubleOptConfirmationHook",    "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",
-    "SetEditSendingSignatureHook",     "SetEmailUpdateAcknowledgementHook", "SetExportMembersToFileHook",
-    "SetGroupChooserHook",             "SetHelpPanelHook",                "SetHistoryGridsPanelHook",
+    "SetEditSendingSignatureHook",     "SetEditWordListHook",             "SetEmailUpdateAcknowledgementHook",
+    "SetExportMembersToFileHook",      "SetHelpPanelHook",                "SetHistoryGridsPanelHook",
     "SetListSummaryHook",              "SetMailClientOutboxHook",         "SetMailClientSendAndReceiveHook",
-    "SetMailClientSendHook",           "SetManualBounceHook",             "SetOptimizeDatabaseDialogHook",
-    "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",       "SetSendBatchMessageTaskHook",
-    "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",          "SetSendFieldHooks",
-    "SetSendMessageFromFileHook",      "SetSendTasksPanelHook",           "SetSendingSummaryWindowHook",
-    "SetShowSignatureListHook",        "SetSmsSendHook",                  "SetStatisticsGraphsHook",
-    "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",      "SetSubscribeAcknowledgementHook",
-    "SetSummaryReportQueueHook",       "SetUnsubscribeAcknowledgementHook", "SetValidPhoneNumberHook",
-    "SetWelcomeMessageHook",
+    "SetMailClientSendHook",           "SetManualBounceHook",             "SetNewGroupEditorHook",
+    "SetOptimizeDatabaseDialogHook",   "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",
+    "SetSendBatchMessageTaskHook",     "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",
+    "SetSendFieldHooks",               "SetSendMessageFromFileHook",      "SetSendTasksPanelHook",
+    "SetSendingSummaryWindowHook",     "SetShowSignatureListHook",        "SetSmsSendHook",
+    "SetStatisticsGraphsHook",         "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",
+    "SetSubscribeAcknowledgementHook", "SetSummaryReportQueueHook",       "SetUnsubscribeAcknowledgementHook",
+    "SetValidPhoneNumberHook",         "SetWelcomeMessageHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -859,6 +867,69 @@ TEST_F(ProgramStartTest, TheImportOfTheOldestFormatIsInstalled) {
   });
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(installed);
+}
+
+}  // namespace
+
+namespace {
+
+// The program as a user starts it over a database with nested groups.
+class GroupsViewStartTest : public ProgramStartTest {};
+
+TEST_F(GroupsViewStartTest, TheGroupsViewShowsTheDatabasesGroupsInTheirHierarchy) {
+  const QString folder = Path("nested/");
+  TdmML::SetUpEngine();
+  {
+    TdmML db;
+    db.OpenDatabase(folder, true, TdmML::cmCreate, false, "Clubs", QString());
+    ASSERT_TRUE(db.DatabaseOpen);
+    const int sports = CreateGroup(db, false, "Sports", TGroupProperties{});
+    const int football = CreateGroup(db, false, "Football", TGroupProperties{}, sports);
+    CreateGroup(db, false, "Junior", TGroupProperties{}, football);
+    CreateGroup(db, false, "Tennis", TGroupProperties{}, sports);
+    const int music = CreateGroup(db, false, "Music", TGroupProperties{});
+    CreateGroup(db, false, "Jazz", TGroupProperties{}, music);
+    TLORNEXTable& m = *db.tblMain;
+    for (const char* email : {"ann@example.com", "bob@example.com"}) {
+      m.Append();
+      m.FieldByName("Email")->SetAsString(email);
+      m.FieldByName("GroupMembership")->SetAsInteger(0);
+      m.FieldByName("LastGroupJoined")->SetAsInteger(-1);
+      m.Post();
+      AddUserToGroup(db, true, m.FieldByName("Index")->AsInteger(), QString(email) == "ann@example.com" ? football : music,
+                     0, QString(), false, false, false, QString(), true, true);
+    }
+    db.CloseDatabase();
+  }
+  ShutdownEngine();
+  SetRegValue("DatabasePath", folder);
+  QStringList shape;
+  QString status;
+  const int result = RunUntilShown([&](QWidget& Shown) {
+    auto& window = static_cast<Tfrmmain&>(Shown);
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    db->AllowSubGroups = true;
+    window.resize(1000, 700);
+    window.GroupPanel().Reload();
+    window.GoToMode(4);
+    TXjvCheckTreeView* tree = window.GroupTree();
+    tree->expandAll();
+    for (TXjvTreeNode* n : tree->AllNodes())
+      shape << (n->ParentNode() ? n->ParentNode()->Text() + ">" : QString()) + n->Text();
+    for (TXjvTreeNode* n : tree->AllNodes())
+      if (n->Text() == "Football") tree->SetNodeChecked(n, true, true);
+    window.GroupPanel().btnShowGroupsClick(false);
+    status = window.StatusPanelText(0);
+    QTest::qWait(100);
+    const QImage shot = window.grab().toImage();
+    ASSERT_TRUE(shot.save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-groups-view.png"), "PNG"));
+  });
+  EXPECT_EQ(result, 0);
+  // Tennis is placed in the pass that places Sports, Football one pass later.
+  EXPECT_EQ(shape, (QStringList{"General", "Music", "Music>Jazz", "Sports", "Sports>Tennis", "Sports>Football",
+                                "Football>Junior"}));
+  EXPECT_TRUE(status.contains("Selected group contains 1 members")) << status.toStdString();
 }
 
 }  // namespace
