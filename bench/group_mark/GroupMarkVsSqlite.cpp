@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/SqliteSession.h"
 #include "bench/support/BenchProgram.h"
@@ -41,12 +43,16 @@ public:
   explicit TEngineMembers(const std::filesystem::path& Folder) {
     DM = OpenBenchMemberDatabase(Folder);
     TLORNEXTable& groups = *DM->tblGroups;
+    std::vector<int> groupIds;
     for (int g = 1; g <= kGroups; ++g) {
       groups.Append();
       groups.FieldByName("Group")->SetAsString(QStringLiteral("Group %1").arg(g));
       groups.FieldByName("GroupDeleted")->SetAsBoolean(false);
       groups.Post();
+      groupIds.push_back(groups.FieldByName("Index")->AsInteger());
     }
+    for (const QString& g : QString::fromLatin1(kChosen).split(u','))
+      fChosen << QString::number(groupIds[size_t(g.toInt() - 1)]);
     DM->StartTransaction();
     TLORNEXTable& members = *DM->tblMain;
     TLORNEXTable& links = *DM->tblLinks;
@@ -54,11 +60,13 @@ public:
       members.Append();
       members.FieldByName("Email")->SetAsString(QStringLiteral("member%1@example.com").arg(m));
       members.Post();
+      // The engine numbers the members after any the new database holds.
+      const int id = members.FieldByName("Index")->AsInteger();
       for (int g : {FirstGroup(m), SecondGroup(m)}) {
         if (g == 0) continue;
         links.Append();
-        links.FieldByName("UserID")->SetAsInteger(m);
-        links.FieldByName("GroupID")->SetAsInteger(g);
+        links.FieldByName("UserID")->SetAsInteger(id);
+        links.FieldByName("GroupID")->SetAsInteger(groupIds[size_t(g - 1)]);
         links.Post();
       }
       if (m % 5000 == 0) DM->CommitAndRestartTransaction();
@@ -71,7 +79,7 @@ public:
   }
   // Marks and counts; the count.
   int MarkAndCount(int Marker) {
-    const QString sql = BuildGroupMarkSQL(*DM, QStringLiteral("GroupHit"), Marker, QString::fromLatin1(kChosen), -1, false);
+    const QString sql = BuildGroupMarkSQL(*DM, QStringLiteral("GroupHit"), Marker, fChosen.join(u','), -1, false);
     if (DM->ExecuteSQLQuery(sql, nullptr, 0, QString(), QString(), false) != TSqlResult::Done)
       throw std::runtime_error("the mark statement failed");
     return DM->PerformSQLCount(QStringLiteral("SELECT \"Index\" FROM %1 WHERE \"GroupHit\"=%2")
@@ -80,6 +88,9 @@ public:
   }
 
   std::unique_ptr<TdmML> DM;
+
+private:
+  QStringList fChosen;  // the engine's IDs of the chosen groups
 };
 
 class TSqliteMembers {
