@@ -1,21 +1,34 @@
 #include "dialogs/DialogServices.h"
 
+#include <QApplication>
+
 #include "dialogs/AddressCorrections.h"
 #include "dialogs/CountryList.h"
+#include "dialogs/EntryListRules.h"
 #include "dialogs/LookupTable.h"
 #include "dialogs/dlgCustomFieldList.h"
+#include "dialogs/dlgEditEntries.h"
 #include "dialogs/dlgProcessingErrors.h"
 #include "dialogs/dlgProgress.h"
 #include "foundation/AddressDataHooks.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/controls/ProgressWindow.h"
 #include "memberdb/CustomFields.h"
+#include "memberdb/GroupReports.h"
 #include "memberdb/HistoryServices.h"
 
 void InstallDialogServices() {
   SetProgressWindowFactory([]() -> std::unique_ptr<TProgressWindow> { return std::make_unique<TdlgProgress>(); });
   SetRemovalRecordWindowHook(&ShowRemovalRecordLines);
   SetCustomFieldListDialogHook(&RunCustomFieldListDialog);
+  // The group commands' word lists keep their lines as typed, in order and with duplicates.
+  SetEditWordListHook(
+      [](const QString& Caption, const QString& Heading, const QString& Note) -> std::optional<QStringList> {
+        QStringList lines;
+        if (!EditEntryList(QApplication::activeWindow(), Caption, elfKeepOrder, lines, Note, Heading))
+          return std::nullopt;
+        return lines;
+      });
   // The address utilities of the member database and the address validation rules.
   SetKnownTLDHook(&EmailAddressHasKnownTLD);
   SetFixEmailAddressHook([](QString& Address, bool Conservative) { return FixEmailAddress(Address, Conservative); });
@@ -31,6 +44,7 @@ void UninstallDialogServices() {
   SetProgressWindowFactory({});
   SetRemovalRecordWindowHook({});
   SetCustomFieldListDialogHook({});
+  SetEditWordListHook({});
   SetKnownTLDHook({});
   SetFixEmailAddressHook({});
   SetGuessCountryHook({});

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 
 #include "dialogs/DialogServices.h"
 #include "dialogs/dlgCustomFieldList.h"
+#include "dialogs/dlgEditEntries.h"
 #include "dialogs/dlgProcessingErrors.h"
 #include "dialogs/dlgProgress.h"
 #include "dialogs/tests/DialogTestSupport.h"
@@ -17,6 +19,7 @@
 #include "mainwindow/ProgressServices.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "memberdb/CustomFields.h"
+#include "memberdb/GroupReports.h"
 #include "memberdb/HistoryServices.h"
 #include "memberdb/MainWindowServices.h"
 #include "testsupport/FixedClock.h"
@@ -194,6 +197,19 @@ TEST_F(RunningProgramDialogsTest, TheLowerLayersReachTheRealDialogs) {
   ASSERT_NE(module, nullptr);
   WhenShown<TdlgCustomFieldList>([](TdlgCustomFieldList& dlg) { QTest::keyClick(&dlg, Qt::Key_Escape); });
   EXPECT_FALSE(ShowCustomFieldListDialog(module->Module(), nullptr));
+
+  // The group commands' word list keeps the typed lines, their order, indents and duplicates.
+  WhenShown<TdlgEditEntries>([](TdlgEditEntries& dlg) {
+    EXPECT_EQ(dlg.windowTitle(), "Bulk Group Addition");
+    EXPECT_EQ(Child<QLabel>(dlg, "lblHeading")->text(), "Groups:");
+    EXPECT_EQ(Child<QLabel>(dlg, "lblNote")->text(), "One a line");
+    Child<QPlainTextEdit>(dlg, "memItems")->setPlainText("Sports\n  +Tennis\n\nSports");
+    QTest::mouseClick(Child<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+  });
+  EXPECT_EQ(EditWordList("Bulk Group Addition", "Groups:", "One a line"),
+            (QStringList{"Sports", "  +Tennis", "Sports"}));
+  WhenShown<TdlgEditEntries>([](TdlgEditEntries& dlg) { QTest::keyClick(&dlg, Qt::Key_Escape); });
+  EXPECT_EQ(EditWordList("Bulk Group Addition", "Groups:", "One a line"), std::nullopt);
 }
 
 // The desktop program itself, started offscreen over a fresh home folder,

@@ -286,7 +286,7 @@ const QStringList kNotYetProvided = {
     "SetAcknowledgementTextHooks",     "SetAmazonApiSendHook",            "SetAskEmailAddressHook",
     "SetBrowseForImportFileHook",      "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",
     "SetDoubleOptConfirmationHook",    "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",
-    "SetEditSendingSignatureHook",     "SetEditWordListHook",             "SetEmailUpdateAcknowledgementHook",
+    "SetEditSendingSignatureHook",     "SetEmailUpdateAcknowledgementHook",
     "SetExportMembersToFileHook",      "SetHelpPanelHook",                "SetHistoryGridsPanelHook",
     "SetListSummaryHook",              "SetMailClientOutboxHook",         "SetMailClientSendAndReceiveHook",
     "SetMailClientSendHook",           "SetManualBounceHook",             "SetNewGroupEditorHook",
