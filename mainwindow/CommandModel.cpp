@@ -125,6 +125,7 @@ void Tfrmmain::CreateActionList() {
   // The commands whose work is built; the others show as not available.
   TActionList& list = *fActionList;
   BindDatabaseCommands();
+  BindPropertiesCommands();
   list.SetHandler(QStringLiteral("actClose"), [this] {
     SetLastUsageTime(QStringLiteral("CL"));
     fReallyExit = true;

@@ -343,7 +343,8 @@ bool Tfrmmain::ConfirmAutomatedAction(const QString& Text, bool EveryRequest) {
 
 bool Tfrmmain::MainQVTWindowActive() const {
   const QString tag = QStringLiteral("MainQVTWindowActive");
-  bool active = !fTimerState->DialogOpen;
+  // Typing in the properties panel counts as busy; unsaved edits alone do not.
+  bool active = !fTimerState->DialogOpen && !IsEditingMemberProperties();
   if (active) {
     QWidget* form = QApplication::activeWindow();
     if (QWidget* modal = QApplication::activeModalWidget()) form = modal;

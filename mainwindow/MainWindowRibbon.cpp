@@ -344,6 +344,7 @@ void Tfrmmain::tbrPropertiesClose() {
     case TPropertiesFlag::Group: window.GroupPropertiesPanelVisible = false; break;
     case TPropertiesFlag::None: break;
   }
+  UpdatePropertiesPanel();
   ActionListUpdate();
 }
 

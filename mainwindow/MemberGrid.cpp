@@ -215,6 +215,7 @@ void TMemberGrid::CreateColumns() {
   // A model without a data set until a database is bound gives the header its columns.
   fModel = std::make_unique<TMemberGridModel>(nullptr, fields);
   dxgMain->setModel(fModel.get());
+  ConnectSelection();
   QStringList captions;
   for (int i = 0; i < kColumnCount; ++i) {
     const TColumnSpec& c = kColumns[i];
@@ -337,9 +338,15 @@ void TMemberGrid::Bind(TdmML* DM) {
   const QByteArray state = dxgMain->header()->saveState();
   dxgMain->setModel(model.get());
   dxgMain->header()->restoreState(state);
+  ConnectSelection();
   fModel = std::move(model);
   fDataSet = std::move(dataSet);
   fLastHintKey = 0;
+}
+
+void TMemberGrid::ConnectSelection() {
+  if (QItemSelectionModel* selection = dxgMain->selectionModel())
+    connect(selection, &QItemSelectionModel::currentRowChanged, this, [this] { emit FocusedRowChanged(); });
 }
 
 QStringList TMemberGrid::Captions() const {

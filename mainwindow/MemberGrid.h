@@ -92,12 +92,15 @@ public:
 signals:
   // A click or selection change on the grid (the window updates its status).
   void GridClicked();
+  // The focused row changed (also by keyboard and by code).
+  void FocusedRowChanged();
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void CreateColumns();
+  void ConnectSelection();
   QStringList Captions() const;
   QVariant RowValue(int Row, const QString& Field) const;
   QVariant RoleData(const QModelIndex& Index, int Role);

@@ -7,6 +7,7 @@
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGridServices.h"
+#include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/TaskProgramServices.h"
@@ -26,6 +27,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallMemberDatabaseServices();    // member address lookup, group messages
   InstallMainWindowServices(Window);  // settings, open database, splash
   InstallMemberGridServices(Window);  // member grid layouts ("GridLayouts.ddt"), grid cache
+  InstallPropertiesPanelServices(Window);  // the properties panel's pending member edits
   // Folder chooser, new database, password prompt, encryption.
   InstallDatabaseDialogServices([]() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; });
   // The upgrade of older databases, with the settings its data steps read.

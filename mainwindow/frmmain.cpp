@@ -48,6 +48,7 @@
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/ProgressServices.h"
+#include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SidePanels.h"
 #include "mainwindow/Splash.h"
@@ -116,6 +117,7 @@ Tfrmmain::Tfrmmain(TOneInstance* Instance, const std::function<void(Tfrmmain&)>&
 
 Tfrmmain::~Tfrmmain() {
   FormDestroy();
+  fPropertiesPanel.reset();
   // The members go before the child widgets: nothing may call back into them.
   tmrActionUpdate->stop();
   trvMode->blockSignals(true);
@@ -194,6 +196,7 @@ void Tfrmmain::CreateComponents() {
     SetLastUsageTime(QStringLiteral("GS"));
     UpdateStatusBar();
     ActionListUpdate();
+    UpdatePropertiesPanel();
   });
   tbrAlphabet2 = new QWidget(tabModeMailingList);
   tbrAlphabet2->setObjectName(QStringLiteral("tbrAlphabet2"));
@@ -204,6 +207,8 @@ void Tfrmmain::CreateComponents() {
   pnlProperties = new QWidget(split);
   pnlProperties->setObjectName(QStringLiteral("pnlProperties"));
   pnlProperties->hide();
+  fPropertiesPanel = std::make_unique<TPropertiesPanel>(*this, pnlProperties);
+  connect(fMemberGrid, &TMemberGrid::FocusedRowChanged, this, [this] { UpdatePropertiesPanel(); });
   split->setStretchFactor(0, 0);
   split->setStretchFactor(1, 1);
   split->setSizes({220, 800, 0});
@@ -685,6 +690,7 @@ void Tfrmmain::ChangeMode(bool Force, bool Refresh) {
     }
   }
   UpdateToolbarButtons();
+  UpdatePropertiesPanel();
 }
 
 bool Tfrmmain::ShowMembersOfGroups() const { return cmbGroupSearch->currentIndex() != 1; }
@@ -750,6 +756,7 @@ void Tfrmmain::UpdateDisplay(bool KeepGridSource, bool SelectIfNone) {
       !grid->selectionModel()->hasSelection())
     grid->setCurrentIndex(grid->model()->index(0, 0));
   UpdateMainCaption();
+  UpdatePropertiesPanel();
   fPreviousDisplayMode = mode;
   Log(tag, QStringLiteral("End"));
 }

@@ -47,6 +47,7 @@ class TProgressServices;
 struct TMainTimersState;
 struct TOutboxCounts;
 class TGroupPanel;
+class TPropertiesPanel;
 
 // The program's one main window and the owner of its run time: it creates
 // the settings before the data module exists, lays itself out once at its
@@ -272,6 +273,21 @@ public:
   void tbrAlphabetClose();
   void tbrPropertiesClose();
 
+  // The properties panel pnlProperties (PropertiesPanelWindow.cpp): the
+  // panel flags of the member, task and group views, its rebuild (message
+  // 2029) and reload, the pending member edits (Ask: the user is asked
+  // first) and message 2028 after them.
+  TPropertiesPanel& PropertiesPanel() { return *fPropertiesPanel; }
+  void SetShowMemberProperties(bool Show);
+  void SetShowTaskProperties(bool Show);
+  void SetShowGroupProperties(bool Show);
+  void UpdatePropertiesPanel();
+  void RefreshMemberProperties();
+  void RefreshTaskProperties();
+  bool IsEditingMemberProperties() const;
+  void ConfirmPendingMemberChanges(bool Ask);
+  void WMMemberEditClosed();
+
   // Run-time state read by other parts of the program.
   bool ShowCompleted() const { return fShowCompleted; }
   bool ClosingDone() const { return fClosingDone; }
@@ -325,6 +341,7 @@ private:
   void CreateActionList();
   void CreateRibbon();
   void BindDatabaseCommands();
+  void BindPropertiesCommands();
   void GoToRecord(bool Last);
   void ShowOptionalNode(int Mode, bool Show);
   void PlaceModePanels(int Mode);
@@ -382,6 +399,7 @@ private:
   std::unique_ptr<TMainTimersState> fTimerState;  // the scheduler's run-time state
   QLabel* lblOutbox = nullptr;
   std::unique_ptr<TGroupPanel> fGroupPanel;
+  std::unique_ptr<TPropertiesPanel> fPropertiesPanel;
   TActionList* fActionList = nullptr;
   QTimer* tmrActionUpdate = nullptr;  // the idle update of the actions
   QWidget* tbrAlphabet2 = nullptr;

@@ -46,6 +46,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/PhoneNumberHook.h"
+#include "mainwindow/SendTaskPropertiesHook.h"
 #include "mainwindow/SidePanelHooks.h"
 #include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/tests/MainWindowFixture.h"
@@ -165,6 +166,11 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          CountryNames(list);
        }},
       {"SetLookupTableComponentHook", [] { GetCountryFromTLD("DE"); }},
+      {"SetSendTaskPropertiesFrameHook",
+       [] {
+         QWidget parent;
+         CreateSendTaskPropertiesFrame(&parent);
+       }},
       {"SetRecipientsFromFileHook",
        [] {
          QStringList list;
@@ -292,7 +298,7 @@ const QStringList kNotYetProvided = {
     "SetMailClientSendHook",           "SetManualBounceHook",             "SetNewGroupEditorHook",
     "SetOptimizeDatabaseDialogHook",   "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",
     "SetSendBatchMessageTaskHook",     "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",
-    "SetSendFieldHooks",               "SetSendMessageFromFileHook",      "SetSendTasksPanelHook",
+    "SetSendFieldHooks",               "SetSendMessageFromFileHook",      "SetSendTaskPropertiesFrameHook",  "SetSendTasksPanelHook",
     "SetSendingSummaryWindowHook",     "SetShowSignatureListHook",        "SetSmsSendHook",
     "SetStatisticsGraphsHook",         "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",
     "SetSubscribeAcknowledgementHook", "SetSummaryReportQueueHook",       "SetUnsubscribeAcknowledgementHook",
@@ -372,6 +378,18 @@ TEST_F(ProgramStartTest, TheSendingLogReachesTheSendingModuleTheWindowOwns) {
   EXPECT_TRUE(available);
   EXPECT_NE(owner, nullptr);
   EXPECT_EQ(dmMailSend(), nullptr);  // freed with the window
+}
+
+TEST_F(ProgramStartTest, ThePropertiesPanelAnswersThePendingMemberChanges) {
+  bool installed = false, panel = false;
+  EXPECT_EQ(RunUntilShown([&](QWidget& Window) {
+              installed = bool(MainWindowHooks().ConfirmPendingMemberChanges);
+              if (installed) MainWindowHooks().ConfirmPendingMemberChanges();  // nothing pending: no question
+              panel = Window.findChild<QWidget*>("pnlMemberPropertiesButtons") != nullptr;
+            }),
+            0);
+  EXPECT_TRUE(installed);
+  EXPECT_TRUE(panel);
 }
 
 TEST_F(ProgramStartTest, TheMessageEditorGetsTheBrowserEngineControl) {
