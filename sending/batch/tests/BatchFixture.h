@@ -11,6 +11,7 @@
 #include "sending/SendingProfile.h"
 #include "sending/batch/BatchDelivery.h"
 #include "sending/mailsend/dmMailSend.h"
+#include "tasks/BatchRunServices.h"
 #include "tasks/SendListTable.h"
 #include "tasks/tests/TaskTablesFixture.h"
 
@@ -30,9 +31,8 @@ protected:
     s.ActiveTaskID = [] { return 7; };
     s.InternetConnected = [] { return true; };
     mail = std::make_unique<TdmMailSend>(s);
-    batchServices.SendCancel = [] { return SendCancelFlag(); };
-    batchServices.SetSendCancel = [](int Value) { SetSendCancelFlag(Value); };
-    batchServices.ActiveTaskID = [] { return 7; };
+    services.activeTask = 7;
+    batchServices = TaskBatchServices();
     MakeBatch();
     ASSERT_FALSE(CreateOrLoadSendMailTable(*dm, 1, QString(), true).isEmpty());
     SendingLimits() = TSendingLimitState{};
