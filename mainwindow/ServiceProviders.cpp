@@ -134,7 +134,7 @@ void InstallMainWindowServices(Tfrmmain& Window) {
   SetAverageDeliveryTimeHook(
       [](int Method) { return Records() ? GetAverageDeliveryTime(Records()->DeliveryTimes, quint8(Method)) : 0.0; });
   SetStoreDeliveryTimeHook([](int Method, double Seconds) {
-    if (Records()) SetAverageDeliveryTime(Records()->DeliveryTimes, quint8(Method), Seconds);
+    if (gWindow) SetAverageDeliveryTime(gWindow->Settings().Records().DeliveryTimes, quint8(Method), Seconds);
   });
   // A sender passes the address check without the list's restrictions: the
   // full syntax check, or the weak test when address checking is off.

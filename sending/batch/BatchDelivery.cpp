@@ -102,6 +102,7 @@ bool TBatchDelivery::Batch_SendMessages(int SendCount, TSendingProfile& Profile,
     AddToDebugLog(tag, QStringLiteral("Active sending task not set!!!"));
   AttemptedCount = SentCount = FailedCount = 0;
   LimitReached = false;
+  fShowErrors = ShowErrors == 0 ? 0 : 1;
   fMailSend.SetLastError(QString());
   if (fServices.ClearOutlookAccountCache) fServices.ClearOutlookAccountCache();
 
@@ -154,6 +155,7 @@ bool TBatchDelivery::Batch_SendMessages(int SendCount, TSendingProfile& Profile,
     AddToDebugLog(tag, QStringLiteral("Error: ") + ExceptionMessage(e));
   }
   fMailSend.SetSendLogFile(QString());
+  fShowErrors = 1;
   return result;
 }
 
@@ -393,7 +395,7 @@ bool TBatchDelivery::SendPendingMessage(TBatchGrouping& Grouping, TSendingProfil
       return false;
     }
   }
-  const int showErrors = 1;
+  const int showErrors = fShowErrors;
   bool sent = false;
   if (Grouping.RecipientsPerMessage() == 1) {
     sent = SendPersonalizedMessage(Recipient, FieldValues, showErrors, false, Profile);

@@ -38,6 +38,8 @@ public:
 
   // Delivers at most SendCount recipients (below 1: all pending) with the
   // profile; true also when the internet check was declined (nothing sent).
+  // With ShowErrors 0 no failure of a recipient is shown on screen (an
+  // unattended run), else each goes to the sending-error window.
   // The send list's buffers are flushed and the sending log closed on every
   // way out. Never raises.
   bool Batch_SendMessages(int SendCount, TSendingProfile& Profile, int ShowErrors, int RecipientsPerMessage);
@@ -129,6 +131,7 @@ private:
   TdmML& fDM;
   TBatchServices fServices;
   int fOwnCancel = 0;
+  int fShowErrors = 1;  // the batch's ShowErrors: 0 keeps every report off the screen
   bool fShowProgress = false;
   QString fProgressTask, fProgressSubject;  // the progress window's first lines
   qint64 fStartTick = 0, fLastTick = 0;

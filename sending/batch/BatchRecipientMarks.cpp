@@ -103,12 +103,13 @@ void TBatchDelivery::SetCurrentRecipientSendFailed(int Which, const QString& Err
   if (ConsecutiveTimeouts > kTimeoutWarningCount && !TimeoutWarningShown) {
     fMailSend.AddToSendLog(QStringLiteral("%1 consecutive timeouts encountered!!!").arg(ConsecutiveTimeouts));
     TimeoutWarningShown = true;
-    fMailSend.ShowSendError(
+    if (fShowErrors != 0)
+      fMailSend.ShowSendError(
         QStringLiteral("You have encountered more than %1 consecutive timeouts.  Ensure that Quorvant has access to "
                        "the Internet and destination mail server.  If you are sending large messages ensure that "
                        "your time-out setting is not set too low.")
-            .arg(kTimeoutWarningCount),
-        true);
+              .arg(kTimeoutWarningCount),
+          true);
   }
   const QString email = list.FieldByName("Email")->AsString();
   const QString trimmed = Error.trimmed();

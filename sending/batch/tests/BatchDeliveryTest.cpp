@@ -2,6 +2,7 @@
 
 #include "foundation/Exceptions.h"
 
+#include "sending/SendingHooks.h"
 #include "sending/batch/BatchGrouping.h"
 #include "sending/batch/tests/BatchFixture.h"
 #include "tasks/SendListResets.h"
@@ -44,6 +45,8 @@ TEST_F(BatchDeliveryTest, RefusedAndDeferredRecipientsFailWithTheServersTextAndT
   EXPECT_TRUE(text.contains(QRegularExpression("defer1@example.net: FAILURE at .*\\(.*451 4.3.0 Recipient deferred")));
   EXPECT_TRUE(text.contains("a@example.net: SUCCESS at "));
   EXPECT_TRUE(text.contains("Send to 5 recipients has been completed"));
+  // An unattended batch shows none of its failures.
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 
 TEST_F(BatchDeliveryTest, ARefusedMainRecipientFailsItsMessageEvenWhenTheCcIsAccepted) {
@@ -52,7 +55,8 @@ TEST_F(BatchDeliveryTest, ARefusedMainRecipientFailsItsMessageEvenWhenTheCcIsAcc
   AddRecipient("d@example.net");
   Prepare(kText, false, {}, {"copy@example.net"});
   TSendingProfile p = Profile(4, server.Port());
-  ASSERT_TRUE(batch->Batch_SendMessages(0, p, 0, 1));
+  ASSERT_TRUE(batch->Batch_SendMessages(0, p, 1, 1));
+  EXPECT_EQ(messages.filter("550 5.1.1 Recipient refused").size(), 1) << messages.join("\n").toStdString();
   EXPECT_EQ(Statuses().value("reject2@example.net"), 2);
   EXPECT_EQ(Statuses().value("d@example.net"), 5);
   EXPECT_EQ(Deliveries(server), QStringList({"d@example.net copy@example.net"}));
@@ -348,6 +352,27 @@ TEST_F(BatchDeliveryTest, TheListIsFlushedOnEveryWayOutOfTheBatch) {
   };
   EXPECT_TRUE(run(Profile(4, server.Port())));
   EXPECT_EQ(Statuses().value("f3@example.net"), 0);
+}
+
+TEST_F(BatchDeliveryTest, TheMeasuredTimeASmoothedAverageAlsoStoredForTheMethod) {
+  qint64 tick = 10000;
+  batchServices.TickCount = [&] { return tick; };
+  MakeBatch();
+  double stored = 1.0;
+  SetAverageDeliveryTimeHook([&](int Method) { return Method == 4 ? stored : 0.0; });
+  SetStoreDeliveryTimeHook([&](int Method, double Seconds) {
+    if (Method == 4) stored = Seconds;
+  });
+  batch->ResetSendingTimes();
+  tick += 1000;
+  EXPECT_DOUBLE_EQ(batch->MeasureSecondsPerRecipient(2, 4), 0.5);
+  EXPECT_DOUBLE_EQ(stored, (0.5 + 30 * 1.0) / 31);
+  tick += 3100;
+  // The next sample (3100 ms for one) joins the average: (3100 + 30 x 500) / 31 ms.
+  EXPECT_DOUBLE_EQ(batch->MeasureSecondsPerRecipient(3, 4), (3100.0 + 30 * 500) / 31 / 1000);
+  EXPECT_EQ(batch->GetElapsedSeconds(), 4);
+  SetAverageDeliveryTimeHook({});
+  SetStoreDeliveryTimeHook({});
 }
 
 TEST(BatchGroupingRules, GroupingCapsAndFields) {
