@@ -117,6 +117,20 @@ TEST_F(SendListRoutinesTest, TheEdgeCaseListGivesOneSentThreeUnsentAndKeepsTheSk
   EXPECT_EQ(Column(1, "SendStatus"), QList<int>({0, 0, 0, 5, 10}));
 }
 
+TEST_F(SendListRoutinesTest, RepairingTheSendingCopyKeepsItsRowsAndPosition) {
+  UseSendingCopy();
+  for (int s : kEveryStatus) AddRow(1, QString("r%1@example.net").arg(s), s);
+  List(1).First();
+  List(1).Next();
+  List(1).Next();
+  const int recNo = List(1).RecNo();
+  RepairSendTable(*dm, 1);
+  ASSERT_TRUE(List(1).Active());
+  EXPECT_EQ(List(1).RecNo(), recNo);
+  EXPECT_EQ(List(1).FieldByName("Email")->AsString(), "r2@example.net");
+  EXPECT_EQ(Column(1, "SendStatus"), kEveryStatus);
+}
+
 TEST_F(SendListRoutinesTest, RoutinesOfTheSendingCopyRefuseTheEditingCopy) {
   int sent = 0;
   const QList<QPair<QString, std::function<void()>>> calls{

@@ -256,6 +256,25 @@ TEST_F(BatchDeliveryTest, AnHtmlMessageThroughTheDefaultMailSoftwareCancelsTheBa
   EXPECT_TRUE(LogText().contains("Cancelled - Sending Format does not support HTML"));
 }
 
+TEST_F(BatchDeliveryTest, NoSenderFailsTheBatchAndNoConnectionEndsItUntouched) {
+  AddRecipient("x@example.net");
+  Prepare(kText);
+  mail->Sender = TSmtpAddress{"", "not an address"};
+  TSendingProfile p = Profile(4, FreeLoopbackPort());
+  EXPECT_FALSE(batch->Batch_SendMessages(0, p, 2, 1));
+  EXPECT_EQ(batch->TaskError(), "No reply address");
+  EXPECT_EQ(messages.filter("You have not specified your sender (reply) address.").size(), 1);
+
+  // The user declines to go on without a connection: nothing is sent or marked.
+  Prepare(kText);
+  online = false;
+  messages.clear();
+  EXPECT_TRUE(batch->Batch_SendMessages(0, p, 2, 1));
+  EXPECT_EQ(messages.filter("You do not appear to be connected to the Internet.").size(), 1);
+  EXPECT_EQ(batch->AttemptedCount, 0);
+  EXPECT_EQ(Statuses().value("x@example.net"), 0);
+}
+
 TEST_F(BatchDeliveryTest, EveryListRoutineRefusesTheEditingCopy) {
   AddRecipient("x@example.net");
   List().First();

@@ -29,7 +29,7 @@ protected:
     s.Settings = [this] { return settings; };
     s.SetSendCancel = [](int Value) { SetSendCancelFlag(Value); };
     s.ActiveTaskID = [] { return 7; };
-    s.InternetConnected = [] { return true; };
+    s.InternetConnected = [this] { return online; };
     mail = std::make_unique<TdmMailSend>(s);
     services.activeTask = 7;
     batchServices = TaskBatchServices();
@@ -106,6 +106,7 @@ protected:
   }
 
   TMailSendSettings settings;
+  bool online = true;
   std::unique_ptr<TdmMailSend> mail;
   TBatchServices batchServices;
   std::unique_ptr<TBatchDelivery> batch;
