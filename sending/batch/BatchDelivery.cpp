@@ -133,11 +133,15 @@ bool TBatchDelivery::Batch_SendMessages(int SendCount, TSendingProfile& Profile,
       result = fMailSend.SendMail(fMailSend.TaskTo, fMailSend.TaskCc, fMailSend.TaskBcc, fMailSend.Message,
                                   fMailSend.Attachments, Profile, fMailSend.Sender, ShowErrors, true, true,
                                   RecipientsPerMessage, true, nullptr, fMailSend.RecipientCount, SendCount);
-    } else if (_SendMessages(SendCount, Profile, RecipientsPerMessage) == 0) {
+    } else if (_SendMessages(SendCount, Profile, RecipientsPerMessage) > 0) {
+      result = true;
+    } else if (LimitReached) {
+      // The period's limit left no room: recipients remain for a later batch.
+      fMailSend.AddToSendLog(QStringLiteral("Sending limit reached"));
+      result = true;
+    } else {
       fMailSend.AddToSendLog(QStringLiteral("Send messages failed"));
       fMailSend.SetLastError(QStringLiteral("No recipients remaining"));
-    } else {
-      result = true;
     }
   } catch (const std::exception& e) {
     const QString text = ExceptionMessage(e);
@@ -175,7 +179,8 @@ void TBatchDelivery::Batch_ResetRecipientsToDefault() {
 
 void TBatchDelivery::ConnectSmtp(TSendingProfile& Profile) {
   try {
-    MainWindow::ShowProgress(kProgressCaption, QStringLiteral("Connecting to mail server"), 0, 100, true, true);
+    if (fShowProgress)
+      MainWindow::ShowProgress(kProgressCaption, QStringLiteral("Connecting to mail server"), 0, 100, true, true);
     const TSmtpSettings smtp = Profile.GetSmtpSettings(true);
     if (smtp.Authentication == 2 && !fMailSend.AuthenticateViaPop(smtp.AuthPOP, false))
       throw EError(QStringLiteral("Unable to authenticate sending via POP"));

@@ -127,6 +127,15 @@ TEST_F(BatchDeliveryTest, SendCountAndThePeriodLimitCapTheBatchWithNoOneExtra) {
   EXPECT_EQ(Statuses().values().count(0), 1);
   EXPECT_EQ(Deliveries(server).last(), "m6@example.net m7@example.net");
   EXPECT_EQ(SendingLimits().Count.CountRestrictionSentCountForPeriod, 7);
+
+  // The period is used up: nothing is taken, and the last recipient waits
+  // for a later batch rather than counting as the end of the list.
+  Prepare(kText);
+  EXPECT_TRUE(batch->Batch_SendMessages(0, p, 0, 3));
+  EXPECT_TRUE(batch->LimitReached);
+  EXPECT_EQ(batch->AttemptedCount, 0);
+  EXPECT_EQ(batch->TaskError(), "");
+  EXPECT_EQ(Statuses().values().count(0), 1);
 }
 
 TEST_F(BatchDeliveryTest, RowsLeftByEarlierBatchesAreNotSentAgain) {
