@@ -133,6 +133,9 @@ void InstallMainWindowServices(Tfrmmain& Window) {
   SetAlwaysUseMultiThreadSmtpHook([] { return Records() && Records()->Debug.AlwaysUseMultiThreadSMTPEngine; });
   SetAverageDeliveryTimeHook(
       [](int Method) { return Records() ? GetAverageDeliveryTime(Records()->DeliveryTimes, quint8(Method)) : 0.0; });
+  SetStoreDeliveryTimeHook([](int Method, double Seconds) {
+    if (gWindow) SetAverageDeliveryTime(gWindow->Settings().Records().DeliveryTimes, quint8(Method), Seconds);
+  });
   // A sender passes the address check without the list's restrictions: the
   // full syntax check, or the weak test when address checking is off.
   SetCheckSenderAddressHook([](const TSmtpAddress& Address) {

@@ -14,6 +14,7 @@ TServiceHook<bool(const QString&, QString&)> gAskEmail{"SetAskEmailAddressHook",
 TServiceHook<bool(TSendingProfile&)> gEditProfile{"SetEditSendingProfileHook", "the sending profile editor"};
 TServiceHook<int(int)> gEditSignature{"SetEditSendingSignatureHook", "the signature editor"};
 TServiceHook<double(int)> gAverageDeliveryTime{"SetAverageDeliveryTimeHook", "the measured delivery times"};
+TServiceHook<void(int, double)> gStoreDeliveryTime{"SetStoreDeliveryTimeHook", "the store of measured delivery times"};
 
 }  // namespace
 
@@ -46,4 +47,9 @@ int EditSendingSignature(int SignatureID) { return gEditSignature.Provided() ? g
 void SetAverageDeliveryTimeHook(std::function<double(int)> Hook) { gAverageDeliveryTime.Set(std::move(Hook)); }
 double GetMeasuredDeliveryTime(int Method) {
   return gAverageDeliveryTime.Provided() ? gAverageDeliveryTime(Method) : 0;
+}
+
+void SetStoreDeliveryTimeHook(std::function<void(int, double)> Hook) { gStoreDeliveryTime.Set(std::move(Hook)); }
+void StoreMeasuredDeliveryTime(int Method, double Seconds) {
+  if (gStoreDeliveryTime.Provided()) gStoreDeliveryTime(Method, Seconds);
 }

@@ -46,3 +46,7 @@ int EditSendingSignature(int SignatureID);
 // The measured seconds a recipient of a sending method. Default: 0 (unknown).
 void SetAverageDeliveryTimeHook(std::function<double(int Method)> Hook);
 double GetMeasuredDeliveryTime(int Method);
+// Stores the measured seconds a recipient of a sending method, which
+// GetMeasuredDeliveryTime gives from then on. Default: not stored (logged).
+void SetStoreDeliveryTimeHook(std::function<void(int Method, double Seconds)> Hook);
+void StoreMeasuredDeliveryTime(int Method, double Seconds);

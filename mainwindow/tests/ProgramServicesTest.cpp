@@ -125,6 +125,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        }},
       {"SetEditSendingSignatureHook", [] { EditSendingSignature(0); }},
       {"SetAverageDeliveryTimeHook", [] { GetMeasuredDeliveryTime(4); }},
+      {"SetStoreDeliveryTimeHook", [] { StoreMeasuredDeliveryTime(4, GetMeasuredDeliveryTime(4)); }},
       {"SetCustomFieldTypeHook", [] { CustomFieldTypeOf("Birthday"); }},
       {"SetGroupJoinDateHook", [] { MemberGroupJoinDate("General"); }},
       {"SetDefaultGroupHook", [] { DefaultGroupForMerge(); }},

@@ -106,7 +106,20 @@ void TSmtpConnection::Send(const TSmtpOutgoing& Message) {
   QStringList lines = QString::fromLatin1(Message.Body).split(QStringLiteral("\r\n"));
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   fClient->MailMessage = lines;
-  Run(&Te_SmtpCli::Mail, fLimitMs);
+  try {
+    Run(&Te_SmtpCli::Mail, fLimitMs);
+  } catch (const ESmtpSendError& e) {
+    // A refused transaction is ended with RSET, so that the next message on
+    // this connection starts a fresh one.
+    if (!e.ConnectionLost() && e.Status() != SmtpStatusTimedOut && fClient->Connected()) {
+      try {
+        Run(&Te_SmtpCli::Rset, 10000);
+      } catch (const std::exception&) {
+        fClient->Abort();
+      }
+    }
+    throw;
+  }
 }
 
 void TSmtpConnection::Disconnect() {

@@ -83,6 +83,8 @@ public:
   // e-mail software (method 1).
   bool EmailFiles(bool ShowClientDialog, const QString& Recipient, bool ShowErrors, const QStringList& Files,
                   const QString& Body, const QString& Subject);
+  // The settings as the module reads them now.
+  TMailSendSettings SendSettings() const { return Settings(); }
   // Sets LastError and TaskError.
   void SetLastError(const QString& Text);
   QString LastError() const { return fLastError; }
