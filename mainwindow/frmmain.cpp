@@ -38,6 +38,7 @@
 #include "mainwindow/ActionList.h"
 #include "mainwindow/ActivityRecord.h"
 #include "mainwindow/GroupPanel.h"
+#include "mainwindow/ListMailCheckState.h"
 #include "mainwindow/DebugLog.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainTimersState.h"
@@ -511,7 +512,10 @@ void Tfrmmain::DoIdle() {
 
 // ---------------------------------------------------------------- settings
 
-void Tfrmmain::LoadSettings(QString& Mode) { fSettings->LoadSettings(true, Mode); }
+void Tfrmmain::LoadSettings(QString& Mode) {
+  fSettings->LoadSettings(true, Mode);
+  ClearNoRetrievalTasks();
+}
 
 void Tfrmmain::SaveEntries() { fSettings->SaveEntries(); }
 
@@ -930,6 +934,7 @@ void Tfrmmain::SendToSystemTray(bool ToTray) {
 void Tfrmmain::TrayOpen() {
   SendToSystemTray(false);
   if (isMinimized()) showNormal();
+  ShowBackgroundRetrieval();
 }
 
 void Tfrmmain::SetCloseToTray(bool Value) { fCloseToTray = Value; }
