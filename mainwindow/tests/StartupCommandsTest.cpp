@@ -15,7 +15,10 @@
 #include "mainwindow/StartupSwitches.h"
 #include "mainwindow/WindowCommandServices.h"
 #include "mainwindow/tests/MainWindowFixture.h"
+#include "memberdb/HistoryFieldValues.h"
+#include "memberdb/dmML.h"
 #include "sending/SendingProfiles.h"
+#include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 
@@ -305,6 +308,32 @@ TEST_F(StartupCommandsTest, TheSelectionSwitchAddressesOneMessageToTheSendersOfT
   EXPECT_EQ(opened, QStringList{"send "});
   EXPECT_EQ(recipients, (QStringList{"ann@example.com", "bob@example.com", "cy@example.com"}));
   EXPECT_FALSE(QFile::exists(list));
+}
+
+
+TEST_F(StartupCommandsTest, AResendFromTheSendingLogOpensTheWindowOfTheEntrysKind) {
+  GiveSendingProfile();
+  QStringList shown;
+  SetSmsWindowHook([&](const QStringList&, const QString& Text) {
+    shown << "sms " + Text;
+    return true;
+  });
+  SetLetterEditorHook([&](const QString& Text) {
+    shown << "letter " + Text;
+    return true;
+  });
+  TLORNEXTable& log = *dm->MemberDatabase()->tblSendLog;
+  for (const int type : {2, 3, 0}) {
+    AppendAndPost(log, [&] {
+      log.FieldByName("ExtraInt")->SetAsInteger(type);
+      log.FieldByName("Body")->SetAsString(QStringLiteral("Body %1").arg(type));
+    });
+    window->ResendFromSendLog();
+  }
+  SetSmsWindowHook({});
+  SetLetterEditorHook({});
+  EXPECT_EQ(shown, (QStringList{"sms Body 2", "letter Body 3"}));
+  EXPECT_EQ(opened, QStringList{"send Resend_L~O~G"});
 }
 
 }  // namespace
