@@ -73,6 +73,7 @@ void Tfrmmain::CreateTimers() {
 
 bool Tfrmmain::DialogOpen() const { return fTimerState->DialogOpen; }
 void Tfrmmain::SetLastMailCheck(TDateTime Time) { fTimerState->LastMailCheck = Time; }
+TDateTime Tfrmmain::LastMailCheck() const { return fTimerState->LastMailCheck; }
 const TOutboxCounts& Tfrmmain::OutboxCounts() const { return fTimerState->Counts; }
 
 bool Tfrmmain::SchedSendArmed(int& IntervalMs) const {

@@ -11,6 +11,7 @@
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/TaskProgramServices.h"
+#include "mainwindow/WindowCommandServices.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/MemberDatabaseServices.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
@@ -48,5 +49,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
   InstallAutomationServices(Window);  // automated messages, the mailing-list backup
+  InstallWindowCommandServices(Window);  // the list-mail check, start-up and handed-over arguments
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

@@ -38,6 +38,7 @@
 #include "mainwindow/ActionList.h"
 #include "mainwindow/ActivityRecord.h"
 #include "mainwindow/GroupPanel.h"
+#include "mainwindow/ListMailCheckState.h"
 #include "mainwindow/DebugLog.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainTimersState.h"
@@ -516,7 +517,10 @@ void Tfrmmain::DoIdle() {
 
 // ---------------------------------------------------------------- settings
 
-void Tfrmmain::LoadSettings(QString& Mode) { fSettings->LoadSettings(true, Mode); }
+void Tfrmmain::LoadSettings(QString& Mode) {
+  fSettings->LoadSettings(true, Mode);
+  ClearNoRetrievalTasks();
+}
 
 void Tfrmmain::SaveEntries() { fSettings->SaveEntries(); }
 
@@ -937,6 +941,7 @@ void Tfrmmain::SendToSystemTray(bool ToTray) {
 void Tfrmmain::TrayOpen() {
   SendToSystemTray(false);
   if (isMinimized()) showNormal();
+  ShowBackgroundRetrieval();
 }
 
 void Tfrmmain::SetCloseToTray(bool Value) { fCloseToTray = Value; }

@@ -45,6 +45,11 @@ class TRetrievalAccounts;
 class TSendingProfiles;
 class TProgressServices;
 struct TMainTimersState;
+struct TListMailCheckState;
+struct TRetrievalAccount;
+struct TOutlookFolder;
+class QDragEnterEvent;
+class QDropEvent;
 struct TOutboxCounts;
 class TGroupPanel;
 class TPropertiesPanel;
@@ -177,8 +182,31 @@ public:
   bool MainQVTWindowActive() const;
   // The time of the last list-mail check.
   void SetLastMailCheck(TDateTime Time);
+  TDateTime LastMailCheck() const;
   // The figures of the last complete scan of the sending tasks.
   const TOutboxCounts& OutboxCounts() const;
+
+  // The list-mail check (ListMailCheck.cpp): every enabled retrieval account,
+  // then the special accounts, the retrieval tasks and the watched folders.
+  // True when it ran (it re-armed the timers). UserAsked: a command or a
+  // switch started it, so a missing service is also told to the user.
+  bool CheckForNewEntries(bool UserAsked = false);
+  // One account; false stops the check (cancelled, or the user said No).
+  bool ProcessAccount(const TRetrievalAccount& Account, bool IsListAccount, bool ForwardMembersMessages,
+                      bool WithAutoResponders, int Kind, const QString& RuleText, const QString& RuleName);
+  void ProcessRetrievalTasks(const QString& TaskName, bool UseGivenFolder, const TOutlookFolder& Folder);
+  bool RetrievingInBackground() const;
+
+  // Start-up switches, files by type and the send-message entry point
+  // (StartupCommands.cpp).
+  void ProcessParams(const QString& Param1, const QString& Param2, const QString& Param3);
+  void OpenFileByExtension(const QString& FileName);
+  void WMDropFiles(const QStringList& FileNames);
+  bool PromptToSendMessage(const QString& Source, bool ChooseRecipientsFirst, const QStringList* Recipients);
+  void ResendFromSendLog();
+  bool ForwardOutlookMessage(const QString& EntryID);
+  void SendToOutlookSelection(const QString& EntryIDOrFile);
+  void AddOutlookSelectionToGroup(const QString& EntryIDOrFile, bool MailItems);
 
   // The user's last action (its two-letter code) and the pause after it in
   // which automatic work waits.
@@ -335,6 +363,8 @@ signals:
 protected:
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
 
 private:
   void CreateComponents();
@@ -348,6 +378,11 @@ private:
   void PostIdle();
   QString PanelCaptionForMode(int Mode) const;
   void TrayOpen();
+  TListMailCheckState& CheckState();
+  // Restoring from the tray shows the window of a background retrieval.
+  void ShowBackgroundRetrieval();
+  // A settings load makes the retrieval tasks be read again.
+  void ClearNoRetrievalTasks();
   // The main window's services to the lower layers (progress, settings of
   // the shared dialogs); removed again when the window goes.
   void InstallWindowServices();
@@ -397,6 +432,7 @@ private:
   std::unique_ptr<TProgressServices> fProgress;
   std::unique_ptr<TActivityRecord> fActivity;
   std::unique_ptr<TMainTimersState> fTimerState;  // the scheduler's run-time state
+  std::unique_ptr<TListMailCheckState> fCheckState;  // the list-mail check's run-time state
   QLabel* lblOutbox = nullptr;
   std::unique_ptr<TGroupPanel> fGroupPanel;
   std::unique_ptr<TPropertiesPanel> fPropertiesPanel;

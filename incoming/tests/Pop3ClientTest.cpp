@@ -7,7 +7,7 @@
 #include "incoming/MimeMessage.h"
 #include "incoming/Pop3Client.h"
 #include "incoming/RetrievalAccounts.h"
-#include "incoming/tests/DovecotServer.h"
+#include "testsupport/mail/DovecotServer.h"
 #include "testsupport/mail/ScriptedLineServer.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 

@@ -13,6 +13,11 @@
 #include <QSysInfo>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QElapsedTimer>
+#include <QProcess>
 
 #include <csignal>
 #include <functional>
@@ -38,6 +43,9 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/AutomationHooks.h"
 #include "mainwindow/AutomationServices.h"
+#include "mainwindow/CheckDriverHooks.h"
+#include "incoming/RetrievalAccounts.h"
+#include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/MailClientOutbox.h"
 #include "mainwindow/SendingModule.h"
 #include "foundation/tests/MessageRecorder.h"
@@ -279,6 +287,20 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetBackUpMailingListHook", [] { RunBackUpMailingList(false, false, false); }},
       {"SetEditWordListHook", [] { EditWordList("Caption", "Heading", "Note"); }},
       {"SetNewGroupEditorHook", [] { EditNewGroup(nullptr); }},
+      {"SetRetrievalWindowHook", [] { CreateRetrievalWindow(TAccountRetrieval{}, nullptr); }},
+      {"SetAutoResponderRuleListHook", [] { GetAutoResponderRuleList(); }},
+      {"SetProcessOutlookFolderHook", [] { ProcessOutlookFolder(TRetrievalTaskRun{}); }},
+      {"SetWatchedFolderHook", [] { ProcessWatchedFolder("/nonexistent/quorvant/", kWatchedFolderImport); }},
+      {"SetImportMemberFileHook", [] { ImportMemberFile("/nonexistent/quorvant/members.csv"); }},
+      {"SetWebFormFileHook", [] { ProcessWebFormFile("/nonexistent/quorvant/entry.formtxt"); }},
+      {"SetOpenCampaignHook", [] { PromptToSendCampaign("/nonexistent/quorvant/spring.xcamp"); }},
+      {"SetSendMessageWindowHook", [] { ShowSendMessageWindow(TSendMessageRequest{}); }},
+      {"SetSmsWindowHook", [] { PromptToSendSMSMessage({}, "text"); }},
+      {"SetLetterEditorHook", [] { ShowLetterEditor("text"); }},
+      {"SetForwardMailClientItemHook", [] { ForwardMailClientItem("ID1", "General"); }},
+      {"SetMailClientItemSendersHook", [] { MailClientItemSenders({"ID1"}); }},
+      {"SetAddMailClientItemsHook", [] { AddMailClientItemsToGroup({"ID1"}, true); }},
+      {"SetOutlookSyncHook", [] { RunOutlookSync(0); }},
       {"SetUpgradeBannerHooks",
        [] {
          ShowUpgradeBanner();
@@ -290,20 +312,25 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAcknowledgementTextHooks",     "SetAmazonApiSendHook",            "SetAskEmailAddressHook",
-    "SetBrowseForImportFileHook",      "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",
-    "SetDoubleOptConfirmationHook",    "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",
-    "SetEditSendingSignatureHook",     "SetEmailUpdateAcknowledgementHook",
-    "SetExportMembersToFileHook",      "SetHelpPanelHook",                "SetHistoryGridsPanelHook",
-    "SetListSummaryHook",              "SetMailClientOutboxHook",         "SetMailClientSendAndReceiveHook",
-    "SetMailClientSendHook",           "SetManualBounceHook",             "SetNewGroupEditorHook",
-    "SetOptimizeDatabaseDialogHook",   "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",
+    "SetAcknowledgementTextHooks",     "SetAddMailClientItemsHook",       "SetAmazonApiSendHook",
+    "SetAskEmailAddressHook",          "SetAutoResponderRuleListHook",    "SetBrowseForImportFileHook",
+    "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",       "SetDoubleOptConfirmationHook",
+    "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",
+    "SetEmailUpdateAcknowledgementHook", "SetExportMembersToFileHook",      "SetForwardMailClientItemHook",
+    "SetHelpPanelHook",                "SetHistoryGridsPanelHook",        "SetImportMemberFileHook",
+    "SetLetterEditorHook",             "SetListSummaryHook",              "SetMailClientItemSendersHook",
+    "SetMailClientOutboxHook",         "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",
+    "SetManualBounceHook",             "SetNewGroupEditorHook",           "SetOpenCampaignHook",
+    "SetOptimizeDatabaseDialogHook",   "SetOutlookSyncHook",              "SetProcessOutlookFolderHook",
+    "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",       "SetRetrievalWindowHook",
     "SetSendBatchMessageTaskHook",     "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",
-    "SetSendFieldHooks",               "SetSendMessageFromFileHook",      "SetSendTaskPropertiesFrameHook",  "SetSendTasksPanelHook",
-    "SetSendingSummaryWindowHook",     "SetShowSignatureListHook",        "SetSmsSendHook",
+    "SetSendFieldHooks",               "SetSendMessageFromFileHook",      "SetSendMessageWindowHook",
+    "SetSendTaskPropertiesFrameHook",  "SetSendTasksPanelHook",           "SetSendingSummaryWindowHook",
+    "SetShowSignatureListHook",        "SetSmsSendHook",                  "SetSmsWindowHook",
     "SetStatisticsGraphsHook",         "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",
     "SetSubscribeAcknowledgementHook", "SetSummaryReportQueueHook",       "SetUnsubscribeAcknowledgementHook",
-    "SetValidPhoneNumberHook",         "SetWelcomeMessageHook",
+    "SetValidPhoneNumberHook",         "SetWatchedFolderHook",            "SetWebFormFileHook",
+    "SetWelcomeMessageHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -949,6 +976,72 @@ TEST_F(GroupsViewStartTest, TheGroupsViewShowsTheDatabasesGroupsInTheirHierarchy
   EXPECT_EQ(shape, (QStringList{"General", "Music", "Music>Jazz", "Sports", "Sports>Tennis", "Sports>Football",
                                 "Football>Junior"}));
   EXPECT_TRUE(status.contains("Selected group contains 1 members")) << status.toStdString();
+}
+
+
+// Counts the retrievals the running program asks for.
+class CountingRetrieval : public TRetrievalWindow {
+public:
+  explicit CountingRetrieval(int& Count) : fCount(Count) {}
+  void Start() override { ++fCount; }
+  void ShowModal() override { ++fCount; }
+  void ShowWindow() override {}
+
+private:
+  int& fCount;
+};
+
+TEST_F(ProgramStartTest, ASecondStartWithTheCheckSwitchRunsExactlyOneListMailCheck) {
+  ReturningUser();
+  TRetrievalAccounts accounts;
+  TRetrievalAccount account;
+  account.Clear();
+  account.AccountType = kOutlookAccount;
+  accounts.Add(account);
+  ASSERT_TRUE(accounts.SaveToFile(Path(Settings("Accounts.ini"))));
+  int retrievals = 0;
+  SetRetrievalWindowHook([&](const TAccountRetrieval&, QWidget*) { return std::make_unique<CountingRetrieval>(retrievals); });
+  bool checkHook = false, switchHook = false;
+  int exitCode = -1;
+  const int result = RunUntilShown([&](QWidget&) {
+    checkHook = bool(MainWindowHooks().CheckForNewEntries);
+    switchHook = bool(MainWindowHooks().ProcessParams);
+    QProcess second;
+    second.start(QStringLiteral(QVT_DESK_PROGRAM), {"/C"});
+    QElapsedTimer bound;
+    bound.start();
+    while (second.state() != QProcess::NotRunning && bound.elapsed() < 60000) QTest::qWait(20);
+    exitCode = second.exitCode();
+    while (retrievals == 0 && bound.elapsed() < 60000) QTest::qWait(20);
+    QTest::qWait(500);  // a second check would have begun by now
+  });
+  SetRetrievalWindowHook({});
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(checkHook);
+  EXPECT_TRUE(switchHook);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(retrievals, 1);
+  EXPECT_EQ(log.filter("CheckForNewEntries: Commence (1)").size(), 1);
+}
+
+TEST_F(ProgramStartTest, AFileDroppedOnTheRunningWindowIsOpenedByItsType) {
+  ReturningUser();
+  Write("members.csv", "Email\nann@example.com\n");
+  QStringList texts;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    {
+      MessageRecorder boxes;
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(Path("members.csv"))});
+      QDropEvent event(QPointF(30, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      static_cast<QObject*>(&Window)->event(&event);  // as the platform delivers a drop
+      QTest::qWait(50);
+      texts = boxes.texts;
+    }
+    InstallControlServices();  // the program's message boxes again
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(texts, QStringList{"Importing members from a file is not available in this version of Quorvant."});
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "incoming/tests/DovecotServer.h"
+#include "testsupport/mail/DovecotServer.h"
 #include "sending/mailsend/SmtpConnection.h"
 #include "sending/mailsend/dlgSendLog.h"
 #include "sending/mailsend/tests/MailSendFixture.h"

@@ -1,4 +1,4 @@
-#include "incoming/tests/DovecotServer.h"
+#include "testsupport/mail/DovecotServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
