@@ -38,8 +38,10 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/AutomationHooks.h"
 #include "mainwindow/AutomationServices.h"
+#include "mainwindow/DailyTaskHooks.h"
 #include "mainwindow/MailClientOutbox.h"
 #include "mainwindow/SendingModule.h"
+#include "mainwindow/SettingsStore.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainProgram.h"
@@ -52,6 +54,7 @@
 #include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseInformation.h"
 #include "memberdb/DatabaseUpgradeHooks.h"
+#include "memberdb/HistoryFieldValues.h"
 #include "memberdb/tests/UpgradeFixture.h"
 #include "mainwindow/MemberDataModule.h"
 #include "tableengine/sql/LORNEXEngine.h"
@@ -64,7 +67,11 @@
 #include "memberdb/forms/dlgGroupDelete.h"
 #include "memberdb/LegacyImportHooks.h"
 #include "testsupport/legacy/LegacyFolder.h"
+#include "testsupport/FixedClock.h"
 #include "memberdb/MemberDbServices.h"
+#include "memberdb/AutomationSettings.h"
+#include "memberdb/MemberMessageSenders.h"
+#include "memberdb/PendingRequestServices.h"
 #include "memberdb/StoredSubscribeMessages.h"
 #include "messages/EditorSettings.h"
 #include "messages/editor/EditorHooks.h"
@@ -141,6 +148,12 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetSendingSummaryWindowHook", [] { ShowSendingSummaryWindow(TSendingSummaryWindow{}); }},
       {"SetSummaryReportQueueHook", [] { QueueSummaryReport(TSummaryReport{}); }},
       {"SetMemberDbServices", [] { MemberDbServices(); }},
+      {"SetAutomationSettings", [] { AutomationSettings(); }},
+      {"SetMemberMessageSendersHook", [] { SendReminderMessage(1, -1); }},
+      {"SetPendingRequestServicesHook", [] { ProcessExpiredVacations(); }},
+      {"SetMailClientSyncHook", [] { RunMailClientSync(2); }},
+      {"SetAutoImportBlockingFileHook", [] { AutoImportBlockingFile("Blocked.txt"); }},
+      {"SetOptimizeDatabaseAutomaticallyHook", [] { OptimizeDatabaseAutomatically(); }},
       {"SetHistoryServices", [] { HistoryServices(); }},
       {"SetKnownTLDHook", [] { KnownTLDTest("a@example.com"); }},
       {"SetFixEmailAddressHook",
@@ -284,13 +297,21 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAcknowledgementTextHooks",     "SetAmazonApiSendHook",            "SetAskEmailAddressHook",
+    "SetAutoImportBlockingFileHook",
     "SetBrowseForImportFileHook",      "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",
     "SetDoubleOptConfirmationHook",    "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",
     "SetEditSendingSignatureHook",     "SetEditWordListHook",             "SetEmailUpdateAcknowledgementHook",
     "SetExportMembersToFileHook",      "SetHelpPanelHook",                "SetHistoryGridsPanelHook",
     "SetListSummaryHook",              "SetMailClientOutboxHook",         "SetMailClientSendAndReceiveHook",
-    "SetMailClientSendHook",           "SetManualBounceHook",             "SetNewGroupEditorHook",
-    "SetOptimizeDatabaseDialogHook",   "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",
+    "SetMailClientSendHook",
+    "SetMailClientSyncHook",
+    "SetManualBounceHook",
+    "SetMemberMessageSendersHook",
+    "SetNewGroupEditorHook",
+    "SetOptimizeDatabaseAutomaticallyHook",
+    "SetOptimizeDatabaseDialogHook",
+    "SetPendingRequestServicesHook",
+    "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",
     "SetSendBatchMessageTaskHook",     "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",
     "SetSendFieldHooks",               "SetSendMessageFromFileHook",      "SetSendTasksPanelHook",
     "SetSendingSummaryWindowHook",     "SetShowSignatureListHook",        "SetSmsSendHook",
@@ -933,3 +954,49 @@ TEST_F(GroupsViewStartTest, TheGroupsViewShowsTheDatabasesGroupsInTheirHierarchy
 }
 
 }  // namespace
+
+TEST_F(ProgramStartTest, TheMailCheckTimersDailyTickRunsTheDailyTasksAndStampsToday) {
+  ReturningUser("[Settings]\nEmailSoftware=1\n[AutoProcessing]\nSendBirthdayGreetings=True\n");
+  const QDate today(2026, 6, 15);
+  const int day = int(QDateTimeToDateTime(QDateTime(today, QTime(0, 0))));
+  QStringList greeted;
+  TMemberMessageSenders senders;
+  senders.SendBirthdayGreeting = [&](const TBirthdayGreeting& g) {
+    greeted << g.Recipient.Email;
+    return true;
+  };
+  senders.SendReminderMessage = [](int, int) { return true; };
+  senders.SendVacationAcknowledgement = [](const TVacationAcknowledgement&) { return true; };
+  SetMemberMessageSendersHook(senders);
+  bool installed = false;
+  int lastRun = 0, lastBirthdays = 0;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    auto* main = qobject_cast<Tfrmmain*>(&Window);
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(main && db && db->DatabaseOpen);
+    installed = bool(MainWindowHooks().PerformDailyTasks);
+    TLORNEXTable& m = *db->tblMain;
+    AppendAndPost(m, [&] {
+      m.FieldByName("Email")->SetAsString("june@example.com");
+      SetDateTimeField(m, "Birthday", QDateTimeToDateTime(QDateTime(QDate(1990, 6, 15), QTime(0, 0))));
+      m.FieldByName("BirthMonthDay")->SetAsInteger(615);
+    });
+    // Past the daily time of a day whose run is still due.
+    qvt::test::ScopedFixedClock clock(QDateTime(today, QTime(12, 0)));
+    TSettingsRecords& r = main->Settings().Records();
+    r.MailCheck.AutomatedDailyProcessingTime = 3.0 / 24;
+    r.MailCheck.SecondsToPauseAfterActivity = 0;
+    r.Flags.LastDailyTaskProcessing = r.Flags.LastBirthdayDeliveryDate = day - 1;
+    main->ResetActivityPause();
+    main->CommenceTimer(false, false);
+    QTest::qWaitFor([&] { return r.Flags.LastDailyTaskProcessing == day; }, 10000);
+    lastRun = r.Flags.LastDailyTaskProcessing;
+    lastBirthdays = r.Flags.LastBirthdayDeliveryDate;
+  });
+  SetMemberMessageSendersHook({});
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_EQ(lastRun, day);
+  EXPECT_EQ(lastBirthdays, day);
+  EXPECT_EQ(greeted, QStringList{"june@example.com"}) << log.filter("PerformDailyTasks").join("\n").toStdString();
+}
