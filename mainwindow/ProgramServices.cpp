@@ -4,6 +4,7 @@
 #include "foundation/controls/ControlServices.h"
 #include "mainwindow/ServiceProviders.h"
 #include "mainwindow/AutomationServices.h"
+#include "mainwindow/DailyTaskServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGridServices.h"
@@ -50,5 +51,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
   InstallAutomationServices(Window);  // automated messages, the mailing-list backup
   InstallWindowCommandServices(Window);  // the list-mail check, start-up and handed-over arguments
+  InstallDailyTaskServices(Window);  // the daily run of the mail-check timer and of closing
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

@@ -5,6 +5,8 @@
 #include "foundation/DebugLogHook.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/GroupLookup.h"
+#include "memberdb/ReminderCache.h"
+#include "memberdb/Reminders.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
 
@@ -74,7 +76,10 @@ bool HistoryAccess() {
 }  // namespace DataModuleEvents
 
 void ConnectDataModuleEvents(TdmML& DM) {
-  const TDataSetNotifyEvent Groups = [](TDataSet*) { ClearGroupNameCaches(); };
+  const TDataSetNotifyEvent Groups = [](TDataSet*) {
+    ClearGroupNameCaches();
+    ClearReminderCache();
+  };
   DM.tblGroups->AfterOpen = DM.tblGroups->AfterPost = DM.tblGroups->AfterDelete = Groups;
   const TDataSetNotifyEvent Links = [](TDataSet*) { GroupSelectionCache().Clear(); };
   DM.tblLinks->AfterOpen = DM.tblLinks->AfterPost = DM.tblLinks->AfterDelete = Links;
@@ -111,4 +116,7 @@ void ConnectDataModuleEvents(TdmML& DM) {
                          QStringLiteral("Index"), QStringLiteral("FullName"));
   Display.AddLookupField(QStringLiteral("Group"), ftString, 120, QStringLiteral("GroupID"), DM.tblGroups.get(),
                          QStringLiteral("Index"), QStringLiteral("Group"));
+  Display.AddCalculatedField(QStringLiteral("LastReminderDisplay"), ftDateTime);
+  Display.AddCalculatedField(QStringLiteral("NextReminder"), ftDateTime);
+  Display.OnCalcFields = [dm](TDataSet* D) { tblLinks_DisplayCalcFields(*dm, *D); };
 }

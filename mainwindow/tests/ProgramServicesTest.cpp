@@ -46,8 +46,10 @@
 #include "mainwindow/CheckDriverHooks.h"
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/StartupCommandHooks.h"
+#include "mainwindow/DailyTaskHooks.h"
 #include "mainwindow/MailClientOutbox.h"
 #include "mainwindow/SendingModule.h"
+#include "mainwindow/SettingsStore.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainProgram.h"
@@ -61,6 +63,7 @@
 #include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseInformation.h"
 #include "memberdb/DatabaseUpgradeHooks.h"
+#include "memberdb/HistoryFieldValues.h"
 #include "memberdb/tests/UpgradeFixture.h"
 #include "mainwindow/MemberDataModule.h"
 #include "tableengine/sql/LORNEXEngine.h"
@@ -73,7 +76,11 @@
 #include "memberdb/forms/dlgGroupDelete.h"
 #include "memberdb/LegacyImportHooks.h"
 #include "testsupport/legacy/LegacyFolder.h"
+#include "testsupport/FixedClock.h"
 #include "memberdb/MemberDbServices.h"
+#include "memberdb/AutomationSettings.h"
+#include "memberdb/MemberMessageSenders.h"
+#include "memberdb/PendingRequestServices.h"
 #include "memberdb/StoredSubscribeMessages.h"
 #include "messages/EditorSettings.h"
 #include "messages/editor/EditorHooks.h"
@@ -151,6 +158,12 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetSendingSummaryWindowHook", [] { ShowSendingSummaryWindow(TSendingSummaryWindow{}); }},
       {"SetSummaryReportQueueHook", [] { QueueSummaryReport(TSummaryReport{}); }},
       {"SetMemberDbServices", [] { MemberDbServices(); }},
+      {"SetAutomationSettings", [] { AutomationSettings(); }},
+      {"SetMemberMessageSendersHook", [] { SendReminderMessage(1, -1); }},
+      {"SetPendingRequestServicesHook", [] { ProcessExpiredVacations(); }},
+      {"SetMailClientSyncHook", [] { RunMailClientSync(2); }},
+      {"SetAutoImportBlockingFileHook", [] { AutoImportBlockingFile("Blocked.txt"); }},
+      {"SetOptimizeDatabaseAutomaticallyHook", [] { OptimizeDatabaseAutomatically(); }},
       {"SetHistoryServices", [] { HistoryServices(); }},
       {"SetKnownTLDHook", [] { KnownTLDTest("a@example.com"); }},
       {"SetFixEmailAddressHook",
@@ -313,24 +326,25 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAcknowledgementTextHooks",     "SetAddMailClientItemsHook",       "SetAmazonApiSendHook",
-    "SetAskEmailAddressHook",          "SetAutoResponderRuleListHook",    "SetBrowseForImportFileHook",
-    "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",       "SetDoubleOptConfirmationHook",
-    "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",
-    "SetEmailUpdateAcknowledgementHook", "SetExportMembersToFileHook",      "SetForwardMailClientItemHook",
-    "SetHelpPanelHook",                "SetHistoryGridsPanelHook",        "SetImportMemberFileHook",
-    "SetLetterEditorHook",             "SetListSummaryHook",              "SetMailClientItemSendersHook",
-    "SetMailClientOutboxHook",         "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",
-    "SetManualBounceHook",             "SetNewGroupEditorHook",           "SetOpenCampaignHook",
-    "SetOptimizeDatabaseDialogHook",   "SetOutlookSyncHook",              "SetProcessOutlookFolderHook",
-    "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",       "SetRetrievalWindowHook",
-    "SetSendBatchMessageTaskHook",     "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",
-    "SetSendFieldHooks",               "SetSendMessageFromFileHook",      "SetSendMessageWindowHook",
-    "SetSendTaskPropertiesFrameHook",  "SetSendTasksPanelHook",           "SetSendingSummaryWindowHook",
-    "SetShowSignatureListHook",        "SetSmsSendHook",                  "SetSmsWindowHook",
-    "SetStatisticsGraphsHook",         "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",
-    "SetSubscribeAcknowledgementHook", "SetSummaryReportQueueHook",       "SetUnsubscribeAcknowledgementHook",
-    "SetValidPhoneNumberHook",         "SetWatchedFolderHook",            "SetWebFormFileHook",
-    "SetWelcomeMessageHook",
+    "SetAskEmailAddressHook",          "SetAutoImportBlockingFileHook",   "SetAutoResponderRuleListHook",
+    "SetBrowseForImportFileHook",      "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",
+    "SetDoubleOptConfirmationHook",    "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",
+    "SetEditSendingSignatureHook",     "SetEmailUpdateAcknowledgementHook", "SetExportMembersToFileHook",
+    "SetForwardMailClientItemHook",    "SetHelpPanelHook",                "SetHistoryGridsPanelHook",
+    "SetImportMemberFileHook",         "SetLetterEditorHook",             "SetListSummaryHook",
+    "SetMailClientItemSendersHook",    "SetMailClientOutboxHook",         "SetMailClientSendAndReceiveHook",
+    "SetMailClientSendHook",           "SetMailClientSyncHook",           "SetManualBounceHook",
+    "SetMemberMessageSendersHook",     "SetNewGroupEditorHook",           "SetOpenCampaignHook",
+    "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",   "SetOutlookSyncHook",
+    "SetPendingRequestServicesHook",   "SetProcessOutlookFolderHook",     "SetRecipientFileSourceHook",
+    "SetRecipientsFromFileHook",       "SetRetrievalWindowHook",          "SetSendBatchMessageTaskHook",
+    "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",          "SetSendFieldHooks",
+    "SetSendMessageFromFileHook",      "SetSendMessageWindowHook",        "SetSendTaskPropertiesFrameHook",
+    "SetSendTasksPanelHook",           "SetSendingSummaryWindowHook",     "SetShowSignatureListHook",
+    "SetSmsSendHook",                  "SetSmsWindowHook",                "SetStatisticsGraphsHook",
+    "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",      "SetSubscribeAcknowledgementHook",
+    "SetSummaryReportQueueHook",       "SetUnsubscribeAcknowledgementHook", "SetValidPhoneNumberHook",
+    "SetWatchedFolderHook",            "SetWebFormFileHook",              "SetWelcomeMessageHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -1045,3 +1059,49 @@ TEST_F(ProgramStartTest, AFileDroppedOnTheRunningWindowIsOpenedByItsType) {
 }
 
 }  // namespace
+
+TEST_F(ProgramStartTest, TheMailCheckTimersDailyTickRunsTheDailyTasksAndStampsToday) {
+  ReturningUser("[Settings]\nEmailSoftware=1\n[AutoProcessing]\nSendBirthdayGreetings=True\n");
+  const QDate today(2026, 6, 15);
+  const int day = int(QDateTimeToDateTime(QDateTime(today, QTime(0, 0))));
+  QStringList greeted;
+  TMemberMessageSenders senders;
+  senders.SendBirthdayGreeting = [&](const TBirthdayGreeting& g) {
+    greeted << g.Recipient.Email;
+    return true;
+  };
+  senders.SendReminderMessage = [](int, int) { return true; };
+  senders.SendVacationAcknowledgement = [](const TVacationAcknowledgement&) { return true; };
+  SetMemberMessageSendersHook(senders);
+  bool installed = false;
+  int lastRun = 0, lastBirthdays = 0;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    auto* main = qobject_cast<Tfrmmain*>(&Window);
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(main && db && db->DatabaseOpen);
+    installed = bool(MainWindowHooks().PerformDailyTasks);
+    TLORNEXTable& m = *db->tblMain;
+    AppendAndPost(m, [&] {
+      m.FieldByName("Email")->SetAsString("june@example.com");
+      SetDateTimeField(m, "Birthday", QDateTimeToDateTime(QDateTime(QDate(1990, 6, 15), QTime(0, 0))));
+      m.FieldByName("BirthMonthDay")->SetAsInteger(615);
+    });
+    // Past the daily time of a day whose run is still due.
+    qvt::test::ScopedFixedClock clock(QDateTime(today, QTime(12, 0)));
+    TSettingsRecords& r = main->Settings().Records();
+    r.MailCheck.AutomatedDailyProcessingTime = 3.0 / 24;
+    r.MailCheck.SecondsToPauseAfterActivity = 0;
+    r.Flags.LastDailyTaskProcessing = r.Flags.LastBirthdayDeliveryDate = day - 1;
+    main->ResetActivityPause();
+    main->CommenceTimer(false, false);
+    QTest::qWaitFor([&] { return r.Flags.LastDailyTaskProcessing == day; }, 10000);
+    lastRun = r.Flags.LastDailyTaskProcessing;
+    lastBirthdays = r.Flags.LastBirthdayDeliveryDate;
+  });
+  SetMemberMessageSendersHook({});
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_EQ(lastRun, day);
+  EXPECT_EQ(lastBirthdays, day);
+  EXPECT_EQ(greeted, QStringList{"june@example.com"}) << log.filter("PerformDailyTasks").join("\n").toStdString();
+}
