@@ -4,6 +4,7 @@
 #include "foundation/controls/ControlServices.h"
 #include "mainwindow/ServiceProviders.h"
 #include "mainwindow/AutomationServices.h"
+#include "mainwindow/AutomatedMessageProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGridServices.h"
@@ -46,5 +47,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
   InstallAutomationServices(Window);  // automated messages, the mailing-list backup
+  InstallAutomatedMessageProgramServices(Window);  // templates and senders of the automated messages
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }
