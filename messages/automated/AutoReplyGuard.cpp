@@ -39,6 +39,18 @@ QString AutoSubmittedHeaderLine(bool ReplyToReceivedMessage) {
                                 : QStringLiteral("Auto-Submitted: auto-generated");
 }
 
+bool IsAutomatedReplyTask(const QString& TaskName) {
+  static const char* const kReplies[] = {
+      "Subscribe Acknowledgement to ",      "Unsubscribe Acknowledgement to ",
+      "Email Update Acknowledgement to ",   "Vacation Acknowledgement to ",
+      "Sending Failure Advisory to ",       "Group Information Advisory to ",
+      "Subscription Information Advisory to ", "Subscribe Double Opt-in Confirmation to ",
+      "Unsubscribe Double Opt-in Confirmation to "};
+  for (const char* prefix : kReplies)
+    if (TaskName.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
 QString AutomaticReplyRefusal(const TMimeMessage& M) {
   if (HasHeader(M, "Auto-Submitted")) {
     const QString value = Token(M.RawHeader(QStringLiteral("Auto-Submitted")));

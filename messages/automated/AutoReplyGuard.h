@@ -12,6 +12,11 @@ struct TMimeMessage;
 // for an answer to a received message, else "Auto-Submitted: auto-generated".
 QString AutoSubmittedHeaderLine(bool ReplyToReceivedMessage);
 
+// The automated task of that name answers a request (acknowledgements,
+// confirmation requests, advisories, information replies), by the task names
+// the senders give.
+bool IsAutomatedReplyTask(const QString& TaskName);
+
 // Why a received message must not be answered automatically; '' when it may
 // be: an Auto-Submitted header other than "no", Precedence bulk, list or junk,
 // a List-Id or List-Unsubscribe header, an empty or null Return-Path, or a
