@@ -21,6 +21,7 @@
 #include "memberdb/RecordWrites.h"
 #include "memberdb/TaskAccessors.h"
 #include "memberdb/dmML.h"
+#include "messages/automated/AutoReplyGuard.h"
 #include "sending/SendingLimits.h"
 #include "sending/SendingProfile.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -264,6 +265,7 @@ bool TAutomatedSender::SendAutomatedMessage() {
   message.Cc = List(fDM, "SendCustomCCRecip");
   message.Bcc = List(fDM, "SendCustomBCCRecip");
   message.Attachments = List(fDM, "Attachments");
+  message.ExtraHeaders << AutoSubmittedHeaderLine(IsAutomatedReplyTask(Text(fDM, "TaskName")));
   TSendingProfile profile;
   ProfileOfTask(profile);
   if (profile.GetSendingMethod() == kMethodOutlook) fUsedOutlook = true;

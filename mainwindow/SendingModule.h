@@ -20,6 +20,7 @@ struct TAutomatedMessage {
   QStringList To, Cc, Bcc;  // addresses as the task stores them
   TXMessage Message;
   QStringList Attachments;  // file names
+  QStringList ExtraHeaders;  // further header lines, "Name: value"
 };
 
 class TSendingModule {

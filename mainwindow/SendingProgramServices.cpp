@@ -74,8 +74,11 @@ public:
   bool SendMessage(TSendingProfile& Profile, const TAutomatedMessage& Message) override {
     TdmMailSend* m = Module();
     if (!m) return false;
-    return m->SendSingleMessage(Message.To, Message.Cc, Message.Bcc, Message.Message, Message.Attachments, Profile,
-                                Message.Sender, 0, !m->SMTPConnected());
+    m->SetExtraHeaderLines(Message.ExtraHeaders);
+    const bool ok = m->SendSingleMessage(Message.To, Message.Cc, Message.Bcc, Message.Message, Message.Attachments,
+                                         Profile, Message.Sender, 0, !m->SMTPConnected());
+    m->SetExtraHeaderLines({});
+    return ok;
   }
   QString LastError() const override {
     return gMailSend ? gMailSend->LastError() : QStringLiteral("The sending module is not available.");

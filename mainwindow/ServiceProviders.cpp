@@ -25,6 +25,7 @@
 #include "memberdb/MemberDbServices.h"
 #include "memberdb/dmML.h"
 #include "messages/MergeServices.h"
+#include "messages/automated/AutomatedSenders.h"
 #include "sending/SendingHooks.h"
 #include "tableengine/sql/LORNEXTable.h"
 
@@ -91,6 +92,10 @@ public:
   }
   void ReloadGroupTree() override {
     if (gWindow) gWindow->GroupPanel().Reload();
+  }
+  bool SendWelcomeMessage(const TSmtpAddress& Address, const QString& GroupName, const TQVTAddress& Details,
+                          TDateTime Date, const QString& Language) override {
+    return ::SendWelcomeMessage(Address, GroupName, Details, Date, QStringList(), Language);
   }
 };
 

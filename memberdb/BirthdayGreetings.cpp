@@ -59,7 +59,7 @@ bool SendBirthdayGreetings(TdmML& DM, TDateTime FromDate, TDateTime ToDate) {
     DM.PerformSQLClose();
     for (const TBirthdayGreeting& g : due) {
       result = true;
-      SendBirthdayGreeting(g);
+      QueueBirthdayGreeting(g);
     }
   } catch (const std::exception& e) {
     AddToDebugLog(tag, "Error: " + ExceptionMessage(e));

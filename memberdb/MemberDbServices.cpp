@@ -1,5 +1,6 @@
 #include "memberdb/MemberDbServices.h"
 
+#include "foundation/DebugLogHook.h"
 #include "foundation/ServiceRegistry.h"
 
 namespace {
@@ -19,4 +20,14 @@ TMemberDbServices& MemberDbServices() {
   if (InstalledServices) return *InstalledServices;
   gState.ReportMissing();
   return DefaultServices;
+}
+
+bool TMemberDbServices::SendWelcomeMessage(const TSmtpAddress& Address, const QString& GroupName,
+                                           const TQVTAddress& /*Details*/, TDateTime /*Date*/,
+                                           const QString& /*Language*/) {
+  AddToDebugLog(QStringLiteral("SendWelcomeMessage"),
+                QStringLiteral("Error: no welcome message sender; the welcome message of %1 to %2 was not sent")
+                    .arg(GroupName, Address.Email),
+                true);
+  return false;
 }

@@ -54,9 +54,11 @@ public:
   virtual int DBRecords() const { return -1; }
   virtual int UniqueRecords() const { return -1; }
 
-  // Sends the group's welcome message to a new member (default: nothing).
-  virtual void SendWelcomeMessage(const TSmtpAddress& /*Address*/, const QString& /*GroupName*/,
-                                  const TQVTAddress& /*Details*/, TDateTime /*Date*/, const QString& /*Language*/) {}
+  // Queues the group's welcome message to a new member; False when it could
+  // not be queued. The default sends nothing: it logs the unsent message as
+  // an error and answers False.
+  virtual bool SendWelcomeMessage(const TSmtpAddress& Address, const QString& GroupName, const TQVTAddress& Details,
+                                  TDateTime Date, const QString& Language);
   // Deletes the member's pending confirmation requests (default: nothing).
   virtual void DeletePendingRequests(int /*MemberID*/) {}
   // A group was created: its node in the group trees (default: nothing).

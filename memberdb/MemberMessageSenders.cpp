@@ -30,14 +30,14 @@ bool MemberMessageSendersProvided() {
   return false;
 }
 
-bool SendBirthdayGreeting(const TBirthdayGreeting& Greeting) {
+bool QueueBirthdayGreeting(const TBirthdayGreeting& Greeting) {
   return MemberMessageSendersProvided() && gHook.Senders.SendBirthdayGreeting(Greeting);
 }
 
-bool SendReminderMessage(int MemberID, int GroupID) {
+bool QueueReminderMessage(int MemberID, int GroupID) {
   return MemberMessageSendersProvided() && gHook.Senders.SendReminderMessage(MemberID, GroupID);
 }
 
-bool SendVacationAcknowledgement(const TVacationAcknowledgement& Ack) {
+bool QueueVacationAcknowledgement(const TVacationAcknowledgement& Ack) {
   return MemberMessageSendersProvided() && gHook.Senders.SendVacationAcknowledgement(Ack);
 }

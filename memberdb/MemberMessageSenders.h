@@ -49,6 +49,6 @@ struct TMemberMessageSenders {
 void SetMemberMessageSendersHook(TMemberMessageSenders Senders);
 // The senders are installed (the missing service is reported when not).
 bool MemberMessageSendersProvided();
-bool SendBirthdayGreeting(const TBirthdayGreeting& Greeting);
-bool SendReminderMessage(int MemberID, int GroupID);
-bool SendVacationAcknowledgement(const TVacationAcknowledgement& Ack);
+bool QueueBirthdayGreeting(const TBirthdayGreeting& Greeting);
+bool QueueReminderMessage(int MemberID, int GroupID);
+bool QueueVacationAcknowledgement(const TVacationAcknowledgement& Ack);

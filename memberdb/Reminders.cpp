@@ -88,7 +88,7 @@ bool RunReminderPass(TdmML& DM, const TReminderRows& Rows, bool& Frozen,
       completed = false;
       break;
     }
-    SendReminderMessage(Rows[size_t(i)].first, Rows[size_t(i)].second);
+    QueueReminderMessage(Rows[size_t(i)].first, Rows[size_t(i)].second);
   }
   MainWindow::HideProgress(false);
   return completed;

@@ -61,7 +61,7 @@ bool TVacationMode::SetVacationStatus(const TSmtpAddress& Address, bool Enable, 
       ack.EnglishText = GetEnglishAckString(key);
       ack.Text = GetLocalizedAckString(key, language);
       ack.Enable = Enable;
-      if (!SendVacationAcknowledgement(ack))
+      if (!QueueVacationAcknowledgement(ack))
         AddToDebugLog(tag, QStringLiteral("Error: the vacation acknowledgement was not queued"));
     }
   } catch (const std::exception& e) {

@@ -102,3 +102,16 @@ int PostNewSendTask(TdmML& DM) {
     EditRecord(t, [id](TLORNEXTable& Row) { Row.FieldByName("TaskID")->SetAsInteger(id); });
   return id;
 }
+
+int PostNewSendTask(TdmML& DM, int SharedTaskID) {
+  if (SharedTaskID < 1) return PostNewSendTask(DM);
+  TLORNEXTable& t = *DM.tblSendTasks;
+  t.FieldByName("TaskID")->SetAsInteger(SharedTaskID);
+  try {
+    t.Post();
+  } catch (...) {
+    CancelQuietly(t);
+    throw;
+  }
+  return SharedTaskID;
+}

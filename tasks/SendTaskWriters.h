@@ -54,3 +54,7 @@ void SetSendTaskScheduleFields(TdmML& DM, int ResendDays, int CheckUserID, int C
 // out one ID twice. The task's ID; raises when the row cannot be written
 // (the append is then cancelled).
 int PostNewSendTask(TdmML& DM);
+// The same for a row that joins the tasks of SharedTaskID (messages queued
+// together, which are later cancelled together): its TaskID stays that ID;
+// with SharedTaskID below 1 as PostNewSendTask. The task's ID.
+int PostNewSendTask(TdmML& DM, int SharedTaskID);

@@ -148,6 +148,19 @@ TEST_F(AutomatedSendingTest, DueTasksGoOutInNextSendOrderOverOneConnection) {
   EXPECT_TRUE(HistoryCodes(member).contains(3010));
 }
 
+TEST_F(AutomatedSendingTest, EachAutomatedMessageIsMarkedAutoSubmittedAndAnAcknowledgementAsAReply) {
+  AddTask({.to = "a@example.com", .inDays = -0.02});
+  const int ack = AddTask({.to = "b@example.com", .inDays = -0.01});
+  ASSERT_TRUE(LocateSendTask(DB(), ack));
+  EditRecord(Tasks(), [](TLORNEXTable& Row) {
+    Row.FieldByName("TaskName")->SetAsString("Subscribe Acknowledgement to b@example.com");
+  });
+  Run();
+  ASSERT_EQ(module.extraHeaders.size(), 2);
+  EXPECT_EQ(module.extraHeaders[0], QStringList{"Auto-Submitted: auto-generated"});
+  EXPECT_EQ(module.extraHeaders[1], QStringList{"Auto-Submitted: auto-replied"});
+}
+
 TEST_F(AutomatedSendingTest, EachStopConditionRemovesItsTaskWithItsHistoryCode) {
   const int group = AddGroup("News");
   const int stopGroup = AddGroup("Customers");

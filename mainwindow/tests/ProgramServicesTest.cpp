@@ -92,6 +92,9 @@
 #include "memberdb/forms/dlgDatabaseCreate.h"
 #include "memberdb/forms/dlgOpenDB.h"
 #include "messages/MergeServices.h"
+#include "messages/automated/AckTemplateContent.h"
+#include "messages/automated/AckTemplateFiles.h"
+#include "messages/automated/AutomatedMessageServices.h"
 #include "memberdb/SubscribeServices.h"
 #include "memberdb/UnsubscribeServices.h"
 #include "sending/SendingHooks.h"
@@ -159,11 +162,12 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetSummaryReportQueueHook", [] { QueueSummaryReport(TSummaryReport{}); }},
       {"SetMemberDbServices", [] { MemberDbServices(); }},
       {"SetAutomationSettings", [] { AutomationSettings(); }},
-      {"SetMemberMessageSendersHook", [] { SendReminderMessage(1, -1); }},
+      {"SetMemberMessageSendersHook", [] { QueueReminderMessage(1, -1); }},
       {"SetPendingRequestServicesHook", [] { ProcessExpiredVacations(); }},
       {"SetMailClientSyncHook", [] { RunMailClientSync(2); }},
       {"SetAutoImportBlockingFileHook", [] { AutoImportBlockingFile("Blocked.txt"); }},
       {"SetOptimizeDatabaseAutomaticallyHook", [] { OptimizeDatabaseAutomatically(); }},
+      {"SetAutomatedMessageServices", [] { AutomatedMessageServices(); }},
       {"SetHistoryServices", [] { HistoryServices(); }},
       {"SetKnownTLDHook", [] { KnownTLDTest("a@example.com"); }},
       {"SetFixEmailAddressHook",
@@ -325,26 +329,24 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAcknowledgementTextHooks",     "SetAddMailClientItemsHook",       "SetAmazonApiSendHook",
-    "SetAskEmailAddressHook",          "SetAutoImportBlockingFileHook",   "SetAutoResponderRuleListHook",
-    "SetBrowseForImportFileHook",      "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",
-    "SetDoubleOptConfirmationHook",    "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",
-    "SetEditSendingSignatureHook",     "SetEmailUpdateAcknowledgementHook", "SetExportMembersToFileHook",
-    "SetForwardMailClientItemHook",    "SetHelpPanelHook",                "SetHistoryGridsPanelHook",
-    "SetImportMemberFileHook",         "SetLetterEditorHook",             "SetListSummaryHook",
-    "SetMailClientItemSendersHook",    "SetMailClientOutboxHook",         "SetMailClientSendAndReceiveHook",
-    "SetMailClientSendHook",           "SetMailClientSyncHook",           "SetManualBounceHook",
-    "SetMemberMessageSendersHook",     "SetNewGroupEditorHook",           "SetOpenCampaignHook",
-    "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",   "SetOutlookSyncHook",
-    "SetPendingRequestServicesHook",   "SetProcessOutlookFolderHook",     "SetRecipientFileSourceHook",
-    "SetRecipientsFromFileHook",       "SetRetrievalWindowHook",          "SetSendBatchMessageTaskHook",
-    "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",          "SetSendFieldHooks",
-    "SetSendMessageFromFileHook",      "SetSendMessageWindowHook",        "SetSendTaskPropertiesFrameHook",
+    "SetAddMailClientItemsHook",       "SetAmazonApiSendHook",            "SetAskEmailAddressHook",
+    "SetAutoImportBlockingFileHook",   "SetAutoResponderRuleListHook",    "SetBrowseForImportFileHook",
+    "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",       "SetDoubleOptConfirmationHook",
+    "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",
+    "SetEditWordListHook",             "SetExportMembersToFileHook",      "SetForwardMailClientItemHook",
+    "SetHelpPanelHook",                "SetHistoryGridsPanelHook",        "SetImportMemberFileHook",
+    "SetLetterEditorHook",             "SetListSummaryHook",              "SetMailClientItemSendersHook",
+    "SetMailClientOutboxHook",         "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",
+    "SetMailClientSyncHook",           "SetManualBounceHook",             "SetNewGroupEditorHook",
+    "SetOpenCampaignHook",             "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",
+    "SetOutlookSyncHook",              "SetPendingRequestServicesHook",   "SetProcessOutlookFolderHook",
+    "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",       "SetRetrievalWindowHook",
+    "SetSendBatchMessageTaskHook",     "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",
+    "SetSendFieldHooks",               "SetSendMessageWindowHook",        "SetSendTaskPropertiesFrameHook",
     "SetSendTasksPanelHook",           "SetSendingSummaryWindowHook",     "SetShowSignatureListHook",
     "SetSmsSendHook",                  "SetSmsWindowHook",                "SetStatisticsGraphsHook",
-    "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",      "SetSubscribeAcknowledgementHook",
-    "SetSummaryReportQueueHook",       "SetUnsubscribeAcknowledgementHook", "SetValidPhoneNumberHook",
-    "SetWatchedFolderHook",            "SetWebFormFileHook",              "SetWelcomeMessageHook",
+    "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",      "SetSummaryReportQueueHook",
+    "SetValidPhoneNumberHook",         "SetWatchedFolderHook",            "SetWebFormFileHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -551,6 +553,44 @@ TEST_F(ProgramStartTest, TheAutomatedSendingAndTheBackUpOnCloseAreInstalledAndCl
   EXPECT_TRUE(QFileInfo::exists(exports[0]));
   EXPECT_EQ(QFileInfo(exports[0]).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
   EXPECT_TRUE(QFileInfo::exists(folder + "Settings_backup.ini"));
+}
+
+TEST_F(ProgramStartTest, JoiningAMemberToAGroupQueuesTheWelcomeMessageAsAnAutomatedTask) {
+  int tasks = -1, type = -1;
+  QString to, subject, body;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    auto& window = static_cast<Tfrmmain&>(Window);
+    window.Settings().Records().Automated.SendWelcomeMessageForUnassignedGroups = true;
+    ASSERT_TRUE(CreateDefaultAckTemplate(GetDefaultWelcomeMessageFile(), TAckTemplateKind::Welcome));
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    const int group = CreateGroup(*db, false, "Readers", TGroupProperties{});
+    TLORNEXTable& m = *db->tblMain;
+    m.Append();
+    m.FieldByName("Email")->SetAsString("ann@example.com");
+    m.FieldByName("FullName")->SetAsString("Ann Lee");
+    m.FieldByName("GroupMembership")->SetAsInteger(0);
+    m.FieldByName("LastGroupJoined")->SetAsInteger(-1);
+    m.Post();
+    AddUserToGroup(*db, true, m.FieldByName("Index")->AsInteger(), group, 0, QString(), false, false, true, QString(),
+                   true, true);
+    TLORNEXTable& t = *db->tblSendTasks;
+    t.First();
+    tasks = t.RecordCount();
+    if (tasks != 1) return;
+    type = t.FieldByName("MessageType")->AsInteger();
+    to = t.FieldByName("SendCustomToRecip")->AsString();
+    subject = t.FieldByName("Subject")->AsString();
+    body = t.FieldByName("Body")->AsString();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(tasks, 1);
+  EXPECT_EQ(type, 3);
+  EXPECT_TRUE(to.contains("ann@example.com")) << to.toStdString();
+  EXPECT_EQ(subject, "Welcome to our Mailing List");
+  EXPECT_TRUE(body.contains("You have joined the group &quot;Readers&quot;") ||
+              body.contains("You have joined the group \"Readers\""))
+      << body.toStdString();
 }
 
 TEST_F(ProgramStartTest, TheAddressRulesAndTheSubscribeCommandReadTheWindowSettings) {

@@ -37,6 +37,7 @@ public:
     return popSucceeds;
   }
   bool SendMessage(TSendingProfile& Profile, const TAutomatedMessage& Message) override {
+    extraHeaders << Message.ExtraHeaders;
     const bool own = !Connected();
     if (own && !Connect(Profile)) return false;
     Te_SmtpCli& c = fClient->Client;
@@ -69,6 +70,7 @@ public:
   bool InternetConnected(int) override { return online; }
 
   int connections = 0;
+  QList<QStringList> extraHeaders;  // of each message asked to send
   int popLogons = 0;
   bool popSucceeds = true;
   bool online = true;

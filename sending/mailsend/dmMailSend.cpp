@@ -463,6 +463,8 @@ void TdmMailSend::BuildSmtpMessage(TSmtpOutgoing& Out, const QStringList& To, co
   Out.MimeHeader = header;
   Out.Body = mime.Text();
   Out.ExtraLines = set.ExtraLines;
+  for (const QString& line : fExtraHeaderLines)
+    if (IsWellFormedHeaderLine(line)) Out.ExtraLines << line;
   Out.XMailer = GetXMailerText(settings.Delivery);
 }
 

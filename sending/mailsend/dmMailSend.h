@@ -137,6 +137,10 @@ public:
                         const QStringList& Bcc);
   // The header lines of the last SMTP message sent.
   QStringList LastSmtpHeaderLines() const;
+  // Further header lines ("Name: value") of the SMTP messages sent until
+  // they are set again; lines that are not well formed are left out. The
+  // automated sender marks its messages with them.
+  void SetExtraHeaderLines(const QStringList& Lines) { fExtraHeaderLines = Lines; }
 
   // ---- Sending logs ----
 
@@ -206,4 +210,5 @@ private:
   QPointer<TdlgSendLog> fSendLogWindow;
   QString fLastTestAddress;
   int fTestRotationIndex = 0;
+  QStringList fExtraHeaderLines;
 };

@@ -242,18 +242,29 @@ TEST_F(SmtpMethodTest, TheHeaderSetAsTheServerReceivedIt) {
   EXPECT_EQ(lines.filter(QRegularExpression("^Message-ID:", QRegularExpression::CaseInsensitiveOption)).size(), 1);
   EXPECT_EQ(lines.filter(QRegularExpression("^Content-Transfer-Encoding:", QRegularExpression::CaseInsensitiveOption)).size(), 1);
 
+  // Further lines set for the messages that follow; a line that is not well formed is left out.
+  module->SetExtraHeaderLines({"Auto-Submitted: auto-generated", "Bad line\r\nBcc: evil@example.com"});
+  ASSERT_TRUE(Send(p, {"a@example.net"}, {}, {}, MakeTextXMessage("S", "plain", "", false)));
+  module->SetExtraHeaderLines({});
+  ASSERT_EQ(server.Messages().size(), 2);
+  const QString marked = QString::fromUtf8(server.Messages()[1]);
+  const QString markedHeader = marked.left(marked.indexOf("\r\n\r\n"));
+  EXPECT_TRUE(markedHeader.split("\r\n").contains("Auto-Submitted: auto-generated")) << markedHeader.toStdString();
+  EXPECT_FALSE(markedHeader.contains("evil@example.com"));
+
   // Two recipients: no member-ID header; a plain ASCII body goes as 7bit.
   ASSERT_TRUE(Send(p, {"a@example.net", "b@example.net"}, {}, {}, MakeTextXMessage("S", "plain", "", false)));
-  ASSERT_EQ(server.Messages().size(), 2);
-  const QString second = QString::fromUtf8(server.Messages()[1]);
+  ASSERT_EQ(server.Messages().size(), 3);
+  const QString second = QString::fromUtf8(server.Messages()[2]);
+  EXPECT_FALSE(second.contains("Auto-Submitted"));
   EXPECT_FALSE(second.contains("X-Mailer-UID"));
   EXPECT_TRUE(second.contains("Content-Transfer-Encoding: 7bit"));
 
   // "-" sends no transfer encoding of the program's choosing.
   settings.OverrideContentTransferEncoding = "-";
   ASSERT_TRUE(Send(p, {"a@example.net"}, {}, {}, MakeTextXMessage("S", "plain", "", false)));
-  ASSERT_EQ(server.Messages().size(), 3);
-  const QString third = QString::fromUtf8(server.Messages()[2]);
+  ASSERT_EQ(server.Messages().size(), 4);
+  const QString third = QString::fromUtf8(server.Messages()[3]);
   EXPECT_FALSE(third.left(third.indexOf("\r\n\r\n")).contains("Content-Transfer-Encoding"));
 }
 

@@ -1,0 +1,70 @@
+#include "mainwindow/AutomatedMessageProgramServices.h"
+
+#include <QPointer>
+
+#include "mainwindow/AutomationHooks.h"
+#include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/SendingProgramServices.h"
+#include "mainwindow/SettingsStore.h"
+#include "mainwindow/SubscribeSettings.h"
+#include "mainwindow/frmmain.h"
+#include "messages/automated/AutomatedMessageInstall.h"
+#include "messages/automated/AutomatedMessageQueue.h"
+#include "messages/automated/AutomatedMessageServices.h"
+#include "sending/mailsend/dmMailSend.h"
+
+namespace {
+
+QPointer<Tfrmmain> gWindow;
+
+class TWindowAutomatedMessageServices final : public TAutomatedMessageServices {
+public:
+  TdmML* Database() override {
+    TMailingListDataModule* dm = dmML();
+    return dm && dm->DatabaseOpen() ? dm->MemberDatabase() : nullptr;
+  }
+  TAutomatedMessageSettings Settings() override {
+    TAutomatedMessageSettings s;
+    if (!gWindow) return s;
+    const TSettingsRecords& r = gWindow->Settings().Records();
+    s.Automated = r.Automated;
+    s.OptIn = r.OptIn;
+    s.NeverSendDomains_Automated = r.GeneralSending.NeverSendDomains_Automated;
+    s.ReminderLogging = r.GeneralSending.ReminderLogging;
+    s.AlwaysReadPersonalizationFieldsFromDB = r.Flags.AlwaysReadPersonalizationFieldsFromDB;
+    s.PersonalizationCustomDateFormat = r.Personalization.PersonalizationCustomDateFormat;
+    s.PersonalizationCustomDateCurrentYearText = r.Personalization.PersonalizationCustomDateCurrentYearText;
+    s.AddressRules = AddressValidationSettingsOf(r);
+    return s;
+  }
+  void SwitchAcknowledgementsOff() override {
+    if (!gWindow) return;
+    TAutomatedMessages& a = gWindow->Settings().Records().Automated;
+    a.SubAcknowledgement = false;
+    a.UnsubAcknowledgement = false;
+  }
+  QString CheckCharSetValid(const QString& CharSet) override {
+    TdmMailSend* module = gWindow ? CreatedmMailSend(*gWindow) : nullptr;
+    return module ? module->CheckCharSetValid(CharSet) : CharSet;
+  }
+};
+
+TWindowAutomatedMessageServices gServices;
+
+}  // namespace
+
+void InstallAutomatedMessageProgramServices(Tfrmmain& Window) {
+  gWindow = &Window;
+  SetAutomatedMessageServices(&gServices);
+  InstallAutomatedMessageSenders();
+  // The backup by e-mail: a plain-text message with the file attached, the
+  // further addresses as copies.
+  SetSendMessageFromFileHook([](const TFileMessage& M) {
+    TQueuedMessage a;
+    a.TaskName = M.TaskName;
+    a.Recipient = MakeSmtpAddressFromEmail(M.Recipient, false);
+    a.CcList = M.Others.join(QLatin1Char('\n'));
+    a.AttachmentFile = M.Attachment;
+    return SendMessageNoFile(MakeTextXMessage(M.Subject, M.Body, QString(), false), a);
+  });
+}
