@@ -83,10 +83,10 @@ TEST_F(FieldUpdateTest, ActionsFlagsAndSpecialValuesChangeTheField) {
 }
 
 TEST_F(FieldUpdateTest, RelativeDatesAreCountedFromToday) {
-  UpdateFieldOfCurrentMember(*dm, fuSet, "LastBounce", {}, {}, {}, 0, "today-2", {});
+  UpdateFieldOfCurrentMember(*dm, fuSet, "LastBounce", {}, {}, {}, 0, "today-2d", {});
   ASSERT_TRUE(MemberExists(member));
   EXPECT_EQ(dm->tblMain->FieldByName("LastBounce")->AsVariant().toDate(), QDate::currentDate().addDays(-2));
-  UpdateFieldOfCurrentMember(*dm, fuSet, "LastBounce", {}, {}, {}, 0, "TODAY+3", {});
+  UpdateFieldOfCurrentMember(*dm, fuSet, "LastBounce", {}, {}, {}, 0, "TODAY+3d", {});
   ASSERT_TRUE(MemberExists(member));
   EXPECT_EQ(dm->tblMain->FieldByName("LastBounce")->AsVariant().toDate(), QDate::currentDate().addDays(3));
 }
