@@ -178,7 +178,12 @@ QString TConditionEditors::GetConditionValue(bool IsoDate) const {
   switch (fShown) {
     case TConditionEditor::Date:
       return IsoDate ? DatePicker->date().toString(Qt::ISODate) : DatePicker->date().toString(ShortDateFormat());
-    case TConditionEditor::Number: return QString::number(SpinEdit->Value());
+    case TConditionEditor::Number: {
+      // A text that is no number is handed on as it stands, so that it is refused, not read as a number.
+      bool Ok = false;
+      SpinEdit->text().trimmed().toLongLong(&Ok);
+      return Ok ? QString::number(SpinEdit->Value()) : SpinEdit->text().trimmed();
+    }
     case TConditionEditor::List: return ListCombo->currentText();
     case TConditionEditor::CheckedList: return CheckedItems().join(u',');
     case TConditionEditor::GroupTree: return GroupTreeCombo->Text();
