@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -102,7 +103,8 @@ public:
   }
   int Count(int Marker) {
     sqlite3_stmt* count = fSql.Prepare("SELECT COUNT(*) FROM members WHERE searchhit=" + std::to_string(Marker));
-    fSql.Step(count);
+    // Read before a reset, which the session's Step does.
+    if (sqlite3_step(count) != SQLITE_ROW) throw std::runtime_error("the count failed");
     const int result = sqlite3_column_int(count, 0);
     sqlite3_finalize(count);
     return result;
@@ -143,11 +145,16 @@ void BM_MemberSearchBesideSqlite(benchmark::State& state) {
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-  if (engineCounts[0] != sqliteCounts[0] || engineCounts[1] != sqliteCounts[1])
-    state.SkipWithError("the counts differ");
   const double runs = double(state.iterations());
   state.counters["members_found"] = engineCounts[0];
   state.counters["members_within"] = engineCounts[1];
+  state.counters["sqlite_found"] = sqliteCounts[0];
+  state.counters["sqlite_within"] = sqliteCounts[1];
+  if (engineCounts[0] != sqliteCounts[0] || engineCounts[1] != sqliteCounts[1]) {
+    std::fprintf(stderr, "engine %d/%d, SQLite %d/%d\n", engineCounts[0], engineCounts[1], sqliteCounts[0],
+                 sqliteCounts[1]);
+    state.SkipWithError("the counts differ");
+  }
   state.counters["search_engine_ms"] = engineSearch * 1000 / runs;
   state.counters["search_sqlite_ms"] = sqliteSearch * 1000 / runs;
   state.counters["search_ratio"] = engineSearch / sqliteSearch;
