@@ -5,6 +5,7 @@
 #include "dialogs/DialogHost.h"
 #include "foundation/controls/ProgressWindow.h"
 #include "mainwindow/ProgressServices.h"
+#include "mainwindow/SearchPanel.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/MainWindowServices.h"
@@ -38,6 +39,8 @@ void Tfrmmain::InstallWindowServices() {
   };
   services.OperationCancelled = [&progress] { return progress.OperationCancelled; };
   services.SetOperationCancelled = [&progress](bool Value) { progress.OperationCancelled = Value; };
+  // The query runner keeps its own abort flag; the search bar only follows it.
+  services.SetSearchCancelled = [this](bool Value) { fSearchPanel->SetSearchCancelled(Value, true); };
 
   TDialogHost& dialogs = DialogHost();
   dialogs.AlwaysShowProcessingFailures = [this] { return fSettings->Records().Flags.AlwaysShowProcessingFailures; };
@@ -60,6 +63,7 @@ void Tfrmmain::UninstallWindowServices() {
   services.SetProgressTitle = {};
   services.OperationCancelled = {};
   services.SetOperationCancelled = {};
+  services.SetSearchCancelled = {};
   TDialogHost& dialogs = DialogHost();
   dialogs.AlwaysShowProcessingFailures = {};
   dialogs.SetAlwaysShowProcessingFailures = {};

@@ -61,6 +61,7 @@
 #include "sending/DurationText.h"
 #include "sending/SendingProfiles.h"
 #include "memberdb/GroupLookup.h"
+#include "mainwindow/SearchPanel.h"
 #include "memberdb/MemberFilters.h"
 #include "memberdb/SqlText.h"
 #include "memberdb/dmML.h"
@@ -171,6 +172,7 @@ void Tfrmmain::CreateComponents() {
   pnlSearch = FilterPanel(tabModeMailingList, QStringLiteral("pnlSearch"), QStringLiteral("Filter/Search"));
   pnlOther = FilterPanel(tabModeMailingList, QStringLiteral("pnlOther"), QStringLiteral("Other Filters"));
   for (QWidget* w : {pnlAllMembers, pnlGroups, pnlSearch, pnlOther}) list->addWidget(w);
+  CreateSearchPanel();
   edtAllMembersFilter = new QLineEdit(pnlAllMembers);
   edtAllMembersFilter->setObjectName(QStringLiteral("edtAllMembersFilter"));
   edtAllMembersFilter->setPlaceholderText(QStringLiteral("Filter by e-mail address"));
@@ -637,6 +639,19 @@ void Tfrmmain::SelectModeNode(QTreeWidgetItem* Node) {
   ChangeMode(false, true);
 }
 
+void Tfrmmain::CreateSearchPanel() {
+  TSearchPanel::THost host;
+  host.Database = [this]() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; };
+  host.CurrentSearchHit = [this] { return fCurrentSearchHit; };
+  host.SetCurrentSearchHit = [this](int Marker) { fCurrentSearchHit = Marker; };
+  host.ShowResult = [this] { UpdateDisplay(true, false); };
+  host.SetLastUsageTime = [this](const QString& Code) { SetLastUsageTime(Code); };
+  host.Log = [](const QString& Tag, const QString& Text) { Log(Tag, Text); };
+  host.RecentFieldsChanged = [this](const QStringList& Fields) { fSettings->Records().Window.RecentSearchFields = Fields; };
+  fSearchPanel = new TSearchPanel(std::move(host), pnlSearch);
+  pnlSearch->layout()->addWidget(fSearchPanel);
+}
+
 void Tfrmmain::GoToMode(int Mode) { SelectMode(Mode, QString(), true); }
 
 QString Tfrmmain::GetModeText() const { return QString::number(GetCurrentMode()); }
@@ -674,6 +689,11 @@ void Tfrmmain::ChangeMode(bool Force, bool Refresh) {
   SetLastUsageTime(QStringLiteral("MC"));
   const int mode = GetCurrentMode();
   if (!Force && mode == fCurrentMode) return;
+  fSearchPanel->SetSearchCancelled(true, false);
+  if (mode == 5) {
+    fSearchPanel->SetRecentSearchFields(fSettings->Records().Window.RecentSearchFields);
+    fSearchPanel->LoadSearchFieldCombo();
+  }
   if (MainWindowHooks().ConfirmPendingMemberChanges) MainWindowHooks().ConfirmPendingMemberChanges();
   fCurrentMode = mode;
   fModeChangedThisStart = true;

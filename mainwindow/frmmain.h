@@ -53,6 +53,7 @@ class QDropEvent;
 struct TOutboxCounts;
 class TGroupPanel;
 class TPropertiesPanel;
+class TSearchPanel;
 
 // The program's one main window and the owner of its run time: it creates
 // the settings before the data module exists, lays itself out once at its
@@ -116,6 +117,8 @@ public:
   void WMFocusCurrentView();
   // The member grid and the filter panels' controls.
   TMemberGrid& MemberGrid() { return *fMemberGrid; }
+  // The search bar of the Filter/Search view (inside pnlSearch).
+  TSearchPanel& SearchPanel() { return *fSearchPanel; }
   TXDataGrid* MemberGridView() const;
   QLineEdit* AllMembersFilterBox() const { return edtAllMembersFilter; }
   // The group tree of the Groups view; each node's group ID is its data
@@ -386,6 +389,7 @@ private:
   // The main window's services to the lower layers (progress, settings of
   // the shared dialogs); removed again when the window goes.
   void InstallWindowServices();
+  void CreateSearchPanel();
   void UninstallWindowServices();
   // Creates the scheduler's state and lblOutbox, and connects the timers.
   void CreateTimers();
@@ -407,6 +411,7 @@ private:
   QWidget* pnlSearch;
   QWidget* pnlOther;
   TMemberGrid* fMemberGrid;
+  TSearchPanel* fSearchPanel = nullptr;
   QLineEdit* edtAllMembersFilter;
   TXjvCheckTreeView* trvShowGroups;
   QComboBox* cmbGroupSearch;

@@ -38,11 +38,11 @@ QString CleanGroupIDs(const QString& GroupIDs) {
   return ids.join(u',');
 }
 
-// The largest GroupHit value of the member table, read through a query of
-// its own so that the module's result sets stay as they are.
-qint64 LargestGroupHit(TdmML& DM) {
-  TListQuery query(DM.DBML.get(), QStringLiteral("qryLargestGroupHit"));
-  query.SetSQL(QStringLiteral("SELECT MAX(%1) FROM %2").arg(SqlName("GroupHit"), DM.SqlTableName(*DM.tblMain)));
+// The largest value of a marker field of the member table, read through a
+// query of its own so that the module's result sets stay as they are.
+qint64 LargestMarker(TdmML& DM, const QString& MarkerField) {
+  TListQuery query(DM.DBML.get(), QStringLiteral("qryLargestMarker"));
+  query.SetSQL(QStringLiteral("SELECT MAX(%1) FROM %2").arg(SqlName(MarkerField), DM.SqlTableName(*DM.tblMain)));
   query.Open();
   const QVariant value = query.Query().Field(0)->AsVariant();
   query.Close();
@@ -75,6 +75,10 @@ int NextFilterMarker() {
   return counter;
 }
 
+int NextFilterMarkerAbove(TdmML& DM, const QString& MarkerField) {
+  return MarkerAbove(LargestMarker(DM, MarkerField));
+}
+
 QString& GroupSelectionCacheChecksum() {
   static QString checksum;
   return checksum;
@@ -92,7 +96,7 @@ int GetContactsMatchingGroup(TdmML& DM, const QString& GroupIDs, TSqlResult* Out
     const QString ids = CleanGroupIDs(GroupIDs);
     if (ids.isEmpty()) throw EError(QStringLiteral("Invalid group list: ") + GroupIDs);
     if (ownTransaction) DM.StartTransaction();
-    marker = MarkerAbove(LargestGroupHit(DM));
+    marker = NextFilterMarkerAbove(DM, QStringLiteral("GroupHit"));
     const QString main = DM.SqlTableName(*DM.tblMain);
     const QString sql =
         QStringLiteral(

@@ -18,6 +18,10 @@ int& CurrentSearchFilterValue();
 // The next marker: the counter restarts at 1 above 2147483447, then grows
 // by a pseudo-random step of 1 to 99.
 int NextFilterMarker();
+// The next marker, and above every value of MarkerField ("GroupHit" or
+// "SearchHit") in the member table, so that no other copy of the program
+// sharing the database is using it.
+int NextFilterMarkerAbove(TdmML& DM, const QString& MarkerField);
 
 // Marks the members of the groups in GroupIDs (a comma list of group IDs)
 // and returns the marker written; -1 when the marking failed (after an
