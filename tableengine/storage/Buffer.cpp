@@ -9,8 +9,11 @@ TBuffer::TBuffer(TBufferedFile* owner) : fOwner(owner) {
   fData.resize(static_cast<std::size_t>(std::max<std::int32_t>(0, owner->UsableBufferSize())));
 }
 
+void TBuffer::NoteDirty() { fOwner->NoteDirty(); }
+
 void TBuffer::Assign(const TBuffer& other) {
   fDirty = other.fDirty;
+  if (fDirty) NoteDirty();
   fNumber = other.fNumber;
   const std::size_t n = std::min(fData.size(), other.fData.size());
   if (n > 0) std::memcpy(fData.data(), other.fData.data(), n);
@@ -19,6 +22,7 @@ void TBuffer::Assign(const TBuffer& other) {
 void TBuffer::Write(const std::uint8_t* source) {
   if (!fData.empty()) std::memcpy(fData.data(), source, fData.size());
   fDirty = true;
+  NoteDirty();
 }
 
 void TBuffer::Read(std::uint8_t* target) const {

@@ -37,7 +37,10 @@ public:
 
   TBufferedFile* Owner() const { return fOwner; }
   bool Dirty() const { return fDirty; }
-  void SetDirty(bool dirty) { fDirty = dirty; }
+  void SetDirty(bool dirty) {
+    fDirty = dirty;
+    if (dirty) NoteDirty();
+  }
   std::uint16_t PinCount() const { return fPinCount; }
   void Pin() { ++fPinCount; }
   // Unpinning an unpinned buffer leaves the count at 0.
@@ -54,6 +57,8 @@ public:
 
 private:
   friend class TBufferedFile;
+  // Tells the owner that a buffer of its cache became dirty.
+  void NoteDirty();
 
   TBufferedFile* fOwner;
   bool fDirty = false;

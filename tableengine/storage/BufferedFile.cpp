@@ -124,20 +124,46 @@ bool TBufferedFile::DirtyWaits() const {
   return collector && !collector->Collecting() && fTable->WritesThroughJournal();
 }
 
+TFileWriteCollector* TBufferedFile::SpillCollector() const {
+  TFileWriteCollector* collector = Collector();
+  if (!collector || !fTable->InTransaction() || collector->SpillLimit() <= 0 || PhysicalBufferSize() <= 0)
+    return nullptr;
+  return collector;
+}
+
+std::int64_t TBufferedFile::BufferMemory() const {
+  // The unit's image, the object with its working copy, and its place in
+  // the map and the list.
+  constexpr std::int64_t kOverhead = 160;
+  return PhysicalBufferSize() * 3 / 2 + kOverhead;
+}
+
 std::int32_t TBufferedFile::SpillBound() const {
   constexpr std::int32_t kUnbounded = std::numeric_limits<std::int32_t>::max();
-  TFileWriteCollector* collector = Collector();
-  if (!collector || !fTable->InTransaction()) return kUnbounded;
-  const std::int64_t limit = collector->SpillLimit();
-  const std::int64_t size = PhysicalBufferSize();
-  if (limit <= 0 || size <= 0) return kUnbounded;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(limit / size, 1, kUnbounded));
+  const TFileWriteCollector* collector = SpillCollector();
+  if (!collector) return kUnbounded;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(collector->SpillLimit() / BufferMemory(), 1, kUnbounded));
+}
+
+bool TBufferedFile::SpillInsteadOfGrowing(std::int32_t growth) {
+  TFileWriteCollector* collector = SpillCollector();
+  if (!collector) return false;
+  if (collector->CacheGrowth() + std::int64_t(growth) * BufferMemory() <= collector->SpillLimit()) return false;
+  return SpillBuffers() && FindReusable() != nullptr;
 }
 
 bool TBufferedFile::SpillBuffers() {
+  if (fDirtyMarks == 0) return false;
   std::vector<TBuffer*> dirty;
-  for (TBuffer* b = fHead; b; b = b->fNext)
-    if (b->fDirty && b->fPinCount == 0 && !InReadRange(b->fNumber)) dirty.push_back(b);
+  std::int64_t kept = 0;
+  for (TBuffer* b = fHead; b; b = b->fNext) {
+    if (!b->fDirty) continue;
+    if (b->fPinCount == 0 && !InReadRange(b->fNumber))
+      dirty.push_back(b);
+    else
+      ++kept;
+  }
+  fDirtyMarks = kept;
   if (dirty.empty()) return false;
   const std::int64_t s = PhysicalBufferSize();
   WriteDirtyRuns(dirty, [&](std::int32_t first, const std::vector<std::uint8_t>& block) {
@@ -154,14 +180,16 @@ void TBufferedFile::WriteDirtyRuns(
   std::vector<std::uint8_t> block;
   for (std::size_t start = 0; start < Dirty.size();) {
     std::size_t end = start + 1;
-    while (end < Dirty.size() && Dirty[end]->fNumber == Dirty[end - 1]->fNumber + 1) ++end;
+    // Runs of at most 1 MiB, so that no write needs a large block.
+    const std::size_t most = std::max<std::size_t>(1, static_cast<std::size_t>((std::int64_t(1) << 20) / std::max<std::int64_t>(s, 1)));
+    while (end < Dirty.size() && end - start < most && Dirty[end]->fNumber == Dirty[end - 1]->fNumber + 1) ++end;
     block.assign(static_cast<std::size_t>(s) * (end - start), 0);
     for (std::size_t k = start; k < end; ++k) Dirty[k]->SaveToDisk(block.data() + (k - start) * s);
     try {
       Write(Dirty[start]->fNumber, block);
     } catch (...) {
       // Nothing of this run was taken for sure: it and the rest stay dirty.
-      for (std::size_t k = start; k < Dirty.size(); ++k) Dirty[k]->fDirty = true;
+      for (std::size_t k = start; k < Dirty.size(); ++k) Dirty[k]->SetDirty(true);
       throw;
     }
     start = end;
@@ -183,8 +211,8 @@ bool TBufferedFile::LoadSpilled(std::int32_t number, int kind) {
 TBufferedFile::TBufferNode TBufferedFile::AcquireBuffer(int kind, std::int32_t number) {
   TBufferNode node;
   const auto count = static_cast<std::int32_t>(fBuffers.size());
-  // In a transaction a cache at the spill bound hands its changed units to
-  // the collector and reuses clean buffers instead of growing.
+  // A transaction's cache that alone holds the limit's worth hands its
+  // changed units to the collector and reuses clean buffers.
   const std::int32_t bound = SpillBound();
   if (count >= std::min(fCapacity, bound)) {
     if (count >= bound) SpillBuffers();
@@ -193,16 +221,25 @@ TBufferedFile::TBufferNode TBufferedFile::AcquireBuffer(int kind, std::int32_t n
       FlushBuffers(true);
       victim = FindReusable();
     }
+    // The growth is at least a quarter of the cache, so that the fruitless
+    // searches of a long transaction stay a small share of its work. Once the
+    // transaction's caches have grown by its limit, the changed units go to
+    // the collector and their buffers are reused instead.
+    const std::int32_t growth = std::max<std::int32_t>(CapacityStep(), fCapacity / 4);
+    if (!victim && SpillInsteadOfGrowing(growth)) victim = FindReusable();
     if (victim) {
       Unlink(victim);
       node = fBuffers.extract(victim->fNumber);
       node.key() = number;
-    } else if (count >= fCapacity) {
-      // Inside a transaction dirty buffers must stay until commit (outside
-      // one those of a journaled shared table until its flush). The
-      // growth is at least a quarter of the cache, so that the fruitless
-      // searches of a long transaction stay a small share of its work.
-      fCapacity += std::max<std::int32_t>(CapacityStep(), fCapacity / 4);
+    } else {
+      // Inside a transaction dirty buffers stay until commit or spill
+      // (outside one those of a journaled shared table until its flush).
+      fCapacity += growth;
+      if (TFileWriteCollector* collector = SpillCollector()) {
+        const std::int64_t bytes = std::int64_t(growth) * BufferMemory();
+        collector->AddCacheGrowth(bytes);
+        fGrownBytes += bytes;
+      }
     }
   }
   if (node.empty()) {
@@ -227,7 +264,7 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
                               int direction, TBuffer*& buffer) {
   buffer = nullptr;
   if (number <= 0) RaiseCorrupt();
-  // In a transaction a cache at the spill bound keeps no changed unit that
+  // In a transaction a cache at its spill bound keeps no changed unit that
   // is not in use: they wait in the collector.
   if (static_cast<std::int32_t>(fBuffers.size()) >= SpillBound()) SpillBuffers();
   TBuffer* found = nullptr;
@@ -391,4 +428,8 @@ void TBufferedFile::TrimBuffers() {
   while (static_cast<std::int32_t>(fBuffers.size()) > maximum && EvictOne()) {
   }
   fCapacity = std::max(static_cast<std::int32_t>(fBuffers.size()), std::max<std::int32_t>(1, maximum));
+  if (fGrownBytes != 0) {
+    if (TFileWriteCollector* collector = Collector()) collector->AddCacheGrowth(-fGrownBytes);
+    fGrownBytes = 0;
+  }
 }

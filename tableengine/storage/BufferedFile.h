@@ -107,6 +107,8 @@ public:
 
   TTableFileOwner* Table() const { return fTable; }
   const TBufferStatistics& Statistics() const { return fStatistics; }
+  // A buffer of the cache became dirty (the spill walks only after one did).
+  void NoteDirty() { ++fDirtyMarks; }
   std::int32_t BufferCount() const { return static_cast<std::int32_t>(fBuffers.size()); }
   std::int32_t Capacity() const { return fCapacity; }
   std::int32_t ReadAheadBase() const { return fReadAheadDefault; }
@@ -123,9 +125,18 @@ private:
   // transaction, and for a table whose writes go through the journal
   // outside the journal's units.
   bool DirtyWaits() const;
-  // The buffers a transaction keeps before the changed ones are spilled to
-  // the collector; no bound outside a transaction or without a collector.
+  // The collector that takes a transaction's changed units when the caches
+  // have grown by its limit; none outside a transaction.
+  TFileWriteCollector* SpillCollector() const;
+  // Makes room for growth more buffers by spilling instead, when the
+  // transaction's caches have grown by the collector's limit; true when a
+  // buffer became reusable.
+  bool SpillInsteadOfGrowing(std::int32_t growth);
+  // The buffers one file's cache may hold in a transaction before it spills
+  // (the limit's worth); no bound outside a transaction.
   std::int32_t SpillBound() const;
+  // Memory one cached buffer takes, for the transaction's limit.
+  std::int64_t BufferMemory() const;
   // Hands the dirty, unpinned buffers to the collector, which keeps them
   // instead of the cache (they are clean then); true when any went.
   bool SpillBuffers();
@@ -158,6 +169,8 @@ private:
   TBuffer* fHead = nullptr;  // most recently used
   TBuffer* fTail = nullptr;  // least recently used
   std::int32_t fCapacity = 1;
+  std::int64_t fGrownBytes = 0;
+  std::int64_t fDirtyMarks = 0;  // buffers made dirty since the last spill walk (at least)  // the growth beyond the capacity reported to the collector
   std::vector<std::uint8_t> fReadBlock;  // scratch of one multi-buffer read
   std::int64_t fReadSize = 0;
   std::int64_t fReadOffset = 0;

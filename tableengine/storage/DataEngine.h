@@ -273,11 +273,11 @@ public:
   // crash of the program, but a power cut may lose them or leave a table
   // damaged (refused at open until repaired). May change while active.
   std::atomic<bool> SyncCommits{true};
-  // Bytes of units one table file's cache keeps in memory in a transaction
-  // of a database on disk; beyond them the changed units go to a spill
-  // file of the database's journal until the commit (0: no limit). May
-  // change while active.
-  std::atomic<std::int64_t> TransactionMemoryLimit{std::int64_t(64) << 20};
+  // Bytes by which the caches of a transaction on disk may grow beyond their
+  // sizes, all table files together; beyond them the changed units go to a
+  // spill file of the database's journal until the commit (0: no limit).
+  // May change while active.
+  std::atomic<std::int64_t> TransactionMemoryLimit{std::int64_t(32) << 20};
   TEngineSetting<std::int32_t> MaxTableDataBufferSize{Active, 32768};
   TEngineSetting<std::int32_t> MaxTableDataBufferCount{Active, 8192};
   TEngineSetting<std::int32_t> MaxTableIndexBufferSize{Active, 65536};

@@ -25,6 +25,8 @@ constexpr std::size_t kMarkSize = 8 + 4 + 4;
 constexpr std::uint8_t kWriteRecord = 1;
 constexpr std::uint8_t kCutRecord = 2;
 constexpr std::int64_t kReadChunk = 1 << 20;
+// The collected bytes a unit keeps in memory; the rest is parked.
+constexpr std::int64_t kHeldLimit = std::int64_t(8) << 20;
 
 void PutUInt(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -120,8 +122,23 @@ void TDataJournal::Abandon() {
     std::vector<TWrite> writes;
     writes.swap(fWrites);
     fWriteIndex.clear();
+    fHeldBytes = 0;
     RestoreSpilled(writes);
   }
+}
+
+void TDataJournal::Hold(TWrite& write, const void* data, std::int64_t count) {
+  if (fHeldBytes + count <= kHeldLimit) {
+    write.Data.assign(static_cast<const char*>(data), static_cast<std::size_t>(count));
+    fHeldBytes += count;
+    return;
+  }
+  OpenSpill();
+  WriteAt(fSpill, fSpillEnd, data, count);
+  write.SpillAt = fSpillEnd;
+  write.SpillSize = count;
+  write.Parked = true;
+  fSpillEnd += count;
 }
 
 void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) {
@@ -130,7 +147,6 @@ void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* d
   write.Name = PlainName(file.FileName());
   write.Offset = offset;
   write.Cut = count == 0;
-  if (count > 0) write.Data.assign(static_cast<const char*>(data), static_cast<std::size_t>(count));
   write.Last = offset == 0 && count > 0 && EndsWithText(write.Name, fDirectory.Engine()->TableDataExtension);
   // A later write of the same bytes replaces an earlier one (headers are
   // written more than once in a unit).
@@ -139,12 +155,16 @@ void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* d
     const auto [at, fresh] = fWriteIndex.emplace(key, fWrites.size());
     if (!fresh) {
       TWrite& earlier = fWrites[at->second];
-      earlier.Data.swap(write.Data);
+      fHeldBytes -= static_cast<std::int64_t>(earlier.Data.size());
+      earlier.Data.clear();
       earlier.SpillAt = -1;
       earlier.SpillSize = 0;
+      earlier.Parked = false;
+      Hold(earlier, data, count);
       return;
     }
   }
+  if (count > 0) Hold(write, data, count);
   fWrites.push_back(std::move(write));
 }
 
@@ -155,22 +175,65 @@ std::int64_t TDataJournal::SpillLimit() const {
 void TDataJournal::Spill(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count,
                          std::int64_t unitSize) {
   if (!fEnabled || unitSize <= 0) file.RaiseError(9218);
-  if (!fSpill.IsOpen()) {
-    std::string random;
-    for (char c : NewGuidText())
-      if (std::isxdigit(static_cast<unsigned char>(c))) random += c;
-    fSpill.SetEngine(fDirectory.Engine());
-    fSpill.SetFileName(FileName() + kSpillPart + random);
-    fSpill.SetHidden(true);
-    fSpill.SetTemporary(true);
-    fSpill.SetCreateNew(true);
-    fSpill.CreateFile();
-    fSpillEnd = 0;
-  }
-  WriteAt(fSpill, fSpillEnd, data, count);
+  OpenSpill();
+  // A unit spilled before is written over in its place, so the spill file
+  // holds each unit once; the new ones go to its end, a run at a time.
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
   TSpilledUnits& units = fSpilled[&file];
-  for (std::int64_t k = 0; k + unitSize <= count; k += unitSize) units[offset + k] = {fSpillEnd + k, unitSize};
-  fSpillEnd += count;
+  std::int64_t runStart = -1;
+  const auto appendRun = [&](std::int64_t end) {
+    if (runStart < 0) return;
+    WriteAt(fSpill, fSpillEnd, bytes + runStart, end - runStart);
+    units[offset + runStart] = {fSpillEnd, end - runStart, unitSize};
+    fSpillEnd += end - runStart;
+    runStart = -1;
+  };
+  std::int64_t k = 0;
+  for (; k + unitSize <= count; k += unitSize) {
+    const std::int64_t kept = SpilledAt(units, offset + k, unitSize);
+    if (kept < 0) {
+      if (runStart < 0) runStart = k;
+      continue;
+    }
+    appendRun(k);
+    WriteAt(fSpill, kept, bytes + k, unitSize);
+  }
+  appendRun(k);
+}
+
+std::int64_t TDataJournal::SpilledAt(const TSpilledUnits& units, std::int64_t offset, std::int64_t unitSize) {
+  auto run = units.upper_bound(offset);
+  if (run == units.begin()) return -1;
+  --run;
+  const TSpilled& kept = run->second;
+  const std::int64_t into = offset - run->first;
+  if (kept.Unit != unitSize || into >= kept.Size || into % unitSize != 0) return -1;
+  return kept.At + into;
+}
+
+void TDataJournal::OpenSpill() {
+  if (fSpill.IsOpen()) return;
+  std::string random;
+  for (char c : NewGuidText())
+    if (std::isxdigit(static_cast<unsigned char>(c))) random += c;
+  fSpill.SetEngine(fDirectory.Engine());
+  fSpill.SetFileName(FileName() + kSpillPart + random);
+  fSpill.SetHidden(true);
+  fSpill.SetTemporary(true);
+  fSpill.SetCreateNew(true);
+  fSpill.CreateFile();
+  fSpillEnd = 0;
+}
+
+template <class TPut>
+void TDataJournal::CopySpill(std::int64_t at, std::int64_t count, TPut&& put) {
+  std::vector<char> chunk(static_cast<std::size_t>(std::min(count, kReadChunk)));
+  for (std::int64_t done = 0; done < count;) {
+    const std::int64_t n = std::min(count - done, kReadChunk);
+    ReadSpill(at + done, chunk.data(), n);
+    put(chunk.data(), n);
+    done += n;
+  }
 }
 
 void TDataJournal::ReadSpill(std::int64_t at, void* target, std::int64_t count) {
@@ -182,9 +245,9 @@ void TDataJournal::ReadSpill(std::int64_t at, void* target, std::int64_t count) 
 bool TDataJournal::ReadSpilled(TEngineFile& file, std::int64_t offset, void* target, std::int64_t count) {
   const auto units = fSpilled.find(&file);
   if (units == fSpilled.end()) return false;
-  const auto unit = units->second.find(offset);
-  if (unit == units->second.end() || unit->second.Size != count) return false;
-  ReadSpill(unit->second.At, target, count);
+  const std::int64_t at = SpilledAt(units->second, offset, count);
+  if (at < 0) return false;
+  ReadSpill(at, target, count);
   return true;
 }
 
@@ -201,11 +264,12 @@ void TDataJournal::TakeSpilled(TEngineFile& file) {
   fSpilled.erase(units);
   if (!Collecting()) {
     // No unit to join: the units go to the file as its other writes do.
-    std::vector<std::uint8_t> bytes;
     for (const auto& [offset, unit] : taken) {
-      bytes.resize(static_cast<std::size_t>(unit.Size));
-      ReadSpill(unit.At, bytes.data(), unit.Size);
-      WriteAt(file, offset, bytes.data(), unit.Size);
+      std::int64_t at = offset;
+      CopySpill(unit.At, unit.Size, [&](const char* data, std::int64_t count) {
+        WriteAt(file, at, data, count);
+        at += count;
+      });
     }
     ReleaseSpill();
     return;
@@ -219,6 +283,7 @@ void TDataJournal::TakeSpilled(TEngineFile& file) {
     write.Last = false;
     write.SpillAt = unit.At;
     write.SpillSize = unit.Size;
+    write.SpillUnit = unit.Unit;
     const auto key = std::make_tuple(static_cast<const TEngineFile*>(&file), offset, unit.Size);
     const auto [at, fresh] = fWriteIndex.emplace(key, fWrites.size());
     if (fresh)
@@ -234,7 +299,7 @@ void TDataJournal::DropSpilled(const TEngineFile& file) {
 
 void TDataJournal::RestoreSpilled(const std::vector<TWrite>& writes) {
   for (const TWrite& write : writes)
-    if (write.SpillAt >= 0) fSpilled[write.File][write.Offset] = {write.SpillAt, write.SpillSize};
+    if (write.SpillAt >= 0 && !write.Parked) fSpilled[write.File][write.Offset] = {write.SpillAt, write.SpillSize, write.SpillUnit};
   ReleaseSpill();
 }
 
@@ -266,6 +331,7 @@ void TDataJournal::Commit(bool sync) {
   std::vector<TWrite> writes;
   writes.swap(fWrites);
   fWriteIndex.clear();
+  fHeldBytes = 0;
   if (!fEnabled || writes.empty()) return;
   std::stable_partition(writes.begin(), writes.end(), [](const TWrite& write) { return !write.Last; });
   try {
@@ -288,14 +354,14 @@ void TDataJournal::Redirty(const std::vector<TWrite>& writes) {
   RestoreSpilled(writes);
   for (const TWrite& write : writes) {
     auto* file = dynamic_cast<TBufferedFile*>(write.File);
-    if (!file || write.Cut || write.SpillAt >= 0) continue;
+    if (!file || write.Cut || (write.SpillAt >= 0 && !write.Parked)) continue;
     const std::int64_t first = file->FirstBufferOffset();
     const std::int64_t size = file->PhysicalBufferSize();
     if (write.Offset < first || size <= 0) {
       file->MarkHeaderDirty();
       continue;
     }
-    const std::int64_t end = write.Offset + static_cast<std::int64_t>(write.Data.size());
+    const std::int64_t end = write.Offset + write.Size();
     for (std::int64_t at = write.Offset; at < end; at += size)
       if (TBuffer* buffer = file->CachedBuffer(static_cast<std::int32_t>((at - first) / size + 1)))
         buffer->SetDirty(true);
@@ -345,15 +411,28 @@ void TDataJournal::OpenFile() {
 }
 
 void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, bool sync) {
-  // The records go out a piece at a time, so that a unit of spilled units
-  // never needs its size in memory.
+  // The records go out a piece at a time, and long bytes straight from where
+  // they are, so that a unit never needs its size in memory.
   std::string piece(kHead, kHeadSize);
   std::int64_t written = 0;
   std::uint32_t crc = 0;
-  const auto put = [&] {
-    WriteAt(fFile, written, piece.data(), static_cast<std::int64_t>(piece.size()));
-    written += static_cast<std::int64_t>(piece.size());
+  const auto out = [&](const char* data, std::int64_t count) {
+    crc = Crc(crc, data, static_cast<std::size_t>(count));
+    WriteAt(fFile, written, data, count);
+    written += count;
+  };
+  const auto flush = [&] {
+    if (piece.empty()) return;
+    out(piece.data(), static_cast<std::int64_t>(piece.size()));
     piece.clear();
+  };
+  const auto put = [&](const char* data, std::int64_t count) {
+    if (static_cast<std::int64_t>(piece.size()) + count < kReadChunk) {
+      piece.append(data, static_cast<std::size_t>(count));
+      return;
+    }
+    flush();
+    out(data, count);
   };
   for (const TWrite& write : writes) {
     piece.push_back(static_cast<char>(write.Cut ? kCutRecord : kWriteRecord));
@@ -361,17 +440,10 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, bool sync) {
     piece += write.Name;
     PutUInt(piece, static_cast<std::uint64_t>(write.Offset), 8);
     PutUInt(piece, static_cast<std::uint64_t>(write.Size()), 4);
-    if (write.SpillAt < 0) {
-      piece += write.Data;
-    } else {
-      const std::size_t start = piece.size();
-      piece.resize(start + static_cast<std::size_t>(write.SpillSize));
-      ReadSpill(write.SpillAt, piece.data() + start, write.SpillSize);
-    }
-    if (static_cast<std::int64_t>(piece.size()) >= kReadChunk) {
-      crc = Crc(crc, piece.data(), piece.size());
-      put();
-    }
+    if (write.SpillAt < 0)
+      put(write.Data.data(), static_cast<std::int64_t>(write.Data.size()));
+    else
+      CopySpill(write.SpillAt, write.SpillSize, put);
   }
   PutUInt(piece, static_cast<std::uint64_t>(written + static_cast<std::int64_t>(piece.size()) -
                                             static_cast<std::int64_t>(kHeadSize)),
@@ -379,18 +451,19 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, bool sync) {
   crc = Crc(crc, piece.data(), piece.size());
   PutUInt(piece, crc, 4);
   piece.append(kTail, 4);
-  put();
+  WriteAt(fFile, written, piece.data(), static_cast<std::int64_t>(piece.size()));
   if (sync) fFile.Flush();
 }
 
 void TDataJournal::Apply(const std::vector<TWrite>& writes, bool sync) {
   std::vector<TEngineFile*> files;
-  std::vector<std::uint8_t> bytes;
   for (const TWrite& write : writes) {
     if (write.SpillAt >= 0) {
-      bytes.resize(static_cast<std::size_t>(write.SpillSize));
-      ReadSpill(write.SpillAt, bytes.data(), write.SpillSize);
-      WriteAt(*write.File, write.Offset, bytes.data(), write.SpillSize);
+      std::int64_t at = write.Offset;
+      CopySpill(write.SpillAt, write.SpillSize, [&](const char* data, std::int64_t count) {
+        WriteAt(*write.File, at, data, count);
+        at += count;
+      });
     } else {
       WriteAt(*write.File, write.Offset, write.Data, write.Cut);
     }

@@ -26,12 +26,13 @@ class TDataEngine;
 // files: another process that notices the header's change counter moving
 // then finds the whole unit in place.
 //
-// A transaction's changed units beyond the engine's TransactionMemoryLimit
-// (per table file) wait in a spill file of the journal instead of memory:
-// the journal's name, ".spill" and a random part, made new and deleted when
-// the journal closes (one a crashed process left is deleted when the
-// folder is opened next). The commit copies them into the journal before
-// the cache's newer units; a rollback forgets them.
+// A transaction's changed units that its caches cannot hold wait in a spill
+// file of the journal instead of memory: the journal's name, ".spill" and a
+// random part, made new and deleted when the journal closes (one a crashed
+// process left is deleted when the folder is opened next). The commit copies
+// them into the journal before the cache's newer units; a rollback forgets
+// them. A unit's collected writes beyond a few MiB are parked there too, so
+// a commit needs no more memory than its caches.
 //
 // Journal format (little-endian): "QVT-JRN1", then the records, each a kind
 // byte (1 write, 2 cut), the file-name length (1 byte) and the plain file
@@ -100,17 +101,33 @@ private:
     bool Last;              // a data file's header
     std::int64_t SpillAt = -1;  // where the spill file holds the bytes (-1: Data holds them)
     std::int64_t SpillSize = 0;
+    std::int64_t SpillUnit = 0;  // the unit size of a spilled run
+    bool Parked = false;        // collected into the spill file; the cache still holds the units
     std::int64_t Size() const { return SpillAt >= 0 ? SpillSize : static_cast<std::int64_t>(Data.size()); }
   };
   // A unit kept in the spill file.
+  // A run of units kept in the spill file: consecutive in the table file
+  // and in the spill file.
   struct TSpilled {
     std::int64_t At;
     std::int64_t Size;
+    std::int64_t Unit;
   };
   using TSpilledUnits = std::map<std::int64_t, TSpilled>;  // by file offset
+  // Where the spill file holds the unit of unitSize at offset, or -1.
+  static std::int64_t SpilledAt(const TSpilledUnits& units, std::int64_t offset, std::int64_t unitSize);
 
   // The journal file, opened (and made when missing) for the directory's life.
   void OpenFile();
+  // The spill file, made on first use.
+  void OpenSpill();
+  // Keeps a collected write's bytes: in memory while the unit holds less
+  // than its bound there, else parked in the spill file.
+  void Hold(TWrite& write, const void* data, std::int64_t count);
+  // Writes count bytes of the spill file at offset to the journal through
+  // put, a chunk at a time.
+  template <class TPut>
+  void CopySpill(std::int64_t at, std::int64_t count, TPut&& put);
   // Replays or discards what the journal holds; under the journal lock.
   void RecoverLocked();
   // Writes the unit's writes into the journal as records with the mark, a
@@ -138,6 +155,7 @@ private:
   TEngineFile fFile;
   int fDepth = 0;
   std::vector<TWrite> fWrites;
+  std::int64_t fHeldBytes = 0;  // the bytes of fWrites kept in memory
   // Where each (file, offset, size) of fWrites is, so that a later write of
   // the same bytes replaces the earlier one.
   std::map<std::tuple<const TEngineFile*, std::int64_t, std::int64_t>, std::size_t> fWriteIndex;

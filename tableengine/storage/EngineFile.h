@@ -24,8 +24,12 @@ public:
   virtual bool Collecting() const = 0;
   virtual void Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) = 0;
 
-  // Bytes a file's cache keeps in a transaction before it spills; 0: no spilling.
+  // Bytes the caches of a transaction may grow by, all files together,
+  // before they spill; 0: no spilling.
   virtual std::int64_t SpillLimit() const { return 0; }
+  // The bytes the caches have grown by (a negative change gives them back).
+  std::int64_t CacheGrowth() const { return fCacheGrowth; }
+  void AddCacheGrowth(std::int64_t bytes) { fCacheGrowth += bytes; }
   // Keeps count bytes of units of unitSize each, the first at offset.
   virtual void Spill(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count,
                      std::int64_t unitSize);
@@ -37,6 +41,9 @@ public:
   virtual void TakeSpilled(TEngineFile& file);
   // Forgets the file's spilled units.
   virtual void DropSpilled(const TEngineFile& file);
+
+private:
+  std::int64_t fCacheGrowth = 0;
 };
 
 // A named file of the engine on the file layer's shared object for that name

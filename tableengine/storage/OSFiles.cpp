@@ -30,8 +30,35 @@ constexpr std::uint64_t kMaxLockEnd = std::uint64_t(std::numeric_limits<std::int
 struct THandleInfo {
   bool ReadOnly = false;    // the caller asked for a read-only handle
   bool WriteLocks = false;  // the descriptor is writable, so its locks are exclusive
-  std::map<std::uint64_t, std::uint64_t> Ranges;  // offset -> length; never overlapping
+  // The ranges held, never overlapping. Neighbouring bytes locked one at a
+  // time are kept as one run of single bytes, so that a transaction holding
+  // a lock on each of a million records keeps a few entries.
+  struct TRange {
+    std::uint64_t Length;
+    bool Singles;  // a run of bytes each locked on its own
+  };
+  std::map<std::uint64_t, TRange> Ranges;  // by offset
 };
+
+// The held range that contains offset, or end.
+std::map<std::uint64_t, THandleInfo::TRange>::iterator Containing(std::map<std::uint64_t, THandleInfo::TRange>& ranges,
+                                                                   std::uint64_t offset) {
+  auto at = ranges.upper_bound(offset);
+  if (at == ranges.begin()) return ranges.end();
+  --at;
+  return offset < at->first + at->second.Length ? at : ranges.end();
+}
+
+// Takes count bytes from offset out of the run of single bytes at.
+void TakeFromRun(std::map<std::uint64_t, THandleInfo::TRange>& ranges,
+                 std::map<std::uint64_t, THandleInfo::TRange>::iterator at, std::uint64_t offset, std::uint64_t count) {
+  const std::uint64_t end = at->first + at->second.Length;
+  if (offset > at->first)
+    at->second.Length = offset - at->first;
+  else
+    ranges.erase(at);
+  if (offset + count < end) ranges.emplace(offset + count, THandleInfo::TRange{end - offset - count, true});
+}
 
 std::mutex gHandlesMutex;
 std::unordered_map<int, THandleInfo> gHandles;
@@ -285,13 +312,34 @@ bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t leng
   // after offset and the one before it can meet the new range.
   const auto after = ranges.lower_bound(offset);
   const bool overlaps = (after != ranges.end() && after->first < offset + length) ||
-                        (after != ranges.begin() && std::prev(after)->first + std::prev(after)->second > offset);
+                        (after != ranges.begin() && std::prev(after)->first + std::prev(after)->second.Length > offset);
   if (overlaps) {
     errno = EAGAIN;  // already held through this handle
     return false;
   }
   if (!SetRangeLock(handle, info->WriteLocks ? F_WRLCK : F_RDLCK, offset, length)) return false;
-  ranges.emplace_hint(after, offset, length);
+  if (length != 1) {
+    ranges.emplace_hint(after, offset, THandleInfo::TRange{length, false});
+    return true;
+  }
+  const bool joinsNext = after != ranges.end() && after->second.Singles && after->first == offset + 1;
+  if (after != ranges.begin()) {
+    auto before = std::prev(after);
+    if (before->second.Singles && before->first + before->second.Length == offset) {
+      before->second.Length += 1;
+      if (joinsNext) {
+        before->second.Length += after->second.Length;
+        ranges.erase(after);
+      }
+      return true;
+    }
+  }
+  if (joinsNext) {
+    const std::uint64_t run = after->second.Length + 1;
+    ranges.emplace_hint(ranges.erase(after), offset, THandleInfo::TRange{run, true});
+    return true;
+  }
+  ranges.emplace_hint(after, offset, THandleInfo::TRange{1, true});
   return true;
 }
 
@@ -300,8 +348,18 @@ bool UnlockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t le
   THandleInfo* info = HandleInfo(handle);
   if (!info) return false;
   auto& ranges = info->Ranges;
+  if (length == 1) {
+    const auto run = Containing(ranges, offset);
+    if (run == ranges.end() || !run->second.Singles) {
+      errno = ENOLCK;  // not locked through this handle
+      return false;
+    }
+    if (!SetRangeLock(handle, F_UNLCK, offset, 1)) return false;
+    TakeFromRun(ranges, run, offset, 1);
+    return true;
+  }
   const auto held = ranges.find(offset);
-  if (held == ranges.end() || held->second != length) {
+  if (held == ranges.end() || held->second.Singles || held->second.Length != length) {
     errno = ENOLCK;  // not locked through this handle
     return false;
   }
@@ -315,17 +373,15 @@ bool UnlockFileRun(std::int32_t handle, std::uint64_t offset, std::uint64_t coun
   THandleInfo* info = HandleInfo(handle);
   if (!info) return false;
   auto& ranges = info->Ranges;
-  const auto first = ranges.find(offset);
-  auto end = first;
-  for (std::uint64_t k = 0; k < count; ++k, ++end) {
-    if (end == ranges.end() || end->first != offset + k || end->second != 1) {
-      errno = ENOLCK;  // a byte of the run is not locked on its own here
-      return false;
-    }
-  }
   if (count == 0) return true;
+  // Neighbouring single bytes are always one run, so the bytes are in one.
+  const auto run = Containing(ranges, offset);
+  if (run == ranges.end() || !run->second.Singles || offset + count > run->first + run->second.Length) {
+    errno = ENOLCK;  // a byte of the run is not locked on its own here
+    return false;
+  }
   if (!SetRangeLock(handle, F_UNLCK, offset, count)) return false;
-  ranges.erase(first, end);
+  TakeFromRun(ranges, run, offset, count);
   return true;
 }
 

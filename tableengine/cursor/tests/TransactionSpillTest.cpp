@@ -181,3 +181,19 @@ TEST_F(TransactionSpillTest, ASpillFileLeftByACrashedProcessGoesAtTheNextOpen) {
   fDatabase = fSession->OpenDataDirectory("db", Folder(), false, false);
   EXPECT_FALSE(std::filesystem::exists(leftover));
 }
+
+TEST_F(TransactionSpillTest, ACommitOfMoreThanItKeepsInMemoryWritesEveryRecord) {
+  // Without a limit every change stays cached until the commit, which then
+  // collects more than it keeps in memory and parks the rest.
+  fEngine.TransactionMemoryLimit = 0;
+  constexpr int kMany = 45000;
+  fDatabase->StartTransaction({"members"});
+  for (int seq = kOld + 1; seq <= kOld + kMany; ++seq) Append(seq, 1);
+  EXPECT_EQ(fDatabase->Journal().SpilledBytes(), 0);
+  fDatabase->Commit(false, true);
+  EXPECT_GT(std::filesystem::file_size(fDir.file("members.dat")), std::uintmax_t(8) << 20);
+  EXPECT_EQ(fDatabase->Journal().SpilledBytes(), 0);
+  ExpectRecords("committed");
+  ExpectVerifies("committed");
+  EXPECT_TRUE(SpillFiles().empty());
+}

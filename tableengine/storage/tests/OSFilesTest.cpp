@@ -139,6 +139,37 @@ TEST(OSFiles, ARunOfSingleByteLocksIsReleasedOnlyWhole) {
   EXPECT_TRUE(CloseOSFile(second));
 }
 
+TEST(OSFiles, SingleByteLocksTakenInAnyOrderAreReleasedOneByOneOrInRuns) {
+  TempDir dir;
+  std::string name = dir.file("records.dat");
+  WriteFile(name, "x");
+  std::int32_t first = OpenOSFile(name, false, false, false, false);
+  std::int32_t second = OpenOSFile(name, false, false, false, false);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  // Record locks go downwards from a base; one lock in the middle comes last.
+  for (std::uint64_t b = 109; b > 100; --b)
+    if (b != 104) ASSERT_TRUE(LockFileRange(first, b, 1));
+  ASSERT_TRUE(LockFileRange(first, 104, 1));
+  EXPECT_FALSE(LockFileRange(first, 104, 1));
+  EXPECT_FALSE(UnlockFileRange(first, 101, 9));  // single bytes, not one range
+
+  EXPECT_TRUE(UnlockFileRun(first, 103, 3));
+  EXPECT_TRUE(LockFileRange(second, 104, 1));  // released in the system
+  EXPECT_FALSE(UnlockFileRange(first, 105, 1));
+  EXPECT_FALSE(UnlockFileRun(first, 102, 2));  // 103 went with the run
+  EXPECT_TRUE(UnlockFileRange(first, 107, 1));
+  EXPECT_FALSE(LockFileRange(second, 106, 1));  // its neighbours stay held
+  EXPECT_FALSE(LockFileRange(second, 108, 1));
+  EXPECT_TRUE(UnlockFileRun(first, 101, 2));
+  EXPECT_TRUE(UnlockFileRange(first, 106, 1));
+  EXPECT_TRUE(UnlockFileRun(first, 108, 2));
+  EXPECT_TRUE(LockFileRange(second, 101, 3));
+  EXPECT_TRUE(LockFileRange(second, 105, 5));
+  EXPECT_TRUE(CloseOSFile(first));
+  EXPECT_TRUE(CloseOSFile(second));
+}
+
 TEST(OSFiles, ARangeIsLockedOnceThroughAnyHandle) {
   TempDir dir;
   std::string name = dir.file("lock.dat");
