@@ -34,7 +34,7 @@ bool ShowSaveRecipientsDialog(QWidget* Parent, QString& FileName, int& Kind) {
   return true;
 }
 
-QString CsvField(const QString& Value) {
+QString SendListCsvField(const QString& Value) {
   if (!Value.contains(QLatin1Char(',')) && !Value.contains(QLatin1Char('"')) && !Value.contains(QLatin1Char('\n')) &&
       !Value.contains(QLatin1Char('\r')))
     return Value;
@@ -69,8 +69,8 @@ bool SaveCurrentSendTaskRecipientsToFile(TdmML& DM, int Which, QWidget* Window, 
           TSmtpAddress{list.FieldByName("FullName")->AsString(), list.FieldByName("Email")->AsString()});
       QString line;
       if (csv)
-        line = CsvField(address) + QLatin1Char(',') +
-               CsvField(GetRecipientStatusText(status, DateTimeField(list, "Date"), Flags.TaskSending, Flags.ShowResults));
+        line = SendListCsvField(address) + QLatin1Char(',') +
+               SendListCsvField(GetRecipientStatusText(status, DateTimeField(list, "Date"), Flags.TaskSending, Flags.ShowResults));
       else
         line = address;
       const QByteArray bytes = line.toUtf8() + eol;

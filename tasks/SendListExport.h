@@ -28,7 +28,7 @@ struct TRecipientStatusFlags {
 
 // One field of a CSV line (RFC 4180): quoted when it holds a comma, a
 // quote or a line break, its quotes doubled.
-QString CsvField(const QString& Value);
+QString SendListCsvField(const QString& Value);
 
 // Asks with Dialog (ShowSaveRecipientsDialog when empty) and writes the
 // rows of the list to the file chosen, replacing it as a whole; Window is

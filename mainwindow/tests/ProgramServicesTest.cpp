@@ -333,20 +333,20 @@ const QStringList kNotYetProvided = {
     "SetAutoImportBlockingFileHook",   "SetAutoResponderRuleListHook",    "SetBrowseForImportFileHook",
     "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",       "SetDoubleOptConfirmationHook",
     "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",
-    "SetEditWordListHook",             "SetExportMembersToFileHook",      "SetForwardMailClientItemHook",
-    "SetHelpPanelHook",                "SetHistoryGridsPanelHook",        "SetImportMemberFileHook",
-    "SetLetterEditorHook",             "SetListSummaryHook",              "SetMailClientItemSendersHook",
-    "SetMailClientOutboxHook",         "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",
-    "SetMailClientSyncHook",           "SetManualBounceHook",             "SetNewGroupEditorHook",
-    "SetOpenCampaignHook",             "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",
-    "SetOutlookSyncHook",              "SetPendingRequestServicesHook",   "SetProcessOutlookFolderHook",
-    "SetRecipientFileSourceHook",      "SetRecipientsFromFileHook",       "SetRetrievalWindowHook",
-    "SetSendBatchMessageTaskHook",     "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",
-    "SetSendFieldHooks",               "SetSendMessageWindowHook",        "SetSendTaskPropertiesFrameHook",
-    "SetSendTasksPanelHook",           "SetSendingSummaryWindowHook",     "SetShowSignatureListHook",
-    "SetSmsSendHook",                  "SetSmsWindowHook",                "SetStatisticsGraphsHook",
-    "SetStatisticsPanelHook",          "SetStoredMessageViewerHook",      "SetSummaryReportQueueHook",
-    "SetValidPhoneNumberHook",         "SetWatchedFolderHook",            "SetWebFormFileHook",
+    "SetExportMembersToFileHook",      "SetForwardMailClientItemHook",    "SetHelpPanelHook",
+    "SetHistoryGridsPanelHook",        "SetImportMemberFileHook",         "SetLetterEditorHook",
+    "SetListSummaryHook",              "SetMailClientItemSendersHook",    "SetMailClientOutboxHook",
+    "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",           "SetMailClientSyncHook",
+    "SetManualBounceHook",             "SetNewGroupEditorHook",           "SetOpenCampaignHook",
+    "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",   "SetOutlookSyncHook",
+    "SetPendingRequestServicesHook",   "SetProcessOutlookFolderHook",     "SetRecipientFileSourceHook",
+    "SetRecipientsFromFileHook",       "SetRetrievalWindowHook",          "SetSendBatchMessageTaskHook",
+    "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",          "SetSendFieldHooks",
+    "SetSendMessageWindowHook",        "SetSendTaskPropertiesFrameHook",  "SetSendTasksPanelHook",
+    "SetSendingSummaryWindowHook",     "SetShowSignatureListHook",        "SetSmsSendHook",
+    "SetSmsWindowHook",                "SetStatisticsGraphsHook",         "SetStatisticsPanelHook",
+    "SetStoredMessageViewerHook",      "SetSummaryReportQueueHook",       "SetValidPhoneNumberHook",
+    "SetWatchedFolderHook",            "SetWebFormFileHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -1112,10 +1112,11 @@ TEST_F(ProgramStartTest, TheMailCheckTimersDailyTickRunsTheDailyTasksAndStampsTo
   };
   senders.SendReminderMessage = [](int, int) { return true; };
   senders.SendVacationAcknowledgement = [](const TVacationAcknowledgement&) { return true; };
-  SetMemberMessageSendersHook(senders);
   bool installed = false;
   int lastRun = 0, lastBirthdays = 0;
   const int result = RunUntilShown([&](QWidget& Window) {
+    // In place of the program's senders, which it installed at start-up.
+    SetMemberMessageSendersHook(senders);
     auto* main = qobject_cast<Tfrmmain*>(&Window);
     TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
     ASSERT_TRUE(main && db && db->DatabaseOpen);

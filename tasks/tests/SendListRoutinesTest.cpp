@@ -380,9 +380,9 @@ TEST_F(SendListRoutinesTest, TheSavedStatusFileIsCsvThatPythonReadsBack) {
   QFile sent(save("Sent.txt", rfSentText));
   ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(sent.readAll()).count('\n'), 4);
-  EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
-  EXPECT_EQ(CsvField("say \"x\""), "\"say \"\"x\"\"\"");
-  EXPECT_EQ(CsvField("plain"), "plain");
+  EXPECT_EQ(SendListCsvField("a,b"), "\"a,b\"");
+  EXPECT_EQ(SendListCsvField("say \"x\""), "\"say \"\"x\"\"\"");
+  EXPECT_EQ(SendListCsvField("plain"), "plain");
 }
 
 }  // namespace
