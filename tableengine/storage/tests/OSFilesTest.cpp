@@ -148,8 +148,11 @@ TEST(OSFiles, SingleByteLocksTakenInAnyOrderAreReleasedOneByOneOrInRuns) {
   ASSERT_GE(first, 0);
   ASSERT_GE(second, 0);
   // Record locks go downwards from a base; one lock in the middle comes last.
-  for (std::uint64_t b = 109; b > 100; --b)
-    if (b != 104) ASSERT_TRUE(LockFileRange(first, b, 1));
+  for (std::uint64_t b = 109; b > 100; --b) {
+    if (b != 104) {
+      ASSERT_TRUE(LockFileRange(first, b, 1));
+    }
+  }
   ASSERT_TRUE(LockFileRange(first, 104, 1));
   EXPECT_FALSE(LockFileRange(first, 104, 1));
   EXPECT_FALSE(UnlockFileRange(first, 101, 9));  // single bytes, not one range
