@@ -6,7 +6,7 @@
 #include "foundation/DateRoutines.h"
 #include "foundation/ListOptions.h"
 #include "foundation/SmtpAddress.h"
-#include "incoming/listreplies/UndeliverableDetection.h"
+#include "incoming/UndeliverableDetection.h"
 #include "memberdb/AddressValidation.h"
 
 class TdmML;

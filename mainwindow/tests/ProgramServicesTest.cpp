@@ -1136,7 +1136,7 @@ TEST_F(ProgramStartTest, TheMailCheckTimersDailyTickRunsTheDailyTasksAndStampsTo
     r.Flags.LastDailyTaskProcessing = r.Flags.LastBirthdayDeliveryDate = day - 1;
     main->ResetActivityPause();
     main->CommenceTimer(false, false);
-    QTest::qWaitFor([&] { return r.Flags.LastDailyTaskProcessing == day; }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.Flags.LastDailyTaskProcessing == day; }, 10000));
     lastRun = r.Flags.LastDailyTaskProcessing;
     lastBirthdays = r.Flags.LastBirthdayDeliveryDate;
   });

@@ -2,7 +2,7 @@
 
 #include "foundation/ListOptions.h"
 #include "incoming/listreplies/ConfirmationToken.h"
-#include "incoming/listreplies/UndeliverableDetection.h"
+#include "incoming/UndeliverableDetection.h"
 #include "incoming/listreplies/tests/ListRepliesFixture.h"
 
 namespace qvt::test {

@@ -1,4 +1,4 @@
-#include "incoming/listreplies/UndeliverableDetection.h"
+#include "incoming/UndeliverableDetection.h"
 
 #include <exception>
 
