@@ -7,6 +7,7 @@
 #include "mainwindow/DailyTaskServices.h"
 #include "mainwindow/AutomatedMessageProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
+#include "mainwindow/ListReplyProgramServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
@@ -54,5 +55,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallWindowCommandServices(Window);  // the list-mail check, start-up and handed-over arguments
   InstallDailyTaskServices(Window);  // the daily run of the mail-check timer and of closing
   InstallAutomatedMessageProgramServices(Window);  // templates and senders of the automated messages
+  InstallListReplyProgramServices(Window);  // undeliverable reports, opt-in confirmations, vacation expiry
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <iostream>
@@ -331,15 +332,15 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook",       "SetAmazonApiSendHook",            "SetAskEmailAddressHook",
     "SetAutoImportBlockingFileHook",   "SetAutoResponderRuleListHook",    "SetBrowseForImportFileHook",
-    "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",       "SetDoubleOptConfirmationHook",
+    "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",
     "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",
     "SetExportMembersToFileHook",      "SetForwardMailClientItemHook",    "SetHelpPanelHook",
     "SetHistoryGridsPanelHook",        "SetImportMemberFileHook",         "SetLetterEditorHook",
     "SetListSummaryHook",              "SetMailClientItemSendersHook",    "SetMailClientOutboxHook",
     "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",           "SetMailClientSyncHook",
-    "SetManualBounceHook",             "SetNewGroupEditorHook",           "SetOpenCampaignHook",
+    "SetNewGroupEditorHook",           "SetOpenCampaignHook",
     "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",   "SetOutlookSyncHook",
-    "SetPendingRequestServicesHook",   "SetProcessOutlookFolderHook",     "SetRecipientFileSourceHook",
+    "SetProcessOutlookFolderHook",     "SetRecipientFileSourceHook",
     "SetRecipientsFromFileHook",       "SetRetrievalWindowHook",          "SetSendBatchMessageTaskHook",
     "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",          "SetSendFieldHooks",
     "SetSendMessageWindowHook",        "SetSendTaskPropertiesFrameHook",  "SetSendTasksPanelHook",
@@ -1135,7 +1136,7 @@ TEST_F(ProgramStartTest, TheMailCheckTimersDailyTickRunsTheDailyTasksAndStampsTo
     r.Flags.LastDailyTaskProcessing = r.Flags.LastBirthdayDeliveryDate = day - 1;
     main->ResetActivityPause();
     main->CommenceTimer(false, false);
-    QTest::qWaitFor([&] { return r.Flags.LastDailyTaskProcessing == day; }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.Flags.LastDailyTaskProcessing == day; }, 10000));
     lastRun = r.Flags.LastDailyTaskProcessing;
     lastBirthdays = r.Flags.LastBirthdayDeliveryDate;
   });
@@ -1145,4 +1146,41 @@ TEST_F(ProgramStartTest, TheMailCheckTimersDailyTickRunsTheDailyTasksAndStampsTo
   EXPECT_EQ(lastRun, day);
   EXPECT_EQ(lastBirthdays, day);
   EXPECT_EQ(greeted, QStringList{"june@example.com"}) << log.filter("PerformDailyTasks").join("\n").toStdString();
+}
+
+TEST_F(ProgramStartTest, TheListReplyServicesAreInstalledAndWorkOnTheOpenDatabase) {
+  QStringList installed;
+  bool expirySet = false, expiredRun = false, removed = false, oldRun = false;
+  TDateTime expiry = 0;
+  const int result = RunUntilShown([&](QWidget&) {
+    for (const TServiceHookState& hook : ProgramServiceHooks())
+      if (hook.Installed && (hook.Name == "SetDoubleOptConfirmationHook" || hook.Name == "SetManualBounceHook" ||
+                             hook.Name == "SetPendingRequestServicesHook"))
+        installed << hook.Name;
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    TLORNEXTable& m = *db->tblMain;
+    AppendAndPost(m, [&] {
+      m.FieldByName("Email")->SetAsString("away@example.com");
+      m.FieldByName("GroupMembership")->SetAsInteger(0);
+      m.FieldByName("LastGroupJoined")->SetAsInteger(-1);
+    });
+    const int member = m.FieldByName("Index")->AsInteger();
+    const TSmtpAddress address{"", "away@example.com"};
+    expirySet = SetVacationExpiryDate(*db, address, member, 7, 0);
+    db->tblPending->SetFiltered(false);
+    if (db->tblPending->Locate("UserID", member, 0)) expiry = DateTimeField(*db->tblPending, "ExpiryDate");
+    expiredRun = ProcessExpiredVacations();
+    oldRun = ProcessOldDoubleOptRequests();
+    ProcessManualBounce(address, 0);  // the administrator's deletion as undeliverable
+    db->tblMain->SetFiltered(false);
+    removed = !db->tblMain->Locate("Index", member, 0);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(installed.size(), 3) << installed.join(", ").toStdString();
+  EXPECT_TRUE(expirySet);
+  EXPECT_DOUBLE_EQ(expiry, std::floor(CurrentDateTime()) + 7);
+  EXPECT_TRUE(expiredRun);
+  EXPECT_TRUE(oldRun);
+  EXPECT_TRUE(removed);
 }

@@ -69,7 +69,7 @@ QString FailureCopy(bool Success) {
 
 bool SendDoubleOptRequest(const QString& TaskPrefix, int HistoryCode, const QString& FileName,
                           const TSmtpAddress& Recipient, const TQVTAddress& Member, bool Interactive, bool Reminder,
-                          int RequestID, TDateTime Date, const QString& GroupName, const QStringList& ExtraFields,
+                          const QString& RequestTag, TDateTime Date, const QString& GroupName, const QStringList& ExtraFields,
                           const QString& Language) {
   if (FileName.isEmpty()) return true;
   TQueuedMessage m = Base(TaskPrefix, FileName, Recipient);
@@ -77,8 +77,8 @@ bool SendDoubleOptRequest(const QString& TaskPrefix, int HistoryCode, const QStr
   m.Member = Member;
   m.Interactive = Interactive;
   m.SubjectPrefix = Reminder ? QStringLiteral("REMINDER: ") : QString();
-  m.SubjectSuffix = QStringLiteral("  (QVT-ID:%1)").arg(RequestID);
-  m.Result = m.ResultInEnglish = QString::number(RequestID);
+  m.SubjectSuffix = QStringLiteral("  (QVT-ID:%1)").arg(RequestTag);
+  m.Result = m.ResultInEnglish = RequestTag;
   m.Date = Date;
   m.GroupName = GroupName;
   m.ExtraFields = ExtraFields;
@@ -212,19 +212,19 @@ bool SendSendingFailureAdvisory(const TSmtpAddress& Recipient, const QString& Re
 }
 
 bool SendSubscribeDoubleOptInRequest(const QString& FileName, const TSmtpAddress& Recipient, const TQVTAddress& Member,
-                                     bool Interactive, bool Reminder, int RequestID, TDateTime Date,
+                                     bool Interactive, bool Reminder, const QString& RequestTag, TDateTime Date,
                                      const QString& GroupName, const QStringList& ExtraFields,
                                      const QString& Language) {
   return SendDoubleOptRequest(QStringLiteral("Subscribe Double Opt-in Confirmation to "), 7000, FileName, Recipient,
-                              Member, Interactive, Reminder, RequestID, Date, GroupName, ExtraFields, Language);
+                              Member, Interactive, Reminder, RequestTag, Date, GroupName, ExtraFields, Language);
 }
 
 bool SendUnsubscribeDoubleOptInRequest(const QString& FileName, const TSmtpAddress& Recipient,
-                                       const TQVTAddress& Member, bool Interactive, bool Reminder, int RequestID,
+                                       const TQVTAddress& Member, bool Interactive, bool Reminder, const QString& RequestTag,
                                        TDateTime Date, const QString& GroupName, const QStringList& ExtraFields,
                                        const QString& Language) {
   return SendDoubleOptRequest(QStringLiteral("Unsubscribe Double Opt-in Confirmation to "), 7001, FileName, Recipient,
-                              Member, Interactive, Reminder, RequestID, Date, GroupName, ExtraFields, Language);
+                              Member, Interactive, Reminder, RequestTag, Date, GroupName, ExtraFields, Language);
 }
 
 void SendReminderMessage(int MemberID, int GroupID) {

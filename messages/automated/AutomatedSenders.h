@@ -37,14 +37,14 @@ bool SendVacationAcknowledgement(const TSmtpAddress& Recipient, bool Success, co
 // "Unforwardable.qvt", always copied to AcknowledgementFailureEmail.
 bool SendSendingFailureAdvisory(const TSmtpAddress& Recipient, const QString& Result, const QString& ResultInEnglish);
 // The confirmation requests of double opt-in: FileName is the caller's
-// choice; the subject carries "(QVT-ID:" + RequestID + ")", "REMINDER: " in
-// front of a reminder.
+// choice; the subject carries "(QVT-ID:" + RequestTag + ")" (the request
+// number and its token), "REMINDER: " in front of a reminder.
 bool SendSubscribeDoubleOptInRequest(const QString& FileName, const TSmtpAddress& Recipient, const TQVTAddress& Member,
-                                     bool Interactive, bool Reminder, int RequestID, TDateTime Date,
+                                     bool Interactive, bool Reminder, const QString& RequestTag, TDateTime Date,
                                      const QString& GroupName, const QStringList& ExtraFields,
                                      const QString& Language);
 bool SendUnsubscribeDoubleOptInRequest(const QString& FileName, const TSmtpAddress& Recipient,
-                                       const TQVTAddress& Member, bool Interactive, bool Reminder, int RequestID,
+                                       const TQVTAddress& Member, bool Interactive, bool Reminder, const QString& RequestTag,
                                        TDateTime Date, const QString& GroupName, const QStringList& ExtraFields,
                                        const QString& Language);
 // The reminder of the member for the group (GroupID -1: the default

@@ -1,0 +1,311 @@
+#include "incoming/listreplies/DoubleOptIn.h"
+
+#include <QVariantList>
+
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "foundation/DebugLogHook.h"
+#include "foundation/Exceptions.h"
+#include "foundation/FolderRoutines.h"
+#include "foundation/MailRoutines.h"
+#include "foundation/QVTAddress.h"
+#include "incoming/listreplies/ConfirmationToken.h"
+#include "memberdb/CurrentMemberAccessors.h"
+#include "memberdb/GroupLookup.h"
+#include "memberdb/GroupNames.h"
+#include "memberdb/HistoryDataModule.h"
+#include "memberdb/HistoryFieldValues.h"
+#include "memberdb/MembershipTags.h"
+#include "memberdb/RecordWrites.h"
+#include "memberdb/SqlDateText.h"
+#include "memberdb/SqlText.h"
+#include "memberdb/dmML.h"
+#include "messages/LanguageCodes.h"
+#include "messages/automated/AckTemplateFiles.h"
+#include "messages/automated/AutomatedSenders.h"
+#include "tableengine/sql/LORNEXTable.h"
+
+namespace {
+
+// Source tag of a membership made by a confirmed request.
+constexpr int kConfirmedRequestTag = 104;
+
+QString Text(TLORNEXTable& T, const char* Field) { return T.FieldByName(QLatin1String(Field))->AsString(); }
+int Int(TLORNEXTable& T, const char* Field) { return T.FieldByName(QLatin1String(Field))->AsInteger(); }
+
+QString GroupNameOf(TdmML& DM, int GroupID) {
+  return GroupID == -1 ? QStringLiteral("ALL GROUPS") : GetGroupName(*DM.tblGroups, GroupID, true);
+}
+
+QString MessageFileOf(bool Subscribe, const QString& GroupName) {
+  return Subscribe ? GetSubDoubleOptMessageFileOfGroup(GroupName) : GetUnsubDoubleOptInMessageFile(GroupName);
+}
+
+}  // namespace
+
+struct TDoubleOptIn::TReply {
+  int Number = 0;
+  QString Token;  // empty: a tag of the number alone
+  bool ByAdministrator = false;
+  TSmtpAddress Sender;
+  QString SavedMessageFile;
+};
+
+TDoubleOptIn::TDoubleOptIn(TdmML& DM, TDoubleOptInProgram Program) : fDM(DM), fProgram(std::move(Program)) {}
+
+bool TDoubleOptIn::LocateRequest(const QString& Email, int GroupID) {
+  TLORNEXTable& p = *fDM.tblPending;
+  p.SetFiltered(false);
+  for (p.First(); !p.Eof(); p.Next())
+    if (Int(p, "Action") != paVacation && Int(p, "Group") == GroupID &&
+        Text(p, "Email").trimmed().compare(Email, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+QString TDoubleOptIn::CurrentRowToken() {
+  TLORNEXTable& p = *fDM.tblPending;
+  return MakeConfirmationToken(ConfirmationSecret(fDM.DatabaseFolder()), Int(p, "Index"), Text(p, "Email"),
+                               Int(p, "Group"), Int(p, "Action"));
+}
+
+bool TDoubleOptIn::RequestDoubleOptConfirmation(const TDoubleOptRequest& R) {
+  const QString tag = QStringLiteral("RequestDoubleOptConfirmation");
+  const TDateTime date = R.Date >= 1 ? R.Date : CurrentDateTime();
+  const QString email = GetSmtpAddressEmail(R.Address).trimmed();
+  bool result = false;
+  try {
+    const QString file = MessageFileOf(R.Subscribe, R.Group);
+    if (file.isEmpty()) return false;
+    if (IsEmailInList(email, fProgram.NeverSendDomains_List)) {
+      AddToDebugLog(tag, "Address in never send list: " + email);
+      return false;
+    }
+    int groupID = -1;
+    if (R.Subscribe || !IsAllGroupsName(R.Group, false)) {
+      groupID = GetGroupID(*fDM.tblGroups, R.Group, false, true, false);
+      if (groupID < 0) return false;
+    }
+    AddToDebugLog(tag, (R.Subscribe ? QStringLiteral("Start, Send (Add) DoubleOpt-In to email: ")
+                                    : QStringLiteral("Start, Send (Remove) DoubleOpt-Out to email: ")) +
+                           email);
+    TLORNEXTable& p = *fDM.tblPending;
+    const auto fill = [&](TLORNEXTable& t) {
+      SetDateTimeField(t, "Date", date);
+      t.FieldByName(QStringLiteral("Action"))->SetAsInteger(R.Subscribe ? paSubscribe : paUnsubscribe);
+      SetCurrentPendingAddress(fDM, MakeSmtpAddress(email, R.Address.Name, false));
+      t.FieldByName(QStringLiteral("Group"))->SetAsInteger(groupID);
+      t.FieldByName(QStringLiteral("AddressFields"))->SetAsString(QVTAddressToLine(R.Details));
+      if (!R.CustomFields.isEmpty())
+        t.FieldByName(QStringLiteral("CustomFields"))->SetAsString(R.CustomFields.join(QLatin1Char('\n')));
+      t.FieldByName(QStringLiteral("Details"))->SetAsString(R.InsertionInfo);
+      t.FieldByName(QStringLiteral("ReminderSent"))->SetAsBoolean(false);
+      t.FieldByName(QStringLiteral("Language"))->SetAsString(LanguageNameToCode(R.Language, QString()));
+      t.FieldByName(QStringLiteral("UserID"))->SetAsInteger(R.MemberID);
+    };
+    if (LocateRequest(email, groupID)) EditRecord(p, fill);
+    else AppendRecord(p, fill);
+    const int number = Int(p, "Index");
+    AddToDebugLog(tag, "Processing ID: " + QString::number(number));
+    const QString requestTag = MakeConfirmationTag(number, CurrentRowToken());
+    const bool queued =
+        R.Subscribe ? SendSubscribeDoubleOptInRequest(file, R.Address, R.Details, false, false, requestTag, date,
+                                                      R.Group, R.CustomFields, R.Language)
+                    : SendUnsubscribeDoubleOptInRequest(file, R.Address, R.Details, false, false, requestTag, date,
+                                                        R.Group, R.CustomFields, R.Language);
+    if (!queued)
+      throw EError(R.Subscribe ? QStringLiteral("Send Subscribe Confirmation Failure")
+                               : QStringLiteral("Send Unsubscribe Confirmation Failure"));
+    result = true;
+  } catch (const std::exception& e) {
+    AddToDebugLog(tag, "Error: " + ExceptionMessage(e));
+    AddToMemberHistory(fDM, R.Address, ohRequestFailed, ExceptionMessage(e), 0, 0, 0);
+    result = false;
+  }
+  AddToDebugLog(tag, QStringLiteral("End, result=") + (result ? "True" : "False"));
+  return result;
+}
+
+void TDoubleOptIn::ResendCurrentPendingRequest(bool Reminder) {
+  TLORNEXTable& p = *fDM.tblPending;
+  const QStringList custom = Text(p, "CustomFields").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QString group = GroupNameOf(fDM, Int(p, "Group"));
+  const bool subscribe = Int(p, "Action") == paSubscribe;
+  const QString language = LanguageCodeToName(Text(p, "Language"));
+  const TDateTime date = DateTimeField(p, "Date");
+  const TQVTAddress details = StrToQVTAddress(Text(p, "AddressFields"));
+  const TSmtpAddress address = GetCurrentPendingAddress(fDM);
+  QString file = MessageFileOf(subscribe, group);
+  if (file.isEmpty()) {
+    const QString fallback = subscribe ? GetDefaultSubDoubleOptMessageFile() : GetDefaultUnsubDoubleOptMessageFile();
+    if (SafeFileExists(fallback)) file = fallback;
+  }
+  if (file.isEmpty())
+    throw EError(subscribe ? QStringLiteral("Subscribe Double Opt-Ins are no longer enabled!")
+                           : QStringLiteral("Unsubscribe Double Opt-Outs are no longer enabled!"));
+  const QString requestTag = MakeConfirmationTag(Int(p, "Index"), CurrentRowToken());
+  const bool queued = subscribe ? SendSubscribeDoubleOptInRequest(file, address, details, false, Reminder, requestTag,
+                                                                  date, group, custom, language)
+                                : SendUnsubscribeDoubleOptInRequest(file, address, details, false, Reminder,
+                                                                    requestTag, date, group, custom, language);
+  if (!queued)
+    throw EError(subscribe ? QStringLiteral("Send Subscribe Confirmation Failure")
+                           : QStringLiteral("Send Unsubscribe Confirmation Failure"));
+}
+
+bool TDoubleOptIn::ResendPendingRequest(int RequestNumber) {
+  try {
+    TLORNEXTable& p = *fDM.tblPending;
+    p.SetFiltered(false);
+    if (!p.Locate(QStringLiteral("Index"), RequestNumber, 0) || Int(p, "Action") == paVacation)
+      throw EError(QStringLiteral("Confirmation ID not found"));
+    ResendCurrentPendingRequest(false);
+    return true;
+  } catch (const std::exception& e) {
+    AddToDebugLog(QStringLiteral("ResendPendingRequest"), "Error: " + ExceptionMessage(e));
+    return false;
+  }
+}
+
+bool TDoubleOptIn::ProcessConfirmationReponse(const QString& Subject, const QString& SavedMessageFile,
+                                              const TSmtpAddress& Sender) {
+  const QString tag = QStringLiteral("ProcessConfirmationReponse");
+  AddToDebugLog(tag, "Start, Subject: " + Subject);
+  const TConfirmationTag parsed = ParseConfirmationTag(Subject);
+  if (!parsed.Found || !parsed.ValidNumber) {
+    AddToDebugLog(tag, QStringLiteral("Error: the confirmation tag holds no request number"));
+    return false;
+  }
+  TReply reply;
+  reply.Number = parsed.Number;
+  reply.Token = parsed.Token;
+  reply.Sender = Sender;
+  reply.SavedMessageFile = SavedMessageFile;
+  return Confirm(reply);
+}
+
+bool TDoubleOptIn::ConfirmRequestByNumber(int RequestNumber, const QString& SavedMessageFile) {
+  TReply reply;
+  reply.Number = RequestNumber;
+  reply.ByAdministrator = true;
+  reply.SavedMessageFile = SavedMessageFile;
+  return Confirm(reply);
+}
+
+bool TDoubleOptIn::VerifiesForSomeGroup(const TReply& Reply) {
+  const QString email = GetSmtpAddressEmail(Reply.Sender).trimmed();
+  if (email.isEmpty() || Reply.Token.isEmpty()) return false;
+  const QByteArray secret = ConfirmationSecret(fDM.DatabaseFolder());
+  std::vector<int> groups{-1};
+  TLORNEXTable& g = *fDM.tblGroups;
+  const bool filtered = g.Filtered();
+  g.SetFiltered(false);
+  for (g.First(); !g.Eof(); g.Next()) groups.push_back(Int(g, "Index"));
+  g.SetFiltered(filtered);
+  for (int group : groups)
+    for (int action : {paSubscribe, paUnsubscribe})
+      if (VerifyConfirmationToken(secret, Reply.Number, email, group, action, Reply.Token)) return true;
+  return false;
+}
+
+bool TDoubleOptIn::Confirm(const TReply& Reply) {
+  const QString tag = QStringLiteral("ProcessConfirmationReponse");
+  bool result = false;
+  try {
+    if (Reply.Number <= 0) return false;
+    AddToDebugLog(tag, "Start, ConfirmID: " + QString::number(Reply.Number));
+    TLORNEXTable& p = *fDM.tblPending;
+    p.SetFiltered(false);
+    if (p.Locate(QStringLiteral("Index"), Reply.Number, 0) && Int(p, "Action") != paVacation) {
+      bool accepted = Reply.ByAdministrator;
+      if (!accepted && !Reply.Token.isEmpty()) {
+        accepted = VerifyConfirmationToken(ConfirmationSecret(fDM.DatabaseFolder()), Reply.Number, Text(p, "Email"),
+                                           Int(p, "Group"), Int(p, "Action"), Reply.Token);
+        if (!accepted) AddToDebugLog(tag, QStringLiteral("Error: the confirmation token does not verify"));
+      } else if (!accepted) {
+        // A tag of an older request, without token: only from the request's own address.
+        accepted = GetSmtpAddressEmail(Reply.Sender).trimmed().compare(Text(p, "Email").trimmed(),
+                                                                        Qt::CaseInsensitive) == 0;
+        if (!accepted) AddToDebugLog(tag, QStringLiteral("Error: a confirmation without token from another address"));
+      }
+      result = accepted && CarryOut(Reply.SavedMessageFile);
+    } else if (Reply.Number < kFirstRequestNumber || Reply.Number > p.GetLastAutoIncValue()) {
+      AddToDebugLog(tag, QStringLiteral("Error: Confirmation ID not found"));
+    } else if (Reply.ByAdministrator || VerifiesForSomeGroup(Reply)) {
+      AddToDebugLog(tag, QStringLiteral("ID not found, assume a reprocess"));
+      result = true;
+    } else {
+      AddToDebugLog(tag, QStringLiteral("Error: Confirmation ID not found and the token does not verify"));
+    }
+  } catch (const std::exception& e) {
+    AddToDebugLog(tag, "Error: " + ExceptionMessage(e));
+    result = false;
+  }
+  AddToDebugLog(tag, QStringLiteral("End, Result: ") + (result ? "True" : "False"));
+  return result;
+}
+
+bool TDoubleOptIn::CarryOut(const QString& SavedMessageFile) {
+  TLORNEXTable& p = *fDM.tblPending;
+  const bool subscribe = Int(p, "Action") == paSubscribe;
+  TSubscribeRequest r;
+  r.Group = GroupNameOf(fDM, Int(p, "Group"));
+  r.Address = GetCurrentPendingAddress(fDM);
+  r.Details = StrToQVTAddress(Text(p, "AddressFields"));
+  r.Language = Text(p, "Language");
+  r.InsertionInfo =
+      Text(p, "Details") + QLatin1Char('|') + MakeTildeTag(kConfirmedRequestTag, DateToShortText(CurrentDate()));
+  r.Date = DateTimeField(p, "Date");
+  r.CustomFields = Text(p, "CustomFields").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  r.SubscribeMessageFile = SavedMessageFile;
+  r.SendAcknowledgement = true;
+  r.DoubleOptIn = false;
+  r.HistoryMode = 2;
+  p.Delete();
+  if (!fProgram.ProcessSubscribeOrUnsubscribe) {
+    AddToDebugLog(QStringLiteral("ProcessConfirmationReponse"),
+                  QStringLiteral("Error: no subscribe processing to carry the request out"));
+    return true;
+  }
+  fProgram.ProcessSubscribeOrUnsubscribe(subscribe, r);
+  return true;
+}
+
+bool TDoubleOptIn::ProcessOldDoubleOptRequests() {
+  const QString tag = QStringLiteral("ProcessOldDoubleOptRequests");
+  try {
+    const TDateTime today = CurrentDate();
+    TLORNEXTable& p = *fDM.tblPending;
+    if (fProgram.OptIn.DeleteOldOptIns > 0) {
+      const QString where = QStringLiteral("(%1<>%2) and (%3<%4)")
+                                .arg(SqlName(QStringLiteral("Action")))
+                                .arg(paVacation)
+                                .arg(SqlName(QStringLiteral("Date")),
+                                     DateToSQLStr(true, today - fProgram.OptIn.DeleteOldOptIns));
+      if (!fDM.EmptyTable(p, where, false)) throw EError(QStringLiteral("The old requests could not be deleted"));
+    }
+    if (fProgram.OptIn.RemindOldOptIns > 0) {
+      const TDateTime cutoff = today - fProgram.OptIn.RemindOldOptIns;
+      const TDateTime now = CurrentDateTime();
+      std::vector<int> due;
+      p.SetFiltered(false);
+      for (p.First(); !p.Eof(); p.Next()) {
+        const TDateTime date = DateTimeField(p, "Date");
+        if (Int(p, "Action") != paVacation && date < cutoff && now - date > fProgram.OptIn.RemindOldOptIns &&
+            !p.FieldByName(QStringLiteral("ReminderSent"))->AsBoolean())
+          due.push_back(Int(p, "Index"));
+      }
+      for (int number : due) {
+        if (!p.Locate(QStringLiteral("Index"), number, 0)) continue;
+        EditRecord(p, [](TLORNEXTable& t) { t.FieldByName(QStringLiteral("ReminderSent"))->SetAsBoolean(true); });
+        ResendCurrentPendingRequest(true);
+      }
+    }
+    return true;
+  } catch (const std::exception& e) {
+    AddToDebugLog(tag, "ERROR: " + ExceptionMessage(e));
+    return false;
+  }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "foundation/ProgramSettings.h"
+#include "foundation/SmtpAddress.h"
+#include "memberdb/SubscribeCommand.h"
+#include "memberdb/SubscribeServices.h"
+
+class TdmML;
+
+// What the double opt-in routines need of the running program.
+struct TDoubleOptInProgram {
+  TDoubleOptInSettings OptIn;      // RemindOldOptIns, DeleteOldOptIns (days; 0 off)
+  QString NeverSendDomains_List;   // [Sending]: addresses and "*@domain" items
+  // The main window's subscribe (Subscribe true) or unsubscribe processing
+  // of a confirmed request; its result.
+  std::function<bool(bool Subscribe, const TSubscribeRequest& Request)> ProcessSubscribeOrUnsubscribe;
+};
+
+// Pending actions of the pending-request table.
+constexpr int paSubscribe = 1;
+constexpr int paUnsubscribe = -1;
+constexpr int paVacation = -3;
+
+// Request numbers start above this.
+constexpr int kFirstRequestNumber = 15000;
+
+// History code of a request that could not be made.
+constexpr int ohRequestFailed = -111;
+
+// Double opt-in over the pending-request table: a request parks the
+// subscribe or unsubscribe and queues the confirmation request, whose
+// subject tag carries the request number and its token; a verified reply
+// carries the request out through the program's processing.
+class TDoubleOptIn {
+public:
+  TDoubleOptIn(TdmML& DM, TDoubleOptInProgram Program);
+  TDoubleOptIn(const TDoubleOptIn&) = delete;
+  TDoubleOptIn& operator=(const TDoubleOptIn&) = delete;
+
+  // Stores the request (one row per address and group, reused with its
+  // number) and queues its message. False when the group sends no
+  // confirmation, the address is in the never-send list, the group is
+  // unknown or the message could not be queued (history -111).
+  bool RequestDoubleOptConfirmation(const TDoubleOptRequest& Request);
+  // Queues the request message of the current pending row again, with the
+  // same number and token. Raises EError when confirmation is no longer
+  // enabled or the message could not be queued.
+  void ResendCurrentPendingRequest(bool Reminder);
+  // The same for the request of that number; False (logged) when there is
+  // none or it could not be queued.
+  bool ResendPendingRequest(int RequestNumber);
+  // The reply to a request: carried out when its tag's token verifies (a
+  // tag without token: when it comes from the request's own address); a
+  // verified reply to a request confirmed before changes nothing and is
+  // True. False otherwise: the message was not processed.
+  bool ProcessConfirmationReponse(const QString& Subject, const QString& SavedMessageFile, const TSmtpAddress& Sender);
+  // The administrator confirms the request of that number by hand.
+  bool ConfirmRequestByNumber(int RequestNumber, const QString& SavedMessageFile);
+  // Daily: deletes requests older than DeleteOldOptIns days and sends one
+  // reminder for requests older than RemindOldOptIns days. False on an error.
+  bool ProcessOldDoubleOptRequests();
+
+  // The token of the current pending row.
+  QString CurrentRowToken();
+
+private:
+  struct TReply;
+  bool Confirm(const TReply& Reply);
+  bool CarryOut(const QString& SavedMessageFile);
+  bool LocateRequest(const QString& Email, int GroupID);
+  bool VerifiesForSomeGroup(const TReply& Reply);
+
+  TdmML& fDM;
+  TDoubleOptInProgram fProgram;
+};
