@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -20,6 +21,8 @@
 #include "foundation/controls/DataGrid.h"
 #include "foundation/controls/GridCaching.h"
 #include "foundation/controls/GridLayouts.h"
+#include "foundation/controls/GridRoutines.h"
+#include "mainwindow/GridColumnSelector.h"
 #include "mainwindow/MemberGridModel.h"
 #include "mainwindow/SettingsRecords.h"
 #include "memberdb/CustomFields.h"
@@ -27,6 +30,7 @@
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/MemberFilters.h"
+#include "memberdb/VacationMode.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXGridDataSet.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -162,6 +166,7 @@ TMemberGrid::TMemberGrid(QWidget* Parent, std::function<const TDisplaySettings&(
   dxgMain->setObjectName(QStringLiteral("dxgMain"));
   dxgMain->SetMainGrid(true);
   dxgMain->setMouseTracking(true);
+  dxgMain->installEventFilter(this);
   dxgMain->viewport()->installEventFilter(this);
   dxgMain->header()->installEventFilter(this);
   dxgMain->header()->viewport()->installEventFilter(this);
@@ -182,8 +187,11 @@ TMemberGrid::TMemberGrid(QWidget* Parent, std::function<const TDisplaySettings&(
                if (!fHeaderColumn) return;
                if (fHeaderColumn->ModelColumn >= kFirstCustomColumn) HideCustomFieldColumn(fHeaderColumn->Caption);
                fHeaderColumn->SetVisible(false);
+               if (fColumnSelector && fColumnSelector->isVisible()) FillColumnSelector();
              })
       ->setObjectName(QStringLiteral("pukRemoveThisColumn"));
+  popHeader->addAction(QStringLiteral("Column Selector..."), this, [this] { pukColumnSelectorClick(); })
+      ->setObjectName(QStringLiteral("pukColumnSelector"));
   popHeader->addAction(QStringLiteral("Best Fit Column"), this, [this] {
                if (fHeaderColumn) dxgMain->resizeColumnToContents(fHeaderColumn->ModelColumn);
              })
@@ -480,11 +488,19 @@ bool TMemberGrid::ToggleCheckCell(int Row, TGridColumn* Column) {
   const QString field = Column->FieldName;
   const bool plain = kind == TKind::Check && (field == QLatin1String("Tagged") || field == QLatin1String("NewUser") ||
                                               field == QLatin1String("SendRights"));
-  if (!plain && !custom) return false;
+  const bool vacation = kind == TKind::Check && field == QLatin1String("Vacation");
+  if (!plain && !custom && !vacation) return false;
   TLORNEXTable& table = *fDM->tblMain;
   try {
     PositionDBAtNode(Row);
-    if (plain) {
+    if (vacation) {
+      const bool on = table.FieldByName(field)->AsBoolean();
+      TVacationMode mode(*fDM);
+      if (!mode.SetCurrentMemberVacation(!on, 0, 0, -1, 0))
+        throw EError(mode.LastProcessingResult().isEmpty() ? QStringLiteral("The vacation mode was not changed")
+                                                           : mode.LastProcessingResult());
+      fDataSet->Refresh();
+    } else if (plain) {
       table.Edit();
       TField* f = table.FieldByName(field);
       f->SetAsBoolean(!f->AsBoolean());
@@ -561,7 +577,9 @@ void TMemberGrid::MouseMoveHint(const QPoint& Pos) {
 }
 
 bool TMemberGrid::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == dxgMain->viewport()) {
+  if (Watched == dxgMain) {
+    if (Event->type() == QEvent::KeyPress && dxgMainKeyDown(static_cast<QKeyEvent*>(Event))) return true;
+  } else if (Watched == dxgMain->viewport()) {
     if (Event->type() == QEvent::MouseMove) {
       MouseMoveHint(static_cast<QMouseEvent*>(Event)->position().toPoint());
     } else if (Event->type() == QEvent::MouseButtonRelease) {
@@ -582,6 +600,43 @@ bool TMemberGrid::eventFilter(QObject* Watched, QEvent* Event) {
     }
   }
   return QObject::eventFilter(Watched, Event);
+}
+
+bool TMemberGrid::dxgMainKeyDown(QKeyEvent* Event) {
+  const Qt::KeyboardModifiers modifiers =
+      Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  // The grid's own copy would take the focused cell alone; the window copies
+  // the selected members when the key is released.
+  if (Event->key() == Qt::Key_C && modifiers == Qt::ControlModifier) return true;
+  if (modifiers == Qt::NoModifier) {
+    const int key = Event->key();
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) {
+      GridIncrementalSearch(dxgMain, key, 0, QStringLiteral("Email"), QStringLiteral("Email"));
+      emit GridClicked();
+      return true;
+    }
+  }
+  // The view's own type-ahead would read every loaded row's text.
+  return (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && !Event->text().isEmpty() &&
+         Event->text().at(0).isPrint() && Event->key() != Qt::Key_Space;
+}
+
+void TMemberGrid::pukColumnSelectorClick() {
+  if (fColumnSelector && fColumnSelector->isVisible()) {
+    fColumnSelector->close();
+    return;
+  }
+  if (!fColumnSelector) fColumnSelector = new TGridColumnSelector(dxgMain, dxgMain);
+  FillColumnSelector();
+  fColumnSelector->show();
+  fColumnSelector->raise();
+}
+
+void TMemberGrid::FillColumnSelector() {
+  const QString legacy = GetMemberFieldDisplayName(QStringLiteral("CustomFields"));
+  fColumnSelector->Fill([&legacy](const TGridColumn& Column) {
+    return Column.ModelColumn < kFirstCustomColumn || CustomFieldColumnOffered(Column.Caption, legacy);
+  });
 }
 
 void TMemberGrid::ShowHeaderMenu(TGridColumn* Column, const QPoint& GlobalPos) {

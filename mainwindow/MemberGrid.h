@@ -8,7 +8,9 @@
 
 #include "mainwindow/MemberGridRules.h"
 
+class QKeyEvent;
 class QMenu;
+class TGridColumnSelector;
 class TLORNEXGridDataSet;
 class TMemberGridModel;
 class TXDataGrid;
@@ -49,9 +51,14 @@ public:
   // Sorting by a header: through the index on the column's field; a beep
   // when there is none.
   void dxgMainColumnClick(TGridColumn* Column);
-  // A left click on a check cell: the field toggled in tblMain; a beep when
-  // the edit fails. Whether the cell was a check cell.
+  // A left click on a check cell: the field toggled in tblMain (Vacation
+  // through the member's vacation mode); a beep when the edit fails.
+  // Whether the cell was a check cell.
   bool ToggleCheckCell(int Row, TGridColumn* Column);
+  // A key pressed in the grid: Ctrl+C is left to the window's copy command
+  // (as Ctrl+K), letters and digits type ahead in the e-mail field. Whether
+  // the key was taken.
+  bool dxgMainKeyDown(QKeyEvent* Event);
   // The row's hint lines (see the member status for WithStatus).
   QString GetMemberHint(int Row, bool WithStatus);
   // The member status of a row; false when its fields cannot be read.
@@ -88,6 +95,12 @@ public:
   QMenu* HeaderMenu() const { return popHeader; }
   TGridColumn* HeaderColumn() const { return fHeaderColumn; }
   void ShowHeaderMenu(TGridColumn* Column, const QPoint& GlobalPos);
+  // "Column Selector...": shows the column selector, or closes it when it
+  // is open. Custom-field columns without a field of their own are not
+  // offered.
+  void pukColumnSelectorClick();
+  // The selector once it was first shown, else nullptr.
+  TGridColumnSelector* ColumnSelector() const { return fColumnSelector; }
 
 signals:
   // A click or selection change on the grid (the window updates its status).
@@ -105,10 +118,12 @@ private:
   QVariant RowValue(int Row, const QString& Field) const;
   QVariant RoleData(const QModelIndex& Index, int Role);
   void MouseMoveHint(const QPoint& Pos);
+  void FillColumnSelector();
   QString GroupName(int GroupID) const;
 
   TXDataGrid* dxgMain;
   QMenu* popHeader;
+  TGridColumnSelector* fColumnSelector = nullptr;  // made on first use, owned by dxgMain
   std::function<const TDisplaySettings&()> fSettings;
   TdmML* fDM = nullptr;
   std::unique_ptr<TLORNEXGridDataSet> fDataSet;

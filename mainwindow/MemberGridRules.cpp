@@ -164,3 +164,7 @@ QStringList TCustomFieldColumns::ColumnCaptions(const QStringList& CustomFieldNa
   }
   return captions;
 }
+
+bool CustomFieldColumnOffered(const QString& Caption, const QString& LegacyName) {
+  return !Caption.isEmpty() && Caption != LegacyName;
+}

@@ -77,6 +77,11 @@ std::optional<QString> AllMembersFilterText(const QString& Text);
 // every group, an empty list for none.
 QString GroupFilterText(const QString& GroupIDs, int Marker, bool ShowMembers);
 
+// Whether the column selector offers a custom-field column: not while it
+// shows no field (empty caption) or the legacy custom-fields memo
+// (LegacyName, that field's display name).
+bool CustomFieldColumnOffered(const QString& Caption, const QString& LegacyName);
+
 // The custom fields shown as the grid's six custom-field columns, in the
 // order they were added.
 class TCustomFieldColumns {

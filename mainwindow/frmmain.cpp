@@ -621,8 +621,14 @@ int Tfrmmain::GetCurrentMode() const { return ModeOfNode(trvMode->currentItem())
 void Tfrmmain::SelectMode(int Mode, const QString& Parameter, bool Refresh) {
   QTreeWidgetItem* node = FindModeNode(*trvMode, Mode);
   if (!node) return;
-  // The search field and custom filter parameters come with their panels.
+  // The custom filter parameter of mode 6 comes with its panel.
   if (!Parameter.isEmpty() && Mode == 4) SetShowMembersOfGroups(AsciiUpper(Parameter) != QLatin1String("HIDE"));
+  if (!Parameter.isEmpty() && Mode == 5) {
+    fSearchPanel->SetRecentSearchFields(fSettings->Records().Window.RecentSearchFields);
+    fSearchPanel->LoadSearchFieldCombo();
+    const int field = fSearchPanel->cmbSearchField->findText(Parameter);
+    if (field >= 0) fSearchPanel->cmbSearchField->setCurrentIndex(field);
+  }
   {
     const QSignalBlocker block(trvMode);
     trvMode->setCurrentItem(node);
@@ -654,7 +660,12 @@ void Tfrmmain::CreateSearchPanel() {
 
 void Tfrmmain::GoToMode(int Mode) { SelectMode(Mode, QString(), true); }
 
-QString Tfrmmain::GetModeText() const { return QString::number(GetCurrentMode()); }
+QString Tfrmmain::GetModeText() const {
+  const int mode = GetCurrentMode();
+  if (mode == 4) return ShowMembersOfGroups() ? QStringLiteral("4,Show") : QStringLiteral("4,Hide");
+  if (mode == 5) return QStringLiteral("5,") + fSearchPanel->cmbSearchField->currentText();
+  return QString::number(mode);
+}
 
 void Tfrmmain::SetModeFromText(const QString& Text) {
   const qsizetype comma = Text.indexOf(u',');
@@ -821,9 +832,10 @@ void Tfrmmain::SetGroupFilter(int& GroupCount, bool UseCache, bool SelectIfNone)
     if (marker < 0) {
       TSqlResult outcome = TSqlResult::Done;
       marker = GetContactsMatchingGroup(*db, ids, &outcome);
-      if (marker == -1 && outcome == TSqlResult::Cancelled) {
-        // The cancelled marking was undone: the previous view stays.
-        Log(tag, QStringLiteral("Cancelled, the filter stays: ") + db->tblMain->Filter());
+      if (marker == -1 && outcome != TSqlResult::Done) {
+        // A cancelled marking was undone, a failed one already told the
+        // user: the previous view stays.
+        Log(tag, QStringLiteral("Marking not done, the filter stays: ") + db->tblMain->Filter());
         btnShowGroups->setEnabled(true);
         return;
       }

@@ -148,4 +148,10 @@ TEST(MemberGridRulesTest, ASeventhCustomFieldColumnDropsTheFirstOneAdded) {
   EXPECT_EQ(columns.ColumnCaptions({"B", "D", "E", "F", "G"}), (QStringList{"B", "D", "E", "F", "G", ""}));
 }
 
+TEST(MemberGridRulesTest, TheColumnSelectorOffersCustomFieldColumnsThatShowAField) {
+  EXPECT_TRUE(CustomFieldColumnOffered("Shoe size", "Custom Fields"));
+  EXPECT_FALSE(CustomFieldColumnOffered("", "Custom Fields"));
+  EXPECT_FALSE(CustomFieldColumnOffered("Custom Fields", "Custom Fields"));
+}
+
 }  // namespace

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -15,6 +21,7 @@
 #include "foundation/controls/GridServices.h"
 #include "foundation/controls/XjvCheckTreeView.h"
 #include "foundation/tests/MessageRecorder.h"
+#include "mainwindow/GridColumnSelector.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/tests/MemberWindowFixture.h"
@@ -25,6 +32,7 @@
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXGridDataSet.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "testsupport/FixedClock.h"
 
 namespace {
 
@@ -114,6 +122,15 @@ TEST_F(MemberGridTest, TheGroupsViewShowsOrHidesTheMembersOfTheCheckedGroups) {
   EXPECT_TRUE(window->GroupTree()->IsNodeChecked(salesNode));
   EXPECT_EQ(Emails(), (QStringList{"ann@example.com", "bob@example.com"}));
   EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+  // A marking that fails is reported once and the view stays as it was.
+  TXjvTreeNode* broken = AddGroupNode("Broken", 0);
+  broken->setData(0, Qt::UserRole, "x");
+  window->GroupTree()->SetNodeChecked(broken, true, true);
+  window->UpdateDisplay(true, false);
+  EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join("\n").toStdString();
+  EXPECT_EQ(Emails(), (QStringList{"ann@example.com", "bob@example.com"}));
+  window->GroupTree()->SetNodeChecked(broken, false, true);
+  messages.texts.clear();
   // A view text of mode 4 with "HIDE" selects the groups view hiding them.
   window->GoToMode(3);
   window->SetModeFromText("4,HIDE");
@@ -293,6 +310,108 @@ TEST_F(MemberGridTest, CustomFieldColumnsAndALayoutThatSurvivesARestart) {
   EXPECT_FALSE(Grid()->ColumnByName("dxgMainCompany")->Visible());
   EXPECT_EQ(Grid()->ColumnByName("dxgMainPhone")->Index(), 3);
   EXPECT_EQ(Grid()->ColumnByName("dxgMainEmail")->Width(), 321);
+}
+
+TEST_F(MemberGridTest, KeysTypeAheadInTheAddressesAndCtrlCIsLeftToTheWindow) {
+  StartProgramWindow();
+  for (const char* a : {"adam@example.com", "smith@example.com", "smythe@example.com", "sam@example.com"}) AddMember(a);
+  window->GoToMode(3);
+  Grid()->setFocus();
+  const int email = Grid()->ColumnByName("dxgMainEmail")->ModelColumn;
+  auto current = [&] { return Grid()->model()->index(Grid()->currentIndex().row(), email).data().toString(); };
+  qvt::test::ScopedFixedClock clock(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+  QTest::keyClicks(Grid(), "SM");
+  EXPECT_EQ(current(), "smith@example.com");
+  QTest::keyClick(Grid(), Qt::Key_Y);
+  EXPECT_EQ(current(), "smythe@example.com");
+  // A pause of more than a second starts a new search.
+  clock.Set(QDateTime(QDate(2026, 5, 4), QTime(10, 0, 2)));
+  QTest::keyClick(Grid(), Qt::Key_A);
+  EXPECT_EQ(current(), "adam@example.com");
+  // With Ctrl or Alt the keys do not search.
+  clock.Set(QDateTime(QDate(2026, 5, 4), QTime(10, 0, 4)));
+  QKeyEvent altS(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, "s");
+  EXPECT_FALSE(window->MemberGrid().dxgMainKeyDown(&altS));
+  EXPECT_EQ(current(), "adam@example.com");
+  // The grid does not copy its focused cell on Ctrl+C; the window's command does the copying.
+  QGuiApplication::clipboard()->setText("before");
+  QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");
+  EXPECT_TRUE(window->MemberGrid().dxgMainKeyDown(&copy));
+  QCoreApplication::sendEvent(Grid(), &copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+}
+
+TEST_F(MemberGridTest, TheColumnSelectorShowsAndHidesColumnsAndTheVacationCellSwitchesVacationMode) {
+  StartProgramWindow();
+  const int id = AddMember("ann@example.com");
+  ASSERT_GT(CreateCustomField(DB(), "Shoe size", 0, ""), 0);
+  window->GoToMode(3);
+  TMemberGrid& grid = window->MemberGrid();
+  grid.ToggleCustomFieldColumn("Shoe size");
+  QAction* selector = grid.HeaderMenu()->findChild<QAction*>("pukColumnSelector");
+  ASSERT_TRUE(selector);
+  EXPECT_EQ(selector->text(), "Column Selector...");
+  selector->trigger();
+  ASSERT_TRUE(grid.ColumnSelector());
+  EXPECT_TRUE(grid.ColumnSelector()->isVisible());
+  QListWidget* list = grid.ColumnSelector()->lstColumns;
+  QStringList entries;
+  for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+  EXPECT_EQ(entries.size(), Grid()->ColumnCount() - 5) << "five custom-field columns show no field";
+  EXPECT_TRUE(entries.contains("Shoe size"));
+  EXPECT_TRUE(entries.contains("Member ID"));
+  EXPECT_EQ(entries.indexOf("Member ID"), 2);
+  QListWidgetItem* company = list->findItems(Grid()->ColumnByName("dxgMainCompany")->Caption, Qt::MatchExactly).value(0);
+  QListWidgetItem* vacation = list->findItems(Grid()->ColumnByName("dxgMainVacation")->Caption, Qt::MatchExactly).value(0);
+  ASSERT_TRUE(company && vacation);
+  EXPECT_EQ(company->checkState(), Qt::Checked);
+  EXPECT_EQ(vacation->checkState(), Qt::Unchecked);
+  company->setCheckState(Qt::Unchecked);
+  vacation->setCheckState(Qt::Checked);
+  EXPECT_FALSE(Grid()->ColumnByName("dxgMainCompany")->Visible());
+  EXPECT_TRUE(Grid()->ColumnByName("dxgMainVacation")->Visible());
+  QApplication::processEvents();
+  const QImage shot = grid.ColumnSelector()->grab().toImage();
+  EXPECT_TRUE(shot.save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-column-selector.png"), "PNG"));
+  selector->trigger();
+  EXPECT_FALSE(grid.ColumnSelector()->isVisible());
+
+  // The vacation cell switches the member's vacation mode (a beep when its
+  // expiry row cannot be written).
+  auto vacationOf = [&] {
+    EXPECT_TRUE(DB().tblMain->Locate("Index", id, 0));
+    return DB().tblMain->FieldByName("Vacation")->AsBoolean();
+  };
+  const int row = 1;  // after the example member
+  ASSERT_EQ(Cell(row, "dxgMainIndex"), QString("UID%1").arg(id));
+  TGridColumn* column = Grid()->ColumnByName("dxgMainVacation");
+  const QModelIndex cell = Grid()->model()->index(row, column->ModelColumn);
+  EXPECT_TRUE(grid.ToggleCheckCell(row, column));
+  EXPECT_TRUE(vacationOf());
+  EXPECT_EQ(Grid()->model()->index(row, cell.column()).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  TMemberStatus status;
+  ASSERT_TRUE(grid.RowStatus(row, status));
+  EXPECT_EQ(status, TMemberStatus::Vacation);
+  EXPECT_TRUE(grid.ToggleCheckCell(row, column));
+  EXPECT_FALSE(vacationOf());
+  EXPECT_EQ(Grid()->model()->index(row, cell.column()).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+}
+
+TEST_F(MemberGridTest, TheViewTextKeepsTheGroupChoiceAndTheSearchField) {
+  StartProgramWindow();
+  window->GoToMode(3);
+  EXPECT_EQ(window->GetModeText(), "3");
+  window->SetModeFromText("4,HIDE");
+  EXPECT_EQ(window->GetModeText(), "4,Hide");
+  window->SetModeFromText("4,Show");
+  EXPECT_EQ(window->GetModeText(), "4,Show");
+  window->SetModeFromText("5,Country");
+  EXPECT_EQ(window->GetCurrentMode(), 5);
+  EXPECT_EQ(window->GetModeText(), "5,Country");
+  window->SetModeFromText("5,No such field");
+  EXPECT_EQ(window->GetModeText(), "5,Country");
+  window->SetModeFromText("x,3");
+  EXPECT_EQ(window->GetCurrentMode(), 5);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "foundation/UserMessages.h"
 #include "foundation/controls/ControlBeep.h"
 #include "foundation/controls/ControlServices.h"
+#include "foundation/controls/DataGrid.h"
 #include "foundation/controls/GridLayouts.h"
 #include "foundation/controls/GridServices.h"
 #include "mainwindow/GroupPanel.h"
@@ -665,6 +666,79 @@ TEST_F(ProgramStartTest, TheMemberGridLayoutWorkIsInstalledAndWritesGridLayoutsA
   TIniFile layouts(GridLayoutsFileName());
   EXPECT_EQ(layouts.ReadString("dxgMain_dxgMainEmail", "Visible", ""), "True");
   SetGridLayoutsActive(false);
+}
+
+// All Members on the running program over members added through the member
+// routines: every member in dxgMain, the filter box narrowing them.
+TEST_F(ProgramStartTest, AllMembersShowsTheMembersOfTheDatabaseInTheMemberGrid) {
+  struct TPerson {
+    const char *Email, *Name, *Company, *Country;
+  };
+  const TPerson people[] = {
+      {"ann.lee@example.com", "Ann Lee", "Lee Bakery", "Canada"},
+      {"bob.marsh@example.org", "Bob Marsh", "Marsh & Sons", "United Kingdom"},
+      {"carla.diaz@example.net", "Carla Diaz", "Diaz Travel", "Spain"},
+      {"dieter.kraus@example.de", "Dieter Kraus", "Kraus GmbH", "Germany"},
+      {"emma.novak@example.com", "Emma Novak", "", "Czech Republic"},
+      {"farid.haddad@example.com", "Farid Haddad", "Haddad Imports", "Lebanon"},
+      {"grace.o'brien@example.ie", "Grace O'Brien", "Harbour Books", "Ireland"},
+      {"hiro.tanaka@example.jp", "Hiro Tanaka", "Tanaka Works", "Japan"},
+  };
+  QStringList shown, narrowed, quoted;
+  int rows = -1;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    auto& window = static_cast<Tfrmmain&>(Window);
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    const int readers = CreateGroup(*db, false, "Readers", TGroupProperties{});
+    TLORNEXTable& m = *db->tblMain;
+    int n = 0;
+    for (const TPerson& p : people) {
+      m.Append();
+      m.FieldByName("Email")->SetAsString(p.Email);
+      m.FieldByName("FullName")->SetAsString(p.Name);
+      m.FieldByName("Company")->SetAsString(p.Company);
+      m.FieldByName("Country")->SetAsString(p.Country);
+      m.FieldByName("AdminSentCount")->SetAsInteger(n * 9);
+      m.FieldByName("GroupMembership")->SetAsInteger(0);
+      m.FieldByName("LastGroupJoined")->SetAsInteger(-1);
+      m.Post();
+      if (n++ % 2 == 0)
+        AddUserToGroup(*db, true, m.FieldByName("Index")->AsInteger(), readers, 0, QString(), false, false, false,
+                       QString(), true, true);
+    }
+    window.resize(1180, 640);
+    window.GoToMode(3);
+    TXDataGrid* grid = window.MemberGridView();
+    auto emails = [&] {
+      QStringList list;
+      QAbstractItemModel* model = grid->model();
+      while (model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
+      const int column = grid->ColumnByName("dxgMainEmail")->ModelColumn;
+      for (int i = 0; i < model->rowCount(); ++i) list << model->index(i, column).data().toString();
+      return list;
+    };
+    shown = emails();
+    rows = grid->model()->rowCount();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-program-all-members.png"), "PNG"));
+    window.AllMembersFilterBox()->setText("dieter");
+    window.UpdateDisplay(true, false);
+    narrowed = emails();
+    window.AllMembersFilterBox()->setText("grace.o'b");
+    window.UpdateDisplay(true, false);
+    quoted = emails();
+    window.AllMembersFilterBox()->clear();
+    window.UpdateDisplay(true, false);
+    EXPECT_EQ(emails(), shown);
+  });
+  EXPECT_EQ(result, 0);
+  QStringList expected = {"example.member@example.com"};  // the example member of a new database
+  for (const TPerson& p : people) expected << p.Email;
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(rows, int(std::size(people)) + 1);
+  EXPECT_EQ(narrowed, QStringList{"dieter.kraus@example.de"});
+  EXPECT_LE(quoted.size(), 1);
 }
 
 TEST_F(ProgramStartTest, TheDatabaseDialogsAreInstalledAndTheCreateCommandMakesTheNamedDatabase) {
