@@ -10,6 +10,7 @@
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
+#include "mainwindow/RetrievalProgramServices.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/TaskProgramServices.h"
@@ -54,5 +55,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallWindowCommandServices(Window);  // the list-mail check, start-up and handed-over arguments
   InstallDailyTaskServices(Window);  // the daily run of the mail-check timer and of closing
   InstallAutomatedMessageProgramServices(Window);  // templates and senders of the automated messages
+  InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }
