@@ -39,8 +39,8 @@ public:
     s.FailedMail = r.Bounce.FailedMail;
     s.AllowRemoteAdminCommands = r.RemoteAdmin.AllowRemoteAdminCommands;
     s.FixNameCasing = r.Database.FixNameCasing;
-    s.AutoRespondersSendOptIn = r.UserDefaults.AutoRespondersSendOptIn;
-    s.AutoRespondersSendAcknowledgement = r.UserDefaults.AutoRespondersSendAcknowledgement;
+    s.AutoRespondersSendOptIn = r.Flags.AutoRespondersSendOptIn;
+    s.AutoRespondersSendAcknowledgement = r.Flags.AutoRespondersSendAcknowledgement;
     s.DebugLog = gWindow->DebugLogOn();
     for (int role : {kAdminRole, kAutomatedRole, kForwardingRole}) {
       const QString email = SendingProfiles().GetSenderAddress(role).Email.trimmed();
