@@ -47,6 +47,7 @@
 #include "incoming/RetrievalAccounts.h"
 #include "testsupport/mail/DovecotServer.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
+#include "incoming/retrieval/AutoResponderRule.h"
 #include "incoming/retrieval/MessageState.h"
 #include "incoming/retrieval/RetrievalServices.h"
 #include "mainwindow/StartupCommandHooks.h"
@@ -1100,13 +1101,23 @@ TEST_F(ProgramStartTest, TheAccountRunCommandIsInstalledAndReadsAnAccountOfTheRu
   server.AddUser("listbox", "pw-listbox");
   ASSERT_TRUE(server.Started()) << server.StartError().toStdString();
   server.AddMessage("listbox", 1, "From: Ann <ann@example.org>\r\nTo: list@example.net\r\nSubject: subscribe\r\n\r\nx\r\n");
-  Write(Settings("RespondingRules.ddt"),
-        "[Task_1]\nActive=1\nDisplayName=Price list\nRuleSubjectText=price\nMessageFile=/tmp/reply.xmsg\n"
-        "DefaultToAccount=2\nAccount_Name=Price box\n");
   bool created = false;
   TAutoResponderRuleList rules;
   QString heading;
   const int result = RunUntilShown([&](QWidget&) {
+    {
+      // A rule with an account of its own, in the running program's settings folder.
+      TAutoResponderRule rule;
+      rule.Active = true;
+      rule.DisplayName = "Price list";
+      rule.RuleSubjectText = "price";
+      rule.MessageFile = "/nonexistent/quorvant/reply.xmsg";
+      rule.DefaultToAccount = 2;
+      rule.Account.Clear();
+      rule.Account.Name = "Price box";
+      TMemIniFile ini(RespondingRulesFileName());
+      rule.SaveToIni(ini, "Task_1");
+    }
     rules = GetAutoResponderRuleList();
     TAccountRetrieval request;
     request.Account.Clear();
