@@ -271,6 +271,24 @@ QMap<int, qint64> TPop3Client::List() {
   return sizes;
 }
 
+bool TPop3Client::Uidl(QMap<int, QByteArray>& IDs) {
+  IDs.clear();
+  Send("UIDL");
+  const QByteArray line = ReadLine();
+  Log(QStringLiteral("POP"), QStringLiteral("RECV:") + QString::fromUtf8(line));
+  if (line.startsWith("-ERR")) return false;
+  if (!line.startsWith("+OK")) throw EError(QStringLiteral("Unexpected reply of the POP server to UIDL: %1").arg(QString::fromUtf8(line.left(200))));
+  for (const QByteArray& entry : ReadMultiLine(kMaxLineLength * 64).split('\n')) {
+    const QList<QByteArray> fields = entry.trimmed().split(' ');
+    bool numberOk = false;
+    const int number = fields.value(0).toInt(&numberOk);
+    // RFC 1939: 1 to 70 printable characters.
+    const QByteArray id = fields.value(1);
+    if (numberOk && number > 0 && !id.isEmpty() && id.size() <= 70) IDs.insert(number, id);
+  }
+  return true;
+}
+
 QByteArray TPop3Client::Retrieve(int Number) {
   Command("RETR " + QByteArray::number(Number));
   return ReadMultiLine(fMaxMessageSize);

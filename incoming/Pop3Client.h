@@ -58,6 +58,9 @@ public:
   qint64 ListSize(int Number);
   // Every message number with its size.
   QMap<int, qint64> List();
+  // The unique ID of every message by number (UIDL). False, with IDs
+  // left empty, when the server does not offer the command.
+  bool Uidl(QMap<int, QByteArray>& IDs);
   // The whole message, line breaks as CR LF, dot-stuffing undone.
   QByteArray Retrieve(int Number);
   // Marks the message for deletion when the session ends with QUIT.

@@ -41,7 +41,7 @@ TAccountRunOrder::TAccountRunOrder(const TRetrievalAccounts& Accounts, bool Allo
     run.Kind = 1;
     fRuns.append(run);
   }
-  for (const TAutoResponderRule& rule : Rules.OwnAccounts) {
+  for (const TAutoResponderRuleEntry& rule : Rules.OwnAccounts) {
     TAccountRun run;
     run.Stage = TAccountRunStage::RuleAccount;
     run.Account = rule.Account;

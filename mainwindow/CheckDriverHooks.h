@@ -47,7 +47,7 @@ std::unique_ptr<TRetrievalWindow> CreateRetrievalWindow(const TAccountRetrieval&
 void SetRetrievalWindowHook(TRetrievalWindowFactory Hook);
 
 // The active auto-responder rules by the account they read.
-struct TAutoResponderRule {
+struct TAutoResponderRuleEntry {
   QString Line;  // the rule as stored
   QString Name;
   TRetrievalAccount Account;  // the rule's own account
@@ -55,7 +55,7 @@ struct TAutoResponderRule {
 struct TAutoResponderRuleList {
   int OnListAccounts = 0;
   int OnResponderAccount = 0;
-  QList<TAutoResponderRule> OwnAccounts;
+  QList<TAutoResponderRuleEntry> OwnAccounts;
 };
 // The rules of "RespondingRules.ddt"; none when not installed.
 TAutoResponderRuleList GetAutoResponderRuleList();

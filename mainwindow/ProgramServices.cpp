@@ -11,6 +11,7 @@
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
+#include "mainwindow/RetrievalProgramServices.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/TaskProgramServices.h"
@@ -56,5 +57,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallDailyTaskServices(Window);  // the daily run of the mail-check timer and of closing
   InstallAutomatedMessageProgramServices(Window);  // templates and senders of the automated messages
   InstallListReplyProgramServices(Window);  // undeliverable reports, opt-in confirmations, vacation expiry
+  InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

@@ -167,6 +167,11 @@ TEST_F(Pop3ClientTest, PlainLoginRetrievesAMailboxAndDeletesOnlyAfterQuit) {
   ASSERT_EQ(sizes.size(), 3);
   EXPECT_EQ(sizes[1] + sizes[2] + sizes[3], size);
   EXPECT_EQ(client.ListSize(2), sizes[2]);
+  QMap<int, QByteArray> ids;
+  ASSERT_TRUE(client.Uidl(ids));
+  ASSERT_EQ(ids.size(), 3);
+  EXPECT_NE(ids[1], ids[2]);
+  EXPECT_NE(ids[2], ids[3]);
   for (int n = 1; n <= 3; ++n) {
     const QByteArray raw = client.Retrieve(n);
     EXPECT_EQ(raw, Message(n, 300 * n));

@@ -47,6 +47,11 @@
 #include "mainwindow/AutomationServices.h"
 #include "mainwindow/CheckDriverHooks.h"
 #include "incoming/RetrievalAccounts.h"
+#include "testsupport/mail/DovecotServer.h"
+#include "testsupport/mail/TestCertificateAuthority.h"
+#include "incoming/retrieval/AutoResponderRule.h"
+#include "incoming/retrieval/MessageState.h"
+#include "incoming/retrieval/RetrievalServices.h"
 #include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/DailyTaskHooks.h"
 #include "mainwindow/MailClientOutbox.h"
@@ -308,6 +313,17 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetNewGroupEditorHook", [] { EditNewGroup(nullptr); }},
       {"SetRetrievalWindowHook", [] { CreateRetrievalWindow(TAccountRetrieval{}, nullptr); }},
       {"SetAutoResponderRuleListHook", [] { GetAutoResponderRuleList(); }},
+      {"SetListMailProcessorHook",
+       [] {
+         TMessageState state;
+         CallListMailProcessor(state);
+       }},
+      {"SetMembersMessageHook",
+       [] {
+         TMessageState state;
+         CallIsMembersMessage(state);
+       }},
+      {"SetWebFormProcessorHook", [] { CallWebFormProcessor(TWebFormSubmission{}); }},
       {"SetProcessOutlookFolderHook", [] { ProcessOutlookFolder(TRetrievalTaskRun{}); }},
       {"SetWatchedFolderHook", [] { ProcessWatchedFolder("/nonexistent/quorvant/", kWatchedFolderImport); }},
       {"SetImportMemberFileHook", [] { ImportMemberFile("/nonexistent/quorvant/members.csv"); }},
@@ -331,24 +347,23 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAddMailClientItemsHook",       "SetAmazonApiSendHook",            "SetAskEmailAddressHook",
-    "SetAutoImportBlockingFileHook",   "SetAutoResponderRuleListHook",    "SetBrowseForImportFileHook",
-    "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",
-    "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",
-    "SetExportMembersToFileHook",      "SetForwardMailClientItemHook",    "SetHelpPanelHook",
-    "SetHistoryGridsPanelHook",        "SetImportMemberFileHook",         "SetLetterEditorHook",
-    "SetListSummaryHook",              "SetMailClientItemSendersHook",    "SetMailClientOutboxHook",
-    "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",           "SetMailClientSyncHook",
-    "SetNewGroupEditorHook",           "SetOpenCampaignHook",
-    "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",   "SetOutlookSyncHook",
-    "SetProcessOutlookFolderHook",     "SetRecipientFileSourceHook",
-    "SetRecipientsFromFileHook",       "SetRetrievalWindowHook",          "SetSendBatchMessageTaskHook",
-    "SetSendErrorWindowAppendHook",    "SetSendErrorWindowHook",          "SetSendFieldHooks",
-    "SetSendMessageWindowHook",        "SetSendTaskPropertiesFrameHook",  "SetSendTasksPanelHook",
-    "SetSendingSummaryWindowHook",     "SetShowSignatureListHook",        "SetSmsSendHook",
-    "SetSmsWindowHook",                "SetStatisticsGraphsHook",         "SetStatisticsPanelHook",
-    "SetStoredMessageViewerHook",      "SetSummaryReportQueueHook",       "SetValidPhoneNumberHook",
-    "SetWatchedFolderHook",            "SetWebFormFileHook",
+    "SetAddMailClientItemsHook", "SetAmazonApiSendHook", "SetAskEmailAddressHook",
+    "SetAutoImportBlockingFileHook", "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook",
+    "SetDeliveryWindowSendHook", "SetEditGroupsOptionsHook", "SetEditSendingProfileHook",
+    "SetEditSendingSignatureHook", "SetExportMembersToFileHook", "SetForwardMailClientItemHook",
+    "SetHelpPanelHook", "SetHistoryGridsPanelHook", "SetImportMemberFileHook",
+    "SetLetterEditorHook", "SetListMailProcessorHook", "SetListSummaryHook",
+    "SetMailClientItemSendersHook", "SetMailClientOutboxHook", "SetMailClientSendAndReceiveHook",
+    "SetMailClientSendHook", "SetMailClientSyncHook", "SetMembersMessageHook",
+    "SetNewGroupEditorHook", "SetOpenCampaignHook", "SetOptimizeDatabaseAutomaticallyHook",
+    "SetOptimizeDatabaseDialogHook", "SetOutlookSyncHook", "SetProcessOutlookFolderHook",
+    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetSendBatchMessageTaskHook",
+    "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook", "SetSendFieldHooks",
+    "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
+    "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsSendHook",
+    "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStatisticsPanelHook",
+    "SetStoredMessageViewerHook", "SetSummaryReportQueueHook", "SetValidPhoneNumberHook",
+    "SetWatchedFolderHook", "SetWebFormFileHook", "SetWebFormProcessorHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -1129,10 +1144,12 @@ TEST_F(ProgramStartTest, ASecondStartWithTheCheckSwitchRunsExactlyOneListMailChe
   accounts.Add(account);
   ASSERT_TRUE(accounts.SaveToFile(Path(Settings("Accounts.ini"))));
   int retrievals = 0;
-  SetRetrievalWindowHook([&](const TAccountRetrieval&, QWidget*) { return std::make_unique<CountingRetrieval>(retrievals); });
   bool checkHook = false, switchHook = false;
   int exitCode = -1;
   const int result = RunUntilShown([&](QWidget&) {
+    // The start-up installed the program's own retrieval; counted in its place.
+    SetRetrievalWindowHook(
+        [&](const TAccountRetrieval&, QWidget*) { return std::make_unique<CountingRetrieval>(retrievals); });
     checkHook = bool(MainWindowHooks().CheckForNewEntries);
     switchHook = bool(MainWindowHooks().ProcessParams);
     QProcess second;
@@ -1151,6 +1168,53 @@ TEST_F(ProgramStartTest, ASecondStartWithTheCheckSwitchRunsExactlyOneListMailChe
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(retrievals, 1);
   EXPECT_EQ(log.filter("CheckForNewEntries: Commence (1)").size(), 1);
+}
+
+TEST_F(ProgramStartTest, TheAccountRunCommandIsInstalledAndReadsAnAccountOfTheRunningProgram) {
+  ReturningUser();
+  qvt::test::TestCertificateAuthority authority;
+  DovecotServer server(authority);
+  server.AddUser("listbox", "pw-listbox");
+  ASSERT_TRUE(server.Started()) << server.StartError().toStdString();
+  server.AddMessage("listbox", 1, "From: Ann <ann@example.org>\r\nTo: list@example.net\r\nSubject: subscribe\r\n\r\nx\r\n");
+  bool created = false;
+  TAutoResponderRuleList rules;
+  QString heading;
+  const int result = RunUntilShown([&](QWidget&) {
+    {
+      // A rule with an account of its own, in the running program's settings folder.
+      TAutoResponderRule rule;
+      rule.Active = true;
+      rule.DisplayName = "Price list";
+      rule.RuleSubjectText = "price";
+      rule.MessageFile = "/nonexistent/quorvant/reply.xmsg";
+      rule.DefaultToAccount = 2;
+      rule.Account.Clear();
+      rule.Account.Name = "Price box";
+      TMemIniFile ini(RespondingRulesFileName());
+      rule.SaveToIni(ini, "Task_1");
+    }
+    rules = GetAutoResponderRuleList();
+    TAccountRetrieval request;
+    request.Account.Clear();
+    request.Account.AccountType = kPopAccount;
+    request.Account.Pop = MakePopSettings("127.0.0.1", "listbox", "pw-listbox", 0, server.PlainPort());
+    request.IsListAccount = true;
+    request.InBackground = true;
+    std::unique_ptr<TRetrievalWindow> window = CreateRetrievalWindow(request, nullptr);
+    created = window != nullptr;
+    if (window) window->Start();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(created);
+  ASSERT_EQ(rules.OwnAccounts.size(), 1);
+  EXPECT_EQ(rules.OwnAccounts[0].Line, "Task_1");
+  EXPECT_EQ(rules.OwnAccounts[0].Name, "Price list");
+  EXPECT_EQ(rules.OwnAccounts[0].Account.Name, "Price box");
+  // The message was read; without the list-mail classification it stays.
+  EXPECT_FALSE(log.filter("RetrievePopMessages: Message Count: 1").isEmpty()) << log.join("\n").toStdString();
+  EXPECT_FALSE(log.filter("ProcessCurrentMessage: List mail: not available").isEmpty());
+  EXPECT_EQ(server.MessageCount("listbox"), 1);
 }
 
 TEST_F(ProgramStartTest, AFileDroppedOnTheRunningWindowIsOpenedByItsType) {

@@ -45,7 +45,7 @@ bool IsAutomatedReplyTask(const QString& TaskName) {
       "Email Update Acknowledgement to ",   "Vacation Acknowledgement to ",
       "Sending Failure Advisory to ",       "Group Information Advisory to ",
       "Subscription Information Advisory to ", "Subscribe Double Opt-in Confirmation to ",
-      "Unsubscribe Double Opt-in Confirmation to "};
+      "Unsubscribe Double Opt-in Confirmation to ", "Automatic Response to "};
   for (const char* prefix : kReplies)
     if (TaskName.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) return true;
   return false;
