@@ -23,6 +23,7 @@
 #include "memberdb/forms/GroupPickerServices.h"
 #include "messages/editor/webengine/WebEngineHtmlEditor.h"
 #include "outlook/OutlookServices.h"
+#include "sending/ses/AmazonSesServices.h"
 #include "foundation/DebugLogHook.h"
 #include "platform/SystemSleep.h"
 
@@ -49,6 +50,8 @@ void InstallProgramServices(Tfrmmain& Window) {
   });
   InstallTaskProgramServices(Window);  // sending settings, member address in tasks, left-out recipients
   InstallSendingProgramServices(Window);  // the sending module: the merge's sending log
+  InstallAmazonSesServices([&Window] { return CreatedmMailSend(Window); },  // sending method 6 and its window
+                           [&Window] { return Window.Settings().Records().Legacy.AmazonSesApiURL; });
   InstallLegacyImportServices(Window);  // old-format folders: the open's import, its command
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallWebEngineHtmlEditor();  // the message editor's HTML control

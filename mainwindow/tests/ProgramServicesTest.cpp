@@ -107,6 +107,7 @@
 #include "sending/SendingHooks.h"
 #include "sending/mailsend/MailSendHooks.h"
 #include "sending/mailsend/dmMailSend.h"
+#include "sending/ses/SendDelayHook.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "sending/SendingProfile.h"
 #include "memberdb/SendTaskAddressHook.h"
@@ -159,6 +160,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetSmsSendHook", [] { SmsSend(TMethodSend{}); }},
       {"SetDeliveryWindowSendHook", [] { DeliveryWindowSend(TMethodSend{}); }},
       {"SetAmazonApiSendHook", [] { AmazonApiSend(TMethodSend{}); }},
+      {"SetDelaySendingOfNextMessageHook", [] { DelaySendingOfNextMessage(nullptr, 0, false); }},
       {"SetSendErrorWindowHook",
        [] {
          TSendErrorChoice choice;
@@ -347,8 +349,8 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAddMailClientItemsHook", "SetAmazonApiSendHook", "SetAskEmailAddressHook",
-    "SetAutoImportBlockingFileHook", "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook",
+    "SetAddMailClientItemsHook", "SetAskEmailAddressHook", "SetAutoImportBlockingFileHook",
+    "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook", "SetDelaySendingOfNextMessageHook",
     "SetDeliveryWindowSendHook", "SetEditGroupsOptionsHook", "SetEditSendingProfileHook",
     "SetEditSendingSignatureHook", "SetExportMembersToFileHook", "SetForwardMailClientItemHook",
     "SetHelpPanelHook", "SetHistoryGridsPanelHook", "SetImportMemberFileHook",
@@ -439,6 +441,32 @@ TEST_F(ProgramStartTest, TheSendingLogReachesTheSendingModuleTheWindowOwns) {
   EXPECT_TRUE(available);
   EXPECT_NE(owner, nullptr);
   EXPECT_EQ(dmMailSend(), nullptr);  // freed with the window
+}
+
+TEST_F(ProgramStartTest, TheSesSendingMethodOpensItsDeliveryWindowOverTheWindowsSendingModule) {
+  bool provided = false;
+  TMethodResult result;
+  QStringList titles;
+  EXPECT_EQ(RunUntilShown([&](QWidget&) {
+              provided = AmazonApiSendProvided();
+              QTimer probe;
+              QObject::connect(&probe, &QTimer::timeout, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                  if (w->objectName() == "dlgAmazonSender" && w->isVisible()) titles << w->windowTitle();
+              });
+              probe.start(20);
+              TMethodSend send;
+              send.Method = 6;
+              send.Sender = {"Owner", "owner@example.org"};
+              send.Message.Subject = "Nobody to send to";
+              result = AmazonApiSend(send);
+            }),
+            0);
+  EXPECT_TRUE(provided);
+  EXPECT_FALSE(result.Sent);
+  EXPECT_EQ(result.Error, "No message recipients");
+  EXPECT_FALSE(titles.isEmpty());
+  if (!titles.isEmpty()) EXPECT_EQ(titles.first(), "Email Delivery Progress");
 }
 
 TEST_F(ProgramStartTest, ThePropertiesPanelAnswersThePendingMemberChanges) {

@@ -27,6 +27,7 @@
 #include "sending/SendingProfile.h"
 #include "sending/SendingProfiles.h"
 #include "sending/SendingSignature.h"
+#include "sending/batch/ActiveBatch.h"
 #include "sending/batch/BatchGrouping.h"
 #include "sending/batch/BatchMessageBuilder.h"
 #include "sending/batch/BatchTiming.h"
@@ -130,6 +131,7 @@ bool TBatchDelivery::Batch_SendMessages(int SendCount, TSendingProfile& Profile,
   try {
     const bool window = method == 2 || method == 5 || method == 6 || (IsSmtpRoute(method) && Profile.UsesMultiThreadSmtp());
     if (window) {
+      const TActiveBatchScope active(*this, fDM, fMailSend);
       result = fMailSend.SendMail(fMailSend.TaskTo, fMailSend.TaskCc, fMailSend.TaskBcc, fMailSend.Message,
                                   fMailSend.Attachments, Profile, fMailSend.Sender, ShowErrors, true, true,
                                   RecipientsPerMessage, true, nullptr, fMailSend.RecipientCount, SendCount);

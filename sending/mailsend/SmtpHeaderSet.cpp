@@ -81,10 +81,6 @@ bool IsWellFormedHeaderLine(const QString& Line) {
   return colon > 0 && IsHeaderName(Line.left(colon));
 }
 
-bool IsAmazonSmtpHost(const QString& Host) {
-  return Host.contains(QLatin1String("amazonaws.com"), Qt::CaseInsensitive);
-}
-
 TSmtpHeaderSet BuildSmtpHeaderSet(const TSmtpHeaderSettings& Settings, const TSmtpAddress& Sender,
                                   const QStringList& To, const QStringList& Cc, const QStringList& Bcc,
                                   const TXMessage& Message, bool IsAmazon, int ActiveTaskID,

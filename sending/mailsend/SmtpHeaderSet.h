@@ -59,5 +59,3 @@ QString MemberIDHeaderAddress(const QString& HeaderForm);
 // "Name: value" is a well-formed header line: a name of printable ASCII
 // without blanks and colons, a colon, a value without CR, LF and NUL.
 bool IsWellFormedHeaderLine(const QString& Line);
-// The host name is one of the SES SMTP interface's.
-bool IsAmazonSmtpHost(const QString& Host);

@@ -18,6 +18,7 @@
 #include "foundation/VersionRoutines.h"
 #include "foundation/XLogFile.h"
 #include "incoming/Pop3Client.h"
+#include "sending/AmazonSes.h"
 #include "sending/EmailServerMime.h"
 #include "sending/SendingHooks.h"
 #include "sending/SmtpCli.h"

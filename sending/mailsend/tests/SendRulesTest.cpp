@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include "sending/AmazonSes.h"
 #include "sending/mailsend/SendLogText.h"
 #include "sending/mailsend/SendRules.h"
 #include "sending/mailsend/SmtpHeaderSet.h"
