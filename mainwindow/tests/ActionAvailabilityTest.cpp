@@ -46,10 +46,18 @@ void Check(const std::vector<TRow>& Rows, TActionChanges (*Rules)(const TActionS
       const auto it = changes.find(QString::fromLatin1(e.Name));
       ASSERT_NE(it, changes.end());
       const TActionChange& c = it->second;
-      if (e.Enabled) EXPECT_EQ(c.Enabled, e.Enabled);
-      if (e.Visible) EXPECT_EQ(c.Visible, e.Visible);
-      if (e.Checked) EXPECT_EQ(c.Checked, e.Checked);
-      if (e.Caption) EXPECT_EQ(c.Caption, e.Caption);
+      if (e.Enabled) {
+        EXPECT_EQ(c.Enabled, e.Enabled);
+      }
+      if (e.Visible) {
+        EXPECT_EQ(c.Visible, e.Visible);
+      }
+      if (e.Checked) {
+        EXPECT_EQ(c.Checked, e.Checked);
+      }
+      if (e.Caption) {
+        EXPECT_EQ(c.Caption, e.Caption);
+      }
     }
   }
 }

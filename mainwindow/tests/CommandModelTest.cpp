@@ -52,9 +52,9 @@ protected:
       QAction* a = Actions().Action(name);
       if (!a) continue;  // toolbars of the ribbon
       SCOPED_TRACE(QString("mode %1: %2").arg(Mode).arg(name).toStdString());
-      if (change.Visible) EXPECT_EQ(a->isVisible(), *change.Visible);
-      if (change.Checked) EXPECT_EQ(a->isChecked(), *change.Checked);
-      if (change.Caption) EXPECT_EQ(a->text(), *change.Caption);
+      if (change.Visible) { EXPECT_EQ(a->isVisible(), *change.Visible); }
+      if (change.Checked) { EXPECT_EQ(a->isChecked(), *change.Checked); }
+      if (change.Caption) { EXPECT_EQ(a->text(), *change.Caption); }
       if (change.Enabled) {
         EXPECT_EQ(Actions().RuleEnabled(name), *change.Enabled);
         EXPECT_EQ(a->isEnabled(), *change.Enabled && Actions().HasHandler(name));

@@ -466,7 +466,9 @@ TEST_F(ProgramStartTest, TheSesSendingMethodOpensItsDeliveryWindowOverTheWindows
   EXPECT_FALSE(result.Sent);
   EXPECT_EQ(result.Error, "No message recipients");
   EXPECT_FALSE(titles.isEmpty());
-  if (!titles.isEmpty()) EXPECT_EQ(titles.first(), "Email Delivery Progress");
+  if (!titles.isEmpty()) {
+    EXPECT_EQ(titles.first(), "Email Delivery Progress");
+  }
 }
 
 TEST_F(ProgramStartTest, ThePropertiesPanelAnswersThePendingMemberChanges) {

@@ -195,7 +195,9 @@ TEST_P(SendingRightsTest, MachineSendingRightsDecideWhetherADueTaskIsSent) {
   window->CommenceTimer(c.userStarted, true);
   if (Timer("tmrSchedSend")->isActive()) window->tmrSchedSendTimer();
   ASSERT_EQ(batches.size(), c.batches);
-  if (c.batches) EXPECT_EQ(batches[0], task);
+  if (c.batches) {
+    EXPECT_EQ(batches[0], task);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rights, SendingRightsTest,

@@ -327,7 +327,9 @@ TEST_F(SendListPositionTest, PositionKeptAcrossWorkThatMovesTheCursor) {
     const QString email = Send().FieldByName("Email")->AsString();
     if (c.pastTheEnd) Send().Next();
     ASSERT_EQ(Send().Eof(), c.pastTheEnd);
-    if (!c.pastTheEnd) EXPECT_EQ(GetSendListRecordAddress(*dm, 1).Email, email);
+    if (!c.pastTheEnd) {
+      EXPECT_EQ(GetSendListRecordAddress(*dm, 1).Email, email);
+    }
     int recNo = 0;
     bool atEnd = false;
     GetSendListPosition(*dm, 1, recNo, atEnd);
