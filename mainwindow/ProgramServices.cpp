@@ -12,6 +12,7 @@
 #include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/SmsProgramServices.h"
 #include "mainwindow/TaskProgramServices.h"
 #include "mainwindow/WindowCommandServices.h"
 #include "mainwindow/frmmain.h"
@@ -47,6 +48,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   });
   InstallTaskProgramServices(Window);  // sending settings, member address in tasks, left-out recipients
   InstallSendingProgramServices(Window);  // the sending module: the merge's sending log
+  InstallSmsProgramServices(Window);  // the SMS method through its delivery window, the phone-number test
   InstallLegacyImportServices(Window);  // old-format folders: the open's import, its command
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
