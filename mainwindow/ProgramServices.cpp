@@ -14,6 +14,7 @@
 #include "mainwindow/RetrievalProgramServices.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/SmsProgramServices.h"
 #include "mainwindow/TaskProgramServices.h"
 #include "mainwindow/WindowCommandServices.h"
 #include "mainwindow/frmmain.h"
@@ -52,6 +53,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallSendingProgramServices(Window);  // the sending module: the merge's sending log
   InstallAmazonSesServices([&Window] { return CreatedmMailSend(Window); },  // sending method 6 and its window
                            [&Window] { return Window.Settings().Records().Legacy.AmazonSesApiURL; });
+  InstallSmsProgramServices(Window);  // the SMS method through its delivery window, the phone-number test
   InstallLegacyImportServices(Window);  // old-format folders: the open's import, its command
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallWebEngineHtmlEditor();  // the message editor's HTML control

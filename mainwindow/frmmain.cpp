@@ -60,6 +60,7 @@
 #include "memberdb/dmML.h"
 #include "sending/DurationText.h"
 #include "sending/SendingProfiles.h"
+#include "sending/sms/SmsHostSettings.h"
 #include "memberdb/GroupLookup.h"
 #include "mainwindow/SearchPanel.h"
 #include "memberdb/MemberFilters.h"
@@ -603,6 +604,16 @@ bool Tfrmmain::LoadLegacySendingProfiles(TCustomIniFile& Ini, const QString& Fil
 
 void Tfrmmain::SaveSendingProfiles(const QString& FileName) {
   if (fSendingProfiles) fSendingProfiles->SaveToIni(FileName);
+}
+
+void Tfrmmain::LoadSmsHost(const QString& FileName) {
+  if (!SmsHostSettings().LoadFromHostFile(FileName))
+    AddToDebugLog(QStringLiteral("LoadSmsHost"), QStringLiteral("SMS host file not read: ") + FileName);
+}
+
+void Tfrmmain::SaveSmsHost(const QString& FileName) {
+  if (!SmsHostSettings().SaveToHostFile(FileName))
+    AddToDebugLog(QStringLiteral("SaveSmsHost"), QStringLiteral("SMS host file not written: ") + FileName);
 }
 
 // ---------------------------------------------------------------- views

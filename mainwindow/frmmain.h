@@ -351,6 +351,8 @@ public:
   bool LoadSendingProfiles(const QString& FileName) override;
   bool LoadLegacySendingProfiles(TCustomIniFile& Ini, const QString& FileName) override;
   void SaveSendingProfiles(const QString& FileName) override;
+  void LoadSmsHost(const QString& FileName) override;
+  void SaveSmsHost(const QString& FileName) override;
 
   // The progress window and status-bar progress of long operations.
   TProgressServices& Progress() { return *fProgress; }

@@ -5,7 +5,7 @@
 QVT_RUN_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev libssl-dev zlib1g-dev libicu-dev libhunspell-dev hunspell-en-us
-  iso-codes publicsuffix
+  iso-codes publicsuffix python3-phonenumbers
   xvfb xauth
   qt6-webengine-dev qt6-image-formats-plugins
 )

@@ -108,6 +108,7 @@
 #include "sending/mailsend/MailSendHooks.h"
 #include "sending/mailsend/dmMailSend.h"
 #include "sending/ses/SendDelayHook.h"
+#include "sending/sms/SmsHostSettings.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "sending/SendingProfile.h"
 #include "memberdb/SendTaskAddressHook.h"
@@ -362,10 +363,10 @@ const QStringList kNotYetProvided = {
     "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetSendBatchMessageTaskHook",
     "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook", "SetSendFieldHooks",
     "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
-    "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsSendHook",
-    "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStatisticsPanelHook",
-    "SetStoredMessageViewerHook", "SetSummaryReportQueueHook", "SetValidPhoneNumberHook",
-    "SetWatchedFolderHook", "SetWebFormFileHook", "SetWebFormProcessorHook",
+    "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsWindowHook",
+    "SetStatisticsGraphsHook", "SetStatisticsPanelHook", "SetStoredMessageViewerHook",
+    "SetSummaryReportQueueHook", "SetWatchedFolderHook", "SetWebFormFileHook",
+    "SetWebFormProcessorHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -469,6 +470,58 @@ TEST_F(ProgramStartTest, TheSesSendingMethodOpensItsDeliveryWindowOverTheWindows
   if (!titles.isEmpty()) {
     EXPECT_EQ(titles.first(), "Email Delivery Progress");
   }
+}
+
+TEST_F(ProgramStartTest, TheSmsGatewaySettingsAreReadAtStartAndWrittenBackProtectedAtClose) {
+  ReturningUser();
+  Write(Settings("SmsHost.ddt"),
+        "400\r\nhttps://sms-gateway.example/send\r\n\r\n+6421\r\nNew Zealand (+64)\r\nTrue\r\n160\r\n30\r\n---\r\n"
+        "api_key=OlderPlainKey-4711\r\nto=%Recipient%\r\ntext=%Text%\r\n");
+  QString url;
+  int perPost = 0;
+  bool method = false, phone = false, noPhone = true;
+  EXPECT_EQ(RunUntilShown([&](QWidget&) {
+              url = SmsHostSettings().PostURL;
+              perPost = SmsHostSettings().RecipientsPerPost;
+              SmsHostSettings().Sender = "+64 21 999";
+              method = SmsSendProvided();
+              phone = ValidPhoneNumber("+64 21 555 0100");
+              noPhone = ValidPhoneNumber("12 34");
+            }),
+            0);
+  EXPECT_EQ(url, "https://sms-gateway.example/send");
+  EXPECT_EQ(perPost, 30);
+  EXPECT_TRUE(method);
+  EXPECT_TRUE(phone);
+  EXPECT_FALSE(noPhone);
+  const QString file = Path(Settings("SmsHost.ddt"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_FALSE(bytes.contains("OlderPlainKey-4711")) << bytes.toStdString();
+  TSmsHostSettings back;
+  ASSERT_TRUE(back.LoadFromHostFile(file));
+  EXPECT_EQ(back.Sender, "+64 21 999");
+  EXPECT_EQ(back.PostParameters, QStringList({"api_key=OlderPlainKey-4711", "to=%Recipient%", "text=%Text%"}));
+  SmsHostSettings().Clear();
+}
+
+TEST_F(ProgramStartTest, WithoutItsOwnSmsSettingsTheProgramReadsTheDefaultHostFileBesideIt) {
+  ReturningUser();
+  QString url;
+  QStringList parameters;
+  EXPECT_EQ(RunUntilShown([&](QWidget&) {
+              url = SmsHostSettings().PostURL;
+              parameters = SmsHostSettings().PostParameters;
+            }),
+            0);
+  TSmsHostSettings shipped;
+  ASSERT_TRUE(shipped.LoadFromHostFile(GetAppFolder() + "SMSHosts/Clickatell.xsms"));
+  EXPECT_FALSE(url.isEmpty());
+  EXPECT_EQ(url, shipped.PostURL);
+  EXPECT_EQ(parameters, shipped.PostParameters);
+  EXPECT_TRUE(QFileInfo::exists(Path(Settings("SmsHost.ddt"))));
+  SmsHostSettings().Clear();
 }
 
 TEST_F(ProgramStartTest, ThePropertiesPanelAnswersThePendingMemberChanges) {

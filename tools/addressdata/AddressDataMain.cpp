@@ -1,10 +1,14 @@
 // Writes the program's address data into a folder: the lookup table
-// "Lookup.dat" and the country list "Countries.ddt".
+// "Lookup.dat", the country list "Countries.ddt" and, given a file of
+// region calling codes ("REGION<TAB>CODE" lines), the list of the SMS
+// options "CountryCallingCodes.ddt" ("Name (+code)", the same names).
 //
-//   qvt_addressdata ISO_3166_1_JSON PUBLIC_SUFFIX_LIST OUTPUT_FOLDER
+//   qvt_addressdata ISO_3166_1_JSON PUBLIC_SUFFIX_LIST OUTPUT_FOLDER [CALLING_CODES]
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QSaveFile>
 
 #include <exception>
@@ -15,15 +19,35 @@
 
 namespace {
 
-void WriteCountryList(const QString& FileName, const QList<TCountryEntry>& Countries) {
-  QStringList names;
-  for (const TCountryEntry& c : Countries) names << c.Name;
+void WriteLines(const QString& FileName, QStringList names) {
   names.sort(Qt::CaseInsensitive);
   QSaveFile file(FileName);
   if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write " + FileName.toStdString());
   const QByteArray text = (names.join(u'\n') + u'\n').toUtf8();
   if (file.write(text) != text.size() || !file.commit())
     throw std::runtime_error("cannot write " + FileName.toStdString());
+}
+
+void WriteCountryList(const QString& FileName, const QList<TCountryEntry>& Countries) {
+  QStringList names;
+  for (const TCountryEntry& c : Countries) names << c.Name;
+  WriteLines(FileName, names);
+}
+
+// Each country with a calling code, by its ISO code.
+void WriteCallingCodes(const QString& FileName, const QString& CodesFile, const QList<TCountryEntry>& Countries) {
+  QFile in(CodesFile);
+  if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + CodesFile.toStdString());
+  QHash<QString, QString> codes;
+  for (const QByteArray& line : in.readAll().split('\n')) {
+    const QList<QByteArray> parts = line.trimmed().split('\t');
+    if (parts.size() == 2) codes.insert(QString::fromLatin1(parts[0]).toUpper(), QString::fromLatin1(parts[1]));
+  }
+  QStringList entries;
+  for (const TCountryEntry& c : Countries)
+    if (codes.contains(c.Code)) entries << QStringLiteral("%1 (+%2)").arg(c.Name, codes.value(c.Code));
+  if (entries.isEmpty()) throw std::runtime_error("no calling codes in " + CodesFile.toStdString());
+  WriteLines(FileName, entries);
 }
 
 QList<TLookupRow> LookupRows(const QList<TCountryEntry>& Countries, const QStringList& Domains) {
@@ -42,8 +66,8 @@ QList<TLookupRow> LookupRows(const QList<TCountryEntry>& Countries, const QStrin
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() != 4) {
-    std::cerr << "usage: qvt_addressdata ISO_3166_1_JSON PUBLIC_SUFFIX_LIST OUTPUT_FOLDER\n";
+  if (args.size() != 4 && args.size() != 5) {
+    std::cerr << "usage: qvt_addressdata ISO_3166_1_JSON PUBLIC_SUFFIX_LIST OUTPUT_FOLDER [CALLING_CODES]\n";
     return 2;
   }
   try {
@@ -52,6 +76,8 @@ int main(int argc, char* argv[]) {
     const QString folder = args[3];
     WriteLookupTable(folder, LookupRows(countries, domains));
     WriteCountryList(QDir(folder).filePath(QStringLiteral("Countries.ddt")), countries);
+    if (args.size() == 5)
+      WriteCallingCodes(QDir(folder).filePath(QStringLiteral("CountryCallingCodes.ddt")), args[4], countries);
     std::cout << countries.size() << " countries, " << domains.size() << " top-level domains\n";
     return 0;
   } catch (const std::exception& e) {
