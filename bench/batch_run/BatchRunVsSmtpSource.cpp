@@ -39,7 +39,7 @@ namespace {
 
 constexpr int kCount = 10000;
 constexpr int kBytes = 5 * 1024;
-const QString kSubject = QStringLiteral("News for %FirstName% in %City%");
+const QString kSubject = QStringLiteral("News for %FirstName% in %Field:City%");
 
 double gTaskSeconds = 0, gClientSeconds = 0;
 
@@ -52,8 +52,8 @@ QString Filler(QString Body, int Bytes) {
 
 QString Body() {
   return Filler(QStringLiteral("Dear %FirstName% %LastName%,\r\n\r\n"
-                               "%CONDITION:Country=Norway%Hei fra klubben, %City%!\r\n"
-                               "%CONDITION:ELSE%Greetings to %City% from the club!\r\n%CONDITION:END%"
+                               "%CONDITION:Country=Norway%Hei fra klubben, %Field:City%!\r\n"
+                               "%CONDITION:ELSE%Greetings to %Field:City% from the club!\r\n%CONDITION:END%"
                                "Your company, %Company%, is listed under %Email%.\r\n\r\n"),
                 kBytes);
 }
@@ -129,7 +129,10 @@ bool MergeIsPersonal() {
   std::unique_ptr<TdmML> dm = OpenBenchMemberDatabase(dir.path());
   const int index = MakeTask(*dm, 3);
   TdmMailSend mail(MailServices());
-  if (index < 0 || !RunTask(*dm, mail, SinkProfile(sink), index, 3) || !sink.WaitForMessages(3)) return false;
+  if (index < 0 || !RunTask(*dm, mail, SinkProfile(sink), index, 3) || !sink.WaitForMessages(3)) {
+    std::fprintf(stderr, "The check task did not deliver its 3 messages (task %d)\n", index);
+    return false;
+  }
   QByteArray all;
   for (const QByteArray& m : sink.Messages()) all += m;
   return all.contains("Subject: News for Anna0 in Springfield") && all.contains("Dear Anna1 Berg") &&
