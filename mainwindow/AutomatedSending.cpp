@@ -42,14 +42,7 @@ TLORNEXTable& Tasks(TdmML& DM) { return *DM.tblSendTasks; }
 QString Text(TdmML& DM, const char* Name) { return Tasks(DM).FieldByName(Name)->AsString(); }
 int Int(TdmML& DM, const char* Name) { return Tasks(DM).FieldByName(Name)->AsInteger(); }
 
-QStringList List(TdmML& DM, const char* Name) {
-  QStringList items;
-  for (const QString& line : Text(DM, Name).split(QLatin1Char('\n'))) {
-    const QString item = line.trimmed();
-    if (!item.isEmpty()) items << item;
-  }
-  return items;
-}
+QStringList List(TdmML& DM, const char* Name) { return GetCurrentTaskList(DM, Name); }
 
 // The member of the task: CheckUserID, else the member with the address.
 int TaskMemberID(TdmML& DM, const QString& Recipient) {
@@ -311,7 +304,7 @@ bool TAutomatedSender::ForwardMembersMessageToGroup() {
     if (profile.GetSendingMethod() == kMethodOutlook) fUsedOutlook = true;
     const int index = Int(fDM, "Index");
     const bool ok = SendBatchMessageTask(index, false);
-    if (!ok && LocateSendTask(fDM, index))
+    if (!ok && !SendBatchMessageTaskInstalled() && LocateSendTask(fDM, index))
       DelayCurrentSendingTask(fDM, QStringLiteral("The batch sending of a task is not available."));
     return ok;
   } catch (const std::exception& E) {

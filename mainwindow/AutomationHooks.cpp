@@ -11,6 +11,7 @@ TServiceHook<bool(const TFileMessage&)> gFileMessage("SetSendMessageFromFileHook
 }  // namespace
 
 bool SendBatchMessageTask(int TaskIndex, bool UserStarted) { return gBatch.Provided() && gBatch(TaskIndex, UserStarted); }
+bool SendBatchMessageTaskInstalled() { return gBatch.Installed(); }
 void SetSendBatchMessageTaskHook(std::function<bool(int, bool)> Hook) { gBatch.Set(std::move(Hook)); }
 
 bool ExportMembersToFile(const QString& FileName, const QString& Group) {

@@ -9,9 +9,12 @@
 // call. Each logs the missing service once when nothing is installed and
 // fails safely.
 
-// Runs one batch of the sending task with that Index; true when it was
-// sent. Uninstalled: false, and the caller delays the task.
+// Runs one batch of the sending task with that Index; true when the run
+// completed the task. The run leaves the task's next state itself.
+// Uninstalled: false, and the caller delays the task (only then: a false
+// of the installed run is a task that goes on or stopped).
 bool SendBatchMessageTask(int TaskIndex, bool UserStarted);
+bool SendBatchMessageTaskInstalled();
 void SetSendBatchMessageTaskHook(std::function<bool(int TaskIndex, bool UserStarted)> Hook);
 
 // Exports the members of Group ('' all groups) to FileName as

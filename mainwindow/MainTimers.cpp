@@ -274,7 +274,8 @@ void Tfrmmain::tmrSchedSendTimer() {
         SetCurrentTaskSendingState(*db, false, false);
         check(303);
         Log(tag, QStringLiteral("SendBatchMessageTask"));
-        if (!SendBatchMessageTask(taskID, startedNow) && LocateSendTask(*db, taskID))
+        if (!SendBatchMessageTask(taskID, startedNow) && !SendBatchMessageTaskInstalled() &&
+            LocateSendTask(*db, taskID))
           DelayCurrentSendingTask(*db, QStringLiteral("The batch sending of a task is not available."));
       }
     }

@@ -3,13 +3,20 @@
 #include <QPointer>
 
 #include "dialogs/dlgProcessingErrors.h"
+#include "mainwindow/AutomationHooks.h"
+#include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/SendingProgramServices.h"
 #include "memberdb/AddressValidation.h"
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/frmmain.h"
+#include "tasks/BatchRunServices.h"
 #include "tasks/RecipientFileSource.h"
 #include "tasks/SendListExclusions.h"
+#include "tasks/SendTaskRun.h"
+#include "tasks/SendTaskStart.h"
 #include "tasks/TaskInstall.h"
 #include "tasks/TaskServices.h"
 
@@ -39,7 +46,42 @@ public:
     return Records() ? Records()->GeneralSending.NeverSendDomains_List : QString();
   }
   int ActiveSendingTaskID() const override { return gWindow ? gWindow->GetActiveSendingTaskID() : 0; }
+  void SetActiveSendingTaskID(int TaskID) override {
+    if (gWindow) gWindow->SetActiveSendingTaskID(TaskID);
+  }
+  bool SendTasksFIFO() const override { return !Records() || Records()->Delivery.SendTasksFIFO; }
+  int CheckStopConditionsFrequency() const override {
+    return Records() ? Records()->Delivery.CheckStopConditionsFrequency : 7;
+  }
+  int DisplaySendingSummary() const override { return Records() ? Records()->Delivery.DisplaySendingSummary : 2; }
+  QString EmailSendingSummary() const override {
+    return Records() ? Records()->Delivery.EmailSendingSummary : QString();
+  }
+  int SendEmailsOrder() const override { return Records() ? Records()->Delivery.SendEmailsOrder : 0; }
+  bool UseOutlookTextureBackgrounds() const override {
+    return Records() && Records()->Delivery.UseOutlookTextureBackgrounds;
+  }
+  bool ExcludeMembersWithoutPostal() const override {
+    return !Records() || Records()->Exclusions.ExcludeMembersWithoutPostal;
+  }
+  bool AddMemberMessagesToMembersHistory() const override {
+    return Records() && Records()->MemberSending.AddMemberMessagesToMembersHistory;
+  }
 };
+
+// One batch of a task through the program's sending module, with the
+// window's part of the batch services.
+bool RunTaskBatch(int TaskIndex, bool ShowMessages) {
+  TMailingListDataModule* dm = dmML();
+  if (!gWindow || !dm || !dm->DatabaseOpen() || !dm->MemberDatabase()) return false;
+  TdmMailSend* mail = CreatedmMailSend(*gWindow);
+  if (!mail) return false;
+  TBatchServices services = TaskBatchServices();
+  QPointer<Tfrmmain> window = gWindow;
+  services.IsMinimizedOrInTray = [window] { return window && window->IsMinimizedOrInTray(); };
+  TSendTaskRun run(*dm->MemberDatabase(), *mail, std::move(services));
+  return run.SendBatchMessageTask(TaskIndex, ShowMessages);
+}
 
 TWindowTaskServices gTaskServices;
 
@@ -55,5 +97,12 @@ void InstallTaskProgramServices(Tfrmmain& Window) {
     const TSettingsRecords* records = Records();
     return records && TAddressValidation(nullptr, AddressValidationSettingsOf(*records)).IsVantrelAddress(Email);
   });
+  SetSendBatchMessageTaskHook(RunTaskBatch);
+  // The window's Start Sending Task stands on the task's row when it asks.
+  MainWindowHooks().StartSendingTask = [](int) {
+    TMailingListDataModule* dm = dmML();
+    TdmML* db = dm && dm->DatabaseOpen() ? dm->MemberDatabase() : nullptr;
+    return db && StartCurrentSendingTask(*db, false, false, true);
+  };
   InstallTaskServices();
 }

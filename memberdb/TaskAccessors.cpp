@@ -72,6 +72,15 @@ QString GetCurrentTaskSendingSpeedText(TdmML& DM) {
   return FormatSendingSpeed(true, TaskField(DM, "SendingSpeed")->AsFloat());
 }
 
+QStringList GetCurrentTaskList(TdmML& DM, const char* Name) {
+  QStringList items;
+  for (const QString& line : TaskText(DM, Name).split(QLatin1Char('\n'))) {
+    const QString item = line.trimmed();
+    if (!item.isEmpty()) items << item;
+  }
+  return items;
+}
+
 QString GetCurrentTaskDisplayName(TdmML& DM, int MaxLen) {
   QString Name = TaskText(DM, "TaskName");
   if (Name.isEmpty()) Name = TaskText(DM, "Subject");

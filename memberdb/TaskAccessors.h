@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "foundation/SmtpAddress.h"
 #include "foundation/XMessage.h"
@@ -49,6 +50,10 @@ double GetCurrentTaskSendingSpeed(TdmML& DM);
 void SetCurrentTaskSendingSpeed(TdmML& DM, double Value);
 // The short recipients-per-hour text of SendingSpeed; '' while unknown.
 QString GetCurrentTaskSendingSpeedText(TdmML& DM);
+
+// A list column of the current task (Attachments, SendCustomToRecip, ...):
+// one item a line, trimmed, blank lines left out.
+QStringList GetCurrentTaskList(TdmML& DM, const char* Name);
 
 // TaskName, or Subject when the name is empty; with MaxLen above 0 cut to
 // MaxLen characters with an ellipsis.

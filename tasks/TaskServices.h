@@ -21,8 +21,22 @@ public:
   virtual bool ExcludeUndeliverableWithUnsubscribers() const { return true; }
   // NeverSendDomains_List: a comma list of addresses and "*@domain" entries.
   virtual QString NeverSendDomainsList() const { return QString(); }
-  // The ID of the task being sent (0 none).
+  // The ID of the task being sent (0 none), which a task run sets.
   virtual int ActiveSendingTaskID() const { return 0; }
+  virtual void SetActiveSendingTaskID(int /*TaskID*/) {}
+  // [Sending] SendTasksFIFO, CheckStopConditionsFrequency (days),
+  // DisplaySendingSummary, EmailSendingSummary, SendEmailsOrder and
+  // UseOutlookTextureBackgrounds.
+  virtual bool SendTasksFIFO() const { return true; }
+  virtual int CheckStopConditionsFrequency() const { return 7; }
+  virtual int DisplaySendingSummary() const { return 2; }
+  virtual QString EmailSendingSummary() const { return QString(); }
+  virtual int SendEmailsOrder() const { return 0; }
+  virtual bool UseOutlookTextureBackgrounds() const { return false; }
+  // The sending exclusion ExcludeMembersWithoutPostal; [Member_Sending]
+  // AddMemberMessagesToMembersHistory.
+  virtual bool ExcludeMembersWithoutPostal() const { return true; }
+  virtual bool AddMemberMessagesToMembersHistory() const { return false; }
   // The main window's pause after user activity is running.
   virtual bool WaitingForInactivity() const { return false; }
 };

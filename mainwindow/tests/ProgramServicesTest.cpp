@@ -112,7 +112,14 @@
 #include "mainwindow/SendingProgramServices.h"
 #include "sending/SendingProfile.h"
 #include "memberdb/SendTaskAddressHook.h"
+#include "mainwindow/AutomationHooks.h"
+#include "sending/SendingProfiles.h"
 #include "tasks/RecipientFileSource.h"
+#include "tasks/SendListTable.h"
+#include "tasks/SendTaskRecord.h"
+#include "tasks/SendTaskStates.h"
+#include "tasks/tests/SendTaskRows.h"
+#include "testsupport/mail/MailTestServers.h"
 #include "tasks/SendListExclusions.h"
 #include "tasks/TaskServices.h"
 
@@ -360,13 +367,12 @@ const QStringList kNotYetProvided = {
     "SetMailClientSendHook", "SetMailClientSyncHook", "SetMembersMessageHook",
     "SetNewGroupEditorHook", "SetOpenCampaignHook", "SetOptimizeDatabaseAutomaticallyHook",
     "SetOptimizeDatabaseDialogHook", "SetOutlookSyncHook", "SetProcessOutlookFolderHook",
-    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetSendBatchMessageTaskHook",
-    "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook", "SetSendFieldHooks",
-    "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
-    "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsWindowHook",
-    "SetStatisticsGraphsHook", "SetStatisticsPanelHook", "SetStoredMessageViewerHook",
-    "SetSummaryReportQueueHook", "SetWatchedFolderHook", "SetWebFormFileHook",
-    "SetWebFormProcessorHook",
+    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetSendErrorWindowAppendHook",
+    "SetSendErrorWindowHook", "SetSendFieldHooks", "SetSendMessageWindowHook",
+    "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook", "SetSendingSummaryWindowHook",
+    "SetShowSignatureListHook", "SetSmsWindowHook", "SetStatisticsGraphsHook",
+    "SetStatisticsPanelHook", "SetStoredMessageViewerHook", "SetSummaryReportQueueHook",
+    "SetWatchedFolderHook", "SetWebFormFileHook", "SetWebFormProcessorHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -624,6 +630,51 @@ TEST_F(ProgramStartTest, TheSendingTasksFollowMemberAddressChangesAndReadTheWind
   EXPECT_EQ(attempts, 7);
   EXPECT_EQ(perMessage, 25);
   EXPECT_EQ(neverSend, "*@example.net");
+}
+
+TEST_F(ProgramStartTest, TheSchedulersTaskRunIsInstalledAndSendsADueTaskThroughItsProfile) {
+  ReturningUser("[Settings]\nEmailSoftware=1\n[Toolbox]\nCheckForInternetConnection=False\n");
+  qvt::test::PythonSmtpServer server({});
+  bool installed = false;
+  int status = -1, delivered = -1, active = -1;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    auto& window = static_cast<Tfrmmain&>(Window);
+    installed = SendBatchMessageTaskInstalled() && bool(MainWindowHooks().StartSendingTask);
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    TSendingProfile profile;
+    profile.ID = 100;
+    profile.ProfileName = "Loopback";
+    profile.SendingMethod = 4;
+    profile.SenderAddress = TSmtpAddress{"List Owner", "owner@example.org"};
+    profile.SmtpSettings = MakeSmtpSettings("127.0.0.1", 0, "", "", 0, server.Port(), 30, 1);
+    ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
+    const QString list = CreateOrLoadSendMailTable(*db, 1, QString(), true);
+    ASSERT_FALSE(list.isEmpty());
+    TLORNEXTable& l = *db->tblSendList_Send;
+    for (const char* e : {"ann@example.net", "bob@example.net"}) {
+      l.Append();
+      l.FieldByName("Email")->SetAsString(e);
+      l.FieldByName("SendStatus")->SetAsInteger(0);
+      l.FieldByName("BatchID")->SetAsInteger(0);
+      l.Post();
+    }
+    CloseSendListTable(*db, 1, false);
+    const int index =
+        qvt::test::AppendSendTask(*db, "Loopback news", 100, MakeTextXMessage("News", "Hello", "", false), list, 2);
+    TLORNEXTable& t = *db->tblSendTasks;
+    SendBatchMessageTask(index, false);
+    ASSERT_TRUE(LocateSendTask(*db, index));
+    status = t.FieldByName("Status")->AsInteger();
+    delivered = t.FieldByName("RecipientSentSuccess")->AsInteger();
+    active = window.GetActiveSendingTaskID();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_EQ(status, tsCompleted);
+  EXPECT_EQ(delivered, 2);
+  EXPECT_EQ(active, 0);
+  EXPECT_EQ(server.Messages().size(), 2);
 }
 
 TEST_F(ProgramStartTest, TheAutomatedSendingAndTheBackUpOnCloseAreInstalledAndClosingLeavesTheBackup) {

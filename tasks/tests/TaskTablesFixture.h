@@ -24,10 +24,17 @@ public:
   bool SendToDuplicateEmailAddresses() const override { return sendToDuplicates; }
   QString NeverSendDomainsList() const override { return neverSend; }
   int ActiveSendingTaskID() const override { return activeTask; }
+  void SetActiveSendingTaskID(int TaskID) override {
+    activeTask = TaskID;
+    activeTasksSet << TaskID;
+  }
+  bool SendTasksFIFO() const override { return fifo; }
+  int DisplaySendingSummary() const override { return displaySummary; }
 
-  int maxSendAttempts = 3, resendDelay = 5, recipientsPerMessage = 49, activeTask = 0;
-  bool allowDuplicates = false, sendToDuplicates = false;
+  int maxSendAttempts = 3, resendDelay = 5, recipientsPerMessage = 49, activeTask = 0, displaySummary = 0;
+  bool allowDuplicates = false, sendToDuplicates = false, fifo = true;
   QString neverSend;
+  QList<int> activeTasksSet;  // every value the task run set, in order
 };
 
 // Unsubscribers are blocked from every group.
