@@ -72,3 +72,13 @@ function(qvt_tests)
   gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
 endfunction()
+
+# qvt_use_charts(TARGET t SOURCES files...): the Qt Charts headers for those
+# source files of the target only, and the library at link time. The other
+# files keep their compile flags, so a change here rebuilds only these.
+function(qvt_use_charts)
+  cmake_parse_arguments(A "" "TARGET" "SOURCES" ${ARGN})
+  set_property(SOURCE ${A_SOURCES} TARGET_DIRECTORY ${A_TARGET} APPEND PROPERTY
+               INCLUDE_DIRECTORIES "$<TARGET_PROPERTY:Qt6::Charts,INTERFACE_INCLUDE_DIRECTORIES>")
+  target_link_libraries(${A_TARGET} PRIVATE $<LINK_ONLY:Qt6::Charts> $<LINK_ONLY:Qt6::PrintSupport>)
+endfunction()

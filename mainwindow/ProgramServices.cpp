@@ -5,6 +5,7 @@
 #include "mainwindow/ServiceProviders.h"
 #include "mainwindow/AutomationServices.h"
 #include "mainwindow/DailyTaskServices.h"
+#include "mainwindow/GroupEditorCommands.h"
 #include "mainwindow/AutomatedMessageProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/MailingListDataModule.h"
@@ -54,5 +55,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallWindowCommandServices(Window);  // the list-mail check, start-up and handed-over arguments
   InstallDailyTaskServices(Window);  // the daily run of the mail-check timer and of closing
   InstallAutomatedMessageProgramServices(Window);  // templates and senders of the automated messages
+  InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

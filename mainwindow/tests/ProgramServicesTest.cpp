@@ -74,6 +74,7 @@
 #include "memberdb/GroupReports.h"
 #include "memberdb/HistoryServices.h"
 #include "memberdb/forms/dlgGroupDelete.h"
+#include "memberdb/forms/dlgGroupEdit.h"
 #include "memberdb/LegacyImportHooks.h"
 #include "testsupport/legacy/LegacyFolder.h"
 #include "testsupport/FixedClock.h"
@@ -304,6 +305,10 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetBackUpMailingListHook", [] { RunBackUpMailingList(false, false, false); }},
       {"SetEditWordListHook", [] { EditWordList("Caption", "Heading", "Note"); }},
       {"SetNewGroupEditorHook", [] { EditNewGroup(nullptr); }},
+      {"SetGroupMessageEditorHook", [] {
+         MessageRecorder notAvailable;  // the "not available yet" box
+         EditGroupMessage(0, 0, nullptr);
+       }},
       {"SetRetrievalWindowHook", [] { CreateRetrievalWindow(TAccountRetrieval{}, nullptr); }},
       {"SetAutoResponderRuleListHook", [] { GetAutoResponderRuleList(); }},
       {"SetProcessOutlookFolderHook", [] { ProcessOutlookFolder(TRetrievalTaskRun{}); }},
@@ -333,11 +338,12 @@ const QStringList kNotYetProvided = {
     "SetAutoImportBlockingFileHook",   "SetAutoResponderRuleListHook",    "SetBrowseForImportFileHook",
     "SetClearSchemaNameCacheHook",     "SetDeliveryWindowSendHook",       "SetDoubleOptConfirmationHook",
     "SetEditGroupsOptionsHook",        "SetEditSendingProfileHook",       "SetEditSendingSignatureHook",
-    "SetExportMembersToFileHook",      "SetForwardMailClientItemHook",    "SetHelpPanelHook",
+    "SetExportMembersToFileHook",      "SetForwardMailClientItemHook",    "SetGroupMessageEditorHook",
+    "SetHelpPanelHook",
     "SetHistoryGridsPanelHook",        "SetImportMemberFileHook",         "SetLetterEditorHook",
-    "SetListSummaryHook",              "SetMailClientItemSendersHook",    "SetMailClientOutboxHook",
+    "SetMailClientItemSendersHook",    "SetMailClientOutboxHook",
     "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",           "SetMailClientSyncHook",
-    "SetManualBounceHook",             "SetNewGroupEditorHook",           "SetOpenCampaignHook",
+    "SetManualBounceHook",             "SetOpenCampaignHook",
     "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",   "SetOutlookSyncHook",
     "SetPendingRequestServicesHook",   "SetProcessOutlookFolderHook",     "SetRecipientFileSourceHook",
     "SetRecipientsFromFileHook",       "SetRetrievalWindowHook",          "SetSendBatchMessageTaskHook",

@@ -1,0 +1,124 @@
+#include "memberdb/forms/GroupEditRules.h"
+
+#include <QFileInfo>
+
+#include "foundation/Exceptions.h"
+#include "foundation/NumberRoutines.h"
+#include "foundation/UserMessages.h"
+#include "memberdb/GroupLookup.h"
+#include "memberdb/GroupNames.h"
+#include "memberdb/HistoryCriteria.h"
+#include "memberdb/MemberLookups.h"
+#include "memberdb/SqlText.h"
+#include "memberdb/dmML.h"
+#include "messages/automated/AckTemplateFiles.h"
+#include "tableengine/sql/LORNEXTable.h"
+
+namespace {
+
+const QString kHistoryTable = QStringLiteral("\"\\Memory\\GroupHistory\"");
+
+}  // namespace
+
+int& GroupMessageChoice(TGroupProperties& P, int Kind) {
+  switch (Kind) {
+    case gmkSubscribeAck: return P.SubscribeAck;
+    case gmkUnsubscribeAck: return P.UnsubscribeAck;
+    case gmkWelcome: return P.Welcome;
+    case gmkReminder: return P.Reminder;
+    case gmkDoubleOptIn: return P.DoubleOptIn;
+    default: return P.DoubleOptOut;
+  }
+}
+
+QString GroupMessageFileName(int Kind, int FileID) {
+  switch (Kind) {
+    case gmkSubscribeAck: return GetGroupSubscribeMessageFileName(FileID, false);
+    case gmkUnsubscribeAck: return GetGroupUnsubscribeMessageFileName(FileID, false);
+    case gmkWelcome: return GetGroupWelcomeMessageFileName(FileID, false);
+    case gmkReminder: return GetGroupReminderMessageFileName(FileID, false);
+    case gmkDoubleOptIn: return GetGroupSubDoubleOptMessageFileName(FileID, false);
+    default: return GetGroupUnsubDoubleOptMessageFileName(FileID, false);
+  }
+}
+
+bool ValidateGroupEdit(TdmML& DM, bool IsNew, int GroupID, QString& Name, TGroupProperties& Properties) {
+  Name = Name.trimmed();
+  TLORNEXTable& groups = *DM.tblGroups;
+  QString stored;
+  if (!IsNew) {
+    if (!LocateGroupByID(DM, GroupID, false)) throw EError(QStringLiteral("Cannot locate group"));
+    stored = groups.FieldByName("Group")->AsString();
+  }
+  bool ok = true;
+  if (Name.isEmpty()) {
+    GroupDialogs::ShowInformation(QStringLiteral("You have not specified a name for this group."));
+    ok = false;
+  } else if (IsNew || Name.compare(stored, Qt::CaseInsensitive) != 0) {
+    const bool taken = GroupExists(DM, Name, false) && groups.FieldByName("Index")->AsInteger() != GroupID;
+    if (!IsNew) LocateGroupByID(DM, GroupID, false);
+    if (taken) {
+      GroupDialogs::ShowInformation(
+          QStringLiteral("There is already a group in your mailing list with the name, \"%1\".").arg(Name));
+      return false;
+    }
+  }
+  if (!Name.isEmpty() && !ValidateGroupName(Name, true, true, true)) {
+    Name.replace(' ', '_');
+    ok = false;
+  }
+  static const char* const kQuestions[] = {
+      "You have not specified your subscribe acknowledgement message. Do you want to use the default message?",
+      "You have not specified your unsubscribe acknowledgement message. Do you want to use the default message?",
+      "You have not specified your welcome message. Do you want to use the default message?",
+      "You have not specified your reminder message. Do you want to use the default message?",
+      "You have not specified your subscribe double opt-in message. Do you want to use the default message?",
+      "You have not specified your unsubscribe double opt-out message. Do you want to use the default message?"};
+  const int fileID = IsNew ? 0 : GroupID;
+  for (int kind = gmkSubscribeAck; kind <= gmkDoubleOptOut; ++kind) {
+    int& choice = GroupMessageChoice(Properties, kind);
+    if (choice != 1 || QFileInfo::exists(GroupMessageFileName(kind, fileID))) continue;
+    if (ShowUserMessage(TMessageKind::Question, QString::fromLatin1(kQuestions[kind]), TMessageButtons::YesNo) ==
+        TMessageAnswer::Yes)
+      choice = 0;
+    else
+      ok = false;
+  }
+  return ok;
+}
+
+QString DropGroupHistoryStatement() { return QStringLiteral("DROP TABLE IF EXISTS %1;").arg(kHistoryTable); }
+
+QStringList GroupHistoryStatements(TdmML& DM, int GroupID) {
+  QStringList sql;
+  sql << DropGroupHistoryStatement();
+  sql << QStringLiteral(
+             "CREATE TABLE IF NOT EXISTS %1 (\"Date\" DATE, \"Email\" CHAR(40), \"HistoryCode\" INTEGER, \"Detail\" "
+             "MEMO, \"Month\" INTEGER, \"Movement\" INTEGER,  \"DBRecordTotal\"  INTEGER);")
+             .arg(kHistoryTable);
+  // The monthly rows are the edited group's own.
+  sql << QStringLiteral(
+             "INSERT INTO %1 SELECT MAX(%2) AS \"Date\", '' AS \"Email\", 123 AS \"HistoryCode\", '' AS \"Detail\", "
+             "%3 AS \"Month\", SUM(%4) AS \"Movement\", MAX(%5) AS \"DBRecordTotal\" FROM %6 WHERE (%7=%8) and "
+             "(%5>1) GROUP BY %3;")
+             .arg(kHistoryTable, SqlName("Date"), SqlName("Month"), SqlName("Movement"), SqlName("DBRecordTotal"),
+                  DM.SqlTableName(*DM.tblStats), SqlName("Group"))
+             .arg(GroupID);
+  sql << QStringLiteral(
+             "INSERT INTO %1 \r\nSELECT H2.%2 AS \"Date\", H2.%3 AS \"Email\", H2.%4 AS \"HistoryCode\", H2.%5 AS "
+             "\"Detail\", 0 AS \"Month\", 0 AS \"Movement\", H2.%6 AS \"DBRecordTotal\" \r\nFROM %7 H2 WHERE %8;")
+             .arg(kHistoryTable, SqlName("Date"), SqlName("Email"), SqlName("HistoryCode"), SqlName("Detail"),
+                  SqlName("Index"), DM.SqlTableName(*DM.tblHistory), GetGroupHistoryFilter(GroupID));
+  sql << QStringLiteral("CREATE NOCASE INDEX \"ByDate\" ON %1 (\"Date\" DESC);").arg(kHistoryTable);
+  return sql;
+}
+
+QString GroupMembershipRowText(int Movement, int Total) {
+  return (Movement < 0 ? QStringLiteral("Membership decreased to %1") : QStringLiteral("Membership increased to %1"))
+      .arg(IntToStrSep(Total));
+}
+
+void GroupChartPeriod(TDateTime& EndDate, TDateTime Now, int Days, TDateTime& StartDate) {
+  if (EndDate > Now) EndDate = Now;
+  StartDate = EndDate - Days;
+}
