@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/Exceptions.h"
 #include "foundation/NumberRoutines.h"
 #include "foundation/UserMessages.h"
@@ -9,9 +12,12 @@
 #include "memberdb/GroupNames.h"
 #include "memberdb/HistoryCriteria.h"
 #include "memberdb/MemberLookups.h"
+#include "memberdb/ListQuery.h"
+#include "memberdb/SqlDateText.h"
 #include "memberdb/SqlText.h"
 #include "memberdb/dmML.h"
 #include "messages/automated/AckTemplateFiles.h"
+#include "tableengine/sql/LORNEXQuery.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {
@@ -96,19 +102,43 @@ QStringList GroupHistoryStatements(TdmML& DM, int GroupID) {
              "CREATE TABLE IF NOT EXISTS %1 (\"Date\" DATE, \"Email\" CHAR(40), \"HistoryCode\" INTEGER, \"Detail\" "
              "MEMO, \"Month\" INTEGER, \"Movement\" INTEGER,  \"DBRecordTotal\"  INTEGER);")
              .arg(kHistoryTable);
-  // The monthly rows are the edited group's own.
-  sql << QStringLiteral(
-             "INSERT INTO %1 SELECT MAX(%2) AS \"Date\", '' AS \"Email\", 123 AS \"HistoryCode\", '' AS \"Detail\", "
-             "%3 AS \"Month\", SUM(%4) AS \"Movement\", MAX(%5) AS \"DBRecordTotal\" FROM %6 WHERE (%7=%8) and "
-             "(%5>1) GROUP BY %3;")
-             .arg(kHistoryTable, SqlName("Date"), SqlName("Month"), SqlName("Movement"), SqlName("DBRecordTotal"),
-                  DM.SqlTableName(*DM.tblStats), SqlName("Group"))
-             .arg(GroupID);
-  sql << QStringLiteral(
-             "INSERT INTO %1 \r\nSELECT H2.%2 AS \"Date\", H2.%3 AS \"Email\", H2.%4 AS \"HistoryCode\", H2.%5 AS "
-             "\"Detail\", 0 AS \"Month\", 0 AS \"Movement\", H2.%6 AS \"DBRecordTotal\" \r\nFROM %7 H2 WHERE %8;")
-             .arg(kHistoryTable, SqlName("Date"), SqlName("Email"), SqlName("HistoryCode"), SqlName("Detail"),
-                  SqlName("Index"), DM.SqlTableName(*DM.tblHistory), GetGroupHistoryFilter(GroupID));
+  // The monthly rows are the edited group's own, one INSERT per month.
+  struct TMonth {
+    TDateTime Date = 0;
+    int Month = 0, Movement = 0, Total = 0;
+  };
+  std::vector<TMonth> months;
+  const QString read = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE (%6=%7) and (%4>1) ORDER BY %1")
+                           .arg(SqlName("Date"), SqlName("Month"), SqlName("Movement"), SqlName("DBRecordTotal"),
+                                DM.SqlTableName(*DM.tblStats), SqlName("Group"))
+                           .arg(GroupID);
+  if (DM.PerformSQLOpen(read, false, QString(), QString(), 0)) {
+    TLORNEXQuery& q = DM.qryOtherOpen->Query();
+    for (q.First(); !q.Eof(); q.Next()) {
+      const int month = q.Field(1)->AsInteger();
+      if (months.empty() || months.back().Month != month) months.push_back({0, month, 0, 0});
+      TMonth& m = months.back();
+      m.Date = EncodeDateTime(q.Field(0)->AsVariant().toDate());
+      m.Movement += q.Field(2)->AsInteger();
+      m.Total = std::max(m.Total, q.Field(3)->AsInteger());
+    }
+  }
+  DM.PerformSQLClose();
+  for (const TMonth& m : months)
+    sql << QStringLiteral(
+               "INSERT INTO %1 (\"Date\", \"Email\", \"HistoryCode\", \"Detail\", \"Month\", \"Movement\", "
+               "\"DBRecordTotal\") VALUES (%2, '', 123, '', %3, %4, %5);")
+               .arg(kHistoryTable, DateToSQLStr(true, m.Date))
+               .arg(m.Month)
+               .arg(m.Movement)
+               .arg(m.Total);
+  const QString filter = GetGroupHistoryFilter(GroupID);
+  if (!filter.isEmpty())
+    sql << QStringLiteral(
+               "INSERT INTO %1 \r\nSELECT H2.%2 AS \"Date\", H2.%3 AS \"Email\", H2.%4 AS \"HistoryCode\", H2.%5 AS "
+               "\"Detail\", 0 AS \"Month\", 0 AS \"Movement\", H2.%6 AS \"DBRecordTotal\" \r\nFROM %7 H2 WHERE %8;")
+               .arg(kHistoryTable, SqlName("Date"), SqlName("Email"), SqlName("HistoryCode"), SqlName("Detail"),
+                    SqlName("Index"), DM.SqlTableName(*DM.tblHistory), filter);
   sql << QStringLiteral("CREATE NOCASE INDEX \"ByDate\" ON %1 (\"Date\" DESC);").arg(kHistoryTable);
   return sql;
 }

@@ -42,8 +42,8 @@ QString GroupMessageFileName(int Kind, int FileID);
 bool ValidateGroupEdit(TdmML& DM, bool IsNew, int GroupID, QString& Name, TGroupProperties& Properties);
 
 // The statements that build the "GroupHistory" memory table of the group:
-// drop, create, the monthly membership rows of the group's statistics,
-// the group's history items, and the index "ByDate".
+// drop, create, the monthly membership rows of the group's statistics (read
+// here), the group's history items, and the index "ByDate".
 QStringList GroupHistoryStatements(TdmML& DM, int GroupID);
 // The memory table's drop statement.
 QString DropGroupHistoryStatement();

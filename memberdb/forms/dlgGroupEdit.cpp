@@ -147,7 +147,9 @@ TdlgGroupEdit::TdlgGroupEdit(TdmML& DM, const QString& GroupName, bool MemberSen
 TdlgGroupEdit::~TdlgGroupEdit() {
   if (fHistoryBuilt) {
     try {
-      fDM.ExecuteSQLQuery(DropGroupHistoryStatement(), nullptr, 0, QString(), QString(), false);
+      QString drop = DropGroupHistoryStatement();
+      drop.chop(1);
+      fDM.ExecuteSQLQuery(drop, nullptr, 0, QString(), QString(), false);
     } catch (const std::exception&) {
     }
   }
@@ -552,7 +554,8 @@ void TdlgGroupEdit::BuildGroupHistory() {
   dxgGroupHistory->setRowCount(0);
   try {
     bool cancelled = false;
-    for (const QString& sql : GroupHistoryStatements(fDM, fGroupID)) {
+    for (QString sql : GroupHistoryStatements(fDM, fGroupID)) {
+      if (sql.endsWith(';')) sql.chop(1);
       const TSqlResult r = fDM.ExecuteSQLQuery(sql, nullptr, 2, QString(), QString(), false);
       if (r == TSqlResult::Cancelled) {
         cancelled = true;
