@@ -9,6 +9,7 @@
 #include "memberdb/dmML.h"
 #include "memberdb/forms/GroupEditorServices.h"
 #include "memberdb/forms/dlgGroupEdit.h"
+#include "messages/automated/AckTemplateFiles.h"
 
 namespace {
 
@@ -48,6 +49,16 @@ int SelectedGroupID(TXjvCheckTreeView* Tree) {
 void InstallGroupEditorCommands(Tfrmmain& Window) {
   const auto settings = [&Window] { return SettingsOf(Window.Settings().Records()); };
   InstallGroupEditorServices(&OpenDatabase, settings);
+  SetGroupMessageFileHook([](int Kind, int FileID) {
+    switch (Kind) {
+      case gmkSubscribeAck: return GetGroupSubscribeMessageFileName(FileID, false);
+      case gmkUnsubscribeAck: return GetGroupUnsubscribeMessageFileName(FileID, false);
+      case gmkWelcome: return GetGroupWelcomeMessageFileName(FileID, false);
+      case gmkReminder: return GetGroupReminderMessageFileName(FileID, false);
+      case gmkDoubleOptIn: return GetGroupSubDoubleOptMessageFileName(FileID, false);
+      default: return GetGroupUnsubDoubleOptMessageFileName(FileID, false);
+    }
+  });
   // The editor run between the window's dialog bracket.
   const auto run = [&Window, settings](auto Work) {
     return [&Window, settings, Work] {

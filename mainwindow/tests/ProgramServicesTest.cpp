@@ -305,6 +305,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetBackUpMailingListHook", [] { RunBackUpMailingList(false, false, false); }},
       {"SetEditWordListHook", [] { EditWordList("Caption", "Heading", "Note"); }},
       {"SetNewGroupEditorHook", [] { EditNewGroup(nullptr); }},
+      {"SetGroupMessageFileHook", [] { GroupMessageFileName(0, 0); }},
       {"SetGroupMessageEditorHook", [] {
          MessageRecorder notAvailable;  // the "not available yet" box
          EditGroupMessage(0, 0, nullptr);

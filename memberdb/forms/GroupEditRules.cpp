@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/Exceptions.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/NumberRoutines.h"
 #include "foundation/UserMessages.h"
 #include "memberdb/GroupLookup.h"
@@ -16,13 +17,13 @@
 #include "memberdb/SqlDateText.h"
 #include "memberdb/SqlText.h"
 #include "memberdb/dmML.h"
-#include "messages/automated/AckTemplateFiles.h"
 #include "tableengine/sql/LORNEXQuery.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 
 const QString kHistoryTable = QStringLiteral("\"\\Memory\\GroupHistory\"");
+TServiceHook<QString(int, int)> gMessageFile{"SetGroupMessageFileHook", "the group message file names"};
 
 }  // namespace
 
@@ -37,15 +38,10 @@ int& GroupMessageChoice(TGroupProperties& P, int Kind) {
   }
 }
 
+void SetGroupMessageFileHook(std::function<QString(int, int)> Hook) { gMessageFile.Set(std::move(Hook)); }
+
 QString GroupMessageFileName(int Kind, int FileID) {
-  switch (Kind) {
-    case gmkSubscribeAck: return GetGroupSubscribeMessageFileName(FileID, false);
-    case gmkUnsubscribeAck: return GetGroupUnsubscribeMessageFileName(FileID, false);
-    case gmkWelcome: return GetGroupWelcomeMessageFileName(FileID, false);
-    case gmkReminder: return GetGroupReminderMessageFileName(FileID, false);
-    case gmkDoubleOptIn: return GetGroupSubDoubleOptMessageFileName(FileID, false);
-    default: return GetGroupUnsubDoubleOptMessageFileName(FileID, false);
-  }
+  return gMessageFile.Provided() ? gMessageFile(Kind, FileID) : QString();
 }
 
 bool ValidateGroupEdit(TdmML& DM, bool IsNew, int GroupID, QString& Name, TGroupProperties& Properties) {

@@ -32,7 +32,9 @@ struct TGroupEditSettings {
 // opt-in and opt-out.
 enum TGroupMessageKind { gmkSubscribeAck, gmkUnsubscribeAck, gmkWelcome, gmkReminder, gmkDoubleOptIn, gmkDoubleOptOut };
 int& GroupMessageChoice(TGroupProperties& P, int Kind);
-// The group's own message file of that kind under FileID (0 for a new group).
+// The group's own message file of that kind under FileID (0 for a new
+// group); '' without the provider (the automated messages' file rules).
+void SetGroupMessageFileHook(std::function<QString(int Kind, int FileID)> Hook);
 QString GroupMessageFileName(int Kind, int FileID);
 
 // The OK checks. Name is trimmed, and its blanks become "_" when the name

@@ -38,10 +38,14 @@ protected:
     SetDatabaseSettings(Folder() + "/", true);
     dm->DatabaseProperties.DatabaseName = "Club";
     GroupEditSettings() = {};
+    SetGroupMessageFileHook([](int Kind, int FileID) {
+      return GetSettingsFolder() + QStringLiteral("GroupMessages/Group_%1_%2.qvt").arg(FileID).arg(Kind);
+    });
   }
   void TearDown() override {
     SetListSummaryHook({});
     SetNewGroupEditorHook({});
+    SetGroupMessageFileHook({});
     SetDatabaseSettings(QString(), false);
     StatisticsDaysTest::TearDown();
   }
