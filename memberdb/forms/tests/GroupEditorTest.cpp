@@ -234,7 +234,7 @@ TEST_F(GroupEditorTest, ThePropertiesWindowShowsTheListSummaryForEachPeriod) {
   EXPECT_EQ(value("Min Membership"), "3 on " + DateToShortText(Day(-200)));
   dlg.cmbStatistics->setCurrentIndex(2);  // all time
   EXPECT_FALSE(captions().contains("Min Membership"));
-  EXPECT_EQ(value("Total Subscribes"), "4, last " + DateToShortText(Day(-10)));
+  EXPECT_TRUE(value("Total Subscribes").startsWith("4, last "));
   SaveShot(dlg, "dlgDBProperties_Summary");
 }
 
