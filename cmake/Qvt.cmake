@@ -72,3 +72,23 @@ function(qvt_tests)
   gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
 endfunction()
+
+# qvt_use_charts(TARGET t SOURCES files...): the Qt Charts (and print) headers for those
+# source files of the target only, and the library at link time. The other
+# files keep their compile flags, so a change here rebuilds only these.
+function(qvt_use_charts)
+  cmake_parse_arguments(A "" "TARGET" "SOURCES" ${ARGN})
+  # As system folders, like the target's other Qt folders (a plain -I of
+  # /usr/include would break the C++ library's include_next).
+  get_target_property(_dirs Qt6::Charts INTERFACE_INCLUDE_DIRECTORIES)
+  get_target_property(_print Qt6::PrintSupport INTERFACE_INCLUDE_DIRECTORIES)
+  list(APPEND _dirs ${_print})
+  set(_options)
+  foreach(_dir IN LISTS _dirs)
+    if(NOT _dir STREQUAL "/usr/include")
+      list(APPEND _options "-isystem${_dir}")
+    endif()
+  endforeach()
+  set_property(SOURCE ${A_SOURCES} TARGET_DIRECTORY ${A_TARGET} APPEND PROPERTY COMPILE_OPTIONS ${_options})
+  target_link_libraries(${A_TARGET} PRIVATE $<LINK_ONLY:Qt6::Charts> $<LINK_ONLY:Qt6::PrintSupport>)
+endfunction()

@@ -11,6 +11,7 @@
 #include "foundation/controls/DataGrid.h"
 #include "mainwindow/AutomatedActionConfirmation.h"
 #include "mainwindow/AutomationHooks.h"
+#include "mainwindow/HomePage.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainTimersState.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -310,7 +311,6 @@ void Tfrmmain::newformpreparation() {
 }
 
 void Tfrmmain::AfterDialogDisplay(bool RefreshHomePage, bool KeepView) {
-  (void)RefreshHomePage;
   const QString tag = QStringLiteral("AfterDialogDisplay");
   Log(tag, QStringLiteral("Commence"));
   fTimerState->DialogOpen = false;
@@ -332,6 +332,7 @@ void Tfrmmain::AfterDialogDisplay(bool RefreshHomePage, bool KeepView) {
       UpdateDisplay(true, false);
     }
   }
+  if (RefreshHomePage) UpdateHomePage(*this, true);
   UpdateToolbarButtons();
   Log(tag, QStringLiteral("Commencing Timer"));
   CommenceTimer(false, false);

@@ -5,6 +5,7 @@
 #include "mainwindow/ServiceProviders.h"
 #include "mainwindow/AutomationServices.h"
 #include "mainwindow/DailyTaskServices.h"
+#include "mainwindow/GroupEditorCommands.h"
 #include "mainwindow/AutomatedMessageProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/ListReplyProgramServices.h"
@@ -63,5 +64,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallAutomatedMessageProgramServices(Window);  // templates and senders of the automated messages
   InstallListReplyProgramServices(Window);  // undeliverable reports, opt-in confirmations, vacation expiry
   InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
+  InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

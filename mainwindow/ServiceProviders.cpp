@@ -1,4 +1,5 @@
 #include "mainwindow/GroupPanel.h"
+#include "mainwindow/HomePage.h"
 #include "mainwindow/ServiceProviders.h"
 
 #include <QPointer>
@@ -92,6 +93,9 @@ public:
   }
   void ReloadGroupTree() override {
     if (gWindow) gWindow->GroupPanel().Reload();
+  }
+  void UpdateWeeklyStatsDisplay() override {
+    if (gWindow) ::UpdateWeeklyStatsDisplay(*gWindow);
   }
   bool SendWelcomeMessage(const TSmtpAddress& Address, const QString& GroupName, const TQVTAddress& Details,
                           TDateTime Date, const QString& Language) override {

@@ -38,6 +38,7 @@
 #include "mainwindow/ActionList.h"
 #include "mainwindow/ActivityRecord.h"
 #include "mainwindow/GroupPanel.h"
+#include "mainwindow/HomePage.h"
 #include "mainwindow/ListMailCheckState.h"
 #include "mainwindow/DebugLog.h"
 #include "mainwindow/MailingListDataModule.h"
@@ -152,20 +153,9 @@ void Tfrmmain::CreateComponents() {
   tabModeHistoryGrids = Page(pgcMode, QStringLiteral("tabModeHistoryGrids"));
   tabModeStatistics = Page(pgcMode, QStringLiteral("tabModeStatistics"));
 
-  pnlInfoBase = new QWidget(tabModeInfo);
-  pnlInfoBase->setObjectName(QStringLiteral("pnlInfoBase"));
-  auto* info = new QVBoxLayout(pnlInfoBase);
-  auto* home = new QLabel(QStringLiteral("Home"), pnlInfoBase);
-  QFont heading = home->font();
-  heading.setPointSizeF(heading.pointSizeF() * 1.4);
-  heading.setBold(true);
-  home->setFont(heading);
-  info->addWidget(home);
-  lblDatabaseName = new QLabel(QStringLiteral("NO DATABASE OPEN"), pnlInfoBase);
-  lblDatabaseName->setObjectName(QStringLiteral("lblDatabaseName"));
-  info->addWidget(lblDatabaseName);
-  info->addStretch(1);
-  tabModeInfo->layout()->addWidget(pnlInfoBase);
+  THomePage* home = CreateHomePage(*this, tabModeInfo);
+  pnlInfoBase = home->pnlInfoBase;
+  lblDatabaseName = home->lblDBName;
 
   auto* list = tabModeMailingList->layout();
   pnlAllMembers = FilterPanel(tabModeMailingList, QStringLiteral("pnlAllMembers"), QStringLiteral("All Members"));
@@ -803,6 +793,7 @@ void Tfrmmain::UpdateDisplay(bool KeepGridSource, bool SelectIfNone) {
     grid->setCurrentIndex(grid->model()->index(0, 0));
   UpdateMainCaption();
   UpdatePropertiesPanel();
+  if (mode == 0) UpdateHomePage(*this, true);
   fPreviousDisplayMode = mode;
   Log(tag, QStringLiteral("End"));
 }

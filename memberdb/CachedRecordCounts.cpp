@@ -15,12 +15,17 @@ void TdmML::UpdateCachedRecordCounts(bool RefreshGroupStatistics) {
   }
   DatabaseProperties.DBRecords = rows;
   DatabaseProperties.UniqueRecords = unique;
+  if (tblGroups && tblGroups->Active()) {
+    const int groups = PerformSQLCount(QStringLiteral("SELECT %1 FROM %2 WHERE %3=FALSE")
+                                           .arg(SqlName("Index"), SqlTableName(*tblGroups), SqlName("GroupDeleted")));
+    if (groups >= 0) DatabaseProperties.Groups = groups;
+  }
   // A new database stays new while it holds nothing but its example member.
   if (rows > (DatabaseProperties.ContainsExampleEntry ? 1 : 0))
     DatabaseProperties.NewDatabase = false;
   else if (rows == 0)
     DatabaseProperties.NewDatabase = true;
   AddToDebugLog(QStringLiteral("UpdateCachedRecordCounts"),
-                QStringLiteral("DBRecords=%1, UniqueRecords=%2").arg(rows).arg(unique), false);
+                QStringLiteral("DBRecords=%1, UniqueRecords=%2, Groups=%3").arg(rows).arg(unique).arg(DatabaseProperties.Groups), false);
   if (RefreshGroupStatistics) TouchTodayStatistics(*this);
 }

@@ -7,7 +7,7 @@ QVT_RUN_PACKAGES=(
   qt6-base-dev libssl-dev zlib1g-dev libicu-dev libhunspell-dev hunspell-en-us
   iso-codes publicsuffix python3-phonenumbers
   xvfb xauth
-  qt6-webengine-dev qt6-image-formats-plugins
+  qt6-webengine-dev qt6-image-formats-plugins qt6-charts-dev
 )
 QVT_TEST_PACKAGES=(
   "${QVT_RUN_PACKAGES[@]}"

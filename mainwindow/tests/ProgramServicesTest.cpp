@@ -81,6 +81,7 @@
 #include "memberdb/GroupReports.h"
 #include "memberdb/HistoryServices.h"
 #include "memberdb/forms/dlgGroupDelete.h"
+#include "memberdb/forms/dlgGroupEdit.h"
 #include "memberdb/LegacyImportHooks.h"
 #include "testsupport/legacy/LegacyFolder.h"
 #include "testsupport/FixedClock.h"
@@ -321,6 +322,11 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetBackUpMailingListHook", [] { RunBackUpMailingList(false, false, false); }},
       {"SetEditWordListHook", [] { EditWordList("Caption", "Heading", "Note"); }},
       {"SetNewGroupEditorHook", [] { EditNewGroup(nullptr); }},
+      {"SetGroupMessageFileHook", [] { GroupMessageFileName(0, 0); }},
+      {"SetGroupMessageEditorHook", [] {
+         MessageRecorder notAvailable;  // the "not available yet" box
+         EditGroupMessage(0, 0, nullptr);
+       }},
       {"SetRetrievalWindowHook", [] { CreateRetrievalWindow(TAccountRetrieval{}, nullptr); }},
       {"SetAutoResponderRuleListHook", [] { GetAutoResponderRuleList(); }},
       {"SetListMailProcessorHook",
@@ -361,18 +367,18 @@ const QStringList kNotYetProvided = {
     "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook", "SetDelaySendingOfNextMessageHook",
     "SetDeliveryWindowSendHook", "SetEditGroupsOptionsHook", "SetEditSendingProfileHook",
     "SetEditSendingSignatureHook", "SetExportMembersToFileHook", "SetForwardMailClientItemHook",
-    "SetHelpPanelHook", "SetHistoryGridsPanelHook", "SetImportMemberFileHook",
-    "SetLetterEditorHook", "SetListMailProcessorHook", "SetListSummaryHook",
+    "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetHistoryGridsPanelHook",
+    "SetImportMemberFileHook", "SetLetterEditorHook", "SetListMailProcessorHook",
     "SetMailClientItemSendersHook", "SetMailClientOutboxHook", "SetMailClientSendAndReceiveHook",
     "SetMailClientSendHook", "SetMailClientSyncHook", "SetMembersMessageHook",
-    "SetNewGroupEditorHook", "SetOpenCampaignHook", "SetOptimizeDatabaseAutomaticallyHook",
-    "SetOptimizeDatabaseDialogHook", "SetOutlookSyncHook", "SetProcessOutlookFolderHook",
-    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetSendErrorWindowAppendHook",
-    "SetSendErrorWindowHook", "SetSendFieldHooks", "SetSendMessageWindowHook",
-    "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook", "SetSendingSummaryWindowHook",
-    "SetShowSignatureListHook", "SetSmsWindowHook", "SetStatisticsGraphsHook",
-    "SetStatisticsPanelHook", "SetStoredMessageViewerHook", "SetSummaryReportQueueHook",
-    "SetWatchedFolderHook", "SetWebFormFileHook", "SetWebFormProcessorHook",
+    "SetOpenCampaignHook", "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",
+    "SetOutlookSyncHook", "SetProcessOutlookFolderHook", "SetRecipientFileSourceHook",
+    "SetRecipientsFromFileHook", "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook",
+    "SetSendFieldHooks", "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook",
+    "SetSendTasksPanelHook", "SetSendingSummaryWindowHook", "SetShowSignatureListHook",
+    "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStatisticsPanelHook",
+    "SetStoredMessageViewerHook", "SetSummaryReportQueueHook", "SetWatchedFolderHook",
+    "SetWebFormFileHook", "SetWebFormProcessorHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over

@@ -1,0 +1,90 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "mainwindow/ActionList.h"
+#include "mainwindow/GroupEditorCommands.h"
+#include "mainwindow/GroupPanel.h"
+#include "mainwindow/tests/MemberWindowFixture.h"
+#include "memberdb/GroupTree.h"
+#include "memberdb/forms/DatabasePropertiesHooks.h"
+#include "memberdb/forms/dlgGroupDelete.h"
+#include "memberdb/forms/dlgGroupEdit.h"
+
+namespace {
+
+class GroupEditorCommandsTest : public MemberGridTest {
+protected:
+  void TearDown() override {
+    MemberGridTest::TearDown();
+    SetListSummaryHook({});
+    SetNewGroupEditorHook({});
+  }
+  void StartWithEditor() {
+    window = std::make_unique<Tfrmmain>(nullptr, [](Tfrmmain& w) {
+      InstallMemberGridServices(w);
+      InstallGroupEditorCommands(w);
+    });
+    dm = CreateMailingListDataModule();
+    dm->dmMLCreate();
+    window->resize(1024, 700);
+    window->show();
+    ASSERT_TRUE(dm->DatabaseOpen());
+  }
+  QString GroupText(int ID) {
+    DB().tblGroups->SetFiltered(false);
+    return DB().tblGroups->Locate("Index", ID, 0) ? DB().tblGroups->FieldByName("Group")->AsString() : QString();
+  }
+  TXjvTreeNode* Node(const QString& Name) {
+    for (TXjvTreeNode* n : window->GroupTree()->AllNodes())
+      if (n->Text() == Name) return n;
+    return nullptr;
+  }
+};
+
+TEST_F(GroupEditorCommandsTest, CtrlEnterInTheGroupTreeEditsAndNewGroupCreates) {
+  StartWithEditor();
+  const int chess = AddGroup("Chess");
+  for (int i = 0; i < 3; ++i) Join(AddMember(QStringLiteral("p%1@example.com").arg(i)), chess);
+  window->GroupPanel().Reload();
+  window->GoToMode(4);
+  TXjvCheckTreeView* tree = window->GroupTree();
+  ASSERT_TRUE(Node("Chess"));
+  tree->setCurrentItem(Node("Chess"));
+  tree->setFocus();
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<TdlgGroupEdit*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dlg);
+    shown = true;
+    EXPECT_EQ(dlg->windowTitle(), "Edit Group - Chess");
+    dlg->pgcGroup->setCurrentWidget(dlg->tabHistory);
+    EXPECT_GE(dlg->dxgGroupHistory->rowCount(), 3);
+    dlg->pgcGroup->setCurrentWidget(dlg->tabGeneral);
+    EXPECT_GT(dlg->sgdStatistics->rowCount(), 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg->grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-group-editor.png"), "PNG"));
+    dlg->edtGroupName->setText("Chessmates");
+    QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+  });
+  QTest::keyClick(tree, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(GroupText(chess), "Chessmates");
+  ASSERT_TRUE(Node("Chessmates"));
+
+  QTimer::singleShot(0, [] {
+    auto* dlg = qobject_cast<TdlgGroupEdit*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dlg);
+    dlg->edtGroupName->setText("Bridge");
+    QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+  });
+  window->ActionList().Execute("actNewGroup");
+  EXPECT_TRUE(Node("Bridge"));
+  EXPECT_GE(GetGroupID(*DB().tblGroups, "Bridge", false, false, false), 1);
+}
+
+}  // namespace
