@@ -48,7 +48,7 @@ protected:
   void SetUp() override {
     MemberSaveTest::SetUp();
     StartProgramWindow();
-    if (LocateMemberByEmail(DB(), TSmtpAddress{QString(), kExample}, 0, true)) DB().tblMain->Delete();
+    SkipExampleMember();
     ClearReminderCache();
   }
   void TearDown() override {

@@ -28,6 +28,8 @@ protected:
       rows << values.join(u'|');
     }
     std::sort(rows.begin(), rows.end());
+    // The database's example member is no part of the cases.
+    if (example > 0) rows = rows.filter(QRegularExpression(QStringLiteral("^(?!%1\\|)").arg(example)));
     return rows;
   }
   QStringList Members() { return Rows(*DB().tblMain, {"Index", "Email", "FullName", "FirstName", "LastName"}); }
@@ -43,6 +45,12 @@ protected:
   QString FieldOfHistory(int Member) {
     return LocateMemberID(DB(), Member, true) ? DB().tblMain->FieldByName("History")->AsString() : QString();
   }
+  // Remembers the database's example member, whose rows Rows leaves out.
+  void SkipExampleMember() {
+    if (LocateMemberByEmail(DB(), TSmtpAddress{QString(), kExample}, 0, true))
+      example = DB().tblMain->FieldByName("Index")->AsInteger();
+  }
+  int example = -1;
   void AddHistory(int Member, const QString& Email, int Code, const QString& Detail) {
     THistoryDataTable history(*DB().tblHistory);
     AddToHistoryEx(history, Member, TSmtpAddress{QString(), Email}, Code, Detail, 0, 0, 0);
