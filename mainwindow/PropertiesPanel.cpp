@@ -210,11 +210,8 @@ void TPropertiesPanel::ConfirmPendingMemberChanges(bool Ask) {
 void TPropertiesPanel::btnSaveMemberPropertiesClick() {
   ShowButtons(false);
   if (!fMemberFrame) return;
-  if (fMemberFrame->SaveMember()) return;
-  AddToDebugLog(kTag, QStringLiteral("The member save is not available: the edits were not saved"));
-  ShowUserMessage(TMessageKind::Information,
-                  QStringLiteral("Saving the member is not available yet; your changes were not saved."),
-                  TMessageButtons::OK, &fWindow);
+  // A refused or failed save has shown its message; the edits stay.
+  if (!fMemberFrame->SaveMember()) ShowButtons(fMemberFrame->Modified());
 }
 
 void TPropertiesPanel::btnCancelMemberPropertiesClick() {

@@ -135,6 +135,8 @@ struct TMainWindowSettings {
   int ModePanelWidth = 0;        // 0 at start: the window's current width applies
   int PropertiesPanelWidth = 0;  // likewise
   int MapZoomLevel = 0;
+  // The map service's address, "%s" the encoded address, "%z" the zoom; '' none.
+  QString MapAddressURL;
   bool AutoResizeColumnsToFit = true;
   bool ShowGroupPanel = false;
   bool ShowCheckedColumn = false;

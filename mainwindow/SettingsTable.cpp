@@ -94,7 +94,7 @@ std::vector<TSettingsSection> MakeSections() {
         BOOLEAN(Window, SendTaskPropertiesPanelVisible), BOOLEAN(Window, GroupPropertiesPanelVisible),
         BOOLEAN(Window, AlphabetToolbarVisible), INTEGER(Window, ModePanelWidth),
         INTEGER(Window, PropertiesPanelWidth), INTEGER(UserDefaults, DefaultAddHistoryType),
-        INTEGER(Window, MapZoomLevel), INTEGER(Database, DefaultAdminRemoveAction),
+        INTEGER(Window, MapZoomLevel), TEXT(Window, MapAddressURL), INTEGER(Database, DefaultAdminRemoveAction),
         BOOLEAN(UserDefaults, FindDlgAllowPartialMatches), INTEGER(UserDefaults, FindDlgDefaultField),
         TEXT(UserDefaults, FindDlgGroupSearchText), INTEGER(UserDefaults, SendLogDlgHeight),
         BOOLEAN(Window, AutoResizeColumnsToFit), BOOLEAN(Window, ShowGroupPanel),

@@ -24,6 +24,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Hourglass.h"
 #include "foundation/QVTAddress.h"
+#include "foundation/UserMessages.h"
 #include "foundation/WindowRoutines.h"
 #include "foundation/controls/ControlBeep.h"
 #include "foundation/controls/FixedDateTimePicker.h"
@@ -34,6 +35,7 @@
 #include "mainwindow/PanelPropertyAccess.h"
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/TileIcons.h"
+#include "mainwindow/dlgVacationStatus.h"
 #include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupMembership.h"
@@ -153,7 +155,6 @@ void TfraMemberProperties::CreateComponents() {
   g->addRow(QStringLiteral("Undeliverable messages:"), bounce);
   g->addRow(c.chkVacation);
   g->addRow(c.chkSendingRights);
-  g->addRow(c.chkSendWelcomeMessage);
   g->addRow(QStringLiteral("Notes:"), c.memComments);
   pnlStatusIcons = Named<QWidget>(general, QStringLiteral("pnlStatusIcons"));
   c.imgStar1 = StatusIcon(pnlStatusIcons, QStringLiteral("imgStar1"), QColor(0xe0, 0xa0, 0x00), QStringLiteral("*"));
@@ -227,14 +228,14 @@ void TfraMemberProperties::CreateComponents() {
   allLayout->addWidget(sgdMiniModeFields, 1);
   connect(sgdMiniModeFields, &QTableWidget::cellChanged, this, &TfraMemberProperties::sgdMiniModeFieldsChanged);
 
-  // The pages the groups, custom field, photo, map and history work fill.
+  CreateGroupsPage(AddPage(QStringLiteral("tabGroups"), QStringLiteral(" Groups ")));
+  CreateCustomFieldsPage(AddPage(QStringLiteral("tabCustomFields"), QStringLiteral(" Custom Fields ")));
+  CreatePhotosPage(AddPage(QStringLiteral("tabPhotos"), QStringLiteral("Photos")));
+  // The pages the history and activity work fill.
   const struct {
     const char* Name;
     const char* Caption;
-  } later[] = {{"tabGroups", " Groups "},      {"tabCustomFields", " Custom Fields "},
-               {"tabPhotos", "Photos"},        {"tabHistory", " History "},
-               {"tabCharts", "Activity"},      {"tabSubscribeReport", " Subscribe Report "},
-               {"tabMap", "Map"}};
+  } later[] = {{"tabHistory", " History "}, {"tabCharts", "Activity"}, {"tabSubscribeReport", " Subscribe Report "}};
   for (const auto& p : later) {
     QWidget* page = AddPage(QString::fromLatin1(p.Name), QString::fromLatin1(p.Caption));
     auto* pageLayout = new QVBoxLayout(page);
@@ -243,6 +244,7 @@ void TfraMemberProperties::CreateComponents() {
     label->setAlignment(Qt::AlignCenter);
     pageLayout->addWidget(label);
   }
+  CreateMapPage(AddPage(QStringLiteral("tabMap"), QStringLiteral("Map")));
   connect(pgcMember, &QTabWidget::currentChanged, this, [this] { pgcMemberChange(); });
 
   // Change tracking.
@@ -377,7 +379,14 @@ void TfraMemberProperties::PrepareNewMember() {
   fPhotosModified = false;
   SetDateProperty(mpBirthday, 0);
   SetTextProperty(mpLastUndeliverable, QString());
+  fPhotoIndex = 0;
+  fPhotoShown = false;
   fCustomFieldsModified = false;
+  if (Database()) {
+    LoadMemberCustomFieldsIntoGrid(false);
+    const QSignalBlocker block(sgdCustomFields);
+    for (int row = 0; row < sgdCustomFields->RowCount(); ++row) sgdCustomFields->SetCells(1, row, QString());
+  }
   UpdatePageStates();
   fDisplaying = wasDisplaying;
   SetModified(false);
@@ -522,6 +531,10 @@ void TfraMemberProperties::ShowMember(int GroupID) {
   // 13. Photos.
   fPhotoList = Text(m, "History").split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts);
   CheckPhotoList(*db);
+  fPhotoIndex = 0;
+  fPhotoShown = false;
+  // 14. Custom fields.
+  LoadMemberCustomFieldsIntoGrid(false);
   // 15.
   fCustomFieldsModified = fPhotosModified = copy;
   fHistoryLoaded = false;
@@ -603,13 +616,6 @@ void TfraMemberProperties::RelocateMember() {
   if (!LocateMemberID(*db, fMemberID, false)) throw EError(QStringLiteral("Unable to locate member"));
 }
 
-bool TfraMemberProperties::SaveMember() {
-  // The save comes with the member save and merge; until then nothing is
-  // written and the edits stay.
-  fSaveStarted = true;
-  return false;
-}
-
 // ---------------------------------------------------------------- edit tracking
 
 void TfraMemberProperties::SetModified(bool Value) {
@@ -669,6 +675,10 @@ void TfraMemberProperties::EditSelectedField() {
     ControlBeep();
     return;
   }
+  if (n == mpOnVacation) {
+    EditVacationStatus();
+    return;
+  }
   if (kind == mpkBoolean) {
     SetBoolProperty(n, !GetBoolProperty(n));
     SetModified(true);
@@ -694,13 +704,21 @@ void TfraMemberProperties::EditSelectedField() {
 }
 
 bool TfraMemberProperties::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == sgdMiniModeFields && Event->type() == QEvent::KeyPress) {
+  if ((Watched == sgdMiniModeFields || Watched == sgdCustomFields) && Event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(Event);
     const bool edit = (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier) ||
                       ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
                        key->modifiers() == Qt::AltModifier);
     if (edit) {
-      EditSelectedField();
+      if (Watched == sgdCustomFields) EditSelectedCustomField();
+      else EditSelectedField();
+      return true;
+    }
+  }
+  if (Watched == spnEditNumber && Event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      CommitNumberEditor(false);
       return true;
     }
   }
@@ -750,11 +768,24 @@ void TfraMemberProperties::UpdatePageStates() {
   }
   pgcMember->setTabVisible(kPageSubscribeReport, false);
   fControls.chkSendingRights->setEnabled(s && s->MemberSending.AllowMemberSending);
+  ShowWelcomeOption(false);
+  ShowGroupFooter(false);
+  UpdatePhotoPage(false);
+  UpdateMapPage(false);
+  if (GetActivePage() == kPageGroups && fGroupsState == 0 && Database()) LoadGroupsTree();
 }
 
 void TfraMemberProperties::pgcMemberChange() {
-  // The Groups, Photos, History, Activity and Map pages load their content
-  // here once they are built; the All Fields grid needs nothing.
+  // The History and Activity pages load their content here once they are built.
+  const int page = GetActivePage();
+  if (page == kPageGroups && fGroupsState == 0) {
+    try {
+      LoadGroupsTree();
+    } catch (const std::exception& e) {
+      ShowUserMessage(TMessageKind::Error, ExceptionMessage(e), TMessageButtons::OK, this);
+    }
+  }
+  if (page == kPagePhotos) UpdatePhotoPage(false);
 }
 
 QWidget* TfraMemberProperties::GetActiveTextEditor() const {
@@ -783,4 +814,16 @@ void TfraMemberProperties::ArrangeStatusIcons() {
     y += icon->sizeHint().height() + 6;
   }
   pnlStatusIcons->setMinimumHeight(y);
+}
+
+void TfraMemberProperties::EditVacationStatus() {
+  const int maxDays = fServices.Settings ? fServices.Settings().Flags.MaximumVacationDays : 90;
+  bool on = GetBoolProperty(mpOnVacation);
+  TDateTime expiry = fContext.Record.VacationExpiry;
+  if (!ShowVacationStatusDialog(this, TSmtpAddress{GetTextProperty(mpFullName), GetTextProperty(mpEmail)}, 1,
+                                maxDays, expiry, on))
+    return;
+  SetBoolProperty(mpOnVacation, on);
+  fVacationDays = on && expiry > 0 ? std::max<int>(1, int(QDate::currentDate().daysTo(DateOfDateTime(expiry)))) : 0;
+  SetModified(true);
 }

@@ -11,7 +11,15 @@
 
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
 class QTabWidget;
+class TXjvCheckTreeView;
+class TXjvTreeNode;
+struct TMemberSaveState;
+struct TMemberSaveValues;
 class TGridPropertyCells;
 class TPanelPropertyAccess;
 class TXStringGrid;
@@ -59,8 +67,50 @@ public:
   // In memEdit moves tblMain back to the member shown; EError "Unable to
   // locate member" when it is gone.
   void RelocateMember();
-  // Stores the edits; built with the member save (false until then).
+  // Writes the member (see TMemberSave); true when it was written. On a
+  // refusal or an error the frame keeps its edits.
   bool SaveMember();
+  // The duplicate dialog over tblMain's current member: its choice.
+  int ConfirmDuplicateMember(bool IsNew, const QString& Email);
+
+  // Groups page: the tree with Groups (a comma list of names) checked, or
+  // the member's groups.
+  void LoadGroupsTree(const QString& Groups = QString());
+  void ShowWelcomeOption(bool Show);
+  void ShowGroupFooter(bool Show);
+  void ShowGroupSubscriptionInfo();
+  int GroupsState() const { return fGroupsState; }
+
+  // Custom Fields page.
+  void CommitNumberEditor(bool Silent);
+  void LoadMemberCustomFieldsIntoGrid(bool Merge);
+  void EditSelectedCustomField();
+  void ClearCustomField();
+  void EditCustomFieldList();
+  // The import question, the file dialog and the import.
+  void ImportCustomFields();
+  // The import of a chosen file; true when the grid changed.
+  bool ImportCustomFieldsFromFile(const QString& FileName);
+  bool CustomFieldsModified() const { return fCustomFieldsModified; }
+
+  // Photos page.
+  void UpdatePhotoPage(bool Force);
+  void btnLoadPhotoClick();
+  // Copies the image file into the photo folder and shows it; EError
+  // "Unable to create folder: ..." or "Unable to copy file: ...".
+  void AddPhoto(const QString& FileName);
+  void btnDeletePhotoClick();
+  void btnDefaultImageClick();
+  // Step -1 the prior photo, +1 the next.
+  void MovePhoto(int Step);
+  QStringList PhotoList() const { return fPhotoList; }
+  int PhotoIndex() const { return fPhotoIndex; }
+  // The file the photo view shows ('' none).
+  QString ShownPhotoFile() const { return fShownPhotoFile; }
+
+  // Map page: true when it opened the map.
+  bool UpdateMapPage(bool ShowNow);
+  void ShowMap();
 
   // Edit tracking: true calls OnModified, unless a load runs or the panel
   // is disabled.
@@ -101,6 +151,8 @@ public:
   // The All Fields grid's editor of the selected row (double click,
   // Ctrl+E, Alt+Enter).
   void EditSelectedField();
+  // The vacation status dialog for the member; its choice is saved with it.
+  void EditVacationStatus();
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -116,6 +168,18 @@ private:
   void ShowAcknowledgementOption();
   QString GroupMembershipText(TdmML& DM);
   void CheckPhotoList(TdmML& DM);
+  void CreateGroupsPage(QWidget* Page);
+  void CreateCustomFieldsPage(QWidget* Page);
+  void CreatePhotosPage(QWidget* Page);
+  void CreateMapPage(QWidget* Page);
+  void trvGroupsNodeCheckedChange(TXjvTreeNode* Node);
+  void UpdateGroupCount(bool Selected);
+  void sgdCustomFieldsSelectCell(int Row, int Column);
+  void CustomFieldEdited();
+  TdmML* Database() const;
+  TMemberSaveValues ReadSaveValues();
+  TMemberSaveState ReadSaveState();
+  void ApplySaveResult(const TMemberSaveValues& Values, const TMemberSaveState& State, bool Merged);
 
   TMemberFrameServices fServices;
   TMemberPropertyContext fContext;
@@ -131,6 +195,23 @@ private:
   TXStringGrid* sgdMiniModeFields;
   QLabel *imgVacation, *imgUndeliverable;
   QWidget* pnlStatusIcons;
+  // Groups page.
+  TXjvCheckTreeView* trvGroups = nullptr;
+  QWidget* pnlGrpBottom = nullptr;
+  QLabel *lblGroupCount = nullptr, *lnkGroupSubInfo = nullptr;
+  // Custom Fields page.
+  TXStringGrid* sgdCustomFields = nullptr;
+  QSpinBox* spnEditNumber = nullptr;
+  // Photos page.
+  QLabel* ievPhotos = nullptr;
+  QListWidget* lbxPhotos = nullptr;
+  QLabel* lblPhotos = nullptr;
+  QPushButton *btnLoadPhoto = nullptr, *btnDeletePhoto = nullptr, *btnPriorPhoto = nullptr, *btnNextPhoto = nullptr,
+              *btnDefaultImage = nullptr;
+  // Map page.
+  QLineEdit* edtMap = nullptr;
+  QPushButton* btnShowMap = nullptr;
+  QLabel* webGmap = nullptr;
 
   int fMemberID = 0;
   int fGroupContext = -1;
@@ -147,4 +228,9 @@ private:
   bool fSaveStarted = false;
   bool fAckOptionShown = false;
   bool fPanelEnabled = true;
+  int fPhotoIndex = 0;
+  bool fPhotoShown = false;
+  QString fShownPhotoFile;
+  bool fMapShown = false;
+  int fVacationDays = 0;  // the vacation's days chosen in the dialog, 0 the default
 };

@@ -305,6 +305,12 @@ bool GetCustomFieldValueByName(TdmML& DM, const QString& FieldName, QString& Val
   return GetMemberCustomFieldByName(DM, CurrentMember(DM), FieldName, Value, Log);
 }
 
+QString GetCustomFieldValueText(TdmML& DM, const QString& FieldName) {
+  QString Value;
+  GetCustomFieldValueByName(DM, FieldName, Value, false);
+  return Value;
+}
+
 bool GetCurrentMemberCustomFields(TdmML& DM, QStringList& List) {
   List.clear();
   try {

@@ -53,6 +53,8 @@ bool GetCurrentMemberCustomFieldByID(TdmML& DM, int FieldID, QString& Value, boo
 bool GetMemberCustomFieldByName(TdmML& DM, int MemberID, const QString& FieldName, QString& Value, bool Log);
 QString GetMemberCustomFieldText(TdmML& DM, int MemberID, const QString& FieldName);
 bool GetCustomFieldValueByName(TdmML& DM, const QString& FieldName, QString& Value, bool Log);
+// The current member's value, empty when there is none.
+QString GetCustomFieldValueText(TdmML& DM, const QString& FieldName);
 // "name=value" lines of the current member's values (line breaks as "|").
 bool GetCurrentMemberCustomFields(TdmML& DM, QStringList& List);
 QString GetCurrentMemberCustomFieldsText(TdmML& DM);
