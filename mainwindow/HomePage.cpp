@@ -155,7 +155,7 @@ THomePage::THomePage(QWidget* Page) : QObject(Page) {
   ++row;
   pair("Last Sending:", lblLastMessage, "lblLastMessage", 0);
   ++row;
-  pair("Outbox:", lblOutbox, "lblOutbox", 0, &lblOutboxCaption);
+  pair("Outbox:", lblOutbox, "lblHomeOutbox", 0, &lblOutboxCaption);  // the status bar owns "lblOutbox"
   ++row;
   lblLast7Days = Label(pnlInfoTopLeft, "lblLast7Days", HomePageActivityHeading(7));
   QFont heading = lblLast7Days->font();

@@ -12,10 +12,10 @@ namespace {
 // What one row expects of one item; an empty member is not checked.
 struct TExpect {
   const char* Name;
-  std::optional<bool> Enabled;
-  std::optional<bool> Visible;
-  std::optional<bool> Checked;
-  std::optional<QString> Caption;
+  std::optional<bool> Enabled{};
+  std::optional<bool> Visible{};
+  std::optional<bool> Checked{};
+  std::optional<QString> Caption{};
 };
 
 struct TRow {

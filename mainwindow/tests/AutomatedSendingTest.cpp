@@ -33,12 +33,12 @@ struct TaskSpec {
   double inDays = -0.01;  // NextSend from now
   int checkUser = 0;
   int checkGroup = 0;
-  TStopDeliveryConditions stop;
+  TStopDeliveryConditions stop{};
   int autoResendDays = 0;
   int frequency = 0;
   bool timeSensitive = false;
   int type = 3;
-  QString historyText;
+  QString historyText{};
 };
 
 // Real task rows in the program's database, sent by the automated sender

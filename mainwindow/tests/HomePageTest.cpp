@@ -35,7 +35,7 @@ TEST(HomePageRules, LayoutClampsAndSpacing) {
   EXPECT_EQ(L.LabelAreaWidth, 100 + 22);
   EXPECT_EQ(L.PieWidth, 800 - 122);
   EXPECT_EQ(L.TopPanelPixels, 540);
-  EXPECT_EQ(L.SendingPanelWidth, 80);  // (100 - 10)% ... of the bottom: the left percentage's complement
+  EXPECT_EQ(L.SendingPanelWidth, 720);  // (100 - 10)% of the bottom panel
   EXPECT_TRUE(L.BottomVisible && L.BottomSplitterVisible && L.TopRightVisible);
   EXPECT_FALSE(L.TopSplitterVisible);
   EXPECT_EQ(L.ActivityRightMargin, 35);

@@ -177,15 +177,17 @@ TEST_F(GroupEditorTest, TheHistoryPageShowsTheEditedGroupsFiguresAndIsBuiltOnce)
   dlg->pgcGroup->setCurrentWidget(dlg->tabHistory);
   ASSERT_TRUE(dlg->HistoryBuilt());
   QStringList months;
-  int joins = 0;
+  int joins = 0, created = 0;
   for (int r = 0; r < dlg->dxgGroupHistory->rowCount(); ++r) {
     const QString text = dlg->dxgGroupHistory->item(r, 1)->text();
     if (text.startsWith("Membership")) months << text;
-    else ++joins;
+    else if (text.contains("subscribed")) ++joins;
+    else if (text.contains("was created")) ++created;
   }
   // Go's months, newest first: not Chess's totals.
   EXPECT_EQ(months, (QStringList{"Membership increased to 6", "Membership increased to 4"}));
   EXPECT_EQ(joins, 6);
+  EXPECT_EQ(created, 1);
   SaveShot(*dlg, "dlgGroupEdit_History");
   dlg->pgcGroup->setCurrentWidget(dlg->tabGeneral);
   dlg->pgcGroup->setCurrentWidget(dlg->tabHistory);
