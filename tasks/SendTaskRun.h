@@ -30,7 +30,7 @@ public:
   // completed with deliveries.
   bool DoSendBatchMessageTask(int TaskIndex, bool ShowMessages);
   // Builds the send list of the current task whose SendTableFile holds a
-  // "CREATE-FROM:" specification (Which must be 1, the sending copy): the
+  // "CREATE-FROM:" group list (Which must be 1, the sending copy): the
   // number of recipients, 0 for none, -1 on error.
   int BuildRecipientListForCurrentSendingTask(int Which, bool ShowMessages);
   // Sets the current task to send again at NextSend (one more attempt when
