@@ -8,7 +8,9 @@
 
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/EditJournal.h"
+#include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataJournal.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EngineNumbers.h"
@@ -84,6 +86,8 @@ void TDataCursor::ChangeAtomically(const std::function<void()>& change) {
     change();
     fTable->CommitTableTransaction(true, true);
   } catch (...) {
+    // Moves the change asked the journal for go with it.
+    fDatabase->Journal().DropMoves();
     try {
       if (fTable->InTransaction()) fTable->RollbackTableTransaction();
     } catch (...) {

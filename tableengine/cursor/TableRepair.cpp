@@ -10,8 +10,10 @@
 #include "tableengine/cursor/EditJournal.h"
 #include "tableengine/cursor/ProgressReporter.h"
 #include "tableengine/cursor/TableFileReplacement.h"
+#include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataFile.h"
+#include "tableengine/storage/DataJournal.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -54,6 +56,12 @@ public:
   TTableRepair& operator=(const TTableRepair&) = delete;
 
   bool Run();
+  // The repair's commit has taken the side table's files (or will at its
+  // recovery): they are no longer the run's to delete.
+  void KeepSideTable() {
+    fSideWorkName.clear();
+    fWorkLock.reset();
+  }
 
 private:
   std::string Phase(const char* verifying, const char* repairing) const { return fVerify ? verifying : repairing; }
@@ -75,6 +83,9 @@ private:
   void CheckIndexCounts();
   void RebuildIndexes();
   void MoveToSideTable(std::uint32_t n, std::vector<std::uint8_t>& record);
+  // Puts the filled side table in place under its name: through the
+  // journal, with the repair's commit, when the folder has one.
+  void PlaceSideTable();
   void CheckCounters();
   void WriteRecord(std::uint32_t n, const std::vector<std::uint8_t>& record);
   void ReleaseToDeletedChain(std::uint32_t n, std::vector<std::uint8_t>& record);
@@ -95,7 +106,7 @@ private:
   std::uint32_t fHighestAutoInc = 0;
   std::int32_t fUndeleted = 0;
   // Where records with a duplicated unique key go: a work table, filled and
-  // then moved in place whole as fSideName before the repair commits.
+  // then moved in place whole as fSideName by the repair's commit.
   std::unique_ptr<TDataCursor> fSide;
   std::unique_ptr<TWorkFilesLock> fWorkLock;
   std::string fSideName;
@@ -442,13 +453,30 @@ void TTableRepair::RebuildIndexes() {
     fSide->FlushOSBuffers();
     fSide->CloseCursor();
     fSide.reset();
-    // In place before the repair commits: a crash in between leaves the
-    // records in both tables, never in neither.
-    ReplaceTableFiles(c.fDatabase, fSideName, fSideWorkName, false);
-    fSideWorkName.clear();
-    fWorkLock.reset();
+    PlaceSideTable();
   }
   if (invalid) c.DoLog("Invalid indexes fixed");
+}
+
+void TTableRepair::PlaceSideTable() {
+  TDataDirectory* database = c.fDatabase;
+  TDataJournal& journal = database->Journal();
+  if (!journal.Enabled()) {
+    ReplaceTableFiles(database, fSideName, fSideWorkName, false);
+    KeepSideTable();
+    return;
+  }
+  // The records leave this table in the same commit that gives the side
+  // table its name: a crash leaves them here or there, never in both.
+  database->ReleaseTable(fSideWorkName);
+  TDataEngine& engine = *database->Engine();
+  const std::vector<std::string> extensions{engine.TableDataExtension, engine.TableIndexExtension,
+                                            engine.TableBlobExtension};
+  const std::vector<std::string> works =
+      TDataTable::TableFileNames(database->Folder() + fSideWorkName, extensions, false);
+  const std::vector<std::string> finals = TDataTable::TableFileNames(database->Folder() + fSideName, extensions, false);
+  for (std::size_t i = 0; i < works.size(); ++i)
+    if (engine.FileExists(works[i], false)) journal.MoveAtCommit(works[i], finals[i]);
 }
 
 void TTableRepair::CheckCounters() {
@@ -514,13 +542,17 @@ bool TDataCursor::RepairTable(bool verifyOnly, bool adoptBlobStamps, bool forceI
       valid = run.Run();
     } else {
       // The repair is one commit: a crash leaves the table as it found it
-      // or repaired. A table of duplicates is whole or not there; it is in
-      // place just before the commit, so a crash between the two leaves the
-      // duplicates in both tables.
-      ChangeAtomically([&] {
-        valid = run.Run();
-        WriteTextIndexParams();
-      });
+      // or repaired, with its table of duplicates, whole, or none.
+      try {
+        ChangeAtomically([&] {
+          valid = run.Run();
+          WriteTextIndexParams();
+        });
+      } catch (...) {
+        if (fDatabase->Journal().Marked()) run.KeepSideTable();
+        throw;
+      }
+      run.KeepSideTable();
     }
   } catch (...) {
     try {

@@ -26,7 +26,7 @@ TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder,
   fJournal->RecoverIfPending();
   if (fJournal->Enabled()) {
     TDataJournal::RemoveLeftovers(fFolder, Engine());
-    RemoveWorkLeftovers(*fLocks, fFolder, Engine());
+    RemoveWorkLeftovers(*fLocks, fFolder, Engine(), [this] { fJournal->RecoverIfPending(); });
   }
 }
 

@@ -12,6 +12,7 @@
 #include "tableengine/storage/BufferedFile.h"
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/EngineErrors.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/OSFiles.h"
 #include "tableengine/storage/OSSystem.h"
@@ -24,6 +25,7 @@ constexpr std::size_t kHeadSize = 8;
 constexpr std::size_t kMarkSize = 8 + 4 + 4;
 constexpr std::uint8_t kWriteRecord = 1;
 constexpr std::uint8_t kCutRecord = 2;
+constexpr std::uint8_t kMoveRecord = 3;
 constexpr std::int64_t kReadChunk = 1 << 20;
 // The collected bytes a unit keeps in memory; the rest is parked.
 constexpr std::int64_t kHeldLimit = std::int64_t(8) << 20;
@@ -325,6 +327,12 @@ void TDataJournal::RemoveLeftovers(const std::string& folder, TDataEngine* engin
   }
 }
 
+void TDataJournal::MoveAtCommit(const std::string& source, const std::string& target) {
+  const std::string from = PlainName(source), to = PlainName(target);
+  if (!fEnabled || !IsPlainName(from) || !IsPlainName(to)) fFile.RaiseError(9218);
+  fMoves.push_back({from, to});
+}
+
 void TDataJournal::Commit(bool sync) {
   if (fDepth > 0 && --fDepth > 0) return;
   fMarked = false;
@@ -332,15 +340,24 @@ void TDataJournal::Commit(bool sync) {
   writes.swap(fWrites);
   fWriteIndex.clear();
   fHeldBytes = 0;
-  if (!fEnabled || writes.empty()) return;
+  std::vector<TMove> moves;
+  moves.swap(fMoves);
+  if (!fEnabled || (writes.empty() && moves.empty())) return;
   std::stable_partition(writes.begin(), writes.end(), [](const TWrite& write) { return !write.Last; });
   try {
     TJournalLock lock(fDirectory.Locks());
     OpenFile();
     RecoverLocked();
-    WriteJournal(writes, sync);
+    TDataEngine* engine = fDirectory.Engine();
+    for (const TMove& move : moves)
+      if (engine->FileExists(fDirectory.Folder() + move.Target, false)) {
+        TEngineErrorDetails details;
+        details.TableName = fDirectory.Folder() + move.Target;
+        engine->RaiseError(LORNEX_TABLEEXISTS, details);
+      }
+    WriteJournal(writes, moves, sync);
     fMarked = true;
-    ApplyAndClear(writes, sync);
+    ApplyAndClear(writes, moves, sync);
   } catch (...) {
     // Nothing of the unit reached a table file: what it wrote is still to
     // be written, in the caches (and the spill file) as before the unit.
@@ -368,16 +385,18 @@ void TDataJournal::Redirty(const std::vector<TWrite>& writes) {
   }
 }
 
-void TDataJournal::ApplyAndClear(const std::vector<TWrite>& writes, bool sync) {
+void TDataJournal::ApplyAndClear(const std::vector<TWrite>& writes, const std::vector<TMove>& moves, bool sync) {
   try {
-    Apply(writes, sync);
+    Apply(writes, sync || !moves.empty());
+    MoveFiles(moves);
   } catch (...) {
     // The unit stands once its mark is written: a table file that could not
     // be written is finished now (through the unit's own files, which an
     // exclusive user holds open, else from the journal), or by the next
     // recovery (when this raises too).
     try {
-      Apply(writes, sync);
+      Apply(writes, sync || !moves.empty());
+      MoveFiles(moves);
     } catch (...) {
       RecoverLocked();
       fMarked = false;
@@ -410,7 +429,20 @@ void TDataJournal::OpenFile() {
   fFile.Open();
 }
 
-void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, bool sync) {
+void TDataJournal::MoveFiles(const std::vector<TMove>& moves) {
+  if (moves.empty()) return;
+  TDataEngine* engine = fDirectory.Engine();
+  const std::string& folder = fDirectory.Folder();
+  for (const TMove& move : moves) {
+    const std::string source = folder + move.Source, target = folder + move.Target;
+    // Moved already, or a file of that name came since: never replaced.
+    if (!engine->FileExists(source, false) || engine->FileExists(target, false)) continue;
+    if (engine->RenameFile(source, false, target) < 0) fFile.RaiseError(9218);
+  }
+  if (engine->SyncFolder(folder, false) < 0) fFile.RaiseError(9218);
+}
+
+void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::vector<TMove>& moves, bool sync) {
   // The records go out a piece at a time, and long bytes straight from where
   // they are, so that a unit never needs its size in memory.
   std::string piece(kHead, kHeadSize);
@@ -444,6 +476,14 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, bool sync) {
       put(write.Data.data(), static_cast<std::int64_t>(write.Data.size()));
     else
       CopySpill(write.SpillAt, write.SpillSize, put);
+  }
+  for (const TMove& move : moves) {
+    piece.push_back(static_cast<char>(kMoveRecord));
+    piece.push_back(static_cast<char>(move.Source.size()));
+    piece += move.Source;
+    PutUInt(piece, 0, 8);
+    PutUInt(piece, move.Target.size(), 4);
+    piece += move.Target;
   }
   PutUInt(piece, static_cast<std::uint64_t>(written + static_cast<std::int64_t>(piece.size()) -
                                             static_cast<std::int64_t>(kHeadSize)),
@@ -547,6 +587,7 @@ void TDataJournal::RecoverLocked() {
     // deleted since has nothing left to finish.
     TDataEngine* engine = fDirectory.Engine();
     std::map<std::string, std::unique_ptr<TEngineFile>> targets;
+    std::vector<TMove> moves;
     const std::int64_t end = size - static_cast<std::int64_t>(kMarkSize);
     std::string data;
     for (std::int64_t at = static_cast<std::int64_t>(kHeadSize); at < end;) {
@@ -557,7 +598,8 @@ void TDataJournal::RecoverLocked() {
         fFile.Read(kind, 2, false);
       }
       const std::int64_t fixed = 2 + kind[1] + 8 + 4;
-      if ((kind[0] != kWriteRecord && kind[0] != kCutRecord) || at + fixed > end) fFile.RaiseError(12036);
+      if ((kind[0] != kWriteRecord && kind[0] != kCutRecord && kind[0] != kMoveRecord) || at + fixed > end)
+        fFile.RaiseError(12036);
       std::string name(kind[1], '\0');
       std::uint8_t numbers[12];
       {
@@ -576,6 +618,11 @@ void TDataJournal::RecoverLocked() {
         fFile.Read(data.data(), count, false);
       }
       at += fixed + count;
+      if (kind[0] == kMoveRecord) {
+        if (!IsPlainName(data)) fFile.RaiseError(12036);
+        moves.push_back({name, data});
+        continue;
+      }
       auto target = targets.find(name);
       if (target == targets.end()) {
         auto file = std::make_unique<TEngineFile>();
@@ -591,6 +638,8 @@ void TDataJournal::RecoverLocked() {
         file->Flush();
         file->Close();
       }
+    // The moves come after the files they go with are written, as in the commit.
+    MoveFiles(moves);
   }
   Clear(true);
 }

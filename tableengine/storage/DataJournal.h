@@ -34,11 +34,17 @@ class TDataEngine;
 // them. A unit's collected writes beyond a few MiB are parked there too, so
 // a commit needs no more memory than its caches.
 //
+// A unit may also move files of the folder to new names (a table built
+// under a work name that the unit's changes refer to): the moves are in the
+// journal with the writes, made after the table files are written, and
+// finished by a recovery like them.
+//
 // Journal format (little-endian): "QVT-JRN1", then the records, each a kind
-// byte (1 write, 2 cut), the file-name length (1 byte) and the plain file
-// name in the folder, the 64-bit offset (the new size of a cut), the 32-bit
-// byte count and the bytes; then the mark: the 64-bit size of the records,
-// the CRC-32 of everything before the mark, and "DONE".
+// byte (1 write, 2 cut, 3 move), the file-name length (1 byte) and the plain
+// file name in the folder, the 64-bit offset (the new size of a cut; 0 for
+// a move), the 32-bit byte count and the bytes (a move's new plain name);
+// then the mark: the 64-bit size of the records, the CRC-32 of everything
+// before the mark, and "DONE".
 class TDataJournal : public TFileWriteCollector {
 public:
   explicit TDataJournal(TDataDirectory& directory);
@@ -64,6 +70,13 @@ public:
   // Ends the unit; the outermost one drops what was collected.
   void Abandon();
   bool Marked() const { return fMarked; }
+  // Renames the file source (a path in the folder) to target (a name in the
+  // folder that no file has) in the next unit that commits, after its table
+  // files are written and synced; the folder is synced after the moves. The
+  // source must be synced already. A commit refuses a target that exists.
+  void MoveAtCommit(const std::string& source, const std::string& target);
+  // Forgets the moves no unit has committed.
+  void DropMoves() { fMoves.clear(); }
 
   // Finishes a journal that a writer left behind (or discards it without a
   // whole mark) under the journal lock, which waits for a live writer to
@@ -105,7 +118,11 @@ private:
     bool Parked = false;        // collected into the spill file; the cache still holds the units
     std::int64_t Size() const { return SpillAt >= 0 ? SpillSize : static_cast<std::int64_t>(Data.size()); }
   };
-  // A unit kept in the spill file.
+  // A move of a unit: plain names in the folder.
+  struct TMove {
+    std::string Source;
+    std::string Target;
+  };
   // A run of units kept in the spill file: consecutive in the table file
   // and in the spill file.
   struct TSpilled {
@@ -132,7 +149,10 @@ private:
   void RecoverLocked();
   // Writes the unit's writes into the journal as records with the mark, a
   // piece at a time.
-  void WriteJournal(const std::vector<TWrite>& writes, bool sync);
+  void WriteJournal(const std::vector<TWrite>& writes, const std::vector<TMove>& moves, bool sync);
+  // Makes the moves whose source is still there, never over an existing
+  // file, and syncs the folder.
+  void MoveFiles(const std::vector<TMove>& moves);
   void Apply(const std::vector<TWrite>& writes, bool sync);
   // Reads count bytes of the spill file at offset.
   void ReadSpill(std::int64_t at, void* target, std::int64_t count);
@@ -143,7 +163,7 @@ private:
   void ReleaseSpill();
   // Apply, then the journal emptied; a table file that cannot be written
   // is finished from the journal (the unit stands past its mark).
-  void ApplyAndClear(const std::vector<TWrite>& writes, bool sync);
+  void ApplyAndClear(const std::vector<TWrite>& writes, const std::vector<TMove>& moves, bool sync);
   // Marks the cached units and headers the writes came from dirty again (the
   // spilled ones spilled again), after a unit that never reached its mark.
   void Redirty(const std::vector<TWrite>& writes);
@@ -155,6 +175,7 @@ private:
   TEngineFile fFile;
   int fDepth = 0;
   std::vector<TWrite> fWrites;
+  std::vector<TMove> fMoves;
   std::int64_t fHeldBytes = 0;  // the bytes of fWrites kept in memory
   // Where each (file, offset, size) of fWrites is, so that a later write of
   // the same bytes replaces the earlier one.

@@ -25,10 +25,12 @@ TWorkFilesLock::~TWorkFilesLock() {
   fLocks.UnlockByte(fPosition, WorkRegionStart(*fLocks.Engine()));
 }
 
-void RemoveWorkLeftovers(TDataDirectoryLocks& locks, const std::string& folder, TDataEngine* engine) {
+void RemoveWorkLeftovers(TDataDirectoryLocks& locks, const std::string& folder, TDataEngine* engine,
+                         const std::function<void()>& settle) {
   const std::int64_t start = WorkRegionStart(*engine);
   if (!locks.LockRange(0, 0, start, engine->ReadRegion)) return;
   try {
+    settle();
     std::vector<std::string> names;
     engine->ListFiles(false, folder + kWorkTablePrefix + "*", names, true);
     bool deleted = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TDataDirectoryLocks;
@@ -29,5 +30,8 @@ private:
 };
 
 // Deletes the work tables' files in the folder (with a trailing delimiter)
-// while no work operation runs; files open elsewhere stay. Never raises.
-void RemoveWorkLeftovers(TDataDirectoryLocks& locks, const std::string& folder, TDataEngine* engine);
+// while no work operation runs; files open elsewhere stay. Once no
+// operation can run, settle finishes what a killed one committed (a journal
+// that moves work files into place) before anything is deleted. Never raises.
+void RemoveWorkLeftovers(TDataDirectoryLocks& locks, const std::string& folder, TDataEngine* engine,
+                         const std::function<void()>& settle);

@@ -21,7 +21,9 @@
 
 #include "tableengine/cursor/TableAlteration.h"
 #include "tableengine/cursor/tests/CursorTestSupport.h"
+#include "tableengine/storage/DataFile.h"
 #include "tableengine/storage/DataJournal.h"
+#include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/WorkFilesLock.h"
 #include "tableengine/storage/tests/FaultFileLayer.h"
 #include "tableengine/storage/tests/ProcessTestSupport.h"
@@ -118,6 +120,33 @@ protected:
   // file steps 1, 1 + stride, ... (with a power cut when asked) and at the
   // stride steps before its end, and checks what the next open finds.
   void KillEveryOperation(bool powerCut, int stride);
+  // In a child: the file layer kills the process at file step step, with a
+  // power cut of the folder when asked.
+  void ArmCrash(const std::string& folder, bool powerCut, int step) {
+    auto layer = std::make_shared<TFaultFileLayer>();
+    fEngine.Files(false).SetFileLayer(layer);
+    if (powerCut) {
+      layer->Watch(folder);
+      layer->CutPowerAtStep(step);
+    } else {
+      layer->KillAtStep(step);
+    }
+  }
+  // After the next open: no work, staged, intent or spill file is left, and
+  // the journal is empty.
+  void ExpectNoLeftovers(const std::string& folder, const std::string& what) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_FALSE(name.starts_with(kWorkTablePrefix) || name.find(".spill") != std::string::npos ||
+                   name.ends_with(".new") || name.ends_with(".old") || name.ends_with(".rpl"))
+          << what << ": " << name << " left behind";
+      if (name == fEngine.JournalFileName.Get()) {
+        EXPECT_EQ(entry.file_size(), 0u) << what;
+      }
+    }
+  }
+  // A database whose "members" holds a record with a duplicated unique key.
+  std::string DatabaseWithADuplicate(const std::string& name);
 
   static bool Find(TDataCursor& cursor, std::int32_t seq, std::vector<std::uint8_t>& record) {
     cursor.SetIndexName("ByOwner");
@@ -566,14 +595,7 @@ void CommitCrashTest::KillEveryOperation(bool powerCut, int stride) {
       const std::string folder = fDir.file(Named("killed", step));
       std::filesystem::copy(original, folder);
       const pid_t child = Spawn([&] {
-        auto layer = std::make_shared<TFaultFileLayer>();
-        fEngine.Files(false).SetFileLayer(layer);
-        if (powerCut) {
-          layer->Watch(folder);
-          layer->CutPowerAtStep(step);
-        } else {
-          layer->KillAtStep(step);
-        }
+        ArmCrash(folder, powerCut, step);
         operation.Run(OpenDatabase(folder));
         fEngine.FreeAllSessions();
         return 0;
@@ -605,12 +627,7 @@ void CommitCrashTest::KillEveryOperation(bool powerCut, int stride) {
           << found.second.first << "/" << found.second.second;
       if (found != after) ++notDone;
       fEngine.FreeAllSessions();
-      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        EXPECT_FALSE(name.starts_with(kWorkTablePrefix) || name.find(".spill") != std::string::npos ||
-                     name.ends_with(".new") || name.ends_with(".old") || name.ends_with(".rpl"))
-            << what << ": " << name << " left behind";
-      }
+      ExpectNoLeftovers(folder, what);
       std::filesystem::remove_all(folder);
       if (exitCode == 0) {
         EXPECT_EQ(found, after) << what;
@@ -627,5 +644,90 @@ void CommitCrashTest::KillEveryOperation(bool powerCut, int stride) {
       EXPECT_GT(notDone, 0) << operation.Name;
     }
     std::filesystem::remove_all(original);
+  }
+}
+
+// A database of "members" (6 records, Seq 1 to 6) whose record 5 was given
+// record 2's key in its data file behind the unique index's back.
+std::string CommitCrashTest::DatabaseWithADuplicate(const std::string& name) {
+  const std::string folder = NewDatabase(name, {"members"});
+  std::int64_t at = 0, length = 0, offset = 0, size = 0;
+  {
+    TDataDirectory* database = OpenDatabase(folder);
+    std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "members"));
+    cursor->OpenCursor();
+    for (int seq = 1; seq <= 6; ++seq) Append(*cursor, seq, seq);
+    at = cursor->Table()->DataFile().FirstBufferOffset();
+    length = cursor->GetRecordSize();
+    offset = cursor->GetFieldDesc(2).Offset();
+    size = cursor->GetFieldDesc(2).StoredSize() + 1;
+    cursor.reset();
+    fEngine.FreeAllSessions();
+  }
+  const std::string file = folder + "/members" + fEngine.TableDataExtension.Get();
+  std::string data = ReadBytes(file);
+  data.replace(static_cast<std::size_t>(at + 4 * length + offset), static_cast<std::size_t>(size),
+               data.substr(static_cast<std::size_t>(at + length + offset), static_cast<std::size_t>(size)));
+  WriteBytes(file, data);
+  return folder;
+}
+
+// A repair that moves a record with a duplicated key to a table of its own,
+// killed (or cut off by a power cut) at every file step: the next open
+// finds the record in the damaged table or in the table of duplicates,
+// never in both and never in neither. The default run cuts the power at
+// every fourth step only.
+TEST_F(CommitCrashTest, ARepairKilledAtAnyStepMovesItsDuplicateOnce) {
+  const std::string original = DatabaseWithADuplicate("duplicate");
+  for (const bool powerCut : {false, true}) {
+    const int stride = powerCut && !std::getenv("QVT_CRASH_KILLS") ? 4 : 1;
+    int before = 0, after = 0;
+    int step = 1;
+    for (; step <= 600; step += stride) {
+      const std::string folder = fDir.file(Named(powerCut ? "cut" : "killed", step));
+      std::filesystem::copy(original, folder);
+      const pid_t child = Spawn([&] {
+        ArmCrash(folder, powerCut, step);
+        const bool valid =
+            std::unique_ptr<TDataCursor>(ClosedCursor(OpenDatabase(folder), "members"))->RepairTable(false, false, true);
+        fEngine.FreeAllSessions();
+        return valid ? 4 : 0;
+      });
+      const int exitCode = WaitFor(child);
+      const std::string what = (powerCut ? "power cut at step " : "kill at step ") + std::to_string(step);
+      ASSERT_TRUE(exitCode == 0 || exitCode == -1) << what << ": the repair failed (" << exitCode << ")";
+      TDataDirectory* database = OpenDatabase(folder);
+      const auto records = [&](const std::string& table) {
+        if (!database->TableExists(table, false)) return -1;
+        TDataCursor cursor(database);
+        cursor.SetTableName(table);
+        EXPECT_EQ(CodeOf([&] { cursor.OpenCursor(); }), 0) << what << " " << table;
+        return cursor.IsOpen() ? cursor.GetTotalRecordCount() : -2;
+      };
+      const std::pair<int, int> found{records("members"), records("members_duplicates")};
+      if (found == std::pair<int, int>{6, -1}) {
+        ++before;
+      } else {
+        EXPECT_EQ(found, (std::pair<int, int>{5, 1})) << what;
+        ++after;
+        for (const char* table : {"members", "members_duplicates"}) {
+          std::unique_ptr<TDataCursor> check(ClosedCursor(database, table));
+          EXPECT_TRUE(check->RepairTable(true, false, false)) << what << " " << table;
+        }
+      }
+      fEngine.FreeAllSessions();
+      ExpectNoLeftovers(folder, what);
+      std::filesystem::remove_all(folder);
+      if (exitCode == 0) {
+        EXPECT_EQ(found, (std::pair<int, int>{5, 1})) << what;
+        break;
+      }
+    }
+    ASSERT_LE(step, 600) << "the repair never ended";
+    EXPECT_GT(before, 0);
+    // Kills after the commit's mark too, not only the run that ended.
+    if (stride == 1) {
+      EXPECT_GT(after, 1);
+    }
   }
 }
