@@ -325,6 +325,9 @@ void TDataTable::RenameFiles(TDataDirectory* target, const std::string& newName,
   // Within one folder on the disk the files move together, through an
   // intent, so that a crash leaves the table under one name or the other.
   if (Durable() && !target->IsMemory() && target->Folder() == fDirectory->Folder()) {
+    // An intent a killed process left is finished first, so that it never
+    // moves the files this rename puts under its names.
+    TStagedFiles::Recover(fDirectory->Folder(), Engine());
     TStagedFiles moves(fDirectory->Folder(), false, Engine());
     std::vector<std::pair<TEngineFile*, std::string>> renamed;
     for (std::size_t i = 0; i < 3; ++i) {

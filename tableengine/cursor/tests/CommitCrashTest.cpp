@@ -511,6 +511,26 @@ std::vector<TTableOperation> TableOperations() {
 
 }  // namespace
 
+// An intent that a process killed after its rename's moves left (the table
+// renamed, then deleted, since) is finished before a later rename in an
+// open database puts files under its source names: it never moves them.
+TEST_F(CommitCrashTest, ARenameFinishesAnIntentThatAKilledRenameLeft) {
+  const std::string folder = NewDatabase("intent", {"other"});
+  TDataDirectory* database = OpenDatabase(folder);
+  const std::string data = fEngine.TableDataExtension, index = fEngine.TableIndexExtension;
+  const std::string intent = folder + "/0123456789abcdef0123456789abcdef.rpl";
+  WriteBytes(intent, "QVT-REPLACE 1\nmembers" + data + "\tgone" + data + "\t=\nmembers" + index + "\tgone" + index +
+                         "\t=\nEND\n");
+  std::unique_ptr<TDataCursor>(ClosedCursor(database, "other"))->RenameTable("members");
+  EXPECT_FALSE(std::filesystem::exists(intent));
+  fEngine.FreeAllSessions();
+  database = OpenDatabase(folder);
+  EXPECT_TRUE(database->TableExists("members", false));
+  EXPECT_FALSE(database->TableExists("gone", false));
+  fEngine.FreeAllSessions();
+  EXPECT_EQ(CheckDatabase(folder, {"members"}, 0, "a rename after a left intent"), 0);
+}
+
 std::string CommitCrashTest::OriginalDatabase(const std::string& name) {
   const std::string folder = NewDatabase(name, {"members"});
   TDataDirectory* database = OpenDatabase(folder);
