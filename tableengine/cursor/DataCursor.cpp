@@ -149,6 +149,14 @@ void TDataCursor::OpenCursor() {
       } end{*this};
       CheckTableChanged();
       fTable->VerifyIndexCount();
+      // Each secondary index holds a key per record too.
+      const std::int64_t records = DataFile().GetRecordCount();
+      for (int slot = 1; slot <= GetSecondaryIndexCount(); ++slot) {
+        TPage* root = ReadRoot(LoadIndexInfo(static_cast<std::uint8_t>(slot)));
+        const std::int64_t keys = root ? root->TotalKeyCount() : 0;
+        if (root) ReleasePage(root);
+        if (keys != records) RaiseError(8965);
+      }
     }
     if (fTable->IndexRebuild()) {
       RecreateDefaultIndexes();

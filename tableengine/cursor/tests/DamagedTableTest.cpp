@@ -115,3 +115,21 @@ TEST_F(DamagedTableTest, AnIndexBehindItsDataIsRefusedAtOpenUntilRepaired) {
   EXPECT_EQ(cursor->GetTotalRecordCount(), 305);
   delete cursor;
 }
+
+// A secondary index that holds fewer keys than the table has records (here
+// one whose root the header lost) is refused at open in the same way.
+TEST_F(DamagedTableTest, ASecondaryIndexBehindItsDataIsRefusedAtOpenUntilRepaired) {
+  MakeTable();
+  // The root page number of slot 2 ("ByDate") in the index file's header.
+  Zero(fDir.file("t.idx"), 34 + 4 * 2, 4);
+  TDataCursor* opened = NewCursor("t", false);
+  EXPECT_EQ(CodeOf([&] { opened->OpenCursor(); }), 8965);
+  delete opened;
+  TDataCursor* repair = NewCursor("t", true);
+  repair->RepairTable(false, false, true);
+  delete repair;
+  TDataCursor* cursor = Open("t");
+  cursor->SetIndexName("ByDate");
+  EXPECT_EQ(Ints(*cursor, 1).size(), 300u);
+  delete cursor;
+}
