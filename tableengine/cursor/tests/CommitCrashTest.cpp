@@ -370,6 +370,64 @@ TEST_F(CommitCrashTest, AJournalWithoutItsMarkIsDiscardedAndOneWithItIsFinished)
   EXPECT_EQ(CheckDatabase(folder, {"members"}, 2, "a whole journal"), 2);
 }
 
+namespace {
+
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutLE(std::string& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A journal holding moves of files (source, target) with its mark.
+std::string JournalOfMoves(const std::vector<std::pair<std::string, std::string>>& moves) {
+  std::string records;
+  for (const auto& [source, target] : moves) {
+    records.push_back(3);
+    records.push_back(static_cast<char>(source.size()));
+    records += source;
+    PutLE(records, 0, 8);
+    PutLE(records, target.size(), 4);
+    records += target;
+  }
+  std::string journal = "QVT-JRN1" + records;
+  PutLE(journal, records.size(), 8);
+  PutLE(journal, Crc32(journal), 4);
+  return journal + "DONE";
+}
+
+}  // namespace
+
+// The moves of a whole journal are made when the database is opened, never
+// over a file of the target name; those of a torn journal are not, and
+// their work files go.
+TEST_F(CommitCrashTest, AJournalsMovesAreMadeAtItsRecoveryAndNeverOverAFile) {
+  for (const bool torn : {false, true}) {
+    const std::string folder = NewDatabase(torn ? "moves torn" : "moves", {"members"});
+    const std::string first = std::string(kWorkTablePrefix) + "1.bin", second = std::string(kWorkTablePrefix) + "2.bin";
+    WriteBytes(folder + "/" + first, "first");
+    WriteBytes(folder + "/" + second, "second");
+    WriteBytes(folder + "/taken.bin", "taken");
+    std::string journal = JournalOfMoves({{first, "fresh.bin"}, {second, "taken.bin"}});
+    if (torn) journal.pop_back();
+    WriteBytes(folder + "/" + fEngine.JournalFileName.Get(), journal);
+    EXPECT_EQ(CheckDatabase(folder, {"members"}, 0, torn ? "a torn journal of moves" : "a journal of moves"), 0);
+    EXPECT_EQ(std::filesystem::exists(folder + "/fresh.bin"), !torn);
+    if (!torn) {
+      EXPECT_EQ(ReadBytes(folder + "/fresh.bin"), "first");
+    }
+    EXPECT_EQ(ReadBytes(folder + "/taken.bin"), "taken");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + first));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + second));
+  }
+}
+
 // What a replacement killed before its intent staged is a work file, gone
 // at the next open; a staged file of another kind (a backup's or an
 // export's, outside the work lock) stays.
