@@ -314,6 +314,12 @@ void TrfmHistoryGrids::CreateColumns(int Page) {
     TGridColumn* column = view.Grid->AddColumn(QLatin1String(spec.Name), QLatin1String(spec.Caption), i,
                                                QLatin1String(spec.Field));
     column->SetVisible(spec.Visible);
+    // Widths until a layout is stored.
+    column->SetWidth(spec.Cell == TCell::Glyph         ? 20
+                     : spec.Cell == TCell::Date        ? 170
+                     : spec.Cell == TCell::HistoryItem ? 560
+                     : spec.Cell == TCell::Number      ? 110
+                                                       : 200);
     if (spec.Cell == TCell::Memo) column->Kind = TGridColumnKind::Memo;
     const TCell cell = spec.Cell;
     column->OnGetDisplayText = [this, Page, cell](TGridColumn& Column, const QModelIndex& Node, QString& Text) {
