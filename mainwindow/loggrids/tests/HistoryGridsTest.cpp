@@ -313,6 +313,7 @@ TEST_F(HistoryGridsTest, TheDomainSearchMarksOnlyAddressesHoldingTheTextAndACanc
   EXPECT_EQ(messages.texts, QStringList{"You have not specified an e-mail address or domain to search for."});
 
   // The user cancels while the statement runs.
+  messages.texts.clear();
   MainWindowServices().SetActiveWindowCaption = [](const QString&) { SetQueryAbort(true); };
   EXPECT_EQ(Frame()->SearchLogTableForText("example"), -1);
   box->setText("example");
@@ -320,6 +321,7 @@ TEST_F(HistoryGridsTest, TheDomainSearchMarksOnlyAddressesHoldingTheTextAndACanc
   EXPECT_EQ(LogRows(), 0);
   MainWindowServices().SetActiveWindowCaption = nullptr;
   SetQueryAbort(false);
+  EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
 }
 
 TEST_F(HistoryGridsTest, TheMonthCommandsTheStatusBarAndThePopupFollowTheView) {
