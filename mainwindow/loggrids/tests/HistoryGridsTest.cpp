@@ -377,6 +377,13 @@ TEST_F(HistoryGridsTest, TheMonthCommandsTheStatusBarAndThePopupFollowTheView) {
   EXPECT_TRUE(items.contains("actRemovedReprocess"));
   EXPECT_FALSE(items.contains("actErrorReprocess"));
   EXPECT_EQ(items.last(), "actHistoryDelete");
+  // The keys and a double click reach the commands on log entries, which are not built yet.
+  MessageRecorder messages;
+  QTest::keyClick(LogGrid(), Qt::Key_Delete);
+  QTest::keyClick(LogGrid(), Qt::Key_Return);
+  ASSERT_EQ(messages.texts.size(), 2);
+  EXPECT_TRUE(messages.texts[0].startsWith("The command \"Delete Entries...\" is not available")) << messages.texts[0].toStdString();
+  EXPECT_TRUE(messages.texts[1].startsWith("The command \"View Removal...\" is not available")) << messages.texts[1].toStdString();
   window->GoToMode(13);
   EXPECT_EQ(window->StatusPanelText(0).trimmed(), "5 Processing Errors");
 }
