@@ -6,6 +6,7 @@
 #include "mainwindow/AutomationServices.h"
 #include "mainwindow/DailyTaskServices.h"
 #include "mainwindow/GroupEditorCommands.h"
+#include "mainwindow/HistoryGridsServices.h"
 #include "mainwindow/AutomatedMessageProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/ListReplyProgramServices.h"
@@ -35,6 +36,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallMemberDatabaseServices();    // member address lookup, group messages
   InstallMainWindowServices(Window);  // settings, open database, splash
   InstallMemberGridServices(Window);  // member grid layouts ("GridLayouts.ddt"), grid cache
+  InstallHistoryGridsServices(Window);  // the log views' grids, their month commands and data sources
   InstallPropertiesPanelServices(Window);  // the properties panel's pending member edits
   // Folder chooser, new database, password prompt, encryption.
   InstallDatabaseDialogServices([]() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; });

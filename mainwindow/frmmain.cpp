@@ -929,10 +929,15 @@ void Tfrmmain::SetStatusText(const QString& Text) {
   UpdateStatusBar();
 }
 
+void Tfrmmain::SetHistoryStatusText(const QString& Text) {
+  fHistoryText = Text;
+  UpdateStatusBar();
+}
+
 void Tfrmmain::UpdateStatusBar() {
   TXDataGrid* grid = MemberGridView();
   const int selected = grid->selectionModel() ? int(grid->selectionModel()->selectedRows().size()) : 0;
-  const QString text = StatusBarText(GetCurrentMode(), selected, fCountText, QString());
+  const QString text = StatusBarText(GetCurrentMode(), selected, fCountText, fHistoryText);
   fStatusPanels[0]->setText(text);
   tmsStatusBar->setToolTip(text.trimmed());
 }

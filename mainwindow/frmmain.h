@@ -142,6 +142,8 @@ public:
   void UpdateMainCaption();
   void UpdateCountStatus(int Count);
   void SetStatusText(const QString& Text);
+  // The log views' count text, shown while a log view is chosen.
+  void SetHistoryStatusText(const QString& Text);
   void UpdateStatusBar();
   void SetProcessingText(const QString& Text);
   void ShowProcessingText(bool Show);
@@ -476,6 +478,7 @@ private:
   int fActiveSendingTaskID = 0;
   int fCurrentSearchHit = -1;
   QString fCountText;
+  QString fHistoryText;
   QString fProcessingText;
   bool fPendingParams = false;
   QString fPendingParam[3];

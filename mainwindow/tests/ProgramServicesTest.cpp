@@ -367,7 +367,7 @@ const QStringList kNotYetProvided = {
     "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook", "SetDelaySendingOfNextMessageHook",
     "SetDeliveryWindowSendHook", "SetEditGroupsOptionsHook", "SetEditSendingProfileHook",
     "SetEditSendingSignatureHook", "SetExportMembersToFileHook", "SetForwardMailClientItemHook",
-    "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetHistoryGridsPanelHook",
+    "SetGroupMessageEditorHook", "SetHelpPanelHook",
     "SetImportMemberFileHook", "SetLetterEditorHook", "SetListMailProcessorHook",
     "SetMailClientItemSendersHook", "SetMailClientOutboxHook", "SetMailClientSendAndReceiveHook",
     "SetMailClientSendHook", "SetMailClientSyncHook", "SetMembersMessageHook",
