@@ -271,6 +271,9 @@ public:
   void ToggleMemberColumn(int Tag);
   void ToggleOtherGridColumn(int Column);
   void tbpAutoFitColumnsClick();
+  // "Allow Column Grouping": the member grid's grouping panel on or off
+  // (off removes every grouping), and the sending-task grid the same.
+  void mkShowGroupPanelClick();
 
   // Side panels.
   void RefreshHelpPanel();
