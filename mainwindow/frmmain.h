@@ -274,6 +274,9 @@ public:
   // "Allow Column Grouping": the member grid's grouping panel on or off
   // (off removes every grouping), and the sending-task grid the same.
   void mkShowGroupPanelClick();
+  // The Columns and Sorting menus, rebuilt for the current view's grid.
+  void popGridColumnsPopup(QMenu* Menu);
+  void popGridSortingPopup(QMenu* Menu);
 
   // Side panels.
   void RefreshHelpPanel();
