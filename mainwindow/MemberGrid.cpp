@@ -30,6 +30,7 @@
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/MemberFilters.h"
+#include "memberdb/SendHistoryAccessors.h"
 #include "memberdb/VacationMode.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXGridDataSet.h"
@@ -280,6 +281,12 @@ void TMemberGrid::CreateColumns() {
   };
   text("dxgMainIndex", [](int, QString& Text) { Text = MemberIDText(Text); });
   text("dxgMainSex", [](int, QString& Text) { Text = SexText(Text); });
+  // The last message's number shows as that message's subject.
+  text("dxgMainAdminSentMsgID", [this](int, QString& Text) {
+    bool ok = false;
+    const int message = Text.trimmed().toInt(&ok);
+    Text = ok && message > 0 && fDM ? GetSentMessageSubject(*fDM, message) : QString();
+  });
   text("dxgMainValidated", [](int, QString& Text) {
     bool failed = false;
     Text = ValidatedText(Text, failed);

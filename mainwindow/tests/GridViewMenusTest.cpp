@@ -182,3 +182,21 @@ TEST_F(GridViewMenusTest, AllowColumnGroupingShowsThePanelAndGroupedRowsStillNam
   EXPECT_EQ(beeps, 1);
   window->close();
 }
+
+TEST_F(GridViewMenusTest, TheLastMessageColumnShowsThatMessagesSubject) {
+  StartProgramWindow();
+  TLORNEXTable& log = *DB().tblSendLog;
+  log.Append();
+  log.FieldByName("Subject")->SetAsString("Spring news");
+  log.Post();
+  const int message = log.FieldByName("Index")->AsInteger();
+  AddMember("ann@example.com", [&](TLORNEXTable& m) { m.FieldByName("AdminSentMsgID")->SetAsInteger(message); });
+  AddMember("bob@example.com", [](TLORNEXTable& m) { m.FieldByName("AdminSentMsgID")->SetAsInteger(0); });
+  AddMember("cy@example.com", [&](TLORNEXTable& m) { m.FieldByName("AdminSentMsgID")->SetAsInteger(message + 50); });
+  window->GoToMode(3);
+  const QStringList emails = Emails();
+  EXPECT_EQ(Cell(int(emails.indexOf("ann@example.com")), "dxgMainAdminSentMsgID"), "Spring news");
+  EXPECT_EQ(Cell(int(emails.indexOf("bob@example.com")), "dxgMainAdminSentMsgID"), "");
+  EXPECT_EQ(Cell(int(emails.indexOf("cy@example.com")), "dxgMainAdminSentMsgID"), "") << "no such message";
+  window->close();
+}
