@@ -41,6 +41,8 @@ namespace {
 // The selected rows of a grid that selects whole rows, from its selection
 // ranges (no list of indexes is built).
 int SelectedRowCount(const QAbstractItemView* Grid) {
+  if (const auto* data = qobject_cast<const TXDataGrid*>(Grid); data && data->IsGrouped())
+    return int(data->SelectedSourceRows().size());
   const QItemSelectionModel* selection = Grid ? Grid->selectionModel() : nullptr;
   if (!selection) return 0;
   int rows = 0;
@@ -75,9 +77,8 @@ struct TMemberFacts {
 // The member of the grid's focused row, from the rows the grid holds (the
 // row is on screen, so it is read already).
 bool FocusedMemberFacts(const TXDataGrid& Grid, const TLORNEXGridDataSet* Data, TMemberFacts& Facts) {
-  const QModelIndex current = Grid.currentIndex();
-  if (!Data || !current.isValid() || current.parent().isValid() || current.row() >= Data->RecordCount()) return false;
-  const int row = current.row();
+  const int row = Grid.FocusedSourceRow();
+  if (!Data || row < 0 || row >= Data->RecordCount()) return false;
   for (int f = 0, n = Data->FieldCount(); f < n; ++f) {
     const QString name = Data->FieldName(f);
     if (name.compare(QLatin1String("Email"), Qt::CaseInsensitive) == 0) Facts.Email = Data->Value(row, f).toString();

@@ -5,6 +5,8 @@
 #include <QTreeView>
 
 #include "foundation/controls/ControlBeep.h"
+#include "foundation/controls/DataGrid.h"
+#include "foundation/controls/GridRoutines.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/SettingsStore.h"
@@ -40,6 +42,20 @@ void Tfrmmain::ToggleOtherGridColumn(int Column) {
     return;
   }
   header->setSectionHidden(Column, !header->isSectionHidden(Column));
+}
+
+void Tfrmmain::mkShowGroupPanelClick() {
+  TXDataGrid* grid = MemberGridView();
+  const bool show = !grid->GroupPanelShown();
+  if (show && !grid->OffersGrouping()) {
+    ControlBeep();
+    return;
+  }
+  for (TXDataGrid* g : {grid, qobject_cast<TXDataGrid*>(GetSendTasksGrid())}) {
+    if (!g) continue;
+    g->SetGroupPanelShown(show && g->OffersGrouping());
+    if (!show) GridUngroupAll(g);
+  }
 }
 
 void Tfrmmain::tbpAutoFitColumnsClick() {

@@ -369,6 +369,10 @@ void Tfrmmain::PreparePopupMenu(const QString& Name) {
     QAction* sendNow = fActionList->Action(QStringLiteral("actSendTaskNow"));
     s.SendNowEnabled = sendNow && sendNow->isEnabled();
     fRibbon->ApplyMenuItemStates(DisplayModeMenuRules(s));
+  } else if (Name == QLatin1String("popGridColumns")) {
+    popGridColumnsPopup(fRibbon->Menu(Name));
+  } else if (Name == QLatin1String("popGridSorting")) {
+    popGridSortingPopup(fRibbon->Menu(Name));
   } else if (Name == QLatin1String("popMainGraph")) {
     SetLastUsageTime(QStringLiteral("GP"));
     fRibbon->ApplyMenuItemStates(MainGraphMenuRules(false));

@@ -30,6 +30,7 @@
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/MemberFilters.h"
+#include "memberdb/SendHistoryAccessors.h"
 #include "memberdb/VacationMode.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXGridDataSet.h"
@@ -176,6 +177,7 @@ TMemberGrid::TMemberGrid(QWidget* Parent, std::function<const TDisplaySettings&(
     if (Section >= 0 && Section < dxgMain->ColumnCount()) dxgMainColumnClick(dxgMain->Column(Section));
   });
   connect(dxgMain, &QAbstractItemView::clicked, this, [this] { emit GridClicked(); });
+  connect(dxgMain, &TXDataGrid::ViewModelChanged, this, &TMemberGrid::ConnectSelection);
   popHeader = new QMenu(dxgMain);
   popHeader->setObjectName(QStringLiteral("popHeader"));
   QAction* sort = popHeader->addAction(QStringLiteral("Sort by this Column"), this, [this] {
@@ -196,6 +198,11 @@ TMemberGrid::TMemberGrid(QWidget* Parent, std::function<const TDisplaySettings&(
                if (fHeaderColumn) dxgMain->resizeColumnToContents(fHeaderColumn->ModelColumn);
              })
       ->setObjectName(QStringLiteral("pukBestFit"));
+  popHeader->addSeparator()->setObjectName(QStringLiteral("sepGroupPanel"));
+  QAction* grouping = popHeader->addAction(QStringLiteral("Allow Column Grouping"), this,
+                                           [this] { emit ShowGroupPanelClicked(); });
+  grouping->setObjectName(QStringLiteral("mkShowGroupPanel"));
+  grouping->setCheckable(true);
   popHeader->addSeparator();
   popHeader->addAction(QStringLiteral("Go to First Record"), this, [this] {
                if (dxgMain->model() && dxgMain->model()->rowCount() > 0) dxgMain->scrollToTop();
@@ -274,6 +281,12 @@ void TMemberGrid::CreateColumns() {
   };
   text("dxgMainIndex", [](int, QString& Text) { Text = MemberIDText(Text); });
   text("dxgMainSex", [](int, QString& Text) { Text = SexText(Text); });
+  // The last message's number shows as that message's subject.
+  text("dxgMainAdminSentMsgID", [this](int, QString& Text) {
+    bool ok = false;
+    const int message = Text.trimmed().toInt(&ok);
+    Text = ok && message > 0 && fDM ? GetSentMessageSubject(*fDM, message) : QString();
+  });
   text("dxgMainValidated", [](int, QString& Text) {
     bool failed = false;
     Text = ValidatedText(Text, failed);
@@ -354,7 +367,8 @@ void TMemberGrid::Bind(TdmML* DM) {
 
 void TMemberGrid::ConnectSelection() {
   if (QItemSelectionModel* selection = dxgMain->selectionModel())
-    connect(selection, &QItemSelectionModel::currentRowChanged, this, [this] { emit FocusedRowChanged(); });
+    connect(selection, &QItemSelectionModel::currentRowChanged, this, &TMemberGrid::FocusedRowChanged,
+            Qt::UniqueConnection);
 }
 
 QStringList TMemberGrid::Captions() const {
@@ -379,7 +393,8 @@ void TMemberGrid::Refresh() {
 bool TMemberGrid::SetLoadAllRecords() {
   if (!ApplyGridCacheSettings(dxgMain, false)) return false;
   if (!dxgMain->LoadAllRecords()) {
-    for (TGridColumn* c : dxgMain->GroupColumns()) c->GroupIndex = -1;
+    dxgMain->SetGroupPanelShown(false);
+    GridUngroupAll(dxgMain);
     for (TGridColumn* c : dxgMain->ColumnsInOrder())
       if (c->Sorted != csNone) {
         dxgMainColumnClick(c);
@@ -563,9 +578,14 @@ void TMemberGrid::MouseMoveHint(const QPoint& Pos) {
       dxgMain->setToolTip(QString());
       return;
     }
-    const int key = RowKey(index.row());
+    const int row = dxgMain->SourceRow(index);
+    if (row < 0) {
+      dxgMain->setToolTip(QString());
+      return;
+    }
+    const int key = RowKey(row);
     if (key == fLastHintKey) return;
-    const QString hint = GetMemberHint(index.row(), true);
+    const QString hint = GetMemberHint(row, true);
     if (hint != dxgMain->toolTip()) {
       QToolTip::hideText();
       dxgMain->setToolTip(hint);
@@ -585,9 +605,9 @@ bool TMemberGrid::eventFilter(QObject* Watched, QEvent* Event) {
     } else if (Event->type() == QEvent::MouseButtonRelease) {
       auto* mouse = static_cast<QMouseEvent*>(Event);
       const QModelIndex index = dxgMain->indexAt(mouse->position().toPoint());
-      if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier && index.isValid() &&
-          index.column() < dxgMain->ColumnCount())
-        ToggleCheckCell(index.row(), dxgMain->Column(index.column()));
+      if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier &&
+          dxgMain->SourceRow(index) >= 0 && index.column() < dxgMain->ColumnCount())
+        ToggleCheckCell(dxgMain->SourceRow(index), dxgMain->Column(index.column()));
       emit GridClicked();
     }
   } else if (Event->type() == QEvent::MouseButtonRelease) {
@@ -643,6 +663,11 @@ void TMemberGrid::ShowHeaderMenu(TGridColumn* Column, const QPoint& GlobalPos) {
   fHeaderColumn = Column;
   if (QAction* sort = popHeader->findChild<QAction*>(QStringLiteral("tbpSortDescending")))
     sort->setChecked(Column && Column->Sorted == csDown);
+  for (QAction* a : popHeader->actions())
+    if (a->objectName() == QLatin1String("sepGroupPanel") || a->objectName() == QLatin1String("mkShowGroupPanel")) {
+      a->setVisible(dxgMain->OffersGrouping());
+      a->setChecked(dxgMain->GroupPanelShown());
+    }
   popHeader->popup(GlobalPos);
 }
 

@@ -107,6 +107,8 @@ signals:
   void GridClicked();
   // The focused row changed (also by keyboard and by code).
   void FocusedRowChanged();
+  // "Allow Column Grouping" of the header menu.
+  void ShowGroupPanelClicked();
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

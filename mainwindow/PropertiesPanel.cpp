@@ -34,6 +34,7 @@ TdmML* OpenDatabase() {
 }
 
 int FocusedRow(QAbstractItemView* Grid) {
+  if (auto* data = qobject_cast<TXDataGrid*>(Grid)) return data->FocusedSourceRow();
   if (!Grid || !Grid->model() || !Grid->selectionModel()) return -1;
   const QModelIndex current = Grid->selectionModel()->currentIndex();
   return current.isValid() && current.row() < Grid->model()->rowCount() ? current.row() : -1;

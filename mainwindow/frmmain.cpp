@@ -32,6 +32,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/controls/ControlBeep.h"
 #include "foundation/controls/DataGrid.h"
+#include "foundation/controls/GridGroupPanel.h"
 #include "foundation/controls/XCoolTrayIcon.h"
 #include "foundation/controls/XjvCheckTreeView.h"
 #include "incoming/RetrievalAccounts.h"
@@ -196,7 +197,9 @@ void Tfrmmain::CreateComponents() {
   tbrAlphabet2->setObjectName(QStringLiteral("tbrAlphabet2"));
   tbrAlphabet2->hide();
   list->addWidget(tbrAlphabet2);
+  list->addWidget(fMemberGrid->Grid()->GroupPanel());
   list->addWidget(fMemberGrid->Grid());
+  connect(fMemberGrid, &TMemberGrid::ShowGroupPanelClicked, this, [this] { mkShowGroupPanelClick(); });
 
   pnlProperties = new QWidget(split);
   pnlProperties->setObjectName(QStringLiteral("pnlProperties"));
@@ -540,12 +543,14 @@ void Tfrmmain::ApplyLoadedSettings(const TSettingsRecords& Records) {
   SetEmailSoftware(Records.Flags.EmailSoftware);
   SetUIStyle(Records.Window.UIStyle2);
   fGroupPanel->ApplySettings(Records);
+  MemberGridView()->SetGroupPanelShown(Records.Window.ShowGroupPanel && MemberGridView()->OffersGrouping());
 }
 
 void Tfrmmain::CollectWindowSettings(TSettingsRecords& Records) {
   Records.Window.CloseToTray = fCloseToTray;
   Records.Window.UIStyle2 = GetUIStyle();
   fGroupPanel->CollectSettings(Records);
+  Records.Window.ShowGroupPanel = MemberGridView()->GroupPanelShown();
   // Flags left as the quick-access table starts them keep the stored text
   // (empty at first start).
   const QString flags = GetQuickButtonFlags();
@@ -936,7 +941,7 @@ void Tfrmmain::SetHistoryStatusText(const QString& Text) {
 
 void Tfrmmain::UpdateStatusBar() {
   TXDataGrid* grid = MemberGridView();
-  const int selected = grid->selectionModel() ? int(grid->selectionModel()->selectedRows().size()) : 0;
+  const int selected = int(grid->SelectedSourceRows().size());
   const QString text = StatusBarText(GetCurrentMode(), selected, fCountText, fHistoryText);
   fStatusPanels[0]->setText(text);
   tmsStatusBar->setToolTip(text.trimmed());

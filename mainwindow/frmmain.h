@@ -273,6 +273,12 @@ public:
   void ToggleMemberColumn(int Tag);
   void ToggleOtherGridColumn(int Column);
   void tbpAutoFitColumnsClick();
+  // "Allow Column Grouping": the member grid's grouping panel on or off
+  // (off removes every grouping), and the sending-task grid the same.
+  void mkShowGroupPanelClick();
+  // The Columns and Sorting menus, rebuilt for the current view's grid.
+  void popGridColumnsPopup(QMenu* Menu);
+  void popGridSortingPopup(QMenu* Menu);
 
   // Side panels.
   void RefreshHelpPanel();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTreeView>
 
@@ -8,6 +10,8 @@
 #include <vector>
 
 class TGridDataSet;
+class TGridGroupPanel;
+class TGroupedRowsModel;
 class TRecordSourceModel;
 class TXDataGrid;
 
@@ -36,18 +40,36 @@ struct TGridColumn {
   void SetIndex(int Value);
   int Width() const;
   void SetWidth(int Value);
-  // The display text of this column in Node's row, after OnGetDisplayText.
+  // The display text of this column in Node's row, after OnGetDisplayText
+  // (which sees the source model's index); '' for a grouping row.
   QString DisplayText(const QModelIndex& Node);
 };
 
 // A data grid: a tree view over an item model with named columns, grouping
 // and sort states, and (over a TRecordSourceModel) load-all or paged
-// records. Nodes are the model indexes of column 0.
+// records. Nodes are the model indexes of column 0. While columns are
+// grouped and all records are loaded, the view shows a TGroupedRowsModel
+// over the model given to setModel: nodes are then that model's indexes,
+// and SourceIndex/SourceRow give the rows of the model underneath.
 class TXDataGrid : public QTreeView {
   Q_OBJECT
 public:
   explicit TXDataGrid(QWidget* Parent = nullptr);
   ~TXDataGrid() override;
+
+  void setModel(QAbstractItemModel* Model) override;
+  // The model given to setModel (the view's model unless grouped).
+  QAbstractItemModel* SourceModel() const { return fSource; }
+  // The source model's index for a node of the view; invalid for a
+  // grouping row.
+  QModelIndex SourceIndex(const QModelIndex& Node) const;
+  // The source row of a node, -1 for a grouping row or none.
+  int SourceRow(const QModelIndex& Node) const;
+  int FocusedSourceRow() const;
+  // The source rows of the selected data rows, ascending.
+  QList<int> SelectedSourceRows() const;
+  // Whether Node is a grouping row.
+  bool IsGroupRow(const QModelIndex& Node) const;
 
   // Adds a column over ModelColumn; the grid owns it.
   TGridColumn* AddColumn(const QString& Name, const QString& Caption, int ModelColumn,
@@ -81,6 +103,24 @@ public:
   bool IsGrouped() const;
   // The grouping columns by group index.
   std::vector<TGridColumn*> GroupColumns() const;
+  // Grouping can be offered: all records are loaded.
+  bool OffersGrouping() const { return LoadAllRecords(); }
+  // Groups by Column after the present groupings (Place -1) or at Place;
+  // nothing when grouping is not offered.
+  void GroupByColumn(TGridColumn* Column, int Place = -1);
+  // Removes Column from the grouping.
+  void UngroupColumn(TGridColumn* Column);
+  // Shows the rows as the group indexes say (grouped only while grouping is
+  // offered). Runs by itself at the end of an update and after the calls
+  // above; call it after changing GroupIndex directly outside an update.
+  void ApplyGrouping();
+  // The grouping panel: the owner places it (above the grid); hidden until
+  // SetGroupPanelShown. Dropping a column header on it groups by that column.
+  TGridGroupPanel* GroupPanel();
+  bool GroupPanelShown() const;
+  void SetGroupPanelShown(bool Shown);
+  // The grouping panel shows and hides with the grid.
+  void setVisible(bool Visible) override;
 
   // Suspends repaints; calls nest.
   void BeginUpdate();
@@ -96,7 +136,22 @@ public:
   int TopRowIndex() const;
   void SetTopRowIndex(int Row);
 
+signals:
+  // The view's model (and with it the selection model) was replaced.
+  void ViewModelChanged();
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
+  void GroupRowsReset();
+  void StartColumnDrag(int Section);
+
+  QPointer<QAbstractItemModel> fSource;
+  std::unique_ptr<TGroupedRowsModel> fGrouped;
+  QPointer<TGridGroupPanel> fGroupPanel;
+  int fPressedSection = -1;
+  bool fGroupPanelWanted = false;
   std::vector<std::unique_ptr<TGridColumn>> fColumns;
   int fKeyColumn = 0;
   bool fMainGrid = false;

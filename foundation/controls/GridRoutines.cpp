@@ -280,6 +280,7 @@ void GridUngroupAll(TXDataGrid* Grid) {
   if (!Grid) return;
   for (std::vector<TGridColumn*> groups = Grid->GroupColumns(); !groups.empty(); groups = Grid->GroupColumns())
     groups.back()->GroupIndex = -1;
+  Grid->ApplyGrouping();
 }
 
 void LocateNodeRecord(TGridDataSet* Table, const TXDataGrid* Grid, const QModelIndex& Node) {
