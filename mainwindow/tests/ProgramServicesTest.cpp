@@ -123,6 +123,7 @@
 #include "testsupport/mail/MailTestServers.h"
 #include "tasks/SendListExclusions.h"
 #include "tasks/TaskServices.h"
+#include "mainwindow/membereditor/MemberCommandHooks.h"
 
 namespace {
 
@@ -130,6 +131,18 @@ namespace {
 const std::map<QString, std::function<void()>>& HookCalls() {
   static const std::map<QString, std::function<void()>> calls = {
       {"SetHasEnabledPopAccountHook", [] { HasEnabledPopAccount(); }},
+      {"SetMemberBatchOperationHook", [] { RunMemberBatchOperation("Remove Member", {}); }},
+      {"SetConfirmMemberRemovalHook", [] { ConfirmMemberRemoval(1, "ann@example.com"); }},
+      {"SetProcessAddressesDialogHook", [] { RunProcessAddressesDialog("Add/Remove Addresses...", {}); }},
+      {"SetExtractAddressesFromFolderHook", [] { ExtractAddressesFromFolder("Add/Remove from Folder..."); }},
+      {"SetValidateAddressesHook", [] { ValidateAddresses("Validate Addresses"); }},
+      {"SetAddressUpdateDialogHook", [] { RunAddressUpdateDialog("Update Email Address...", QString()); }},
+      {"SetFieldUpdateDialogHook", [] { RunFieldUpdateDialog("Update Field of Members...", 0, 0); }},
+      {"SetPhoneCallDialogHook", [] { RunPhoneCallDialog("Telephone Member..."); }},
+      {"SetMemberReportHook",
+       [] {
+         if (TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr) CreateMemberReport("Report", *db, 0, QString());
+       }},
       {"SetOutlookIs64BitHook", [] { OutlookIs64Bit(); }},
       {"SetFirstGroupNameHook", [] { FirstGroupName(); }},
       {"SetClearSchemaNameCacheHook", [] { ClearSchemaNameCache(); }},
@@ -363,22 +376,22 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAddMailClientItemsHook", "SetAskEmailAddressHook", "SetAutoImportBlockingFileHook",
-    "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook", "SetDelaySendingOfNextMessageHook",
-    "SetDeliveryWindowSendHook", "SetEditGroupsOptionsHook", "SetEditSendingProfileHook",
-    "SetEditSendingSignatureHook", "SetExportMembersToFileHook", "SetForwardMailClientItemHook",
-    "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetHistoryGridsPanelHook",
-    "SetImportMemberFileHook", "SetLetterEditorHook", "SetListMailProcessorHook",
-    "SetMailClientItemSendersHook", "SetMailClientOutboxHook", "SetMailClientSendAndReceiveHook",
-    "SetMailClientSendHook", "SetMailClientSyncHook", "SetMembersMessageHook",
-    "SetOpenCampaignHook", "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",
-    "SetOutlookSyncHook", "SetProcessOutlookFolderHook", "SetRecipientFileSourceHook",
-    "SetRecipientsFromFileHook", "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook",
-    "SetSendFieldHooks", "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook",
-    "SetSendTasksPanelHook", "SetSendingSummaryWindowHook", "SetShowSignatureListHook",
-    "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStatisticsPanelHook",
-    "SetStoredMessageViewerHook", "SetSummaryReportQueueHook", "SetWatchedFolderHook",
-    "SetWebFormFileHook", "SetWebFormProcessorHook",
+    "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
+    "SetAutoImportBlockingFileHook", "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook",
+    "SetDelaySendingOfNextMessageHook", "SetDeliveryWindowSendHook", "SetEditGroupsOptionsHook",
+    "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
+    "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
+    "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetHistoryGridsPanelHook", "SetImportMemberFileHook",
+    "SetLetterEditorHook", "SetListMailProcessorHook", "SetMailClientItemSendersHook", "SetMailClientOutboxHook",
+    "SetMailClientSendAndReceiveHook", "SetMailClientSendHook", "SetMailClientSyncHook",
+    "SetMemberBatchOperationHook", "SetMemberReportHook", "SetMembersMessageHook", "SetOpenCampaignHook",
+    "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook", "SetOutlookSyncHook",
+    "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook",
+    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetSendErrorWindowAppendHook",
+    "SetSendErrorWindowHook", "SetSendFieldHooks", "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook",
+    "SetSendTasksPanelHook", "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsWindowHook",
+    "SetStatisticsGraphsHook", "SetStatisticsPanelHook", "SetStoredMessageViewerHook", "SetSummaryReportQueueHook",
+    "SetValidateAddressesHook", "SetWatchedFolderHook", "SetWebFormFileHook", "SetWebFormProcessorHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
