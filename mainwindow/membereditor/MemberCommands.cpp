@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +16,7 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/MailRoutines.h"
+#include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
 #include "foundation/controls/ControlBeep.h"
 #include "foundation/controls/DataGrid.h"
@@ -46,6 +49,8 @@ namespace {
 
 const QString kTag = QStringLiteral("MemberCommands");
 const QString kNoSelection = QStringLiteral("You have not selected any members.");
+// The largest address file loaded for the address-processing dialog.
+constexpr qint64 kLargestAddressFile = 16 * 1024 * 1024;
 
 TdmML* OpenDatabase() {
   TMailingListDataModule* dm = dmML();
@@ -477,6 +482,26 @@ void InstallMemberCommands(Tfrmmain& Window) {
                       QStringLiteral("The following addresses were retrieved from the clipboard:"), 2,
                       QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts)});
   });
+  list.SetHandler(QStringLiteral("actAddFromFile"), [&Window] {
+    const QString file = QFileDialog::getOpenFileName(&Window, QStringLiteral("Process Addresses"), QString(),
+                                                      QStringLiteral("Text files (*.txt *.csv);;All files (*)"));
+    if (file.isEmpty()) return;
+    if (QFileInfo(file).size() > kLargestAddressFile) {
+      ShowUserMessage(TMessageKind::Error, QStringLiteral("The file is too large to load: ") + file,
+                      TMessageButtons::OK, &Window);
+      return;
+    }
+    bool ok = false;
+    const QStringList lines = ReadTextLines(file, &ok);
+    if (!ok) {
+      ShowUserMessage(TMessageKind::Error, QStringLiteral("Unable to read file: ") + file, TMessageButtons::OK, &Window);
+      return;
+    }
+    ProcessAddresses(Window, "actAddFromFile",
+                     {QStringLiteral("Process Addresses"),
+                      QStringLiteral("The following addresses were loaded from your file:"), 1, lines});
+  });
+  list.SetHandler(QStringLiteral("actCheckForNew"), [&Window] { Window.CheckForNewEntries(true); });
   list.SetHandler(QStringLiteral("actAddFromFolder"), [&Window] {
     Window.newformpreparation();
     ExtractAddressesFromFolder(CaptionOf(Window, "actAddFromFolder"));

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -385,6 +387,31 @@ TEST_F(MemberEditorTest, VacationAndSendingRightsForOneMemberAndForTwo) {
   EXPECT_EQ(batches[0].Argument, 0);
   EXPECT_EQ(batches[1].Action, mbaEnableSending);
   EXPECT_NE(MemberField("bob@example.com", "Vacation"), "true");
+}
+
+TEST_F(MemberEditorTest, SetExpiryDatePutsTheMemberOnVacationUntilTheChosenDay) {
+  const int a = AddMember("ann@example.com");
+  Join(a, group);
+  AllMembers();
+  Select({"ann@example.com"});
+  const QDate end = QDate::currentDate().addDays(12);
+  OnWindow("dlgVacationStatus", [&](QWidget* d) {
+    QTest::mouseClick(d->findChild<QRadioButton*>("rdbVacationOn"), Qt::LeftButton);
+    d->findChild<QRadioButton*>("rdbVacationExpiryDate")->setChecked(true);
+    d->findChild<QDateEdit*>("dtExpiryDate")->setDate(end);
+    QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  });
+  Run("actSetVacationExpiry");
+  EXPECT_EQ(MemberField("ann@example.com", "Vacation"), "true");
+  EXPECT_EQ(int(GetVacationExpiryDate(a)), int(EncodeDateTime(end)));
+  // Turned off in the same dialog.
+  Select({"ann@example.com"});
+  OnWindow("dlgVacationStatus", [&](QWidget* d) {
+    QTest::mouseClick(d->findChild<QRadioButton*>("rdbVacationOff"), Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  });
+  Run("actSetVacationExpiry");
+  EXPECT_EQ(MemberField("ann@example.com", "Vacation"), "false");
 }
 
 TEST_F(MemberEditorTest, AddHistoryForOneAndSeveralMembersAndTheRememberedCode) {
