@@ -88,8 +88,9 @@ TListCommandSettings ListCommandSettingsOf(const TSettingsRecords& r) {
 }
 
 // The work that changes or deletes members: the hourglass and the data
-// module's bulk flag, cleared, refreshed and repainted however it ends.
-void RunBulkWork(Tfrmmain& Window, TdmML& DB, const QString& Code, const std::function<void()>& Work) {
+// module's bulk flag, cleared, refreshed and repainted however it ends;
+// after deletions the member table's after-delete refresh runs once.
+void RunBulkWork(Tfrmmain& Window, TdmML& DB, const QString& Code, bool Deletes, const std::function<void()>& Work) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   DB.BulkOperation = true;
   try {
@@ -99,7 +100,7 @@ void RunBulkWork(Tfrmmain& Window, TdmML& DB, const QString& Code, const std::fu
     ShowUserMessage(TMessageKind::Error, QString::fromUtf8(E.what()), TMessageButtons::OK, &Window);
   }
   DB.BulkOperation = false;
-  DB.tblMainAfterDelete(DB.tblMain.get());
+  if (Deletes) DB.tblMainAfterDelete(DB.tblMain.get());
   QApplication::restoreOverrideCursor();
   Window.MemberGrid().Refresh();
   Window.UpdateDisplay(true, false);
@@ -129,7 +130,7 @@ void RemoveMembers(Tfrmmain& Window) {
   PositionCurrentMember(Window);
   const int mode = ConfirmMemberRemoval(n, GetCurrentMemberCaption(*db));
   if (mode == kRemovalCancelled) return;
-  RunBulkWork(Window, *db, QStringLiteral("RM"), [&] {
+  RunBulkWork(Window, *db, QStringLiteral("RM"), true, [&] {
     if (n == 1) {
       TUnsubscribeCommand unsubscribe(*db, ListCommandSettingsOf(Window.Settings().Records()));
       DeleteCurrentMemberByAdmin(*db, unsubscribe, mode, true);
@@ -146,7 +147,7 @@ void BlockMembers(Tfrmmain& Window, bool Domain) {
   PositionCurrentMember(Window);
   const QString email = GetCurrentMemberAddress(*db).Email;
   if (!Ask(BlockQuestion(Domain, n, GetCurrentMemberCaption(*db), email), Window)) return;
-  RunBulkWork(Window, *db, QString(), [&] {
+  RunBulkWork(Window, *db, QString(), true, [&] {
     if (n > 1) {
       RunMemberBatchOperation(CaptionOf(Window, Domain ? "actBlockDomain" : "actBlockMember"),
                               Batch(Window, Domain ? mbaBlockDomain : mbaBlockAddress));
@@ -167,7 +168,7 @@ void SetVacation(Tfrmmain& Window, bool Enable, int Days, bool AskFirst) {
   if (n == 0) return;
   PositionCurrentMember(Window);
   if (AskFirst && !Ask(VacationQuestion(Enable, n, GetCurrentMemberCaption(*db)), Window)) return;
-  RunBulkWork(Window, *db, QString(), [&] {
+  RunBulkWork(Window, *db, QString(), false, [&] {
     if (n > 1) {
       RunMemberBatchOperation(CaptionOf(Window, Enable ? "actVacationModeOn" : "actVacationModeOff"),
                               Batch(Window, Enable ? mbaEnableVacation : mbaDisableVacation, Days));
@@ -208,7 +209,7 @@ void SetSendingRights(Tfrmmain& Window, bool CanSend) {
   if (!db || !CheckMembersSelected(Window, true)) return;
   const int n = SelectedCount(Window);
   PositionCurrentMember(Window);
-  RunBulkWork(Window, *db, QString(), [&] {
+  RunBulkWork(Window, *db, QString(), false, [&] {
     if (n > 1) {
       RunMemberBatchOperation(CaptionOf(Window, CanSend ? "actMemberCanSend" : "actMemberCannotSend"),
                               Batch(Window, CanSend ? mbaEnableSending : mbaDisableSending));
@@ -222,7 +223,7 @@ void SetSendingRights(Tfrmmain& Window, bool CanSend) {
 void BatchCommand(Tfrmmain& Window, const char* Action, int BatchAction, int Argument = 0) {
   TdmML* db = OpenDatabase();
   if (!db || !CheckMembersSelected(Window, true)) return;
-  RunBulkWork(Window, *db, QString(),
+  RunBulkWork(Window, *db, QString(), false,
               [&] { RunMemberBatchOperation(CaptionOf(Window, Action), Batch(Window, BatchAction, Argument)); });
 }
 
