@@ -265,6 +265,33 @@ TEST_F(MemberEditorTest, DoubleClickEditsThatRowAndNavigationFollowsTheGrid) {
   EXPECT_EQ(MemberField(order.at(2), "FullName"), "");
 }
 
+TEST_F(MemberEditorTest, TheKeyboardOpensANewMemberAndTheEmailHandOffReachesTheWindowsCommand) {
+  Join(AddMember("ann@example.com"), group);
+  AllMembers();
+  QString caption;
+  OnWindow("dlgMemberEdit", [&](QWidget* w) {
+    caption = w->windowTitle();
+    static_cast<QDialog*>(w)->done(QDialog::Rejected);
+  });
+  Grid()->setFocus();
+  QTest::keyClick(Grid(), Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(caption, "Create New Member");
+
+  int emails = 0;
+  window->ActionList().SetHandler("actEmailToSelection", [&] { ++emails; });
+  bool enabled = false;
+  OnWindow("dlgMemberEdit", [&](QWidget* w) {
+    auto* editor = static_cast<TdlgMemberEdit*>(w);
+    enabled = editor->Action("actEmail")->isEnabled();
+    editor->Action("actEmail")->trigger();
+    if (editor->isVisible()) editor->done(QDialog::Rejected);
+  });
+  Select({"ann@example.com"});
+  Run("actEditMember");
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(emails, 1);
+}
+
 TEST_F(MemberEditorTest, DeletingTheMemberClosesWithItsResultAndLeavesARemovalRecord) {
   Join(AddMember("gone@example.com"), group);
   AllMembers();
