@@ -190,9 +190,12 @@ void SetVacationExpiry(Tfrmmain& Window) {
   TLORNEXTable& main = *db->tblMain;
   bool onVacation = main.FieldByName(QStringLiteral("Vacation"))->AsBoolean();
   TDateTime end = onVacation ? GetVacationExpiryDate(main.FieldByName(QStringLiteral("Index"))->AsInteger()) : 0;
-  if (!ShowVacationStatusDialog(&Window, GetCurrentMemberAddress(*db), n,
-                                Window.Settings().Records().Flags.MaximumVacationDays, end, onVacation))
-    return;
+  Window.newformpreparation();
+  const bool accepted = ShowVacationStatusDialog(&Window, GetCurrentMemberAddress(*db), n,
+                                                 Window.Settings().Records().Flags.MaximumVacationDays, end,
+                                                 onVacation);
+  Window.AfterDialogDisplay(false, true);
+  if (!accepted) return;
   int days = 0;
   if (onVacation && end > 0) {
     QString error;
@@ -349,8 +352,12 @@ void AddHistoryToSelection(Tfrmmain& Window, bool Single, bool ContactLog) {
   TdlgHistoryAdd dialog(&Window, records.UserDefaults.DefaultAddHistoryType);
   dialog.SetHeading(AddHistoryHeading(Single ? 1 : n));
   if (ContactLog) dialog.SetHistoryType(kFirstContactLogCode);
-  if (dialog.exec() != QDialog::Accepted) return;
+  Window.newformpreparation();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  Window.AfterDialogDisplay(false, true);
+  if (!accepted) return;
   if (Single) {
+    PositionCurrentMember(Window);
     AddToCurrentMemberHistory(*db, dialog.HistoryType(), dialog.Comment(), 0, dialog.HistoryDate(), 0);
   } else {
     TMemberBatchRequest r = Batch(Window, mbaAddHistory, dialog.HistoryType());
@@ -375,8 +382,17 @@ bool EditContactHistoryRow(Tfrmmain& Window, int HistoryIndex) {
   TdmML* db = OpenDatabase();
   if (!db) return false;
   TSettingsRecords& records = Window.Settings().Records();
-  return EditContactHistoryItem(*db, HistoryIndex, records.Database.HistoryAccess,
-                                records.UserDefaults.DefaultAddHistoryType, &Window);
+  Window.newformpreparation();
+  bool changed = false;
+  try {
+    changed = EditContactHistoryItem(*db, HistoryIndex, records.Database.HistoryAccess,
+                                     records.UserDefaults.DefaultAddHistoryType, &Window);
+  } catch (...) {
+    Window.AfterDialogDisplay(false, true);
+    throw;
+  }
+  Window.AfterDialogDisplay(false, true);
+  return changed;
 }
 
 void InstallMemberCommands(Tfrmmain& Window) {
