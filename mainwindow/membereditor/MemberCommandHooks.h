@@ -38,6 +38,7 @@ struct TMemberBatchRequest {
   QString Text;           // the history comment
   double Date = 0;        // the history date
   QList<int> MemberIDs;   // the selected members
+  QStringList* Collected = nullptr;  // receives the addresses an action collects
 };
 
 // Runs the batch operation; false (after the "not available" message)

@@ -230,6 +230,28 @@ void BatchCommand(Tfrmmain& Window, const char* Action, int BatchAction, int Arg
               [&] { RunMemberBatchOperation(CaptionOf(Window, Action), Batch(Window, BatchAction, Argument)); });
 }
 
+// The duplicate addresses of the selection, collected by the batch
+// operation and handed to the address-processing dialog.
+void FindDuplicateAddresses(Tfrmmain& Window) {
+  if (!OpenDatabase() || !CheckMembersSelected(Window, true)) return;
+  Window.newformpreparation();
+  QStringList duplicates;
+  TMemberBatchRequest request = Batch(Window, mbaCollectDuplicates);
+  request.Collected = &duplicates;
+  if (RunMemberBatchOperation(CaptionOf(Window, "actFindDuplicates"), request)) {
+    duplicates.sort(Qt::CaseInsensitive);
+    if (duplicates.isEmpty())
+      Inform(QStringLiteral("No duplicate addresses were found in the selection."), Window);
+    else
+      RunProcessAddressesDialog(
+          CaptionOf(Window, "actFindDuplicates"),
+          {QStringLiteral("Process Duplicate Addresses"),
+           QStringLiteral("Specify how to process the %1 duplicate addresses:").arg(duplicates.size()), 3,
+           duplicates});
+  }
+  Window.AfterDialogDisplay(true, false);
+}
+
 // A text box, memo, spin box or editable combo of the window has the focus
 // (or had it last, while another window is active).
 bool IsEditFocused(Tfrmmain& Window) {
@@ -518,6 +540,7 @@ void InstallMemberCommands(Tfrmmain& Window) {
                      {QStringLiteral("Process Addresses"),
                       QStringLiteral("The following addresses were loaded from your file:"), 1, lines});
   });
+  list.SetHandler(QStringLiteral("actFindDuplicates"), [&Window] { FindDuplicateAddresses(Window); });
   list.SetHandler(QStringLiteral("actCheckForNew"), [&Window] { Window.CheckForNewEntries(true); });
   list.SetHandler(QStringLiteral("actAddFromFolder"), [&Window] {
     Window.newformpreparation();

@@ -441,6 +441,40 @@ TEST_F(MemberEditorTest, SetExpiryDatePutsTheMemberOnVacationUntilTheChosenDay) 
   EXPECT_EQ(MemberField("ann@example.com", "Vacation"), "false");
 }
 
+TEST_F(MemberEditorTest, FindDuplicatesHandsTheCollectedAddressesSortedToTheProcessingDialog) {
+  for (const char* e : {"a@example.com", "b@example.com"}) Join(AddMember(e), group);
+  AllMembers();
+  QStringList found;
+  SetMemberBatchOperationHook([&](const TMemberBatchRequest& R) {
+    EXPECT_EQ(R.Action, mbaCollectDuplicates);
+    EXPECT_EQ(R.MemberIDs.size(), 2);
+    if (R.Collected) *R.Collected = found;
+    return true;
+  });
+  TProcessAddressesRequest shown;
+  int dialogs = 0;
+  SetProcessAddressesDialogHook([&](const TProcessAddressesRequest& R) {
+    shown = R;
+    ++dialogs;
+    return true;
+  });
+  Select({"a@example.com", "b@example.com"});
+  {
+    AnsweredMessages answers;
+    Run("actFindDuplicates");
+    EXPECT_EQ(answers.texts, QStringList{"No duplicate addresses were found in the selection."});
+    EXPECT_EQ(dialogs, 0);
+  }
+  found = {"b@example.com", "A@example.com"};
+  Select({"a@example.com", "b@example.com"});
+  Run("actFindDuplicates");
+  SetProcessAddressesDialogHook({});
+  ASSERT_EQ(dialogs, 1);
+  EXPECT_EQ(shown.Caption, "Process Duplicate Addresses");
+  EXPECT_EQ(shown.Heading, "Specify how to process the 2 duplicate addresses:");
+  EXPECT_EQ(shown.Addresses, (QStringList{"A@example.com", "b@example.com"}));
+}
+
 TEST_F(MemberEditorTest, AddHistoryForOneAndSeveralMembersAndTheRememberedCode) {
   const int a = AddMember("ann@example.com");
   Join(a, group);
