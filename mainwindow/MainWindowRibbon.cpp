@@ -496,6 +496,7 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
       break;
     case TKeyCommand::Copy:
       if (IsHistoryMode(mode)) run("actHistoryCopyRecords");
+      else if (IsMemberMode(mode)) run("actCopyAddresses");
       else NotAvailable(QStringLiteral("Copy"), this);
       break;
     case TKeyCommand::PasteAddresses: run("actPasteAddresses"); break;

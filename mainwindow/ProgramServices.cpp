@@ -19,6 +19,7 @@
 #include "mainwindow/SmsProgramServices.h"
 #include "mainwindow/TaskProgramServices.h"
 #include "mainwindow/WindowCommandServices.h"
+#include "mainwindow/membereditor/MemberCommands.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/MemberDatabaseServices.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
@@ -67,5 +68,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallListReplyProgramServices(Window);  // undeliverable reports, opt-in confirmations, vacation expiry
   InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
+  InstallMemberCommands(Window);  // the member window and the member commands
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

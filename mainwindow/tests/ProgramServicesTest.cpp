@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -123,13 +124,35 @@
 #include "testsupport/mail/MailTestServers.h"
 #include "tasks/SendListExclusions.h"
 #include "tasks/TaskServices.h"
+#include "mainwindow/ActionList.h"
+#include "mainwindow/membereditor/MemberCommandHooks.h"
 
 namespace {
+
+// A member command's service whose missing provider is told in a message
+// box; the box is answered here.
+void NotAvailableShown(const std::function<void()>& Call) {
+  MessageRecorder answered;
+  Call();
+}
 
 // One call of the service behind each hook, by the hook's name.
 const std::map<QString, std::function<void()>>& HookCalls() {
   static const std::map<QString, std::function<void()>> calls = {
       {"SetHasEnabledPopAccountHook", [] { HasEnabledPopAccount(); }},
+      {"SetMemberBatchOperationHook", [] { NotAvailableShown([] { RunMemberBatchOperation("Remove Member", {}); }); }},
+      {"SetConfirmMemberRemovalHook", [] { NotAvailableShown([] { ConfirmMemberRemoval(1, "ann@example.com"); }); }},
+      {"SetProcessAddressesDialogHook", [] { NotAvailableShown([] { RunProcessAddressesDialog("Add/Remove Addresses...", {}); }); }},
+      {"SetExtractAddressesFromFolderHook", [] { NotAvailableShown([] { ExtractAddressesFromFolder("Add/Remove from Folder..."); }); }},
+      {"SetValidateAddressesHook", [] { NotAvailableShown([] { ValidateAddresses("Validate Addresses"); }); }},
+      {"SetAddressUpdateDialogHook", [] { NotAvailableShown([] { RunAddressUpdateDialog("Update Email Address...", QString()); }); }},
+      {"SetFieldUpdateDialogHook", [] { NotAvailableShown([] { RunFieldUpdateDialog("Update Field of Members...", 0, 0); }); }},
+      {"SetPhoneCallDialogHook", [] { NotAvailableShown([] { RunPhoneCallDialog("Telephone Member..."); }); }},
+      {"SetMemberReportHook",
+       [] {
+         if (TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr)
+           NotAvailableShown([db] { CreateMemberReport("Report", *db, 0, QString()); });
+       }},
       {"SetOutlookIs64BitHook", [] { OutlookIs64Bit(); }},
       {"SetFirstGroupNameHook", [] { FirstGroupName(); }},
       {"SetClearSchemaNameCacheHook", [] { ClearSchemaNameCache(); }},
@@ -363,22 +386,24 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAddMailClientItemsHook", "SetAskEmailAddressHook", "SetAutoImportBlockingFileHook",
-    "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook", "SetDelaySendingOfNextMessageHook",
-    "SetDeliveryWindowSendHook", "SetEditGroupsOptionsHook", "SetEditSendingProfileHook",
-    "SetEditSendingSignatureHook", "SetExportMembersToFileHook", "SetForwardMailClientItemHook",
-    "SetGroupMessageEditorHook", "SetHelpPanelHook",
-    "SetImportMemberFileHook", "SetLetterEditorHook", "SetListMailProcessorHook",
-    "SetMailClientItemSendersHook", "SetMailClientOutboxHook", "SetMailClientSendAndReceiveHook",
-    "SetMailClientSendHook", "SetMailClientSyncHook", "SetMembersMessageHook",
-    "SetOpenCampaignHook", "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",
-    "SetOutlookSyncHook", "SetProcessOutlookFolderHook", "SetRecipientFileSourceHook",
+    "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
+    "SetAutoImportBlockingFileHook", "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook",
+    "SetDelaySendingOfNextMessageHook", "SetDeliveryWindowSendHook", "SetEditGroupsOptionsHook",
+    "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
+    "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
+    "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
+    "SetLetterEditorHook", "SetListMailProcessorHook", "SetMailClientItemSendersHook",
+    "SetMailClientOutboxHook", "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",
+    "SetMailClientSyncHook", "SetMemberBatchOperationHook", "SetMemberReportHook",
+    "SetMembersMessageHook", "SetOpenCampaignHook", "SetOptimizeDatabaseAutomaticallyHook",
+    "SetOptimizeDatabaseDialogHook", "SetOutlookSyncHook", "SetPhoneCallDialogHook",
+    "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook", "SetRecipientFileSourceHook",
     "SetRecipientsFromFileHook", "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook",
     "SetSendFieldHooks", "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook",
     "SetSendTasksPanelHook", "SetSendingSummaryWindowHook", "SetShowSignatureListHook",
     "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStatisticsPanelHook",
-    "SetStoredMessageViewerHook", "SetSummaryReportQueueHook", "SetWatchedFolderHook",
-    "SetWebFormFileHook", "SetWebFormProcessorHook",
+    "SetStoredMessageViewerHook", "SetSummaryReportQueueHook", "SetValidateAddressesHook",
+    "SetWatchedFolderHook", "SetWebFormFileHook", "SetWebFormProcessorHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -438,6 +463,36 @@ TEST_F(ProgramStartTest, EveryBuiltServiceIsInstalledAndEachMissingOneLogsItself
   EXPECT_EQ(uninstalled, kNotYetProvided);
   EXPECT_EQ(missingLines.size(), uninstalled.size()) << missingLines.join("\n").toStdString();
   EXPECT_GE(hooks.size(), int(HookCalls().size()));
+}
+
+TEST_F(ProgramStartTest, TheMemberCommandsAndTheRemovalQuestionAreInstalled) {
+  bool removal = false;
+  QStringList missing;
+  QString caption;
+  EXPECT_EQ(RunUntilShown([&](QWidget& Window) {
+              auto& w = static_cast<Tfrmmain&>(Window);
+              for (const TServiceHookState& h : ProgramServiceHooks())
+                if (h.Name == "SetConfirmMemberRemovalHook") removal = h.Installed;
+              for (const char* a : {"actNewMember", "actEditMember", "actRemoveMember", "actBlockMember",
+                                    "actBlockDomain", "actVacationModeOn", "actVacationModeOff", "actMemberCanSend",
+                                    "actMemberCannotSend", "actAddHistory", "actCopyAddresses"})
+                if (!w.ActionList().HasHandler(a)) missing << a;
+              // New Member opens the member window for a new member.
+              QTimer probe;
+              QObject::connect(&probe, &QTimer::timeout, [&] {
+                for (QWidget* d : QApplication::topLevelWidgets())
+                  if (d->objectName() == "dlgMemberEdit" && d->isVisible()) {
+                    caption = d->windowTitle();
+                    static_cast<QDialog*>(d)->done(QDialog::Rejected);
+                  }
+              });
+              probe.start(20);
+              w.ActionList().Execute("actNewMember");
+            }),
+            0);
+  EXPECT_TRUE(removal);
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
+  EXPECT_EQ(caption, "Create New Member");
 }
 
 TEST_F(ProgramStartTest, TheSendingLogReachesTheSendingModuleTheWindowOwns) {

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TdmML;
+
+// The services the member commands reach in later subsystems: the batch
+// member operation, the removal confirmation, the address dialogs, the
+// field replacement, the telephone dialog and the member report. Without a
+// provider each command says it is not available in this version and
+// changes nothing.
+
+// Actions of the batch member operation, by number.
+enum TMemberBatchAction {
+  mbaResetBounces = 1,
+  mbaEnableSending = 2,
+  mbaDisableSending = 3,
+  mbaRemove = 8,
+  mbaBlockAddress = 9,
+  mbaFixCapitalisation = 13,
+  mbaEnableVacation = 17,
+  mbaDisableVacation = 18,
+  mbaBlockDomain = 19,
+  mbaAddHistory = 21,
+  mbaCollectDuplicates = 27,
+  mbaSetUndeliverable = 29,
+  mbaSetReadMessage = 30,
+  mbaSetResponseReceived = 31,
+};
+
+struct TMemberBatchRequest {
+  int Action = 0;
+  int Argument = 0;       // the removal mode, the vacation days, the history code
+  QString Text;           // the history comment
+  double Date = 0;        // the history date
+  QList<int> MemberIDs;   // the selected members
+  QStringList* Collected = nullptr;  // receives the addresses an action collects
+};
+
+// Runs the batch operation; false (after the "not available" message)
+// without a provider.
+bool RunMemberBatchOperation(const QString& Command, const TMemberBatchRequest& Request);
+void SetMemberBatchOperationHook(std::function<bool(const TMemberBatchRequest&)> Hook);
+
+// The removal confirmation for Selected members (Caption: the current
+// member's): the removal mode, or kRemovalCancelled.
+constexpr int kRemovalCancelled = -999;
+int ConfirmMemberRemoval(int Selected, const QString& Caption);
+void SetConfirmMemberRemovalHook(std::function<int(int Selected, const QString& Caption)> Hook);
+
+// The address-processing dialog over Addresses (Source 0 typed, 1 from a
+// file, 2 from the clipboard, 3 duplicates found); true when it ran.
+struct TProcessAddressesRequest {
+  QString Caption;
+  QString Heading;
+  int Source = 0;
+  QStringList Addresses;
+};
+bool RunProcessAddressesDialog(const QString& Command, const TProcessAddressesRequest& Request);
+void SetProcessAddressesDialogHook(std::function<bool(const TProcessAddressesRequest&)> Hook);
+
+// The folder-extraction wizard; true when it ran.
+bool ExtractAddressesFromFolder(const QString& Command);
+void SetExtractAddressesFromFolderHook(std::function<bool()> Hook);
+
+// The address validation; true when it ran.
+bool ValidateAddresses(const QString& Command);
+void SetValidateAddressesHook(std::function<bool()> Hook);
+
+// The address-update dialog from OldAddress; true when it changed an address.
+bool RunAddressUpdateDialog(const QString& Command, const QString& OldAddress);
+void SetAddressUpdateDialogHook(std::function<bool(const QString& OldAddress)> Hook);
+
+// The field dialog (Mode 0 set a field, 2 replace values) and its update
+// over the selection; true when it ran.
+bool RunFieldUpdateDialog(const QString& Command, int Mode, int Selected);
+void SetFieldUpdateDialogHook(std::function<bool(int Mode, int Selected)> Hook);
+
+// The "Call Member" dialog: its result (99: record the call), 0 without one.
+int RunPhoneCallDialog(const QString& Command);
+void SetPhoneCallDialogHook(std::function<int()> Hook);
+
+// The member report of the current member written as PDF into FileName.
+bool MemberReportProvided();
+bool CreateMemberReport(const QString& Command, TdmML& DM, int MemberID, const QString& FileName);
+void SetMemberReportHook(std::function<bool(TdmML& DM, int MemberID, const QString& FileName)> Hook);
