@@ -60,10 +60,9 @@ TdmML* OpenDatabase() {
 QList<int> SelectedRows(Tfrmmain& Window) {
   QList<int> rows;
   TXDataGrid* grid = Window.MemberGridView();
-  if (!grid || !grid->selectionModel()) return rows;
-  for (const QModelIndex& index : grid->selectionModel()->selectedRows()) rows << index.row();
-  std::sort(rows.begin(), rows.end());
-  return rows;
+  if (!grid) return rows;
+  // Source rows: a grouped grid's nodes sit under grouping rows.
+  return grid->SelectedSourceRows();
 }
 
 int SelectedCount(Tfrmmain& Window) {
@@ -307,7 +306,7 @@ QList<int> GetSelectedMemberIDs(Tfrmmain& Window) {
 bool PositionCurrentMember(Tfrmmain& Window) {
   TXDataGrid* grid = Window.MemberGridView();
   if (!grid || !OpenDatabase()) return false;
-  int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : -1;
+  int row = grid->FocusedSourceRow();
   const QList<int> selected = SelectedRows(Window);
   if (!selected.isEmpty() && !selected.contains(row)) row = selected.first();
   if (row < 0) return false;

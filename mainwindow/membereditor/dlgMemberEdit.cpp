@@ -22,6 +22,7 @@
 #include "foundation/ShellRoutines.h"
 #include "foundation/UserMessages.h"
 #include "foundation/controls/DataGrid.h"
+#include "foundation/controls/GridRoutines.h"
 #include "foundation/controls/XjvCheckTreeView.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/PhoneNumberHook.h"
@@ -264,8 +265,9 @@ void TdlgMemberEdit::UpdateNavigation() {
     TXDataGrid* grid = fServices.Grid->Grid();
     QAbstractItemModel* model = grid->model();
     const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
-    prior = row > 0;
-    next = row < model->rowCount() - 1 || model->canFetchMore(QModelIndex());
+    // A grouped grid's rows are steps through its groups: either way may go on.
+    prior = grid->IsGrouped() || row > 0;
+    next = grid->IsGrouped() || row < model->rowCount() - 1 || model->canFetchMore(QModelIndex());
   } else if (TdmML* db = Database()) {
     prior = !db->tblMain->Bof();
     next = !db->tblMain->Eof();
@@ -281,6 +283,13 @@ void TdlgMemberEdit::Navigate(int Step) {
   try {
     if (GridActive()) {
       TXDataGrid* grid = fServices.Grid->Grid();
+      if (grid->IsGrouped() && grid->model() != grid->SourceModel()) {
+        if (!(Step > 0 ? GridFocusNext(grid) : GridFocusPrior(grid))) return;
+        fServices.Grid->PositionDBAtNode(grid->FocusedSourceRow());
+        LoadCurrentMember(true);
+        MemberActionListUpdate();
+        return;
+      }
       QAbstractItemModel* model = grid->model();
       const int row = (grid->currentIndex().isValid() ? grid->currentIndex().row() : 0) + Step;
       if (row >= model->rowCount() && model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
