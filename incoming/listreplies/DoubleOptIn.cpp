@@ -71,13 +71,15 @@ QString TDoubleOptIn::CurrentRowToken() {
                                Int(p, "Group"), Int(p, "Action"));
 }
 
-bool TDoubleOptIn::RequestDoubleOptConfirmation(const TDoubleOptRequest& R) {
+bool TDoubleOptIn::RequestDoubleOptConfirmation(const TDoubleOptRequest& R, bool Forced) {
   const QString tag = QStringLiteral("RequestDoubleOptConfirmation");
   const TDateTime date = R.Date >= 1 ? R.Date : CurrentDateTime();
   const QString email = GetSmtpAddressEmail(R.Address).trimmed();
   bool result = false;
   try {
-    const QString file = MessageFileOf(R.Subscribe, R.Group);
+    QString file = MessageFileOf(R.Subscribe, R.Group);
+    if (file.isEmpty() && Forced)
+      file = R.Subscribe ? GetDefaultSubDoubleOptMessageFile() : GetDefaultUnsubDoubleOptMessageFile();
     if (file.isEmpty()) return false;
     if (IsEmailInList(email, fProgram.NeverSendDomains_List)) {
       AddToDebugLog(tag, "Address in never send list: " + email);

@@ -45,7 +45,9 @@ public:
   // number) and queues its message. False when the group sends no
   // confirmation, the address is in the never-send list, the group is
   // unknown or the message could not be queued (history -111).
-  bool RequestDoubleOptConfirmation(const TDoubleOptRequest& Request);
+  // With Forced a request goes out even while the kind's double opt-in
+  // setting or the group sends none, with the default request message.
+  bool RequestDoubleOptConfirmation(const TDoubleOptRequest& Request, bool Forced = false);
   // Queues the request message of the current pending row again, with the
   // same number and token. Raises EError when confirmation is no longer
   // enabled or the message could not be queued.

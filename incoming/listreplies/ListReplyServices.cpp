@@ -112,6 +112,11 @@ bool ProcessConfirmationReponse(const QString& Subject, const QString& SavedMess
   });
 }
 
+bool RequestConfirmationFromAddress(const TDoubleOptRequest& Request) {
+  return WithDoubleOptIn("RequestConfirmationFromAddress",
+                         [&](TDoubleOptIn& o) { return o.RequestDoubleOptConfirmation(Request, true); });
+}
+
 bool ConfirmRequestByNumber(int RequestNumber, const QString& SavedMessageFile) {
   return WithDoubleOptIn("ConfirmRequestByNumber",
                          [&](TDoubleOptIn& o) { return o.ConfirmRequestByNumber(RequestNumber, SavedMessageFile); });
