@@ -8,6 +8,7 @@
 #include "mainwindow/GroupEditorCommands.h"
 #include "mainwindow/AutomatedMessageProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
+#include "mainwindow/ListMailProgramServices.h"
 #include "mainwindow/ListReplyProgramServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGridServices.h"
@@ -64,6 +65,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallAutomatedMessageProgramServices(Window);  // templates and senders of the automated messages
   InstallListReplyProgramServices(Window);  // undeliverable reports, opt-in confirmations, vacation expiry
   InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
+  InstallListMailProgramServices(Window);  // list-mail classification, its commands, web-form submissions
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

@@ -33,6 +33,13 @@ bool IsDomainRequest(const QString& Email) {
 
 void SetRemoteAdminCommandHook(std::function<bool(const TRemoteAdminRequest&)> Hook) { gRemoteAdmin.Set(std::move(Hook)); }
 
+bool PerformRemoteAdminCommand(const TRemoteAdminRequest& Request) {
+  if (gRemoteAdmin.Provided()) return gRemoteAdmin(Request);
+  Log(QStringLiteral("Error: the remote administration is not available; %1 refused")
+          .arg(GetRemoteAdminCommandName(Request.Number)));
+  return false;
+}
+
 TCommandWords CommandWordsOf(TdmML& DM, const TListMailProgramSettings& Settings) {
   TCommandWords w;
   w.Commands = Settings.Commands;
@@ -92,12 +99,7 @@ TCommandOutcome TListMailCommands::ProcessCommandLineEx(const QString& Line, con
       case ctRemoteAdmin: {
         TRemoteAdminRequest r{X.FromAdministrator, c.RemoteAdminNumber, c.Parameter, c.Silent, X.ProcessAddress,
                               X.BodyLines, c.Address, c.Password};
-        if (gRemoteAdmin.Provided()) {
-          outcome.Processed = gRemoteAdmin(r);
-        } else {
-          Log(QStringLiteral("Error: the remote administration is not available; %1 refused")
-                  .arg(GetRemoteAdminCommandName(c.RemoteAdminNumber)));
-        }
+        outcome.Processed = PerformRemoteAdminCommand(r);
         break;
       }
       case ctSubscriptionInfo:

@@ -49,6 +49,8 @@ struct TRemoteAdminRequest {
 // The remote administration; without a provider a command is refused
 // (logged) and not processed.
 void SetRemoteAdminCommandHook(std::function<bool(const TRemoteAdminRequest&)> Hook);
+// The installed remote administration's result; false (logged) without one.
+bool PerformRemoteAdminCommand(const TRemoteAdminRequest& Request);
 
 // Commands in list mail and in command scripts, over the open database.
 class TListMailCommands {
