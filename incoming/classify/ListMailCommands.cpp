@@ -188,9 +188,9 @@ bool TListMailCommands::Modify(const TParsedCommand& C, const TCommandContext& X
     return false;
   }
   if (!Own) {
-    Log(QStringLiteral("Error: an address change of another address than the sender's is not carried out: ") +
-        oldAddress.Email);
-    return false;
+    // Carried out once the old address confirms it.
+    Log(QStringLiteral("Confirmation of the address change requested from: ") + oldAddress.Email);
+    return RequestAddressChangeConfirmation(oldAddress, newAddress, X.Date);
   }
   TListCommands lists(fDM, fSettings.Lists);
   const bool done = lists.AddressChange().ChangeEmailDomain(oldAddress, newAddress, false, false,

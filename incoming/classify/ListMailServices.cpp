@@ -168,9 +168,10 @@ bool ProcessWebFormMessage(const TWebFormSubmission& Sub, TdmML& DM, const TList
         break;
       }
       case TWebFormAction::ChangeAddress:
-        AddToDebugLog(tag, QStringLiteral("Error: an address change from a form needs the confirmation of ") + email +
-                               QStringLiteral("; not carried out"));
-        result = false;
+        // Anyone can fill in a form: the old address confirms the change.
+        if (f.NewEmail.trimmed().isEmpty()) throw EError(QStringLiteral("No new E-mail address was found"));
+        if (!RequestAddressChangeConfirmation(address, MakeSmtpAddressFromEmail(f.NewEmail, false), date))
+          AddToDebugLog(tag, QStringLiteral("No confirmation request was sent"));
         break;
       case TWebFormAction::UpdateDetails:
       case TWebFormAction::UpdateDetailsAndGroups:

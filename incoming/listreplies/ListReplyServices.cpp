@@ -117,6 +117,12 @@ bool RequestConfirmationFromAddress(const TDoubleOptRequest& Request) {
                          [&](TDoubleOptIn& o) { return o.RequestDoubleOptConfirmation(Request, true); });
 }
 
+bool RequestAddressChangeConfirmation(const TSmtpAddress& OldAddress, const TSmtpAddress& NewAddress, TDateTime Date) {
+  return WithDoubleOptIn("RequestAddressChangeConfirmation", [&](TDoubleOptIn& o) {
+    return o.RequestAddressChangeConfirmation(OldAddress, NewAddress, Date);
+  });
+}
+
 bool ConfirmRequestByNumber(int RequestNumber, const QString& SavedMessageFile) {
   return WithDoubleOptIn("ConfirmRequestByNumber",
                          [&](TDoubleOptIn& o) { return o.ConfirmRequestByNumber(RequestNumber, SavedMessageFile); });

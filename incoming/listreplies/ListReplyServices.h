@@ -40,6 +40,8 @@ bool ProcessConfirmationReponse(const QString& Subject, const QString& SavedMess
 // A confirmation request to the request's address whatever the double
 // opt-in settings say (a command that names another address than its sender's).
 bool RequestConfirmationFromAddress(const TDoubleOptRequest& Request);
+// Parks an address change until the old address confirms it.
+bool RequestAddressChangeConfirmation(const TSmtpAddress& OldAddress, const TSmtpAddress& NewAddress, TDateTime Date);
 bool ConfirmRequestByNumber(int RequestNumber, const QString& SavedMessageFile);
 // Queues the request message of that number again (the pending list's resend).
 bool ResendPendingRequest(int RequestNumber);

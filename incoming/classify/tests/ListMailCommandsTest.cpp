@@ -52,8 +52,19 @@ TEST_F(ListMailCommandsTest, ACommandForAnotherAddressOnlyAsksThatAddressToConfi
 TEST_F(ListMailCommandsTest, AddressChangesActForTheSenderAlone) {
   ASSERT_TRUE(Run("subscribe Club", "old@example.com").Processed);
   ASSERT_TRUE(Run("subscribe Club", "bob@example.com").Processed);
-  EXPECT_FALSE(Run("change bob@example.com mallory@example.com", "mallory@example.com").Processed);
+  // Another address: parked until that address confirms.
+  EXPECT_TRUE(Run("change bob@example.com bobby@example.com", "mallory@example.com").Processed);
   EXPECT_TRUE(InClub("bob@example.com"));
+  EXPECT_FALSE(InClub("bobby@example.com"));
+  EXPECT_EQ(Queued().last(), "bob@example.com: Please confirm the change of your address");
+  const QString subject = Tasks().back().Subject;
+  const QString forged = subject.left(subject.lastIndexOf('-') + 1) + QString(32, '0') + ")";
+  // Only the token the old address received confirms.
+  EXPECT_FALSE(::ProcessConfirmationReponse("Re: " + forged, QString(), TSmtpAddress{"", "mallory@example.com"}));
+  EXPECT_TRUE(InClub("bob@example.com"));
+  EXPECT_TRUE(::ProcessConfirmationReponse("Re: " + subject, QString(), TSmtpAddress{"", "bob@example.com"}));
+  EXPECT_TRUE(InClub("bobby@example.com"));
+  EXPECT_FALSE(InClub("bob@example.com"));
   EXPECT_FALSE(Run("modify *@example.com x@evil.example", "old@example.com").Processed);
   EXPECT_TRUE(Run("modify old@example.com new@example.com", "old@example.com").Processed);
   EXPECT_TRUE(InClub("new@example.com"));

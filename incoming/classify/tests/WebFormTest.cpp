@@ -160,10 +160,15 @@ TEST_F(WebFormProcessingTest, FailuresEndWithTheirTextAndAHistoryItem) {
   EXPECT_EQ(error, "Unrecognized Action: UPDATEsomething");
   EXPECT_EQ(HistoryOf(-105).size(), 3);
   EXPECT_TRUE(Members().isEmpty());
-  // The address change needs the old address's confirmation: nothing changes.
+  EXPECT_TRUE(Tasks().empty());
+  // The address change waits for the old address's confirmation.
   ASSERT_TRUE(Submit({"E-mail: old@example.com", "Group: Club"}));
-  EXPECT_FALSE(Submit({"Action: UpdateEmail", "E-mail: old@example.com", "NewE-mail: new@example.com"}));
+  EXPECT_TRUE(Submit({"Action: UpdateEmail", "E-mail: old@example.com", "NewE-mail: new@example.com"}));
   EXPECT_TRUE(InClub("old@example.com"));
+  EXPECT_FALSE(InClub("new@example.com"));
+  EXPECT_EQ(Queued().last(), "old@example.com: Please confirm the change of your address");
+  EXPECT_FALSE(Submit({"Action: UpdateEmail", "E-mail: old@example.com"}, &error));
+  EXPECT_EQ(error, "No new E-mail address was found");
 }
 
 TEST_F(WebFormProcessingTest, UpdateAndVacationActionsReachTheMember) {
