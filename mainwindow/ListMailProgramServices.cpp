@@ -2,9 +2,12 @@
 
 #include <QPointer>
 
+#include "foundation/DebugLogHook.h"
+
 #include "incoming/classify/ListMailServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/frmmain.h"
 
@@ -47,4 +50,12 @@ TWindowListMailProgram gProgram;
 void InstallListMailProgramServices(Tfrmmain& Window) {
   gWindow = &Window;
   InstallListMailServices(&gProgram);
+  SetWebFormFileHook([](const QString& FileName) {
+    TdmML* dm = gProgram.Database();
+    if (!dm) {
+      AddToDebugLog(QStringLiteral("ProcessSavedWebForm"), QStringLiteral("Error: no database is open"));
+      return false;
+    }
+    return ProcessSavedWebForm(FileName, *dm, gProgram.Settings());
+  });
 }

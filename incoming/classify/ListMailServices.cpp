@@ -1,8 +1,11 @@
 #include "incoming/classify/ListMailServices.h"
 
+#include <QFile>
+
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MailRoutines.h"
+#include "foundation/TextFiles.h"
 #include "foundation/WebFormMapping.h"
 #include "incoming/MimeMessage.h"
 #include "incoming/classify/WebFormParser.h"
@@ -251,6 +254,28 @@ bool ProcessWebFormMessage(const TWebFormSubmission& Sub, TdmML& DM, const TList
     WebFormFailure(DM, email, text);
     return false;
   }
+}
+
+bool ProcessSavedWebForm(const QString& FileName, TdmML& DM, const TListMailProgramSettings& Settings) {
+  const QString tag = QStringLiteral("ProcessSavedWebForm");
+  constexpr qint64 kMaxFormBytes = 1 << 20;
+  QFile f(FileName);
+  if (!f.open(QIODevice::ReadOnly)) {
+    AddToDebugLog(tag, QStringLiteral("Error: the file cannot be read: ") + FileName);
+    return false;
+  }
+  if (f.size() > kMaxFormBytes) {
+    AddToDebugLog(tag, QStringLiteral("Error: the file is too large for a web form: ") + FileName);
+    return false;
+  }
+  const QByteArray data = f.read(kMaxFormBytes);
+  const QString text = NormalizeLineBreaks(DecodeText(data));
+  TWebFormSubmission s;
+  s.BodyLines = text.split(u'\n');
+  s.MessageFile = FileName;
+  s.MessageDate = CurrentDateTime();
+  s.HistoryCode = 0;
+  return ProcessWebFormMessage(s, DM, Settings, true);
 }
 
 void InstallListMailServices(TListMailProgram* Program) {

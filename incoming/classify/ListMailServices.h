@@ -26,6 +26,10 @@ bool ProcessListMailMessage(TMessageState& State, TdmML& DM, const TListMailProg
 bool ProcessWebFormMessage(const TWebFormSubmission& Submission, TdmML& DM, const TListMailProgramSettings& Settings,
                            bool MayAnswer, QString* Error = nullptr);
 
+// A saved submission (".formtxt") read with the default schema; false when
+// the file cannot be read, is larger than 1 MB or the form fails.
+bool ProcessSavedWebForm(const QString& FileName, TdmML& DM, const TListMailProgramSettings& Settings);
+
 // Installs Program (not owned; nullptr uninstalls) as the list-mail try of
 // the retrieval pipeline and as the web-form processor of the auto-responder
 // rules.

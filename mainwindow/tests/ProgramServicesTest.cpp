@@ -381,7 +381,6 @@ const QStringList kNotYetProvided = {
     "SetSendTasksPanelHook", "SetSendingSummaryWindowHook", "SetShowSignatureListHook",
     "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStatisticsPanelHook",
     "SetStoredMessageViewerHook", "SetSummaryReportQueueHook", "SetWatchedFolderHook",
-    "SetWebFormFileHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -1481,6 +1480,14 @@ TEST_F(ProgramStartTest, ListMailCommandsFromTheMailboxReachTheDatabaseAndTheirA
   pop.AddMessage("listbox", 1, mail("Ann Lee <ann@members-mail.net>", "subscribe Club"));
   pop.AddMessage("listbox", 2, mail("mallory@example.org", "unsubscribe Club bob@members-mail.net"));
   pop.AddMessage("listbox", 3, mail("mallory@example.org", "BounceRemove bob@members-mail.net"));
+  // A delivery report about no member, its report text in a named attachment.
+  pop.AddMessage("listbox", 4,
+                 "From: postmaster@members-mail.net\r\nTo: list@example.net\r\nSubject: Returned mail\r\n"
+                 "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+                 "--b\r\nContent-Type: text/plain\r\n\r\nSee the attachment.\r\n"
+                 "--b\r\nContent-Type: text/plain; name=\"Details.txt\"\r\n"
+                 "Content-Disposition: attachment; filename=\"Details.txt\"\r\n\r\n"
+                 "ghost@members-mail.net: user unknown\r\n--b--\r\n");
   qvt::test::PythonSmtpServer smtp({});
   bool installed = false, annInClub = false, bobInClub = false;
   QStringList queued;
@@ -1556,5 +1563,26 @@ TEST_F(ProgramStartTest, ListMailCommandsFromTheMailboxReachTheDatabaseAndTheirA
       << received[0].toStdString();
   EXPECT_TRUE(received[1].startsWith("bob@members-mail.net | ")) << received[1].toStdString();
   EXPECT_FALSE(log.filter("Error: bounce, response and read commands are refused in list mail").isEmpty());
-  EXPECT_EQ(pop.MessageCount("listbox"), 1);  // the refused bounce command stays unprocessed
+  EXPECT_FALSE(log.filter("IsUndeliverableMessage: TRUE (Details.txt)").isEmpty());
+  EXPECT_EQ(pop.MessageCount("listbox"), 1);  // the refused bounce command stays; the report was consumed
+}
+
+TEST_F(ProgramStartTest, ASavedWebFormFileSubscribesItsAddress) {
+  bool processed = false, member = false;
+  const int result = RunUntilShown([&](QWidget&) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    CreateGroup(*db, false, "Readers", TGroupProperties{});
+    const QString file = IncludeTrailingSlash(dmML()->DatabaseFolder()) + "entry.formtxt";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_GT(f.write("E-mail: carla@members-mail.net\r\nGroup: Readers\r\nFull Name: Carla Diaz\r\n"), 0);
+    f.close();
+    processed = ProcessWebFormFile(file);
+    db->tblMain->SetFiltered(false);
+    member = db->tblMain->Locate("Email", "carla@members-mail.net", 0);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(processed);
+  EXPECT_TRUE(member);
 }
