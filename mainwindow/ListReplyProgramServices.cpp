@@ -46,6 +46,12 @@ public:
       TListCommands lists(*dm, commands);
       return lists.ProcessSubscribeOrUnsubscribe(Subscribe, Request);
     };
+    p.ChangeEmailAddress = [this, commands](const TSmtpAddress& Old, const TSmtpAddress& New, TDateTime Date) {
+      TdmML* dm = Database();
+      if (!dm) return false;
+      TListCommands lists(*dm, commands);
+      return lists.AddressChange().ChangeEmailAddress(Old, New, false, false, true, Date, false);
+    };
     return p;
   }
   int MaximumVacationDays() override {

@@ -9,6 +9,7 @@
 #include "mainwindow/HistoryGridsServices.h"
 #include "mainwindow/AutomatedMessageProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
+#include "mainwindow/ListMailProgramServices.h"
 #include "mainwindow/ListReplyProgramServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGridServices.h"
@@ -67,6 +68,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallAutomatedMessageProgramServices(Window);  // templates and senders of the automated messages
   InstallListReplyProgramServices(Window);  // undeliverable reports, opt-in confirmations, vacation expiry
   InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
+  InstallListMailProgramServices(Window);  // list-mail classification, its commands, web-form submissions
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberCommands(Window);  // the member window and the member commands
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines

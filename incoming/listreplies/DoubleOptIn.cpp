@@ -11,6 +11,7 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/QVTAddress.h"
+#include "foundation/XMessage.h"
 #include "incoming/listreplies/ConfirmationToken.h"
 #include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/GroupLookup.h"
@@ -24,6 +25,7 @@
 #include "memberdb/dmML.h"
 #include "messages/LanguageCodes.h"
 #include "messages/automated/AckTemplateFiles.h"
+#include "messages/automated/AutomatedMessageQueue.h"
 #include "messages/automated/AutomatedSenders.h"
 #include "tableengine/sql/LORNEXTable.h"
 
@@ -71,13 +73,15 @@ QString TDoubleOptIn::CurrentRowToken() {
                                Int(p, "Group"), Int(p, "Action"));
 }
 
-bool TDoubleOptIn::RequestDoubleOptConfirmation(const TDoubleOptRequest& R) {
+bool TDoubleOptIn::RequestDoubleOptConfirmation(const TDoubleOptRequest& R, bool Forced) {
   const QString tag = QStringLiteral("RequestDoubleOptConfirmation");
   const TDateTime date = R.Date >= 1 ? R.Date : CurrentDateTime();
   const QString email = GetSmtpAddressEmail(R.Address).trimmed();
   bool result = false;
   try {
-    const QString file = MessageFileOf(R.Subscribe, R.Group);
+    QString file = MessageFileOf(R.Subscribe, R.Group);
+    if (file.isEmpty() && Forced)
+      file = R.Subscribe ? GetDefaultSubDoubleOptMessageFile() : GetDefaultUnsubDoubleOptMessageFile();
     if (file.isEmpty()) return false;
     if (IsEmailInList(email, fProgram.NeverSendDomains_List)) {
       AddToDebugLog(tag, "Address in never send list: " + email);
@@ -128,8 +132,70 @@ bool TDoubleOptIn::RequestDoubleOptConfirmation(const TDoubleOptRequest& R) {
   return result;
 }
 
+namespace {
+
+bool QueueAddressChangeRequest(const TSmtpAddress& OldAddress, const QString& NewEmail, const QString& RequestTag,
+                               TDateTime Date, bool Reminder) {
+  const QString body =
+      QStringLiteral("A change of your mailing list address %1 to %2 was asked for.\n\n"
+                     "Reply to this message to confirm it. Without your reply nothing changes.\n")
+          .arg(GetSmtpAddressEmail(OldAddress).trimmed(), NewEmail);
+  TQueuedMessage m;
+  m.TaskName = QStringLiteral("Address Change Confirmation to ") + GetSmtpAddressEmail(OldAddress);
+  m.Recipient = OldAddress;
+  m.Date = Date;
+  const QString subject = (Reminder ? QStringLiteral("Reminder: please confirm the change of your address")
+                                    : QStringLiteral("Please confirm the change of your address")) +
+                          QStringLiteral("  (QVT-ID:%1)").arg(RequestTag);
+  return SendMessageNoFile(MakeTextXMessage(subject, body, QString(), false), m);
+}
+
+}  // namespace
+
+bool TDoubleOptIn::RequestAddressChangeConfirmation(const TSmtpAddress& OldAddress, const TSmtpAddress& NewAddress,
+                                                    TDateTime Date) {
+  const QString tag = QStringLiteral("RequestAddressChangeConfirmation");
+  const TDateTime date = Date >= 1 ? Date : CurrentDateTime();
+  const QString email = GetSmtpAddressEmail(OldAddress).trimmed();
+  const QString newEmail = GetSmtpAddressEmail(NewAddress).trimmed();
+  try {
+    if (email.isEmpty() || newEmail.isEmpty()) return false;
+    if (IsEmailInList(email, fProgram.NeverSendDomains_List)) {
+      AddToDebugLog(tag, "Address in never send list: " + email);
+      return false;
+    }
+    AddToDebugLog(tag, QStringLiteral("Start, %1 to %2").arg(email, newEmail));
+    TLORNEXTable& p = *fDM.tblPending;
+    AppendRecord(p, [&](TLORNEXTable& t) {
+      SetDateTimeField(t, "Date", date);
+      t.FieldByName(QStringLiteral("Action"))->SetAsInteger(paAddressChange);
+      SetCurrentPendingAddress(fDM, MakeSmtpAddress(email, OldAddress.Name, false));
+      t.FieldByName(QStringLiteral("Group"))->SetAsInteger(-1);
+      t.FieldByName(QStringLiteral("Details"))->SetAsString(newEmail);
+      t.FieldByName(QStringLiteral("ReminderSent"))->SetAsBoolean(false);
+      t.FieldByName(QStringLiteral("UserID"))->SetAsInteger(0);
+    });
+    const int number = Int(p, "Index");
+    AddToDebugLog(tag, "Processing ID: " + QString::number(number));
+    if (!QueueAddressChangeRequest(OldAddress, newEmail, MakeConfirmationTag(number, CurrentRowToken()), date, false))
+      throw EError(QStringLiteral("Send Address Change Confirmation Failure"));
+    return true;
+  } catch (const std::exception& e) {
+    AddToDebugLog(tag, "Error: " + ExceptionMessage(e));
+    AddToMemberHistory(fDM, OldAddress, ohRequestFailed, ExceptionMessage(e), 0, 0, 0);
+    return false;
+  }
+}
+
 void TDoubleOptIn::ResendCurrentPendingRequest(bool Reminder) {
   TLORNEXTable& p = *fDM.tblPending;
+  if (Int(p, "Action") == paAddressChange) {
+    if (!QueueAddressChangeRequest(GetCurrentPendingAddress(fDM), Text(p, "Details").trimmed(),
+                                   MakeConfirmationTag(Int(p, "Index"), CurrentRowToken()), DateTimeField(p, "Date"),
+                                   Reminder))
+      throw EError(QStringLiteral("Send Address Change Confirmation Failure"));
+    return;
+  }
   const QStringList custom = Text(p, "CustomFields").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   const QString group = GroupNameOf(fDM, Int(p, "Group"));
   const bool subscribe = Int(p, "Action") == paSubscribe;
@@ -205,7 +271,7 @@ bool TDoubleOptIn::VerifiesForSomeGroup(const TReply& Reply) {
   for (g.First(); !g.Eof(); g.Next()) groups.push_back(Int(g, "Index"));
   g.SetFiltered(filtered);
   for (int group : groups)
-    for (int action : {paSubscribe, paUnsubscribe})
+    for (int action : {paSubscribe, paUnsubscribe, paAddressChange})
       if (VerifyConfirmationToken(secret, Reply.Number, email, group, action, Reply.Token)) return true;
   return false;
 }
@@ -249,6 +315,19 @@ bool TDoubleOptIn::Confirm(const TReply& Reply) {
 
 bool TDoubleOptIn::CarryOut(const QString& SavedMessageFile) {
   TLORNEXTable& p = *fDM.tblPending;
+  if (Int(p, "Action") == paAddressChange) {
+    const TSmtpAddress oldAddress = GetCurrentPendingAddress(fDM);
+    const TSmtpAddress newAddress = MakeSmtpAddressFromEmail(Text(p, "Details").trimmed(), false);
+    const TDateTime date = DateTimeField(p, "Date");
+    p.Delete();
+    if (!fProgram.ChangeEmailAddress) {
+      AddToDebugLog(QStringLiteral("ProcessConfirmationReponse"),
+                    QStringLiteral("Error: no address change to carry the request out"));
+      return true;
+    }
+    fProgram.ChangeEmailAddress(oldAddress, newAddress, date);
+    return true;
+  }
   const bool subscribe = Int(p, "Action") == paSubscribe;
   TSubscribeRequest r;
   r.Group = GroupNameOf(fDM, Int(p, "Group"));

@@ -18,12 +18,16 @@ struct TDoubleOptInProgram {
   // The main window's subscribe (Subscribe true) or unsubscribe processing
   // of a confirmed request; its result.
   std::function<bool(bool Subscribe, const TSubscribeRequest& Request)> ProcessSubscribeOrUnsubscribe;
+  // The main window's address change of a confirmed request; its result.
+  std::function<bool(const TSmtpAddress& OldAddress, const TSmtpAddress& NewAddress, TDateTime Date)>
+      ChangeEmailAddress;
 };
 
 // Pending actions of the pending-request table.
 constexpr int paSubscribe = 1;
 constexpr int paUnsubscribe = -1;
 constexpr int paVacation = -3;
+constexpr int paAddressChange = -4;  // the new address in Details
 
 // Request numbers start above this.
 constexpr int kFirstRequestNumber = 15000;
@@ -45,7 +49,13 @@ public:
   // number) and queues its message. False when the group sends no
   // confirmation, the address is in the never-send list, the group is
   // unknown or the message could not be queued (history -111).
-  bool RequestDoubleOptConfirmation(const TDoubleOptRequest& Request);
+  // With Forced a request goes out even while the kind's double opt-in
+  // setting or the group sends none, with the default request message.
+  bool RequestDoubleOptConfirmation(const TDoubleOptRequest& Request, bool Forced = false);
+  // Parks the change of OldAddress to NewAddress and asks OldAddress to
+  // confirm it; False when the request could not be queued (history -111).
+  bool RequestAddressChangeConfirmation(const TSmtpAddress& OldAddress, const TSmtpAddress& NewAddress,
+                                        TDateTime Date);
   // Queues the request message of the current pending row again, with the
   // same number and token. Raises EError when confirmation is no longer
   // enabled or the message could not be queued.

@@ -112,6 +112,17 @@ bool ProcessConfirmationReponse(const QString& Subject, const QString& SavedMess
   });
 }
 
+bool RequestConfirmationFromAddress(const TDoubleOptRequest& Request) {
+  return WithDoubleOptIn("RequestConfirmationFromAddress",
+                         [&](TDoubleOptIn& o) { return o.RequestDoubleOptConfirmation(Request, true); });
+}
+
+bool RequestAddressChangeConfirmation(const TSmtpAddress& OldAddress, const TSmtpAddress& NewAddress, TDateTime Date) {
+  return WithDoubleOptIn("RequestAddressChangeConfirmation", [&](TDoubleOptIn& o) {
+    return o.RequestAddressChangeConfirmation(OldAddress, NewAddress, Date);
+  });
+}
+
 bool ConfirmRequestByNumber(int RequestNumber, const QString& SavedMessageFile) {
   return WithDoubleOptIn("ConfirmRequestByNumber",
                          [&](TDoubleOptIn& o) { return o.ConfirmRequestByNumber(RequestNumber, SavedMessageFile); });

@@ -37,6 +37,11 @@ bool ProcessManualBounce(quint8 Kind, const TSmtpAddress& Address, TDateTime Dat
 bool ProcessBounceWithDetails(const TSmtpAddress& Address, const QString& Diagnostic, TDateTime Date);
 bool ProcessBounceForAddressText(const QString& AddressText, const QString& Diagnostic, TDateTime Date);
 bool ProcessConfirmationReponse(const QString& Subject, const QString& SavedMessageFile, const TSmtpAddress& Sender);
+// A confirmation request to the request's address whatever the double
+// opt-in settings say (a command that names another address than its sender's).
+bool RequestConfirmationFromAddress(const TDoubleOptRequest& Request);
+// Parks an address change until the old address confirms it.
+bool RequestAddressChangeConfirmation(const TSmtpAddress& OldAddress, const TSmtpAddress& NewAddress, TDateTime Date);
 bool ConfirmRequestByNumber(int RequestNumber, const QString& SavedMessageFile);
 // Queues the request message of that number again (the pending list's resend).
 bool ResendPendingRequest(int RequestNumber);

@@ -12,6 +12,7 @@
 #include "foundation/MemberAddressLookup.h"
 #include "incoming/MimeMessage.h"
 #include "incoming/Pop3Client.h"
+#include "incoming/UndeliverableDetection.h"
 #include "incoming/retrieval/MessagePipeline.h"
 #include "incoming/retrieval/ProcessedMessages.h"
 #include "incoming/retrieval/TemporaryAttachments.h"
@@ -228,6 +229,8 @@ void TPopRetrieval::TakeApart(const TMimeMessage& Mime, bool KeepAttachments) {
     Log(tag, item + QStringLiteral(" Content Type: ") + type);
     if (part.IsAttachment()) {
       Log(tag, item + QStringLiteral(" is an attachment"));
+      // A named delivery report is the report text of undeliverable detection.
+      if (IsDetailsReportName(part.FileName) && st.ReportText.isEmpty()) st.ReportText = part.Text;
       if (!KeepAttachments) continue;
       QString name = part.FileName;
       if (name.isEmpty() && type == u"message/rfc822") name = QStringLiteral("message.eml");

@@ -79,6 +79,7 @@ struct TWebFormSubmission {
   QString ReplyMessageFile;
   bool SendOptIn = true, SendAcknowledgement = true;
   QString SenderAddress;
+  bool UseSender = false;  // a form without an address is the sender's
   double MessageDate = 0;
 };
 using TWebFormProcessor = std::function<bool(const TWebFormSubmission& Submission)>;

@@ -50,6 +50,7 @@
 #include "incoming/RetrievalAccounts.h"
 #include "testsupport/mail/DovecotServer.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
+#include "incoming/classify/ListMailCommands.h"
 #include "incoming/retrieval/AutoResponderRule.h"
 #include "incoming/retrieval/MessageState.h"
 #include "incoming/retrieval/RetrievalServices.h"
@@ -363,6 +364,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          CallIsMembersMessage(state);
        }},
       {"SetWebFormProcessorHook", [] { CallWebFormProcessor(TWebFormSubmission{}); }},
+      {"SetRemoteAdminCommandHook", [] { PerformRemoteAdminCommand(TRemoteAdminRequest{}); }},
       {"SetProcessOutlookFolderHook", [] { ProcessOutlookFolder(TRetrievalTaskRun{}); }},
       {"SetWatchedFolderHook", [] { ProcessWatchedFolder("/nonexistent/quorvant/", kWatchedFolderImport); }},
       {"SetImportMemberFileHook", [] { ImportMemberFile("/nonexistent/quorvant/members.csv"); }},
@@ -392,18 +394,18 @@ const QStringList kNotYetProvided = {
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
     "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
-    "SetLetterEditorHook", "SetListMailProcessorHook", "SetMailClientItemSendersHook",
-    "SetMailClientOutboxHook", "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",
-    "SetMailClientSyncHook", "SetMemberBatchOperationHook", "SetMemberReportHook",
-    "SetMembersMessageHook", "SetOpenCampaignHook", "SetOptimizeDatabaseAutomaticallyHook",
-    "SetOptimizeDatabaseDialogHook", "SetOutlookSyncHook", "SetPhoneCallDialogHook",
-    "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook", "SetRecipientFileSourceHook",
-    "SetRecipientsFromFileHook", "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook",
+    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientOutboxHook",
+    "SetMailClientSendAndReceiveHook", "SetMailClientSendHook", "SetMailClientSyncHook",
+    "SetMemberBatchOperationHook", "SetMemberReportHook", "SetMembersMessageHook",
+    "SetOpenCampaignHook", "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",
+    "SetOutlookSyncHook", "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook",
+    "SetProcessOutlookFolderHook", "SetRecipientFileSourceHook", "SetRecipientsFromFileHook",
+    "SetRemoteAdminCommandHook", "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook",
     "SetSendFieldHooks", "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook",
     "SetSendTasksPanelHook", "SetSendingSummaryWindowHook", "SetShowSignatureListHook",
     "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStatisticsPanelHook",
     "SetStoredMessageViewerHook", "SetSummaryReportQueueHook", "SetValidateAddressesHook",
-    "SetWatchedFolderHook", "SetWebFormFileHook", "SetWebFormProcessorHook",
+    "SetWatchedFolderHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -1406,10 +1408,9 @@ TEST_F(ProgramStartTest, TheAccountRunCommandIsInstalledAndReadsAnAccountOfTheRu
   EXPECT_EQ(rules.OwnAccounts[0].Line, "Task_1");
   EXPECT_EQ(rules.OwnAccounts[0].Name, "Price list");
   EXPECT_EQ(rules.OwnAccounts[0].Account.Name, "Price box");
-  // The message was read; without the list-mail classification it stays.
+  // The message was read and taken as a list command.
   EXPECT_FALSE(log.filter("RetrievePopMessages: Message Count: 1").isEmpty()) << log.join("\n").toStdString();
-  EXPECT_FALSE(log.filter("ProcessCurrentMessage: List mail: not available").isEmpty());
-  EXPECT_EQ(server.MessageCount("listbox"), 1);
+  EXPECT_FALSE(log.filter("ProcessCommandLineEx: Command Type: 1").isEmpty());
 }
 
 TEST_F(ProgramStartTest, AFileDroppedOnTheRunningWindowIsOpenedByItsType) {
@@ -1516,4 +1517,127 @@ TEST_F(ProgramStartTest, TheListReplyServicesAreInstalledAndWorkOnTheOpenDatabas
   EXPECT_TRUE(expiredRun);
   EXPECT_TRUE(oldRun);
   EXPECT_TRUE(removed);
+}
+
+// List mail end to end: messages in the list account's mailbox, a mail
+// check through the account-run command, the commands carried out on the
+// program's database and the queued answers delivered over loopback SMTP.
+TEST_F(ProgramStartTest, ListMailCommandsFromTheMailboxReachTheDatabaseAndTheirAnswersGoOut) {
+  ReturningUser("[Settings]\nEmailSoftware=1\n[Toolbox]\nCheckForInternetConnection=False\n");
+  qvt::test::TestCertificateAuthority authority;
+  DovecotServer pop(authority);
+  pop.AddUser("listbox", "pw-listbox");
+  ASSERT_TRUE(pop.Started()) << pop.StartError().toStdString();
+  const auto mail = [](const char* from, const char* subject) {
+    return QByteArray("From: ") + from + "\r\nTo: list@example.net\r\nSubject: " + subject +
+           "\r\nDate: Wed, 16 Dec 2026 10:00:00 +0000\r\n\r\nsent by hand\r\n";
+  };
+  pop.AddMessage("listbox", 1, mail("Ann Lee <ann@members-mail.net>", "subscribe Club"));
+  pop.AddMessage("listbox", 2, mail("mallory@example.org", "unsubscribe Club bob@members-mail.net"));
+  pop.AddMessage("listbox", 3, mail("mallory@example.org", "BounceRemove bob@members-mail.net"));
+  // A delivery report about no member, its report text in a named attachment.
+  pop.AddMessage("listbox", 4,
+                 "From: postmaster@members-mail.net\r\nTo: list@example.net\r\nSubject: Returned mail\r\n"
+                 "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+                 "--b\r\nContent-Type: text/plain\r\n\r\nSee the attachment.\r\n"
+                 "--b\r\nContent-Type: text/plain; name=\"Details.txt\"\r\n"
+                 "Content-Disposition: attachment; filename=\"Details.txt\"\r\n\r\n"
+                 "ghost@members-mail.net: user unknown\r\n--b--\r\n");
+  qvt::test::PythonSmtpServer smtp({});
+  bool installed = false, annInClub = false, bobInClub = false;
+  QStringList queued;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    auto& window = static_cast<Tfrmmain&>(Window);
+    installed = ListMailProcessorInstalled();
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    window.Settings().Records().Automated.SubAcknowledgement = true;
+    ASSERT_TRUE(CreateDefaultAckTemplate(GetDefaultSubscribeMessageFile(), TAckTemplateKind::SubscribeAck));
+    ASSERT_TRUE(CreateDefaultAckTemplate(GetDefaultUnsubDoubleOptMessageFile(),
+                                         TAckTemplateKind::UnsubscribeConfirmation));
+    TSendingProfile profile;
+    profile.ID = 100;
+    profile.ProfileName = "Loopback";
+    profile.SendingMethod = 4;
+    profile.SenderAddress = TSmtpAddress{"List Owner", "owner@example.net"};
+    profile.SmtpSettings = MakeSmtpSettings("127.0.0.1", 0, "", "", 0, smtp.Port(), 30, 1);
+    ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
+    SendingProfiles().SetRoleProfileID(kAutomatedRole, 100);
+    const int club = CreateGroup(*db, false, "Club", TGroupProperties{});
+    TLORNEXTable& m = *db->tblMain;
+    AppendAndPost(m, [&] {
+      m.FieldByName("Email")->SetAsString("bob@members-mail.net");
+      m.FieldByName("GroupMembership")->SetAsInteger(0);
+      m.FieldByName("LastGroupJoined")->SetAsInteger(-1);
+    });
+    ASSERT_EQ(AddUserToGroup(*db, true, m.FieldByName("Index")->AsInteger(), club, 0, QString(), false, false, false,
+                             QString(), true, true),
+              0);
+    TAccountRetrieval request;
+    request.Account.Clear();
+    request.Account.AccountType = kPopAccount;
+    request.Account.Pop = MakePopSettings("127.0.0.1", "listbox", "pw-listbox", 0, pop.PlainPort());
+    request.IsListAccount = true;
+    request.InBackground = true;
+    std::unique_ptr<TRetrievalWindow> run = CreateRetrievalWindow(request, nullptr);
+    ASSERT_TRUE(run);
+    run->Start();
+    const auto inClub = [&](const char* email) {
+      TLORNEXTable& l = *db->tblLinks;
+      l.SetFiltered(false);
+      for (l.First(); !l.Eof(); l.Next())
+        if (l.FieldByName("GroupID")->AsInteger() == club &&
+            db->tblMain->Locate("Index", l.FieldByName("UserID")->AsInteger(), 0) &&
+            db->tblMain->FieldByName("Email")->AsString().compare(email, Qt::CaseInsensitive) == 0)
+          return true;
+      return false;
+    };
+    db->tblMain->SetFiltered(false);
+    annInClub = inClub("ann@members-mail.net");
+    bobInClub = inClub("bob@members-mail.net");
+    TLORNEXTable& t = *db->tblSendTasks;
+    t.SetFiltered(false);
+    for (t.First(); !t.Eof(); t.Next()) queued << t.FieldByName("SendCustomToRecip")->AsString().trimmed();
+    MainWindowHooks().SendAutomatedMessages(false);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_TRUE(annInClub) << log.filter("Process").join("\n").toStdString();
+  EXPECT_TRUE(bobInClub);  // neither the foreign unsubscribe nor the bounce command touched him
+  EXPECT_EQ(queued, (QStringList{"Ann Lee <ann@members-mail.net>", "bob@members-mail.net"}));
+  QStringList received;
+  for (const QByteArray& message : smtp.Messages()) {
+    const QString text = QString::fromUtf8(message);
+    const QString to = text.section("\nTo: ", 1).section('\n', 0, 0).trimmed();
+    const QString subject = text.section("\nSubject: ", 1).section('\n', 0, 0).trimmed();
+    received << to + " | " + subject.section("(QVT-ID:", 0, 0).trimmed();
+  }
+  received.sort();
+  ASSERT_EQ(received.size(), 2) << received.join("\n").toStdString();
+  EXPECT_TRUE(received[0].startsWith("Ann Lee <ann@members-mail.net> | ") || received[0].startsWith("ann@members-mail.net | "))
+      << received[0].toStdString();
+  EXPECT_TRUE(received[1].startsWith("bob@members-mail.net | ")) << received[1].toStdString();
+  EXPECT_FALSE(log.filter("Error: bounce, response and read commands are refused in list mail").isEmpty());
+  EXPECT_FALSE(log.filter("IsUndeliverableMessage: TRUE (Details.txt)").isEmpty());
+  EXPECT_EQ(pop.MessageCount("listbox"), 1);  // the refused bounce command stays; the report was consumed
+}
+
+TEST_F(ProgramStartTest, ASavedWebFormFileSubscribesItsAddress) {
+  bool processed = false, member = false;
+  const int result = RunUntilShown([&](QWidget&) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    CreateGroup(*db, false, "Readers", TGroupProperties{});
+    const QString file = IncludeTrailingSlash(dmML()->DatabaseFolder()) + "entry.formtxt";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_GT(f.write("E-mail: carla@members-mail.net\r\nGroup: Readers\r\nFull Name: Carla Diaz\r\n"), 0);
+    f.close();
+    processed = ProcessWebFormFile(file);
+    db->tblMain->SetFiltered(false);
+    member = db->tblMain->Locate("Email", "carla@members-mail.net", 0);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(processed);
+  EXPECT_TRUE(member);
 }

@@ -23,6 +23,11 @@ public:
       TListCommands lists(*dm, commands);
       return lists.ProcessSubscribeOrUnsubscribe(Subscribe, Request);
     };
+    p.ChangeEmailAddress = [this](const TSmtpAddress& Old, const TSmtpAddress& New, TDateTime Date) {
+      carriedOut << QStringLiteral("change %1 %2").arg(Old.Email, New.Email);
+      TListCommands lists(*dm, commands);
+      return lists.AddressChange().ChangeEmailAddress(Old, New, false, false, true, Date, false);
+    };
     return p;
   }
   int MaximumVacationDays() override { return maximumVacationDays; }

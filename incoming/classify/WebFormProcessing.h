@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include "incoming/classify/ListMailCommands.h"
+
+class TdmML;
+struct TWebFormSubmission;
+
+// The processing of web-form submissions over the open database: the form
+// is read with its schema and its action carried out. Anyone can fill in a
+// form, so an unsubscribe or an address change waits for the confirmation
+// of the address it concerns, and the form never switches the opt-in off.
+
+// True when the submission was processed. MayAnswer: the message it came in
+// may be answered automatically. Failures write history -105 for the form's
+// address and give false; the failure text goes to Error.
+bool ProcessWebFormMessage(const TWebFormSubmission& Submission, TdmML& DM, const TListMailProgramSettings& Settings,
+                           bool MayAnswer, QString* Error = nullptr);
+
+// A saved submission (".formtxt") read with the default schema; false when
+// the file cannot be read, is larger than 1 MB or the form fails.
+bool ProcessSavedWebForm(const QString& FileName, TdmML& DM, const TListMailProgramSettings& Settings);
