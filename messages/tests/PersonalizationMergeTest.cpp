@@ -85,15 +85,16 @@ TEST_F(Merge, ValueListSource) {
   EXPECT_EQ(source.Value(city), "Oslo");
   EXPECT_EQ(source.Value(city), "Oslo");  // found again where it was found first
   EXPECT_EQ(source.Value(TFieldKey("NOTE")), "a=b");
-  ASSERT_NE(source.FieldValue(TFieldKey("EMPTY")), nullptr);
-  EXPECT_EQ(*source.FieldValue(TFieldKey("EMPTY")), "");
-  EXPECT_EQ(source.FieldValue(TFieldKey("NOEQUALS")), nullptr);
-  EXPECT_EQ(source.FieldValue(TFieldKey("")), nullptr);
+  ASSERT_TRUE(source.FieldValue(TFieldKey("EMPTY")).has_value());
+  EXPECT_TRUE(source.FieldValue(TFieldKey("EMPTY"))->isEmpty());
+  EXPECT_FALSE(source.FieldValue(TFieldKey("NOEQUALS")).has_value());
+  EXPECT_FALSE(source.FieldValue(TFieldKey("")).has_value());
+  EXPECT_TRUE(TValueListSource({"EMPTY="}).FieldValue(TFieldKey("EMPTY")).has_value());
   // A hint from another source's order finds the right value.
   const TValueListSource other({"A=1", "B=2", "City=Lima"});
   EXPECT_EQ(other.Value(city), "Lima");
   EXPECT_EQ(source.Value(city), "Oslo");
-  EXPECT_EQ(TValueListSource().FieldValue(city), nullptr);
+  EXPECT_FALSE(TValueListSource().FieldValue(city).has_value());
   // Recipients whose names come in the same order, in another order, or with
   // a name missing: a key found in one always gives the value of the one asked.
   const TFieldKey zip("ZIP"), phone("PHONE");
@@ -116,7 +117,7 @@ TEST_F(Merge, ValueListSource) {
       if (r.Phone)
         EXPECT_EQ(values.Value(phone), r.Phone) << r.Lines.join(',').toStdString();
       else
-        EXPECT_EQ(values.FieldValue(phone), nullptr) << r.Lines.join(',').toStdString();
+        EXPECT_FALSE(values.FieldValue(phone).has_value()) << r.Lines.join(',').toStdString();
     }
 }
 
