@@ -68,6 +68,8 @@ struct TField {
   bool DayConstant = false;  // DateText holds for every time of that day
   bool LastKnown = false;    // Out is what the value LastIn became
   QString LastIn;
+  int Misses = 0;  // values in a row that were not LastIn
+  int Unkept = 0;  // renders left that do not keep the value in LastIn
   QString Out;  // the field's text for the recipient, its storage kept from one to the next
   bool ComputedKnown = false;  // ComputedOut is what the computed text ComputedIn became
   QString ComputedIn;
@@ -82,6 +84,11 @@ struct TConditionEntry {
   QString F;         // the condition as listed
   QString Prepared;  // the same with "&gt;" and "&lt;" unescaped
 };
+
+// After this many values in a row that differ from the last, a field's
+// values are not kept for the next renders.
+constexpr int kMissesBeforeUnkept = 8;
+constexpr int kUnkeptRenders = 256;
 
 // A stretch of the message: literal text or one occurrence of a field.
 struct TSegment {
@@ -591,8 +598,23 @@ QStringView TPersonalizationTemplate::TImpl::Value(TField& F, QStringView Stored
   }
   if (!v.isEmpty()) {
     // Recipients often share a value (a company, a country): the last one's
-    // text is kept.
-    if (F.LastKnown && v == QStringView(F.LastIn)) return F.Out;
+    // text is kept. A field whose values keep changing (an address, a name)
+    // is encoded without keeping its value for a while.
+    if (F.Unkept > 0 && !F.DateValue) {
+      --F.Unkept;
+      F.LastKnown = false;
+      F.Out.resize(0);
+      Encode(F, v, F.Out);
+      return F.Out;
+    }
+    if (F.LastKnown && v == QStringView(F.LastIn)) {
+      F.Misses = 0;
+      return F.Out;
+    }
+    if (++F.Misses >= kMissesBeforeUnkept) {
+      F.Misses = 0;
+      F.Unkept = kUnkeptRenders;
+    }
     F.LastKnown = false;
     F.LastIn.resize(0);
     F.LastIn += v;
