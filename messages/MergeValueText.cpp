@@ -81,11 +81,20 @@ bool NeedsHtmlEncoding(QStringView S) {
   return false;
 }
 
+// Most values need no escaping: one check of the whole value, then one copy.
 void AppendHtmlEscaped(QString& Out, QStringView S) {
+  if (!NeedsHtmlEncoding(S)) {
+    Out += S;
+    return;
+  }
   AppendReplacing(Out, S, kHtmlSpecial, [&Out](QChar C) { Out += HtmlEntity(C); });
 }
 
 void AppendHtmlEscapedWithBreaks(QString& Out, QStringView S) {
+  if (!NeedsHtmlEncoding(S)) {
+    Out += S;
+    return;
+  }
   AppendReplacing(Out, S, kHtmlOrBreak, [&Out](QChar C) {
     Out += C == u'|' ? QLatin1String("<BR>") : HtmlEntity(C);
   });
@@ -139,12 +148,12 @@ void AppendUrlEncoded(QString& Out, QStringView S, bool EncodeAmpersand) {
 void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail, bool Breaks) {
   const auto escape = Breaks ? AppendHtmlEscapedWithBreaks : AppendHtmlEscaped;
   if (Url.isEmpty()) return escape(Out, Text);
-  Out += QLatin1String("<A HREF=\"");
-  if (IsMail) Out += QLatin1String("mailto:");
+  Out += QStringLiteral("<A HREF=\"");
+  if (IsMail) Out += QStringLiteral("mailto:");
   escape(Out, Url);
-  Out += QLatin1String("\">");
+  Out += QStringLiteral("\">");
   escape(Out, Text);
-  Out += QLatin1String("</A>");
+  Out += QStringLiteral("</A>");
 }
 
 void CapitalizeWordsFrom(QString& S, qsizetype From) {

@@ -777,7 +777,6 @@ bool TPersonalizationTemplate::ConditionsValid() const { return fImpl->Condition
 
 void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFieldValueSource& Values, QString& Out) {
   TImpl& m = *fImpl;
-  Out.resize(0);
   m.RecipientEmailKnown = false;
   m.NowKnown = false;
   size_t made = 0;
@@ -795,6 +794,7 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
     }
   } catch (const std::exception& e) {
     AddToDebugLog(QStringLiteral("ReplacePersonalizationFields"), QStringLiteral("ERROR: ") + ExceptionMessage(e));
+    Out.resize(0);
     for (const TSegment& s : m.Segments) {
       if (s.Field >= 0 && size_t(s.Field) < made)
         Out += m.Views[size_t(s.Field)];
