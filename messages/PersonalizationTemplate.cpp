@@ -3,9 +3,9 @@
 #include <QHash>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -114,9 +114,10 @@ struct TConditionGroup {
   std::vector<TSegment> Header;   // for a dynamic header
 };
 
-// The time the dates of a render are made for. The system clock is read at
-// most once a millisecond, the finest time a date-time holds; a clock that
-// was installed in its place is read every time.
+// The time the dates of a render are made for. The system clock is read
+// again only when the coarse monotonic clock (which moves every few
+// milliseconds and costs far less to read) has moved; a clock that was
+// installed in its place is read every time.
 TDateTime MergeNow() {
   thread_local const TClock* clock = nullptr;
   thread_local bool system = false;
@@ -125,11 +126,11 @@ TDateTime MergeNow() {
     system = dynamic_cast<const TSystemClock*>(clock) != nullptr;
   }
   if (!system) return CurrentDateTime();
-  using TSteady = std::chrono::steady_clock;
-  thread_local TSteady::time_point read;
+  thread_local timespec read{};
   thread_local TDateTime now = 0;
-  const TSteady::time_point t = TSteady::now();
-  if (now == 0 || t - read >= std::chrono::milliseconds(1)) {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  if (now == 0 || t.tv_sec != read.tv_sec || t.tv_nsec != read.tv_nsec) {
     now = CurrentDateTime();
     read = t;
   }
