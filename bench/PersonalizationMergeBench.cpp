@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "foundation/HtmlRegExprRoutines.h"
@@ -56,6 +56,14 @@ QStringList FieldsOf(const QString& Body) {
   return fields;
 }
 
+// Seconds of processor time of this thread: on a shared machine it leaves
+// out the time the thread waits for a processor.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 std::vector<TValueListSource> MakeRecipients() {
   static const char* const countries[] = {"France", "Norway", "Chile"};
   std::vector<TValueListSource> sources;
@@ -76,7 +84,8 @@ std::vector<TValueListSource> MakeRecipients() {
 }
 
 // Merges the body for 100,000 recipients and copies the same output bytes
-// with memcpy; reports both times and their ratio.
+// with memcpy; reports both times (processor time of the thread) and their
+// ratio.
 void BM_MergeHtmlBodyFor100000Recipients(benchmark::State& state) {
   const QString body = MakeBody();
   const QStringList fields = FieldsOf(body);
@@ -98,13 +107,13 @@ void BM_MergeHtmlBodyFor100000Recipients(benchmark::State& state) {
   qint64 bytes = 0;
   for (auto _ : state) {
     bytes = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     for (int r = 0; r < kRecipients; ++r) {
       merge.Render(recipient, sources[size_t(r % kDistinctRecipients)], out);
       sizes[size_t(r)] = out.size();
       benchmark::DoNotOptimize(out.constData());
     }
-    const auto t1 = std::chrono::steady_clock::now();
+    const double t1 = ThreadSeconds();
     for (int r = 0; r < kRecipients; ++r) {
       const size_t n = size_t(sizes[size_t(r)]) * sizeof(QChar);
       std::memcpy(to.data(), from.data(), std::min(n, from.size()));
@@ -112,9 +121,9 @@ void BM_MergeHtmlBodyFor100000Recipients(benchmark::State& state) {
       benchmark::ClobberMemory();
       bytes += qint64(n);
     }
-    const auto t2 = std::chrono::steady_clock::now();
-    mergeSeconds += std::chrono::duration<double>(t1 - t0).count();
-    copySeconds += std::chrono::duration<double>(t2 - t1).count();
+    const double t2 = ThreadSeconds();
+    mergeSeconds += t1 - t0;
+    copySeconds += t2 - t1;
   }
   const double runs = double(state.iterations());
   state.counters["body_chars"] = double(body.size());

@@ -23,8 +23,12 @@ TFieldKey::TFieldKey(const QString& Name) : Name(Name), Hash(HashName(Name)) {}
 
 void TValueListSource::Assign(const QStringList& Lines) {
   QStringList names;
-  fValues.clear();
-  fValues.reserve(size_t(Lines.size()));
+  fSpans.clear();
+  fSpans.reserve(size_t(Lines.size()));
+  qsizetype total = 0;
+  for (const QString& line : Lines) total += line.size();
+  fText.clear();
+  fText.reserve(total);
   QSet<QString> seen;
   for (const QString& line : Lines) {
     const qsizetype eq = line.indexOf(u'=');
@@ -33,8 +37,10 @@ void TValueListSource::Assign(const QStringList& Lines) {
     if (seen.contains(name)) continue;
     seen.insert(name);
     names << name;
-    fValues.push_back(line.mid(eq + 1));
+    fSpans.push_back(TSpan{fText.size(), line.size() - eq - 1});
+    fText += QStringView(line).mid(eq + 1);
   }
+  if (fText.isNull()) fText = QStringLiteral("");
   thread_local std::shared_ptr<const TLayout> last;
   if (last && last->Names == names) {
     fLayout = last;
@@ -52,18 +58,15 @@ void TValueListSource::Assign(const QStringList& Lines) {
   fLayout = last = std::move(layout);
 }
 
-const QString* TValueListSource::FieldValue(const TFieldKey& Key) const {
+void TValueListSource::Locate(const TFieldKey& Key) const {
   const TLayout& l = *fLayout;
-  if (Key.Layout != l.Id) {
-    Key.Layout = l.Id;
-    Key.Index = -1;
-    auto it = std::lower_bound(l.ByHash.begin(), l.ByHash.end(), Key.Hash,
-                               [&l](int i, size_t h) { return l.Hashes[size_t(i)] < h; });
-    for (; it != l.ByHash.end() && l.Hashes[size_t(*it)] == Key.Hash; ++it)
-      if (l.Names[*it] == Key.Name) {
-        Key.Index = *it;
-        break;
-      }
-  }
-  return Key.Index >= 0 ? &fValues[size_t(Key.Index)] : nullptr;
+  Key.Layout = l.Id;
+  Key.Index = -1;
+  auto it = std::lower_bound(l.ByHash.begin(), l.ByHash.end(), Key.Hash,
+                             [&l](int i, size_t h) { return l.Hashes[size_t(i)] < h; });
+  for (; it != l.ByHash.end() && l.Hashes[size_t(*it)] == Key.Hash; ++it)
+    if (l.Names[*it] == Key.Name) {
+      Key.Index = *it;
+      break;
+    }
 }

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QStringView>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A value's name in capitals with its hash, made once by the merge and looked
@@ -24,26 +27,34 @@ struct TFieldKey {
 class TFieldValueSource {
 public:
   virtual ~TFieldValueSource() = default;
-  // The value stored under Key, valid until the source changes; nullptr when
-  // there is none.
-  virtual const QString* FieldValue(const TFieldKey& Key) const = 0;
+  // The value stored under Key, valid until the source changes or ends;
+  // none when there is no such value.
+  virtual std::optional<QStringView> FieldValue(const TFieldKey& Key) const = 0;
+  // The values of Count keys into Values, as FieldValue gives them: the
+  // merge asks for all values of a recipient at once.
+  virtual void FieldValues(const TFieldKey* const* Keys, size_t Count, std::optional<QStringView>* Values) const {
+    for (size_t i = 0; i < Count; ++i) Values[i] = FieldValue(*Keys[i]);
+  }
   // The same as a copy; '' when there is none.
   QString Value(const TFieldKey& Key) const {
-    const QString* v = FieldValue(Key);
-    return v ? *v : QString();
+    const std::optional<QStringView> v = FieldValue(Key);
+    return v ? v->toString() : QString();
   }
 };
 
 // The values of a list of name=value lines, looked up without regard to case;
 // the first line of a name wins. Lists with the same names in the same order,
 // one after the other on a thread, share one layout of names.
-class TValueListSource : public TFieldValueSource {
+class TValueListSource final : public TFieldValueSource {
 public:
   TValueListSource() { Assign({}); }
   explicit TValueListSource(const QStringList& Lines) { Assign(Lines); }
   // Replaces the values by those of Lines.
   void Assign(const QStringList& Lines);
-  const QString* FieldValue(const TFieldKey& Key) const override;
+  std::optional<QStringView> FieldValue(const TFieldKey& Key) const override { return Find(Key); }
+  void FieldValues(const TFieldKey* const* Keys, size_t Count, std::optional<QStringView>* Values) const override {
+    for (size_t i = 0; i < Count; ++i) Values[i] = Find(*Keys[i]);
+  }
 
   // The names in line order, each once, in capitals, with their hashes.
   struct TLayout {
@@ -54,6 +65,23 @@ public:
   };
 
 private:
+  std::optional<QStringView> Find(const TFieldKey& Key) const {
+    if (Key.Layout != fLayout->Id) Locate(Key);
+    if (Key.Index < 0) return std::nullopt;
+    const TSpan span = fSpans[size_t(Key.Index)];
+    return QStringView(fText.constData() + span.Start, span.Length);
+  }
+  // Finds Key's place in the layout and keeps it in Key.
+  void Locate(const TFieldKey& Key) const;
+
+  // A value's place in fText.
+  struct TSpan {
+    qsizetype Start = 0, Length = 0;
+  };
   std::shared_ptr<const TLayout> fLayout;
-  std::vector<QString> fValues;  // by the layout's names
+  // The values one after the other in one piece, so a recipient's values
+  // are read from a few neighbouring cache lines; never null, so an empty
+  // value is no null view.
+  QString fText;
+  std::vector<TSpan> fSpans;  // by the layout's names
 };

@@ -53,29 +53,48 @@ void AppendReplacing(QString& Out, QStringView S, const TAsciiSet& Special, TRep
 
 bool NeedsHtmlEncoding(QStringView S) {
   const char16_t* at = S.utf16();
-  const char16_t* const end = at + S.size();
+  const qsizetype n = S.size();
 #if defined(__SSE2__)
-  // Eight characters at a time: most values hold none of the five.
+  // Eight characters at a time: most values hold none of the five. The last
+  // stretch is read as the last eight characters (or two overlapping fours),
+  // so no character is checked one by one.
   const __m128i quote = _mm_set1_epi16('"'), amp = _mm_set1_epi16('&'), lt = _mm_set1_epi16('<'),
                 gt = _mm_set1_epi16('>'), bar = _mm_set1_epi16('|');
-  for (; end - at >= 8; at += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const auto hits = [&](__m128i v) {
     const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, amp)),
                                      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)),
                                                   _mm_cmpeq_epi16(v, bar)));
-    if (_mm_movemask_epi8(hit) != 0) return true;
+    return _mm_movemask_epi8(hit) != 0;
+  };
+  const auto load = [](const char16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const auto load4 = [](const char16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+  if (n >= 8) {
+    const char16_t* const last = at + n - 8;
+    for (; at < last; at += 8)
+      if (hits(load(at))) return true;
+    return hits(load(last));
   }
+  if (n >= 4) return hits(_mm_unpacklo_epi64(load4(at), load4(at + n - 4)));
 #endif
-  for (; at != end; ++at)
+  for (const char16_t* const end = at + n; at != end; ++at)
     if (kHtmlOrBreak.Has(*at)) return true;
   return false;
 }
 
+// Most values need no escaping: one check of the whole value, then one copy.
 void AppendHtmlEscaped(QString& Out, QStringView S) {
+  if (!NeedsHtmlEncoding(S)) {
+    Out += S;
+    return;
+  }
   AppendReplacing(Out, S, kHtmlSpecial, [&Out](QChar C) { Out += HtmlEntity(C); });
 }
 
 void AppendHtmlEscapedWithBreaks(QString& Out, QStringView S) {
+  if (!NeedsHtmlEncoding(S)) {
+    Out += S;
+    return;
+  }
   AppendReplacing(Out, S, kHtmlOrBreak, [&Out](QChar C) {
     Out += C == u'|' ? QLatin1String("<BR>") : HtmlEntity(C);
   });
@@ -129,12 +148,12 @@ void AppendUrlEncoded(QString& Out, QStringView S, bool EncodeAmpersand) {
 void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail, bool Breaks) {
   const auto escape = Breaks ? AppendHtmlEscapedWithBreaks : AppendHtmlEscaped;
   if (Url.isEmpty()) return escape(Out, Text);
-  Out += QLatin1String("<A HREF=\"");
-  if (IsMail) Out += QLatin1String("mailto:");
+  Out += QStringLiteral("<A HREF=\"");
+  if (IsMail) Out += QStringLiteral("mailto:");
   escape(Out, Url);
-  Out += QLatin1String("\">");
+  Out += QStringLiteral("\">");
   escape(Out, Text);
-  Out += QLatin1String("</A>");
+  Out += QStringLiteral("</A>");
 }
 
 void CapitalizeWordsFrom(QString& S, qsizetype From) {

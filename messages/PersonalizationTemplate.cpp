@@ -3,10 +3,11 @@
 #include <QHash>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/AsciiCase.h"
@@ -67,6 +68,8 @@ struct TField {
   bool DayConstant = false;  // DateText holds for every time of that day
   bool LastKnown = false;    // Out is what the value LastIn became
   QString LastIn;
+  int Misses = 0;  // values in a row that were not LastIn
+  int Unkept = 0;  // renders left that do not keep the value in LastIn
   QString Out;  // the field's text for the recipient, its storage kept from one to the next
   bool ComputedKnown = false;  // ComputedOut is what the computed text ComputedIn became
   QString ComputedIn;
@@ -81,6 +84,11 @@ struct TConditionEntry {
   QString F;         // the condition as listed
   QString Prepared;  // the same with "&gt;" and "&lt;" unescaped
 };
+
+// After this many values in a row that differ from the last, a field's
+// values are not kept for the next renders.
+constexpr int kMissesBeforeUnkept = 8;
+constexpr int kUnkeptRenders = 256;
 
 // A stretch of the message: literal text or one occurrence of a field.
 struct TSegment {
@@ -106,16 +114,23 @@ struct TConditionGroup {
   std::vector<TSegment> Header;   // for a dynamic header
 };
 
-// The time the dates of a render are made for. The system clock is read at
-// most once a millisecond, the finest time a date-time holds; a clock that
-// was installed in its place is read every time.
+// The time the dates of a render are made for. The system clock is read
+// again only when the coarse monotonic clock (which moves every few
+// milliseconds and costs far less to read) has moved; a clock that was
+// installed in its place is read every time.
 TDateTime MergeNow() {
-  if (!dynamic_cast<const TSystemClock*>(&GetClock())) return CurrentDateTime();
-  using TSteady = std::chrono::steady_clock;
-  static TSteady::time_point read;
-  static TDateTime now = 0;
-  const TSteady::time_point t = TSteady::now();
-  if (now == 0 || t - read >= std::chrono::milliseconds(1)) {
+  thread_local const TClock* clock = nullptr;
+  thread_local bool system = false;
+  if (&GetClock() != clock) {
+    clock = &GetClock();
+    system = dynamic_cast<const TSystemClock*>(clock) != nullptr;
+  }
+  if (!system) return CurrentDateTime();
+  thread_local timespec read{};
+  thread_local TDateTime now = 0;
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  if (now == 0 || t.tv_sec != read.tv_sec || t.tv_nsec != read.tv_nsec) {
     now = CurrentDateTime();
     read = t;
   }
@@ -124,10 +139,49 @@ TDateTime MergeNow() {
 
 // StrToBoolean(S, false), with the texts the condition results are stored as
 // told apart first.
-bool ConditionResultTrue(const QString& S) {
-  if (S == u"True") return true;
-  if (S == u"False") return false;
-  return StrToBoolean(S, false);
+bool ConditionResultTrue(QStringView S) {
+  const auto is = [&S](QLatin1StringView Word) {
+    if (S.size() != Word.size()) return false;
+    for (qsizetype i = 0; i < S.size(); ++i)
+      if (S[i].unicode() != char16_t(uchar(Word[i].toLatin1()))) return false;
+    return true;
+  };
+  if (is(QLatin1StringView("True"))) return true;
+  if (is(QLatin1StringView("False"))) return false;
+  return StrToBoolean(S.toString(), false);
+}
+
+// Copies N characters; stretches of up to 32 characters are copied inline
+// in overlapping fixed-size pieces, longer ones by memcpy.
+inline void CopyChars(QChar* To, const QChar* From, qsizetype N) {
+  const size_t bytes = size_t(N) * sizeof(QChar);
+  auto* to = reinterpret_cast<char*>(To);
+  const auto* from = reinterpret_cast<const char*>(From);
+  const auto piece = [&](size_t At, auto Size) { std::memcpy(to + At, from + At, decltype(Size)::value); };
+  using T2 = std::integral_constant<size_t, 2>;
+  using T4 = std::integral_constant<size_t, 4>;
+  using T8 = std::integral_constant<size_t, 8>;
+  using T16 = std::integral_constant<size_t, 16>;
+  using T32 = std::integral_constant<size_t, 32>;
+  if (bytes <= 8) {
+    if (bytes >= 4) {
+      piece(0, T4{});
+      piece(bytes - 4, T4{});
+    } else if (bytes == 2) {
+      piece(0, T2{});
+    }
+  } else if (bytes <= 16) {
+    piece(0, T8{});
+    piece(bytes - 8, T8{});
+  } else if (bytes <= 32) {
+    piece(0, T16{});
+    piece(bytes - 16, T16{});
+  } else if (bytes <= 64) {
+    piece(0, T32{});
+    piece(bytes - 32, T32{});
+  } else {
+    std::memcpy(to, from, bytes);
+  }
 }
 
 // A value that cannot leave the folder a path names: no separators, never a
@@ -158,6 +212,10 @@ struct TPersonalizationTemplate::TImpl {
   // Per render: each field's text, a view of the source's value or of what
   // the field keeps.
   std::vector<QStringView> Views;
+  // The keys of the used fields and then of the conditions, and per render
+  // their stored values, asked for in one call.
+  std::vector<const TFieldKey*> Keys;
+  std::vector<std::optional<QStringView>> Stored;
   std::vector<qsizetype> Occurrences;  // of each field in the program
   qsizetype LiteralLength = 0;         // of all literal stretches of the program
   QString Work[2];                     // for the steps of an encoding
@@ -179,7 +237,7 @@ struct TPersonalizationTemplate::TImpl {
   QString FieldDefault(TField& F);
   QString Computed(TField& F);
   bool IsPlain(const TField& F, QStringView Value) const;
-  QStringView Value(TField& F, const QString* Stored, const TSmtpAddress& Recipient);
+  QStringView Value(TField& F, QStringView Stored, const TSmtpAddress& Recipient);
   const QString& EmailOf(const TSmtpAddress& Recipient) {
     if (!RecipientEmailKnown) {
       RecipientEmail = GetSmtpAddressEmail(Recipient);
@@ -188,6 +246,8 @@ struct TPersonalizationTemplate::TImpl {
     return RecipientEmail;
   }
   QString StoredDateText(TField& F, const QString& V);
+  // Whether F.DateText is the date field's text for the time of this render.
+  bool DateTextCurrent(TField& F);
   // Appends Value, encoded for F and the target, to Out.
   void Encode(const TField& F, QStringView Value, QString& Out);
   quint8 GroupResult(const TConditionGroup& G) const;
@@ -442,7 +502,7 @@ QString TPersonalizationTemplate::TImpl::Computed(TField& F) {
         Now = MergeNow();
         NowKnown = true;
       }
-      if (F.DateFor == Now) return F.DateText;
+      if (DateTextCurrent(F)) return F.DateText;
       const auto make = [&](TDateTime At) {
         switch (F.DateKind) {
           case dpkCurrentDay: return FormatPersonalizationDate("d", QString(), F.Offset, At);
@@ -452,13 +512,7 @@ QString TPersonalizationTemplate::TImpl::Computed(TField& F) {
           default: return FormatPersonalizationDate(Settings.DateFormat, Settings.DateCurrentYear, F.Offset, At);
         }
       };
-      // Most forms show no time of day: once the text is found to be the same
-      // at the start and at the end of the day, it serves the whole day.
       const double day = std::floor(Now);
-      if (F.DayConstant && F.DayChecked == day) {
-        F.DateFor = Now;
-        return F.DateText;
-      }
       F.DateText = make(Now);
       F.DateFor = Now;
       if (F.DayChecked != day) {
@@ -478,6 +532,21 @@ QString TPersonalizationTemplate::TImpl::Computed(TField& F) {
     case TComputed::None: break;
   }
   return FieldDefault(F);
+}
+
+bool TPersonalizationTemplate::TImpl::DateTextCurrent(TField& F) {
+  if (!NowKnown) {
+    Now = MergeNow();
+    NowKnown = true;
+  }
+  if (F.DateFor == Now) return true;
+  // Most forms show no time of day: once the text is found to be the same
+  // at the start and at the end of the day, it serves the whole day.
+  if (F.DayConstant && F.DayChecked == std::floor(Now)) {
+    F.DateFor = Now;
+    return true;
+  }
+  return false;
 }
 
 // Whether Value goes into the text as it is.
@@ -514,10 +583,8 @@ QString TPersonalizationTemplate::TImpl::StoredDateText(TField& F, const QString
   return FormatPersonalizationDate(Settings.DateFormat, Settings.DateCurrentYear, F.Offset, date);
 }
 
-QStringView TPersonalizationTemplate::TImpl::Value(TField& F, const QString* Stored, const TSmtpAddress& Recipient) {
-  // The stored value is read in place: a copy would write to its shared
-  // count, which costs more than reading it.
-  QStringView v = Stored ? QStringView(*Stored) : QStringView();
+QStringView TPersonalizationTemplate::TImpl::Value(TField& F, QStringView Stored, const TSmtpAddress& Recipient) {
+  QStringView v = Stored;
   QString fallback;
   if (v.isEmpty()) {
     switch (F.Fallback) {
@@ -532,8 +599,23 @@ QStringView TPersonalizationTemplate::TImpl::Value(TField& F, const QString* Sto
   }
   if (!v.isEmpty()) {
     // Recipients often share a value (a company, a country): the last one's
-    // text is kept.
-    if (F.LastKnown && v == QStringView(F.LastIn)) return F.Out;
+    // text is kept. A field whose values keep changing (an address, a name)
+    // is encoded without keeping its value for a while.
+    if (F.Unkept > 0 && !F.DateValue) {
+      --F.Unkept;
+      F.LastKnown = false;
+      F.Out.resize(0);
+      Encode(F, v, F.Out);
+      return F.Out;
+    }
+    if (F.LastKnown && v == QStringView(F.LastIn)) {
+      F.Misses = 0;
+      return F.Out;
+    }
+    if (++F.Misses >= kMissesBeforeUnkept) {
+      F.Misses = 0;
+      F.Unkept = kUnkeptRenders;
+    }
     F.LastKnown = false;
     F.LastIn.resize(0);
     F.LastIn += v;
@@ -546,6 +628,8 @@ QStringView TPersonalizationTemplate::TImpl::Value(TField& F, const QString* Sto
     return F.Out;
   }
   if (F.ConstantKnown) return F.Constant;
+  if (F.Computed == TComputed::Date && F.ComputedKnown && DateTextCurrent(F) && F.ComputedIn.isSharedWith(F.DateText))
+    return F.ComputedOut;
   const QString w = Computed(F);
   F.LastKnown = false;
   F.Out.resize(0);
@@ -590,25 +674,38 @@ void TPersonalizationTemplate::TImpl::Encode(const TField& F, QStringView Value,
   }
   QString& a = Work[0];
   QString& b = Work[1];
-  a.resize(0);
-  b.resize(0);
+  const auto work = [&] {
+    a.resize(0);
+    b.resize(0);
+  };
   if (!Html) {
     if (F.Flags & fmEnc) {
+      work();
       AppendLineSeparators(a, Value, false);
       AppendUrlEncoded(Out, a, false);
     } else {
       AppendLineSeparators(Out, Value, false);
     }
   } else {
-    const auto isMail = [Value] { return Value.contains(u'@') && !Value.contains(u':') && !Value.contains(u'/'); };
+    // An address: an "@" and no ":" or "/".
+    const auto isMail = [Value] {
+      bool at = false;
+      for (const QChar c : Value) {
+        if (c == u':' || c == u'/') return false;
+        at = at || c == u'@';
+      }
+      return at;
+    };
     const bool enc = F.Flags & fmEnc, link = F.Flags & fmLink;
     if (enc && link) {
+      work();
       AppendLineSeparators(a, Value, true);
       AppendUrlEncoded(b, a, true);
       AppendHtmlLink(Out, Value, b, isMail(), true);
     } else if (link) {
       AppendHtmlLink(Out, Value, Value, isMail(), true);
     } else if (enc) {
+      work();
       AppendLineSeparators(a, Value, true);
       AppendUrlEncoded(b, a, false);
       AppendHtmlEscaped(Out, b);
@@ -662,6 +759,10 @@ TPersonalizationTemplate::TPersonalizationTemplate(const QString& Text, const QS
   fImpl->FindFields();
   fImpl->BuildProgram();
   fImpl->Views.resize(fImpl->Fields.size());
+  for (const TField& f : fImpl->Fields)
+    if (f.Used) fImpl->Keys.push_back(&f.Key);
+  for (const TConditionEntry& c : fImpl->Conditions) fImpl->Keys.push_back(&c.Key);
+  fImpl->Stored.resize(fImpl->Keys.size());
   fImpl->Occurrences.assign(fImpl->Fields.size(), 0);
   for (const TOp& op : fImpl->Ops) {
     if (op.Kind == TOp::Field) ++fImpl->Occurrences[size_t(op.Index)];
@@ -677,23 +778,24 @@ bool TPersonalizationTemplate::ConditionsValid() const { return fImpl->Condition
 
 void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFieldValueSource& Values, QString& Out) {
   TImpl& m = *fImpl;
-  Out.resize(0);
   m.RecipientEmailKnown = false;
   m.NowKnown = false;
   size_t made = 0;
+  Values.FieldValues(m.Keys.data(), m.Keys.size(), m.Stored.data());
+  const std::optional<QStringView>* next = m.Stored.data();
   try {
     for (; made < m.Fields.size(); ++made) {
       TField& f = m.Fields[made];
       if (!f.Used) continue;
-      const QString* stored = Values.FieldValue(f.Key);
-      if (stored && !stored->isEmpty() && !f.DateValue && m.Target != TMergeTarget::FilePath &&
-          m.IsPlain(f, *stored))
-        m.Views[made] = *stored;
+      const QStringView stored = (next++)->value_or(QStringView());
+      if (!stored.isEmpty() && !f.DateValue && m.Target != TMergeTarget::FilePath && m.IsPlain(f, stored))
+        m.Views[made] = stored;
       else
         m.Views[made] = m.Value(f, stored, Recipient);
     }
   } catch (const std::exception& e) {
     AddToDebugLog(QStringLiteral("ReplacePersonalizationFields"), QStringLiteral("ERROR: ") + ExceptionMessage(e));
+    Out.resize(0);
     for (const TSegment& s : m.Segments) {
       if (s.Field >= 0 && size_t(s.Field) < made)
         Out += m.Views[size_t(s.Field)];
@@ -703,7 +805,7 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
     return m.Finish(Out);
   }
   for (size_t e = 0; e < m.Conditions.size(); ++e) {
-    const QString* result = Values.FieldValue(m.Conditions[e].Key);
+    const std::optional<QStringView>& result = *next++;
     m.EntryTrue[e] = result && ConditionResultTrue(*result);
   }
   for (size_t g = 0; g < m.Groups.size(); ++g) m.GroupResults[g] = m.GroupResult(m.Groups[g]);
@@ -724,13 +826,13 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
     const TOp& op = ops[pc];
     switch (op.Kind) {
       case TOp::Literal:
-        std::memcpy(to, text + op.Start, size_t(op.Length) * sizeof(QChar));
+        CopyChars(to, text + op.Start, op.Length);
         to += op.Length;
         ++pc;
         break;
       case TOp::Field: {
         const QStringView v = values[op.Index];
-        if (!v.isEmpty()) std::memcpy(to, v.data(), size_t(v.size()) * sizeof(QChar));
+        CopyChars(to, v.data(), v.size());
         to += v.size();
         ++pc;
         break;

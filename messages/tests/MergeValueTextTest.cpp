@@ -58,3 +58,21 @@ TEST(MergeValueText, AppendingFormsGiveTheRoutinesTexts) {
     EXPECT_EQ(NeedsHtmlEncoding(s), special);
   }
 }
+
+// The check reads texts in pieces of eight and four characters: one special
+// character at each place of texts of every length up to 40 is found, and
+// texts without one (letters beyond ASCII among them) are not flagged.
+TEST(MergeValueText, HtmlCheckFindsASpecialCharacterAtEveryPlace) {
+  for (int length = 0; length <= 40; ++length) {
+    QString clean;
+    for (int i = 0; i < length; ++i) clean += QChar(i % 3 == 0 ? u'é' : char16_t(u'a' + i % 26));
+    EXPECT_FALSE(NeedsHtmlEncoding(clean)) << length;
+    EXPECT_FALSE(NeedsHtmlEncoding(QStringView(clean).mid(0, length / 2))) << length;
+    for (int at = 0; at < length; ++at)
+      for (const QChar special : {u'&', u'<', u'>', u'"', u'|'}) {
+        QString s = clean;
+        s[at] = special;
+        EXPECT_TRUE(NeedsHtmlEncoding(s)) << length << " " << at;
+      }
+  }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
 #include <QFile>
 #include <QLocale>
 
@@ -85,15 +87,16 @@ TEST_F(Merge, ValueListSource) {
   EXPECT_EQ(source.Value(city), "Oslo");
   EXPECT_EQ(source.Value(city), "Oslo");  // found again where it was found first
   EXPECT_EQ(source.Value(TFieldKey("NOTE")), "a=b");
-  ASSERT_NE(source.FieldValue(TFieldKey("EMPTY")), nullptr);
-  EXPECT_EQ(*source.FieldValue(TFieldKey("EMPTY")), "");
-  EXPECT_EQ(source.FieldValue(TFieldKey("NOEQUALS")), nullptr);
-  EXPECT_EQ(source.FieldValue(TFieldKey("")), nullptr);
+  ASSERT_TRUE(source.FieldValue(TFieldKey("EMPTY")).has_value());
+  EXPECT_TRUE(source.FieldValue(TFieldKey("EMPTY"))->isEmpty());
+  EXPECT_FALSE(source.FieldValue(TFieldKey("NOEQUALS")).has_value());
+  EXPECT_FALSE(source.FieldValue(TFieldKey("")).has_value());
+  EXPECT_TRUE(TValueListSource({"EMPTY="}).FieldValue(TFieldKey("EMPTY")).has_value());
   // A hint from another source's order finds the right value.
   const TValueListSource other({"A=1", "B=2", "City=Lima"});
   EXPECT_EQ(other.Value(city), "Lima");
   EXPECT_EQ(source.Value(city), "Oslo");
-  EXPECT_EQ(TValueListSource().FieldValue(city), nullptr);
+  EXPECT_FALSE(TValueListSource().FieldValue(city).has_value());
   // Recipients whose names come in the same order, in another order, or with
   // a name missing: a key found in one always gives the value of the one asked.
   const TFieldKey zip("ZIP"), phone("PHONE");
@@ -116,7 +119,7 @@ TEST_F(Merge, ValueListSource) {
       if (r.Phone)
         EXPECT_EQ(values.Value(phone), r.Phone) << r.Lines.join(',').toStdString();
       else
-        EXPECT_EQ(values.FieldValue(phone), nullptr) << r.Lines.join(',').toStdString();
+        EXPECT_FALSE(values.FieldValue(phone).has_value()) << r.Lines.join(',').toStdString();
     }
 }
 
@@ -144,6 +147,36 @@ TEST_F(Merge, TemplateRendersEachRecipientAfresh) {
       EXPECT_EQ(out, r.Expected);
     }
   EXPECT_TRUE(merge.ConditionsValid());
+}
+
+// What a template keeps from one recipient to the next never shows in
+// another's text: a run of changing values long enough that a field stops
+// keeping its last value, then values drawn from three, so values repeat,
+// change and come back at every distance; each recipient's text is the one
+// a template made afresh gives.
+TEST_F(Merge, KeptTextsNeverCrossRecipients) {
+  TMessageMergeSettings settings;
+  settings.Sender = fSender;
+  settings.HasDefaults = true;
+  const QString text = "<p>%FirstName.UPCASE% %Company% %Email.LINK% %Field:Web.ENC% %LastName.TICASE%</p>"
+                       "%CONDITION:A=1%one%CONDITION:ELSE%other%CONDITION:END%";
+  const QStringList fields = FieldsUsedIn(text);
+  TPersonalizationTemplate kept(text, fields, TMergeTarget::Html, settings);
+  QString out, fresh;
+  QRandomGenerator random(20261217);
+  for (int r = 0; r < 4000; ++r) {
+    // Each field draws its own value.
+    const auto n = [&] { return QString::number(r < 300 ? r : int(random.bounded(3))); };
+    const QString first = n(), mail = "a" + n() + "@x.org";
+    const QStringList values{"FIRSTNAME=ann" + first, "COMPANY=B&" + n(), "EMAIL=" + mail, "WEB=http://x.org/~" + n(),
+                             "LASTNAME=van berg" + n(), QString("A~1=") + (r % 2 ? "True" : "False")};
+    const TSmtpAddress recipient{"Ann", mail};
+    kept.Render(recipient, TValueListSource(values), out);
+    TPersonalizationTemplate(text, fields, TMergeTarget::Html, settings).Render(recipient, TValueListSource(values),
+                                                                                 fresh);
+    ASSERT_EQ(out, fresh) << r;
+    ASSERT_TRUE(out.contains("ANN" + first + " ")) << r;
+  }
 }
 
 TEST_F(Merge, RecipientFallbacks) {

@@ -16,9 +16,30 @@ QString CsvValue(const QString& Value) {
   return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
+// Whether Line holds "AUTH", "PASS" or "PW" in any case, or any character
+// beyond ASCII (which the patterns' case folding may match to a letter).
+bool MayHoldSecret(QStringView Line) {
+  const auto lower = [](char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C; };
+  const auto wordAt = [&](qsizetype At, const char* Word) {
+    for (; *Word; ++Word, ++At)
+      if (At >= Line.size() || lower(Line[At].unicode()) != char16_t(*Word)) return false;
+    return true;
+  };
+  for (qsizetype i = 0; i < Line.size(); ++i) {
+    const char16_t c = lower(Line[i].unicode());
+    if (c >= 128) return true;
+    if (c == u'a' && wordAt(i, "auth")) return true;
+    if (c == u'p' && (wordAt(i, "pass") || wordAt(i, "pw"))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QString MaskSendLogLine(const QString& Line) {
+  // Every line of every message passes here: a line without the words the
+  // patterns need is returned without running them.
+  if (!MayHoldSecret(Line)) return Line;
   QString s = Line;
   // "AUTH PLAIN <data>", "AUTH LOGIN <data>": the mechanism stays.
   static const QRegularExpression auth(QStringLiteral("\\b(AUTH\\s+[A-Za-z0-9_-]+)\\s+\\S.*$"),

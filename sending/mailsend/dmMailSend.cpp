@@ -58,7 +58,7 @@ TdmMailSend::TdmMailSend(TMailSendServices Services, QObject* Owner)
   fSendLog->SetMaxLogSize(5000);
   fSendLog->SetFlushFrequency(0);
   fSendLog->SetPrivateFile(true);
-  fSmtp->OnTrace = [this](const QString& Line) { DebugLog(QStringLiteral("SMTP"), MaskSendLogLine(Line)); };
+  fSmtp->OnTrace = [this](const QString& Line) { DebugLog(QStringLiteral("SMTP"), Line); };  // DebugLog masks
 }
 
 TdmMailSend::~TdmMailSend() {

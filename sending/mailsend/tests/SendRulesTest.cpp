@@ -95,6 +95,9 @@ TEST(SendLogText, SecretsAreMasked) {
       {"PASSWORD:x", "PASSWORD: ****"},
       {"Adding Recipient: someone@example.org", "Adding Recipient: someone@example.org"},
       {"AUTH LOGIN", "AUTH LOGIN"},
+      {"Pw: hunter2", "Pw: ****"},
+      {"x PaSs word", "x PaSs word"},  // PASS is masked in capitals only
+      {"Dear member, our news.", "Dear member, our news."},
   };
   for (const auto& c : cases) {
     const QString masked = MaskSendLogLine(c.In);
