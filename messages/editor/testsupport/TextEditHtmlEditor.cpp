@@ -1,5 +1,7 @@
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 
+#include "messages/editor/LiveSpelling.h"
+
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -49,7 +51,23 @@ TTextEditHtmlEditor::~TTextEditHtmlEditor() = default;
 QWidget* TTextEditHtmlEditor::Widget() { return fEdit; }
 
 void TTextEditHtmlEditor::MarkChanged() {
-  if (!fLoading) emit Changed();
+  // A change of the live marks alone is no change of the document.
+  const int revision = fEdit->document()->revision();
+  if (fLoading || revision == fRevision) return;
+  fRevision = revision;
+  emit Changed();
+}
+
+void TTextEditHtmlEditor::SetLiveSpellChecker(TSpellChecker* Spell) {
+  if (Spell == fLiveSpell) return;
+  delete fLiveMarks;
+  delete fLiveCorrector;
+  fLiveMarks = nullptr;
+  fLiveCorrector = nullptr;
+  fLiveSpell = Spell;
+  if (!Spell) return;
+  fLiveMarks = new TLiveSpellHighlighter(fEdit->document(), Spell);
+  fLiveCorrector = new TLiveCorrector(fEdit, Spell);
 }
 
 void TTextEditHtmlEditor::Load(const QString& Html) {
@@ -62,6 +80,7 @@ void TTextEditHtmlEditor::Load(const QString& Html) {
   fEdit->setHtml(Html);
   fEdit->moveCursor(QTextCursor::Start);
   fLoading = false;
+  fRevision = fEdit->document()->revision();
 }
 
 void TTextEditHtmlEditor::LoadFromString(const QString& Html) {
