@@ -1,6 +1,7 @@
 #include "messages/editor/personalization/PersonalizationOptionsRules.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include "foundation/FolderRoutines.h"
 #include "foundation/IniFile.h"
@@ -45,7 +46,9 @@ QStringList PersonalizationSettingsFields(const QString& MessageText) {
   for (const QString& f : found) {
     int kind = 0;
     if (HasNoDefault(f) || GetDatePlaceholderKind(f, kind)) continue;
-    const QString field = RemoveDateOffset(f);
+    static const QRegularExpression offset(QStringLiteral("[+-][0-9]+[hdwmy]%$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString field = QString(f).replace(offset, QStringLiteral("%"));
     const QString upper = field.toUpper();
     if (seen.contains(upper)) continue;
     seen << upper;
