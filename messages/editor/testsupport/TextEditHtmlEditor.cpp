@@ -52,9 +52,10 @@ QWidget* TTextEditHtmlEditor::Widget() { return fEdit; }
 
 void TTextEditHtmlEditor::MarkChanged() {
   // A change of the live marks alone is no change of the document.
-  const int revision = fEdit->document()->revision();
-  if (fLoading || revision == fRevision) return;
-  fRevision = revision;
+  if (fLoading) return;
+  const QString html = fEdit->document()->toHtml();
+  if (html == fLastHtml) return;
+  fLastHtml = html;
   emit Changed();
 }
 
@@ -80,7 +81,7 @@ void TTextEditHtmlEditor::Load(const QString& Html) {
   fEdit->setHtml(Html);
   fEdit->moveCursor(QTextCursor::Start);
   fLoading = false;
-  fRevision = fEdit->document()->revision();
+  fLastHtml = fEdit->document()->toHtml();
 }
 
 void TTextEditHtmlEditor::LoadFromString(const QString& Html) {

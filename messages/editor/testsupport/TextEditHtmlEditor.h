@@ -85,5 +85,5 @@ private:
   TSpellChecker* fLiveSpell = nullptr;
   class TLiveSpellHighlighter* fLiveMarks = nullptr;
   class TLiveCorrector* fLiveCorrector = nullptr;
-  int fRevision = -1;  // the document's revision last reported as a change
+  QString fLastHtml;  // the document as last reported changed or loaded
 };
