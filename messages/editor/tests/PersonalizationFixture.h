@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 
@@ -14,6 +16,7 @@
 #include "messages/editor/tests/EditorWorkFixture.h"
 #include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/storage/DataEngine.h"
+#include "testsupport/TempDir.h"
 
 // The child named Name of Parent (a test failure when there is none).
 template <class T>
@@ -29,18 +32,40 @@ inline void Click(QWidget* Parent, const char* Name) { Child<QPushButton>(Parent
 // message folder "Messages".
 class PersonalizationTest : public EditorWorkTest {
 protected:
+  // The database every test starts from, made once for the program (the
+  // folder goes when the program ends).
+  static QString TemplateFolder() {
+    static qvt::test::TempDir dir;
+    static bool made = false;
+    const QString folder = QString::fromStdString(dir.path().string());
+    if (made) return folder;
+    made = true;
+    GetEngine()->Core().SyncCommits = false;
+    CreateOrUpgradeTables(folder, QString(), true, false, false, {}, true);
+    ClearCustomFieldCaches();
+    {
+      TdmML module;
+      module.SetDatabaseFolder(folder);
+      module.OpenAllTables();
+      CreateCustomField(module, "Shoe Size", cftNumber, "");
+      CreateCustomField(module, "Renewal Date", cftDate, "");
+    }
+    ShutdownEngine();
+    return folder;
+  }
   void SetUp() override {
+    const QDir source(TemplateFolder());
     GetEngine()->Core().SyncCommits = false;
     MakeDir("Database");
     MakeDir("Messages");
+    for (const QString& name : source.entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(source.filePath(name), Path("Database/" + name))) << name.toStdString();
     SetDatabaseSettings(Path("Database") + "/", true);
-    CreateOrUpgradeTables(Path("Database"), QString(), true, false, false, {}, true);
     ClearCustomFieldCaches();
     dm = std::make_unique<TdmML>();
     dm->SetDatabaseFolder(Path("Database"));
     dm->OpenAllTables();
-    ASSERT_GE(CreateCustomField(*dm, "Shoe Size", cftNumber, ""), 0);
-    ASSERT_GE(CreateCustomField(*dm, "Renewal Date", cftDate, ""), 0);
+    ASSERT_EQ(LoadCustomFieldNames(*dm), (QStringList{"Renewal Date", "Shoe Size"}));
     SetPersonalizationDatabaseHook([this] { return dm.get(); });
     SetMessageSettingsHook([this] {
       TMessageSettings s;
