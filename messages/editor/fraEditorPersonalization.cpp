@@ -70,10 +70,9 @@ void TfraEditor::OtherPersonalizationMenuItemClick(QAction* Item) {
 void TfraEditor::popPersonalizePopup() {
   if (!fPopPersonalize->actions().isEmpty()) return;
   QStringList list;
-  quint8 groups = fFieldGroups;
-  if (fEvents.OnGetFieldGroups) fEvents.OnGetFieldGroups(this, groups, list);
+  if (fEvents.OnGetFieldGroups) fEvents.OnGetFieldGroups(this, fFieldGroups, list);
   BuildPersonalizationFieldsMenu(
-      fPopPersonalize, groups, list, true, false, [this](QAction* Item) { InsertPersonalizationFieldClick(Item); },
+      fPopPersonalize, fFieldGroups, list, true, false, [this](QAction* Item) { InsertPersonalizationFieldClick(Item); },
       [this](QAction* Item) { OtherPersonalizationMenuItemClick(Item); });
 }
 
