@@ -15,6 +15,9 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
     TMessageSettings settings;
     settings.Personalization = records.Personalization;
     settings.ImageFileMasks = GetImageFileMasks(records.Images);
+    if (!records.UserDefaults.DefaultMessageFolder.isEmpty())
+      settings.MessageFolders << records.UserDefaults.DefaultMessageFolder;
+    settings.AckLanguage = records.Automated.AckLanguage;
     return settings;
   });
   SetEditorSettingsHooks(
@@ -40,6 +43,8 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         settings.PersonalizationCustomDateFormat = records.Personalization.PersonalizationCustomDateFormat;
         settings.PersonalizationCustomDateCurrentYearText =
             records.Personalization.PersonalizationCustomDateCurrentYearText;
+        settings.PersonalizationPostalAddressRecipient = records.Personalization.PersonalizationPostalAddressRecipient;
+        settings.PersonalizationSkipCountry = records.Personalization.PersonalizationSkipCountry;
         settings.MessageFormatHTML = records.Editor.MessageFormatHTML;
         settings.Images = records.Images;
         settings.DefaultImageFolder = records.UserDefaults.DefaultImageFolder;
@@ -57,6 +62,11 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         records.UserDefaults.DefaultHtmlZoom = settings.DefaultHtmlZoom;
         records.Editor.MessageFormatHTML = settings.MessageFormatHTML;
         records.UserDefaults.DefaultImageFolder = settings.DefaultImageFolder;
+        records.Personalization.PersonalizationCustomDateFormat = settings.PersonalizationCustomDateFormat;
+        records.Personalization.PersonalizationCustomDateCurrentYearText =
+            settings.PersonalizationCustomDateCurrentYearText;
+        records.Personalization.PersonalizationPostalAddressRecipient = settings.PersonalizationPostalAddressRecipient;
+        records.Personalization.PersonalizationSkipCountry = settings.PersonalizationSkipCountry;
       });
   if (auto* members = dynamic_cast<TMemberDataModule*>(&DataModule)) InstallMessageMemberServices(members->Module());
 }

@@ -26,6 +26,7 @@
 #include "memberdb/forms/DatabaseDialogServices.h"
 #include "memberdb/forms/DatabaseUpgradeServices.h"
 #include "memberdb/forms/GroupPickerServices.h"
+#include "messages/editor/personalization/PersonalizationServices.h"
 #include "messages/editor/webengine/WebEngineHtmlEditor.h"
 #include "outlook/OutlookServices.h"
 #include "sending/ses/AmazonSesServices.h"
@@ -62,6 +63,8 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallLegacyImportServices(Window);  // old-format folders: the open's import, its command
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
+  InstallPersonalizationServices(  // the personalization pickers' member database
+      []() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; });
   InstallAutomationServices(Window);  // automated messages, the mailing-list backup
   InstallWindowCommandServices(Window);  // the list-mail check, start-up and handed-over arguments
   InstallDailyTaskServices(Window);  // the daily run of the mail-check timer and of closing

@@ -6,7 +6,9 @@
 
 // The contents of the file named after "%Read_From_File:" (blanks and "%"
 // stripped); for an HTML merge a file that is not ".htm" or ".html" has its
-// lines joined with "<BR>". '' on any error.
+// lines escaped and joined with "<BR>". Only a file that personalization may
+// read (IsPersonalizationFileAllowed) of at most kMaxPersonalizationFileBytes;
+// '' for any other file (one debug line) and on any error.
 QString ReadFromFileField(const QString& Placeholder, bool IsHTML);
 // The date on which the member on which the member table stands joined the
 // group named after "%Group_Join_Date:", in the message's date format

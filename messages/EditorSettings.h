@@ -32,8 +32,10 @@ struct TEditorSettings {
   int DefaultFontSize = 10;                // [Defaults], points
   int DefaultHtmlZoom = 100;               // [Defaults], written
   QString StationeryFolder;                // the resolved stationery folder
-  QString PersonalizationCustomDateFormat;           // [Sending]
-  QString PersonalizationCustomDateCurrentYearText;  // [Sending]
+  QString PersonalizationCustomDateFormat;           // [Sending], written
+  QString PersonalizationCustomDateCurrentYearText;  // [Sending], written
+  quint8 PersonalizationPostalAddressRecipient = 2;  // [Sending], written
+  QString PersonalizationSkipCountry;                // [Sending], written
 
   // Pictures, formats and the source editor.
   bool MessageFormatHTML = true;           // [Settings], written

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,6 +14,8 @@
 struct TMessageSettings {
   TPersonalizationSettings Personalization;
   QString ImageFileMasks = kDefaultImageMasks;  // "*.jpg;*.png;" form
+  QStringList MessageFolders;  // where the user keeps messages ([Defaults] DefaultMessageFolder)
+  QString AckLanguage;         // [Settings] AckLanguage, the automated messages' language
 };
 
 // Installs the provider (an empty hook restores the default: the settings'

@@ -95,6 +95,7 @@
 #include "messages/EditorSettings.h"
 #include "messages/editor/EditorHooks.h"
 #include "messages/editor/HtmlEditor.h"
+#include "messages/editor/personalization/PersonalizationServices.h"
 #include "memberdb/dmML.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
 #include "memberdb/forms/DatabasePropertiesHooks.h"
@@ -254,6 +255,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        }},
       {"SetEditorSettingsHooks", [] { EditorSettings(); }},
       {"SetHtmlEditorFactoryHook", [] { delete CreateHtmlEditor(nullptr); }},
+      {"SetPersonalizationDatabaseHook", [] { PersonalizationDatabase(); }},
       {"SetChooseDatabaseFolderHook",
        [] {
          QString folder;

@@ -8,6 +8,7 @@
 
 class QPrinter;
 class QWidget;
+class TSpellChecker;
 
 // The editing commands of the HTML control (bound to the editor's actions).
 enum class THtmlCommand {
@@ -104,6 +105,11 @@ public:
   // Prints LeadingHtml (a page section, may be empty) followed by the
   // document; Done reports success once the printer has the pages.
   virtual void Print(QPrinter& Printer, const QString& LeadingHtml, std::function<void(bool Ok)> Done) = 0;
+  // Live spelling in the document: while Spell (not owned; null for none)
+  // has live spelling on, its misspelt words are marked, and while it has
+  // live correction on, listed mistakes are corrected as words end. The
+  // marks are drawn over the document and are never part of its source.
+  virtual void SetLiveSpellChecker(TSpellChecker* Spell) = 0;
 
 signals:
   // The control has made its document (sent once).

@@ -27,6 +27,8 @@
 #include "foundation/UserMessages.h"
 #include "foundation/VersionRoutines.h"
 #include "messages/EditorSettings.h"
+#include "messages/SpellCheckSettings.h"
+#include "messages/SpellChecker.h"
 #include "messages/editor/EditorFrameRules.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/XUrlRichEdit.h"
@@ -121,6 +123,8 @@ TfraEditor::TfraEditor(QWidget* Owner) : QWidget(Owner) {
   CreateFormatActions();
   CreatePasteActions();
   CreateImageActions();
+  CreatePersonalizationActions();
+  CreateSpellingActions();
   fTextEditor->installEventFilter(this);
   if (fHTMLEditor) fHTMLEditor->Widget()->installEventFilter(this);
 }
@@ -149,6 +153,8 @@ void TfraEditor::_Initialize(quint8 Kind, bool ReadOnly, const TEvents& Events, 
   fAttachmentList.clear();
   fEditorKind = Kind;
   fPersonalized = false;
+  UsedFields.clear();
+  FieldDefaults.clear();
   DateFormat = settings.PersonalizationCustomDateFormat;
   DateCurrentYear = settings.PersonalizationCustomDateCurrentYearText;
   fIsBlank = true;
@@ -176,6 +182,10 @@ void TfraEditor::_Initialize(quint8 Kind, bool ReadOnly, const TEvents& Events, 
   fReadOnly = true;  // so that SetReadOnly applies the value either way
   SetReadOnly(false);
   SetReadOnly(ReadOnly);
+  ConfigureSpellChecker(*fSpell, false);
+  fSpell->SetLiveSpelling(false);
+  fSpell->SetLiveCorrect(false);
+  UpdateLiveSpellControl();
   ApplyHostActions();
   fInitialized = true;
   fPrintPending = PrintWhenReady;
@@ -341,6 +351,11 @@ void TfraEditor::HTMLEditorChange() {
   fIsBlank = false;
   SetModified(true);
   if (fEvents.OnChange) fEvents.OnChange(this);
+  if (fControlCreated && fHTMLMode && fSpell->LiveSpelling()) {
+    AddToDebugLog(QStringLiteral("HTMLEditorChange"), QStringLiteral("Enable live spelling"));
+    fLiveTimerTag = 0;
+    fTmrLiveCheck->start(750);
+  }
 }
 
 void TfraEditor::TextEditorChange() {
@@ -466,7 +481,7 @@ void TfraEditor::EditorKeyUp(int& Key, Qt::KeyboardModifiers Shift) {
   const Qt::KeyboardModifiers mods = Shift & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   const auto is = [mods](Qt::KeyboardModifiers m) { return mods == m; };
   if (Key == Qt::Key_F7 && is(Qt::NoModifier)) {
-    CheckSpelling();
+    CheckSpelling(fSubjectEdit, true);
     Key = 0;
   } else if (Key == Qt::Key_H && is(Qt::ControlModifier)) {
     if (!fReadOnly) SwitchEditorMode();
@@ -487,7 +502,6 @@ void TfraEditor::EditorKeyUp(int& Key, Qt::KeyboardModifiers Shift) {
   }
 }
 
-void TfraEditor::CheckSpelling() { AddToDebugLog(QStringLiteral("CheckSpelling"), QStringLiteral("not built yet")); }
 void TfraEditor::OpenMessage() { AddToDebugLog(QStringLiteral("actOpen"), QStringLiteral("not built yet")); }
 void TfraEditor::SaveToFile() { AddToDebugLog(QStringLiteral("actSaveToFile"), QStringLiteral("not built yet")); }
 

@@ -18,6 +18,8 @@ class QPrinter;
 class QSplitter;
 class QTimer;
 class QToolButton;
+class TLiveSpellHighlighter;
+class TSpellChecker;
 class TXUrlRichEdit;
 class TfraAttachment;
 struct TSendingSignature;
@@ -131,7 +133,6 @@ public:
   const TCharSetState& CharSetState() const { return fCharSet; }
 
   // The routines of later work, reached from the keys; each logs one line.
-  void CheckSpelling();
   void OpenMessage();
   void SaveToFile();
 
@@ -202,6 +203,47 @@ public:
   void ProcessPictures(bool Compress);
   TfraAttachment* AttachmentFrame() const { return fAttachments; }
 
+  // Personalization (fraEditorPersonalization.cpp).
+  bool Personalized() const { return fPersonalized; }
+  void SetPersonalized(bool Value) { fPersonalized = Value; }
+  quint8 FieldGroups() const { return fFieldGroups; }
+  QStringList UsedFields;     // the fields and "CONDITION:" entries of the last scan
+  QStringList FieldDefaults;  // their defaults, FIELD=default
+  // 10 the field dialog, 11 the conditional-text dialog, 14 the personalized attachment.
+  void RunPersonalizationCommand(int Command);
+  // A field item of the field menu (its hint holds the placeholder).
+  void InsertPersonalizationFieldClick(QAction* Item);
+  void OtherPersonalizationMenuItemClick(QAction* Item);
+  // Builds the field menu the first time it opens.
+  void popPersonalizePopup();
+  QMenu* PersonalizeMenu() const { return fPopPersonalize; }
+  // The subject, body, attachment paths and sender in which fields are looked for.
+  QString GetPersonalizationScanText();
+  // False when the conditional text has syntax errors (shown).
+  bool ScanPersonalizationFields();
+  // Whether the message may hold (or be sent with) its fields.
+  bool CheckPersonalization(bool Rescan);
+
+  // Spelling (fraEditorSpelling.cpp).
+  // Checks the subject (when given) and the body from their start; false
+  // when the user cancelled.
+  bool CheckSpelling(QLineEdit* SubjectEdit, bool EndMessage);
+  void SetLiveSpelling(bool Value);
+  bool GetLiveSpelling() const;
+  void SetLiveCorrect(bool Value);
+  bool GetLiveCorrect() const;
+  void StartLiveSpellingDelayed();
+  void UpdateLiveSpellControl();
+  void _SetLiveSpellCheckingOptions();
+  TSpellChecker* SpellChecker() const { return fSpell; }
+  // The editor live spelling follows.
+  QWidget* LiveSpellControl() const { return fLiveControl; }
+  QTimer* LiveCheckTimer() const { return fTmrLiveCheck; }
+  // The live-check timer's tick.
+  void tmrLiveCheckTimer();
+  // The delayed start's tag of the live-check timer.
+  static constexpr int kLiveStartTag = 12345;
+
 signals:
   // Raised after Print finished (true) or failed.
   void PrintFinished(bool Ok);
@@ -225,6 +267,8 @@ private:
   void CreateFormatActions();
   void CreatePasteActions();
   void CreateImageActions();
+  void CreatePersonalizationActions();
+  void CreateSpellingActions();
   void LoadBody(const QString& Html);
   void ReloadFromFile(const QString& FileName, const QString& BasePath);
   // The question before files outside the trusted folders are embedded.
@@ -242,6 +286,12 @@ private:
   QTimer* fTmrIgnoreModifies;
   QMenu* fPopEncoding;
   QMenu* fPopSignature;
+  QMenu* fPopPersonalize;
+  TSpellChecker* fSpell;                  // AddictSpell
+  TLiveSpellHighlighter* fTextLiveMarks;  // live marks of the plain-text editor
+  QWidget* fLiveControl = nullptr;
+  int fLiveTimerTag = 0;
+  bool fSpellChecking = false;
   QLineEdit* fSubjectEdit = nullptr;
   QMenu* fRecentMenu = nullptr;
   QComboBox* fFontNameCombo = nullptr;

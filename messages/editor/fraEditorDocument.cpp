@@ -220,10 +220,7 @@ void TfraEditor::HTMLEditorCanGetDOM() {
     } catch (const std::exception&) {
     }
   }
-  if (IsEditorReady() && fLiveOptionsPending) {
-    fLiveOptionsPending = false;
-    AddToDebugLog(tag, QStringLiteral("Live spelling options"));
-  }
+  if (IsEditorReady() && fLiveOptionsPending) _SetLiveSpellCheckingOptions();
   if (IsEditorReady() && PrintWhenReady) {
     PrintWhenReady = fPrintPending = false;
     QTimer::singleShot(0, this, [this] { PrintWithSetup(true); });

@@ -73,6 +73,7 @@ void TfraEditor::_SetHTMLMode(bool HTML, bool Convert) {
     }
     FocusEditor();
   }
+  UpdateLiveSpellControl();
   AddToDebugLog(tag, QStringLiteral("Update buttons"));
   if (fEvents.OnHTMLModeChange) fEvents.OnHTMLModeChange(this, Convert);
   AddToDebugLog(tag, QStringLiteral("End"));

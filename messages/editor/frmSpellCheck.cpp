@@ -86,8 +86,10 @@ TfrmSpellCheck::TfrmSpellCheck(TSpellChecker& Spell, QTextDocument* Document, QW
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TSpellCheckResult TfrmSpellCheck::Execute(TSpellChecker& Spell, QTextDocument* Document, QWidget* Parent) {
+TSpellCheckResult TfrmSpellCheck::Execute(TSpellChecker& Spell, QTextDocument* Document, QWidget* Parent,
+                                          TBeforeChange BeforeChange) {
   TfrmSpellCheck dialog(Spell, Document, Parent);
+  dialog.fBeforeChange = std::move(BeforeChange);
   if (!dialog.FindNext()) return TSpellCheckResult::Completed;
   return dialog.exec() == QDialog::Accepted ? TSpellCheckResult::Completed : TSpellCheckResult::Cancelled;
 }
@@ -121,6 +123,7 @@ void TfrmSpellCheck::Next() {
 }
 
 void TfrmSpellCheck::Replace(const QString& With) {
+  if (fBeforeChange) fBeforeChange(fBlock.position() + fStart, int(fWord.size()), With);
   QTextCursor cursor(fDocument);
   cursor.setPosition(fBlock.position() + fStart);
   cursor.setPosition(fBlock.position() + fStart + int(fWord.size()), QTextCursor::KeepAnchor);

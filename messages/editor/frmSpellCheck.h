@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QTextBlock>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -22,8 +24,13 @@ class TfrmSpellCheck : public QDialog {
 public:
   TfrmSpellCheck(TSpellChecker& Spell, QTextDocument* Document, QWidget* Parent = nullptr);
 
+  // Called before a word of the document is replaced: its place (from the
+  // document's start) and length, and the new text.
+  using TBeforeChange = std::function<void(int Position, int Length, const QString& With)>;
+
   // Checks Document; the dialog shows only when a word is misspelt.
-  static TSpellCheckResult Execute(TSpellChecker& Spell, QTextDocument* Document, QWidget* Parent = nullptr);
+  static TSpellCheckResult Execute(TSpellChecker& Spell, QTextDocument* Document, QWidget* Parent = nullptr,
+                                   TBeforeChange BeforeChange = {});
 
   // Moves to the next misspelt word from the current place; false at the end.
   bool FindNext();
@@ -40,6 +47,7 @@ private:
   int fStart = 0;     // its place in the block
   QString fWord;
   QHash<QString, QString> fChangeAll;  // words changed wherever they come
+  TBeforeChange fBeforeChange;
 
   QLabel* lblNotInDictionary;
   QTextEdit* memContext;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QRandomGenerator>
-
 #include <QFile>
 #include <QLocale>
 
@@ -12,6 +12,8 @@
 #include "messages/FieldDefaults.h"
 #include "messages/FieldValueSource.h"
 #include "messages/MergeServices.h"
+#include "messages/MessageSettings.h"
+#include "messages/PersonalizationFiles.h"
 #include "messages/PersonalizationDates.h"
 #include "messages/PersonalizationMerge.h"
 #include "messages/PersonalizationTemplate.h"
@@ -301,12 +303,30 @@ TEST_F(Merge, ComputedFields) {
   EXPECT_EQ(twice[0], twice[2]);
   EXPECT_EQ(Plain("[%Random:0%][%Random:x%]"), "[][]");
 
-  const QString text = File("note.txt", "line one\r\nline <two>\n");
-  const QString html = File("note.htm", "<p>para</p>\r\n");
-  EXPECT_EQ(Html("%Read_From_File:" + text + "%"), "line one<BR>line <two>");
+  // Only files of the message folders are read; plain lines are escaped for HTML.
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(fDir.file("Messages/sub"))));
+  SetMessageSettingsHook([this] {
+    TMessageSettings settings;
+    settings.MessageFolders = {QString::fromStdString(fDir.file("Messages"))};
+    return settings;
+  });
+  QStringList lines;
+  SetDebugLogEntryHook([&lines](const QString& Tag, const QString& Text, bool) { lines << Tag + ": " + Text; });
+  const QString text = File("Messages/note.txt", "line one\r\nline <two> & more\n");
+  const QString html = File("Messages/note.htm", "<p>para</p>\r\n");
+  const QString outside = File("outside.txt", "secret\n");
+  const QString dotted = QString::fromStdString(fDir.file("Messages/sub/../note.txt"));
+  EXPECT_EQ(Html("%Read_From_File:" + text + "%"), "line one<BR>line &lt;two&gt; &amp; more");
   EXPECT_EQ(Html("%Read_From_File:" + html + "%"), "<p>para</p>\r\n");
-  EXPECT_EQ(Plain("%Read_From_File:" + text + "%"), "line one\r\nline <two>\n");
-  EXPECT_EQ(Plain("[%Read_From_File:" + QString::fromStdString(fDir.file("gone.txt")) + "%]"), "[]");
+  EXPECT_EQ(Plain("%Read_From_File:" + text + "%"), "line one\r\nline <two> & more\n");
+  EXPECT_EQ(Plain("[%Read_From_File:" + QString::fromStdString(fDir.file("Messages/gone.txt")) + "%]"), "[]");
+  EXPECT_EQ(Plain("[%Read_From_File:" + outside + "%]"), "[]");
+  EXPECT_EQ(Html("[%Read_From_File:" + dotted + "%]"), "[]");
+  EXPECT_EQ(lines.filter("ReadFromFileField: Refused").size(), 3) << lines.join("\n").toStdString();
+  File("Messages/big.txt", QByteArray(kMaxPersonalizationFileBytes + 1, 'x'));
+  EXPECT_EQ(Plain("[%Read_From_File:" + QString::fromStdString(fDir.file("Messages/big.txt")) + "%]"), "[]");
+  SetMessageSettingsHook({});
+  SetDebugLogEntryHook({});
 
   fDateFormat = "yyyy-mm-dd";
   SetGroupJoinDateHook([](const QString& Group) {

@@ -18,7 +18,9 @@ struct TRecords {
   TDebugSettings debug;
   TImageSettings images;
   TDeliverySettings delivery;
+  TPersonalizationSettings personalization;
   explicit TRecords(TIniFile& Ini) {
+    ReadSettings(Ini, personalization);
     ReadSettings(Ini, images);
     ReadSettings(Ini, delivery);
     ReadSettings(Ini, editor);
@@ -55,6 +57,10 @@ TEditorSettings TEditorSettingsFile::Read() const {
   s.Images = r.images;
   s.DefaultImageFolder = defaults.DefaultImageFolder;
   s.UseOutlookTextureBackgrounds = r.delivery.UseOutlookTextureBackgrounds;
+  s.PersonalizationCustomDateFormat = r.personalization.PersonalizationCustomDateFormat;
+  s.PersonalizationCustomDateCurrentYearText = r.personalization.PersonalizationCustomDateCurrentYearText;
+  s.PersonalizationPostalAddressRecipient = r.personalization.PersonalizationPostalAddressRecipient;
+  s.PersonalizationSkipCountry = r.personalization.PersonalizationSkipCountry;
   s.ExternalHTMLEditor = ini.ReadString(QStringLiteral("Test"), QStringLiteral("ExternalHTMLEditor"), QString());
   return s;
 }
@@ -85,7 +91,12 @@ void TEditorSettingsFile::Write(const TEditorSettings& s) const {
   r.images = s.Images;
   defaults.DefaultImageFolder = s.DefaultImageFolder;
   r.delivery.UseOutlookTextureBackgrounds = s.UseOutlookTextureBackgrounds;
+  r.personalization.PersonalizationCustomDateFormat = s.PersonalizationCustomDateFormat;
+  r.personalization.PersonalizationCustomDateCurrentYearText = s.PersonalizationCustomDateCurrentYearText;
+  r.personalization.PersonalizationPostalAddressRecipient = s.PersonalizationPostalAddressRecipient;
+  r.personalization.PersonalizationSkipCountry = s.PersonalizationSkipCountry;
   ini.WriteString(QStringLiteral("Test"), QStringLiteral("ExternalHTMLEditor"), s.ExternalHTMLEditor);
+  WriteSettings(ini, r.personalization);
   WriteSettings(ini, r.images);
   WriteSettings(ini, r.delivery);
   WriteSettings(ini, editor);

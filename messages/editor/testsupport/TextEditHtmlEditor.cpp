@@ -1,5 +1,7 @@
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 
+#include "messages/editor/LiveSpelling.h"
+
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -49,7 +51,24 @@ TTextEditHtmlEditor::~TTextEditHtmlEditor() = default;
 QWidget* TTextEditHtmlEditor::Widget() { return fEdit; }
 
 void TTextEditHtmlEditor::MarkChanged() {
-  if (!fLoading) emit Changed();
+  // A change of the live marks alone is no change of the document.
+  if (fLoading) return;
+  const QString html = fEdit->document()->toHtml();
+  if (html == fLastHtml) return;
+  fLastHtml = html;
+  emit Changed();
+}
+
+void TTextEditHtmlEditor::SetLiveSpellChecker(TSpellChecker* Spell) {
+  if (Spell == fLiveSpell) return;
+  delete fLiveMarks;
+  delete fLiveCorrector;
+  fLiveMarks = nullptr;
+  fLiveCorrector = nullptr;
+  fLiveSpell = Spell;
+  if (!Spell) return;
+  fLiveMarks = new TLiveSpellHighlighter(fEdit->document(), Spell);
+  fLiveCorrector = new TLiveCorrector(fEdit, Spell);
 }
 
 void TTextEditHtmlEditor::Load(const QString& Html) {
@@ -62,6 +81,7 @@ void TTextEditHtmlEditor::Load(const QString& Html) {
   fEdit->setHtml(Html);
   fEdit->moveCursor(QTextCursor::Start);
   fLoading = false;
+  fLastHtml = fEdit->document()->toHtml();
 }
 
 void TTextEditHtmlEditor::LoadFromString(const QString& Html) {

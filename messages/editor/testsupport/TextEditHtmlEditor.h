@@ -62,6 +62,9 @@ public:
   void ExecCommand(THtmlCommand Command) override;
   bool QueryCommandState(THtmlCommand Command) const override;
   void Print(QPrinter& Printer, const QString& LeadingHtml, std::function<void(bool Ok)> Done) override;
+  void SetLiveSpellChecker(TSpellChecker* Spell) override;
+  // The checker whose live marks the document shows (null for none).
+  TSpellChecker* LiveSpellChecker() const { return fLiveSpell; }
 
 private:
   void Load(const QString& Html);
@@ -79,4 +82,8 @@ private:
   bool fPreserve = true;
   int fZoom = 100;
   qreal fBasePointSize;
+  TSpellChecker* fLiveSpell = nullptr;
+  class TLiveSpellHighlighter* fLiveMarks = nullptr;
+  class TLiveCorrector* fLiveCorrector = nullptr;
+  QString fLastHtml;  // the document as last reported changed or loaded
 };

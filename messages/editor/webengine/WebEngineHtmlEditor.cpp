@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -18,6 +21,7 @@
 #include "foundation/HtmlRoutines.h"
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
+#include "messages/SpellChecker.h"
 #include "messages/editor/EditorDocumentRules.h"
 
 namespace {
@@ -106,6 +110,28 @@ const char* kBridgeScript = R"JS(
     var s = window.getSelection();
     s.removeAllRanges();
     s.addRange(r);
+  };
+  function textNodes() {
+    var nodes = [], w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT), node;
+    while (document.body && (node = w.nextNode())) nodes.push(node);
+    return nodes;
+  }
+  window.qvtSpellTexts = function() {
+    return textNodes().map(function(n) { return n.data; });
+  };
+  // The client rectangles of [node, start, length] ranges of the text nodes.
+  window.qvtSpellRects = function(ranges) {
+    var nodes = textNodes(), rects = [];
+    ranges.forEach(function(g) {
+      var n = nodes[g[0]];
+      if (!n || g[1] + g[2] > n.length) return;
+      var r = document.createRange();
+      r.setStart(n, g[1]);
+      r.setEnd(n, g[1] + g[2]);
+      var list = r.getClientRects();
+      for (var i = 0; i < list.length; ++i) rects.push([list[i].left, list[i].top, list[i].width, list[i].height]);
+    });
+    return rects;
   };
   window.qvtCommand = function(name, value) {
     document.execCommand('styleWithCSS', false, false);
@@ -266,6 +292,7 @@ void TWebEngineHtmlEditor::StateArrived(const QVariantMap& State, int Kind) {
   }
   const bool changed = fState.value(QStringLiteral("source")) != State.value(QStringLiteral("source"));
   fState = State;
+  if (fLiveSpell && (changed || Kind == 0)) RefreshLiveMarks();
   switch (Kind) {
     case 0:
       if (fLoaded) return;  // the same document once more
@@ -495,6 +522,90 @@ void TWebEngineHtmlEditor::Print(QPrinter& Printer, const QString& LeadingHtml, 
   });
   page->AllowNext = true;
   page->setHtml(html, fBaseUrl.isEmpty() ? QUrl(QStringLiteral("file:///")) : QUrl::fromLocalFile(fBaseUrl));
+}
+
+namespace {
+
+// Draws a wavy red line under each mark, over the browser view.
+class TLiveMarksOverlay : public QWidget {
+public:
+  TLiveMarksOverlay(QWidget* View, const QList<QRect>* Marks) : QWidget(View), fMarks(Marks) {
+    setObjectName(QStringLiteral("LiveSpellMarks"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    View->installEventFilter(this);
+    setGeometry(View->rect());
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == parentWidget() && Event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::red, 1));
+    for (const QRect& r : *fMarks) {
+      QPainterPath wave;
+      const int y = r.bottom();
+      wave.moveTo(r.left(), y);
+      for (int x = r.left(); x < r.right(); x += 2) wave.lineTo(x + 2, ((x - r.left()) / 2) % 2 ? y : y - 2);
+      painter.drawPath(wave);
+    }
+  }
+
+private:
+  const QList<QRect>* fMarks;
+};
+
+}  // namespace
+
+void TWebEngineHtmlEditor::SetLiveSpellChecker(TSpellChecker* Spell) {
+  if (Spell == fLiveSpell) return;
+  if (fLiveSpell) disconnect(fLiveSpell, nullptr, this, nullptr);
+  fLiveSpell = Spell;
+  if (!fLiveOverlay) fLiveOverlay = new TLiveMarksOverlay(fView, &fLiveMarks);
+  fLiveOverlay->raise();
+  fLiveOverlay->show();
+  if (Spell) {
+    connect(Spell, &TSpellChecker::LiveOptionsChanged, this, &TWebEngineHtmlEditor::RefreshLiveMarks);
+    connect(Spell, &TSpellChecker::WordsChanged, this, &TWebEngineHtmlEditor::RefreshLiveMarks);
+    connect(Spell, &TSpellChecker::ConfigurationChanged, this, &TWebEngineHtmlEditor::RefreshLiveMarks);
+  }
+  RefreshLiveMarks();
+}
+
+QList<QRect> TWebEngineHtmlEditor::LiveSpellMarks() const { return fLiveMarks; }
+
+void TWebEngineHtmlEditor::RefreshLiveMarks() {
+  const int request = ++fLiveRequest;
+  if (!fLiveSpell || !fLiveSpell->LiveSpelling() || !fLoaded) {
+    fLiveMarks.clear();
+    if (fLiveOverlay) fLiveOverlay->update();
+    return;
+  }
+  QPointer<TWebEngineHtmlEditor> self(this);
+  fPage->runJavaScript(QStringLiteral("qvtSpellTexts()"), kWorld, [self, request](const QVariant& Texts) {
+    if (!self || request != self->fLiveRequest || !self->fLiveSpell) return;
+    QStringList ranges;
+    const QVariantList texts = Texts.toList();
+    for (int i = 0; i < texts.size(); ++i)
+      for (const TWordRange& w : self->fLiveSpell->Misspellings(texts[i].toString()))
+        ranges << QStringLiteral("[%1,%2,%3]").arg(i).arg(w.Start).arg(w.Length);
+    self->fPage->runJavaScript(
+        QStringLiteral("qvtSpellRects([%1])").arg(ranges.join(u',')), kWorld, [self, request](const QVariant& Rects) {
+          if (!self || request != self->fLiveRequest) return;
+          const qreal zoom = self->fView->zoomFactor();
+          self->fLiveMarks.clear();
+          for (const QVariant& r : Rects.toList()) {
+            const QVariantList v = r.toList();
+            if (v.size() == 4)
+              self->fLiveMarks << QRectF(v[0].toDouble() * zoom, v[1].toDouble() * zoom, v[2].toDouble() * zoom,
+                                         v[3].toDouble() * zoom).toAlignedRect();
+          }
+          if (self->fLiveOverlay) self->fLiveOverlay->update();
+        });
+  });
 }
 
 #include "WebEngineHtmlEditor.moc"

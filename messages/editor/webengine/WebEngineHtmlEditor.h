@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -75,6 +78,9 @@ public:
   void ExecCommand(THtmlCommand Command) override;
   bool QueryCommandState(THtmlCommand Command) const override;
   void Print(QPrinter& Printer, const QString& LeadingHtml, std::function<void(bool Ok)> Done) override;
+  void SetLiveSpellChecker(TSpellChecker* Spell) override;
+  // The places of the live marks shown, in the view's coordinates.
+  QList<QRect> LiveSpellMarks() const;
 
   // The document's state from the bridge: Kind 0 a load finished, 1 an edit
   // by the user, 2 a selection change, 3 a command's result.
@@ -84,6 +90,9 @@ private:
   // Runs Script (returning the new state) in the application's world.
   void Run(const QString& Script);
   void Load(const QString& Html);
+  // Finds the misspelt words of the document's text nodes and asks the
+  // page where they are drawn; the marks are painted over the view.
+  void RefreshLiveMarks();
 
   QWebEngineView* fView;
   TEditorPage* fPage;
@@ -99,6 +108,10 @@ private:
   bool fPreserve = true;
   bool fBrowse = false;
   int fZoom = 100;
+  QPointer<TSpellChecker> fLiveSpell;
+  QWidget* fLiveOverlay = nullptr;  // paints the marks; transparent for the mouse
+  QList<QRect> fLiveMarks;
+  int fLiveRequest = 0;  // the newest request for the marks' places
 };
 
 // Installs TWebEngineHtmlEditor as the editor frames' control.

@@ -17,6 +17,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include "foundation/SettingsFolder.h"
 #include "foundation/tests/TempFolderTest.h"
 #include "messages/EditorSettings.h"
 #include "messages/editor/fraEditor.h"
@@ -211,3 +212,45 @@ TEST_F(WebEngineFrameTest, Screenshot) {
 }
 
 }  // namespace
+
+class WebEngineLiveSpellingTest : public WebEngineFrameTest {
+protected:
+  void SetUp() override {
+    SetDatabaseSettings(Path() + "/", true);  // the spelling configuration of the test
+    WebEngineFrameTest::SetUp();
+  }
+  void TearDown() override {
+    WebEngineFrameTest::TearDown();
+    SetDatabaseSettings(QString(), false);
+  }
+};
+
+TEST_F(WebEngineLiveSpellingTest, AMisspeltWordIsMarkedOverTheViewAndNeverInTheBody) {
+  const QString body = "<html><head></head><body><p>This word is wrng here</p></body></html>";
+  frame->SetHTMLBody(body);
+  ASSERT_TRUE(WaitReady());
+  QTest::qWait(50);
+  const QString before = frame->GetMessageBody(true, false);
+  frame->SetLiveSpelling(true);
+  ASSERT_TRUE(frame->GetLiveSpelling());
+  auto* html = static_cast<TWebEngineHtmlEditor*>(frame->HtmlControl());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !html->LiveSpellMarks().isEmpty(); }, 10000));
+  EXPECT_EQ(html->LiveSpellMarks().size(), 1);
+  const QRect mark = html->LiveSpellMarks().first();
+  EXPECT_GT(mark.width(), 10);
+  EXPECT_GT(mark.left(), 40);  // after "This word is "
+  ASSERT_TRUE(WaitReady());
+  EXPECT_EQ(frame->GetMessageBody(true, false), before);
+  EXPECT_TRUE(frame->IsSourceCached());
+  // The overlay paints red where the word is.
+  QImage shot = View()->grab().toImage();
+  bool red = false;
+  for (int x = mark.left(); x <= mark.right() && !red; ++x)
+    for (int y = mark.bottom() - 3; y <= mark.bottom() + 1 && !red; ++y) {
+      const QColor c = shot.pixelColor(x, y);
+      red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    }
+  EXPECT_TRUE(red);
+  frame->SetLiveSpelling(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return html->LiveSpellMarks().isEmpty(); }, 5000));
+}
