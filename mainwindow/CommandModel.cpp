@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QHeaderView>
+#include <QMenu>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QTimer>
@@ -144,6 +146,14 @@ void Tfrmmain::CreateActionList() {
     SetLastUsageTime(QStringLiteral("AB"));
     SetShowAlphabetBar(!fSettings->Records().Window.AlphabetToolbarVisible);
   });
+  // The Columns and Sorting buttons only open their menus.
+  for (const char* name : {"actGridColumns", "actGridSorting"}) {
+    const QString menu = QLatin1String(name) == QLatin1String("actGridColumns") ? QStringLiteral("popGridColumns")
+                                                                               : QStringLiteral("popGridSorting");
+    list.SetHandler(QString::fromLatin1(name), [this, menu] {
+      if (QMenu* popup = fRibbon ? fRibbon->Menu(menu) : nullptr) popup->popup(QCursor::pos());
+    });
+  }
 
   tmrActionUpdate = new QTimer(this);
   tmrActionUpdate->setObjectName(QStringLiteral("tmrActionUpdate"));

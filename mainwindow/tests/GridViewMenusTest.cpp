@@ -7,6 +7,7 @@
 #include "foundation/controls/DataGrid.h"
 #include "foundation/controls/GridGroupPanel.h"
 #include "foundation/controls/GridRoutines.h"
+#include "mainwindow/ActionList.h"
 #include "mainwindow/GridViewMenus.h"
 #include "mainwindow/MainRibbon.h"
 #include "mainwindow/MemberGrid.h"
@@ -72,6 +73,10 @@ TEST_F(GridViewMenusTest, TheColumnsMenuListsTheMemberColumnsByCategoryAndToggle
   AddMember("ann@example.com");
   ASSERT_GT(CreateCustomField(DB(), "Shoe size", 0, ""), 0);
   window->GoToMode(3);
+  // The View page's buttons are live and open their menus.
+  window->ActionListUpdate();
+  for (const char* name : {"actGridColumns", "actGridSorting"})
+    EXPECT_TRUE(window->ActionList().Action(name)->isEnabled()) << name;
   QMenu* menu = Open("popGridColumns");
   const QStringList top = Captions(menu);
   ASSERT_GE(top.size(), 4);
