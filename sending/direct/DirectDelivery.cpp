@@ -205,7 +205,8 @@ void TDirectDelivery::SetRecipients(bool TaskMode, const QStringList& Manual, co
   fCc = Cc;
   fBcc = Bcc;
   fMaxSendCount = std::max(0, MaxSendCount);
-  fPerMessage = std::max(1, RecipientsPerMessage);
+  // Straight to the exchangers each copy goes to one recipient's domain.
+  fPerMessage = fInternal ? 1 : std::max(1, RecipientsPerMessage);
   fTotal = Total;
   if (fTotal <= 0) {
     if (fTaskMode) {
@@ -554,26 +555,31 @@ void TDirectDelivery::PrepareData(int Slot, QString& HeaderTo, QString& HeaderCC
       if (!fPrebuiltHeader.isEmpty()) MultiPartHeader = fPrebuiltHeader;
     }
     if (grouped) {
-      Cc.clear();
-      Bcc.clear();
-      HeaderTo.clear();
-      HeaderCC.clear();
-      const int mark = Row(Slot).RecordID;
-      for (int i = 0; i < fPerMessage; ++i) {
-        QString r;
-        int recNo = -1;
-        if (!HasNextRecipient() || !TakeNextRecipient(r, mark, recNo)) break;
-        const QString email = ExtractAngleAddress(r);
-        if (fKind == 0) {
-          HeaderTo = HeaderTo.isEmpty() ? EncodeHeaderText(r) : HeaderTo + QStringLiteral(", ") + EncodeHeaderText(r);
-          Cc << email;
-        } else if (fKind == 1) {
-          HeaderCC = HeaderCC.isEmpty() ? EncodeHeaderText(r) : HeaderCC + QStringLiteral(", ") + EncodeHeaderText(r);
-          Cc << email;
-        } else {
-          Bcc << email;
+      // The session asks more than once per copy; the recipients are taken once.
+      TSlot& s = fSlots[static_cast<size_t>(Slot)];
+      if (!s.GroupTaken) {
+        s.GroupTaken = true;
+        const int mark = Row(Slot).RecordID;
+        for (int i = 0; i < fPerMessage; ++i) {
+          QString r;
+          int recNo = -1;
+          if (!HasNextRecipient() || !TakeNextRecipient(r, mark, recNo)) break;
+          const QString email = ExtractAngleAddress(r);
+          if (fKind == 0) {
+            s.GroupTo = s.GroupTo.isEmpty() ? EncodeHeaderText(r) : s.GroupTo + QStringLiteral(", ") + EncodeHeaderText(r);
+            s.GroupRcpt << email;
+          } else if (fKind == 1) {
+            s.GroupCc = s.GroupCc.isEmpty() ? EncodeHeaderText(r) : s.GroupCc + QStringLiteral(", ") + EncodeHeaderText(r);
+            s.GroupRcpt << email;
+          } else {
+            s.GroupBcc << email;
+          }
         }
       }
+      HeaderTo = s.GroupTo;
+      HeaderCC = s.GroupCc;
+      Cc = s.GroupRcpt;
+      Bcc = s.GroupBcc;
       AddFixedRecipients(QString(), fKind, HeaderTo, HeaderCC, Cc, Bcc);
     } else if (!fInternal && !recipient.isEmpty()) {
       Cc.clear();
@@ -604,7 +610,16 @@ void TDirectDelivery::Processed(int Slot, const QString& Recipient, int Err, int
                                                .arg(Err));
     }
     Q_UNUSED(Recipient);
-    if (Err <= 0 || Row(Slot).Caption.isEmpty()) return;
+    if (Row(Slot).Caption.isEmpty()) return;
+    TSlot& slot = fSlots[static_cast<size_t>(Slot)];
+    if (Err == MxRetryComplete || Err == RcRetryComplete) {
+      // No exchanger or attempt left: the refusal before the retry is the result.
+      ProcessThreadAsError(Slot, slot.LastError > 0 ? slot.LastError : ConnectFailed, QString());
+      AssignNextRecipient(Slot);
+      return;
+    }
+    if (Err <= 0) return;
+    slot.LastError = Err;
     if (Err == UserAborted && (fAbortedByUser || fFinished)) return;
     if ((fOptions.ConnectRetry || fOptions.MXRetry) && fInternal && RCIndex < 2) {
       if (Err > 10000 && fOptions.ConnectRetry) {

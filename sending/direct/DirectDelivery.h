@@ -152,6 +152,10 @@ private:
     int RecNo = -1;
     bool Grouped = false;
     std::uint64_t Start = 0;  // tick of the recipient's start
+    int LastError = 0;        // the last refusal, reported when no retry is left
+    bool GroupTaken = false;  // the grouped message's recipients were taken
+    QString GroupTo, GroupCc;
+    QStringList GroupRcpt, GroupBcc;
   };
   bool NextRecipient(bool Take, QString& Recipient, int& RecNo);
   bool HasNextRecipient();
