@@ -648,6 +648,7 @@ void TDirectDelivery::ProcessThreadAsError(int Slot, int Code, const QString& Ho
   QString who = Row(Slot).Caption;
   if (!Host.isEmpty()) who += QStringLiteral(" on ") + Host;
   TDirectDeliveryRow& row = Row(Slot);
+  fLastFailure = error;
   row.Status = QStringLiteral("Send Error: ") + error;
   row.Image = DirectRowImage::Error;
   row.Time.clear();

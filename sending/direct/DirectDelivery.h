@@ -125,6 +125,7 @@ public:
   int FailureCount() const { return fFailure; }
   int TotalMessages() const { return fTotalMessages; }
   int TotalRecipients() const { return fTotal; }
+  QString LastFailure() const { return fLastFailure; }  // the text of the last recipient's failure
   bool TaskMode() const { return fTaskMode; }
   bool Internal() const { return fInternal; }
   int ConnectTimeOut() const { return fConnectTimeOut; }
@@ -208,4 +209,5 @@ private:
   std::uint64_t fStartTick = 0;
   double fSecondsPerRecipient = 0;
   int fOwnCancel = 0;
+  QString fLastFailure;
 };

@@ -85,7 +85,9 @@ TMethodResult SendThroughDirectDeliveryWindow(const TMethodSend& Send, const TDi
     result.AttemptedCount = d.TakenCount();
     result.ErrorsShown = Send.ShowErrors == 1 || Send.ShowErrors == 2;
     if (!result.Sent)
-      result.Error = mail->LastError().isEmpty() ? QStringLiteral("No message was delivered") : mail->LastError();
+      result.Error = !mail->LastError().isEmpty() ? mail->LastError()
+                     : !d.LastFailure().isEmpty() ? d.LastFailure()
+                                                  : QStringLiteral("No message was delivered");
   } catch (const std::exception& e) {
     const QString text = ExceptionMessage(e);
     mail->AddToSendLog(QStringLiteral("Build Body Error: ") + text);

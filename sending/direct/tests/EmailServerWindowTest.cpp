@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "foundation/UserMessages.h"
+#include "sending/direct/DirectDeliveryServices.h"
 #include "sending/direct/dlgEmailServer.h"
 #include "sending/direct/tests/DirectFixture.h"
 
@@ -138,6 +139,39 @@ TEST_F(EmailServerWindowTest, WithoutRecipientsTheStartFailsWithItsMessage) {
   EXPECT_TRUE(w->Failed());
   EXPECT_EQ(messages, QStringList{"There are no recipients for this message."});
   EXPECT_EQ(mail->LastError(), "There are no recipients for this message.");
+}
+
+}  // namespace
+}  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST_F(EmailServerWindowTest, TheSendingModulesMethodFiveRunsTheWindowAndShowsEachFailureOnce) {
+  PythonSmtpServer::TOptions o;
+  o.Address = "127.0.0.3";
+  o.Port = port;
+  PythonSmtpServer exchanger(o);
+  TDirectDeliveryServices services;
+  services.MailSend = [this] { return mail.get(); };
+  services.Options = [this] { return options; };
+  InstallDirectDeliveryServices(services);
+  TSendingProfile profile = Profile(5);
+  TInternalSMTPServerSettings internal;
+  internal.DnsServer = dns.Address();
+  internal.ConnectionCount = 2;
+  profile.SetInternalServerSettings(internal);
+  const QStringList bulk{"reject-a@b.test", "reject-b@b.test"};
+  const bool sent = mail->SendMail({}, {}, {}, MakeTextXMessage("S", "Body", "", false), {}, profile, Sender(), 2,
+                                   false, false, 1, false, &bulk, 2, -1);
+  SetDeliveryWindowSendHook({});
+  EXPECT_FALSE(sent);
+  // One box per recipient from the window, none more from the sending module.
+  EXPECT_EQ(messages.filter("Sending of message to ").size(), 2) << messages.join("\n").toStdString();
+  EXPECT_TRUE(messages.filter("Sending Error: ").isEmpty()) << messages.join("\n").toStdString();
+  EXPECT_EQ(messages.size(), 2);
+  EXPECT_TRUE(mail->LastError().contains("(550)")) << mail->LastError().toStdString();
+  EXPECT_EQ(exchanger.Journal().size(), 0);  // refused at RCPT: no message
 }
 
 }  // namespace
