@@ -405,6 +405,15 @@ void TDirectDelivery::AssignNextRecipient(int Slot) {
       fServer.AbortSession(Slot);
       fServer.ResetSessionCounters(Slot);
     }
+    // The stagger wait comes before the next recipient is taken, so Pause or
+    // Abort in it leaves that recipient pending.
+    if (fTaskMode && fConnections == 1 && fOptions.StaggerDelay > 0 && DelaySendingOfNextMessage &&
+        HasNextRecipient()) {
+      const int answer = DelaySendingOfNextMessage(fOptions.StaggerDelay);
+      if (answer == 2) SetState(2);
+      if (answer == 111) SetState(1);
+      if (fFinished) return;
+    }
     if (HasNextRecipient()) {
       const int mark = fBatch ? fBatch->NewBatchID() : Slot + 1;
       QString address;
@@ -429,12 +438,6 @@ void TDirectDelivery::AssignNextRecipient(int Slot) {
       row.RecordID = mark;
       s.Start = GetTickCount();
       fServer.SetSlotRecipient(Slot, address);
-      if (fTaskMode && fConnections == 1 && fOptions.StaggerDelay > 0 && DelaySendingOfNextMessage) {
-        const int answer = DelaySendingOfNextMessage(fOptions.StaggerDelay);
-        if (answer == 2) SetState(2);
-        if (answer == 111) SetState(1);
-        if (fFinished) return;
-      }
       s.Start = GetTickCount();
       fServer.SendToRecipient(Slot, true);
       Changed();
@@ -622,7 +625,8 @@ void TDirectDelivery::Processed(int Slot, const QString& Recipient, int Err, int
     slot.LastError = Err;
     if (Err == UserAborted && (fAbortedByUser || fFinished)) return;
     if ((fOptions.ConnectRetry || fOptions.MXRetry) && fInternal && RCIndex < 2) {
-      if (Err > 10000 && fOptions.ConnectRetry) {
+      if (Err > 10000 && fOptions.ConnectRetry && !slot.Reconnected) {
+        slot.Reconnected = true;
         fMailSend.AddToSendLog(QStringLiteral("Reconnecting to server for delivery of %1").arg(shown));
         fSlots[static_cast<size_t>(Slot)].Start = GetTickCount();
         fServer.SendToRecipient(Slot, true);

@@ -154,6 +154,7 @@ private:
     bool Grouped = false;
     std::uint64_t Start = 0;  // tick of the recipient's start
     int LastError = 0;        // the last refusal, reported when no retry is left
+    bool Reconnected = false; // the one retry after a socket error was made
     bool GroupTaken = false;  // the grouped message's recipients were taken
     QString GroupTo, GroupCc;
     QStringList GroupRcpt, GroupBcc;

@@ -10,6 +10,7 @@
 #include "sending/SendingSignature.h"
 #include "sending/direct/dlgEmailServer.h"
 #include "sending/mailsend/dmMailSend.h"
+#include "sending/ses/SendDelayHook.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ TMethodResult SendThroughDirectDeliveryWindow(const TMethodSend& Send, const TDi
                            Services.Owner ? Services.Owner() : nullptr);
     window.OnShowRecipients = Services.ShowActiveTaskRecipients;
     TDirectDelivery& d = window.Delivery();
+    // The stagger wait window of the sending tasks, or without it the plain wait.
+    d.DelaySendingOfNextMessage = [&window](int Seconds) { return DelaySendingOfNextMessage(&window, Seconds, true); };
     d.SetOptions(options);
     TSendingSignature signature;
     if (Send.Profile.Signature > 0) SendingProfiles().GetSignature(Send.Profile.Signature, signature, false);

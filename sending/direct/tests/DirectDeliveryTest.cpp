@@ -128,6 +128,43 @@ TEST_F(DirectTest, RefusalsSkipsAndTheNextExchangerAreHandledPerRecipient) {
   EXPECT_EQ(sink->Messages().size(), 1);
 }
 
+TEST_F(DirectTest, AFailedConnectionIsRetriedOnceAtTheSameRecipient) {
+  AddRecipient("first@c.test");
+  AddRecipient("second@c.test");  // handed out later: its first attempt counts the same
+  PrepareText("S", "Body");
+  options.ConnectRetry = true;
+  options.MXRetry = false;
+  TDirectDelivery& d = Make(1);
+  d.SetRecipients(true, {}, QString(), {}, {}, {}, 0, 0, 2, 1);
+  d.SetMessage(mail->Message, {}, false);
+  ASSERT_TRUE(Run(d)) << debug.join("\n").toStdString();
+  const QString log = LogText();
+  EXPECT_EQ(log.count("Reconnecting to server for delivery of first@c.test"), 1) << log.toStdString();
+  EXPECT_EQ(log.count("Reconnecting to server for delivery of second@c.test"), 1);
+  EXPECT_EQ(debug.filter(QRegularExpression("Process status for first@c.test: .*\\(10061\\)")).size(), 2);
+  EXPECT_EQ(Statuses(), (QMap<QString, int>{{"first@c.test", 2}, {"second@c.test", 2}}));
+  EXPECT_TRUE(bounces.size() == 2);  // a refused connection is permanent
+}
+
+TEST_F(DirectTest, WithOneConnectionEachNextRecipientWaitsTheStaggerAndItsPauseStopsTheRun) {
+  for (const char* a : {"s1@a.test", "s2@a.test", "s3@a.test", "s4@a.test"}) AddRecipient(a);
+  PrepareText("S", "Body");
+  options.StaggerDelay = 7;
+  TDirectDelivery& d = Make(1);
+  QList<int> waits;
+  d.DelaySendingOfNextMessage = [&](int Seconds) {
+    waits << Seconds;
+    return waits.size() == 2 ? 111 : 1;  // the second wait is ended with Pause
+  };
+  d.SetRecipients(true, {}, QString(), {}, {}, {}, 0, 0, 2, 1);
+  d.SetMessage(mail->Message, {}, false);
+  ASSERT_TRUE(Run(d));
+  EXPECT_EQ(waits, QList<int>({7, 7}));
+  EXPECT_EQ(d.SuccessCount(), 2);  // the first, and the one after the first wait
+  EXPECT_EQ(Statuses().values().count(0), 2);  // nothing taken after the pause
+  EXPECT_EQ(SendCancelFlag(), 1);
+}
+
 TEST_F(DirectTest, TheMaximumSendCountIsTakenExactly) {
   for (int i = 0; i < 8; ++i) AddRecipient(QStringLiteral("n%1@a.test").arg(i));
   PrepareText("S", "Body");
