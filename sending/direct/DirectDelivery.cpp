@@ -142,6 +142,14 @@ void TDirectDelivery::SetOptions(const TDirectDeliveryOptions& Options) {
   fServer.XMailer = fOptions.XMailer;
   fServer.CaCertificates = fOptions.CaCertificates;
   fServer.DnsPort = fOptions.DnsPort;
+  fServer.UseMXForDomainChecks = fOptions.UseMXLookUpForDomainValidation;
+}
+
+void TDirectDelivery::SetValidationMode(bool Validation) { fValidation = Validation; }
+
+void TDirectDelivery::SetValidateMethod(int Method) {
+  fValidateMethod = Method;
+  fServer.ValidateType = Method == 2 ? TValidateType::FullMXValidate : TValidateType::DomainValidateOnly;
 }
 
 QString TDirectDelivery::EncodeHeaderText(const QString& Text) const {
@@ -315,7 +323,20 @@ bool TDirectDelivery::NextRecipient(bool Take, QString& Recipient, int& RecNo) {
   for (; !list.Eof(); list.Next()) {
     if (list.FieldByName("SendStatus")->AsInteger() != 0) continue;
     const QString email = list.FieldByName("Email")->AsString().trimmed();
-    if (fInternal && !fSkipList.isEmpty() && IsEmailInList(email, fSkipList)) {
+    if (fValidation) {
+      const bool known = fCaches.IsValid(email), failed = fCaches.IsInvalid(email);
+      const bool skipped = !fSkipList.isEmpty() && IsEmailInList(email, fSkipList);
+      if (known || failed || skipped) {
+        fMailSend.AddToSendLog((skipped ? QStringLiteral("Skipping address from no check list: %1")
+                                : known ? QStringLiteral("Skipping domain that is already confirmed: %1")
+                                        : QStringLiteral("Skipping domain that is already FAILED: %1"))
+                                   .arg(email));
+        RecordValidation(email, !failed || skipped, failed && !skipped ? QStringLiteral("Domain not Found!") : QString());
+        ++fProcessed;
+        Changed();
+        continue;
+      }
+    } else if (fInternal && !fSkipList.isEmpty() && IsEmailInList(email, fSkipList)) {
       // Counted as failed; the row stays pending.
       fMailSend.AddToSendLog(QStringLiteral("Skipping address from no send list: %1").arg(email));
       ++fTaken;
@@ -343,7 +364,9 @@ bool TDirectDelivery::HasNextRecipient() {
 
 bool TDirectDelivery::TakeNextRecipient(QString& Recipient, int Mark, int& RecNo) {
   if (!NextRecipient(true, Recipient, RecNo)) return false;
-  if (fTaskMode) {
+  if (fTaskMode && fValidation) {
+    fDM->tblSendList_Send->Next();  // validation leaves the row as it is
+  } else if (fTaskMode) {
     // The row taken stays current; marked attempted, the next walk passes it.
     fBatch->SetCurrentRecipientSendAttempted(1, Mark);
     RecNo = fDM->tblSendList_Send->RecNo();
@@ -400,14 +423,14 @@ void TDirectDelivery::AssignNextRecipient(int Slot) {
   try {
     TDirectDeliveryRow& row = Row(Slot);
     TSlot& s = fSlots[static_cast<size_t>(Slot)];
-    if (!row.Caption.isEmpty()) {
+    if (!row.Caption.isEmpty() && !fValidation) {
       Debug(QStringLiteral("EmailServer"), QStringLiteral("Finishing Thread: %1").arg(Slot));
       fServer.AbortSession(Slot);
       fServer.ResetSessionCounters(Slot);
     }
     // The stagger wait comes before the next recipient is taken, so Pause or
     // Abort in it leaves that recipient pending.
-    if (fTaskMode && fConnections == 1 && fOptions.StaggerDelay > 0 && DelaySendingOfNextMessage &&
+    if (!fValidation && fTaskMode && fConnections == 1 && fOptions.StaggerDelay > 0 && DelaySendingOfNextMessage &&
         HasNextRecipient()) {
       const int answer = DelaySendingOfNextMessage(fOptions.StaggerDelay);
       if (answer == 2) SetState(2);
@@ -439,7 +462,10 @@ void TDirectDelivery::AssignNextRecipient(int Slot) {
       s.Start = GetTickCount();
       fServer.SetSlotRecipient(Slot, address);
       s.Start = GetTickCount();
-      fServer.SendToRecipient(Slot, true);
+      if (fValidation)
+        fServer.ValidateRecipient(Slot);
+      else
+        fServer.SendToRecipient(Slot, true);
       Changed();
       return;
     }
@@ -613,6 +639,14 @@ void TDirectDelivery::Processed(int Slot, const QString& Recipient, int Err, int
                                                .arg(Err));
     }
     Q_UNUSED(Recipient);
+    if (fValidation) {
+      if (Err == UserAborted) return;
+      if (Row(Slot).Caption.isEmpty())
+        AssignNextRecipient(Slot);
+      else
+        ValidationResult(Slot, Err);
+      return;
+    }
     if (Row(Slot).Caption.isEmpty()) return;
     TSlot& slot = fSlots[static_cast<size_t>(Slot)];
     if (Err == MxRetryComplete || Err == RcRetryComplete) {
@@ -687,6 +721,10 @@ void TDirectDelivery::RecordResult(int Slot, bool Success, const QString& Reason
   const TSlot& s = fSlots[static_cast<size_t>(Slot)];
   const QString recipient = s.Recipient.isEmpty() ? Row(Slot).Caption : s.Recipient;
   if (recipient.isEmpty()) return;
+  if (fValidation) {
+    RecordValidation(recipient, Success, Reason);
+    return;
+  }
   int& count = Success ? fSuccess : fFailure;
   if (fTaskMode) {
     count += fBatch->SetRecipientSendSuccessOrFailure(1, Row(Slot).RecordID, Reason, Success, s.RecNo,
@@ -703,6 +741,12 @@ void TDirectDelivery::RecordResult(int Slot, bool Success, const QString& Reason
 
 void TDirectDelivery::StartSending() {
   const QString tag = QStringLiteral("StartSending");
+  if (fValidation) {
+    if (fValidateMethod == 2) throw EError(QStringLiteral("E-mail validation is not available"));
+    fInternal = true;
+    fServer.SetHostType(htInternal);
+    if (fValidateMethod == 0) fCaches.Load(fOptions.SettingsFolder);
+  }
   if (fTotal <= 0 && fManual.isEmpty() && !fTaskMode) throw EError(QStringLiteral("No message recipients"));
   if (fServer.Dns().isEmpty() && fInternal) {
     QString dns = GetSystemDnsServer(1);
@@ -747,14 +791,56 @@ void TDirectDelivery::StartSending() {
     fServer.SetMultiPartHeader(fPrebuiltHeader);
   }
   fServer.SetSendStyle(TSendStyle::Selective);
-  fServer.SetServerAction(TServerAction::SendMail);
+  fServer.SetServerAction(fValidation ? TServerAction::ValidateMail : TServerAction::SendMail);
   const int rows = std::min(fConnections, std::max(fTotalMessages, 1));
   Debug(QStringLiteral("FillListView"), QStringLiteral("Call FillListView (%1,%2)").arg(fConnections).arg(fTotalMessages));
   FillListView(rows);
+  if (fRows.empty() && fValidation && fProcessed > 0) {
+    // The caches and the skip list answered every address: nothing to look up.
+    fRunning = true;
+    Finish(false);
+    return;
+  }
   if (fRows.empty()) throw EError(QStringLiteral("There are no recipients for this message."));
   fMailSend.AddToSendLog(QStringLiteral("Connecting..."));
   fRunning = true;
   fServer.Start();
+  if (fValidation)
+    for (int slot = 0; slot < static_cast<int>(fRows.size()); ++slot) fServer.ValidateRecipient(slot);
+}
+
+void TDirectDelivery::ValidationResult(int Slot, int Err) {
+  TDirectDeliveryRow& row = Row(Slot);
+  TSlot& s = fSlots[static_cast<size_t>(Slot)];
+  if (Err != 0) {
+    if (s.Attempt < 3) {
+      row.Status = QStringLiteral("Validate Attempt #%1").arg(++s.Attempt);
+      Changed();
+      fServer.ValidateRecipient(Slot);
+      return;
+    }
+    ++fProcessed;
+    fCaches.AddInvalid(s.Recipient);
+    row.Status = QStringLiteral("Domain not Found!");
+    row.Image = DirectRowImage::Error;
+    RecordResult(Slot, false, QStringLiteral("Domain not Found!"));
+  } else {
+    fCaches.AddValid(s.Recipient);
+    row.Status = QStringLiteral("Address Validated");
+    row.Image = DirectRowImage::Done;
+    RecordResult(Slot, true, QString());
+    ++fProcessed;
+  }
+  Changed();
+  AssignNextRecipient(Slot);
+}
+
+void TDirectDelivery::RecordValidation(const QString& Recipient, bool Valid, const QString& Reason) {
+  const TSmtpAddress address = MakeSmtpAddress(ExtractAngleAddress(Recipient), QString(), false);
+  if (fDM) fDM->SetAddressValidated(address, Valid, Reason);
+  ++(Valid ? fSuccess : fFailure);
+  fMailSend.AddToSendLog((Valid ? QStringLiteral("Successful send for ") : QStringLiteral("Failed send for ")) +
+                         Recipient);
 }
 
 void TDirectDelivery::TimeOutSlot(int Slot) {
@@ -815,6 +901,7 @@ void TDirectDelivery::Finish(bool Aborted) {
   fMailSend.AddToSendLog(QStringLiteral("Success Count: %1").arg(fSuccess));
   fMailSend.AddToSendLog(QStringLiteral("Failure Count: %1").arg(fFailure));
   if (fBatch) fBatch->tblSendList_FlushBuffers(1);
+  if (fValidation && fValidateMethod != 2) fCaches.Save(fOptions.SettingsFolder);  // errors ignored
   const bool success = !fAbortedByUser && fSuccess > 0;
   fFailed = !success;
   if (OnFinished) OnFinished(success);
@@ -833,7 +920,14 @@ TDirectDelivery::TTexts TDirectDelivery::Texts() const {
   else
     t.Task = QStringLiteral("Sending %1 messages to %2 recipients via SMTP").arg(Thousands(fTotalMessages), Thousands(fTotal));
   if (fBatch && !fBatch->TaskCaption.isEmpty()) t.Task = fBatch->TaskCaption;
-  if (fBatch && !fBatch->TaskName.isEmpty()) {
+  if (fValidation) {
+    const int done = fSuccess + fFailure;
+    t.Task = QStringLiteral("Validating %1 e-mail addresses").arg(Thousands(fTotal));
+    t.SubjectDesc = QStringLiteral("Results:");
+    t.Subject = QStringLiteral("%1% of the %2 addresses were validated")
+                    .arg(done > 0 ? fSuccess * 100 / done : 0)
+                    .arg(Thousands(done));
+  } else if (fBatch && !fBatch->TaskName.isEmpty()) {
     t.SubjectDesc = QStringLiteral("Name:");
     t.Subject = fBatch->TaskName;
   } else {

@@ -16,6 +16,7 @@
 #include "sending/SendingSignature.h"
 #include "sending/SmtpCli.h"
 #include "sending/batch/BatchServices.h"
+#include "sending/direct/ValidateDomainCaches.h"
 
 class TBatchDelivery;
 class TdmMailSend;
@@ -55,6 +56,8 @@ struct TDirectDeliveryOptions {
   QString FallbackDns = QStringLiteral("127.0.0.1");  // relay mode without a DNS server
   QString DeliveryPort = QStringLiteral("25");       // port of the exchangers
   int DnsPort = 53;
+  bool UseMXLookUpForDomainValidation = false;  // [Servers]: domain checks ask for MX records
+  QString SettingsFolder;                 // where the domain caches are kept
   QList<QSslCertificate> CaCertificates;  // trusted besides the system's roots
   // The member ID text of an address (with Fallback: the address form of a
   // non-member); empty: no X-Mailer-UID line.
@@ -78,6 +81,13 @@ public:
 
   // ---- Set-up, in this order ----
   void SetOptions(const TDirectDeliveryOptions& Options);
+  // Address validation instead of sending: each recipient's member gets its
+  // validated mark; Method 0 quick (the cached domains first), 1 domain.
+  // E-mail validation (2) is not offered by this driver.
+  void SetValidationMode(bool Validation);
+  void SetValidateMethod(int Method);
+  bool Validation() const { return fValidation; }
+  const TValidateDomainCaches& DomainCaches() const { return fCaches; }
   // Internal: straight to the exchangers (HELO name Helo) through Dns; else
   // relay through Host (a comma list rotates). ErrorLevel: 0 nothing on
   // screen, 1 major errors in the sending-error window, 2 every error in a box.
@@ -155,6 +165,7 @@ private:
     std::uint64_t Start = 0;  // tick of the recipient's start
     int LastError = 0;        // the last refusal, reported when no retry is left
     bool Reconnected = false; // the one retry after a socket error was made
+    int Attempt = 1;          // domain check attempt (at most 3)
     bool GroupTaken = false;  // the grouped message's recipients were taken
     QString GroupTo, GroupCc;
     QStringList GroupRcpt, GroupBcc;
@@ -175,6 +186,8 @@ private:
   void RecordResult(int Slot, bool Success, const QString& Reason);
   void TimeOutSlot(int Slot);
   void Finish(bool Aborted);
+  void ValidationResult(int Slot, int Err);
+  void RecordValidation(const QString& Recipient, bool Valid, const QString& Reason);
   void Changed();
   void Debug(const QString& Tag, const QString& Text) const;
   int CancelFlag() const;
@@ -211,4 +224,7 @@ private:
   double fSecondsPerRecipient = 0;
   int fOwnCancel = 0;
   QString fLastFailure;
+  bool fValidation = false;
+  int fValidateMethod = 1;
+  TValidateDomainCaches fCaches;
 };

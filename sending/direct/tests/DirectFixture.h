@@ -33,6 +33,7 @@ inline bool WaitFor(const std::function<bool()>& Done, int Ms = 60000) {
 //   b.test              mx on 127.0.0.3 (the Python server, started by a test)
 //   r.test              mx1 (10) on 127.0.0.4 where nothing listens, mx2 (20) on 127.0.0.2
 //   c.test              only mx1 of r.test
+//   ok.test             an address record, no MX
 class DirectTest : public BatchTest {
 protected:
   DirectTest()
@@ -40,7 +41,7 @@ protected:
         dns({{"a.test", "mx.a.test", 10}, {"fixed.test", "mx.a.test", 10}, {"b.test", "mx.b.test", 10},
              {"r.test", "mx1.r.test", 10}, {"r.test", "mx2.r.test", 20}, {"c.test", "mx1.r.test", 10}},
             {{"mx.a.test", "127.0.0.2"}, {"mx.b.test", "127.0.0.3"}, {"mx1.r.test", "127.0.0.4"},
-             {"mx2.r.test", "127.0.0.2"}}) {}
+             {"mx2.r.test", "127.0.0.2"}, {"ok.test", "127.0.0.9"}}) {}
 
   void SetUp() override {
     BatchTest::SetUp();
