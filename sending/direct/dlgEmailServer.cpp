@@ -86,11 +86,24 @@ TdlgEmailServer::~TdlgEmailServer() {
   fDelivery->OnFinished = nullptr;
 }
 
-bool TdlgEmailServer::Failed() const { return fStartFailed || fDelivery->Failed(); }
+bool TdlgEmailServer::Failed() const {
+  if (fDelivery->Validation()) return fStartFailed || !fViewValidated;
+  return fStartFailed || fDelivery->Failed();
+}
 
 void TdlgEmailServer::SetVisibleRows(int Rows) {
   const int rowHeight = std::max(16, ui->lvwProcessing->fontMetrics().height() + 6);
   ui->lvwProcessing->setMinimumHeight(rowHeight * (Rows + 1) + 4);
+}
+
+void TdlgEmailServer::SetValidationMode(bool Validation) {
+  fDelivery->SetValidationMode(Validation);
+  if (!Validation) return;
+  setWindowTitle(QStringLiteral("Address Validation Progress"));
+  ui->lblSendProgress2->setText(QStringLiteral("Validation Progress:"));
+  ui->lblTimePerMessageDesc->setText(QStringLiteral("Check Speed:"));
+  ui->btnPauseSending->hide();
+  ui->lnkShowRecipients->hide();
 }
 
 void TdlgEmailServer::showEvent(QShowEvent* Event) {
@@ -156,11 +169,12 @@ void TdlgEmailServer::UpdateDisplay() {
 
 void TdlgEmailServer::btnAbortClick(bool PauseButton) {
   const int current = fServices.SendCancel ? fServices.SendCancel() : 0;
-  const bool pause = PauseButton && fDelivery->TaskMode();
+  const bool pause = PauseButton && fDelivery->TaskMode() && !fDelivery->Validation();
   const int state = pause ? 1 : 2;
   ui->pbrSendProgress->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #d9a400; }"));
   const QString question =
-      pause ? QStringLiteral("Are you sure you want to pause delivery of your messages?\n\nNote: You can restart the "
+      fDelivery->Validation() ? QStringLiteral("Are you sure you want to abort validation of your e-mail addresses?")
+      : pause ? QStringLiteral("Are you sure you want to pause delivery of your messages?\n\nNote: You can restart the "
                              "task later in the Sending Tasks dialog")
             : QStringLiteral("Are you sure you want to cancel delivery of your messages?");
   if (state != current &&
@@ -191,6 +205,19 @@ void TdlgEmailServer::RunEnded(bool Success) {
   Q_UNUSED(Success);
   fUpdate->stop();
   UpdateDisplay();
+  TDirectDelivery& d = *fDelivery;
+  const int counted = d.SuccessCount() + d.FailureCount();
+  if (d.Validation() && !d.Aborted() && counted > 0) {
+    const QString text =
+        QStringLiteral("Validation has completed:\n\n%1 (%2%) addresses were validated\n%3 (%4%) addresses failed "
+                       "validation\n\nDo you want to view the validated addresses?")
+            .arg(d.SuccessCount())
+            .arg(d.SuccessCount() * 100 / counted)
+            .arg(d.FailureCount())
+            .arg(d.FailureCount() * 100 / counted);
+    fViewValidated =
+        ShowUserMessage(TMessageKind::Question, text, TMessageButtons::YesNo, this) == TMessageAnswer::Yes;
+  }
   fClosed = true;
   QApplication::setApplicationDisplayName(fSavedTitle);
   if (isVisible()) done(QDialog::Accepted);

@@ -31,6 +31,9 @@ public:
   TDirectDelivery& Delivery() { return *fDelivery; }
   // 3, 5 or 10 rows visible.
   void SetVisibleRows(int Rows);
+  // Validation captions; Pause and the recipients link go, the log link stays.
+  void SetValidationMode(bool Validation);
+  // A validation succeeds when the user chose to view the validated addresses.
   bool Failed() const;
   bool Closed() const { return fClosed; }
   QTimer& tmrStart() { return *fStart; }
@@ -63,4 +66,5 @@ private:
   QTimer* fUpdate;
   QString fSavedTitle;
   bool fStarted = false, fClosed = false, fStartFailed = false, fTerminating = false;
+  bool fViewValidated = false;  // the answer Yes to the completion question of a validation
 };

@@ -131,6 +131,34 @@ TEST_F(EmailServerWindowTest, PauseAsksItsOwnQuestionAndTheSlotsDrain) {
   EXPECT_GT(Statuses().values().count(0), 0);
 }
 
+TEST_F(EmailServerWindowTest, InValidationTheCaptionsChangeAndTheEndAsksWhetherToViewTheResults) {
+  AddMemberWith("v1@ok.test");
+  AddRecipient("v1@ok.test");
+  AddMemberWith("v2@nx.test");
+  AddRecipient("v2@nx.test");
+  options.SettingsFolder = Folder();
+  auto w = std::make_unique<TdlgEmailServer>(*mail, dm.get(), batchServices);
+  TDirectDelivery& d = w->Delivery();
+  d.SetOptions(options);
+  d.InitializeSettings(true, dns.Address(), QString(), "client.test", Sender(), {}, 1, 30, 0, false, false, 0);
+  w->SetValidationMode(true);
+  d.SetValidateMethod(1);
+  d.SetRecipients(true, {}, QString(), {}, {}, {}, 0, 0, 0, 1);
+  EXPECT_EQ(w->windowTitle(), "Address Validation Progress");
+  EXPECT_EQ(Text(*w, "lblSendProgress2"), "Validation Progress:");
+  EXPECT_EQ(Text(*w, "lblTimePerMessageDesc"), "Check Speed:");
+  w->show();
+  EXPECT_FALSE(w->findChild<QPushButton*>("btnPauseSending")->isVisible());
+  EXPECT_FALSE(w->findChild<QLabel*>("lnkShowRecipients")->isVisible());
+  EXPECT_TRUE(w->findChild<QLabel*>("lnkLog")->isVisible());
+  ASSERT_TRUE(WaitFor([&] { return w->Closed(); }));
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_EQ(messages.last(), "Validation has completed:\n\n1 (50%) addresses were validated\n1 (50%) addresses failed "
+                             "validation\n\nDo you want to view the validated addresses?");
+  EXPECT_FALSE(w->Failed());  // answered Yes
+  EXPECT_EQ(Text(*w, "lblTask"), "Validating 2 e-mail addresses");
+}
+
 TEST_F(EmailServerWindowTest, WithoutRecipientsTheStartFailsWithItsMessage) {
   PrepareText("S", "Body");
   auto w = Make(2);
