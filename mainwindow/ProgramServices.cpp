@@ -5,6 +5,7 @@
 #include "mainwindow/ServiceProviders.h"
 #include "mainwindow/AutomationServices.h"
 #include "mainwindow/DailyTaskServices.h"
+#include "mainwindow/DirectDeliveryProgramServices.h"
 #include "mainwindow/GroupEditorCommands.h"
 #include "mainwindow/HistoryGridsServices.h"
 #include "mainwindow/AutomatedMessageProgramServices.h"
@@ -60,6 +61,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallAmazonSesServices([&Window] { return CreatedmMailSend(Window); },  // sending method 6 and its window
                            [&Window] { return Window.Settings().Records().Legacy.AmazonSesApiURL; });
   InstallSmsProgramServices(Window);  // the SMS method through its delivery window, the phone-number test
+  InstallDirectDeliveryProgramServices(Window);  // methods 5 and multi-connection 4: the direct-delivery window
   InstallLegacyImportServices(Window);  // old-format folders: the open's import, its command
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallWebEngineHtmlEditor();  // the message editor's HTML control

@@ -64,6 +64,11 @@ void TEmailServer::SetSubject(const QString& Value) { CheckIdle(); fSubject = Va
 void TEmailServer::SetMultiPartHeader(const QString& Value) { CheckIdle(); fMultiPartHeader = Value; }
 void TEmailServer::SetDns(const QString& Value) { CheckIdle(); fDns = Value.trimmed(); }
 void TEmailServer::SetRecipients(const QStringList& Value) { CheckIdle(); fRecipients = Value; }
+void TEmailServer::SetSlotRecipient(int Slot, const QString& Value) {
+  if (Slot < 0) return;
+  while (fRecipients.size() <= Slot) fRecipients << QString();
+  fRecipients[Slot] = Value;
+}
 void TEmailServer::SetBody(const QStringList& Value) { CheckIdle(); fBody = Value; }
 void TEmailServer::SetAttachments(const QStringList& Value) { CheckIdle(); fAttachments = Value; }
 void TEmailServer::SetHtmlGraphicFiles(const QStringList& Value) { CheckIdle(); fHtmlGraphicFiles = Value; }

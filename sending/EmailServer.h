@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sending/EmailServerTypes.h"
+#include "sending/SmtpCli.h"
 
 class QTimer;
 class TEmailThread;
@@ -82,6 +83,9 @@ public:
   void SetDns(const QString& Value);  // trimmed; blank-separated addresses, the first is used
   const QStringList& Recipients() const { return fRecipients; }
   void SetRecipients(const QStringList& Value);
+  // The slot's line of Recipients, also during a run (the Selective style
+  // hands a slot its next recipient so).
+  void SetSlotRecipient(int Slot, const QString& Value);
   const QStringList& Body() const { return fBody; }
   void SetBody(const QStringList& Value);
   const QStringList& Attachments() const { return fAttachments; }
@@ -102,6 +106,7 @@ public:
   QString Port = QStringLiteral("smtp");  // SMTP port of exchangers and relays
   int DnsPort = 53;                       // port of the DNS server
   bool OnlyConnectOnce = false;
+  TSmtpTlsMode RelayTlsMode = smtpTlsWhenOffered;  // TLS to relay hosts (htExternal)
   TValidateType ValidateType = TValidateType::FullMXValidate;
   bool UseMXForDomainChecks = false;      // domain checks ask for MX instead of A records
   QList<QSslCertificate> CaCertificates;  // trusted besides the system's roots (TLS to exchangers)

@@ -47,6 +47,9 @@ TEmailThread::TEmailThread(TEmailServer& Owner, int Slot) : QObject(&Owner), fOw
     fClient.PlainFallback = true;
   }
   if (fOwner.HostType() == htExternal) {
+    // Relays: the TLS of the profile, certificate verified, no plain fallback.
+    fClient.TlsMode = fOwner.RelayTlsMode;
+    fClient.PlainFallback = false;
     if (fOwner.Host.contains(QLatin1Char(',')))
       TEmailServer::NextRelay(fOwner.Host, fOwner.Username, fOwner.Password, fClient.Host, fClient.Username,
                               fClient.Password);

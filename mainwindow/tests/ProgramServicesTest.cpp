@@ -47,6 +47,7 @@
 #include "mainwindow/AutomationHooks.h"
 #include "mainwindow/AutomationServices.h"
 #include "mainwindow/CheckDriverHooks.h"
+#include "sending/direct/DirectDeliveryHooks.h"
 #include "incoming/RetrievalAccounts.h"
 #include "testsupport/mail/DovecotServer.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
@@ -193,6 +194,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetMailClientSendHook", [] { MailClientSend(TMethodSend{}); }},
       {"SetSmsSendHook", [] { SmsSend(TMethodSend{}); }},
       {"SetDeliveryWindowSendHook", [] { DeliveryWindowSend(TMethodSend{}); }},
+      {"SetRecordUndeliverableHook", [] { RecordUndeliverable(TSmtpAddress{}, QString(), 0); }},
       {"SetAmazonApiSendHook", [] { AmazonApiSend(TMethodSend{}); }},
       {"SetDelaySendingOfNextMessageHook", [] { DelaySendingOfNextMessage(nullptr, 0, false); }},
       {"SetSendErrorWindowHook",
@@ -392,22 +394,21 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
     "SetAutoImportBlockingFileHook", "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook",
-    "SetDelaySendingOfNextMessageHook", "SetDeliveryWindowSendHook", "SetEditGroupsOptionsHook",
-    "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
-    "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
-    "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
-    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientOutboxHook",
-    "SetMailClientSendAndReceiveHook", "SetMailClientSendHook", "SetMailClientSyncHook",
-    "SetMemberBatchOperationHook", "SetMemberReportHook", "SetMembersMessageHook",
-    "SetOpenCampaignHook", "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",
-    "SetOutlookSyncHook", "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook",
-    "SetProcessOutlookFolderHook", "SetRecipientFileSourceHook", "SetRecipientsFromFileHook",
-    "SetRemoteAdminCommandHook", "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook",
-    "SetSendFieldHooks", "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook",
-    "SetSendTasksPanelHook", "SetSendingSummaryWindowHook", "SetShowSignatureListHook",
-    "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStatisticsPanelHook",
-    "SetStoredMessageViewerHook", "SetSummaryReportQueueHook", "SetValidateAddressesHook",
-    "SetWatchedFolderHook",
+    "SetDelaySendingOfNextMessageHook", "SetEditGroupsOptionsHook", "SetEditSendingProfileHook",
+    "SetEditSendingSignatureHook", "SetExportMembersToFileHook", "SetExtractAddressesFromFolderHook",
+    "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook", "SetGroupMessageEditorHook",
+    "SetHelpPanelHook", "SetImportMemberFileHook", "SetLetterEditorHook",
+    "SetMailClientItemSendersHook", "SetMailClientOutboxHook", "SetMailClientSendAndReceiveHook",
+    "SetMailClientSendHook", "SetMailClientSyncHook", "SetMemberBatchOperationHook",
+    "SetMemberReportHook", "SetMembersMessageHook", "SetOpenCampaignHook",
+    "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook", "SetOutlookSyncHook",
+    "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook",
+    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetRemoteAdminCommandHook",
+    "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook", "SetSendFieldHooks",
+    "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
+    "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsWindowHook",
+    "SetStatisticsGraphsHook", "SetStatisticsPanelHook", "SetStoredMessageViewerHook",
+    "SetSummaryReportQueueHook", "SetValidateAddressesHook", "SetWatchedFolderHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -541,6 +542,35 @@ TEST_F(ProgramStartTest, TheSesSendingMethodOpensItsDeliveryWindowOverTheWindows
   if (!titles.isEmpty()) {
     EXPECT_EQ(titles.first(), "Email Delivery Progress");
   }
+}
+
+TEST_F(ProgramStartTest, DirectDeliveryOpensItsWindowAndPermanentFailuresReachTheUndeliverableReports) {
+  bool provided = false, bounces = false;
+  TMethodResult result;
+  QStringList titles;
+  EXPECT_EQ(RunUntilShown([&](QWidget&) {
+              provided = DeliveryWindowSendProvided();
+              for (const TServiceHookState& h : ProgramServiceHooks())
+                if (h.Name == "SetRecordUndeliverableHook") bounces = h.Installed;
+              QTimer probe;
+              QObject::connect(&probe, &QTimer::timeout, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                  if (w->objectName() == "dlgEmailServer" && w->isVisible()) titles << w->windowTitle();
+              });
+              probe.start(20);
+              TMethodSend send;
+              send.Method = 5;
+              send.Sender = {"Owner", "owner@example.org"};
+              send.Message.Subject = "Nobody to send to";
+              result = DeliveryWindowSend(send);
+            }),
+            0);
+  EXPECT_TRUE(provided);
+  EXPECT_TRUE(bounces);
+  EXPECT_FALSE(result.Sent);
+  EXPECT_EQ(result.Error, "No message recipients");
+  ASSERT_FALSE(titles.isEmpty());
+  EXPECT_EQ(titles.first(), "Message Sending Progress");
 }
 
 TEST_F(ProgramStartTest, TheSmsGatewaySettingsAreReadAtStartAndWrittenBackProtectedAtClose) {

@@ -37,6 +37,7 @@ struct TMethodResult {
   bool Sent = false;
   int AttemptedCount = 0;     // recipients the window sent to
   QString Error;              // the reason of a failure
+  bool ErrorsShown = false;   // the method's window already showed each failure
 };
 
 // Methods 1 and 3 (the default e-mail software and Outlook) and EmailFiles.

@@ -159,7 +159,7 @@ bool TdmMailSend::SendMail(const QStringList& To, const QStringList& Cc, const Q
         const QString error = r.Error.isEmpty() ? QStringLiteral("Unexpected error") : r.Error;
         SetLastError(error);
         AddToSendLog(QStringLiteral("Sending Error: ") + error);
-        if (ShowErrors == 1 || ShowErrors == 2)
+        if ((ShowErrors == 1 || ShowErrors == 2) && !r.ErrorsShown)
           ShowSendError(QStringLiteral("Sending Error: ") + error + QStringLiteral("\n\n") + kChangeMethod,
                         ShowErrors == 1);
       }

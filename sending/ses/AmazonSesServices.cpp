@@ -35,6 +35,7 @@ TMethodResult SendThroughAmazonSesWindow(TdmMailSend& Module, const TMethodSend&
   window.exec();
   result.Sent = !window.Failed();
   result.AttemptedCount = window.TakenCount();
+  result.ErrorsShown = Send.ShowErrors == 1 || Send.ShowErrors == 2;
   if (!result.Sent) result.Error = module.LastError().isEmpty() ? QStringLiteral("SES delivery failed") : module.LastError();
   return result;
 }

@@ -46,6 +46,7 @@ TMethodResult SendSmsThroughWindow(const TMethodSend& Send, const TSmsSendServic
     window.exec();
     result.Sent = !window.Failed();
     if (!Send.BuildFromDB) result.AttemptedCount = window.Delivery().TakenCount();
+    result.ErrorsShown = Send.ShowErrors == 1 || Send.ShowErrors == 2;
     if (!result.Sent) result.Error = mail->LastError().isEmpty() ? QStringLiteral("No SMS was sent") : mail->LastError();
   } catch (const std::exception& e) {
     const QString text = ExceptionMessage(e);
