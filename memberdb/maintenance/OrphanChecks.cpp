@@ -60,8 +60,8 @@ bool CheckForOrphanedMembers(TdmML& DM) {
     const QString sql =
         QStringLiteral(
             "SELECT DISTINCT M2.\"Index\", M2.\"Email\", M2.\"GroupMembership\", Count(L2.\"GroupID\") As \"GroupCount\" "
-            "FROM %1 M2 LEFT OUTER JOIN %2 L2 ON (M2.\"Index\" = L2.\"UserID\") GROUP BY M2.\"Index\" "
-            "HAVING (\"GroupCount\"<>M2.\"GroupMembership\") OR (\"GroupCount\"=0)")
+            "FROM %1 M2 LEFT OUTER JOIN %2 L2 ON (M2.\"Index\" = L2.\"UserID\") GROUP BY M2.\"Index\", M2.\"Email\", "
+            "M2.\"GroupMembership\" HAVING (Count(L2.\"GroupID\")<>M2.\"GroupMembership\") OR (Count(L2.\"GroupID\")=0)")
             .arg(DM.SqlTableName(*DM.tblMain), links);
     ReadQueryRows(DM, sql, [&rows](TDataSet& Row) {
       rows.push_back({Row.Field(0)->AsInteger(), Row.Field(1)->AsString(), Row.Field(3)->AsInteger()});

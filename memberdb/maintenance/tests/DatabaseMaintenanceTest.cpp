@@ -3,9 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 
 #include "memberdb/GroupMembership.h"
 #include "memberdb/HistoryCodes.h"
@@ -14,28 +11,13 @@
 #include "memberdb/maintenance/MaintenanceHooks.h"
 #include "memberdb/maintenance/tests/MaintenanceFixture.h"
 #include "sending/mailsend/SendLogFiles.h"
+#include "testsupport/PythonCsv.h"
 
 namespace {
 
 using qvt::test::MaintenanceTest;
 
-// The rows of a CSV file as Python's csv module reads them.
-QList<QStringList> ReadCsvWithPython(const QString& File) {
-  QProcess python;
-  python.start("python3", {"-c",
-                           "import csv,json,sys\n"
-                           "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                           "    print(json.dumps(list(csv.reader(f))))\n",
-                           File});
-  if (!python.waitForFinished(20000) || python.exitCode() != 0) return {};
-  QList<QStringList> rows;
-  for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-    QStringList cells;
-    for (const QJsonValue& cell : row.toArray()) cells << cell.toString();
-    rows << cells;
-  }
-  return rows;
-}
+using qvt::test::ReadCsvWithPython;
 
 class DatabaseMaintenanceTest : public MaintenanceTest {
 protected:
