@@ -10,6 +10,7 @@
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/ListReplyProgramServices.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MaintenanceProgramServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/RetrievalProgramServices.h"
@@ -65,5 +66,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallListReplyProgramServices(Window);  // undeliverable reports, opt-in confirmations, vacation expiry
   InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
+  InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

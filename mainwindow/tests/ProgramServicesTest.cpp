@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -99,6 +100,8 @@
 #include "memberdb/forms/dlgDBProperties.h"
 #include "memberdb/forms/dlgDatabaseCreate.h"
 #include "memberdb/forms/dlgOpenDB.h"
+#include "memberdb/maintenance/MaintenanceHooks.h"
+#include "memberdb/maintenance/dlgOptimizeDatabase.h"
 #include "messages/MergeServices.h"
 #include "messages/automated/AckTemplateContent.h"
 #include "messages/automated/AckTemplateFiles.h"
@@ -352,6 +355,9 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetMailClientItemSendersHook", [] { MailClientItemSenders({"ID1"}); }},
       {"SetAddMailClientItemsHook", [] { AddMailClientItemsToGroup({"ID1"}, true); }},
       {"SetOutlookSyncHook", [] { RunOutlookSync(0); }},
+      {"SetDeleteOldSendingTasksHook", [] { DeleteOldSendingTasks(3); }},
+      {"SetDeleteSendLogFilesHook", [] { DeleteSendLogFilesOf("/nonexistent/quorvant/SendLogs/a.txt", "/nonexistent/quorvant/SendLogs/"); }},
+      {"SetTemporaryAttachmentsCleanupHook", [] { DeleteTemporaryAttachmentsFolder("/nonexistent/quorvant/~qvt000000"); }},
       {"SetUpgradeBannerHooks",
        [] {
          ShowUpgradeBanner();
@@ -365,14 +371,13 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAskEmailAddressHook", "SetAutoImportBlockingFileHook",
     "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook", "SetDelaySendingOfNextMessageHook",
-    "SetDeliveryWindowSendHook", "SetEditGroupsOptionsHook", "SetEditSendingProfileHook",
+    "SetDeleteOldSendingTasksHook", "SetDeliveryWindowSendHook", "SetEditGroupsOptionsHook", "SetEditSendingProfileHook",
     "SetEditSendingSignatureHook", "SetExportMembersToFileHook", "SetForwardMailClientItemHook",
     "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetHistoryGridsPanelHook",
     "SetImportMemberFileHook", "SetLetterEditorHook", "SetListMailProcessorHook",
     "SetMailClientItemSendersHook", "SetMailClientOutboxHook", "SetMailClientSendAndReceiveHook",
     "SetMailClientSendHook", "SetMailClientSyncHook", "SetMembersMessageHook",
-    "SetOpenCampaignHook", "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook",
-    "SetOutlookSyncHook", "SetProcessOutlookFolderHook", "SetRecipientFileSourceHook",
+    "SetOpenCampaignHook", "SetOutlookSyncHook", "SetProcessOutlookFolderHook", "SetRecipientFileSourceHook",
     "SetRecipientsFromFileHook", "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook",
     "SetSendFieldHooks", "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook",
     "SetSendTasksPanelHook", "SetSendingSummaryWindowHook", "SetShowSignatureListHook",
@@ -1461,4 +1466,40 @@ TEST_F(ProgramStartTest, TheListReplyServicesAreInstalledAndWorkOnTheOpenDatabas
   EXPECT_TRUE(expiredRun);
   EXPECT_TRUE(oldRun);
   EXPECT_TRUE(removed);
+}
+
+TEST_F(ProgramStartTest, OptimizeNowInThePropertiesOpensTheOptimiseDialogInManualMode) {
+  QString title, section;
+  QStringList boxes;
+  bool automaticInstalled = false;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    for (const TServiceHookState& h : ProgramServiceHooks())
+      if (h.Name == "SetOptimizeDatabaseAutomaticallyHook") automaticInstalled = h.Installed;
+    QTimer::singleShot(0, [&] {
+      auto* properties = qobject_cast<TdlgDBProperties*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(properties);
+      QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TdlgOptimizeDatabase*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        title = dlg->windowTitle();
+        section = dlg->Section();
+        for (QCheckBox* box : dlg->findChildren<QCheckBox*>())
+          if (box->isVisible()) boxes << box->objectName();
+        EXPECT_TRUE(dlg->grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-dlgOptimizeDatabase.png"), "PNG"));
+        dlg->reject();
+      });
+      QTest::mouseClick(properties->btnOptimize, Qt::LeftButton);
+      QTest::mouseClick(properties->btnCancel, Qt::LeftButton);
+    });
+    Window.findChild<QAction*>("actDBProperties")->trigger();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(automaticInstalled);
+  EXPECT_EQ(title, "Optimize Database Now");
+  EXPECT_EQ(section, "Optimize_Defaults");
+  // No upgrade backup: eight boxes, the upgrade-files box hidden.
+  EXPECT_EQ(boxes.size(), 8) << boxes.join(",").toStdString();
+  EXPECT_FALSE(boxes.contains("chkDeleteUpgradeFiles"));
 }
