@@ -10,6 +10,7 @@
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/ListReplyProgramServices.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/MaintenanceProgramServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
@@ -67,5 +68,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database
+  InstallMainWindowUtilityServices(Window);  // help topics, database actions, the registration command
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

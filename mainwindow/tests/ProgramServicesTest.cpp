@@ -27,6 +27,7 @@
 #include <map>
 
 #include "dialogs/AddressText.h"
+#include "dialogs/DialogHost.h"
 #include "dialogs/LookupTable.h"
 #include "foundation/AddressDataHooks.h"
 #include "foundation/DebugLogHook.h"
@@ -42,7 +43,10 @@
 #include "foundation/controls/DataGrid.h"
 #include "foundation/controls/GridLayouts.h"
 #include "foundation/controls/GridServices.h"
+#include "mainwindow/ActionList.h"
 #include "mainwindow/GroupPanel.h"
+#include "mainwindow/utilities/DatabaseActions.h"
+#include "mainwindow/utilities/LibraryRegistration.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/AutomationHooks.h"
 #include "mainwindow/AutomationServices.h"
@@ -356,6 +360,14 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetAddMailClientItemsHook", [] { AddMailClientItemsToGroup({"ID1"}, true); }},
       {"SetOutlookSyncHook", [] { RunOutlookSync(0); }},
       {"SetDeleteOldSendingTasksHook", [] { DeleteOldSendingTasks(3); }},
+      {"SetMainWindowDatabaseActionsHook", [] { MainWindowDatabaseActions(true); }},
+      {"SetMailClientRegistrationHook",
+       [] {
+         try {
+           RegisterMailClientObjectFactories(true);
+         } catch (const std::exception&) {
+         }
+       }},
       {"SetDeleteSendLogFilesHook", [] { DeleteSendLogFilesOf("/nonexistent/quorvant/SendLogs/a.txt", "/nonexistent/quorvant/SendLogs/"); }},
       {"SetTemporaryAttachmentsCleanupHook", [] { DeleteTemporaryAttachmentsFolder("/nonexistent/quorvant/~qvt000000"); }},
       {"SetUpgradeBannerHooks",
@@ -375,7 +387,8 @@ const QStringList kNotYetProvided = {
     "SetEditSendingSignatureHook", "SetExportMembersToFileHook", "SetForwardMailClientItemHook",
     "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetHistoryGridsPanelHook",
     "SetImportMemberFileHook", "SetLetterEditorHook", "SetListMailProcessorHook",
-    "SetMailClientItemSendersHook", "SetMailClientOutboxHook", "SetMailClientSendAndReceiveHook",
+    "SetMailClientItemSendersHook", "SetMailClientOutboxHook", "SetMailClientRegistrationHook",
+    "SetMailClientSendAndReceiveHook",
     "SetMailClientSendHook", "SetMailClientSyncHook", "SetMembersMessageHook",
     "SetOpenCampaignHook", "SetOutlookSyncHook", "SetProcessOutlookFolderHook", "SetRecipientFileSourceHook",
     "SetRecipientsFromFileHook", "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook",
@@ -1502,4 +1515,36 @@ TEST_F(ProgramStartTest, OptimizeNowInThePropertiesOpensTheOptimiseDialogInManua
   // No upgrade backup: eight boxes, the upgrade-files box hidden.
   EXPECT_EQ(boxes.size(), 8) << boxes.join(",").toStdString();
   EXPECT_FALSE(boxes.contains("chkDeleteUpgradeFiles"));
+}
+
+TEST_F(ProgramStartTest, TheDatabaseActionsFollowTheOpenDatabaseAndTheHelpButtonsHaveTheirTopics) {
+  QStringList enabledWhileClosed, disabledWhileOpen;
+  int modeWhileClosed = -1;
+  bool helpInstalled = false, reopened = false;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    helpInstalled = bool(DialogHost().ShowHelpTopic);
+    auto& frm = static_cast<Tfrmmain&>(Window);
+    frm.SelectMode(2, QString(), true);
+    // What the data module tells the window when no database is open.
+    MainWindowDatabaseActions(false);
+    for (const QString& name : DatabaseActionNames())
+      if (frm.ActionList().Action(name)->isEnabled()) enabledWhileClosed << name;
+    modeWhileClosed = frm.GetCurrentMode();
+    // Opening a database tells the window through the data module.
+    db->OpenDatabase(db->DatabaseFolder(), true, TdmML::cmNever, false, QString(), QString());
+    reopened = db->DatabaseOpen;
+    // A hidden action (the mail-client exports without a mail client) is never enabled.
+    for (const QString& name : DatabaseActionNames()) {
+      QAction* action = frm.ActionList().Action(name);
+      if (action->isVisible() && !action->isEnabled()) disabledWhileOpen << name;
+    }
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(helpInstalled);
+  EXPECT_TRUE(enabledWhileClosed.isEmpty()) << enabledWhileClosed.join(",").toStdString();
+  EXPECT_EQ(modeWhileClosed, 0);
+  EXPECT_TRUE(reopened);
+  EXPECT_TRUE(disabledWhileOpen.isEmpty()) << disabledWhileOpen.join(",").toStdString();
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
 
 namespace {
@@ -60,4 +61,16 @@ TRegistrationCounts RegisterQVTDLLs(bool ShowMessages, int Libraries, bool Regis
   }
   AddToDebugLog(tag, QStringLiteral("End"));
   return counts;
+}
+
+namespace {
+TServiceHook<void(bool)> gMailClientRegistration("SetMailClientRegistrationHook",
+                                                 "the mail-client layer's object registration");
+}
+
+void SetMailClientRegistrationHook(std::function<void(bool)> Hook) { gMailClientRegistration.Set(std::move(Hook)); }
+void RegisterMailClientObjectFactories(bool Register) {
+  if (!gMailClientRegistration.Provided())
+    throw EError(QStringLiteral("The registration of the mail-client objects is not available"));
+  gMailClientRegistration(Register);
 }

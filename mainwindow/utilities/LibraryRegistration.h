@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // The re-registration of the components the program depends on. Flag 1:
 // the mail-client layer's object factories; 2: the toolbar add-in's
@@ -31,3 +32,9 @@ struct TRegistrationCounts {
 TRegistrationCounts RegisterQVTDLLs(bool ShowMessages, int Libraries, bool Register, TLibraryRegistrar& Registrar);
 // The closing message for the counters ('' for none).
 QString RegistrationMessage(const TRegistrationCounts& Counts, int Libraries, bool Register);
+
+// The mail-client layer's re-registration of its object factories (the one
+// its object creation uses). Without a provider it raises that the service
+// is missing, which counts as a failed registration.
+void SetMailClientRegistrationHook(std::function<void(bool Register)> Hook);
+void RegisterMailClientObjectFactories(bool Register);
