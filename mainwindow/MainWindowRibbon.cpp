@@ -511,7 +511,7 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
       break;
     case TKeyCommand::CommandListProcessor: NotAvailable(QStringLiteral("Command List Processor"), this); break;
     case TKeyCommand::FoldersDialog: NotAvailable(QStringLiteral("Display QVT Folders..."), this); break;
-    case TKeyCommand::SendFolderFiles: NotAvailable(QStringLiteral("Send Folder Files"), this); break;
+    case TKeyCommand::SendFolderFiles: RunSendFolderFiles(*this); break;
     case TKeyCommand::RegisterLibraries: RunRegisterQVTDLLs(); break;
     case TKeyCommand::CheckDatabase: NotAvailable(QStringLiteral("Check a Database..."), this); break;
     case TKeyCommand::PasteAsSelection: NotAvailable(QStringLiteral("Paste Addresses as Selection"), this); break;

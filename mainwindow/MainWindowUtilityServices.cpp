@@ -1,10 +1,20 @@
 #include "mainwindow/MainWindowUtilityServices.h"
 
+#include <QInputDialog>
+
 #include <memory>
 
 #include "dialogs/DialogHost.h"
 #include "foundation/Exceptions.h"
+#include "foundation/SmtpAddress.h"
+#include "foundation/UserMessages.h"
+#include "foundation/XMessage.h"
+#include "foundation/controls/DialogRoutines.h"
 #include "mainwindow/ActionList.h"
+#include "mainwindow/ProgressServices.h"
+#include "mainwindow/utilities/FolderSending.h"
+#include "messages/automated/AutomatedMessageQueue.h"
+#include "sending/SendingProfiles.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/utilities/DatabaseActions.h"
 #include "mainwindow/utilities/HelpTopics.h"
@@ -35,4 +45,33 @@ void InstallMainWindowUtilityServices(Tfrmmain& Window) {
 void RunRegisterQVTDLLs() {
   TProgramRegistrar registrar;
   RegisterQVTDLLs(true, 7, true, registrar);
+}
+
+void RunSendFolderFiles(Tfrmmain& Window) {
+  TFolderSendingHost host;
+  host.ProfileName = [] {
+    TSendingProfile profile;
+    SendingProfiles().GetProfile(kAutomatedRole, profile);
+    return profile.GetName();
+  };
+  host.Confirm = [&Window](const QString& Text) {
+    return ShowUserMessage(TMessageKind::Information, Text, TMessageButtons::OKCancel, &Window) == TMessageAnswer::OK;
+  };
+  host.ChooseFolder = [](const QString& Caption) { return BrowseForFolder(Caption, QString(), QString(), false); };
+  host.AskText = [&Window](const QString& Caption, const QString& Prompt, QString& Value) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(&Window, Caption, Prompt, QLineEdit::Normal, Value, &ok);
+    if (ok) Value = text;
+    return ok;
+  };
+  host.ShowProgress = [&Window](const QString& Caption, const QString& Text, int Position, int Max) {
+    return Window.Progress().ShowProgress(Caption, Text, Position, Max, true, true);
+  };
+  host.HideProgress = [&Window] { Window.Progress().HideProgress(false); };
+  host.Queue = [](const TFolderFileMessage& M) {
+    return SendMessageNoFile_ALT(M.TaskName, MakeXMessage(M.Subject, M.Body, M.Body, false, QString(), false),
+                                 MakeSmtpAddress(M.Recipient, QString(), false), kAutomatedRoleProfileID, TSmtpAddress{},
+                                 {M.Attachment}, false, {}, QString());
+  };
+  SendFolderFiles(host);
 }

@@ -8,3 +8,5 @@ class Tfrmmain;
 void InstallMainWindowUtilityServices(Tfrmmain& Window);
 // "Register QVT DLLs...": every component, with messages.
 void RunRegisterQVTDLLs();
+// Ctrl+Shift+J: every file of a folder to one recipient.
+void RunSendFolderFiles(Tfrmmain& Window);

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
@@ -1547,4 +1549,55 @@ TEST_F(ProgramStartTest, TheDatabaseActionsFollowTheOpenDatabaseAndTheHelpButton
   EXPECT_EQ(modeWhileClosed, 0);
   EXPECT_TRUE(reopened);
   EXPECT_TRUE(disabledWhileOpen.isEmpty()) << disabledWhileOpen.join(",").toStdString();
+}
+
+TEST_F(ProgramStartTest, CtrlShiftJSendsEveryFileOfAFolderToOneRecipient) {
+  const QString folder = Path("Reports/");
+  MakeDir(folder);
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) Write(folder + name, "report");
+  struct TRow {
+    QString Name, Subject, Attachments;
+  };
+  QList<TRow> rows;
+  QStringList prompts;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    SetUserMessageHook([](TMessageKind, const QString&, TMessageButtons, QWidget*) { return TMessageAnswer::OK; });
+    // Answers each prompt as it opens: the folder, the recipient, the subject kept.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      for (QWidget* modal : QApplication::topLevelWidgets()) {
+        if (!modal->isVisible()) continue;
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+          files->setDirectory(folder);
+          static_cast<QDialog*>(files)->done(QDialog::Accepted);
+        } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+          prompts << input->windowTitle() + "|" + input->textValue();
+          if (input->windowTitle() == "File Recipient") input->setTextValue("ann@example.com");
+          input->done(QDialog::Accepted);
+        }
+      }
+    });
+    answer.start(20);
+    QTest::keyClick(&Window, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+    answer.stop();
+    InstallControlServices();
+    TLORNEXTable& tasks = *db->tblSendTasks;
+    tasks.SetFiltered(false);
+    for (tasks.First(); !tasks.Eof(); tasks.Next())
+      rows << TRow{tasks.FieldByName("TaskName")->AsString(), tasks.FieldByName("Subject")->AsString(),
+                   tasks.FieldByName("Attachments")->AsString()};
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(prompts, (QStringList{"File Recipient|", "Message Subject|Files from Reports"}));
+  ASSERT_EQ(rows.size(), 3);
+  QStringList attachments;
+  for (const TRow& r : rows) {
+    EXPECT_EQ(r.Name, "Forwarded Email to ann@example.com");
+    EXPECT_EQ(r.Subject, "Files from Reports");
+    attachments << QFileInfo(r.Attachments.trimmed()).fileName();
+  }
+  attachments.sort();
+  EXPECT_EQ(attachments, (QStringList{"a.txt", "b.txt", "c.txt"}));
 }
