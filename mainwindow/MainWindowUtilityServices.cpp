@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindowUtilityServices.h"
 
 #include <QInputDialog>
+#include <QPointer>
 
 #include <memory>
 
@@ -36,9 +37,11 @@ public:
 
 void InstallMainWindowUtilityServices(Tfrmmain& Window) {
   DialogHost().ShowHelpTopic = [](const QString& Topic) { ShowHelpTopic(Topic); };
-  SetMainWindowDatabaseActionsHook([&Window](bool Open) {
-    UpdateDatabaseActions([&Window](const QString& Name) { return Window.ActionList().Action(Name); }, Open);
-    if (!Open) Window.SelectMode(0, QString(), true);
+  // Tests make and destroy windows while the hook stays installed.
+  SetMainWindowDatabaseActionsHook([window = QPointer<Tfrmmain>(&Window)](bool Open) {
+    if (!window) return;
+    UpdateDatabaseActions([&window](const QString& Name) { return window->ActionList().Action(Name); }, Open);
+    if (!Open) window->SelectMode(0, QString(), true);
   });
 }
 

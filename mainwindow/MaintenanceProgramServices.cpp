@@ -1,5 +1,7 @@
 #include "mainwindow/MaintenanceProgramServices.h"
 
+#include <QPointer>
+
 #include "foundation/FolderRoutines.h"
 #include "incoming/retrieval/TemporaryAttachments.h"
 #include "mainwindow/DailyTaskHooks.h"
@@ -12,18 +14,26 @@
 #include "sending/mailsend/SendLogFiles.h"
 
 void InstallMaintenanceProgramServices(Tfrmmain& Window) {
+  // Tests make and destroy windows while the services stay installed.
+  const QPointer<Tfrmmain> window(&Window);
   TOptimizeHost host;
   host.Module = []() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; };
-  host.SaveEntries = [&Window] { Window.SaveEntries(); };
-  host.LastOptimizeDate = [&Window] {
-    return Window.Settings().Records().AutoOptimize.AutomatedDBOptimizeLastOptimizeDate;
+  host.SaveEntries = [window] {
+    if (window) window->SaveEntries();
   };
-  host.Parent = [&Window]() -> QWidget* { return &Window; };
-  host.Environment.SetLastOptimizeDate = [&Window](TDateTime Now) {
-    Window.Settings().Records().AutoOptimize.AutomatedDBOptimizeLastOptimizeDate = Now;
+  host.LastOptimizeDate = [window]() -> TDateTime {
+    return window ? window->Settings().Records().AutoOptimize.AutomatedDBOptimizeLastOptimizeDate : 0;
   };
-  host.Environment.BeepIfEnabled = [&Window] { Window.Progress().BeepIfEnabled(); };
-  host.Environment.ArchiveHistoryAsCSV = [&Window] { return Window.Settings().Records().Database.ArchiveHistoryAsCSV; };
+  host.Parent = [window]() -> QWidget* { return window.data(); };
+  host.Environment.SetLastOptimizeDate = [window](TDateTime Now) {
+    if (window) window->Settings().Records().AutoOptimize.AutomatedDBOptimizeLastOptimizeDate = Now;
+  };
+  host.Environment.BeepIfEnabled = [window] {
+    if (window) window->Progress().BeepIfEnabled();
+  };
+  host.Environment.ArchiveHistoryAsCSV = [window] {
+    return window && window->Settings().Records().Database.ArchiveHistoryAsCSV;
+  };
   host.Environment.TempFolder = GetTempFolder();
   InstallOptimizeServices(std::move(host));
   SetOptimizeDatabaseAutomaticallyHook([] { return Optimize::OptimizeDatabaseAutomatically(); });
