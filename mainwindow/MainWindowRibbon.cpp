@@ -39,6 +39,7 @@
 #include "mainwindow/ProgressServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/WindowPaintLock.h"
+#include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/DataModuleCaches.h"
 #include "memberdb/TaskAccessors.h"
@@ -515,8 +516,8 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
       break;
     case TKeyCommand::CommandListProcessor: NotAvailable(QStringLiteral("Command List Processor"), this); break;
     case TKeyCommand::FoldersDialog: NotAvailable(QStringLiteral("Display QVT Folders..."), this); break;
-    case TKeyCommand::SendFolderFiles: NotAvailable(QStringLiteral("Send Folder Files"), this); break;
-    case TKeyCommand::RegisterLibraries: NotAvailable(QStringLiteral("Register QVT DLLs..."), this); break;
+    case TKeyCommand::SendFolderFiles: RunSendFolderFiles(*this); break;
+    case TKeyCommand::RegisterLibraries: RunRegisterQVTDLLs(); break;
     case TKeyCommand::CheckDatabase: NotAvailable(QStringLiteral("Check a Database..."), this); break;
     case TKeyCommand::PasteAsSelection: NotAvailable(QStringLiteral("Paste Addresses as Selection"), this); break;
     case TKeyCommand::StartSearch: NotAvailable(QStringLiteral("Search"), this); break;

@@ -5,6 +5,7 @@
 #include "foundation/AsciiCase.h"
 #include "mainwindow/AutomationServices.h"
 #include "mainwindow/Splash.h"
+#include "mainwindow/utilities/DatabaseActions.h"
 #include "memberdb/LegacyDataModule.h"
 #include "memberdb/dmML.h"
 
@@ -13,6 +14,7 @@ TMemberDataModule::TMemberDataModule() : fModule(std::make_unique<TdmML>()) {
   hooks.HideSplash = [] { HideSplashWindow(); };
   hooks.SplashShowing = [] { return IsSplashShowing(); };
   hooks.BackUpMailingList = [] { RunBackUpMailingList(false, true, false); };
+  hooks.UpdateDatabaseActions = [](bool Open) { MainWindowDatabaseActions(Open); };
 }
 
 TMemberDataModule::~TMemberDataModule() = default;

@@ -13,6 +13,8 @@
 #include "mainwindow/ListMailProgramServices.h"
 #include "mainwindow/ListReplyProgramServices.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MainWindowUtilityServices.h"
+#include "mainwindow/MaintenanceProgramServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/RetrievalProgramServices.h"
@@ -76,5 +78,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallListMailProgramServices(Window);  // list-mail classification, its commands, web-form submissions
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberCommands(Window);  // the member window and the member commands
+  InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database
+  InstallMainWindowUtilityServices(Window);  // help topics, database actions, the registration command
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

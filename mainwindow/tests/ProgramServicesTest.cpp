@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
@@ -27,6 +30,7 @@
 #include <map>
 
 #include "dialogs/AddressText.h"
+#include "dialogs/DialogHost.h"
 #include "dialogs/LookupTable.h"
 #include "foundation/AddressDataHooks.h"
 #include "foundation/DebugLogHook.h"
@@ -42,7 +46,10 @@
 #include "foundation/controls/DataGrid.h"
 #include "foundation/controls/GridLayouts.h"
 #include "foundation/controls/GridServices.h"
+#include "mainwindow/ActionList.h"
 #include "mainwindow/GroupPanel.h"
+#include "mainwindow/utilities/DatabaseActions.h"
+#include "mainwindow/utilities/LibraryRegistration.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/AutomationHooks.h"
 #include "mainwindow/AutomationServices.h"
@@ -103,6 +110,8 @@
 #include "memberdb/forms/dlgDBProperties.h"
 #include "memberdb/forms/dlgDatabaseCreate.h"
 #include "memberdb/forms/dlgOpenDB.h"
+#include "memberdb/maintenance/MaintenanceHooks.h"
+#include "memberdb/maintenance/dlgOptimizeDatabase.h"
 #include "messages/MergeServices.h"
 #include "messages/automated/AckTemplateContent.h"
 #include "messages/automated/AckTemplateFiles.h"
@@ -381,6 +390,17 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetMailClientItemSendersHook", [] { MailClientItemSenders({"ID1"}); }},
       {"SetAddMailClientItemsHook", [] { AddMailClientItemsToGroup({"ID1"}, true); }},
       {"SetOutlookSyncHook", [] { RunOutlookSync(0); }},
+      {"SetDeleteOldSendingTasksHook", [] { DeleteOldSendingTasks(3); }},
+      {"SetMainWindowDatabaseActionsHook", [] { MainWindowDatabaseActions(true); }},
+      {"SetMailClientRegistrationHook",
+       [] {
+         try {
+           RegisterMailClientObjectFactories(true);
+         } catch (const std::exception&) {
+         }
+       }},
+      {"SetDeleteSendLogFilesHook", [] { DeleteSendLogFilesOf("/nonexistent/quorvant/SendLogs/a.txt", "/nonexistent/quorvant/SendLogs/"); }},
+      {"SetTemporaryAttachmentsCleanupHook", [] { DeleteTemporaryAttachmentsFolder("/nonexistent/quorvant/~qvt000000"); }},
       {"SetUpgradeBannerHooks",
        [] {
          ShowUpgradeBanner();
@@ -394,14 +414,14 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
     "SetAutoImportBlockingFileHook", "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook",
-    "SetDelaySendingOfNextMessageHook", "SetEditGroupsOptionsHook", "SetEditSendingProfileHook",
-    "SetEditSendingSignatureHook", "SetExportMembersToFileHook", "SetExtractAddressesFromFolderHook",
-    "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook", "SetGroupMessageEditorHook",
-    "SetHelpPanelHook", "SetImportMemberFileHook", "SetLetterEditorHook",
-    "SetMailClientItemSendersHook", "SetMailClientOutboxHook", "SetMailClientSendAndReceiveHook",
-    "SetMailClientSendHook", "SetMailClientSyncHook", "SetMemberBatchOperationHook",
-    "SetMemberReportHook", "SetMembersMessageHook", "SetOpenCampaignHook",
-    "SetOptimizeDatabaseAutomaticallyHook", "SetOptimizeDatabaseDialogHook", "SetOutlookSyncHook",
+    "SetDelaySendingOfNextMessageHook", "SetDeleteOldSendingTasksHook", "SetEditGroupsOptionsHook",
+    "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
+    "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
+    "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
+    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientOutboxHook",
+    "SetMailClientRegistrationHook", "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",
+    "SetMailClientSyncHook", "SetMemberBatchOperationHook", "SetMemberReportHook",
+    "SetMembersMessageHook", "SetOpenCampaignHook", "SetOutlookSyncHook",
     "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook",
     "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetRemoteAdminCommandHook",
     "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook", "SetSendFieldHooks",
@@ -1672,4 +1692,122 @@ TEST_F(ProgramStartTest, ASavedWebFormFileSubscribesItsAddress) {
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(processed);
   EXPECT_TRUE(member);
+
+TEST_F(ProgramStartTest, OptimizeNowInThePropertiesOpensTheOptimiseDialogInManualMode) {
+  QString title, section;
+  QStringList boxes;
+  bool automaticInstalled = false;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    for (const TServiceHookState& h : ProgramServiceHooks())
+      if (h.Name == "SetOptimizeDatabaseAutomaticallyHook") automaticInstalled = h.Installed;
+    QTimer::singleShot(0, [&] {
+      auto* properties = qobject_cast<TdlgDBProperties*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(properties);
+      QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TdlgOptimizeDatabase*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        title = dlg->windowTitle();
+        section = dlg->Section();
+        for (QCheckBox* box : dlg->findChildren<QCheckBox*>())
+          if (box->isVisible()) boxes << box->objectName();
+        EXPECT_TRUE(dlg->grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-dlgOptimizeDatabase.png"), "PNG"));
+        dlg->reject();
+      });
+      QTest::mouseClick(properties->btnOptimize, Qt::LeftButton);
+      QTest::mouseClick(properties->btnCancel, Qt::LeftButton);
+    });
+    Window.findChild<QAction*>("actDBProperties")->trigger();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(automaticInstalled);
+  EXPECT_EQ(title, "Optimize Database Now");
+  EXPECT_EQ(section, "Optimize_Defaults");
+  // No upgrade backup: eight boxes, the upgrade-files box hidden.
+  EXPECT_EQ(boxes.size(), 8) << boxes.join(",").toStdString();
+  EXPECT_FALSE(boxes.contains("chkDeleteUpgradeFiles"));
+}
+
+TEST_F(ProgramStartTest, TheDatabaseActionsFollowTheOpenDatabaseAndTheHelpButtonsHaveTheirTopics) {
+  QStringList enabledWhileClosed, disabledWhileOpen;
+  int modeWhileClosed = -1;
+  bool helpInstalled = false, reopened = false;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    helpInstalled = bool(DialogHost().ShowHelpTopic);
+    auto& frm = static_cast<Tfrmmain&>(Window);
+    frm.SelectMode(2, QString(), true);
+    // What the data module tells the window when no database is open.
+    MainWindowDatabaseActions(false);
+    for (const QString& name : DatabaseActionNames())
+      if (frm.ActionList().Action(name)->isEnabled()) enabledWhileClosed << name;
+    modeWhileClosed = frm.GetCurrentMode();
+    // Opening a database tells the window through the data module.
+    db->OpenDatabase(db->DatabaseFolder(), true, TdmML::cmNever, false, QString(), QString());
+    reopened = db->DatabaseOpen;
+    // A hidden action (the mail-client exports without a mail client) is never enabled.
+    for (const QString& name : DatabaseActionNames()) {
+      QAction* action = frm.ActionList().Action(name);
+      if (action->isVisible() && !action->isEnabled()) disabledWhileOpen << name;
+    }
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(helpInstalled);
+  EXPECT_TRUE(enabledWhileClosed.isEmpty()) << enabledWhileClosed.join(",").toStdString();
+  EXPECT_EQ(modeWhileClosed, 0);
+  EXPECT_TRUE(reopened);
+  EXPECT_TRUE(disabledWhileOpen.isEmpty()) << disabledWhileOpen.join(",").toStdString();
+}
+
+TEST_F(ProgramStartTest, CtrlShiftJSendsEveryFileOfAFolderToOneRecipient) {
+  const QString folder = Path("Reports/");
+  MakeDir(folder);
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) Write(folder + name, "report");
+  struct TRow {
+    QString Name, Subject, Attachments;
+  };
+  QList<TRow> rows;
+  QStringList prompts;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    SetUserMessageHook([](TMessageKind, const QString&, TMessageButtons, QWidget*) { return TMessageAnswer::OK; });
+    // Answers each prompt as it opens: the folder, the recipient, the subject kept.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      for (QWidget* modal : QApplication::topLevelWidgets()) {
+        if (!modal->isVisible()) continue;
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+          files->setDirectory(folder);
+          static_cast<QDialog*>(files)->done(QDialog::Accepted);
+        } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+          prompts << input->windowTitle() + "|" + input->textValue();
+          if (input->windowTitle() == "File Recipient") input->setTextValue("ann@example.com");
+          input->done(QDialog::Accepted);
+        }
+      }
+    });
+    answer.start(20);
+    QTest::keyClick(&Window, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+    answer.stop();
+    InstallControlServices();
+    TLORNEXTable& tasks = *db->tblSendTasks;
+    tasks.SetFiltered(false);
+    for (tasks.First(); !tasks.Eof(); tasks.Next())
+      rows << TRow{tasks.FieldByName("TaskName")->AsString(), tasks.FieldByName("Subject")->AsString(),
+                   tasks.FieldByName("Attachments")->AsString()};
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(prompts, (QStringList{"File Recipient|", "Message Subject|Files from Reports"}));
+  ASSERT_EQ(rows.size(), 3);
+  QStringList attachments;
+  for (const TRow& r : rows) {
+    EXPECT_EQ(r.Name, "Forwarded Email to ann@example.com");
+    EXPECT_EQ(r.Subject, "Files from Reports");
+    attachments << QFileInfo(r.Attachments.trimmed()).fileName();
+  }
+  attachments.sort();
+  EXPECT_EQ(attachments, (QStringList{"a.txt", "b.txt", "c.txt"}));
 }

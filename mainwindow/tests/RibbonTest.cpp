@@ -260,8 +260,6 @@ TEST_F(RibbonTest, KeysOfTheTableReachTheirCommandsUnlessTheFocusedControlOwnsTh
   EXPECT_TRUE(Logged("UpdateDisplay: Start"));
   const std::pair<std::pair<int, Qt::KeyboardModifiers>, const char*> unbuilt[] = {
       {{Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier}, "Display QVT Folders..."},
-      {{Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier}, "Send Folder Files"},
-      {{Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier}, "Register QVT DLLs..."},
       {{Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier}, "Check a Database..."},
       {{Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier}, "Paste Addresses as Selection"},
       {{Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier}, "Import Legacy Database..."},
@@ -275,6 +273,20 @@ TEST_F(RibbonTest, KeysOfTheTableReachTheirCommandsUnlessTheFocusedControlOwnsTh
     EXPECT_EQ(asked, QStringList({QStringLiteral("The command \"%1\" is not available in this version yet.").arg(caption)}))
         << caption;
   }
+
+  // The folder sending utility starts with its confirmation (cancelled here).
+  asked.clear();
+  SetUserMessageHook([this](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
+    asked << text;
+    return TMessageAnswer::Cancel;
+  });
+  QTest::keyClick(grid, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].startsWith("FOLDER SENDING UTILITY")) << asked[0].toStdString();
+  SetUserMessageHook([this](TMessageKind, const QString& text, TMessageButtons buttons, QWidget*) {
+    asked << text;
+    return buttons == TMessageButtons::YesNo ? TMessageAnswer::No : TMessageAnswer::OK;
+  });
 
   // The search view's search box owns its keys.
   window->GoToMode(5);

@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "foundation/Exceptions.h"
+#include "testsupport/PythonCsv.h"
 #include "foundation/StopDeliveryConditions.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/GroupMembership.h"
@@ -331,23 +332,7 @@ TEST_F(SendListRoutinesTest, TheSkippedListRunsChecksThatAreADayOld) {
   EXPECT_EQ(count, 1);
 }
 
-// The rows of a CSV file as Python's csv module reads them.
-QList<QStringList> ReadCsvWithPython(const QString& Path) {
-  QProcess p;
-  p.start("python3", {"-c",
-                      "import csv, json, sys\n"
-                      "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                      "    print(json.dumps(list(csv.reader(f))))\n",
-                      Path});
-  if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-  QList<QStringList> rows;
-  for (const QJsonValue& row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
-    QStringList fields;
-    for (const QJsonValue& f : row.toArray()) fields << f.toString();
-    rows << fields;
-  }
-  return rows;
-}
+using qvt::test::ReadCsvWithPython;
 
 TEST_F(SendListRoutinesTest, TheSavedStatusFileIsCsvThatPythonReadsBack) {
   AddRow(0, "plain@example.net", 5);
