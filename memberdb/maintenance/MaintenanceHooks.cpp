@@ -12,6 +12,7 @@ TServiceHook<bool(const QString&)> gTempFolders("SetTemporaryAttachmentsCleanupH
 
 void SetDeleteOldSendingTasksHook(std::function<bool(int)> Hook) { gOldTasks.Set(std::move(Hook)); }
 bool DeleteOldSendingTasks(int Months) { return gOldTasks.Provided() && gOldTasks(Months); }
+bool DeleteOldSendingTasksAvailable() { return gOldTasks.Installed(); }
 
 void SetDeleteSendLogFilesHook(std::function<bool(const QString&, const QString&)> Hook) {
   gSendLogFiles.Set(std::move(Hook));

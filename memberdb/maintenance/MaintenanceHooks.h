@@ -11,6 +11,7 @@
 // false when it failed or was cancelled.
 void SetDeleteOldSendingTasksHook(std::function<bool(int Months)> Hook);
 bool DeleteOldSendingTasks(int Months);
+bool DeleteOldSendingTasksAvailable();
 
 // Deletes a sending log and its companion files when it lies inside
 // SendLogsFolder; false when a file could not be deleted or lies elsewhere.

@@ -68,7 +68,14 @@ void TDatabaseOptimizationSteps::DeleteEngineBackupFiles() {
   }
 }
 
-bool TDatabaseOptimizationSteps::DeleteOldSendingTasks(int Months) { return ::DeleteOldSendingTasks(Months); }
+bool TDatabaseOptimizationSteps::DeleteOldSendingTasks(int Months) {
+  // Without the task maintenance the old tasks stay, and the rest of the run goes on.
+  if (!DeleteOldSendingTasksAvailable()) {
+    AddToDebugLog(kTag, QStringLiteral("Old sending tasks kept: the deletion of old sending tasks is not available"));
+    return true;
+  }
+  return ::DeleteOldSendingTasks(Months);
+}
 bool TDatabaseOptimizationSteps::DeleteOldSendingLogs(int Months) { return ::DeleteOldSendingLogs(fDM, Months); }
 bool TDatabaseOptimizationSteps::DeleteOldStatistics(int Months) { return ::DeleteOldStatistics(fDM, Months); }
 bool TDatabaseOptimizationSteps::DeleteOldErrors(int Months) { return ::DeleteOldErrors(fDM, Months); }

@@ -128,13 +128,14 @@ TEST_F(DatabaseOptimizationStepsTest, CancellingTheStatisticsLeavesTheRestUndone
   EXPECT_EQ(Rows(*dm->tblHistory), 1);
 }
 
-TEST_F(DatabaseOptimizationStepsTest, WithoutTheSendingTaskServiceTheChainStopsAtItsFirstStep) {
+TEST_F(DatabaseOptimizationStepsTest, WithoutTheSendingTaskServiceTheOldTasksStayAndTheRestRuns) {
   AddDated(*dm->tblStats, DaysAgo(2000));
   TOptimizeSettings s = AllOn();
+  s.SendingLogs = false;  // needs the sending-log file service, which this test leaves out
   TDatabaseOptimizationSteps steps = Steps();
-  EXPECT_FALSE(PerformSelectedOptimizationTasks(s, true, false, steps));
-  EXPECT_EQ(Rows(*dm->tblStats), 1);
-  EXPECT_EQ(log.filter("the deletion of old sending tasks").size(), 1) << log.join("\n").toStdString();
+  EXPECT_TRUE(PerformSelectedOptimizationTasks(s, true, false, steps));
+  EXPECT_EQ(Rows(*dm->tblStats), 0);
+  EXPECT_EQ(log.filter("Old sending tasks kept").size(), 1) << log.join("\n").toStdString();
 }
 
 TEST_F(DatabaseOptimizationStepsTest, ManualCleanUpOfBackupFilesLegacyCustomFieldsAndTheUpgradeBackup) {
