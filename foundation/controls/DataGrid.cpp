@@ -80,10 +80,10 @@ TXDataGrid::~TXDataGrid() {
 
 void TXDataGrid::setModel(QAbstractItemModel* Model) {
   if (Model == fSource && (fGrouped ? model() == fGrouped.get() : model() == Model)) return;
-  QTreeView::setModel(nullptr);
-  fGrouped.reset();
+  // Straight from the old model to the new one: the header keeps its sections.
   fSource = Model;
   QTreeView::setModel(Model);
+  fGrouped.reset();
   ApplyGrouping();
   emit ViewModelChanged();
 }
@@ -211,8 +211,7 @@ void TXDataGrid::ApplyGrouping() {
 
   // The header keeps its sections (order, widths, hidden) across the swap.
   const QByteArray headerState = header()->saveState();
-  QTreeView::setModel(nullptr);
-  fGrouped.reset();
+  const std::unique_ptr<TGroupedRowsModel> old = std::move(fGrouped);  // goes once the view has left it
   if (wanted.empty()) {
     QTreeView::setModel(fSource);
     setRootIsDecorated(false);

@@ -1692,6 +1692,7 @@ TEST_F(ProgramStartTest, ASavedWebFormFileSubscribesItsAddress) {
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(processed);
   EXPECT_TRUE(member);
+}
 
 TEST_F(ProgramStartTest, OptimizeNowInThePropertiesOpensTheOptimiseDialogInManualMode) {
   QString title, section;
