@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "messages/editor/personalization/DialogButtonRow.h"
 #include "dialogs/DialogHost.h"
 #include "foundation/UserMessages.h"
 #include "memberdb/FieldVocabulary.h"
@@ -49,19 +50,10 @@ TdlgConditionalText::TdlgConditionalText(quint8 Groups, const QStringList& List,
   memElseText = new QPlainTextEdit(this);
   memElseText->setObjectName(QStringLiteral("memElseText"));
   form->addRow(tr("Otherwise insert:"), memElseText);
-  auto* buttons = new QHBoxLayout;
-  layout->addLayout(buttons);
-  btnHelp = new QPushButton(tr("Help"), this);
-  btnHelp->setObjectName(QStringLiteral("btnHelp"));
-  buttons->addWidget(btnHelp);
-  buttons->addStretch(1);
-  btnOK = new QPushButton(tr("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(tr("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  const TDialogButtonRow row = AddDialogButtonRow(this, layout);
+  btnHelp = row.Help;
+  btnOK = row.OK;
+  btnCancel = row.Cancel;
 
   TdmML* dm = PersonalizationDatabase();
   fGivenNames = (Groups & pfgFileColumns) || ((Groups & pfgAvailable) && !List.isEmpty()) || !dm;

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "messages/editor/personalization/DialogButtonRow.h"
 #include "dialogs/DialogHost.h"
 #include "foundation/UserMessages.h"
 #include "foundation/controls/DialogRoutines.h"
@@ -91,19 +92,10 @@ TdlgPersonalizationFieldsSelect::TdlgPersonalizationFieldsSelect(const TPersonal
   group->addWidget(cmbGroup, 1);
   layout->addWidget(pnlGroup);
 
-  auto* buttons = new QHBoxLayout;
-  layout->addLayout(buttons);
-  btnHelp = new QPushButton(tr("Help"), this);
-  btnHelp->setObjectName(QStringLiteral("btnHelp"));
-  buttons->addWidget(btnHelp);
-  buttons->addStretch(1);
-  btnOK = new QPushButton(tr("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(tr("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  const TDialogButtonRow row = AddDialogButtonRow(this, layout);
+  btnHelp = row.Help;
+  btnOK = row.OK;
+  btnCancel = row.Cancel;
 
   pnlDateAdjust->hide();
   pnlFile->hide();

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "messages/editor/personalization/DialogButtonRow.h"
 #include "dialogs/DialogHost.h"
 #include "foundation/AddressDataHooks.h"
 #include "foundation/UserMessages.h"
@@ -117,19 +118,10 @@ TdlgPersonalizationOptions::TdlgPersonalizationOptions(const QString& MessageTex
   form->addRow(country);
   pgcSettings->addTab(other, tr("Other Settings"));
 
-  auto* buttons = new QHBoxLayout;
-  layout->addLayout(buttons);
-  btnHelp = new QPushButton(tr("Help"), this);
-  btnHelp->setObjectName(QStringLiteral("btnHelp"));
-  buttons->addWidget(btnHelp);
-  buttons->addStretch(1);
-  btnOK = new QPushButton(tr("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(tr("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  const TDialogButtonRow row = AddDialogButtonRow(this, layout);
+  btnHelp = row.Help;
+  btnOK = row.OK;
+  btnCancel = row.Cancel;
 
   fMessageText = MessageText;
   FillGrid(ShowAll);
