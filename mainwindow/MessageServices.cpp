@@ -49,6 +49,7 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         settings.Images = records.Images;
         settings.DefaultImageFolder = records.UserDefaults.DefaultImageFolder;
         settings.UseOutlookTextureBackgrounds = records.Delivery.UseOutlookTextureBackgrounds;
+        settings.CheckSpellingBeforeSending = records.Editor.CheckSpellingBeforeSending;
         return settings;
       },
       [&MainWindow](const TEditorSettings& settings) {

@@ -6,6 +6,7 @@
 #include "mainwindow/AutomationServices.h"
 #include "mainwindow/DailyTaskServices.h"
 #include "mainwindow/DirectDeliveryProgramServices.h"
+#include "mainwindow/EditorProgramServices.h"
 #include "mainwindow/GroupEditorCommands.h"
 #include "mainwindow/HistoryGridsServices.h"
 #include "mainwindow/AutomatedMessageProgramServices.h"
@@ -78,6 +79,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallListMailProgramServices(Window);  // list-mail classification, its commands, web-form submissions
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberCommands(Window);  // the member window and the member commands
+  InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window
   InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database
   InstallMainWindowUtilityServices(Window);  // help topics, database actions, the registration command
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines

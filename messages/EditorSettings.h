@@ -42,6 +42,7 @@ struct TEditorSettings {
   TImageSettings Images;                   // [Images]
   QString DefaultImageFolder;              // [Defaults], written
   bool UseOutlookTextureBackgrounds = false;  // [Sending]
+  bool CheckSpellingBeforeSending = false;    // [Sending]
   QString ExternalHTMLEditor;              // the source editor program; '' for the desktop's opener
 };
 

@@ -138,6 +138,8 @@
 #include "tasks/TaskServices.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
+#include "messages/editor/PreviewHooks.h"
+#include "sending/mailsend/dmMailSend.h"
 
 namespace {
 
@@ -314,6 +316,8 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetListSummaryHook", [] { GetListSummaryLines(0); }},
       {"SetStoredMessageViewerHook", [] { ShowStoredMessageFile("/nonexistent/Message.txt"); }},
       {"SetShowSignatureListHook", [] { ShowSignatureList(nullptr); }},
+      {"SetEditorMailSendHook", [] { EditorMailSend(); }},
+      {"SetPreviewEditMemberHook", [] { NotAvailableShown([] { EditPreviewMember(nullptr, "ann@example.com"); }); }},
       {"SetUpgradeDatabaseHook",
        [] {
          MessageRecorder refusal;  // the "not available" box
@@ -488,6 +492,20 @@ TEST_F(ProgramStartTest, EveryBuiltServiceIsInstalledAndEachMissingOneLogsItself
   EXPECT_EQ(uninstalled, kNotYetProvided);
   EXPECT_EQ(missingLines.size(), uninstalled.size()) << missingLines.join("\n").toStdString();
   EXPECT_GE(hooks.size(), int(HookCalls().size()));
+}
+
+TEST_F(ProgramStartTest, TheEditorReachesTheSendingModuleAndThePreviewTheMemberWindow) {
+  QStringList installed;
+  TdmMailSend* module = nullptr;
+  EXPECT_EQ(RunUntilShown([&](QWidget&) {
+              for (const TServiceHookState& h : ProgramServiceHooks())
+                if (h.Installed && (h.Name == "SetEditorMailSendHook" || h.Name == "SetPreviewEditMemberHook"))
+                  installed << h.Name;
+              module = EditorMailSend();
+            }),
+            0);
+  EXPECT_EQ(installed, QStringList({"SetEditorMailSendHook", "SetPreviewEditMemberHook"}));
+  EXPECT_NE(module, nullptr);
 }
 
 TEST_F(ProgramStartTest, TheMemberCommandsAndTheRemovalQuestionAreInstalled) {

@@ -4,6 +4,7 @@
 
 namespace {
 TServiceHook<void(QWidget*)> gSignatureList{"SetShowSignatureListHook", "the signature list dialog"};
+TServiceHook<TdmMailSend*()> gMailSend{"SetEditorMailSendHook", "the sending module"};
 }  // namespace
 
 void SetShowSignatureListHook(std::function<void(QWidget*)> Hook) { gSignatureList.Set(std::move(Hook)); }
@@ -11,3 +12,7 @@ void SetShowSignatureListHook(std::function<void(QWidget*)> Hook) { gSignatureLi
 void ShowSignatureList(QWidget* Parent) {
   if (gSignatureList.Provided()) gSignatureList(Parent);
 }
+
+void SetEditorMailSendHook(std::function<TdmMailSend*()> Hook) { gMailSend.Set(std::move(Hook)); }
+
+TdmMailSend* EditorMailSend() { return gMailSend.Provided() ? gMailSend() : nullptr; }

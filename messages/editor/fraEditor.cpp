@@ -125,6 +125,7 @@ TfraEditor::TfraEditor(QWidget* Owner) : QWidget(Owner) {
   CreateImageActions();
   CreatePersonalizationActions();
   CreateSpellingActions();
+  CreateSendingActions();
   fTextEditor->installEventFilter(this);
   if (fHTMLEditor) fHTMLEditor->Widget()->installEventFilter(this);
 }

@@ -21,8 +21,13 @@ class QToolButton;
 class TLiveSpellHighlighter;
 class TSpellChecker;
 class TXUrlRichEdit;
+class IPreviewRecipients;
 class TfraAttachment;
+struct TPreviewModes;
+struct TSendingProfile;
 struct TSendingSignature;
+struct TSmtpAddress;
+struct TXMessage;
 
 // The message editor: a subject-less body in an HTML control or in the
 // plain-text editor, with the attachment list below. The host owns the
@@ -224,6 +229,37 @@ public:
   // Whether the message may hold (or be sent with) its fields.
   bool CheckPersonalization(bool Rescan);
 
+  // Sending from the editor (fraEditorSending.cpp); the host sends.
+  // The administrator profile, or the one the host's OnGetProfile names.
+  void GetSendingProfile(TSendingProfile& Profile);
+  // True unless the host reports a profile other than the administrator's.
+  bool UsesDefaultProfile();
+  // The host's sender ('' without one).
+  void GetSenderAddress(TSmtpAddress& Address);
+  // The host's sender when its e-mail is set, else the profile's.
+  void GetEffectiveSenderAddress(TSmtpAddress& Address);
+  qint64 GetMessageSizeEstimate();
+  // Prunes the pictures (HTML, against Body or the document) and rebuilds
+  // the true attachment list, then tells the host.
+  void UpdateAttachmentList(const QString& Body);
+  // Whether the message may be sent: the profile, the subject and text
+  // questions, spelling, personalization, the format and the pictures.
+  bool CanSendMessage();
+  // A test copy through the sending module to an address the user gives.
+  bool SendTestMessage(int RecipientCount, const QStringList& Recipients);
+  // The message as the frame would send it (completely read, prepared).
+  TXMessage MakeMessageForSending();
+  // The preview with its summary; true when closed with OK. Recipients
+  // (may be none) are those the preview steps through.
+  bool PreviewMessage(const TPreviewModes& Options, const TXMessage& Message, int RecipientsPerMessage,
+                      int RecipientCount, const QString& RecipientsText, IPreviewRecipients* Recipients);
+  void FillMessageSummary(QStringList& Lines, int RecipientCount, qint64 AttachmentsSize, const QStringList& Files,
+                          int SendingMethod, int RecipientsPerMessage);
+  // Runs on the preview dialog once it is loaded, before it shows (tests, hosts).
+  std::function<void(class TdlgPreview& Dialog)> OnPreviewLoaded;
+  // "Important": the message goes with high priority.
+  QAction* ImportantAction() const { return fActImportant; }
+
   // Spelling (fraEditorSpelling.cpp).
   // Checks the subject (when given) and the body from their start; false
   // when the user cancelled.
@@ -269,6 +305,7 @@ private:
   void CreateImageActions();
   void CreatePersonalizationActions();
   void CreateSpellingActions();
+  void CreateSendingActions();
   void LoadBody(const QString& Html);
   void ReloadFromFile(const QString& FileName, const QString& BasePath);
   // The question before files outside the trusted folders are embedded.
@@ -287,6 +324,7 @@ private:
   QMenu* fPopEncoding;
   QMenu* fPopSignature;
   QMenu* fPopPersonalize;
+  QAction* fActImportant = nullptr;
   TSpellChecker* fSpell;                  // AddictSpell
   TLiveSpellHighlighter* fTextLiveMarks;  // live marks of the plain-text editor
   QWidget* fLiveControl = nullptr;

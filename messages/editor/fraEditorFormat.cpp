@@ -120,11 +120,8 @@ bool TfraEditor::EditPlainTextBody() {
 }
 
 void TfraEditor::actEditPlainText() {
-  QString profile, sender;
-  bool isDefault = false;
-  if (fEvents.OnGetProfile) fEvents.OnGetProfile(this, profile, sender, isDefault);
   TSendingProfile chosen;
-  SendingProfiles().ProfileByID(profile.toInt(), kAdminRoleProfileID, chosen);
+  GetSendingProfile(chosen);
   if (SendsCustomPlainText(chosen.SendingMethod)) EditPlainTextBody();
   else ShowUserMessage(TMessageKind::Information, QLatin1String(kPlainBodyNotSupported), TMessageButtons::OK, this);
 }

@@ -284,7 +284,8 @@ void TdmMailSend::ShowSendError(const QString& Text, bool AsWindow) {
 
 bool TdmMailSend::SendTestMessage(QWidget* Owner, TSendingProfile& Profile, const QStringList& Bcc,
                                   const QStringList& Cc, const QStringList& To, int TestField,
-                                  const TXMessage& Message, const QStringList& Attachments) {
+                                  const TXMessage& Message, const QStringList& Attachments,
+                                  const TTestMessagePersonalization* Personalization) {
   Q_UNUSED(Owner);
   QStringList to = To, cc = Cc, bcc = Bcc;
   const int method = Profile.GetSendingMethod();
@@ -301,13 +302,18 @@ bool TdmMailSend::SendTestMessage(QWidget* Owner, TSendingProfile& Profile, cons
   ResetErrorDisplay();
   const TMailSendSettings settings = Settings();
   const QString logFile = QDir(settings.SettingsFolder).filePath(kTestSendFile);
-  if (!LogSendingParameters(1, to, method, Profile.GetName(), logFile, Profile.GetSenderAddress(), QString(),
-                            QString(), {}, {}, false, Attachments, Message, bcc, cc)) {
+  const bool merge = Personalization && Personalization->Personalized && Personalization->Personalize;
+  const TTestMessagePersonalization none;
+  const TTestMessagePersonalization& p = merge ? *Personalization : none;
+  if (!LogSendingParameters(1, to, method, Profile.GetName(), logFile, Profile.GetSenderAddress(),
+                            p.DateCurrentYear, p.DateFormat, p.FieldDefaults, p.UsedFields, merge, Attachments,
+                            Message, bcc, cc)) {
     SetLastError(QStringLiteral("Error initializing fields"));
     return false;
   }
+  const TXMessage message = merge ? p.Personalize(Message, MakeSmtpAddressFromEmail(fLastTestAddress, false)) : Message;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool sent = SendMail(to, cc, bcc, Message, this->Attachments, Profile, TSmtpAddress(), 2, true, false, 1,
+  const bool sent = SendMail(to, cc, bcc, message, this->Attachments, Profile, TSmtpAddress(), 2, true, false, 1,
                              false, nullptr, 0, -1);
   QApplication::restoreOverrideCursor();
   if (sent)

@@ -55,6 +55,15 @@ struct TMailSendServices {
   std::function<void(int Code, const QString& Subject, int Count)> AddGeneralHistory;
 };
 
+// How a test message is personalized for its destination.
+struct TTestMessagePersonalization {
+  bool Personalized = false;
+  QStringList UsedFields, FieldDefaults;
+  QString DateFormat, DateCurrentYear;
+  // The message merged for the destination address (set by the message's owner).
+  std::function<TXMessage(const TXMessage& Message, const TSmtpAddress& To)> Personalize;
+};
+
 // The sending module: every message the program sends goes through it. It
 // checks the sender, counts the sending limits, hands the message to the
 // routine of the profile's method (SMTP and the test sender here, the other
@@ -105,10 +114,11 @@ public:
 
   // Asks for a destination (by TestField: 0 To, 1 Cc, 2 Bcc) and sends
   // Message to it with the profile, logged in "TestSend.txt" of the settings
-  // folder. Personalization of the test message is not applied.
+  // folder. With Personalization (and its Personalize) the message is
+  // merged for the destination first.
   bool SendTestMessage(QWidget* Owner, TSendingProfile& Profile, const QStringList& Bcc, const QStringList& Cc,
                        const QStringList& To, int TestField, const TXMessage& Message,
-                       const QStringList& Attachments);
+                       const QStringList& Attachments, const TTestMessagePersonalization* Personalization = nullptr);
   bool SendTestText(QWidget* Owner, TSendingProfile& Profile, const QStringList& Bcc, const QStringList& Cc,
                     const QStringList& To, int TestField, const QString& Body, const QString& Subject);
   // The profile editor's test: a message naming the profile, its method and server.
