@@ -103,8 +103,7 @@ TEST_F(PreviewDialogTest, ConfirmModeStepsWithButtonsAndKeys) {
   QTest::keyClick(&dialog, Qt::Key_PageDown);
   EXPECT_EQ(list.Position(), 1);
   // Keys in a text page stay with the page.
-  Child<QPlainTextEdit>(dialog, "memPlainText")->setFocus();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+  QTest::keyClick(Child<QPlainTextEdit>(dialog, "memPlainText"), Qt::Key_PageDown);
   EXPECT_EQ(list.Position(), 1);
   QTest::mouseClick(Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -199,7 +198,7 @@ TEST_F(PreviewDialogTest, ClosingLeavesNoPreviewFolderAndAForeignOneStays) {
   MakeDir("tmp/~msg");  // someone else's
   {
     TdlgPreview dialog;
-    EXPECT_EQ(dialog.GetPreviewFolder(), Path("tmp/~msg_2/"));
+    EXPECT_EQ(dialog.GetPreviewFolder(), Path("tmp/~msg_2") + "/");
     Open(dialog, pkEmail, HtmlMessage("Hi", "<p>x</p>", "x"), TPreviewModes(), 1);
     EXPECT_TRUE(dialog.CopyIntoPreviewFolder(Write("logo.png", "png")));
     EXPECT_EQ(QDir(dialog.GetPreviewFolder()).entryList(QDir::Files).size(), 2);
