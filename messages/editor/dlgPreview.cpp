@@ -138,11 +138,14 @@ void TdlgPreview::BuildForm() {
 
   fStkBody = Named(new QStackedWidget(this), "stkBody");
   fPgcPreview = Named(new QTabWidget(fStkBody), "pgcPreview");
-  fHtmlView = Named(new TSafeHtmlView, "HTMLView");
-  fMemSource = Named(new QPlainTextEdit, "memSource");
-  fMemPlainText = Named(new QPlainTextEdit, "memPlainText");
-  fMemLetter = Named(new QTextEdit, "memLetter");
-  fGrdStatistics = Named(new QTreeWidget, "grdStatistics");
+  // The pages belong to the dialog; LoadMessage puts those of the kind into the page control.
+  fHtmlView = Named(new TSafeHtmlView(this), "HTMLView");
+  fMemSource = Named(new QPlainTextEdit(this), "memSource");
+  fMemPlainText = Named(new QPlainTextEdit(this), "memPlainText");
+  fMemLetter = Named(new QTextEdit(this), "memLetter");
+  fGrdStatistics = Named(new QTreeWidget(this), "grdStatistics");
+  const QList<QWidget*> pages{fHtmlView, fMemSource, fMemPlainText, fMemLetter, fGrdStatistics};
+  for (QWidget* page : pages) page->hide();
   fMemSource->setReadOnly(true);
   fMemPlainText->setReadOnly(true);
   fMemLetter->setReadOnly(true);
