@@ -102,8 +102,11 @@ TfraEditor::TfraEditor(QWidget* Owner) : QWidget(Owner) {
           [this] { if (fEvents.OnSend) fEvents.OnSend(this, 1); });
   connect(NewAction(this, "actSendTestBatch", tr("Send Test Message...")), &QAction::triggered, this,
           [this] { if (fEvents.OnSend) fEvents.OnSend(this, 2); });
-  connect(NewAction(this, "actSendTestNonBatch", tr("Send Test Message...")), &QAction::triggered, this,
-          [this] { if (fEvents.OnSend) fEvents.OnSend(this, 2); });
+  // Without a sending host the frame sends the test copy itself.
+  connect(NewAction(this, "actSendTestNonBatch", tr("Send Test Message...")), &QAction::triggered, this, [this] {
+    if (fEvents.OnSend) fEvents.OnSend(this, 2);
+    else SendTestMessage(0, {});
+  });
   connect(NewAction(this, "actPreview", tr("Preview")), &QAction::triggered, this,
           [this] { if (fEvents.OnPreview) fEvents.OnPreview(this); });
   connect(NewAction(this, "actSaveChanges", tr("Save Changes")), &QAction::triggered, this,
