@@ -51,10 +51,12 @@ QString TSafeHtmlView::LocalFile(const QUrl& Name) const {
 
 QVariant TSafeHtmlView::loadResource(int Type, const QUrl& Name) {
   Q_UNUSED(Type);
+  // A refused reference answers an empty value, not none: for none the
+  // document would read a local file by itself.
   const QString file = LocalFile(Name);
-  if (file.isEmpty()) return {};
+  if (file.isEmpty()) return QByteArray();
   QFile f(file);
-  if (f.size() > kMaxResourceBytes || !f.open(QIODevice::ReadOnly)) return {};
+  if (f.size() > kMaxResourceBytes || !f.open(QIODevice::ReadOnly)) return QByteArray();
   return f.readAll();
 }
 

@@ -24,6 +24,7 @@ public:
   // The largest file read for one reference.
   static constexpr qint64 kMaxResourceBytes = 32 * 1024 * 1024;
 
+  // The bytes of a local reference of the folder; empty for anything else.
   QVariant loadResource(int Type, const QUrl& Name) override;
 
 private:

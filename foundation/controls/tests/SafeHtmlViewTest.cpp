@@ -81,10 +81,11 @@ TEST_F(SafeHtmlViewTest, LocalFilesComeOnlyFromItsFolderByBaseName) {
   EXPECT_TRUE(DocumentImage(QUrl::fromLocalFile(outside).toString()).isNull());
   EXPECT_EQ(view.loadResource(QTextDocument::ImageResource, QUrl("../x/logo.png")).toByteArray().size(),
             QFile(folder + "/logo.png").size());
-  EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, QUrl("https://example.org/logo.png")).isValid());
+  const QUrl remote("https://example.org/logo.png");
+  EXPECT_TRUE(view.loadResource(QTextDocument::ImageResource, remote).toByteArray().isEmpty());
   EXPECT_FALSE(view.ShowFile(outside));
   TSafeHtmlView none;
-  EXPECT_FALSE(none.loadResource(QTextDocument::ImageResource, QUrl("logo.png")).isValid());
+  EXPECT_TRUE(none.loadResource(QTextDocument::ImageResource, QUrl("logo.png")).toByteArray().isEmpty());
 }
 
 TEST_F(SafeHtmlViewTest, OnlyWebAndMailLinksOpenAndOnlyOnClick) {
