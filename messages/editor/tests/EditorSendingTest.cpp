@@ -146,7 +146,7 @@ TEST_F(EditorSendingTest, PreviewWithSummaryInConfirmMode) {
       d->resize(760, 620);
       QApplication::processEvents();
       const QImage shot = d->grab().toImage();
-      EXPECT_TRUE(shot.save(QStringLiteral(QVT_BUILD_DIR "/PreviewConfirm.png"), "PNG"));
+      EXPECT_TRUE(shot.save(QStringLiteral(QVT_BUILD_DIR "/PreviewSummary.png"), "PNG"));
       d->accept();
     });
   };

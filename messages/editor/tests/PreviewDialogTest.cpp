@@ -105,6 +105,9 @@ TEST_F(PreviewDialogTest, ConfirmModeStepsWithButtonsAndKeys) {
   // Keys in a text page stay with the page.
   QTest::keyClick(Child<QPlainTextEdit>(dialog, "memPlainText"), Qt::Key_PageDown);
   EXPECT_EQ(list.Position(), 1);
+  dialog.resize(760, 560);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().toImage().save(QStringLiteral(QVT_BUILD_DIR "/PreviewConfirm.png"), "PNG"));
   QTest::mouseClick(Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
