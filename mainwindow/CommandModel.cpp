@@ -10,17 +10,20 @@
 #include <QMenu>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Hourglass.h"
+#include "foundation/UserMessages.h"
 #include "foundation/controls/ControlBeep.h"
 #include "foundation/controls/DataGrid.h"
 #include "foundation/controls/XjvCheckTreeView.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/ActivityRecord.h"
+#include "mainwindow/AlphabetBar.h"
 #include "mainwindow/EmailSoftware.h"
 #include "mainwindow/MainRibbon.h"
 #include "mainwindow/MailingListDataModule.h"
@@ -371,8 +374,31 @@ void Tfrmmain::SetShowAlphabetBar(bool Value) {
 }
 
 void Tfrmmain::UpdateAlphabetBar() {
-  // Its letter buttons come with the alphabet bar's own code.
-  tbrAlphabet2->setVisible(AlphabetBarVisible(GetCurrentMode(), fSettings->Records().Window.AlphabetToolbarVisible));
+  const bool visible = AlphabetBarVisible(GetCurrentMode(), fSettings->Records().Window.AlphabetToolbarVisible);
+  if (visible) BuildAlphabetToolbar(tbrAlphabet2);
+  tbrAlphabet2->setVisible(visible);
+}
+
+void Tfrmmain::BuildAlphabetToolbar(QWidget* Bar) {
+  try {
+    const QScreen* screen = Bar && Bar->screen() ? Bar->screen() : QGuiApplication::primaryScreen();
+    BuildAlphabetButtons(Bar, screen ? screen->logicalDotsPerInch() / 96.0 : 1.0,
+                         [this](int Tag) { AlphabetButtonClick(Tag); });
+  } catch (const std::exception& E) {
+    ShowUserMessage(TMessageKind::Error, QStringLiteral("An error was encountered:") + QString::fromUtf8(E.what()),
+                    TMessageButtons::OK, this);
+  }
+}
+
+void Tfrmmain::AlphabetButtonClick(int Tag) {
+  const int mode = GetCurrentMode();
+  if (IsMemberMode(mode)) {
+    AlphabetSearch(MemberGridView(), Tag, QStringLiteral("Email"));
+  } else if (IsSendingTaskMode(mode)) {
+    AlphabetSearch(qobject_cast<TXDataGrid*>(GetSendTasksGrid()), Tag, QStringLiteral("Subject"));
+  } else {
+    AlphabetSearch(qobject_cast<TXDataGrid*>(GetActiveGrid()), Tag, QString());
+  }
 }
 
 void Tfrmmain::SetActiveGroupTree(TXjvCheckTreeView* Tree) { fRegisteredGroupTree = Tree; }

@@ -4,6 +4,7 @@
 #include "foundation/controls/ControlServices.h"
 #include "mainwindow/ServiceProviders.h"
 #include "mainwindow/AutomationServices.h"
+#include "mainwindow/CustomFilterCatalogue.h"
 #include "mainwindow/DailyTaskServices.h"
 #include "mainwindow/DirectDeliveryProgramServices.h"
 #include "mainwindow/EditorProgramServices.h"
@@ -40,6 +41,7 @@
 void InstallProgramServices(Tfrmmain& Window) {
   InstallControlServices();           // message boxes, the desktop beep
   InstallDialogServices();            // progress window, removal record, custom field list
+  InstallCustomFilterCatalogue();     // the Other Filters view's filters
   InstallMemberDatabaseServices();    // member address lookup, group messages
   InstallMainWindowServices(Window);  // settings, open database, splash
   InstallMemberGridServices(Window);  // member grid layouts ("GridLayouts.ddt"), grid cache

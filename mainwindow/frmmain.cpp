@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -38,6 +39,8 @@
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/ActivityRecord.h"
+#include "mainwindow/AlphabetBar.h"
+#include "mainwindow/CustomFilterPanel.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/HomePage.h"
 #include "mainwindow/ListMailCheckState.h"
@@ -92,6 +95,34 @@ QWidget* Page(QStackedWidget* Pages, const QString& Name) {
   new QVBoxLayout(page);
   Pages->addWidget(page);
   return page;
+}
+
+// The custom filter's condition as tblMain's filter. A condition the engine
+// refuses (a typed one) is shown with the engine's message, and the
+// previous filter stays.
+void ApplyCustomFilterCondition(TdmML& DB, const QString& Condition, QWidget* Parent) {
+  TLORNEXTable& members = *DB.tblMain;
+  if (Condition.isEmpty()) {
+    SetMainFiltered(DB, false);
+    return;
+  }
+  const QString previous = members.Filter();
+  const bool wasFiltered = members.Filtered();
+  try {
+    members.SetFilter(Condition);
+    SetMainFiltered(DB, true);
+    members.First();
+    LogFilterOptimization(members);
+  } catch (const std::exception& E) {
+    Log(QStringLiteral("UpdateDisplay"), QStringLiteral("Custom filter refused: ") + QString::fromUtf8(E.what()));
+    try {
+      members.SetFilter(previous);
+      SetMainFiltered(DB, wasFiltered);
+    } catch (const std::exception&) {
+      SetMainFiltered(DB, false);
+    }
+    ShowUserMessage(TMessageKind::Error, QString::fromUtf8(E.what()), TMessageButtons::OK, Parent);
+  }
 }
 
 QWidget* FilterPanel(QWidget* Parent, const QString& Name, const QString& Caption) {
@@ -171,6 +202,7 @@ void Tfrmmain::CreateComponents() {
   edtAllMembersFilter->setClearButtonEnabled(true);
   pnlAllMembers->layout()->addWidget(edtAllMembersFilter);
   connect(edtAllMembersFilter, &QLineEdit::textChanged, this, [this] { tmrUpdateFilter->start(); });
+  fCustomFilterPanel = new TCustomFilterPanel(*this, pnlOther, pnlAllMembers, edtAllMembersFilter);
   cmbGroupSearch = new QComboBox(pnlGroups);
   cmbGroupSearch->setObjectName(QStringLiteral("cmbGroupSearch"));
   cmbGroupSearch->addItems({QStringLiteral("Show Members of Groups"), QStringLiteral("Hide Members of Groups")});
@@ -193,12 +225,19 @@ void Tfrmmain::CreateComponents() {
     ActionListUpdate();
     UpdatePropertiesPanel();
   });
-  tbrAlphabet2 = new QWidget(tabModeMailingList);
+  list->addWidget(fMemberGrid->Grid()->GroupPanel());
+  // The alphabet bar stands beside the member grid.
+  auto* gridRow = new QWidget(tabModeMailingList);
+  gridRow->setObjectName(QStringLiteral("pnlGridAndAlphabet"));
+  auto* gridRowLayout = new QHBoxLayout(gridRow);
+  gridRowLayout->setContentsMargins(0, 0, 0, 0);
+  gridRowLayout->setSpacing(2);
+  tbrAlphabet2 = new QWidget(gridRow);
   tbrAlphabet2->setObjectName(QStringLiteral("tbrAlphabet2"));
   tbrAlphabet2->hide();
-  list->addWidget(tbrAlphabet2);
-  list->addWidget(fMemberGrid->Grid()->GroupPanel());
-  list->addWidget(fMemberGrid->Grid());
+  gridRowLayout->addWidget(fMemberGrid->Grid(), 1);
+  gridRowLayout->addWidget(tbrAlphabet2);
+  list->addWidget(gridRow);
   connect(fMemberGrid, &TMemberGrid::ShowGroupPanelClicked, this, [this] { mkShowGroupPanelClick(); });
 
   pnlProperties = new QWidget(split);
@@ -543,6 +582,8 @@ void Tfrmmain::ApplyLoadedSettings(const TSettingsRecords& Records) {
   SetEmailSoftware(Records.Flags.EmailSoftware);
   SetUIStyle(Records.Window.UIStyle2);
   fGroupPanel->ApplySettings(Records);
+  fCustomFilterPanel->LoadInputs(Records.Window.OtherSearchValue, Records.Window.OtherSearchDateShift,
+                                 Records.Window.CustomOtherFilter);
   MemberGridView()->SetGroupPanelShown(Records.Window.ShowGroupPanel && MemberGridView()->OffersGrouping());
 }
 
@@ -635,6 +676,11 @@ void Tfrmmain::SelectMode(int Mode, const QString& Parameter, bool Refresh) {
     const int field = fSearchPanel->cmbSearchField->findText(Parameter);
     if (field >= 0) fSearchPanel->cmbSearchField->setCurrentIndex(field);
   }
+  if (!Parameter.isEmpty() && Mode == 6) {
+    bool ok = false;
+    const int filter = Parameter.trimmed().toInt(&ok);
+    if (ok) SelectCustomFilter(filter);
+  }
   {
     const QSignalBlocker block(trvMode);
     trvMode->setCurrentItem(node);
@@ -670,6 +716,7 @@ QString Tfrmmain::GetModeText() const {
   const int mode = GetCurrentMode();
   if (mode == 4) return ShowMembersOfGroups() ? QStringLiteral("4,Show") : QStringLiteral("4,Hide");
   if (mode == 5) return QStringLiteral("5,") + fSearchPanel->cmbSearchField->currentText();
+  if (mode == 6 && GetCustomFilterIndex() >= 0) return QStringLiteral("6,%1").arg(GetCustomFilterIndex());
   return QString::number(mode);
 }
 
@@ -759,7 +806,9 @@ void Tfrmmain::UpdateDisplay(bool KeepGridSource, bool SelectIfNone) {
   if (db && db->tblMain && db->tblMain->Active()) {
     const THourglass hourglass = ShowHourglass();
     TLORNEXTable& members = *db->tblMain;
-    const bool keep = mode == 3 || ((mode == 4 || mode == 5) && KeepGridSource);
+    const QString customCondition = mode == 6 ? fCustomFilterPanel->ConditionText() : QString();
+    const bool keep = mode == 3 || (mode == 6 && !customCondition.isEmpty()) ||
+                      ((mode == 4 || mode == 5) && KeepGridSource);
     if (!keep) fMemberGrid->SetDataSourceAttached(false);
     SetLoadAllRecords();
     try {
@@ -781,6 +830,8 @@ void Tfrmmain::UpdateDisplay(bool KeepGridSource, bool SelectIfNone) {
         members.SetFilter(QStringLiteral("%1 = %2").arg(SqlName(QStringLiteral("SearchHit"))).arg(fCurrentSearchHit));
         SetMainFiltered(*db, true);
         LogFilterOptimization(members);
+      } else if (mode == 6) {
+        ApplyCustomFilterCondition(*db, customCondition, this);
       } else if (!IsSendingTaskMode(mode)) {
         SetMainFiltered(*db, false);
       }
@@ -865,6 +916,10 @@ void Tfrmmain::SetGroupFilter(int& GroupCount, bool UseCache, bool SelectIfNone)
   btnShowGroups->setEnabled(true);
   Log(tag, QStringLiteral("End, GroupCount: %1").arg(GroupCount));
 }
+
+int Tfrmmain::GetCustomFilterIndex() const { return fCustomFilterPanel->GetCustomFilterIndex(); }
+
+void Tfrmmain::SelectCustomFilter(int Index) { fCustomFilterPanel->SelectCustomFilter(Index); }
 
 void Tfrmmain::SetLoadAllRecords() { fMemberGrid->SetLoadAllRecords(); }
 

@@ -54,6 +54,7 @@ struct TOutboxCounts;
 class TGroupPanel;
 class TPropertiesPanel;
 class TSearchPanel;
+class TCustomFilterPanel;
 
 // The program's one main window and the owner of its run time: it creates
 // the settings before the data module exists, lays itself out once at its
@@ -119,6 +120,12 @@ public:
   TMemberGrid& MemberGrid() { return *fMemberGrid; }
   // The search bar of the Filter/Search view (inside pnlSearch).
   TSearchPanel& SearchPanel() { return *fSearchPanel; }
+  // The custom filter panel of the Other Filters view (inside pnlOther).
+  TCustomFilterPanel& CustomFilterPanel() { return *fCustomFilterPanel; }
+  int GetCustomFilterIndex() const;
+  // Chooses the custom filter and runs its change handler (a saved view of
+  // the Other Filters view restored).
+  void SelectCustomFilter(int Index);
   TXDataGrid* MemberGridView() const;
   QLineEdit* AllMembersFilterBox() const { return edtAllMembersFilter; }
   // The group tree of the Groups view; each node's group ID is its data
@@ -252,6 +259,12 @@ public:
   QString GetQuickButtonFlags() const;
   void SetShowAlphabetBar(bool Value);
   void UpdateAlphabetBar();
+  // Fills the alphabet bar once with its letter buttons; a failure is shown.
+  void BuildAlphabetToolbar(QWidget* Bar);
+  // A letter button's click: the type-ahead of its tag in the current
+  // view's grid (the address of the member grid, the subject of the
+  // sending-tasks grid, else the grid's focused text column).
+  void AlphabetButtonClick(int Tag);
   // The group tree standing for the current one (see GetActiveGroupTree).
   void SetActiveGroupTree(TXjvCheckTreeView* Tree);
   TXjvCheckTreeView* GetActiveGroupTree() const;
@@ -422,6 +435,7 @@ private:
   QWidget* pnlOther;
   TMemberGrid* fMemberGrid;
   TSearchPanel* fSearchPanel = nullptr;
+  TCustomFilterPanel* fCustomFilterPanel = nullptr;
   QLineEdit* edtAllMembersFilter;
   TXjvCheckTreeView* trvShowGroups;
   QComboBox* cmbGroupSearch;

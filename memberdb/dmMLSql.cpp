@@ -5,13 +5,17 @@
 #include "foundation/UserMessages.h"
 #include "memberdb/ListQuery.h"
 #include "memberdb/MainWindowServices.h"
+#include "memberdb/SqlRunError.h"
 #include "memberdb/SqlText.h"
 #include "tableengine/sql/LORNEXDatabase.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 bool gQueryAbort = false;
+QString gLastSQLError;
 }  // namespace
+
+QString LastSQLError() { return gLastSQLError; }
 
 bool QueryAbort() { return gQueryAbort; }
 void SetQueryAbort(bool Value) { gQueryAbort = Value; }
@@ -30,6 +34,7 @@ void TdmML::SetQueryProgress(int Mode, const QString& Caption, const QString& Me
 TSqlResult TdmML::ExecuteSQLQuery(const QString& SQL, TLORNEXTable* TableToRefresh, int ProgressMode,
                                   const QString& Caption, const QString& Message, bool ShowResult) {
   const QString tag = QStringLiteral("ExecuteSQLQuery");
+  gLastSQLError.clear();
   MainWindow::SetSearchCancelled(false);
   SetQueryAbort(false);
   AddToDebugLog(tag, "SQL=" + SQL);
@@ -54,6 +59,7 @@ TSqlResult TdmML::ExecuteSQLQuery(const QString& SQL, TLORNEXTable* TableToRefre
   } catch (const std::exception& e) {
     AddToDebugLog(tag, "Error: " + ExceptionMessage(e));
     AddToDebugLog(tag, "Error with SQL: " + SQL);
+    gLastSQLError = ExceptionMessage(e);
     if (QueryAbort()) {
       AddToDebugLog(tag, QStringLiteral("Search Cancelled: True)"));
       result = TSqlResult::Cancelled;

@@ -19,14 +19,20 @@ enum TMemberBatchAction {
   mbaResetBounces = 1,
   mbaEnableSending = 2,
   mbaDisableSending = 3,
+  mbaMarkMailed = 4,
+  mbaCheckMembers = 5,
+  mbaUncheckMembers = 6,
   mbaRemove = 8,
   mbaBlockAddress = 9,
+  mbaCopyToClipboard = 11,
   mbaFixCapitalisation = 13,
   mbaEnableVacation = 17,
   mbaDisableVacation = 18,
   mbaBlockDomain = 19,
   mbaAddHistory = 21,
+  mbaReadCheckboxFields = 24,
   mbaCollectDuplicates = 27,
+  mbaMarkDuplicates = 28,
   mbaSetUndeliverable = 29,
   mbaSetReadMessage = 30,
   mbaSetResponseReceived = 31,
@@ -39,6 +45,12 @@ struct TMemberBatchRequest {
   double Date = 0;        // the history date
   QList<int> MemberIDs;   // the selected members
   QStringList* Collected = nullptr;  // receives the addresses an action collects
+  // Every member of the table instead of MemberIDs (the table's filter set
+  // aside for the run), the view not refreshed.
+  bool AllMembers = false;
+  // The work for tblMain's current member of the actions whose step the
+  // caller holds (24, the checkbox-field step).
+  std::function<void(TdmML& DM)> MemberStep;
 };
 
 // Runs the batch operation; false (after the "not available" message)

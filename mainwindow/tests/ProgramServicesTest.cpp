@@ -54,6 +54,7 @@
 #include "mainwindow/AutomationHooks.h"
 #include "mainwindow/AutomationServices.h"
 #include "mainwindow/CheckDriverHooks.h"
+#include "mainwindow/CustomFilterCatalogue.h"
 #include "sending/direct/DirectDeliveryHooks.h"
 #include "incoming/RetrievalAccounts.h"
 #include "testsupport/mail/DovecotServer.h"
@@ -154,6 +155,7 @@ void NotAvailableShown(const std::function<void()>& Call) {
 const std::map<QString, std::function<void()>>& HookCalls() {
   static const std::map<QString, std::function<void()>> calls = {
       {"SetHasEnabledPopAccountHook", [] { HasEnabledPopAccount(); }},
+      {"SetCustomFilterCatalogueHook", [] { CustomFilterCatalogue(); }},
       {"SetMemberBatchOperationHook", [] { NotAvailableShown([] { RunMemberBatchOperation("Remove Member", {}); }); }},
       {"SetConfirmMemberRemovalHook", [] { NotAvailableShown([] { ConfirmMemberRemoval(1, "ann@example.com"); }); }},
       {"SetProcessAddressesDialogHook", [] { NotAvailableShown([] { RunProcessAddressesDialog("Add/Remove Addresses...", {}); }); }},
