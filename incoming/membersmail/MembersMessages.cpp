@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
+#include "foundation/MailRoutines.h"
 #include "foundation/ServiceRegistry.h"
 #include "incoming/MimeMessage.h"
 #include "incoming/retrieval/MessageState.h"
@@ -88,7 +89,9 @@ void TForwarding::History(int Code, const QString& Groups, int DetailID) {
   try {
     THistoryDataTable history(*fDM.tblHistory);
     const int member = GetMemberIDOfAddress(fDM, fState.Sender);
-    AddToHistoryEx(history, member, fState.Sender, Code, Groups + u'~' + fState.Subject.left(60), DetailID, 0, 0);
+    const QString detail = Groups + u'~' + fState.Subject.left(60);
+    if (member >= 0) AddToHistoryEx(history, member, fState.Sender, Code, detail, DetailID, 0, 0);
+    else AddToHistory(history, fState.Sender, Code, detail, DetailID, 0, 0);
   } catch (const std::exception& e) {
     Log(fTag, QStringLiteral("Error: ") + ExceptionMessage(e));
   }
@@ -208,18 +211,20 @@ QString GetGroupsFromToRecipients(TdmML& DM, const QStringList& ToList) {
   const QString tag = QStringLiteral("GetGroupsFromToRecipients");
   QStringList groups;
   for (qsizetype i = 0; i < ToList.size(); ++i) {
-    const QString email = ToList[i];
+    const QString email = CleanEmailAddress(ToList[i]);
     QString user = email.section(u'@', 0, 0);
     user.remove(u'\r');
     user.remove(u'\n');
     user = user.trimmed();
-    if (user.startsWith(u'<')) user.remove(0, 1);
     Log(tag, QStringLiteral("Check Username (%1) of Email (%2)").arg(user, email));
     if (IsAllGroupsName(user, false)) {
       if (i == 0) return user;
       continue;
     }
-    if (!user.isEmpty() && SupportedGroup(DM, user) && !groups.contains(user, Qt::CaseInsensitive)) groups << user;
+    if (user.isEmpty() || !SupportedGroup(DM, user)) continue;
+    // The group's own spelling of its name.
+    const QString name = GetGroupName(*DM.tblGroups, GetGroupID(*DM.tblGroups, user, false, true, false), true);
+    if (!name.isEmpty() && !groups.contains(name, Qt::CaseInsensitive)) groups << name;
   }
   return groups.join(u',');
 }

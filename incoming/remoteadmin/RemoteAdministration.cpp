@@ -232,9 +232,23 @@ bool TCommandRun::Execute() {
         if (!l.trimmed().isEmpty()) lines << l.trimmed();
       return fProgram.ProcessAddressLines(action, fParameter, lines, sender, fR.Silent, fCount, error) || Fail(error);
     }
-    case 5:
-      if (RemoteCreateGroups(fDM, fParameter, report)) return true;
-      return Refuse(report);
+    case 5: {
+      // A group of the list that exists already is not created again: that counts as a failure.
+      QStringList lines;
+      bool all = true;
+      for (const QString& piece : fParameter.split(u',')) {
+        const QString name = piece.trimmed();
+        if (name.isEmpty()) continue;
+        if (GroupExists(fDM, name, false)) {
+          lines << QStringLiteral("ERROR: Unable to create the group, %1: Group, %1, already exists").arg(name);
+          all = false;
+          continue;
+        }
+        all = RemoteCreateGroups(fDM, name, report) && all;
+        lines << report;
+      }
+      return all || Refuse(lines.join(kBreak));
+    }
     case 6:
     case 7:
       if (RemoteSetGroupsLocked(fDM, fParameter, n == 6, report)) return true;
@@ -316,8 +330,9 @@ bool TCommandRun::Execute() {
       if (!TargetIsMember()) return Fail(NotFound());
       const int mode = n == 23 ? gcSetExactly : n == 24 ? gcAdd : gcRemove;
       const bool removedList = n == 24 || fSettings.AddGroupChangesToRemovedList;
+      // The administrator's change reaches locked groups too.
       return ChangeCurrentMemberGroups(fDM, mode, fParameter, MakeTildeTag(kRemoteGroupChangeSource, fSender), false,
-                                       false, 0, true, QString(), removedList) ||
+                                       true, 0, true, QString(), removedList) ||
              Fail(QStringLiteral("The group membership could not be changed"));
     }
     default:
@@ -330,11 +345,11 @@ void TCommandRun::WriteHistory(bool Success) {
     THistoryDataTable history(*fDM.tblHistory);
     const TSmtpAddress sender = MakeSmtpAddressFromEmail(fSender, false);
     const int member = GetMemberIDOfAddress(fDM, sender);
-    if (Success)
-      AddToHistoryEx(history, member, sender, kHistorySuccess, fParameter, fR.Number, 0, 0);
-    else
-      AddToHistoryEx(history, member, sender, kHistoryFailure, fParameter + u'~' + (fLastError.isEmpty() ? fOwnReply : fLastError),
-                     fR.Number, 0, 0);
+    const int code = Success ? kHistorySuccess : kHistoryFailure;
+    const QString detail =
+        Success ? fParameter : fParameter + u'~' + (fLastError.isEmpty() ? fOwnReply : fLastError);
+    if (member >= 0) AddToHistoryEx(history, member, sender, code, detail, fR.Number, 0, 0);
+    else AddToHistory(history, sender, code, detail, fR.Number, 0, 0);
   } catch (const std::exception& e) {
     Log(QStringLiteral("Error: ") + ExceptionMessage(e));
   }

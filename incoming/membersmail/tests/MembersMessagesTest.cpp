@@ -19,6 +19,7 @@ class MembersMessagesTest : public ListRepliesTest {
 protected:
   void SetUp() override {
     ListRepliesTest::SetUp();
+    program.commands.Subscribe.DefaultNoMemberSending = false;
     sales = Group("Sales");
     closed = Group("Closed", [](TGroupProperties& p) { p.MembersCanSend = false; });
     Group("Board");
@@ -55,6 +56,7 @@ protected:
     for (const auto& t : Tasks()) n += t.MessageType == 2 || t.MessageType == 1;
     return n;
   }
+  MessageRecorder boxes;
   TMembersMessageSettings s;
   int sales = 0, closed = 0;
 };
@@ -111,6 +113,7 @@ TEST_F(MembersMessagesTest, RefusalsWriteTheirHistoryAndWarnOnlyWhenAllowed) {
     QString sender, subject;
     QString history;
   };
+  const size_t queued = Tasks().size();
   const std::vector<Case> cases = {
       {"ann@example.com", "[Nowhere] Hi", "5000 Nowhere~[Nowhere] Hi"},
       {"ann@example.com", "No group", "5009 ~No group"},
@@ -124,14 +127,15 @@ TEST_F(MembersMessagesTest, RefusalsWriteTheirHistoryAndWarnOnlyWhenAllowed) {
     ASSERT_FALSE(Codes().isEmpty());
     EXPECT_EQ(Codes().last(), c.history);
   }
-  EXPECT_EQ(MemberTasks(), 0);
-  EXPECT_TRUE(Tasks().empty());
+  EXPECT_EQ(Tasks().size(), queued);
   // With warnings: the advisory goes out and the message counts as handled.
   WriteMessage(GetUnforwardableMessageFile(), "Your message was not forwarded", "%Result%", false);
+  WriteText(services.programFolder + "Localize.txt",
+            "[English]\nMEMBER_MESSAGE_GROUP_UNKNOWN=The group, %Group%, does not exist.\n");
   s.Forwarding.Options.SendWarningMessage = true;
   TMessageState m = Mail("ann@example.com", "[Nowhere] Hi");
   EXPECT_TRUE(ForwardMailMessage(*dm, m, s));
-  ASSERT_EQ(Tasks().size(), 1u);
+  ASSERT_EQ(Tasks().size(), queued + 1);
   EXPECT_EQ(Tasks().back().To.trimmed(), "ann@example.com");
   EXPECT_TRUE(Tasks().back().Body.contains("Nowhere")) << Tasks().back().Body.toStdString();
 }

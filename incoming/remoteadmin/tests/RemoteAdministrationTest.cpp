@@ -54,8 +54,8 @@ TEST_F(RemoteAdminTest, PermissionsFollowTheEntriesTheAdminGroupAndThePassword) 
     admin.settings.Commands.RemoteAdminCommandsAdminGroup = c.adminGroup;
     SetGroupLocked(*dm, "Club", false);
     SetGroupLocked(*dm, "Sales", false);
-    DeleteGroupByName(*dm, "NewOne", "", false);
-    DeleteGroupByName(*dm, "Two", "", false);
+    for (const char* made : {"NewOne", "Two"})
+      if (GroupExists(*dm, made, false)) DeleteGroupByName(*dm, made, "", false);
     const TRemoteAdminResult r = Command(c.line, c.sender);
     EXPECT_EQ(r.Success, c.success) << r.Reply.toStdString();
     EXPECT_EQ(r.Reply.startsWith("Success: "), c.success) << r.Reply.toStdString();
