@@ -12,6 +12,8 @@
 #include "incoming/retrieval/RetrievalServices.h"
 #include "memberdb/MembershipTags.h"
 #include "memberdb/dmML.h"
+#include "mainwindow/AutomationServices.h"
+#include "mainwindow/HomePage.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
@@ -47,6 +49,21 @@ public:
     }
     gWindow->Settings().Records().RemoteAdminAddresses = Addresses;
     gWindow->Settings().SaveEntries();
+    return true;
+  }
+  bool StatusReport(QString& Report, QString& Error) override {
+    Report = gWindow ? GetHomePageStatusText(*gWindow) : QString();
+    if (!Report.isEmpty()) return true;
+    Error = QStringLiteral("The status report is not available while the home page is not shown");
+    return false;
+  }
+  bool BackUpMailingList(QString& BackupAddress, QString& Error) override {
+    if (!gWindow || !RunBackUpMailingList(false, false, true)) {
+      Error = QStringLiteral("The database could not be backed up");
+      return false;
+    }
+    const TDatabaseBackup& b = gWindow->Settings().Records().BackUp;
+    BackupAddress = b.BackUpToEmail ? b.BackUpEmail.trimmed() : QString();
     return true;
   }
   bool ForwardToGroup(const TMessageState& M, const QString& Group, const QString& Subject, const QString& Option,
