@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "incoming/remoteadmin/RemoteAdminAddresses.h"
 #include "mainwindow/AutomationHooks.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SendingProgramServices.h"
@@ -46,6 +47,15 @@ public:
   QString CheckCharSetValid(const QString& CharSet) override {
     TdmMailSend* module = gWindow ? CreatedmMailSend(*gWindow) : nullptr;
     return module ? module->CheckCharSetValid(CharSet) : CharSet;
+  }
+  bool IsRemoteAdminAddress(const QString& Email, const QString& Groups) override {
+    TdmML* db = Database();
+    if (!db || !gWindow) return false;
+    const TSettingsRecords& r = gWindow->Settings().Records();
+    if (!r.RemoteAdmin.AllowRemoteAdminCommands) return false;
+    const bool passwordSet = !r.RemoteAdmin.RemoteAdminCommandsPassword.trimmed().isEmpty();
+    return TRemoteAdminAddresses(*db, r.RemoteAdminAddresses, r.RemoteAdmin.RemoteAdminCommandsAdminGroup, passwordSet)
+        .IsAdminForGroup(Email, Groups);
   }
 };
 

@@ -12,6 +12,7 @@
 #include "mainwindow/HistoryGridsServices.h"
 #include "mainwindow/AutomatedMessageProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
+#include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/ListMailProgramServices.h"
 #include "mainwindow/ListReplyProgramServices.h"
 #include "mainwindow/MailingListDataModule.h"
@@ -79,6 +80,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallListReplyProgramServices(Window);  // undeliverable reports, opt-in confirmations, vacation expiry
   InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
   InstallListMailProgramServices(Window);  // list-mail classification, its commands, web-form submissions
+  InstallIncomingAdminProgramServices(Window);  // remote administration by e-mail, members' messages to a group
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberCommands(Window);  // the member window and the member commands
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window

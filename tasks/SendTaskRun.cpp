@@ -17,6 +17,7 @@
 #include "memberdb/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "messages/ImageReferences.h"
+#include "sending/ListHeaders.h"
 #include "sending/SendingLimits.h"
 #include "sending/SendingProfile.h"
 #include "sending/batch/BatchDelivery.h"
@@ -314,6 +315,12 @@ bool TSendTaskRun::DoSendBatchMessageTask(int TaskIndex, bool ShowMessages) {
       batch.LimitReached = true;
     } else {
       if (BeforeDelivery) BeforeDelivery(batch);
+      // Forwarded mail names the list, so that no copy of it is forwarded again.
+      struct THeaders {
+        TdmMailSend& Mail;
+        ~THeaders() { Mail.SetExtraHeaderLines({}); }
+      } headers{fMail};
+      if (forwardOrMember) fMail.SetExtraHeaderLines(ForwardedMessageHeaderLines(fDM.DatabaseProperties.DatabaseName));
       failed = !batch.Batch_SendMessages(cap.Count, profile, ShowMessages ? 1 : 0, perMessage);
     }
     RecordStatisticsEvent(fDM, administrator ? 1 : 2, batch.SentCount, CurrentDateTime());

@@ -98,7 +98,7 @@ TCommandOutcome TListMailCommands::ProcessCommandLineEx(const QString& Line, con
         break;
       case ctRemoteAdmin: {
         TRemoteAdminRequest r{X.FromAdministrator, c.RemoteAdminNumber, c.Parameter, c.Silent, X.ProcessAddress,
-                              X.BodyLines, c.Address, c.Password};
+                              X.BodyLines, c.Address, c.Password, X.MayAnswer, X.Message};
         outcome.Processed = PerformRemoteAdminCommand(r);
         break;
       }

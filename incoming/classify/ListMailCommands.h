@@ -12,6 +12,7 @@
 #include "memberdb/UnsubscribeCommand.h"
 
 class TdmML;
+struct TMessageState;
 
 // The settings of list-mail processing as the program loaded them.
 struct TListMailProgramSettings {
@@ -33,6 +34,7 @@ struct TCommandContext {
   TDateTime Date = 0;
   bool MayAnswer = true;  // acknowledgements and information replies may be queued
   QStringList BodyLines;
+  const TMessageState* Message = nullptr;  // the message of the line, while it is processed
 };
 
 // A remote-administration command handed on.
@@ -45,6 +47,8 @@ struct TRemoteAdminRequest {
   QStringList BodyLines;
   QString Address;
   QString Password;
+  bool MayAnswer = true;  // a reply may be queued
+  const TMessageState* Message = nullptr;  // the message of the command; none from a script
 };
 // The remote administration; without a provider a command is refused
 // (logged) and not processed.

@@ -70,6 +70,7 @@ public:
     c.Date = S.MessageDate;
     c.MayAnswer = MayAnswer(S);
     c.BodyLines = S.BodyLines;
+    c.Message = &S;
     return fCommands.ProcessCommandLineEx(Line, c);
   }
 

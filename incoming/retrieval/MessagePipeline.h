@@ -32,6 +32,7 @@ public:
   // scheduled) logs and goes on.
   void SetAttended(bool Attended, QWidget* Parent) {
     fAttended = Attended;
+    fState.Attended = Attended;
     fParent = Parent;
   }
   bool Attended() const { return fAttended; }

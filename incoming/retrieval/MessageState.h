@@ -24,6 +24,7 @@ struct TMessageState {
   int ResponderMode = kResponderListAccounts;
   QString ResponderRuleName;  // only this rule (mode 2)
   QString ResponderCaption;
+  bool Attended = false;  // a visible window may ask the user
 
   QString MessageFile;  // the saved copy of the message
   QString Subject;

@@ -47,6 +47,7 @@
 #include "foundation/controls/GridLayouts.h"
 #include "foundation/controls/GridServices.h"
 #include "mainwindow/ActionList.h"
+#include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/utilities/DatabaseActions.h"
 #include "mainwindow/utilities/LibraryRegistration.h"
@@ -60,6 +61,7 @@
 #include "testsupport/mail/DovecotServer.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 #include "incoming/classify/ListMailCommands.h"
+#include "incoming/membersmail/MembersMessages.h"
 #include "incoming/retrieval/AutoResponderRule.h"
 #include "incoming/retrieval/MessageState.h"
 #include "incoming/retrieval/RetrievalServices.h"
@@ -138,6 +140,7 @@
 #include "tasks/SendListExclusions.h"
 #include "tasks/TaskServices.h"
 #include "mainwindow/ActionList.h"
+#include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "messages/editor/PreviewHooks.h"
 #include "sending/mailsend/dmMailSend.h"
@@ -384,6 +387,11 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        }},
       {"SetWebFormProcessorHook", [] { CallWebFormProcessor(TWebFormSubmission{}); }},
       {"SetRemoteAdminCommandHook", [] { PerformRemoteAdminCommand(TRemoteAdminRequest{}); }},
+      {"SetMemberMessageConfirmationHook",
+       [] {
+         TMemberMessageConfirmation c;
+         ConfirmMemberMessage(c);
+       }},
       {"SetProcessOutlookFolderHook", [] { ProcessOutlookFolder(TRetrievalTaskRun{}); }},
       {"SetWatchedFolderHook", [] { ProcessWatchedFolder("/nonexistent/quorvant/", kWatchedFolderImport); }},
       {"SetImportMemberFileHook", [] { ImportMemberFile("/nonexistent/quorvant/members.csv"); }},
@@ -426,10 +434,10 @@ const QStringList kNotYetProvided = {
     "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
     "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientOutboxHook",
     "SetMailClientRegistrationHook", "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",
-    "SetMailClientSyncHook", "SetMemberBatchOperationHook", "SetMemberReportHook",
-    "SetMembersMessageHook", "SetOpenCampaignHook", "SetOutlookSyncHook",
+    "SetMailClientSyncHook", "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook",
+    "SetMemberReportHook", "SetOpenCampaignHook", "SetOutlookSyncHook",
     "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook",
-    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetRemoteAdminCommandHook",
+    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook",
     "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook", "SetSendFieldHooks",
     "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
     "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsWindowHook",
@@ -1831,4 +1839,46 @@ TEST_F(ProgramStartTest, CtrlShiftJSendsEveryFileOfAFolderToOneRecipient) {
   }
   attachments.sort();
   EXPECT_EQ(attachments, (QStringList{"a.txt", "b.txt", "c.txt"}));
+}
+
+TEST_F(ProgramStartTest, TheRemoteAdminWindowOpensFromItsCommandAndSavesTheSettings) {
+  bool accepted = false;
+  int installed = 0;
+  QString caption;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    for (const TServiceHookState& h : ProgramServiceHooks())
+      if (h.Name == "SetRemoteAdminCommandHook" || h.Name == "SetMembersMessageHook") installed += h.Installed;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      for (QWidget* d : QApplication::topLevelWidgets()) {
+        if (d->objectName() != "TdlgRemoteAdmin" || !d->isVisible() || !caption.isEmpty()) continue;
+        caption = d->windowTitle();
+        d->findChild<QCheckBox*>("chkRemoteAdminCommands")->setChecked(true);
+        d->findChild<QCheckBox*>("chkRACPassword")->setChecked(true);
+        d->findChild<QLineEdit*>("edtRACPassword")->setText("Secret1");
+        d->findChild<QCheckBox*>("chkRACCcAddress")->setChecked(true);
+        d->findChild<QLineEdit*>("edtRACCcAddress")->setText("copies@example.org");
+        d->findChild<QPushButton*>("btnOK")->click();
+      }
+    });
+    probe.start(20);
+    // One entry already there, kept by the window.
+    static_cast<Tfrmmain&>(Window).Settings().Records().RemoteAdminAddresses = {"admin@example.org"};
+    accepted = EditRemoteAdminSettings(&Window);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(installed, 2);
+  EXPECT_EQ(caption, "Remote Administration Commands");
+  EXPECT_TRUE(accepted);
+  TMemIniFile ini(IniPath());
+  EXPECT_EQ(ini.ReadString("Remote_Admin_Commands", "AllowRemoteAdminCommands", ""), "True");
+  EXPECT_EQ(ini.ReadString("Remote_Admin_Commands", "RemoteAdminCommandsCcAddress", ""), "copies@example.org");
+  EXPECT_EQ(ini.ReadString("Remote_Admin_Commands", "RemoteAdminCommandsPassword", "none"), "none");
+  EXPECT_FALSE(ini.ReadString("Remote_Admin_Commands", "RemoteAdminCommandsPasswordX", "").isEmpty());
+  QFile settings(IniPath());
+  ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(settings.readAll().contains("Secret1"));
+  QFile list(Path(Settings("RACAddresses.txt")));
+  ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(list.readAll()).trimmed(), "admin@example.org");
 }

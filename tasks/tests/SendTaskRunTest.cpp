@@ -366,5 +366,20 @@ TEST_F(SendTaskRunTest, StartingATaskRefusesWhatCannotStart) {
   EXPECT_EQ(Field(cancelled, "SendCountPerBatch"), 0);
 }
 
+TEST_F(SendTaskRunTest, AForwardedMessageNamesTheListSoThatItIsNeverForwardedAgain) {
+  PythonSmtpServer server({});
+  dm->DatabaseProperties.DatabaseName = "Chess Club";
+  const int forwarded = AddTask(Pending(1), [](TLORNEXTable& t) { t.FieldByName("MessageType")->SetAsInteger(2); });
+  Run(forwarded, server);
+  const int plain = AddTask(Pending(1, "p"));
+  Run(plain, server);
+  ASSERT_EQ(server.Messages().size(), 2);
+  const QByteArray first = server.Messages()[0], second = server.Messages()[1];
+  EXPECT_TRUE(first.contains("List-Id: <chess-club>")) << first.toStdString();
+  EXPECT_TRUE(first.contains("X-Loop: <chess-club>"));
+  EXPECT_TRUE(first.contains("Precedence: list"));
+  EXPECT_FALSE(second.contains("List-Id:")) << second.toStdString();
+}
+
 }  // namespace
 }  // namespace qvt::test

@@ -30,4 +30,11 @@ struct TMemberSendingOptions {
   QStringList HeaderHtml;  // "MembersHeader.html"
   QStringList FooterText;  // "MembersFooter.txt"
   QStringList FooterHtml;  // "MembersFooter.html"
+
+  // The header and footer as HTML (the HTML list, else the plain one made
+  // HTML) or plain text; LeadingBreak puts a line break in front.
+  QString GetHeaderText(bool Html, bool LeadingBreak) const;
+  QString GetFooterText(bool Html, bool LeadingBreak) const;
+  // Warnings are on and the warning message "Unforwardable.qvt" is there.
+  bool CanSendWarningMessage() const;
 };
