@@ -387,6 +387,7 @@ TRemoteAdminResult TCommandRun::Run() {
   Log(QStringLiteral("%1: %2").arg(out.Description, out.Reply));
   if (fR.FromAdministrator) return out;
   WriteHistory(ok);
+  out.Handled = true;
   if (ok && fNoReply) return out;
   if (!fR.MayAnswer) {
     Log(QStringLiteral("No reply: the message must not be answered automatically"));
@@ -465,6 +466,8 @@ void InstallRemoteAdminServices(TRemoteAdminProgram* Program) {
     return;
   }
   SetRemoteAdminCommandHook([](const TRemoteAdminRequest& R) {
-    return gProgram && RunRemoteAdminCommand(*gProgram, R).Success;
+    if (!gProgram) return false;
+    const TRemoteAdminResult r = RunRemoteAdminCommand(*gProgram, R);
+    return r.Success || r.Handled;
   });
 }

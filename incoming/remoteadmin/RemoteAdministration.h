@@ -56,6 +56,9 @@ struct TRemoteAdminResult {
   QString Description;  // the command word and its arguments, without the password
   QString Reply;        // the reply text, beginning "Success: " or "ERROR: " for the replies
   bool Answered = false;  // a reply was queued
+  // A command of list mail that was checked and recorded, carried out or
+  // refused: its message is consumed and goes to no later try.
+  bool Handled = false;
 };
 
 // Carries out one remote-administration command over Program's database:
@@ -68,5 +71,6 @@ TRemoteAdminResult RunRemoteAdminCommand(TRemoteAdminProgram& Program, const TRe
 bool SameRemoteAdminPassword(const QString& Given, const QString& Set);
 
 // Installs Program (not owned; nullptr uninstalls) as the remote
-// administration of the list-mail commands.
+// administration of the list-mail commands: a line from list mail counts as
+// processed once handled, one from a script when it succeeded.
 void InstallRemoteAdminServices(TRemoteAdminProgram* Program);

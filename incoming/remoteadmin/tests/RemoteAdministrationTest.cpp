@@ -303,6 +303,11 @@ TEST_F(RemoteAdminTest, WithCommandsOffALockGroupLineIsNoCommand) {
   admin.settings.Addresses = {"ann@example.com"};
   EXPECT_TRUE(Run("LockGroup Club PW:Secret1", "ann@example.com"));
   EXPECT_TRUE(IsGroupLocked(*dm, club));
+  // A refused command is answered and consumed: its message (a SendToGroup
+  // with a wrong password, say) reaches no later try.
+  EXPECT_TRUE(Run("UnlockGroup Club PW:wrong", "ann@example.com"));
+  EXPECT_TRUE(IsGroupLocked(*dm, club));
+  EXPECT_EQ(History().back().Code, -117);
 }
 
 }  // namespace
