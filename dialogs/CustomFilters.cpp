@@ -104,6 +104,18 @@ QString D(TDateTime Value) { return DateTimeToSQLStr(true, Value); }
 QString Compare(const char* Field, const char* Operator, const QString& Value) {
   return QStringLiteral("%1 %2 %3").arg(F(Field), QLatin1String(Operator), Value);
 }
+
+// The member table's date-only fields take a date literal; the engine
+// refuses a date and time there.
+bool IsDateOnlyField(const char* Field) {
+  for (const char* f : {"LastBounce", "LastReadReceipt", "VacationSince"})
+    if (qstrcmp(f, Field) == 0) return true;
+  return false;
+}
+
+QString CompareDate(const char* Field, const char* Operator, TDateTime Value) {
+  return Compare(Field, Operator, IsDateOnlyField(Field) ? DateToSQLStr(true, Value) : D(Value));
+}
 QString AtLeast(const char* Field, int Number) { return QStringLiteral("%1 >= %2").arg(F(Field)).arg(Number); }
 QString IsTrue(const char* Field) { return F(Field) + QStringLiteral(" = TRUE"); }
 QString IsFalse(const char* Field) { return F(Field) + QStringLiteral(" = FALSE"); }
@@ -264,8 +276,10 @@ TDateTime CustomFilterSpanDate(TDateTime Now, int Number, int Unit) {
 }
 
 QString BuildCustomFilterCondition(int Index, int N, const QString& Text, int Unit, const TCustomFilterContext& C) {
-  const QString span = D(CustomFilterSpanDate(C.Now, N, Unit));
+  const TDateTime spanDate = CustomFilterSpanDate(C.Now, N, Unit);
+  const QString span = D(spanDate);
   const QString last = D(C.LastMessageSentDate);
+  const QString lastDay = DateToSQLStr(true, C.LastMessageSentDate);
   const int star1 = C.StarStatus1Star, star2 = C.StarStatus2Star, star3 = C.StarStatus3Star;
   switch (Index) {
     case 1: return Compare("RecordDate", ">", D(CustomFilterSpanDate(C.Now, 7, 0)));
@@ -288,18 +302,18 @@ QString BuildCustomFilterCondition(int Index, int N, const QString& Text, int Un
     case 22: return IsTrue("NewUser");
     case 23: return Compare("AdminSentDate", ">=", last);
     case 24:
-      return QStringLiteral("(%1 >= %2) AND (%3 < %4)").arg(F("AdminSentDate"), last, F("LastBounce"), last);
+      return QStringLiteral("(%1 >= %2) AND (%3 < %4)").arg(F("AdminSentDate"), last, F("LastBounce"), lastDay);
     case 25: return Compare("AdminSentDate", ">=", span);
     case 26: return Compare("AdminSentDate", "<", span);
     case 27: return AtLeast("AdminSentCount", N);
     case 28: return IsTrue("Vacation");
-    case 29: return Compare("VacationSince", "<", span);
-    case 32: return Compare("LastBounce", ">=", last);
+    case 29: return CompareDate("VacationSince", "<", spanDate);
+    case 32: return CompareDate("LastBounce", ">=", C.LastMessageSentDate);
     case 33:
       return QStringLiteral("(%1 > 2) AND (%1 >= %2+%3)").arg(F("BounceCount"), F("AdminSentCount"), F("UserSentCount"));
     case 34: return AtLeast("BounceCount", N);
     // Without an undeliverable message in the span: none at all, or an older one.
-    case 35: return QStringLiteral("(%1 IS NULL) or (%1 < %2)").arg(F("LastBounce"), span);
+    case 35: return QStringLiteral("(%1 IS NULL) or (%1 < %2)").arg(F("LastBounce"), DateToSQLStr(true, spanDate));
     case 38: return Compare("LastActivity", ">=", span);
     case 39: return Compare("LastActivity", "<", span);
     case 42: return IsTrue("SendRights");
@@ -319,9 +333,9 @@ QString BuildCustomFilterCondition(int Index, int N, const QString& Text, int Un
     case 63: return Compare("LastClick", ">=", span);
     case 64: return Compare("LastClick", "<", span);
     case 65: return AtLeast("ClickCount", N);
-    case 66: return Compare("LastReadReceipt", ">", last);
-    case 67: return Compare("LastReadReceipt", ">=", span);
-    case 68: return Compare("LastReadReceipt", "<", span);
+    case 66: return CompareDate("LastReadReceipt", ">", C.LastMessageSentDate);
+    case 67: return CompareDate("LastReadReceipt", ">=", spanDate);
+    case 68: return CompareDate("LastReadReceipt", "<", spanDate);
     case 69: return AtLeast("ReadReceiptCount", N);
     case 72: return IsTrue("Validated");
     case 73: return IsFalse("Validated");

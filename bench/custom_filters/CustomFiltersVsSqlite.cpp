@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,6 +43,11 @@ const TFilterCase kCases[] = {
 const char* const kDateFields[] = {"RecordDate",   "AdminSentDate", "VacationSince", "LastBounce",
                                    "LastActivity", "UserSentDate",  "LastReminder",  "LastClick",
                                    "LastReadReceipt", "ModifyDate"};
+// The engine keeps these as dates only, compared with a date literal.
+bool DateOnly(const char* Field) {
+  return std::string(Field) == "LastBounce" || std::string(Field) == "LastReadReceipt" ||
+         std::string(Field) == "VacationSince";
+}
 constexpr int kNumber = 3;
 constexpr int kUnit = 2;  // months
 
@@ -109,7 +115,10 @@ public:
       sqlite3_bind_int(row, 1, m);
       sqlite3_bind_text(row, 2, email.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_int(row, 3, SentCount(m));
-      for (int f = 0; f < int(std::size(kDateFields)); ++f) sqlite3_bind_double(row, 4 + f, now - DaysBefore(m, f));
+      for (int f = 0; f < int(std::size(kDateFields)); ++f) {
+        const double value = now - DaysBefore(m, f);
+        sqlite3_bind_double(row, 4 + f, DateOnly(kDateFields[f]) ? std::floor(value) : value);
+      }
       fSql.Step(row);
     }
     sqlite3_finalize(row);
@@ -122,7 +131,8 @@ public:
     const double gray = CustomFilterSpanDate(c.Now, c.GrayStatus, 2);
     std::string where;
     if (*Case.Field) {
-      where = std::string(Case.Field) + " " + Case.Operator + " " + std::to_string(span);
+      const double bound = DateOnly(Case.Field) ? std::floor(span) : span;
+      where = std::string(Case.Field) + " " + Case.Operator + " " + std::to_string(bound);
       if (Case.Index == 35 || Case.Index == 55) where = std::string(Case.Field) + " IS NULL OR " + where;
     } else {
       const int lower = Case.Index == 7 || Case.Index == 8 ? c.StarStatus1Star
