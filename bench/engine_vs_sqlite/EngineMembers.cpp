@@ -1,5 +1,6 @@
 #include "bench/engine_vs_sqlite/EngineMembers.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/sql/LORNEXDatabase.h"
 #include "tableengine/sql/LORNEXEngine.h"
+#include "tableengine/sql/LORNEXGridDataSet.h"
 #include "tableengine/sql/LORNEXSession.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tableengine/sql/QueryStatement.h"
@@ -169,6 +171,19 @@ int TEngineMembers::UpdateTenthOfRows() {
   const int changed = static_cast<int>(ExecuteCount(sql.c_str()));
   fDatabase->Commit(true);
   return changed;
+}
+
+std::int64_t TEngineMembers::ReadGridScreen(int rows) {
+  fMembers->SetIndexName(QString());
+  TLORNEXGridDataSet grid(*fMembers);
+  std::int64_t length = 0;
+  rows = std::min(rows, grid.RecordCount());
+  for (int row = 0; row < rows; ++row)
+    for (int field = 0; field < grid.FieldCount(); ++field) {
+      const QVariant value = grid.Value(row, field);
+      if (value.typeId() == QMetaType::QString) length += value.toString().size();
+    }
+  return length;
 }
 
 void TEngineMembers::Close() {

@@ -27,6 +27,9 @@ public:
   int CountGroupMembers();
   std::int64_t ScanJoinedRange();
   int UpdateTenthOfRows();
+  // Opens a grid's data set over the member table in ID order and reads the
+  // first Rows rows' values, as a grid's first screen; the text length read.
+  std::int64_t ReadGridScreen(int rows);
   // Closes the tables and the database; OpenCold opens them anew and reads
   // one member.
   void Close();

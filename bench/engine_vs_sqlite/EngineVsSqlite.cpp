@@ -1,8 +1,9 @@
 // Runs the member workload on the table engine and on SQLite in one process,
 // on the same disk, and prints each workload's time for both with the ratio,
 // and each side's peak memory while it inserts every member in one
-// transaction. --members=N sets the member count (100,000), and
-// --engine_default_caches runs the engine with its own cache sizes.
+// transaction. --members=N sets the member count (100,000),
+// --engine_default_caches runs the engine with its own cache sizes, and
+// --no_memory leaves out the memory runs (for profiling one workload).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,7 +27,10 @@ using namespace memberbench;
 
 namespace {
 
-const char* const kWorkloads[] = {"Insert", "CsvImport", "Lookup", "JoinCount", "RangeScan", "Update", "OpenCold"};
+bool gMeasureMemory = true;
+
+const char* const kWorkloads[] = {"Insert",     "CsvImport", "Lookup", "JoinCount", "RangeScan",
+                                  "GridScreen", "Update",    "OpenCold"};
 
 void Expect(bool holds, const std::string& what) {
   if (!holds) throw std::runtime_error("wrong result: " + what);
@@ -156,6 +160,12 @@ void RegisterWorkloads(const char* side) {
     state.SetItemsProcessed(state.iterations() * (kRangeLast - kRangeFirst + 1));
   })->Unit(benchmark::kMillisecond);
 
+  benchmark::RegisterBenchmark(("GridScreen" + suffix).c_str(), [side](benchmark::State& state) {
+    TEngine& engine = Loaded<TEngine>(side);
+    for (auto _ : state) Expect(engine.ReadGridScreen(kGridScreenRows) > 0, "grid screen");
+    state.SetItemsProcessed(state.iterations() * kGridScreenRows);
+  })->Unit(benchmark::kMicrosecond);
+
   benchmark::RegisterBenchmark(("Update" + suffix).c_str(), [side](benchmark::State& state) {
     TEngine& engine = Loaded<TEngine>(side);
     for (auto _ : state) Expect(engine.UpdateTenthOfRows() == UpdateLastId(), "update");
@@ -218,6 +228,8 @@ bool TakeOptions(int& argc, char** argv) {
       SetMembers(static_cast<int>(count));
     } else if (std::strcmp(arg, "--engine_default_caches") == 0) {
       SetEngineDefaultCaches(true);
+    } else if (std::strcmp(arg, "--no_memory") == 0) {
+      gMeasureMemory = false;
     } else {
       argv[kept++] = argv[i];
     }
@@ -239,13 +251,17 @@ int main(int argc, char** argv) {
       std::printf("%d members, engine caches: %s\n", Members(),
                   EngineDefaultCaches() ? "the engine's defaults" : "2,000 KiB per table file as SQLite's page cache");
       // First, while the process is small.
-      const TPeakMemory engineMemory = PeakMemoryOfInsert<TEngineMembers>("engine");
-      const TPeakMemory sqliteMemory = PeakMemoryOfInsert<TSqliteMembers>("sqlite");
+      TPeakMemory engineMemory, sqliteMemory;
+      if (gMeasureMemory) {
+        engineMemory = PeakMemoryOfInsert<TEngineMembers>("engine");
+        sqliteMemory = PeakMemoryOfInsert<TSqliteMembers>("sqlite");
+      }
       benchmark::RunSpecifiedBenchmarks(&reporter);
       reporter.PrintRatios();
-      std::printf("\npeak memory inserting %d members in one transaction (process at start %.1f MiB):\n"
-                  "engine %.1f MiB, sqlite %.1f MiB\n",
-                  Members(), engineMemory.StartMiB, engineMemory.PeakMiB, sqliteMemory.PeakMiB);
+      if (gMeasureMemory)
+        std::printf("\npeak memory inserting %d members in one transaction (process at start %.1f MiB):\n"
+                    "engine %.1f MiB, sqlite %.1f MiB\n",
+                    Members(), engineMemory.StartMiB, engineMemory.PeakMiB, sqliteMemory.PeakMiB);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "engine_vs_sqlite: %s\n", e.what());
       status = 1;

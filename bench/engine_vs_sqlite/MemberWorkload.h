@@ -21,6 +21,7 @@ constexpr int kLookups = 10000;
 constexpr int kRangeFirst = 40000;  // Joined values of the range scan
 constexpr int kRangeLast = 49999;
 inline int UpdateLastId() { return Members() / 10; }
+constexpr int kGridScreenRows = 36;  // rows of a grid's first screen
 constexpr int kCountGroup = 7;
 constexpr int kCountStatus = 1;
 

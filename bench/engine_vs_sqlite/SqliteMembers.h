@@ -28,6 +28,8 @@ public:
   // Reads Count members from the Offset-th on in ID order, as a paged grid
   // reads them (every column); the bytes of their text columns.
   std::int64_t ReadRowsInIdOrder(int Offset, int Count);
+  // The first Rows members in ID order, as a grid's first screen.
+  std::int64_t ReadGridScreen(int Rows) { return ReadRowsInIdOrder(0, Rows); }
   // Closes the connection; OpenCold opens a new one and reads one member.
   void Close();
   int OpenCold();

@@ -44,9 +44,17 @@ QVariant TField::AsVariant() const {
     if (fDataType == ftMemo || fDataType == ftFmtMemo) return QString::fromUtf8(bytes);
     return bytes;
   }
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::max(DataSize(), 8)), 0);
-  if (!fDataSet->GetFieldData(this, buffer.data())) return QVariant();
-  return fDataSet->DataConvertFromNative(this, buffer.data());
+  // Most values fit a buffer on the stack; only long ones take one from the heap.
+  const auto size = static_cast<std::size_t>(std::max(DataSize(), 8));
+  std::uint8_t local[256] = {};
+  std::vector<std::uint8_t> large;
+  std::uint8_t* buffer = local;
+  if (size > sizeof(local)) {
+    large.assign(size, 0);
+    buffer = large.data();
+  }
+  if (!fDataSet->GetFieldData(this, buffer)) return QVariant();
+  return fDataSet->DataConvertFromNative(this, buffer);
 }
 
 void TField::SetAsVariant(const QVariant& value) {

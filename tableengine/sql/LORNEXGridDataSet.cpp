@@ -162,13 +162,15 @@ const TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page) const {
     const bool filtered = !Sequenced();
     if (filtered && fAnchors.size() < kMaxAnchors) fAnchors[start] = self.fTable.GetBookmark();
     const int rows = std::min(fPageRows, RecordCount() - start);
+    const std::vector<bool> skipped = SkippedFieldFlags();
+    page.Rows.reserve(std::size_t(rows));
     for (int i = 0; i < rows; ++i) {
       if (i > 0) {
         self.fTable.Next();
         if (fTable.Eof()) break;
         ++fRecordReads;
       }
-      page.Rows.push_back(ReadRow());
+      page.Rows.push_back(ReadRow(skipped));
     }
   } catch (const std::exception&) {
     return nullptr;  // a page that cannot be read shows empty cells
@@ -182,12 +184,20 @@ const TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page) const {
   return &(fPages[Page] = std::move(page));
 }
 
-TLORNEXGridDataSet::TRow TLORNEXGridDataSet::ReadRow() const {
-  TRow row(std::size_t(fTable.FieldCount()));
-  for (int i = 0; i < fTable.FieldCount(); ++i) {
-    const TField* field = fTable.Field(i);
-    if (!fSkipped.isEmpty() && fSkipped.contains(field->FieldName().toUpper())) continue;
-    row[std::size_t(i)] = field->AsVariant();
+std::vector<bool> TLORNEXGridDataSet::SkippedFieldFlags() const {
+  std::vector<bool> skipped(std::size_t(fTable.FieldCount()), false);
+  if (fSkipped.isEmpty()) return skipped;
+  for (int i = 0; i < fTable.FieldCount(); ++i)
+    skipped[std::size_t(i)] = fSkipped.contains(fTable.Field(i)->FieldName().toUpper());
+  return skipped;
+}
+
+TLORNEXGridDataSet::TRow TLORNEXGridDataSet::ReadRow(const std::vector<bool>& Skipped) const {
+  const int count = fTable.FieldCount();
+  TRow row(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const std::size_t at = std::size_t(i);
+    if (at >= Skipped.size() || !Skipped[at]) row[at] = fTable.Field(i)->AsVariant();
   }
   return row;
 }

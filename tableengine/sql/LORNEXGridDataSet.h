@@ -88,7 +88,9 @@ private:
   // Puts the table on the record at Position (REQUIRES: Position is within
   // the count); walked steps count as reads.
   void SeekPosition(int Position) const;
-  TRow ReadRow() const;
+  // Per field of the table: true where its values are not read.
+  std::vector<bool> SkippedFieldFlags() const;
+  TRow ReadRow(const std::vector<bool>& Skipped) const;
   void Invalidate();
   void TableEvent(int Event);
 

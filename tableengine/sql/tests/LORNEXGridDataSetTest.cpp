@@ -83,6 +83,21 @@ TEST_F(GridDataSetTest, RowsFollowTheTablesOrderFilterAndRangeAndLeaveItsRecordA
   }
 }
 
+TEST_F(GridDataSetTest, SkippedFieldsAreNotReadInAnyCaseAndComeBackWhenNoLongerSkipped) {
+  TLORNEXGridDataSet rows(*fTable);
+  rows.SetPageRows(2);
+  const int id = rows.FieldIndex(QStringLiteral("ID"));
+  const int name = rows.FieldIndex(QStringLiteral("Name"));
+  rows.SetSkippedFields({QStringLiteral("nAME")});
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(rows.Value(i, name).isValid());
+    EXPECT_EQ(rows.Value(i, id).toInt(), i + 1);
+  }
+  rows.SetSkippedFields({});
+  EXPECT_EQ(AdapterNames(rows), (QStringList{"Ann", "Bob", "Cid", "Dee", "Eve"}));
+}
+
 TEST_F(GridDataSetTest, EditsOfTheTableAreSeenAndARecordBeingEditedIsNeverMoved) {
   TLORNEXGridDataSet rows(*fTable);
   int changes = 0;

@@ -256,6 +256,35 @@ TEST_F(OpenMembersTest, MemoValuesAreWrittenByThePostAndDroppedByACancel) {
   EXPECT_EQ(Text(*fTable, "Notes"), "note 149!");
 }
 
+TEST_F(TableTest, StringValuesOfEveryLengthReadBackWhole) {
+  auto table = NewTable(QStringLiteral("Texts"));
+  table->FieldDefs().Add(QStringLiteral("ID"), ftInteger, 0, true);
+  table->FieldDefs().Add(QStringLiteral("Short"), ftString, 20);
+  table->FieldDefs().Add(QStringLiteral("Long"), ftString, 500);
+  table->CreateTable();
+  table->Open();
+  // A short field and one longer than the stack buffer values are read
+  // through; two bytes of UTF-8 per character.
+  const int lengths[] = {0, 1, 127, 128, 200, 249};
+  for (int n : lengths) {
+    table->Append();
+    table->FieldByName(QStringLiteral("ID"))->SetAsInteger(n + 1);
+    table->FieldByName(QStringLiteral("Short"))->SetAsString(QString(n % 10, u'\u00E9'));
+    table->FieldByName(QStringLiteral("Long"))->SetAsString(QString(n, u'\u00E9'));
+    table->Post();
+  }
+  table->Close();
+  table->Open();
+  table->First();
+  for (int n : lengths) {
+    SCOPED_TRACE(n);
+    ASSERT_FALSE(table->Eof());
+    EXPECT_EQ(table->FieldByName(QStringLiteral("Short"))->AsVariant().toString(), QString(n % 10, u'\u00E9'));
+    EXPECT_EQ(table->FieldByName(QStringLiteral("Long"))->AsString(), QString(n, u'\u00E9'));
+    table->Next();
+  }
+}
+
 TEST_F(TableTest, VariantsWriteMemoAndBlobFields) {
   auto table = NewTable(QStringLiteral("Files"));
   table->FieldDefs().Add(QStringLiteral("ID"), ftInteger, 0, true);
