@@ -12,6 +12,7 @@
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
 #include "memberdb/MemberLookups.h"
+#include "memberdb/dmML.h"
 #include "sending/mailsend/SmtpHeaderSet.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/frmmain.h"
