@@ -11,6 +11,10 @@ TDebugLogEntryHook& EntryHook() {
   static TDebugLogEntryHook hook;
   return hook;
 }
+TDebugLogWritesHook& WritesHook() {
+  static TDebugLogWritesHook hook;
+  return hook;
+}
 // The program's debug log is a service of the main window. Without it the
 // entries go nowhere; there is no log to name the missing service in.
 TServiceHookEntry gEntryHookState("SetDebugLogEntryHook", "the debug log");
@@ -28,4 +32,12 @@ void AddToDebugLog(const QString& Tag, const QString& Text) { AddToDebugLog(Tag,
 void AddToDebugLog(const QString& Tag, const QString& Text, bool Important) {
   if (EntryHook()) EntryHook()(Tag, Text, Important);
   if (Important && Hook()) Hook()(Tag, Text);
+}
+
+void SetDebugLogWritesHook(TDebugLogWritesHook Hook) { WritesHook() = std::move(Hook); }
+
+bool DebugLogWrites(bool Important) {
+  if (Important && Hook()) return true;
+  if (!EntryHook()) return false;
+  return !WritesHook() || WritesHook()(Important);
 }

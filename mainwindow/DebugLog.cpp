@@ -23,7 +23,10 @@ TDebugLog::TDebugLog() : fLog(std::make_unique<TXLogFile>()) {
 }
 
 TDebugLog::~TDebugLog() {
-  if (fInstalled) SetDebugLogEntryHook({});
+  if (fInstalled) {
+    SetDebugLogEntryHook({});
+    SetDebugLogWritesHook({});
+  }
 }
 
 QString TDebugLog::DefaultDebugFolder() {
@@ -72,6 +75,11 @@ void TDebugLog::AddToDebugLog(const QString& Tag, const QString& Text, bool Impo
   }
 }
 
+bool TDebugLog::Writes(bool Important) const {
+  if (!Important && !fDeepLogging) return false;
+  return fDirectDebug ? !fDebugFolder.isEmpty() : fLog->Enabled();
+}
+
 void TDebugLog::WriteDirect(const QString& Tag, const QString& Text) {
   if (fLog->Enabled()) fLog->Close();
   if (fDebugFolder.isEmpty() || !EnsureFolder(fDebugFolder, false)) return;
@@ -89,5 +97,6 @@ void TDebugLog::Flush() {
 void TDebugLog::Install() {
   SetDebugLogEntryHook(
       [this](const QString& Tag, const QString& Text, bool Important) { AddToDebugLog(Tag, Text, Important); });
+  SetDebugLogWritesHook([this](bool Important) { return Writes(Important); });
   fInstalled = true;
 }

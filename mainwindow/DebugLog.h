@@ -42,6 +42,8 @@ public:
 
   // Tfrmmain.AddToDebugLog: nothing unless Important or deep logging; never raises.
   void AddToDebugLog(const QString& Tag, const QString& Text, bool Important);
+  // Whether AddToDebugLog writes an entry of that importance now.
+  bool Writes(bool Important) const;
   // Writes the buffered lines.
   void Flush();
 

@@ -2,18 +2,28 @@
 
 #include <QPointer>
 
+#include "foundation/Exceptions.h"
+#include "foundation/SettingsFolder.h"
 #include "foundation/SettingsRoutines.h"
+#include "foundation/UserMessages.h"
 #include "incoming/listreplies/ListReplyServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
 #include "memberdb/MemberLookups.h"
+#include "memberdb/dmML.h"
 #include "sending/mailsend/SmtpHeaderSet.h"
+#include "mainwindow/MemberGrid.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/membereditor/MemberCommandHooks.h"
+#include "mainwindow/utilities/HelpTopics.h"
+#include "sending/SendingProfiles.h"
+#include "sending/direct/AddressValidation.h"
 #include "sending/direct/DirectDeliveryHooks.h"
 #include "sending/direct/DirectDeliveryServices.h"
 #include "sending/mailsend/dmMailSend.h"
+#include "tableengine/sql/LORNEXTable.h"
 #include "tasks/BatchRunServices.h"
 
 namespace {
@@ -37,6 +47,8 @@ TDirectDeliveryOptions OptionsOf(Tfrmmain& Window) {
   o.ActiveTaskID = Window.GetActiveSendingTaskID();
   o.ServerNoSendDomains = r.Flags.ServerNoSendDomains;
   o.DisableBackgroundSending = r.Debug.DisableBackgroundSending;
+  o.UseMXLookUpForDomainValidation = r.Flags.UseMXLookUpForDomainValidation;
+  o.SettingsFolder = GetSettingsFolder();
   if (TdmMailSend* mail = dmMailSend()) o.CaCertificates = mail->CaCertificates;
   o.MemberIDText = [](const QString& Email, bool Fallback) {
     TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
@@ -45,6 +57,41 @@ TDirectDeliveryOptions OptionsOf(Tfrmmain& Window) {
     return Fallback ? MemberIDHeaderForm(Email) : QString();
   };
   return o;
+}
+
+TSendingProfile AdminProfile() {
+  TSendingProfile profile;
+  SendingProfiles().GetProfile(0, profile);
+  return profile;
+}
+
+// The main window shows a member list (the member-list modes) that has members.
+bool MemberListShown(Tfrmmain& Window) {
+  const int mode = Window.GetCurrentMode();
+  TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+  return mode >= 3 && mode <= 6 && Window.MemberGrid().DataSourceAttached() && db && db->tblMain &&
+         db->tblMain->Active() && db->tblMain->RecordCount() > 0;
+}
+
+TAddressValidationServices ValidationServices(const QPointer<Tfrmmain>& window) {
+  TAddressValidationServices v;
+  v.MailSend = [window]() -> TdmMailSend* { return window ? CreatedmMailSend(*window) : nullptr; };
+  v.Database = []() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; };
+  v.Batch = [] { return TaskBatchServices(); };
+  v.Options = [window] { return window ? OptionsOf(*window) : TDirectDeliveryOptions{}; };
+  v.SkipList = [window] { return window ? window->Settings().Records().Flags.ServerNoValidateDomains : QString(); };
+  v.DnsServer = [] { return AdminProfile().GetInternalServerSettings().DnsServer; };
+  v.HeloName = [] { return AdminProfile().GetInternalServerSettings().HeloName; };
+  v.Sender = [] { return AdminProfile().SenderAddress; };
+  v.ActiveSendingTaskID = [window] { return window ? window->GetActiveSendingTaskID() : 0; };
+  v.SetActiveSendingTaskID = [window](int ID) {
+    if (window) window->SetActiveSendingTaskID(ID);
+  };
+  v.MemberListShown = [window] { return window && MemberListShown(*window); };
+  v.SettingsIni = [] { return GetSettingsIniFilename(); };
+  v.Owner = [window]() -> QWidget* { return window.data(); };
+  v.ShowHelp = [](const QString& Topic) { ShowHelpTopic(Topic); };
+  return v;
 }
 
 }  // namespace
@@ -58,6 +105,14 @@ void InstallDirectDeliveryProgramServices(Tfrmmain& Window) {
   services.Options = [window] { return window ? OptionsOf(*window) : TDirectDeliveryOptions{}; };
   services.Owner = [window]() -> QWidget* { return window.data(); };
   InstallDirectDeliveryServices(std::move(services));
+  SetValidateAddressesHook([window] {
+    try {
+      ValidateAddresses(ValidationServices(window));
+    } catch (const std::exception& e) {
+      ShowUserMessage(TMessageKind::Error, ExceptionMessage(e));
+    }
+    return true;
+  });
   SetRecordUndeliverableHook([](const TSmtpAddress& Address, const QString& Diagnostic, TDateTime Date) {
     return ProcessBounceWithDetails(Address, Diagnostic, Date);
   });

@@ -167,8 +167,9 @@ public:
   // EError "Error locating Member ID", "Error adding user to group".
   void CopyMembershipsToMember(int TargetMemberID);
   // Writes Validated of the member with the address and its history (2005
-  // valid, 2006 with Reason); a failure is logged. Always True.
-  bool SetAddressValidated(const TSmtpAddress& Address, bool Valid, const QString& Reason);
+  // valid, 2006 with Reason). False, with a debug-log line, when no member
+  // has the address or the mark could not be written (no history then).
+  bool SetMemberValidated(const TSmtpAddress& Address, bool Valid, const QString& Reason);
 
   // Switches the grids' data sources (those of the members, statistics,
   // memberships, logs, tasks and groups) on or off together.

@@ -61,16 +61,21 @@ void TdmML::CopyMembershipsToMember(int TargetMemberID) {
   UpdateMemberGroupSummary(*this, TargetMemberID, 2, -1, 0, 0, 0);
 }
 
-bool TdmML::SetAddressValidated(const TSmtpAddress& Address, bool Valid, const QString& Reason) {
+bool TdmML::SetMemberValidated(const TSmtpAddress& Address, bool Valid, const QString& Reason) {
+  const QString Tag = QStringLiteral("SetMemberValidated");
   try {
-    if (!LocateMemberByEmail(*this, Address, 2, true)) return true;
+    if (!LocateMemberByEmail(*this, Address, 2, true)) {
+      AddToDebugLog(Tag, "Not a member: " + Address.Email);
+      return false;
+    }
     TField* Validated = tblMain->FieldByName(QStringLiteral("Validated"));
     if (Validated->IsNull() || Validated->AsBoolean() != Valid)
       EditRecord(*tblMain, [&](TLORNEXTable& T) { T.FieldByName(QStringLiteral("Validated"))->SetAsBoolean(Valid); });
-    AddToCurrentMemberHistory(*this, Valid ? 2005 : 2006, Valid ? QString() : Reason, 0, 0, 0);
   } catch (const std::exception& e) {
-    // The caller goes on validating; the failure stays in the debug log.
-    AddToDebugLog(QStringLiteral("SetAddressValidated"), "Error: " + ExceptionMessage(e), true);
+    // The caller goes on validating; the member keeps its old mark and no history.
+    AddToDebugLog(Tag, "Error: " + ExceptionMessage(e), true);
+    return false;
   }
+  AddToCurrentMemberHistory(*this, Valid ? 2005 : 2006, Valid ? QString() : Reason, 0, 0, 0);
   return true;
 }

@@ -160,6 +160,19 @@ QString SanitizeHeaderValue(const QString& Value) {
   return out;
 }
 
+bool IsHeaderName(const QString& Name) {
+  if (Name.isEmpty()) return false;
+  for (QChar c : Name)
+    if (c.unicode() <= 32 || c.unicode() >= 127 || c == QLatin1Char(':')) return false;
+  return true;
+}
+
+bool IsWellFormedHeaderLine(const QString& Line) {
+  if (Line.contains(QLatin1Char('\r')) || Line.contains(QLatin1Char('\n')) || Line.contains(QChar(0))) return false;
+  const qsizetype colon = Line.indexOf(QLatin1Char(':'));
+  return colon > 0 && IsHeaderName(Line.left(colon));
+}
+
 QString EncodeDisplayName(const QString& Name, const QString& Charset) {
   const QString name = SanitizeHeaderValue(Name).trimmed();
   if (name.isEmpty()) return name;

@@ -45,6 +45,11 @@ QString FoldHeaderLine(const QString& Line);
 QStringList SplitAddressList(const QString& Text);
 // Value without CR, LF and NUL, so it cannot end its header line or start another.
 QString SanitizeHeaderValue(const QString& Value);
+// A header field name: printable ASCII without blanks and colons.
+bool IsHeaderName(const QString& Name);
+// "Name: value" is a well-formed header line: a header name, a colon, a
+// value without CR, LF and NUL.
+bool IsWellFormedHeaderLine(const QString& Line);
 // A display name as a header phrase: encoded words when not ASCII, a quoted
 // string when it holds characters RFC 5322 does not allow in an atom, else as it is.
 QString EncodeDisplayName(const QString& Name, const QString& Charset);

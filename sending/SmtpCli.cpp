@@ -32,6 +32,21 @@ namespace {
 
 constexpr qsizetype MaxReplyLine = 4096;
 
+// The extra header text as header lines: split at CR LF, each line without
+// CR, LF and NUL. Empty lines (which would end the header) and lines that are
+// neither a field nor the folded continuation of one are left out.
+QStringList ExtraHeaderLines(const QString& Text) {
+  QStringList lines;
+  for (const QString& raw : Text.split(QStringLiteral("\r\n"))) {
+    const QString line = SanitizeHeaderValue(raw);
+    if (line.trimmed().isEmpty()) continue;
+    const bool folded = line.front() == QLatin1Char(' ') || line.front() == QLatin1Char('\t');
+    if (folded ? lines.isEmpty() : !IsWellFormedHeaderLine(line)) continue;
+    lines << line;
+  }
+  return lines;
+}
+
 quint16 ResolvePort(const QString& Port) {
   bool ok = false;
   const uint n = Port.trimmed().toUInt(&ok);
@@ -827,7 +842,7 @@ void Te_SmtpCli::DataReady() {
     RequestDone();
     return;
   }
-  if (OnDisplay)
+  if (OnDisplay && (!DisplayData || DisplayData()))
     for (const QByteArray& line : fDataPayload.split('\n'))
       if (!line.isEmpty()) Display("> " + QString::fromUtf8(line.endsWith('\r') ? line.chopped(1) : line));
   Display(QStringLiteral("> ."));
@@ -989,10 +1004,12 @@ QByteArray Te_SmtpCli::BuildHeaderBlock(const QString& BodyEncoding, const QStri
 
   // Exactly one Message-ID: ours unless the MIME header block or the extra
   // header line already carries one.
-  const QString extra = SanitizeHeaderValue(ExtraHeader);
+  const QStringList extra = memo(u'E', ExtraHeader, [&] { return ExtraHeaderLines(ExtraHeader); });
   const bool multipart = ContentType == smtpMultiPart;
   const bool hasId = (multipart && MultiPartHeader.contains(QLatin1String("Message-ID:"), Qt::CaseInsensitive)) ||
-                     extra.startsWith(QLatin1String("Message-ID:"), Qt::CaseInsensitive);
+                     std::any_of(extra.begin(), extra.end(), [](const QString& Line) {
+                       return Line.startsWith(QLatin1String("Message-ID:"), Qt::CaseInsensitive);
+                     });
   if (!hasId) {
     // 12 letters, "$", 14 numbers from 0 to 12, "$", the user and the EHLO name.
     char id[48];
@@ -1035,7 +1052,7 @@ QByteArray Te_SmtpCli::BuildHeaderBlock(const QString& BodyEncoding, const QStri
     h << "X-Priority: " + QString::number(p);
     h << QString(p <= 2 ? "Priority: urgent" : p == 3 ? "Priority: Normal" : "Priority: non-urgent");
   }
-  if (!extra.isEmpty()) h << extra;
+  h << extra;
   h << memo(u'X', XMailer, [&] {
     QStringList lines;
     if (!XMailer.isEmpty()) lines << "X-Mailer: " + SanitizeHeaderValue(XMailer);

@@ -158,6 +158,9 @@ public:
   void SetEmailFiles(const QStringList& Files);
 
   std::function<void(const QString&)> OnDisplay;   // "> " sent and "< " received lines
+  // Whether the message's own lines go to OnDisplay too; unset: whenever
+  // OnDisplay is set. A trace that writes nothing saves splitting each message.
+  std::function<bool()> DisplayData;
   std::function<void(const QString&)> OnCommand;   // each command sent (AUTH masked)
   std::function<void(const QString&)> OnResponse;  // each reply line
   // Body line LineNum (from 1) into Line, at most MaxLen characters; More := False ends the body.

@@ -96,4 +96,29 @@ TEST_F(DebugLogTest, TheInstalledLogReceivesTheProgramsEntriesWithTheirImportanc
   EXPECT_EQ(Read(Folder() + "Debuglog.txt"), "0: [Caller] shown\n");
 }
 
+// What DebugLogWrites answers follows what the installed log would write.
+TEST_F(DebugLogTest, TheInstalledLogSaysWhetherItWritesAnEntry) {
+  EXPECT_FALSE(DebugLogWrites(true));  // no log installed
+  {
+    TDebugLog log;
+    log.SetDebugFolder(Folder());
+    log.Install();
+    EXPECT_FALSE(DebugLogWrites(true));  // disabled
+    log.SetEnabled(true);
+    EXPECT_TRUE(DebugLogWrites(true));
+    EXPECT_FALSE(DebugLogWrites(false));
+    log.SetDeepLogging(true);
+    EXPECT_TRUE(DebugLogWrites(false));
+    log.SetEnabled(false);
+    log.SetDirectDebug(true);
+    EXPECT_TRUE(DebugLogWrites(true));
+  }
+  EXPECT_FALSE(DebugLogWrites(true));
+  // A listener of the important entries reads them whatever the log does.
+  SetDebugLogHook([](const QString&, const QString&) {});
+  EXPECT_TRUE(DebugLogWrites(true));
+  EXPECT_FALSE(DebugLogWrites(false));
+  SetDebugLogHook({});
+}
+
 }  // namespace

@@ -442,7 +442,7 @@ const QStringList kNotYetProvided = {
     "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
     "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsWindowHook",
     "SetStatisticsGraphsHook", "SetStatisticsPanelHook", "SetStoredMessageViewerHook",
-    "SetSummaryReportQueueHook", "SetValidateAddressesHook", "SetWatchedFolderHook",
+    "SetSummaryReportQueueHook", "SetWatchedFolderHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -546,6 +546,33 @@ TEST_F(ProgramStartTest, TheMemberCommandsAndTheRemovalQuestionAreInstalled) {
   EXPECT_TRUE(removal);
   EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
   EXPECT_EQ(caption, "Create New Member");
+}
+
+TEST_F(ProgramStartTest, TheValidateCommandOpensItsDialogWithTheValidationMarkerStanding) {
+  QString title;
+  int activeWhileShown = -1, activeAfter = -1;
+  bool currentOffered = true;
+  EXPECT_EQ(RunUntilShown([&](QWidget& Window) {
+              auto& w = static_cast<Tfrmmain&>(Window);
+              QTimer probe;
+              QObject::connect(&probe, &QTimer::timeout, [&] {
+                for (QWidget* d : QApplication::topLevelWidgets())
+                  if (d->objectName() == "dlgValidate" && d->isVisible()) {
+                    title = d->windowTitle();
+                    activeWhileShown = w.GetActiveSendingTaskID();
+                    currentOffered = d->findChild<QWidget*>("rdbCurrent")->isEnabled();
+                    static_cast<QDialog*>(d)->done(QDialog::Rejected);
+                  }
+              });
+              probe.start(20);
+              w.ActionList().Execute("actValidate");
+              activeAfter = w.GetActiveSendingTaskID();
+            }),
+            0);
+  EXPECT_EQ(title, "Validate E-mail Addresses...");
+  EXPECT_EQ(activeWhileShown, 123456);
+  EXPECT_EQ(activeAfter, 0);
+  EXPECT_FALSE(currentOffered);  // the home page shows no member list
 }
 
 TEST_F(ProgramStartTest, TheSendingLogReachesTheSendingModuleTheWindowOwns) {

@@ -167,25 +167,30 @@ TEST_F(DataModuleWritersTest, CopyMembershipsGivesTheTargetEveryGroupAsTheAdmini
   }
 }
 
-TEST_F(DataModuleWritersTest, SetAddressValidatedWritesTheFlagAndHistoryAndLogsAFailedWrite) {
+TEST_F(DataModuleWritersTest, SetMemberValidatedWritesTheFlagAndHistoryAndReportsAFailedWrite) {
   const int m = AddMember("val@example.com");
-  EXPECT_TRUE(dm->SetAddressValidated(TSmtpAddress{"", "VAL@example.com"}, true, QString()));
+  EXPECT_TRUE(dm->SetMemberValidated(TSmtpAddress{"", "VAL@example.com"}, true, QString()));
   EXPECT_TRUE(dm->tblMain->FieldByName("Validated")->AsBoolean());
-  EXPECT_TRUE(dm->SetAddressValidated(TSmtpAddress{"", "val@example.com"}, false, QStringLiteral("no MX record")));
+  EXPECT_TRUE(dm->SetMemberValidated(TSmtpAddress{"", "val@example.com"}, false, QStringLiteral("no MX record")));
   EXPECT_FALSE(dm->tblMain->FieldByName("Validated")->AsBoolean());
   EXPECT_EQ(History(m), (QStringList{"2005/0", "2006/0"}));
   ASSERT_TRUE(dm->tblHistory->Locate("HistoryCode", 2006, 0));
   EXPECT_EQ(dm->tblHistory->FieldByName("Detail")->AsString(), "no MX record");
 
-  EXPECT_TRUE(dm->SetAddressValidated(TSmtpAddress{"", "nobody@example.com"}, true, QString()));
+  // No member has the address: nothing written, and the caller is told so.
+  log.clear();
+  EXPECT_FALSE(dm->SetMemberValidated(TSmtpAddress{"", "nobody@example.com"}, true, QString()));
   EXPECT_EQ(History(m).size(), 2);
+  EXPECT_TRUE(log.contains("SetMemberValidated: Not a member: nobody@example.com")) << log.join('\n').toStdString();
 
+  // The mark cannot be posted: logged, False, the old mark kept and no history claims it.
   dm->tblMain->BeforePost = [](TDataSet*) { throw EError(QStringLiteral("disk full")); };
   log.clear();
-  EXPECT_TRUE(dm->SetAddressValidated(TSmtpAddress{"", "val@example.com"}, true, QString()));
-  EXPECT_TRUE(log.contains("SetAddressValidated: Error: disk full")) << log.join('\n').toStdString();
+  EXPECT_FALSE(dm->SetMemberValidated(TSmtpAddress{"", "val@example.com"}, true, QString()));
+  EXPECT_TRUE(log.contains("SetMemberValidated: Error: disk full")) << log.join('\n').toStdString();
   dm->tblMain->BeforePost = nullptr;
   EXPECT_FALSE(dm->tblMain->FieldByName("Validated")->AsBoolean());
+  EXPECT_EQ(History(m), (QStringList{"2005/0", "2006/0"}));
 }
 
 TEST(FieldCategoriesTest, EachFieldBelongsToItsCategories) {

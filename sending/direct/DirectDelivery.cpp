@@ -41,13 +41,8 @@ int CalcPercent(int Done, int Total) {
   return std::clamp(p, Done > 0 ? 1 : 0, 99);
 }
 
-// A header field name of printable ASCII without colon (RFC 5322 ftext).
-bool IsFieldName(const QString& Name) {
-  if (Name.isEmpty() || Name.size() > 76) return false;
-  for (QChar c : Name)
-    if (c.unicode() < 33 || c.unicode() > 126 || c == QLatin1Char(':')) return false;
-  return true;
-}
+// A header field name that fits its line.
+bool IsFieldName(const QString& Name) { return Name.size() <= 76 && IsHeaderName(Name); }
 
 // Reply lines of an AUTH exchange keep their code only.
 QString MaskAuthLine(const QString& Line, bool& InAuth) {
@@ -93,8 +88,28 @@ TDirectDelivery::TDirectDelivery(TdmMailSend& MailSend, TdmML* DM, TBatchService
     Row(Slot).Image = DirectRowImage::Sending;
     Changed();
   };
+  fServer.OnEmailMailFrom = [this](int Slot) {
+    // E-mail validation: RCPT for the address on the open connection.
+    if (fValidation && HasRow(Slot) && !Row(Slot).Caption.isEmpty()) fServer.ValidateRecipient(Slot);
+  };
+  fServer.OnEMailValid = [this](int Slot) {
+    Debug(QStringLiteral("EmailServer"), QStringLiteral("Thread Valid: %1").arg(Slot));
+    if (!HasRow(Slot) || Row(Slot).Caption.isEmpty()) return;
+    Row(Slot).Image = DirectRowImage::Done;
+    if (!fValidation) return;
+    Row(Slot).Status = QStringLiteral("Address Validated");
+    Row(Slot).Time.clear();
+    RecordResult(Slot, true, QString());
+    ++fProcessed;
+    Changed();
+    AssignNextRecipient(Slot);
+  };
   fServer.OnEmailSent = [this](int Slot) {
     Debug(QStringLiteral("EmailServer"), QStringLiteral("Thread Sent: %1").arg(Slot));
+    if (fValidation) {
+      fServer.SendMailFromAgain(Slot);
+      return;
+    }
     if (!HasRow(Slot) || Row(Slot).Caption.isEmpty()) return;
     Row(Slot).Status = QStringLiteral("Message Sent");
     Row(Slot).Image = DirectRowImage::Done;
@@ -108,6 +123,7 @@ TDirectDelivery::TDirectDelivery(TdmMailSend& MailSend, TdmML* DM, TBatchService
     AssignNextRecipient(Slot);
   };
   fServer.OnSendRetry = [this](int Slot, const QString& Kind) {
+    if (fValidation) return;
     Debug(QStringLiteral("EmailServer"), QStringLiteral("Thread Retry: %1").arg(Slot));
     if (Kind == QLatin1String("MX") && HasRow(Slot) && !Row(Slot).Caption.isEmpty()) {
       Row(Slot).Status = QStringLiteral("Retrying Next MX");
@@ -324,7 +340,7 @@ bool TDirectDelivery::NextRecipient(bool Take, QString& Recipient, int& RecNo) {
     if (list.FieldByName("SendStatus")->AsInteger() != 0) continue;
     const QString email = list.FieldByName("Email")->AsString().trimmed();
     if (fValidation) {
-      const bool known = fCaches.IsValid(email), failed = fCaches.IsInvalid(email);
+      const bool known = DomainCheck() && fCaches.IsValid(email), failed = DomainCheck() && fCaches.IsInvalid(email);
       const bool skipped = !fSkipList.isEmpty() && IsEmailInList(email, fSkipList);
       if (known || failed || skipped) {
         fMailSend.AddToSendLog((skipped ? QStringLiteral("Skipping address from no check list: %1")
@@ -423,7 +439,8 @@ void TDirectDelivery::AssignNextRecipient(int Slot) {
   try {
     TDirectDeliveryRow& row = Row(Slot);
     TSlot& s = fSlots[static_cast<size_t>(Slot)];
-    if (!row.Caption.isEmpty() && !fValidation) {
+    // E-mail validation drops the connection without QUIT; the next address gets a new one.
+    if (!row.Caption.isEmpty() && !DomainCheck()) {
       Debug(QStringLiteral("EmailServer"), QStringLiteral("Finishing Thread: %1").arg(Slot));
       fServer.AbortSession(Slot);
       fServer.ResetSessionCounters(Slot);
@@ -462,7 +479,7 @@ void TDirectDelivery::AssignNextRecipient(int Slot) {
       s.Start = GetTickCount();
       fServer.SetSlotRecipient(Slot, address);
       s.Start = GetTickCount();
-      if (fValidation)
+      if (DomainCheck())
         fServer.ValidateRecipient(Slot);
       else
         fServer.SendToRecipient(Slot, true);
@@ -546,6 +563,7 @@ void TDirectDelivery::PrepareData(int Slot, QString& HeaderTo, QString& HeaderCC
                                   QString& MultiPartHeader, QString& ExtraHeader, QStringList& Body,
                                   TContentType& ContentType, QStringList& Cc, QStringList& Bcc) {
   Q_UNUSED(ContentType);
+  if (fValidation) return;
   try {
     const QString recipient = HasRow(Slot) ? fSlots[static_cast<size_t>(Slot)].Recipient : QString();
     ExtraHeader = ExtraHeaderFor(recipient.isEmpty() ? HeaderTo : recipient);
@@ -639,7 +657,7 @@ void TDirectDelivery::Processed(int Slot, const QString& Recipient, int Err, int
                                                .arg(Err));
     }
     Q_UNUSED(Recipient);
-    if (fValidation) {
+    if (DomainCheck()) {
       if (Err == UserAborted) return;
       if (Row(Slot).Caption.isEmpty())
         AssignNextRecipient(Slot);
@@ -656,9 +674,11 @@ void TDirectDelivery::Processed(int Slot, const QString& Recipient, int Err, int
       return;
     }
     if (Err <= 0) return;
+    // Validation leaves a connect that did not start and an abort to the row clock.
+    if (fValidation && (Err == ConnectFailed || Err == UserAborted)) return;
     slot.LastError = Err;
     if (Err == UserAborted && (fAbortedByUser || fFinished)) return;
-    if ((fOptions.ConnectRetry || fOptions.MXRetry) && fInternal && RCIndex < 2) {
+    if ((fOptions.ConnectRetry || fOptions.MXRetry) && fInternal && !fValidation && RCIndex < 2) {
       if (Err > 10000 && fOptions.ConnectRetry && !slot.Reconnected) {
         slot.Reconnected = true;
         fMailSend.AddToSendLog(QStringLiteral("Reconnecting to server for delivery of %1").arg(shown));
@@ -693,6 +713,7 @@ void TDirectDelivery::ProcessThreadAsError(int Slot, int Code, const QString& Ho
   ++fProcessed;
   if (!fTaskMode && fTotal == 1) fMailSend.SetLastError(error);
   if (IsMajorError(Code)) {
+    if (fValidation) ++fFailure;
     if (fErrorLevel != 0)
       fMailSend.ShowSendError(QStringLiteral("Error encountered sending your email: \n\n") + error, fErrorLevel == 1);
     fMailSend.AddToSendLog(QStringLiteral("Major Sending Error for %1: %2").arg(who, error));
@@ -701,18 +722,22 @@ void TDirectDelivery::ProcessThreadAsError(int Slot, int Code, const QString& Ho
     fMailSend.AddToSendLog(QStringLiteral("Mail Delivery Error for %1: %2").arg(who, error));
     if (fErrorLevel == 2)
       ShowUserMessage(TMessageKind::Error, QStringLiteral("Sending of message to %1 failed: %2").arg(who, error));
-    if (fInternal && fRecordBounces) {
+    if (fValidation) {
+      RecordResult(Slot, false, error);
+    } else if (fInternal && fRecordBounces) {
       const QString email = ExtractAngleAddress(fSlots[static_cast<size_t>(Slot)].Recipient);
       if (!email.isEmpty())
         RecordUndeliverable(MakeSmtpAddress(email, ExtractNameBeforeAngle(fSlots[static_cast<size_t>(Slot)].Recipient), false),
                             error, QDateTimeToDateTime(GetClock().Now()));
     }
   } else {
+    // A temporary failure in validation leaves the member's mark as it was.
+    if (fValidation) ++fFailure;
     fMailSend.AddToSendLog(QStringLiteral("Delivery Error for %1: %2").arg(who, error));
     if (fErrorLevel == 2)
       ShowUserMessage(TMessageKind::Error, QStringLiteral("Sending of message to %1 failed: %2").arg(who, error));
   }
-  RecordResult(Slot, false, error);
+  if (!fValidation) RecordResult(Slot, false, error);
   Changed();
 }
 
@@ -742,7 +767,6 @@ void TDirectDelivery::RecordResult(int Slot, bool Success, const QString& Reason
 void TDirectDelivery::StartSending() {
   const QString tag = QStringLiteral("StartSending");
   if (fValidation) {
-    if (fValidateMethod == 2) throw EError(QStringLiteral("E-mail validation is not available"));
     fInternal = true;
     fServer.SetHostType(htInternal);
     if (fValidateMethod == 0) fCaches.Load(fOptions.SettingsFolder);
@@ -791,7 +815,10 @@ void TDirectDelivery::StartSending() {
     fServer.SetMultiPartHeader(fPrebuiltHeader);
   }
   fServer.SetSendStyle(TSendStyle::Selective);
-  fServer.SetServerAction(fValidation ? TServerAction::ValidateMail : TServerAction::SendMail);
+  // E-mail validation drives RCPT itself (Manual); a domain check needs no session step.
+  fServer.SetServerAction(!fValidation           ? TServerAction::SendMail
+                          : DomainCheck() ? TServerAction::ValidateMail
+                                                 : TServerAction::Manual);
   const int rows = std::min(fConnections, std::max(fTotalMessages, 1));
   Debug(QStringLiteral("FillListView"), QStringLiteral("Call FillListView (%1,%2)").arg(fConnections).arg(fTotalMessages));
   FillListView(rows);
@@ -805,7 +832,7 @@ void TDirectDelivery::StartSending() {
   fMailSend.AddToSendLog(QStringLiteral("Connecting..."));
   fRunning = true;
   fServer.Start();
-  if (fValidation)
+  if (DomainCheck())
     for (int slot = 0; slot < static_cast<int>(fRows.size()); ++slot) fServer.ValidateRecipient(slot);
 }
 
@@ -837,7 +864,8 @@ void TDirectDelivery::ValidationResult(int Slot, int Err) {
 
 void TDirectDelivery::RecordValidation(const QString& Recipient, bool Valid, const QString& Reason) {
   const TSmtpAddress address = MakeSmtpAddress(ExtractAngleAddress(Recipient), QString(), false);
-  if (fDM) fDM->SetAddressValidated(address, Valid, Reason);
+  if (fDM && !fDM->SetMemberValidated(address, Valid, Reason))
+    fMailSend.AddToSendLog(QStringLiteral("Unable to record the validation of %1").arg(Recipient));
   ++(Valid ? fSuccess : fFailure);
   fMailSend.AddToSendLog((Valid ? QStringLiteral("Successful send for ") : QStringLiteral("Failed send for ")) +
                          Recipient);

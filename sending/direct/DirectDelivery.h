@@ -82,8 +82,9 @@ public:
   // ---- Set-up, in this order ----
   void SetOptions(const TDirectDeliveryOptions& Options);
   // Address validation instead of sending: each recipient's member gets its
-  // validated mark; Method 0 quick (the cached domains first), 1 domain.
-  // E-mail validation (2) is not offered by this driver.
+  // validated mark; Method 0 quick (the cached domains first), 1 domain (a
+  // DNS look-up of the address's domain), 2 e-mail (RCPT at the domain's
+  // exchanger after MAIL FROM, no message sent).
   void SetValidationMode(bool Validation);
   void SetValidateMethod(int Method);
   bool Validation() const { return fValidation; }
@@ -192,6 +193,7 @@ private:
   void Debug(const QString& Tag, const QString& Text) const;
   int CancelFlag() const;
   int Method() const { return fInternal ? 5 : 4; }
+  bool DomainCheck() const { return fValidation && fValidateMethod != 2; }
   QString EncodeHeaderText(const QString& Text) const;
   TDirectDeliveryRow& Row(int Slot) { return fRows[static_cast<size_t>(Slot)]; }
   bool HasRow(int Slot) const { return Slot >= 0 && Slot < static_cast<int>(fRows.size()); }

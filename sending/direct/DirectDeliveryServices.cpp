@@ -26,6 +26,23 @@ int VisibleRows(int Recipients, int Connections) {
 
 }  // namespace
 
+void RunDeliveryWindow(TdlgEmailServer& Window, bool Modal) {
+  if (Modal) {
+    Window.exec();
+    return;
+  }
+  // Modeless while the caller's loop runs until the window has closed.
+  Window.show();
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (Window.Closed()) loop.quit();
+  });
+  poll.start(250);
+  if (!Window.Closed()) loop.exec();
+  Window.hide();
+}
+
 TMethodResult SendThroughDirectDeliveryWindow(const TMethodSend& Send, const TDirectDeliveryServices& Services) {
   TMethodResult result;
   TdmMailSend* mail = Services.MailSend ? Services.MailSend() : nullptr;
@@ -70,20 +87,7 @@ TMethodResult SendThroughDirectDeliveryWindow(const TMethodSend& Send, const TDi
     const bool personalized = db ? mail->Personalized : Send.Personalized;
     d.SetMessage(Send.Message, Send.Attachments, personalized);
     window.SetVisibleRows(VisibleRows(d.TotalRecipients(), connections));
-    if (options.DisableBackgroundSending) {
-      window.exec();
-    } else {
-      // Modeless while the caller's loop runs until the window has closed.
-      window.show();
-      QEventLoop loop;
-      QTimer poll;
-      QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (window.Closed()) loop.quit();
-      });
-      poll.start(250);
-      if (!window.Closed()) loop.exec();
-      window.hide();
-    }
+    RunDeliveryWindow(window, options.DisableBackgroundSending);
     result.Sent = !window.Failed();
     result.AttemptedCount = d.TakenCount();
     result.ErrorsShown = Send.ShowErrors == 1 || Send.ShowErrors == 2;

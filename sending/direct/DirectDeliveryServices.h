@@ -9,6 +9,7 @@
 class QWidget;
 class TdmMailSend;
 class TdmML;
+class TdlgEmailServer;
 
 // What direct delivery needs of the program: the sending module, the open
 // database (for recipients from a task's send list), the batch services
@@ -22,6 +23,10 @@ struct TDirectDeliveryServices {
   std::function<void()> ShowActiveTaskRecipients;  // empty: not available
   std::function<QWidget*()> Owner;                 // the window's parent
 };
+
+// Shows the window modally, or modelessly while a loop of the caller's runs
+// until the window has closed.
+void RunDeliveryWindow(TdlgEmailServer& Window, bool Modal);
 
 // Sends one send of the sending module through the direct-delivery window:
 // method 5 straight to the exchangers with the profile's internal-server

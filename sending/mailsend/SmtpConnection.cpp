@@ -14,6 +14,7 @@ TSmtpConnection::TSmtpConnection() : fClient(std::make_unique<Te_SmtpCli>()) {
   fClient->OnDisplay = [this](const QString& Line) {
     if (OnTrace) OnTrace(Line);
   };
+  fClient->DisplayData = [this] { return OnTrace && (!TraceData || TraceData()); };
   // The program's own header lines join those the client writes.
   fClient->OnProcessHeader = [this](QStringList& Lines) { Lines << fExtraLines; };
 }

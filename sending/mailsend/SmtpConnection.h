@@ -80,6 +80,8 @@ public:
 
   // Lines of the dialogue, AUTH data masked by the client.
   std::function<void(const QString&)> OnTrace;
+  // Whether the messages' own lines are traced too; unset: always.
+  std::function<bool()> TraceData;
 
 private:
   void Run(void (Te_SmtpCli::*Request)(), int LimitMs);

@@ -8,13 +8,6 @@ namespace {
 
 QString Clean(const QString& S) { return SanitizeHeaderValue(S).trimmed(); }
 
-bool IsHeaderName(const QString& Name) {
-  if (Name.isEmpty()) return false;
-  for (QChar c : Name)
-    if (c.unicode() <= 32 || c.unicode() >= 127 || c == QLatin1Char(':')) return false;
-  return true;
-}
-
 }  // namespace
 
 TSmtpAddress SplitRecipientEntry(const QString& Entry) {
@@ -73,12 +66,6 @@ QString MemberIDHeaderAddress(const QString& HeaderForm) {
     out += c == QLatin1Char('%') ? QChar(u'@') : c == QLatin1Char('+') ? QChar(u'.') : c;
   }
   return out;
-}
-
-bool IsWellFormedHeaderLine(const QString& Line) {
-  if (Line.contains(QLatin1Char('\r')) || Line.contains(QLatin1Char('\n')) || Line.contains(QChar(0))) return false;
-  const qsizetype colon = Line.indexOf(QLatin1Char(':'));
-  return colon > 0 && IsHeaderName(Line.left(colon));
 }
 
 TSmtpHeaderSet BuildSmtpHeaderSet(const TSmtpHeaderSettings& Settings, const TSmtpAddress& Sender,

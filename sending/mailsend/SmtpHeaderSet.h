@@ -7,6 +7,7 @@
 
 #include "foundation/SmtpAddress.h"
 #include "foundation/XMessage.h"
+#include "sending/MimeEncoding.h"  // IsWellFormedHeaderLine
 
 // The settings that shape the headers of an SMTP message.
 struct TSmtpHeaderSettings {
@@ -56,6 +57,3 @@ QString RecipientDisplayText(const TSmtpAddress& Address);
 QString MemberIDHeaderForm(const QString& Email);
 QString MemberIDHeaderAddress(const QString& HeaderForm);
 
-// "Name: value" is a well-formed header line: a name of printable ASCII
-// without blanks and colons, a colon, a value without CR, LF and NUL.
-bool IsWellFormedHeaderLine(const QString& Line);

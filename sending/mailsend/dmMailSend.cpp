@@ -59,6 +59,8 @@ TdmMailSend::TdmMailSend(TMailSendServices Services, QObject* Owner)
   fSendLog->SetFlushFrequency(0);
   fSendLog->SetPrivateFile(true);
   fSmtp->OnTrace = [this](const QString& Line) { DebugLog(QStringLiteral("SMTP"), Line); };  // DebugLog masks
+  // Each message's lines are split for the trace only when the debug log writes them.
+  fSmtp->TraceData = [] { return DebugLogWrites(true); };
 }
 
 TdmMailSend::~TdmMailSend() {

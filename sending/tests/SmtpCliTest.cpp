@@ -651,6 +651,71 @@ TEST_F(SmtpClientTls, ImplicitTlsThroughStunnel) {
   }
 }
 
+// The extra header text is split at CR LF: each line arrives as a header
+// line of its own, without CR, LF and NUL; an empty line cannot end the
+// header early, and a line that is no field nor a continuation is left out.
+TEST(SmtpClient, ExtraHeaderLinesArriveOneByOne) {
+  SmtpSink sink;
+  struct Case {
+    QString extra;
+    QStringList arrive;   // header lines after Priority, in order
+    QStringList absent;   // texts that must not be in the header
+  };
+  const Case cases[] = {
+      {QStringLiteral("X-Mailer-UID: 42\r\nFeedback-ID: a:b:7"), {"X-Mailer-UID: 42", "Feedback-ID: a:b:7"}, {}},
+      {QStringLiteral("X-One: 1\r\n\r\nX-Two: 2\r\n"), {"X-One: 1", "X-Two: 2"}, {}},
+      {QStringLiteral("X-Lf: one\ntwo\rthree\r\n\tfolded tail"), {"X-Lf: onetwothree", "\tfolded tail"}, {}},
+      {QString("X-Nul: a") + QChar(0) + QStringLiteral("b\r\nNot a field\r\n: empty name"), {"X-Nul: ab"},
+       {"Not a field", ": empty name"}},
+      {QStringLiteral(" leading fold\r\nX-After: 1"), {"X-After: 1"}, {"leading fold"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SmtpClientHarness h;
+    Address(h.Client, sink);
+    Envelope(h.Client);
+    h.Client.HdrPriority = smtpPriorityNormal;
+    h.Client.ExtraHeader = c.extra;
+    h.Client.MailMessage = {QStringLiteral("Body line.")};
+    ASSERT_EQ(h.SendMessage(), 0);
+    ASSERT_TRUE(sink.WaitForMessages(++n));
+    const QString message = QString::fromUtf8(SinkMessage(sink.Messages().value(n - 1)));
+    const qsizetype end = message.indexOf("\n\n");
+    ASSERT_GT(end, 0);
+    const QStringList header = message.left(end).split('\n');
+    const qsizetype priority = header.indexOf("Priority: Normal");
+    ASSERT_GE(priority, 0) << message.toStdString();
+    EXPECT_EQ(header.mid(priority + 1, c.arrive.size()), c.arrive) << message.toStdString();
+    for (const QString& text : c.absent) EXPECT_FALSE(message.left(end).contains(text)) << text.toStdString();
+    EXPECT_EQ(message.mid(end + 2).trimmed(), "Body line.") << message.toStdString();
+  }
+}
+
+// The message's own lines reach the trace only while it wants them; the
+// dialogue is traced either way and the message arrives the same.
+TEST(SmtpClient, MessageLinesAreTracedOnlyWhenAsked) {
+  SmtpSink sink;
+  for (const bool wanted : {true, false}) {
+    SmtpClientHarness h;
+    Address(h.Client, sink);
+    Envelope(h.Client);
+    h.Client.MailMessage = {QStringLiteral("Body line one."), QStringLiteral("Body line two.")};
+    h.Client.DisplayData = [wanted] { return wanted; };
+    ASSERT_EQ(h.SendMessage(), 0);
+    EXPECT_EQ(h.Shown.contains("> Body line two."), wanted) << h.Shown.join("\n").toStdString();
+    EXPECT_EQ(Shows(h.Shown, "> Subject: Test"), wanted);
+    EXPECT_TRUE(h.Shown.contains("> DATA"));
+    EXPECT_TRUE(h.Shown.contains("> ."));
+  }
+  ASSERT_TRUE(sink.WaitForMessages(2));
+  const auto body = [](const QByteArray& Dump) {
+    const QByteArray m = SinkMessage(Dump);
+    return m.mid(m.indexOf("\n\n") + 2);
+  };
+  EXPECT_EQ(body(sink.Messages().value(0)), body(sink.Messages().value(1)));
+  EXPECT_TRUE(body(sink.Messages().value(1)).contains("Body line two."));
+}
+
 // Header set: read receipt, mailer lines, priority; exactly one Message-ID
 // also when the MIME header block brings its own.
 TEST(SmtpClient, HeaderBlock) {
@@ -669,7 +734,8 @@ TEST(SmtpClient, HeaderBlock) {
   EXPECT_TRUE(lines.contains("X-MimeOLE: Produced By Microsoft MimeOLE V6.00.2800.1409"));
   EXPECT_TRUE(lines.contains("X-Priority: 2"));
   EXPECT_TRUE(lines.contains("Priority: urgent"));
-  EXPECT_TRUE(lines.contains("X-Campaign: 7Bcc: injected@example.com"));
+  EXPECT_TRUE(lines.contains("X-Campaign: 7"));
+  EXPECT_TRUE(lines.contains("Bcc: injected@example.com"));
   EXPECT_TRUE(lines.filter(QRegularExpression("^Date: [A-Z][a-z]{2}, \\d{1,2} [A-Z][a-z]{2} \\d{4} \\d\\d:\\d\\d:\\d\\d GMT$")).size() == 1);
 
   TEmailServerMime mime;

@@ -4,8 +4,8 @@ Modes:
   default   accepts mail (each EHLO goes to the journal's ".sessions" file as "EHLO <name>"); with --user/--password offers AUTH PLAIN, LOGIN and
             CRAM-MD5 (limit with --mechanisms); with --cert/--key offers
             STARTTLS; refuses recipients whose local part starts with
-            "reject" (550), defers those starting with "defer" (451) and
-            does not answer RCPT for 60 s to those starting with "stall".
+            "reject" (550), defers those starting with "defer" (451) or
+            "busy" (450) and does not answer RCPT for 60 s to those starting with "stall".
             Each message is written to --dump-dir, and each AUTH
             attempt and each transaction are written as lines to --journal.
   --banner  answers every connection with that banner line and closes it.
@@ -87,11 +87,13 @@ class Handler:
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         # Recipients whose local part starts with "reject" are refused,
-        # "defer" deferred, "stall" left without an answer.
+        # "defer" and "busy" deferred, "stall" left without an answer.
         if address.lower().startswith("reject"):
             return "550 5.1.1 Recipient refused"
         if address.lower().startswith("defer"):
             return "451 4.3.0 Recipient deferred"
+        if address.lower().startswith("busy"):
+            return "450 4.2.1 Mailbox busy"
         if address.lower().startswith("stall"):
             await asyncio.sleep(60)
             return "451 4.3.0 Too late"

@@ -18,23 +18,13 @@ protected:
       AddRecipient(e);
     }
   }
-  TDirectDelivery& MakeValidation(int Method) {
+  TDirectDelivery& MakeValidation(int Method, int Connections = 1) {
     options.SettingsFolder = Folder();
-    TDirectDelivery& d = Make(1);
+    TDirectDelivery& d = Make(Connections);
     d.SetValidationMode(true);
     d.SetValidateMethod(Method);
     d.SetRecipients(true, {}, options.ServerNoSendDomains, {}, {}, {}, 0, 0, 0, 1);
     return d;
-  }
-  // "True", "False" or "" for the member's Validated field.
-  QString ValidatedOf(const QString& Email) {
-    TLORNEXTable& m = *dm->tblMain;
-    for (m.First(); !m.Eof(); m.Next())
-      if (m.FieldByName("Email")->AsString() == Email)
-        return m.FieldByName("Validated")->IsNull() ? QString()
-               : m.FieldByName("Validated")->AsBoolean() ? QStringLiteral("True")
-                                                          : QStringLiteral("False");
-    return QStringLiteral("(no member)");
   }
   QStringList HistoryOf(int Code) {
     QStringList out;
@@ -91,6 +81,38 @@ TEST_F(AddressValidationTest, WithTheMxSettingAnExchangerDomainPassesAndQuickVal
   EXPECT_EQ(ValidatedOf("y@a.test"), "False");
   EXPECT_TRUE(LogHas("Skipping domain that is already FAILED: y@a.test"));
   EXPECT_TRUE(debug.filter("Process status for").isEmpty()) << debug.join("\n").toStdString();
+}
+
+TEST_F(AddressValidationTest, EmailValidationAsksTheExchangerWithRcptAndSendsNothing) {
+  PythonSmtpServer::TOptions o;
+  o.Address = "127.0.0.3";
+  o.Port = port;
+  PythonSmtpServer exchanger(o);
+  AddMembers({"fine@b.test", "reject-me@b.test", "busy-me@b.test", "also@b.test", "more@b.test"});
+  // Validated before: a temporary refusal leaves the mark as it was.
+  ASSERT_TRUE(dm->SetMemberValidated(TSmtpAddress{"", "busy-me@b.test"}, true, QString()));
+  const int before2005 = static_cast<int>(HistoryOf(2005).size());
+  TDirectDelivery& d = MakeValidation(2, 2);
+  ASSERT_TRUE(Run(d)) << debug.join("\n").toStdString();
+  EXPECT_EQ(ValidatedOf("fine@b.test"), "True");
+  EXPECT_EQ(ValidatedOf("also@b.test"), "True");
+  EXPECT_EQ(ValidatedOf("more@b.test"), "True");
+  EXPECT_EQ(ValidatedOf("reject-me@b.test"), "False");
+  EXPECT_EQ(ValidatedOf("busy-me@b.test"), "True");
+  EXPECT_EQ(HistoryOf(2006), QStringList{"MailBox Unavailable (550)"});
+  EXPECT_EQ(HistoryOf(2005).size(), before2005 + 3);
+  EXPECT_EQ(d.SuccessCount(), 3);
+  EXPECT_EQ(d.FailureCount(), 2);
+  EXPECT_TRUE(LogHas("Mail Delivery Error for reject-me@b.test: MailBox Unavailable (550)"));
+  EXPECT_TRUE(LogHas("Delivery Error for busy-me@b.test"));
+  // Every address was asked on a connection of its own and no message was sent.
+  EXPECT_TRUE(exchanger.Journal().isEmpty()) << exchanger.Journal().join("\n").toStdString();
+  EXPECT_TRUE(exchanger.Messages().isEmpty());
+  EXPECT_EQ(debug.filter("Thread Valid: ").size(), 3);
+  for (int status : Statuses()) EXPECT_EQ(status, 0);
+  // E-mail validation keeps no domain caches.
+  EXPECT_FALSE(QFile::exists(QDir(Folder()).filePath("ValidateValidDomains.txt")));
+  EXPECT_FALSE(QFile::exists(QDir(Folder()).filePath("ValidateInvalidDomains.txt")));
 }
 
 }  // namespace

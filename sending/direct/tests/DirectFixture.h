@@ -92,6 +92,17 @@ protected:
     return out;
   }
 
+  // "True", "False" or "" for the member's Validated field.
+  QString ValidatedOf(const QString& Email) {
+    TLORNEXTable& m = *dm->tblMain;
+    for (m.First(); !m.Eof(); m.Next())
+      if (m.FieldByName("Email")->AsString() == Email)
+        return m.FieldByName("Validated")->IsNull() ? QString()
+               : m.FieldByName("Validated")->AsBoolean() ? QStringLiteral("True")
+                                                          : QStringLiteral("False");
+    return QStringLiteral("(no member)");
+  }
+
   quint16 port;
   DnsmasqServer dns;
   std::unique_ptr<SmtpSink> sink;
