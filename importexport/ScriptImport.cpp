@@ -88,7 +88,7 @@ int ImportXScriptFileByName(TImportContext& Context, const QString& FileName, bo
 bool ProcessWebFormFile(TImportContext& Context, const QStringList& Lines, bool SendAcknowledgement,
                         bool SendDoubleOptIn) {
   TWebFormSubmission s;
-  s.Schema = QStringLiteral("Default Schema");
+  // An empty schema name is the default schema ("Default Schema").
   s.BodyLines = Lines;
   s.MessageDate = CurrentDateTime();
   s.HistoryCode = 0;

@@ -8,6 +8,7 @@
 #include "importexport/ImportRoutines.h"
 #include "importexport/tests/ImportFixture.h"
 #include "importexport/tests/ImportTestSupport.h"
+#include "memberdb/PendingRequestServices.h"
 #include "memberdb/RemovedAddresses.h"
 #include "memberdb/RemovedAddressesTable.h"
 #include "memberdb/dmML.h"
@@ -166,8 +167,21 @@ TEST_F(ImportFileTest, MemberActionsOverExistingMembers) {
   EXPECT_EQ(ImportFile(*context, {"ann@example.com"}, o), 1);
   EXPECT_TRUE(LinksOf(ann).isEmpty());
   EXPECT_TRUE(messages.isEmpty());  // no wording for this action
+  // The vacation-expiry rows are incoming mail's; recorded here.
+  QStringList expiries;
+  TPendingRequestServices pending;
+  pending.SetVacationExpiryDate = [&expiries](const TSmtpAddress& a, int, int, TDateTime) {
+    expiries << a.Email;
+    return true;
+  };
+  pending.ClearVacationExpiry = [](int, bool) { return true; };
+  pending.ProcessOldDoubleOptRequests = [] { return true; };
+  pending.ProcessExpiredVacations = [] { return true; };
+  SetPendingRequestServicesHook(pending);
   o.Action = iaVacation;
   EXPECT_EQ(ImportFile(*context, {"bob@example.com", "nobody@example.com"}, o), 1);
+  SetPendingRequestServicesHook({});
+  EXPECT_EQ(expiries, QStringList{"bob@example.com"});
   EXPECT_EQ(messages.last(), "Importation of 2 records has completed.  Vacation status was enabled successfully for 1 members.");
   o.Action = iaResponse;
   o.SummaryMode = 0;

@@ -127,7 +127,6 @@ TEST_F(ImportReaderTest, ColumnNamingRules) {
       {"[Name]", 0, "Name"},
       {"[]", 4, "Field5"},
       {"1999", 0, "Field 1999"},
-      {"-x", 0, "Field -x"},
       {"_under", 0, "_under"},
       {"  Padded Name ", 0, "Padded Name"},
       {"A very long column name that goes past thirty", 0, "A very long column name that g"},

@@ -59,7 +59,11 @@ TEST_F(MultiColumnImportTest, EachDestinationIsWrittenIntoTheMember) {
   EXPECT_EQ(MemberText(ann, "Title"), "Dr");
   EXPECT_EQ(MemberText(ann, "Country"), "DE");
   EXPECT_EQ(MemberText(ann, "Comments"), "one\r\ntwo");
-  EXPECT_EQ(DateOfDateTime(dm->tblMain->FieldByName("Birthday")->AsVariant().toDouble()), QDate(1980, 5, 1));
+  const QVariant born = dm->tblMain->FieldByName("Birthday")->AsVariant();
+  const QDate bornDate = born.typeId() == QMetaType::QDate       ? born.toDate()
+                         : born.typeId() == QMetaType::QDateTime ? born.toDateTime().date()
+                                                                 : DateOfDateTime(born.toDouble());
+  EXPECT_EQ(bornDate, QDate(1980, 5, 1));
   // An unreadable join date gives now.
   ASSERT_TRUE(LocateMemberGroupLink(*dm, ann, art));
   EXPECT_GE(dm->tblLinks->FieldByName("InsertionDate")->AsFloat(), before - 1.0 / 1440);
