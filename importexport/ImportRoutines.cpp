@@ -124,7 +124,14 @@ int ImportFile(TImportContext& Context, const QStringList& Lines, const TImportF
 }
 
 int ImportFile(TImportContext& Context, TImportLines& Lines, const TImportFileOptions& Options) {
-  const int count = Lines.Count();
+  int count = 0;
+  try {
+    count = Lines.Count();
+  } catch (const std::exception& E) {
+    AddToDebugLog(kTag, QStringLiteral("ERROR 2: ") + ExceptionMessage(E));
+    ShowUserMessage(TMessageKind::Error, ExceptionMessage(E));
+    return -1;
+  }
   AddToDebugLog(kTag, QStringLiteral("Start, entry count=%1").arg(count));
   AddToDebugLog(kTag, QStringLiteral("Group: ") + Options.Group);
   const QString group = Options.Group.trimmed();

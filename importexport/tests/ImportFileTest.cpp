@@ -202,6 +202,12 @@ TEST_F(ImportFileTest, ALongListIsCommittedEveryFiveThousandLines) {
   // Each commit holds exactly the rows up to it.
   EXPECT_EQ(steps, (QStringList{"Start:0:0", "CommitAndRestart:0:5000", "CommitAndRestart:0:10000", "Commit:0:12000"}));
   EXPECT_FALSE(dm->InTransaction());
+  // A file that cannot be read is told and changes nothing.
+  steps.clear();
+  TImportLineFile missing(file + "x");
+  EXPECT_EQ(ImportFile(*context, missing, o), -1);
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_TRUE(steps.isEmpty());
 }
 
 TEST_F(ImportFileTest, FilterOfThePrompt) {
