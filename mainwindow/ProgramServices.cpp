@@ -35,6 +35,7 @@
 #include "messages/editor/personalization/PersonalizationServices.h"
 #include "messages/editor/webengine/WebEngineHtmlEditor.h"
 #include "outlook/OutlookServices.h"
+#include "importexport/ImportServices.h"
 #include "sending/ses/AmazonSesServices.h"
 #include "foundation/DebugLogHook.h"
 #include "platform/SystemSleep.h"
@@ -43,6 +44,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallControlServices();           // message boxes, the desktop beep
   InstallDialogServices();            // progress window, removal record, custom field list
   InstallCustomFilterCatalogue();     // the Other Filters view's filters
+  InstallImportServices();            // the import-file prompt
   InstallMemberDatabaseServices();    // member address lookup, group messages
   InstallMainWindowServices(Window);  // settings, open database, splash
   InstallMemberGridServices(Window);  // member grid layouts ("GridLayouts.ddt"), grid cache

@@ -11,7 +11,7 @@ QVT_RUN_PACKAGES=(
 )
 QVT_TEST_PACKAGES=(
   "${QVT_RUN_PACKAGES[@]}"
-  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3
   openssl postfix python3-aiosmtpd stunnel4 dnsmasq-base dbus-daemon
   dovecot-core dovecot-pop3d
   poppler-utils

@@ -427,7 +427,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
-    "SetAutoImportBlockingFileHook", "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook",
+    "SetAutoImportBlockingFileHook", "SetClearSchemaNameCacheHook",
     "SetDelaySendingOfNextMessageHook", "SetDeleteOldSendingTasksHook", "SetEditGroupsOptionsHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",

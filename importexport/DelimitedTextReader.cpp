@@ -1,0 +1,174 @@
+#include "importexport/DelimitedTextReader.h"
+
+#include <algorithm>
+
+#include "foundation/Exceptions.h"
+#include "foundation/TextFiles.h"
+
+namespace {
+
+// Cuts a record's bytes into fields. Line breaks inside quotes stay.
+void SplitBytes(const QByteArray& Record, char Separator, QList<QByteArray>& Fields) {
+  Fields.clear();
+  QByteArray field;
+  bool quoted = false;     // inside a quoted part
+  bool atStart = true;     // nothing of the field read yet
+  const qsizetype n = Record.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = Record[i];
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < n && Record[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        field += c;
+      }
+    } else if (c == Separator) {
+      Fields << field;
+      field.clear();
+      atStart = true;
+      continue;
+    } else if (c == '"' && atStart) {
+      quoted = true;
+    } else {
+      field += c;
+    }
+    atStart = false;
+  }
+  Fields << field;
+}
+
+// Whether the bytes end inside a quoted field.
+bool EndsInsideQuotes(const QByteArray& Record, char Separator) {
+  bool quoted = false, atStart = true;
+  const qsizetype n = Record.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = Record[i];
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < n && Record[i + 1] == '"') ++i;
+        else quoted = false;
+      }
+      atStart = false;
+    } else if (c == Separator) {
+      atStart = true;
+    } else {
+      if (c == '"' && atStart) quoted = true;
+      atStart = false;
+    }
+  }
+  return quoted;
+}
+
+void DropLineEnd(QByteArray& Line) {
+  if (Line.endsWith('\n')) Line.chop(1);
+  if (Line.endsWith('\r')) Line.chop(1);
+}
+
+}  // namespace
+
+TDelimitedTextReader::TDelimitedTextReader(const QString& FileName, QChar Separator, bool HasHeaderRow)
+    : fFileName(FileName), fSeparator(Separator.unicode() < 128 ? char(Separator.unicode()) : ','),
+      fHasHeaderRow(HasHeaderRow), fFile(FileName) {}
+
+void TDelimitedTextReader::Open() {
+  if (fOpened) return;
+  if (!fFile.open(QIODevice::ReadOnly))
+    throw EError(QStringLiteral("The file %1 cannot be read: %2").arg(fFileName, fFile.errorString()));
+  if (fFile.peek(3) == QByteArray("\xEF\xBB\xBF", 3)) fFile.read(3);
+  fOpened = true;
+  fDataStart = fFile.pos();
+  fLine = 0;
+  QList<QByteArray> fields;
+  QList<int> widths;
+  bool header = fHasHeaderRow;
+  fRecordCount = 0;
+  while (ReadRecord(fields)) {
+    if (widths.size() < fields.size()) widths.resize(fields.size(), 0);
+    if (header) {
+      for (const QByteArray& f : fields) fHeader << DecodeText(f);
+      fDataStart = fFile.pos();
+      fDataStartLine = fLine;
+      header = false;
+      continue;
+    }
+    for (qsizetype i = 0; i < fields.size(); ++i) widths[i] = std::max(widths[i], int(fields[i].size()));
+    ++fRecordCount;
+  }
+  for (qsizetype i = 0; i < widths.size(); ++i) {
+    TImportColumn c;
+    c.Name = fHeader.value(i).trimmed();
+    c.Size = widths[i];
+    fColumns << c;
+  }
+  Rewind();
+}
+
+void TDelimitedTextReader::Rewind() {
+  if (!fFile.seek(fDataStart))
+    throw EError(QStringLiteral("The file %1 cannot be read: %2").arg(fFileName, fFile.errorString()));
+  fLine = fDataStartLine;
+  fRecordIndex = -1;
+}
+
+bool TDelimitedTextReader::ReadRecord(QList<QByteArray>& Fields) {
+  while (!fFile.atEnd()) {
+    const int first = fLine;
+    QByteArray record = fFile.readLine(kMaxRecordBytes + 1);
+    ++fLine;
+    if (record.isEmpty() && fFile.error() != QFileDevice::NoError)
+      throw EError(QStringLiteral("The file %1 cannot be read: %2").arg(fFileName, fFile.errorString()));
+    while (record.endsWith('\n') && EndsInsideQuotes(record, fSeparator) && !fFile.atEnd()) {
+      if (record.size() > kMaxRecordBytes) break;
+      record += fFile.readLine(kMaxRecordBytes + 1);
+      ++fLine;
+    }
+    if (record.size() > kMaxRecordBytes)
+      throw EError(QStringLiteral("Line %1 of the import file is longer than 1 MB").arg(first + 1));
+    DropLineEnd(record);
+    if (record.isEmpty()) continue;
+    fRecordIndex = first;
+    SplitBytes(record, fSeparator, Fields);
+    return true;
+  }
+  return false;
+}
+
+QList<TImportColumn> TDelimitedTextReader::Columns() {
+  Open();
+  return fColumns;
+}
+
+QStringList TDelimitedTextReader::HeaderValues() {
+  Open();
+  return fHeader;
+}
+
+int TDelimitedTextReader::RecordCount() {
+  Open();
+  return fRecordCount;
+}
+
+bool TDelimitedTextReader::NextRecord(QStringList& Values) {
+  Open();
+  QList<QByteArray> fields;
+  if (!ReadRecord(fields)) return false;
+  Values.clear();
+  Values.reserve(std::max(fields.size(), fColumns.size()));
+  for (const QByteArray& f : fields) Values << DecodeText(f);
+  while (Values.size() < fColumns.size()) Values << QString();
+  return true;
+}
+
+QStringList TDelimitedTextReader::SplitRecord(const QString& Text, QChar Separator) {
+  const char sep = Separator.unicode() < 128 ? char(Separator.unicode()) : ',';
+  QList<QByteArray> fields;
+  SplitBytes(Text.toUtf8(), sep, fields);
+  QStringList values;
+  for (const QByteArray& f : fields) values << QString::fromUtf8(f);
+  return values;
+}

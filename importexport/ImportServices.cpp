@@ -1,0 +1,15 @@
+#include "importexport/ImportServices.h"
+
+#include <QString>
+
+#include "dialogs/AddressText.h"
+#include "importexport/ImportRoutines.h"
+
+void InstallImportServices() {
+  SetBrowseForImportFileHook([](QWidget*, QString& FileName) {
+    QString chosen;
+    if (!BrowseForImportFile(false, FileName, QString(), chosen)) return false;
+    FileName = chosen;
+    return true;
+  });
+}

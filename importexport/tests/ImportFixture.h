@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringList>
+
+#include "importexport/ImportContext.h"
+#include "memberdb/tests/ListCommandsFixture.h"
+
+namespace qvt::test {
+
+// A real member database with groups Sports, Art and Chess, and an import
+// context over it that records each transaction step with the number of
+// member rows and removed-list rows at that moment.
+class ImportTest : public ListCommandsTest {
+protected:
+  void SetUp() override {
+    ListCommandsTest::SetUp();
+    context = std::make_unique<TImportContext>(TImportContext{*dm, {}, {}});
+    context->TransactionObserver = [this](const QString& Step) {
+      steps << QStringLiteral("%1:%2:%3").arg(Step).arg(dm->tblMain->RecordCount()).arg(dm->tblRemoved->RecordCount());
+    };
+  }
+  void TearDown() override {
+    context.reset();
+    ListCommandsTest::TearDown();
+  }
+  QString Email(int id) { return MemberText(id, "Email"); }
+
+  std::unique_ptr<TImportContext> context;
+  QStringList steps;
+};
+
+}  // namespace qvt::test

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "foundation/DateRoutines.h"
+#include "importexport/ImportDestinations.h"
+#include "importexport/MultiColumnImport.h"
+#include "importexport/dmImportWithSM.h"
+#include "importexport/tests/ImportFixture.h"
+#include "importexport/tests/ImportTestSupport.h"
+#include "memberdb/CustomFields.h"
+#include "memberdb/GroupMembership.h"
+#include "memberdb/MemberLookups.h"
+#include "memberdb/dmML.h"
+#include "testsupport/TempDir.h"
+
+namespace qvt::test {
+namespace {
+
+class MultiColumnImportTest : public ImportTest {
+protected:
+  QString File(const char* name, const QByteArray& bytes) {
+    return WriteImportFile(QString::fromStdString(dir.file(name)), bytes);
+  }
+  TMultiColumnImport Import(const QString& file, const QStringList& mapping, QChar separator = u',') {
+    TMultiColumnImport i;
+    i.FileName = file;
+    i.HasHeaderRow = true;
+    i.Mapping = mapping;
+    i.Separator = separator;
+    i.SummaryMode = 0;
+    return i;
+  }
+  int Only(const QString& email) {
+    const QList<int> ids = MembersWith(email);
+    EXPECT_EQ(ids.size(), 1) << email.toStdString();
+    return ids.value(0, -1);
+  }
+  QString Custom(int member, const QString& field) { return GetMemberCustomFieldText(*dm, member, field); }
+
+  TempDir dir;
+};
+
+TEST_F(MultiColumnImportTest, EachDestinationIsWrittenIntoTheMember) {
+  const int shoe = CreateCustomField(*dm, "Shoe Size", 0, QString());
+  ASSERT_GT(shoe, 0);
+  const QString file = File("members.csv",
+                            "Email,Full Name,Group,Street,Town,Sex,Joined,Hobby,Born,Notes,Shoe,Skip,Title,Country\r\n"
+                            "ann@example.com,Ann Smith,Art,\"Main St 1|Flat 2\",Bonn,female,garbage,Chess,"
+                            "1980-05-01,one|two,38,x,Dr,DE\r\n"
+                            "bob@example.com,Bob Stone,Chess,,,m,,,,,,,,\r\n");
+  TMultiColumnImport i = Import(file, {"0", "2", "1", "7", "7", "16", "18", "20", "15", "19",
+                                       QString::number(idCustomFieldBase + shoe), "100", "3", "11"});
+  const TDateTime before = CurrentDateTime();
+  ASSERT_TRUE(ImportMultiColumnFile(*context, i));
+  const int ann = Only("ann@example.com");
+  EXPECT_EQ(LinksOf(ann), QList<int>{art});
+  EXPECT_EQ(MemberText(ann, "FullName"), "Ann Smith");
+  EXPECT_EQ(MemberText(ann, "Address"), "Main St 1\r\nFlat 2\r\nBonn");
+  EXPECT_EQ(MemberText(ann, "Sex"), "F");
+  EXPECT_EQ(MemberText(ann, "Title"), "Dr");
+  EXPECT_EQ(MemberText(ann, "Country"), "DE");
+  EXPECT_EQ(MemberText(ann, "Comments"), "one\r\ntwo");
+  const QVariant born = dm->tblMain->FieldByName("Birthday")->AsVariant();
+  const QDate bornDate = born.typeId() == QMetaType::QDate       ? born.toDate()
+                         : born.typeId() == QMetaType::QDateTime ? born.toDateTime().date()
+                                                                 : DateOfDateTime(born.toDouble());
+  EXPECT_EQ(bornDate, QDate(1980, 5, 1));
+  // An unreadable join date gives now.
+  ASSERT_TRUE(LocateMemberGroupLink(*dm, ann, art));
+  EXPECT_GE(dm->tblLinks->FieldByName("InsertionDate")->AsFloat(), before - 1.0 / 1440);
+  EXPECT_EQ(Custom(ann, "Hobby"), "Chess");  // a new custom field named by the header
+  EXPECT_EQ(Custom(ann, "Shoe Size"), "38");
+  const int bob = Only("bob@example.com");
+  EXPECT_EQ(LinksOf(bob), QList<int>{chess});
+  EXPECT_EQ(MemberText(bob, "Sex"), "M");
+  EXPECT_EQ(steps.last().section(':', 0, 0), "Commit");
+  EXPECT_FALSE(dm->InTransaction());
+}
+
+TEST_F(MultiColumnImportTest, TabTextWithEmptyPiecesKeepsHeadersAndColumnsInLine) {
+  // The header's empty piece still counts as a column.
+  const QString file = File("members.txt", "Email\t\tCity\nann@example.com\t\tBonn\n");
+  TMultiColumnImport i = Import(file, {"Destination", "0", "100", "8"}, u'\t');
+  i.MappingOffset = 1;
+  i.DefaultGroup = "Sports";
+  ASSERT_TRUE(ImportMultiColumnFile(*context, i));
+  EXPECT_EQ(MemberText(Only("ann@example.com"), "City"), "Bonn");
+}
+
+TEST_F(MultiColumnImportTest, RowsWithoutAGroupAskOnceForIt) {
+  const QString file = File("nogroup.csv", "Email\na@example.com\nb@example.com\nc@example.com,\n");
+  chosenGroup = "Chess";
+  TMultiColumnImport i = Import(file, {"0"});
+  ASSERT_TRUE(ImportMultiColumnFile(*context, i));
+  EXPECT_EQ(questions, QStringList{"Which group should be used for members that do not have one specified?"});
+  EXPECT_EQ(i.DefaultGroup, "Chess");
+  EXPECT_EQ(MembersOf(chess).size(), 3);
+}
+
+TEST_F(MultiColumnImportTest, NoGroupChosenRaisesPerRowAndTheAnswerDecides) {
+  const QString file = File("nogroup.csv", "Email\na@example.com\nb@example.com\n");
+  for (TMessageAnswer a : {TMessageAnswer::Yes, TMessageAnswer::No}) {
+    messages.clear();
+    answer = a;
+    TMultiColumnImport i = Import(file, {"0"});
+    EXPECT_FALSE(ImportMultiColumnFile(*context, i));
+    const QString question = "An error was encountered processing line 1:\r\n\r\nNo group was specified for an import "
+                             "record\r\n\r\nDo you want to continue importing?";
+    // Yes goes on to the second row, which raises again; No stops at the first.
+    EXPECT_EQ(messages.size(), a == TMessageAnswer::Yes ? 2 : 1);
+    EXPECT_EQ(messages.value(0), question);
+    EXPECT_FALSE(dm->InTransaction());
+  }
+}
+
+TEST_F(MultiColumnImportTest, UpdateModeChangesOnlyExistingMembers) {
+  const int ann = Member("ann@example.com", {sports});
+  const QString file = File("update.csv", "Email,City,Group\nann@example.com,Köln,Art\nnew@example.com,Rom,Art\n");
+  TMultiColumnImport i = Import(file, {"0", "8", "1"});
+  i.UpdateMode = true;
+  ImportMultiColumnFile(*context, i);
+  EXPECT_EQ(MemberText(ann, "City"), QString::fromUtf8("Köln"));
+  EXPECT_EQ(LinksOf(ann), QList<int>{art});
+  EXPECT_TRUE(MembersWith("new@example.com").isEmpty());
+}
+
+TEST_F(MultiColumnImportTest, ComponentReadRowsComeFromTheLoadedTable) {
+  const QString file = File("loaded.csv", "Email,Group\nann@example.com,Art\nbob@example.com,Art\n");
+  TdmImportWithSM module;
+  QString error;
+  ASSERT_TRUE(module.LoadContentFromFile(file, QString(), false, error, false, true));
+  TMultiColumnImport i = Import(file, {"0", "1"});
+  i.ComponentRead = true;
+  i.ImportModule = &module;
+  ASSERT_TRUE(ImportMultiColumnFile(*context, i));
+  EXPECT_EQ(MembersOf(art).size(), 2);
+}
+
+TEST_F(MultiColumnImportTest, WithoutAMappingColumnsTakeTheirIndex) {
+  const QString file = File("plain.csv", "Email,Group,Name\nann@example.com,Art,Ann Smith\n");
+  TMultiColumnImport i = Import(file, {});
+  ASSERT_TRUE(ImportMultiColumnFile(*context, i));
+  EXPECT_EQ(MemberText(Only("ann@example.com"), "FullName"), "Ann Smith");
+}
+
+TEST_F(MultiColumnImportTest, AMissingFileIsReportedAndLeavesNoTransaction) {
+  TMultiColumnImport i = Import(QString::fromStdString(dir.file("none.csv")), {"0"});
+  EXPECT_FALSE(ImportMultiColumnFile(*context, i));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("cannot be read")) << messages[0].toStdString();
+  EXPECT_FALSE(dm->InTransaction());
+}
+
+TEST_F(MultiColumnImportTest, DestinationNames) {
+  EXPECT_EQ(ImportDestinationName(0), "E-mail");
+  EXPECT_EQ(ImportDestinationName(9), "State/Province");
+  EXPECT_EQ(ImportDestinationName(19), "Notes");
+  EXPECT_EQ(ImportDestinationName(20), "New Custom Field");
+  EXPECT_EQ(ImportDestinationName(21), "Ignore this Field");
+  EXPECT_EQ(ImportDestinationName(100), "Ignore this Field");
+  EXPECT_EQ(ImportDestinationName(-1), "");
+}
+
+}  // namespace
+}  // namespace qvt::test
