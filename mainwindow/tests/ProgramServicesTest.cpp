@@ -65,6 +65,7 @@
 #include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/DailyTaskHooks.h"
 #include "mainwindow/MailClientOutbox.h"
+#include "outlook/OutlookItemRoutines.h"
 #include "mainwindow/SendingModule.h"
 #include "mainwindow/SettingsStore.h"
 #include "foundation/tests/MessageRecorder.h"
@@ -182,6 +183,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetEmailSoftwareHook", [] { GetEmailSoftware(); }},
       {"SetAlwaysUseMultiThreadSmtpHook", [] { AlwaysUseMultiThreadSmtp(); }},
       {"SetUseExtendedMapiHook", [] { UsesExtendedMapi(); }},
+      {"SetAskExchangeAddressDetectionHook", [] { AskExchangeAddressDetectionOfProgram(); }},
       {"SetCheckSenderAddressHook", [] { CheckSenderAddress(TSmtpAddress{}); }},
       {"SetAskEmailAddressHook",
        [] {
@@ -413,6 +415,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
+    "SetAskExchangeAddressDetectionHook",
     "SetAutoImportBlockingFileHook", "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook",
     "SetDelaySendingOfNextMessageHook", "SetDeleteOldSendingTasksHook", "SetEditGroupsOptionsHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
