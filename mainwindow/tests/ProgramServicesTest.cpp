@@ -66,6 +66,7 @@
 #include "mainwindow/DailyTaskHooks.h"
 #include "mainwindow/MailClientOutbox.h"
 #include "outlook/OutlookItemRoutines.h"
+#include "sending/mailsend/MapiControl.h"
 #include "mainwindow/SendingModule.h"
 #include "mainwindow/SettingsStore.h"
 #include "foundation/tests/MessageRecorder.h"
@@ -184,6 +185,12 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetAlwaysUseMultiThreadSmtpHook", [] { AlwaysUseMultiThreadSmtp(); }},
       {"SetUseExtendedMapiHook", [] { UsesExtendedMapi(); }},
       {"SetAskExchangeAddressDetectionHook", [] { AskExchangeAddressDetectionOfProgram(); }},
+      {"SetSimpleMapiSendMailHook",
+       [] {
+         TMapiControl mapi;
+         mapi.ShowDialog = false;
+         mapi.SendMail();
+       }},
       {"SetCheckSenderAddressHook", [] { CheckSenderAddress(TSmtpAddress{}); }},
       {"SetAskEmailAddressHook",
        [] {
@@ -415,15 +422,12 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
-    "SetAskExchangeAddressDetectionHook",
     "SetAutoImportBlockingFileHook", "SetBrowseForImportFileHook", "SetClearSchemaNameCacheHook",
     "SetDelaySendingOfNextMessageHook", "SetDeleteOldSendingTasksHook", "SetEditGroupsOptionsHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
     "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
-    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientOutboxHook",
-    "SetMailClientRegistrationHook", "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",
-    "SetMailClientSyncHook", "SetMemberBatchOperationHook", "SetMemberReportHook",
+    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMemberBatchOperationHook", "SetMemberReportHook",
     "SetMembersMessageHook", "SetOpenCampaignHook", "SetOutlookSyncHook",
     "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook",
     "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetRemoteAdminCommandHook",
