@@ -15,6 +15,7 @@
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/ListMailProgramServices.h"
 #include "mainwindow/ListReplyProgramServices.h"
+#include "mainwindow/MailClientProgramServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/MaintenanceProgramServices.h"
@@ -72,6 +73,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallDirectDeliveryProgramServices(Window);  // methods 5 and multi-connection 4: the direct-delivery window
   InstallLegacyImportServices(Window);  // old-format folders: the open's import, its command
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
+  InstallMailClientProgramServices(Window);  // methods 1 and 3, the store's submitter, connection errors
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
   InstallPersonalizationServices(  // the personalization pickers' member database
       []() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; });

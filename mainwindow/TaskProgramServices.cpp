@@ -1,5 +1,7 @@
 #include "mainwindow/TaskProgramServices.h"
 
+#include "mainwindow/MailClientOutbox.h"
+
 #include <QPointer>
 
 #include "dialogs/dlgProcessingErrors.h"
@@ -79,6 +81,7 @@ bool RunTaskBatch(int TaskIndex, bool ShowMessages) {
   TBatchServices services = TaskBatchServices();
   QPointer<Tfrmmain> window = gWindow;
   services.IsMinimizedOrInTray = [window] { return window && window->IsMinimizedOrInTray(); };
+  services.OutlookDeliverNow = [] { MailClientSendAndReceive(); };
   TSendTaskRun run(*dm->MemberDatabase(), *mail, std::move(services));
   return run.SendBatchMessageTask(TaskIndex, ShowMessages);
 }

@@ -1,5 +1,6 @@
 #include "outlook/FolderMailStore.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -237,13 +238,47 @@ QString HeaderAddressList(const QString& Text) {
   return r.join(QStringLiteral(", "));
 }
 
+QString RecipientText(const TMailRecipient& R) {
+  if (R.Name.isEmpty() || R.Name.compare(R.Address, Qt::CaseInsensitive) == 0) return R.Address;
+  return R.Name + " <" + R.Address + ">";
+}
+
+// What a new message holds besides its properties.
+struct TNewMessageParts {
+  QList<TMailRecipient> Recipients, ReplyTo;
+  QList<TMailAttachment> Attachments;
+};
+
+// "x-qvt-account-stamp" as "X-QVT-Account-Stamp".
+QString StoreHeaderName(const QString& FoldedName) {
+  QStringList words = FoldedName.split(u'-');
+  for (int i = 0; i < words.size(); ++i)
+    words[i] = i < 2 ? words[i].toUpper() : words[i].left(1).toUpper() + words[i].mid(1);
+  return words.join(u'-');
+}
+
+bool IsTrue(const QString& S) { return S.compare(u"true", Qt::CaseInsensitive) == 0 || S == u"1"; }
+
 // The RFC 5322 text of a new message from its properties.
-QByteArray ComposeMessage(const QMap<QString, QString>& P) {
+QByteArray ComposeMessage(QMap<QString, QString> P, const TNewMessageParts& Parts) {
   TEmailServerMime mime;
   mime.Charset = QStringLiteral("utf-8");
   const QString html = P.value(QStringLiteral("htmlbody"));
   if (!P.value(QStringLiteral("body")).isEmpty() || html.isEmpty()) mime.SetPlainText(P.value(QStringLiteral("body")));
   if (!html.isEmpty()) mime.SetHtmlText(html);
+  for (const TMailAttachment& a : Parts.Attachments) {
+    QByteArray data = a.Data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    const QString name = a.FileName.isEmpty() ? QStringLiteral("attachment") : a.FileName;
+    mime.AddStream(buffer, name, !a.ContentID.isEmpty(), a.ContentID, etBase64, a.ContentType);
+  }
+  static const char* const kTypeKeys[] = {"", "to", "cc", "bcc"};
+  for (const TMailRecipient& r : Parts.Recipients) {
+    if (r.Type < 1 || r.Type > 3) continue;
+    QString& list = P[QLatin1String(kTypeKeys[r.Type])];
+    list += (list.isEmpty() ? QString() : QStringLiteral("; ")) + RecipientText(r);
+  }
   const QString sender = SanitizeHeaderValue(P.value(QStringLiteral("senderemailaddress")));
   const qsizetype at = sender.lastIndexOf(u'@');
   mime.SetMessageID(at > 0 ? sender.mid(at + 1) : QStringLiteral("localhost"));
@@ -261,9 +296,26 @@ QByteArray ComposeMessage(const QMap<QString, QString>& P) {
     const QString list = HeaderAddressList(P.value(QLatin1String(key)));
     if (!list.isEmpty()) head += FoldHeaderLine(QLatin1String(header) + QStringLiteral(": ") + list) + "\r\n";
   }
+  QStringList replyTo;
+  for (const TMailRecipient& r : Parts.ReplyTo) replyTo.append(RecipientText(r));
+  if (!replyTo.isEmpty())
+    head += FoldHeaderLine(QStringLiteral("Reply-To: ") + HeaderAddressList(replyTo.join(u';'))) + "\r\n";
   head += FoldHeaderLine(QStringLiteral("Subject: ") +
                          EncodeHeaderWord(SanitizeHeaderValue(P.value(QStringLiteral("subject"))), mime.Charset)) +
           "\r\n";
+  const QString importance = P.value(QStringLiteral("importance"));
+  if (importance == u"2") head += QStringLiteral("Importance: high\r\nX-Priority: 1\r\n");
+  else if (importance == u"0") head += QStringLiteral("Importance: low\r\nX-Priority: 5\r\n");
+  if (IsTrue(P.value(QStringLiteral("readreceiptrequested"))) && !sender.isEmpty())
+    head += QStringLiteral("Disposition-Notification-To: <") + sender + ">\r\n";
+  if (IsTrue(P.value(QStringLiteral("deleteaftersubmit"))))
+    head += QStringLiteral("X-QVT-Delete-After-Submit: True\r\n");
+  // The store's own values, and headers the client sets by name.
+  for (auto it = P.begin(); it != P.end(); ++it)
+    if (it.key().startsWith(u"x-qvt-") && it.key() != u"x-qvt-delete-after-submit") {
+      const QString value = SanitizeHeaderValue(it.value());
+      if (!value.isEmpty()) head += FoldHeaderLine(StoreHeaderName(it.key()) + QStringLiteral(": ") + value) + "\r\n";
+    }
   head += QStringLiteral("MIME-Version: 1.0\r\n") + mime.HeaderBlock() + "\r\n";
   return head.toUtf8() + mime.Text();
 }
@@ -288,8 +340,33 @@ public:
   QString SenderSmtpAddress() const override { return fMessage.From.Email; }
   QString ReportText() const override;
   QStringList AttachmentContentIDs() const override;
+  QList<TMailRecipient> Recipients() const override;
+  QList<TMailRecipient> ReplyRecipients() const override;
+  QList<TMailAttachment> Attachments() const override;
+  void AddRecipient(const TMailRecipient& Recipient) override {
+    RequireNewMessage();
+    fNew.Recipients.append(Recipient);
+  }
+  void ClearReplyRecipients() override {
+    RequireNewMessage();
+    fNew.ReplyTo.clear();
+  }
+  void AddReplyRecipient(const TMailRecipient& Recipient) override {
+    RequireNewMessage();
+    fNew.ReplyTo.append(Recipient);
+  }
+  void AddAttachment(const TMailAttachment& Attachment) override {
+    RequireNewMessage();
+    fNew.Attachments.append(Attachment);
+  }
+  void Move(const std::shared_ptr<IMailFolder>& Target) override;
+  QByteArray RawMessage() const override;
 
 private:
+  void RequireNewMessage() const {
+    if (IsCard() || IsReceived()) Fail(QStringLiteral("Only a new message can be changed so"));
+  }
+  void SetStoreValue(const QString& Name, const QString& Value);
   bool IsCard() const { return fClass == olContact || fClass == olDistributionList; }
   bool IsReceived() const { return !IsCard() && !fFile.Path.isEmpty(); }
   void SetUnRead(bool UnRead);
@@ -302,6 +379,7 @@ private:
   TMimeMessage fMessage;               // a received message
   TVCard fCard;                        // a contact or list
   QMap<QString, QString> fProperties;  // a new message, by folded name
+  TNewMessageParts fNew;               // a new message
 };
 
 class TDiskFolder : public IMailFolder, public std::enable_shared_from_this<TDiskFolder> {
@@ -446,12 +524,25 @@ QString TDiskItem::Property(const QString& Name) const {
   if (key == u"cc") return AddressListText(fMessage.Cc);
   if (key == u"senton") return fMessage.Date;
   if (key == u"unread") return BoolText(fFile.InNew || !fFile.Flags.contains(u'S'));
+  if (key == u"bcc") return AddressListText(ParseAddressList(fMessage.RawHeader(QStringLiteral("Bcc"))));
+  if (key == u"bodyformat") return fMessage.HtmlBody.isEmpty() ? QStringLiteral("1") : QStringLiteral("2");
+  if (key == u"importance") {
+    const QString imp = fMessage.Header(QStringLiteral("Importance")).trimmed().toLower();
+    const QString pri = fMessage.Header(QStringLiteral("X-Priority")).trimmed();
+    if (imp == u"high" || pri.startsWith(u'1') || pri.startsWith(u'2')) return QStringLiteral("2");
+    if (imp == u"low" || pri.startsWith(u'4') || pri.startsWith(u'5')) return QStringLiteral("0");
+    return QStringLiteral("1");
+  }
   return fMessage.Header(Name);
 }
 
 void TDiskItem::SetProperty(const QString& Name, const QString& Value) {
   const QString key = Fold(Name);
   if (IsReceived()) {
+    if (key.startsWith(u"x-qvt-")) {
+      SetStoreValue(Name, Value);
+      return;
+    }
     if (key != u"unread")
       Fail(QStringLiteral("The property %1 of a received message cannot be changed").arg(Name));
     SetUnRead(IniBool(Value));
@@ -517,7 +608,7 @@ void TDiskItem::Save() {
       fCard.Set(QStringLiteral("UID"), QStringLiteral("urn:uuid:") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     data = WriteVCard(fCard);
   } else {
-    data = ComposeMessage(fProperties);
+    data = ComposeMessage(fProperties, fNew);
     name += QStringLiteral(":2,S");
   }
   PutItemFile(Dir(), fFile.Key, QStringLiteral("cur"), name, data);
@@ -584,6 +675,105 @@ QStringList TDiskItem::AttachmentContentIDs() const {
   return r;
 }
 
+QList<TMailRecipient> TDiskItem::Recipients() const {
+  if (IsCard()) return {};
+  if (!IsReceived()) return fNew.Recipients;
+  QList<TMailRecipient> r;
+  const auto add = [&r](const QList<TSmtpAddress>& List, int Type) {
+    for (const TSmtpAddress& a : List) r.append({a.Name, a.Email, Type});
+  };
+  add(fMessage.To, 1);
+  add(fMessage.Cc, 2);
+  add(ParseAddressList(fMessage.RawHeader(QStringLiteral("Bcc"))), 3);
+  return r;
+}
+
+QList<TMailRecipient> TDiskItem::ReplyRecipients() const {
+  if (IsCard()) return {};
+  if (!IsReceived()) return fNew.ReplyTo;
+  QList<TMailRecipient> r;
+  for (const TSmtpAddress& a : ParseAddressList(fMessage.RawHeader(QStringLiteral("Reply-To"))))
+    r.append({a.Name, a.Email, 1});
+  return r;
+}
+
+QList<TMailAttachment> TDiskItem::Attachments() const {
+  if (IsCard()) return {};
+  if (!IsReceived()) return fNew.Attachments;
+  QList<TMailAttachment> r;
+  for (const TMimePart& p : fMessage.Parts) {
+    if (!p.IsAttachment() && p.ContentID.isEmpty()) continue;
+    TMailAttachment a;
+    a.FileName = p.FileName;
+    a.ContentID = p.ContentID;
+    a.ContentType = p.ContentType;
+    a.Type = p.ContentType == u"message/rfc822" ? 5 : 1;
+    a.Data = p.Data;
+    if (a.FileName.isEmpty() && a.Type == 5) a.FileName = QStringLiteral("message.eml");
+    r.append(a);
+  }
+  return r;
+}
+
+QByteArray TDiskItem::RawMessage() const {
+  if (IsCard() || fFile.Path.isEmpty()) return QByteArray();
+  QFile f(fFile.Path);
+  if (!f.open(QIODevice::ReadOnly)) Fail(QStringLiteral("Cannot read %1").arg(fFile.Path));
+  return f.readAll();
+}
+
+// A store value is a header of the message file: the file is written anew
+// with the header replaced (an empty value removes it).
+void TDiskItem::SetStoreValue(const QString& Name, const QString& Value) {
+  for (QChar c : Name)
+    if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-')
+      Fail(QStringLiteral("The property name \"%1\" is not valid").arg(Name));
+  const QByteArray raw = RawMessage();
+  qsizetype end = raw.indexOf("\r\n\r\n");
+  qsizetype sep = 4;
+  const qsizetype lf = raw.indexOf("\n\n");
+  if (end < 0 || (lf >= 0 && lf < end)) {
+    end = lf;
+    sep = 2;
+  }
+  if (end < 0) Fail(QStringLiteral("The message has no header block"));
+  const QByteArray name = Name.toLatin1();
+  QList<QByteArray> kept;
+  bool dropping = false;
+  for (const QByteArray& line : raw.left(end).split('\n')) {
+    const bool continuation = !line.isEmpty() && (line[0] == ' ' || line[0] == '\t');
+    if (!continuation)
+      dropping = line.size() > name.size() && line[name.size()] == ':' &&
+                 qstrnicmp(line.constData(), name.constData(), name.size()) == 0;
+    if (!dropping) kept.append(line);
+  }
+  QByteArray head;
+  const QString value = SanitizeHeaderValue(Value);
+  if (!value.isEmpty()) head = FoldHeaderLine(Name + QStringLiteral(": ") + value).toUtf8() + "\r\n";
+  for (const QByteArray& line : kept) head += line + '\n';
+  head.chop(1);
+  const QByteArray data = head + raw.mid(end, sep) + raw.mid(end + sep);
+  const QString tmp = Child(Dir() + QStringLiteral("/tmp"), fFile.Key);
+  WriteOrFail(tmp, data);
+  RenameOrFail(tmp, fFile.Path);
+  fMessage = ParseMimeMessage(data);
+}
+
+void TDiskItem::Move(const std::shared_ptr<IMailFolder>& Target) {
+  auto target = std::dynamic_pointer_cast<TDiskFolder>(Target);
+  if (!target || fFile.Path.isEmpty()) Fail(QStringLiteral("The item cannot be moved there"));
+  if (target->Dir() == Dir()) return;
+  const QString name = QFileInfo(fFile.Path).fileName();
+  const QString to = Child(target->Dir() + QStringLiteral("/cur"), name);
+  if (QFileInfo::exists(to)) Fail(QStringLiteral("The folder already holds %1").arg(name));
+  RenameOrFail(fFile.Path, to);
+  target->RecordEntryID(fFile.Key, fEntryID);
+  fFolder->RecordEntryID(fFile.Key, QString());
+  fFolder = target;
+  fFile.Path = to;
+  fFile.InNew = false;
+}
+
 // The session over the stores of the root.
 class TDiskSession : public TMailSessionBase {
 public:
@@ -623,6 +813,8 @@ public:
       a.SMTP_UserName = s("SMTP_UserName");
       a.SMTP_UseAuth = IniBool(s("SMTP_UseAuth"));
       a.SMTP_UseSSL = IniBool(s("SMTP_UseSSL"));
+      const QString password = s("SMTP_PasswordX");
+      a.SMTP_Password = password.isEmpty() ? QString() : UnscrambleStr(password, QStringLiteral("SMTP_PasswordX"));
       a.Organization = s("Organization");
       a.SmtpAddress = s("SmtpAddress");
       a.UserName = s("UserName");
@@ -732,10 +924,13 @@ void TFolderMailClient::AddAccount(const TMailAccount& A) {
   w("SMTP_UserName", A.SMTP_UserName);
   w("SMTP_UseAuth", BoolText(A.SMTP_UseAuth));
   w("SMTP_UseSSL", BoolText(A.SMTP_UseSSL));
+  w("SMTP_PasswordX",
+    A.SMTP_Password.isEmpty() ? QString() : ScrambleStr(A.SMTP_Password, QStringLiteral("SMTP_PasswordX")));
   w("Organization", A.Organization);
   w("SmtpAddress", A.SmtpAddress);
   w("UserName", A.UserName);
   ini.UpdateFile();
+  QFile::setPermissions(fRoot + u'/' + kIniFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void TFolderMailClient::SetVersion(const QString& Version) {

@@ -1,5 +1,7 @@
 #include "outlook/OutlookRoutines.h"
 
+#include "outlook/OutlookItemRoutines.h"
+
 #include <QCoreApplication>
 
 #include <memory>
@@ -518,6 +520,7 @@ bool TestOutlookFolder(const TOutlookFolder& Folder, bool ShowResult) {
 }
 
 void ResetOutlookModule() {
+  ResetItemRoutines();
   UninitializeExtendedMAPI();
   Module().MAPIUtils.reset();
   Module().VersionCode = 0;

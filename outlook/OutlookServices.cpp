@@ -2,10 +2,12 @@
 
 #include "foundation/ServiceHooks.h"
 #include "outlook/FolderMailStore.h"
+#include "outlook/MailClientSending.h"
 #include "outlook/OutlookRoutines.h"
 #include "outlook/RedemptionObjects.h"
 #include "platform/MailClientClasses.h"
 #include "sending/SendingHooks.h"
+#include "sending/mailsend/MapiControl.h"
 
 namespace {
 TOutlookProgramSettings& Settings() {
@@ -29,4 +31,5 @@ void InstallOutlookServices(const TOutlookProgramSettings& S) {
   });
   SetOutlookIs64BitHook(ReadOutlookIs64Bit);
   SetUseExtendedMapiHook(ExtendedMAPISwitch);
+  SetSimpleMapiSendMailHook(StoreMapiSendMail);
 }

@@ -35,5 +35,6 @@ void SetOutlookProgramSettings(const TOutlookProgramSettings& Settings);
 // Wires the mail-client layer into the program: the settings, the mail
 // client's application class (the folder store of Settings.MailStoreRoot),
 // the low-level object classes and their re-registration, and the hooks the
-// lower layers declare for it (the 64-bit question, the Extended MAPI switch).
+// lower layers declare for it (the 64-bit question, the Extended MAPI switch,
+// the Simple MAPI library).
 void InstallOutlookServices(const TOutlookProgramSettings& Settings = {});

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <stdexcept>
 
 // The desktop mail client as the program sees it: an application object, its
@@ -55,6 +56,7 @@ struct TMailAccount {
   QString SMTP_UserName;
   bool SMTP_UseAuth = false;
   bool SMTP_UseSSL = false;
+  QString SMTP_Password;  // kept only in the protected form on disk; never logged
   QString Organization;
   QString SmtpAddress;
   QString UserName;
@@ -64,6 +66,26 @@ struct TMailAccount {
 struct TMailListMember {
   QString Name;
   QString Address;
+};
+
+// A recipient of a message.
+struct TMailRecipient {
+  TMailRecipient() = default;
+  TMailRecipient(QString Name_, QString Address_, int Type_ = 1, QString SmtpAddress_ = QString())
+      : Name(std::move(Name_)), Address(std::move(Address_)), Type(Type_), SmtpAddress(std::move(SmtpAddress_)) {}
+  QString Name;
+  QString Address;
+  int Type = 1;  // 1 To, 2 Cc, 3 Bcc
+  QString SmtpAddress;  // an Exchange entry's SMTP address as its directory knows it
+};
+
+// An attachment of a message.
+struct TMailAttachment {
+  QString FileName;     // '' for an attachment without a name
+  QString ContentID;    // without angle brackets; '' for none
+  QString ContentType;  // lower case; '' for one by the file name
+  int Type = 1;         // 1 by value, 5 an embedded message
+  QByteArray Data;
 };
 
 class IMailFolder;
@@ -81,14 +103,17 @@ public:
 
   // Named properties, '' when not set. Messages: "Subject", "Body",
   // "HTMLBody", "SenderName", "SenderEmailAddress", "To", "CC", "BCC",
-  // "UnRead" ("True"/"False"), "SentOn" (as written). Contacts: "FullName",
+  // "UnRead" ("True"/"False"), "SentOn" (as written), "Importance" ("0"
+  // low, "1" normal, "2" high), "BodyFormat" ("1" plain, "2" HTML), the
+  // store's own "X-QVT-..." values and any header by name. New messages
+  // also take "ReadReceiptRequested" and "DeleteAfterSubmit" ("True"). Contacts: "FullName",
   // "FirstName", "MiddleName", "LastName", "Email1Address" to
   // "Email3Address", "CompanyName", "JobTitle", "BusinessTelephoneNumber",
   // "HomeTelephoneNumber", "MobileTelephoneNumber", "Categories", "Body" and
   // any other name kept as it is. Distribution lists: "DLName", "Body".
   virtual QString Property(const QString& Name) const = 0;
   // Raises EMailClientError for a property a received message cannot change
-  // (everything but "UnRead").
+  // (everything but "UnRead" and the store's own "X-QVT-..." values).
   virtual void SetProperty(const QString& Name, const QString& Value) = 0;
   // Writes the item; a new one gets its entry ID.
   virtual void Save() = 0;
@@ -107,6 +132,22 @@ public:
   virtual QString SenderSmtpAddress() const = 0;
   virtual QString ReportText() const = 0;
   virtual QStringList AttachmentContentIDs() const = 0;
+
+  // Messages: the recipients by type in order, the reply recipients and the
+  // attachments.
+  virtual QList<TMailRecipient> Recipients() const = 0;
+  virtual QList<TMailRecipient> ReplyRecipients() const = 0;
+  virtual QList<TMailAttachment> Attachments() const = 0;
+  // Building a new message; raise EMailClientError on a saved one.
+  virtual void AddRecipient(const TMailRecipient& Recipient) = 0;
+  virtual void ClearReplyRecipients() = 0;
+  virtual void AddReplyRecipient(const TMailRecipient& Recipient) = 0;
+  virtual void AddAttachment(const TMailAttachment& Attachment) = 0;
+  // Moves a saved item into Target (a folder of the same client), where it
+  // lives from then on with its entry ID. Raises EMailClientError.
+  virtual void Move(const std::shared_ptr<IMailFolder>& Target) = 0;
+  // A message as RFC 5322 text ('' for other items).
+  virtual QByteArray RawMessage() const = 0;
 };
 
 using PMailItem = std::shared_ptr<IMailItem>;

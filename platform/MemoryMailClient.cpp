@@ -18,7 +18,8 @@ std::shared_ptr<IMailFolder> TMemoryMailItem::Parent() const { return fFolder.lo
 QString TMemoryMailItem::Property(const QString& Name) const { return fProperties.value(Fold(Name)); }
 
 void TMemoryMailItem::SetProperty(const QString& Name, const QString& Value) {
-  if (Received && Fold(Name) != u"unread")
+  if (!UnReadFailure.isEmpty() && Fold(Name) == u"unread") throw EMailClientError(UnReadFailure);
+  if (Received && Fold(Name) != u"unread" && !Name.startsWith(u"X-QVT-", Qt::CaseInsensitive))
     throw EMailClientError(QStringLiteral("The property %1 of a received message cannot be changed").arg(Name));
   fProperties[Fold(Name)] = Value;
 }
@@ -35,6 +36,48 @@ void TMemoryMailItem::Save() {
 void TMemoryMailItem::Delete() {
   if (auto folder = fFolder.lock()) folder->fItems.removeAll(shared_from_this());
   fFolder.reset();
+}
+
+QStringList TMemoryMailItem::AttachmentContentIDs() const {
+  if (AttachmentList.isEmpty()) return ContentIDs;
+  QStringList r;
+  for (const TMailAttachment& a : AttachmentList) r.append(a.ContentID);
+  return r;
+}
+
+void TMemoryMailItem::RequireNew() const {
+  if (Received) throw EMailClientError(QStringLiteral("A received message cannot be changed"));
+}
+
+void TMemoryMailItem::AddRecipient(const TMailRecipient& Recipient) {
+  RequireNew();
+  RecipientList.append(Recipient);
+}
+
+void TMemoryMailItem::ClearReplyRecipients() {
+  RequireNew();
+  ReplyTo.clear();
+}
+
+void TMemoryMailItem::AddReplyRecipient(const TMailRecipient& Recipient) {
+  RequireNew();
+  ReplyTo.append(Recipient);
+}
+
+void TMemoryMailItem::AddAttachment(const TMailAttachment& Attachment) {
+  RequireNew();
+  AttachmentList.append(Attachment);
+}
+
+void TMemoryMailItem::Move(const std::shared_ptr<IMailFolder>& Target) {
+  auto target = std::dynamic_pointer_cast<TMemoryMailFolder>(Target);
+  auto folder = fFolder.lock();
+  if (!target || !folder || fEntryID.isEmpty())
+    throw EMailClientError(QStringLiteral("The item cannot be moved there"));
+  auto self = shared_from_this();
+  folder->fItems.removeAll(self);
+  target->fItems.append(self);
+  fFolder = target;
 }
 
 // TMemoryMailFolder

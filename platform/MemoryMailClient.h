@@ -30,17 +30,34 @@ public:
   QString TransportHeaders() const override { return Headers; }
   QString SenderSmtpAddress() const override { return SenderSmtp; }
   QString ReportText() const override { return Report; }
-  QStringList AttachmentContentIDs() const override { return ContentIDs; }
+  QStringList AttachmentContentIDs() const override;
+  QList<TMailRecipient> Recipients() const override { return RecipientList; }
+  QList<TMailRecipient> ReplyRecipients() const override { return ReplyTo; }
+  QList<TMailAttachment> Attachments() const override { return AttachmentList; }
+  void AddRecipient(const TMailRecipient& Recipient) override;
+  void ClearReplyRecipients() override;
+  void AddReplyRecipient(const TMailRecipient& Recipient) override;
+  void AddAttachment(const TMailAttachment& Attachment) override;
+  void Move(const std::shared_ptr<IMailFolder>& Target) override;
+  QByteArray RawMessage() const override { return Raw; }
 
   // The low-level values the test gives.
   QString Headers;
   QString SenderSmtp;
   QString Report;
-  QStringList ContentIDs;
+  QStringList ContentIDs;  // without AttachmentList: the content IDs read
+  QList<TMailRecipient> RecipientList;
+  QList<TMailRecipient> ReplyTo;
+  QList<TMailAttachment> AttachmentList;
+  QByteArray Raw;
+  // A failure SetProperty("UnRead") raises with this text ('' for none).
+  QString UnReadFailure;
   // A saved received message refuses changes but "UnRead", as on disk.
   bool Received = false;
 
 private:
+  void RequireNew() const;
+
   int fClass;
   std::weak_ptr<TMemoryMailFolder> fFolder;
   QString fEntryID;

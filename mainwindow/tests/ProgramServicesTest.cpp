@@ -68,6 +68,10 @@
 #include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/DailyTaskHooks.h"
 #include "mainwindow/MailClientOutbox.h"
+#include "incoming/retrieval/RetrievalRun.h"
+#include "outlook/retrieval/MailClientRetrieval.h"
+#include "outlook/OutlookItemRoutines.h"
+#include "sending/mailsend/MapiControl.h"
 #include "mainwindow/SendingModule.h"
 #include "mainwindow/SettingsStore.h"
 #include "foundation/tests/MessageRecorder.h"
@@ -189,6 +193,21 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetEmailSoftwareHook", [] { GetEmailSoftware(); }},
       {"SetAlwaysUseMultiThreadSmtpHook", [] { AlwaysUseMultiThreadSmtp(); }},
       {"SetUseExtendedMapiHook", [] { UsesExtendedMapi(); }},
+      {"SetAskExchangeAddressDetectionHook", [] { AskExchangeAddressDetectionOfProgram(); }},
+      {"SetOutlookConnectionErrorHook", [] { ReportOutlookConnectionError("Connection refused"); }},
+      {"SetSimpleMapiSendMailHook",
+       [] {
+         TMapiControl mapi;
+         mapi.ShowDialog = false;
+         mapi.SendMail();
+       }},
+      {"SetMailClientRetrievalHook",
+       [] {
+         TRetrievalRequest request;
+         request.Account.AccountType = kOutlookAccount;
+         TRetrievalRun run(request, TRetrievalSettings(), TPopRunOptions());
+         run.Run({});
+       }},
       {"SetCheckSenderAddressHook", [] { CheckSenderAddress(TSmtpAddress{}); }},
       {"SetAskEmailAddressHook",
        [] {
@@ -432,10 +451,9 @@ const QStringList kNotYetProvided = {
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
     "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
-    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientOutboxHook",
-    "SetMailClientRegistrationHook", "SetMailClientSendAndReceiveHook", "SetMailClientSendHook",
-    "SetMailClientSyncHook", "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook",
-    "SetMemberReportHook", "SetOpenCampaignHook", "SetOutlookSyncHook",
+    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientSyncHook",
+    "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook", "SetMemberReportHook",
+    "SetOpenCampaignHook", "SetOutlookSyncHook",
     "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook",
     "SetRecipientFileSourceHook", "SetRecipientsFromFileHook",
     "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook", "SetSendFieldHooks",

@@ -1,0 +1,83 @@
+#include "mainwindow/MailClientProgramServices.h"
+
+#include <QPointer>
+
+#include "foundation/controls/DialogRoutines.h"
+#include "incoming/RetrievalAccounts.h"
+#include "mainwindow/MailClientOutbox.h"
+#include "mainwindow/MainWindowUtilityServices.h"
+#include "mainwindow/SendingProgramServices.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/utilities/ConnectionErrors.h"
+#include "mainwindow/utilities/ExchangeAddressDetection.h"
+#include "mainwindow/utilities/LibraryRegistration.h"
+#include "outlook/retrieval/MailClientRetrieval.h"
+#include "outlook/MailClientSending.h"
+#include "outlook/MailStoreSubmitter.h"
+#include "outlook/OutlookItemRoutines.h"
+#include "outlook/OutlookRoutines.h"
+#include "outlook/RedemptionObjects.h"
+#include "sending/mailsend/dmMailSend.h"
+
+namespace {
+
+QPointer<Tfrmmain> gWindow;
+
+void SendLogLine(const QString& Line) {
+  if (!gWindow) return;
+  if (TdmMailSend* dm = CreatedmMailSend(*gWindow)) dm->AddToSendLog(Line);
+}
+
+}  // namespace
+
+void InstallMailClientProgramServices(Tfrmmain& Window) {
+  gWindow = &Window;
+  InstallOutlookRetrievalServices();
+  SetMailClientSendHook([](const TMethodSend& Send) {
+    TdmMailSend* dm = gWindow ? CreatedmMailSend(*gWindow) : nullptr;
+    if (!dm) {
+      TMethodResult r;
+      r.Error = QStringLiteral("The sending module is not available");
+      return r;
+    }
+    return MailClientMethodSend(*dm, Send);
+  });
+  TSubmitOptions submit;
+  submit.Log = &SendLogLine;
+  SetSubmitOptions(submit);
+  SetMailClientSendAndReceiveHook(&OutlookDeliverNow);
+  SetMailClientOutboxHook([](bool DraftsToo) {
+    try {
+      PMailClient app;
+      PMailSession ns;
+      GetOutlookAppAndNameSpace(app, ns);
+      if (ns->GetDefaultFolder(olFolderOutbox)->ItemCount() > 8) return true;
+      return DraftsToo && ns->GetDefaultFolder(olFolderDrafts)->ItemCount() > 24;
+    } catch (const std::exception&) {
+      return false;  // no store: nothing waits in it
+    }
+  });
+  SetAskExchangeAddressDetectionHook(&AskExchangeAddressDetection);
+  SetMailClientRegistrationHook([](bool Register) {
+    if (Register)
+      RegisterRedemptionClasses();
+    else
+      UnregisterRedemptionClasses();
+  });
+  SetOutlookConnectionErrorHook([](const QString& ErrorText) {
+    if (!gWindow) return;
+    TConnectionErrorHost host;
+    host.ShowConnectionErrors = [] { return gWindow && gWindow->RetrievalAccounts().OutlookShowConnectionErrors; };
+    host.SetShowConnectionErrors = [](bool Value) {
+      if (gWindow) gWindow->RetrievalAccounts().OutlookShowConnectionErrors = Value;
+    };
+    host.ShowWithDontShowAgain = [](const QString& Caption, const QString& Text) {
+      bool dontShow = false;
+      MessageDlgDontShowAgain(Caption, Text, TMsgDlgType::mtError, mbOK, mbOK, 0, dontShow);
+      return dontShow;
+    };
+    host.RegisterLibraries = [] { RunRegisterQVTDLLs(); };
+    host.CheckMailClientClasses = [] { CheckOutlookClassDefinitions(); };
+    HandleOutlookConnectionError(ErrorText, host);
+  });
+}
