@@ -49,8 +49,10 @@ bool TRemoteAdminAddresses::Matches(const QString& Address, const QString& Group
     if (entry.isEmpty()) continue;
     if (!fWildcardsAllowed && IsWildcardAdminEntry(entry)) continue;
     if (AnyGroup) entry = RemoteAdminEntryAddress(entry);
-    const QStringList forms = {address, wildcard, QStringLiteral("*@*"), address + u'~' + id, wildcard + u'~' + id,
-                               QStringLiteral("*@*~") + id};
+    // "~-1" binds an entry to all groups, which permits it for any one of them.
+    const QStringList forms = {address,          wildcard,          QStringLiteral("*@*"),
+                               address + u'~' + id, wildcard + u'~' + id, QStringLiteral("*@*~") + id,
+                               address + u"~-1",    wildcard + u"~-1",    QStringLiteral("*@*~-1")};
     if (forms.contains(entry)) return true;
   }
   return InAdminGroup(address);

@@ -655,7 +655,6 @@ TEST_F(SmtpClientTls, ImplicitTlsThroughStunnel) {
 // line of its own, without CR, LF and NUL; an empty line cannot end the
 // header early, and a line that is no field nor a continuation is left out.
 TEST(SmtpClient, ExtraHeaderLinesArriveOneByOne) {
-  SmtpSink sink;
   struct Case {
     QString extra;
     QStringList arrive;   // header lines after Priority, in order
@@ -669,8 +668,8 @@ TEST(SmtpClient, ExtraHeaderLinesArriveOneByOne) {
        {"Not a field", ": empty name"}},
       {QStringLiteral(" leading fold\r\nX-After: 1"), {"X-After: 1"}, {"leading fold"}},
   };
-  int n = 0;
   for (const Case& c : cases) {
+    SmtpSink sink;  // one sink per case: its dumps are not listed in arrival order
     SmtpClientHarness h;
     Address(h.Client, sink);
     Envelope(h.Client);
@@ -678,8 +677,8 @@ TEST(SmtpClient, ExtraHeaderLinesArriveOneByOne) {
     h.Client.ExtraHeader = c.extra;
     h.Client.MailMessage = {QStringLiteral("Body line.")};
     ASSERT_EQ(h.SendMessage(), 0);
-    ASSERT_TRUE(sink.WaitForMessages(++n));
-    const QString message = QString::fromUtf8(SinkMessage(sink.Messages().value(n - 1)));
+    ASSERT_TRUE(sink.WaitForMessages(1));
+    const QString message = QString::fromUtf8(SinkMessage(sink.Messages().value(0)));
     const qsizetype end = message.indexOf("\n\n");
     ASSERT_GT(end, 0);
     const QStringList header = message.left(end).split('\n');

@@ -147,7 +147,7 @@ TEST_F(SendingHostTest, EachSendModeQueuesOneTaskWithItsMessageFile) {
     ASSERT_TRUE(LoadMessageFileEx(host->files.last(), sender, fromFile, custom, base, &files, nullptr, dateFormat,
                                   currentYear, profile, false));
     EXPECT_EQ(fromFile.Subject, "Spring meeting");
-    EXPECT_EQ(fromFile.Body, row.Body);
+    EXPECT_EQ(fromFile.Body.trimmed(), row.Body.trimmed());  // the file ends its body with a line break
     EXPECT_EQ(sender.Email, "club@example.com");
     EXPECT_EQ(files, QStringList{attachment});
     EXPECT_EQ(profile, profileID);
