@@ -52,7 +52,7 @@ bool TRemoteAdminAddresses::Matches(const QString& Address, const QString& Group
     // "~-1" binds an entry to all groups, which permits it for any one of them.
     const QStringList forms = {address,          wildcard,          QStringLiteral("*@*"),
                                address + u'~' + id, wildcard + u'~' + id, QStringLiteral("*@*~") + id,
-                               address + u"~-1",    wildcard + u"~-1",    QStringLiteral("*@*~-1")};
+                               address + QStringLiteral("~-1"), wildcard + QStringLiteral("~-1"),    QStringLiteral("*@*~-1")};
     if (forms.contains(entry)) return true;
   }
   return InAdminGroup(address);
