@@ -3,6 +3,16 @@
 #
 #   qvt_library(NAME qvt_x [QT] [UI] DEPS ...)   UI: forms laid out in .ui files
 #   qvt_tests(NAME qvt_x_tests [QT] DEPS ...)
+
+# The Qt libraries share one precompiled header: one per library would cost
+# a hundred megabytes of disk each for the same four headers.
+add_library(qvt_qt_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/QtPch.cpp)
+target_link_libraries(qvt_qt_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+target_precompile_headers(qvt_qt_pch PRIVATE <QString> <QStringList> <QByteArray> <QList>)
+if(QVT_ODR_CHECK)
+  target_compile_options(qvt_qt_pch PRIVATE -flto -ffat-lto-objects)
+endif()
+
 function(qvt_library)
   cmake_parse_arguments(A "QT;UI" "NAME" "DEPS" ${ARGN})
   set(_patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -34,7 +44,7 @@ function(qvt_library)
     endif()
     if(A_QT)
       target_link_libraries(${A_NAME} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
-      target_precompile_headers(${A_NAME} PRIVATE <QString> <QStringList> <QByteArray> <QList>)
+      target_precompile_headers(${A_NAME} REUSE_FROM qvt_qt_pch)
     endif()
     if(A_UI)
       set_target_properties(${A_NAME} PROPERTIES AUTOUIC ON)
