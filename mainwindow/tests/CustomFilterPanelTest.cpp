@@ -350,8 +350,7 @@ TEST_F(CustomFilterPanelTest, SelectAllChangesEveryMemberOfTheTableAndTheEngineB
   EXPECT_EQ(Column("SendRights"), rights);
 }
 
-// Not yet passing: the member is not found again by its Index after the step.
-TEST_F(CustomFilterPanelTest, DISABLED_TheCheckboxStepMarksCountsAndClearsTheCheckedCustomFields) {
+TEST_F(CustomFilterPanelTest, TheCheckboxStepMarksCountsAndClearsTheCheckedCustomFields) {
   StartProgramWindow();
   const int ann = AddMember("ann@example.com"), bob = AddMember("bob@example.com");
   AddMember("cid@example.com");
@@ -384,10 +383,16 @@ TEST_F(CustomFilterPanelTest, DISABLED_TheCheckboxStepMarksCountsAndClearsTheChe
   EXPECT_EQ(messages.texts, QStringList{"Checkbox Field Counts:\r\n\r\nNewsletter: 2\r\nVolunteer: 1"});
   p.btnOtherFilterAll->click();
   EXPECT_EQ(Column("Tagged"), QStringList({"example.member=false", "ann=false", "bob=false", "cid=false"}));
+  // The view is filtered again and shows no checked member: the fields are read the filter aside.
+  EXPECT_TRUE(Emails().isEmpty());
+  EXPECT_TRUE(m.Filtered());
+  m.SetFiltered(false);
+  ASSERT_TRUE(m.Locate("Index", bob, 0));
+  EXPECT_EQ(GetCustomFieldValueText(DB(), "Newsletter"), "False");
   ASSERT_TRUE(m.Locate("Index", ann, 0));
   EXPECT_EQ(GetCustomFieldValueText(DB(), "Newsletter"), "False");
   EXPECT_EQ(GetCustomFieldValueText(DB(), "Volunteer"), "False");
-  EXPECT_TRUE(Emails().isEmpty());
+  m.SetFiltered(true);
 }
 
 TEST_F(CustomFilterPanelTest, WithoutTheCatalogueTheComboShowsNumbersAndAChoiceIsRefused) {
