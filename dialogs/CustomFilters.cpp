@@ -301,8 +301,10 @@ QString BuildCustomFilterCondition(int Index, int N, const QString& Text, int Un
           .arg(F("Address"), F("City"), F("Email"), F("MobileRaw"));
     case 22: return IsTrue("NewUser");
     case 23: return Compare("AdminSentDate", ">=", last);
+    // Undeliverable for the last message leaves a member out; never undeliverable keeps it.
     case 24:
-      return QStringLiteral("(%1 >= %2) AND (%3 < %4)").arg(F("AdminSentDate"), last, F("LastBounce"), lastDay);
+      return QStringLiteral("(%1 >= %2) AND ((%3 IS NULL) or (%3 < %4))")
+          .arg(F("AdminSentDate"), last, F("LastBounce"), lastDay);
     case 25: return Compare("AdminSentDate", ">=", span);
     case 26: return Compare("AdminSentDate", "<", span);
     case 27: return AtLeast("AdminSentCount", N);

@@ -258,7 +258,8 @@ TEST(CustomFilterConditionTest, EachFilterGivesItsConditionText) {
       {22, 0, 0, 0, "", "\"NewUser\" = TRUE"},
       {23, 0, 0, 0, "", "\"AdminSentDate\" >= '2026-03-15 09:00:00 am'"},
       {24, 0, 0, 0, "",
-       "(\"AdminSentDate\" >= '2026-03-15 09:00:00 am') AND (\"LastBounce\" < '2026-03-15')"},
+       "(\"AdminSentDate\" >= '2026-03-15 09:00:00 am') AND "
+       "((\"LastBounce\" IS NULL) or (\"LastBounce\" < '2026-03-15'))"},
       {25, 2, 0, 0, "", "\"AdminSentDate\" >= '2026-03-29 02:30:00 pm'"},
       {26, 2, 3, 0, "", "\"AdminSentDate\" < '2024-03-31 02:30:00 pm'"},
       {27, 5, 0, 0, "", "\"AdminSentCount\" >= 5"},
@@ -367,6 +368,7 @@ TEST_F(CustomFilterTableTest, EachConditionKeepsTheMembersInsideItsBounds) {
       {22, 0, 0, 0, "", {{true, {{"NewUser", true}}}, {false, {{"NewUser", false}}}}},
       {24, 0, 0, 0, "",
        {{true, {{"AdminSentDate", DaysAgo(L - 0.1)}, {"LastBounce", DaysAgo(30)}}},
+        {true, {{"AdminSentDate", DaysAgo(L - 0.1)}}},
         {false, {{"AdminSentDate", DaysAgo(L + 3)}, {"LastBounce", DaysAgo(30)}}},
         {false, {{"AdminSentDate", DaysAgo(L - 0.1)}, {"LastBounce", DaysAgo(2)}}}}},
       {33, 0, 0, 0, "",
