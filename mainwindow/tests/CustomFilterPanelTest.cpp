@@ -21,6 +21,7 @@
 #include "mainwindow/tests/MemberWindowFixture.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/MemberFilters.h"
+#include "memberdb/SqlRunError.h"
 #include "testsupport/FixedClock.h"
 
 namespace {
@@ -348,6 +349,40 @@ TEST_F(CustomFilterPanelTest, SelectAllChangesEveryMemberOfTheTableAndTheEngineB
   ASSERT_EQ(messages.texts.size(), 1);
   EXPECT_TRUE(messages.texts[0].endsWith("is not available in this version.")) << messages.texts[0].toStdString();
   EXPECT_EQ(Column("SendRights"), rights);
+}
+
+TEST_F(CustomFilterPanelTest, AFailingTableUpdateShowsTheEngineMessageAndLeavesTheViewUnrefreshed) {
+  StartProgramWindow();
+  RemoveExampleMember();
+  AddMember("ann@example.com", [](TLORNEXTable& m) { m.FieldByName("NewUser")->SetAsBoolean(true); });
+  AddMember("bob@example.com", [](TLORNEXTable& m) { m.FieldByName("NewUser")->SetAsBoolean(false); });
+  window->GoToMode(6);
+  TCustomFilterPanel& p = Panel();
+  Choose(22);
+  EXPECT_EQ(Emails(), QStringList{"ann@example.com"});
+  // A refresh would put the filter's condition back.
+  const QString stale = "\"Email\" = 'bob@example.com'";
+  DB().tblMain->SetFilter(stale);
+  // Another cursor holds bob's record: the statement cannot change it.
+  TLORNEXTable& other = *DB().tblMain_LookUp;
+  if (!other.Active()) other.Open();
+  other.SetFiltered(false);
+  ASSERT_TRUE(other.Locate("Email", "bob@example.com", 0));
+  other.Edit();
+  {
+    MessageRecorder messages;
+    p.btnOtherFilterAll->click();
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith("An error was encountered updating your database: "));
+    EXPECT_GT(messages.texts[0].size(), QString("An error was encountered updating your database: ").size());
+  }
+  EXPECT_EQ(DB().tblMain->Filter(), stale);
+  other.Cancel();
+  MessageRecorder messages;
+  p.btnOtherFilterAll->click();
+  EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+  EXPECT_EQ(DB().tblMain->Filter(), "\"NewUser\" = TRUE");
+  EXPECT_EQ(Column("NewUser"), QStringList({"ann=false", "bob=false"}));
 }
 
 TEST_F(CustomFilterPanelTest, TheCheckboxStepMarksCountsAndClearsTheCheckedCustomFields) {
