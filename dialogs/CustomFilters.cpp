@@ -116,6 +116,11 @@ bool IsDateOnlyField(const char* Field) {
 QString CompareDate(const char* Field, const char* Operator, TDateTime Value) {
   return Compare(Field, Operator, IsDateOnlyField(Field) ? DateToSQLStr(true, Value) : D(Value));
 }
+// "Not ... in the last" keeps the members it never happened to: a comparison
+// with NULL matches nothing, so they are named by IS NULL.
+QString NeverOrBefore(const char* Field, const QString& Value) {
+  return QStringLiteral("(%1 IS NULL) or (%1 < %2)").arg(F(Field), Value);
+}
 QString AtLeast(const char* Field, int Number) { return QStringLiteral("%1 >= %2").arg(F(Field)).arg(Number); }
 QString IsTrue(const char* Field) { return F(Field) + QStringLiteral(" = TRUE"); }
 QString IsFalse(const char* Field) { return F(Field) + QStringLiteral(" = FALSE"); }
@@ -306,7 +311,7 @@ QString BuildCustomFilterCondition(int Index, int N, const QString& Text, int Un
       return QStringLiteral("(%1 >= %2) AND ((%3 IS NULL) or (%3 < %4))")
           .arg(F("AdminSentDate"), last, F("LastBounce"), lastDay);
     case 25: return Compare("AdminSentDate", ">=", span);
-    case 26: return Compare("AdminSentDate", "<", span);
+    case 26: return NeverOrBefore("AdminSentDate", span);
     case 27: return AtLeast("AdminSentCount", N);
     case 28: return IsTrue("Vacation");
     case 29: return CompareDate("VacationSince", "<", spanDate);
@@ -314,30 +319,28 @@ QString BuildCustomFilterCondition(int Index, int N, const QString& Text, int Un
     case 33:
       return QStringLiteral("(%1 > 2) AND (%1 >= %2+%3)").arg(F("BounceCount"), F("AdminSentCount"), F("UserSentCount"));
     case 34: return AtLeast("BounceCount", N);
-    // Without an undeliverable message in the span: none at all, or an older one.
-    case 35: return QStringLiteral("(%1 IS NULL) or (%1 < %2)").arg(F("LastBounce"), DateToSQLStr(true, spanDate));
+    case 35: return NeverOrBefore("LastBounce", DateToSQLStr(true, spanDate));
     case 38: return Compare("LastActivity", ">=", span);
-    case 39: return Compare("LastActivity", "<", span);
+    case 39: return NeverOrBefore("LastActivity", span);
     case 42: return IsTrue("SendRights");
     case 43: return IsFalse("SendRights");
     case 44: return AtLeast("UserSentCount", N);
     case 45: return Compare("UserSentDate", ">=", span);
-    case 46: return Compare("UserSentDate", "<", span);
+    case 46: return NeverOrBefore("UserSentDate", span);
     case 49: return IsTrue("Tagged");
     case 50: return IsFalse("Tagged");
     case 53: return Compare("LastReminder", ">", F("RecordDate"));
     case 54: return Compare("LastReminder", ">=", span);
-    // A comparison with NULL matches nothing: never-reminded members by IS NULL.
-    case 55: return QStringLiteral("(%1 IS NULL) or (%1 < %2)").arg(F("LastReminder"), span);
+    case 55: return NeverOrBefore("LastReminder", span);
     case 58: return BirthMonthCondition(DateOfDateTime(C.Now).month());
     case 59: return BirthMonthCondition(N);
     case 62: return Compare("LastClick", ">", last);
     case 63: return Compare("LastClick", ">=", span);
-    case 64: return Compare("LastClick", "<", span);
+    case 64: return NeverOrBefore("LastClick", span);
     case 65: return AtLeast("ClickCount", N);
     case 66: return CompareDate("LastReadReceipt", ">", C.LastMessageSentDate);
     case 67: return CompareDate("LastReadReceipt", ">=", spanDate);
-    case 68: return CompareDate("LastReadReceipt", "<", spanDate);
+    case 68: return NeverOrBefore("LastReadReceipt", DateToSQLStr(true, spanDate));
     case 69: return AtLeast("ReadReceiptCount", N);
     case 72: return IsTrue("Validated");
     case 73: return IsFalse("Validated");
