@@ -4,6 +4,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/TextFiles.h"
+#include "importexport/BoundedLineRead.h"
 
 namespace {
 
@@ -118,13 +119,14 @@ void TDelimitedTextReader::Rewind() {
 bool TDelimitedTextReader::ReadRecord(QList<QByteArray>& Fields) {
   while (!fFile.atEnd()) {
     const int first = fLine;
-    QByteArray record = fFile.readLine(kMaxRecordBytes + 1);
-    ++fLine;
-    if (record.isEmpty() && fFile.error() != QFileDevice::NoError)
+    QByteArray record, more;
+    if (!ReadBoundedLine(fFile, kMaxRecordBytes, fBuffer, record) && fFile.error() != QFileDevice::NoError)
       throw EError(QStringLiteral("The file %1 cannot be read: %2").arg(fFileName, fFile.errorString()));
+    ++fLine;
     while (record.endsWith('\n') && EndsInsideQuotes(record, fSeparator) && !fFile.atEnd()) {
       if (record.size() > kMaxRecordBytes) break;
-      record += fFile.readLine(kMaxRecordBytes + 1);
+      ReadBoundedLine(fFile, kMaxRecordBytes, fBuffer, more);
+      record += more;
       ++fLine;
     }
     if (record.size() > kMaxRecordBytes)

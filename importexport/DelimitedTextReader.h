@@ -56,4 +56,5 @@ private:
   int fRecordCount = 0;
   QList<TImportColumn> fColumns;
   QStringList fHeader;
+  QByteArray fBuffer;  // the line reader's scratch space
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/TextFiles.h"
+#include "importexport/BoundedLineRead.h"
 
 namespace {
 constexpr qint64 kMaxLineBytes = 1 << 20;
@@ -36,8 +37,8 @@ int TImportLineFile::Count() {
 bool TImportLineFile::Next(QString& Line) {
   if (!fOpened) Open();
   if (fFile.atEnd()) return false;
-  QByteArray bytes = fFile.readLine(kMaxLineBytes + 1);
-  if (bytes.isEmpty() && fFile.error() != QFileDevice::NoError)
+  QByteArray bytes;
+  if (!ReadBoundedLine(fFile, kMaxLineBytes, fBuffer, bytes) && fFile.error() != QFileDevice::NoError)
     throw EError(QStringLiteral("The file %1 cannot be read: %2").arg(fFileName, fFile.errorString()));
   if (bytes.size() > kMaxLineBytes) throw EError(QStringLiteral("A line of the import file is longer than 1 MB"));
   if (bytes.endsWith('\n')) bytes.chop(1);

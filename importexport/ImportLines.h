@@ -45,4 +45,5 @@ private:
   bool fOpened = false;
   int fCount = 0;
   qint64 fStart = 0;
+  QByteArray fBuffer;  // the line reader's scratch space
 };

@@ -107,7 +107,10 @@ bool PerformAction(TImportContext& C, TListCommands& Lists, const TImportFileOpt
       const int kind = O.Action == iaRemovedUndeliverable ? rkUndeliverable : rkUnsubscribed;
       TRemovedDataTable table(*C.DM.tblRemoved);
       if (Address.Email.isEmpty()) return false;
-      if (table.LocateRecord(Address.Email, -1, WasBounceOfKind(kind))) return false;
+      // The address alone is found through the table's e-mail index; the
+      // search with the kind reads every record, so it runs only on a hit.
+      if (table.LocateEmail(Address.Email, false) && table.LocateRecord(Address.Email, -1, WasBounceOfKind(kind)))
+        return false;
       return AddToRemovedList(table, Address, QVTAddressToLine(Details), QString(), kind, now, QString(), -1,
                               QString(), nullptr);
     }

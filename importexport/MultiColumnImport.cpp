@@ -21,7 +21,6 @@
 #include "memberdb/CustomFields.h"
 #include "memberdb/ListCommands.h"
 #include "memberdb/MainWindowServices.h"
-#include "memberdb/MemberLookups.h"
 #include "memberdb/MembershipTags.h"
 #include "memberdb/SubscribeServices.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -91,15 +90,6 @@ void ApplyColumn(TImportContext& C, int Code, const QString& Value, const QStrin
       }
       break;
   }
-}
-
-// The list commands hand the values on to a member-record service that
-// stores nothing when none is installed, so they are written here: an
-// unknown name becomes a new text field.
-void WriteCustomValues(TImportContext& C, const TSmtpAddress& Address, const QStringList& Values) {
-  if (Values.isEmpty() || Address.Email.isEmpty()) return;
-  if (!LocateMemberByEmail(C.DM, Address, 0, true)) return;
-  SetCustomFieldsOfCurrentUser(C.DM, Values, nullptr, false);
 }
 
 int CodeOfColumn(const TMultiColumnImport& I, int Column) {
@@ -230,10 +220,8 @@ bool ImportMultiColumnFile(TImportContext& Context, TMultiColumnImport& I) {
             r.Notes = row.Notes;
             ok = lists.ProcessSubscribeOrUnsubscribe(true, r);
           }
-          if (ok) {
-            ++succeeded;
-            WriteCustomValues(Context, address, row.CustomValues);
-          } else errors << lists.LastProcessingResult() + QLatin1Char('|') + row.Email;
+          if (ok) ++succeeded;
+          else errors << lists.LastProcessingResult() + QLatin1Char('|') + row.Email;
           ++processed;
           if (processed % kImportCommitInterval == 0) Context.CommitAndRestartTransaction();
         }

@@ -40,14 +40,21 @@ int ImportXScriptFile(TImportContext& Context, const QStringList& Lines, bool Sh
   if (StartedByUser) settings.AllowRemoteAdminCommands = true;
   try {
     TListMailCommands commands(Context.DM, settings);
-    bool ended = false;
-    for (int i = 0; i < Lines.size() && !ended; ++i) {
+    // An empty line or an abort request ends the script without the completion message.
+    bool stopped = false;
+    for (int i = 0; i < Lines.size() && result != -1; ++i) {
       const QString& line = Lines[i];
-      if (line.trimmed().isEmpty()) break;
+      if (line.trimmed().isEmpty()) {
+        stopped = true;
+        break;
+      }
       if (progress)
         MainWindow::ShowProgress(QStringLiteral("Processing Command Script"), QStringLiteral("Processing: ") + line, i,
                                  int(Lines.size()), false, true);
-      if (MainWindow::OperationCancelled()) break;
+      if (MainWindow::OperationCancelled()) {
+        stopped = true;
+        break;
+      }
       try {
         if (commands.ProcessCommandLine(line, TSmtpAddress{}, true, CurrentDateTime())) ++count;
       } catch (const std::exception& E) {
@@ -58,14 +65,12 @@ int ImportXScriptFile(TImportContext& Context, const QStringList& Lines, bool Sh
                                            "want to continue?")
                                 .arg(i)
                                 .arg(ExceptionMessage(E)),
-                            TMessageButtons::YesNo) != TMessageAnswer::Yes) {
+                            TMessageButtons::YesNo) != TMessageAnswer::Yes)
           result = -1;
-          ended = true;
-        }
       }
     }
     if (progress) MainWindow::HideProgress(false);
-    if (result != -1 && ShowMessages)
+    if (result != -1 && !stopped && ShowMessages)
       ShowUserMessage(TMessageKind::Information,
                       QStringLiteral("Processing of %1 commands were completed successfully.").arg(IntToStrSep(count)));
   } catch (const std::exception& E) {

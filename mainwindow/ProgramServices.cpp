@@ -46,7 +46,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallDialogServices();            // progress window, removal record, custom field list
   InstallCustomFilterCatalogue();     // the Other Filters view's filters
   InstallImportServices();            // the import-file prompt
-  InstallMemberDatabaseServices();    // member address lookup, group messages
+  InstallMemberDatabaseServices();    // member address lookup, group messages, custom values of the list commands
   InstallMainWindowServices(Window);  // settings, open database, splash
   InstallMemberGridServices(Window);  // member grid layouts ("GridLayouts.ddt"), grid cache
   InstallHistoryGridsServices(Window);  // the log views' grids, their month commands and data sources

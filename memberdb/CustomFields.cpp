@@ -446,6 +446,22 @@ bool SetCustomFieldsOfCurrentUser(TdmML& DM, const QStringList& Names, const QSt
   return Result;
 }
 
+void StoreCustomFieldsOfCurrentUser(TdmML& DM, const QStringList& CustomFields, bool OverwriteEmpty) {
+  if (!SetCustomFieldsOfCurrentUser(DM, CustomFields, nullptr, false) || !OverwriteEmpty) return;
+  QStringList Seen;
+  try {
+    for (const QString& Line : CustomFields) {
+      const QString Name = Line.section(u'=', 0, 0);
+      if (Name.isEmpty() || Seen.contains(Name, Qt::CaseInsensitive)) continue;
+      Seen << Name;
+      if (Line.section(u'=', 1).isEmpty()) DeleteCurrentMemberCustomField(DM, Name);
+    }
+  } catch (const std::exception& e) {
+    ShowUserMessage(TMessageKind::Warning, QStringLiteral("Error encountered writing your custom fields"));
+    AddToDebugLog(QStringLiteral("StoreCustomFieldsOfCurrentUser"), "Error: " + ExceptionMessage(e));
+  }
+}
+
 void DeleteCurrentMemberCustomField(TdmML& DM, const QString& FieldName) {
   const int ID = GetCustomFieldID(DM, FieldName, false, true, false);
   if (ID > 0 && LocateAssigned(DM, CurrentMember(DM), ID)) DM.tblAssignedCustomFields->Delete();

@@ -72,6 +72,10 @@ void SetCurrentMemberCustomField(TdmML& DM, const QString& FieldName, const QStr
 // Many values at once: Names as "name=value" lines, or names with Values
 // beside them; ReplaceAll deletes the member's values first.
 bool SetCustomFieldsOfCurrentUser(TdmML& DM, const QStringList& Names, const QStringList* Values, bool ReplaceAll);
+// The member-record service behind the list commands' custom values
+// ("name=value" lines): non-empty values are written as above; with
+// OverwriteEmpty a name whose (first) value is empty loses its stored value.
+void StoreCustomFieldsOfCurrentUser(TdmML& DM, const QStringList& CustomFields, bool OverwriteEmpty);
 void DeleteCurrentMemberCustomField(TdmML& DM, const QString& FieldName);
 bool DeleteMemberCustomFieldValues(TdmML& DM, int MemberID);
 

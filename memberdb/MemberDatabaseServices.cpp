@@ -6,10 +6,12 @@
 #include "memberdb/CustomFields.h"
 #include "memberdb/GroupNames.h"
 #include "memberdb/MemberLookups.h"
+#include "memberdb/MemberRecordServices.h"
 
 void InstallMemberDatabaseServices() {
   SetMemberAddressLookup(&LookUpMemberAddress);
   GridServices().IsCustomFieldsFieldName = &IsCustomFieldsFieldName;
+  MemberRecordServices().SetCustomFieldsOfCurrentUser = &StoreCustomFieldsOfCurrentUser;
   TGroupDialogServices& dialogs = GroupDialogServices();
   dialogs.ShowInformation = [](const QString& Msg) { ShowUserMessage(TMessageKind::Information, Msg); };
   dialogs.ShowError = [](const QString& Msg) { ShowUserMessage(TMessageKind::Error, Msg); };

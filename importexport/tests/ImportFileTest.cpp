@@ -189,8 +189,7 @@ TEST_F(ImportFileTest, MemberActionsOverExistingMembers) {
   EXPECT_FALSE(HistoryOf("bob@example.com").filter("8003/").isEmpty());
 }
 
-// Too slow in the sanitizer build (several minutes for 12,000 subscribes): left out of the runs until the subscribe path is faster.
-TEST_F(ImportFileTest, DISABLED_ALongListIsCommittedEveryFiveThousandLines) {
+TEST_F(ImportFileTest, ALongListIsCommittedEveryFiveThousandLines) {
   TempDir dir;
   QByteArray bytes;
   for (int i = 0; i < 12000; ++i) bytes += "m" + QByteArray::number(i) + "@example.com\r\n";

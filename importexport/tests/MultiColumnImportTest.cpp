@@ -39,15 +39,14 @@ protected:
   TempDir dir;
 };
 
-// Not yet passing: the membership row of a new member keeps no insertion date.
-TEST_F(MultiColumnImportTest, DISABLED_EachDestinationIsWrittenIntoTheMember) {
+TEST_F(MultiColumnImportTest, EachDestinationIsWrittenIntoTheMember) {
   const int shoe = CreateCustomField(*dm, "Shoe Size", 0, QString());
   ASSERT_GT(shoe, 0);
   const QString file = File("members.csv",
                             "Email,Full Name,Group,Street,Town,Sex,Joined,Hobby,Born,Notes,Shoe,Skip,Title,Country\r\n"
                             "ann@example.com,Ann Smith,Art,\"Main St 1|Flat 2\",Bonn,female,garbage,Chess,"
                             "1980-05-01,one|two,38,x,Dr,DE\r\n"
-                            "bob@example.com,Bob Stone,Chess,,,m,,,,,,,,\r\n");
+                            "bob@example.com,Bob Stone,Chess,,,m,2020-03-04 10:30,,,,,,,\r\n");
   TMultiColumnImport i = Import(file, {"0", "2", "1", "7", "7", "16", "18", "20", "15", "19",
                                        QString::number(idCustomFieldBase + shoe), "100", "3", "11"});
   const TDateTime before = CurrentDateTime();
@@ -66,13 +65,15 @@ TEST_F(MultiColumnImportTest, DISABLED_EachDestinationIsWrittenIntoTheMember) {
                                                                  : DateOfDateTime(born.toDouble());
   EXPECT_EQ(bornDate, QDate(1980, 5, 1));
   // An unreadable join date gives now.
-  ASSERT_TRUE(LocateMemberGroupLink(*dm, ann, art));
-  EXPECT_GE(dm->tblLinks->FieldByName("InsertionDate")->AsFloat(), before - 1.0 / 1440);
+  const TDateTime joined = GetMemberGroupJoinDateByID(*dm, ann, art);
+  EXPECT_GE(joined, before - 1.0 / 1440);
+  EXPECT_LE(joined, CurrentDateTime() + 1.0 / 1440);
   EXPECT_EQ(Custom(ann, "Hobby"), "Chess");  // a new custom field named by the header
   EXPECT_EQ(Custom(ann, "Shoe Size"), "38");
   const int bob = Only("bob@example.com");
   EXPECT_EQ(LinksOf(bob), QList<int>{chess});
   EXPECT_EQ(MemberText(bob, "Sex"), "M");
+  EXPECT_EQ(DateTimeToQDateTime(GetMemberGroupJoinDateByID(*dm, bob, chess)), QDateTime(QDate(2020, 3, 4), QTime(10, 30)));
   EXPECT_EQ(steps.last().section(':', 0, 0), "Commit");
   EXPECT_FALSE(dm->InTransaction());
 }

@@ -36,8 +36,7 @@ protected:
   TempDir dir;
 };
 
-// Not yet passing: a message is shown where the script stops at its empty line.
-TEST_F(ScriptImportTest, DISABLED_AScriptRunsToItsFirstEmptyLine) {
+TEST_F(ScriptImportTest, AScriptRunsToItsFirstEmptyLine) {
   TImportContext c = Context();
   EXPECT_EQ(ImportXScriptFile(c, {"subscribe Club ann@example.com", "subscribe Club bob@example.com"}, true, true), 2);
   EXPECT_EQ(messages, QStringList{"Processing of 2 commands were completed successfully."});

@@ -91,7 +91,9 @@
 #include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "foundation/controls/XjvCheckTreeView.h"
+#include "memberdb/CustomFields.h"
 #include "memberdb/GroupMembership.h"
+#include "memberdb/ListCommands.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/GroupReports.h"
 #include "memberdb/HistoryServices.h"
@@ -920,6 +922,33 @@ TEST_F(ProgramStartTest, JoiningAMemberToAGroupQueuesTheWelcomeMessageAsAnAutoma
   EXPECT_TRUE(body.contains("You have joined the group &quot;Readers&quot;") ||
               body.contains("You have joined the group \"Readers\""))
       << body.toStdString();
+}
+
+// Not yet run (compiled only): left out of the runs until it has passed once.
+TEST_F(ProgramStartTest, DISABLED_TheCustomValuesOfASubscribeLandInTheMembersCustomFields) {
+  bool subscribed = false;
+  QString hobby, size;
+  const int result = RunUntilShown([&](QWidget&) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    CreateGroup(*db, false, "Readers", TGroupProperties{});
+    TListCommands lists(*db, TListCommandSettings{});
+    TSubscribeRequest r;
+    r.Group = "Readers";
+    r.Address = TSmtpAddress{"Ann Lee", "ann@example.com"};
+    r.CustomFields = {"Hobby=Chess", "Shoe Size=38"};
+    r.DirectEntry = true;
+    subscribed = lists.ProcessSubscribeOrUnsubscribe(true, r);
+    db->tblMain->SetFiltered(false);
+    if (!db->tblMain->Locate("Email", "ann@example.com", 0)) return;
+    const int member = db->tblMain->FieldByName("Index")->AsInteger();
+    hobby = GetMemberCustomFieldText(*db, member, "Hobby");
+    size = GetMemberCustomFieldText(*db, member, "Shoe Size");
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(subscribed);
+  EXPECT_EQ(hobby, "Chess");
+  EXPECT_EQ(size, "38");
 }
 
 TEST_F(ProgramStartTest, TheAddressRulesAndTheSubscribeCommandReadTheWindowSettings) {

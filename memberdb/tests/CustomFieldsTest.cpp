@@ -92,6 +92,24 @@ TEST_F(CustomFieldsTest, UnknownNamesBecomeTextFields) {
   EXPECT_EQ(dm->tblAssignedCustomFields->RecordCount(), 0);
 }
 
+TEST_F(CustomFieldsTest, TheStoredValuesOfTheListCommandsClearEmptyOnesOnlyWhenAsked) {
+  ASSERT_TRUE(MemberExists(member));
+  SetCurrentMemberCustomField(*dm, "Town", "Bonn");
+  SetCurrentMemberCustomField(*dm, "Hobby", "Chess");
+  StoreCustomFieldsOfCurrentUser(*dm, {"Town=", "Hobby=Go", "Size=38"}, false);
+  EXPECT_EQ(GetMemberCustomFieldText(*dm, member, "Town"), "Bonn");
+  EXPECT_EQ(GetMemberCustomFieldText(*dm, member, "Hobby"), "Go");
+  EXPECT_EQ(GetMemberCustomFieldText(*dm, member, "Size"), "38");
+  ASSERT_TRUE(MemberExists(member));
+  // The first line of a name decides, as when writing.
+  StoreCustomFieldsOfCurrentUser(*dm, {"Town", "Hobby=Go", "Hobby=", "Size=", "Unknown="}, true);
+  EXPECT_EQ(GetMemberCustomFieldText(*dm, member, "Town"), "");
+  EXPECT_EQ(GetMemberCustomFieldText(*dm, member, "Hobby"), "Go");
+  EXPECT_EQ(GetMemberCustomFieldText(*dm, member, "Size"), "");
+  EXPECT_TRUE(CustomFieldExists(*dm, "Town"));
+  EXPECT_FALSE(CustomFieldExists(*dm, "Unknown"));
+}
+
 TEST_F(CustomFieldsTest, ReplaceModes) {
   const int text = CreateCustomField(*dm, "Words", cftText, "");
   Set(text, "Cat catalogue", cftText);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "memberdb/CurrentMemberAccessors.h"
+#include "memberdb/CustomFields.h"
 #include "memberdb/ExampleMember.h"
 #include "memberdb/FailureCodes.h"
 #include "memberdb/GroupChecks.h"
@@ -518,6 +519,29 @@ TEST_F(SubscribeCommandTest, TheGroupChecksAskAndCreateOnlyValidNames) {
   EXPECT_EQ(CheckGroupQuestion("", gkSubscribe),
             "A member subscribing to your mailing list has not specified a group. Select the group to subscribe them "
             "to:");
+}
+
+TEST_F(SubscribeCommandTest, CustomValuesLandInTheMembersCustomFields) {
+  MemberRecordServices().SetCustomFieldsOfCurrentUser = &StoreCustomFieldsOfCurrentUser;
+  struct TUninstall {
+    ~TUninstall() { MemberRecordServices().SetCustomFieldsOfCurrentUser = {}; }
+  } uninstall;
+  TSubscribeRequest r = Request("new@example.com");
+  r.CustomFields = {"Hobby=Chess", "Shoe Size=38", "Empty="};
+  ASSERT_TRUE(Subscribe(r)) << lastResult.toStdString();
+  const QList<int> ids = MembersWith("new@example.com");
+  ASSERT_EQ(ids.size(), 1);
+  EXPECT_EQ(GetMemberCustomFieldText(*dm, ids[0], "Hobby"), "Chess");
+  EXPECT_EQ(GetMemberCustomFieldText(*dm, ids[0], "Shoe Size"), "38");
+  EXPECT_FALSE(CustomFieldExists(*dm, "Empty"));
+  // A member joining a further group: the details of the old entry are
+  // updated, an empty value leaves the stored one.
+  TSubscribeRequest again = Request("new@example.com", "Art");
+  again.CustomFields = {"Hobby=Go", "Shoe Size="};
+  ASSERT_TRUE(Subscribe(again)) << lastResult.toStdString();
+  EXPECT_EQ(MembersWith("new@example.com"), ids);
+  EXPECT_EQ(GetMemberCustomFieldText(*dm, ids[0], "Hobby"), "Go");
+  EXPECT_EQ(GetMemberCustomFieldText(*dm, ids[0], "Shoe Size"), "38");
 }
 
 // The example member of a new database goes at the first real subscription,
