@@ -924,8 +924,7 @@ TEST_F(ProgramStartTest, JoiningAMemberToAGroupQueuesTheWelcomeMessageAsAnAutoma
       << body.toStdString();
 }
 
-// Not yet run (compiled only): left out of the runs until it has passed once.
-TEST_F(ProgramStartTest, DISABLED_TheCustomValuesOfASubscribeLandInTheMembersCustomFields) {
+TEST_F(ProgramStartTest, TheCustomValuesOfASubscribeLandInTheMembersCustomFields) {
   bool subscribed = false;
   QString hobby, size;
   const int result = RunUntilShown([&](QWidget&) {
