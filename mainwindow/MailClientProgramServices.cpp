@@ -2,11 +2,16 @@
 
 #include <QPointer>
 
+#include "foundation/controls/DialogRoutines.h"
+#include "incoming/RetrievalAccounts.h"
 #include "mainwindow/MailClientOutbox.h"
+#include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/utilities/ConnectionErrors.h"
 #include "mainwindow/utilities/ExchangeAddressDetection.h"
 #include "mainwindow/utilities/LibraryRegistration.h"
+#include "outlook/retrieval/MailClientRetrieval.h"
 #include "outlook/MailClientSending.h"
 #include "outlook/MailStoreSubmitter.h"
 #include "outlook/OutlookItemRoutines.h"
@@ -27,6 +32,7 @@ void SendLogLine(const QString& Line) {
 
 void InstallMailClientProgramServices(Tfrmmain& Window) {
   gWindow = &Window;
+  InstallOutlookRetrievalServices();
   SetMailClientSendHook([](const TMethodSend& Send) {
     TdmMailSend* dm = gWindow ? CreatedmMailSend(*gWindow) : nullptr;
     if (!dm) {
@@ -57,5 +63,21 @@ void InstallMailClientProgramServices(Tfrmmain& Window) {
       RegisterRedemptionClasses();
     else
       UnregisterRedemptionClasses();
+  });
+  SetOutlookConnectionErrorHook([](const QString& ErrorText) {
+    if (!gWindow) return;
+    TConnectionErrorHost host;
+    host.ShowConnectionErrors = [] { return gWindow && gWindow->RetrievalAccounts().OutlookShowConnectionErrors; };
+    host.SetShowConnectionErrors = [](bool Value) {
+      if (gWindow) gWindow->RetrievalAccounts().OutlookShowConnectionErrors = Value;
+    };
+    host.ShowWithDontShowAgain = [](const QString& Caption, const QString& Text) {
+      bool dontShow = false;
+      MessageDlgDontShowAgain(Caption, Text, TMsgDlgType::mtError, mbOK, mbOK, 0, dontShow);
+      return dontShow;
+    };
+    host.RegisterLibraries = [] { RunRegisterQVTDLLs(); };
+    host.CheckMailClientClasses = [] { CheckOutlookClassDefinitions(); };
+    HandleOutlookConnectionError(ErrorText, host);
   });
 }

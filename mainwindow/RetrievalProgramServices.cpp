@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "foundation/SettingsFolder.h"
 #include "incoming/RetrievalAccounts.h"
 #include "incoming/retrieval/AutoResponderRule.h"
 #include "incoming/retrieval/RetrievalRun.h"
@@ -62,6 +63,19 @@ public:
     request.DoubleOptIn = SendOptIn;
     request.SendAcknowledgement = SendAcknowledgement;
     return command.ProcessSubscribe(request);
+  }
+
+  bool StoreAccount(const TRetrievalAccount& Account) override {
+    if (!gWindow || !gWindow->HasRetrievalAccounts()) return false;
+    TRetrievalAccounts& accounts = gWindow->RetrievalAccounts();
+    for (int i = 0; i < accounts.Count(); ++i) {
+      TRetrievalAccount a = accounts.GetAccount(i);
+      if (a.ID != Account.ID) continue;
+      accounts.SetAccount(i, Account);
+      gWindow->SaveRetrievalAccounts(SettingsFolderPath(QStringLiteral("Accounts.ini")));
+      return true;
+    }
+    return false;
   }
 };
 

@@ -2,7 +2,19 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/UserMessages.h"
+#include "foundation/ServiceRegistry.h"
 #include "incoming/Pop3Client.h"
+
+namespace {
+TServiceHook<bool(TMessagePipeline&, const TPopRetrieval::TProgress&, QString&)>& MailClientHook() {
+  static TServiceHook<bool(TMessagePipeline&, const TPopRetrieval::TProgress&, QString&)> hook(
+      "SetMailClientRetrievalHook", "the mail-client retrieval");
+  return hook;
+}
+[[maybe_unused]] const bool gRegistered = (MailClientHook(), true);
+}  // namespace
+
+void SetMailClientRetrievalHook(TMailClientRetrieval Hook) { MailClientHook().Set(std::move(Hook)); }
 
 TMessageState RunStateOf(const TRetrievalRequest& Request) {
   TMessageState s;
@@ -49,7 +61,10 @@ bool TRetrievalRun::Run(const TPopRetrieval::TProgress& Progress) {
                         QStringLiteral("Error Connecting to \"%1\"\n\n%2").arg(fRequest.Account.GetName(), text));
     }
   } else if (type == kOutlookAccount || type == kEmailSoftwareAccount) {
-    AddToDebugLog(tag, QStringLiteral("The mail-client retrieval is not available; nothing read"));
+    if (MailClientHook().Provided())
+      ok = MailClientHook()(fPipeline, Progress, fLastError);
+    else
+      AddToDebugLog(tag, QStringLiteral("The mail-client retrieval is not available; nothing read"));
   }
   AddToDebugLog(tag, QStringLiteral("end"));
   return ok;

@@ -55,5 +55,13 @@ private:
   bool fClosed = false;
 };
 
+// The walk of a mail-client account (types 1 and 3), which the mail-client
+// layer provides: it reads the account's source into the pipeline and
+// answers False with Error when the walk failed. Without one the run logs
+// that the retrieval is not available and reads nothing.
+using TMailClientRetrieval =
+    std::function<bool(TMessagePipeline& Pipeline, const TPopRetrieval::TProgress& Progress, QString& Error)>;
+void SetMailClientRetrievalHook(TMailClientRetrieval Hook);
+
 // The message state of a request: the account and the run's switches.
 TMessageState RunStateOf(const TRetrievalRequest& Request);

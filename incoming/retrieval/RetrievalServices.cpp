@@ -1,5 +1,7 @@
 #include "incoming/retrieval/RetrievalServices.h"
 
+#include "incoming/RetrievalAccount.h"
+
 #include "foundation/DebugLogHook.h"
 #include "foundation/ServiceRegistry.h"
 #include "memberdb/MainWindowServices.h"
@@ -27,6 +29,12 @@ bool TRetrievalServices::SubscribeToGroup(const QString& Email, const QString&, 
                                           const QString&, bool, bool) {
   AddToDebugLog(QStringLiteral("SubscribeToGroup"),
                 QStringLiteral("The subscribe processing is not available: %1 not added to %2").arg(Email, Groups));
+  return false;
+}
+
+bool TRetrievalServices::StoreAccount(const TRetrievalAccount& Account) {
+  AddToDebugLog(QStringLiteral("StoreAccount"),
+                QStringLiteral("The account list is not available: %1 not stored").arg(Account.GetName()));
   return false;
 }
 

@@ -8,6 +8,7 @@
 class QWidget;
 class TdmML;
 struct TMessageState;
+struct TRetrievalAccount;
 
 // The settings a retrieval run reads, copied from the program's settings at
 // the start of the run.
@@ -44,6 +45,9 @@ public:
   virtual bool SubscribeToGroup(const QString& Email, const QString& Name, const QString& Groups,
                                 const QString& SourceTag, const QString& MessageFile, bool SendOptIn,
                                 bool SendAcknowledgement);
+  // Stores the account (a run changed its after-processing action) in the
+  // program's account list; false when not stored (default: not available).
+  virtual bool StoreAccount(const TRetrievalAccount& Account);
 };
 
 // Installs the services (not owned); nullptr restores the defaults.

@@ -68,6 +68,8 @@
 #include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/DailyTaskHooks.h"
 #include "mainwindow/MailClientOutbox.h"
+#include "incoming/retrieval/RetrievalRun.h"
+#include "outlook/retrieval/MailClientRetrieval.h"
 #include "outlook/OutlookItemRoutines.h"
 #include "sending/mailsend/MapiControl.h"
 #include "mainwindow/SendingModule.h"
@@ -194,11 +196,19 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetAlwaysUseMultiThreadSmtpHook", [] { AlwaysUseMultiThreadSmtp(); }},
       {"SetUseExtendedMapiHook", [] { UsesExtendedMapi(); }},
       {"SetAskExchangeAddressDetectionHook", [] { AskExchangeAddressDetectionOfProgram(); }},
+      {"SetOutlookConnectionErrorHook", [] { ReportOutlookConnectionError("Connection refused"); }},
       {"SetSimpleMapiSendMailHook",
        [] {
          TMapiControl mapi;
          mapi.ShowDialog = false;
          mapi.SendMail();
+       }},
+      {"SetMailClientRetrievalHook",
+       [] {
+         TRetrievalRequest request;
+         request.Account.AccountType = kOutlookAccount;
+         TRetrievalRun run(request, TRetrievalSettings(), TPopRunOptions());
+         run.Run({});
        }},
       {"SetCheckSenderAddressHook", [] { CheckSenderAddress(TSmtpAddress{}); }},
       {"SetAskEmailAddressHook",

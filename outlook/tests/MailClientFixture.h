@@ -112,7 +112,7 @@ public:
   PMailItem AddReceived(const PMailFolder& Folder, const QByteArray& Raw, int) override {
     // Delivered the way a mail program delivers: written into new/ by hand.
     const QStringList before = IDs(Folder);
-    QFile f(FolderDir(Folder) + QStringLiteral("/new/1700000000.M1P1.test.eml"));
+    QFile f(FolderDir(Folder) + QStringLiteral("/new/1700000000.M%1P1.test.eml").arg(++fDelivered));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(Raw);
     f.close();
@@ -143,6 +143,7 @@ private:
   }
   TempDir fDir;
   QString fRoot;
+  int fDelivered = 0;  // messages written into new/, for unique names
   std::shared_ptr<TFolderMailClient> fClient;
 };
 
@@ -167,11 +168,12 @@ private:
 
 // The routines' world: the environment's client is the running mail
 // client, the module starts fresh, debug entries and message boxes are
-// recorded (boxes answered with Answer).
+// recorded (boxes answered with Answer). A fixture of another layer holds
+// one and calls SetUpWorld and TearDownWorld; TOutlookTest is one of them.
 template <typename TEnv>
-class TOutlookTest : public ::testing::Test {
-protected:
-  void SetUp() override {
+class TMailClientWorld {
+public:
+  void SetUpWorld() {
     ResetOutlookModule();
     Settings = TOutlookSettings();
     Debug = TDebugSettings();
@@ -189,7 +191,7 @@ protected:
     SetDebugLogEntryHook([this](const QString& Tag, const QString& Text, bool) { Log << Tag + ": " + Text; });
     Boxes = std::make_unique<MessageRecorder>(TMessageAnswer::No);
   }
-  void TearDown() override {
+  void TearDownWorld() {
     Boxes.reset();
     SetDebugLogEntryHook({});
     ReleaseActiveMailClient(QStringLiteral("Outlook.Application"));
@@ -218,6 +220,13 @@ protected:
   QString Password;
   QStringList Log;
   std::unique_ptr<MessageRecorder> Boxes;
+};
+
+template <typename TEnv>
+class TOutlookTest : public ::testing::Test, public TMailClientWorld<TEnv> {
+protected:
+  void SetUp() override { this->SetUpWorld(); }
+  void TearDown() override { this->TearDownWorld(); }
 };
 
 }  // namespace qvt::test
