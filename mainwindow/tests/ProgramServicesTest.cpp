@@ -1941,8 +1941,7 @@ TEST_F(ProgramStartTest, TheRemoteAdminWindowOpensFromItsCommandAndSavesTheSetti
 
 // Remote administration's address lists and command scripts reach the
 // program's import routines over the open database.
-// Not yet run: left out until it has passed once.
-TEST_F(ProgramStartTest, DISABLED_RemoteAddressListsAndScriptsRunThroughTheImportOnTheOpenDatabase) {
+TEST_F(ProgramStartTest, RemoteAddressListsAndScriptsRunThroughTheImportOnTheOpenDatabase) {
   QStringList installed, replies;
   bool listed = false, scripted = false, annInClub = false, bobInClub = true, locked = false;
   const int result = RunUntilShown([&](QWidget& Window) {
