@@ -36,10 +36,57 @@
 #include "messages/editor/personalization/PersonalizationServices.h"
 #include "messages/editor/webengine/WebEngineHtmlEditor.h"
 #include "outlook/OutlookServices.h"
+#include "importexport/ImportRoutines.h"
 #include "importexport/ImportServices.h"
+#include "importexport/ScriptImport.h"
+#include "incoming/remoteadmin/RemoteAdministration.h"
+#include "mainwindow/SubscribeSettings.h"
 #include "sending/ses/AmazonSesServices.h"
 #include "foundation/DebugLogHook.h"
 #include "platform/SystemSleep.h"
+
+namespace {
+
+// The import routines' settings for a run with nobody to ask: a remote
+// command's addresses or script.
+TImportSettings UnattendedImportSettingsOf(const TSettingsRecords& R) {
+  TImportSettings s;
+  s.Lists.Subscribe = SubscribeSettingsOf(R, false);
+  s.Lists.AddFailedUnsubscribesToRemovedList = R.Flags.AddFailedUnsubscribesToRemovedList;
+  s.Lists.AckManualEntries = R.Automated.AckManualEntries;
+  s.Lists.DoubleOptInManualEntries = R.OptIn.DoubleOptInManualEntries;
+  s.ListMail.Commands = R.Commands;
+  s.ListMail.AllowRemoteAdminCommands = R.RemoteAdmin.AllowRemoteAdminCommands;
+  s.ListMail.FixNameCasing = R.Database.FixNameCasing;
+  s.ListMail.DoNotSupportSenderAddress = R.Commands.DoNotSupportSenderAddress;
+  s.ListMail.OnlyInsertEmailEntries = R.Database.OnlyInsertEmailEntries;
+  s.ListMail.Lists = s.Lists;
+  s.FixNameCasing = R.Database.FixNameCasing;
+  s.CanJoinLockedGroupWhenManuallyInserting = R.Flags.CanJoinLockedGroupWhenManuallyInserting;
+  return s;
+}
+
+// Remote administration's address lists and command scripts through the import routines.
+void InstallRemoteAdminImportServices(Tfrmmain& Window) {
+  SetRemoteAdminAddressImportHook([&Window](TdmML& DM, const TRemoteAdminAddressLines& L) {
+    TImportContext context{DM, UnattendedImportSettingsOf(Window.Settings().Records()), {}};
+    TImportFileOptions o;
+    o.Action = L.Action;
+    o.Group = L.Group;
+    o.ShowProgress = true;
+    o.ProgressCaption = L.ProgressCaption;
+    o.SourceTag = L.SourceTag;
+    o.SendAcknowledgement = L.Acknowledge;
+    o.SendDoubleOptIn = L.Acknowledge;
+    return ImportFile(context, L.Lines, o);
+  });
+  SetRemoteAdminScriptHook([&Window](TdmML& DM, const QStringList& Lines) {
+    TImportContext context{DM, UnattendedImportSettingsOf(Window.Settings().Records()), {}};
+    return ImportXScriptFile(context, Lines, false, false);
+  });
+}
+
+}  // namespace
 
 void InstallProgramServices(Tfrmmain& Window) {
   InstallControlServices();           // message boxes, the desktop beep
@@ -85,6 +132,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
   InstallListMailProgramServices(Window);  // list-mail classification, its commands, web-form submissions
   InstallIncomingAdminProgramServices(Window);  // remote administration by e-mail, members' messages to a group
+  InstallRemoteAdminImportServices(Window);  // its address lists and command scripts through the import
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberCommands(Window);  // the member window and the member commands
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window

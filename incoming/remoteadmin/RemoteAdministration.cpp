@@ -7,12 +7,14 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MailRoutines.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/XMessage.h"
 #include "incoming/classify/CommandParser.h"
 #include "incoming/remoteadmin/RemoteAdminAddresses.h"
 #include "incoming/retrieval/MessageState.h"
 #include "memberdb/FieldVocabulary.h"
 #include "memberdb/GroupChecks.h"
+#include "memberdb/GroupMembership.h"
 #include "memberdb/GroupNames.h"
 #include "memberdb/GroupReports.h"
 #include "memberdb/HistoryRecorder.h"
@@ -29,6 +31,7 @@ namespace {
 
 const QString kTag = QStringLiteral("PerformRemoteAdminCommand");
 const QString kBreak = QStringLiteral("\r\n");
+constexpr int kRemoteImportSource = 112;
 constexpr int kRemoteGroupChangeSource = 118;
 constexpr int kHistorySuccess = 1006;
 constexpr int kHistoryFailure = -117;
@@ -98,10 +101,11 @@ private:
 };
 
 QString TCommandRun::Description() const {
+  // Blanks join only the parts given: the description is also the reply's subject.
   QString d = fWord;
-  if (fR.Number == 14 || fR.Number == 15) return d + u' ' + fTarget;
-  if (!fParameter.isEmpty()) d += u' ' + fParameter;
-  if ((fR.Number == 16 || fR.Number == 17) && !fTarget.isEmpty()) d += u' ' + fTarget;
+  const bool byAddress = fR.Number == 14 || fR.Number == 15;
+  if (!byAddress && !fParameter.isEmpty()) d += u' ' + fParameter;
+  if ((byAddress || fR.Number == 16 || fR.Number == 17) && !fTarget.isEmpty()) d += u' ' + fTarget;
   return d;
 }
 
@@ -399,6 +403,9 @@ TRemoteAdminResult TCommandRun::Run() {
 }
 
 TRemoteAdminProgram* gProgram = nullptr;
+TServiceHook<int(TdmML&, const TRemoteAdminAddressLines&)> gAddressImport("SetRemoteAdminAddressImportHook",
+                                                                          "the import of remote address lines");
+TServiceHook<int(TdmML&, const QStringList&)> gScript("SetRemoteAdminScriptHook", "the remote command script");
 
 }  // namespace
 
@@ -406,9 +413,24 @@ bool TRemoteAdminProgram::ExportMailingList(const QString&, const TSmtpAddress&,
   Error = NotAvailable("The export of the mailing list");
   return false;
 }
-bool TRemoteAdminProgram::ProcessAddressLines(int, const QString&, const QStringList&, const TSmtpAddress&, bool, int&,
-                                              QString& Error) {
-  Error = NotAvailable("The processing of addresses");
+bool TRemoteAdminProgram::ProcessAddressLines(int Action, const QString& Group, const QStringList& Lines,
+                                              const TSmtpAddress& Sender, bool Silent, int& Count, QString& Error) {
+  TdmML* dm = gAddressImport.Provided() ? Database() : nullptr;
+  if (!dm) {
+    Error = NotAvailable("The processing of addresses");
+    return false;
+  }
+  TRemoteAdminAddressLines l;
+  l.Action = Action;
+  l.Group = Group;
+  l.Lines = Lines;
+  l.ProgressCaption = QStringLiteral("Processing Addresses in Remote Command");
+  l.SourceTag = MakeTildeTag(kRemoteImportSource, CleanEmailAddress(Sender.Email));
+  l.Acknowledge = !Silent;
+  Count = gAddressImport(*dm, l);
+  if (Count >= 0) return true;
+  Count = 0;
+  Error = QStringLiteral("The addresses could not be processed");
   return false;
 }
 bool TRemoteAdminProgram::StatusReport(QString&, QString& Error) {
@@ -424,14 +446,31 @@ bool TRemoteAdminProgram::ForwardToGroup(const TMessageState&, const QString&, c
   Error = NotAvailable("The forwarding of messages to a group");
   return false;
 }
-bool TRemoteAdminProgram::DeleteMessagesOfMember(const TSmtpAddress&, QString& Error) {
-  Error = NotAvailable("The deletion of queued messages");
+bool TRemoteAdminProgram::DeleteMessagesOfMember(const TSmtpAddress& Member, QString& Error) {
+  TdmML* dm = Database();
+  if (!dm) {
+    Error = QStringLiteral("No database is open");
+    return false;
+  }
+  if (DeletePendingTasksOfAddress(*dm, Member)) return true;
+  Error = QStringLiteral("The member could not be found");
   return false;
 }
-bool TRemoteAdminProgram::RunScript(const QStringList&, QString& Error) {
-  Error = NotAvailable("The command script");
+bool TRemoteAdminProgram::RunScript(const QStringList& Lines, QString& Error) {
+  TdmML* dm = gScript.Provided() ? Database() : nullptr;
+  if (!dm) {
+    Error = NotAvailable("The command script");
+    return false;
+  }
+  if (gScript(*dm, Lines) >= 0) return true;
+  Error = QStringLiteral("The command script could not be processed");
   return false;
 }
+
+void SetRemoteAdminAddressImportHook(std::function<int(TdmML&, const TRemoteAdminAddressLines&)> Hook) {
+  gAddressImport.Set(std::move(Hook));
+}
+void SetRemoteAdminScriptHook(std::function<int(TdmML&, const QStringList&)> Hook) { gScript.Set(std::move(Hook)); }
 
 bool SameRemoteAdminPassword(const QString& Given, const QString& Set) {
   const QByteArray a = Given.toUtf8(), b = Set.toUtf8();

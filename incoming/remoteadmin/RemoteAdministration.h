@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "foundation/ProgramSettings.h"
 #include "foundation/SmtpAddress.h"
 #include "incoming/classify/ListMailCommands.h"
@@ -20,8 +22,28 @@ struct TRemoteAdminSettings {
   bool AddGroupChangesToRemovedList = false;  // [Database]
 };
 
+// The addresses of SubscribeList, UnsubscribeList or BounceList as the
+// program's file import takes them.
+struct TRemoteAdminAddressLines {
+  int Action = 1;  // 1 subscribe, -1 unsubscribe, 9 undeliverable
+  QString Group;
+  QStringList Lines;  // one address a line, none empty
+  QString ProgressCaption;
+  QString SourceTag;  // the insertion information of new members
+  bool Acknowledge = true;  // acknowledgements and opt-in requests are sent
+};
+// The file import of address lines over DM: the number of lines carried
+// out, -1 when it failed. Without it the commands answer that the service
+// is not available.
+void SetRemoteAdminAddressImportHook(std::function<int(TdmML& DM, const TRemoteAdminAddressLines& Lines)> Hook);
+// The command-script run of lines over DM on behalf of the administrator:
+// the number of commands carried out, -1 when it failed.
+void SetRemoteAdminScriptHook(std::function<int(TdmML& DM, const QStringList& Lines)> Hook);
+
 // What the commands need of the running program. The services of other
-// parts answer False with the reason in Error until the program provides them.
+// parts answer False with the reason in Error until the program provides
+// them; the address lines and scripts go to the hooks above, queued
+// messages are deleted over Database().
 class TRemoteAdminProgram {
 public:
   virtual ~TRemoteAdminProgram() = default;

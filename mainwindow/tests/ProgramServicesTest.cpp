@@ -62,6 +62,7 @@
 #include "testsupport/mail/TestCertificateAuthority.h"
 #include "incoming/classify/ListMailCommands.h"
 #include "incoming/membersmail/MembersMessages.h"
+#include "incoming/remoteadmin/RemoteAdministration.h"
 #include "incoming/retrieval/AutoResponderRule.h"
 #include "incoming/retrieval/MessageState.h"
 #include "incoming/retrieval/RetrievalServices.h"
@@ -159,6 +160,13 @@ void NotAvailableShown(const std::function<void()>& Call) {
   MessageRecorder answered;
   Call();
 }
+
+// Remote administration without a database, to reach its import services.
+struct TNoDatabaseRemoteAdmin : TRemoteAdminProgram {
+  TdmML* Database() override { return nullptr; }
+  TRemoteAdminSettings Settings() override { return {}; }
+  bool SetPermittedAddresses(const QStringList&, QString&) override { return false; }
+};
 
 // One call of the service behind each hook, by the hook's name.
 const std::map<QString, std::function<void()>>& HookCalls() {
@@ -408,6 +416,19 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        }},
       {"SetWebFormProcessorHook", [] { CallWebFormProcessor(TWebFormSubmission{}); }},
       {"SetRemoteAdminCommandHook", [] { PerformRemoteAdminCommand(TRemoteAdminRequest{}); }},
+      {"SetRemoteAdminAddressImportHook",
+       [] {
+         TNoDatabaseRemoteAdmin program;
+         int count = 0;
+         QString error;
+         program.ProcessAddressLines(1, "Club", {"ann@example.com"}, TSmtpAddress{}, true, count, error);
+       }},
+      {"SetRemoteAdminScriptHook",
+       [] {
+         TNoDatabaseRemoteAdmin program;
+         QString error;
+         program.RunScript({"subscribe Club ann@example.com"}, error);
+       }},
       {"SetMemberMessageConfirmationHook",
        [] {
          TMemberMessageConfirmation c;
@@ -1954,4 +1975,57 @@ TEST_F(ProgramStartTest, TheRemoteAdminWindowOpensFromItsCommandAndSavesTheSetti
   QFile list(Path(Settings("RACAddresses.txt")));
   ASSERT_TRUE(list.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(list.readAll()).trimmed(), "admin@example.org");
+}
+
+// Remote administration's address lists and command scripts reach the
+// program's import routines over the open database.
+TEST_F(ProgramStartTest, RemoteAddressListsAndScriptsRunThroughTheImportOnTheOpenDatabase) {
+  QStringList installed, replies;
+  bool listed = false, scripted = false, annInClub = false, bobInClub = true, locked = false;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    for (const TServiceHookState& h : ProgramServiceHooks())
+      if (h.Installed && (h.Name == "SetRemoteAdminAddressImportHook" || h.Name == "SetRemoteAdminScriptHook"))
+        installed << h.Name;
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    TSettingsRecords& r = static_cast<Tfrmmain&>(Window).Settings().Records();
+    r.RemoteAdmin.AllowRemoteAdminCommands = true;
+    r.RemoteAdmin.RemoteAdminCommandsPassword = "Secret1";
+    r.RemoteAdminAddresses = {"admin@example.org"};
+    const int club = CreateGroup(*db, false, "Club", TGroupProperties{});
+    TRemoteAdminRequest request;
+    request.ProcessAddress = TSmtpAddress{"", "admin@example.org"};
+    request.Password = "Secret1";
+    request.Silent = true;
+    request.Number = GetRemoteAdminCommandIndex("SubscribeList");
+    request.Parameter = "Club";
+    request.BodyLines = {"ann@members-mail.net", "", "bob@members-mail.net"};
+    listed = PerformRemoteAdminCommand(request);
+    request.Number = GetRemoteAdminCommandIndex("ProcessScript");
+    request.Parameter.clear();
+    request.BodyLines = {"unsubscribe Club bob@members-mail.net", "LockGroup Club"};
+    scripted = PerformRemoteAdminCommand(request);
+    const auto inClub = [&](const char* email) {
+      const int id = GetMemberIDOfAddress(*db, TSmtpAddress{"", email});
+      return id > 0 && IsMemberInGroups(*db, id, "Club");
+    };
+    annInClub = inClub("ann@members-mail.net");
+    bobInClub = inClub("bob@members-mail.net");
+    locked = IsGroupLocked(*db, club);
+    TLORNEXTable& t = *db->tblSendTasks;
+    t.SetFiltered(false);
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.FieldByName("SendCustomToRecip")->AsString().trimmed() == "admin@example.org")
+        replies << t.FieldByName("Subject")->AsString().section("  (QVT-ID:", 0, 0) + " | " +
+                       t.FieldByName("Body")->AsString().section("\r\n", 2, 2);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(installed.size(), 2) << installed.join(", ").toStdString();
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(scripted);
+  EXPECT_TRUE(annInClub);
+  EXPECT_FALSE(bobInClub);
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(replies, (QStringList{"Quorvant Processing Success: SubscribeList Club | Success: 2 addresses were subscribed",
+                                  "Quorvant Processing Success: ProcessScript | Success: 2 command lines were processed"}));
 }
