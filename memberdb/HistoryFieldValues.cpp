@@ -4,7 +4,6 @@
 #include <QVariant>
 
 #include "foundation/Exceptions.h"
-#include "tableengine/cursor/DataCursor.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 TDateTime DateTimeField(TLORNEXTable& Table, const char* Name) {
@@ -25,29 +24,14 @@ void SetTextField(TLORNEXTable& Table, const char* Name, const QString& Value) {
   else field->SetAsString(Value);
 }
 
-// The table component does not write BLOB fields through their values yet,
-// so the bytes go through a handle of the cursor on the record buffer.
+// The table writes the bytes through a handle it opens as the engine's own,
+// so that the post that stores them and the cancel that drops them free it;
+// an empty value frees the stored chain and leaves the field empty.
 void SetBlobField(TLORNEXTable& Table, const char* Name, const QByteArray& Value) {
   TField* field = Table.FieldByName(Name);
   if (Table.State() != dsEdit && Table.State() != dsInsert)
     throw EError(QString("Table is not in edit or insert mode: %1").arg(Name));
-  if (Value.isEmpty()) {
-    field->Clear();
-    return;
-  }
-  TDataCursor* cursor = Table.Cursor();
-  std::uint8_t* record = Table.ActiveBuffer();
-  const int number = field->FieldNo();
-  cursor->OpenBlob(number, record, false, TDataCursor::kBlobReadWrite);
-  try {
-    cursor->TruncateBlob(number, record, 0);
-    cursor->WriteBlobData(number, record, static_cast<std::uint32_t>(Value.size()),
-                          reinterpret_cast<const std::uint8_t*>(Value.constData()), 0);
-  } catch (...) {
-    cursor->FreeBlob(number, record);
-    throw;
-  }
-  Table.FieldChanged(field);
+  Table.SetBlobFieldData(field, Value);
 }
 
 void AppendAndPost(TLORNEXTable& Table, const std::function<void()>& Fill) {

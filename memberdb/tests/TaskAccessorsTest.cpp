@@ -10,6 +10,7 @@
 #include "memberdb/tests/MemberListFixture.h"
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfiles.h"
+#include "tableengine/cursor/DataCursor.h"
 #include "tableengine/sql/LORNEXFieldDefs.h"
 #include "tableengine/sql/LORNEXIndexDefs.h"
 #include "testsupport/FixedClock.h"
@@ -226,6 +227,61 @@ TEST_F(TaskAccessorsTest, TaskMessageRoundTrip) {
     EXPECT_EQ(read.CharSet, message.CharSet);
     EXPECT_EQ(read.Urgent, message.Urgent);
   }
+}
+
+// Memo fields written through SetTextField hold BLOB handles of the task
+// cursor only until the post or the cancel: none stays open after either.
+TEST_F(TaskAccessorsTest, MemoFieldsLeaveNoBlobHandleOpenAfterPostOrCancel) {
+  TLORNEXTable& t = *dm->tblSendTasks;
+  const auto openBlobs = [&] { return t.Cursor()->OpenBlobCount(); };
+  AddTask(1, 0);
+  EditTask([&] { SetTextField(t, "Body", "First body"); });
+  struct TCase {
+    const char* name;
+    bool append;
+    std::vector<QString> bodies;  // written one after another in one edit
+    bool post;
+    QString stored;               // Body after the post or the cancel
+  } cases[] = {
+      {"append, post", true, {"Appended"}, true, "Appended"},
+      {"append, cancel", true, {"Dropped"}, false, "First body"},
+      {"edit, post", false, {"Edited"}, true, "Edited"},
+      {"edit twice, post", false, {"One", "Two"}, true, "Two"},
+      {"edit twice, cancel", false, {"One", "Two"}, false, "First body"},
+      {"edit to empty, post", false, {""}, true, ""},
+      {"edit, then empty, cancel", false, {"Three", ""}, false, "First body"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.Last();
+    ASSERT_EQ(t.FieldByName("Body")->AsString(), "First body");
+    if (c.append) {
+      t.Append();
+      t.FieldByName("TaskName")->SetAsString(c.name);
+    } else {
+      t.Edit();
+    }
+    for (const QString& body : c.bodies) {
+      SetTextField(t, "Body", body);
+      SetTextField(t, "PlainTextBody", body);
+    }
+    EXPECT_EQ(t.FieldByName("Body")->AsString(), c.bodies.back());
+    if (c.post)
+      t.Post();
+    else
+      t.Cancel();
+    EXPECT_EQ(openBlobs(), 0u);
+    EXPECT_EQ(t.FieldByName("Body")->AsString(), c.stored);
+    EXPECT_EQ(t.FieldByName("Body")->IsNull(), c.stored.isEmpty());
+    if (c.post) EditTask([&] { SetTextField(t, "Body", "First body"); });
+    EXPECT_EQ(openBlobs(), 0u);
+  }
+  // Read back from the table file.
+  t.Close();
+  t.Open();
+  t.Last();
+  EXPECT_EQ(t.FieldByName("Body")->AsString(), "First body");
+  EXPECT_EQ(t.FieldByName("PlainTextBody")->AsString(), "");
 }
 
 TEST_F(TaskAccessorsTest, DeferredAdministratorMessagesOfTheTaskGrid) {

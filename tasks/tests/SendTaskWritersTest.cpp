@@ -1,5 +1,6 @@
 #include "memberdb/TaskAccessors.h"
 #include "sending/SendingProfile.h"
+#include "tableengine/cursor/DataCursor.h"
 #include "tasks/CreateFromRecipients.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendTaskWriters.h"
@@ -165,6 +166,41 @@ TEST_F(SendTaskWritersTest, RecipientAndScheduleFields) {
   SetSendTaskScheduleFields(*dm, 0, 0, 0, 123, TStopDeliveryConditions{}, QString());
   T().Post();
   EXPECT_EQ(Text("StopConditions"), "");
+}
+
+// Replies and automated messages queued one after another into the open
+// database, each row written as the automated queue writes it: every row is
+// stored and no BLOB handle of the task table stays open.
+TEST_F(SendTaskWritersTest, ManyTasksQueuedIntoOneOpenDatabase) {
+  constexpr int kTasks = 100;
+  const QStringList attachments = {"/tmp/report.txt"}, to = {"Bob <bob@example.org>"}, cc = {"cc@example.org"}, none;
+  QList<int> ids;
+  for (int i = 0; i < kTasks; ++i) {
+    SCOPED_TRACE(i);
+    T().Append();
+    SetSendTaskGeneralFields(*dm, "Reply", 0, tmtAutomatedMessage, 17, MakeSmtpAddress("list@example.org", "List", false),
+                             tcSendNow, QString());
+    SetSendTaskMessageFields(*dm, MakeTextXMessage(QString("Reply %1").arg(i), QString("Result %1").arg(i), QString(), false),
+                             &attachments, false, false, QString(), false, nullptr, nullptr, QString(), QString());
+    SetSendTaskRecipientFields(*dm, 1, "Bob <bob@example.org>", &to, &cc, &none, -1, QString());
+    ids << PostNewSendTask(*dm, 0);
+    ASSERT_EQ(T().Cursor()->OpenBlobCount(), 0u);
+  }
+  EXPECT_EQ(T().RecordCount(), kTasks);
+  // Read back from the table file.
+  T().Close();
+  T().Open();
+  for (int i : {0, 50, kTasks - 1}) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(T().Locate("Index", ids[i], 0));
+    EXPECT_EQ(Int("TaskID"), ids[i]);
+    EXPECT_EQ(Text("Subject"), QString("Reply %1").arg(i));
+    EXPECT_EQ(Text("Body"), QString("Result %1").arg(i));
+    EXPECT_EQ(Text("Attachments"), "/tmp/report.txt");
+    EXPECT_EQ(Text("SendCustomToRecip"), "Bob <bob@example.org>");
+    EXPECT_EQ(Text("SendCustomCCRecip"), "cc@example.org");
+    EXPECT_EQ(Text("DisplayRecipients"), "Bob <bob@example.org>");
+  }
 }
 
 TEST(CreateFromRecipientsTest, BuiltAndParsedBack) {
