@@ -124,17 +124,13 @@ struct TCommandCase {
   QString reply;
 };
 
-// The command table in two halves, each over a new database: one open task
-// table takes fewer queued rows than the table has replies (noted fault of
-// the task writing, not of the commands).
-class RemoteAdminRepliesTest : public RemoteAdminTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(RemoteAdminRepliesTest, EveryCommandAnswersWithItsText) {
+// The whole command table over one open database: every reply is queued.
+TEST_F(RemoteAdminTest, EveryCommandAnswersWithItsText) {
   admin.settings.Addresses = {"*@*"};
   admin.settings.Commands.RemoteAdminCommandsCcAddress = "copies@example.com";
   AddMember("bob@example.com");
   using Case = TCommandCase;
-  const std::vector<Case> all = {
+  const std::vector<Case> cases = {
       {"ExportMailingList Club PW:Secret1", {}, false,
        "ERROR: The export of the mailing list is not available in this version of the program"},
       {"SubscribeList PW:Secret1", {"x@example.com"}, false,
@@ -190,9 +186,6 @@ TEST_P(RemoteAdminRepliesTest, EveryCommandAnswersWithItsText) {
       {"RemoveGroupAdmin carol@example.com Club PW:Secret1", {}, true,
        "Success: Removed carol@example.com as a permitted Admin address for the group, Club"},
   };
-  const size_t half = 14;  // from "DisableMemberCanSend nobody@example.com"
-  const std::vector<Case> cases = GetParam() == 0 ? std::vector<Case>(all.begin(), all.begin() + half)
-                                                  : std::vector<Case>(all.begin() + half, all.end());
   // History rows of one code; the history table reads newest first, its
   // rows of a day before those of a time.
   const auto rows = [&](int code) {
@@ -228,17 +221,12 @@ TEST_P(RemoteAdminRepliesTest, EveryCommandAnswersWithItsText) {
     before = after;
   }
   const int bob = GetMemberIDOfAddress(*dm, TSmtpAddress{"", "bob@example.com"});
-  if (GetParam() == 0) {
-    EXPECT_TRUE(IsGroupLocked(*dm, sales));
-    EXPECT_TRUE(GroupExists(*dm, "Crew", false));
-  } else {
-    EXPECT_TRUE(IsMemberInGroups(*dm, bob, "Club"));
-    EXPECT_TRUE(IsMemberInGroups(*dm, bob, "Sales"));
-    EXPECT_EQ(admin.settings.Addresses, QStringList{"*@*"});
-  }
+  EXPECT_TRUE(IsGroupLocked(*dm, sales));
+  EXPECT_TRUE(GroupExists(*dm, "Crew", false));
+  EXPECT_TRUE(IsMemberInGroups(*dm, bob, "Club"));
+  EXPECT_TRUE(IsMemberInGroups(*dm, bob, "Sales"));
+  EXPECT_EQ(admin.settings.Addresses, QStringList{"*@*"});
 }
-
-INSTANTIATE_TEST_SUITE_P(Halves, RemoteAdminRepliesTest, ::testing::Values(0, 1));
 
 TEST_F(RemoteAdminTest, DeleteMessagesOfMemberDeletesOnlyThatMembersQueuedMessages) {
   admin.settings.Addresses = {"*@*"};
