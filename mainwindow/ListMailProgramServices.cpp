@@ -22,30 +22,32 @@ public:
     return gWindow && dm && dm->DatabaseOpen() ? dm->MemberDatabase() : nullptr;
   }
   TListMailProgramSettings Settings() override {
-    TListMailProgramSettings s;
-    if (!gWindow) return s;
-    const TSettingsRecords& r = gWindow->Settings().Records();
-    s.Classify.Bounce = r.Bounce;
-    s.Classify.WebForms = r.WebForms;
-    s.Classify.AutomaticallyProcessReadReceipts = r.Tracking.AutomaticallyProcessReadReceipts;
-    s.Classify.OnlySearchSubjectForCommands = r.Commands.OnlySearchSubjectForCommands;
-    s.Commands = r.Commands;
-    s.AllowRemoteAdminCommands = r.RemoteAdmin.AllowRemoteAdminCommands;
-    s.FixNameCasing = r.Database.FixNameCasing;
-    s.DoNotSupportSenderAddress = r.Commands.DoNotSupportSenderAddress;
-    s.OnlyInsertEmailEntries = r.Database.OnlyInsertEmailEntries;
-    // A mail check asks nobody.
-    s.Lists.Subscribe = SubscribeSettingsOf(r, false);
-    s.Lists.AddFailedUnsubscribesToRemovedList = r.Flags.AddFailedUnsubscribesToRemovedList;
-    s.Lists.AckManualEntries = r.Automated.AckManualEntries;
-    s.Lists.DoubleOptInManualEntries = r.OptIn.DoubleOptInManualEntries;
-    return s;
+    return gWindow ? ListMailProgramSettingsOf(gWindow->Settings().Records()) : TListMailProgramSettings{};
   }
 };
 
 TWindowListMailProgram gProgram;
 
 }  // namespace
+
+TListMailProgramSettings ListMailProgramSettingsOf(const TSettingsRecords& r) {
+  TListMailProgramSettings s;
+  s.Classify.Bounce = r.Bounce;
+  s.Classify.WebForms = r.WebForms;
+  s.Classify.AutomaticallyProcessReadReceipts = r.Tracking.AutomaticallyProcessReadReceipts;
+  s.Classify.OnlySearchSubjectForCommands = r.Commands.OnlySearchSubjectForCommands;
+  s.Commands = r.Commands;
+  s.AllowRemoteAdminCommands = r.RemoteAdmin.AllowRemoteAdminCommands;
+  s.FixNameCasing = r.Database.FixNameCasing;
+  s.DoNotSupportSenderAddress = r.Commands.DoNotSupportSenderAddress;
+  s.OnlyInsertEmailEntries = r.Database.OnlyInsertEmailEntries;
+  // Unattended processing asks nobody.
+  s.Lists.Subscribe = SubscribeSettingsOf(r, false);
+  s.Lists.AddFailedUnsubscribesToRemovedList = r.Flags.AddFailedUnsubscribesToRemovedList;
+  s.Lists.AckManualEntries = r.Automated.AckManualEntries;
+  s.Lists.DoubleOptInManualEntries = r.OptIn.DoubleOptInManualEntries;
+  return s;
+}
 
 void InstallListMailProgramServices(Tfrmmain& Window) {
   gWindow = &Window;

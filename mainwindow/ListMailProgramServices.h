@@ -1,6 +1,12 @@
 #pragma once
 
+#include "incoming/classify/ListMailServices.h"
+
 class Tfrmmain;
+struct TSettingsRecords;
+
+// The list-mail settings from the stored settings records; nobody is asked.
+TListMailProgramSettings ListMailProgramSettingsOf(const TSettingsRecords& Records);
 
 // Wires the classification of list mail, its commands and web-form
 // submissions into the running program: the settings and the open database

@@ -51,16 +51,8 @@ namespace {
 // command's addresses or script.
 TImportSettings UnattendedImportSettingsOf(const TSettingsRecords& R) {
   TImportSettings s;
-  s.Lists.Subscribe = SubscribeSettingsOf(R, false);
-  s.Lists.AddFailedUnsubscribesToRemovedList = R.Flags.AddFailedUnsubscribesToRemovedList;
-  s.Lists.AckManualEntries = R.Automated.AckManualEntries;
-  s.Lists.DoubleOptInManualEntries = R.OptIn.DoubleOptInManualEntries;
-  s.ListMail.Commands = R.Commands;
-  s.ListMail.AllowRemoteAdminCommands = R.RemoteAdmin.AllowRemoteAdminCommands;
-  s.ListMail.FixNameCasing = R.Database.FixNameCasing;
-  s.ListMail.DoNotSupportSenderAddress = R.Commands.DoNotSupportSenderAddress;
-  s.ListMail.OnlyInsertEmailEntries = R.Database.OnlyInsertEmailEntries;
-  s.ListMail.Lists = s.Lists;
+  s.ListMail = ListMailProgramSettingsOf(R);
+  s.Lists = s.ListMail.Lists;
   s.FixNameCasing = R.Database.FixNameCasing;
   s.CanJoinLockedGroupWhenManuallyInserting = R.Flags.CanJoinLockedGroupWhenManuallyInserting;
   return s;
