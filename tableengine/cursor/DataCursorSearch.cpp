@@ -91,8 +91,14 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
   for (int k = 0; k < count; ++k)
     if (!GetTableFieldDesc(fields[k])) RaiseError(9985);
   // An index seek sees hidden records too, so a range or an active filter
-  // makes the search read the visible records in order.
-  const int slot = fRangeActive || FiltersActive() ? -1 : ChooseLocateIndex(count, fields, caseInsensitive);
+  // makes the search read the visible records in order. Without an index
+  // over all the fields, one over the leading fields narrows the search to
+  // the run of records equal in those.
+  int prefix = count;
+  int slot = -1;
+  if (!fRangeActive && !FiltersActive())
+    for (; prefix > 0 && slot < 0; --prefix)
+      if ((slot = ChooseLocateIndex(prefix, fields, caseInsensitive)) >= 0) break;
   const bool found = Restarting([&]() -> bool {
     if (slot < 0) return LocateByScan(count, fields, partialLength, caseInsensitive, values);
     // Seek the first key at or after the values' prefix in the chosen index,
@@ -106,20 +112,28 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
     fActive = LoadIndexInfo(static_cast<std::uint8_t>(slot));
     std::uint8_t key[TIndexInfo::kMaxKeyLength];
     BuildKey(fActive, values, key);
-    std::size_t length = KeyPrefixLength(count);
-    const TFieldDescriptor& lastField = *fActive.Fields[static_cast<std::size_t>(count - 1)];
-    if (partialLength > 0 && lastField.DataType() == dtString &&
+    std::size_t length = KeyPrefixLength(prefix);
+    const TFieldDescriptor& lastField = *fActive.Fields[static_cast<std::size_t>(prefix - 1)];
+    if (prefix == count && partialLength > 0 && lastField.DataType() == dtString &&
         partialLength < static_cast<int>(lastField.StoredSize()) && values[lastField.Offset()] != 0)
       length = KeyPrefixLength(count - 1) + 1 + static_cast<std::size_t>(partialLength);
     PadKeyLow(key, length);
     SeekKey(key, true, false);
-    if (!fHasCurrent || fEOF) return false;
-    ReadCurrentRecord(0);
-    bool all = true;
-    for (int k = 0; k < count && all; ++k)
-      all = FieldMatches(*fActive.Fields[static_cast<std::size_t>(k)], fCurrent.data(), values,
-                         k == count - 1 ? partialLength : 0, caseInsensitive, fLocale);
-    if (!all) return false;
+    for (;;) {
+      if (!fHasCurrent || fEOF) return false;
+      ReadCurrentRecord(0);
+      bool inRun = true;
+      for (int k = 0; k < prefix && inRun; ++k)
+        inRun = FieldMatches(*fActive.Fields[static_cast<std::size_t>(k)], fCurrent.data(), values,
+                             k == count - 1 ? partialLength : 0, caseInsensitive, fLocale);
+      if (!inRun) return false;
+      bool rest = true;
+      for (int k = prefix; k < count && rest; ++k)
+        rest = FieldMatches(*GetTableFieldDesc(fields[k]), fCurrent.data(), values,
+                            k == count - 1 ? partialLength : 0, caseInsensitive, fLocale);
+      if (rest) break;
+      if (!MoveBy(1)) return false;
+    }
     std::vector<std::uint8_t> record(fCurrent.begin(), fCurrent.end());
     fActive = active;
     if (fActive.Slot == kPhysicalOrder) {

@@ -159,6 +159,43 @@ TEST_F(SearchRangesTest, CaseInsensitivePartialLocateUsesTheMatchingIndex) {
   delete cursor;
 }
 
+TEST_F(SearchRangesTest, LocateOnFieldsWhoseLeadingFieldIsIndexedWalksItsRun) {
+  // No index starts with Name then Number: ByName / ByNameExact narrow the
+  // search to the records of one name, whose numbers are then compared.
+  TDataCursor* cursor = MakeTable({{7, "b"}, {1, "a"}, {2, "A"}, {9, "c"}, {3, "a"}, {4, "ab"}});
+  cursor->SwitchIndex(1);
+  const std::int16_t nameThenNumber[] = {2, 1};
+  EXPECT_LT(cursor->ChooseLocateIndex(2, nameThenNumber, true), 0);
+  struct TCase {
+    std::string name;
+    std::int32_t number;
+    bool caseInsensitive;
+    int partial;
+    bool found;
+  };
+  const TCase cases[] = {
+      {"a", 3, true, 0, true},  {"A", 1, true, 0, true},   {"a", 2, true, 0, true},
+      {"a", 2, false, 0, false}, {"A", 2, false, 0, true}, {"a", 4, true, 0, false},
+      {"a", 9, true, 0, false},  {"c", 9, false, 0, true}, {"d", 1, true, 0, false},
+  };
+  std::vector<std::uint8_t> found = cursor->NewRecordBuffer();
+  std::vector<std::uint8_t> current = cursor->NewRecordBuffer();
+  for (const TCase& c : cases) {
+    std::vector<std::uint8_t> values = Values(*cursor, c.number, &c.name);
+    EXPECT_EQ(cursor->Locate(2, nameThenNumber, found.data(), c.partial, c.caseInsensitive, values.data()), c.found)
+        << c.name << " " << c.number << " " << c.caseInsensitive;
+    if (!c.found) continue;
+    EXPECT_EQ(GetInt(*cursor, found.data(), 1), c.number);
+    // The cursor stands on it in the active (number) order.
+    ASSERT_EQ(cursor->GetCurrentRecord(current.data(), false), 0);
+    EXPECT_EQ(GetInt(*cursor, current.data(), 1), c.number);
+    if (c.number == 9) continue;
+    ASSERT_EQ(cursor->GetNextRecord(current.data()), 0);
+    EXPECT_GT(GetInt(*cursor, current.data(), 1), c.number);
+  }
+  delete cursor;
+}
+
 TEST_F(SearchRangesTest, LocateInsideARangeOnAnotherIndexKeepsTheRange) {
   TDataCursor* cursor = MakeTable(Numbers(20));
   cursor->SwitchIndex(1);
