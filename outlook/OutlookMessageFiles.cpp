@@ -9,6 +9,7 @@
 #include "foundation/MailRoutines.h"
 #include "incoming/MimeMessage.h"
 #include "messages/ImageReferences.h"
+#include "outlook/CompoundMessageFile.h"
 #include "outlook/SavedFiles.h"
 
 namespace {
@@ -30,6 +31,20 @@ void FillList(QStringList* List, const QList<TSmtpAddress>& Addresses) {
     if (!a.Email.isEmpty()) List->append(CombineNameAndEmail(a.Email, a.Name));
 }
 
+// Saves one attachment into the temporary folder as an attachment entry
+// ("CID//" entry for an embedded image).
+void SaveAttachment(const QString& Tag, const QString& FileName, const QString& ContentID, const QByteArray& Data,
+                    QStringList& Attachments) {
+  const QString name = FileName.isEmpty() ? (ContentID.isEmpty() ? QStringLiteral("attachment") : ContentID)
+                                          : FileName;
+  try {
+    const QString path = SaveAttachmentData(GetTempFolder(), name, Data);
+    Attachments.append(ContentID.isEmpty() ? path : MakeAddressWithId(path, true, ContentID));
+  } catch (const std::exception& E) {
+    AddToDebugLog(Tag, QStringLiteral("Attachment ERROR: ") + ExceptionMessage(E));
+  }
+}
+
 }  // namespace
 
 bool IsOutlookMessageFileName(const QString& FileName) {
@@ -43,8 +58,27 @@ bool LoadOutlookMessageFile(const QString& FileName, QString& SenderEmail, QStri
                             QStringList* CC, QStringList* BCC) {
   const QString tag = QStringLiteral("LoadOutlookMessageFile");
   try {
-    if (QFileInfo(FileName).suffix().compare(u"msg", Qt::CaseInsensitive) == 0)
-      throw EError(QStringLiteral("Message files of the compound-file format cannot be read by this build"));
+    if (QFileInfo(FileName).suffix().compare(u"msg", Qt::CaseInsensitive) == 0) {
+      const TCompoundMessage m = ReadCompoundMessageFile(FileName);
+      SentDate = m.SentDate.isValid() ? QDateTimeToDateTime(m.SentDate.toLocalTime()) : CurrentDateTime();
+      Subject = m.Subject;
+      TextBody = m.TextBody;
+      HTMLBody = m.HtmlBody;
+      IsHTML = !HTMLBody.isEmpty();
+      SenderEmail = m.SenderEmail;
+      SenderName = m.SenderName;
+      FillList(To, m.To);
+      FillList(CC, m.Cc);
+      FillList(BCC, m.Bcc);
+      if (Attachments) {
+        Attachments->clear();
+        for (const TCompoundMessageAttachment& a : m.Attachments)
+          SaveAttachment(tag, a.FileName, a.ContentID, a.Data, *Attachments);
+        if (IsHTML) NormalizeEmbeddedCIDMessages(HTMLBody, *Attachments);
+      }
+      Headers = m.TransportHeaders;
+      return true;
+    }
     const TMimeMessage m = ParseMimeMessage(ReadMessageFile(FileName));
     SentDate = m.DateTime.isValid() ? QDateTimeToDateTime(m.DateTime.toLocalTime()) : CurrentDateTime();
     Subject = m.Subject;
@@ -58,19 +92,9 @@ bool LoadOutlookMessageFile(const QString& FileName, QString& SenderEmail, QStri
     FillList(BCC, ParseAddressList(m.RawHeader(QStringLiteral("Bcc"))));
     if (Attachments) {
       Attachments->clear();
-      const QString folder = GetTempFolder();
-      for (const TMimePart& p : m.Parts) {
-        if (!p.IsAttachment() && p.ContentID.isEmpty()) continue;
-        const QString name = p.FileName.isEmpty() ? (p.ContentID.isEmpty() ? QStringLiteral("attachment")
-                                                                            : p.ContentID)
-                                                  : p.FileName;
-        try {
-          const QString path = SaveAttachmentData(folder, name, p.Data);
-          Attachments->append(p.ContentID.isEmpty() ? path : MakeAddressWithId(path, true, p.ContentID));
-        } catch (const std::exception& E) {
-          AddToDebugLog(tag, QStringLiteral("Attachment ERROR: ") + ExceptionMessage(E));
-        }
-      }
+      for (const TMimePart& p : m.Parts)
+        if (p.IsAttachment() || !p.ContentID.isEmpty())
+          SaveAttachment(tag, p.FileName, p.ContentID, p.Data, *Attachments);
       if (IsHTML) NormalizeEmbeddedCIDMessages(HTMLBody, *Attachments);
     }
     Headers = m.RawHeaders;

@@ -7,9 +7,8 @@
 #include "foundation/SmtpAddress.h"
 #include "foundation/XMessage.h"
 
-// Saved message files opened by the program: ".eml" files (RFC 5322) are
-// read directly; ".msg" files (the compound-file message format) are read
-// only where the program is built with the compound-file reader.
+// Saved message files opened by the program: ".eml" files (RFC 5322) and
+// ".msg" files (the compound-file message format), both read directly.
 
 // The fields of the file. Attachments (when given) are saved into the
 // program's temporary folder as attachment entries ("CID//" entries for

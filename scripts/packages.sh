@@ -8,6 +8,7 @@ QVT_RUN_PACKAGES=(
   iso-codes publicsuffix python3-phonenumbers
   xvfb xauth
   qt6-webengine-dev qt6-image-formats-plugins qt6-charts-dev
+  libgsf-1-dev
 )
 QVT_TEST_PACKAGES=(
   "${QVT_RUN_PACKAGES[@]}"
