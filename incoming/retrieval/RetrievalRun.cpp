@@ -1,9 +1,13 @@
 #include "incoming/retrieval/RetrievalRun.h"
 
 #include "foundation/DebugLogHook.h"
+#include "foundation/Exceptions.h"
+#include "foundation/SettingsFolder.h"
 #include "foundation/UserMessages.h"
 #include "foundation/ServiceRegistry.h"
 #include "incoming/Pop3Client.h"
+#include "memberdb/DatabaseInformation.h"
+#include "memberdb/dmML.h"
 
 namespace {
 TServiceHook<bool(TMessagePipeline&, const TPopRetrieval::TProgress&, QString&)>& MailClientHook() {
@@ -74,5 +78,17 @@ void TRetrievalRun::Close() {
   if (fClosed) return;
   fClosed = true;
   Pop_Disconnect(*fClient);
+  SaveDatabaseInformation();
   fPipeline.CleanUp();
+}
+
+void TRetrievalRun::SaveDatabaseInformation() {
+  TdmML* dm = RetrievalServices().Database();
+  if (!dm) return;
+  try {
+    WriteDatabaseInformation(dm->DatabaseFolder(), dm->DatabaseProperties, GetSettingsFolder());
+  } catch (const std::exception& E) {
+    AddToDebugLog(QStringLiteral("GetMessages.FormClose"),
+                  QStringLiteral("Error saving the database information: ") + ExceptionMessage(E));
+  }
 }

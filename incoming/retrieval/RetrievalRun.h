@@ -42,10 +42,12 @@ public:
   // session error when attended and the options allow.
   bool Run(const TPopRetrieval::TProgress& Progress);
   QString LastError() const { return fLastError; }
-  // Deletes the temporary files and folders of the run.
+  // Saves the open database's information file and deletes the temporary
+  // files and folders of the run.
   void Close();
 
 private:
+  void SaveDatabaseInformation();
   TRetrievalRequest fRequest;
   TPopRunOptions fOptions;
   TMessagePipeline fPipeline;

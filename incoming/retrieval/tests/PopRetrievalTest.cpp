@@ -11,6 +11,7 @@
 #include "incoming/retrieval/PopRetrieval.h"
 #include "incoming/retrieval/ProcessedMessages.h"
 #include "incoming/retrieval/tests/RetrievalTestSupport.h"
+#include "memberdb/DatabaseInformation.h"
 
 using namespace qvt::test;
 
@@ -43,6 +44,16 @@ TEST_F(RetrievalTest, OnlyTheProcessedMessagesAreDeletedAfterQuit) {
   ASSERT_TRUE(RunOnce());
   EXPECT_EQ(seen, QStringList({"unknown two", "unknown four"}));
   EXPECT_EQ(server->MessageCount(user), 2);
+}
+
+TEST_F(RetrievalTest, ClosingTheRunSavesTheDatabaseInformation) {
+  Add(1, MailText("process one"));
+  ASSERT_TRUE(RunOnce());
+  dm->DatabaseProperties.DBRecords = 4321;
+  const TDatabaseProperties before = ReadDatabaseInformation(dm->DatabaseFolder(), QString());
+  EXPECT_NE(before.DBRecords, 4321);
+  run->Close();
+  EXPECT_EQ(ReadDatabaseInformation(dm->DatabaseFolder(), QString()).DBRecords, 4321);
 }
 
 TEST_F(RetrievalTest, TheDownloadCapReadsTheFirstMessagesOfTheServer) {
