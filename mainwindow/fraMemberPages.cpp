@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -21,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <exception>
 #include <limits>
 
@@ -45,6 +48,26 @@
 #include "memberdb/dmML.h"
 
 namespace {
+
+// Clicks and double clicks of a label, which has no such signals.
+class TClickFilter : public QObject {
+public:
+  TClickFilter(QWidget* Target, std::function<void()> Click, std::function<void()> DoubleClick)
+      : QObject(Target), fClick(std::move(Click)), fDoubleClick(std::move(DoubleClick)) {
+    Target->installEventFilter(this);
+  }
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    const bool left = (Event->type() == QEvent::MouseButtonRelease || Event->type() == QEvent::MouseButtonDblClick) &&
+                      static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton;
+    if (left && Event->type() == QEvent::MouseButtonRelease && fClick) fClick();
+    if (left && Event->type() == QEvent::MouseButtonDblClick && fDoubleClick) fDoubleClick();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  std::function<void()> fClick;
+  std::function<void()> fDoubleClick;
+};
 
 constexpr int kPageAllFields = 2, kPageGeneral = 0, kPageGroups = 3, kPagePhotos = 5, kPageMap = 9;
 
@@ -103,6 +126,11 @@ void TfraMemberProperties::CreateGroupsPage(QWidget* Page) {
   });
   connect(trvGroups, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* Item) {
     if (Item && Item->childCount() == 0) ShowGroupSubscriptionInfo();
+  });
+  trvGroups->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(trvGroups, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+    if (QTreeWidgetItem* item = trvGroups->itemAt(At)) trvGroups->setCurrentItem(item);
+    CreateEditGroupPopup()->exec(trvGroups->viewport()->mapToGlobal(At));
   });
   layout->addWidget(trvGroups, 1);
   pnlGrpBottom = Named<QWidget>(Page, QStringLiteral("pnlGrpBottom"));
@@ -190,6 +218,17 @@ void TfraMemberProperties::ShowGroupSubscriptionInfo() {
     ShowUserMessage(TMessageKind::Error, ExceptionMessage(e), TMessageButtons::OK, this);
   }
   trvGroups->viewport()->update();
+}
+
+std::unique_ptr<QMenu> TfraMemberProperties::CreateEditGroupPopup() {
+  auto menu = std::make_unique<QMenu>(trvGroups);
+  menu->setObjectName(QStringLiteral("popEditGroupPopup"));
+  QAction* info = menu->addAction(QStringLiteral("Member's Subscription Info..."));
+  TdmML* db = Database();
+  TXjvTreeNode* node = trvGroups->SelectedNode();
+  info->setEnabled(db && node && fMemberID > 0 && GetMemberGroupJoinDate(*db, fMemberID, node->Text()) > 0);
+  connect(info, &QAction::triggered, this, [this] { ShowGroupSubscriptionInfo(); });
+  return menu;
 }
 
 // ---------------------------------------------------------------- Custom Fields page
@@ -374,6 +413,8 @@ void TfraMemberProperties::CreatePhotosPage(QWidget* Page) {
   ievPhotos = Named<QLabel>(Page, QStringLiteral("ievPhotos"));
   ievPhotos->setAlignment(Qt::AlignCenter);
   ievPhotos->setMinimumSize(64, 64);
+  // A photo shown full size is cut at the view's edges, never widening it.
+  ievPhotos->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   layout->addWidget(ievPhotos, 1);
   lbxPhotos = Named<QListWidget>(Page, QStringLiteral("lbxPhotos"));
   lbxPhotos->hide();
@@ -383,6 +424,15 @@ void TfraMemberProperties::CreatePhotosPage(QWidget* Page) {
   connect(btnDefaultImage, &QPushButton::clicked, this, [this] { btnDefaultImageClick(); });
   connect(btnPriorPhoto, &QPushButton::clicked, this, [this] { MovePhoto(-1); });
   connect(btnNextPhoto, &QPushButton::clicked, this, [this] { MovePhoto(1); });
+  new TClickFilter(ievPhotos, {}, [this] { ievPhotosDblClick(); });
+  // A click shows the path list, a double click toggles it.
+  new TClickFilter(lblPhotos, [this] { lbxPhotos->show(); }, [this] { lbxPhotos->setVisible(lbxPhotos->isHidden()); });
+}
+
+void TfraMemberProperties::ievPhotosDblClick() {
+  fPhotoFullSize = !fPhotoFullSize;
+  fPhotoShown = false;
+  UpdatePhotoPage(true);
 }
 
 void TfraMemberProperties::UpdatePhotoPage(bool Force) {
@@ -413,7 +463,7 @@ void TfraMemberProperties::UpdatePhotoPage(bool Force) {
   }
   const QSize room = ievPhotos->size().expandedTo(QSize(64, 64));
   QPixmap pixmap = QPixmap::fromImage(image);
-  if (pixmap.width() > room.width() || pixmap.height() > room.height())
+  if (!fPhotoFullSize && (pixmap.width() > room.width() || pixmap.height() > room.height()))
     pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   ievPhotos->setPixmap(pixmap);
 }

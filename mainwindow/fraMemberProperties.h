@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -79,6 +80,9 @@ public:
   void ShowWelcomeOption(bool Show);
   void ShowGroupFooter(bool Show);
   void ShowGroupSubscriptionInfo();
+  // The groups tree's pop-up menu: "Member's Subscription Info...", enabled
+  // when the member joined the selected group.
+  std::unique_ptr<QMenu> CreateEditGroupPopup();
   int GroupsState() const { return fGroupsState; }
 
   // Custom Fields page.
@@ -107,6 +111,9 @@ public:
   int PhotoIndex() const { return fPhotoIndex; }
   // The file the photo view shows ('' none).
   QString ShownPhotoFile() const { return fShownPhotoFile; }
+  // Double click on the photo: shrink to fit or full size.
+  void ievPhotosDblClick();
+  bool PhotoFullSize() const { return fPhotoFullSize; }
 
   // Map page: true when it opened the map.
   bool UpdateMapPage(bool ShowNow);
@@ -230,6 +237,7 @@ private:
   bool fPanelEnabled = true;
   int fPhotoIndex = 0;
   bool fPhotoShown = false;
+  bool fPhotoFullSize = false;
   QString fShownPhotoFile;
   bool fMapShown = false;
   int fVacationDays = 0;  // the vacation's days chosen in the dialog, 0 the default

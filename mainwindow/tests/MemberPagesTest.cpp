@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -269,6 +271,53 @@ TEST_F(MemberPagesTest, PhotosAreCopiedUnderTheMembersNamesAndTheDefaultComesFir
   // A missing source is refused and changes nothing.
   EXPECT_THROW(Frame().AddPhoto(scratch.filePath("gone.jpg")), EError);
   EXPECT_EQ(Frame().PhotoList().size(), 3);
+}
+
+TEST_F(MemberPagesTest, ThePhotoZoomsByDoubleClickAndTheLabelShowsThePaths) {
+  const int m = AddMember("ann@example.com");
+  Join(m, AddGroup("Alpha"));
+  Show(m);
+  Frame().show();
+  Frame().SetActivePage(kPagePhotos);
+  QImage big(2000, 1500, QImage::Format_RGB32);
+  big.fill(Qt::darkCyan);
+  const QString file = scratch.filePath("big.png");
+  ASSERT_TRUE(big.save(file, "PNG"));
+  Frame().AddPhoto(file);
+  auto* view = Frame().findChild<QLabel*>("ievPhotos");
+  const auto shownWidth = [&] { return view->pixmap().width(); };
+  EXPECT_LT(shownWidth(), 2000);
+  QTest::mouseDClick(view, Qt::LeftButton);
+  EXPECT_TRUE(Frame().PhotoFullSize());
+  EXPECT_EQ(shownWidth(), 2000);
+  EXPECT_LT(view->width(), 2000);  // the view keeps its size
+  QTest::mouseDClick(view, Qt::LeftButton);
+  EXPECT_LT(shownWidth(), 2000);
+
+  auto* paths = Frame().findChild<QListWidget*>("lbxPhotos");
+  ASSERT_TRUE(paths->isHidden());
+  QTest::mouseClick(Frame().findChild<QLabel*>("lblPhotos"), Qt::LeftButton);
+  EXPECT_FALSE(paths->isHidden());
+  EXPECT_EQ(paths->count(), 1);
+}
+
+TEST_F(MemberPagesTest, TheGroupsPopupOffersTheSubscriptionInfoOfAJoinedGroup) {
+  const int alpha = AddGroup("Alpha");
+  AddGroup("Beta");
+  const int m = AddMember("ann@example.com");
+  Join(m, alpha);
+  Show(m);
+  Frame().SetActivePage(kPageGroups);
+  for (const auto& [group, enabled] : std::vector<std::pair<QString, bool>>{{"Alpha", true}, {"Beta", false}}) {
+    SCOPED_TRACE(group.toStdString());
+    TXjvTreeNode* node = Node(group);
+    ASSERT_NE(node, nullptr);
+    Tree()->setCurrentItem(node);
+    const std::unique_ptr<QMenu> menu = Frame().CreateEditGroupPopup();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "Member's Subscription Info...");
+    EXPECT_EQ(menu->actions()[0]->isEnabled(), enabled);
+  }
 }
 
 TEST_F(MemberPagesTest, PhotoNamesForANewMemberAndAMovedDatabase) {
