@@ -526,6 +526,8 @@ QString TDirectDelivery::ExtraHeaderFor(const QString& Recipient) const {
   }
   if (IsSmtpAddressValid(fOptions.OverrideReplyToAddress))
     add(QStringLiteral("Reply-To"), "<" + GetSmtpAddressEmail(fOptions.OverrideReplyToAddress) + ">");
+  for (const QString& line : fExtraHeaderLines)
+    if (IsWellFormedHeaderLine(line)) lines << line;
   return lines.join(QStringLiteral("\r\n"));
 }
 

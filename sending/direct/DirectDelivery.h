@@ -106,6 +106,9 @@ public:
                      int RecipientsPerMessage);
   // Builds the body once unless each copy is built for its recipient.
   void SetMessage(const TXMessage& Message, const QStringList& Attachments, bool PerMember);
+  // Header lines every copy carries (the list headers of forwarded mail);
+  // lines that are no well-formed header line are left out.
+  void SetExtraHeaderLines(const QStringList& Lines) { fExtraHeaderLines = Lines; }
 
   // The MIME body and its header block (a multipart message) or the text
   // unchanged; raises for an attachment that cannot be read.
@@ -214,6 +217,7 @@ private:
   QString fSkipList;
   int fMaxSendCount = 0, fTotal = 0, fKind = 0, fPerMessage = 1;
   TXMessage fMessage;
+  QStringList fExtraHeaderLines;
   QStringList fAttachments, fImages;
   QString fPrebuiltBody, fPrebuiltHeader;
 

@@ -60,6 +60,7 @@ TMethodResult SendThroughDirectDeliveryWindow(const TMethodSend& Send, const TDi
     // The stagger wait window of the sending tasks, or without it the plain wait.
     d.DelaySendingOfNextMessage = [&window](int Seconds) { return DelaySendingOfNextMessage(&window, Seconds, true); };
     d.SetOptions(options);
+    d.SetExtraHeaderLines(Send.ExtraHeaderLines);
     TSendingSignature signature;
     if (Send.Profile.Signature > 0) SendingProfiles().GetSignature(Send.Profile.Signature, signature, false);
     const bool internal = Send.Method == 5;

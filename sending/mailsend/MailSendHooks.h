@@ -31,6 +31,7 @@ struct TMethodSend {
   int RecipientsPerMessage = 1;
   int RecipientCount = 0;
   int SendCount = -1;
+  QStringList ExtraHeaderLines;  // the list headers of forwarded mail
 };
 
 struct TMethodResult {

@@ -141,6 +141,7 @@ bool TdmMailSend::SendMail(const QStringList& To, const QStringList& Cc, const Q
     send.RecipientsPerMessage = RecipientsPerMessage;
     send.RecipientCount = RecipientCount;
     send.SendCount = SendCount;
+    send.ExtraHeaderLines = fExtraHeaderLines;
     send.SendField = settings.General.SendField;
     send.Personalized = HasPersonalizationFields(Message.Body) || HasPersonalizationFields(Message.Subject);
     const auto prepareBulk = [&] {

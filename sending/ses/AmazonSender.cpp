@@ -17,6 +17,7 @@
 #include "sending/AmazonSesEndpoint.h"
 #include "sending/DurationText.h"
 #include "sending/EmailServerMime.h"
+#include "sending/MimeEncoding.h"
 #include "sending/SendingLimits.h"
 #include "sending/SendingProfiles.h"
 #include "sending/batch/BatchDelivery.h"
@@ -297,8 +298,12 @@ void TAmazonSender::SendOne(QStringList& To, QStringList& Cc, QStringList& Bcc, 
   const QString recipients = (To + Cc + Bcc).join(QStringLiteral(", "));
   QString response;
   // The window reports a failure itself, so the request shows no box of its own.
-  const TSesResult result = SesSendRawMessage(fSettings, false, SendingLimits().Amazon.RecipientsPerSecond, sender,
-                                              fBoundary, body, subject, To, Cc, Bcc, response);
+  QString header = BuildAmazonRawMessage(subject, To, Cc, Bcc, sender, fBoundary);
+  for (const QString& extra : fExtraHeaderLines)
+    if (IsWellFormedHeaderLine(extra)) header += extra + QStringLiteral("\r\n");
+  const TSesResult result = SesSendRawEmail(fSettings, false, SendingLimits().Amazon.RecipientsPerSecond, sender,
+                                            header.toUtf8() + QByteArrayLiteral("\r\n") + body, To, Cc, Bcc,
+                                            response);
   if (result == TSesResult::Success) {
     fMailSend.AddToSendLog(QStringLiteral("Successful send for ") + recipients);
     if (OnLineStatus) OnLineStatus(line, QStringLiteral("Sent Successfully"));

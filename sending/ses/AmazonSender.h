@@ -59,6 +59,10 @@ public:
   // Sorts the attachment lines and builds the body once. Raises EError for
   // an attachment type the service refuses, or a file that cannot be read.
   void InitializeMessage(const TXMessage& Message, const QStringList& Attachments, bool Personalize);
+  // Header lines every message carries after the standard ones (the list
+  // headers of forwarded mail); lines that are no well-formed header line
+  // are left out.
+  void SetExtraHeaderLines(const QStringList& Lines) { fExtraHeaderLines = Lines; }
 
   // The run, as the window's start timer calls it: fails with "No message
   // recipients" without recipients, else the delivery loop; every failure is
@@ -126,6 +130,7 @@ private:
   QStringList fAttachments, fImages;
   QByteArray fBody;
   QString fBoundary;
+  QStringList fExtraHeaderLines;
   int fTaken = 0, fMessageNumber = 0, fSent = 0, fSuccess = 0, fFailure = 0, fTotal = 0;
   bool fFailed = false;
   int fOwnKey = 0;               // message keys outside a batch

@@ -23,6 +23,7 @@ TMethodResult SendThroughAmazonSesWindow(TdmMailSend& Module, const TMethodSend&
   if (Send.Profile.Signature > 0) SendingProfiles().GetSignature(Send.Profile.Signature, signature, false);
   TAmazonSender& sender = window.Sender();
   sender.InitializeSettings(Send.Profile.GetAmazonApiSettings(), Send.Sender, Send.ShowErrors, signature);
+  sender.SetExtraHeaderLines(Send.ExtraHeaderLines);
   sender.InitializeRecipients(fromList, Send.BulkList, Send.To, Send.Cc, Send.Bcc, std::max(0, Send.SendCount),
                               Send.RecipientCount, Send.SendField, Send.RecipientsPerMessage);
   TMethodResult result;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "sending/ListHeaders.h"
 #include "sending/direct/tests/DirectFixture.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 
@@ -10,6 +11,23 @@ namespace qvt::test {
 namespace {
 
 using namespace EmailResult;
+
+TEST_F(DirectTest, ForwardedMailCarriesTheListHeadersInEveryCopy) {
+  for (int i = 0; i < 3; ++i) AddRecipient(QStringLiteral("m%1@a.test").arg(i));
+  PrepareText("Club news", "Hello.", {});
+  TDirectDelivery& d = Make(5);
+  d.SetRecipients(true, {}, QString(), {}, {}, {}, 0, 0, 2, 1);
+  d.SetMessage(mail->Message, {}, false);
+  d.SetExtraHeaderLines(ForwardedMessageHeaderLines("Book Club") << "Broken line\r\nBcc: evil@a.test");
+  ASSERT_TRUE(Run(d)) << debug.join("\n").toStdString();
+  ASSERT_TRUE(sink->WaitForMessages(3));
+  const QString loop = ListLoopHeaderLine("Book Club");
+  for (const QByteArray& m : sink->Messages()) {
+    EXPECT_EQ(HeaderLines(m, "List-Id"), QStringList{ListIdOf("Book Club")}) << m.toStdString();
+    EXPECT_EQ(HeaderLines(m, loop.section(':', 0, 0)), QStringList{loop.section(':', 1).trimmed()});
+    EXPECT_TRUE(HeaderLines(m, "Bcc").isEmpty());
+  }
+}
 
 TEST_F(DirectTest, PersonalizedRecipientsArriveOnceEachWithTheirOwnBodyAndHeaderLines) {
   for (int i = 0; i < 20; ++i)

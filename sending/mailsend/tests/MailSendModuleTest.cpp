@@ -55,8 +55,11 @@ TEST_F(MailSendModuleTest, AnInstalledMethodGetsTheBulkListAndItsEmptiedField) {
     return TMethodResult{true, 3, QString()};
   });
   settings.General.SendField = 0;
+  module->SetExtraHeaderLines({"List-Id: <club>"});
   EXPECT_TRUE(SendBy(6, {"t@example.net"}, {}, {"b1@example.net", "b2@example.net"}));
+  module->SetExtraHeaderLines({});
   SetAmazonApiSendHook({});
+  EXPECT_EQ(seen.ExtraHeaderLines, QStringList{"List-Id: <club>"});
   EXPECT_EQ(seen.BulkList, QStringList({"b1@example.net", "b2@example.net", "t@example.net"}));
   EXPECT_TRUE(seen.To.isEmpty());
   EXPECT_EQ(seen.Bcc.size(), 2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Exceptions.h"
+#include "sending/ListHeaders.h"
 #include "sending/ses/SendDelayHook.h"
 #include "sending/ses/tests/SesSenderFixture.h"
 
@@ -126,6 +127,23 @@ TEST_F(SesSenderTest, APersonalizedRunSendsEachRecipientItsOwnSubjectAndBody) {
   EXPECT_EQ(Header(sent[1], "Subject"), "News for Bob");
   EXPECT_EQ(PlainText(sent[1]), "Dear Bob of Rome,");
   EXPECT_EQ(Statuses(), (QMap<QString, int>{{"ann@example.net", 5}, {"bob@example.net", 5}, {"done@example.net", 5}}));
+}
+
+TEST_F(SesSenderTest, ForwardedMailCarriesTheListHeadersInEveryMessage) {
+  auto s = MakeSender(false);
+  s->InitializeRecipients(false, Addresses(3), {}, {}, {}, 0, 0, 2, 2);
+  s->InitializeMessage(kText, {}, false);
+  s->SetExtraHeaderLines(ForwardedMessageHeaderLines("Book Club") << "Broken line\r\nBcc: evil@example.net");
+  s->Start();
+  EXPECT_FALSE(s->Failed());
+  const QList<QJsonObject> sent = Sent();
+  ASSERT_EQ(sent.size(), 2);
+  for (const QJsonObject& m : sent) {
+    EXPECT_EQ(Header(m, "List-Id"), ListIdOf("Book Club"));
+    EXPECT_FALSE(Header(m, ListLoopHeaderLine("Book Club").section(':', 0, 0)).isEmpty());
+    EXPECT_FALSE(Header(m, "Bcc").contains("evil@example.net"));
+    EXPECT_EQ(Header(m, "Subject"), "Monthly news");
+  }
 }
 
 TEST_F(SesSenderTest, ARefusedAttachmentTypeStopsTheSendBeforeAnything) {
