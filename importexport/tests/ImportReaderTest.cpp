@@ -220,7 +220,9 @@ TEST_F(ImportReaderTest, LoadFailuresAndTheirMessages) {
       {"", "", "You have not specified an import file."},
       {File("a.xlsx", "x"), "", "Your file could not be imported. Either it does not contain entries, or the file is "
                                 "already open in another application."},
-      {File("a.xlsx", "x"), "Sheet1", "You have specified an unknown import file type."},
+      {File("a.xscript", "x"), "", "You have specified an unknown import file type."},
+      {File("a.xlsx", "x"), "Sheet1", "An error was encountered analyzing your file: The file a.xlsx cannot be read: "
+                                      "Not a zip archive"},
       {File("a.dat", "x"), "", "You have specified an unknown import file type."},
       {File("empty.csv", "\r\n\r\n"), "", "An error was encountered analyzing your file: No valid columns found in "
                                           "import file"},
