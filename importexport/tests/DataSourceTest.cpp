@@ -18,6 +18,7 @@
 #include "importexport/OdbcImportReader.h"
 #include "importexport/dmImportWithSM.h"
 #include "importexport/tests/ImportFixture.h"
+#include "importexport/tests/ImportModuleTest.h"
 #include "importexport/tests/SourceFixtures.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/dmML.h"
@@ -30,15 +31,11 @@ namespace {
 
 // A SQLite database reached through the SQLite ODBC driver, registered in
 // an ODBC configuration of the test's own.
-class DataSourceTest : public ::testing::Test {
+class DataSourceTest : public ImportModuleTest {
 protected:
   void SetUp() override {
-    SetUserMessageHook([this](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
-      messages << text;
-      return TMessageAnswer::OK;
-    });
+    ImportModuleTest::SetUp();
     SetDebugLogEntryHook([this](const QString& Tag, const QString& Text, bool) { log << Tag + ": " + Text; });
-    ImportModuleSettings() = {};
     const QString config = QString::fromStdString(dir.file("odbc"));
     QDir().mkpath(config);
     WriteImportFile(config + "/odbcinst.ini",
@@ -66,11 +63,8 @@ protected:
     connection = "DRIVER={QvtSQLite3};Database=" + database;
   }
   void TearDown() override {
-    SetUserMessageHook({});
     SetDebugLogEntryHook({});
-    ImportModuleSettings() = {};
-    MainWindowServices() = {};
-    ShutdownEngine();
+    ImportModuleTest::TearDown();
   }
   // Answers the next data-source dialog: Fill changes it, then OK or Cancel.
   void AnswerDialog(std::function<void(TdlgDataSource&)> Fill, bool Ok) {
@@ -85,7 +79,7 @@ protected:
 
   TempDir dir;
   QString database, connection;
-  QStringList messages, log, seen;
+  QStringList log, seen;
 };
 
 TEST_F(DataSourceTest, TablesColumnsAndRowsOfAnOdbcSource) {

@@ -7,6 +7,7 @@
 #include "importexport/DelimitedTextReader.h"
 #include "importexport/ImportLines.h"
 #include "importexport/dmImportWithSM.h"
+#include "importexport/tests/ImportModuleTest.h"
 #include "importexport/tests/ImportTestSupport.h"
 #include "memberdb/MainWindowServices.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -17,21 +18,8 @@
 namespace qvt::test {
 namespace {
 
-class ImportReaderTest : public ::testing::Test {
+class ImportReaderTest : public ImportModuleTest {
 protected:
-  void SetUp() override {
-    SetUserMessageHook([this](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
-      messages << text;
-      return TMessageAnswer::OK;
-    });
-    ImportModuleSettings() = {};
-  }
-  void TearDown() override {
-    SetUserMessageHook({});
-    ImportModuleSettings() = {};
-    MainWindowServices() = {};
-    ShutdownEngine();
-  }
   QString File(const char* name, const QByteArray& bytes) {
     return WriteImportFile(QString::fromStdString(dir.file(name)), bytes);
   }
@@ -42,7 +30,6 @@ protected:
   }
 
   TempDir dir;
-  QStringList messages;
 };
 
 TEST_F(ImportReaderTest, DelimitedRecordsKeepQuotedSeparatorsLineBreaksAndEmptyFields) {

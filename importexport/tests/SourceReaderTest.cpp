@@ -13,6 +13,7 @@
 #include "importexport/HtmlTableSource.h"
 #include "importexport/ImportSourceReaders.h"
 #include "importexport/dmImportWithSM.h"
+#include "importexport/tests/ImportModuleTest.h"
 #include "importexport/tests/SourceFixtures.h"
 #include "memberdb/MainWindowServices.h"
 #include "tableengine/sql/LORNEXEngine.h"
@@ -42,21 +43,8 @@ QList<TFixtureSheet> Workbook() {
           {"Empty", {}}};
 }
 
-class SourceReaderTest : public ::testing::Test {
+class SourceReaderTest : public ImportModuleTest {
 protected:
-  void SetUp() override {
-    SetUserMessageHook([this](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
-      messages << text;
-      return TMessageAnswer::OK;
-    });
-    ImportModuleSettings() = {};
-  }
-  void TearDown() override {
-    SetUserMessageHook({});
-    ImportModuleSettings() = {};
-    MainWindowServices() = {};
-    ShutdownEngine();
-  }
   QString Path(const char* name) { return QString::fromStdString(dir.file(name)); }
   // The loaded table: the field names, then each record's values joined by "|".
   static QStringList Loaded(TdmImportWithSM& m) {
@@ -92,7 +80,6 @@ protected:
   }
 
   TempDir dir;
-  QStringList messages;
 };
 
 TEST_F(SourceReaderTest, CellValuesBecomeTheTextsAnImportReads) {
