@@ -96,12 +96,20 @@ TDocumentTableSource::~TDocumentTableSource() = default;
 
 bool TDocumentTableSource::SeekTable(int Index) {
   if (fEntry.isEmpty()) fEntry = Entry(*fArchive);
-  fXml.reset();
-  fXml = std::make_unique<TZipXmlEntry>(*fArchive, fEntry);
   int seen = 0;
+  if (fXml && fTableEnded && Index == fTable + 1) {
+    seen = Index;
+  } else {
+    fXml.reset();
+    fXml = std::make_unique<TZipXmlEntry>(*fArchive, fEntry);
+  }
+  fTableEnded = false;
   while (fXml->Next()) {
     if (!fXml->IsStart(fTableTag)) continue;
-    if (seen++ == Index) return true;
+    if (seen++ == Index) {
+      fTable = Index;
+      return true;
+    }
     fXml->SkipElement();
   }
   fXml.reset();
@@ -137,9 +145,12 @@ bool TDocumentTableSource::NextRow(QStringList& Cells, int& RowIndex) {
     RowIndex = int(fNextRow++);
     return true;
   }
-  if (!fXml) return false;
+  if (!fXml || fTableEnded) return false;
   while (fNextRow < kMaxRows && fXml->Next()) {
-    if (fXml->IsEnd(fTableTag)) break;
+    if (fXml->IsEnd(fTableTag)) {
+      fTableEnded = true;  // the next table is found from here
+      return false;
+    }
     if (!fXml->IsStart(fRowTag)) continue;
     qint64 repeat = 1;
     ReadRow(*fXml, Cells, repeat);

@@ -34,14 +34,17 @@ protected:
   virtual void ReadRow(TZipXmlEntry& X, QStringList& Cells, qint64& Repeat) = 0;
 
 private:
-  // Opens the part again and moves to the start of table Index; false when
-  // there is no such table.
+  // Moves to the start of table Index: on from the end of the table before
+  // it (tables are searched in order), else from the part's start; false
+  // when there is no such table.
   bool SeekTable(int Index);
 
   std::unique_ptr<TZipArchive> fArchive;
   QString fEntry;
   QString fTableTag, fRowTag;
   std::unique_ptr<TZipXmlEntry> fXml;
+  int fTable = -1;            // the table fXml stands in
+  bool fTableEnded = false;   // fXml stands at that table's end
   int fTableCount = -1;
   qint64 fNextRow = 0;     // index of the next row of the table
   QStringList fRepeated;   // a row that stands for more rows

@@ -220,40 +220,33 @@ bool THtmlTableSource::NextTag(TTag& Tag) {
 }
 
 int THtmlTableSource::TableCount() {
+  if (fCounted) return int(fTableStarts.size());
   fPos = 0;
-  int depth = 0, count = 0;
+  int depth = 0;
   TTag tag;
   while (NextTag(tag)) {
     if (tag.Name != u"table") continue;
     if (!tag.End) {
-      if (depth++ == 0) ++count;
+      if (depth++ == 0) fTableStarts << tag.Begin;
     } else if (depth > 0) {
       --depth;
     }
   }
-  return count;
+  fCounted = true;
+  fInTable = false;
+  return int(fTableStarts.size());
 }
 
 void THtmlTableSource::StartTable(int Index) {
-  fPos = 0;
-  fInTable = false;
-  int depth = 0, seen = 0;
+  if (Index < 0 || Index >= TableCount())
+    throw EError(QStringLiteral("The file %1 cannot be read: it has no table %2").arg(fName).arg(Index + 1));
+  fTableStart = fTableStarts[Index];
+  fPos = fTableStart;
   TTag tag;
-  while (NextTag(tag)) {
-    if (tag.Name != u"table") continue;
-    if (tag.End) {
-      if (depth > 0) --depth;
-      continue;
-    }
-    if (depth++ == 0 && seen++ == Index) {
-      fInTable = true;
-      fDepth = 1;
-      fRow = -1;
-      fTableStart = tag.Begin;
-      return;
-    }
-  }
-  throw EError(QStringLiteral("The file %1 cannot be read: it has no table %2").arg(fName).arg(Index + 1));
+  NextTag(tag);  // the table's own tag
+  fInTable = true;
+  fDepth = 1;
+  fRow = -1;
 }
 
 bool THtmlTableSource::NextRow(QStringList& Cells, int& RowIndex) {

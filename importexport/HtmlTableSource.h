@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,8 @@ private:
   QString fText;
   QString fName;
   qsizetype fPos = 0;
+  QList<qsizetype> fTableStarts;  // where each table's content begins
+  bool fCounted = false;
   int fDepth = 0;  // tables open around fPos, counted from the table read
   bool fInTable = false;
   int fRow = -1;

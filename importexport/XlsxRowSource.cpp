@@ -107,10 +107,16 @@ void TXlsxRowSource::ReadSharedStrings(const QString& Part) {
 
 void TXlsxRowSource::ReadStyles(const QString& Part) {
   QHash<int, TCellDateKind> formats;
-  bool cellFormats = false;
+  bool cellFormats = false, numberFormats = false;
   TZipXmlEntry x(*fArchive, Part);
   while (x.Next()) {
-    if (x.IsStart(u"numFmt")) {
+    // Differential formats (of conditional formatting) hold number formats
+    // too: only those of the list count.
+    if (x.IsStart(u"numFmts")) {
+      numberFormats = true;
+    } else if (x.IsEnd(u"numFmts")) {
+      numberFormats = false;
+    } else if (numberFormats && x.IsStart(u"numFmt")) {
       formats.insert(x.Attribute(u"numFmtId").toInt(), DateKindOfFormatCode(x.Attribute(u"formatCode")));
     } else if (x.IsStart(u"cellXfs")) {
       cellFormats = true;

@@ -133,7 +133,8 @@ TEST_F(SourceReaderTest, EveryFormatYieldsTheColumnsAndRowsOfItsCsv) {
   for (const auto& k : kinds) {
     const QString file = Path(k.File);
     if (QString(k.Kind) == "html") WriteHtmlFixture(file, MemberRows());
-    else if (QString(k.Sheet).isEmpty()) WriteFixture(k.Kind, file, {{"Members", MemberRows()}, {"Other", {{"zz"}}}});
+    else if (QString(k.Sheet).isEmpty())  // the first table with a data row is read
+      WriteFixture(k.Kind, file, {{"Layout", {{QJsonValue()}}}, {"Members", MemberRows()}, {"Other", {{"zz"}}}});
     else WriteFixture(k.Kind, file, Workbook());
     EXPECT_EQ(Load(file, k.Sheet, true), expected) << k.File;
   }
