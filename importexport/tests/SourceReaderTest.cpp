@@ -332,6 +332,8 @@ TEST_F(SourceReaderTest, DamagedFilesGiveTheLoadErrorText) {
       {workbookWith("external.xlsx", external), "declares a document type"},
       {WriteFixtureBySpec("zip", Path("bomb.ods"), QJsonObject{{"big", QJsonObject{{"content.xml", 200 << 20}}}}),
        "unpacks to more than 128 MB"},
+      // Headers that claim less than the entry holds: reading stops at the bound.
+      {WriteFixtureBySpec("zip", Path("lying.ods"), QJsonObject{{"lie", 200 << 20}}), "unpacks to more than 128 MB"},
       {WriteImportFile(Path("broken.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\x07')),
        "broken.xls cannot be read"},
       {WriteImportFile(Path("open.html"), "<table><tr><td>ann@example.com</td></tr>\n<tr><td>cut"),
