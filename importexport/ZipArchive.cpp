@@ -72,7 +72,7 @@ private:
 TZipArchive::TZipArchive(const QString& FileName)
     : fImpl(std::make_unique<TImpl>()), fDisplayName(QFileInfo(FileName).fileName()) {
   int code = 0;
-  fImpl->Zip = zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  fImpl->Zip = zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY, &code);
   if (!fImpl->Zip) throw EError(ErrorText(ZipErrorText(code)));
 }
 
@@ -82,7 +82,7 @@ TZipArchive::TZipArchive(const QByteArray& Bytes, const QString& DisplayName)
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(Bytes.constData(), zip_uint64_t(Bytes.size()), 0, &error);
   if (source) {
-    fImpl->Zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    fImpl->Zip = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!fImpl->Zip) zip_source_free(source);
   }
   const QString text = QString::fromUtf8(zip_error_strerror(&error));

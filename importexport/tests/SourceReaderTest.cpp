@@ -228,9 +228,13 @@ TEST_F(SourceReaderTest, WorkbookCellsOfEveryKind) {
             "<row r='2'><c t='s'><v>0</v></c><c t='inlineStr'><is><t>inline</t></is></c>"
             "<c r='E2'><f>1+1</f><v>2</v></c><c r='F2' s='1'><v>0</v></c></row>"
             "</sheetData><mergeCells count='0'/></worksheet>"}}}};
-  const QString handmade = WriteFixtureBySpec("zip", Path("handmade.xlsx"), raw);
-  EXPECT_EQ(Load(handmade, "Data", false),
-            (QStringList{"Bold Face|inline|Field2|Field3|Field 2|Field 1904-01-01", "Bold Face|inline|||2|1904-01-01"}));
+  QJsonObject streamed = raw;
+  streamed["streamed"] = true;  // sizes after the data, as streaming writers put them
+  for (const QString& handmade : {WriteFixtureBySpec("zip", Path("handmade.xlsx"), raw),
+                                  WriteFixtureBySpec("zip", Path("streamed.xlsx"), streamed)})
+    EXPECT_EQ(Load(handmade, "Data", false),
+              (QStringList{"Bold Face|inline|Field2|Field3|Field 2|Field 1904-01-01", "Bold Face|inline|||2|1904-01-01"}))
+        << handmade.toStdString();
 }
 
 TEST_F(SourceReaderTest, OpenDocumentRepeatsAndCoveredCellsAreBounded) {
