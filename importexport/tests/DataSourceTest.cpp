@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +31,17 @@
 namespace qvt::test {
 namespace {
 
+// The SQLite3 ODBC driver of Debian's libsqliteodbc, in the folder of the
+// machine's architecture.
+QString SqliteOdbcDriver() {
+  const QDir lib("/usr/lib");
+  for (const QString& arch : lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString path = lib.filePath(arch + "/odbc/libsqlite3odbc.so");
+    if (QFileInfo::exists(path)) return path;
+  }
+  return QString();
+}
+
 // A SQLite database reached through the SQLite ODBC driver, registered in
 // an ODBC configuration of the test's own.
 class DataSourceTest : public ImportModuleTest {
@@ -38,9 +51,10 @@ protected:
     SetDebugLogEntryHook([this](const QString& Tag, const QString& Text, bool) { log << Tag + ": " + Text; });
     const QString config = QString::fromStdString(dir.file("odbc"));
     QDir().mkpath(config);
+    const QString driver = SqliteOdbcDriver();
+    ASSERT_FALSE(driver.isEmpty()) << "the SQLite3 ODBC driver (libsqliteodbc) is not installed";
     WriteImportFile(config + "/odbcinst.ini",
-                    "[QvtSQLite3]\nDescription=SQLite3 for the tests\n"
-                    "Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n");
+                    ("[QvtSQLite3]\nDescription=SQLite3 for the tests\nDriver=" + driver + "\n").toUtf8());
     WriteImportFile(config + "/odbc.ini", "");
     qputenv("ODBCSYSINI", config.toLocal8Bit());
     qputenv("ODBCINI", (config + "/odbc.ini").toLocal8Bit());
