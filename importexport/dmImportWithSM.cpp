@@ -14,8 +14,11 @@
 #include "foundation/Hourglass.h"
 #include "foundation/SmtpAddress.h"
 #include "foundation/UserMessages.h"
+#include "importexport/DataSourceDialog.h"
 #include "importexport/DelimitedTextReader.h"
 #include "importexport/ImportRoutines.h"
+#include "importexport/ImportSourceReaders.h"
+#include "importexport/OdbcImportReader.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/SqlText.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -93,10 +96,10 @@ QChar ImportTextSeparator(const QString& FileName, const QString& Remembered) {
   return Remembered.at(0);
 }
 
-std::unique_ptr<TImportReader> CreateImportReader(int Kind, const QString& FileName, const QString&, QChar Separator,
-                                                  bool HasHeaderRow) {
+std::unique_ptr<TImportReader> CreateImportReader(int Kind, const QString& FileName, const QString& TableName,
+                                                  QChar Separator, bool HasHeaderRow) {
   if (Kind == iftText) return std::make_unique<TDelimitedTextReader>(FileName, Separator, HasHeaderRow);
-  return nullptr;
+  return CreateSourceImportReader(Kind, FileName, TableName, HasHeaderRow);
 }
 
 TdmImportWithSM::TdmImportWithSM() : ReaderFactory(CreateImportReader), fTable(std::make_unique<TLORNEXTable>()) {
@@ -135,7 +138,7 @@ bool TdmImportWithSM::LoadContentFromFile(const QString& FileName, const QString
   ErrorText.clear();
   fCancelled = false;
   fHasHeaderRow = HasHeaderRow;
-  Log(tag, QStringLiteral("Load: %1 (%2)").arg(FileName, TableName));
+  Log(tag, QStringLiteral("Load: %1 (%2)").arg(MaskConnectionPassword(FileName), TableName));
   auto fail = [&](const QString& Text) {
     ErrorText = Text;
     Log(tag, QStringLiteral("Error: ") + Text);
@@ -144,6 +147,8 @@ bool TdmImportWithSM::LoadContentFromFile(const QString& FileName, const QString
   };
   if (FileName.isEmpty()) return fail(QStringLiteral("You have not specified an import file."));
   const int kind = GetImportFileType(FileName);
+  if (const QString refused = RefusedImportSourceText(FileName); kind != iftDataSource && !refused.isEmpty())
+    return fail(refused);
   const QString header = HasHeaderRow ? QStringLiteral("True") : QStringLiteral("False");
   QString key;
   if (!ImportTypeHasTables(kind)) {
@@ -307,7 +312,7 @@ void TdmImportWithSM::UpdateControls(QLineEdit* FileEdit, QLabel* FileLabel, boo
   if (SourceName.isEmpty()) {
     if (FileEdit) SourceName = FileEdit->text();
   } else if (FileEdit) {
-    FileEdit->setText(SourceName);
+    FileEdit->setText(DataSourceMode ? MaskConnectionPassword(SourceName) : SourceName);
   }
   const int kind = GetImportFileType(SourceName);
   if (FileLabel) FileLabel->setText(DataSourceMode ? QStringLiteral("Data Source:") : QStringLiteral("Filename:"));
@@ -317,11 +322,24 @@ void TdmImportWithSM::UpdateControls(QLineEdit* FileEdit, QLabel* FileLabel, boo
   const bool tables = ImportTypeHasTables(kind);
   for (QWidget* w : {static_cast<QWidget*>(TableCombo), static_cast<QWidget*>(TableLabel)}) {
     if (!w) continue;
+    // Shown or hidden, a combo starts enabled: the choice below decides.
     if (ShowHideTables) w->setVisible(tables);
-    else w->setEnabled(tables);
+    w->setEnabled(ShowHideTables || tables);
   }
   if (HeaderBox) HeaderBox->setEnabled(!IsDatabaseImportType(kind));
-  // The table and worksheet lists come with the readers of those kinds.
+  if (SourceName.isEmpty() || !tables || !TableCombo) return;
+  try {
+    TableCombo->addItems(ImportTableNames(kind, SourceName));
+    const int last = TableCombo->findText(ImportModuleSettings().LastUsedImportTable);
+    TableCombo->setCurrentIndex(last >= 0 ? last : 0);
+    if (TableCombo->isEnabled()) {
+      const bool choice = TableCombo->count() > 1;
+      TableCombo->setEnabled(choice);
+      if (TableLabel) TableLabel->setEnabled(choice);
+    }
+  } catch (const std::exception& E) {
+    Log(QStringLiteral("UpdateControls"), QStringLiteral("Error: ") + ExceptionMessage(E));
+  }
 }
 
 bool TdmImportWithSM::PromptForImportFilename(QLineEdit* FileEdit) {
@@ -333,6 +351,22 @@ bool TdmImportWithSM::PromptForImportFilename(QLineEdit* FileEdit) {
   DataSourceMode = false;
   if (FileEdit) FileEdit->setText(fileName);
   Log(QStringLiteral("PromptForImportFilename"), QStringLiteral("Filename: ") + fileName);
+  return true;
+}
+
+bool TdmImportWithSM::PromptForDataSource(QWidget* ParentWindow, QLineEdit* FileEdit) {
+  // The box shows the source with its password masked: the dialog opens on
+  // the source itself when it is the one shown.
+  const QString boxText = FileEdit ? FileEdit->text() : QString();
+  const QString current =
+      DataSourceMode && (!FileEdit || boxText == MaskConnectionPassword(SourceName)) ? SourceName : boxText;
+  QString chosen;
+  if (!PromptForConnectionString(ParentWindow, current, chosen) || chosen == current) return false;
+  fLoadKey.clear();
+  SourceName = chosen;
+  DataSourceMode = true;
+  if (FileEdit) FileEdit->setText(MaskConnectionPassword(chosen));
+  Log(QStringLiteral("PromptForDataSource"), QStringLiteral("Source: ") + MaskConnectionPassword(chosen));
   return true;
 }
 

@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QWidget;
 class TLORNEXTable;
 
 // Source kinds of import files (extensions compared ignoring case).
@@ -47,7 +48,8 @@ TImportModuleSettings& ImportModuleSettings();
 // The reader of a source, by kind; nullptr for a kind that has none yet.
 using TImportReaderFactory = std::function<std::unique_ptr<TImportReader>(
     int Kind, const QString& FileName, const QString& TableName, QChar Separator, bool HasHeaderRow)>;
-// The built-in readers (delimited text).
+// The built-in readers (delimited text, workbooks, documents, web pages,
+// data sources).
 std::unique_ptr<TImportReader> CreateImportReader(int Kind, const QString& FileName, const QString& TableName,
                                                   QChar Separator, bool HasHeaderRow);
 // The field separator a text file is read with: "," for ".csv" or when
@@ -78,6 +80,9 @@ public:
                       QLabel* TableLabel, QComboBox* TableCombo);
   // Asks for a file with the import-file prompt; true when one was chosen.
   bool PromptForImportFilename(QLineEdit* FileEdit);
+  // Asks for an ODBC connection string; true when it changed (data-source
+  // mode is then on). The box shows it with its password masked.
+  bool PromptForDataSource(QWidget* ParentWindow, QLineEdit* FileEdit);
   // The kind of Name; data-source mode gives 1 for any name.
   int GetImportFileType(const QString& Name) const;
   int FieldCount() const { return fFieldCount; }

@@ -8,7 +8,7 @@ QVT_RUN_PACKAGES=(
   iso-codes publicsuffix python3-phonenumbers
   xvfb xauth
   qt6-webengine-dev qt6-image-formats-plugins qt6-charts-dev
-  libgsf-1-dev
+  libgsf-1-dev libzip-dev libfreexl-dev libqt6sql6-odbc unixodbc-dev
 )
 QVT_TEST_PACKAGES=(
   "${QVT_RUN_PACKAGES[@]}"
@@ -16,6 +16,7 @@ QVT_TEST_PACKAGES=(
   openssl postfix python3-aiosmtpd stunnel4 dnsmasq-base dbus-daemon
   dovecot-core dovecot-pop3d
   poppler-utils
+  libsqliteodbc python3-openpyxl python3-xlwt python3-odf python3-docx
 )
 
 # Installs the missing packages among its arguments.

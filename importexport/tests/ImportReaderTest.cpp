@@ -7,6 +7,7 @@
 #include "importexport/DelimitedTextReader.h"
 #include "importexport/ImportLines.h"
 #include "importexport/dmImportWithSM.h"
+#include "importexport/tests/ImportModuleTest.h"
 #include "importexport/tests/ImportTestSupport.h"
 #include "memberdb/MainWindowServices.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -17,21 +18,8 @@
 namespace qvt::test {
 namespace {
 
-class ImportReaderTest : public ::testing::Test {
+class ImportReaderTest : public ImportModuleTest {
 protected:
-  void SetUp() override {
-    SetUserMessageHook([this](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
-      messages << text;
-      return TMessageAnswer::OK;
-    });
-    ImportModuleSettings() = {};
-  }
-  void TearDown() override {
-    SetUserMessageHook({});
-    ImportModuleSettings() = {};
-    MainWindowServices() = {};
-    ShutdownEngine();
-  }
   QString File(const char* name, const QByteArray& bytes) {
     return WriteImportFile(QString::fromStdString(dir.file(name)), bytes);
   }
@@ -42,7 +30,6 @@ protected:
   }
 
   TempDir dir;
-  QStringList messages;
 };
 
 TEST_F(ImportReaderTest, DelimitedRecordsKeepQuotedSeparatorsLineBreaksAndEmptyFields) {
@@ -220,7 +207,9 @@ TEST_F(ImportReaderTest, LoadFailuresAndTheirMessages) {
       {"", "", "You have not specified an import file."},
       {File("a.xlsx", "x"), "", "Your file could not be imported. Either it does not contain entries, or the file is "
                                 "already open in another application."},
-      {File("a.xlsx", "x"), "Sheet1", "You have specified an unknown import file type."},
+      {File("a.xscript", "x"), "", "You have specified an unknown import file type."},
+      {File("a.xlsx", "x"), "Sheet1", "An error was encountered analyzing your file: The file a.xlsx cannot be read: "
+                                      "Not a zip archive"},
       {File("a.dat", "x"), "", "You have specified an unknown import file type."},
       {File("empty.csv", "\r\n\r\n"), "", "An error was encountered analyzing your file: No valid columns found in "
                                           "import file"},

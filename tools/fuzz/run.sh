@@ -9,7 +9,7 @@ build="$root/build-fuzz"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ExpressionFuzzer SqlFuzzer TableFilesFuzzer BackupFuzzer)
+[ ${#targets[@]} -gt 0 ] || targets=(ExpressionFuzzer SqlFuzzer TableFilesFuzzer BackupFuzzer ImportZipFuzzer HtmlTableFuzzer)
 
 # The compiler, the libFuzzer runtime and the symbolizer for reports (only
 # this script needs them).
@@ -21,13 +21,15 @@ if ! command -v clang++ >/dev/null || ! command -v llvm-symbolizer >/dev/null ||
 fi
 
 cmake -S "$root/tools/fuzz" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" --parallel "${FUZZ_JOBS:-2}"
+cmake --build "$build" --parallel "${FUZZ_JOBS:-2}" --target FuzzSeeds "${targets[@]}"
 
 seeds="$build/seeds"
 rm -rf "$seeds"
 "$build/FuzzSeeds" "$seeds"
+"$root/tools/fuzz/import_seeds.sh" "$seeds"
 
-declare -A corpus=([ExpressionFuzzer]=expression [SqlFuzzer]=sql [TableFilesFuzzer]=table [BackupFuzzer]=backup)
+declare -A corpus=([ExpressionFuzzer]=expression [SqlFuzzer]=sql [TableFilesFuzzer]=table [BackupFuzzer]=backup
+                   [ImportZipFuzzer]=zip [HtmlTableFuzzer]=html)
 mkdir -p "$build/findings" "$build/work"
 # Files an input makes outside its database land here, not in the source tree.
 cd "$build/work"

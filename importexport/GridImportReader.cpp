@@ -1,0 +1,103 @@
+#include "importexport/GridImportReader.h"
+
+#include <algorithm>
+
+#include "foundation/Exceptions.h"
+
+bool IsEmptyRow(const QStringList& Cells) {
+  return std::all_of(Cells.begin(), Cells.end(), [](const QString& c) { return c.isEmpty(); });
+}
+
+TGridImportReader::TGridImportReader(std::unique_ptr<TImportRowSource> Source, int Table, bool HasHeaderRow,
+                                     bool NamesFromFirstRow)
+    : fSource(std::move(Source)), fTable(Table), fHasHeaderRow(HasHeaderRow), fNamesFromFirstRow(NamesFromFirstRow) {}
+
+bool TGridImportReader::NextNonEmpty(QStringList& Cells, int& Row) {
+  while (fSource->NextRow(Cells, Row)) {
+    if (Cells.size() > TImportRowSource::kMaxColumns) Cells.resize(TImportRowSource::kMaxColumns);
+    while (!Cells.isEmpty() && Cells.last().isEmpty()) Cells.removeLast();
+    if (!Cells.isEmpty()) return true;
+  }
+  return false;
+}
+
+bool TGridImportReader::Count(int Index) {
+  fSource->StartTable(Index);
+  fColumns.clear();
+  fRecordCount = 0;
+  QStringList cells;
+  int row = 0;
+  bool header = fHasHeaderRow, first = true, any = false;
+  QList<int> widths;
+  QStringList names;
+  while (NextNonEmpty(cells, row)) {
+    any = true;
+    if (widths.size() < cells.size()) widths.resize(cells.size(), 0);
+    if (first && fNamesFromFirstRow) names = cells;
+    first = false;
+    if (header) {
+      names = cells;
+      header = false;
+      continue;
+    }
+    for (qsizetype i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], int(cells[i].toUtf8().size()));
+    ++fRecordCount;
+  }
+  for (qsizetype i = 0; i < widths.size(); ++i) {
+    TImportColumn c;
+    c.Name = names.value(i).trimmed();
+    c.Size = widths[i];
+    fColumns << c;
+  }
+  return any;
+}
+
+void TGridImportReader::Open() {
+  if (fOpened) return;
+  bool any = false;
+  if (fTable >= 0) {
+    any = Count(fTable);
+  } else {
+    const int tables = fSource->TableCount();
+    int first = -1;
+    for (int t = 0; t < tables; ++t) {
+      if (!Count(t)) continue;
+      if (first < 0) first = t;
+      if (fRecordCount > 0) {
+        fTable = t;
+        break;
+      }
+    }
+    // No table with a data row: the first with any value (its header alone).
+    if (fTable < 0 && first >= 0) Count(fTable = first);
+    any = fTable >= 0;
+  }
+  if (!any) throw EError(QStringLiteral("No Data"));
+  fOpened = true;
+  fSource->StartTable(fTable);
+  fHeaderPending = fHasHeaderRow;
+  fRecordIndex = -1;
+}
+
+QList<TImportColumn> TGridImportReader::Columns() {
+  Open();
+  return fColumns;
+}
+
+int TGridImportReader::RecordCount() {
+  Open();
+  return fRecordCount;
+}
+
+bool TGridImportReader::NextRecord(QStringList& Values) {
+  Open();
+  int row = 0;
+  if (fHeaderPending) {
+    fHeaderPending = false;
+    if (!NextNonEmpty(Values, row)) return false;
+  }
+  if (!NextNonEmpty(Values, row)) return false;
+  fRecordIndex = row;
+  while (Values.size() < fColumns.size()) Values << QString();
+  return true;
+}
