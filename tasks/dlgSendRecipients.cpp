@@ -641,6 +641,14 @@ void TdlgSendRecipients::ExecuteRecipientsOnly() {
 
 void TdlgSendRecipients::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
+  // The member table shows what the chosen source sends to.
+  if (TdmML* dm = Database(); dm && dm->tblMain->Active()) {
+    try {
+      fFilter.Apply(*dm->tblMain, GetRecipientSource(), IsMemberView(SendRecipientsHost().ViewMode()));
+    } catch (const std::exception& e) {
+      AddToDebugLog(QStringLiteral("dlgSendRecipients"), QStringLiteral("Error: ") + ExceptionMessage(e));
+    }
+  }
   UpdateButtons();
   UpdateCount();
 }

@@ -126,6 +126,7 @@ protected:
 
 TEST_F(SendRecipientsTest, EachSourceSetsItsFilterAndCheckedMembersAlwaysPutTheFilterBack) {
   TdlgSendRecipients& d = Dialog();
+  d.SetRecipientSource(rsSelectedGroups);
   d.show();
   ASSERT_TRUE(dm->tblMain->Filtered());
   EXPECT_EQ(dm->tblMain->RecordCount(), 4);
