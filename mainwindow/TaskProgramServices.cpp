@@ -8,6 +8,7 @@
 #include "mainwindow/AutomationHooks.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/SendWindowsProgramServices.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "memberdb/AddressValidation.h"
 #include "mainwindow/SettingsRecords.h"
@@ -111,4 +112,5 @@ void InstallTaskProgramServices(Tfrmmain& Window) {
   };
   InstallTaskServices();
   SetDelaySendingOfNextMessageHook(StaggerDelaySendingOfNextMessage);
+  InstallSendWindowsProgramServices(Window);
 }

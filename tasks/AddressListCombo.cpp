@@ -6,8 +6,10 @@
 #include "dialogs/EntryListRules.h"
 #include "dialogs/dlgEditEntries.h"
 #include "dialogs/dlgEditText.h"
+#include "foundation/MailRoutines.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/UserMessages.h"
+#include "sending/SendingProfiles.h"
 
 namespace {
 
@@ -97,4 +99,29 @@ bool AskAddressForCombo(QWidget* Owner, QComboBox& Combo, const QString& ListFil
                     TMessageButtons::OK, Owner);
   FillAddressListCombo(Combo, ListFile, Chosen);
   return true;
+}
+
+bool AskDisplayedToAddress(QWidget* Owner, QComboBox& Combo) {
+  TSmtpAddress def = SendingProfiles().GetSenderAddress(kAdminRole), chosen;
+  def.Name = QStringLiteral("Mailing List Recipients");
+  return AskAddressForCombo(
+      Owner, Combo, kToAddressList,
+      QStringLiteral("Specify the address that appears in the To field when you send messages to your mailing list:"),
+      def, chosen);
+}
+
+bool AskSenderOverride(QWidget* Owner, QComboBox& Combo) {
+  TSmtpAddress chosen;
+  if (!AskAddressForCombo(Owner, Combo, kSenderAddressList,
+                          QStringLiteral("Specify the sender (reply) address that will be used for this message:"),
+                          SendingProfiles().GetSenderAddress(kAdminRole), chosen))
+    return false;
+  if (!HasPersonalizationFields(GetSmtpAddressText(chosen))) SendingProfiles().DefaultEmailAddress = chosen;
+  return true;
+}
+
+void ConnectAddressListEditing(QWidget* Owner, QComboBox& Combo, const QString& ListFile) {
+  QObject::connect(&Combo, &QComboBox::activated, Owner, [Owner, &Combo, ListFile](int) {
+    if (Combo.currentText() == kAddressComboEdit) EditAddressListFile(Owner, Combo, ListFile);
+  });
 }

@@ -34,3 +34,15 @@ bool EditAddressListFile(QWidget* Owner, QComboBox& Combo, const QString& ListFi
 // put into Combo. False when cancelled.
 bool AskAddressForCombo(QWidget* Owner, QComboBox& Combo, const QString& ListFile, const QString& Prompt,
                         const TSmtpAddress& Default, TSmtpAddress& Chosen);
+
+// The list files of the displayed To address and of the sender override.
+inline const QString kToAddressList = QStringLiteral("ToAddresses.ddt");
+inline const QString kSenderAddressList = QStringLiteral("AdminAddresses.ddt");
+// "Specify..." beside the displayed To address (starting from the admin
+// profile's sender named "Mailing List Recipients"), and beside the sender
+// override, whose choice without personalization fields becomes the
+// profiles' default sender.
+bool AskDisplayedToAddress(QWidget* Owner, QComboBox& Combo);
+bool AskSenderOverride(QWidget* Owner, QComboBox& Combo);
+// Choosing "Edit Addresses..." in Combo edits ListFile.
+void ConnectAddressListEditing(QWidget* Owner, QComboBox& Combo, const QString& ListFile);

@@ -37,8 +37,8 @@
 
 namespace {
 
-const QString kToList = QStringLiteral("ToAddresses.ddt");
-const QString kSenderList = QStringLiteral("AdminAddresses.ddt");
+const QString& kToList = kToAddressList;
+const QString& kSenderList = kSenderAddressList;
 const QString kCcList = QStringLiteral("CcAddresses.ddt");
 const QString kBccList = QStringLiteral("BccAddresses.ddt");
 const QString kToWarning = QStringLiteral(
@@ -208,34 +208,12 @@ TdlgSendRecipients::TdlgSendRecipients(QWidget* Owner) : QDialog(Owner) {
   connect(chkExcludeMembersWithoutAddresses, &QCheckBox::toggled, this, [this] { ExclusionChanged(); });
   for (QCheckBox* c : {chkSenderAddress, chkCcAddress, chkBccAddress})
     connect(c, &QCheckBox::toggled, this, [this] { UpdateAddressControls(); });
-  const struct {
-    QComboBox* Combo;
-    QString File;
-  } combos[] = {{cmbToAddress, kToList}, {cmbSenderAddress, kSenderList}, {cmbCcAddress, kCcList},
-                {cmbBccAddress, kBccList}};
-  for (const auto& c : combos) {
-    QComboBox* combo = c.Combo;
-    const QString file = c.File;
-    connect(combo, &QComboBox::activated, this, [this, combo, file](int) {
-      if (combo->currentText() == kAddressComboEdit) EditAddressListFile(this, *combo, file);
-    });
-  }
-  connect(btnToAddress, &QPushButton::clicked, this, [this] {
-    TSmtpAddress def = ProfileSender(), chosen;
-    def.Name = QStringLiteral("Mailing List Recipients");
-    AskAddressForCombo(this, *cmbToAddress, kToList,
-                       QStringLiteral("Specify the address that appears in the To field when you send messages to "
-                                      "your mailing list:"),
-                       def, chosen);
-  });
-  connect(btnSenderAddress, &QPushButton::clicked, this, [this] {
-    TSmtpAddress chosen;
-    if (AskAddressForCombo(this, *cmbSenderAddress, kSenderList,
-                           QStringLiteral("Specify the sender (reply) address that will be used for this message:"),
-                           ProfileSender(), chosen) &&
-        !HasPersonalizationFields(GetSmtpAddressText(chosen)))
-      SendingProfiles().DefaultEmailAddress = chosen;
-  });
+  ConnectAddressListEditing(this, *cmbToAddress, kToList);
+  ConnectAddressListEditing(this, *cmbSenderAddress, kSenderList);
+  ConnectAddressListEditing(this, *cmbCcAddress, kCcList);
+  ConnectAddressListEditing(this, *cmbBccAddress, kBccList);
+  connect(btnToAddress, &QPushButton::clicked, this, [this] { AskDisplayedToAddress(this, *cmbToAddress); });
+  connect(btnSenderAddress, &QPushButton::clicked, this, [this] { AskSenderOverride(this, *cmbSenderAddress); });
   connect(btnCcAddress, &QPushButton::clicked, this, [this] {
     TSmtpAddress chosen;
     if (AskAddressForCombo(this, *cmbCcAddress, kCcList,

@@ -38,8 +38,8 @@ void SetEditStopConditionsHook(std::function<bool(QWidget*, TStopDeliveryConditi
 
 namespace {
 
-const QString kToList = QStringLiteral("ToAddresses.ddt");
-const QString kSenderList = QStringLiteral("AdminAddresses.ddt");
+const QString& kToList = kToAddressList;
+const QString& kSenderList = kSenderAddressList;
 const QString kPersonalizedText = QStringLiteral(
     "Your message contains personalization fields so a seperate message must be sent to each user.");
 const QString kToWarning = QStringLiteral(
@@ -193,29 +193,10 @@ TdlgSendScheduled::TdlgSendScheduled(TdmML& DM, QWidget* Parent) : QDialog(Paren
     if (EditStopConditionsHook.Provided() && EditStopConditionsHook(this, edited)) fStops = edited;
     RefreshStopConditions();
   });
-  connect(btnToAddress, &QPushButton::clicked, this, [this] {
-    TSmtpAddress def = SendingProfiles().GetSenderAddress(kAdminRole), chosen;
-    def.Name = QStringLiteral("Mailing List Recipients");
-    AskAddressForCombo(this, *cmbToAddress, kToList,
-                       QStringLiteral("Specify the address that appears in the To field when you send messages to "
-                                      "your mailing list:"),
-                       def, chosen);
-  });
-  connect(btnSenderAddress, &QPushButton::clicked, this, [this] {
-    TSmtpAddress chosen;
-    if (AskAddressForCombo(this, *cmbSenderAddress, kSenderList,
-                           QStringLiteral("Specify the sender (reply) address that will be used for this message:"),
-                           SendingProfiles().GetSenderAddress(kAdminRole), chosen) &&
-        !HasPersonalizationFields(GetSmtpAddressText(chosen)))
-      SendingProfiles().DefaultEmailAddress = chosen;
-  });
-  for (const auto& [combo, file] : {std::pair{cmbToAddress, kToList}, std::pair{cmbSenderAddress, kSenderList}}) {
-    QComboBox* c = combo;
-    const QString f = file;
-    connect(c, &QComboBox::activated, this, [this, c, f](int) {
-      if (c->currentText() == kAddressComboEdit) EditAddressListFile(this, *c, f);
-    });
-  }
+  connect(btnToAddress, &QPushButton::clicked, this, [this] { AskDisplayedToAddress(this, *cmbToAddress); });
+  connect(btnSenderAddress, &QPushButton::clicked, this, [this] { AskSenderOverride(this, *cmbSenderAddress); });
+  ConnectAddressListEditing(this, *cmbToAddress, kToList);
+  ConnectAddressListEditing(this, *cmbSenderAddress, kSenderList);
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this,
