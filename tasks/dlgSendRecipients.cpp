@@ -376,6 +376,10 @@ void TdlgSendRecipients::UpdateButtons() {
   rdbRecipientsCheckedInDB->setVisible(host.CheckColumnShown() || fShowCheckedAnyway || source == rsCheckedMembers);
   const int view = host.ViewMode();
   rdbRecipientsCheckedInDB->setEnabled(view >= 3 && view <= 6);
+  const QString selection = IsMemberView(view) ? host.SelectionCaption(false) : QString();
+  rdbRecipientsCurrentDBFilter->setText(selection.isEmpty() ? QStringLiteral("Members of selected groups") : selection);
+  rdbRecipientsCurrentDBFilter->setToolTip(
+      selection.isEmpty() ? QString() : QStringLiteral("The message will be sent to ") + host.SelectionCaption(true));
   UpdateAddressControls();
 }
 

@@ -146,6 +146,8 @@ TEST_F(SendRecipientsTest, EachSourceSetsItsFilterAndCheckedMembersAlwaysPutTheF
   EXPECT_EQ(d.GetRecipientsCaption(true), "Alpha (long)");
   EXPECT_TRUE(d.btnSelectGroups->isEnabled());
   EXPECT_FALSE(d.btnSpecifyFile->isEnabled());
+  EXPECT_EQ(d.rdbRecipientsCurrentDBFilter->text(), "Alpha");
+  EXPECT_EQ(d.rdbRecipientsCurrentDBFilter->toolTip(), "The message will be sent to Alpha (long)");
   EXPECT_GE(changes, 3);
   // Freed while narrowed: the group filter comes back, still in force.
   Click(d.rdbRecipientsCheckedInDB);
