@@ -259,6 +259,11 @@ TEST_F(SendRecipientsTest, WithoutABoundGridTheGroupSourcesGiveTheErrorAndMinusO
     EXPECT_EQ(answers->texts, QStringList{"Unexpected error generating your recipients."});
   }
   EXPECT_TRUE(log.join('\n').contains("Invalid current selection"));
+  // The checked members' filter still goes when the pair is freed after the error.
+  EXPECT_NE(dm->tblMain->Filter(), groupFilter);
+  FreeSendRecipientsDialogs();
+  EXPECT_EQ(dm->tblMain->Filter(), groupFilter);
+  EXPECT_TRUE(dm->tblMain->Filtered());
 }
 
 TEST_F(SendRecipientsTest, EachEmptySourceAsksBeforeClosingAndNoKeepsTheDialogOpen) {
