@@ -151,6 +151,7 @@
 #include "tasks/SendRunWindowServices.h"
 #include "tasks/dlgSendScheduled.h"
 #include "tasks/SendRecipientsDialogs.h"
+#include "tasks/SendRecipientsHost.h"
 #include "tasks/dlgSendRecipients.h"
 #include <QPainter>
 #include <QPixmap>
@@ -2081,9 +2082,11 @@ TEST_F(ProgramStartTest, TheSendingWindowsAreInstalledAndTheRecipientsDialogShow
                               "SetSendErrorWindowHook", "SetSendingSummaryWindowHook"};
   QStringList installed;
   QString caption;
+  bool hostInstalled = false;
   EXPECT_EQ(RunUntilShown([&](QWidget& Window) {
               for (const TServiceHookState& h : ProgramServiceHooks())
                 if (h.Installed && wanted.contains(h.Name)) installed << h.Name;
+              hostInstalled = SendRecipientsHostInstalled() && SendRecipientsHost().MainForm() == &Window;
               if (auto* main = qobject_cast<Tfrmmain*>(&Window)) main->GoToMode(3);  // all members
               CreateSendRecipientsDialogs(&Window, 1, {});
               TdlgSendRecipients* d = dlgSendRecipients();
@@ -2098,6 +2101,7 @@ TEST_F(ProgramStartTest, TheSendingWindowsAreInstalledAndTheRecipientsDialogShow
             }),
             0);
   EXPECT_EQ(installed, wanted);
+  EXPECT_TRUE(hostInstalled);
   EXPECT_EQ(caption, "Message Recipients");
 }
 
