@@ -8,17 +8,20 @@
 #include "mainwindow/AutomationHooks.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/SendWindowsProgramServices.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "memberdb/AddressValidation.h"
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/frmmain.h"
+#include "sending/ses/SendDelayHook.h"
 #include "tasks/BatchRunServices.h"
 #include "tasks/RecipientFileSource.h"
 #include "tasks/SendListExclusions.h"
 #include "tasks/SendTaskRun.h"
 #include "tasks/SendTaskStart.h"
+#include "tasks/StaggerWait.h"
 #include "tasks/TaskInstall.h"
 #include "tasks/TaskServices.h"
 
@@ -108,4 +111,6 @@ void InstallTaskProgramServices(Tfrmmain& Window) {
     return db && StartCurrentSendingTask(*db, false, false, true);
   };
   InstallTaskServices();
+  SetDelaySendingOfNextMessageHook(StaggerDelaySendingOfNextMessage);
+  InstallSendWindowsProgramServices(Window);
 }

@@ -1,6 +1,8 @@
 #include "tasks/BatchRunServices.h"
 
 #include "tasks/SendListResets.h"
+#include "tasks/SendRunWindowServices.h"
+#include "tasks/StaggerWait.h"
 #include "tasks/SendingGuards.h"
 #include "tasks/TaskServices.h"
 
@@ -10,5 +12,9 @@ TBatchServices TaskBatchServices() {
   s.SetSendCancel = [](int Value) { SetSendCancelFlag(Value); };
   s.ActiveTaskID = [] { return TaskServices().ActiveSendingTaskID(); };
   s.RepairSendTable = [](TdmML& DM) { RepairSendTable(DM, 1); };
+  s.DelaySendingOfNextMessage = [](int Seconds) {
+    const int answer = StaggerDelaySendingOfNextMessage(SendRunWindow::MainForm(), Seconds, true);
+    return answer == kStaggerGoOn ? 0 : answer;
+  };
   return s;
 }

@@ -65,13 +65,16 @@ QString AddingText(int Kind) {
                        : QStringLiteral("Adding address to send list: %1");
 }
 
-// The index of tblMain that a send order names; '' keeps the current one.
+}  // namespace
+
 QString SendOrderIndex(int SendOrder) {
   static const char* const kIndexes[] = {"",        "ByEmail",   "ByDomain",  "ByTLD",      "ByFullName",
                                          "ByLastName", "ByCompany", "ByCity",  "ByState",    "ByCountry",
                                          "ByLanguage", "ByBirthMonthDay", "ByMobileRaw"};
   return SendOrder > 0 && SendOrder <= 12 ? QString::fromLatin1(kIndexes[SendOrder]) : QString();
 }
+
+namespace {
 
 // Deletes the rows a failed fill added (Index FirstIndex and above); the
 // whole list when it was emptied first.

@@ -15,6 +15,9 @@ class TdmML;
 // false and leaves none of its rows in the list, so that no run sends to a
 // half-built list.
 
+// The index of tblMain that a send order names; '' keeps the current one.
+QString SendOrderIndex(int SendOrder);
+
 struct TSendListFillOptions {
   bool ShowErrors = false;
   int Kind = rkEmail;               // rkSms: mobile numbers

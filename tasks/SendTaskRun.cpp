@@ -1,5 +1,7 @@
 #include "tasks/SendTaskRun.h"
 
+#include "tasks/StaggerWait.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -112,6 +114,7 @@ bool TSendTaskRun::SendBatchMessageTask(int TaskIndex, bool ShowMessages) {
     return false;
   }
   bool activeSet = false;
+  SetSkipAllStaggering(false);  // "Skip All Delays" holds for one run
   // Every way out: the progress texts, the send list, the active task and
   // the send-cancel flag, so no task stays "sending" after the run.
   TOnExit end([&] {

@@ -146,6 +146,15 @@
 #include "testsupport/mail/MailTestServers.h"
 #include "tasks/SendListExclusions.h"
 #include "tasks/TaskServices.h"
+#include "sending/batch/BatchProgressWindow.h"
+#include "tasks/RecipientFileDialogHooks.h"
+#include "tasks/SendRunWindowServices.h"
+#include "tasks/dlgSendScheduled.h"
+#include "tasks/SendRecipientsDialogs.h"
+#include "tasks/SendRecipientsHost.h"
+#include "tasks/dlgSendRecipients.h"
+#include <QPainter>
+#include <QPixmap>
 #include "mainwindow/ActionList.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
@@ -249,6 +258,29 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        }},
       {"SetSendErrorWindowAppendHook", [] { AppendToSendErrorWindow("error"); }},
       {"SetSendingSummaryWindowHook", [] { ShowSendingSummaryWindow(TSendingSummaryWindow{}); }},
+      {"SetBatchProgressWindowHook", [] { CreateBatchProgressWindow(); }},
+      {"SetCreateRecipientFileDialogHook", [] { CreateRecipientFileDialog(nullptr, 1); }},
+      {"SetFreeRecipientFileDialogHook", [] { FreeRecipientFileDialog(); }},
+      {"SetEditRecipientFileHook", [] { EditRecipientFileDialog(true); }},
+      {"SetRecipientFileNameHook", [] { LoadedRecipientFileName(); }},
+      {"SetCheckRecipientFileChangedHook", [] { CheckRecipientFileChanged(); }},
+      {"SetEditStopConditionsHook",
+       [] {
+         TStopDeliveryConditions c;
+         if (EditStopConditionsHook.Provided()) EditStopConditionsHook(nullptr, c);
+       }},
+      {"SetShowActiveTaskRecipientsHook",
+       [] {
+         if (ShowActiveTaskRecipientsHook.Provided()) ShowActiveTaskRecipientsHook(nullptr);
+       }},
+      {"SetShowSendingLogFileHook",
+       [] {
+         if (ShowSendingLogFileHook.Provided()) ShowSendingLogFileHook("log.txt");
+       }},
+      {"SetDeleteSendingTaskHook",
+       [] {
+         if (DeleteSendingTaskHook.Provided()) DeleteSendingTaskHook(1);
+       }},
       {"SetSummaryReportQueueHook", [] { QueueSummaryReport(TSummaryReport{}); }},
       {"SetMemberDbServices", [] { MemberDbServices(); }},
       {"SetAutomationSettings", [] { AutomationSettings(); }},
@@ -469,19 +501,31 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
-    "SetAutoImportBlockingFileHook", "SetClearSchemaNameCacheHook",
-    "SetDelaySendingOfNextMessageHook", "SetDeleteOldSendingTasksHook", "SetEditGroupsOptionsHook",
-    "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
+    "SetAutoImportBlockingFileHook",
+    "SetCheckRecipientFileChangedHook",
+    "SetClearSchemaNameCacheHook",
+    "SetCreateRecipientFileDialogHook",
+    "SetDeleteOldSendingTasksHook",
+    "SetDeleteSendingTaskHook",
+    "SetEditGroupsOptionsHook",
+    "SetEditRecipientFileHook",
+    "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
+    "SetEditStopConditionsHook",
+    "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
+    "SetFreeRecipientFileDialogHook",
     "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
     "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientSyncHook",
     "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook", "SetMemberReportHook",
     "SetOpenCampaignHook", "SetOutlookSyncHook",
     "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook",
+    "SetRecipientFileNameHook",
     "SetRecipientFileSourceHook", "SetRecipientsFromFileHook",
-    "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook", "SetSendFieldHooks",
+    "SetSendFieldHooks",
     "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
-    "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsWindowHook",
+    "SetShowActiveTaskRecipientsHook",
+    "SetShowSendingLogFileHook",
+    "SetShowSignatureListHook", "SetSmsWindowHook",
     "SetStatisticsGraphsHook", "SetStatisticsPanelHook", "SetStoredMessageViewerHook",
     "SetSummaryReportQueueHook", "SetWatchedFolderHook",
 };
@@ -2029,3 +2073,37 @@ TEST_F(ProgramStartTest, RemoteAddressListsAndScriptsRunThroughTheImportOnTheOpe
   EXPECT_EQ(replies, (QStringList{"Quorvant Processing Success: SubscribeList Club | Success: 2 addresses were subscribed",
                                   "Quorvant Processing Success: ProcessScript | Success: 2 command lines were processed"}));
 }
+
+namespace qvt::test {
+namespace {
+
+TEST_F(ProgramStartTest, TheSendingWindowsAreInstalledAndTheRecipientsDialogShowsOverTheMemberView) {
+  const QStringList wanted = {"SetBatchProgressWindowHook", "SetDelaySendingOfNextMessageHook",
+                              "SetSendErrorWindowHook", "SetSendingSummaryWindowHook"};
+  QStringList installed;
+  QString caption;
+  bool hostInstalled = false;
+  EXPECT_EQ(RunUntilShown([&](QWidget& Window) {
+              for (const TServiceHookState& h : ProgramServiceHooks())
+                if (h.Installed && wanted.contains(h.Name)) installed << h.Name;
+              hostInstalled = SendRecipientsHostInstalled() && SendRecipientsHost().MainForm() == &Window;
+              if (auto* main = qobject_cast<Tfrmmain*>(&Window)) main->GoToMode(3);  // all members
+              CreateSendRecipientsDialogs(&Window, 1, {});
+              TdlgSendRecipients* d = dlgSendRecipients();
+              d->show();
+              caption = d->windowTitle();
+              QPixmap shot = Window.grab();
+              QPainter painter(&shot);
+              painter.drawPixmap((shot.width() - d->width()) / 2, (shot.height() - d->height()) / 2, d->grab());
+              painter.end();
+              shot.save(QStringLiteral(QVT_BUILD_DIR "/send98-recipients-program.png"), "PNG");
+              FreeSendRecipientsDialogs();
+            }),
+            0);
+  EXPECT_EQ(installed, wanted);
+  EXPECT_TRUE(hostInstalled);
+  EXPECT_EQ(caption, "Message Recipients");
+}
+
+}  // namespace
+}  // namespace qvt::test

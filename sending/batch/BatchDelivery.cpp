@@ -30,6 +30,7 @@
 #include "sending/batch/ActiveBatch.h"
 #include "sending/batch/BatchGrouping.h"
 #include "sending/batch/BatchMessageBuilder.h"
+#include "sending/batch/BatchProgressWindow.h"
 #include "sending/batch/BatchTiming.h"
 #include "sending/mailsend/SendRules.h"
 #include "sending/mailsend/dmMailSend.h"
@@ -206,6 +207,8 @@ void TBatchDelivery::EndWalk(TSendingProfile& Profile) {
       AddToDebugLog(QStringLiteral("_SendMessages"), QStringLiteral("Outlook delivery not available"));
   }
   fMailSend.CloseSendLog();
+  fProgressWindow.reset();
+  fProgressWindowTried = false;
   MainWindow::HideProgress(false);
   MainWindow::HideStatusProgress();
 }
@@ -379,6 +382,30 @@ void TBatchDelivery::ShowBatchProgress(const TBatchGrouping& Grouping, int Metho
     const double seconds = MeasureSecondsPerRecipient(done, Method);
     lines << QStringLiteral("Speed: ") + FormatSendingSpeed(true, seconds);
     lines << QStringLiteral("Time remaining: ") + GetEstimatedSendingTimeText(done, total, Method, seconds);
+  }
+  if (!fProgressWindowTried) {
+    fProgressWindowTried = true;
+    fProgressWindow = CreateBatchProgressWindow();
+  }
+  if (fProgressWindow) {
+    if (fProgressWindow->ClosedByUser()) {
+      fShowProgress = false;
+      return;
+    }
+    TBatchProgressValues v;
+    v.Task = fProgressTask;
+    v.Subject = fProgressSubject;
+    v.Progress = lines.at(2);
+    v.Status = lines.at(3);
+    v.TimeTaken = SecondsToDurationText(GetElapsedSeconds(), false, false);
+    v.Percent = percent;
+    for (const QString& line : lines.mid(5)) {
+      if (line.startsWith(QStringLiteral("Success rate: "))) v.SuccessRate = line.mid(14);
+      if (line.startsWith(QStringLiteral("Speed: "))) v.SendSpeed = line.mid(7);
+      if (line.startsWith(QStringLiteral("Time remaining: "))) v.Remaining = line.mid(16);
+    }
+    fProgressWindow->Update(v);
+    return;
   }
   if (!MainWindow::ShowProgress(kProgressCaption, lines.join(QLatin1Char('\n')), percent, 100, false, true))
     SetCancelFlag(2);

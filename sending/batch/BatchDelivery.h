@@ -13,6 +13,7 @@ class TdmMailSend;
 class TLORNEXTable;
 class TBatchGrouping;
 class TBatchMessageBuilder;
+class IBatchProgressWindow;
 struct TSendingProfile;
 
 // One batch of a sending task. The task runner stores the batch in the
@@ -137,4 +138,6 @@ private:
   qint64 fStartTick = 0, fLastTick = 0;
   int fLastCount = 0;
   std::unique_ptr<TBatchMessageBuilder> fBuilder;  // the personalized message of this batch
+  std::unique_ptr<IBatchProgressWindow> fProgressWindow;  // the run's own progress window, when one is made
+  bool fProgressWindowTried = false;
 };
