@@ -81,6 +81,8 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/PhoneNumberHook.h"
+#include "mainwindow/statistics/StatisticsHooks.h"
+#include "mainwindow/statistics/fraStatistics.h"
 #include "mainwindow/SendTaskPropertiesHook.h"
 #include "mainwindow/SidePanelHooks.h"
 #include "mainwindow/SubscribeSettings.h"
@@ -457,6 +459,28 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        }},
       {"SetDeleteSendLogFilesHook", [] { DeleteSendLogFilesOf("/nonexistent/quorvant/SendLogs/a.txt", "/nonexistent/quorvant/SendLogs/"); }},
       {"SetTemporaryAttachmentsCleanupHook", [] { DeleteTemporaryAttachmentsFolder("/nonexistent/quorvant/~qvt000000"); }},
+      {"SetPrintGridViaExcelHook", [] {
+         MessageRecorder notAvailable;
+         PrintGridViaExcel(nullptr, "Group Activity", {});
+       }},
+      {"SetSaveGridToFileHook", [] {
+         MessageRecorder notAvailable;
+         SaveGridToFile(nullptr, "Group Activity", {});
+       }},
+      {"SetGroupReportWriterHook", [] {
+         MessageRecorder notAvailable;
+         TfraStatistics panel(TStatisticsHost{}, nullptr);
+         WriteGroupReport(panel, {});
+       }},
+      {"SetGroupReportSettingsHook", [] {
+         MessageRecorder notAvailable;
+         ShowGroupReportSettings(true);
+       }},
+      {"SetPDFPropertiesHook", [] {
+         MessageRecorder notAvailable;
+         QString author, title;
+         EditPDFPropertiesDialog(author, title);
+       }},
       {"SetUpgradeBannerHooks",
        [] {
          ShowUpgradeBanner();
@@ -473,16 +497,18 @@ const QStringList kNotYetProvided = {
     "SetDelaySendingOfNextMessageHook", "SetDeleteOldSendingTasksHook", "SetEditGroupsOptionsHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
-    "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
+    "SetGroupMessageEditorHook", "SetGroupReportSettingsHook", "SetGroupReportWriterHook",
+    "SetHelpPanelHook", "SetImportMemberFileHook",
     "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientSyncHook",
     "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook", "SetMemberReportHook",
-    "SetOpenCampaignHook", "SetOutlookSyncHook",
-    "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook",
-    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook",
+    "SetOpenCampaignHook", "SetOutlookSyncHook", "SetPDFPropertiesHook",
+    "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
+    "SetProcessOutlookFolderHook",
+    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetSaveGridToFileHook",
     "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook", "SetSendFieldHooks",
     "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
     "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsWindowHook",
-    "SetStatisticsGraphsHook", "SetStatisticsPanelHook", "SetStoredMessageViewerHook",
+    "SetStatisticsGraphsHook", "SetStoredMessageViewerHook",
     "SetSummaryReportQueueHook", "SetWatchedFolderHook",
 };
 

@@ -1,0 +1,1004 @@
+#include "mainwindow/statistics/fraStatistics.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStackedBarSeries>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/DateTimeText.h"
+#include "foundation/Exceptions.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/FolderRoutines.h"
+#include "foundation/NumberRoutines.h"
+#include "foundation/UserMessages.h"
+#include "foundation/controls/DataGrid.h"
+#include "foundation/controls/DialogRoutines.h"
+#include "foundation/controls/GridExport.h"
+#include "foundation/controls/GridLayouts.h"
+#include "foundation/controls/GridRoutines.h"
+#include "foundation/controls/SafeHtmlView.h"
+#include "mainwindow/statistics/StatisticsData.h"
+#include "mainwindow/statistics/StatisticsHooks.h"
+#include "memberdb/GroupCloud.h"
+#include "memberdb/GroupLookup.h"
+#include "memberdb/GroupNames.h"
+#include "memberdb/GroupRecords.h"
+#include "memberdb/StatsChartData.h"
+#include "memberdb/StatsCharts.h"
+#include "memberdb/dmML.h"
+
+namespace {
+
+// Model columns of the two grids.
+enum { acGlyph, acDate, acMonth, acQuarter, acYear, acSubscribes, acUnsubscribes, acBounces, acDeletes, acMembers,
+       acMovement, acCount };
+enum { scGlyph, scDate, scMonth, scQuarter, scYear, scAdmin, scMember, scAutomated, scBounces, scResponses, scCount };
+
+struct TSetSpec {
+  const char* Name;
+  const char* Title;
+};
+constexpr TSetSpec kActivitySets[] = {{"srsSubscribes", "Subscribes"},
+                                      {"srsUnsubscribes", "Unsubscribes"},
+                                      {"srsBounceRemovals", "Bounce Removals"},
+                                      {"srsDeletes", "Deletes"}};
+// In the chart data's order: Subscribes, Unsubscribes, Bounces, Deletes, Movement.
+constexpr TSetSpec kSendingSets[] = {{"srsAdminSent", "Admin Messages"},
+                                     {"srsMemberSent", "Members Messages"},
+                                     {"srsSendBounces", "Undeliverable"},
+                                     {"srsSendResponses", "Responses"},
+                                     {"srsAutomatedSent", "Automated Messages"}};
+
+class TWaitCursor {
+public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+QChartView* NewChartView(const QString& Name, QWidget* Parent) {
+  auto* chart = new QChart;
+  chart->setObjectName(Name + QStringLiteral("Chart"));
+  auto* view = new QChartView(chart, Parent);
+  view->setObjectName(Name);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setContextMenuPolicy(Qt::CustomContextMenu);
+  return view;
+}
+
+QAbstractBarSeries* BarSeriesOf(QChart* Chart) {
+  for (QAbstractSeries* s : Chart->series())
+    if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) return bars;
+  return nullptr;
+}
+
+qint64 Value(const QModelIndex& Node, int Column) { return Node.siblingAtColumn(Column).data().toLongLong(); }
+
+QIcon MovementIcon(int Image) {
+  QStyle* style = QApplication::style();
+  switch (Image) {
+    case 123: return style->standardIcon(QStyle::SP_ArrowUp);
+    case 124: return style->standardIcon(QStyle::SP_ArrowDown);
+    case kStatsSendingImage: return style->standardIcon(QStyle::SP_FileDialogContentsView);
+    default: return QIcon();
+  }
+}
+
+}  // namespace
+
+QString& TfraStatistics::ReportTitle() {
+  static QString title;
+  return title;
+}
+QString& TfraStatistics::ReportGroup() {
+  static QString group;
+  return group;
+}
+QString& TfraStatistics::ReportAuthor() {
+  static QString author;
+  return author;
+}
+
+TfraStatistics::TfraStatistics(TStatisticsHost Host, QWidget* Parent) : QWidget(Parent), fHost(std::move(Host)) {
+  setObjectName(QStringLiteral("TfraStatistics"));
+  setWindowTitle(QStringLiteral("Mailing List Statistics"));
+  if (fHost.LoadSettings) fSettings = fHost.LoadSettings();
+  tmrUpdateCharts = new QTimer(this);
+  tmrUpdateCharts->setObjectName(QStringLiteral("tmrUpdateCharts"));
+  tmrUpdateCharts->setInterval(250);
+  tmrUpdateCharts->setSingleShot(true);
+  connect(tmrUpdateCharts, &QTimer::timeout, this, [this] { InvalidatePages(false); });
+  BuildPages();
+  if (TdmML* db = Database()) fFirstStatsDate = ReadFirstStatsDate(*db);
+  InvalidatePages(true);
+  FillCombos();
+  fPeriodEnd = CurrentDateTime();
+}
+
+TfraStatistics::~TfraStatistics() {
+  if (fLayoutLoaded) SaveGridLayout(dxGrpActivity, nullptr, QStringLiteral("Stats_Activity"));
+}
+
+TdmML* TfraStatistics::Database() const { return fHost.Database ? fHost.Database() : nullptr; }
+
+void TfraStatistics::BuildPages() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  pgcDisplay = new QTabWidget(this);
+  pgcDisplay->setObjectName(QStringLiteral("pgcDisplay"));
+  pgcDisplay->tabBar()->hide();
+  layout->addWidget(pgcDisplay);
+
+  popGridAndChart = new QMenu(this);
+  popGridAndChart->setObjectName(QStringLiteral("popGridAndChart"));
+  for (const char* name : {"actEditGroup", "actMergeGroups", "actDeleteGroup", "actNewGroup", "actExportGroupTree",
+                           "-", "actExportStatisticsGrid", "actExportStatisticsGraph", "actPrintStatisticsGrid",
+                           "actPrintStatisticsGraph"}) {
+    if (QLatin1String(name) == QLatin1String("-")) {
+      popGridAndChart->addSeparator();
+      continue;
+    }
+    QAction* source = fHost.Action ? fHost.Action(QLatin1String(name)) : nullptr;
+    QAction* item = popGridAndChart->addAction(source ? source->text() : QLatin1String(name));
+    item->setObjectName(QStringLiteral("pit") + QLatin1String(name).mid(3));
+    const QString action = QLatin1String(name);
+    connect(item, &QAction::triggered, this, [this, action] {
+      if (fHost.ExecuteAction) fHost.ExecuteAction(action);
+    });
+  }
+  popGridAndChart->addSeparator();
+  pitCopy = popGridAndChart->addAction(QStringLiteral("Copy Graph to Clipboard"));
+  pitCopy->setObjectName(QStringLiteral("pitCopy"));
+  connect(pitCopy, &QAction::triggered, this, &TfraStatistics::tbpCopyClick);
+
+  const auto notBuilt = [this](const char* Name, const char* Caption) {
+    auto* page = new QLabel(QStringLiteral("%1 is not built yet.").arg(QLatin1String(Caption)), pgcDisplay);
+    page->setObjectName(QLatin1String(Name));
+    page->setAlignment(Qt::AlignCenter);
+    pgcDisplay->addTab(page, QLatin1String(Caption));
+  };
+  notBuilt("tabGroups", "Group Information");
+  webGroupCloud = new TSafeHtmlView(pgcDisplay);
+  webGroupCloud->setObjectName(QStringLiteral("webGroupCloud"));
+  webGroupCloud->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(webGroupCloud, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& Pos) { ShowPopup(webGroupCloud, Pos); });
+  auto* cloud = new QWidget(pgcDisplay);
+  cloud->setObjectName(QStringLiteral("tabGroupCloud"));
+  (new QVBoxLayout(cloud))->addWidget(webGroupCloud);
+  pgcDisplay->addTab(cloud, QStringLiteral("Group Cloud"));
+  pgcDisplay->addTab(BuildSplitPage(true), QStringLiteral("Group Activity"));
+  pgcDisplay->addTab(BuildMembershipPage(), QStringLiteral("Membership by Date"));
+  pgcDisplay->addTab(BuildSplitPage(false), QStringLiteral("Sending Activity"));
+  notBuilt("tabMemberDetail", "Member Detail");
+  connect(pgcDisplay, &QTabWidget::currentChanged, this, [this] { RefreshCurrentPage(); });
+  for (QChartView* view : {chtActivity, chtMembership, chtSending})
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& Pos) { ShowPopup(view, Pos); });
+}
+
+TXDataGrid* TfraStatistics::BuildGrid(const QString& Name, bool Activity) {
+  auto* grid = new TXDataGrid;
+  grid->setObjectName(Name);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& Pos) { ShowPopup(grid, Pos); });
+  auto* model = new QStandardItemModel(0, Activity ? int(acCount) : int(scCount), grid);
+  grid->setModel(model);
+  const auto column = [&](const char* Suffix, const char* Caption, int ModelColumn, const char* Field) {
+    TGridColumn* c = grid->AddColumn(Name + QLatin1String(Suffix), QLatin1String(Caption), ModelColumn,
+                                     QLatin1String(Field));
+    model->setHeaderData(ModelColumn, Qt::Horizontal, QLatin1String(Caption));
+    return c;
+  };
+  const auto withSeparators = [](TGridColumn&, const QModelIndex&, QString& Text) {
+    bool ok = false;
+    const qint64 n = Text.toLongLong(&ok);
+    if (ok) Text = IntToStrSep(n);
+  };
+  const auto period = [](TGridColumn& Column, const QModelIndex& Node, QString& Text) {
+    const QString field = Column.FieldName;
+    Text = StatsExportCellText(QString(), field, Node.siblingAtColumn(Column.ModelColumn).data().toString());
+  };
+  column("Glyph", "", 0, Activity ? "Sum Of Movement" : "Sum Of Subscribes")->OnGetDisplayText =
+      [](TGridColumn&, const QModelIndex&, QString& Text) { Text.clear(); };
+  column("Date", "Date", 1, "Date")->OnGetDisplayText = [](TGridColumn&, const QModelIndex& Node, QString& Text) {
+    const double date = Node.siblingAtColumn(1).data(Qt::UserRole).toDouble();
+    Text = date == 0 ? QString() : DateToShortText(date);
+  };
+  column("Month", "Month", 2, "Month")->OnGetDisplayText = period;
+  column("Quarter", "Quarter", 3, "Quarter")->OnGetDisplayText = period;
+  column("Year", "Year", 4, "Year");
+  if (Activity) {
+    column("Subscribes", "Subscribes", acSubscribes, "Sum Of Subscribes")->OnGetDisplayText = withSeparators;
+    const auto share = [](TGridColumn& Column, const QModelIndex& Node, QString& Text) {
+      Text = StatsCountText(Value(Node, Column.ModelColumn), Value(Node, acMembers));
+    };
+    column("Unsubscribes", "Unsubscribes", acUnsubscribes, "Sum Of Unsubscribes")->OnGetDisplayText = share;
+    column("BounceRemovals", "Bounce Removals", acBounces, "Sum Of Bounces")->OnGetDisplayText = share;
+    column("Deletions", "Deletions", acDeletes, "Sum Of Deletes")->OnGetDisplayText = share;
+    column("DBRecordTotal", "Members", acMembers, "Max Of DBRecordTotal")->OnGetDisplayText =
+        [](TGridColumn&, const QModelIndex& Node, QString& Text) { Text = StatsMembersText(Value(Node, acMembers)); };
+    column("Movement", "Movement", acMovement, "Sum Of Movement")->OnGetDisplayText =
+        [](TGridColumn&, const QModelIndex& Node, QString& Text) {
+          Text = StatsMovementText(Value(Node, acMovement), Value(Node, acMembers));
+        };
+  } else {
+    column("AdminMessages", "Admin Messages", scAdmin, "Sum Of Subscribes")->OnGetDisplayText = withSeparators;
+    column("MemberMessages", "Member Messages", scMember, "Sum Of Unsubscribes")->OnGetDisplayText = withSeparators;
+    column("Automated", "Automated Messages", scAutomated, "Sum Of Movement")->OnGetDisplayText = withSeparators;
+    column("Bounces", "Undeliverables", scBounces, "Sum Of Bounces")->OnGetDisplayText = withSeparators;
+    column("Responses", "Responses", scResponses, "Sum Of Deletes")->OnGetDisplayText = withSeparators;
+  }
+  model->setHeaderData(0, Qt::Horizontal, QString());
+  grid->header()->resizeSection(0, 24);
+  (Activity ? fActivityModel : fSendingModel) = model;
+  return grid;
+}
+
+namespace {
+
+// A page with an optional combo above its content.
+QWidget* NewPage(QWidget* Parent, const QString& Name, QComboBox** Combo, const QString& ComboName) {
+  auto* page = new QWidget(Parent);
+  page->setObjectName(Name);
+  auto* layout = new QVBoxLayout(page);
+  if (Combo) {
+    *Combo = new QComboBox(page);
+    (*Combo)->setObjectName(ComboName);
+    layout->addWidget(*Combo);
+  }
+  return page;
+}
+
+}  // namespace
+
+QWidget* TfraStatistics::BuildSplitPage(bool Activity) {
+  const QString kind = Activity ? QStringLiteral("Activity") : QStringLiteral("Sending");
+  QWidget* page = NewPage(pgcDisplay, QStringLiteral("tab") + kind, Activity ? &cmbGroupActivity : nullptr,
+                          QStringLiteral("cmbGroupActivity"));
+  auto* splitter = new QSplitter(Qt::Vertical, page);
+  splitter->setObjectName(Activity ? QStringLiteral("splGrpActivity") : QStringLiteral("splSending"));
+  QChartView* chart = NewChartView(QStringLiteral("cht") + kind, splitter);
+  TXDataGrid* grid = BuildGrid(QStringLiteral("dxGrp") + kind, Activity);
+  splitter->addWidget(chart);
+  splitter->addWidget(grid);
+  page->layout()->addWidget(splitter);
+  static_cast<QVBoxLayout*>(page->layout())->setStretchFactor(splitter, 1);
+  connect(splitter, &QSplitter::splitterMoved, this, [this, Activity] { StoreGridShare(Activity); });
+  auto& sets = Activity ? fActivitySets : fSendingSets;
+  const auto add = [this, &sets](const TSetSpec& Spec) {
+    auto* set = new QBarSet(QLatin1String(Spec.Title), this);
+    set->setObjectName(QLatin1String(Spec.Name));
+    sets.emplace_back(set);
+  };
+  if (Activity) {
+    for (const TSetSpec& spec : kActivitySets) add(spec);
+    splGrpActivity = splitter;
+    chtActivity = chart;
+    dxGrpActivity = grid;
+    connect(cmbGroupActivity, &QComboBox::currentIndexChanged, this, [this] { cmbGroupActivityChange(); });
+  } else {
+    for (const TSetSpec& spec : kSendingSets) add(spec);
+    splSending = splitter;
+    chtSending = chart;
+    dxGrpSending = grid;
+  }
+  return page;
+}
+
+QWidget* TfraStatistics::BuildMembershipPage() {
+  QWidget* page = NewPage(pgcDisplay, QStringLiteral("tabMembership"), &cmbMembershipDisplay,
+                          QStringLiteral("cmbMembershipDisplay"));
+  chtMembership = NewChartView(QStringLiteral("chtMembership"), page);
+  static_cast<QVBoxLayout*>(page->layout())->addWidget(chtMembership, 1);
+  connect(cmbMembershipDisplay, &QComboBox::currentIndexChanged, this, [this] { cmbMembershipDisplayChange(); });
+  return page;
+}
+
+void TfraStatistics::FillCombos() {
+  QStringList names;
+  if (TdmML* db = Database()) {
+    try {
+      FilterGroupsTableToActive(*db, true);
+      names = GetGroupNameList(*db, false);
+    } catch (const std::exception& e) {
+      names.clear();
+    }
+  }
+  const QSignalBlocker b1(cmbGroupActivity), b2(cmbMembershipDisplay);
+  cmbGroupActivity->clear();
+  cmbGroupActivity->addItem(QStringLiteral("All Groups"));
+  cmbGroupActivity->addItems(names);
+  cmbGroupActivity->setCurrentIndex(0);
+  cmbMembershipDisplay->clear();
+  cmbMembershipDisplay->addItems(MembershipDisplayEntries(names));
+  QFont bold = cmbMembershipDisplay->font();
+  bold.setBold(true);
+  cmbMembershipDisplay->setItemData(6, bold, Qt::FontRole);
+  cmbMembershipDisplay->setCurrentIndex(0);
+}
+
+void TfraStatistics::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (fFirstShown) return;
+  fFirstShown = true;
+  LoadGridLayout(dxGrpActivity, nullptr, QStringLiteral("Stats_Activity"));
+  fLayoutLoaded = true;
+  ApplyLegendSettings();
+  ApplyGridShares();
+  RefreshCurrentPage();
+}
+
+void TfraStatistics::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  ApplyGridShares();
+}
+
+// ---------------------------------------------------------------- pages
+
+void TfraStatistics::ShowPage(int Index) {
+  if (Index < 0 || Index >= pgcDisplay->count()) return;
+  const bool same = pgcDisplay->currentIndex() == Index;
+  pgcDisplay->setCurrentIndex(Index);
+  if (same) RefreshCurrentPage();  // a changed index refreshes by its signal
+}
+
+int TfraStatistics::GetCurrentPage() const { return pgcDisplay->currentIndex(); }
+
+TDateTime TfraStatistics::PeriodStart() const { return StatsPeriodStart(fPeriodEnd, fSettings.Flags.TimeScale); }
+
+void TfraStatistics::RefreshCurrentPage() {
+  if (!isVisible()) return;
+  switch (GetCurrentPage()) {
+    case spGroupCloud:
+      if (!fFlags[fGroupCloud]) ShowGroupCloud();
+      break;
+    case spActivity:
+      DrawActivityChart();
+      LoadGroupActivityGrid();
+      break;
+    case spMembership: DrawMembershipChart(); break;
+    case spSending:
+      LoadSendingActivityGrid();
+      DrawSendingChart();
+      break;
+    default: break;
+  }
+  if (fHost.SetPageTitle) fHost.SetPageTitle(PageTitle());
+  UpdateActions();
+}
+
+void TfraStatistics::UpdateActions() {
+  if (!fHost.ApplyActions) return;
+  TStatsCommandState s;
+  s.Page = GetCurrentPage();
+  s.PeriodEnd = fPeriodEnd;
+  s.FirstStatsDate = fFirstStatsDate;
+  s.Now = CurrentDateTime();
+  s.Flags = fSettings.Flags;
+  s.MembershipEntry = cmbMembershipDisplay->currentIndex();
+  TStatsActionChanges changes = StatisticsActionStates(s);
+  // The group and member-analysis pages are not built yet: their commands
+  // stay off.
+  if (s.Page == spGroups || s.Page == spMemberDetail)
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+      if (it->Enabled || it->Caption) it->Enabled = false;
+  fHost.ApplyActions(changes);
+  CheckMenus();
+}
+
+void TfraStatistics::CheckMenus() {
+  const int style = IsPieChartShown() ? fSettings.Flags.PieStyle : fSettings.Flags.Style;
+  if (!fHost.Action) return;
+  const auto check = [this](const char* Name, bool On) {
+    if (QAction* a = fHost.Action(QLatin1String(Name))) {
+      a->setCheckable(true);
+      a->setChecked(On);
+    }
+  };
+  check("tbiChart2D", style == 0);
+  check("tbiChart3D", style == 1);
+  check("tbiChart3DEnh", style == 2);
+  const int scale = fSettings.Flags.TimeScale;
+  check("tbiTimeDays", scale == 0);
+  check("tbiTimeWeeks", scale == 1);
+  check("tbiTimeMonths", scale == 2);
+  check("tbiTime3Months", scale == 3);
+  check("tbiTime12Months", scale == 4);
+}
+
+void TfraStatistics::InvalidatePages(bool NoRefresh) {
+  fFlags.fill(false);
+  if (!NoRefresh) RefreshCurrentPage();
+}
+
+void TfraStatistics::MovePeriod(bool Forward) {
+  fPeriodEnd = MoveStatsPeriodEnd(fPeriodEnd, fSettings.Flags.TimeScale, Forward);
+  tmrUpdateCharts->stop();
+  tmrUpdateCharts->start();
+}
+
+void TfraStatistics::SetTimeScale(int Scale) {
+  fSettings.Flags.TimeScale = std::clamp(Scale, 0, 4);
+  StoreSettings();
+  InvalidatePages(false);
+}
+
+void TfraStatistics::StoreSettings() {
+  if (fHost.StoreSettings) fHost.StoreSettings(fSettings);
+}
+
+void TfraStatistics::LowerPeriodEnd() { fPeriodEnd = StatsPeriodEndUpTo(fPeriodEnd, CurrentDateTime()); }
+
+bool TfraStatistics::IsPieChartShown() const { return GetCurrentPage() == spGroups; }
+
+QChartView* TfraStatistics::GetCurrentChart() const {
+  switch (GetCurrentPage()) {
+    case spActivity: return chtActivity;
+    case spMembership: return chtMembership;
+    case spSending: return chtSending;
+    default: return nullptr;
+  }
+}
+
+TXDataGrid* TfraStatistics::GetCurrentGrid() const {
+  switch (GetCurrentPage()) {
+    case spActivity: return dxGrpActivity;
+    case spSending: return dxGrpSending;
+    default: return nullptr;
+  }
+}
+
+QString TfraStatistics::GetCurrentGroupName() const {
+  switch (GetCurrentPage()) {
+    case spActivity:
+      return cmbGroupActivity->currentIndex() <= 0 ? QString() : cmbGroupActivity->currentText();
+    case spMembership:
+      return MembershipEntryGroup(cmbMembershipDisplay->currentIndex(), cmbMembershipDisplay->currentText());
+    default: return QString();
+  }
+}
+
+QBarSet* TfraStatistics::BarSet(const QString& Name) const {
+  for (const auto* sets : {&fActivitySets, &fSendingSets})
+    for (const QPointer<QBarSet>& set : *sets)
+      if (set && set->objectName() == Name) return set;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- chart settings
+
+void TfraStatistics::ApplyBarChartStyles() {
+  for (QChartView* view : {chtActivity, chtSending})
+    ApplyChartStyle(*view->chart(), fSettings.Flags.Style, fSettings.Flags.VerticalLabels);
+}
+
+void TfraStatistics::SyncBarSets() {
+  const TStatsChartFlags& f = fSettings.Flags;
+  const auto sync = [&](QChartView* View, std::vector<QPointer<QBarSet>>& Sets, const std::vector<bool>& Active) {
+    QChart* chart = View->chart();
+    QAbstractBarSeries* old = BarSeriesOf(chart);
+    const bool stacked = qobject_cast<QStackedBarSeries*>(old) != nullptr;
+    QAbstractBarSeries* series = old;
+    if (!old || stacked != f.StackColumns) {
+      series = f.StackColumns ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
+                              : static_cast<QAbstractBarSeries*>(new QBarSeries);
+      series->setObjectName(View->objectName() + QStringLiteral("Bars"));
+    }
+    for (QPointer<QBarSet>& set : Sets)
+      if (set && old && old->barSets().contains(set.data())) {
+        old->take(set);
+        set->setParent(this);
+      }
+    for (size_t i = 0; i < Sets.size(); ++i)
+      if (Sets[i] && Active[i]) series->append(Sets[i]);
+    series->setBarWidth(0.75);
+    if (series != old) {
+      QList<QAbstractAxis*> axes = old ? old->attachedAxes() : QList<QAbstractAxis*>();
+      if (old) {
+        chart->removeSeries(old);
+        delete old;
+      }
+      chart->addSeries(series);
+      for (QAbstractAxis* axis : axes) series->attachAxis(axis);
+    }
+  };
+  sync(chtActivity, fActivitySets, {true, true, f.ShowBounces, f.ShowAdminDeletes});
+  sync(chtSending, fSendingSets, {true, true, f.ShowSendBounces, f.ShowSendResponses, true});
+}
+
+void TfraStatistics::ApplyBarLayouts() { SyncBarSets(); }
+
+void TfraStatistics::ApplyLabelAngles() {
+  for (QChartView* view : {chtActivity, chtMembership, chtSending})
+    for (QAbstractAxis* axis : view->chart()->axes(Qt::Horizontal))
+      axis->setLabelsAngle(fSettings.Flags.VerticalLabels ? -90 : 0);
+}
+
+void TfraStatistics::ApplyLegendSettings() {
+  chtActivity->chart()->legend()->setVisible(fSettings.Flags.ShowLegends);
+  chtSending->chart()->legend()->setVisible(fSettings.Flags.ShowLegends);
+  const bool multi = IsMultiGroupMembershipEntry(MembershipEntryShown(cmbMembershipDisplay->currentIndex()));
+  chtMembership->chart()->legend()->setVisible(fSettings.Flags.ShowLegends && multi);
+}
+
+void TfraStatistics::ToggleVerticalLabels() {
+  fSettings.Flags.VerticalLabels = !fSettings.Flags.VerticalLabels;
+  StoreSettings();
+  ApplyLabelAngles();
+  UpdateActions();
+}
+
+void TfraStatistics::ToggleStackColumns() {
+  fSettings.Flags.StackColumns = !fSettings.Flags.StackColumns;
+  StoreSettings();
+  ApplyBarLayouts();
+  UpdateActions();
+}
+
+void TfraStatistics::ToggleLegends() {
+  fSettings.Flags.ShowLegends = !fSettings.Flags.ShowLegends;
+  StoreSettings();
+  ApplyLegendSettings();
+  UpdateActions();
+}
+
+namespace {
+
+void ApplyToggle(TStatsChartFlags& Flags, const TStatsToggleTarget& Target, const std::function<QAction*(const QString&)>& Action,
+                 TXDataGrid* Grid) {
+  bool& flag = StatsToggleFlag(Flags, Target.Setting);
+  flag = !flag;
+  if (QAction* a = Action ? Action(Target.Action) : nullptr) {
+    a->setCheckable(true);
+    a->setChecked(flag);
+  }
+  if (TGridColumn* c = Grid->ColumnByName(Target.Column)) c->SetVisible(flag);
+}
+
+}  // namespace
+
+void TfraStatistics::ToggleBounces() {
+  const int page = GetCurrentPage();
+  ApplyToggle(fSettings.Flags, BouncesToggleTarget(page), fHost.Action, page == spActivity ? dxGrpActivity : dxGrpSending);
+  StoreSettings();
+  SyncBarSets();
+}
+
+void TfraStatistics::ToggleDeletes() {
+  ApplyToggle(fSettings.Flags, DeletesToggleTarget(), fHost.Action, dxGrpActivity);
+  StoreSettings();
+  SyncBarSets();
+}
+
+void TfraStatistics::ToggleResponses() {
+  ApplyToggle(fSettings.Flags, ResponsesToggleTarget(), fHost.Action, dxGrpSending);
+  StoreSettings();
+  SyncBarSets();
+}
+
+void TfraStatistics::SetChartStyle(int Style) {
+  Style = std::clamp(Style, 0, 2);
+  if (IsPieChartShown()) fSettings.Flags.PieStyle = Style;
+  else fSettings.Flags.Style = Style;
+  StoreSettings();
+  // A single membership line is redrawn in the new style; several stay flat.
+  if (chtMembership->chart()->series().size() <= 1) cmbMembershipDisplayChange();
+  ApplyBarChartStyles();
+  CheckMenus();
+}
+
+// ---------------------------------------------------------------- activity page
+
+void TfraStatistics::DrawActivityChart() {
+  if (fFlags[fActivityChart]) return;
+  TdmML* db = Database();
+  if (!db) return;
+  const TWaitCursor wait;
+  fFlags[fActivityChart] = true;
+  ++fChartRebuilds;
+  ApplyBarChartStyles();
+  LowerPeriodEnd();
+  SyncBarSets();
+  const QString group = cmbGroupActivity->currentIndex() <= 0 ? QStringLiteral("All Groups") : cmbGroupActivity->currentText();
+  const int id = cmbGroupActivity->currentIndex() <= 0 ? -1 : GetGroupID(*db->tblGroups, group, false, true, false);
+  QChart* chart = chtActivity->chart();
+  chart->setProperty("titleText", ActivityChartTitle(group));
+  chart->setTitle(QString());  // shown by a print or a picture
+  std::vector<QBarSet*> sets;
+  for (const QPointer<QBarSet>& s : fActivitySets) sets.push_back(s.data());
+  FillActivityChart(*db, id, *chart, *BarSeriesOf(chart), sets, fSettings.Flags.TimeScale, PeriodStart(), fPeriodEnd, 0,
+                    fSettings.Flags.Style, fSettings.Flags.VerticalLabels);
+  ApplyLegendSettings();
+}
+
+void TfraStatistics::cmbGroupActivityChange() {
+  fFlags[fActivityGrid] = false;
+  fFlags[fActivityChart] = false;
+  if (GetCurrentPage() == spActivity && isVisible()) {
+    LoadGroupActivityGrid();
+    DrawActivityChart();
+  }
+}
+
+void TfraStatistics::LoadGroupActivityGrid() {
+  if (fFlags[fActivityGrid]) return;
+  TdmML* db = Database();
+  if (!db) return;
+  fFlags[fSendingGrid] = false;
+  const int id = cmbGroupActivity->currentIndex() <= 0
+                     ? -1
+                     : GetGroupID(*db->tblGroups, cmbGroupActivity->currentText(), false, true, false);
+  LoadActivityGrid(id, true);
+  fFlags[fActivityGrid] = true;
+}
+
+void TfraStatistics::LoadSendingActivityGrid() {
+  if (fFlags[fSendingGrid]) return;
+  fFlags[fActivityGrid] = false;
+  LoadActivityGrid(-99, false);
+  fFlags[fSendingGrid] = true;
+}
+
+void TfraStatistics::LoadActivityGrid(int GroupID, bool IsActivity) {
+  TdmML* db = Database();
+  TXDataGrid* grid = IsActivity ? dxGrpActivity : dxGrpSending;
+  QStandardItemModel* model = IsActivity ? fActivityModel : fSendingModel;
+  const int scale = fSettings.Flags.TimeScale;
+  const QString prefix = grid->objectName();
+  const auto col = [&](const char* Suffix) { return grid->ColumnByName(prefix + QLatin1String(Suffix)); };
+  col("Date")->SetVisible(scale == 0 || scale == 1);
+  col("Month")->SetVisible(scale == 2);
+  col("Quarter")->SetVisible(scale == 3);
+  col("Year")->SetVisible(scale == 4);
+  const QString dateCaption = scale == 0 ? QStringLiteral("Date") : QStringLiteral("Week");
+  col("Date")->Caption = dateCaption;
+  model->setHeaderData(scDate, Qt::Horizontal, dateCaption);
+  if (IsActivity) {
+    col("BounceRemovals")->SetVisible(fSettings.Flags.ShowBounces);
+    col("Deletions")->SetVisible(fSettings.Flags.ShowAdminDeletes);
+  } else {
+    col("Bounces")->SetVisible(fSettings.Flags.ShowSendBounces);
+    col("Responses")->SetVisible(fSettings.Flags.ShowSendResponses);
+  }
+  model->removeRows(0, model->rowCount());
+  if (!db) return;
+  try {
+    const std::vector<TActivityGridRow> rows = LoadActivityGridRows(*db, GroupID, scale);
+    for (const TActivityGridRow& r : rows) {
+      QList<QStandardItem*> items;
+      const auto number = [](qint64 N) {
+        auto* item = new QStandardItem;
+        item->setData(N, Qt::DisplayRole);
+        return item;
+      };
+      const int image = IsActivity ? StatsMovementImage(r.Movement) : kStatsSendingImage;
+      auto* glyph = new QStandardItem;
+      glyph->setData(image, Qt::UserRole);
+      if (image >= 0) glyph->setIcon(MovementIcon(image));
+      auto* date = new QStandardItem(DateToShortText(r.Date));
+      date->setData(r.Date, Qt::UserRole);
+      items << glyph << date << number(r.Month) << number(r.Quarter) << number(r.Year);
+      if (IsActivity)
+        items << number(r.Subscribes) << number(r.Unsubscribes) << number(r.Bounces) << number(r.Deletes)
+              << number(r.Members) << number(r.Movement);
+      else
+        items << number(r.Subscribes) << number(r.Unsubscribes) << number(r.Movement) << number(r.Bounces)
+              << number(r.Deletes);
+      model->appendRow(items);
+    }
+  } catch (const std::exception& e) {
+    model->removeRows(0, model->rowCount());
+    ShowUserMessage(TMessageKind::Error, QStringLiteral("An error was encountered displaying your activity statistics: ") +
+                                             QString::fromUtf8(e.what()));
+  }
+  GridFocusFirstNode(grid);
+}
+
+void TfraStatistics::ApplyGridShares() {
+  const auto apply = [](QSplitter* Splitter, int& Share) {
+    Share = std::clamp(Share, 10, 90);
+    const int h = Splitter->height();
+    if (h <= 0) return;
+    const int grid = h * Share / 100;
+    const QSignalBlocker block(Splitter);
+    Splitter->setSizes({h - grid, grid});
+  };
+  apply(splGrpActivity, fSettings.ActivityGridHeight);
+  apply(splSending, fSettings.SendingGridHeight);
+}
+
+void TfraStatistics::StoreGridShare(bool Activity) {
+  QSplitter* splitter = Activity ? splGrpActivity : splSending;
+  const QList<int> sizes = splitter->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  if (total <= 0) return;
+  (Activity ? fSettings.ActivityGridHeight : fSettings.SendingGridHeight) = sizes.value(1) * 100 / total;
+  StoreSettings();
+}
+
+// ---------------------------------------------------------------- membership page
+
+void TfraStatistics::cmbMembershipDisplayChange() {
+  fFlags[fMembershipChart] = false;
+  if (GetCurrentPage() == spMembership && isVisible()) DrawMembershipChart();
+  UpdateActions();
+}
+
+void TfraStatistics::DrawMembershipChart() {
+  if (fFlags[fMembershipChart]) return;
+  TdmML* db = Database();
+  if (!db) return;
+  const TWaitCursor wait;
+  const int shown = MembershipEntryShown(cmbMembershipDisplay->currentIndex());
+  if (shown != cmbMembershipDisplay->currentIndex()) {
+    const QSignalBlocker block(cmbMembershipDisplay);
+    cmbMembershipDisplay->setCurrentIndex(shown);
+  }
+  fFlags[fMembershipChart] = true;
+  ++fChartRebuilds;
+  LowerPeriodEnd();
+  QChart* chart = chtMembership->chart();
+  chart->setProperty("titleText", MembershipChartTitle(cmbMembershipDisplay->currentText()));
+  chart->setTitle(QString());
+  chart->removeAllSeries();
+  ApplyLegendSettings();
+  const std::vector<TMembershipSeries> lines =
+      MembershipSeries(shown, cmbMembershipDisplay->currentText(), ActiveGroupsByMemberCount(*db));
+  const bool multi = IsMultiGroupMembershipEntry(shown);
+  const int style = multi ? 0 : fSettings.Flags.Style;
+  for (const TMembershipSeries& line : lines) {
+    auto* series = new QLineSeries;
+    series->setName(line.Title);
+    series->setObjectName(QStringLiteral("srsMembership%1").arg(chart->series().size()));
+    const int id = line.GroupID != 0 ? line.GroupID : GetGroupID(*db->tblGroups, line.Title, false, true, false);
+    QPen pen(GetChartColor(int(chart->series().size()) + 2));
+    pen.setWidth(fSettings.Flags.Style == 0 ? 2 : 1);
+    series->setPen(pen);
+    FillMembershipChart(*db, id, *chart, *series, fSettings.Flags.TimeScale, false, PeriodStart(), fPeriodEnd,
+                        fSettings.MainChartUniqueOnly, 0, style, fSettings.Flags.VerticalLabels);
+  }
+  // The largest line sets the left axis.
+  double max = 0;
+  for (QAbstractSeries* s : chart->series())
+    if (auto* xy = qobject_cast<QXYSeries*>(s))
+      for (const QPointF& p : xy->points()) max = std::max(max, p.y());
+  for (QAbstractAxis* axis : chart->axes(Qt::Vertical))
+    if (auto* y = qobject_cast<QValueAxis*>(axis)) y->setRange(0, max <= 0 ? 100 : max * 1.1);
+}
+
+// ---------------------------------------------------------------- sending page and group cloud
+
+void TfraStatistics::DrawSendingChart() {
+  if (fFlags[fSendingChart]) return;
+  TdmML* db = Database();
+  if (!db) return;
+  const TWaitCursor wait;
+  fFlags[fSendingChart] = true;
+  ++fChartRebuilds;
+  ApplyBarChartStyles();
+  LowerPeriodEnd();
+  SyncBarSets();
+  QChart* chart = chtSending->chart();
+  chart->setProperty("titleText", QStringLiteral("Sending Activity"));
+  chart->setTitle(QString());
+  std::vector<QBarSet*> sets;
+  for (const QPointer<QBarSet>& s : fSendingSets) sets.push_back(s.data());
+  FillActivityChart(*db, -99, *chart, *BarSeriesOf(chart), sets, fSettings.Flags.TimeScale, PeriodStart(), fPeriodEnd,
+                    0, fSettings.Flags.Style, fSettings.Flags.VerticalLabels);
+  ApplyLegendSettings();
+}
+
+QString TfraStatistics::GroupCloudFile() const {
+  TdmML* db = Database();
+  return db ? QDir(db->DatabaseFolder()).filePath(QStringLiteral("GroupCloud.html")) : QString();
+}
+
+void TfraStatistics::ShowGroupCloud() {
+  TdmML* db = Database();
+  if (!db) return;
+  fFlags[fGroupCloud] = true;
+  const QString file = GroupCloudFile();
+  BuildGroupCloudHTML(*db, file, false);
+  webGroupCloud->SetFolder(QFileInfo(file).absolutePath());
+  webGroupCloud->ShowFile(QFileInfo(file).fileName());
+}
+
+// ---------------------------------------------------------------- print, export, copy
+
+void TfraStatistics::PrintCurrentChart() {
+  if (QChartView* view = GetCurrentChart())
+    ShowChartPrintPreview(this, *view, true, view->chart()->property("titleText").toString());
+}
+
+TStatsGridCallbacks TfraStatistics::GridCallbacks() const {
+  const int page = GetCurrentPage(), scale = fSettings.Flags.TimeScale;
+  TStatsGridCallbacks c;
+  c.ColumnWanted = [page, scale](const QString& Column, const QString& Field) {
+    return StatsExportColumnWanted(page, scale, Column, Field);
+  };
+  c.Caption = [page, scale](const QString& Column, const QString& Field, const QString& GridCaption) {
+    return StatsExportCaption(page, scale, Column, Field, GridCaption);
+  };
+  c.CellText = [](const QString& Column, const QString& Field, const QString& Text) {
+    return StatsExportCellText(Column, Field, Text);
+  };
+  return c;
+}
+
+void TfraStatistics::PrintCurrentGrid() {
+  const int page = GetCurrentPage();
+  if (page == spGroupCloud) {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) webGroupCloud->document()->print(&printer);
+    return;
+  }
+  TXDataGrid* grid = GetCurrentGrid();
+  if (!grid) return;
+  if (fSettings.UseOlderExcelExport) PrintGridAsHtml(this, grid);
+  else
+    PrintGridViaExcel(grid, page == spActivity ? QStringLiteral("Group Activity") : QStringLiteral("Sending Activity"),
+                      GridCallbacks());
+}
+
+void TfraStatistics::ExportCurrentGrid() {
+  const int page = GetCurrentPage();
+  if (page == spGroupCloud) {
+    const QString name = SelectFileToSave(QStringLiteral("Save Group Cloud"), QStringLiteral("HTML File (*.html)|*.html"),
+                                          true, QString(), QStringLiteral("GroupCloud.html"), QString());
+    if (!name.isEmpty()) SaveGroupCloudTo(name);
+    return;
+  }
+  TXDataGrid* grid = GetCurrentGrid();
+  if (!grid) return;
+  const QString title = page == spActivity ? QStringLiteral("Group Activity") : QStringLiteral("Sending Activity");
+  if (fSettings.UseOlderExcelExport) ExportGrid(grid, nullptr, nullptr, false, nullptr, nullptr);
+  else SaveGridToFile(grid, title, GridCallbacks());
+}
+
+namespace {
+
+// Writes Bytes to FileName through a temporary file in its folder; raises
+// "Unable to save to ..." and leaves nothing behind when that fails.
+void WriteWhole(const QString& FileName, const QByteArray& Bytes) {
+  QSaveFile file(FileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit())
+    throw EError(QStringLiteral("Unable to save to ") + FileName);
+}
+
+}  // namespace
+
+void TfraStatistics::SaveGroupCloudTo(const QString& FileName) {
+  QFile source(GroupCloudFile());
+  if (!source.open(QIODevice::ReadOnly)) throw EError(QStringLiteral("Unable to save to ") + FileName);
+  WriteWhole(FileName, source.readAll());
+}
+
+void TfraStatistics::SaveCurrentChartTo(const QString& FileName) {
+  QChartView* view = GetCurrentChart();
+  if (!view) return;
+  // The picture goes to a private folder first, then in one piece to the target.
+  QTemporaryDir work(GetTempFolder() + QStringLiteral("chart-XXXXXX"));
+  const QString picture = work.filePath(QStringLiteral("chart.") + QFileInfo(FileName).suffix());
+  QChart* chart = view->chart();
+  chart->setTitle(chart->property("titleText").toString());
+  const bool saved = work.isValid() && SaveChartAsImage(*view, true, picture);
+  chart->setTitle(QString());
+  QFile file(picture);
+  if (!saved || !file.open(QIODevice::ReadOnly)) throw EError(QStringLiteral("Unable to save to ") + FileName);
+  WriteWhole(FileName, file.readAll());
+}
+
+bool TfraStatistics::ExportCurrentChart() {
+  if (!GetCurrentChart()) return false;
+  const QString name = SelectFileToSave(QStringLiteral("Save Chart"),
+                                        QStringLiteral("PNG image (*.png)|*.png|JPEG image (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp"),
+                                        true, QString(), QString(), QString());
+  if (name.isEmpty()) return false;
+  SaveCurrentChartTo(name);
+  return true;
+}
+
+void TfraStatistics::tbpCopyClick() {
+  QChartView* view = GetCurrentChart();
+  if (!view) return;
+  QPixmap picture(view->size());
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    view->render(&painter);
+  }
+  QApplication::clipboard()->setImage(picture.toImage());
+}
+
+void TfraStatistics::ShowPopup(QWidget* Source, const QPoint& Pos) {
+  const bool groups = GetCurrentPage() == spGroups;
+  for (const char* name : {"pitEditGroup", "pitDeleteGroup", "pitNewGroup"})
+    if (QAction* item = popGridAndChart->findChild<QAction*>(QLatin1String(name))) item->setVisible(groups);
+  for (QAction* item : popGridAndChart->actions()) {
+    const QString source = QStringLiteral("act") + item->objectName().mid(3);
+    if (QAction* a = fHost.Action && item != pitCopy ? fHost.Action(source) : nullptr) item->setEnabled(a->isEnabled());
+  }
+  pitCopy->setEnabled(GetCurrentChart() && qobject_cast<QChartView*>(Source));
+  popGridAndChart->popup(Source->mapToGlobal(Pos));
+}
+
+// ---------------------------------------------------------------- reports
+
+void TfraStatistics::EditPDFProperties() {
+  QString author = ReportAuthor(), title = ReportTitle();
+  if (EditPDFPropertiesDialog(author, title)) {
+    ReportAuthor() = author;
+    ReportTitle() = title;
+  }
+}
+
+void TfraStatistics::CreateGroupReport(const QString& GroupName, int Kind) {
+  if (ReportTitle().isEmpty() || GroupName != ReportGroup()) {
+    ReportGroup() = GroupName;
+    TdmML* db = Database();
+    ReportTitle() = GroupReportTitle(GroupName, db ? db->DatabaseProperties.DatabaseName : QString());
+  }
+  if (Kind == 10) {
+    ShowGroupReportSettings(GroupName.isEmpty());
+    return;
+  }
+  if (!HasGroupReportWriter()) {
+    WriteGroupReport(*this, {});  // tells the user it is not available
+    return;
+  }
+  // The report is made in a fresh private folder, so it never meets a file
+  // of someone else's.
+  QTemporaryDir folder(GetTempFolder() + QStringLiteral("report-XXXXXX"));
+  if (!folder.isValid()) {
+    ShowUserMessage(TMessageKind::Error, QStringLiteral("Unable to create a folder for the report."));
+    return;
+  }
+  folder.setAutoRemove(false);
+  QString fileName = GroupReportFileName(folder.path() + QLatin1Char('/'), GroupName, CurrentDateTime());
+  if (Kind == 0) {
+    TSaveDialog dialog;
+    dialog.Title = QStringLiteral("Save Report");
+    dialog.Filter = QStringLiteral("Adobe Acrobat (*.pdf)|*.pdf");
+    dialog.DefaultExt = QStringLiteral("pdf");
+    dialog.FileName = QFileInfo(fileName).fileName();
+    const bool chosen = RunSaveDialog(dialog);
+    QDir(folder.path()).removeRecursively();
+    if (!chosen || (QFileInfo::exists(dialog.FileName) && !ConfirmOverwrite(dialog.FileName))) return;
+    fileName = dialog.FileName;
+  }
+  if (!WriteGroupReport(*this, {fileName, GroupName, ReportAuthor(), ReportTitle()})) return;
+  if (Kind == 5 && fHost.OpenFile) fHost.OpenFile(fileName);
+  else if (Kind == 2 && fHost.EmailFile) fHost.EmailFile(fileName, ReportTitle());
+}
