@@ -103,6 +103,12 @@ QAbstractBarSeries* BarSeriesOf(QChart* Chart) {
 
 qint64 Value(const QModelIndex& Node, int Column) { return Node.siblingAtColumn(Column).data().toLongLong(); }
 
+// Whole-number ticks on the value axes, so no two labels read the same.
+void NiceValueAxes(QChart* Chart) {
+  for (QAbstractAxis* axis : Chart->axes(Qt::Vertical))
+    if (auto* y = qobject_cast<QValueAxis*>(axis)) y->applyNiceNumbers();
+}
+
 QIcon MovementIcon(int Image) {
   QStyle* style = QApplication::style();
   switch (Image) {
@@ -639,6 +645,7 @@ void TfraStatistics::DrawActivityChart() {
   for (const QPointer<QBarSet>& s : fActivitySets) sets.push_back(s.data());
   FillActivityChart(*db, id, *chart, *BarSeriesOf(chart), sets, fSettings.Flags.TimeScale, PeriodStart(), fPeriodEnd, 0,
                     fSettings.Flags.Style, fSettings.Flags.VerticalLabels);
+  NiceValueAxes(chart);
   ApplyLegendSettings();
 }
 
@@ -795,6 +802,7 @@ void TfraStatistics::DrawMembershipChart() {
       for (const QPointF& p : xy->points()) max = std::max(max, p.y());
   for (QAbstractAxis* axis : chart->axes(Qt::Vertical))
     if (auto* y = qobject_cast<QValueAxis*>(axis)) y->setRange(0, max <= 0 ? 100 : max * 1.1);
+  NiceValueAxes(chart);
 }
 
 // ---------------------------------------------------------------- sending page and group cloud
@@ -816,6 +824,7 @@ void TfraStatistics::DrawSendingChart() {
   for (const QPointer<QBarSet>& s : fSendingSets) sets.push_back(s.data());
   FillActivityChart(*db, -99, *chart, *BarSeriesOf(chart), sets, fSettings.Flags.TimeScale, PeriodStart(), fPeriodEnd,
                     0, fSettings.Flags.Style, fSettings.Flags.VerticalLabels);
+  NiceValueAxes(chart);
   ApplyLegendSettings();
 }
 

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QSet>
 #include <QStackedBarSeries>
@@ -448,6 +449,18 @@ TEST_F(StatisticsViewTest, ChartPictureFileAndClipboard) {
   const QString bad = "/nonexistent/quorvant/chart.png";
   EXPECT_THROW(Frame()->SaveCurrentChartTo(bad), EError);
   EXPECT_FALSE(QFile::exists(bad));
+  // The menu of the chart copies; over the grid it does not.
+  auto* menu = Child<QMenu>("popGridAndChart");
+  ASSERT_NE(menu, nullptr);
+  emit Child<QChartView>("chtActivity")->customContextMenuRequested(QPoint(10, 10));
+  QAction* copy = menu->findChild<QAction*>("pitCopy");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->isEnabled());
+  EXPECT_FALSE(menu->findChild<QAction*>("pitEditGroup")->isVisible());
+  menu->close();
+  emit Child<TXDataGrid>("dxGrpActivity")->customContextMenuRequested(QPoint(10, 10));
+  EXPECT_FALSE(copy->isEnabled());
+  menu->close();
   QApplication::clipboard()->clear();
   Frame()->tbpCopyClick();
   EXPECT_FALSE(QApplication::clipboard()->image().isNull());
