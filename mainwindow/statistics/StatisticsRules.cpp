@@ -195,6 +195,10 @@ int MembershipEntryShown(int Entry) { return Entry == 5 || Entry == 6 || Entry <
 
 bool IsMultiGroupMembershipEntry(int Entry) { return Entry >= 1 && Entry <= 4; }
 
+int MembershipLineStyle(int Entry, int Style) {
+  return IsMultiGroupMembershipEntry(MembershipEntryShown(Entry)) ? 0 : Style;
+}
+
 QString MembershipEntryGroup(int Entry, const QString& EntryText) {
   if (Entry <= 6) return QString();
   qsizetype i = 0;

@@ -138,6 +138,8 @@ QStringList MembershipDisplayEntries(const QStringList& GroupNames);
 int MembershipEntryShown(int Entry);
 // Entries 1 to 4 draw several groups.
 bool IsMultiGroupMembershipEntry(int Entry);
+// The style the membership lines are drawn in: several groups stay flat (0).
+int MembershipLineStyle(int Entry, int Style);
 // One line of the membership chart: its title and group (-1 the list; 0
 // with a name the group of that name).
 struct TMembershipSeries {

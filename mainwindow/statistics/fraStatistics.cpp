@@ -782,8 +782,7 @@ void TfraStatistics::DrawMembershipChart() {
   ApplyLegendSettings();
   const std::vector<TMembershipSeries> lines =
       MembershipSeries(shown, cmbMembershipDisplay->currentText(), ActiveGroupsByMemberCount(*db));
-  const bool multi = IsMultiGroupMembershipEntry(shown);
-  const int style = multi ? 0 : fSettings.Flags.Style;
+  const int style = MembershipLineStyle(shown, fSettings.Flags.Style);
   for (const TMembershipSeries& line : lines) {
     auto* series = new QLineSeries;
     series->setName(line.Title);

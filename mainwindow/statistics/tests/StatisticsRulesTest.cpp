@@ -238,6 +238,12 @@ TEST_F(StatisticsRules, MembershipSeriesPerEntry) {
   EXPECT_EQ(entries.at(7), "     A");
 }
 
+TEST_F(StatisticsRules, SeveralMembershipLinesStayFlat) {
+  for (int entry = 0; entry < 9; ++entry)
+    for (int style = 0; style <= 2; ++style)
+      EXPECT_EQ(MembershipLineStyle(entry, style), entry >= 1 && entry <= 4 ? 0 : style) << entry << "/" << style;
+}
+
 TEST_F(StatisticsRules, ChartTitles) {
   EXPECT_EQ(ActivityChartTitle("All Groups"), "Activity for All Groups");
   EXPECT_EQ(ActivityChartTitle("all_groups"), "Activity for All Groups");
