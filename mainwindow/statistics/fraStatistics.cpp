@@ -6,26 +6,17 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStackedBarSeries>
-#include <QStandardItemModel>
-#include <QStyle>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -34,19 +25,13 @@
 #include <cmath>
 
 #include "foundation/DateTimeText.h"
-#include "foundation/Exceptions.h"
-#include "foundation/FileRoutines.h"
 #include "foundation/FolderRoutines.h"
-#include "foundation/NumberRoutines.h"
 #include "foundation/UserMessages.h"
 #include "foundation/controls/DataGrid.h"
-#include "foundation/controls/DialogRoutines.h"
-#include "foundation/controls/GridExport.h"
 #include "foundation/controls/GridLayouts.h"
 #include "foundation/controls/GridRoutines.h"
 #include "foundation/controls/SafeHtmlView.h"
 #include "mainwindow/statistics/StatisticsData.h"
-#include "mainwindow/statistics/StatisticsHooks.h"
 #include "memberdb/GroupCloud.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupNames.h"
@@ -56,11 +41,6 @@
 #include "memberdb/dmML.h"
 
 namespace {
-
-// Model columns of the two grids.
-enum { acGlyph, acDate, acMonth, acQuarter, acYear, acSubscribes, acUnsubscribes, acBounces, acDeletes, acMembers,
-       acMovement, acCount };
-enum { scGlyph, scDate, scMonth, scQuarter, scYear, scAdmin, scMember, scAutomated, scBounces, scResponses, scCount };
 
 struct TSetSpec {
   const char* Name;
@@ -101,22 +81,10 @@ QAbstractBarSeries* BarSeriesOf(QChart* Chart) {
   return nullptr;
 }
 
-qint64 Value(const QModelIndex& Node, int Column) { return Node.siblingAtColumn(Column).data().toLongLong(); }
-
 // Whole-number ticks on the value axes, so no two labels read the same.
 void NiceValueAxes(QChart* Chart) {
   for (QAbstractAxis* axis : Chart->axes(Qt::Vertical))
     if (auto* y = qobject_cast<QValueAxis*>(axis)) y->applyNiceNumbers();
-}
-
-QIcon MovementIcon(int Image) {
-  QStyle* style = QApplication::style();
-  switch (Image) {
-    case 123: return style->standardIcon(QStyle::SP_ArrowUp);
-    case 124: return style->standardIcon(QStyle::SP_ArrowDown);
-    case kStatsSendingImage: return style->standardIcon(QStyle::SP_FileDialogContentsView);
-    default: return QIcon();
-  }
 }
 
 }  // namespace
@@ -209,66 +177,6 @@ void TfraStatistics::BuildPages() {
   connect(pgcDisplay, &QTabWidget::currentChanged, this, [this] { RefreshCurrentPage(); });
   for (QChartView* view : {chtActivity, chtMembership, chtSending})
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& Pos) { ShowPopup(view, Pos); });
-}
-
-TXDataGrid* TfraStatistics::BuildGrid(const QString& Name, bool Activity) {
-  auto* grid = new TXDataGrid;
-  grid->setObjectName(Name);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& Pos) { ShowPopup(grid, Pos); });
-  auto* model = new QStandardItemModel(0, Activity ? int(acCount) : int(scCount), grid);
-  grid->setModel(model);
-  const auto column = [&](const char* Suffix, const char* Caption, int ModelColumn, const char* Field) {
-    TGridColumn* c = grid->AddColumn(Name + QLatin1String(Suffix), QLatin1String(Caption), ModelColumn,
-                                     QLatin1String(Field));
-    model->setHeaderData(ModelColumn, Qt::Horizontal, QLatin1String(Caption));
-    return c;
-  };
-  const auto withSeparators = [](TGridColumn&, const QModelIndex&, QString& Text) {
-    bool ok = false;
-    const qint64 n = Text.toLongLong(&ok);
-    if (ok) Text = IntToStrSep(n);
-  };
-  const auto period = [](TGridColumn& Column, const QModelIndex& Node, QString& Text) {
-    const QString field = Column.FieldName;
-    Text = StatsExportCellText(QString(), field, Node.siblingAtColumn(Column.ModelColumn).data().toString());
-  };
-  column("Glyph", "", 0, Activity ? "Sum Of Movement" : "Sum Of Subscribes")->OnGetDisplayText =
-      [](TGridColumn&, const QModelIndex&, QString& Text) { Text.clear(); };
-  column("Date", "Date", 1, "Date")->OnGetDisplayText = [](TGridColumn&, const QModelIndex& Node, QString& Text) {
-    const double date = Node.siblingAtColumn(1).data(Qt::UserRole).toDouble();
-    Text = date == 0 ? QString() : DateToShortText(date);
-  };
-  column("Month", "Month", 2, "Month")->OnGetDisplayText = period;
-  column("Quarter", "Quarter", 3, "Quarter")->OnGetDisplayText = period;
-  column("Year", "Year", 4, "Year");
-  if (Activity) {
-    column("Subscribes", "Subscribes", acSubscribes, "Sum Of Subscribes")->OnGetDisplayText = withSeparators;
-    const auto share = [](TGridColumn& Column, const QModelIndex& Node, QString& Text) {
-      Text = StatsCountText(Value(Node, Column.ModelColumn), Value(Node, acMembers));
-    };
-    column("Unsubscribes", "Unsubscribes", acUnsubscribes, "Sum Of Unsubscribes")->OnGetDisplayText = share;
-    column("BounceRemovals", "Bounce Removals", acBounces, "Sum Of Bounces")->OnGetDisplayText = share;
-    column("Deletions", "Deletions", acDeletes, "Sum Of Deletes")->OnGetDisplayText = share;
-    column("DBRecordTotal", "Members", acMembers, "Max Of DBRecordTotal")->OnGetDisplayText =
-        [](TGridColumn&, const QModelIndex& Node, QString& Text) { Text = StatsMembersText(Value(Node, acMembers)); };
-    column("Movement", "Movement", acMovement, "Sum Of Movement")->OnGetDisplayText =
-        [](TGridColumn&, const QModelIndex& Node, QString& Text) {
-          Text = StatsMovementText(Value(Node, acMovement), Value(Node, acMembers));
-        };
-  } else {
-    column("AdminMessages", "Admin Messages", scAdmin, "Sum Of Subscribes")->OnGetDisplayText = withSeparators;
-    column("MemberMessages", "Member Messages", scMember, "Sum Of Unsubscribes")->OnGetDisplayText = withSeparators;
-    column("Automated", "Automated Messages", scAutomated, "Sum Of Movement")->OnGetDisplayText = withSeparators;
-    column("Bounces", "Undeliverables", scBounces, "Sum Of Bounces")->OnGetDisplayText = withSeparators;
-    column("Responses", "Responses", scResponses, "Sum Of Deletes")->OnGetDisplayText = withSeparators;
-  }
-  model->setHeaderData(0, Qt::Horizontal, QString());
-  grid->header()->resizeSection(0, 24);
-  (Activity ? fActivityModel : fSendingModel) = model;
-  return grid;
 }
 
 namespace {
@@ -677,83 +585,6 @@ void TfraStatistics::LoadSendingActivityGrid() {
   fFlags[fSendingGrid] = true;
 }
 
-void TfraStatistics::LoadActivityGrid(int GroupID, bool IsActivity) {
-  TdmML* db = Database();
-  TXDataGrid* grid = IsActivity ? dxGrpActivity : dxGrpSending;
-  QStandardItemModel* model = IsActivity ? fActivityModel : fSendingModel;
-  const int scale = fSettings.Flags.TimeScale;
-  const QString prefix = grid->objectName();
-  const auto col = [&](const char* Suffix) { return grid->ColumnByName(prefix + QLatin1String(Suffix)); };
-  col("Date")->SetVisible(scale == 0 || scale == 1);
-  col("Month")->SetVisible(scale == 2);
-  col("Quarter")->SetVisible(scale == 3);
-  col("Year")->SetVisible(scale == 4);
-  const QString dateCaption = scale == 0 ? QStringLiteral("Date") : QStringLiteral("Week");
-  col("Date")->Caption = dateCaption;
-  model->setHeaderData(scDate, Qt::Horizontal, dateCaption);
-  if (IsActivity) {
-    col("BounceRemovals")->SetVisible(fSettings.Flags.ShowBounces);
-    col("Deletions")->SetVisible(fSettings.Flags.ShowAdminDeletes);
-  } else {
-    col("Bounces")->SetVisible(fSettings.Flags.ShowSendBounces);
-    col("Responses")->SetVisible(fSettings.Flags.ShowSendResponses);
-  }
-  model->removeRows(0, model->rowCount());
-  if (!db) return;
-  try {
-    const std::vector<TActivityGridRow> rows = LoadActivityGridRows(*db, GroupID, scale);
-    for (const TActivityGridRow& r : rows) {
-      QList<QStandardItem*> items;
-      const auto number = [](qint64 N) {
-        auto* item = new QStandardItem;
-        item->setData(N, Qt::DisplayRole);
-        return item;
-      };
-      const int image = IsActivity ? StatsMovementImage(r.Movement) : kStatsSendingImage;
-      auto* glyph = new QStandardItem;
-      glyph->setData(image, Qt::UserRole);
-      if (image >= 0) glyph->setIcon(MovementIcon(image));
-      auto* date = new QStandardItem(DateToShortText(r.Date));
-      date->setData(r.Date, Qt::UserRole);
-      items << glyph << date << number(r.Month) << number(r.Quarter) << number(r.Year);
-      if (IsActivity)
-        items << number(r.Subscribes) << number(r.Unsubscribes) << number(r.Bounces) << number(r.Deletes)
-              << number(r.Members) << number(r.Movement);
-      else
-        items << number(r.Subscribes) << number(r.Unsubscribes) << number(r.Movement) << number(r.Bounces)
-              << number(r.Deletes);
-      model->appendRow(items);
-    }
-  } catch (const std::exception& e) {
-    model->removeRows(0, model->rowCount());
-    ShowUserMessage(TMessageKind::Error, QStringLiteral("An error was encountered displaying your activity statistics: ") +
-                                             QString::fromUtf8(e.what()));
-  }
-  GridFocusFirstNode(grid);
-}
-
-void TfraStatistics::ApplyGridShares() {
-  const auto apply = [](QSplitter* Splitter, int& Share) {
-    Share = std::clamp(Share, 10, 90);
-    const int h = Splitter->height();
-    if (h <= 0) return;
-    const int grid = h * Share / 100;
-    const QSignalBlocker block(Splitter);
-    Splitter->setSizes({h - grid, grid});
-  };
-  apply(splGrpActivity, fSettings.ActivityGridHeight);
-  apply(splSending, fSettings.SendingGridHeight);
-}
-
-void TfraStatistics::StoreGridShare(bool Activity) {
-  QSplitter* splitter = Activity ? splGrpActivity : splSending;
-  const QList<int> sizes = splitter->sizes();
-  const int total = sizes.value(0) + sizes.value(1);
-  if (total <= 0) return;
-  (Activity ? fSettings.ActivityGridHeight : fSettings.SendingGridHeight) = sizes.value(1) * 100 / total;
-  StoreSettings();
-}
-
 // ---------------------------------------------------------------- membership page
 
 void TfraStatistics::cmbMembershipDisplayChange() {
@@ -840,173 +671,4 @@ void TfraStatistics::ShowGroupCloud() {
   BuildGroupCloudHTML(*db, file, false);
   webGroupCloud->SetFolder(QFileInfo(file).absolutePath());
   webGroupCloud->ShowFile(QFileInfo(file).fileName());
-}
-
-// ---------------------------------------------------------------- print, export, copy
-
-void TfraStatistics::PrintCurrentChart() {
-  if (QChartView* view = GetCurrentChart())
-    ShowChartPrintPreview(this, *view, true, view->chart()->property("titleText").toString());
-}
-
-TStatsGridCallbacks TfraStatistics::GridCallbacks() const {
-  const int page = GetCurrentPage(), scale = fSettings.Flags.TimeScale;
-  TStatsGridCallbacks c;
-  c.ColumnWanted = [page, scale](const QString& Column, const QString& Field) {
-    return StatsExportColumnWanted(page, scale, Column, Field);
-  };
-  c.Caption = [page, scale](const QString& Column, const QString& Field, const QString& GridCaption) {
-    return StatsExportCaption(page, scale, Column, Field, GridCaption);
-  };
-  c.CellText = [](const QString& Column, const QString& Field, const QString& Text) {
-    return StatsExportCellText(Column, Field, Text);
-  };
-  return c;
-}
-
-void TfraStatistics::PrintCurrentGrid() {
-  const int page = GetCurrentPage();
-  if (page == spGroupCloud) {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) webGroupCloud->document()->print(&printer);
-    return;
-  }
-  TXDataGrid* grid = GetCurrentGrid();
-  if (!grid) return;
-  if (fSettings.UseOlderExcelExport) PrintGridAsHtml(this, grid);
-  else
-    PrintGridViaExcel(grid, page == spActivity ? QStringLiteral("Group Activity") : QStringLiteral("Sending Activity"),
-                      GridCallbacks());
-}
-
-void TfraStatistics::ExportCurrentGrid() {
-  const int page = GetCurrentPage();
-  if (page == spGroupCloud) {
-    const QString name = SelectFileToSave(QStringLiteral("Save Group Cloud"), QStringLiteral("HTML File (*.html)|*.html"),
-                                          true, QString(), QStringLiteral("GroupCloud.html"), QString());
-    if (!name.isEmpty()) SaveGroupCloudTo(name);
-    return;
-  }
-  TXDataGrid* grid = GetCurrentGrid();
-  if (!grid) return;
-  const QString title = page == spActivity ? QStringLiteral("Group Activity") : QStringLiteral("Sending Activity");
-  if (fSettings.UseOlderExcelExport) ExportGrid(grid, nullptr, nullptr, false, nullptr, nullptr);
-  else SaveGridToFile(grid, title, GridCallbacks());
-}
-
-namespace {
-
-// Writes Bytes to FileName through a temporary file in its folder; raises
-// "Unable to save to ..." and leaves nothing behind when that fails.
-void WriteWhole(const QString& FileName, const QByteArray& Bytes) {
-  QSaveFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit())
-    throw EError(QStringLiteral("Unable to save to ") + FileName);
-}
-
-}  // namespace
-
-void TfraStatistics::SaveGroupCloudTo(const QString& FileName) {
-  QFile source(GroupCloudFile());
-  if (!source.open(QIODevice::ReadOnly)) throw EError(QStringLiteral("Unable to save to ") + FileName);
-  WriteWhole(FileName, source.readAll());
-}
-
-void TfraStatistics::SaveCurrentChartTo(const QString& FileName) {
-  QChartView* view = GetCurrentChart();
-  if (!view) return;
-  // The picture goes to a private folder first, then in one piece to the target.
-  QTemporaryDir work(GetTempFolder() + QStringLiteral("chart-XXXXXX"));
-  const QString picture = work.filePath(QStringLiteral("chart.") + QFileInfo(FileName).suffix());
-  QChart* chart = view->chart();
-  chart->setTitle(chart->property("titleText").toString());
-  const bool saved = work.isValid() && SaveChartAsImage(*view, true, picture);
-  chart->setTitle(QString());
-  QFile file(picture);
-  if (!saved || !file.open(QIODevice::ReadOnly)) throw EError(QStringLiteral("Unable to save to ") + FileName);
-  WriteWhole(FileName, file.readAll());
-}
-
-bool TfraStatistics::ExportCurrentChart() {
-  if (!GetCurrentChart()) return false;
-  const QString name = SelectFileToSave(QStringLiteral("Save Chart"),
-                                        QStringLiteral("PNG image (*.png)|*.png|JPEG image (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp"),
-                                        true, QString(), QString(), QString());
-  if (name.isEmpty()) return false;
-  SaveCurrentChartTo(name);
-  return true;
-}
-
-void TfraStatistics::tbpCopyClick() {
-  QChartView* view = GetCurrentChart();
-  if (!view) return;
-  QPixmap picture(view->size());
-  picture.fill(Qt::white);
-  {
-    QPainter painter(&picture);
-    view->render(&painter);
-  }
-  QApplication::clipboard()->setImage(picture.toImage());
-}
-
-void TfraStatistics::ShowPopup(QWidget* Source, const QPoint& Pos) {
-  const bool groups = GetCurrentPage() == spGroups;
-  for (const char* name : {"pitEditGroup", "pitDeleteGroup", "pitNewGroup"})
-    if (QAction* item = popGridAndChart->findChild<QAction*>(QLatin1String(name))) item->setVisible(groups);
-  for (QAction* item : popGridAndChart->actions()) {
-    const QString source = QStringLiteral("act") + item->objectName().mid(3);
-    if (QAction* a = fHost.Action && item != pitCopy ? fHost.Action(source) : nullptr) item->setEnabled(a->isEnabled());
-  }
-  pitCopy->setEnabled(GetCurrentChart() && qobject_cast<QChartView*>(Source));
-  popGridAndChart->popup(Source->mapToGlobal(Pos));
-}
-
-// ---------------------------------------------------------------- reports
-
-void TfraStatistics::EditPDFProperties() {
-  QString author = ReportAuthor(), title = ReportTitle();
-  if (EditPDFPropertiesDialog(author, title)) {
-    ReportAuthor() = author;
-    ReportTitle() = title;
-  }
-}
-
-void TfraStatistics::CreateGroupReport(const QString& GroupName, int Kind) {
-  if (ReportTitle().isEmpty() || GroupName != ReportGroup()) {
-    ReportGroup() = GroupName;
-    TdmML* db = Database();
-    ReportTitle() = GroupReportTitle(GroupName, db ? db->DatabaseProperties.DatabaseName : QString());
-  }
-  if (Kind == 10) {
-    ShowGroupReportSettings(GroupName.isEmpty());
-    return;
-  }
-  if (!HasGroupReportWriter()) {
-    WriteGroupReport(*this, {});  // tells the user it is not available
-    return;
-  }
-  // The report is made in a fresh private folder, so it never meets a file
-  // of someone else's.
-  QTemporaryDir folder(GetTempFolder() + QStringLiteral("report-XXXXXX"));
-  if (!folder.isValid()) {
-    ShowUserMessage(TMessageKind::Error, QStringLiteral("Unable to create a folder for the report."));
-    return;
-  }
-  folder.setAutoRemove(false);
-  QString fileName = GroupReportFileName(folder.path() + QLatin1Char('/'), GroupName, CurrentDateTime());
-  if (Kind == 0) {
-    TSaveDialog dialog;
-    dialog.Title = QStringLiteral("Save Report");
-    dialog.Filter = QStringLiteral("Adobe Acrobat (*.pdf)|*.pdf");
-    dialog.DefaultExt = QStringLiteral("pdf");
-    dialog.FileName = QFileInfo(fileName).fileName();
-    const bool chosen = RunSaveDialog(dialog);
-    QDir(folder.path()).removeRecursively();
-    if (!chosen || (QFileInfo::exists(dialog.FileName) && !ConfirmOverwrite(dialog.FileName))) return;
-    fileName = dialog.FileName;
-  }
-  if (!WriteGroupReport(*this, {fileName, GroupName, ReportAuthor(), ReportTitle()})) return;
-  if (Kind == 5 && fHost.OpenFile) fHost.OpenFile(fileName);
-  else if (Kind == 2 && fHost.EmailFile) fHost.EmailFile(fileName, ReportTitle());
 }
