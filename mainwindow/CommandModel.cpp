@@ -240,6 +240,7 @@ void Tfrmmain::ActionListUpdate() {
     // The panels decide their own commands.
     const TSidePanel* panel = IsSendingTaskMode(state.Mode) ? fSidePanels->SendingTasksPanel()
                               : IsHistoryMode(state.Mode)   ? fSidePanels->HistoryLogsPanel()
+                              : IsStatisticsMode(state.Mode) ? fSidePanels->StatisticsPanel()
                                                             : nullptr;
     if (panel && panel->Content().UpdateCommands) panel->Content().UpdateCommands();
     if (IsSendingTaskMode(state.Mode)) {

@@ -10,6 +10,7 @@
 #include "mainwindow/EditorProgramServices.h"
 #include "mainwindow/GroupEditorCommands.h"
 #include "mainwindow/HistoryGridsServices.h"
+#include "mainwindow/StatisticsServices.h"
 #include "mainwindow/AutomatedMessageProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
@@ -89,6 +90,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallMainWindowServices(Window);  // settings, open database, splash
   InstallMemberGridServices(Window);  // member grid layouts ("GridLayouts.ddt"), grid cache
   InstallHistoryGridsServices(Window);  // the log views' grids, their month commands and data sources
+  InstallStatisticsServices(Window);  // the statistics views, their chart commands and reports
   InstallPropertiesPanelServices(Window);  // the properties panel's pending member edits
   // Folder chooser, new database, password prompt, encryption.
   InstallDatabaseDialogServices([]() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; });

@@ -55,6 +55,11 @@ void TSidePanel::SetPageIndex(int Index, const QString& Title) {
   if (fContent.SetPage && Index >= 0) fContent.SetPage(Index);
 }
 
+void TSidePanel::SetPageTitle(const QString& Title) {
+  fTitle = Title;
+  fHeading->setText(Title.isEmpty() ? fCaption : Title);
+}
+
 void TSidePanel::keyReleaseEvent(QKeyEvent* Event) {
   if (OnKeyUp) OnKeyUp(Event);
   QWidget::keyReleaseEvent(Event);

@@ -29,6 +29,8 @@ public:
   int PageIndex() const { return fPageIndex; }
   // Shows the page and its title.
   void SetPageIndex(int Index, const QString& Title);
+  // The title of the page shown, as the content names it.
+  void SetPageTitle(const QString& Title);
   QString PageTitle() const { return fTitle; }
   const TSidePanelContent& Content() const { return fContent; }
   // The content's current grid; null when it has none.

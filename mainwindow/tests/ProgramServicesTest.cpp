@@ -81,6 +81,8 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/PhoneNumberHook.h"
+#include "mainwindow/statistics/StatisticsHooks.h"
+#include "mainwindow/statistics/fraStatistics.h"
 #include "mainwindow/SendTaskPropertiesHook.h"
 #include "mainwindow/SidePanelHooks.h"
 #include "mainwindow/SubscribeSettings.h"
@@ -489,6 +491,28 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        }},
       {"SetDeleteSendLogFilesHook", [] { DeleteSendLogFilesOf("/nonexistent/quorvant/SendLogs/a.txt", "/nonexistent/quorvant/SendLogs/"); }},
       {"SetTemporaryAttachmentsCleanupHook", [] { DeleteTemporaryAttachmentsFolder("/nonexistent/quorvant/~qvt000000"); }},
+      {"SetPrintGridViaExcelHook", [] {
+         MessageRecorder notAvailable;
+         PrintGridViaExcel(nullptr, "Group Activity", {});
+       }},
+      {"SetSaveGridToFileHook", [] {
+         MessageRecorder notAvailable;
+         SaveGridToFile(nullptr, "Group Activity", {});
+       }},
+      {"SetGroupReportWriterHook", [] {
+         MessageRecorder notAvailable;
+         TfraStatistics panel(TStatisticsHost{}, nullptr);
+         WriteGroupReport(panel, {});
+       }},
+      {"SetGroupReportSettingsHook", [] {
+         MessageRecorder notAvailable;
+         ShowGroupReportSettings(true);
+       }},
+      {"SetPDFPropertiesHook", [] {
+         MessageRecorder notAvailable;
+         QString author, title;
+         EditPDFPropertiesDialog(author, title);
+       }},
       {"SetUpgradeBannerHooks",
        [] {
          ShowUpgradeBanner();
@@ -514,19 +538,21 @@ const QStringList kNotYetProvided = {
     "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
     "SetFreeRecipientFileDialogHook",
-    "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
+    "SetGroupMessageEditorHook", "SetGroupReportSettingsHook", "SetGroupReportWriterHook",
+    "SetHelpPanelHook", "SetImportMemberFileHook",
     "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientSyncHook",
     "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook", "SetMemberReportHook",
-    "SetOpenCampaignHook", "SetOutlookSyncHook",
-    "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook",
+    "SetOpenCampaignHook", "SetOutlookSyncHook", "SetPDFPropertiesHook",
+    "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
+    "SetProcessOutlookFolderHook",
     "SetRecipientFileNameHook",
-    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook",
+    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetSaveGridToFileHook",
     "SetSendFieldHooks",
     "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
     "SetShowActiveTaskRecipientsHook",
     "SetShowSendingLogFileHook",
     "SetShowSignatureListHook", "SetSmsWindowHook",
-    "SetStatisticsGraphsHook", "SetStatisticsPanelHook", "SetStoredMessageViewerHook",
+    "SetStatisticsGraphsHook", "SetStoredMessageViewerHook",
     "SetSummaryReportQueueHook", "SetWatchedFolderHook",
 };
 
