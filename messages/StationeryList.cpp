@@ -8,6 +8,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileNames.h"
 #include "foundation/FolderRoutines.h"
+#include "foundation/HtmlRegExprRoutines.h"
 #include "foundation/HtmlRoutines.h"
 #include "foundation/StationeryFolders.h"
 
@@ -41,19 +42,25 @@ struct TListing {
   }
 };
 
+QString gProgramFolder;  // '' the program's own folder
+
 bool IsRealFolder(const QString& Folder) { return !Folder.isEmpty() && SafeDirectoryExists(Slashed(Folder)); }
 }  // namespace
 
+void SetStationeryProgramFolder(const QString& Folder) { gProgramFolder = Folder; }
+
 TStationeryPlaces TStationeryPlaces::Program(const QString& StationeryFolder) {
+  const QString program = gProgramFolder.isEmpty() ? GetAppFolder() : IncludeTrailingSlash(gProgramFolder);
   TStationeryPlaces p;
   p.StationeryFolder = StationeryFolder;
   p.SharedFolder = GetSharedStationeryFolder();
+  // The two fixed shared folders of the other platform: missing here, so skipped like any missing root.
   p.FixedSharedFolders = {QStringLiteral("C:\\Program Files (x86)\\Common Files\\Microsoft Shared\\Stationery"),
                           QStringLiteral("C:\\Program Files\\Common Files\\Microsoft Shared\\Stationery")};
-  p.ProgramFolder = GetProgramStationeryFolder();
-  p.TemplatesFolder = GetAppFolder() + QStringLiteral("Templates/");
-  p.ThemesFolder = GetAppFolder() + QStringLiteral("Styles/");
-  p.CssPreviewFile = GetAppFolder() + QStringLiteral("CssPreview.html");
+  p.ProgramFolder = gProgramFolder.isEmpty() ? GetProgramStationeryFolder() : program + QStringLiteral("Stationery/");
+  p.TemplatesFolder = program + QStringLiteral("Templates/");
+  p.ThemesFolder = program + QStringLiteral("Styles/");
+  p.CssPreviewFile = program + QStringLiteral("CssPreview.html");
   p.UserDataFolder = GetUserDataFolder(QStringLiteral("Quorvant"), true);
   return p;
 }
@@ -152,6 +159,16 @@ QString CssPreviewPage(const QString& Template, const QString& Css, const QStrin
   QString page = Template;
   page.replace(QStringLiteral("%FILENAME%"), EscapeHtmlText(ExtractFileNameNoExt(CssFileName)), Qt::CaseInsensitive);
   return WrapHtmlDocument(page, Css);
+}
+
+QString ApplyThemeStyle(const QString& Source, const QString& Css) {
+  const QString block = MakeStyleBlock(Css);
+  QString r = ReplaceHtmlStyles(Source, block);
+  if (block.isEmpty() || r.contains(block)) return r;
+  static const QRegularExpression head(QStringLiteral("<head(\\s[^>]*)?>"), QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = head.match(r);
+  if (m.hasMatch()) return r.insert(m.capturedEnd(), QStringLiteral("\r\n") + block);
+  return block + r;
 }
 
 QString StationeryBaseName(const QString& Name) {

@@ -30,6 +30,11 @@ struct TStationeryPlaces {
   QString OwnListFile() const;
 };
 
+// The folder in place of the program's folder for the templates, themes,
+// CSS preview page and program stationery of TStationeryPlaces::Program
+// (tests point it at their own folder); '' restores the program's.
+void SetStationeryProgramFolder(const QString& Folder);
+
 // Exactly "Parent Folder", "My Stationery", "Templates" or "Themes".
 bool IsStationeryPseudoEntry(const QString& Entry);
 // A pseudo entry, or not "< None >" (any case) and not an ".html", ".htm" or ".css" name.
@@ -62,6 +67,10 @@ QString OpenedStationeryFolder(const TStationeryPlaces& Places, const QString& C
 // file's name without folder and extension (escaped); Css goes into the
 // head. Raises EError "File does not contain CSS" for an empty Css.
 QString CssPreviewPage(const QString& Template, const QString& Css, const QString& CssFileName);
+
+// Source with its style blocks replaced by one holding Css; the block goes
+// after the head tag of any case (before everything without one).
+QString ApplyThemeStyle(const QString& Source, const QString& Css);
 
 // The typed name as a plain base name without extension; '' when nothing
 // usable is left (no folders, "..", hidden names or control characters).
