@@ -46,6 +46,7 @@ TdlgStationery::TdlgStationery(QWidget* Owner, const TStationeryPlaces& Places, 
   fLbxFiles->setObjectName(QStringLiteral("lbxFiles"));
   fLbxFiles->setToolTip(tr("Select a stationery file"));
   fLbxFiles->setUniformItemSizes(true);
+  fLbxFiles->setIconSize(QSize(16, 16));
   fLbxFiles->setMaximumWidth(200);
   left->addWidget(fLbxFiles, 1);
   fBtnAddStat = new QPushButton(tr("Add File..."), this);

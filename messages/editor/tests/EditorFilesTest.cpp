@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -9,57 +8,12 @@
 #include <sys/resource.h>
 
 #include "dialogs/dlgEditText.h"
-#include "foundation/FolderRoutines.h"
-#include "foundation/SettingsFolder.h"
 #include "foundation/XMessage.h"
 #include "messages/MessageFile.h"
-#include "messages/editor/XUrlRichEdit.h"
 #include "messages/editor/fraAttachment.h"
-#include "messages/editor/tests/EditorWorkFixture.h"
-#include "platform/SpecialFolders.h"
+#include "messages/editor/tests/EditorFilesFixture.h"
 
 namespace {
-
-// The editor frame over a settings folder of the test's own, where drafts
-// and the recent list live.
-class EditorFilesTest : public EditorWorkTest {
-protected:
-  void SetUp() override {
-    SetSpecialFolderOverride(TSpecialFolder::LocalAppData, Path("local"));
-    SetSpecialFolderOverride(TSpecialFolder::AppData, Path("config"));
-    SetDatabaseSettings(QString(), false);
-    EditorWorkTest::SetUp();
-    MakeDir("docs");
-  }
-  void TearDown() override {
-    EditorWorkTest::TearDown();
-    SetSpecialFolderOverride(TSpecialFolder::LocalAppData, QString());
-    SetSpecialFolderOverride(TSpecialFolder::AppData, QString());
-    SetDatabaseSettings(QString(), false);
-  }
-  static QString SettingsFolder() { return GetSettingsFolder(); }
-  // A second frame in the host, as a second message window would have.
-  TfraEditor* NewFrame(QLineEdit* edit) {
-    auto* other = new TfraEditor(&host);
-    other->InitializeEditor(1, edit, {}, 3);
-    return other;
-  }
-  void TypePlain(TfraEditor* f, const QString& text) {
-    f->TextControl()->setFocus();
-    QTest::keyClicks(f->TextControl(), text);
-  }
-  QString Plain(TfraEditor* f) const { return f->TextControl()->toPlainText(); }
-  // Accepts the next file dialog with File, after checking its name.
-  void ChooseInFileDialog(const QString& File, const QString& ObjectName = QString()) {
-    OnDialog<QFileDialog>([File, ObjectName, this](QFileDialog* d) {
-      if (!ObjectName.isEmpty()) dialogName = d->objectName();
-      d->setDirectory(QFileInfo(File).absolutePath());
-      d->selectFile(QFileInfo(File).fileName());
-      QMetaObject::invokeMethod(d, "accept");
-    });
-  }
-  QString dialogName;
-};
 
 TEST_F(EditorFilesTest, CtrlSOnNewMessagesWritesNumberedDraftsInTheSettingsFolder) {
   subject->setText("First draft");
