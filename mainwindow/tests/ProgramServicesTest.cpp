@@ -47,6 +47,9 @@
 #include "foundation/controls/GridLayouts.h"
 #include "foundation/controls/GridServices.h"
 #include "mainwindow/ActionList.h"
+#include "foundation/SmtpAddress.h"
+#include "foundation/XMessage.h"
+#include "messages/MessageFileReaders.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/utilities/DatabaseActions.h"
@@ -172,6 +175,14 @@ struct TNoDatabaseRemoteAdmin : TRemoteAdminProgram {
 const std::map<QString, std::function<void()>>& HookCalls() {
   static const std::map<QString, std::function<void()>> calls = {
       {"SetHasEnabledPopAccountHook", [] { HasEnabledPopAccount(); }},
+      {"SetDocumentConversionHook", [] { ConvertWordDocument("/nonexistent/quorvant/a.doc", "/nonexistent/quorvant/a.html"); }},
+      {"SetMailClientMessageReaderHook",
+       [] {
+         TSmtpAddress sender;
+         TXMessage message;
+         QStringList attachments;
+         ReadMailClientMessageFile("/nonexistent/quorvant/a.eml", sender, message, attachments);
+       }},
       {"SetCustomFilterCatalogueHook", [] { CustomFilterCatalogue(); }},
       {"SetMemberBatchOperationHook", [] { NotAvailableShown([] { RunMemberBatchOperation("Remove Member", {}); }); }},
       {"SetConfirmMemberRemovalHook", [] { NotAvailableShown([] { ConfirmMemberRemoval(1, "ann@example.com"); }); }},
@@ -470,11 +481,12 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
     "SetAutoImportBlockingFileHook", "SetClearSchemaNameCacheHook",
-    "SetDelaySendingOfNextMessageHook", "SetDeleteOldSendingTasksHook", "SetEditGroupsOptionsHook",
+    "SetDelaySendingOfNextMessageHook", "SetDeleteOldSendingTasksHook", "SetDocumentConversionHook",
+    "SetEditGroupsOptionsHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
     "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
-    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientSyncHook",
+    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientMessageReaderHook", "SetMailClientSyncHook",
     "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook", "SetMemberReportHook",
     "SetOpenCampaignHook", "SetOutlookSyncHook",
     "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook",

@@ -278,8 +278,8 @@ bool TfraEditor::PromptForOpenFile(QString& File, bool IncludeRecipientLists) {
 void TfraEditor::actOpenRecentExecute(QAction* Item) {
   if (!Item) return;
   if (Item->property("Tag").toInt() >= 0) {
-    // Sending-log entries are the send-message window's to load.
-    if (fEvents.OnOpenFile) fEvents.OnOpenFile(this, Item->data().toString());
+    // Sending-log entries are loaded by the send-message window's own handler.
+    AddToDebugLog(QStringLiteral("actOpenRecentExecute"), QStringLiteral("Sending log entry left to the host"));
     return;
   }
   const QString file = Item->data().toString().trimmed();
