@@ -123,6 +123,18 @@ TEST_F(EditorStationeryTest, NoSelectionKeepsThePickerOpenAndTheKeysActOnRelease
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+TEST_F(EditorStationeryTest, WithoutAStationeryFolderThePickerSaysSoAndListsNothing) {
+  TStationeryPlaces places = Places();
+  places.StationeryFolder.clear();
+  TdlgStationery dlg(&host, places, QString(), true);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  EXPECT_EQ(asked, QStringList({"You have not specified a stationery folder!"}));
+  EXPECT_EQ(List(&dlg)->count(), 0);
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
 TEST_F(EditorStationeryTest, MyStationeryKeepsOneEntryPerFileAndKeepsItAfterCancel) {
   {
     TdlgStationery dlg(&host, Places(), QString(), true);
@@ -174,8 +186,7 @@ TEST_F(EditorStationeryTest, ThemesArePreviewedInThePreviewPageAndAnEmptyOneIsRe
   ASSERT_TRUE(dlg.SelectEntry(Path("stat/One.htm")));
   QTest::qWait(50);
   const QImage shot = dlg.grab().toImage();
-  EXPECT_TRUE(shot.save(QStringLiteral(QVT_BUILD_DIR "/edit96-stationery-picker.png")));
-  if (QDir("/work/notes").exists()) shot.save("/work/notes/edit96-stationery-picker.png");
+  EXPECT_TRUE(shot.save(QStringLiteral(QVT_BUILD_DIR "/StationeryPicker.png"), "PNG"));
 }
 
 TEST_F(EditorStationeryTest, TheFrameCommandReturnsTheChosenFileAndStoresTheDefault) {
