@@ -8,6 +8,7 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/ServiceHooks.h"
 #include "foundation/SettingsFolder.h"
+#include "foundation/StationeryFolders.h"
 #include "foundation/SystemRoutines.h"
 #include "foundation/VersionRoutines.h"
 
@@ -79,8 +80,8 @@ QString GetClipArtFolder(const QString& Folder) {
 
 QString GetStationeryFolder(const TMessageEditorSettings& S) {
   if (!S.StationeryFolder.isEmpty()) return S.StationeryFolder;
-  // This platform has no shared stationery folder; the program's own serves.
-  const QString folder = GetAppFolder() + "Stationery/";
+  QString folder = GetSharedStationeryFolder();
+  if (folder.isEmpty()) folder = GetProgramStationeryFolder();
   return EnsureFolder(folder, false) ? folder : QString();
 }
 

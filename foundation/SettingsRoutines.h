@@ -36,8 +36,9 @@ QString GetImageFileMasks(const TImageSettings& S);
 int GetJPEGQuality(const TImageSettings& S);
 // Folder when set and existing, else the program folder + "ClipArt/".
 QString GetClipArtFolder(const QString& Folder);
-// StationeryFolder when set, else the program folder + "Stationery/"; '' when
-// that folder does not exist and cannot be made.
+// StationeryFolder when set (as it is), else the shared stationery folder,
+// else the program folder + "Stationery/"; '' when that folder does not
+// exist and cannot be made.
 QString GetStationeryFolder(const TMessageEditorSettings& S);
 // AutoSetResponseMethod, 0 for method 2 without response groups.
 int GetAutoSetResponseMethod(const TMessageTrackingSettings& S);

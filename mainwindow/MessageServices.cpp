@@ -50,6 +50,8 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         settings.DefaultImageFolder = records.UserDefaults.DefaultImageFolder;
         settings.UseOutlookTextureBackgrounds = records.Delivery.UseOutlookTextureBackgrounds;
         settings.CheckSpellingBeforeSending = records.Editor.CheckSpellingBeforeSending;
+        settings.StationeryFile = records.Editor.StationeryFile;
+        settings.DefaultMessageFolder = records.UserDefaults.DefaultMessageFolder;
         return settings;
       },
       [&MainWindow](const TEditorSettings& settings) {
@@ -68,6 +70,8 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
             settings.PersonalizationCustomDateCurrentYearText;
         records.Personalization.PersonalizationPostalAddressRecipient = settings.PersonalizationPostalAddressRecipient;
         records.Personalization.PersonalizationSkipCountry = settings.PersonalizationSkipCountry;
+        records.Editor.StationeryFile = settings.StationeryFile;
+        records.UserDefaults.DefaultMessageFolder = settings.DefaultMessageFolder;
       });
   if (auto* members = dynamic_cast<TMemberDataModule*>(&DataModule)) InstallMessageMemberServices(members->Module());
 }

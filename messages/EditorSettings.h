@@ -44,6 +44,10 @@ struct TEditorSettings {
   bool UseOutlookTextureBackgrounds = false;  // [Sending]
   bool CheckSpellingBeforeSending = false;    // [Sending]
   QString ExternalHTMLEditor;              // the source editor program; '' for the desktop's opener
+
+  // Opening, saving and stationery.
+  QString StationeryFile;                  // [Settings], written: the default stationery ('' none)
+  QString DefaultMessageFolder;            // [Defaults], written: the folder of the last file opened
 };
 
 void SetEditorSettingsHooks(std::function<TEditorSettings()> Read, std::function<void(const TEditorSettings&)> Write);

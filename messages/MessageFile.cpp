@@ -243,7 +243,7 @@ QString CompleteMessageSaveFileName(const QString& FileName) {
   return FileName + QStringLiteral(".qvt");
 }
 
-QString PromptForMessageSaveFileName(bool IsHTML) {
+QString PromptForMessageSaveFileName(bool IsHTML, const QString& Proposed) {
   // The program's filter form "Description|*.EXT|..." as the dialog's
   // filters: each description holds its pattern.
   const QStringList parts = MessageSaveFileFilter(IsHTML).split(u'|');
@@ -253,6 +253,10 @@ QString PromptForMessageSaveFileName(bool IsHTML) {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in the program's words
   dialog.setNameFilters(filters);
+  if (!Proposed.isEmpty()) {
+    dialog.setDirectory(QFileInfo(Proposed).absolutePath());
+    dialog.selectFile(QFileInfo(Proposed).fileName());
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   const QString chosen = CompleteMessageSaveFileName(dialog.selectedFiles().constFirst());
   if (chosen.isEmpty() || !ConfirmOverwrite(chosen)) return QString();

@@ -47,6 +47,9 @@
 #include "foundation/controls/GridLayouts.h"
 #include "foundation/controls/GridServices.h"
 #include "mainwindow/ActionList.h"
+#include "foundation/SmtpAddress.h"
+#include "foundation/XMessage.h"
+#include "messages/MessageFileReaders.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/utilities/DatabaseActions.h"
@@ -183,6 +186,14 @@ struct TNoDatabaseRemoteAdmin : TRemoteAdminProgram {
 const std::map<QString, std::function<void()>>& HookCalls() {
   static const std::map<QString, std::function<void()>> calls = {
       {"SetHasEnabledPopAccountHook", [] { HasEnabledPopAccount(); }},
+      {"SetDocumentConversionHook", [] { ConvertWordDocument("/nonexistent/quorvant/a.doc", "/nonexistent/quorvant/a.html"); }},
+      {"SetMailClientMessageReaderHook",
+       [] {
+         TSmtpAddress sender;
+         TXMessage message;
+         QStringList attachments;
+         ReadMailClientMessageFile("/nonexistent/quorvant/a.eml", sender, message, attachments);
+       }},
       {"SetCustomFilterCatalogueHook", [] { CustomFilterCatalogue(); }},
       {"SetMemberBatchOperationHook", [] { NotAvailableShown([] { RunMemberBatchOperation("Remove Member", {}); }); }},
       {"SetConfirmMemberRemovalHook", [] { NotAvailableShown([] { ConfirmMemberRemoval(1, "ann@example.com"); }); }},
@@ -531,6 +542,7 @@ const QStringList kNotYetProvided = {
     "SetCreateRecipientFileDialogHook",
     "SetDeleteOldSendingTasksHook",
     "SetDeleteSendingTaskHook",
+    "SetDocumentConversionHook",
     "SetEditGroupsOptionsHook",
     "SetEditRecipientFileHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
@@ -540,7 +552,7 @@ const QStringList kNotYetProvided = {
     "SetFreeRecipientFileDialogHook",
     "SetGroupMessageEditorHook", "SetGroupReportSettingsHook", "SetGroupReportWriterHook",
     "SetHelpPanelHook", "SetImportMemberFileHook",
-    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientSyncHook",
+    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientMessageReaderHook", "SetMailClientSyncHook",
     "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook", "SetMemberReportHook",
     "SetOpenCampaignHook", "SetOutlookSyncHook", "SetPDFPropertiesHook",
     "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",

@@ -27,6 +27,7 @@
 #include "foundation/UserMessages.h"
 #include "foundation/VersionRoutines.h"
 #include "messages/EditorSettings.h"
+#include "messages/RecentMessageFiles.h"
 #include "messages/SpellCheckSettings.h"
 #include "messages/SpellChecker.h"
 #include "messages/editor/EditorFrameRules.h"
@@ -116,7 +117,7 @@ TfraEditor::TfraEditor(QWidget* Owner) : QWidget(Owner) {
   connect(NewAction(this, "actPrint", tr("Print...")), &QAction::triggered, this,
           [this] { PrintWithSetup(fSubjectEdit != nullptr); });
   connect(NewAction(this, "actOpen", tr("Open...")), &QAction::triggered, this, &TfraEditor::OpenMessage);
-  connect(NewAction(this, "actSaveToFile", tr("Save As...")), &QAction::triggered, this, &TfraEditor::SaveToFile);
+  connect(NewAction(this, "actSaveToFile", tr("Save")), &QAction::triggered, this, [this] { SaveToFile(); });
   for (QAction* a : actions()) a->setVisible(false);
   findChild<QAction*>(QStringLiteral("actPrint"))->setVisible(true);
   findChild<QAction*>(QStringLiteral("actOpen"))->setVisible(true);
@@ -129,11 +130,15 @@ TfraEditor::TfraEditor(QWidget* Owner) : QWidget(Owner) {
   CreatePersonalizationActions();
   CreateSpellingActions();
   CreateSendingActions();
+  CreateFileActions();
   fTextEditor->installEventFilter(this);
   if (fHTMLEditor) fHTMLEditor->Widget()->installEventFilter(this);
 }
 
-TfraEditor::~TfraEditor() = default;
+TfraEditor::~TfraEditor() {
+  if (!fRecentFiles->Save())
+    AddToDebugLog(QStringLiteral("Destroy"), QStringLiteral("Cannot write ") + fRecentFiles->ListFileName());
+}
 
 QAction* TfraEditor::NewAction(QWidget* Owner, const char* Name, const QString& Text) {
   auto* action = new QAction(Text, Owner);
@@ -212,10 +217,11 @@ void TfraEditor::ApplyHostActions() {
   show("actCancelChanges", v.SaveChanges);
 }
 
-void TfraEditor::SetHostControls(QMenu* RecentMenu, bool, TNotifyEvent OnControlsUpdate, bool SaveCloseMode,
+void TfraEditor::SetHostControls(QMenu* RecentMenu, bool RecentFromSendLog, TNotifyEvent OnControlsUpdate, bool SaveCloseMode,
                                  QToolButton* BackColourButton, QToolButton* FontColourButton,
                                  QComboBox* FontSizeCombo, QComboBox* FontNameCombo) {
   fRecentMenu = RecentMenu;
+  if (!RecentFromSendLog) FillRecentMenu();
   fEvents.OnControlsUpdate = std::move(OnControlsUpdate);
   fBackColourButton = BackColourButton;
   fFontColourButton = FontColourButton;
@@ -342,6 +348,7 @@ void TfraEditor::HTMLEditorCreate() {
     fLiveOptionsPending = true;
     fTmrIgnoreModifies->start(IgnoreModifiesMs);
     fControlCreated = true;
+    if (fStationeryRequested) _LoadStationeryFile();
     AddToDebugLog(tag, QStringLiteral("Doc editable: ") + (fReadOnly ? "False" : "True"));
     if (fHTMLEditor->IsDocumentReady()) HTMLEditorCanGetDOM();
   } catch (const std::exception& e) {
@@ -506,8 +513,6 @@ void TfraEditor::EditorKeyUp(int& Key, Qt::KeyboardModifiers Shift) {
   }
 }
 
-void TfraEditor::OpenMessage() { AddToDebugLog(QStringLiteral("actOpen"), QStringLiteral("not built yet")); }
-void TfraEditor::SaveToFile() { AddToDebugLog(QStringLiteral("actSaveToFile"), QStringLiteral("not built yet")); }
 
 void TfraEditor::Finalize() {
   fAttachmentList.clear();

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "messages/editor/EditorDocumentRules.h"
 
@@ -137,9 +138,45 @@ public:
   TXUrlRichEdit* TextControl() const { return fTextEditor; }
   const TCharSetState& CharSetState() const { return fCharSet; }
 
-  // The routines of later work, reached from the keys; each logs one line.
+  // Ctrl+O (actOpen) and Ctrl+S (actSaveToFile).
   void OpenMessage();
   void SaveToFile();
+
+  // Opening and saving (fraEditorFiles.cpp). Loads and saves are reported
+  // once; a failed open leaves the message as it was, a failed save keeps
+  // Modified and the file as they were.
+  // Loads File by its type into the frame; the subject goes to SubjectEdit.
+  bool OpenMessageFromFile(const QString& File, QLineEdit* SubjectEdit, bool AddToRecent);
+  void OpenHTMLFile(const QString& File);
+  void OpenWordDocument(const QString& File);
+  // Loads File into the HTML control (raises when it cannot be read).
+  void LoadDocumentFile(const QString& File, bool CheckImages);
+  // Text: the lines of an HTML file. Always false: the text is never the source cache.
+  bool LoadHTMLFromFile(const QString& File, QString& Text);
+  // The open dialog "dlgOpenMessage"; stores [Defaults] DefaultMessageFolder.
+  bool PromptForOpenFile(QString& File, bool IncludeRecipientLists);
+  // A recent menu item: its data is the file's full path.
+  void actOpenRecentExecute(QAction* Item);
+  // Writes the message by File's extension; an empty Subject takes the subject edit's.
+  bool SaveToFile(const QString& File, bool PreparePictures, const QString& Subject);
+  // With AskName the save dialog proposes the name; without it a new message becomes a draft.
+  void SaveMessage(bool AskName);
+  void SaveMessageWithDialog();
+  void AddToRecentFiles(const QString& File);
+  void AddRecentMenuItem(QMenu* Menu, const QString& File);
+  QString CurrentFile() const { return fCurrentFile; }
+  const QStringList& RecentFiles() const;
+
+  // Stationery and themes (fraEditorStationery.cpp).
+  bool StationeryLoaded() const { return fStationeryLoaded; }
+  bool StationeryRequested() const { return fStationeryRequested; }
+  // Loads [Settings] StationeryFile now, or once the control exists.
+  void LoadStationeryFile();
+  void _LoadStationeryFile();
+  void ApplyStationery(const QString& File, bool Interactive);
+  void LoadCSSFile(const QString& File, bool ForStationery);
+  void actStationeryExecute();
+  void actSaveAsStationeryExecute();
 
   // Format switching and the plain-text body (fraEditorFormat.cpp).
   // The switch: with Convert the text moves between the editors, and
@@ -369,4 +406,12 @@ private:
   int fPendingCaret = -1;
   QString fDocumentFile;
   TCharSetState fCharSet;
+  struct TLoadedMessage;
+  void ApplyLoadedMessage(const TLoadedMessage& Loaded);
+  void CreateFileActions();
+  void FillRecentMenu();
+  QString fCurrentFile;
+  std::unique_ptr<class TRecentMessageFiles> fRecentFiles;
+  bool fStationeryLoaded = false;
+  bool fStationeryRequested = false;
 };

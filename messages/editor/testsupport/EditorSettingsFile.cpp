@@ -61,6 +61,8 @@ TEditorSettings TEditorSettingsFile::Read() const {
   s.PersonalizationCustomDateCurrentYearText = r.personalization.PersonalizationCustomDateCurrentYearText;
   s.PersonalizationPostalAddressRecipient = r.personalization.PersonalizationPostalAddressRecipient;
   s.PersonalizationSkipCountry = r.personalization.PersonalizationSkipCountry;
+  s.StationeryFile = editor.StationeryFile;
+  s.DefaultMessageFolder = defaults.DefaultMessageFolder;
   s.ExternalHTMLEditor = ini.ReadString(QStringLiteral("Test"), QStringLiteral("ExternalHTMLEditor"), QString());
   return s;
 }
@@ -95,6 +97,8 @@ void TEditorSettingsFile::Write(const TEditorSettings& s) const {
   r.personalization.PersonalizationCustomDateCurrentYearText = s.PersonalizationCustomDateCurrentYearText;
   r.personalization.PersonalizationPostalAddressRecipient = s.PersonalizationPostalAddressRecipient;
   r.personalization.PersonalizationSkipCountry = s.PersonalizationSkipCountry;
+  editor.StationeryFile = s.StationeryFile;
+  defaults.DefaultMessageFolder = s.DefaultMessageFolder;
   ini.WriteString(QStringLiteral("Test"), QStringLiteral("ExternalHTMLEditor"), s.ExternalHTMLEditor);
   WriteSettings(ini, r.personalization);
   WriteSettings(ini, r.images);

@@ -71,6 +71,25 @@ void TTextEditHtmlEditor::SetLiveSpellChecker(TSpellChecker* Spell) {
   fLiveCorrector = new TLiveCorrector(fEdit, Spell);
 }
 
+namespace {
+// Html with the comment markers around style sheets dropped, as browsers
+// read them; QTextDocument would skip the whole sheet.
+QString WithoutStyleComments(const QString& Html) {
+  static const QRegularExpression style(QStringLiteral("<style[^>]*>.*?</style>"),
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
+  QString r = Html;
+  qsizetype from = 0;
+  for (QRegularExpressionMatch m = style.match(r, from); m.hasMatch(); m = style.match(r, from)) {
+    QString block = m.captured(0);
+    block.remove(QStringLiteral("<!--")).remove(QStringLiteral("-->"));
+    r.replace(m.capturedStart(), m.capturedLength(), block);
+    from = m.capturedStart() + block.size();
+  }
+  return r;
+}
+}  // namespace
+
 void TTextEditHtmlEditor::Load(const QString& Html) {
   fLoading = true;
   fBackground = QColor(BodyAttribute(Html, "bgcolor"));
@@ -78,7 +97,7 @@ void TTextEditHtmlEditor::Load(const QString& Html) {
   const QString charSet = MetaCharSet(Html);
   if (!charSet.isEmpty()) fCharSet = charSet;
   fEdit->document()->setBaseUrl(fBaseUrl.isEmpty() ? QUrl() : QUrl::fromLocalFile(fBaseUrl));
-  fEdit->setHtml(Html);
+  fEdit->setHtml(WithoutStyleComments(Html));
   fEdit->moveCursor(QTextCursor::Start);
   fLoading = false;
   fLastHtml = fEdit->document()->toHtml();
