@@ -11,9 +11,11 @@
 #include "mainwindow/utilities/ConnectionErrors.h"
 #include "mainwindow/utilities/ExchangeAddressDetection.h"
 #include "mainwindow/utilities/LibraryRegistration.h"
+#include "messages/MessageFileReaders.h"
 #include "outlook/retrieval/MailClientRetrieval.h"
 #include "outlook/MailClientSending.h"
 #include "outlook/MailStoreSubmitter.h"
+#include "outlook/OutlookMessageFiles.h"
 #include "outlook/OutlookItemRoutines.h"
 #include "outlook/OutlookRoutines.h"
 #include "outlook/RedemptionObjects.h"
@@ -33,6 +35,14 @@ void SendLogLine(const QString& Line) {
 void InstallMailClientProgramServices(Tfrmmain& Window) {
   gWindow = &Window;
   InstallOutlookRetrievalServices();
+  // Saved ".msg" and ".eml" files opened by the message editor.
+  SetMailClientMessageReaderHook(
+      [](const QString& FileName, TSmtpAddress& Sender, TXMessage& Message, QStringList& Attachments) {
+        QString headers;
+        TDateTime sent = 0;
+        return ReadOutlookMessageFile(FileName, Sender, &Attachments, Message, headers, sent, nullptr, nullptr,
+                                      nullptr);
+      });
   SetMailClientSendHook([](const TMethodSend& Send) {
     TdmMailSend* dm = gWindow ? CreatedmMailSend(*gWindow) : nullptr;
     if (!dm) {

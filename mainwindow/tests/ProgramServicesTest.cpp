@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -552,7 +553,7 @@ const QStringList kNotYetProvided = {
     "SetFreeRecipientFileDialogHook",
     "SetGroupMessageEditorHook", "SetGroupReportSettingsHook", "SetGroupReportWriterHook",
     "SetHelpPanelHook", "SetImportMemberFileHook",
-    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientMessageReaderHook", "SetMailClientSyncHook",
+    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientSyncHook",
     "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook", "SetMemberReportHook",
     "SetOpenCampaignHook", "SetOutlookSyncHook", "SetPDFPropertiesHook",
     "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
@@ -639,6 +640,28 @@ TEST_F(ProgramStartTest, TheEditorReachesTheSendingModuleAndThePreviewTheMemberW
             0);
   EXPECT_EQ(installed, QStringList({"SetEditorMailSendHook", "SetPreviewEditMemberHook"}));
   EXPECT_NE(module, nullptr);
+}
+
+TEST_F(ProgramStartTest, TheEditorOpensSavedMailClientMessageFiles) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath("Saved.eml");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_GT(f.write("From: Ann <ann@example.com>\r\nTo: list@example.org\r\nSubject: Saved news\r\n\r\nHello.\r\n"), 0);
+  f.close();
+  bool read = false;
+  TSmtpAddress sender;
+  TXMessage message;
+  EXPECT_EQ(RunUntilShown([&](QWidget&) {
+              QStringList attachments;
+              read = ReadMailClientMessageFile(file, sender, message, attachments);
+            }),
+            0);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(sender.Email, "ann@example.com");
+  EXPECT_EQ(message.Subject, "Saved news");
+  EXPECT_TRUE(message.Body.contains("Hello.")) << message.Body.toStdString();
 }
 
 TEST_F(ProgramStartTest, TheMemberCommandsAndTheRemovalQuestionAreInstalled) {
