@@ -9,6 +9,7 @@
 #include "memberdb/TaskAccessors.h"
 #include "sending/SendingProfile.h"
 #include "tasks/SendListTable.h"
+#include "tasks/SendTaskEditing.h"
 #include "tasks/SendTaskMaintenance.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/tests/SendTaskRows.h"
@@ -205,6 +206,33 @@ TEST_F(SendTaskMaintenanceTest, ADeletedTaskTakesItsFilesButNothingOutsideTheOwn
   // A missing task is reported.
   EXPECT_FALSE(DeleteSendingTask(*dm, 9999, true));
   EXPECT_EQ(messages.last(), "An error was encountered deleting your message: The sending task (9999) could not be found");
+}
+
+TEST_F(SendTaskMaintenanceTest, EditingTheMessageOrScheduleGoesToItsEditorAndRefusesTheActiveTask) {
+  const int id = Task("edit", 0, 1);
+  QStringList opened;
+  SetTaskMessageWindowHook([&](TdmML& DM) {
+    opened << "message " + DM.tblSendTasks->FieldByName("TaskName")->AsString();
+    return true;
+  });
+  ASSERT_TRUE(LocateSendTask(*dm, id));
+  EXPECT_TRUE(EditTaskMessage(*dm));
+  messages.clear();
+  EXPECT_FALSE(EditTaskSchedule(*dm));
+  EXPECT_EQ(messages, QStringList({"The schedule dialog is not available."}));
+  EditRecord(*dm->tblSendTasks, [](TLORNEXTable& t) { t.FieldByName("MessageType")->SetAsInteger(tmtAutomatedMessage); });
+  messages.clear();
+  EXPECT_FALSE(EditTaskSchedule(*dm));
+  EXPECT_TRUE(messages.isEmpty());  // only administrator tasks have a schedule
+  services.activeTask = id;
+  EXPECT_FALSE(EditTaskMessage(*dm));
+  EXPECT_EQ(messages.last(),
+            "The selected task is currently being delivered. You must pause delivery to edit its message.");
+  EXPECT_FALSE(EditTaskSchedule(*dm));
+  EXPECT_EQ(messages.last(),
+            "The selected task is currently being delivered. You must pause delivery to edit its schedule.");
+  EXPECT_EQ(opened, QStringList({"message edit"}));
+  SetTaskMessageWindowHook({});
 }
 
 }  // namespace
