@@ -121,6 +121,10 @@
 #include "memberdb/forms/dlgDatabaseCreate.h"
 #include "memberdb/forms/dlgOpenDB.h"
 #include "memberdb/maintenance/MaintenanceHooks.h"
+#include "tasks/RecipientMemberEffects.h"
+#include "tasks/SendTaskEditing.h"
+#include "tasks/SendTaskMaintenance.h"
+#include "tasks/dlgSendTaskBatchProcess.h"
 #include "memberdb/maintenance/dlgOptimizeDatabase.h"
 #include "messages/MergeServices.h"
 #include "messages/automated/AckTemplateContent.h"
@@ -169,6 +173,17 @@ struct TNoDatabaseRemoteAdmin : TRemoteAdminProgram {
 };
 
 // One call of the service behind each hook, by the hook's name.
+// A "Get From..." source of the send-status batch dialog, its "not available" box answered.
+void BatchDialogSource(const char* Action) {
+  MessageRecorder notAvailable;
+  TdlgSendTaskBatchProcess(nullptr, true).findChild<QAction*>(Action)->trigger();
+}
+// A task editor on the open database, its "not available" box answered.
+void OpenTaskEditor(bool (*Open)(TdmML&)) {
+  MessageRecorder notAvailable;
+  Open(*dmML()->MemberDatabase());
+}
+
 const std::map<QString, std::function<void()>>& HookCalls() {
   static const std::map<QString, std::function<void()>> calls = {
       {"SetHasEnabledPopAccountHook", [] { HasEnabledPopAccount(); }},
@@ -447,6 +462,15 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetAddMailClientItemsHook", [] { AddMailClientItemsToGroup({"ID1"}, true); }},
       {"SetOutlookSyncHook", [] { RunOutlookSync(0); }},
       {"SetDeleteOldSendingTasksHook", [] { DeleteOldSendingTasks(3); }},
+      {"SetRecipientBounceHook", [] { RecordRecipientBounce(0, TSmtpAddress{}, 0); }},
+      {"SetShowArchivedTasksNodeHook", [] { ShowArchivedTasksNode(); }},
+      {"SetBatchListFileHook", [] { BatchDialogSource("actImportFromFile"); }},
+      {"SetBatchMemberPickerHook", [] { BatchDialogSource("actMembersOrGroups"); }},
+      {"SetBatchMailFolderAddressesHook", [] { BatchDialogSource("actAddressesFromEmailFolder"); }},
+      {"SetTaskMessageWindowHook", [] { OpenTaskEditor(&OpenTaskMessageWindow); }},
+      {"SetSmsTaskComposerHook", [] { OpenTaskEditor(&OpenSmsTaskComposer); }},
+      {"SetTaskScheduleDialogHook", [] { OpenTaskEditor(&OpenTaskScheduleDialog); }},
+      {"SetSmsTaskStartHook", [] { OpenTaskEditor(&OpenSmsTaskStart); }},
       {"SetMainWindowDatabaseActionsHook", [] { MainWindowDatabaseActions(true); }},
       {"SetMailClientRegistrationHook",
        [] {
@@ -469,8 +493,9 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
-    "SetAutoImportBlockingFileHook", "SetClearSchemaNameCacheHook",
-    "SetDelaySendingOfNextMessageHook", "SetDeleteOldSendingTasksHook", "SetEditGroupsOptionsHook",
+    "SetAutoImportBlockingFileHook", "SetBatchListFileHook", "SetBatchMailFolderAddressesHook",
+    "SetBatchMemberPickerHook", "SetClearSchemaNameCacheHook",
+    "SetDelaySendingOfNextMessageHook", "SetEditGroupsOptionsHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
     "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
@@ -480,10 +505,11 @@ const QStringList kNotYetProvided = {
     "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook",
     "SetRecipientFileSourceHook", "SetRecipientsFromFileHook",
     "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook", "SetSendFieldHooks",
-    "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
-    "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsWindowHook",
+    "SetSendMessageWindowHook", "SetSendTasksPanelHook",
+    "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook",
+    "SetSmsWindowHook",
     "SetStatisticsGraphsHook", "SetStatisticsPanelHook", "SetStoredMessageViewerHook",
-    "SetSummaryReportQueueHook", "SetWatchedFolderHook",
+    "SetSummaryReportQueueHook", "SetTaskScheduleDialogHook", "SetWatchedFolderHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
