@@ -139,6 +139,22 @@ TEST_F(RecipientStatusTest, TheRecountEqualsAWalkAndTotalFollowsTheFilter) {
   EXPECT_EQ(status->Counts().Delivered, walked.Delivered);
 }
 
+TEST_F(RecipientStatusTest, TheLabelsAndTheClassCounts) {
+  TRecipientStatusSettings small;
+  small.CountLimit = 10;  // no passes yet: the result lists are not known
+  TRecipientStatus s(*dm, TRecipientMemberEffects{}, small);
+  ASSERT_TRUE(s.ShowRecipients(false, false, true));
+  // 12 delivered (4, 5, 7, 8), 6 failed (1, 2), 30 in all, 6 skipped, 3 paused.
+  EXPECT_EQ(s.ClassCaptions(), QStringList({"Pending (3)", "Delivered (12)", "Send Failures (6)", "Responded",
+                                            "Undeliverable", "Unsubscribed", "Skipped", "Paused (3)"}));
+  EXPECT_EQ(s.SuccessLabel(), "67%  (Successfully Sent: 12, Failed: 6)");
+  s.RefreshCounts(false);
+  // With the undeliverable list known, Delivered leaves out the undeliverable rows.
+  EXPECT_EQ(s.ClassCaptions(), QStringList({"Pending (3)", "Delivered (9)", "Send Failures (6)", "Responded (3)",
+                                            "Undeliverable (3)", "Unsubscribed (0)", "Skipped (6)", "Paused (3)"}));
+  EXPECT_EQ(s.SuccessLabel(), "50%  (Successfully Sent: 9, Returned as Undeliverable: 3, Failed: 6)");
+}
+
 TEST_F(RecipientStatusTest, MarkingPassesRunOncePerVisitAndFollowTheCountLimit) {
   ASSERT_TRUE(status->ShowRecipients(false, false, true));
   EXPECT_EQ(status->PassRuns(), 4);  // 30 recipients is under the default limit
