@@ -98,6 +98,9 @@ public:
   bool UndeliverableKnown() const { return fUndeliverableKnown; }
   bool UnsubscribedKnown() const { return fUnsubscribedKnown; }
   bool SkippedKnown() const { return fSkippedKnown; }
+  // A recipient was marked undeliverable / responded by hand in this visit.
+  bool UndeliverableMarkedByHand() const { return fUndeliverableMarked; }
+  bool ResponseMarkedByHand() const { return fResponseMarked; }
   // How many times each marking pass ran in this visit.
   int PassRuns() const { return fPassRuns; }
   TLORNEXTable& List() const;

@@ -9,6 +9,7 @@
 #include "memberdb/TaskAccessors.h"
 #include "sending/SendingProfile.h"
 #include "tasks/RecipientMemberEffects.h"
+#include "tasks/RecipientListModel.h"
 #include "tasks/RecipientStatus.h"
 #include "tasks/SendListTable.h"
 #include "tasks/SendTaskRecord.h"
@@ -153,6 +154,40 @@ TEST_F(RecipientStatusTest, TheLabelsAndTheClassCounts) {
   EXPECT_EQ(s.ClassCaptions(), QStringList({"Pending (3)", "Delivered (9)", "Send Failures (6)", "Responded (3)",
                                             "Undeliverable (3)", "Unsubscribed (0)", "Skipped (6)", "Paused (3)"}));
   EXPECT_EQ(s.SuccessLabel(), "50%  (Successfully Sent: 9, Returned as Undeliverable: 3, Failed: 6)");
+}
+
+TEST_F(RecipientStatusTest, TheGridReadsTheStatusByViewAndByWhatIsKnown) {
+  TRecipientStatusSettings small;
+  small.CountLimit = 10;  // the result lists stay unknown
+  TRecipientStatus s(*dm, TRecipientMemberEffects{}, small);
+  ASSERT_TRUE(s.ShowRecipients(false, false, true));
+  TRecipientListModel model(s);
+  ASSERT_EQ(model.rowCount(), 30);
+  EXPECT_EQ(model.headerData(TRecipientListModel::colStatus, Qt::Horizontal).toString(), "Status");
+  QStringList overview;
+  for (int r = 0; r < model.rowCount(); r += 3)
+    overview << model.index(r, TRecipientListModel::colStatus).data().toString();
+  // Ordered by status: 0, 1, 2, 4, 5, 7, 8, 9, 10, 12.
+  EXPECT_EQ(overview, QStringList({"Pending", "Send Failed", "Send Failed", "Delivered", "Delivered", "Unsubscribed",
+                                   "Delivered", "Removed", "Skipped", "Paused"}));
+  // A recipient marked undeliverable by hand: status 4 reads as bounced from now on.
+  ASSERT_TRUE(Locate(Address(5, 1)));
+  s._SetSendStatusOfCurrentRecipient(raUndeliverable, 0);
+  model.Refresh();
+  EXPECT_EQ(model.StatusText(4, 0), "Bounced");
+  EXPECT_EQ(model.StatusText(8, 0), "Delivered");
+  EXPECT_TRUE(model.index(0, TRecipientListModel::colImage).data(Qt::DecorationRole).isValid());
+  s.View = rvAllRecipients;
+  s.UpdateRecipientsListFilter(false);
+  model.Refresh();
+  EXPECT_EQ(model.StatusText(1, 0), "Delivery Error");
+  EXPECT_EQ(model.StatusText(12, 0), "Recipient Paused");
+  EXPECT_EQ(model.index(0, TRecipientListModel::colRecipient).data().toString(), Address(0, 1));
+  model.SetFullNameHidden(true);
+  EXPECT_EQ(model.index(0, TRecipientListModel::colRecipient).data().toString(),
+            "Name " + Address(0, 1) + " <" + Address(0, 1) + ">");
+  s.ActiveTable = true;
+  EXPECT_EQ(model.StatusText(1, 0), "Sending in Progress");
 }
 
 TEST_F(RecipientStatusTest, MarkingPassesRunOncePerVisitAndFollowTheCountLimit) {
