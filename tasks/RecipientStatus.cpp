@@ -270,6 +270,14 @@ bool TRecipientStatus::UpdateRecipientsListFilterEx(int Class, bool Force) {
   return SettblSendList_EditFilter(r, Force);
 }
 
+void TRecipientStatus::ChangeView(int NewView, const std::function<void(int View)>& StoreView) {
+  FindText.clear();
+  View = NewView;
+  if (StoreView) StoreView(NewView);
+  if (NewView == rvFilter && CanRefreshCounts() && List().Active()) RefreshCounts(false);
+  else UpdateRecipientsListFilter(false);
+}
+
 void TRecipientStatus::EnsurePausedBase() {
   if (fPausedChanged) return;
   fCounts.Paused = TaskInt(fDM, "PausedCount");

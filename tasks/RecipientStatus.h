@@ -64,6 +64,10 @@ public:
   // Exactly Class ticked in the Filter view (-1: none, ordered by status).
   bool UpdateRecipientsListFilterEx(int Class, bool Force);
   TRecipientFilterRequest FilterRequest() const;
+  // cmbRecipientView: the find text is cleared, the view stored (StoreView,
+  // the setting SendingRecipientView), and either the counts refreshed
+  // (Filter while a count can still be refreshed) or the filter applied.
+  void ChangeView(int NewView, const std::function<void(int View)>& StoreView);
 
   // Action on the list's current row; BounceKind for Undeliverable.
   void _SetSendStatusOfCurrentRecipient(int Action, quint8 BounceKind);

@@ -252,6 +252,14 @@ TEST_F(RecipientStatusTest, EachViewFiltersAndOrdersTheTable) {
   EXPECT_EQ(Walked().Total, 3);
   status->UpdateRecipientsListFilterEx(-1, true);
   EXPECT_EQ(List().IndexName(), "BySendStatus");
+  // Changing the view clears the find text and stores the view.
+  int stored = -1;
+  status->FindText = "s12";
+  status->ChangeView(rvAllRecipients, [&](int v) { stored = v; });
+  EXPECT_EQ(stored, rvAllRecipients);
+  EXPECT_TRUE(status->FindText.isEmpty());
+  EXPECT_EQ(List().IndexName(), "ByEmail");
+  EXPECT_EQ(Walked().Total, 30);
 }
 
 TEST_F(RecipientStatusTest, SideEffectsReachTheMembers) {
