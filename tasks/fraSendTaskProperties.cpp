@@ -35,7 +35,7 @@ const QString kBarHint = QStringLiteral(
 QChartView* MakeChartView(QWidget* Parent, const QString& Name, QAbstractSeries* Series) {
   auto* chart = new QChart;
   chart->addSeries(Series);
-  chart->legend()->setAlignment(Qt::AlignRight);
+  chart->legend()->setAlignment(Qt::AlignBottom);  // the panel is narrow
   chart->setMargins(QMargins(2, 2, 2, 2));
   auto* view = new QChartView(chart, Parent);
   view->setObjectName(Name);
