@@ -1,6 +1,7 @@
 #include <QFileInfo>
 #include <map>
 
+#include "foundation/Exceptions.h"
 #include "incoming/listreplies/BounceProcessing.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/MainWindowServices.h"
@@ -373,6 +374,35 @@ TEST_F(RecipientStatusTest, ACancelledWalkKeepsItsRowsAndTheCountsAgree) {
   EXPECT_EQ(walked.Paused, 8);
   EXPECT_EQ(TaskValue("PausedCount"), walked.Paused);
   EXPECT_EQ(TaskValue("RecipientSentSuccess"), walked.Delivered);
+}
+
+TEST_F(RecipientStatusTest, AFailingWalkKeepsWhatItDidAndLeavesNoTransactionOpen) {
+  int calls = 0;
+  TRecipientMemberEffects effects;
+  effects.RemoveFromAllGroups = [&](const TSmtpAddress&) -> bool {
+    if (++calls == 4) throw EError("member table locked");
+    return true;
+  };
+  TRecipientStatus s(*dm, effects, TRecipientStatusSettings{});
+  ASSERT_TRUE(s.ShowRecipients(false, false, true));
+  s.View = rvFilter;
+  s.Ticks = OnlyClassTicked(rcPending);
+  s.Ticks[rcDelivered] = true;
+  s.UpdateRecipientsListFilter(true);
+  QList<TBookmark> rows;
+  for (List().First(); !List().Eof(); List().Next()) rows << List().GetBookmark();
+  ASSERT_EQ(rows.size(), 12);
+  messages.clear();
+  EXPECT_FALSE(s.SetSendStatusOfSelectedAddresses(raUnsubscribe, rows, false));
+  EXPECT_EQ(messages, QStringList({"An error was encountered updating your send list."}));
+  EXPECT_FALSE(dm->InTransaction());
+  // The four rows written before the failure stay (the fourth before its member effect).
+  CloseSendListTable(*dm, 0, false);
+  ASSERT_EQ(CreateOrLoadSendMailTable(*dm, 0, listPath, false), listPath);
+  int unsubscribed = 0;
+  for (const auto& [email, st] : Statuses()) unsubscribed += st == 7 ? 1 : 0;
+  EXPECT_EQ(unsubscribed, 3 + 4);
+  EXPECT_EQ(TaskValue("RecipientSentSuccess"), Walked().Delivered);
 }
 
 TEST_F(RecipientStatusTest, SavingTheCountsMovesTheTaskStatus) {

@@ -235,5 +235,20 @@ TEST_F(SendTaskMaintenanceTest, EditingTheMessageOrScheduleGoesToItsEditorAndRef
   SetTaskMessageWindowHook({});
 }
 
+TEST_F(SendTaskMaintenanceTest, PositioningOnTheGridsTaskRefusesTheActiveOne) {
+  const int first = Task("first", 0, 1), second = Task("second", 0, 1);
+  TLORNEXTable& display = *dm->tblSendTasks_Display;
+  if (!display.Active()) display.Open();
+  ASSERT_TRUE(display.Locate("Index", second, 0));
+  ASSERT_TRUE(LocateSendTask(*dm, first));
+  EXPECT_TRUE(PositionTblSendTasksAtDisplay(*dm, true, "busy"));
+  EXPECT_EQ(dm->tblSendTasks->FieldByName("Index")->AsInteger(), second);
+  services.activeTask = second;
+  messages.clear();
+  EXPECT_FALSE(PositionTblSendTasksAtDisplay(*dm, true, "The task is being sent."));
+  EXPECT_EQ(messages, QStringList({"The task is being sent."}));
+  EXPECT_TRUE(PositionTblSendTasksAtDisplay(*dm, false, QString()));
+}
+
 }  // namespace
 }  // namespace qvt::test
