@@ -27,6 +27,8 @@ struct TMainWindowHooks {
   // Starts the sending task at once on this computer; true when it started
   // (empty: the start command says that it is not available).
   std::function<bool(int TaskID)> StartSendingTask;
+  // A sending task is archived: the "Archived Tasks" node shows (empty: hidden).
+  std::function<bool()> HasArchivedTasks;
 };
 
 // The program's hooks.

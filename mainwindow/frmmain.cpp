@@ -661,6 +661,7 @@ void Tfrmmain::BuildModeTree() {
   ::BuildModeTree(*trvMode, fSettings ? fSettings->Records().Database.DisableStatistics : false,
                   known ? &expansion : nullptr, 0, 0);
   if (fSettings) UpdatePendingOptInFolder();
+  if (MainWindowHooks().HasArchivedTasks && MainWindowHooks().HasArchivedTasks()) SetArchivedTasksFolderVisible(true);
 }
 
 int Tfrmmain::GetCurrentMode() const { return ModeOfNode(trvMode->currentItem()); }

@@ -127,6 +127,10 @@
 #include "memberdb/forms/dlgDatabaseCreate.h"
 #include "memberdb/forms/dlgOpenDB.h"
 #include "memberdb/maintenance/MaintenanceHooks.h"
+#include "tasks/RecipientMemberEffects.h"
+#include "tasks/SendTaskEditing.h"
+#include "tasks/SendTaskMaintenance.h"
+#include "tasks/dlgSendTaskBatchProcess.h"
 #include "memberdb/maintenance/dlgOptimizeDatabase.h"
 #include "messages/MergeServices.h"
 #include "messages/automated/AckTemplateContent.h"
@@ -184,6 +188,17 @@ struct TNoDatabaseRemoteAdmin : TRemoteAdminProgram {
 };
 
 // One call of the service behind each hook, by the hook's name.
+// A "Get From..." source of the send-status batch dialog, its "not available" box answered.
+void BatchDialogSource(const char* Action) {
+  MessageRecorder notAvailable;
+  TdlgSendTaskBatchProcess(nullptr, true).findChild<QAction*>(Action)->trigger();
+}
+// A task editor on the open database, its "not available" box answered.
+void OpenTaskEditor(bool (*Open)(TdmML&)) {
+  MessageRecorder notAvailable;
+  Open(*dmML()->MemberDatabase());
+}
+
 const std::map<QString, std::function<void()>>& HookCalls() {
   static const std::map<QString, std::function<void()>> calls = {
       {"SetHasEnabledPopAccountHook", [] { HasEnabledPopAccount(); }},
@@ -493,6 +508,15 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetAddMailClientItemsHook", [] { AddMailClientItemsToGroup({"ID1"}, true); }},
       {"SetOutlookSyncHook", [] { RunOutlookSync(0); }},
       {"SetDeleteOldSendingTasksHook", [] { DeleteOldSendingTasks(3); }},
+      {"SetRecipientBounceHook", [] { RecordRecipientBounce(0, TSmtpAddress{}, 0); }},
+      {"SetShowArchivedTasksNodeHook", [] { ShowArchivedTasksNode(); }},
+      {"SetBatchListFileHook", [] { BatchDialogSource("actImportFromFile"); }},
+      {"SetBatchMemberPickerHook", [] { BatchDialogSource("actMembersOrGroups"); }},
+      {"SetBatchMailFolderAddressesHook", [] { BatchDialogSource("actAddressesFromEmailFolder"); }},
+      {"SetTaskMessageWindowHook", [] { OpenTaskEditor(&OpenTaskMessageWindow); }},
+      {"SetSmsTaskComposerHook", [] { OpenTaskEditor(&OpenSmsTaskComposer); }},
+      {"SetTaskScheduleDialogHook", [] { OpenTaskEditor(&OpenTaskScheduleDialog); }},
+      {"SetSmsTaskStartHook", [] { OpenTaskEditor(&OpenSmsTaskStart); }},
       {"SetMainWindowDatabaseActionsHook", [] { MainWindowDatabaseActions(true); }},
       {"SetMailClientRegistrationHook",
        [] {
@@ -537,36 +561,23 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
-    "SetAutoImportBlockingFileHook",
-    "SetCheckRecipientFileChangedHook",
-    "SetClearSchemaNameCacheHook",
-    "SetCreateRecipientFileDialogHook",
-    "SetDeleteOldSendingTasksHook",
-    "SetDeleteSendingTaskHook",
-    "SetDocumentConversionHook",
-    "SetEditGroupsOptionsHook",
-    "SetEditRecipientFileHook",
-    "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
-    "SetEditStopConditionsHook",
-    "SetExportMembersToFileHook",
+    "SetAutoImportBlockingFileHook", "SetBatchListFileHook", "SetBatchMailFolderAddressesHook",
+    "SetBatchMemberPickerHook", "SetCheckRecipientFileChangedHook", "SetClearSchemaNameCacheHook",
+    "SetCreateRecipientFileDialogHook", "SetDeleteSendingTaskHook", "SetDocumentConversionHook",
+    "SetEditGroupsOptionsHook", "SetEditRecipientFileHook", "SetEditSendingProfileHook",
+    "SetEditSendingSignatureHook", "SetEditStopConditionsHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
-    "SetFreeRecipientFileDialogHook",
-    "SetGroupMessageEditorHook", "SetGroupReportSettingsHook", "SetGroupReportWriterHook",
-    "SetHelpPanelHook", "SetImportMemberFileHook",
-    "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientSyncHook",
-    "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook", "SetMemberReportHook",
-    "SetOpenCampaignHook", "SetOutlookSyncHook", "SetPDFPropertiesHook",
-    "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
-    "SetProcessOutlookFolderHook",
-    "SetRecipientFileNameHook",
-    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetSaveGridToFileHook",
-    "SetSendFieldHooks",
-    "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
-    "SetShowActiveTaskRecipientsHook",
-    "SetShowSendingLogFileHook",
-    "SetShowSignatureListHook", "SetSmsWindowHook",
-    "SetStatisticsGraphsHook", "SetStoredMessageViewerHook",
-    "SetSummaryReportQueueHook", "SetWatchedFolderHook",
+    "SetFreeRecipientFileDialogHook", "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
+    "SetGroupReportWriterHook", "SetHelpPanelHook", "SetImportMemberFileHook", "SetLetterEditorHook",
+    "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMemberBatchOperationHook",
+    "SetMemberMessageConfirmationHook", "SetMemberReportHook", "SetOpenCampaignHook", "SetOutlookSyncHook",
+    "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
+    "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook", "SetRecipientFileNameHook",
+    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetSaveGridToFileHook", "SetSendFieldHooks",
+    "SetSendMessageWindowHook", "SetSendTasksPanelHook", "SetShowActiveTaskRecipientsHook",
+    "SetShowSendingLogFileHook", "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook",
+    "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStoredMessageViewerHook", "SetSummaryReportQueueHook",
+    "SetTaskScheduleDialogHook", "SetWatchedFolderHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
