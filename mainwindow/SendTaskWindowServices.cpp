@@ -14,6 +14,8 @@
 #include "tasks/RecipientMemberEffects.h"
 #include "tasks/SendTaskEditing.h"
 #include "tasks/SendTaskMaintenance.h"
+#include "tasks/SendRunWindowServices.h"
+#include "tasks/dlgSendScheduled.h"
 #include "tasks/fraSendTaskProperties.h"
 
 namespace {
@@ -65,6 +67,12 @@ void InstallSendTaskWindowServices(Tfrmmain& Window) {
     request.EditTask = true;
     request.Owner = window.data();
     return ShowSendMessageWindow(request).Sent;
+  });
+  SetTaskScheduleDialogHook([window](TdmML& DM) { return ShowSendScheduleDialog(DM, window.data()); });
+  // The summary window's Delete Task.
+  SetDeleteSendingTaskHook([](int TaskIndex) {
+    TdmML* db = OpenDatabase();
+    return db && DeleteSendingTask(*db, TaskIndex, true);
   });
   SetRecipientBounceHook([](quint8 Kind, const TSmtpAddress& Address, TDateTime Date) {
     return ProcessManualBounce(Kind, Address, Date);

@@ -563,7 +563,7 @@ const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
     "SetAutoImportBlockingFileHook", "SetBatchListFileHook", "SetBatchMailFolderAddressesHook",
     "SetBatchMemberPickerHook", "SetCheckRecipientFileChangedHook", "SetClearSchemaNameCacheHook",
-    "SetCreateRecipientFileDialogHook", "SetDeleteSendingTaskHook", "SetDocumentConversionHook",
+    "SetCreateRecipientFileDialogHook",  "SetDocumentConversionHook",
     "SetEditGroupsOptionsHook", "SetEditRecipientFileHook", "SetEditSendingProfileHook",
     "SetEditSendingSignatureHook", "SetEditStopConditionsHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
@@ -577,7 +577,7 @@ const QStringList kNotYetProvided = {
     "SetSendMessageWindowHook", "SetSendTasksPanelHook", "SetShowActiveTaskRecipientsHook",
     "SetShowSendingLogFileHook", "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook",
     "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStoredMessageViewerHook", "SetSummaryReportQueueHook",
-    "SetTaskScheduleDialogHook", "SetWatchedFolderHook",
+     "SetWatchedFolderHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
