@@ -1,5 +1,6 @@
 #include "importexport/dlgImport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -16,6 +17,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "dialogs/AddressText.h"
@@ -60,6 +64,38 @@ QList<TCustomFieldRef> LiveCustomFields(TdmML& DM) {
   }
   return fields;
 }
+
+// Draws the destination cells over the grid's own painting: "Ignore this
+// Field" in grey and the "Select..." button at the cell's right end.
+class TDestinationCellDelegate : public QStyledItemDelegate {
+public:
+  TDestinationCellDelegate(TXStringGrid* Grid, const int& ButtonWidth)
+      : QStyledItemDelegate(Grid), fGrid(Grid), fBase(Grid->itemDelegate()), fWidth(ButtonWidth) {}
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    fBase->paint(Painter, Option, Index);
+    if (Index.row() < 1 || Index.column() != fGrid->ColCount() - 1) return;
+    const QRect r = Option.rect;
+    const bool selected = (Option.state & QStyle::State_Selected) && fGrid->hasFocus();
+    if (Index.data(Qt::UserRole).toInt() == idIgnore && !selected) {
+      Painter->save();
+      Painter->fillRect(r.adjusted(0, 0, -1, -1), fGrid->palette().color(QPalette::Base));
+      Painter->setPen(QColor(Qt::gray));
+      Painter->drawText(r.adjusted(fGrid->TextMargin(), 0, -fWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                        Index.data(Qt::DisplayRole).toString());
+      Painter->restore();
+    }
+    QStyleOptionButton button;
+    button.rect = QRect(r.right() - fWidth + 1, r.top() + 1, fWidth - 1, r.height() - 2);
+    button.text = QStringLiteral("Select...");
+    button.state = QStyle::State_Enabled;
+    fGrid->style()->drawControl(QStyle::CE_PushButton, &button, Painter, fGrid);
+  }
+
+private:
+  TXStringGrid* fGrid;
+  QAbstractItemDelegate* fBase;  // the grid's own painting
+  const int& fWidth;
+};
 
 }  // namespace
 
@@ -165,6 +201,7 @@ void TdlgImport::BuildForm() {
   grdFieldMap->horizontalHeader()->hide();
   grdFieldMap->verticalHeader()->hide();
   grdFieldMap->viewport()->installEventFilter(this);
+  grdFieldMap->setItemDelegate(new TDestinationCellDelegate(grdFieldMap, fSelectWidth));
   grdFieldMap->installEventFilter(this);
   chkHeaderRow = new QCheckBox(QStringLiteral("File has header row"), tabStep2);
   chkHeaderRow->setObjectName(QStringLiteral("chkHeaderRow"));
@@ -426,21 +463,28 @@ void TdlgImport::ResetGrid(bool KeepDestinations) {
   } else {
     grdFieldMap->SetColCount(columns);
   }
-  const int width = grdFieldMap->viewport()->width() - grdFieldMap->verticalScrollBar()->sizeHint().width() - 1;
   if (header) {
     grdFieldMap->SetCells(0, 0, QStringLiteral("Import Field Name"));
     grdFieldMap->SetCells(1, 0, QStringLiteral("Example"));
     grdFieldMap->SetCells(2, 0, QStringLiteral("Destination Field"));
+  } else {
+    grdFieldMap->SetCells(0, 0, QStringLiteral("Import Field"));
+    grdFieldMap->SetCells(1, 0, QStringLiteral("Destination Field"));
+  }
+  SizeGridColumns();
+  if (KeepDestinations) ShowDestinations();
+}
+
+void TdlgImport::SizeGridColumns() {
+  const int width = grdFieldMap->viewport()->width() - grdFieldMap->verticalScrollBar()->sizeHint().width() - 1;
+  if (grdFieldMap->ColCount() == 3) {
     grdFieldMap->SetColWidths(0, width * 3 / 10);
     grdFieldMap->SetColWidths(1, width * 3 / 10);
     grdFieldMap->SetColWidths(2, width - 2 * (width * 3 / 10));
   } else {
-    grdFieldMap->SetCells(0, 0, QStringLiteral("Import Field"));
-    grdFieldMap->SetCells(1, 0, QStringLiteral("Destination Field"));
     grdFieldMap->SetColWidths(0, width / 2);
     grdFieldMap->SetColWidths(1, width - width / 2);
   }
-  if (KeepDestinations) ShowDestinations();
 }
 
 QStringList TdlgImport::ImportFieldNames() const {
@@ -534,12 +578,8 @@ void TdlgImport::ShowDestinations() {
     grdFieldMap->SetCells(col, r + 1, DestinationText(fCodes[r]));
     if (QTableWidgetItem* item = grdFieldMap->item(r + 1, col)) {
       item->setData(Qt::UserRole, fCodes[r]);
-      item->setForeground(fCodes[r] == idIgnore ? QBrush(Qt::gray) : QBrush());
       item->setToolTip(QStringLiteral("Select..."));
     }
-    if (col > 1)
-      if (QTableWidgetItem* example = grdFieldMap->item(r + 1, 1))
-        example->setBackground(grdFieldMap->palette().button());
   }
 }
 
@@ -563,7 +603,9 @@ void TdlgImport::ShowDestinationMenu() {
 }
 
 bool TdlgImport::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == grdFieldMap->viewport() && Event->type() == QEvent::MouseButtonRelease) {
+  if (Watched == grdFieldMap->viewport() && Event->type() == QEvent::Resize) {
+    SizeGridColumns();
+  } else if (Watched == grdFieldMap->viewport() && Event->type() == QEvent::MouseButtonRelease) {
     const auto* m = static_cast<QMouseEvent*>(Event);
     const QModelIndex index = grdFieldMap->indexAt(m->position().toPoint());
     const int col = grdFieldMap->ColCount() - 1;

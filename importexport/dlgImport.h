@@ -142,6 +142,7 @@ private:
   void ResetGrid(bool KeepDestinations);
   void UpdateFieldMappingGrid(bool UseSaved, bool GuessLayout, bool GuessDestinations);
   void ShowDestinations();
+  void SizeGridColumns();
   QString DestinationText(int Code) const;
   void SaveFieldMapping();
   void UpdateActionButtons();
