@@ -473,7 +473,7 @@ const QStringList kNotYetProvided = {
     "SetDelaySendingOfNextMessageHook", "SetDeleteOldSendingTasksHook", "SetEditGroupsOptionsHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
-    "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
+    "SetGroupMessageEditorHook", "SetHelpPanelHook",
     "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientSyncHook",
     "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook", "SetMemberReportHook",
     "SetOpenCampaignHook", "SetOutlookSyncHook",
@@ -2028,4 +2028,51 @@ TEST_F(ProgramStartTest, RemoteAddressListsAndScriptsRunThroughTheImportOnTheOpe
   EXPECT_TRUE(locked);
   EXPECT_EQ(replies, (QStringList{"Quorvant Processing Success: SubscribeList Club | Success: 2 addresses were subscribed",
                                   "Quorvant Processing Success: ProcessScript | Success: 2 command lines were processed"}));
+}
+
+// A member file named from outside reaches the contact import wizard: a
+// complete mapping imports at once, any other file shows the wizard, which
+// the import command opens too.
+TEST_F(ProgramStartTest, AMemberFileFromOutsideGoesThroughTheImportWizard) {
+  MakeDir(Settings("import/"));
+  Write(Settings("import/complete.csv"), "Email,Name\nzoe@members-mail.net,Zoe Park\n");
+  Write(Settings("import/partial.csv"), "Email,Shoe Size\nyan@members-mail.net,42\n");
+  bool installed = false, complete = true, partial = true, commandOpens = false;
+  bool zoeInDefault = false, yanFound = true;
+  QStringList shown, told;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    for (const TServiceHookState& h : ProgramServiceHooks())
+      if (h.Name == "SetImportMemberFileHook") installed = h.Installed;
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    SetUserMessageHook([&told](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
+      told << text;
+      return TMessageAnswer::OK;
+    });
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      for (QWidget* d : QApplication::topLevelWidgets())
+        if (d->objectName() == "dlgImport" && d->isVisible()) {
+          shown << d->windowTitle() + " " + d->findChild<QLineEdit*>("edtFilename_")->text().section('/', -1);
+          static_cast<QDialog*>(d)->reject();
+        }
+    });
+    probe.start(20);
+    complete = ImportMemberFile(Path(Settings("import/complete.csv")));
+    partial = ImportMemberFile(Path(Settings("import/partial.csv")));
+    static_cast<Tfrmmain&>(Window).ActionList().Action("actImportFromFile")->trigger();
+    commandOpens = shown.size() == 2;
+    const int zoe = GetMemberIDOfAddress(*db, TSmtpAddress{"", "zoe@members-mail.net"});
+    zoeInDefault = zoe > 0 && IsMemberInGroups(*db, zoe, GetDefaultGroupName(*db));
+    yanFound = GetMemberIDOfAddress(*db, TSmtpAddress{"", "yan@members-mail.net"}) > 0;
+    InstallControlServices();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_TRUE(complete);
+  EXPECT_TRUE(zoeInDefault) << told.join("\n").toStdString();
+  EXPECT_FALSE(partial);
+  EXPECT_FALSE(yanFound);
+  EXPECT_TRUE(commandOpens);
+  EXPECT_EQ(shown, (QStringList{"Import Contacts (Step 1 of 3) partial.csv", "Import Contacts (Step 1 of 2) "}));
 }
