@@ -40,6 +40,7 @@
 #include "importexport/ImportServices.h"
 #include "importexport/ScriptImport.h"
 #include "importexport/dlgImport.h"
+#include "tasks/recipientfile/RecipientFileServices.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/StartupCommandHooks.h"
@@ -171,6 +172,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallIncomingAdminProgramServices(Window);  // remote administration by e-mail, members' messages to a group
   InstallRemoteAdminImportServices(Window);  // its address lists and command scripts through the import
   InstallImportWizardServices(Window);  // the contact import wizard: files named from outside, the import commands
+  InstallRecipientFileServices();  // formatted files of the address utilities through the recipient-file dialog
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberCommands(Window);  // the member window and the member commands
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window

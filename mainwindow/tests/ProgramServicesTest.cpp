@@ -478,7 +478,7 @@ const QStringList kNotYetProvided = {
     "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook", "SetMemberReportHook",
     "SetOpenCampaignHook", "SetOutlookSyncHook",
     "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook",
-    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook",
+    "SetRecipientFileSourceHook",
     "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook", "SetSendFieldHooks",
     "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
     "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsWindowHook",
@@ -2030,6 +2030,34 @@ TEST_F(ProgramStartTest, RemoteAddressListsAndScriptsRunThroughTheImportOnTheOpe
                                   "Quorvant Processing Success: ProcessScript | Success: 2 command lines were processed"}));
 }
 
+namespace {
+
+// Whether the program installed the hook of that name.
+bool HookInstalled(const QString& Name) {
+  for (const TServiceHookState& h : ProgramServiceHooks())
+    if (h.Name == Name) return h.Installed;
+  return false;
+}
+
+// Records every message and answers OK.
+void RecordMessages(QStringList& Told) {
+  SetUserMessageHook([&Told](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
+    Told << text;
+    return TMessageAnswer::OK;
+  });
+}
+
+// Hands each visible dialog of that object name to Work while Probe runs.
+void WhenShown(QTimer& Probe, const QString& ObjectName, const std::function<void(QDialog&)>& Work) {
+  QObject::connect(&Probe, &QTimer::timeout, [ObjectName, Work] {
+    for (QWidget* d : QApplication::topLevelWidgets())
+      if (d->objectName() == ObjectName && d->isVisible()) Work(*static_cast<QDialog*>(d));
+  });
+  Probe.start(20);
+}
+
+}  // namespace
+
 // A member file named from outside reaches the contact import wizard: a
 // complete mapping imports at once, any other file shows the wizard, which
 // the import command opens too.
@@ -2041,23 +2069,15 @@ TEST_F(ProgramStartTest, AMemberFileFromOutsideGoesThroughTheImportWizard) {
   bool zoeInDefault = false, yanFound = true;
   QStringList shown, told;
   const int result = RunUntilShown([&](QWidget& Window) {
-    for (const TServiceHookState& h : ProgramServiceHooks())
-      if (h.Name == "SetImportMemberFileHook") installed = h.Installed;
+    installed = HookInstalled("SetImportMemberFileHook");
     TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
     ASSERT_TRUE(db && db->DatabaseOpen);
-    SetUserMessageHook([&told](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
-      told << text;
-      return TMessageAnswer::OK;
-    });
+    RecordMessages(told);
     QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-      for (QWidget* d : QApplication::topLevelWidgets())
-        if (d->objectName() == "dlgImport" && d->isVisible()) {
-          shown << d->windowTitle() + " " + d->findChild<QLineEdit*>("edtFilename_")->text().section('/', -1);
-          static_cast<QDialog*>(d)->reject();
-        }
+    WhenShown(probe, "dlgImport", [&shown](QDialog& d) {
+      shown << d.windowTitle() + " " + d.findChild<QLineEdit*>("edtFilename_")->text().section('/', -1);
+      d.reject();
     });
-    probe.start(20);
     complete = ImportMemberFile(Path(Settings("import/complete.csv")));
     partial = ImportMemberFile(Path(Settings("import/partial.csv")));
     static_cast<Tfrmmain&>(Window).ActionList().Action("actImportFromFile")->trigger();
@@ -2075,4 +2095,36 @@ TEST_F(ProgramStartTest, AMemberFileFromOutsideGoesThroughTheImportWizard) {
   EXPECT_FALSE(yanFound);
   EXPECT_TRUE(commandOpens);
   EXPECT_EQ(shown, (QStringList{"Import Contacts (Step 1 of 3) partial.csv", "Import Contacts (Step 1 of 2) "}));
+}
+
+// The address utilities read a formatted file through the recipient-file
+// dialog: the dialog opens over the file and its load error keeps it from
+// closing with OK.
+TEST_F(ProgramStartTest, AFormattedAddressFileIsReadThroughTheRecipientFileDialog) {
+  MakeDir(Settings("import/"));
+  Write(Settings("import/people.xlsx"), "not a workbook");
+  bool installed = false, loaded = true;
+  QStringList seen, told;
+  const int result = RunUntilShown([&](QWidget&) {
+    installed = HookInstalled("SetRecipientsFromFileHook");
+    RecordMessages(told);
+    QTimer probe;
+    WhenShown(probe, "dlgRecipientsFromFile", [&seen](QDialog& d) {
+      seen << d.windowTitle();
+      if (seen.size() == 1) d.findChild<QPushButton*>("btnOK")->click();
+      else d.reject();
+    });
+    QStringList list;
+    loaded = LoadAddressesFromFile(nullptr, Path(Settings("import/people.xlsx")), list, false, true);
+    InstallControlServices();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_FALSE(loaded);
+  ASSERT_GE(seen.size(), 2);
+  EXPECT_EQ(seen.first(), "Specify Recipient List File");
+  // Until a workbook reader is there the file holds no worksheet to load.
+  EXPECT_TRUE(told.contains("Your file could not be imported. Either it does not contain entries, or the file is "
+                            "already open in another application."))
+      << told.join("\n").toStdString();
 }
