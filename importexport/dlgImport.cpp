@@ -73,9 +73,19 @@ public:
       : QStyledItemDelegate(Grid), fGrid(Grid), fBase(Grid->itemDelegate()), fWidth(ButtonWidth) {}
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
     fBase->paint(Painter, Option, Index);
-    if (Index.row() < 1 || Index.column() != fGrid->ColCount() - 1) return;
     const QRect r = Option.rect;
     const bool selected = (Option.state & QStyle::State_Selected) && fGrid->hasFocus();
+    if (Index.row() >= 1 && Index.column() == 1 && fGrid->ColCount() == 3 && !selected) {
+      // The example column on the button face.
+      Painter->save();
+      Painter->fillRect(r.adjusted(0, 0, -1, -1), fGrid->palette().color(QPalette::Button));
+      Painter->setPen(fGrid->palette().color(QPalette::WindowText));
+      Painter->drawText(r.adjusted(fGrid->TextMargin(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                        fGrid->FittedCellText(Index.data(Qt::DisplayRole).toString(), r.width()));
+      Painter->restore();
+      return;
+    }
+    if (Index.row() < 1 || Index.column() != fGrid->ColCount() - 1) return;
     if (Index.data(Qt::UserRole).toInt() == idIgnore && !selected) {
       Painter->save();
       Painter->fillRect(r.adjusted(0, 0, -1, -1), fGrid->palette().color(QPalette::Base));
