@@ -1604,7 +1604,8 @@ TEST_F(ProgramStartTest, AFileDroppedOnTheRunningWindowIsOpenedByItsType) {
     InstallControlServices();  // the program's message boxes again
   });
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(texts, QStringList{"Importing members from a file is not available in this version of Quorvant."});
+  // The import is there: the user is asked first (and the recorder's OK is no Yes).
+  EXPECT_EQ(texts, QStringList{"Do you want to import the members in the file, " + Path("members.csv") + "?"});
 }
 
 }  // namespace
