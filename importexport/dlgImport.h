@@ -83,6 +83,8 @@ public:
   QList<int> Destinations() const { return fCodes; }
   QStringList ImportFieldNames() const;
   QChar SeparatorInUse() const;
+  // The import data module (its readers may be replaced before a file is given).
+  TdmImportWithSM& dmImport() { return *fImport; }
 
   QLabel* lblHeading;
   QStackedWidget* pgcWiz;

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,9 @@
 #include "foundation/controls/ControlBeep.h"
 #include "foundation/controls/XStringGrid.h"
 #include "foundation/controls/XjvCheckTreeViewComboBox.h"
+#include "importexport/DelimitedTextReader.h"
 #include "importexport/FieldMapping.h"
+#include "importexport/dmImportWithSM.h"
 #include "importexport/ImportDestinations.h"
 #include "importexport/dlgImport.h"
 #include "importexport/tests/ImportFixture.h"
@@ -252,6 +255,51 @@ TEST_F(ImportWizardTest, SilentModeImportsOnlyACompleteFileAndNeverShowsAWindow)
   const int general = GetDefaultGroupID(*dm);
   EXPECT_EQ(LinksOf(Only("carl@example.com")), QList<int>{general});
   EXPECT_EQ(LinksOf(Only("fred@example.com")), QList<int>{general});
+}
+
+TEST_F(ImportWizardTest, AComponentReadFileIsMultiColumnAndMayUpdateMembersOnly) {
+  const int ann = Member("ann@example.com", {sports});
+  defaults.ImportingDefaultToUpdate = true;
+  auto w = std::make_unique<TdlgImport>(Host());
+  // A document source read through the module, its rows delivered by a reader.
+  w->dmImport().ReaderFactory = [](int Kind, const QString& File, const QString&, QChar, bool Header) {
+    EXPECT_EQ(Kind, iftOpenOffice);
+    return std::unique_ptr<TImportReader>(std::make_unique<TDelimitedTextReader>(File, u',', Header));
+  };
+  w->SetImportFile(File("members.odt", "Email,Full Name,Group\nann@example.com,Ann Smith,Art\nnew@example.com,New,Art\n"),
+                   true);
+  ASSERT_TRUE(w->FileLoaded());
+  EXPECT_TRUE(w->rdbMultipleColumns_->isChecked());
+  EXPECT_FALSE(w->rdbSingleColumn_->isEnabled()) << "several fields: the format is fixed";
+  EXPECT_TRUE(w->rdbUpdateMembers->isEnabled());
+  EXPECT_TRUE(w->rdbUpdateMembers->isChecked()) << "the remembered action";
+  EXPECT_EQ(w->ImportFieldNames(), QStringList({"Email", "Full Name", "Group"}));
+  EXPECT_EQ(w->grdFieldMap->Cells(1, 1), "ann@example.com");
+  EXPECT_EQ(w->Destinations(), QList<int>({idEmail, idFullName, idGroup}));
+  w->btnNextClick();
+  ASSERT_EQ(w->Page(), 1);
+  EXPECT_TRUE(w->cmbDelimit->isHidden());
+  w->btnNextClick();
+  ASSERT_EQ(w->Page(), 2);
+  EXPECT_FALSE(w->cmbGroup->isEnabled()) << "update mode";
+  // The summary lists the skipped address; it is closed as a user would.
+  QStringList summaries;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&summaries] {
+    for (QWidget* d : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QDialog*>(d); dialog && dialog->isVisible() && d->objectName() != "dlgImport") {
+        summaries << d->objectName();
+        dialog->reject();
+      }
+  });
+  probe.start(20);
+  w->btnOKClick();
+  probe.stop();
+  EXPECT_EQ(summaries.size(), 1);
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  EXPECT_EQ(MemberText(ann, "FullName"), "Ann Smith");
+  EXPECT_TRUE(MembersWith("new@example.com").isEmpty()) << "new addresses are skipped";
+  EXPECT_TRUE(defaults.ImportingDefaultToUpdate);
 }
 
 TEST_F(ImportWizardTest, TheMultipleAddressWarningShowsEvenInSilentMode) {
