@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 
 #include "foundation/DateRoutines.h"
 #include "foundation/DateTimeText.h"
@@ -65,6 +66,23 @@ bool ValidFirstCharacter(QChar C) {
   return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || (u >= 128 && u <= 254);
 }
 
+// Modules alive at the same time (the import wizard beside the recipient
+// file of a send) each keep their own memory table: "ImportData", then
+// "ImportData_2" and on.
+QSet<QString>& TableNamesInUse() {
+  static QSet<QString> names;
+  return names;
+}
+
+QString AcquireTableName() {
+  QString name = QStringLiteral("ImportData");
+  for (int n = 2; TableNamesInUse().contains(name); ++n) name = QStringLiteral("ImportData_%1").arg(n);
+  TableNamesInUse().insert(name);
+  return name;
+}
+
+void ReleaseTableName(const QString& Name) { TableNamesInUse().remove(Name); }
+
 }  // namespace
 
 int ImportFileTypeOfName(const QString& Name) {
@@ -104,7 +122,7 @@ std::unique_ptr<TImportReader> CreateImportReader(int Kind, const QString& FileN
 
 TdmImportWithSM::TdmImportWithSM() : ReaderFactory(CreateImportReader), fTable(std::make_unique<TLORNEXTable>()) {
   fTable->SetDatabaseName(QStringLiteral("Memory"));
-  fTable->SetTableName(QStringLiteral("ImportData"));
+  fTable->SetTableName(AcquireTableName());
   fTable->CopyOnAppend = false;
 }
 
@@ -114,6 +132,7 @@ TdmImportWithSM::~TdmImportWithSM() {
   } catch (const std::exception& E) {
     Log(QStringLiteral("ResetContent"), QStringLiteral("Error: ") + ExceptionMessage(E));
   }
+  ReleaseTableName(fTable->TableName());
 }
 
 int TdmImportWithSM::GetImportFileType(const QString& Name) const {

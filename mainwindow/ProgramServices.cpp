@@ -41,6 +41,11 @@
 #include "importexport/ImportRoutines.h"
 #include "importexport/ImportServices.h"
 #include "importexport/ScriptImport.h"
+#include "importexport/dlgImport.h"
+#include "tasks/recipientfile/RecipientFileServices.h"
+#include "mainwindow/ActionList.h"
+#include "mainwindow/GroupPanel.h"
+#include "mainwindow/StartupCommandHooks.h"
 #include "incoming/remoteadmin/RemoteAdministration.h"
 #include "mainwindow/SubscribeSettings.h"
 #include "sending/ses/AmazonSesServices.h"
@@ -77,6 +82,39 @@ void InstallRemoteAdminImportServices(Tfrmmain& Window) {
   SetRemoteAdminScriptHook([&Window](TdmML& DM, const QStringList& Lines) {
     TImportContext context{DM, UnattendedImportSettingsOf(Window.Settings().Records()), {}};
     return ImportXScriptFile(context, Lines, false, false);
+  });
+}
+
+// The contact import wizard over the open database: the prompting import
+// of a file named from outside (it imports a complete file at once, else
+// shows the wizard) and the two import commands.
+void InstallImportWizardServices(Tfrmmain& Window) {
+  const auto host = [&Window](TdmML& DM) {
+    TSettingsRecords& r = Window.Settings().Records();
+    TImportWizardHost h{DM, UnattendedImportSettingsOf(r), &r.UserDefaults, &r.Automated, &r.OptIn,
+                        Window.GroupPanel().GetCurrentGroups(), nullptr};
+    h.Settings.AllowNoEmail = !r.Database.OnlyInsertEmailEntries;
+    return h;
+  };
+  const auto openDatabase = []() -> TdmML* {
+    return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr;
+  };
+  SetImportMemberFileHook([&Window, host, openDatabase](const QString& FileName) {
+    TdmML* db = openDatabase();
+    if (!db) {
+      AddToDebugLog(QStringLiteral("ImportMemberFile"), QStringLiteral("No open database: ") + FileName);
+      return false;
+    }
+    return ImportMemberFileThroughWizard(host(*db), FileName, false, &Window);
+  });
+  Window.ActionList().SetHandler(QStringLiteral("actImportFromFile"), [&Window, host, openDatabase] {
+    if (TdmML* db = openDatabase()) ShowImportWizard(host(*db), QString(), &Window);
+  });
+  Window.ActionList().SetHandler(QStringLiteral("actImportFromBackup"), [&Window, host, openDatabase] {
+    TdmML* db = openDatabase();
+    QString file;
+    if (!db || !BrowseForImportFile(false, QString(), QString(), file) || file.isEmpty()) return;
+    ImportMemberFileThroughWizard(host(*db), file, false, &Window);
   });
 }
 
@@ -129,6 +167,8 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallListMailProgramServices(Window);  // list-mail classification, its commands, web-form submissions
   InstallIncomingAdminProgramServices(Window);  // remote administration by e-mail, members' messages to a group
   InstallRemoteAdminImportServices(Window);  // its address lists and command scripts through the import
+  InstallImportWizardServices(Window);  // the contact import wizard: files named from outside, the import commands
+  InstallRecipientFileServices();  // formatted files of the address utilities through the recipient-file dialog
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberCommands(Window);  // the member window and the member commands
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window

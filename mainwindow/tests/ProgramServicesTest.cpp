@@ -568,12 +568,12 @@ const QStringList kNotYetProvided = {
     "SetEditSendingSignatureHook", "SetEditStopConditionsHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
     "SetFreeRecipientFileDialogHook", "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
-    "SetGroupReportWriterHook", "SetHelpPanelHook", "SetImportMemberFileHook", "SetLetterEditorHook",
+    "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook",
     "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMemberBatchOperationHook",
     "SetMemberMessageConfirmationHook", "SetMemberReportHook", "SetOpenCampaignHook", "SetOutlookSyncHook",
     "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
     "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook", "SetRecipientFileNameHook",
-    "SetRecipientFileSourceHook", "SetRecipientsFromFileHook", "SetSaveGridToFileHook", "SetSendFieldHooks",
+    "SetRecipientFileSourceHook", "SetSaveGridToFileHook", "SetSendFieldHooks",
     "SetSendMessageWindowHook", "SetSendTasksPanelHook", "SetShowActiveTaskRecipientsHook",
     "SetShowSendingLogFileHook", "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook",
     "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStoredMessageViewerHook", "SetSummaryReportQueueHook",
@@ -1720,7 +1720,8 @@ TEST_F(ProgramStartTest, AFileDroppedOnTheRunningWindowIsOpenedByItsType) {
     InstallControlServices();  // the program's message boxes again
   });
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(texts, QStringList{"Importing members from a file is not available in this version of Quorvant."});
+  // The import is there: the user is asked first (and the recorder's OK is no Yes).
+  EXPECT_EQ(texts, QStringList{"Do you want to import the members in the file, " + Path("members.csv") + "?"});
 }
 
 }  // namespace
@@ -2179,3 +2180,101 @@ TEST_F(ProgramStartTest, TheSendingWindowsAreInstalledAndTheRecipientsDialogShow
 
 }  // namespace
 }  // namespace qvt::test
+namespace {
+
+// Whether the program installed the hook of that name.
+bool HookInstalled(const QString& Name) {
+  for (const TServiceHookState& h : ProgramServiceHooks())
+    if (h.Name == Name) return h.Installed;
+  return false;
+}
+
+// Records every message and answers OK.
+void RecordMessages(QStringList& Told) {
+  SetUserMessageHook([&Told](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
+    Told << text;
+    return TMessageAnswer::OK;
+  });
+}
+
+// Hands each visible dialog of that object name to Work while Probe runs.
+void WhenShown(QTimer& Probe, const QString& ObjectName, const std::function<void(QDialog&)>& Work) {
+  QObject::connect(&Probe, &QTimer::timeout, [ObjectName, Work] {
+    for (QWidget* d : QApplication::topLevelWidgets())
+      if (d->objectName() == ObjectName && d->isVisible()) Work(*static_cast<QDialog*>(d));
+  });
+  Probe.start(20);
+}
+
+}  // namespace
+
+// A member file named from outside reaches the contact import wizard: a
+// complete mapping imports at once, any other file shows the wizard, which
+// the import command opens too.
+TEST_F(ProgramStartTest, AMemberFileFromOutsideGoesThroughTheImportWizard) {
+  MakeDir(Settings("import/"));
+  Write(Settings("import/complete.csv"), "Email,Name\nzoe@members-mail.net,Zoe Park\n");
+  Write(Settings("import/partial.csv"), "Email,Shoe Size\nyan@members-mail.net,42\n");
+  bool installed = false, complete = true, partial = true, commandOpens = false;
+  bool zoeInDefault = false, yanFound = true;
+  QStringList shown, told;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    installed = HookInstalled("SetImportMemberFileHook");
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    RecordMessages(told);
+    QTimer probe;
+    WhenShown(probe, "dlgImport", [&shown](QDialog& d) {
+      shown << d.windowTitle() + " " + d.findChild<QLineEdit*>("edtFilename_")->text().section('/', -1);
+      d.reject();
+    });
+    complete = ImportMemberFile(Path(Settings("import/complete.csv")));
+    partial = ImportMemberFile(Path(Settings("import/partial.csv")));
+    static_cast<Tfrmmain&>(Window).ActionList().Action("actImportFromFile")->trigger();
+    commandOpens = shown.size() == 2;
+    const int zoe = GetMemberIDOfAddress(*db, TSmtpAddress{"", "zoe@members-mail.net"});
+    zoeInDefault = zoe > 0 && IsMemberInGroups(*db, zoe, GetDefaultGroupName(*db));
+    yanFound = GetMemberIDOfAddress(*db, TSmtpAddress{"", "yan@members-mail.net"}) > 0;
+    InstallControlServices();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_TRUE(complete);
+  EXPECT_TRUE(zoeInDefault) << told.join("\n").toStdString();
+  EXPECT_FALSE(partial);
+  EXPECT_FALSE(yanFound);
+  EXPECT_TRUE(commandOpens);
+  EXPECT_EQ(shown, (QStringList{"Import Contacts (Step 1 of 3) partial.csv", "Import Contacts (Step 1 of 2) "}));
+}
+
+// The address utilities read a formatted file through the recipient-file
+// dialog: the dialog opens over the file and its load error keeps it from
+// closing with OK.
+TEST_F(ProgramStartTest, AFormattedAddressFileIsReadThroughTheRecipientFileDialog) {
+  MakeDir(Settings("import/"));
+  Write(Settings("import/people.xlsx"), "not a workbook");
+  bool installed = false, loaded = true;
+  QStringList seen, told;
+  const int result = RunUntilShown([&](QWidget&) {
+    installed = HookInstalled("SetRecipientsFromFileHook");
+    RecordMessages(told);
+    QTimer probe;
+    WhenShown(probe, "dlgRecipientsFromFile", [&seen](QDialog& d) {
+      seen << d.windowTitle();
+      if (seen.size() == 1) d.findChild<QPushButton*>("btnOK")->click();
+      else d.reject();
+    });
+    QStringList list;
+    loaded = LoadAddressesFromFile(nullptr, Path(Settings("import/people.xlsx")), list, false, true);
+    InstallControlServices();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_FALSE(loaded);
+  ASSERT_GE(seen.size(), 2);
+  EXPECT_EQ(seen.first(), "Specify Recipient List File");
+  // Until a workbook reader is there the file holds no worksheet to load.
+  EXPECT_TRUE(told.contains("Your file could not be imported. Either it does not contain entries, or the file is "
+                            "already open in another application."))
+      << told.join("\n").toStdString();
+}
