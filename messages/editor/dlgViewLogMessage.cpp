@@ -53,7 +53,7 @@ TdlgViewLogMessage::TdlgViewLogMessage(TdmML& DM, QWidget* Parent)
   AddToDebugLog(QStringLiteral("dlgViewLogMessage.FormCreate"), QStringLiteral("Start"));
   setObjectName(QStringLiteral("dlgViewLogMessage"));
   setWindowTitle(QStringLiteral("View Message"));
-  resize(820, 640);
+  resize(1000, 680);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   BuildRibbon();
@@ -88,6 +88,7 @@ QToolBar* TdlgViewLogMessage::AddGroup(QWidget* Page, const char* Name, const QS
   auto* bar = new QToolBar(Title, Page);
   bar->setObjectName(QLatin1String(Name));
   bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // a group keeps all its buttons in view
   Page->layout()->addWidget(bar);
   fGroups.insert(QLatin1String(Name), bar);
   return bar;
@@ -120,7 +121,7 @@ void TdlgViewLogMessage::BuildRibbon() {
   btnFindRecipients->setMenu(findMenu);
   btnFindRecipients->setPopupMode(QToolButton::MenuButtonPopup);
   btnFindRecipients->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  actions->addWidget(btnFindRecipients);
+  fFindRecipientsButton = actions->addWidget(btnFindRecipients);
   AddAction("actDelete", "Delete Message", "Delete this message", actions);
   AddAction("actViewRecipient", "View Recipient", QString(), actions);
   QToolBar* navigate = AddGroup(home, "Navigate", QStringLiteral("Navigate"));
@@ -143,7 +144,7 @@ void TdlgViewLogMessage::BuildRibbon() {
   btnForwardLog->setMenu(forwardMenu);
   btnForwardLog->setPopupMode(QToolButton::InstantPopup);
   btnForwardLog->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  tools->addWidget(btnForwardLog);
+  fForwardLogButton = tools->addWidget(btnForwardLog);
   QToolBar* view = AddGroup(home, "View", QStringLiteral("View"));
   AddAction("actViewSendingLog", "Sending Log", "Display the sending log of this task", view)->setCheckable(true);
   AddAction("actViewMessage", "Message", "Display the message of this task", view)->setCheckable(true);
@@ -452,7 +453,7 @@ void TdlgViewLogMessage::ShowViewerPage(int Index) {
   Action("actViewMessage")->setChecked(Index == kPageMessage);
   Action("actViewSendingLog")->setChecked(Index == kPageLog);
   Action("actForwardLogHeader")->setVisible(Index == kPageLog);
-  if (auto* button = findChild<QToolButton*>(QStringLiteral("btnForwardLog"))) button->setVisible(Index == kPageLog);
+  fForwardLogButton->setVisible(Index == kPageLog);
   if (Index == kPageLog && !fLogLoaded) LoadSendingLog();
   fInPageSwitch = false;
   MessageActionListUpdate();
@@ -561,8 +562,7 @@ void TdlgViewLogMessage::MessageActionListUpdate() {
   RibbonGroup("Actions")->setVisible(shown("actResendMessage") || shown("actFindRecipients") ||
                                      shown("actViewRecipient") || shown("actFindResponses") || shown("actDelete") ||
                                      shown("actForwardLogHeader"));
-  if (auto* find = findChild<QToolButton*>(QStringLiteral("btnFindRecipients")))
-    find->setVisible(shown("actFindRecipients") || shown("actFindResponses"));
+  fFindRecipientsButton->setVisible(shown("actFindRecipients") || shown("actFindResponses"));
 }
 
 // ---- opening the window ----

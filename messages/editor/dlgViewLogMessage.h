@@ -99,6 +99,8 @@ private:
   QTabWidget* tmsToolbar;
   QTabWidget* pgcViewer;
   QToolButton* btnFile;
+  QAction* fFindRecipientsButton;  // the toolbar's places of the two drop-down buttons
+  QAction* fForwardLogButton;
   QHash<QString, QAction*> fActions;
   QHash<QString, QToolBar*> fGroups;
   IEntryNavigator* fGrid = nullptr;

@@ -1,15 +1,15 @@
 #include "messages/editor/fraViewMessageHeader.h"
 
 #include <QLabel>
-
-#include <algorithm>
 #include <QLineEdit>
 #include <QPalette>
+
+#include <algorithm>
 
 #include "messages/LogMessageRules.h"
 
 namespace {
-constexpr int kLeft = 8, kLabelWidth = 64, kRowHeight = 21, kRowStep = 26, kTop = 4;
+constexpr int kLeft = 8, kLabelWidth = 76, kRowHeight = 21, kRowStep = 26, kTop = 4;
 constexpr int kDateWidth = 150, kLabelGap = 6, kDateLabelWidth = 44;
 }  // namespace
 

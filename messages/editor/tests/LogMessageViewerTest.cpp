@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -314,6 +315,8 @@ TEST_F(LogViewerTest, UnknownMessagesSkipOtherErrorTypesAndOfferNoSentMessageCom
   for (const char* name : {"actViewRecipient", "actFindRecipients", "actResendMessage", "actFindResponses"})
     EXPECT_FALSE(A(name)->isVisible()) << name;
   EXPECT_FALSE(window->RibbonGroup("View")->isVisibleTo(window.get()));
+  EXPECT_FALSE(Child<QToolButton>("btnFindRecipients")->isVisible());
+  EXPECT_FALSE(window->RibbonGroup("Navigate")->isHidden());
   EXPECT_TRUE(Child<QLineEdit>("edtRecipientCount")->isHidden());
   EXPECT_EQ(Field("edtRecipients"), "Administrator (Message retrieved from POP Server)");
   EXPECT_EQ(Field("edtSubject"), "First unknown");
@@ -358,7 +361,9 @@ TEST_F(LogViewerTest, TheLogPageSearchesCopiesPrintsAndSaves) {
   Open(0, true);
   EXPECT_TRUE(A("actViewSendingLog")->isEnabled());
   EXPECT_FALSE(A("actForwardLogHeader")->isVisible());
+  EXPECT_FALSE(Child<QToolButton>("btnForwardLog")->isVisible());
   A("actViewSendingLog")->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Child<QToolButton>("btnForwardLog")->isVisible(); }, 2000));
   EXPECT_EQ(window->ViewerPage(), 1);
   EXPECT_TRUE(A("actViewSendingLog")->isChecked());
   EXPECT_FALSE(A("actViewMessage")->isChecked());
@@ -513,7 +518,7 @@ TEST_F(LogViewerTest, AScreenshotOfAnHtmlMessageWithAttachments) {
   dm->AddToSendLog(false, 0, MakeSmtpAddress("news@example.org", "Newsletter", false), "1,204 recipients",
                    "Members, Friends", 1204, message, false, QString(), day, &attachments, QString());
   Open(0, true);
-  window->resize(820, 600);
+  window->resize(1000, 620);
   Settle();
   EXPECT_EQ(window->Editor()->AttachmentFrame()->GetAttachmentList().size(), 2);
   const QImage shot = window->grab().toImage();
