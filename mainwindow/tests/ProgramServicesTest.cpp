@@ -150,6 +150,7 @@
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "messages/editor/PreviewHooks.h"
+#include "messages/editor/LogMessageViewerHooks.h"
 #include "sending/mailsend/dmMailSend.h"
 
 namespace {
@@ -350,6 +351,19 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetListSummaryHook", [] { GetListSummaryLines(0); }},
       {"SetStoredMessageViewerHook", [] { ShowStoredMessageFile("/nonexistent/Message.txt"); }},
       {"SetShowSignatureListHook", [] { ShowSignatureList(nullptr); }},
+      {"SetEmailLogFileHook",
+       [] {
+         MessageRecorder notAvailable;
+         EmailLogFile(nullptr, "/nonexistent/task.log", "Sending Log");
+       }},
+      {"SetSendSupportRequestHook",
+       [] {
+         MessageRecorder notAvailable;
+         SendSupportRequest(nullptr, "/nonexistent/task.log");
+       }},
+      {"SetSearchForFieldValueHook", [] { SearchForFieldValue("Recipients of Message", "[MSG:0]"); }},
+      {"SetCheckDHTMLAvailableHook", [] { CheckViewerDHTMLAvailable(); }},
+      {"SetViewerRibbonAppearanceHook", [] { ApplyViewerRibbonAppearance(nullptr, nullptr); }},
       {"SetEditorMailSendHook", [] { EditorMailSend(); }},
       {"SetPreviewEditMemberHook", [] { NotAvailableShown([] { EditPreviewMember(nullptr, "ann@example.com"); }); }},
       {"SetUpgradeDatabaseHook",
@@ -471,7 +485,7 @@ const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
     "SetAutoImportBlockingFileHook", "SetClearSchemaNameCacheHook",
     "SetDelaySendingOfNextMessageHook", "SetDeleteOldSendingTasksHook", "SetEditGroupsOptionsHook",
-    "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetExportMembersToFileHook",
+    "SetEditSendingProfileHook", "SetEditSendingSignatureHook", "SetEmailLogFileHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
     "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetImportMemberFileHook",
     "SetLetterEditorHook", "SetMailClientItemSendersHook", "SetMailClientSyncHook",
@@ -480,7 +494,7 @@ const QStringList kNotYetProvided = {
     "SetPhoneCallDialogHook", "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook",
     "SetRecipientFileSourceHook", "SetRecipientsFromFileHook",
     "SetSendErrorWindowAppendHook", "SetSendErrorWindowHook", "SetSendFieldHooks",
-    "SetSendMessageWindowHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
+    "SetSendMessageWindowHook", "SetSendSupportRequestHook", "SetSendTaskPropertiesFrameHook", "SetSendTasksPanelHook",
     "SetSendingSummaryWindowHook", "SetShowSignatureListHook", "SetSmsWindowHook",
     "SetStatisticsGraphsHook", "SetStatisticsPanelHook", "SetStoredMessageViewerHook",
     "SetSummaryReportQueueHook", "SetWatchedFolderHook",
@@ -557,6 +571,21 @@ TEST_F(ProgramStartTest, TheEditorReachesTheSendingModuleAndThePreviewTheMemberW
             0);
   EXPECT_EQ(installed, QStringList({"SetEditorMailSendHook", "SetPreviewEditMemberHook"}));
   EXPECT_NE(module, nullptr);
+}
+
+TEST_F(ProgramStartTest, TheSentMessageViewerListsItsMainWindowHooks) {
+  QStringList states;
+  EXPECT_EQ(RunUntilShown([&](QWidget&) {
+              for (const TServiceHookState& h : ProgramServiceHooks())
+                if (QStringList({"SetCheckDHTMLAvailableHook", "SetEmailLogFileHook", "SetSearchForFieldValueHook",
+                                 "SetSendSupportRequestHook", "SetViewerRibbonAppearanceHook"})
+                        .contains(h.Name))
+                  states << h.Name + (h.Installed ? "=installed" : "=missing");
+            }),
+            0);
+  EXPECT_EQ(states, QStringList({"SetCheckDHTMLAvailableHook=installed", "SetEmailLogFileHook=missing",
+                                 "SetSearchForFieldValueHook=installed", "SetSendSupportRequestHook=missing",
+                                 "SetViewerRibbonAppearanceHook=installed"}));
 }
 
 TEST_F(ProgramStartTest, TheMemberCommandsAndTheRemovalQuestionAreInstalled) {
