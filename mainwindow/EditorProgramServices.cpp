@@ -2,11 +2,15 @@
 
 #include <QPointer>
 
+#include "mainwindow/RibbonAppearance.h"
+#include "mainwindow/SearchPanel.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/membereditor/MemberCommands.h"
 #include "messages/editor/EditorHooks.h"
+#include "messages/editor/LogMessageViewerHooks.h"
 #include "messages/editor/PreviewHooks.h"
+#include "messages/editor/webengine/WebEngineHtmlEditor.h"
 
 void InstallEditorProgramServices(Tfrmmain& Window) {
   QPointer<Tfrmmain> window(&Window);
@@ -14,4 +18,13 @@ void InstallEditorProgramServices(Tfrmmain& Window) {
   SetPreviewEditMemberHook([window](QWidget*, const QString& Address) {
     if (window) EditMemberByAddress(*window, Address, 0, true);
   });
+  // The sent-message viewer: the member search, the HTML control's check, the ribbon look.
+  SetSearchForFieldValueHook([window](const QString& Caption, const QString& Value) {
+    if (!window) return false;
+    window->SearchPanel().SearchForFieldValue(Caption, Value, true, false);
+    return true;
+  });
+  SetCheckDHTMLAvailableHook([] { CheckDHTMLAvailable(); });
+  SetViewerRibbonAppearanceHook(
+      [](QTabWidget* Pager, QToolButton* FileButton) { SetupRibbonAppearance(Pager, FileButton, {}, false); });
 }

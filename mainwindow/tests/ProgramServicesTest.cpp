@@ -169,6 +169,7 @@
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "messages/editor/PreviewHooks.h"
+#include "messages/editor/LogMessageViewerHooks.h"
 #include "sending/mailsend/dmMailSend.h"
 
 namespace {
@@ -411,6 +412,19 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetListSummaryHook", [] { GetListSummaryLines(0); }},
       {"SetStoredMessageViewerHook", [] { ShowStoredMessageFile("/nonexistent/Message.txt"); }},
       {"SetShowSignatureListHook", [] { ShowSignatureList(nullptr); }},
+      {"SetEmailLogFileHook",
+       [] {
+         MessageRecorder notAvailable;
+         EmailLogFile(nullptr, "/nonexistent/task.log", "Sending Log");
+       }},
+      {"SetSendSupportRequestHook",
+       [] {
+         MessageRecorder notAvailable;
+         SendSupportRequest(nullptr, "/nonexistent/task.log");
+       }},
+      {"SetSearchForFieldValueHook", [] { SearchForFieldValue("Recipients of Message", "[MSG:0]"); }},
+      {"SetCheckDHTMLAvailableHook", [] { CheckViewerDHTMLAvailable(); }},
+      {"SetViewerRibbonAppearanceHook", [] { ApplyViewerRibbonAppearance(nullptr, nullptr); }},
       {"SetEditorMailSendHook", [] { EditorMailSend(); }},
       {"SetPreviewEditMemberHook", [] { NotAvailableShown([] { EditPreviewMember(nullptr, "ann@example.com"); }); }},
       {"SetUpgradeDatabaseHook",
@@ -563,21 +577,21 @@ const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
     "SetAutoImportBlockingFileHook", "SetBatchListFileHook", "SetBatchMailFolderAddressesHook",
     "SetBatchMemberPickerHook", "SetCheckRecipientFileChangedHook", "SetClearSchemaNameCacheHook",
-    "SetCreateRecipientFileDialogHook",  "SetDocumentConversionHook",
-    "SetEditGroupsOptionsHook", "SetEditRecipientFileHook", "SetEditSendingProfileHook",
-    "SetEditSendingSignatureHook", "SetEditStopConditionsHook", "SetExportMembersToFileHook",
+    "SetCreateRecipientFileDialogHook", "SetDocumentConversionHook", "SetEditGroupsOptionsHook",
+    "SetEditRecipientFileHook", "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
+    "SetEditStopConditionsHook", "SetEmailLogFileHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
     "SetFreeRecipientFileDialogHook", "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
-    "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook",
-    "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMemberBatchOperationHook",
-    "SetMemberMessageConfirmationHook", "SetMemberReportHook", "SetOpenCampaignHook", "SetOutlookSyncHook",
-    "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
-    "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook", "SetRecipientFileNameHook",
-    "SetRecipientFileSourceHook", "SetSaveGridToFileHook", "SetSendFieldHooks",
-    "SetSendMessageWindowHook", "SetSendTasksPanelHook", "SetShowActiveTaskRecipientsHook",
-    "SetShowSendingLogFileHook", "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook",
-    "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStoredMessageViewerHook", "SetSummaryReportQueueHook",
-     "SetWatchedFolderHook",
+    "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook", "SetMailClientItemSendersHook",
+    "SetMailClientSyncHook", "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook",
+    "SetMemberReportHook", "SetOpenCampaignHook", "SetOutlookSyncHook", "SetPDFPropertiesHook",
+    "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
+    "SetProcessOutlookFolderHook", "SetRecipientFileNameHook", "SetRecipientFileSourceHook",
+    "SetSaveGridToFileHook", "SetSendFieldHooks", "SetSendMessageWindowHook", "SetSendSupportRequestHook",
+    "SetSendTasksPanelHook", "SetShowActiveTaskRecipientsHook", "SetShowSendingLogFileHook",
+    "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook", "SetSmsWindowHook",
+    "SetStatisticsGraphsHook", "SetStoredMessageViewerHook", "SetSummaryReportQueueHook",
+    "SetWatchedFolderHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -673,6 +687,21 @@ TEST_F(ProgramStartTest, TheEditorOpensSavedMailClientMessageFiles) {
   EXPECT_EQ(sender.Email, "ann@example.com");
   EXPECT_EQ(message.Subject, "Saved news");
   EXPECT_TRUE(message.Body.contains("Hello.")) << message.Body.toStdString();
+}
+
+TEST_F(ProgramStartTest, TheSentMessageViewerListsItsMainWindowHooks) {
+  QStringList states;
+  EXPECT_EQ(RunUntilShown([&](QWidget&) {
+              for (const TServiceHookState& h : ProgramServiceHooks())
+                if (QStringList({"SetCheckDHTMLAvailableHook", "SetEmailLogFileHook", "SetSearchForFieldValueHook",
+                                 "SetSendSupportRequestHook", "SetViewerRibbonAppearanceHook"})
+                        .contains(h.Name))
+                  states << h.Name + (h.Installed ? "=installed" : "=missing");
+            }),
+            0);
+  EXPECT_EQ(states, QStringList({"SetCheckDHTMLAvailableHook=installed", "SetEmailLogFileHook=missing",
+                                 "SetSearchForFieldValueHook=installed", "SetSendSupportRequestHook=missing",
+                                 "SetViewerRibbonAppearanceHook=installed"}));
 }
 
 TEST_F(ProgramStartTest, TheMemberCommandsAndTheRemovalQuestionAreInstalled) {

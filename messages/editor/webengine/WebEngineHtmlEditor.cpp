@@ -18,6 +18,7 @@
 #include <QWebEngineView>
 
 #include "foundation/DebugLogHook.h"
+#include "foundation/DesktopOpener.h"
 #include "foundation/HtmlRoutines.h"
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
@@ -137,9 +138,13 @@ const char* kBridgeScript = R"JS(
     document.execCommand('styleWithCSS', false, false);
     document.execCommand(name, false, value);
   };
-  // Links are never followed inside the editor.
+  // Links are never followed inside the editor; a read-only document hands
+  // a link the user clicked to the program.
   document.addEventListener('click', function(e) {
-    if (e.target.closest && e.target.closest('a')) e.preventDefault();
+    var a = e.target.closest && e.target.closest('a');
+    if (!a) return;
+    e.preventDefault();
+    if (e.isTrusted && window.qvtBridge && window.qvtBridge.browse) window.qvtBridge.linkClicked(a.href);
   }, true);
   new QWebChannel(qt.webChannelTransport, function(channel) {
     var bridge = channel.objects.bridge;
@@ -238,6 +243,14 @@ public:
   explicit TEditorBridge(TWebEngineHtmlEditor* Editor) : QObject(Editor), fEditor(Editor) {}
   bool Browse() const { return fEditor->BrowseMode(); }
   Q_INVOKABLE void report(const QVariantMap& State, int Kind) { fEditor->StateArrived(State, Kind); }
+  // Opens outside the program, for http, https and mailto only, and only in browse mode.
+  Q_INVOKABLE void linkClicked(const QString& Link) {
+    const QUrl url(Link);
+    const QString scheme = url.scheme().toLower();
+    if (fEditor->BrowseMode() &&
+        (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")))
+      OpenWithDesktop(url);
+  }
 
 signals:
   void BrowseChanged();
