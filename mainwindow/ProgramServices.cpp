@@ -15,6 +15,7 @@
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/ListMailProgramServices.h"
+#include "mainwindow/RecipientFileProgramServices.h"
 #include "mainwindow/ListReplyProgramServices.h"
 #include "mainwindow/MailClientProgramServices.h"
 #include "mainwindow/MailingListDataModule.h"
@@ -169,6 +170,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallRemoteAdminImportServices(Window);  // its address lists and command scripts through the import
   InstallImportWizardServices(Window);  // the contact import wizard: files named from outside, the import commands
   InstallRecipientFileServices();  // formatted files of the address utilities through the recipient-file dialog
+  InstallRecipientFileProgramServices();  // the recipients dialog's file source
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberCommands(Window);  // the member window and the member commands
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window

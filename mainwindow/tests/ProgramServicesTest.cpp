@@ -158,6 +158,7 @@
 #include "tasks/TaskServices.h"
 #include "sending/batch/BatchProgressWindow.h"
 #include "tasks/RecipientFileDialogHooks.h"
+#include "tasks/recipientfile/dlgRecipientsFromFile.h"
 #include "tasks/SendRunWindowServices.h"
 #include "tasks/dlgSendScheduled.h"
 #include "tasks/SendRecipientsDialogs.h"
@@ -576,17 +577,17 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
     "SetAutoImportBlockingFileHook", "SetBatchListFileHook", "SetBatchMailFolderAddressesHook",
-    "SetBatchMemberPickerHook", "SetCheckRecipientFileChangedHook", "SetClearSchemaNameCacheHook",
-    "SetCreateRecipientFileDialogHook", "SetDocumentConversionHook", "SetEditGroupsOptionsHook",
-    "SetEditRecipientFileHook", "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
+    "SetBatchMemberPickerHook", "SetClearSchemaNameCacheHook",
+    "SetDocumentConversionHook", "SetEditGroupsOptionsHook",
+    "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetEditStopConditionsHook", "SetEmailLogFileHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
-    "SetFreeRecipientFileDialogHook", "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
+    "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
     "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook", "SetMailClientItemSendersHook",
     "SetMailClientSyncHook", "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook",
     "SetMemberReportHook", "SetOpenCampaignHook", "SetOutlookSyncHook", "SetPDFPropertiesHook",
     "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
-    "SetProcessOutlookFolderHook", "SetRecipientFileNameHook", "SetRecipientFileSourceHook",
+    "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks", "SetSendMessageWindowHook", "SetSendSupportRequestHook",
     "SetSendTasksPanelHook", "SetShowActiveTaskRecipientsHook", "SetShowSendingLogFileHook",
     "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook", "SetSmsWindowHook",
@@ -2306,4 +2307,40 @@ TEST_F(ProgramStartTest, AFormattedAddressFileIsReadThroughTheRecipientFileDialo
   EXPECT_TRUE(told.contains("Your file could not be imported. Either it does not contain entries, or the file is "
                             "already open in another application."))
       << told.join("\n").toStdString();
+}
+
+// The recipients dialog's file source: the program's recipient-file dialog
+// is created, edited and freed through the hooks, and its rows are the
+// recipients file the send list walks.
+TEST_F(ProgramStartTest, TheRecipientsDialogsFileSourceIsTheProgramsRecipientFileDialog) {
+  MakeDir(Settings("import/"));
+  Write(Settings("import/people.csv"), "Email,Name\nann@members-mail.net,Ann Lee\nbob@members-mail.net,Bob Roe\n");
+  const QString file = Path(Settings("import/people.csv"));
+  bool accepted = false;
+  QString name, freedName;
+  QStringList walked;
+  bool sourceAfterFree = true;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    QTimer probe;
+    WhenShown(probe, "dlgRecipientsFromFile", [&file](QDialog& d) {
+      auto& dialog = static_cast<TdlgRecipientsFromFile&>(d);
+      if (!dialog.Loaded()) dialog.SetFileName(file);
+      d.findChild<QPushButton*>("btnOK")->click();
+    });
+    CreateRecipientFileDialog(&Window, 1);
+    accepted = EditRecipientFileDialog(true);
+    probe.stop();
+    name = LoadedRecipientFileName();
+    if (TRecipientFileSource* source = RecipientFileSourceHook.Provided() ? RecipientFileSourceHook() : nullptr)
+      for (bool more = source->First(); more; more = source->Next()) walked << source->Email() + " " + source->Name();
+    FreeRecipientFileDialog();
+    freedName = LoadedRecipientFileName();
+    sourceAfterFree = RecipientFileSourceHook() != nullptr;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(name, file);
+  EXPECT_EQ(walked, (QStringList{"ann@members-mail.net Ann Lee", "bob@members-mail.net Bob Roe"}));
+  EXPECT_TRUE(freedName.isEmpty());
+  EXPECT_FALSE(sourceAfterFree);
 }
