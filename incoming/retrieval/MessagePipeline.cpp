@@ -135,12 +135,12 @@ void TMessagePipeline::RecordUnknownMessage() {
   TdmML* dm = RetrievalServices().Database();
   if (!dm || !dm->tblErrors) throw EError(QStringLiteral("No open database for the processing-error log."));
   TProcessingErrorsDataTable table(*dm->tblErrors);
-  QString details = QStringLiteral("Subject: ") + fState.Subject;
-  if (!fState.Attachments.isEmpty())
-    details += QStringLiteral("\nAttachments: ") + fState.Attachments.join(QStringLiteral(", "));
-  details += QStringLiteral("\n\n") + fState.BodyText();
-  AddToErrorLog(table, 0, 0, fState.Sender, TQVTAddress(), QString(), nullptr, QString(), fState.MessageDate,
-                fState.MessageFile, 0, details, true);
+  // An unknown message (-111, failure 13): the subject in the group column,
+  // the files saved from it in the custom-field column, the body as details.
+  // The row names those files, so they stay.
+  AddToErrorLog(table, -111, 0, fState.Sender, TQVTAddress(), QString(), &fState.Attachments, fState.Subject,
+                fState.MessageDate, fState.MessageFile, 13, fState.BodyText(), true);
+  fState.KeepAttachments = true;
 }
 
 void TMessagePipeline::AddFileToDelete(const QString& File) {

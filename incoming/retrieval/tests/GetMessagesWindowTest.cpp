@@ -67,7 +67,7 @@ TEST_F(GetMessagesWindowTest, ARunShowsItsCountersAndRecordsTheUnknownMessage) {
   EXPECT_EQ(run->Pipeline().UnprocessedCount(), 1);
   const QStringList rows = ErrorRows();
   ASSERT_EQ(rows.size(), 1);
-  EXPECT_TRUE(rows[0].startsWith("carl@example.org | Subject: unknown two")) << rows[0].toStdString();
+  EXPECT_TRUE(rows[0].startsWith("carl@example.org | -111 | unknown two | ")) << rows[0].toStdString();
   EXPECT_EQ(server->MessageCount(user), 0);
 }
 

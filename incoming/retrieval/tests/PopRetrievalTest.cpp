@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <QTimeZone>
 
@@ -97,9 +98,30 @@ TEST_F(RetrievalTest, AnUnknownMessageUnderTheErrorLogActionIsLoggedThenDeleted)
   ASSERT_TRUE(RunOnce());
   const QStringList rows = ErrorRows();
   ASSERT_EQ(rows.size(), 1);
-  EXPECT_TRUE(rows[0].startsWith("ann@example.org | Subject: unknown request")) << rows[0].toStdString();
+  EXPECT_TRUE(rows[0].startsWith("ann@example.org | -111 | unknown request | ")) << rows[0].toStdString();
   EXPECT_TRUE(rows[0].contains("Please add me.")) << rows[0].toStdString();
   EXPECT_EQ(server->MessageCount(user), 0);
+}
+
+TEST_F(RetrievalTest, AnUnknownMessagesSavedFilesStayForItsErrorRow) {
+  request.Account.UnknownMessageAction = 1;
+  Add(1, MailText("unknown with a file",
+                  "--b1\r\nContent-Type: text/plain\r\n\r\nSee the file.\r\n--b1\r\n"
+                  "Content-Type: text/plain; name=\"notes.txt\"\r\nContent-Disposition: attachment; "
+                  "filename=\"notes.txt\"\r\n\r\nthe notes\r\n--b1--\r\n",
+                  "Ann Lee <ann@example.org>",
+                  "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n"));
+  ASSERT_TRUE(RunOnce());
+  run->Close();
+  TLORNEXTable& t = *dm->tblErrors;
+  t.SetFiltered(false);
+  t.First();
+  ASSERT_FALSE(t.Eof());
+  const QStringList files = t.FieldByName("CustomFields")->AsString().split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
+  ASSERT_EQ(files.size(), 1) << t.FieldByName("CustomFields")->AsString().toStdString();
+  const QString path = files[0].section(u'|', 0, 0);
+  EXPECT_TRUE(path.endsWith("notes.txt")) << path.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
 
 TEST_F(RetrievalTest, WithoutADatabaseTheErrorLogActionLeavesTheMessage) {

@@ -86,13 +86,14 @@ protected:
     const bool ok = run->Run({});
     return ok;
   }
-  // The rows of the processing-error log: e-mail and details.
+  // The rows of the processing-error log: e-mail, action, group and details.
   QStringList ErrorRows() {
     QStringList rows;
     TLORNEXTable& t = *dm->tblErrors;
     t.SetFiltered(false);
     for (t.First(); !t.Eof(); t.Next())
-      rows << t.FieldByName("Email")->AsString() + " | " + t.FieldByName("Details")->AsString();
+      rows << t.FieldByName("Email")->AsString() + " | " + t.FieldByName("Action")->AsString() + " | " +
+                  t.FieldByName("Group")->AsString() + " | " + t.FieldByName("Details")->AsString();
     return rows;
   }
 
