@@ -58,6 +58,8 @@ public:
   int MessageSendingField();
   // The first status panel, for Count recipients (-1: compute them).
   void UpdateRecipientStatus(int Count);
+  // Closes after the close query (Escape, Cancel).
+  void reject() override;
 
   // Components.
   QComboBox* cmbSendProfile;
@@ -80,7 +82,6 @@ public:
 protected:
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
-  void reject() override;
 
 private:
   int CurrentProfileID() const;

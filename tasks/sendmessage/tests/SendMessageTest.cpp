@@ -1,4 +1,8 @@
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +26,7 @@
 #include "tasks/SendRecipientsDialogs.h"
 #include "tasks/SendRecipientsHost.h"
 #include "tasks/dlgSendRecipients.h"
+#include "tasks/dlgSendScheduled.h"
 #include "tasks/sendmessage/SendMessageRules.h"
 #include "tasks/sendmessage/SendMessageSave.h"
 #include "tasks/sendmessage/dlgSendMessage.h"
@@ -198,6 +203,19 @@ protected:
     return codes;
   }
 
+  // Runs Work on the scheduling dialog once it shows.
+  void OnScheduleDialog(std::function<void(TdlgSendScheduled&)> Work) {
+    auto* timer = new QTimer(window.get());
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, Work] {
+      if (auto* d = qobject_cast<TdlgSendScheduled*>(QApplication::activeModalWidget())) {
+        timer->stop();
+        timer->deleteLater();
+        Work(*d);
+      }
+    });
+    timer->start(20);
+  }
+
   THost host;
   TGroupHistoryServices groupHistory;
   TSendMessageSettings settings;
@@ -284,6 +302,58 @@ TEST_F(SendMessageWindowTest, AnAddressWithALineBreakIsRefused) {
   task.First();
   EXPECT_EQ(task.FieldByName("SendRecipPerMessage")->AsInteger(), 49);
   EXPECT_TRUE(task.FieldByName("SendCustomToRecip")->AsString().contains("list@example.com"));
+}
+
+TEST_F(SendMessageWindowTest, SendLaterWithTheListBuiltWhenSendingStartsStoresTheGroupFilter) {
+  TdlgSendMessage& w = Open("Alpha");
+  const QString filter = dlgSendRecipients()->GetGroupFilterText();
+  ASSERT_TRUE(filter.contains("Alpha")) << filter.toStdString();
+  bool buildEnabled = false;
+  OnScheduleDialog([&](TdlgSendScheduled& d) {
+    buildEnabled = d.chkBuildRecipListWhenSend->isEnabled();
+    d.rdbStartManual->setChecked(true);
+    d.chkBuildRecipListWhenSend->setChecked(true);
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(w.btnSendLater, Qt::LeftButton);
+  EXPECT_TRUE(buildEnabled);
+  ASSERT_EQ(w.SaveResult(), 2) << answers->texts.join("|").toStdString();
+  TLORNEXTable& task = *dm->tblSendTasks;
+  ASSERT_EQ(Rows(task), 1);
+  task.First();
+  EXPECT_EQ(task.FieldByName("SendTableFile")->AsString(), CreateFromGroupFilter(filter));
+  EXPECT_EQ(task.FieldByName("RecipientTotal")->AsInteger(), 3);
+  EXPECT_EQ(Rows(*dm->tblSendLog), 0);
+  EXPECT_TRUE(ListRows().isEmpty());
+  EXPECT_TRUE(HistoryCodes().isEmpty());
+}
+
+TEST_F(SendMessageWindowTest, SendLaterWithTheListBuiltNowStoresTheListAndLogRow) {
+  TdlgSendMessage& w = Open("Alpha");
+  OnScheduleDialog([](TdlgSendScheduled& d) {
+    d.rdbStartManual->setChecked(true);
+    d.chkBuildRecipListWhenSend->setChecked(false);
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(w.btnSendLater, Qt::LeftButton);
+  ASSERT_EQ(w.SaveResult(), 1) << answers->texts.join("|").toStdString();
+  TLORNEXTable& task = *dm->tblSendTasks;
+  ASSERT_EQ(Rows(task), 1);
+  task.First();
+  EXPECT_FALSE(IsCreateFromRecipients(task.FieldByName("SendTableFile")->AsString()));
+  EXPECT_EQ(Rows(*dm->tblSendLog), 1);
+  EXPECT_EQ(ListRows().size(), 3);
+  EXPECT_EQ(HistoryCodes(), QList<int>({6000, 6020}));
+}
+
+TEST_F(SendMessageWindowTest, CancellingTheScheduleLeavesNothing) {
+  TdlgSendMessage& w = Open("Alpha");
+  OnScheduleDialog([](TdlgSendScheduled& d) { QTest::mouseClick(d.btnCancel, Qt::LeftButton); });
+  QTest::mouseClick(w.btnSendLater, Qt::LeftButton);
+  EXPECT_EQ(w.SaveResult(), 0);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(Rows(*dm->tblSendTasks), 0);
+  EXPECT_EQ(Rows(*dm->tblSendLog), 0);
 }
 
 }  // namespace
