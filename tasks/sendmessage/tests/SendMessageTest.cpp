@@ -227,6 +227,7 @@ protected:
 TEST_F(SendMessageWindowTest, SendStoresTheTaskWithItsListLogRowAndHistory) {
   TdlgSendMessage& w = Open("Alpha");
   EXPECT_EQ(w.windowTitle(), "Club news - Message");
+  SaveScreenshot(w, "SendMessageWindow.png");
   EXPECT_EQ(w.lblStatusRecipients->text(), "3 Total Recipients,  1 Recip. per E-mail,  3 E-mails");
   QTest::mouseClick(w.btnSend, Qt::LeftButton);
   ASSERT_EQ(w.SaveResult(), 1) << answers->texts.join("|").toStdString();
