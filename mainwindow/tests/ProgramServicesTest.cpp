@@ -588,7 +588,7 @@ const QStringList kNotYetProvided = {
     "SetMemberReportHook", "SetOpenCampaignHook", "SetOutlookSyncHook", "SetPDFPropertiesHook",
     "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
     "SetProcessOutlookFolderHook",
-    "SetSaveGridToFileHook", "SetSendFieldHooks", "SetSendMessageWindowHook", "SetSendSupportRequestHook",
+    "SetSaveGridToFileHook", "SetSendFieldHooks", "SetSendSupportRequestHook",
     "SetSendTasksPanelHook", "SetShowActiveTaskRecipientsHook", "SetShowSendingLogFileHook",
     "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook", "SetSmsWindowHook",
     "SetStatisticsGraphsHook", "SetStoredMessageViewerHook", "SetSummaryReportQueueHook",
