@@ -26,6 +26,7 @@
 #include "mainwindow/RetrievalProgramServices.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SendTaskWindowServices.h"
+#include "mainwindow/SendTasksGridServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SmsProgramServices.h"
 #include "mainwindow/TaskProgramServices.h"
@@ -149,6 +150,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallTaskProgramServices(Window);  // sending settings, member address in tasks, left-out recipients
   InstallSendingProgramServices(Window);  // the sending module: the merge's sending log
   InstallSendTaskWindowServices(Window);  // task properties frame, old-task clean-up, archived node, recipient bounces
+  InstallSendTasksGridServices(Window);  // the task views' grid and its commands
   InstallAmazonSesServices([&Window] { return CreatedmMailSend(Window); },  // sending method 6 and its window
                            [&Window] { return Window.Settings().Records().Legacy.AmazonSesApiURL; });
   InstallSmsProgramServices(Window);  // the SMS method through its delivery window, the phone-number test
