@@ -27,6 +27,7 @@
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SendMessageProgramServices.h"
 #include "mainwindow/SendTaskWindowServices.h"
+#include "mainwindow/SendTasksGridServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SmsProgramServices.h"
 #include "mainwindow/TaskProgramServices.h"
@@ -151,6 +152,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallSendingProgramServices(Window);  // the sending module: the merge's sending log
   InstallSendTaskWindowServices(Window);  // task properties frame, old-task clean-up, archived node, recipient bounces
   InstallSendMessageProgramServices(Window);  // the send-message window behind PromptToSendMessage, "New Email"
+  InstallSendTasksGridServices(Window);  // the task views' grid and its commands
   InstallAmazonSesServices([&Window] { return CreatedmMailSend(Window); },  // sending method 6 and its window
                            [&Window] { return Window.Settings().Records().Legacy.AmazonSesApiURL; });
   InstallSmsProgramServices(Window);  // the SMS method through its delivery window, the phone-number test

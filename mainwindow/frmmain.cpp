@@ -844,6 +844,7 @@ void Tfrmmain::UpdateDisplay(bool KeepGridSource, bool SelectIfNone) {
     fMemberGrid->Refresh();
   }
   UpdateCountStatus(count);
+  if (IsSendingTaskMode(mode)) RefreshSendTasksPanel();
   TXDataGrid* grid = MemberGridView();
   if (!grid->LoadAllRecords() && grid->model() && grid->model()->rowCount() > 0 &&
       !grid->selectionModel()->hasSelection())

@@ -249,6 +249,7 @@ TEST_F(CommandModelTest, ACommandWithoutItsWorkIsDisabledAndSaysSoWhenRunFromCod
 }
 
 TEST_F(CommandModelTest, SidePanelsAreMadeWithTheirModeAndFreedWhenItIsLeft) {
+  SetSendTasksPanelHook({});  // a program run earlier in this process installs the tasks grid
   StartProgramWindow();
   TSidePanels& panels = window->SidePanels();
   const struct {

@@ -589,7 +589,7 @@ const QStringList kNotYetProvided = {
     "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
     "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks", "SetSendSupportRequestHook",
-    "SetSendTasksPanelHook", "SetShowActiveTaskRecipientsHook", "SetShowSendingLogFileHook",
+    "SetShowSendingLogFileHook",
     "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook", "SetSmsWindowHook",
     "SetStatisticsGraphsHook", "SetStoredMessageViewerHook", "SetSummaryReportQueueHook",
     "SetWatchedFolderHook",
