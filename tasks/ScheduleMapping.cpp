@@ -25,16 +25,16 @@ TBatchPause BatchPauseOfFrequency(int Frequency) {
     p.Manual = true;
     return p;
   }
-  if (Frequency % 1440 == 0) return {false, Frequency / 1440, duDays};
-  if (Frequency % 60 == 0) return {false, Frequency / 60, duHours};
-  return {false, Frequency, duMinutes};
+  if (Frequency % 1440 == 0) return {false, Frequency / 1440, bpDays};
+  if (Frequency % 60 == 0) return {false, Frequency / 60, bpHours};
+  return {false, Frequency, bpMinutes};
 }
 
 int FrequencyOfBatchPause(const TBatchPause& Pause) {
   if (Pause.Manual) return 0;
   switch (Pause.Unit) {
-    case duDays: return Pause.Count * 1440;
-    case duHours: return Pause.Count * 60;
+    case bpDays: return Pause.Count * 1440;
+    case bpHours: return Pause.Count * 60;
     default: return Pause.Count;
   }
 }

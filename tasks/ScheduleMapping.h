@@ -15,7 +15,7 @@ class TCustomIniFile;
 // Start choices.
 enum TScheduleStart : int { ssStartNow = 0, ssStartOnDate = 1, ssStartManual = 2 };
 // Units of the pause after a batch, and of the resend period.
-enum TDelayUnit : int { duMinutes = 0, duHours = 1, duDays = 2 };
+enum TBatchPauseUnit : int { bpMinutes = 0, bpHours = 1, bpDays = 2 };
 enum TResendUnit : int { ruDays = 0, ruWeeks = 1, ruMonths = 2, ruYears = 3 };
 
 // The start a task row shows: "Pause in Outbox" for NextSend 19 or Status
@@ -31,7 +31,7 @@ int StatusOfStart(int Start, int RecipientSent);
 struct TBatchPause {
   bool Manual = false;
   int Count = 1;
-  int Unit = duHours;
+  int Unit = bpHours;
   bool operator==(const TBatchPause&) const = default;
 };
 // Frequency 0 is manual; else the largest unit that divides it evenly.
@@ -65,7 +65,7 @@ struct TScheduleDefaults {
   int WhenStart = ssStartNow;
   int SendCount = 1000;
   int SendDelay = 1;
-  int SendDelayType = duHours;
+  int SendDelayType = bpHours;
   bool BuildRecipListWhenSend = true;
   bool ManualStart = false;
   bool SendAll = false;

@@ -29,14 +29,14 @@ TEST(ScheduleMappingTest, FrequencyShowsInTheLargestUnitThatDividesIt) {
   const struct {
     int frequency;
     TBatchPause pause;
-  } cases[] = {{90, {false, 90, duMinutes}}, {120, {false, 2, duHours}}, {2880, {false, 2, duDays}},
-               {1, {false, 1, duMinutes}},   {0, {true, 1, duHours}}};
+  } cases[] = {{90, {false, 90, bpMinutes}}, {120, {false, 2, bpHours}}, {2880, {false, 2, bpDays}},
+               {1, {false, 1, bpMinutes}},   {0, {true, 1, bpHours}}};
   for (const auto& c : cases) {
     EXPECT_EQ(BatchPauseOfFrequency(c.frequency), c.pause) << c.frequency;
     EXPECT_EQ(FrequencyOfBatchPause(c.pause), c.frequency);
   }
-  EXPECT_EQ(FrequencyOfBatchPause({false, 3, duHours}), 180);
-  EXPECT_EQ(FrequencyOfBatchPause({true, 3, duDays}), 0);
+  EXPECT_EQ(FrequencyOfBatchPause({false, 3, bpHours}), 180);
+  EXPECT_EQ(FrequencyOfBatchPause({true, 3, bpDays}), 0);
 }
 
 TEST(ScheduleMappingTest, ResendDaysShowInTheLargestUnitThatDividesThem) {
@@ -254,7 +254,7 @@ TEST_F(ScheduleDialogTest, EditModeShowsTheTaskAndOKWritesTheRow) {
     d.rdbStartNow->setChecked(true);
     d.chkSendSome->setChecked(true);
     d.spnSendCount->setValue(500);
-    d.cmbSendDelay->setCurrentIndex(duHours);
+    d.cmbSendDelay->setCurrentIndex(bpHours);
     d.spnSendDelay->setValue(3);
     QTest::mouseClick(d.btnOK, Qt::LeftButton);
   });
