@@ -1,6 +1,7 @@
 #include "dialogs/AddressText.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -144,6 +145,14 @@ bool PasteAddressesIntoList(QStringList& List, bool ExtractOnly) {
     ShowPasteError(e);
     return false;
   }
+}
+
+bool IsAddressPasteKey(const QEvent* Event, bool& ExtractOnly) {
+  if (Event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<const QKeyEvent*>(Event);
+  if (key->key() != Qt::Key_V || !key->modifiers().testFlag(Qt::ControlModifier)) return false;
+  ExtractOnly = key->modifiers().testFlag(Qt::ShiftModifier);
+  return true;
 }
 
 bool IsAcceptableAddressText(const QString& Text) {

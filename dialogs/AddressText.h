@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QEvent;
 class QPlainTextEdit;
 class QWidget;
 
@@ -24,6 +25,8 @@ QString SplitAddressText(const QString& Text);
 // gets only the addresses found in the text, one a line. False, after a
 // beep, when the clipboard holds no text, or after an error box.
 bool PasteAddressesIntoEdit(QPlainTextEdit& Edit, bool ExtractOnly, bool Raw);
+// Event is a Ctrl+V key press; ExtractOnly tells whether Shift was held too.
+bool IsAddressPasteKey(const QEvent* Event, bool& ExtractOnly);
 // The same into a list, whose lines are replaced.
 bool PasteAddressesIntoList(QStringList& List, bool ExtractOnly);
 

@@ -67,4 +67,26 @@ void SetCheckAddressesValid(bool Value) {
   else LogMissing(QStringLiteral("SetCheckAddressesValid"));
 }
 
+TAddressValidationSettings AddressValidationSettings() {
+  if (DialogHost().AddressValidationSettings) return DialogHost().AddressValidationSettings();
+  LogMissing(QStringLiteral("AddressValidationSettings"));
+  return {};
+}
+
+QString NeverSendDomains() {
+  if (DialogHost().NeverSendDomains) return DialogHost().NeverSendDomains();
+  LogMissing(QStringLiteral("NeverSendDomains"));
+  return {};
+}
+
+int EmailSoftware() {
+  if (DialogHost().EmailSoftware) return DialogHost().EmailSoftware();
+  LogMissing(QStringLiteral("EmailSoftware"));
+  return 0;
+}
+
+bool IsRestrictedAddress(const QString& Email) {
+  return TAddressValidation(nullptr, AddressValidationSettings()).IsVantrelAddress(Email);
+}
+
 }  // namespace DialogHostServices

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "memberdb/AddressValidation.h"
+
 // What the shared dialogs need of the main window. The main window installs
 // the hooks; an empty hook gives the default named beside it.
 struct TDialogHost {
@@ -22,6 +24,12 @@ struct TDialogHost {
   // setting it does nothing, after a debug line).
   std::function<bool()> CheckAddressesValid;
   std::function<void(bool)> SetCheckAddressesValid;
+  // The address rules' settings (default: the rules' defaults).
+  std::function<TAddressValidationSettings()> AddressValidationSettings;
+  // [Sending] NeverSendDomains_List (default: empty).
+  std::function<QString()> NeverSendDomains;
+  // [Settings] EmailSoftware, 0 for none (default: 0).
+  std::function<int()> EmailSoftware;
 };
 
 TDialogHost& DialogHost();
@@ -37,6 +45,11 @@ void ShowHelpTopic(const QString& Topic);
 QString DontGuessCountryForDomains();
 bool CheckAddressesValid();
 void SetCheckAddressesValid(bool Value);
+TAddressValidationSettings AddressValidationSettings();
+QString NeverSendDomains();
+int EmailSoftware();
+// The address lies at the reserved domain (AllowVantrelAddresses off).
+bool IsRestrictedAddress(const QString& Email);
 }  // namespace DialogHostServices
 
 // The product's web address and the sales address of the about box.

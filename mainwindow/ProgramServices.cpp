@@ -4,6 +4,7 @@
 #include "foundation/controls/ControlServices.h"
 #include "mainwindow/ServiceProviders.h"
 #include "mainwindow/AutomationServices.h"
+#include "mainwindow/AddressDialogProgramServices.h"
 #include "mainwindow/CustomFilterCatalogue.h"
 #include "mainwindow/DailyTaskServices.h"
 #include "mainwindow/DirectDeliveryProgramServices.h"
@@ -175,6 +176,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallImportWizardServices(Window);  // the contact import wizard: files named from outside, the import commands
   InstallRecipientFileServices();  // formatted files of the address utilities through the recipient-file dialog
   InstallRecipientFileProgramServices();  // the recipients dialog's file source
+  InstallAddressDialogProgramServices(Window);  // the address dialog of the sending layer, mailed summaries
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberCommands(Window);  // the member window and the member commands
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window

@@ -7,6 +7,7 @@
 #include "mainwindow/ProgressServices.h"
 #include "mainwindow/SearchPanel.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/MainWindowServices.h"
 
@@ -50,6 +51,9 @@ void Tfrmmain::InstallWindowServices() {
   dialogs.DontGuessCountryForDomains = [this] { return fSettings->Records().Database.DontGuessCountryForDomains; };
   dialogs.CheckAddressesValid = [this] { return fSettings->Records().Flags.CheckAddressesValid; };
   dialogs.SetCheckAddressesValid = [this](bool Value) { fSettings->Records().Flags.CheckAddressesValid = Value; };
+  dialogs.AddressValidationSettings = [this] { return AddressValidationSettingsOf(fSettings->Records()); };
+  dialogs.NeverSendDomains = [this] { return fSettings->Records().GeneralSending.NeverSendDomains_List; };
+  dialogs.EmailSoftware = [this] { return fSettings->Records().Flags.EmailSoftware; };
 }
 
 void Tfrmmain::UninstallWindowServices() {
@@ -70,4 +74,7 @@ void Tfrmmain::UninstallWindowServices() {
   dialogs.DontGuessCountryForDomains = {};
   dialogs.CheckAddressesValid = {};
   dialogs.SetCheckAddressesValid = {};
+  dialogs.AddressValidationSettings = {};
+  dialogs.NeverSendDomains = {};
+  dialogs.EmailSoftware = {};
 }

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/AddressPickerHooks.h"
+#include "dialogs/AddressText.h"
 #include "foundation/HtmlRegExprRoutines.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
@@ -20,23 +22,7 @@
 
 namespace {
 
-using TLinesHook = TServiceHook<bool(QStringList&)>;
-TLinesHook gListFile{"SetBatchListFileHook", "the list-file reader of the address dialogs"};
-TLinesHook gMemberPicker{"SetBatchMemberPickerHook", "the member picker"};
-TLinesHook gMailFolders{"SetBatchMailFolderAddressesHook", "the addresses of the mail client's folders"};
-
 int gAction = 0, gBounceType = 0;  // kept for the program's run
-
-// The lines of the source; an error when it is not installed, nothing when the user cancelled there.
-QStringList LinesFrom(TLinesHook& Hook, const QString& Name) {
-  QStringList lines;
-  if (!Hook.Provided()) {
-    ShowUserMessage(TMessageKind::Error, Name + QStringLiteral(" is not available."));
-    return lines;
-  }
-  if (!Hook(lines)) lines.clear();
-  return lines;
-}
 
 const QString kBounceHint = QStringLiteral(
     "Specify the bounce type:\r\nTemporary failure: Increase the member's bounce count\r\nPermanent failure: Increase "
@@ -44,10 +30,6 @@ const QString kBounceHint = QStringLiteral(
     "undeliverable and removed from the mailing list");
 
 }  // namespace
-
-void SetBatchListFileHook(std::function<bool(QStringList&)> Hook) { gListFile.Set(std::move(Hook)); }
-void SetBatchMemberPickerHook(std::function<bool(QStringList&)> Hook) { gMemberPicker.Set(std::move(Hook)); }
-void SetBatchMailFolderAddressesHook(std::function<bool(QStringList&)> Hook) { gMailFolders.Set(std::move(Hook)); }
 
 void TdlgSendTaskBatchProcess::ResetRememberedIndexes() { gAction = gBounceType = 0; }
 
@@ -77,11 +59,18 @@ TdlgSendTaskBatchProcess::TdlgSendTaskBatchProcess(QWidget* Parent, bool ShowEma
   QAction* members = mnuGetFrom->addAction(QStringLiteral("Members or Groups..."));
   members->setObjectName(QStringLiteral("actMembersOrGroups"));
   btnGetFrom->setMenu(mnuGetFrom);
-  connect(file, &QAction::triggered, this, [this] { AddLines(LinesFrom(gListFile, QStringLiteral("Import from File"))); });
-  connect(folder, &QAction::triggered, this,
-          [this] { AddLines(LinesFrom(gMailFolders, QStringLiteral("Addresses from Email Folder"))); });
-  connect(members, &QAction::triggered, this,
-          [this] { AddLines(LinesFrom(gMemberPicker, QStringLiteral("Members or Groups"))); });
+  connect(file, &QAction::triggered, this, [this] {
+    QStringList lines;
+    if (LoadAddressesFromFileDialog(this, lines, false)) AddLines(lines);
+  });
+  connect(folder, &QAction::triggered, this, [this] {
+    QStringList lines;
+    if (MailFolderAddressesInto(this, false, lines)) AddLines(lines);
+  });
+  connect(members, &QAction::triggered, this, [this] {
+    QStringList lines;
+    if (SelectMembersInto(this, false, lines)) AddLines(lines);
+  });
   connect(btnPaste, &QPushButton::clicked, this,
           [this] { Paste(QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier)); });
 
@@ -146,12 +135,10 @@ void TdlgSendTaskBatchProcess::Paste(bool Extract) {
 }
 
 bool TdlgSendTaskBatchProcess::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == memAddresses && Event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(Event);
-    if (key->key() == Qt::Key_V && key->modifiers().testFlag(Qt::ControlModifier)) {
-      Paste(key->modifiers().testFlag(Qt::ShiftModifier));
-      return true;
-    }
+  bool extractOnly = false;
+  if (Watched == memAddresses && IsAddressPasteKey(Event, extractOnly)) {
+    Paste(extractOnly);
+    return true;
   }
   return QDialog::eventFilter(Watched, Event);
 }

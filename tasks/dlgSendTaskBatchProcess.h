@@ -11,13 +11,8 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 
-// Where "Get From..." takes addresses; each hook, when not installed, logs
-// the missing service and the dialog reports that the source is not available.
-void SetBatchListFileHook(std::function<bool(QStringList& Lines)> Hook);          // a list file read
-void SetBatchMemberPickerHook(std::function<bool(QStringList& Lines)> Hook);      // members or groups picked
-void SetBatchMailFolderAddressesHook(std::function<bool(QStringList& Lines)> Hook);  // the mail client's folders
-
-// "Specify E-mail Addresses...": the addresses whose send status in a task
+// "Specify E-mail Addresses...": the addresses (pasted, or from "Get From...":
+// a file, the mail client's folders, the member picker) whose send status in a task
 // is to change, the action and, for "Mark as Undeliverable", the bounce
 // type. The chosen indexes are kept for the program's run.
 class TdlgSendTaskBatchProcess : public QDialog {

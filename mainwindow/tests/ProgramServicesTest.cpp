@@ -259,6 +259,8 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          run.Run({});
        }},
       {"SetCheckSenderAddressHook", [] { CheckSenderAddress(TSmtpAddress{}); }},
+      {"SetSelectMembersHook", [] { BatchDialogSource("actMembersOrGroups"); }},
+      {"SetMailFolderAddressesHook", [] { BatchDialogSource("actAddressesFromEmailFolder"); }},
       {"SetAskEmailAddressHook",
        [] {
          QString address;
@@ -525,9 +527,6 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetDeleteOldSendingTasksHook", [] { DeleteOldSendingTasks(3); }},
       {"SetRecipientBounceHook", [] { RecordRecipientBounce(0, TSmtpAddress{}, 0); }},
       {"SetShowArchivedTasksNodeHook", [] { ShowArchivedTasksNode(); }},
-      {"SetBatchListFileHook", [] { BatchDialogSource("actImportFromFile"); }},
-      {"SetBatchMemberPickerHook", [] { BatchDialogSource("actMembersOrGroups"); }},
-      {"SetBatchMailFolderAddressesHook", [] { BatchDialogSource("actAddressesFromEmailFolder"); }},
       {"SetTaskMessageWindowHook", [] { OpenTaskEditor(&OpenTaskMessageWindow); }},
       {"SetSmsTaskComposerHook", [] { OpenTaskEditor(&OpenSmsTaskComposer); }},
       {"SetTaskScheduleDialogHook", [] { OpenTaskEditor(&OpenTaskScheduleDialog); }},
@@ -575,23 +574,22 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook", "SetAskEmailAddressHook",
-    "SetAutoImportBlockingFileHook", "SetBatchListFileHook", "SetBatchMailFolderAddressesHook",
-    "SetBatchMemberPickerHook", "SetClearSchemaNameCacheHook",
+    "SetAddMailClientItemsHook", "SetAddressUpdateDialogHook",
+    "SetAutoImportBlockingFileHook", "SetClearSchemaNameCacheHook",
     "SetDocumentConversionHook", "SetEditGroupsOptionsHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetEditStopConditionsHook", "SetEmailLogFileHook", "SetExportMembersToFileHook",
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
     "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
     "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook", "SetMailClientItemSendersHook",
-    "SetMailClientSyncHook", "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook",
+    "SetMailClientSyncHook", "SetMailFolderAddressesHook", "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook",
     "SetMemberReportHook", "SetOpenCampaignHook", "SetOutlookSyncHook", "SetPDFPropertiesHook",
     "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
     "SetProcessOutlookFolderHook",
-    "SetSaveGridToFileHook", "SetSendFieldHooks", "SetSendSupportRequestHook",
+    "SetSaveGridToFileHook", "SetSelectMembersHook", "SetSendFieldHooks", "SetSendSupportRequestHook",
     "SetShowSendingLogFileHook",
     "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook", "SetSmsWindowHook",
-    "SetStatisticsGraphsHook", "SetStoredMessageViewerHook", "SetSummaryReportQueueHook",
+    "SetStatisticsGraphsHook", "SetStoredMessageViewerHook",
     "SetWatchedFolderHook",
 };
 

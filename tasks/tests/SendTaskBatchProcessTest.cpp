@@ -14,6 +14,7 @@
 #include "tasks/SendListTable.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendTaskWriters.h"
+#include "dialogs/AddressPickerHooks.h"
 #include "tasks/dlgSendTaskBatchProcess.h"
 #include "tasks/tests/TaskTablesFixture.h"
 
@@ -28,7 +29,7 @@ protected:
   }
   void TearDown() override {
     TdlgSendTaskBatchProcess::ResetRememberedIndexes();
-    SetBatchMemberPickerHook({});
+    SetSelectMembersHook({});
     TaskTablesTest::TearDown();
   }
 };
@@ -76,7 +77,7 @@ TEST_F(SendTaskBatchProcessTest, TheBounceTypeOnlyForUndeliverableAndTheIndexesC
   messages.clear();
   dlg.findChild<QAction*>("actMembersOrGroups")->trigger();
   EXPECT_EQ(messages, QStringList({"Members or Groups is not available."}));
-  SetBatchMemberPickerHook([](QStringList& L) {
+  SetSelectMembersHook([](QWidget*, bool, QStringList& L) {
     L << "pat@example.com";
     return true;
   });

@@ -1,0 +1,29 @@
+#include "mainwindow/AddressDialogProgramServices.h"
+
+#include <QApplication>
+
+#include "dialogs/dlgAskEmail.h"
+#include "foundation/XMessage.h"
+#include "mainwindow/frmmain.h"
+#include "messages/automated/AutomatedMessageQueue.h"
+#include "sending/SendingHooks.h"
+#include "sending/SendingProfile.h"
+#include "sending/mailsend/MailSendHooks.h"
+
+void InstallAddressDialogProgramServices(Tfrmmain& Window) {
+  SetAskEmailAddressHook([&Window](const QString& Prompt, QString& Address) {
+    TSmtpAddress address;
+    SetSmtpAddressText(address, Address);
+    QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : &Window;
+    if (!AskEmailAddress(owner, Prompt, address)) return false;
+    Address = GetSmtpAddressText(address);
+    return true;
+  });
+  SetSummaryReportQueueHook([](const TSummaryReport& Report) {
+    if (Report.Addresses.isEmpty()) return false;
+    const TXMessage message = MakeXMessage(Report.Subject, Report.Body, Report.Body, false, QString(), false);
+    return SendMessageNoFile_ALT(QStringLiteral("Sending Task Summary"), message,
+                                 MakeSmtpAddressFromEmail(Report.Addresses.first(), false), kAutomatedRoleProfileID,
+                                 TSmtpAddress{}, Report.Attachments, false, Report.Addresses, QString());
+  });
+}
