@@ -17,6 +17,7 @@
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
+#include "messages/ackeditor/ForwardConfirmation.h"
 #include "sending/forward/MemberForwarding.h"
 
 namespace {
@@ -103,6 +104,22 @@ public:
   }
 };
 
+// The administrator's confirmation of a member's message in the
+// acknowledgement editor's confirmation window.
+std::optional<bool> ConfirmInWindow(TMemberMessageConfirmation& C) {
+  const QString crLf = QStringLiteral("\r\n");
+  bool isHtml = C.Message.IsHTML;
+  QStringList html = isHtml ? C.Message.Body.split(crLf) : QStringList();
+  QStringList plain = C.Message.PlainTextBody.isEmpty() ? QStringList() : C.Message.PlainTextBody.split(crLf);
+  QString subject = C.Message.Subject;
+  if (!ConfirmForwardMembersMessage(C.Question, C.Heading, C.Attachments, isHtml, html, plain, subject)) return false;
+  C.Message.Subject = subject;
+  C.Message.IsHTML = isHtml && !html.isEmpty();
+  C.Message.PlainTextBody = plain.join(crLf);
+  C.Message.Body = C.Message.IsHTML ? html.join(crLf) : C.Message.PlainTextBody;
+  return true;
+}
+
 TWindowRemoteAdminProgram gRemoteAdmin;
 TWindowMembersMessageProgram gMembers;
 
@@ -143,4 +160,5 @@ void InstallIncomingAdminProgramServices(Tfrmmain& Window) {
   gWindow = &Window;
   InstallRemoteAdminServices(&gRemoteAdmin);
   InstallMembersMessageServices(&gMembers);
+  SetMemberMessageConfirmationHook(ConfirmInWindow);
 }

@@ -514,7 +514,12 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
       if (mode == 8 && fActionList->Action(QStringLiteral("actSendTaskNow"))->isEnabled())
         NotAvailable(QStringLiteral("Send Now without ISP Limits"), this);
       break;
-    case TKeyCommand::CommandListProcessor: NotAvailable(QStringLiteral("Command List Processor"), this); break;
+    case TKeyCommand::CommandListProcessor: {
+      const QList<QAction*> items = fRibbon->OwnItems(QStringLiteral("Run Commands..."));
+      if (!items.isEmpty() && items.first()->isEnabled()) items.first()->trigger();
+      else NotAvailable(QStringLiteral("Command List Processor"), this);
+      break;
+    }
     case TKeyCommand::FoldersDialog: NotAvailable(QStringLiteral("Display QVT Folders..."), this); break;
     case TKeyCommand::SendFolderFiles: RunSendFolderFiles(*this); break;
     case TKeyCommand::RegisterLibraries: RunRegisterQVTDLLs(); break;

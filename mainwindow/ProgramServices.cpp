@@ -15,6 +15,12 @@
 #include "mainwindow/AutomatedMessageProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
+#include "dialogs/WatchedFolders.h"
+#include "dialogs/EntryListRules.h"
+#include "dialogs/dlgEditEntries.h"
+#include "mainwindow/MainRibbon.h"
+#include "mainwindow/CheckDriverHooks.h"
+#include "sending/forward/MessageFileForwarding.h"
 #include "mainwindow/ListMailProgramServices.h"
 #include "mainwindow/RecipientFileProgramServices.h"
 #include "mainwindow/ListReplyProgramServices.h"
@@ -92,14 +98,16 @@ void InstallRemoteAdminImportServices(Tfrmmain& Window) {
 // The contact import wizard over the open database: the prompting import
 // of a file named from outside (it imports a complete file at once, else
 // shows the wizard) and the two import commands.
+TImportWizardHost ImportWizardHostOf(Tfrmmain& Window, TdmML& DM) {
+  TSettingsRecords& r = Window.Settings().Records();
+  TImportWizardHost h{DM, UnattendedImportSettingsOf(r), &r.UserDefaults, &r.Automated, &r.OptIn,
+                      Window.GroupPanel().GetCurrentGroups(), nullptr};
+  h.Settings.AllowNoEmail = !r.Database.OnlyInsertEmailEntries;
+  return h;
+}
+
 void InstallImportWizardServices(Tfrmmain& Window) {
-  const auto host = [&Window](TdmML& DM) {
-    TSettingsRecords& r = Window.Settings().Records();
-    TImportWizardHost h{DM, UnattendedImportSettingsOf(r), &r.UserDefaults, &r.Automated, &r.OptIn,
-                        Window.GroupPanel().GetCurrentGroups(), nullptr};
-    h.Settings.AllowNoEmail = !r.Database.OnlyInsertEmailEntries;
-    return h;
-  };
+  const auto host = [&Window](TdmML& DM) { return ImportWizardHostOf(Window, DM); };
   const auto openDatabase = []() -> TdmML* {
     return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr;
   };
@@ -119,6 +127,45 @@ void InstallImportWizardServices(Tfrmmain& Window) {
     QString file;
     if (!db || !BrowseForImportFile(false, QString(), QString(), file) || file.isEmpty()) return;
     ImportMemberFileThroughWizard(host(*db), file, false, &Window);
+  });
+}
+
+// The watched folders of the mail check: message files of the send folder
+// forwarded to the groups in their names, member files and command scripts
+// of the import folder imported without questions.
+void InstallWatchedFolderServices(Tfrmmain& Window) {
+  SetWatchedFolderHook([&Window](const QString& Folder, int Mode) {
+    TdmML* db = dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr;
+    if (!db) {
+      AddToDebugLog(QStringLiteral("ProcessWatchedFolder"), QStringLiteral("No open database: ") + Folder);
+      return false;
+    }
+    ProcessWatchedFolderFiles(Folder, Mode == kWatchedFolderSend, [&Window, db, Mode](const QString& File) {
+      if (Mode == kWatchedFolderSend)
+        return ForwardMessageFileToGroup(*db, ForwardingSettingsOf(Window.Settings().Records()), File, false);
+      if (IsXScriptFile(File)) {
+        TImportContext context{*db, UnattendedImportSettingsOf(Window.Settings().Records()), {}};
+        return ImportXScriptFileByName(context, File, false, false) >= 0;
+      }
+      return ImportMemberFileThroughWizard(ImportWizardHostOf(Window, *db), File, true, &Window);
+    });
+    return true;
+  });
+}
+
+// "Run Commands..." (Ctrl+Shift+C): the lines the user enters run as a
+// command script the user started, then the display is refreshed.
+void InstallCommandListProcessor(Tfrmmain& Window) {
+  Window.Ribbon().SetItemHandler(QStringLiteral("Run Commands..."), [&Window] {
+    TdmML* db = dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr;
+    if (!db) return;
+    QStringList lines;
+    if (!EditEntryList(&Window, QStringLiteral("Command List Processor"), elfKeepOrder, lines, QString(),
+                       QStringLiteral("Specify a list of commands to process")))
+      return;
+    TImportContext context{*db, UnattendedImportSettingsOf(Window.Settings().Records()), {}};
+    ImportXScriptFile(context, lines, true, true);
+    Window.UpdateDisplay(true, false);
   });
 }
 
@@ -174,6 +221,8 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallIncomingAdminProgramServices(Window);  // remote administration by e-mail, members' messages to a group
   InstallRemoteAdminImportServices(Window);  // its address lists and command scripts through the import
   InstallImportWizardServices(Window);  // the contact import wizard: files named from outside, the import commands
+  InstallWatchedFolderServices(Window);  // the send and import folders of the mail check
+  InstallCommandListProcessor(Window);  // "Run Commands...": command lines typed by the user
   InstallRecipientFileServices();  // formatted files of the address utilities through the recipient-file dialog
   InstallRecipientFileProgramServices();  // the recipients dialog's file source
   InstallAddressDialogProgramServices(Window);  // the address dialog of the sending layer, mailed summaries

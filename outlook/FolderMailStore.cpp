@@ -259,6 +259,17 @@ QString StoreHeaderName(const QString& FoldedName) {
 
 bool IsTrue(const QString& S) { return S.compare(u"true", Qt::CaseInsensitive) == 0 || S == u"1"; }
 
+// A header the client may add to a new message: a plain field name that is
+// none of those the store writes itself.
+bool IsClientHeaderName(const QString& Name) {
+  static const QStringList own = {"date", "from", "sender", "to", "cc", "bcc", "reply-to", "subject", "message-id",
+                                  "mime-version", "importance", "x-priority", "disposition-notification-to",
+                                  "return-path", "received"};
+  const QString name = Name.toLower();
+  return IsHeaderName(Name) && !own.contains(name) && !name.startsWith(u"content-") &&
+         !name.startsWith(u"x-qvt-");
+}
+
 // The RFC 5322 text of a new message from its properties.
 QByteArray ComposeMessage(QMap<QString, QString> P, const TNewMessageParts& Parts) {
   TEmailServerMime mime;
@@ -316,6 +327,13 @@ QByteArray ComposeMessage(QMap<QString, QString> P, const TNewMessageParts& Part
       const QString value = SanitizeHeaderValue(it.value());
       if (!value.isEmpty()) head += FoldHeaderLine(StoreHeaderName(it.key()) + QStringLiteral(": ") + value) + "\r\n";
     }
+  // Header lines the client adds ("InternetHeaders": one "Name: value" a line).
+  for (const QString& line : P.value(QStringLiteral("internetheaders")).split(u'\n')) {
+    const qsizetype colon = line.indexOf(u':');
+    const QString name = line.left(colon).trimmed();
+    const QString value = colon > 0 ? SanitizeHeaderValue(line.mid(colon + 1)).trimmed() : QString();
+    if (!value.isEmpty() && IsClientHeaderName(name)) head += FoldHeaderLine(name + QStringLiteral(": ") + value) + "\r\n";
+  }
   head += QStringLiteral("MIME-Version: 1.0\r\n") + mime.HeaderBlock() + "\r\n";
   return head.toUtf8() + mime.Text();
 }

@@ -11,6 +11,7 @@
 #include "foundation/UserMessages.h"
 #include "outlook/OutlookRoutines.h"
 #include "outlook/OutlookServices.h"
+#include "sending/MimeEncoding.h"
 #include "sending/mailsend/MapiControl.h"
 #include "sending/mailsend/dmMailSend.h"
 
@@ -26,6 +27,14 @@ QMap<QString, QString>& StampCache() {
 void Debug(const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); }
 
 QString TrueFalse(bool B) { return B ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// The store's header property: one well-formed "Name: value" line each.
+QString HeaderLinesProperty(const QStringList& Lines) {
+  QStringList kept;
+  for (const QString& line : Lines)
+    if (IsWellFormedHeaderLine(line)) kept << line;
+  return kept.join(u'\n');
+}
 
 // The store of the running program, logged on.
 void StoreSession(PMailClient& App, PMailSession& NameSpace) {
@@ -88,7 +97,7 @@ void ClearOutlookAccountCache() { StampCache().clear(); }
 bool OutlookSend(TdmMailSend& Module, const QStringList& To, const QStringList& Cc, const QStringList& Bcc,
                  const TXMessage& Message, const QStringList& Attachments, bool OverrideSender,
                  const TSmtpAddress& Sender, int ShowErrors, bool ClearAccountCache, const QString& Account,
-                 bool Display) {
+                 bool Display, const QStringList& HeaderLines) {
   const QString tag = QStringLiteral("OutlookSend");
   Debug(tag, QStringLiteral("Start"));
   QString error = QStringLiteral("Unknown Error!");
@@ -120,6 +129,7 @@ bool OutlookSend(TdmMailSend& Module, const QStringList& To, const QStringList& 
       }
     }
     if (Message.Urgent) item->SetProperty(QStringLiteral("Importance"), QStringLiteral("2"));
+    if (!HeaderLines.isEmpty()) item->SetProperty(QStringLiteral("InternetHeaders"), HeaderLinesProperty(HeaderLines));
     if (Module.SendSettings().ReadReceipt) item->SetProperty(QStringLiteral("ReadReceiptRequested"), QStringLiteral("True"));
 
     Debug(tag, QStringLiteral("add recipients"));
@@ -287,7 +297,8 @@ QString MapiResultText(unsigned long Code) {
 }
 
 bool MapiSend(TdmMailSend& Module, const QStringList& To, const QStringList& Cc, const QStringList& Bcc,
-              const TXMessage& Message, const QStringList& Attachments, bool ShowClientDialog, int ShowErrors) {
+              const TXMessage& Message, const QStringList& Attachments, bool ShowClientDialog, int ShowErrors,
+              const QStringList& HeaderLines) {
   try {
     TMapiControl mapi;
     Module.AddToSendLog(QString());
@@ -305,6 +316,7 @@ bool MapiSend(TdmMailSend& Module, const QStringList& To, const QStringList& Cc,
       *into = *from;
     }
     mapi.ShowDialog = ShowClientDialog;
+    mapi.HeaderLines = HeaderLines;
     if (!Attachments.isEmpty()) mapi.AttachedFiles = Attachments;
     // A code other than success is a failed send: the message is not in the client.
     const unsigned long code = mapi.Send();
@@ -338,9 +350,10 @@ TMethodResult MailClientMethodSend(TdmMailSend& Module, const TMethodSend& Send)
     QString account;
     Send.Profile.GetOutlookSettings(overrideSender, account);
     r.Sent = OutlookSend(Module, Send.To, Send.Cc, Send.Bcc, Send.Message, Send.Attachments, overrideSender,
-                         Send.Sender, Send.ShowErrors, false, account, false);
+                         Send.Sender, Send.ShowErrors, false, account, false, Send.ExtraHeaderLines);
   } else {
-    r.Sent = MapiSend(Module, Send.To, Send.Cc, Send.Bcc, Send.Message, Send.Attachments, false, Send.ShowErrors);
+    r.Sent = MapiSend(Module, Send.To, Send.Cc, Send.Bcc, Send.Message, Send.Attachments, false, Send.ShowErrors,
+                      Send.ExtraHeaderLines);
   }
   if (!r.Sent) {
     r.Error = Module.LastError();
@@ -379,6 +392,8 @@ unsigned long StoreMapiSendMail(const TMapiMessage& Message, unsigned long Flags
     }
     item->SetProperty(QStringLiteral("Subject"), Message.Subject);
     item->SetProperty(QStringLiteral("Body"), Message.NoteText);
+    if (!Message.HeaderLines.isEmpty())
+      item->SetProperty(QStringLiteral("InternetHeaders"), HeaderLinesProperty(Message.HeaderLines));
     if (!Message.Originator.Address.isEmpty()) {
       item->SetProperty(QStringLiteral("SenderEmailAddress"), CleanEmailAddress(Message.Originator.Address));
       item->SetProperty(QStringLiteral("SenderName"), Message.Originator.Name);

@@ -16,15 +16,18 @@ class TdmMailSend;
 // (OutlookDeliverNow) then delivers the Outbox. Both log into the sending
 // module's log, store LastError and answer False on any failure.
 
+// HeaderLines ("Name: value") go into the message's header (the list
+// headers of forwarded mail).
 // Method 3. Display asks for the client's own message window, which the
 // store does not have: the message is left in Drafts and the send fails.
 bool OutlookSend(TdmMailSend& Module, const QStringList& To, const QStringList& Cc, const QStringList& Bcc,
                  const TXMessage& Message, const QStringList& Attachments, bool OverrideSender,
                  const TSmtpAddress& Sender, int ShowErrors, bool ClearAccountCache, const QString& Account,
-                 bool Display);
+                 bool Display, const QStringList& HeaderLines = {});
 // Method 1.
 bool MapiSend(TdmMailSend& Module, const QStringList& To, const QStringList& Cc, const QStringList& Bcc,
-              const TXMessage& Message, const QStringList& Attachments, bool ShowClientDialog, int ShowErrors);
+              const TXMessage& Message, const QStringList& Attachments, bool ShowClientDialog, int ShowErrors,
+              const QStringList& HeaderLines = {});
 // The sending module's hook for methods 1 and 3.
 TMethodResult MailClientMethodSend(TdmMailSend& Module, const TMethodSend& Send);
 

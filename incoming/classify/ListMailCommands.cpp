@@ -6,6 +6,7 @@
 #include "incoming/listreplies/ListReplyServices.h"
 #include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/GroupChecks.h"
+#include "memberdb/GroupNames.h"
 #include "memberdb/ListCommands.h"
 #include "memberdb/MemberEvents.h"
 #include "memberdb/MemberLookups.h"
@@ -162,7 +163,6 @@ bool TListMailCommands::SubscribeOrUnsubscribe(const TParsedCommand& C, const TS
     return RequestConfirmationFromAddress(r);
   }
   TSubscribeRequest r;
-  r.Group = C.Parameter;
   r.Address = Address;
   r.Date = X.Date;
   r.InsertionInfo = MakeTildeTag(105, source);
@@ -170,13 +170,24 @@ bool TListMailCommands::SubscribeOrUnsubscribe(const TParsedCommand& C, const TS
   r.HistoryMode = 2;
   const bool silentScript = C.Silent && X.FromAdministrator;
   r.SendAcknowledgement = X.MayAnswer && !C.Silent;
-  // SILENT in list mail keeps the confirmation the settings ask for.
-  const QString optInFile =
-      subscribe ? GetSubDoubleOptMessageFileOfGroup(C.Parameter) : GetUnsubDoubleOptInMessageFile(C.Parameter);
-  r.DoubleOptIn = !silentScript && !optInFile.isEmpty();
+  // Each group of a list by its own confirmation choice.
+  QStringList groups{C.Parameter};
+  if (C.Parameter.contains(u',')) {
+    groups.clear();
+    for (const QString& g : SplitGroupList(C.Parameter))
+      if (!g.trimmed().isEmpty()) groups << g.trimmed();
+  }
   TListCommands lists(fDM, fSettings.Lists);
-  const bool done = lists.ProcessSubscribeOrUnsubscribe(subscribe, r);
-  Log(QStringLiteral("Result: ") + lists.LastProcessingResult());
+  bool done = false;
+  for (const QString& group : groups) {
+    r.Group = group;
+    // SILENT in list mail keeps the confirmation the settings ask for.
+    const QString optInFile =
+        subscribe ? GetSubDoubleOptMessageFileOfGroup(group) : GetUnsubDoubleOptInMessageFile(group);
+    r.DoubleOptIn = !silentScript && !optInFile.isEmpty();
+    if (lists.ProcessSubscribeOrUnsubscribe(subscribe, r)) done = true;
+    Log(QStringLiteral("Result: ") + lists.LastProcessingResult());
+  }
   return done;
 }
 

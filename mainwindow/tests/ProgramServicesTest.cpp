@@ -10,9 +10,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -103,6 +105,7 @@
 #include "memberdb/CustomFields.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/ListCommands.h"
+#include "memberdb/SendRights.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/GroupReports.h"
 #include "memberdb/HistoryServices.h"
@@ -118,7 +121,11 @@
 #include "memberdb/StoredSubscribeMessages.h"
 #include "messages/EditorSettings.h"
 #include "messages/editor/EditorHooks.h"
+#include "mainwindow/KeyTable.h"
+#include "mainwindow/MainRibbon.h"
+#include "messages/ackeditor/dlgEditAckMessage.h"
 #include "messages/editor/HtmlEditor.h"
+#include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "messages/editor/personalization/PersonalizationServices.h"
 #include "memberdb/dmML.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
@@ -582,7 +589,7 @@ const QStringList kNotYetProvided = {
     "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook", "SetForwardMailClientItemHook",
     "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
     "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook", "SetMailClientItemSendersHook",
-    "SetMailClientSyncHook", "SetMailFolderAddressesHook", "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook",
+    "SetMailClientSyncHook", "SetMailFolderAddressesHook", "SetMemberBatchOperationHook",
     "SetMemberReportHook", "SetOpenCampaignHook", "SetOutlookSyncHook", "SetPDFPropertiesHook",
     "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
     "SetProcessOutlookFolderHook",
@@ -590,7 +597,6 @@ const QStringList kNotYetProvided = {
     "SetShowSendingLogFileHook",
     "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook", "SetSmsWindowHook",
     "SetStatisticsGraphsHook", "SetStoredMessageViewerHook",
-    "SetWatchedFolderHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -2341,4 +2347,181 @@ TEST_F(ProgramStartTest, TheRecipientsDialogsFileSourceIsTheProgramsRecipientFil
   EXPECT_EQ(walked, (QStringList{"ann@members-mail.net Ann Lee", "bob@members-mail.net Bob Roe"}));
   EXPECT_TRUE(freedName.isEmpty());
   EXPECT_FALSE(sourceAfterFree);
+}
+
+namespace {
+
+// The administrator profile of a test: a test-sender profile as "The Club".
+bool UseTestSenderProfile() {
+  TSendingProfile p;
+  p.Clear();
+  p.SendingMethod = 8;
+  p.SenderAddress = TSmtpAddress{"The Club", "club@example.com"};
+  if (!SendingProfiles().SaveChangesToProfile(p)) return false;
+  SendingProfiles().AdminProfileID = p.ID;
+  return true;
+}
+
+bool IsInGroup(TdmML& DB, const char* Email, const QString& Group) {
+  const int id = GetMemberIDOfAddress(DB, TSmtpAddress{"", Email});
+  return id > 0 && IsMemberInGroups(DB, id, Group);
+}
+
+}  // namespace
+
+// A member's message that needs moderation: an attended check shows the
+// confirmation window and forwards what the administrator edited; Cancel
+// declines; an unattended check never asks and leaves the message.
+TEST_F(ProgramStartTest, AModeratedMemberMessageAsksInTheConfirmationWindowOnlyWhenAttended) {
+  bool installed = false, unattended = true, declined = true, accepted = false;
+  QStringList shown, subjects;
+  int tasksAfterUnattended = -1;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    installed = HookInstalled("SetMemberMessageConfirmationHook");
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    SetHtmlEditorFactoryHook([](QWidget* parent) { return new TTextEditHtmlEditor(parent); });
+    ASSERT_TRUE(UseTestSenderProfile());
+    TSettingsRecords& r = static_cast<Tfrmmain&>(Window).Settings().Records();
+    r.MemberSending.AllowMemberSending = true;
+    r.MemberSending.ForwardingGroup = 0;
+    r.MemberSending.MemberSendingModeration = 2;
+    CreateGroup(*db, false, "Sales", TGroupProperties{});
+    TListCommands lists(*db, TListCommandSettings{});
+    TSubscribeRequest s;
+    s.Group = "Sales";
+    s.Address = TSmtpAddress{"Ann Lee", "ann@members-mail.net"};
+    s.DirectEntry = true;
+    ASSERT_TRUE(lists.ProcessSubscribeOrUnsubscribe(true, s));
+    ASSERT_TRUE(SetSendRightsOfAddress(*db, s.Address, true));
+    const auto memberTasks = [db] {
+      QStringList found;
+      TLORNEXTable& t = *db->tblSendTasks;
+      t.SetFiltered(false);
+      for (t.First(); !t.Eof(); t.Next())
+        if (t.FieldByName("TaskName")->AsString().startsWith("member's message"))
+          found << t.FieldByName("Subject")->AsString();
+      return found;
+    };
+    TMessageState m;
+    m.ProcessMemberMessages = true;
+    m.Sender = TSmtpAddress{"Ann Lee", "ann@members-mail.net"};
+    m.Subject = "[Sales] Prices";
+    m.BodyLines = {"New prices from Monday."};
+    m.ToList = {"list@club.example"};
+    QTimer probe;
+    bool accept = false;
+    WhenShown(probe, "dlgEditAckMessage", [&](QDialog& d) {
+      auto& w = static_cast<TdlgEditAckMessage&>(d);
+      shown << w.lblRibbonCaption->text() + " | " + w.lblHeading->text();
+      if (!accept) {
+        w.btnCancel->click();
+        return;
+      }
+      w.edtSubject->setText("[Sales] Prices (edited)");
+      w.btnOK->click();
+    });
+    m.Attended = false;
+    unattended = CallForwardMailMessage(m);
+    tasksAfterUnattended = int(memberTasks().size());
+    m.Attended = true;
+    declined = CallForwardMailMessage(m);
+    accept = true;
+    accepted = CallForwardMailMessage(m);
+    probe.stop();
+    subjects = memberTasks();
+    SetHtmlEditorFactoryHook({});
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_FALSE(unattended);
+  EXPECT_EQ(tasksAfterUnattended, 0);
+  EXPECT_FALSE(log.filter("Needs moderation, kept for an attended mail check").isEmpty());
+  EXPECT_FALSE(declined);
+  EXPECT_TRUE(accepted);
+  const QString question = "Confirm Member's Message | The user, Ann Lee (ann@members-mail.net), has submitted the "
+                           "following message. Do you want to forward it to the group, Sales?";
+  EXPECT_EQ(shown, (QStringList{question, question}));
+  ASSERT_EQ(subjects.size(), 1);
+  EXPECT_TRUE(subjects[0].contains("Prices (edited)")) << subjects[0].toStdString();
+}
+
+// Ctrl+Shift+C and "Run Commands..." open the list editor of the command
+// list processor; its lines run as a script the user started, remote
+// administration commands included.
+TEST_F(ProgramStartTest, TheCommandListProcessorRunsTheEnteredLinesAsAUserScript) {
+  QStringList captions, told;
+  bool annInClub = false, bobInClub = true, locked = false, enabled = false;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    auto& window = static_cast<Tfrmmain&>(Window);
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    const int club = CreateGroup(*db, false, "Club", TGroupProperties{});
+    RecordMessages(told);
+    QTimer probe;
+    int round = 0;
+    WhenShown(probe, "TdlgEditEntries", [&](QDialog& d) {
+      captions << d.windowTitle() + " | " + d.findChild<QLabel*>("lblHeading")->text();
+      d.findChild<QPlainTextEdit*>("memItems")->setPlainText(
+          round++ == 0 ? "subscribe Club ann@members-mail.net\nsubscribe Club bob@members-mail.net"
+                       : "unsubscribe Club bob@members-mail.net\nLockGroup Club");
+      d.accept();
+    });
+    const QList<QAction*> items = window.Ribbon().OwnItems("Run Commands...");
+    ASSERT_FALSE(items.isEmpty());
+    enabled = items.first()->isEnabled();
+    items.first()->trigger();
+    window.RunKeyCommand(TKeyCommand::CommandListProcessor);
+    probe.stop();
+    annInClub = IsInGroup(*db, "ann@members-mail.net", "Club");
+    bobInClub = IsInGroup(*db, "bob@members-mail.net", "Club");
+    locked = IsGroupLocked(*db, club);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(enabled);
+  const QString caption = "Command List Processor | Specify a list of commands to process";
+  EXPECT_EQ(captions, (QStringList{caption, caption}));
+  EXPECT_TRUE(annInClub);
+  EXPECT_FALSE(bobInClub);
+  EXPECT_TRUE(locked);  // a remote administration command, allowed in a script the user started
+  EXPECT_EQ(told.filter("Processing of 2 commands were completed successfully.").size(), 2) << told.join("\n").toStdString();
+}
+
+// The mail check's watched folders in the running program: a message file
+// of the send folder is forwarded to the group in its name, a command script
+// of the import folder runs; both end in "Done", a file naming no group in
+// "Failed".
+TEST_F(ProgramStartTest, TheWatchedFoldersSendMessageFilesAndRunImportedScripts) {
+  MakeDir(Settings("send/"));
+  MakeDir(Settings("import/"));
+  Write(Settings("send/News [Club].txt"), "The club meets on Friday.\n");
+  Write(Settings("send/No group.txt"), "Nobody gets this.\n");
+  Write(Settings("import/members.xscript"), "subscribe Club ann@members-mail.net\n");
+  const QString send = Path(Settings("send")) + "/", import = Path(Settings("import")) + "/";
+  bool installed = false, sent = false, imported = false, annInClub = false;
+  QStringList tasks;
+  const int result = RunUntilShown([&](QWidget&) {
+    installed = HookInstalled("SetWatchedFolderHook");
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    ASSERT_TRUE(UseTestSenderProfile());
+    CreateGroup(*db, false, "Club", TGroupProperties{});
+    sent = ProcessWatchedFolder(send, kWatchedFolderSend);
+    imported = ProcessWatchedFolder(import, kWatchedFolderImport);
+    annInClub = IsInGroup(*db, "ann@members-mail.net", "Club");
+    TLORNEXTable& t = *db->tblSendTasks;
+    t.SetFiltered(false);
+    for (t.First(); !t.Eof(); t.Next())
+      tasks << t.FieldByName("TaskName")->AsString() + " | " + t.FieldByName("Subject")->AsString();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_TRUE(sent);
+  EXPECT_TRUE(imported);
+  EXPECT_TRUE(annInClub);
+  EXPECT_EQ(tasks.filter("Admin message to Club | News").size(), 1) << tasks.join("\n").toStdString();
+  EXPECT_TRUE(QFile::exists(send + "Done/News [Club].txt"));
+  EXPECT_TRUE(QFile::exists(send + "Failed/No group.txt"));
+  EXPECT_TRUE(QFile::exists(import + "Done/members.xscript"));
+  EXPECT_FALSE(QFile::exists(send + "News [Club].txt"));
 }

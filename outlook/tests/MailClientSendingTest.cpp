@@ -8,6 +8,7 @@
 #include "outlook/MailClientSending.h"
 #include "outlook/MailStoreSubmitter.h"
 #include "outlook/tests/MailClientFixture.h"
+#include "sending/ListHeaders.h"
 #include "sending/SendingProfile.h"
 #include "sending/mailsend/MapiControl.h"
 #include "sending/mailsend/dmMailSend.h"
@@ -183,6 +184,35 @@ TEST_F(MailClientSending_, SimpleMapiMethodHandsOnlyThePlainTextToTheClient) {
   // Without the Simple MAPI library the send is not counted as sent.
   EXPECT_FALSE(MapiSend(*Module, {"tom@example.net"}, {}, {}, m, {}, false, 0));
   SetSimpleMapiSendMailHook(StoreMapiSendMail);
+}
+
+TEST_F(MailClientSending_, BothMethodsGiveForwardedMailTheListHeadersAndNoOthers) {
+  SetSimpleMapiSendMailHook(StoreMapiSendMail);
+  Module->SetExtraHeaderLines(ForwardedMessageHeaderLines("Chess Club") +
+                              QStringList{"Bcc: hidden@evil.example", "Subject: other", "Content-Type: text/x",
+                                          "X-QVT-Account: Other", "Bad Name: x", "X-Note: one\r\nBcc: injected@evil.example"});
+  for (int method : {3, 1}) {
+    SCOPED_TRACE(method);
+    TSendingProfile p = Profile(method);
+    ASSERT_TRUE(Module->SendSingleMessage({"tom@example.net"}, {}, {}, MakeTextXMessage("Forwarded", "Body", "", false),
+                                          {}, p, {}, 0, true))
+        << Module->LastError().toStdString();
+    const QByteArray raw = OnlyOutboxMessage();
+    const QJsonObject h = ParseMessageWithPython(raw)["headers"].toObject();
+    EXPECT_EQ(h["List-Id"].toString(), "<chess-club>");
+    EXPECT_EQ(h["X-Loop"].toString(), "<chess-club>");
+    EXPECT_EQ(h["Precedence"].toString(), "list");
+    EXPECT_EQ(h["Subject"].toString(), "Forwarded");
+    EXPECT_FALSE(h.contains("Bcc"));
+    EXPECT_FALSE(h.contains("X-QVT-Account"));
+    EXPECT_FALSE(h.contains("X-Note"));  // a line break inside drops the line
+    EXPECT_FALSE(raw.contains("\nBcc:")) << raw.toStdString();
+    EXPECT_FALSE(raw.contains("Bad Name"));
+    EXPECT_FALSE(raw.contains("text/x"));
+    for (const PMailItem& item : Folder(olFolderOutbox)->Items()) item->Delete();
+  }
+  Module->SetExtraHeaderLines({});
+  SetSimpleMapiSendMailHook({});
 }
 
 struct TDescriptorCase {

@@ -22,6 +22,7 @@
 #include "sending/ListHeaders.h"
 #include "sending/SendingProfile.h"
 #include "sending/SendingProfiles.h"
+#include "sending/SendingSignature.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/CreateFromRecipients.h"
 #include "tasks/SendTaskWriters.h"
@@ -182,7 +183,11 @@ bool ForwardMessageToGroup(TdmML& DM, const TForwardingSettings& S, const QStrin
     const TSmtpAddress shown = GetForwardedSender(DM, Sender, groups, AddressOption, NameOption);
     Log(tag, QStringLiteral("Read Profiles"));
     const TSendingProfile profile = ForwardingProfile();
-    const QString signature;  // the forwarding profile's signature is added when the task is sent
+    // The forwarding profile's signature fills %Signature% of the header and footer.
+    QString signature;
+    TSendingSignature profileSignature;
+    if (profile.Signature > 0 && SendingProfiles().GetSignature(profile.Signature, profileSignature, false))
+      signature = profileSignature.GetText(Message.IsHTML, false, QString(), 0);
     Log(tag, QStringLiteral("Intialize"));
     QStringList to;
     const QString defaultTo = S.DefaultToAddress.trimmed();

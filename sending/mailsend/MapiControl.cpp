@@ -39,6 +39,7 @@ void TMapiControl::Reset() {
   BlindCopyTo.clear();
   AttachedFiles.clear();
   DisplayFileName.clear();
+  HeaderLines.clear();
 }
 
 unsigned long TMapiControl::SendMail() {
@@ -58,6 +59,7 @@ unsigned long TMapiControl::SendMail() {
   }
   m.Subject = Subject;
   m.NoteText = Body;
+  m.HeaderLines = HeaderLines;
   const unsigned long flags = ShowDialog ? (MAPI_LOGON_UI | MAPI_NEW_SESSION | MAPI_DIALOG) : 0;
   fLastResult = SendMailHook().Provided() ? SendMailHook()(m, flags) : MAPI_USER_ABORT;
   return fLastResult;

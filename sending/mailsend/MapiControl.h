@@ -27,6 +27,7 @@ struct TMapiMessage {
   TMapiRecipDesc Originator;
   QList<TMapiRecipDesc> Recips;
   QList<TMapiFileDesc> Files;  // empty: no file array
+  QStringList HeaderLines;     // "Name: value" lines for the message's header
 };
 
 // MAPISendMail flags.
@@ -72,6 +73,7 @@ public:
   QStringList AttachedFiles;    // full paths
   QStringList DisplayFileName;  // filled while sending, kept until Reset
   bool ShowDialog = true;
+  QStringList HeaderLines;  // "Name: value" lines for the message's header
   std::function<void(TMapiControl& Sender)> OnUserAbort;
   std::function<void(TMapiControl& Sender, unsigned long ErrorCode)> OnMapiError;
   std::function<void(TMapiControl& Sender)> OnSuccess;

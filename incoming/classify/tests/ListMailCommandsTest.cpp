@@ -104,6 +104,20 @@ TEST_F(ListMailCommandsTest, SilentKeepsTheConfirmationTheSettingsAskFor) {
   EXPECT_EQ(Queued(), QStringList{"ann@example.com: Please confirm"});
 }
 
+TEST_F(ListMailCommandsTest, EachGroupOfAListTakesItsOwnConfirmationChoice) {
+  services.settings.OptIn.SubscribeDoubleOptIn = true;
+  const int open = Group("Open", [](TGroupProperties& p) { p.DoubleOptIn = 2; });  // no confirmation here
+  for (const char* line : {"subscribe Club,Open", "subscribe Open, Club"}) {
+    const QString sender = QString(line).contains("Club,") ? "ann@example.com" : "bob@example.com";
+    const QStringList before = Queued();
+    EXPECT_TRUE(Run(line, sender).Processed) << line;
+    EXPECT_TRUE(InGroup(open, sender)) << line;
+    EXPECT_FALSE(InClub(sender)) << line;
+    ASSERT_EQ(Queued().size(), before.size() + 1) << line;
+    EXPECT_EQ(Queued().last(), sender + ": Please confirm") << line;
+  }
+}
+
 TEST_F(ListMailCommandsTest, MalformedLinesChangeNothing) {
   ASSERT_TRUE(Run("subscribe Club", "bob@example.com").Processed);
   const QStringList members = Members();

@@ -33,8 +33,9 @@ protected:
     for (m.First(); !m.Eof(); m.Next()) emails << m.FieldByName("Email")->AsString();
     return emails;
   }
-  bool InClub(const QString& email) {
-    for (int id : MembersOf(club))
+  bool InClub(const QString& email) { return InGroup(club, email); }
+  bool InGroup(int group, const QString& email) {
+    for (int id : MembersOf(group))
       if (MemberExists(id) && dm->tblMain->FieldByName("Email")->AsString().compare(email, Qt::CaseInsensitive) == 0)
         return true;
     return false;

@@ -90,6 +90,35 @@ TEST_F(ForwardingTest, AMemberMessageBecomesATaskWithHeaderFooterAndTag) {
   EXPECT_TRUE(row.FieldByName("MessageSender")->AsString().contains("ann@example.com"));
 }
 
+TEST_F(ForwardingTest, TheForwardingProfilesSignatureFillsTheHeaderAndFooter) {
+  TSendingProfile profile;
+  SendingProfiles().ProfileByID(300, 0, profile);
+  ASSERT_EQ(profile.ID, 300);
+  profile.Signature = SendingProfiles().AddSignatureText("List", "The Chess Club team", "<I>The Chess Club team</I>");
+  ASSERT_GT(profile.Signature, 0);
+  ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
+  SendingProfiles().ClearCache();
+  settings.Options.HeaderText = {"Sent by %Email%"};
+  settings.Options.FooterText = {"-- %Signature%"};
+  settings.Options.HeaderHtml = {"<P>Sent by %Email%</P>"};
+  settings.Options.FooterHtml = {"<P>%Signature%</P>"};
+  ASSERT_TRUE(ForwardMessageToGroup(*dm, settings, "Sales", MakeTextXMessage("Plain", "Hello", "", false), nullptr,
+                                    false, TSmtpAddress{"", "ann@example.com"}, true, "D", "G"));
+  EXPECT_TRUE(Tasks().back().Body.endsWith("Hello\r\n-- The Chess Club team")) << Tasks().back().Body.toStdString();
+  TXMessage html = MakeXMessage("Html", "<HTML><BODY><P>Hi</P></BODY></HTML>", "Hi", true, "", false);
+  ASSERT_TRUE(ForwardMessageToGroup(*dm, settings, "Sales", html, nullptr, false, TSmtpAddress{"", "ann@example.com"},
+                                    true, "D", "G"));
+  EXPECT_TRUE(Tasks().back().Body.contains("<P><I>The Chess Club team</I></P>")) << Tasks().back().Body.toStdString();
+  // Without a signature the field is empty.
+  profile.Signature = 0;
+  ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
+  SendingProfiles().ClearCache();
+  ASSERT_TRUE(ForwardMessageToGroup(*dm, settings, "Sales", MakeTextXMessage("Plain", "Hello", "", false), nullptr,
+                                    false, TSmtpAddress{"", "ann@example.com"}, true, "D", "G"));
+  EXPECT_TRUE(Tasks().back().Body.contains("Hello\r\n--")) << Tasks().back().Body.toStdString();
+  EXPECT_FALSE(Tasks().back().Body.contains("Chess Club team")) << Tasks().back().Body.toStdString();
+}
+
 TEST_F(ForwardingTest, AnHtmlMemberMessageGetsItsHeaderInsideTheBody) {
   settings.Options.HeaderHtml = {"<B>Member's message</B>"};
   settings.Options.FooterText = {"Footer & more"};
