@@ -2,11 +2,11 @@
 
 #include <QByteArray>
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include "foundation/AsciiCase.h"
 
 namespace {
 
@@ -24,6 +24,14 @@ struct TAsciiSet {
 
 constexpr TAsciiSet kHtmlSpecial("&<>\"");
 constexpr TAsciiSet kHtmlOrBreak("&<>\"|");
+// The ASCII characters UrlEncode changes, and the line break mark.
+constexpr TAsciiSet UrlChanged(bool EncodeAmpersand) {
+  TAsciiSet s(" #%*+<>|");
+  s.Low |= (quint64(1) << 32) - 1;  // the control characters
+  if (EncodeAmpersand) s.Low |= quint64(1) << '&';
+  return s;
+}
+constexpr TAsciiSet kUrlChanged = UrlChanged(false), kUrlChangedOrAmpersand = UrlChanged(true);
 
 // The entity of one of kHtmlSpecial.
 QLatin1String HtmlEntity(QChar C) {
@@ -145,9 +153,36 @@ void AppendUrlEncoded(QString& Out, QStringView S, bool EncodeAmpersand) {
   Out.append(S.data() + kept, S.size() - kept);
 }
 
+bool KeptByUrlEncoding(QStringView S, bool EncodeAmpersand) {
+  const TAsciiSet& changed = EncodeAmpersand ? kUrlChangedOrAmpersand : kUrlChanged;
+  for (const QChar c : S)
+    if (c.unicode() > 127 || changed.Has(c.unicode())) return false;
+  return true;
+}
+
 void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail, bool Breaks) {
   const auto escape = Breaks ? AppendHtmlEscapedWithBreaks : AppendHtmlEscaped;
   if (Url.isEmpty()) return escape(Out, Text);
+  if (!NeedsHtmlEncoding(Url) && !NeedsHtmlEncoding(Text)) {
+    // The markup and both texts copied into storage sized once.
+    static constexpr char16_t open[] = u"<A HREF=\"mailto:";
+    static constexpr char16_t middle[] = u"\">";
+    static constexpr char16_t close[] = u"</A>";
+    const qsizetype openLength = IsMail ? 16 : 9;
+    const qsizetype at = Out.size();
+    Out.resize(at + openLength + Url.size() + 2 + Text.size() + 4);
+    QChar* to = Out.data() + at;
+    const auto put = [&to](const void* From, qsizetype N) {
+      if (N > 0) std::memcpy(static_cast<void*>(to), From, size_t(N) * sizeof(QChar));
+      to += N;
+    };
+    put(open, openLength);
+    put(Url.data(), Url.size());
+    put(middle, 2);
+    put(Text.data(), Text.size());
+    put(close, 4);
+    return;
+  }
   Out += QStringLiteral("<A HREF=\"");
   if (IsMail) Out += QStringLiteral("mailto:");
   escape(Out, Url);
@@ -160,7 +195,8 @@ void CapitalizeWordsFrom(QString& S, qsizetype From) {
   bool startOfWord = true;
   QChar* const end = S.data() + S.size();
   for (QChar* c = S.data() + From; c != end; ++c) {
-    *c = startOfWord ? AsciiUpperChar(*c) : AsciiLowerChar(*c);
+    const char16_t u = c->unicode();
+    if (startOfWord ? (u >= 'a' && u <= 'z') : (u >= 'A' && u <= 'Z')) *c = QChar(startOfWord ? u - 32 : u + 32);
     startOfWord = *c == u' ' || *c == u'\'' || *c == u'-' || *c == u'.';
   }
 }

@@ -17,6 +17,9 @@ void AppendHtmlEscapedWithBreaks(QString& Out, QStringView S);
 void AppendLineSeparators(QString& Out, QStringView S, bool IsHTML);
 // As UrlEncode.
 void AppendUrlEncoded(QString& Out, QStringView S, bool EncodeAmpersand);
+// Whether UrlEncode(EncodeLineSeparators(S, ...), EncodeAmpersand) is S
+// itself: no "|" and no character that URL encoding changes.
+bool KeptByUrlEncoding(QStringView S, bool EncodeAmpersand);
 // As MakeHtmlLink; with Breaks, as EncodeLineSeparators of it for HTML.
 void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail, bool Breaks = false);
 // As CapitalizeWords (KeepOtherLetters false), AsciiUpper and AsciiLower of

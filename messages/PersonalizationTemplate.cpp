@@ -678,8 +678,13 @@ void TPersonalizationTemplate::TImpl::Encode(const TField& F, QStringView Value,
     a.resize(0);
     b.resize(0);
   };
+  const bool enc = F.Flags & fmEnc, link = Html && (F.Flags & fmLink);
+  // Most values come out of URL encoding as they are.
+  const bool urlKept = enc && KeptByUrlEncoding(Value, link);
   if (!Html) {
-    if (F.Flags & fmEnc) {
+    if (urlKept) {
+      Out += Value;
+    } else if (enc) {
       work();
       AppendLineSeparators(a, Value, false);
       AppendUrlEncoded(Out, a, false);
@@ -696,14 +701,15 @@ void TPersonalizationTemplate::TImpl::Encode(const TField& F, QStringView Value,
       }
       return at;
     };
-    const bool enc = F.Flags & fmEnc, link = F.Flags & fmLink;
-    if (enc && link) {
+    if (link && (urlKept || !enc)) {
+      AppendHtmlLink(Out, Value, Value, isMail(), true);
+    } else if (link) {
       work();
       AppendLineSeparators(a, Value, true);
       AppendUrlEncoded(b, a, true);
       AppendHtmlLink(Out, Value, b, isMail(), true);
-    } else if (link) {
-      AppendHtmlLink(Out, Value, Value, isMail(), true);
+    } else if (urlKept) {
+      AppendHtmlEscaped(Out, Value);
     } else if (enc) {
       work();
       AppendLineSeparators(a, Value, true);
@@ -781,6 +787,7 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
   m.RecipientEmailKnown = false;
   m.NowKnown = false;
   size_t made = 0;
+  qsizetype longest = m.LiteralLength;  // of the text the recipient's values can give
   Values.FieldValues(m.Keys.data(), m.Keys.size(), m.Stored.data());
   const std::optional<QStringView>* next = m.Stored.data();
   try {
@@ -792,6 +799,7 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
         m.Views[made] = stored;
       else
         m.Views[made] = m.Value(f, stored, Recipient);
+      longest += m.Occurrences[made] * m.Views[made].size();
     }
   } catch (const std::exception& e) {
     AddToDebugLog(QStringLiteral("ReplacePersonalizationFields"), QStringLiteral("ERROR: ") + ExceptionMessage(e));
@@ -816,8 +824,6 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
   const int count = int(m.Ops.size());
   const QStringView* values = m.Views.data();
   const quint8* results = m.GroupResults.data();
-  qsizetype longest = m.LiteralLength;
-  for (size_t k = 0; k < m.Fields.size(); ++k) longest += m.Occurrences[k] * values[k].size();
   Out.resize(longest);
   QChar* const start = Out.data();
   QChar* to = start;

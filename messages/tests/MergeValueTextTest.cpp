@@ -41,8 +41,11 @@ TEST(MergeValueText, AppendingFormsGiveTheRoutinesTexts) {
     EXPECT_EQ(appended([&](QString& o) { AppendHtmlEscaped(o, s); }), kept + EscapeHtmlText(s));
     for (const bool html : {false, true})
       EXPECT_EQ(appended([&](QString& o) { AppendLineSeparators(o, s, html); }), kept + EncodeLineSeparators(s, html));
-    for (const bool ampersand : {false, true})
+    for (const bool ampersand : {false, true}) {
       EXPECT_EQ(appended([&](QString& o) { AppendUrlEncoded(o, s, ampersand); }), kept + UrlEncode(s, ampersand));
+      for (const bool html : {false, true})
+        EXPECT_EQ(KeptByUrlEncoding(s, ampersand), UrlEncode(EncodeLineSeparators(s, html), ampersand) == s);
+    }
     EXPECT_EQ(appended([&](QString& o) { AppendHtmlEscapedWithBreaks(o, s); }),
               kept + EncodeLineSeparators(EscapeHtmlText(s), true));
     for (const bool mail : {false, true}) {

@@ -2,6 +2,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "foundation/DebugLogHook.h"
 #include "testsupport/mail/DovecotServer.h"
 #include "sending/mailsend/SmtpConnection.h"
 #include "sending/mailsend/dlgSendLog.h"
@@ -266,6 +267,36 @@ TEST_F(SmtpMethodTest, TheHeaderSetAsTheServerReceivedIt) {
   ASSERT_EQ(server.Messages().size(), 4);
   const QString third = QString::fromUtf8(server.Messages()[3]);
   EXPECT_FALSE(third.left(third.indexOf("\r\n\r\n")).contains("Content-Transfer-Encoding"));
+}
+
+// The message's own lines reach the debug log while it writes them; while it
+// writes nothing they are not made, the dialogue is logged either way and the
+// server receives the same message.
+TEST_F(SmtpMethodTest, TheDebugLogGetsTheMessageLinesOnlyWhileItWritesThem) {
+  PythonSmtpServer server(Options());
+  TSendingProfile p = SmtpProfile(Smtp(server.Port()));
+  QStringList logged;
+  bool writes = false;
+  SetDebugLogEntryHook([&logged](const QString& Tag, const QString& Text, bool) {
+    if (Tag == QLatin1String("SMTP")) logged << Text;
+  });
+  SetDebugLogWritesHook([&writes](bool) { return writes; });
+  for (const bool on : {true, false}) {
+    writes = on;
+    logged.clear();
+    ASSERT_TRUE(Send(p, {"a@example.net"}, {}, {}, MakeTextXMessage("Lines", "First body line\nSecond body line", "", false)))
+        << module->LastError().toStdString();
+    EXPECT_EQ(logged.contains("> Second body line"), on) << logged.join("\n").toStdString();
+    EXPECT_EQ(logged.contains("> Subject: Lines"), on) << logged.join("\n").toStdString();
+    EXPECT_TRUE(logged.contains("> DATA")) << logged.join("\n").toStdString();
+    EXPECT_TRUE(logged.contains("> .")) << logged.join("\n").toStdString();
+  }
+  SetDebugLogEntryHook({});
+  SetDebugLogWritesHook({});
+  ASSERT_EQ(server.Messages().size(), 2);
+  const auto body = [](const QByteArray& M) { return M.mid(M.indexOf("\r\n\r\n") + 4); };
+  EXPECT_EQ(body(server.Messages()[0]), body(server.Messages()[1]));
+  EXPECT_TRUE(body(server.Messages()[1]).contains("Second body line"));
 }
 
 TEST_F(SmtpMethodTest, AMissingAttachmentFailsTheMessage) {
