@@ -60,12 +60,65 @@ bool AppendRecipient(TLORNEXTable& List, const QString& Address, const QString& 
   }
 }
 
+TDeferredMemberRecords* gDeferred = nullptr;
+
+// RecordAdminMessageSent for tblMain's current member, or kept for later.
+void RecordOrDefer(TdmML& DM, int SendingLogID, int HistoryCode) {
+  if (!gDeferred) {
+    RecordAdminMessageSent(DM, SendingLogID, HistoryCode, 0);
+    return;
+  }
+  gDeferred->Add({DM.tblMain->FieldByName("Index")->AsInteger(), SendingLogID, HistoryCode});
+}
+
 QString AddingText(int Kind) {
   return Kind == rkSms ? QStringLiteral("Adding phone number to send list: %1")
                        : QStringLiteral("Adding address to send list: %1");
 }
 
 }  // namespace
+
+TDeferredMemberRecords::TDeferredMemberRecords() {
+  if (gDeferred) throw EError(QStringLiteral("Member records are deferred already"));
+  gDeferred = this;
+}
+
+TDeferredMemberRecords::~TDeferredMemberRecords() {
+  if (gDeferred == this) gDeferred = nullptr;
+}
+
+void TDeferredMemberRecords::Record(TdmML& DM) {
+  const QString tag = QStringLiteral("RecordDeferredMembers");
+  std::vector<TEntry> entries;
+  entries.swap(fEntries);
+  if (entries.empty()) return;
+  AddToDebugLog(tag, QStringLiteral("Members: %1").arg(entries.size()));
+  bool inTransaction = false;
+  try {
+    DM.StartTransaction();
+    inTransaction = true;
+    int n = 0;
+    for (const TEntry& e : entries) {
+      if (!LocateMemberID(DM, e.MemberID, true)) {
+        AddToDebugLog(tag, QStringLiteral("Member not found: %1").arg(e.MemberID));
+        continue;
+      }
+      RecordAdminMessageSent(DM, e.SendingLogID, e.HistoryCode, 0);
+      if (++n % 10000 == 0) DM.CommitAndRestartTransaction();
+    }
+    inTransaction = false;
+    DM.CommitTransaction();
+  } catch (const std::exception& E) {
+    AddToDebugLog(tag, QStringLiteral("Error: ") + ExceptionMessage(E));
+    if (inTransaction) {
+      try {
+        DM.CommitTransaction();
+      } catch (const std::exception& C) {
+        AddToDebugLog(tag, QStringLiteral("Error: ") + ExceptionMessage(C));
+      }
+    }
+  }
+}
 
 QString SendOrderIndex(int SendOrder) {
   static const char* const kIndexes[] = {"",        "ByEmail",   "ByDomain",  "ByTLD",      "ByFullName",
@@ -165,7 +218,7 @@ bool AddToSendListFromMainTable(TdmML& DM, int Which, const TSendListFillOptions
           if (AppendRecipient(list, address, name, values, id)) {
             ++rows;
             if (!Options.ValidationList && Options.Kind != rkPostal)
-              RecordAdminMessageSent(DM, Options.SendingLogID, historyCode, 0);
+              RecordOrDefer(DM, Options.SendingLogID, historyCode);
           } else {
             AddToDebugLog(tag, QStringLiteral("Skipping duplicate..."));
           }
@@ -241,7 +294,7 @@ bool AddToSendListFromStrings(TdmML& DM, int Which, const QStringList& Lines, bo
       }
       if (!AppendRecipient(list, address, name, values, 0)) continue;
       if (firstIndex < 0) firstIndex = list.FieldByName("Index")->AsInteger();
-      if (member) RecordAdminMessageSent(DM, Options.SendingLogID, sms ? kHistorySms : kHistoryAdminMessage, 0);
+      if (member) RecordOrDefer(DM, Options.SendingLogID, sms ? kHistorySms : kHistoryAdminMessage);
     }
     MainWindow::HideProgress(false);
     return true;

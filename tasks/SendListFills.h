@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 #include "messages/RecipientFieldValues.h"
 #include "tasks/SendListExclusions.h"
 
@@ -30,6 +32,33 @@ struct TSendListFillOptions {
   int SendingLogID = -1;            // the sending-log row the history names (-1 none)
   int SendOrder = 0;                // member order: 1 e-mail, 2 domain ... 12 mobile; 0 as it stands
   int CommitInterval = 10000;       // members between commits of a fill from tblMain
+};
+
+// While one lives, the fills do not record the sending on the members they
+// add (RecordAdminMessageSent: history and administrator counters) but
+// collect them, so that a caller that may still abandon the list records
+// them only once its task stands. What is not recorded when it goes is
+// forgotten. One at a time.
+class TDeferredMemberRecords {
+public:
+  TDeferredMemberRecords();
+  ~TDeferredMemberRecords();
+  TDeferredMemberRecords(const TDeferredMemberRecords&) = delete;
+  TDeferredMemberRecords& operator=(const TDeferredMemberRecords&) = delete;
+  // Records every collected member now, then forgets them. Best effort: a
+  // member that cannot be found or written is logged and skipped.
+  void Record(TdmML& DM);
+  // Forgets the collected members (a fill that failed or was emptied).
+  void Discard() { fEntries.clear(); }
+  int Count() const { return int(fEntries.size()); }
+
+  struct TEntry {
+    int MemberID, SendingLogID, HistoryCode;
+  };
+  void Add(const TEntry& Entry) { fEntries.push_back(Entry); }
+
+private:
+  std::vector<TEntry> fEntries;
 };
 
 // The members of tblMain (empties the list first).

@@ -234,6 +234,33 @@ TEST_F(SendListFillsTest, PastedLinesWithNamesBlanksAndQuotes) {
   EXPECT_TRUE(History(member).join(",").contains("6005/")) << History(member).join(",").toStdString();
 }
 
+TEST_F(SendListFillsTest, DeferredMemberRecordsWaitForRecordAndDiscardForgetsThem) {
+  const int a = AddMemberWith("a@example.com"), b = AddMemberWith("b@example.com");
+  TSendListFillOptions options;
+  options.SendingLogID = 9;
+  for (const bool keep : {false, true}) {
+    TDeferredMemberRecords deferred;
+    ASSERT_TRUE(AddToSendListFromMainTable(*dm, 0, options));
+    EXPECT_EQ(Emails().size(), 2);
+    EXPECT_EQ(deferred.Count(), 2);
+    // A new list of lines: the member among them is kept for later too.
+    ASSERT_TRUE(AddToSendListFromStrings(*dm, 0, {"a@example.com", "stranger@example.com"}, true, options));
+    EXPECT_EQ(Emails(), QStringList({"a@example.com", "stranger@example.com"}));
+    EXPECT_EQ(deferred.Count(), 3);
+    EXPECT_FALSE(History(a).join(",").contains("6005/"));
+    EXPECT_FALSE(History(b).join(",").contains("6005/"));
+    if (keep) deferred.Record(*dm);
+    else deferred.Discard();
+    EXPECT_EQ(deferred.Count(), 0);
+    EXPECT_EQ(History(a).join(",").contains("6005/"), keep) << History(a).join(",").toStdString();
+    EXPECT_EQ(History(b).join(",").contains("6005/"), keep);
+  }
+  // Without a deferral a fill records at once.
+  const int c = AddMemberWith("c@example.com");
+  ASSERT_TRUE(AddToSendListFromStrings(*dm, 0, {"c@example.com"}, true, options));
+  EXPECT_TRUE(History(c).join(",").contains("6005/"));
+}
+
 TEST_F(SendListFillsTest, ACancelledFillFromLinesRemovesOnlyItsOwnRows) {
   ASSERT_TRUE(AddToSendListFromStrings(*dm, 0, {"kept@example.com"}, true, TSendListFillOptions{}));
   CancelAtProgress(3);
