@@ -158,6 +158,7 @@
 #include "tasks/TaskServices.h"
 #include "sending/batch/BatchProgressWindow.h"
 #include "tasks/RecipientFileDialogHooks.h"
+#include "tasks/sendmessage/SendMessageHooks.h"
 #include "tasks/recipientfile/dlgRecipientsFromFile.h"
 #include "tasks/SendRunWindowServices.h"
 #include "tasks/dlgSendScheduled.h"
@@ -294,6 +295,15 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetFreeRecipientFileDialogHook", [] { FreeRecipientFileDialog(); }},
       {"SetEditRecipientFileHook", [] { EditRecipientFileDialog(true); }},
       {"SetRecipientFileNameHook", [] { LoadedRecipientFileName(); }},
+      {"SetOpenRecipientFileHook", [] { OpenRecipientFileDialog("/nonexistent/quorvant/list.csv"); }},
+      {"SetOtherSendingOptionsHook", [] {
+         MessageRecorder notAvailable;
+         ShowOtherSendingOptions(nullptr);
+       }},
+      {"SetProgramOptionsDialogHook", [] {
+         MessageRecorder notAvailable;
+         ShowProgramOptions(nullptr);
+       }},
       {"SetCheckRecipientFileChangedHook", [] { CheckRecipientFileChanged(); }},
       {"SetEditStopConditionsHook",
        [] {
@@ -585,9 +595,9 @@ const QStringList kNotYetProvided = {
     "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
     "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook", "SetMailClientItemSendersHook",
     "SetMailClientSyncHook", "SetMemberBatchOperationHook", "SetMemberMessageConfirmationHook",
-    "SetMemberReportHook", "SetOpenCampaignHook", "SetOutlookSyncHook", "SetPDFPropertiesHook",
-    "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
-    "SetProcessOutlookFolderHook",
+    "SetMemberReportHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook", "SetOutlookSyncHook",
+    "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
+    "SetProcessOutlookFolderHook", "SetProgramOptionsDialogHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks", "SetSendSupportRequestHook",
     "SetShowSendingLogFileHook",
     "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook", "SetSmsWindowHook",

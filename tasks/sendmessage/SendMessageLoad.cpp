@@ -1,0 +1,72 @@
+#include "tasks/sendmessage/SendMessageLoad.h"
+
+#include <QFileInfo>
+
+#include "foundation/MailRoutines.h"
+#include "memberdb/TaskAccessors.h"
+#include "memberdb/dmML.h"
+#include "messages/AttachmentRules.h"
+#include "tableengine/sql/LORNEXTable.h"
+
+namespace {
+
+QString Text(TLORNEXTable& T, const char* Name) { return T.FieldByName(QLatin1String(Name))->AsString(); }
+
+TSmtpAddress FirstAddress(TdmML& DM, const char* Name) {
+  TSmtpAddress a;
+  const QStringList list = GetCurrentTaskList(DM, Name);
+  if (!list.isEmpty()) SetSmtpAddressText(a, list.first());
+  return a;
+}
+
+}  // namespace
+
+TSendMessageLoaded ReadCurrentTaskMessage(TdmML& DM) {
+  TLORNEXTable& t = *DM.tblSendTasks;
+  TSendMessageLoaded l;
+  l.Message = GetCurrentTaskMessage(DM);
+  l.Attachments = GetCurrentTaskList(DM, "Attachments");
+  l.CustomizedPlainText = t.FieldByName(QStringLiteral("CustomizedPlainTextBody"))->AsBoolean();
+  l.HTMLBasePath = Text(t, "HTMLBasePath");
+  l.RecipientsPerMessage = t.FieldByName(QStringLiteral("SendRecipPerMessage"))->AsInteger();
+  l.Sender = GetCurrentTaskSender(DM);
+  l.ProfileID = GetTaskSendingProfileID(DM, false);
+  l.Total = t.FieldByName(QStringLiteral("RecipientTotal"))->AsInteger();
+  l.DisplayRecipients = Text(t, "DisplayRecipients");
+  l.DateFormat = Text(t, "PersonalizedDateFormat");
+  l.CurrentYear = Text(t, "PersonalizedDateCurrentYear");
+  l.DisplayedTo = FirstAddress(DM, "SendCustomToRecip");
+  l.Cc = FirstAddress(DM, "SendCustomCCRecip");
+  l.Bcc = FirstAddress(DM, "SendCustomBCCRecip");
+  return l;
+}
+
+bool ReadCurrentSendLogMessage(TdmML& DM, TSendMessageLoaded& Loaded) {
+  TLORNEXTable* t = DM.tblSendLog.get();
+  if (!t || !t->Active() || t->IsEmpty()) return false;
+  const QString subject = Text(*t, "Subject"), body = Text(*t, "Body");
+  if (subject.isEmpty() && body.isEmpty()) return false;
+  Loaded = TSendMessageLoaded();
+  const bool html = t->FieldByName(QStringLiteral("HTMLFormat"))->AsBoolean();
+  Loaded.Message = MakeXMessage(subject, body, Text(*t, "PlainTextBody"), html, QString(), false);
+  Loaded.Attachments = AttachmentMemoLines(Text(*t, "Attachments"));
+  Loaded.CustomizedPlainText = t->FieldByName(QStringLiteral("CustomizedPlainTextBody"))->AsBoolean();
+  Loaded.HTMLBasePath = Text(*t, "HTMLBasePath");
+  return true;
+}
+
+QString MissingAttachmentQuestion(const QString& File) {
+  return QStringLiteral("The attached file, %1, cannot be located. Do you still want to attach the file?").arg(File);
+}
+
+QStringList CheckMissingAttachments(const QStringList& Entries, const std::function<bool(const QString& File)>& Keep) {
+  QStringList kept = Entries;
+  for (qsizetype i = kept.size() - 1; i >= 0; --i) {
+    QString path, contentId;
+    bool embedded = false;
+    ParseAddressWithId(kept[i], path, embedded, contentId);
+    if (path.isEmpty() || HasPersonalizationFields(path) || QFileInfo(path).isFile()) continue;
+    if (!Keep(path)) kept.removeAt(i);
+  }
+  return kept;
+}
