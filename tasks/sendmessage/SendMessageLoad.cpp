@@ -6,6 +6,8 @@
 #include "memberdb/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "messages/AttachmentRules.h"
+#include "messages/LogMessageRules.h"
+#include "messages/editor/LogMessageEntries.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {
@@ -43,15 +45,14 @@ TSendMessageLoaded ReadCurrentTaskMessage(TdmML& DM) {
 
 bool ReadCurrentSendLogMessage(TdmML& DM, TSendMessageLoaded& Loaded) {
   TLORNEXTable* t = DM.tblSendLog.get();
-  if (!t || !t->Active() || t->IsEmpty()) return false;
-  const QString subject = Text(*t, "Subject"), body = Text(*t, "Body");
-  if (subject.isEmpty() && body.isEmpty()) return false;
+  TSendLogEntry e;
+  if (!t || !ReadSendLogEntry(*t, e)) return false;
+  if (e.Subject.isEmpty() && e.Body.isEmpty()) return false;
   Loaded = TSendMessageLoaded();
-  const bool html = t->FieldByName(QStringLiteral("HTMLFormat"))->AsBoolean();
-  Loaded.Message = MakeXMessage(subject, body, Text(*t, "PlainTextBody"), html, QString(), false);
-  Loaded.Attachments = AttachmentMemoLines(Text(*t, "Attachments"));
+  Loaded.Message = MakeXMessage(e.Subject, e.Body, Text(*t, "PlainTextBody"), e.HTMLFormat, QString(), false);
+  Loaded.Attachments = AttachmentMemoLines(e.Attachments);
   Loaded.CustomizedPlainText = t->FieldByName(QStringLiteral("CustomizedPlainTextBody"))->AsBoolean();
-  Loaded.HTMLBasePath = Text(*t, "HTMLBasePath");
+  Loaded.HTMLBasePath = e.HTMLBasePath;
   return true;
 }
 
