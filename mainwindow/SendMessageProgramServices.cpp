@@ -8,6 +8,7 @@
 #include "foundation/UserMessages.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/ProgressServices.h"
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/StartupCommandHooks.h"
@@ -61,6 +62,9 @@ void InstallSendMessageProgramServices(Tfrmmain& Window) {
     TSendMessageSettings settings = SettingsOf(window->Settings().Records());
     settings.Store = [window](const TSendMessageSettings& S) {
       if (window) StoreSettingsOf(*window, S);
+    };
+    settings.BeepIfEnabled = [window] {
+      if (window) window->Progress().BeepIfEnabled();
     };
     settings.Reload = [window, settings] {
       return window ? SettingsOf(window->Settings().Records()) : settings;

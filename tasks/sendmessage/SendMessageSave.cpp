@@ -19,6 +19,7 @@
 namespace {
 
 const QString kTag = QStringLiteral("SaveMessageToSendTasks");
+constexpr int kBeepRecipientCount = 100;  // a list above this took long enough to beep
 const QString kNoRecipients = QStringLiteral("You have not specified any recipients for this message.");
 
 std::function<void()> gPostCheck;
@@ -168,6 +169,7 @@ TSendMessageSaved SaveMessageToSendTasks(TdmML& DM, int Kind, bool BuildLater, c
       Log(QStringLiteral("Error recording the sending: ") + ExceptionMessage(E));
     }
   }
+  if (!later && total > kBeepRecipientCount && R.Beep) R.Beep();
   saved.Saved = true;
   saved.SaveResult = later ? 2 : 1;
   saved.SendLogIndex = logIndex;

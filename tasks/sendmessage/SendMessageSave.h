@@ -40,6 +40,7 @@ struct TSendMessageRecipients {
   std::function<int(int SendLogIndex)> BuildList;  // fills the send list: its rows, or -1
   std::function<void()> IncrementGroupSentCounts;
   std::function<void()> DiscardList;  // empties the send list of a failed save
+  std::function<void()> Beep;         // the completion beep (when on) after a large list was stored
   QString SendListFile;               // the send list's file name
 };
 

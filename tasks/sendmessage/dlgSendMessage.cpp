@@ -362,6 +362,7 @@ void TdlgSendMessage::AfterOptionsChanged() {
     fSettings = old.Reload();
     fSettings.Store = old.Store;
     fSettings.Reload = old.Reload;
+    fSettings.BeepIfEnabled = old.BeepIfEnabled;
   }
   ResetFromSettings();
   InternalServerCheck(true);
@@ -688,6 +689,7 @@ bool TdlgSendMessage::SaveMessage(int Kind, bool BuildLater, const QString& Grou
   };
   rec.IncrementGroupSentCounts = [r] { r->IncrementGroupSentCounts(); };
   rec.DiscardList = [this] { ClearSendListTable(fDM, 0, false); };
+  rec.Beep = fSettings.BeepIfEnabled;
   // An edited task keeps its list; no edit copy is open then.
   if (Kind != kSaveEditedTask) rec.SendListFile = QFileInfo(GetSendListTable(fDM, 0).TableName()).fileName();
   Saved = SaveMessageToSendTasks(fDM, Kind, BuildLater, c, rec);

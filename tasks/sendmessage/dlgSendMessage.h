@@ -41,6 +41,8 @@ struct TSendMessageSettings {
   std::function<void(const TSendMessageSettings&)> Store;
   // The settings as they are now (after the options dialogs); unset: kept.
   std::function<TSendMessageSettings()> Reload;
+  // The program's completion beep (when it is on).
+  std::function<void()> BeepIfEnabled;
 };
 
 // The start texts of the window besides a message file.

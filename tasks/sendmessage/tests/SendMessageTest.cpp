@@ -821,5 +821,33 @@ TEST_F(SendMessageWindowTest, TheFileMenusOptionsResetTheWindowOrSayTheyAreNotAv
   EXPECT_EQ(answers->texts.last(), "Do you want to save changes?");
 }
 
+TEST_F(SendMessageWindowTest, ALargeListStoredNowBeepsAndOneBuiltLaterDoesNot) {
+  struct Case {
+    int total;
+    bool later;
+    int beeps;
+  } cases[] = {{101, false, 1}, {100, false, 0}, {101, true, 0}};
+  for (const Case& c : cases) {
+    TSendMessageContent content;
+    content.Message = MakeTextXMessage("Big news", "Hello", "", false);
+    content.ProfileID = SendingProfiles().AdminProfileID;
+    content.Method = 8;
+    TSendMessageRecipients r;
+    r.Caption = "Alpha";
+    r.GroupFilter = c.later ? "Alpha" : "";
+    r.RecipientsPerMessage = 49;
+    r.AutoIndividualizeMax = 0;
+    r.Total = [&c] { return c.total; };
+    r.BuildList = [&c](int) { return c.total; };
+    r.SendListFile = "list.dat";
+    int beeps = 0;
+    r.Beep = [&beeps] { ++beeps; };
+    const TSendMessageSaved saved = SaveMessageToSendTasks(*dm, kSaveSendNow, c.later, content, r);
+    ASSERT_TRUE(saved.Saved) << c.total;
+    EXPECT_EQ(saved.SaveResult, c.later ? 2 : 1);
+    EXPECT_EQ(beeps, c.beeps) << c.total << c.later;
+  }
+}
+
 }  // namespace
 }  // namespace qvt::test
