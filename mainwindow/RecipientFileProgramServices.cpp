@@ -54,6 +54,10 @@ void InstallRecipientFileProgramServices() {
     dialog->exec();
     return dialog->Loaded();
   });
+  SetOpenRecipientFileHook([](const QString& FileName) {
+    TdlgRecipientsFromFile* dialog = Dialog();
+    return dialog && EditRecipientListFile(*dialog, Current().MessageType, FileName);
+  });
   SetRecipientFileNameHook([] {
     const TdlgRecipientsFromFile* dialog = Dialog();
     return dialog && dialog->Loaded() ? dialog->GetFileName() : QString();

@@ -8,6 +8,7 @@
 #include "foundation/UserMessages.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/ProgressServices.h"
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/StartupCommandHooks.h"
@@ -32,7 +33,20 @@ TSendMessageSettings SettingsOf(const TSettingsRecords& R) {
   s.AdminSendingConfirmationMessage = R.GeneralSending.AdminSendingConfirmationMessage;
   s.AmazonSmtpMaxRecipPerMessage = R.GeneralSending.AmazonSmtpMaxRecipPerMessage;
   s.DefaultToAddress = R.Flags.DefaultToAddress;
+  s.DontWarnWhenSwitchingToPersonalized = R.GeneralSending.DontWarnWhenSwitchingToPersonalized;
+  s.OneClickSending = R.Editor.OneClickSending;
+  s.MessageFormatHTML = R.Editor.MessageFormatHTML;
+  s.HtmlSourceCodePreservation = R.Editor.HtmlSourceCodePreservation;
   return s;
+}
+
+// The values the window changes, written back and saved.
+void StoreSettingsOf(Tfrmmain& Window, const TSendMessageSettings& S) {
+  TSettingsRecords& r = Window.Settings().Records();
+  r.Delivery.MessageRecipientCount = S.MessageRecipientCount;
+  r.Delivery.SendEmailsOrder = S.SendEmailsOrder;
+  r.Flags.DefaultToAddress = S.DefaultToAddress;
+  Window.Settings().SaveEntries();
 }
 
 }  // namespace
@@ -44,16 +58,18 @@ void InstallSendMessageProgramServices(Tfrmmain& Window) {
     TMailingListDataModule* dm = dmML();
     TdmML* db = dm && dm->DatabaseOpen() ? dm->MemberDatabase() : nullptr;
     if (!window || !db) return result;
-    if (Request.EditTask || !Request.Source.isEmpty()) {
-      // Editing a task, re-sending and opening a message file come later.
-      AddToDebugLog(QStringLiteral("ShowSendMessageWindow"), QStringLiteral("Not available: ") + Request.Source);
-      ShowUserMessage(TMessageKind::Information, QStringLiteral("This way of opening the message window is not "
-                                                                "available yet."),
-                      TMessageButtons::OK, Request.Owner);
-      return result;
-    }
     result.Available = true;
-    auto w = std::make_unique<TdlgSendMessage>(*db, SettingsOf(window->Settings().Records()), Request.Owner);
+    TSendMessageSettings settings = SettingsOf(window->Settings().Records());
+    settings.Store = [window](const TSendMessageSettings& S) {
+      if (window) StoreSettingsOf(*window, S);
+    };
+    settings.BeepIfEnabled = [window] {
+      if (window) window->Progress().BeepIfEnabled();
+    };
+    settings.Reload = [window, settings] {
+      return window ? SettingsOf(window->Settings().Records()) : settings;
+    };
+    auto w = std::make_unique<TdlgSendMessage>(*db, settings, Request.Owner);
     const QPointer<TdlgSendMessage> shown(w.get());
     CreateSendRecipientsDialogs(Request.Owner, 1, [shown] {
       if (shown) shown->UpdateRecipientStatus(-1);
@@ -62,14 +78,15 @@ void InstallSendMessageProgramServices(Tfrmmain& Window) {
       dlgSendRecipients()->SetCustomList(Request.Recipients);
       dlgSendRecipients()->SetRecipientSource(rsCustomList);
     }
-    w->SetEditMode(0);
+    w->SetEditMode(Request.EditTask ? 1 : 0);
+    w->SetStartText(Request.Source);
     w->exec();
     result.Sent = w->SaveResult() != 0;
     result.KeepSendList = result.Sent;
     w.reset();
     FreeSendRecipientsDialogs();
     // The task owns the list now; its run opens the file itself.
-    if (result.Sent) CloseSendListTable(*db, 0, false);
+    if (result.Sent && !Request.EditTask) CloseSendListTable(*db, 0, false);
     return result;
   });
   Window.ActionList().SetHandler(QStringLiteral("actNewEmail"), [window] {

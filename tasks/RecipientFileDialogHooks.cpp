@@ -4,6 +4,7 @@ TServiceHook<void(QWidget*, int)> CreateRecipientFileDialogHook{"SetCreateRecipi
                                                                 "the recipients-from-file dialog"};
 TServiceHook<void()> FreeRecipientFileDialogHook{"SetFreeRecipientFileDialogHook", "the recipients-from-file dialog"};
 TServiceHook<bool(bool)> EditRecipientFileHook{"SetEditRecipientFileHook", "the recipients-from-file dialog"};
+TServiceHook<bool(const QString&)> OpenRecipientFileHook{"SetOpenRecipientFileHook", "the recipients-from-file dialog"};
 TServiceHook<QString()> RecipientFileNameHook{"SetRecipientFileNameHook", "the recipients file"};
 TServiceHook<void()> CheckRecipientFileChangedHook{"SetCheckRecipientFileChangedHook", "the recipients file check"};
 
@@ -12,6 +13,7 @@ void SetCreateRecipientFileDialogHook(std::function<void(QWidget*, int)> Hook) {
 }
 void SetFreeRecipientFileDialogHook(std::function<void()> Hook) { FreeRecipientFileDialogHook.Set(std::move(Hook)); }
 void SetEditRecipientFileHook(std::function<bool(bool)> Hook) { EditRecipientFileHook.Set(std::move(Hook)); }
+void SetOpenRecipientFileHook(std::function<bool(const QString&)> Hook) { OpenRecipientFileHook.Set(std::move(Hook)); }
 void SetRecipientFileNameHook(std::function<QString()> Hook) { RecipientFileNameHook.Set(std::move(Hook)); }
 void SetCheckRecipientFileChangedHook(std::function<void()> Hook) {
   CheckRecipientFileChangedHook.Set(std::move(Hook));
@@ -25,6 +27,9 @@ void FreeRecipientFileDialog() {
 }
 bool EditRecipientFileDialog(bool ShowOKCancel) {
   return EditRecipientFileHook.Provided() && EditRecipientFileHook(ShowOKCancel);
+}
+bool OpenRecipientFileDialog(const QString& FileName) {
+  return OpenRecipientFileHook.Provided() && OpenRecipientFileHook(FileName);
 }
 QString LoadedRecipientFileName() { return RecipientFileNameHook.Provided() ? RecipientFileNameHook() : QString(); }
 void CheckRecipientFileChanged() {

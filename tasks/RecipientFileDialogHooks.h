@@ -19,6 +19,9 @@ void SetFreeRecipientFileDialogHook(std::function<void()> Hook);
 // Shows the file dialog (with OK and Cancel when ShowOKCancel); true on OK.
 extern TServiceHook<bool(bool ShowOKCancel)> EditRecipientFileHook;
 void SetEditRecipientFileHook(std::function<bool(bool ShowOKCancel)> Hook);
+// Shows the file dialog with OK and Cancel, FileName loaded first; true on OK.
+extern TServiceHook<bool(const QString& FileName)> OpenRecipientFileHook;
+void SetOpenRecipientFileHook(std::function<bool(const QString& FileName)> Hook);
 // The loaded file's name ('' when no valid file is loaded).
 extern TServiceHook<QString()> RecipientFileNameHook;
 void SetRecipientFileNameHook(std::function<QString()> Hook);
@@ -30,5 +33,6 @@ void SetCheckRecipientFileChangedHook(std::function<void()> Hook);
 void CreateRecipientFileDialog(QWidget* Owner, int MessageType);
 void FreeRecipientFileDialog();
 bool EditRecipientFileDialog(bool ShowOKCancel);
+bool OpenRecipientFileDialog(const QString& FileName);
 QString LoadedRecipientFileName();
 void CheckRecipientFileChanged();

@@ -165,6 +165,7 @@
 #include "tasks/TaskServices.h"
 #include "sending/batch/BatchProgressWindow.h"
 #include "tasks/RecipientFileDialogHooks.h"
+#include "tasks/sendmessage/SendMessageHooks.h"
 #include "tasks/recipientfile/dlgRecipientsFromFile.h"
 #include "tasks/SendRunWindowServices.h"
 #include "tasks/dlgSendScheduled.h"
@@ -303,6 +304,15 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetFreeRecipientFileDialogHook", [] { FreeRecipientFileDialog(); }},
       {"SetEditRecipientFileHook", [] { EditRecipientFileDialog(true); }},
       {"SetRecipientFileNameHook", [] { LoadedRecipientFileName(); }},
+      {"SetOpenRecipientFileHook", [] { OpenRecipientFileDialog("/nonexistent/quorvant/list.csv"); }},
+      {"SetOtherSendingOptionsHook", [] {
+         MessageRecorder notAvailable;
+         ShowOtherSendingOptions(nullptr);
+       }},
+      {"SetProgramOptionsDialogHook", [] {
+         MessageRecorder notAvailable;
+         ShowProgramOptions(nullptr);
+       }},
       {"SetCheckRecipientFileChangedHook", [] { CheckRecipientFileChanged(); }},
       {"SetEditStopConditionsHook",
        [] {
@@ -590,9 +600,9 @@ const QStringList kNotYetProvided = {
     "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
     "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook", "SetMailClientItemSendersHook",
     "SetMailClientSyncHook", "SetMailFolderAddressesHook", "SetMemberBatchOperationHook",
-    "SetMemberReportHook", "SetOpenCampaignHook", "SetOutlookSyncHook", "SetPDFPropertiesHook",
-    "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
-    "SetProcessOutlookFolderHook",
+    "SetMemberReportHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook", "SetOutlookSyncHook",
+    "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
+    "SetProcessOutlookFolderHook", "SetProgramOptionsDialogHook",
     "SetSaveGridToFileHook", "SetSelectMembersHook", "SetSendFieldHooks", "SetSendSupportRequestHook",
     "SetShowSendingLogFileHook",
     "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook", "SetSmsWindowHook",

@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
 
+#include "foundation/DateRoutines.h"
 #include "foundation/ServiceRegistry.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
@@ -14,9 +18,13 @@
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "memberdb/dmML.h"
 #include "messages/editor/HtmlEditor.h"
+#include "messages/editor/fraEditor.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "sending/SendingProfiles.h"
 #include "tasks/SendRecipientsDialogs.h"
+#include "tasks/SendTaskEditing.h"
+#include "tasks/SendTaskRecord.h"
+#include "tasks/tests/SendTaskRows.h"
 #include "tasks/sendmessage/dlgSendMessage.h"
 
 namespace {
@@ -41,6 +49,17 @@ protected:
     EXPECT_TRUE(done) << "the window never showed";
     return result;
   }
+  // A test-sender profile as the administrator's, and the QTextEdit editor control; the profile's ID.
+  int UseTestProfileAndEditor() {
+    TSendingProfile p;
+    p.Clear();
+    p.SendingMethod = 8;
+    p.SenderAddress = TSmtpAddress{"The Club", "club@example.com"};
+    EXPECT_TRUE(SendingProfiles().SaveChangesToProfile(p));
+    SendingProfiles().AdminProfileID = p.ID;
+    SetHtmlEditorFactoryHook([](QWidget* parent) { return new TTextEditHtmlEditor(parent); });
+    return p.ID;
+  }
 };
 
 TEST_F(SendMessageProgramTest, NewEmailOpensTheMessageWindowWithItsRecipientsDialog) {
@@ -51,13 +70,7 @@ TEST_F(SendMessageProgramTest, NewEmailOpensTheMessageWindowWithItsRecipientsDia
       if (h.Name == "SetSendMessageWindowHook") installed = h.Installed;
     TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
     ASSERT_TRUE(db && db->DatabaseOpen);
-    TSendingProfile p;
-    p.Clear();
-    p.SendingMethod = 8;
-    p.SenderAddress = TSmtpAddress{"The Club", "club@example.com"};
-    ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(p));
-    SendingProfiles().AdminProfileID = p.ID;
-    SetHtmlEditorFactoryHook([](QWidget* parent) { return new TTextEditHtmlEditor(parent); });
+    UseTestProfileAndEditor();
     QTimer close;
     QObject::connect(&close, &QTimer::timeout, [&] {
       auto* w = qobject_cast<TdlgSendMessage*>(QApplication::activeModalWidget());
@@ -81,6 +94,60 @@ TEST_F(SendMessageProgramTest, NewEmailOpensTheMessageWindowWithItsRecipientsDia
   EXPECT_TRUE(withRecipients);
   EXPECT_EQ(caption, "Untitled - Message");
   EXPECT_EQ(dlgSendRecipients(), nullptr);  // freed after the window
+}
+
+// Runs Work on the message window once it shows.
+void OnMessageWindow(QTimer& Timer, const std::function<void(TdlgSendMessage&)>& Work) {
+  QObject::connect(&Timer, &QTimer::timeout, [&Timer, Work] {
+    auto* w = qobject_cast<TdlgSendMessage*>(QApplication::activeModalWidget());
+    if (!w || !w->isVisible()) return;
+    Timer.stop();
+    Work(*w);
+  });
+  Timer.start(20);
+}
+
+TEST_F(SendMessageProgramTest, ASendingLogRowIsResentAndATasksMessageEdited) {
+  QString resentSubject, editedSubject;
+  int editMode = -1;
+  bool edited = false;
+  const int result = RunUntilShown([&](Tfrmmain& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    const int profile = UseTestProfileAndEditor();
+    TSendLogMessage m;
+    m.Subject = "Logged news";
+    m.Body = "Logged body";
+    ASSERT_GE(db->AddToSendLog(false, 0, TSmtpAddress(), "All", "", 1, m, false, "", CurrentDateTime(), nullptr, ""),
+              0);
+    QTimer resend;
+    OnMessageWindow(resend, [&](TdlgSendMessage& w) {
+      EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.edtSubject->text().isEmpty(); }, 3000));
+      resentSubject = w.edtSubject->text();
+      w.Editor()->SetModified(false);
+      w.reject();
+    });
+    Window.ResendFromSendLog();
+    const int task = qvt::test::AppendSendTask(*db, "", profile, MakeTextXMessage("Task news", "Task body", "", false),
+                                               db->DatabaseFolder() + "/list.dat", 2);
+    ASSERT_TRUE(LocateSendTask(*db, task));
+    QTimer edit;
+    OnMessageWindow(edit, [&](TdlgSendMessage& w) {
+      EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.edtSubject->text().isEmpty(); }, 3000));
+      editedSubject = w.edtSubject->text();
+      editMode = w.EditMode();
+      w.edtSubject->setText("Task news, edited");
+      QTest::mouseClick(w.btnSend, Qt::LeftButton);
+    });
+    edited = EditTaskMessage(*db);
+    ASSERT_TRUE(LocateSendTask(*db, task));
+    editedSubject += "|" + db->tblSendTasks->FieldByName("Subject")->AsString();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(resentSubject, "Logged news");
+  EXPECT_EQ(editMode, 1);
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(editedSubject, "Task news|Task news, edited");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "sending/SendingLimits.h"
+
 int GetRecipientCountPerMessage(int Value, int Method, int AmazonCap, int Total, int AutoIndividualizeMax) {
   int result = Value;
   if (Method == kMethodAmazonApi && AmazonCap > 1 && AmazonCap < result) result = AmazonCap;
@@ -58,4 +60,11 @@ bool CheckHeaderAddress(const QString& Row, const QString& Text, TSmtpAddress& A
     return false;
   }
   return true;
+}
+
+void StartSendingLimitPeriods(int Method, TDateTime Now) {
+  TSendingLimitState& s = SendingLimits();
+  if (IsSendingRestricted(Method, false) && s.Count.CountRestrictionSentCountForPeriod == 0)
+    s.Count.CountRestrictionPeriodStart = Now;
+  if (Method == kMethodAmazonApi && s.Amazon.PeriodSentCount == 0) s.Amazon.PeriodStart = Now;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/DateRoutines.h"
 #include "foundation/SmtpAddress.h"
 
 // The counting and text rules of the send-message window, apart from its widgets.
@@ -44,3 +45,8 @@ QString MessageHeading(const QString& Subject, const QStringList& Parts);
 // allowed; otherwise it must be a valid address without CR, LF or NUL.
 // False with Error set when it is refused.
 bool CheckHeaderAddress(const QString& Row, const QString& Text, TSmtpAddress& Address, QString& Error);
+
+// Before a task is stored: for a method the sending limits bind, a count
+// period with nothing sent yet starts now; so does the SES period of the
+// SES query method when nothing was sent in it.
+void StartSendingLimitPeriods(int Method, TDateTime Now);

@@ -12,12 +12,14 @@
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/CreateFromRecipients.h"
+#include "tasks/SendListFills.h"
 #include "tasks/SendTaskWriters.h"
 #include "tasks/sendmessage/SendMessageRules.h"
 
 namespace {
 
 const QString kTag = QStringLiteral("SaveMessageToSendTasks");
+constexpr int kBeepRecipientCount = 100;  // a list above this took long enough to beep
 const QString kNoRecipients = QStringLiteral("You have not specified any recipients for this message.");
 
 std::function<void()> gPostCheck;
@@ -34,6 +36,45 @@ void DeleteSendLogRow(TdmML& DM, int Index) {
   } catch (const std::exception& E) {
     Log(QStringLiteral("Unable to delete the sending-log row: ") + ExceptionMessage(E));
   }
+}
+
+void ShowSaveError(const std::exception& E) {
+  Log(QStringLiteral("Error: ") + ExceptionMessage(E));
+  ShowUserMessage(TMessageKind::Warning,
+                  QStringLiteral("An error was encountered saving your message task: \r\n") + ExceptionMessage(E),
+                  TMessageButtons::OK, nullptr);
+}
+
+// Kind 3: the message of the current task row, its recipients as they are.
+TSendMessageSaved SaveEditedTask(TdmML& DM, const TSendMessageContent& Content, const TSendMessageRecipients& R) {
+  TSendMessageSaved saved;
+  TLORNEXTable& t = *DM.tblSendTasks;
+  try {
+    if (!t.Active() || t.IsEmpty()) throw EError(QStringLiteral("Task ID not found"));
+    const QString name = t.FieldByName(QStringLiteral("TaskName"))->AsString();
+    t.Edit();
+    try {
+      // The task keeps the name it has.
+      SetSendTaskGeneralFields(DM, name, 0, 0, Content.ProfileID, Content.Sender, tcUpdate, QString());
+      SetSendTaskMessageFields(DM, Content.Message, &Content.Attachments, false, Content.CustomizedPlainText,
+                               Content.HTMLBasePath, Content.Personalized, &Content.Fields, &Content.FieldDefaults,
+                               Content.CurrentYear, Content.DateFormat);
+      if (gPostCheck) gPostCheck();
+      t.Post();
+    } catch (...) {
+      t.Cancel();
+      throw;
+    }
+  } catch (const std::exception& E) {
+    ShowSaveError(E);
+    return saved;
+  }
+  saved.Saved = true;
+  saved.SaveResult = 1;
+  saved.TaskIndex = t.FieldByName(QStringLiteral("Index"))->AsInteger();
+  saved.Total = R.Total ? R.Total() : 0;
+  saved.RecipientsPerMessage = t.FieldByName(QStringLiteral("SendRecipPerMessage"))->AsInteger();
+  return saved;
 }
 
 }  // namespace
@@ -54,7 +95,10 @@ QString CreateFromGroupFilter(const QString& GroupFilter) {
 
 TSendMessageSaved SaveMessageToSendTasks(TdmML& DM, int Kind, bool BuildLater, const TSendMessageContent& Content,
                                          TSendMessageRecipients R) {
+  if (Kind == kSaveEditedTask) return SaveEditedTask(DM, Content, R);
   TSendMessageSaved saved;
+  // The members the list reaches are recorded only once the task stands.
+  TDeferredMemberRecords memberRecords;
   const bool later = BuildLater && !R.GroupFilter.trimmed().isEmpty();
   QString sendTable;
   int logIndex = -1;
@@ -108,17 +152,15 @@ TSendMessageSaved SaveMessageToSendTasks(TdmML& DM, int Kind, bool BuildLater, c
     }
     saved.TaskIndex = PostNewSendTask(DM);
   } catch (const std::exception& E) {
-    Log(QStringLiteral("Error: ") + ExceptionMessage(E));
     DeleteSendLogRow(DM, logIndex);
     if (!later && R.DiscardList) R.DiscardList();
-    ShowUserMessage(TMessageKind::Warning,
-                    QStringLiteral("An error was encountered saving your message task: \r\n") + ExceptionMessage(E),
-                    TMessageButtons::OK, nullptr);
+    ShowSaveError(E);
     return saved;
   }
   if (!later) {
     // The task stands; what follows only records that it went out.
     try {
+      memberRecords.Record(DM);
       if (R.IncrementGroupSentCounts) R.IncrementGroupSentCounts();
       THistoryDataTable history(*DM.tblHistory);
       AddMessageSentHistory(history, R.Caption, R.SelectedGroups, total, logIndex, false);
@@ -127,6 +169,7 @@ TSendMessageSaved SaveMessageToSendTasks(TdmML& DM, int Kind, bool BuildLater, c
       Log(QStringLiteral("Error recording the sending: ") + ExceptionMessage(E));
     }
   }
+  if (!later && total > kBeepRecipientCount && R.Beep) R.Beep();
   saved.Saved = true;
   saved.SaveResult = later ? 2 : 1;
   saved.SendLogIndex = logIndex;

@@ -40,6 +40,7 @@ struct TSendMessageRecipients {
   std::function<int(int SendLogIndex)> BuildList;  // fills the send list: its rows, or -1
   std::function<void()> IncrementGroupSentCounts;
   std::function<void()> DiscardList;  // empties the send list of a failed save
+  std::function<void()> Beep;         // the completion beep (when on) after a large list was stored
   QString SendListFile;               // the send list's file name
 };
 
@@ -63,12 +64,20 @@ QString SendMessageLogFileName(const QString& DatabaseFolder, TDateTime Now);
 // "CREATE-FROM:" + the group filter text, its "NOT " kept.
 QString CreateFromGroupFilter(const QString& GroupFilter);
 
+// The kinds of SaveMessageToSendTasks.
+constexpr int kSaveSendNow = 0;
+constexpr int kSaveScheduled = 2;
+constexpr int kSaveEditedTask = 3;
+
 // Stores a new message (Kind 0 send now, 2 scheduled) as a task. With
 // BuildLater and a group filter the list is made when sending starts;
 // otherwise the sending-log row, the send list, then the task row are
 // written, and only after the row is posted the groups' sent counters, the
 // history and the sender's record. When the list is empty or fails or the
-// row cannot be posted, the sending-log row and the list are undone. The
-// refusals are shown through the user-message routine.
+// row cannot be posted, the sending-log row and the list are undone, and
+// the members the list reached keep no record of it. Kind 3 writes the
+// message into the current task row (tblSendTasks positioned on it) and
+// leaves its recipients, list and schedule; Recipients.Total gives its
+// stored total. The refusals are shown through the user-message routine.
 TSendMessageSaved SaveMessageToSendTasks(TdmML& DM, int Kind, bool BuildLater, const TSendMessageContent& Content,
                                          TSendMessageRecipients Recipients);

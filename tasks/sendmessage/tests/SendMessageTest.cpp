@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -21,7 +24,14 @@
 #include "messages/editor/testsupport/EditorSettingsFile.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "sending/SendingProfiles.h"
+#include "memberdb/GroupRecords.h"
+#include "messages/editor/fraAttachment.h"
+#include "sending/SendingLimits.h"
 #include "tasks/CreateFromRecipients.h"
+#include "tasks/SendListFills.h"
+#include "tasks/SendTaskRecord.h"
+#include "tasks/sendmessage/SendMessageHooks.h"
+#include "tasks/sendmessage/SendMessageLoad.h"
 #include "tasks/SendListTable.h"
 #include "tasks/SendRecipientsDialogs.h"
 #include "tasks/SendRecipientsHost.h"
@@ -30,7 +40,12 @@
 #include "tasks/sendmessage/SendMessageRules.h"
 #include "tasks/sendmessage/SendMessageSave.h"
 #include "tasks/sendmessage/dlgSendMessage.h"
-#include "tasks/tests/TaskTablesFixture.h"
+#include "messages/editor/EditorHooks.h"
+#include "sending/SendingHooks.h"
+#include "sending/batch/tests/BatchFixture.h"
+#include "tasks/SendTaskRun.h"
+#include "tasks/SendTaskStates.h"
+#include "testsupport/mail/MailTestServers.h"
 
 namespace qvt::test {
 namespace {
@@ -97,6 +112,54 @@ TEST(SendMessageRulesTest, CreateFromKeepsTheNegation) {
   EXPECT_EQ(CreateFromGroupFilter("NOT Alpha"), MakeCreateFromRecipients("Alpha", true));
 }
 
+TEST(SendMessageRulesTest, LimitPeriodsStartWhenNothingWasSentInThem) {
+  const TSendingLimitState saved = SendingLimits();
+  struct Case {
+    int method, countSent, amazonSent;
+    bool limited, countStarts, amazonStarts;
+  } cases[] = {
+      {4, 0, 0, true, true, false},    // the SMTP method under a count limit
+      {4, 0, 0, false, false, false},  // no limit set
+      {4, 5, 0, true, false, false},   // a period already running
+      {2, 0, 0, true, false, false},   // SMS is not bound by the limits
+      {6, 0, 0, true, true, true},     // the SES query method has its own period too
+      {6, 0, 7, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SendingLimits() = TSendingLimitState();
+    SendingLimits().Count.CountRestrictionEnabled = c.limited;
+    SendingLimits().Count.CountRestrictionMaxRecipients = c.limited ? 100 : 0;
+    SendingLimits().Count.CountRestrictionSentCountForPeriod = c.countSent;
+    SendingLimits().Amazon.PeriodSentCount = c.amazonSent;
+    StartSendingLimitPeriods(c.method, 46000.5);
+    EXPECT_EQ(SendingLimits().Count.CountRestrictionPeriodStart == 46000.5, c.countStarts) << c.method << c.limited;
+    EXPECT_EQ(SendingLimits().Amazon.PeriodStart == 46000.5, c.amazonStarts) << c.method;
+  }
+  SendingLimits() = saved;
+}
+
+TEST(SendMessageRulesTest, MissingAttachmentsAreAskedFromTheLastAndNoRemovesThem) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString present = dir.filePath("present.pdf");
+  QFile f(present);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write("x"), 1);
+  f.close();
+  const QString gone1 = dir.filePath("gone1.pdf"), gone2 = dir.filePath("gone2.pdf");
+  const QString personal = dir.filePath("%Field:Member_ID%.pdf");
+  QStringList asked;
+  const QStringList kept =
+      CheckMissingAttachments({present, gone1, personal, gone2}, [&](const QString& File) {
+        asked << File;
+        return File == gone2;
+      });
+  EXPECT_EQ(asked, QStringList({gone2, gone1}));
+  EXPECT_EQ(kept, QStringList({present, personal, gone2}));
+  EXPECT_EQ(MissingAttachmentQuestion("a.pdf"),
+            "The attached file, a.pdf, cannot be located. Do you still want to attach the file?");
+}
+
 // The main window's part over the test's database: a group view.
 class THost : public TSendRecipientsHost {
 public:
@@ -121,11 +184,13 @@ public:
 };
 
 // Three members in "Alpha", none in "Empty"; a test-sender profile; the
-// window on the QTextEdit control.
-class SendMessageWindowTest : public TaskTablesTest {
+// window on the QTextEdit control; a sending module for the runs.
+class SendMessageWindowTest : public BatchTest {
 protected:
   void SetUp() override {
-    TaskTablesTest::SetUp();
+    BatchTest::SetUp();
+    CloseSendListTable(*dm, 1, true);
+    services.activeTask = 0;
     answers.emplace();
     SetDatabaseSettings(Folder(), true);
     editorSettings = std::make_unique<TEditorSettingsFile>(Folder() + "/Editor.ini");
@@ -133,12 +198,7 @@ protected:
     TfraEditor::IgnoreModifiesMs = 0;
     SendingProfiles() = TSendingProfiles();
     SendingProfiles().FileName = Folder() + "/Accounts.ini";
-    TSendingProfile p;
-    p.Clear();
-    p.SendingMethod = 8;
-    p.SenderAddress = TSmtpAddress{"The Club", "club@example.com"};
-    ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(p));
-    SendingProfiles().AdminProfileID = p.ID;
+    AddProfile(8, true);
     host.dm = dm.get();
     SetSendRecipientsHost(&host);
     ASSERT_FALSE(CreateOrLoadSendMailTable(*dm, 0, QString(), false).isEmpty());
@@ -153,6 +213,8 @@ protected:
     window.reset();
     FreeSendRecipientsDialogs();
     SetSendMessagePostCheckHook({});
+    SetEditorMailSendHook({});
+    SetAskEmailAddressHook({});
     SetSendRecipientsHost(nullptr);
     SendingProfiles() = TSendingProfiles();
     SetHtmlEditorFactoryHook({});
@@ -160,7 +222,7 @@ protected:
     editorSettings.reset();
     answers.reset();
     SetDatabaseSettings(QString(), false);
-    TaskTablesTest::TearDown();
+    BatchTest::TearDown();
   }
   void Join(int member, int group) {
     ASSERT_EQ(AddUserToGroup(*dm, true, member, group, 0, QString(), false, false, false, QString(), true, true), 0);
@@ -216,6 +278,65 @@ protected:
     timer->start(20);
   }
 
+  // A window as PromptToSendMessage makes it for a start text.
+  TdlgSendMessage& OpenWith(const QString& Groups, const QString& Start, int EditMode) {
+    window.reset();
+    FreeSendRecipientsDialogs();
+    host.SetGroupSelection(Groups, false);
+    CreateSendRecipientsDialogs(nullptr, 1, [] {});
+    window = std::make_unique<TdlgSendMessage>(*dm, settings);
+    window->SetEditMode(EditMode);
+    window->SetStartText(Start);
+    window->show();
+    TfraEditor& e = *window->Editor();
+    EXPECT_TRUE(QTest::qWaitFor([&e] { return e.IsEditorReady(); }, 5000));
+    QApplication::processEvents();
+    return *window;
+  }
+  // Sends the typed message to Alpha; the task's Index.
+  int SendToAlpha() {
+    TdlgSendMessage& w = Open("Alpha");
+    QTest::mouseClick(w.btnSend, Qt::LeftButton);
+    EXPECT_EQ(w.SaveResult(), 1) << answers->texts.join("|").toStdString();
+    return w.SavedTaskIndex();
+  }
+  QString TaskText(int Index, const char* Field) {
+    TLORNEXTable& t = *dm->tblSendTasks;
+    t.Refresh();
+    EXPECT_TRUE(LocateSendTask(*dm, Index));
+    return t.FieldByName(Field)->AsString();
+  }
+  int HistoryCount(int Code) {
+    int n = 0;
+    TLORNEXTable& t = *dm->tblHistory;
+    t.Refresh();
+    for (t.First(); !t.Eof(); t.Next()) n += t.FieldByName("HistoryCode")->AsInteger() == Code;
+    return n;
+  }
+  QList<int> AdminSentCounts() {
+    QList<int> counts;
+    TLORNEXTable& m = *dm->tblMain;
+    m.Refresh();
+    for (m.First(); !m.Eof(); m.Next()) counts << m.FieldByName("AdminSentCount")->AsInteger();
+    return counts;
+  }
+
+  // A stored profile of Method (SMTP to 127.0.0.1:Port), the
+  // administrator's when Admin; its ID.
+  int AddProfile(int Method, bool Admin, const TSmtpAddress& Sender = {"The Club", "club@example.com"},
+                 quint16 Port = 25) {
+    TSendingProfile p;
+    p.Clear();
+    p.SendingMethod = quint8(Method);
+    p.ProfileName = QStringLiteral("Profile %1").arg(Method);
+    p.SenderAddress = Sender;
+    p.SmtpSettings = MakeSmtpSettings("127.0.0.1", 0, "", "", 0, Port, 30, 1);
+    EXPECT_TRUE(SendingProfiles().SaveChangesToProfile(p));
+    if (Admin) SendingProfiles().AdminProfileID = p.ID;
+    return p.ID;
+  }
+  void UseSmtpProfile(quint16 Port) { AddProfile(4, true, {"The Club", "club@example.com"}, Port); }
+
   THost host;
   TGroupHistoryServices groupHistory;
   TSendMessageSettings settings;
@@ -226,7 +347,9 @@ protected:
 
 TEST_F(SendMessageWindowTest, SendStoresTheTaskWithItsListLogRowAndHistory) {
   TdlgSendMessage& w = Open("Alpha");
-  EXPECT_EQ(w.windowTitle(), "Club news - Message");
+  // The heading follows the subject once typing pauses.
+  EXPECT_TRUE(QTest::qWaitFor([&w] { return w.windowTitle() == "Club news - Message"; }, 3000))
+      << w.windowTitle().toStdString();
   SaveScreenshot(w, "SendMessageWindow.png");
   EXPECT_EQ(w.lblStatusRecipients->text(), "3 Total Recipients,  1 Recip. per E-mail,  3 E-mails");
   QTest::mouseClick(w.btnSend, Qt::LeftButton);
@@ -355,6 +478,375 @@ TEST_F(SendMessageWindowTest, CancellingTheScheduleLeavesNothing) {
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(Rows(*dm->tblSendTasks), 0);
   EXPECT_EQ(Rows(*dm->tblSendLog), 0);
+}
+
+TEST_F(SendMessageWindowTest, AFailedPostLeavesTheMembersWithoutHistoryOrCounters) {
+  TdlgSendMessage& w = Open("Alpha");
+  SetSendMessagePostCheckHook([] { throw EError(QStringLiteral("disk full")); });
+  QTest::mouseClick(w.btnSend, Qt::LeftButton);
+  ASSERT_EQ(w.SaveResult(), 0);
+  EXPECT_EQ(HistoryCount(6005), 0);
+  EXPECT_EQ(AdminSentCounts(), QList<int>({0, 0, 0}));
+  SetSendMessagePostCheckHook({});
+  QTest::mouseClick(w.btnSend, Qt::LeftButton);
+  ASSERT_EQ(w.SaveResult(), 1);
+  EXPECT_EQ(HistoryCount(6005), 3);
+  EXPECT_EQ(AdminSentCounts(), QList<int>({1, 1, 1}));
+}
+
+TEST_F(SendMessageWindowTest, EditModeSavesTheMessageIntoTheSameTaskRow) {
+  const int task = SendToAlpha();
+  const QString list = TaskText(task, "SendTableFile");
+  ASSERT_TRUE(LocateSendTask(*dm, task));
+  TdlgSendMessage& e = OpenWith("Alpha", kStartEditTask, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&e] { return e.edtSubject->text() == "Club news"; }, 3000));
+  EXPECT_TRUE(e.Editor()->GetPlainTextBody().contains("Hello members"));
+  EXPECT_FALSE(e.cmbTo->isEnabled());
+  EXPECT_FALSE(e.btnRecipients->isEnabled());
+  EXPECT_FALSE(e.btnSendLater->isVisible());
+  EXPECT_EQ(e.btnSend->text(), "Save");
+  EXPECT_EQ(e.lblStatusRecipients->text(), "3 Total Recipients,  1 Recip. per E-mail,  3 E-mails");
+  SaveScreenshot(e, "SendMessageEditTask.png");
+  e.edtSubject->setText("Club news, corrected");
+  QTest::mouseClick(e.btnSend, Qt::LeftButton);
+  ASSERT_EQ(e.SaveResult(), 1) << answers->texts.join("|").toStdString();
+  EXPECT_EQ(e.SavedTaskIndex(), task);
+  EXPECT_EQ(e.result(), QDialog::Accepted);
+  EXPECT_EQ(Rows(*dm->tblSendTasks), 1);
+  EXPECT_EQ(TaskText(task, "Subject"), "Club news, corrected");
+  EXPECT_EQ(TaskText(task, "RecipientTotal"), "3");
+  EXPECT_EQ(TaskText(task, "SendTableFile"), list);
+  EXPECT_EQ(Rows(*dm->tblSendLog), 1);
+  EXPECT_EQ(HistoryCodes(), QList<int>({6000, 6020}));
+}
+
+TEST_F(SendMessageWindowTest, ResendsMakeANewTaskFromTheLogRowOrTheTask) {
+  const int first = SendToAlpha();
+  int tasks = 1;
+  for (const QString& start : {kStartResendLog, kStartResendTask}) {
+    if (start == kStartResendLog) dm->tblSendLog->Last();
+    else ASSERT_TRUE(LocateSendTask(*dm, first));
+    ASSERT_FALSE(CreateOrLoadSendMailTable(*dm, 0, QString(), false).isEmpty());
+    TdlgSendMessage& w = OpenWith("Alpha", start, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.edtSubject->text() == "Club news"; }, 3000)) << start.toStdString();
+    EXPECT_TRUE(w.Editor()->GetPlainTextBody().contains("Hello members"));
+    EXPECT_TRUE(w.btnRecipients->isEnabled());
+    QTest::mouseClick(w.btnSend, Qt::LeftButton);
+    ASSERT_EQ(w.SaveResult(), 1) << start.toStdString() << answers->texts.join("|").toStdString();
+    ++tasks;
+    EXPECT_NE(w.SavedTaskIndex(), first);
+    EXPECT_EQ(Rows(*dm->tblSendTasks), tasks);
+    EXPECT_EQ(Rows(*dm->tblSendLog), tasks);
+    EXPECT_EQ(TaskText(w.SavedTaskIndex(), "Subject"), "Club news");
+    EXPECT_EQ(ListRows().size(), 3);
+  }
+}
+
+TEST_F(SendMessageWindowTest, ALogRowsMissingAttachmentIsKeptOnlyOnYes) {
+  const QString present = Folder() + "/present.txt";
+  QFile f(present);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write("here"), 4);
+  f.close();
+  const QString gone = Folder() + "/gone.txt", lost = Folder() + "/lost.txt";
+  TSendLogMessage m;
+  m.Subject = "Stored news";
+  m.Body = "Stored body";
+  const QStringList attachments{present, gone, lost};
+  ASSERT_GE(dm->AddToSendLog(false, 0, TSmtpAddress(), "All", "", 3, m, false, "", CurrentDateTime(), &attachments, ""),
+            0);
+  dm->tblSendLog->Last();
+  answers->answers = {TMessageAnswer::Yes, TMessageAnswer::No};
+  TdlgSendMessage& w = OpenWith("Alpha", kStartResendLog, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&w] { return w.edtSubject->text() == "Stored news"; }, 3000));
+  EXPECT_EQ(answers->texts.filter("cannot be located"),
+            QStringList({MissingAttachmentQuestion(lost), MissingAttachmentQuestion(gone)}));
+  EXPECT_EQ(w.Editor()->AttachmentFrame()->GetAttachmentList(), QStringList({present, lost}));
+  // Listed only: the frame asks before it opens what such a message names.
+  EXPECT_TRUE(w.Editor()->AttachmentFrame()->FromOutside());
+}
+
+TEST_F(SendMessageWindowTest, ARecipientFileOpenedInEditModeIsRefused) {
+  const int task = SendToAlpha();
+  ASSERT_TRUE(LocateSendTask(*dm, task));
+  TdlgSendMessage& e = OpenWith("Alpha", kStartEditTask, 1);
+  const int source = dlgSendRecipients()->GetRecipientSource();
+  answers->texts.clear();
+  e.EditorFileOpened(Folder() + "/members.csv");
+  EXPECT_EQ(answers->texts, QStringList({"Recipients of an active message cannot be modified."}));
+  EXPECT_EQ(dlgSendRecipients()->GetRecipientSource(), source);
+}
+
+TEST_F(SendMessageWindowTest, TheCloseQueryKeepsDiscardsOrSaves) {
+  TdlgSendMessage& w = Open("Alpha");
+  ASSERT_TRUE(w.Editor()->Modified());
+  answers->answers = {TMessageAnswer::Cancel};
+  w.reject();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(answers->texts.last(), "Do you want to save changes?");
+  answers->answers = {TMessageAnswer::No};
+  w.reject();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(Rows(*dm->tblSendTasks), 0);
+  // Yes on an edited task saves it into its row.
+  const int task = SendToAlpha();
+  ASSERT_TRUE(LocateSendTask(*dm, task));
+  TdlgSendMessage& e = OpenWith("Alpha", kStartEditTask, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&e] { return e.edtSubject->text() == "Club news"; }, 3000));
+  e.Editor()->SetPlainTextBody("Hello again");
+  ASSERT_TRUE(e.Editor()->Modified());
+  answers->answers = {TMessageAnswer::Yes};
+  e.reject();
+  EXPECT_FALSE(e.isVisible());
+  EXPECT_EQ(e.SaveResult(), 1);
+  EXPECT_TRUE(TaskText(task, "Body").contains("Hello again"));
+  EXPECT_EQ(Rows(*dm->tblSendTasks), 1);
+}
+
+TEST_F(SendMessageWindowTest, PersonalizationFieldsAskForOneRecipientPerMessage) {
+  settings.AutoIndividualizeMaxRecipientCount = 0;
+  TdlgSendMessage& w = Open("Alpha");
+  ASSERT_EQ(w.RecipientsPerMessage(), 49);
+  answers->answers = {TMessageAnswer::Cancel};
+  EXPECT_FALSE(w.EditorAllowUseOfPersonalizationFields());
+  EXPECT_TRUE(answers->texts.last().startsWith("Send Personal Messages?"));
+  EXPECT_EQ(w.RecipientsPerMessage(), 49);
+  EXPECT_TRUE(w.cmbTo->isEnabled());
+  answers->answers = {TMessageAnswer::OK};
+  EXPECT_TRUE(w.EditorAllowUseOfPersonalizationFields());
+  EXPECT_EQ(w.RecipientsPerMessage(), 1);
+  EXPECT_FALSE(w.cmbTo->isEnabled());
+  EXPECT_EQ(w.cmbTo->currentText(), w.lblRecipients->text());
+  // Once one recipient goes per message nothing is asked.
+  const qsizetype asked = answers->texts.size();
+  EXPECT_TRUE(w.EditorAllowUseOfPersonalizationFields());
+  EXPECT_EQ(answers->texts.size(), asked);
+}
+
+TEST_F(SendMessageWindowTest, TheInternalServerAsksAtShowAndYesStoresOneRecipient) {
+  AddProfile(5, true);
+  std::optional<TSendMessageSettings> stored;
+  settings.Store = [&stored](const TSendMessageSettings& S) { stored = S; };
+  for (const TMessageAnswer answer : {TMessageAnswer::No, TMessageAnswer::Yes}) {
+    stored.reset();
+    answers->texts.clear();
+    answers->answers = {answer};
+    TdlgSendMessage& w = OpenWith("Alpha", QString(), 0);
+    EXPECT_EQ(answers->texts.filter("requires the server to send out messages individually").size(), 1);
+    EXPECT_EQ(w.RecipientsPerMessage(), 1);
+    EXPECT_EQ(stored.has_value(), answer == TMessageAnswer::Yes);
+    if (stored) {
+      EXPECT_EQ(stored->MessageRecipientCount, 1);
+    }
+  }
+}
+
+TEST_F(SendMessageWindowTest, SesProfilesRefuseBlockedAttachments) {
+  AddProfile(6, true);
+  TdlgSendMessage& w = Open("Alpha");
+  TfraAttachment& a = *w.Editor()->AttachmentFrame();
+  a.AddFile(Folder() + "/setup.exe", true);
+  a.AddFile(Folder() + "/report.pdf", true);
+  EXPECT_EQ(a.GetAttachmentList(), QStringList({Folder() + "/report.pdf"}));
+  EXPECT_EQ(answers->texts.filter("blocked by Amazon SES").size(), 1);
+}
+
+TEST_F(SendMessageWindowTest, TheScheduleDialogsSendOrderIsStoredBack) {
+  std::optional<TSendMessageSettings> stored;
+  settings.Store = [&stored](const TSendMessageSettings& S) { stored = S; };
+  settings.SendEmailsOrder = 1;
+  TdlgSendMessage& w = Open("Alpha");
+  int shownOrder = -1;
+  bool enabled = false;
+  OnScheduleDialog([&](TdlgSendScheduled& d) {
+    shownOrder = d.cmbSendOrder->currentIndex();
+    enabled = d.cmbSendOrder->isEnabled();
+    d.cmbSendOrder->setCurrentIndex(2);
+    QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+  });
+  QTest::mouseClick(w.btnSendLater, Qt::LeftButton);
+  EXPECT_EQ(shownOrder, 1);
+  EXPECT_TRUE(enabled);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->SendEmailsOrder, 2);
+  EXPECT_EQ(Rows(*dm->tblSendTasks), 0);
+}
+
+TEST_F(SendMessageWindowTest, ASingleGroupsReplyAddressAndProfileSend) {
+  const int other = AddProfile(8, false, {"Other", "other@example.com"});
+  TGroupProperties props;
+  props.ReplyAddress = TSmtpAddress{"Beta Desk", "beta@example.com"};
+  props.SendingProfileID = other;
+  const int beta = CreateGroup(*dm, false, "Beta", props);
+  ASSERT_GE(beta, 0);
+  Join(AddMemberWith("b1@example.com"), beta);
+  TdlgSendMessage& w = Open("Beta");
+  EXPECT_TRUE(w.lblSender->text().contains("beta@example.com")) << w.lblSender->text().toStdString();
+  QTest::mouseClick(w.btnSend, Qt::LeftButton);
+  ASSERT_EQ(w.SaveResult(), 1) << answers->texts.join("|").toStdString();
+  EXPECT_TRUE(TaskText(w.SavedTaskIndex(), "MessageSender").contains("beta@example.com"));
+  EXPECT_EQ(TaskText(w.SavedTaskIndex(), "SendMethod"), QString::number(other));
+}
+
+TEST_F(SendMessageWindowTest, SendTestMailsOneCopyThroughTheSendingModule) {
+  SmtpSink sink;
+  UseSmtpProfile(sink.Port());
+  SetEditorMailSendHook([this] { return mail.get(); });
+  QString prompt;
+  SetAskEmailAddressHook([&prompt](const QString& Prompt, QString& Address) {
+    prompt = Prompt;
+    Address = "Tess Tester <tess@example.net>";
+    return true;
+  });
+  TdlgSendMessage& w = Open("Alpha");
+  QTest::mouseClick(w.btnSendTest, Qt::LeftButton);
+  ASSERT_TRUE(sink.WaitForMessages(1)) << answers->texts.join("|").toStdString();
+  QTest::qWait(200);
+  const QList<QByteArray> received = sink.Messages();
+  ASSERT_EQ(received.size(), 1);
+  EXPECT_TRUE(received[0].contains("Subject: Club news")) << received[0].toStdString();
+  EXPECT_TRUE(received[0].contains("tess@example.net"));
+  EXPECT_FALSE(received[0].contains("a1@example.com"));
+  EXPECT_FALSE(prompt.isEmpty());
+  // A test copy stores nothing and leaves the window open.
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.SaveResult(), 0);
+  EXPECT_EQ(Rows(*dm->tblSendTasks), 0);
+  EXPECT_EQ(Rows(*dm->tblSendLog), 0);
+}
+
+TEST_F(SendMessageWindowTest, AComposedMessageIsDeliveredToEachMemberByTheTaskRun) {
+  SmtpSink sink;
+  UseSmtpProfile(sink.Port());
+  TdlgSendMessage& w = Open("Alpha");
+  QTest::mouseClick(w.btnSend, Qt::LeftButton);
+  ASSERT_EQ(w.SaveResult(), 1) << answers->texts.join("|").toStdString();
+  const int task = w.SavedTaskIndex();
+  window.reset();
+  FreeSendRecipientsDialogs();
+  // As the program leaves it: the task owns the list, closed for its run.
+  CloseSendListTable(*dm, 0, false);
+  TSendTaskRun run(*dm, *mail, batchServices);
+  EXPECT_TRUE(run.SendBatchMessageTask(task, false));
+  ASSERT_TRUE(sink.WaitForMessages(3));
+  QTest::qWait(200);
+  QStringList recipients;
+  for (const QByteArray& m : sink.Messages()) {
+    EXPECT_TRUE(m.contains("Subject: Club news")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Hello members"));
+    for (const char* e : {"a1@example.com", "a2@example.com", "a3@example.com"})
+      if (m.contains(QByteArray("To: ") + e) || m.contains(QByteArray("<") + e + ">")) recipients << e;
+  }
+  recipients.removeDuplicates();
+  recipients.sort();
+  EXPECT_EQ(recipients, QStringList({"a1@example.com", "a2@example.com", "a3@example.com"}));
+  EXPECT_EQ(sink.Messages().size(), 3);
+  EXPECT_EQ(TaskText(task, "Status"), QString::number(tsCompleted));
+  EXPECT_EQ(TaskText(task, "RecipientSentSuccess"), "3");
+  const QString logFile = TaskText(task, "SendLogFile");
+  EXPECT_TRUE(QFileInfo(logFile).isFile()) << logFile.toStdString();
+  ASSERT_FALSE(CreateOrLoadSendMailTable(*dm, 1, QDir(dm->DatabaseFolder()).filePath(TaskText(task, "SendTableFile")),
+                                         true)
+                   .isEmpty());
+  const QMap<QString, int> statuses = Statuses();
+  CloseSendListTable(*dm, 1, false);
+  EXPECT_EQ(statuses.keys(), QStringList({"a1@example.com", "a2@example.com", "a3@example.com"}));
+  for (int status : statuses) EXPECT_EQ(status, ssDelivered);
+  TLORNEXTable& log = *dm->tblSendLog;
+  ASSERT_EQ(Rows(log), 1);
+  log.First();
+  EXPECT_EQ(log.FieldByName("Subject")->AsString(), "Club news");
+  EXPECT_EQ(log.FieldByName("RecipientCount")->AsInteger(), 3);
+  EXPECT_EQ(HistoryCodes(), QList<int>({6000, 6020}));
+  EXPECT_EQ(HistoryCount(6005), 3);
+  TLORNEXTable& groups = *dm->tblGroups;
+  groups.Refresh();
+  ASSERT_TRUE(groups.Locate("Group", "Alpha", 0));
+  EXPECT_EQ(groups.FieldByName("AdminSentCount")->AsInteger(), 1);
+}
+
+TEST_F(SendMessageWindowTest, DroppedImagesAreAskedAboutAndOtherFilesAttached) {
+  TdlgSendMessage& w = Open("Alpha");
+  const QString doc = Folder() + "/notes.txt";
+  QFile f(doc);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write("notes"), 5);
+  f.close();
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  const QString photo = Folder() + "/photo.jpg", logo = Folder() + "/logo.jpg";
+  ASSERT_TRUE(image.save(photo, "JPG"));
+  ASSERT_TRUE(image.save(logo, "JPG"));
+  answers->answers = {TMessageAnswer::No};
+  w.FilesDropped({doc, photo});
+  EXPECT_EQ(w.Editor()->AttachmentFrame()->GetAttachmentList(), QStringList({doc, photo}));
+  ASSERT_EQ(answers->texts.filter("You have dropped an image").size(), 1);
+  EXPECT_TRUE(answers->texts.filter("You have dropped an image").first().startsWith(
+      "You have dropped an image (photo.jpg) onto the window."));
+  EXPECT_TRUE(w.acceptDrops());
+  // Yes puts the picture into the message instead.
+  w.Editor()->SetHTMLMode(true, false);
+  answers->answers = {TMessageAnswer::Yes};
+  w.FilesDropped({logo});
+  EXPECT_EQ(w.Editor()->AttachmentFrame()->GetAttachmentList(), QStringList({doc, photo}));
+  EXPECT_FALSE(w.Editor()->EmbeddedImages().isEmpty());
+}
+
+TEST_F(SendMessageWindowTest, TheFileMenusOptionsResetTheWindowOrSayTheyAreNotAvailable) {
+  settings.AutoIndividualizeMaxRecipientCount = 0;
+  TdlgSendMessage& w = Open("Alpha");
+  w.actOtherSendingOptions->trigger();
+  w.actProgramOptions->trigger();
+  EXPECT_EQ(answers->texts.mid(answers->texts.size() - 2),
+            QStringList({"The \"Other Sending Options\" dialog is not available.",
+                         "The program options dialog is not available."}));
+  EXPECT_EQ(w.RecipientsPerMessage(), 49);
+  EXPECT_EQ(w.edtSubject->text(), "Club news");
+  // A dialog that changed the options: the window takes them again.
+  TSendMessageSettings changed = settings;
+  changed.MessageRecipientCount = 20;
+  SetOtherSendingOptionsHook([](QWidget*) { return true; });
+  // The window holds its own copy; Reload is what the program gives it.
+  window.reset();
+  settings.Reload = [changed] { return changed; };
+  TdlgSendMessage& again = Open("Alpha");
+  ASSERT_EQ(again.RecipientsPerMessage(), 49);
+  again.actOtherSendingOptions->trigger();
+  EXPECT_EQ(again.RecipientsPerMessage(), 20);
+  EXPECT_TRUE(again.isVisible());
+  SetOtherSendingOptionsHook({});
+  answers->answers = {TMessageAnswer::No};
+  again.actCloseWindow->trigger();
+  EXPECT_FALSE(again.isVisible());
+  EXPECT_EQ(answers->texts.last(), "Do you want to save changes?");
+}
+
+TEST_F(SendMessageWindowTest, ALargeListStoredNowBeepsAndOneBuiltLaterDoesNot) {
+  struct Case {
+    int total;
+    bool later;
+    int beeps;
+  } cases[] = {{101, false, 1}, {100, false, 0}, {101, true, 0}};
+  for (const Case& c : cases) {
+    TSendMessageContent content;
+    content.Message = MakeTextXMessage("Big news", "Hello", "", false);
+    content.ProfileID = SendingProfiles().AdminProfileID;
+    content.Method = 8;
+    TSendMessageRecipients r;
+    r.Caption = "Alpha";
+    r.GroupFilter = c.later ? "Alpha" : "";
+    r.RecipientsPerMessage = 49;
+    r.AutoIndividualizeMax = 0;
+    r.Total = [&c] { return c.total; };
+    r.BuildList = [&c](int) { return c.total; };
+    r.SendListFile = "list.dat";
+    int beeps = 0;
+    r.Beep = [&beeps] { ++beeps; };
+    const TSendMessageSaved saved = SaveMessageToSendTasks(*dm, kSaveSendNow, c.later, content, r);
+    ASSERT_TRUE(saved.Saved) << c.total;
+    EXPECT_EQ(saved.SaveResult, c.later ? 2 : 1);
+    EXPECT_EQ(beeps, c.beeps) << c.total << c.later;
+  }
 }
 
 }  // namespace

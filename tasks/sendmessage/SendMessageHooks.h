@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// The dialogs the send-message window's File menu opens, installed by the
+// program. Without a provider the user is told the dialog is not available
+// and false comes back (nothing changed).
+
+// "Other Sending Options"; true when the options may have changed.
+bool ShowOtherSendingOptions(QWidget* Owner);
+void SetOtherSendingOptionsHook(std::function<bool(QWidget* Owner)> Hook);
+// The program options; true when they may have changed.
+bool ShowProgramOptions(QWidget* Owner);
+void SetProgramOptionsDialogHook(std::function<bool(QWidget* Owner)> Hook);
