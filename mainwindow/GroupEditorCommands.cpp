@@ -1,5 +1,9 @@
 #include "mainwindow/GroupEditorCommands.h"
 
+#include <QPointer>
+
+#include "dialogs/EntryListRules.h"
+#include "dialogs/dlgEditEntries.h"
 #include "foundation/controls/XjvCheckTreeView.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
@@ -18,7 +22,8 @@ TdmML* OpenDatabase() {
   return dm && dm->DatabaseOpen() ? dm->MemberDatabase() : nullptr;
 }
 
-TGroupEditorProgramSettings SettingsOf(const TSettingsRecords& r) {
+TGroupEditorProgramSettings SettingsOf(Tfrmmain& Window) {
+  const TSettingsRecords& r = Window.Settings().Records();
   TGroupEditorProgramSettings s;
   s.Editor.DisableHistory = r.Database.DisableHistory;
   s.Editor.DisableStatistics = r.Database.DisableStatistics;
@@ -30,6 +35,14 @@ TGroupEditorProgramSettings SettingsOf(const TSettingsRecords& r) {
   s.Editor.StatsChartsShowAdminDeletes = r.StatsCharts.StatsChartsShowAdminDeletes;
   s.Editor.StatsChartsStackColumns = r.StatsCharts.StatsChartsStackColumns;
   s.Editor.MainChartUniqueOnly = r.Charts.MainChartUniqueOnly;
+  s.Editor.IncludeTime = r.Display.IncludeTime;
+  s.Editor.ShownDelayedMessagesWarning = r.Flags.ShownDelayedMessagesWarning;
+  QPointer<Tfrmmain> window(&Window);
+  s.Editor.RecordDelayedMessagesWarning = [window] {
+    if (!window) return;
+    window->Settings().Records().Flags.ShownDelayedMessagesWarning = true;
+    window->Settings().SaveEntries();
+  };
   s.Switches.MemberSending = r.MemberSending.AllowMemberSending;
   s.Switches.DoubleOptIn = r.OptIn.SubscribeDoubleOptIn;
   s.Switches.DoubleOptOut = r.OptIn.UnsubscribeDoubleOptIn;
@@ -47,8 +60,12 @@ int SelectedGroupID(TXjvCheckTreeView* Tree) {
 }  // namespace
 
 void InstallGroupEditorCommands(Tfrmmain& Window) {
-  const auto settings = [&Window] { return SettingsOf(Window.Settings().Records()); };
+  const auto settings = [&Window] { return SettingsOf(Window); };
   InstallGroupEditorServices(&OpenDatabase, settings);
+  SetAddressListEditorHook([](QWidget* Owner, QStringList& Addresses) {
+    return EditEntryList(Owner, QStringLiteral("Edit Addresses"), elfKeepOrder, Addresses, QString(),
+                         QStringLiteral("Specify the addresses (one per line):"));
+  });
   SetGroupMessageFileHook([](int Kind, int FileID) {
     switch (Kind) {
       case gmkSubscribeAck: return GetGroupSubscribeMessageFileName(FileID, false);

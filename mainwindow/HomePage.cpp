@@ -24,9 +24,9 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/Hourglass.h"
 #include "foundation/SettingsFolder.h"
-#include "mainwindow/ActionList.h"
 #include "mainwindow/DebugLog.h"
 #include "mainwindow/GroupPanel.h"
+#include "mainwindow/HomePageCommands.h"
 #include "mainwindow/HomePageRules.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/OutboxSummary.h"
@@ -141,6 +141,8 @@ THomePage::THomePage(QWidget* Page) : QObject(Page) {
   lblFolder->setCursor(Qt::PointingHandCursor);
   lblFolderCaption->setCursor(Qt::PointingHandCursor);
   lblFolder->setTextInteractionFlags(Qt::NoTextInteraction);
+  // A long folder is cut at the panel's edge rather than widening it.
+  lblFolder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   grid->addWidget(lblFolderCaption, 1, 0);
   grid->addWidget(lblFolder, 1, 1, 1, 3);
   int row = 2;
@@ -264,8 +266,7 @@ void UpdateHomePage(Tfrmmain& Window, bool Recalculate) {
       charts.HomePageShowActivityGraph = false;
       charts.HomePageShowSendingGraph = false;
     }
-    for (const char* name : {"actShowBounces", "actShowDeletes", "actShowResponses"})
-      if (QAction* a = Window.ActionList().Action(QLatin1String(name))) a->setVisible(false);
+    ApplyHomePageChartCommands(Window);
     H.pnlInfoBase->layout()->setContentsMargins(L.BaseBorder, L.BaseBorder, L.BaseBorder, L.BaseBorder);
     H.pnlInfoTopLeft->layout()->setContentsMargins(L.TopLeftBorder, L.TopLeftBorder, L.TopLeftBorder, L.TopLeftBorder);
     for (QWidget* w : {H.pnlInfoTopRight, H.pnlInfoBottomLeft, H.pnlInfoBottomRight})
@@ -300,6 +301,7 @@ void UpdateHomePage(Tfrmmain& Window, bool Recalculate) {
       H.lblLastMessage->setText(p.LastMessageSentDate == 0 ? QStringLiteral("None Sent")
                                                            : DateTimeToFriendlyText(true, false, p.LastMessageSentDate));
       H.lblFolder->setText(p.GetDatabaseFolder());
+      H.lblFolder->setToolTip(p.GetDatabaseFolder());
       H.lblOutbox->setText(OutboxLabelText(Window.OutboxCounts()));
       H.lblOutbox->setToolTip(OutboxHintText(Window.OutboxCounts()));
       const int days = std::max(charts.MainChartRecentActivityDays, 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/NumberRoutines.h"
+#include "mainwindow/SettingsRecords.h"
 
 namespace {
 
@@ -134,4 +135,32 @@ QString SelectionDescription(const TSelectionState& S, int Kind, int CaseMode) {
   }
   if (S.Mode == 6) return shortForm ? fmt("Custom Filter Selection") : fmt("Members from the Custom Filter");
   return shortForm ? fmt("All Groups") : fmt("All Mailing List Members");
+}
+
+TActionChanges HomePageChartActionStates(bool VerticalLabels, bool ShowLegend) {
+  TActionChanges c;
+  for (const char* name : {"actShowBounces", "actShowDeletes", "actShowResponses"}) c[QLatin1String(name)].Visible = false;
+  for (const char* name : {"actTimeScale", "actChartStyle"}) {
+    c[QLatin1String(name)].Visible = true;
+    c[QLatin1String(name)].Enabled = true;
+  }
+  c[QStringLiteral("actStackColumns")].Enabled = false;
+  c[QStringLiteral("actRotateLabels")].Enabled = true;
+  c[QStringLiteral("actRotateLabels")].Checked = VerticalLabels;
+  c[QStringLiteral("actShowLegend")].Enabled = true;
+  c[QStringLiteral("actShowLegend")].Checked = ShowLegend;
+  return c;
+}
+
+int HomePageCheckedChartStyle(const TChartSettings& Charts, const TStatsChartSettings& Stats) {
+  const bool bars = Charts.HomePageShowActivityGraph || Charts.HomePageShowSendingGraph;
+  return bars ? Stats.StatsChartsStyle : Stats.StatsChartsPieStyle;
+}
+
+void SetHomePageChartStyle(const TChartSettings& Charts, TStatsChartSettings& Stats, int Style) {
+  const quint8 style = quint8(std::clamp(Style, 0, 2));
+  // With one bar chart shown the menu marks the bar style, so the choice
+  // goes there too.
+  if (Charts.HomePageShowActivityGraph || Charts.HomePageShowSendingGraph) Stats.StatsChartsStyle = style;
+  if (Charts.HomePageShowGroupsGraph) Stats.StatsChartsPieStyle = style;
 }

@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "mainwindow/ActionAvailability.h"
 #include "memberdb/GroupStatistics.h"
+
+struct TChartSettings;
+struct TStatsChartSettings;
 
 // The arithmetic and texts of the home page (mode 0), apart from widgets.
 
@@ -74,3 +78,14 @@ struct TSelectionState {
 // Kind 0 short, 1 and 2 long; CaseMode 0 as is, 1 sentence case, else lower
 // case (applied to the format before the names go in).
 QString SelectionDescription(const TSelectionState& S, int Kind, int CaseMode);
+
+// The ribbon's chart commands while the home page shows: the statistics
+// view's toggles hidden, time scale and style shown and enabled, stacking
+// off, labels and legend enabled and checked by their settings.
+TActionChanges HomePageChartActionStates(bool VerticalLabels, bool ShowLegend);
+// The style the style menu marks on the home page: the pie's while neither
+// bar chart is shown, else the bar charts'.
+int HomePageCheckedChartStyle(const TChartSettings& Charts, const TStatsChartSettings& Stats);
+// A style chosen on the home page: the bar charts' style while either bar
+// chart is shown, and the pie's while the groups chart is shown.
+void SetHomePageChartStyle(const TChartSettings& Charts, TStatsChartSettings& Stats, int Style);

@@ -13,6 +13,7 @@
 #include "foundation/controls/DataGrid.h"
 #include "foundation/controls/XjvCheckTreeView.h"
 #include "mainwindow/ActionList.h"
+#include "mainwindow/HomePageCommands.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainRibbon.h"
 #include "mainwindow/ModeTree.h"
@@ -193,9 +194,16 @@ void InstallStatisticsServices(Tfrmmain& Window) {
   on("actPrintStatisticsGrid", [](TfraStatistics& f) { f.PrintCurrentGrid(); });
   on("actExportStatisticsGraph", [](TfraStatistics& f) { f.ExportCurrentChart(); });
   on("actExportStatisticsGrid", [](TfraStatistics& f) { f.ExportCurrentGrid(); });
-  on("actRotateLabels", [](TfraStatistics& f) { f.ToggleVerticalLabels(); });
+  // The chart commands change the home page while it shows.
+  const auto chart = [&Window, &actions](const char* Name, THomeChartCommand Home,
+                                         std::function<void(TfraStatistics&)> Work) {
+    actions.SetHandler(QLatin1String(Name), [&Window, Home, Work] {
+      if (!RunHomePageChartCommand(Window, Home, 0)) Run(Window, Work);
+    });
+  };
+  chart("actRotateLabels", THomeChartCommand::RotateLabels, [](TfraStatistics& f) { f.ToggleVerticalLabels(); });
   on("actStackColumns", [](TfraStatistics& f) { f.ToggleStackColumns(); });
-  on("actShowLegend", [](TfraStatistics& f) { f.ToggleLegends(); });
+  chart("actShowLegend", THomeChartCommand::ShowLegend, [](TfraStatistics& f) { f.ToggleLegends(); });
   on("actShowBounces", [](TfraStatistics& f) { f.ToggleBounces(); });
   on("actShowDeletes", [](TfraStatistics& f) { f.ToggleDeletes(); });
   on("actShowResponses", [](TfraStatistics& f) { f.ToggleResponses(); });
@@ -211,10 +219,16 @@ void InstallStatisticsServices(Tfrmmain& Window) {
   NameMenuItems(Window, QStringLiteral("popChartStyle"), {"tbiChart2D", "tbiChart3D", "tbiChart3DEnh"});
   const QStringList scales = {"Daily", "Weekly", "Monthly", "Quarterly", "Annually"};
   for (int i = 0; i < scales.size(); ++i)
-    Window.Ribbon().SetItemHandler(scales.at(i), [&Window, i] { Run(Window, [i](TfraStatistics& f) { f.SetTimeScale(i); }); });
+    Window.Ribbon().SetItemHandler(scales.at(i), [&Window, i] {
+      if (!RunHomePageChartCommand(Window, THomeChartCommand::TimeScale, i))
+        Run(Window, [i](TfraStatistics& f) { f.SetTimeScale(i); });
+    });
   const QStringList styles = {"Flat", "3D", "Offset 3D"};
   for (int i = 0; i < styles.size(); ++i)
-    Window.Ribbon().SetItemHandler(styles.at(i), [&Window, i] { Run(Window, [i](TfraStatistics& f) { f.SetChartStyle(i); }); });
+    Window.Ribbon().SetItemHandler(styles.at(i), [&Window, i] {
+      if (!RunHomePageChartCommand(Window, THomeChartCommand::ChartStyle, i))
+        Run(Window, [i](TfraStatistics& f) { f.SetChartStyle(i); });
+    });
   for (const char* name : {"actAllGroupsReportPreview", "actAllGroupsReportEmail", "actAllGroupsReportSave",
                            "actAllGroupsReportProps"}) {
     const QString action = QLatin1String(name);

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "foundation/DateRoutines.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 
 void AddCount(TLORNEXTable& Groups, const char* Count, const char* Date, int Amount) {
-  Groups.FieldByName(Date)->SetAsVariant(QDateTime::currentDateTime());
+  Groups.FieldByName(Date)->SetAsVariant(DateTimeToQDateTime(CurrentDateTime()));
   TField* Field = Groups.FieldByName(Count);
   Field->SetAsInteger(Field->AsInteger() + Amount);
 }

@@ -20,6 +20,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 #include "memberdb/StatsChartData.h"
 
@@ -33,6 +34,16 @@ void StyleLegend(QChart& Chart) {
   legend->setPen(offset == 0 ? QPen(Qt::NoPen) : QPen(QColor(0xB0, 0xB0, 0xB0), offset));
 }
 
+// A tick step of 1, 2 or 5 times a power of ten giving about five ticks
+// over Range; at least 1.
+double WholeTickStep(double Range) {
+  const double rough = std::max(Range / 5.0, 1.0);
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (const double f : {1.0, 2.0, 5.0})
+    if (f * power >= rough) return f * power;
+  return 10.0 * power;
+}
+
 // Fresh category and value axes for the series of Chart.
 void SetAxes(QChart& Chart, const QStringList& Labels, double MinY, double MaxY, bool VerticalLabels) {
   for (QAbstractAxis* axis : Chart.axes()) {
@@ -43,7 +54,12 @@ void SetAxes(QChart& Chart, const QStringList& Labels, double MinY, double MaxY,
   x->append(Labels);
   x->setLabelsAngle(VerticalLabels ? -90 : 0);
   auto* y = new QValueAxis(&Chart);
-  y->setRange(MinY, std::max(MaxY, MinY + 1));
+  // Whole-number ticks from MinY, so no two labels read the same.
+  const double step = WholeTickStep(std::max(MaxY, MinY + 1) - MinY);
+  y->setRange(MinY, MinY + step * std::ceil((std::max(MaxY, MinY + 1) - MinY) / step));
+  y->setTickType(QValueAxis::TicksDynamic);
+  y->setTickAnchor(MinY);
+  y->setTickInterval(step);
   y->setLabelFormat(QStringLiteral("%d"));
   Chart.addAxis(x, Qt::AlignBottom);
   Chart.addAxis(y, Qt::AlignLeft);

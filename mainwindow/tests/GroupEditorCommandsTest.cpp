@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -10,6 +12,8 @@
 #include "mainwindow/GroupEditorCommands.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/tests/MemberWindowFixture.h"
+#include "memberdb/GroupStatistics.h"
+#include "testsupport/FixedClock.h"
 #include "memberdb/GroupTree.h"
 #include "memberdb/forms/DatabasePropertiesHooks.h"
 #include "memberdb/forms/dlgGroupDelete.h"
@@ -63,7 +67,7 @@ TEST_F(GroupEditorCommandsTest, CtrlEnterInTheGroupTreeEditsAndNewGroupCreates) 
     shown = true;
     EXPECT_EQ(dlg->windowTitle(), "Edit Group - Chess");
     dlg->pgcGroup->setCurrentWidget(dlg->tabHistory);
-    EXPECT_GE(dlg->dxgGroupHistory->rowCount(), 3);
+    EXPECT_GE(dlg->HistoryRows()->rowCount(), 3);
     dlg->pgcGroup->setCurrentWidget(dlg->tabGeneral);
     EXPECT_GT(dlg->sgdStatistics->rowCount(), 0);
     QApplication::processEvents();
@@ -85,6 +89,59 @@ TEST_F(GroupEditorCommandsTest, CtrlEnterInTheGroupTreeEditsAndNewGroupCreates) 
   window->ActionList().Execute("actNewGroup");
   EXPECT_TRUE(Node("Bridge"));
   EXPECT_GE(GetGroupID(*DB().tblGroups, "Bridge", false, false, false), 1);
+}
+
+// The four pages of a group with statistics rows, from the running window's
+// Edit Group command, saved for a look.
+TEST_F(GroupEditorCommandsTest, TheFourPagesOfAGroupWithItsStatistics) {
+  StartWithEditor();
+  TdmML& db = DB();
+  const int chess = AddGroup("Chess");
+  // Members join on days of the last three months, the statistics rows
+  // written by the membership routine on each day.
+  const QDateTime now = QDateTime::currentDateTime();
+  {
+    qvt::test::ScopedFixedClock clock(now);
+    const auto join = [&](const QString& Email) {
+      ASSERT_EQ(AddUserToGroup(db, true, AddMember(Email), chess, 0, QString(), false, true, false, QString(), true, true),
+                0);
+    };
+    for (int d = 80, i = 0; d >= 2; d -= 6, ++i) {
+      clock.Set(now.addDays(-d));
+      join(QStringLiteral("c%1@example.com").arg(i));
+      if (i % 3 == 2) join(QStringLiteral("x%1@example.com").arg(i));
+      db.UpdateCachedRecordCounts(false);
+    }
+  }
+  window->GroupPanel().Reload();
+  window->GoToMode(4);
+  window->GroupTree()->setCurrentItem(Node("Chess"));
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<TdlgGroupEdit*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dlg);
+    shown = true;
+    dlg->resize(640, 560);
+    const auto shot = [&](QWidget* Page, const char* Name) {
+      dlg->pgcGroup->setCurrentWidget(Page);
+      QApplication::processEvents();
+      EXPECT_TRUE(dlg->grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-group-editor-%1.png").arg(Name), "PNG"));
+    };
+    shot(dlg->tabGeneral, "properties");
+    EXPECT_GT(dlg->sgdStatistics->rowCount(), 3);
+    shot(dlg->tabMessages, "messages");
+    shot(dlg->tabHistory, "history");
+    int months = 0;
+    for (int r = 0; r < dlg->HistoryRows()->rowCount(); ++r)
+      if (dlg->HistoryRows()->index(r, 1).data().toString().startsWith("Membership increased")) ++months;
+    EXPECT_GE(months, 2);
+    shot(dlg->tabCharts, "activity");
+    EXPECT_TRUE(dlg->ChartsDrawn());
+    EXPECT_GT(dlg->srsMembership->count(), 1);
+    dlg->reject();
+  });
+  window->ActionList().Execute("actEditGroup");
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

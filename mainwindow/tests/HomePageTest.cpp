@@ -1,14 +1,22 @@
+#include <QAbstractAxis>
+#include <QAction>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QLegend>
+#include <QMenu>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QTest>
 
+#include "mainwindow/ActionList.h"
 #include "mainwindow/HomePage.h"
+#include "mainwindow/MainRibbon.h"
 #include "mainwindow/HomePageRules.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/StatisticsServices.h"
 #include "mainwindow/tests/MemberWindowFixture.h"
 #include "memberdb/GroupStatistics.h"
 
@@ -99,6 +107,41 @@ TEST(HomePageRules, HeadingsFiguresAndStatusReport) {
   EXPECT_EQ(lines.value(16), "Member: 2");
   EXPECT_EQ(lines.last(), "Automated Messages: 4");
   EXPECT_FALSE(HomePageStatusText(s).endsWith("\r\n"));
+}
+
+TEST(HomePageRules, ChartCommandsAndTheStyleTheyStore) {
+  TActionChanges c = HomePageChartActionStates(true, false);
+  EXPECT_EQ(c["actShowBounces"].Visible.value_or(true), false);
+  EXPECT_EQ(c["actShowResponses"].Visible.value_or(true), false);
+  EXPECT_EQ(c["actTimeScale"].Enabled.value_or(false), true);
+  EXPECT_EQ(c["actChartStyle"].Visible.value_or(false), true);
+  EXPECT_EQ(c["actStackColumns"].Enabled.value_or(true), false);
+  EXPECT_EQ(c["actRotateLabels"].Checked.value_or(false), true);
+  EXPECT_EQ(c["actShowLegend"].Checked.value_or(true), false);
+  EXPECT_EQ(HomePageChartActionStates(false, true)["actShowLegend"].Checked.value_or(false), true);
+
+  // Which charts show, the style chosen, and where it goes.
+  struct Case {
+    bool Activity, Sending, Groups;
+    int Bars, Pie, Checked;
+  };
+  for (const Case& k : std::initializer_list<Case>{{true, true, true, 2, 2, 2},
+                                                    {false, false, true, 0, 2, 2},  // only the pie
+                                                    {true, false, false, 2, 1, 2},  // one bar chart
+                                                    {false, true, true, 2, 2, 2},
+                                                    {false, false, false, 0, 1, 1}}) {
+    TChartSettings charts;
+    charts.HomePageShowActivityGraph = k.Activity;
+    charts.HomePageShowSendingGraph = k.Sending;
+    charts.HomePageShowGroupsGraph = k.Groups;
+    TStatsChartSettings stats;
+    stats.StatsChartsStyle = 0;
+    stats.StatsChartsPieStyle = 1;
+    SetHomePageChartStyle(charts, stats, 2);
+    EXPECT_EQ(stats.StatsChartsStyle, k.Bars) << k.Activity << k.Sending << k.Groups;
+    EXPECT_EQ(stats.StatsChartsPieStyle, k.Pie) << k.Activity << k.Sending << k.Groups;
+    EXPECT_EQ(HomePageCheckedChartStyle(charts, stats), k.Checked) << k.Activity << k.Sending << k.Groups;
+  }
 }
 
 TEST(HomePageRules, SelectionDescriptions) {
@@ -197,6 +240,72 @@ TEST_F(HomePageTest, TheHomeViewSummarisesTheListWithItsChartsAndFigures) {
   window->Settings().Records().Database.DisableStatistics = true;
   UpdateHomePage(*window, false);
   EXPECT_FALSE(home.pnlInfoBottom->isVisible());
+}
+
+TEST_F(HomePageTest, TheRibbonsChartCommandsChangeTheHomePage) {
+  StartProgramWindow([](Tfrmmain& W) { InstallStatisticsServices(W); });
+  TSettingsRecords& r = window->Settings().Records();
+  r.Charts.HomePageGroupsShowLegend = false;
+  r.StatsCharts.StatsChartsVerticalLabels = false;
+  r.Charts.MainChartTimeScale = 1;
+  const int chess = AddGroup("Chess");
+  for (int i = 0; i < 3; ++i) Join(AddMember(QStringLiteral("r%1@example.com").arg(i)), chess);
+  window->GoToMode(0);
+  UpdateHomePage(*window, true);
+  THomePage& home = *HomePageOf(*window);
+  TActionList& actions = window->ActionList();
+  const auto action = [&](const char* Name) { return actions.Action(QLatin1String(Name)); };
+  const auto menuItem = [&](const char* Menu, const char* Caption) -> QAction* {
+    for (QAction* a : window->Ribbon().Menu(QLatin1String(Menu))->actions())
+      if (a->text() == QLatin1String(Caption)) return a;
+    return nullptr;
+  };
+  EXPECT_FALSE(action("actShowBounces")->isVisible());
+  EXPECT_TRUE(action("actTimeScale")->isEnabled());
+  EXPECT_TRUE(action("actChartStyle")->isEnabled());
+  EXPECT_FALSE(action("actStackColumns")->isEnabled());
+  EXPECT_TRUE(action("actShowLegend")->isEnabled());
+  EXPECT_FALSE(action("actShowLegend")->isChecked());
+  EXPECT_TRUE(window->findChild<QAction*>("tbiTimeWeeks")->isChecked());
+
+  actions.Execute("actShowLegend");
+  EXPECT_TRUE(r.Charts.HomePageGroupsShowLegend);
+  EXPECT_TRUE(action("actShowLegend")->isChecked());
+  EXPECT_TRUE(home.chtGroupPie->chart()->legend()->isVisible());
+  ASSERT_FALSE(home.srsGroupPie->slices().isEmpty());
+  for (QPieSlice* slice : home.srsGroupPie->slices()) EXPECT_FALSE(slice->isLabelVisible());
+
+  actions.Execute("actRotateLabels");
+  EXPECT_TRUE(r.StatsCharts.StatsChartsVerticalLabels);
+  EXPECT_TRUE(action("actRotateLabels")->isChecked());
+  const QList<QAbstractAxis*> axes = home.chtMainActivity->chart()->axes(Qt::Horizontal);
+  ASSERT_FALSE(axes.isEmpty());
+  EXPECT_EQ(axes.first()->labelsAngle(), -90);
+
+  ASSERT_NE(menuItem("popTimeScale", "Monthly"), nullptr);
+  menuItem("popTimeScale", "Monthly")->trigger();
+  EXPECT_EQ(r.Charts.MainChartTimeScale, 2);
+  EXPECT_TRUE(window->findChild<QAction*>("tbiTimeMonths")->isChecked());
+  EXPECT_FALSE(window->findChild<QAction*>("tbiTimeWeeks")->isChecked());
+
+  // "3D" with only the groups chart shown changes the pie's style alone.
+  r.Charts.HomePageShowActivityGraph = false;
+  r.Charts.HomePageShowSendingGraph = false;
+  r.StatsCharts.StatsChartsStyle = 0;
+  r.StatsCharts.StatsChartsPieStyle = 0;
+  ASSERT_NE(menuItem("popChartStyle", "3D"), nullptr);
+  menuItem("popChartStyle", "3D")->trigger();
+  EXPECT_EQ(r.StatsCharts.StatsChartsPieStyle, 1);
+  EXPECT_EQ(r.StatsCharts.StatsChartsStyle, 0);
+  EXPECT_TRUE(window->findChild<QAction*>("tbiChart3D")->isChecked());
+  EXPECT_TRUE(home.chtGroupPie->chart()->isDropShadowEnabled());
+
+  // In another view the home settings stay.
+  window->GoToMode(3);
+  actions.Execute("actShowLegend");
+  EXPECT_TRUE(r.Charts.HomePageGroupsShowLegend);
+  menuItem("popTimeScale", "Annually")->trigger();
+  EXPECT_EQ(r.Charts.MainChartTimeScale, 2);
 }
 
 }  // namespace

@@ -36,8 +36,12 @@ protected:
     ClearGroupNameCaches();
     ClearCustomFieldCaches();
   }
-  void StartProgramWindow() {
-    window = std::make_unique<Tfrmmain>(nullptr, [](Tfrmmain& w) { InstallMemberGridServices(w); });
+  // More installs further services of the program into the window.
+  void StartProgramWindow(std::function<void(Tfrmmain&)> More = {}) {
+    window = std::make_unique<Tfrmmain>(nullptr, [More](Tfrmmain& w) {
+      InstallMemberGridServices(w);
+      if (More) More(w);
+    });
     dm = CreateMailingListDataModule();
     dm->dmMLCreate();
     window->resize(1024, 700);

@@ -493,6 +493,10 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetEditWordListHook", [] { EditWordList("Caption", "Heading", "Note"); }},
       {"SetNewGroupEditorHook", [] { EditNewGroup(nullptr); }},
       {"SetGroupMessageFileHook", [] { GroupMessageFileName(0, 0); }},
+      {"SetAddressListEditorHook", [] {
+         QStringList addresses;
+         EditAddressList(nullptr, addresses);
+       }},
       {"SetGroupMessageEditorHook", [] {
          MessageRecorder notAvailable;  // the "not available yet" box
          EditGroupMessage(0, 0, nullptr);

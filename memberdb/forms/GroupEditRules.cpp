@@ -11,6 +11,7 @@
 #include "foundation/UserMessages.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupNames.h"
+#include "memberdb/HistoryCodes.h"
 #include "memberdb/HistoryCriteria.h"
 #include "memberdb/MemberLookups.h"
 #include "memberdb/ListQuery.h"
@@ -142,6 +143,25 @@ QStringList GroupHistoryStatements(TdmML& DM, int GroupID) {
 QString GroupMembershipRowText(int Movement, int Total) {
   return (Movement < 0 ? QStringLiteral("Membership decreased to %1") : QStringLiteral("Membership increased to %1"))
       .arg(IntToStrSep(Total));
+}
+
+int GroupHistoryImageIndex(int Code, int Movement) {
+  if (Code == 123) return Movement < 0 ? 124 : 123;
+  return GetHistoryIcon(Code);
+}
+
+QString DelayedMessagesWarningText(bool Welcome) {
+  return QStringLiteral(
+             "ADVANCED OPTION WARNING\r\n\r\nThis is an advanced function that allows you to send additional, "
+             "delayed messages after the initial %1 message.\r\n\r\nDo you want to continue?")
+      .arg(Welcome ? QStringLiteral("Welcome") : QStringLiteral("Reminder"));
+}
+
+QStringList AddressListWithFirst(const QStringList& List, const QString& Address) {
+  QStringList list{Address};
+  for (const QString& entry : List)
+    if (entry.compare(Address, Qt::CaseInsensitive) != 0) list << entry;
+  return list;
 }
 
 void GroupChartPeriod(TDateTime& EndDate, TDateTime Now, int Days, TDateTime& StartDate) {

@@ -25,6 +25,10 @@ struct TGroupEditSettings {
   bool StatsChartsShowAdminDeletes = true;
   bool StatsChartsStackColumns = false;
   bool MainChartUniqueOnly = true;
+  bool IncludeTime = true;  // [Defaults] IncludeTime: off shows history dates always short
+  bool ShownDelayedMessagesWarning = false;
+  // Records (and saves) that the delayed-messages warning was shown.
+  std::function<void()> RecordDelayedMessagesWarning;
 };
 
 // The six message choices in the order the OK check asks about them:
@@ -51,6 +55,19 @@ QStringList GroupHistoryStatements(TdmML& DM, int GroupID);
 QString DropGroupHistoryStatement();
 // The text of a monthly membership row (code 123).
 QString GroupMembershipRowText(int Movement, int Total);
+
+// The image number of a history row: for a monthly membership row (code
+// 123) the falling image (124) when Movement is negative, else the rising
+// one (123); otherwise the history code's icon (-1 none).
+int GroupHistoryImageIndex(int Code, int Movement);
+
+// The one-time question before the delayed messages of the welcome message
+// (Welcome) or of the reminder.
+QString DelayedMessagesWarningText(bool Welcome);
+
+// The address list of the reply-address combo with Address first, once
+// (ignoring case).
+QStringList AddressListWithFirst(const QStringList& List, const QString& Address);
 
 // The chart period of the editor: the end date moved back to Now when it
 // is later, and the start Days before it.

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedBarSeries>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -30,6 +31,7 @@
 
 #include <cmath>
 
+#include "foundation/DateTimeText.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Hourglass.h"
@@ -37,6 +39,10 @@
 #include "foundation/SettingsFolder.h"
 #include "foundation/SettingsRoutines.h"
 #include "foundation/UserMessages.h"
+#include "foundation/controls/DataGrid.h"
+#include "foundation/controls/GridCaching.h"
+#include "foundation/controls/GridLayouts.h"
+#include "foundation/controls/GridRoutines.h"
 #include "foundation/controls/XjvCheckTreeView.h"
 #include "memberdb/GroupNames.h"
 #include "memberdb/GroupRecordAccessors.h"
@@ -53,6 +59,7 @@
 #include "memberdb/StoredSubscribeMessages.h"
 #include "memberdb/dmML.h"
 #include "memberdb/forms/DatabaseDialogRules.h"
+#include "memberdb/forms/GroupEditorDrawing.h"
 #include "sending/SendingProfileCombo.h"
 #include "sending/SendingProfiles.h"
 #include "tableengine/sql/LORNEXQuery.h"
@@ -61,6 +68,10 @@
 namespace {
 
 TServiceHook<void(int, int, QWidget*)> gMessageEditor{"SetGroupMessageEditorHook", "the group message editors"};
+TServiceHook<bool(QWidget*, QStringList&)> gAddressListEditor{"SetAddressListEditorHook", "the address list editor"};
+
+const QString kAddressList = QStringLiteral("AdminAddresses.ddt");
+const QString kEditAddresses = QStringLiteral("Edit Addresses...");
 
 // History grid columns; the hidden ones keep the row's values.
 enum { colDate, colHistory, colCode, colEmail, colMovement, colTotal, colCount };
@@ -94,12 +105,18 @@ QLabel* Heading(QWidget* Parent, const QString& Text) {
 }
 
 QStringList ReadAddressList() {
-  QFile file(GetSettingsFolder() + QStringLiteral("AdminAddresses.ddt"));
-  QStringList list;
-  if (file.open(QIODevice::ReadOnly))
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
-      if (!line.trimmed().isEmpty()) list << line.trimmed();
+  QStringList lines, list;
+  LoadSettingsList(lines, kAddressList, QString(), {});
+  for (const QString& line : lines)
+    if (!line.trimmed().isEmpty()) list << line.trimmed();
   return list;
+}
+
+bool WriteAddressList(const QStringList& List, QWidget* Owner) {
+  if (SaveSettingsList(List, kAddressList)) return true;
+  ShowUserMessage(TMessageKind::Error, QStringLiteral("Error encountered saving ") + kAddressList + ".",
+                  TMessageButtons::OK, Owner);
+  return false;
 }
 
 }  // namespace
@@ -110,6 +127,14 @@ TGroupEditSettings& GroupEditSettings() {
 }
 
 void SetGroupMessageEditorHook(std::function<void(int, int, QWidget*)> Hook) { gMessageEditor.Set(std::move(Hook)); }
+
+void SetAddressListEditorHook(std::function<bool(QWidget*, QStringList&)> Hook) {
+  gAddressListEditor.Set(std::move(Hook));
+}
+
+bool EditAddressList(QWidget* Owner, QStringList& Addresses) {
+  return gAddressListEditor.Provided() && gAddressListEditor(Owner, Addresses);
+}
 
 void EditGroupMessage(int Kind, int FileID, QWidget* Owner) {
   if (gMessageEditor.Provided()) gMessageEditor(Kind, FileID, Owner);
@@ -228,15 +253,14 @@ void TdlgGroupEdit::CreateComponents() {
   connect(chkCustomSendingProfile, &QCheckBox::toggled, cmbCustomSendingProfile, &QWidget::setEnabled);
   connect(cmbCustomSendingProfile, &QComboBox::activated, this,
           [this] { CheckNewSendingProfileInCombo(cmbCustomSendingProfile); });
-  connect(btnCustomReplyAddress, &QPushButton::clicked, this, [this] {
-    bool ok = false;
-    const QString address = QInputDialog::getText(this, QStringLiteral("Specify E-mail Address"),
-                                                  QStringLiteral("E-mail address:"), QLineEdit::Normal, QString(), &ok);
-    if (ok && address.contains('@')) {
-      cmbCustomReplyAddress->addItem(address.trimmed());
-      cmbCustomReplyAddress->setCurrentText(address.trimmed());
-    }
+  connect(btnCustomReplyAddress, &QPushButton::clicked, this, &TdlgGroupEdit::SpecifyReplyAddress);
+  connect(cmbCustomReplyAddress, &QComboBox::activated, this, [this](int Index) {
+    if (cmbCustomReplyAddress->itemText(Index) == kEditAddresses) EditReplyAddresses();
   });
+  connect(cmbCustomReplyAddress, &QComboBox::currentTextChanged, this, [this](const QString& Text) {
+    if (Text != kEditAddresses) fLastReplyAddress = Text;
+  });
+  cmbCustomSendingProfile->setItemDelegate(new TSendingProfileItemDelegate(cmbCustomSendingProfile));
   connect(cmbStatistics, &QComboBox::currentIndexChanged, this, [this] {
     if (isVisible()) FillStatistics();
   });
@@ -295,22 +319,31 @@ void TdlgGroupEdit::CreateComponents() {
   edit(btnReminderMessage, gmkReminder);
   edit(btnEditSubscribeDoubleOptIn, gmkDoubleOptIn);
   edit(btnEditUnsubscribeDoubleOptIn, gmkDoubleOptOut);
-  edit(btnWelcomeMessageDelayed, 6);
-  edit(btnReminderMessageDelayed, 7);
+  connect(btnWelcomeMessageDelayed, &QPushButton::clicked, this, [this] { EditDelayedMessages(true); });
+  connect(btnReminderMessageDelayed, &QPushButton::clicked, this, [this] { EditDelayedMessages(false); });
 
   // History.
   auto* history = new QVBoxLayout(tabHistory);
-  dxgGroupHistory = new QTableWidget(0, colCount, tabHistory);
+  fHistoryRows = new QStandardItemModel(0, colCount, this);
+  dxgGroupHistory = new TXDataGrid(tabHistory);
   dxgGroupHistory->setObjectName(QStringLiteral("dxgGroupHistory"));
-  dxgGroupHistory->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("History"), QString(), QString(),
-                                              QString(), QString()});
-  for (int c = colCode; c < colCount; ++c) dxgGroupHistory->setColumnHidden(c, true);
-  dxgGroupHistory->horizontalHeader()->setStretchLastSection(false);
-  dxgGroupHistory->horizontalHeader()->setSectionResizeMode(colHistory, QHeaderView::Stretch);
-  dxgGroupHistory->verticalHeader()->hide();
+  dxgGroupHistory->setModel(fHistoryRows);
+  dxgGroupHistory->setRootIsDecorated(false);
+  dxgGroupHistory->setUniformRowHeights(true);
+  dxgGroupHistory->setIconSize(QSize(16, 16));
   dxgGroupHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
   dxgGroupHistory->setSelectionMode(QAbstractItemView::SingleSelection);
   dxgGroupHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TGridColumn* date = dxgGroupHistory->AddColumn(QStringLiteral("Date"), QStringLiteral("Date"), colDate, "Date");
+  date->OnGetDisplayText = [](TGridColumn& Column, const QModelIndex& Node, QString& Text) {
+    FormatGridDateCell(Column, Node, Text, GroupEditSettings().IncludeTime);
+  };
+  date->SetWidth(150);
+  dxgGroupHistory->AddColumn(QStringLiteral("History"), QStringLiteral("History"), colHistory);
+  fHistoryRows->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("History")});
+  for (int c = colCode; c < colCount; ++c) dxgGroupHistory->setColumnHidden(c, true);
+  dxgGroupHistory->header()->setStretchLastSection(false);
+  dxgGroupHistory->header()->setSectionResizeMode(colHistory, QHeaderView::Stretch);
   history->addWidget(dxgGroupHistory);
   auto* historyButtons = new QHBoxLayout;
   btnAddHistory = Button(tabHistory, "btnAddHistory", QStringLiteral("Add to History..."));
@@ -320,8 +353,10 @@ void TdlgGroupEdit::CreateComponents() {
   historyButtons->addStretch(1);
   historyButtons->addWidget(btnViewMessage);
   history->addLayout(historyButtons);
-  connect(dxgGroupHistory, &QTableWidget::cellClicked, this, [this](int Row, int) { HistoryRowClicked(Row); });
-  connect(dxgGroupHistory, &QTableWidget::cellDoubleClicked, this, [this](int Row, int) { HistoryRowActivated(Row); });
+  connect(dxgGroupHistory, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& Node) { HistoryRowClicked(dxgGroupHistory->SourceRow(Node)); });
+  connect(dxgGroupHistory, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& Node) { HistoryRowActivated(dxgGroupHistory->SourceRow(Node)); });
   connect(btnAddHistory, &QPushButton::clicked, this, [this] {
     bool ok = false;
     const QString text = QInputDialog::getText(this, QStringLiteral("New History Item"),
@@ -330,9 +365,9 @@ void TdlgGroupEdit::CreateComponents() {
     if (ok) AddHistoryItem(text);
   });
   connect(btnViewMessage, &QPushButton::clicked, this, [this] {
-    const int row = dxgGroupHistory->currentRow();
+    const int row = dxgGroupHistory->FocusedSourceRow();
     if (row < 0) return;
-    const QString email = dxgGroupHistory->item(row, colEmail)->text();
+    const QString email = HistoryCell(row, colEmail);
     ShowStoredSubscribeMessage(fDM, TSmtpAddress{QString(), email}, fGroupID);
   });
 
@@ -421,8 +456,6 @@ QComboBox* TdlgGroupEdit::Choice(int Kind) const {
 }
 
 void TdlgGroupEdit::LoadGroup(const QString& GroupName) {
-  const QStringList addresses = ReadAddressList();
-  cmbCustomReplyAddress->addItems(addresses);
   fIsNew = GroupName.isEmpty();
   TGroupProperties p;
   if (!fIsNew) {
@@ -451,11 +484,11 @@ void TdlgGroupEdit::LoadGroup(const QString& GroupName) {
   const bool validReply = p.ReplyAddress.Email.contains('@');
   chkCustomReplyAddress->setChecked(validReply);
   if (validReply) {
-    cmbCustomReplyAddress->setCurrentText(GetSmtpAddressText(p.ReplyAddress));
+    FillReplyAddresses(GetSmtpAddressText(p.ReplyAddress));
   } else {
     TSendingProfile automated;
     SendingProfiles().GetProfile(kAutomatedRole, automated);
-    cmbCustomReplyAddress->setCurrentText(GetSmtpAddressText(automated.SenderAddress));
+    FillReplyAddresses(GetSmtpAddressText(automated.SenderAddress));
   }
   chkCustomSendingProfile->setChecked(p.SendingProfileID > 0);
   if (p.SendingProfileID > 0) SetSelectedSendingProfileIDInCombo(cmbCustomSendingProfile, p.SendingProfileID);
@@ -466,6 +499,43 @@ void TdlgGroupEdit::LoadGroup(const QString& GroupName) {
   pgcGroup->setTabVisible(pgcGroup->indexOf(tabHistory), !fIsNew);
   pgcGroup->setTabVisible(pgcGroup->indexOf(tabCharts), !fIsNew);
   if (!fIsNew) FillStatistics();
+}
+
+void TdlgGroupEdit::FillReplyAddresses(const QString& Current) {
+  const QSignalBlocker block(cmbCustomReplyAddress);
+  cmbCustomReplyAddress->clear();
+  cmbCustomReplyAddress->addItems(ReadAddressList());
+  cmbCustomReplyAddress->addItem(kEditAddresses);
+  cmbCustomReplyAddress->setCurrentIndex(-1);
+  cmbCustomReplyAddress->setCurrentText(Current);
+  fLastReplyAddress = Current;
+}
+
+void TdlgGroupEdit::EditReplyAddresses() {
+  const QString keep = fLastReplyAddress;
+  QStringList list = ReadAddressList();
+  if (EditAddressList(this, list)) WriteAddressList(list, this);
+  FillReplyAddresses(keep);
+}
+
+void TdlgGroupEdit::SpecifyReplyAddress() {
+  QString text;
+  for (;;) {
+    bool ok = false;
+    text = QInputDialog::getText(this, QStringLiteral("Specify E-mail Address"), QStringLiteral("E-mail address:"),
+                                 QLineEdit::Normal, text, &ok);
+    if (!ok) return;
+    TSmtpAddress address;
+    SetSmtpAddressText(address, text.trimmed());
+    if (!text.contains('\r') && !text.contains('\n') && IsSmtpAddressValid(address)) {
+      text = GetSmtpAddressText(address);
+      break;
+    }
+    ShowUserMessage(TMessageKind::Error, QStringLiteral("\"%1\" is not a valid e-mail address.").arg(text.trimmed()),
+                    TMessageButtons::OK, this);
+  }
+  WriteAddressList(AddressListWithFirst(ReadAddressList(), text), this);
+  FillReplyAddresses(text);
 }
 
 TGroupProperties TdlgGroupEdit::Properties() const {
@@ -551,7 +621,7 @@ void TdlgGroupEdit::PageChanged(int Index) {
 
 void TdlgGroupEdit::BuildGroupHistory() {
   const THourglass hourglass = ShowHourglass();
-  dxgGroupHistory->setRowCount(0);
+  fHistoryRows->removeRows(0, fHistoryRows->rowCount());
   try {
     bool cancelled = false;
     for (QString sql : GroupHistoryStatements(fDM, fGroupID)) {
@@ -573,8 +643,6 @@ void TdlgGroupEdit::BuildGroupHistory() {
     TLORNEXQuery& q = fDM.qryOtherOpen->Query();
     const QString group = edtGroupName->text();
     for (q.First(); !q.Eof(); q.Next()) {
-      const int row = dxgGroupHistory->rowCount();
-      dxgGroupHistory->insertRow(row);
       const QVariant date = q.Field(0)->AsVariant();
       const QString email = q.Field(1)->AsString();
       const int code = q.Field(2)->AsInteger();
@@ -583,16 +651,14 @@ void TdlgGroupEdit::BuildGroupHistory() {
       const QString text = code == 123 ? GroupMembershipRowText(movement, total)
                                        : GetHistoryItemText(TSmtpAddress{QString(), email}, code,
                                                             q.Field(3)->AsString(), true, 0, fGroupID);
-      dxgGroupHistory->setItem(row, colDate, new QTableWidgetItem(date.toDate().toString(Qt::ISODate)));
-      dxgGroupHistory->setItem(row, colHistory, new QTableWidgetItem(text));
-      dxgGroupHistory->setItem(row, colCode, new QTableWidgetItem(QString::number(code)));
-      dxgGroupHistory->setItem(row, colEmail, new QTableWidgetItem(email));
-      dxgGroupHistory->setItem(row, colMovement, new QTableWidgetItem(QString::number(movement)));
-      dxgGroupHistory->setItem(row, colTotal, new QTableWidgetItem(QString::number(total)));
+      auto* dateItem = new QStandardItem(DateTimeToText(EncodeDateTime(date.toDate())));
+      dateItem->setIcon(QIcon(GroupHistoryImage(GroupHistoryImageIndex(code, movement))));
+      fHistoryRows->appendRow({dateItem, new QStandardItem(text), new QStandardItem(QString::number(code)),
+                               new QStandardItem(email), new QStandardItem(QString::number(movement)),
+                               new QStandardItem(QString::number(total))});
     }
     fDM.PerformSQLClose();
-    if (dxgGroupHistory->rowCount() > 0) dxgGroupHistory->setCurrentCell(0, colHistory);
-    dxgGroupHistory->resizeColumnToContents(colDate);
+    GridFocusFirstNode(dxgGroupHistory);
   } catch (const std::exception& e) {
     fDM.PerformSQLClose();
     ShowUserMessage(TMessageKind::Error,
@@ -601,10 +667,14 @@ void TdlgGroupEdit::BuildGroupHistory() {
   }
 }
 
+QString TdlgGroupEdit::HistoryCell(int Row, int Column) const {
+  return fHistoryRows->index(Row, Column).data().toString();
+}
+
 void TdlgGroupEdit::HistoryRowClicked(int Row) {
   if (Row < 0) return;
-  const int code = dxgGroupHistory->item(Row, colCode)->text().toInt();
-  const QString email = dxgGroupHistory->item(Row, colEmail)->text();
+  const int code = HistoryCell(Row, colCode).toInt();
+  const QString email = HistoryCell(Row, colEmail);
   const bool join = (code == 9001 || code == 1011) && !email.isEmpty();
   btnViewMessage->setText(join ? QStringLiteral("View Subscribe...") : QStringLiteral("View Message..."));
   btnViewMessage->setVisible(join && (GroupEditSettings().SaveSubscribeMessages ||
@@ -616,16 +686,16 @@ void TdlgGroupEdit::HistoryRowActivated(int Row) {
   HistoryRowClicked(Row);
   if (btnViewMessage->isVisible() && btnViewMessage->isEnabled()) btnViewMessage->click();
   else
-    ShowUserMessage(TMessageKind::Information, dxgGroupHistory->item(Row, colHistory)->text(), TMessageButtons::OK, this);
+    ShowUserMessage(TMessageKind::Information, HistoryCell(Row, colHistory), TMessageButtons::OK, this);
 }
 
 void TdlgGroupEdit::DeleteHistoryRow(int Row) {
-  if (Row < 0 || dxgGroupHistory->item(Row, colCode)->text().toInt() == 123) return;
+  if (Row < 0 || HistoryCell(Row, colCode).toInt() == 123) return;
   if (ShowUserMessage(TMessageKind::Question, QStringLiteral("Delete this history item?"), TMessageButtons::YesNo, this) !=
       TMessageAnswer::Yes)
     return;
   // The row's history Index is kept in the table's DBRecordTotal column.
-  DeleteHistoryItem(fDM, dxgGroupHistory->item(Row, colTotal)->text().toInt());
+  DeleteHistoryItem(fDM, HistoryCell(Row, colTotal).toInt());
   BuildGroupHistory();
 }
 
@@ -689,13 +759,35 @@ void TdlgGroupEdit::ShiftChartPeriod(int Direction) {
 
 void TdlgGroupEdit::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
+  if (!Event->spontaneous()) LoadGridLayout(dxgGroupHistory, nullptr, QString());
   UpdateMessageControlStatus();
   if (fIsNew) edtGroupName->setFocus();
 }
 
+void TdlgGroupEdit::done(int Result) {
+  try {
+    SaveGridLayout(dxgGroupHistory, nullptr, QString());
+  } catch (const std::exception&) {
+  }
+  QDialog::done(Result);
+}
+
+bool TdlgGroupEdit::EditDelayedMessages(bool Welcome) {
+  TGroupEditSettings& s = GroupEditSettings();
+  if (!s.ShownDelayedMessagesWarning) {
+    if (ShowUserMessage(TMessageKind::Question, DelayedMessagesWarningText(Welcome), TMessageButtons::YesNo, this) !=
+        TMessageAnswer::Yes)
+      return false;
+    s.ShownDelayedMessagesWarning = true;
+    if (s.RecordDelayedMessagesWarning) s.RecordDelayedMessagesWarning();
+  }
+  EditGroupMessage(Welcome ? 6 : 7, fIsNew ? 0 : fGroupID, this);
+  return true;
+}
+
 void TdlgGroupEdit::keyPressEvent(QKeyEvent* Event) {
   if (dxgGroupHistory->hasFocus()) {
-    const int row = dxgGroupHistory->currentRow();
+    const int row = dxgGroupHistory->FocusedSourceRow();
     if (Event->key() == Qt::Key_Delete) {
       DeleteHistoryRow(row);
       return;

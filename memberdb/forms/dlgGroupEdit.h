@@ -17,9 +17,11 @@ class QLineEdit;
 class QLineSeries;
 class QPlainTextEdit;
 class QPushButton;
+class QStandardItemModel;
 class QTableWidget;
 class QTabWidget;
 class QTimer;
+class TXDataGrid;
 class TXjvCheckTreeView;
 class TdmML;
 
@@ -52,6 +54,18 @@ public:
   void UpdateMessageControlStatus();
   void FillStatistics();
   void AddHistoryItem(const QString& Text);
+  // The history rows the grid shows: Date, History, then the row's code,
+  // e-mail, movement and total (or history index) in hidden columns.
+  QStandardItemModel* HistoryRows() const { return fHistoryRows; }
+  // The delayed messages of the welcome message (Welcome) or the reminder,
+  // after the one-time warning; false when the user stops at the warning.
+  bool EditDelayedMessages(bool Welcome);
+  // "Edit Addresses..." of the reply-address combo: the list file edited,
+  // the combo refilled.
+  void EditReplyAddresses();
+  // "Specify...": an address asked for (again while invalid), put first in
+  // the list file and chosen.
+  void SpecifyReplyAddress();
 
   QTabWidget* pgcGroup;
   QWidget *tabGeneral, *tabMessages, *tabHistory, *tabCharts;
@@ -68,7 +82,7 @@ public:
   QPushButton *btnSubscribeAck, *btnUnsubscribeAck, *btnWelcomeMessage, *btnReminderMessage,
       *btnEditSubscribeDoubleOptIn, *btnEditUnsubscribeDoubleOptIn, *btnWelcomeMessageDelayed,
       *btnReminderMessageDelayed;
-  QTableWidget* dxgGroupHistory;
+  TXDataGrid* dxgGroupHistory;
   QPushButton *btnAddHistory, *btnViewMessage;
   QComboBox* cmbCharts;
   QPushButton *btnMembershipOlder, *btnMembershipNewer;
@@ -81,6 +95,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* Event) override;
+  void done(int Result) override;
   void keyPressEvent(QKeyEvent* Event) override;
 
 private:
@@ -91,6 +106,8 @@ private:
   void HistoryRowActivated(int Row);
   void DeleteHistoryRow(int Row);
   void ShiftChartPeriod(int Direction);
+  void FillReplyAddresses(const QString& Current);
+  QString HistoryCell(int Row, int Column) const;
   QComboBox* Choice(int Kind) const;
 
   TdmML& fDM;
@@ -103,6 +120,8 @@ private:
   bool fHistoryBuilt = false;
   bool fChartsDrawn = false;
   int fHistoryBuildCount = 0;
+  QStandardItemModel* fHistoryRows = nullptr;
+  QString fLastReplyAddress;  // the reply address before "Edit Addresses..." was chosen
 };
 
 // The settings the editor reads (installed with the editor's services).
@@ -127,3 +146,8 @@ void EditGroupInTree(TdmML& DM, TXjvCheckTreeView* TreeView, bool MemberSendingA
 // available yet.
 void SetGroupMessageEditorHook(std::function<void(int Kind, int FileID, QWidget* Owner)> Hook);
 void EditGroupMessage(int Kind, int FileID, QWidget* Owner);
+
+// Edits the addresses of a list file's entries (one per line); false when
+// cancelled. Without a provider nothing is edited.
+void SetAddressListEditorHook(std::function<bool(QWidget* Owner, QStringList& Addresses)> Hook);
+bool EditAddressList(QWidget* Owner, QStringList& Addresses);

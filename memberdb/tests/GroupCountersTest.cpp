@@ -1,5 +1,6 @@
 #include "memberdb/GroupCounters.h"
 #include "memberdb/tests/HistoryTablesFixture.h"
+#include "testsupport/FixedClock.h"
 
 namespace qvt::test {
 namespace {
@@ -38,6 +39,20 @@ TEST_F(GroupCountersTest, JoinsAndRemovalsByKind) {
   EXPECT_EQ(Value(id, "UnsubscribeCount"), 2);
   EXPECT_EQ(Value(id, "BounceCount"), 3);
   EXPECT_EQ(Value(id, "MemberCount"), 10 + 2 - 1 - 2 - 3 - 1);
+}
+
+TEST_F(GroupCountersTest, CounterDatesFollowTheProgramClock) {
+  const QDateTime then(QDate(2024, 2, 3), QTime(10, 30));
+  ScopedFixedClock clock(then);
+  const int id = AddGroup("Bridge", 5);
+  UpdateGroupCounters(Groups(), id, 1, 0, {});
+  ASSERT_TRUE(Groups().Locate("Index", id, 0));
+  EXPECT_EQ(Groups().FieldByName("LastJoinDate")->AsVariant().toDateTime(), then);
+  clock.Set(then.addDays(2));
+  UpdateGroupCounters(Groups(), id, -1, grkUnsubscribe, {});
+  ASSERT_TRUE(Groups().Locate("Index", id, 0));
+  EXPECT_EQ(Groups().FieldByName("LastUnsubscribeDate")->AsVariant().toDateTime(), then.addDays(2));
+  EXPECT_EQ(Groups().FieldByName("LastJoinDate")->AsVariant().toDateTime(), then);
 }
 
 TEST_F(GroupCountersTest, MemberCountNeverBelowZero) {

@@ -42,8 +42,8 @@ TEST_F(ListSummaryTest, ListLinesFromTheStatisticsRows) {
   EXPECT_EQ(Value(lines, "Name"), "Club");
   EXPECT_EQ(Value(lines, "Membership"), "7 members in 2 groups");
   EXPECT_EQ(Value(lines, "*Statistics"), "");
-  // The groups' join dates come from the membership routine's own clock.
-  EXPECT_TRUE(Value(lines, "Total Subscribes").startsWith("7, last ")) << Value(lines, "Total Subscribes").toStdString();
+  // The groups' last join: the day of the latest join, by the program clock.
+  EXPECT_EQ(Value(lines, "Total Subscribes"), "7, last " + DateToShortText(Day(-3)));
   EXPECT_EQ(Value(lines, "Max Membership"), "7 on " + DateToShortText(Day(-3)));
   EXPECT_EQ(Value(lines, "Min Membership"), "<none>");  // only with a start date
   EXPECT_EQ(Value(lines, "Max Group Size"), "Go, 4 on " + DateToShortText(Day(-20)));
@@ -78,7 +78,7 @@ TEST_F(ListSummaryTest, GroupLinesAndSettings) {
   EXPECT_EQ(Value(lines, "Mailing List"), "Club");
   EXPECT_EQ(Value(lines, "Description"), "<none>");  // empty, lines only
   EXPECT_EQ(Value(lines, "Membership"), "3 (75% of List)");
-  EXPECT_TRUE(Value(lines, "Subscribes").startsWith("3, last ")) << Value(lines, "Subscribes").toStdString();
+  EXPECT_EQ(Value(lines, "Subscribes"), "3, last " + DateToShortText(Day(-10)));
   EXPECT_EQ(Value(lines, "Unsubscribes"), "0");
   EXPECT_EQ(Value(lines, "Member Messages"), "0");
   EXPECT_EQ(Value(lines, "Max Membership"), "3 on " + DateToShortText(Day(-10)));

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QValueAxis>
 
 #include "foundation/DateRoutines.h"
 #include "memberdb/StatsChartData.h"
@@ -159,6 +160,24 @@ TEST_F(StatsChartsTest, ChartsAreFilledAndSavedAsPng) {
   FillMembershipChart(*dm, -1, *chart, *line, 0, false, Day(-20), Day(0) + 0.9, false, 0);
   ASSERT_EQ(line->count(), 2);
   EXPECT_EQ(line->at(1).y(), 5);
+  // The value axis counts in whole steps from MinY, up past the largest value.
+  const auto wholeTicks = [&](int MinY) {
+    QList<QAbstractAxis*> axes = chart->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    auto* y = qobject_cast<QValueAxis*>(axes.first());
+    ASSERT_TRUE(y);
+    EXPECT_EQ(y->min(), MinY);
+    EXPECT_GE(y->max(), 5);
+    EXPECT_EQ(y->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_GE(y->tickInterval(), 1);
+    EXPECT_EQ(y->tickInterval(), std::round(y->tickInterval()));
+    const double steps = (y->max() - y->min()) / y->tickInterval();
+    EXPECT_EQ(steps, std::round(steps));
+    EXPECT_LE(steps, 10);
+  };
+  wholeTicks(0);
+  FillMembershipChart(*dm, -1, *chart, *line, 0, false, Day(-20), Day(0) + 0.9, false, 2);
+  wholeTicks(2);
   auto* bars = new QBarSeries(chart);
   auto* subs = new QBarSet("Subscribes");
   auto* unsubs = new QBarSet("Unsubscribes");

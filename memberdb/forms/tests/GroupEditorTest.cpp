@@ -1,21 +1,30 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
+#include "foundation/DateTimeText.h"
 #include "foundation/SettingsFolder.h"
+#include "foundation/controls/DataGrid.h"
+#include "foundation/controls/GridLayouts.h"
+#include "foundation/controls/GridServices.h"
 #include "foundation/controls/XjvCheckTreeView.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/GroupTree.h"
 #include "memberdb/MemberLookups.h"
 #include "memberdb/forms/DatabasePropertiesHooks.h"
+#include "memberdb/HistoryCodes.h"
+#include "memberdb/forms/GroupEditorDrawing.h"
 #include "memberdb/forms/GroupEditorServices.h"
 #include "memberdb/forms/dlgDBProperties.h"
 #include "memberdb/forms/dlgGroupDelete.h"
@@ -46,6 +55,9 @@ protected:
     SetListSummaryHook({});
     SetNewGroupEditorHook({});
     SetGroupMessageFileHook({});
+    SetGroupMessageEditorHook({});
+    SetAddressListEditorHook({});
+    SetGridLayoutsActive(false);
     SetDatabaseSettings(QString(), false);
     StatisticsDaysTest::TearDown();
   }
@@ -178,8 +190,8 @@ TEST_F(GroupEditorTest, TheHistoryPageShowsTheEditedGroupsFiguresAndIsBuiltOnce)
   ASSERT_TRUE(dlg->HistoryBuilt());
   QStringList months;
   int joins = 0, created = 0;
-  for (int r = 0; r < dlg->dxgGroupHistory->rowCount(); ++r) {
-    const QString text = dlg->dxgGroupHistory->item(r, 1)->text();
+  for (int r = 0; r < dlg->HistoryRows()->rowCount(); ++r) {
+    const QString text = dlg->HistoryRows()->index(r, 1).data().toString();
     if (text.startsWith("Membership")) months << text;
     else if (text.contains("subscribed")) ++joins;
     else if (text.contains("was created")) ++created;
@@ -192,10 +204,10 @@ TEST_F(GroupEditorTest, TheHistoryPageShowsTheEditedGroupsFiguresAndIsBuiltOnce)
   dlg->pgcGroup->setCurrentWidget(dlg->tabGeneral);
   dlg->pgcGroup->setCurrentWidget(dlg->tabHistory);
   EXPECT_EQ(dlg->HistoryBuildCount(), 1);
-  const int rows = dlg->dxgGroupHistory->rowCount();
+  const int rows = dlg->HistoryRows()->rowCount();
   dlg->AddHistoryItem("Spring meeting");
   EXPECT_EQ(dlg->HistoryBuildCount(), 2);
-  EXPECT_EQ(dlg->dxgGroupHistory->rowCount(), rows + 1);
+  EXPECT_EQ(dlg->HistoryRows()->rowCount(), rows + 1);
 
   // The statistics summary and the charts of the group.
   EXPECT_GT(dlg->sgdStatistics->rowCount(), 3);
@@ -207,6 +219,143 @@ TEST_F(GroupEditorTest, TheHistoryPageShowsTheEditedGroupsFiguresAndIsBuiltOnce)
   const TDateTime end = dlg->ChartEndDate();
   dlg->btnMembershipOlder->click();
   EXPECT_LT(dlg->ChartEndDate(), end);
+}
+
+TEST(GroupEditRules, HistoryImagesAndTheDelayedMessagesWarning) {
+  EXPECT_EQ(GroupHistoryImageIndex(123, 5), 123);
+  EXPECT_EQ(GroupHistoryImageIndex(123, 0), 123);
+  EXPECT_EQ(GroupHistoryImageIndex(123, -1), 124);
+  EXPECT_EQ(GroupHistoryImageIndex(9001, -1), GetHistoryIcon(9001));
+  EXPECT_EQ(GroupHistoryImageIndex(1004, 0), GetHistoryIcon(1004));
+  EXPECT_TRUE(GroupHistoryImage(-1).isNull());
+  EXPECT_NE(GroupHistoryImage(123).toImage(), GroupHistoryImage(124).toImage());
+  EXPECT_EQ(GroupHistoryImage(90).toImage(), GroupHistoryImage(90).toImage());
+  EXPECT_NE(GroupHistoryImage(90).toImage(), GroupHistoryImage(91).toImage());
+  EXPECT_EQ(DelayedMessagesWarningText(true),
+            "ADVANCED OPTION WARNING\r\n\r\nThis is an advanced function that allows you to send additional, delayed "
+            "messages after the initial Welcome message.\r\n\r\nDo you want to continue?");
+  EXPECT_TRUE(DelayedMessagesWarningText(false).contains("after the initial Reminder message."));
+  EXPECT_EQ(AddressListWithFirst({"a@example.com", "B@example.com"}, "b@example.com"),
+            (QStringList{"b@example.com", "a@example.com"}));
+  EXPECT_EQ(AddressListWithFirst({}, "c@example.com"), QStringList{"c@example.com"});
+}
+
+TEST_F(GroupEditorTest, TheHistoryGridShowsImagesShortDatesAndKeepsItsLayout) {
+  const int chess = AddGroup("Chess");
+  JoinOn(-40, chess, 3);
+  JoinOn(-5, chess, 1);
+  GroupEditSettings().IncludeTime = false;
+  SetGridLayoutsActive(true);
+  auto dlg = Editor("Chess");
+  dlg->show();
+  dlg->pgcGroup->setCurrentWidget(dlg->tabHistory);
+  QStandardItemModel& rows = *dlg->HistoryRows();
+  ASSERT_GT(rows.rowCount(), 4);
+  TGridColumn* date = dlg->dxgGroupHistory->ColumnByName("Date");
+  ASSERT_TRUE(date);
+  int membership = 0, joins = 0;
+  for (int r = 0; r < rows.rowCount(); ++r) {
+    const QString text = rows.index(r, 1).data().toString();
+    const int code = rows.index(r, 2).data().toInt(), movement = rows.index(r, 4).data().toInt();
+    const auto argb = [](const QPixmap& P) { return P.toImage().convertToFormat(QImage::Format_ARGB32); };
+    EXPECT_EQ(argb(rows.item(r, 0)->icon().pixmap(16, 16)), argb(GroupHistoryImage(GroupHistoryImageIndex(code, movement))))
+        << r;
+    if (text.startsWith("Membership increased")) {
+      ++membership;
+      EXPECT_EQ(GroupHistoryImageIndex(code, movement), 123) << r;
+    } else if (text.contains("subscribed")) {
+      ++joins;
+    }
+    // Dates always short while the grid option says so.
+    const QModelIndex node = dlg->dxgGroupHistory->model()->index(r, 0);
+    const TDateTime value = StrToDateTimeDefault(rows.index(r, 0).data().toString(), -1);
+    EXPECT_GT(value, 0) << r;
+    EXPECT_EQ(date->DisplayText(node), DateToShortText(value)) << r;
+  }
+  EXPECT_EQ(membership, 2);
+  EXPECT_EQ(joins, 4);
+  // Newest first: the group's creation today, then the last join on day -5.
+  EXPECT_EQ(date->DisplayText(dlg->dxgGroupHistory->model()->index(0, 0)), DateToShortText(Day(0)));
+  int lastJoin = 0;
+  while (lastJoin < rows.rowCount() && !rows.index(lastJoin, 1).data().toString().contains("subscribed")) ++lastJoin;
+  EXPECT_EQ(date->DisplayText(dlg->dxgGroupHistory->model()->index(lastJoin, 0)), DateToShortText(Day(-5)));
+
+  // The column layout is saved at closing and read at the next opening.
+  date->SetWidth(181);
+  dlg->reject();
+  EXPECT_TRUE(QFileInfo::exists(GridLayoutsFileName()));
+  auto again = Editor("Chess");
+  again->show();
+  EXPECT_EQ(again->dxgGroupHistory->ColumnByName("Date")->Width(), 181);
+}
+
+TEST_F(GroupEditorTest, DelayedMessagesWarnOnceAndReplyAddressesKeepTheirList) {
+  const int chess = AddGroup("Chess");
+  int recorded = 0;
+  QList<std::pair<int, int>> opened;
+  GroupEditSettings().RecordDelayedMessagesWarning = [&] { ++recorded; };
+  SetGroupMessageEditorHook([&](int Kind, int FileID, QWidget*) { opened << std::make_pair(Kind, FileID); });
+  auto dlg = Editor("Chess");
+  // No stops at the warning.
+  EXPECT_FALSE(dlg->EditDelayedMessages(true));
+  EXPECT_TRUE(messages.value(0).contains("after the initial Welcome message."));
+  EXPECT_EQ(recorded, 0);
+  EXPECT_TRUE(opened.isEmpty());
+  SetUserMessageHook([this](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
+    messages << text;
+    return TMessageAnswer::Yes;
+  });
+  EXPECT_TRUE(dlg->EditDelayedMessages(false));
+  EXPECT_TRUE(messages.value(1).contains("after the initial Reminder message."));
+  EXPECT_EQ(recorded, 1);
+  EXPECT_TRUE(GroupEditSettings().ShownDelayedMessagesWarning);
+  // Once recorded, no more warnings.
+  EXPECT_TRUE(dlg->EditDelayedMessages(true));
+  EXPECT_EQ(messages.size(), 2);
+  EXPECT_EQ(recorded, 1);
+  EXPECT_EQ(opened, (QList<std::pair<int, int>>{{7, chess}, {6, chess}}));
+
+  // The reply addresses come from their list file, with "Edit Addresses..." last.
+  ASSERT_TRUE(SaveSettingsList({"a@example.com", "b@example.com"}, "AdminAddresses.ddt"));
+  auto edit = Editor("Chess");
+  QComboBox& combo = *edit->cmbCustomReplyAddress;
+  ASSERT_EQ(combo.count(), 3);
+  EXPECT_EQ(combo.itemText(2), "Edit Addresses...");
+  combo.setCurrentText("b@example.com");
+  SetAddressListEditorHook([](QWidget*, QStringList& List) {
+    EXPECT_EQ(List, (QStringList{"a@example.com", "b@example.com"}));
+    List = {"c@example.com"};
+    return true;
+  });
+  combo.setCurrentIndex(2);
+  emit combo.activated(2);
+  EXPECT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.itemText(0), "c@example.com");
+  EXPECT_EQ(combo.currentText(), "b@example.com");
+  QStringList stored;
+  LoadSettingsList(stored, "AdminAddresses.ddt", QString(), {});
+  EXPECT_EQ(stored, QStringList{"c@example.com"});
+
+  // "Specify..." asks again while the address is invalid, then puts it first.
+  messages.clear();
+  QStringList answers{"not an address", "Dee <d@example.com>"};
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!input || !input->isVisible() || answers.isEmpty()) return;
+    input->setTextValue(answers.takeFirst());
+    input->accept();
+  });
+  answerer.start(10);
+  edit->SpecifyReplyAddress();
+  answerer.stop();
+  EXPECT_TRUE(answers.isEmpty());
+  EXPECT_EQ(messages.value(0), "\"not an address\" is not a valid e-mail address.");
+  LoadSettingsList(stored, "AdminAddresses.ddt", QString(), {});
+  ASSERT_EQ(stored.size(), 2);
+  EXPECT_TRUE(stored.first().contains("d@example.com"));
+  EXPECT_EQ(combo.currentText(), stored.first());
+  EXPECT_TRUE(dynamic_cast<TSendingProfileItemDelegate*>(edit->cmbCustomSendingProfile->itemDelegate()));
 }
 
 TEST_F(GroupEditorTest, ThePropertiesWindowShowsTheListSummaryForEachPeriod) {
@@ -236,7 +385,7 @@ TEST_F(GroupEditorTest, ThePropertiesWindowShowsTheListSummaryForEachPeriod) {
   EXPECT_EQ(value("Min Membership"), "3 on " + DateToShortText(Day(-200)));
   dlg.cmbStatistics->setCurrentIndex(2);  // all time
   EXPECT_FALSE(captions().contains("Min Membership"));
-  EXPECT_TRUE(value("Total Subscribes").startsWith("4, last "));
+  EXPECT_EQ(value("Total Subscribes"), "4, last " + DateToShortText(Day(-10)));
   SaveShot(dlg, "dlgDBProperties_Summary");
 }
 
