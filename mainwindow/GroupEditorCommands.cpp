@@ -2,8 +2,7 @@
 
 #include <QPointer>
 
-#include "dialogs/EntryListRules.h"
-#include "dialogs/dlgEditEntries.h"
+#include "dialogs/dlgAskEmailList.h"
 #include "foundation/controls/XjvCheckTreeView.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
@@ -63,8 +62,7 @@ void InstallGroupEditorCommands(Tfrmmain& Window) {
   const auto settings = [&Window] { return SettingsOf(Window); };
   InstallGroupEditorServices(&OpenDatabase, settings);
   SetAddressListEditorHook([](QWidget* Owner, QStringList& Addresses) {
-    return EditEntryList(Owner, QStringLiteral("Edit Addresses"), elfKeepOrder, Addresses, QString(),
-                         QStringLiteral("Specify the addresses (one per line):"));
+    return AskEmailAddressList(Owner, Addresses, QStringLiteral("Edit your address list:"), true, false, false, false);
   });
   SetGroupMessageFileHook([](int Kind, int FileID) {
     switch (Kind) {
