@@ -17,6 +17,7 @@ void SplitBytes(const QByteArray& Record, char Separator, QList<QByteArray>& Fie
   const char* const p = Record.constData();
   const qsizetype n = Record.size();
   const auto find = [p, n](qsizetype From, char C) {
+    if (From >= n) return n;
     const void* at = std::memchr(p + From, C, size_t(n - From));
     return at ? static_cast<const char*>(at) - p : n;
   };
