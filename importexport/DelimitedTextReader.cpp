@@ -1,6 +1,7 @@
 #include "importexport/DelimitedTextReader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/Exceptions.h"
 #include "foundation/TextFiles.h"
@@ -8,39 +9,40 @@
 
 namespace {
 
-// Cuts a record's bytes into fields. Line breaks inside quotes stay.
+// Cuts a record's bytes into fields. Line breaks inside quotes stay. A field
+// that begins with a double quote is quoted up to the next single one (a
+// doubled one gives one); what follows up to the separator is kept as it is.
 void SplitBytes(const QByteArray& Record, char Separator, QList<QByteArray>& Fields) {
   Fields.clear();
-  QByteArray field;
-  bool quoted = false;     // inside a quoted part
-  bool atStart = true;     // nothing of the field read yet
+  const char* const p = Record.constData();
   const qsizetype n = Record.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char c = Record[i];
-    if (quoted) {
-      if (c == '"') {
-        if (i + 1 < n && Record[i + 1] == '"') {
+  const auto find = [p, n](qsizetype From, char C) {
+    if (From >= n) return n;
+    const void* at = std::memchr(p + From, C, size_t(n - From));
+    return at ? static_cast<const char*>(at) - p : n;
+  };
+  qsizetype i = 0;
+  for (;;) {
+    QByteArray field;
+    if (Separator != '"' && i < n && p[i] == '"') {
+      for (++i; i < n;) {
+        const qsizetype quote = find(i, '"');
+        field.append(p + i, quote - i);
+        if (quote + 1 < n && p[quote + 1] == '"') {
           field += '"';
-          ++i;
+          i = quote + 2;
         } else {
-          quoted = false;
+          i = std::min(quote + 1, n);  // after the closing quote, or at the end of an unclosed one
+          break;
         }
-      } else {
-        field += c;
       }
-    } else if (c == Separator) {
-      Fields << field;
-      field.clear();
-      atStart = true;
-      continue;
-    } else if (c == '"' && atStart) {
-      quoted = true;
-    } else {
-      field += c;
     }
-    atStart = false;
+    const qsizetype end = find(i, Separator);
+    if (end > i) field.append(p + i, end - i);
+    Fields << field;
+    if (end >= n) return;
+    i = end + 1;
   }
-  Fields << field;
 }
 
 // Whether the bytes end inside a quoted field.
@@ -63,6 +65,14 @@ bool EndsInsideQuotes(const QByteArray& Record, char Separator) {
     }
   }
   return quoted;
+}
+
+// A field's text: plain ASCII as it is, anything else as DecodeText reads it.
+QString DecodeField(const QByteArray& Bytes) {
+  if (Bytes.isEmpty()) return DecodeText(Bytes);
+  for (const char c : Bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return DecodeText(Bytes);
+  return QString::fromLatin1(Bytes);
 }
 
 void DropLineEnd(QByteArray& Line) {
@@ -161,7 +171,7 @@ bool TDelimitedTextReader::NextRecord(QStringList& Values) {
   if (!ReadRecord(fields)) return false;
   Values.clear();
   Values.reserve(std::max(fields.size(), fColumns.size()));
-  for (const QByteArray& f : fields) Values << DecodeText(f);
+  for (const QByteArray& f : fields) Values << DecodeField(f);
   while (Values.size() < fColumns.size()) Values << QString();
   return true;
 }

@@ -149,6 +149,7 @@ bool ImportMultiColumnFile(TImportContext& Context, TMultiColumnImport& I) {
     Context.StartTransaction();
     transaction = true;
     QStringList values;
+    QList<int> codes;
     int index = -1;
     while (true) {
       try {
@@ -166,8 +167,10 @@ bool ImportMultiColumnFile(TImportContext& Context, TMultiColumnImport& I) {
       }
       try {
         TRow row;
-        for (int c = 0; c < values.size(); ++c) ApplyColumn(Context, CodeOfColumn(I, c), values[c], headers.value(c), row);
-        AddToDebugLog(kTag, QStringLiteral("Found Group: ") + row.Group);
+        // The columns' destination codes, read from the mapping once.
+        while (codes.size() < values.size()) codes << CodeOfColumn(I, int(codes.size()));
+        for (int c = 0; c < values.size(); ++c) ApplyColumn(Context, codes[c], values[c], headers.value(c), row);
+        if (DebugLogWrites(true)) AddToDebugLog(kTag, QStringLiteral("Found Group: ") + row.Group);
         if (row.Group.isEmpty() && !I.UpdateMode) {
           if (I.DefaultGroup.isEmpty()) {
             QString chosen;

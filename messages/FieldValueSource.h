@@ -53,7 +53,20 @@ public:
   void Assign(const QStringList& Lines);
   std::optional<QStringView> FieldValue(const TFieldKey& Key) const override { return Find(Key); }
   void FieldValues(const TFieldKey* const* Keys, size_t Count, std::optional<QStringView>* Values) const override {
-    for (size_t i = 0; i < Count; ++i) Values[i] = Find(*Keys[i]);
+    // The layout, the spans and the text read once for all keys.
+    const quint64 layout = fLayout->Id;
+    const TSpan* const spans = fSpans.data();
+    const QChar* const text = fText.constData();
+    for (size_t i = 0; i < Count; ++i) {
+      const TFieldKey& key = *Keys[i];
+      if (key.Layout != layout) Locate(key);
+      if (key.Index < 0) {
+        Values[i] = std::nullopt;
+      } else {
+        const TSpan span = spans[size_t(key.Index)];
+        Values[i] = QStringView(text + span.Start, span.Length);
+      }
+    }
   }
 
   // The names in line order, each once, in capitals, with their hashes.

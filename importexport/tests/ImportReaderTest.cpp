@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include "foundation/DebugLogHook.h"
@@ -49,6 +50,74 @@ TEST_F(ImportReaderTest, DelimitedRecordsKeepQuotedSeparatorsLineBreaksAndEmptyF
   EXPECT_EQ(columns[2].Size, 10);
   EXPECT_EQ(All(r), (QStringList{"ann@example.com/Smith, Ann/two\r\nlines@1", "bob@example.com//say \"hi\"@4",
                                  "cid@example.com//@5"}));
+}
+
+// A record split character by character: a field that begins with a quote
+// is quoted until a single quote, a doubled one gives one quote.
+QStringList ReferenceSplit(const QString& Record, QChar Separator) {
+  QStringList fields;
+  QString field;
+  bool quoted = false, atStart = true;
+  for (qsizetype i = 0; i < Record.size(); ++i) {
+    const QChar c = Record[i];
+    if (quoted) {
+      if (c == u'"' && i + 1 < Record.size() && Record[i + 1] == u'"') {
+        field += c;
+        ++i;
+      } else if (c == u'"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == Separator) {
+      fields << field;
+      field.clear();
+      atStart = true;
+      continue;
+    } else if (c == u'"' && atStart) {
+      quoted = true;
+    } else {
+      field += c;
+    }
+    atStart = false;
+  }
+  return fields << field;
+}
+
+TEST_F(ImportReaderTest, RecordsSplitIntoFields) {
+  const struct {
+    const char* Record;
+    QStringList Fields;
+  } cases[] = {
+      {"a,b", {"a", "b"}},
+      {"", {""}},
+      {"a,", {"a", ""}},
+      {",", {"", ""}},
+      {"\"a,b\",c", {"a,b", "c"}},
+      {"\"a\"\"b\"", {"a\"b"}},
+      {"\"ab\"cd,e", {"abcd", "e"}},
+      {"x\"y\",z", {"x\"y\"", "z"}},
+      {"\"unclosed,rest", {"unclosed,rest"}},
+      {"\"ab\"\"", {"ab\""}},
+      {"\"\",\"\"", {"", ""}},
+      {"a,\" b \" ,c", {"a", " b  ", "c"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TDelimitedTextReader::SplitRecord(c.Record, u','), c.Fields) << c.Record;
+    EXPECT_EQ(ReferenceSplit(c.Record, u','), c.Fields) << c.Record;
+  }
+  // A quote as the separator never opens a quoted field.
+  EXPECT_EQ(TDelimitedTextReader::SplitRecord("\"a\"b", u'"'), (QStringList{"", "a", "b"}));
+  // Random records of the characters that matter split as the reference does.
+  QRandomGenerator random(20261217);
+  const QString alphabet = QString::fromUtf8("a,\";\t \xC3\xA9");
+  for (int round = 0; round < 5000; ++round) {
+    QString record;
+    for (int i = int(random.bounded(16)); i > 0; --i) record += alphabet[int(random.bounded(int(alphabet.size())))];
+    for (const QChar separator : {QChar(u','), QChar(u';'), QChar(u'\t')})
+      ASSERT_EQ(TDelimitedTextReader::SplitRecord(record, separator), ReferenceSplit(record, separator))
+          << record.toStdString();
+  }
 }
 
 TEST_F(ImportReaderTest, TextIsUtf8OrWindows1252AndSeparatorsAreAsGiven) {
