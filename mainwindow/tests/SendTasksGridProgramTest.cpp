@@ -457,7 +457,7 @@ TEST_F(SendTasksGridProgramTest, PauseAllUntilAndSendWithoutIspLimits) {
 
 TEST_F(SendTasksGridProgramTest, ExportCopyFindSortAndTheStoredLayout) {
   QString csvCheck, clipboard, layoutFile;
-  QStringList messages, opened, order, sortedOrder;
+  QStringList messages, opened, order, sortedOrder, ticks;
   bool nameHiddenAfterReturn = false;
   const QString csv = Path(Settings("Export.csv"));
   const int result = RunUntilShown([&](Tfrmmain& Window) {
@@ -484,8 +484,16 @@ TEST_F(SendTasksGridProgramTest, ExportCopyFindSortAndTheStoredLayout) {
     ASSERT_NE(grid, nullptr);
     // Newest first by default.
     for (const TSendTasksGridRow& r : grid->Model()->Rows()) order << r.Texts[stcName];
-    grid->SortByColumn(stcName);  // unsorted: descending
-    grid->SortByColumn(stcName);  // sorted: ascending
+    // The header menu's "Sort by this field": unsorted descending, then ascending (ticked).
+    const QPoint name(grid->Grid()->header()->sectionViewportPosition(stcName) + 5, 5);
+    for (int i = 0; i < 3; ++i) {
+      QMenu* header = grid->ShowHeaderMenu(name);
+      ASSERT_TRUE(header);
+      QAction* sort = header->findChild<QAction*>("pmiSortByField");
+      ticks << (sort->isChecked() ? "ticked" : "not ticked");
+      if (i < 2) sort->trigger();
+      header->hide();
+    }
     for (const TSendTasksGridRow& r : grid->Model()->Rows()) sortedOrder << r.Texts[stcName];
     // Both selected: export, read back with Python's csv module.
     grid->Grid()->selectAll();
@@ -531,6 +539,7 @@ TEST_F(SendTasksGridProgramTest, ExportCopyFindSortAndTheStoredLayout) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(order, QStringList({"Winter, \"cold\" news", "Spring news"}));
   EXPECT_EQ(sortedOrder, QStringList({"Spring news", "Winter, \"cold\" news"}));
+  EXPECT_EQ(ticks, QStringList({"not ticked", "not ticked", "ticked"}));
   QProcess python;
   python.start("python3", {"-c",
                            "import csv,sys\n"
