@@ -286,6 +286,7 @@ void Tfrmmain::tmrSchedSendTimer() {
   UpdateToolbarButtons();
   Log(tag, QStringLiteral("Commencing timer"));
   AfterDialogDisplay(false, false);
+  SendingLimits().SendWithoutLimits = false;  // the override lasts one send tick
   if (AmongFirstArguments(QStringLiteral("/AUTOCLOSE"))) close();
   Log(tag, QStringLiteral("End"));
 }

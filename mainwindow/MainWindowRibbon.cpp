@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -38,6 +41,7 @@
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/ProgressServices.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/SidePanels.h"
 #include "mainwindow/WindowPaintLock.h"
 #include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/frmmain.h"
@@ -118,12 +122,34 @@ protected:
         if (key->isAutoRepeat()) return false;
         return fWindow.FormKeyUp(key);
       }
+      case QEvent::MouseMove:
+        // Widgets see a move after its enter; the window before it.
+        if (Watched->isWidgetType()) fPointer = static_cast<QMouseEvent*>(Event)->globalPosition();
+        return false;
+      case QEvent::Enter: {
+        // An enter where the pointer already was: a widget came under it.
+        const auto* enter = dynamic_cast<QEnterEvent*>(Event);
+        fRestingEnter = !enter || enter->globalPosition() == fPointer ? Watched : nullptr;
+        return false;
+      }
       case QEvent::StatusTip:
-        if (Watched == &fWindow) {
-          fWindow.SetStatusHint(static_cast<QStatusTipEvent*>(Event)->tip());
+        if (Watched != &fWindow) {
+          if (Event != fTipEvent) {  // where the tip started
+            fTipEvent = Event;
+            fTipSource = Watched;
+          }
+          return false;
+        }
+        {
+          // A button that comes under a resting pointer (shown or enabled
+          // there) gets an enter without the mouse moving; its hint would
+          // hide the status text until the pointer leaves, so it is not shown.
+          const QString tip = static_cast<QStatusTipEvent*>(Event)->tip();
+          const bool resting = Event == fTipEvent && fTipSource && fTipSource == fRestingEnter;
+          fTipEvent = nullptr;
+          if (tip.isEmpty() || !resting) fWindow.SetStatusHint(tip);
           return true;
         }
-        return false;
       case QEvent::ToolTip:
         return Hint(qobject_cast<QWidget*>(Watched), static_cast<QHelpEvent*>(Event));
       case QEvent::Resize:
@@ -169,6 +195,10 @@ private:
   QStatusBar* fBar;
   QLabel* const* fPanels;
   const QEvent* fLastKey = nullptr;
+  QPointF fPointer = QCursor::pos();       // where the mouse was last seen
+  const QObject* fRestingEnter = nullptr;  // the last enter, when the mouse had not moved (compared only)
+  const QEvent* fTipEvent = nullptr;       // the status tip travelling up and the widget it began at
+  const QObject* fTipSource = nullptr;
 };
 
 }  // namespace
@@ -498,6 +528,9 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
     case TKeyCommand::Copy:
       if (IsHistoryMode(mode)) run("actHistoryCopyRecords");
       else if (IsMemberMode(mode)) run("actCopyAddresses");
+      else if (IsSendingTaskMode(mode) && fSidePanels->SendingTasksPanel() &&
+               fSidePanels->SendingTasksPanel()->Content().Copy)
+        fSidePanels->SendingTasksPanel()->Content().Copy();
       else NotAvailable(QStringLiteral("Copy"), this);
       break;
     case TKeyCommand::PasteAddresses: run("actPasteAddresses"); break;

@@ -65,6 +65,10 @@ public:
   // The status bar's progress position and whether the bar is shown.
   int StatusProgressPosition() const;
   bool StatusProgressShown() const;
+  // The live progress of the task being sent: its percentage (-1 none) and
+  // text ("Sending 40 of 100").
+  int SendingPercent() const { return fSendingPercent; }
+  QString SendingText() const { return fSendingText; }
 
 private:
   void SetApplicationTitle(const QString& Title);

@@ -1,26 +1,44 @@
 #include "mainwindow/SendTasksGridServices.h"
 
+#include <QAction>
+#include <QLineEdit>
 #include <QPointer>
+
+#include <limits>
 
 #include <memory>
 
+#include "foundation/SettingsRoutines.h"
+#include "foundation/UserMessages.h"
 #include "foundation/controls/DataGrid.h"
 #include "mainwindow/ActionList.h"
+#include "mainwindow/GridColumnSelector.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/ModeTree.h"
+#include "mainwindow/OutboxSummary.h"
+#include "mainwindow/ProgressServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SidePanelHooks.h"
 #include "mainwindow/frmmain.h"
+#include "sending/SendingLimits.h"
 #include "sending/sms/SmsHostSettings.h"
-#include "foundation/UserMessages.h"
 #include "tasks/RecipientMemberEffects.h"
 #include "tasks/SendRunWindowServices.h"
 #include "tasks/SendTaskRecord.h"
+#include "tasks/SendTasksGridModel.h"
 #include "tasks/dlgSendTaskProperties.h"
 #include "tasks/rfmSendTasksGrid.h"
 
 namespace {
 
 TdmML* OpenDatabase() { return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr; }
+
+TSendTaskPropertySettings PropertySettings(const QPointer<Tfrmmain>& Window) {
+  TSendTaskPropertySettings settings;
+  if (Window) settings.SendField = Window->Settings().Records().GeneralSending.SendField;
+  settings.SmsGatewayName = SmsHostSettings().GetDisplayName();
+  return settings;
+}
 
 TSendTaskWindowServices TaskWindowServices(const QPointer<Tfrmmain>& Window) {
   TSendTaskWindowServices s;
@@ -31,12 +49,7 @@ TSendTaskWindowServices TaskWindowServices(const QPointer<Tfrmmain>& Window) {
     if (Window) settings.CountLimit = Window->Settings().Records().Database.MaxRecipsToAutoCalcSendTaskCounts;
     return settings;
   };
-  s.PropertySettings = [Window] {
-    TSendTaskPropertySettings settings;
-    if (Window) settings.SendField = Window->Settings().Records().GeneralSending.SendField;
-    settings.SmsGatewayName = SmsHostSettings().GetDisplayName();
-    return settings;
-  };
+  s.PropertySettings = [Window] { return PropertySettings(Window); };
   return s;
 }
 
@@ -51,7 +64,14 @@ void InstallSendTasksGridServices(Tfrmmain& Window) {
     s.Database = [] { return OpenDatabase(); };
     s.Mode = [window] { return window ? window->GetCurrentMode() : 8; };
     s.ActiveTaskID = [window] { return window ? window->GetActiveSendingTaskID() : 0; };
-    s.AwaitingRecipients = [] { return -1; };
+    // The scheduler's figures of its last scan.
+    s.AwaitingRecipients = [window] {
+      const qint64 n = window ? window->OutboxCounts().RemainingRecipients : 0;
+      return n > 0 ? int(std::min<qint64>(n, std::numeric_limits<int>::max())) : -1;
+    };
+    s.SchedulerNote = [window] { return window ? OutboxStatusText(window->OutboxCounts()) : QString(); };
+    s.LivePercent = [window] { return window ? window->Progress().SendingPercent() : 0; };
+    s.LiveText = [window] { return window ? window->Progress().SendingText() : QString(); };
     s.SmsGatewayName = [] { return SmsHostSettings().GetDisplayName(); };
     s.ArchiveKeepCount = [window] {
       return window ? window->Settings().Records().Database.WhenArchiveKeepRecipientsMaxCount : 1000;
@@ -64,6 +84,37 @@ void InstallSendTasksGridServices(Tfrmmain& Window) {
     };
     s.TasksChanged = [window] {
       if (window) window->ActionListUpdate();
+    };
+    s.ApplyCommands = [window](const QList<TSendTasksCommandState>& Commands) {
+      if (!window) return;
+      TActionChanges changes;
+      for (const TSendTasksCommandState& c : Commands) {
+        changes[c.Name].Enabled = c.Enabled;
+        if (c.Visible) changes[c.Name].Visible = *c.Visible;
+      }
+      window->ActionList().Apply(changes);
+    };
+    s.Action = [window](const QString& Name) { return window ? window->ActionList().Action(Name) : nullptr; };
+    s.RunCommand = [window](const QString& Name) {
+      if (!window) return;
+      QAction* action = window->ActionList().Action(Name);
+      if (action && action->isEnabled()) window->ActionList().Execute(Name);
+    };
+    s.LimitsSet = [] { return SendingLimits().Time.Enabled || IsCountRestrictionActive(SendingLimits().Count); };
+    s.ReportActivity = [window](const QString& Tag) {
+      if (window) window->SetLastUsageTime(Tag);
+    };
+    s.PropertySettings = [window] { return PropertySettings(window); };
+    s.ShowColumnSelector = [](TXDataGrid* Grid) {
+      auto* selector = Grid->findChild<TGridColumnSelector*>();
+      if (!selector) selector = new TGridColumnSelector(Grid, Grid);
+      if (selector->isVisible()) {
+        selector->hide();
+        return;
+      }
+      // The message type is not offered.
+      selector->Fill([](const TGridColumn& Column) { return Column.ModelColumn != stcMessageType; });
+      selector->show();
     };
     s.ShowTaskProperties = [window](int TaskIndex) {
       ShowSendTaskWindow(window.data(), TaskIndex, stwFull, false, QStringLiteral("Task Properties"),
@@ -78,6 +129,12 @@ void InstallSendTasksGridServices(Tfrmmain& Window) {
     };
     content.CurrentGrid = [grid = QPointer<TrfmSendTasksGrid>(grid)]() -> QAbstractItemView* {
       return grid ? grid->Grid() : nullptr;
+    };
+    content.UpdateCommands = [grid = QPointer<TrfmSendTasksGrid>(grid)] {
+      if (grid) grid->UpdateCommands();
+    };
+    content.Copy = [grid = QPointer<TrfmSendTasksGrid>(grid)] {
+      if (grid) grid->CopyRecipients();
     };
     return content;
   });
@@ -94,6 +151,17 @@ void InstallSendTasksGridServices(Tfrmmain& Window) {
   on("actArchiveTask", &TrfmSendTasksGrid::ArchiveTasks);
   on("actUnarchiveTask", &TrfmSendTasksGrid::UnarchiveTasks);
   on("actTaskProperties", &TrfmSendTasksGrid::OpenTaskProperties);
+  on("actEditTaskSchedule", &TrfmSendTasksGrid::EditSchedule);
+  on("actEditTaskMessage", &TrfmSendTasksGrid::EditMessage);
+  on("actSendWithoutISPLImits", &TrfmSendTasksGrid::SendWithoutISPLimits);
+  on("actPauseAllTasksUntil", &TrfmSendTasksGrid::PauseAllUntil);
+  on("actExportSendingTasks", &TrfmSendTasksGrid::ExportTasks);
+  // The quick-find box finds a task in the task views.
+  if (auto* find = Window.findChild<QLineEdit*>(QStringLiteral("edtQuickFind")))
+    QObject::connect(find, &QLineEdit::returnPressed, &Window, [window, current, find] {
+      if (window && *current && IsSendingTaskMode(window->GetCurrentMode()) && !find->text().isEmpty())
+        (*current)->FindTask(find->text());
+    });
   // The recipients of the task being sent, from the sending windows.
   SetShowActiveTaskRecipientsHook([window](QWidget* Owner) {
     const int task = window ? window->GetActiveSendingTaskID() : 0;

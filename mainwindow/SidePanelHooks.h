@@ -28,6 +28,8 @@ struct TSidePanelContent {
   std::function<void()> UpdateCommands;
   // The group selected in the panel ('' none; statistics only).
   std::function<QString()> SelectedGroupName;
+  // The main window's copy key in the panel's views (sending tasks only).
+  std::function<void()> Copy;
 };
 
 enum class TSidePanelKind { Help, SendingTasks, HistoryLogs, Statistics };

@@ -1,6 +1,8 @@
 #include "tasks/SendTasksGridModel.h"
 
-#include <QColor>
+#include <QPixmap>
+
+#include <algorithm>
 
 #include "foundation/NumberRoutines.h"
 #include "foundation/SmtpAddress.h"
@@ -13,6 +15,7 @@
 #include "sending/SendingProfiles.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/SendTaskRecord.h"
+#include "tasks/SendTaskStatusImages.h"
 #include "tasks/SendTasksGridRules.h"
 #include "tasks/SendingGuards.h"
 
@@ -154,6 +157,55 @@ TSendTasksGridRow ReadSendTasksGridRow(TdmML& DM, TLORNEXTable& Row, const TSend
   r.Texts[stcResponseCount] = TaskPositiveCountText(i("ResponseCount"));
   r.Texts[stcResendAfter] = TaskResendAfterText(i("AutoResendDays"));
   r.Texts[stcIndex] = QString::number(r.Index);
+
+  r.SendCountPerBatch = i("SendCountPerBatch");
+  r.RecipientSent = sent;
+  r.NextSend = DateTimeField(Row, "NextSend");
+  r.Recipients = r.Texts[stcRecipients];
+  const double ratio = total > 0 ? double(qMax(0, qMin(sent, total))) / total : 0;
+  r.Keys.resize(stcColumnCount);
+  for (int c = 0; c < stcColumnCount; ++c) r.Keys[c] = r.Texts[c];
+  r.Keys[stcStatusImage] = r.Status;
+  r.Keys[stcTaskDate] = DateTimeField(Row, "TaskCreateDate");
+  r.Keys[stcProgress] = ratio;
+  r.Keys[stcNextSend] = r.NextSend;
+  r.Keys[stcFrequency] = i("Frequency");
+  r.Keys[stcSendCountPerBatch] = r.SendCountPerBatch;
+  r.Keys[stcSentCount] = sent;
+  r.Keys[stcTotalRecipients] = total;
+  r.Keys[stcSuccessRate] = success + failure > 0 ? double(success) / (success + failure) : 0.0;
+  r.Keys[stcSentSuccessfully] = success;
+  r.Keys[stcFailureCount] = failure;
+  r.Keys[stcSendAttempts] = i("SendAttempts");
+  r.Keys[stcMessageType] = r.MessageType;
+  r.Keys[stcSendingSpeed] = speed;
+  r.Keys[stcUndeliverableCount] = i("BouncedCount");
+  r.Keys[stcResponseCount] = i("ResponseCount");
+  r.Keys[stcResendAfter] = i("AutoResendDays");
+  r.Keys[stcIndex] = r.Index;
+
+  TSendTasksHintValues& h = r.Hint;
+  h.MessageType = r.MessageType;
+  h.IsSms = r.IsSms;
+  h.TaskName = s("TaskName");
+  h.Subject = s("Subject");
+  h.Recipients = r.Texts[stcRecipients];
+  h.Progress = r.Texts[stcProgress];
+  h.Percent = total > 0 ? CalcPercent(qMax(0, qMin(sent, total)), total, true) : 0;
+  h.Status = r.Texts[stcStatus];
+  h.Success = r.Texts[stcSuccessRate];
+  h.Speed = r.Texts[stcSendingSpeed];
+  h.Remaining = r.Texts[stcRemaining];
+  h.Date = r.Texts[stcTaskDate];
+  h.Profile = r.Texts[stcSendingProfile];
+  h.Method = GetSendingMethodName(method, QString());
+  if (method == 3) {
+    bool overrideSender = false;
+    profile.GetOutlookSettings(overrideSender, h.OutlookAccount);
+  }
+  if (profile.IsSmtpMethod()) h.SmtpHost = profile.GetSmtpSettings(false).Host;
+  h.CustomSender = profile.CanSetCustomSender(false);
+  h.Sender = sender;
   return r;
 }
 
@@ -170,6 +222,7 @@ void TSendTasksGridModel::Reload(TdmML& DM, TLORNEXTable& Table, const TSendTask
     }
     Table.First();
   }
+  SortRows();
   endResetModel();
 }
 
@@ -185,6 +238,23 @@ int TSendTasksGridModel::RowOfTask(int Index) const {
   return -1;
 }
 
+void TSendTasksGridModel::sort(int Column, Qt::SortOrder Order) {
+  emit layoutAboutToBeChanged();
+  fSortColumn = Column >= 0 && Column < stcColumnCount ? Column : -1;
+  fSortOrder = Order;
+  SortRows();
+  emit layoutChanged();
+}
+
+void TSendTasksGridModel::SortRows() {
+  if (fSortColumn < 0) return;
+  const int c = fSortColumn;
+  const bool down = fSortOrder == Qt::DescendingOrder;
+  std::stable_sort(fRows.begin(), fRows.end(), [c, down](const TSendTasksGridRow& A, const TSendTasksGridRow& B) {
+    return down ? SendTasksKeyLess(B.Keys.value(c), A.Keys.value(c)) : SendTasksKeyLess(A.Keys.value(c), B.Keys.value(c));
+  });
+}
+
 int TSendTasksGridModel::rowCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : int(fRows.size()); }
 
 int TSendTasksGridModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : stcColumnCount; }
@@ -193,18 +263,10 @@ QVariant TSendTasksGridModel::data(const QModelIndex& Index, int Role) const {
   if (!Index.isValid() || Index.row() >= fRows.size()) return {};
   const TSendTasksGridRow& row = fRows[Index.row()];
   if (Role == Qt::DecorationRole && Index.column() == stcStatusImage) {
-    // One mark per status that has an image; SMS tasks in their own shade.
-    switch (row.Status) {
-      case 0:
-      case 13: return row.IsSms ? QColor(0, 128, 128) : QColor(128, 128, 128);
-      case 1: return row.IsSms ? QColor(0, 160, 160) : QColor(0, 0, 255);
-      case 5: return row.IsSms ? QColor(0, 96, 96) : QColor(0, 128, 0);
-      case 7: return QColor(255, 140, 0);
-      case 9: return QColor(255, 0, 0);
-      case 11: return QColor(255, 215, 0);
-      default: return {};
-    }
+    const QPixmap image = SendTaskStatusImage(SendTaskStatusImageIndex(row.Status, row.IsSms));
+    return image.isNull() ? QVariant() : QVariant(image);
   }
+  if (Role == Qt::ToolTipRole) return SendTasksHintText(row.Hint);
   if (Role == Qt::DisplayRole) return row.Texts.value(Index.column());
   if (Role == Qt::UserRole) return row.Index;
   return {};

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "foundation/DateRoutines.h"
+#include "tasks/SendTasksGridCommands.h"
 
 class TdmML;
 class TLORNEXTable;
@@ -38,7 +39,13 @@ struct TSendTasksGridRow {
   int Status = 0;
   int MessageType = 0;
   bool IsSms = false;
-  QStringList Texts;  // one per column
+  int SendCountPerBatch = 0;
+  int RecipientSent = 0;
+  TDateTime NextSend = 0;
+  QString Recipients;       // DisplayRecipients on one line
+  QStringList Texts;        // one per column
+  QList<QVariant> Keys;     // one sort key per column
+  TSendTasksHintValues Hint;
 };
 
 // The texts of the current record of Row (the display table).
@@ -56,6 +63,11 @@ public:
   const QList<TSendTasksGridRow>& Rows() const { return fRows; }
   // The row of the task with that Index, -1 when not shown.
   int RowOfTask(int Index) const;
+  // The column the rows are ordered by (-1 none) and the order; kept
+  // across reloads.
+  int SortColumn() const { return fSortColumn; }
+  Qt::SortOrder SortOrder() const { return fSortOrder; }
+  void sort(int Column, Qt::SortOrder Order = Qt::AscendingOrder) override;
 
   int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
@@ -63,5 +75,9 @@ public:
   QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
 
 private:
+  void SortRows();
+
   QList<TSendTasksGridRow> fRows;
+  int fSortColumn = -1;
+  Qt::SortOrder fSortOrder = Qt::AscendingOrder;
 };
