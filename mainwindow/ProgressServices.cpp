@@ -64,6 +64,9 @@ void TProgressServices::UpdateProgress(bool Show, const QString& Caption, const 
     if (fWindow) {
       const bool hidden = Host.IsMinimizedOrInTray && Host.IsMinimizedOrInTray();
       if (!hidden && !fWindow->IsShown()) fWindow->Show();
+    }
+    // Showing runs events, which may have ended the progress and freed the window.
+    if (fWindow) {
       fWindow->SetTitle(Caption);
       fWindow->SetText(Text);
       if (Max != 0) fWindow->SetPosition(percent);
