@@ -160,6 +160,7 @@
 #include "tasks/RecipientFileDialogHooks.h"
 #include "tasks/recipientfile/dlgRecipientsFromFile.h"
 #include "tasks/SendRunWindowServices.h"
+#include "tasks/SendingReportOutput.h"
 #include "tasks/dlgSendScheduled.h"
 #include "tasks/SendRecipientsDialogs.h"
 #include "tasks/SendRecipientsHost.h"
@@ -307,6 +308,10 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetShowSendingLogFileHook",
        [] {
          if (ShowSendingLogFileHook.Provided()) ShowSendingLogFileHook("log.txt");
+       }},
+      {"SetSendingReportOutputHook",
+       [] {
+         if (SendingReportOutputHook.Provided()) SendingReportOutputHook(TSendingReportRequest{});
        }},
       {"SetDeleteSendingTaskHook",
        [] {
@@ -589,7 +594,7 @@ const QStringList kNotYetProvided = {
     "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
     "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks", "SetSendSupportRequestHook",
-    "SetShowSendingLogFileHook",
+    "SetSendingReportOutputHook",
     "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook", "SetSmsWindowHook",
     "SetStatisticsGraphsHook", "SetStoredMessageViewerHook", "SetSummaryReportQueueHook",
     "SetWatchedFolderHook",
