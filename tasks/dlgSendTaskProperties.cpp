@@ -98,11 +98,18 @@ TdlgSendTaskProperties::TdlgSendTaskProperties(QWidget* Parent, int TaskID, int 
   BuildRecipientsPage();
   BuildLogPage();
   BuildReportPage();
+  // The caption with the View group, then the command groups.
+  auto* heading = new QHBoxLayout;
+  heading->addWidget(lblRibbonCaption, 1);
+  heading->addWidget(tlbView);
   auto* bars = new QHBoxLayout;
-  for (QToolBar* bar : {tlbActions, tlbNavigate, tlbTools, tlbRecipients, tlbView}) bars->addWidget(bar);
-  bars->addStretch(1);
+  // The groups share the row (a toolbar's size hint lags its actions' visibility).
+  for (QToolBar* bar : {tlbActions, tlbNavigate, tlbTools, tlbRecipients}) {
+    bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bars->addWidget(bar);
+  }
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(lblRibbonCaption);
+  layout->addLayout(heading);
   layout->addLayout(bars);
   layout->addWidget(pgcTask, 1);
   ConnectCommands();
@@ -752,6 +759,7 @@ void TdlgSendTaskProperties::LoadRecipients(bool Passes) {
             [this] { UpdateToolbars(); });
   }
   fRecipientModel->Refresh();
+  grdRecipients->resizeColumnsToContents();
   UpdateRecipientLabels();
 }
 

@@ -156,17 +156,20 @@ TEST_F(SendTaskWindowTest, EachPageShowsItsPartOfTheTask) {
   EXPECT_EQ(w.findChild<QWidget*>("tabGeneral")->findChild<QLineEdit*>("edtSubject")->text(), "Spring news subject");
   EXPECT_EQ(w.findChild<QLabel*>("lblRibbonCaption")->text(), "Task Properties: Spring news");
   EXPECT_TRUE(w.findChild<QLineEdit*>("edtDisplayRecipients") != nullptr);
+  QApplication::processEvents();
   EXPECT_TRUE(w.grab().save(QStringLiteral(QVT_BUILD_DIR "/dlgSendTaskProperties-general.png"), "PNG"));
 
   ASSERT_TRUE(w.ShowPage(stpMessage));
   EXPECT_EQ(w.Editor()->GetPlainTextBody(), "Hello Spring news");
   EXPECT_EQ(w.findChild<TfraViewMessageHeader*>()->SubjectEdit()->text(), "Spring news subject");
+  QApplication::processEvents();
   EXPECT_TRUE(w.grab().save(QStringLiteral(QVT_BUILD_DIR "/dlgSendTaskProperties-message.png"), "PNG"));
 
   ASSERT_TRUE(w.ShowPage(stpRecipients));
   EXPECT_EQ(Rows(w), QStringList({"ann@example.com", "bob@example.com", "cy@example.com"}));
   EXPECT_TRUE(w.findChild<QToolBar*>("tlbRecipients")->isVisible());
   EXPECT_FALSE(w.findChild<QToolBar*>("tlbTools")->isVisible());
+  QApplication::processEvents();
   EXPECT_TRUE(w.grab().save(QStringLiteral(QVT_BUILD_DIR "/dlgSendTaskProperties-recipients.png"), "PNG"));
 
   ASSERT_TRUE(w.ShowPage(stpLog));
@@ -184,6 +187,7 @@ TEST_F(SendTaskWindowTest, EachPageShowsItsPartOfTheTask) {
   EXPECT_GT(log->textCursor().selectionStart(), first);
   find->setText("nowhere");
   EXPECT_FALSE(w.FindInLog());
+  QApplication::processEvents();
   EXPECT_TRUE(w.grab().save(QStringLiteral(QVT_BUILD_DIR "/dlgSendTaskProperties-log.png"), "PNG"));
 
   // The report page without a report output says so.
