@@ -35,6 +35,7 @@
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/CreateFromRecipients.h"
 #include "tasks/RecipientListModel.h"
+#include "tasks/SendListExport.h"
 #include "tasks/SendListFills.h"
 #include "tasks/SendTaskEditing.h"
 #include "tasks/SendTaskMaintenance.h"
@@ -125,6 +126,7 @@ void TdlgSendTaskProperties::ConnectCommands() {
     else if (CurrentPage() == stpLog) redLogFile->copy();
   });
   on("actEditCurrentRecipient", [this] { EditCurrentRecipient(); });
+  on("actExportRecipients", [this] { ExportRecipients(); });
   on("actRefreshRecipientStatus", [this] {
     if (!fStatus || !PositionTask()) return;
     fStatus->RefreshCounts(true);
@@ -426,6 +428,19 @@ bool TdlgSendTaskProperties::EditCurrentRecipient() {
     return false;
   fRecipientModel->Refresh();
   return true;
+}
+
+bool TdlgSendTaskProperties::ExportRecipients() {
+  TdmML* db = DB();
+  if (!db || !fStatus || !fRecipientsLoaded || !PositionTask()) return false;
+  TRecipientStatusFlags flags;
+  flags.TaskSending = fActiveTable;
+  // Result statuses read as such only while their lists are known.
+  flags.ShowResults = (fStatus->UndeliverableKnown() || fStatus->UndeliverableMarkedByHand()) &&
+                      (fStatus->ResponsesKnown() || fStatus->ResponseMarkedByHand());
+  const bool saved = SaveCurrentSendTaskRecipientsToFile(*db, fStatus->Which(), this, fServices.SaveRecipientsDialog, flags);
+  fRecipientModel->Refresh();
+  return saved;
 }
 
 void TdlgSendTaskProperties::CopyRecipientsToClipboard() {

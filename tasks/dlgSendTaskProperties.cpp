@@ -210,6 +210,7 @@ void TdlgSendTaskProperties::BuildToolbars() {
   auto* otherMenu = new QMenu(this);
   otherMenu->addAction(AddAction("actBatchProcessAddresses", QStringLiteral("Batch Process Addresses..."), nullptr));
   otherMenu->addAction(AddAction("actEditCurrentRecipient", QStringLiteral("Edit Recipient..."), nullptr));
+  otherMenu->addAction(AddAction("actExportRecipients", QStringLiteral("Export Recipients..."), nullptr));
   otherMenu->addAction(
       AddAction("actRefreshRecipientStatus", QStringLiteral("Refresh Status of All Recipients"), nullptr));
   other->setMenu(otherMenu);
@@ -615,6 +616,7 @@ void TdlgSendTaskProperties::UpdateToolbars() {
     Action(QStringLiteral("actCopyToClipboard"))->setEnabled(selected > 0);
     Action(QStringLiteral("actEditCurrentRecipient"))->setEnabled(selected > 0 && !fActiveTable);
     Action(QStringLiteral("actSelectAll"))->setEnabled(fRecipientModel && fRecipientModel->rowCount() > 0);
+    Action(QStringLiteral("actExportRecipients"))->setEnabled(fRecipientModel && fRecipientModel->rowCount() > 0);
   }
 }
 

@@ -47,6 +47,8 @@ struct TSendTaskWindowServices {
   std::function<bool(const QString& File)> OpenFile;
   // Asks the path of a saved report (Save to File...); '' cancels.
   std::function<QString(QWidget* Owner, const QString& Suggested)> AskReportFile;
+  // Asks the file of Export Recipients... (the program's save dialog).
+  std::function<bool(QWidget* Parent, QString& FileName, int& Kind)> SaveRecipientsDialog;
   // Stores the recipient view chosen ([Defaults] SendingRecipientView; nothing).
   std::function<void(int View)> StoreRecipientView;
 };
@@ -108,6 +110,7 @@ public:
   bool BatchProcessAddresses();
   bool MarkSelected(int Action);
   bool EditCurrentRecipient();
+  bool ExportRecipients();
   void CopyRecipientsToClipboard();
   bool ChangeTableLessRecipients();
   // The find box's text in the log, onwards from the last hit; false when not found.

@@ -29,6 +29,7 @@
 #include "sending/SendingProfile.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/CreateFromRecipients.h"
+#include "tasks/SendListExport.h"
 #include "tasks/SendListFills.h"
 #include "tasks/SendListTable.h"
 #include "tasks/SendTaskRecord.h"
@@ -326,6 +327,29 @@ TEST_F(SendTaskWindowTest, TheRecipientViewFindAndClassTicksRestrictTheList) {
   EXPECT_TRUE(ticks->isVisible());
   ticks->item(rcPending)->setCheckState(Qt::Checked);
   EXPECT_EQ(Rows(w), QStringList({"ann@example.com", "cy@example.com"}));
+}
+
+TEST_F(SendTaskWindowTest, ExportRecipientsWritesTheChosenFile) {
+  const QString file = Folder() + "/exported.txt";
+  TSendTaskWindowServices services = Services();
+  bool asked = false;
+  services.SaveRecipientsDialog = [&](QWidget*, QString& FileName, int& Kind) {
+    asked = true;
+    FileName = file;
+    Kind = rfAllText;
+    return true;
+  };
+  TdlgSendTaskProperties w(nullptr, task, stwFull, false, services);
+  w.show();
+  ASSERT_TRUE(w.ShowPage(stpRecipients));
+  ASSERT_TRUE(w.Action("actExportRecipients")->isEnabled());
+  w.Action("actExportRecipients")->trigger();
+  EXPECT_TRUE(asked);
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  for (const char* e : {"ann@example.com", "bob@example.com", "cy@example.com"}) EXPECT_TRUE(text.contains(e)) << e;
+  EXPECT_EQ(Rows(w).size(), 3);
 }
 
 TEST_F(SendTaskWindowTest, ALargeTaskLoadsItsRecipientsOnlyWhenCountsAreAskedFor) {
