@@ -63,6 +63,16 @@ QLineEdit* NewEdit(QWidget* Parent, const char* Name) {
   return edit;
 }
 
+// Items as the drop-down of Owner's button on Group.
+void AttachDropDown(QToolBar* Group, QAction* Owner, const char* MenuName, const QList<QAction*>& Items,
+                    QToolButton::ToolButtonPopupMode Mode) {
+  auto* menu = new QMenu(Group);
+  menu->setObjectName(QLatin1String(MenuName));
+  menu->addActions(Items);
+  Owner->setMenu(menu);
+  if (auto* button = qobject_cast<QToolButton*>(Group->widgetForAction(Owner))) button->setPopupMode(Mode);
+}
+
 QPushButton* NewButton(QWidget* Parent, const char* Name, const QString& Caption) {
   auto* button = new QPushButton(Caption, Parent);
   button->setObjectName(QLatin1String(Name));
@@ -157,37 +167,27 @@ void TdlgSendTaskProperties::BuildToolbars() {
   tlbRecipients = bar("tlbRecipients", QStringLiteral("Recipients"));
   tlbView = bar("tlbView", QStringLiteral("View"));
 
-  QAction* header = AddAction("actSendNowHeader", QStringLiteral("Send Now"), tlbActions);
-  auto* sendMenu = new QMenu(this);
-  sendMenu->setObjectName(QStringLiteral("mnuSendNow"));
-  sendMenu->addAction(AddAction("actSendNow", QStringLiteral("Send Now"), nullptr));
-  sendMenu->addAction(AddAction("actSendToAll", QStringLiteral("Send to All Recipients"), nullptr));
-  sendMenu->addAction(AddAction("actRestartSending", QStringLiteral("Restart Sending"), nullptr));
-  header->setMenu(sendMenu);
-  if (auto* button = qobject_cast<QToolButton*>(tlbActions->widgetForAction(header)))
-    button->setPopupMode(QToolButton::MenuButtonPopup);
+  const auto item = [this](const char* Name, const QString& Caption) { return AddAction(Name, Caption, nullptr); };
+  AttachDropDown(tlbActions, AddAction("actSendNowHeader", QStringLiteral("Send Now"), tlbActions), "mnuSendNow",
+                 {item("actSendNow", QStringLiteral("Send Now")),
+                  item("actSendToAll", QStringLiteral("Send to All Recipients")),
+                  item("actRestartSending", QStringLiteral("Restart Sending"))},
+                 QToolButton::MenuButtonPopup);
   AddAction("actPauseSending", QStringLiteral("Pause Sending"), tlbActions);
   AddAction("actDeleteTask", QStringLiteral("Delete Task"), tlbActions, QKeySequence(Qt::CTRL | Qt::Key_D));
   AddAction("actPrevious", QStringLiteral("Prior"), tlbNavigate, QKeySequence(Qt::CTRL | Qt::Key_Comma));
   AddAction("actNext", QStringLiteral("Next"), tlbNavigate, QKeySequence(Qt::CTRL | Qt::Key_Period));
   AddAction("actEditMessage", QStringLiteral("Edit Message"), tlbTools);
-  QAction* report = AddAction("actSendReportLaunch", QStringLiteral("Report"), tlbTools);
-  auto* reportMenu = new QMenu(this);
-  reportMenu->setObjectName(QStringLiteral("mnuSendReport"));
-  reportMenu->addAction(AddAction("actSendReportEmail", QStringLiteral("Email Sending Report..."), nullptr));
-  reportMenu->addAction(AddAction("actSendReportSave", QStringLiteral("Save to File..."), nullptr));
-  report->setMenu(reportMenu);
-  if (auto* button = qobject_cast<QToolButton*>(tlbTools->widgetForAction(report)))
-    button->setPopupMode(QToolButton::MenuButtonPopup);
-  QAction* forward = AddAction("actForwardLogHeader", QStringLiteral("Forward Log"), tlbTools);
-  auto* forwardMenu = new QMenu(this);
-  forwardMenu->addAction(AddAction("actForwardLog", QStringLiteral("Forward Sending Log..."), nullptr));
-  forwardMenu->addAction(AddAction("actSendLogToSupport", QStringLiteral("Send Log to Support..."), nullptr));
-  forward->setMenu(forwardMenu);
-  if (auto* button = qobject_cast<QToolButton*>(tlbTools->widgetForAction(forward)))
-    button->setPopupMode(QToolButton::InstantPopup);
-  AddAction("actSaveMessage", QStringLiteral("Save Message..."), nullptr);
-  AddAction("actSaveLog", QStringLiteral("Save Sending Log..."), nullptr);
+  AttachDropDown(tlbTools, AddAction("actSendReportLaunch", QStringLiteral("Report"), tlbTools), "mnuSendReport",
+                 {item("actSendReportEmail", QStringLiteral("Email Sending Report...")),
+                  item("actSendReportSave", QStringLiteral("Save to File..."))},
+                 QToolButton::MenuButtonPopup);
+  AttachDropDown(tlbTools, AddAction("actForwardLogHeader", QStringLiteral("Forward Log"), tlbTools), "mnuForwardLog",
+                 {item("actForwardLog", QStringLiteral("Forward Sending Log...")),
+                  item("actSendLogToSupport", QStringLiteral("Send Log to Support..."))},
+                 QToolButton::InstantPopup);
+  item("actSaveMessage", QStringLiteral("Save Message..."));
+  item("actSaveLog", QStringLiteral("Save Sending Log..."));
   AddAction("actPrintMessage", QStringLiteral("Print Message"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_P));
   AddAction("actClose", QStringLiteral("Close"), nullptr, QKeySequence(Qt::Key_Escape));
   AddAction("actShowSendingReport", QStringLiteral("Sending Report"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -195,27 +195,19 @@ void TdlgSendTaskProperties::BuildToolbars() {
   AddAction("actAddRecipients", QStringLiteral("Add Recipients"), tlbRecipients);
   AddAction("actMarkSent", QStringLiteral("Mark Sent"), tlbRecipients);
   AddAction("actMarkUnsent", QStringLiteral("Mark Unsent"), tlbRecipients);
-  QAction* process = AddAction("actProcessAs", QStringLiteral("Process As"), tlbRecipients);
-  auto* processMenu = new QMenu(this);
-  processMenu->setObjectName(QStringLiteral("mnuProcessAs"));
-  processMenu->addAction(AddAction("actMarkUndeliverable", QStringLiteral("Undeliverable"), nullptr));
-  processMenu->addAction(AddAction("actMarkRead", QStringLiteral("Read Message"), nullptr));
-  processMenu->addAction(AddAction("actMarkResponded", QStringLiteral("Response Received"), nullptr));
-  processMenu->addAction(AddAction("actMarkPaused", QStringLiteral("Paused"), nullptr));
-  processMenu->addAction(AddAction("actMarkUnsubscribed", QStringLiteral("Unsubscribe"), nullptr));
-  process->setMenu(processMenu);
-  if (auto* button = qobject_cast<QToolButton*>(tlbRecipients->widgetForAction(process)))
-    button->setPopupMode(QToolButton::InstantPopup);
-  QAction* other = AddAction("actOther", QStringLiteral("Other"), tlbRecipients);
-  auto* otherMenu = new QMenu(this);
-  otherMenu->addAction(AddAction("actBatchProcessAddresses", QStringLiteral("Batch Process Addresses..."), nullptr));
-  otherMenu->addAction(AddAction("actEditCurrentRecipient", QStringLiteral("Edit Recipient..."), nullptr));
-  otherMenu->addAction(AddAction("actExportRecipients", QStringLiteral("Export Recipients..."), nullptr));
-  otherMenu->addAction(
-      AddAction("actRefreshRecipientStatus", QStringLiteral("Refresh Status of All Recipients"), nullptr));
-  other->setMenu(otherMenu);
-  if (auto* button = qobject_cast<QToolButton*>(tlbRecipients->widgetForAction(other)))
-    button->setPopupMode(QToolButton::InstantPopup);
+  AttachDropDown(tlbRecipients, AddAction("actProcessAs", QStringLiteral("Process As"), tlbRecipients), "mnuProcessAs",
+                 {item("actMarkUndeliverable", QStringLiteral("Undeliverable")),
+                  item("actMarkRead", QStringLiteral("Read Message")),
+                  item("actMarkResponded", QStringLiteral("Response Received")),
+                  item("actMarkPaused", QStringLiteral("Paused")),
+                  item("actMarkUnsubscribed", QStringLiteral("Unsubscribe"))},
+                 QToolButton::InstantPopup);
+  AttachDropDown(tlbRecipients, AddAction("actOther", QStringLiteral("Other"), tlbRecipients), "mnuOther",
+                 {item("actBatchProcessAddresses", QStringLiteral("Batch Process Addresses...")),
+                  item("actEditCurrentRecipient", QStringLiteral("Edit Recipient...")),
+                  item("actExportRecipients", QStringLiteral("Export Recipients...")),
+                  item("actRefreshRecipientStatus", QStringLiteral("Refresh Status of All Recipients"))},
+                 QToolButton::InstantPopup);
   AddAction("actSelectAll", QStringLiteral("Select All"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_A));
   AddAction("actCopyToClipboard", QStringLiteral("Copy to Clipboard"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_C));
 
