@@ -168,6 +168,7 @@
 #include "tasks/sendmessage/SendMessageHooks.h"
 #include "tasks/recipientfile/dlgRecipientsFromFile.h"
 #include "tasks/SendRunWindowServices.h"
+#include "tasks/SendingReportOutput.h"
 #include "tasks/dlgSendScheduled.h"
 #include "tasks/SendRecipientsDialogs.h"
 #include "tasks/SendRecipientsHost.h"
@@ -326,6 +327,10 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetShowSendingLogFileHook",
        [] {
          if (ShowSendingLogFileHook.Provided()) ShowSendingLogFileHook("log.txt");
+       }},
+      {"SetSendingReportOutputHook",
+       [] {
+         if (SendingReportOutputHook.Provided()) SendingReportOutputHook(TSendingReportRequest{});
        }},
       {"SetDeleteSendingTaskHook",
        [] {
@@ -608,7 +613,7 @@ const QStringList kNotYetProvided = {
     "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook", "SetProcessAddressesDialogHook",
     "SetProcessOutlookFolderHook", "SetProgramOptionsDialogHook",
     "SetSaveGridToFileHook", "SetSelectMembersHook", "SetSendFieldHooks", "SetSendSupportRequestHook",
-    "SetShowSendingLogFileHook",
+    "SetSendingReportOutputHook",
     "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook", "SetSmsWindowHook",
     "SetStatisticsGraphsHook", "SetStoredMessageViewerHook",
 };

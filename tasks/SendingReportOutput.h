@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "foundation/ServiceRegistry.h"
+
+class QWidget;
+class TdlgSendTaskProperties;
+
+// What the sending report's output is asked for: the report of the window's
+// task written to FileName as a PDF, or (FileName empty) one report page
+// drawn onto PaintArea. The output reads the window's charts and restricts
+// its recipients through UpdateRecipientsListFilterEx.
+struct TSendingReportRequest {
+  TdlgSendTaskProperties* Window = nullptr;
+  QString FileName;
+  QString Title, Subject, Author;  // the PDF document information
+  QString Page;                    // "Overview", "Recipients", "Respondents", "Unsubscribers", "Bounces"
+  QWidget* PaintArea = nullptr;
+  int MaxRecipientLines = 20;      // for a page drawn
+};
+
+// The report output; true when the report was written or drawn. On a
+// failure the output shows its own message.
+extern TServiceHook<bool(const TSendingReportRequest& Request)> SendingReportOutputHook;
+void SetSendingReportOutputHook(std::function<bool(const TSendingReportRequest& Request)> Hook);
