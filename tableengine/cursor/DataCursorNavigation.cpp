@@ -435,10 +435,11 @@ void TDataCursor::Reposition() {
 
 // ---- public navigation ----
 
+// Setting to an end reads its record alone: a scan's first step reads ahead.
 void TDataCursor::SetToBegin() {
   Restarting([&] {
     MoveToFirst();
-    ReadCurrentRecord(1);
+    ReadCurrentRecord(0);
     if (fHasCurrent) fBOF = true;
     return 0;
   });
@@ -447,7 +448,7 @@ void TDataCursor::SetToBegin() {
 void TDataCursor::SetToEnd() {
   Restarting([&] {
     MoveToLast();
-    ReadCurrentRecord(2);
+    ReadCurrentRecord(0);
     if (fHasCurrent) fEOF = true;
     return 0;
   });
