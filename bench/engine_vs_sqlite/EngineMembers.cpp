@@ -96,7 +96,8 @@ void TEngineMembers::InsertMembers() {
 }
 
 void TEngineMembers::InsertMemberships() {
-  auto table = NewTable("Memberships");
+  fMemberships = NewTable("Memberships");
+  TLORNEXTable* table = fMemberships.get();
   table->FieldDefs().Add(QStringLiteral("MemberID"), ftInteger, 0, true);
   table->FieldDefs().Add(QStringLiteral("GroupID"), ftInteger, 0, true);
   table->IndexDefs().Add(QStringLiteral("ByGroup"), QStringLiteral("GroupID;MemberID"), 0);
@@ -188,6 +189,7 @@ std::int64_t TEngineMembers::ReadGridScreen(int rows) {
 
 void TEngineMembers::Close() {
   fMembers.reset();
+  fMemberships.reset();
   if (fDatabase) {
     fDatabase->Close();
     delete fDatabase;

@@ -44,4 +44,7 @@ private:
   std::filesystem::path fFolder;
   TLORNEXDatabase* fDatabase = nullptr;  // owned by the default session
   std::unique_ptr<TLORNEXTable> fMembers;
+  // Open for the session as the program's table components are, so that the
+  // join's statements find the table and its cache open.
+  std::unique_ptr<TLORNEXTable> fMemberships;
 };

@@ -234,21 +234,6 @@ TRecord* TDataCursor::WriteRecordSlot(std::uint32_t number) {
   return static_cast<TRecord*>(buffer);
 }
 
-void TDataCursor::CheckUniqueKeys(const std::uint8_t* record, const std::uint8_t* current) {
-  std::uint8_t key[TIndexInfo::kMaxKeyLength];
-  std::uint8_t old[TIndexInfo::kMaxKeyLength];
-  for (int slot = 0; slot <= GetSecondaryIndexCount(); ++slot) {
-    if (!IsUniqueIndex(slot)) continue;
-    const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(slot));
-    BuildKey(index, record, key);
-    if (current) {
-      BuildKey(index, current, old);
-      if (CompareKeys(index, key, old, index.KeyLength) == 0) continue;
-    }
-    if (KeyExists(index, key)) RaiseDuplicateKey(index);
-  }
-}
-
 void TDataCursor::Trigger(int kind, std::uint8_t* record, std::int32_t number) {
   if (NoTriggers) return;
   GetSession()->Engine()->DoTrigger(kind, GetSession(), fOld.data(), record, number, this, fDatabase);
@@ -295,7 +280,9 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       if (fHasConstraints) CheckConstraints(record.data());
       AssignRecordID(record.data(), false);
       if (computeHash) ComputeRecordHash(record.data(), record.data() + kOfsHash);
-      if (!skipUnique) CheckUniqueKeys(record.data(), nullptr);
+      // A key already in a unique index is refused by its insert, and the
+      // journal puts back what the change did before.
+      (void)skipUnique;
 
       const std::vector<std::uint8_t> previous = fCurrent;
       const bool hadCurrent = fHasCurrent;
@@ -376,7 +363,8 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       TRecord* buffer = WriteRecordSlot(number);
       std::vector<std::uint8_t> before(buffer->Data(), buffer->Data() + fRecordSize);
       if (before[0] != 0) RaiseError(8708);
-      if (!skipUnique) CheckUniqueKeys(record.data(), before.data());
+      // A changed key already in a unique index is refused by its insert.
+      (void)skipUnique;
       buffer->Write(record.data());
       buffer->SetPhysicalNumber(number);
       AssignRecordID(buffer->Data(), true);

@@ -18,6 +18,9 @@ constexpr std::size_t kOfsPhysical = 1;
 // Hidden records a filtered read-ahead reads over to reach the next visible
 // one: fewer cost less than another read.
 constexpr std::uint32_t kFilteredReadGap = 16;
+// Records of the following leaf entries a forward step in index order reads
+// with a record it misses, under that read's one lock and header check.
+constexpr int kLeafReadAhead = 32;
 
 }  // namespace
 
@@ -432,10 +435,11 @@ void TDataCursor::Reposition() {
 
 // ---- public navigation ----
 
+// Setting to an end reads its record alone: a scan's first step reads ahead.
 void TDataCursor::SetToBegin() {
   Restarting([&] {
     MoveToFirst();
-    ReadCurrentRecord(1);
+    ReadCurrentRecord(0);
     if (fHasCurrent) fBOF = true;
     return 0;
   });
@@ -444,7 +448,7 @@ void TDataCursor::SetToBegin() {
 void TDataCursor::SetToEnd() {
   Restarting([&] {
     MoveToLast();
-    ReadCurrentRecord(2);
+    ReadCurrentRecord(0);
     if (fHasCurrent) fEOF = true;
     return 0;
   });
@@ -457,7 +461,21 @@ std::uint16_t TDataCursor::GetNextRecord(std::uint8_t* buffer) {
     } else {
       MoveBy(1);
     }
+    const bool missed = fActive.Slot != kPhysicalOrder && fHasCurrent && !fEOF && fLeaf && fPhysical != 0 &&
+                        !DataFile().CachedBuffer(static_cast<std::int32_t>(fPhysical));
     ReadCurrentRecord(1);
+    if (missed) {
+      const int last = std::min<int>(fLeaf->GetKeyCount(), fEntry + kLeafReadAhead);
+      const std::int32_t units = GetPhysicalRecordCount();
+      for (int e = std::max(fEntry, 0) + 1; e <= last; ++e) {
+        const auto n = static_cast<std::int32_t>(fLeaf->GetEntryReference(e));
+        if (n < 1 || n > units || DataFile().CachedBuffer(n)) continue;
+        TBuffer* ahead = nullptr;
+        // A change found on the way: the next step resynchronises.
+        if (!fTable->GetDataBuffer(this, n, false, 0, ahead)) break;
+        fTable->ReleaseDataBuffer(ahead);
+      }
+    }
     if (fEOF) {
       if (buffer) std::memset(buffer, 0, fRecordSize);
       return 8706;

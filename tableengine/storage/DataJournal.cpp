@@ -29,6 +29,12 @@ constexpr std::uint8_t kMoveRecord = 3;
 constexpr std::int64_t kReadChunk = 1 << 20;
 // The collected bytes a unit keeps in memory; the rest is parked.
 constexpr std::int64_t kHeldLimit = std::int64_t(8) << 20;
+// The blocks of held bytes kept from one unit for the next, so that
+// repeated commits do not fault in fresh memory for each.
+constexpr std::int64_t kSpareLimit = std::int64_t(4) << 20;
+// Records of up to this size are gathered into one journal write; longer
+// bytes are written from where they are held.
+constexpr std::int64_t kGatherLimit = std::int64_t(64) << 10;
 
 void PutUInt(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -131,6 +137,11 @@ void TDataJournal::Abandon() {
 
 void TDataJournal::Hold(TWrite& write, const void* data, std::int64_t count) {
   if (fHeldBytes + count <= kHeldLimit) {
+    if (count >= kGatherLimit && write.Data.capacity() < static_cast<std::size_t>(count) && !fSpare.empty()) {
+      fSpareBytes -= static_cast<std::int64_t>(fSpare.back().capacity());
+      write.Data = std::move(fSpare.back());
+      fSpare.pop_back();
+    }
     write.Data.assign(static_cast<const char*>(data), static_cast<std::size_t>(count));
     fHeldBytes += count;
     return;
@@ -365,6 +376,17 @@ void TDataJournal::Commit(bool sync) {
     throw;
   }
   ReleaseSpill();
+  KeepSpare(writes);
+}
+
+void TDataJournal::KeepSpare(std::vector<TWrite>& writes) {
+  for (TWrite& write : writes) {
+    const auto capacity = static_cast<std::int64_t>(write.Data.capacity());
+    if (capacity < kGatherLimit || fSpareBytes + capacity > kSpareLimit) continue;
+    write.Data.clear();
+    fSpareBytes += capacity;
+    fSpare.push_back(std::move(write.Data));
+  }
 }
 
 void TDataJournal::Redirty(const std::vector<TWrite>& writes) {
@@ -459,7 +481,7 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
     piece.clear();
   };
   const auto put = [&](const char* data, std::int64_t count) {
-    if (static_cast<std::int64_t>(piece.size()) + count < kReadChunk) {
+    if (count <= kGatherLimit && static_cast<std::int64_t>(piece.size()) + count < kReadChunk) {
       piece.append(data, static_cast<std::size_t>(count));
       return;
     }

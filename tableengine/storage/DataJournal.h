@@ -167,6 +167,8 @@ private:
   // Marks the cached units and headers the writes came from dirty again (the
   // spilled ones spilled again), after a unit that never reached its mark.
   void Redirty(const std::vector<TWrite>& writes);
+  // Keeps the emptied blocks of a finished unit's held bytes, up to a bound.
+  void KeepSpare(std::vector<TWrite>& writes);
   // Empties the journal file.
   void Clear(bool sync);
 
@@ -177,6 +179,8 @@ private:
   std::vector<TWrite> fWrites;
   std::vector<TMove> fMoves;
   std::int64_t fHeldBytes = 0;  // the bytes of fWrites kept in memory
+  std::vector<std::string> fSpare;  // emptied blocks of a finished unit for the next one's bytes
+  std::int64_t fSpareBytes = 0;
   // Where each (file, offset, size) of fWrites is, so that a later write of
   // the same bytes replaces the earlier one.
   std::map<std::tuple<const TEngineFile*, std::int64_t, std::int64_t>, std::size_t> fWriteIndex;

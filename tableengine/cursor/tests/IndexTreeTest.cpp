@@ -411,3 +411,51 @@ TEST_F(IndexTreeTest, MixedChangesMatchASortedModelInEveryIndexKind) {
   EXPECT_EQ(Ints(*cursor, 1).size(), model.size());
   delete cursor;
 }
+
+// A key that a later unique index holds already is refused after the earlier
+// indexes took the change: every index and the record count are as before,
+// for an append and a change, outside a transaction and inside one.
+TEST_F(IndexTreeTest, ADuplicateInALaterUniqueIndexLeavesEveryIndexAsBefore) {
+  for (const bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "in a transaction" : "outside a transaction");
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
+    spec.Values.IndexPageSize = 1024;
+    spec.Add(Index("ByNumber", {1}));
+    spec.Add(Index("ByName", {2}, true));
+    const std::string table = inTransaction ? "in" : "out";
+    Create(table, spec);
+    TDataCursor* cursor = Open(table);
+    std::vector<std::int32_t> numbers;
+    for (int i = 0; i < 300; ++i) {
+      const std::string name = "n" + std::to_string(i);
+      AppendInt(*cursor, i, &name);
+      numbers.push_back(i);
+    }
+    if (inTransaction) fDatabase->StartTransaction({});
+    const std::string taken = "n150";
+    EXPECT_EQ(CodeOf([&] { AppendInt(*cursor, 1000, &taken); }), 9729);
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    cursor->SetIndexName("ByNumber");
+    cursor->InitRecord(record.data());
+    SetInt(*cursor, record, 1, 20);
+    ASSERT_TRUE(cursor->FindRecordByKeyValues(record.data(), record.data()));
+    cursor->GetCurrentRecord(record.data(), true);
+    SetInt(*cursor, record, 1, 2000);
+    SetText(*cursor, record, 2, taken);
+    EXPECT_EQ(CodeOf([&] { cursor->ModifyRecord(record.data()); }), 9729);
+    cursor->CancelRecord();
+    // A change whose keys are free still goes through both indexes.
+    const std::string free = "n-free";
+    AppendInt(*cursor, 1000, &free);
+    numbers.push_back(1000);
+    if (inTransaction) fDatabase->Commit(false, true);
+    EXPECT_EQ(cursor->GetTotalRecordCount(), 301);
+    for (int slot = 0; slot <= 2; ++slot) EXPECT_TRUE(cursor->VerifyIndex(slot)) << slot;
+    cursor->SetIndexName("ByNumber");
+    EXPECT_EQ(Ints(*cursor, 1), numbers);
+    cursor->SetIndexName("ByName");
+    EXPECT_EQ(Ints(*cursor, 1).size(), 301u);
+    delete cursor;
+  }
+}
