@@ -24,6 +24,7 @@ enum TMemberBatchAction {
   mbaUncheckMembers = 6,
   mbaRemove = 8,
   mbaBlockAddress = 9,
+  mbaUpdateGroups = 10,
   mbaCopyToClipboard = 11,
   mbaFixCapitalisation = 13,
   mbaEnableVacation = 17,
@@ -45,6 +46,10 @@ struct TMemberBatchRequest {
   double Date = 0;        // the history date
   QList<int> MemberIDs;   // the selected members
   QStringList* Collected = nullptr;  // receives the addresses an action collects
+  // Action 10: the group IDs to add and to remove, and whether welcome
+  // messages go out for the groups joined.
+  QStringList AddGroups, RemoveGroups;
+  bool SendWelcome = false;
   // Every member of the table instead of MemberIDs (the table's filter set
   // aside for the run), the view not refreshed.
   bool AllMembers = false;
