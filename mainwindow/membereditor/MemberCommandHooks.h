@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "foundation/SmtpAddress.h"
+
 class TdmML;
 
 // The services the member commands reach in later subsystems: the batch
@@ -105,3 +107,16 @@ void SetPhoneCallDialogHook(std::function<int()> Hook);
 bool MemberReportProvided();
 bool CreateMemberReport(const QString& Command, TdmML& DM, int MemberID, const QString& FileName);
 void SetMemberReportHook(std::function<bool(TdmML& DM, int MemberID, const QString& FileName)> Hook);
+
+// The mail-client commands of the member views (their windows belong to
+// the mail-client subsystem).
+// Addresses brought in from the mail client's folders, or (AddressBook)
+// from its address book; true when they were processed.
+bool AddAddressesFromMailClient(const QString& Command, bool AddressBook);
+void SetMailClientAddressesHook(std::function<bool(bool AddressBook)> Hook);
+// The "Add Member to Outlook Contacts" dialog for the member.
+bool AddMemberToMailClientContacts(const QString& Command, const TSmtpAddress& Member);
+void SetAddMemberToContactsHook(std::function<bool(const TSmtpAddress& Member)> Hook);
+// The mail client searches its items for the member.
+bool SearchMailClientForMember(const QString& Command, const TSmtpAddress& Member);
+void SetSearchMailClientForMemberHook(std::function<bool(const TSmtpAddress& Member)> Hook);

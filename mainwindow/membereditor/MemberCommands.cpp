@@ -52,6 +52,7 @@
 #include "memberdb/UnsubscribeCommand.h"
 #include "memberdb/VacationMode.h"
 #include "memberdb/dmML.h"
+#include "outlook/OutlookRoutines.h"
 #include "memberdb/forms/dlgHistoryAdd.h"
 #include "tableengine/sql/LORNEXGridDataSet.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -675,6 +676,34 @@ void InstallMemberCommands(Tfrmmain& Window) {
     ProcessAddresses(Window, "actAddFromFile",
                      {QStringLiteral("Process Addresses"),
                       QStringLiteral("The following addresses were loaded from your file:"), 1, lines});
+  });
+  list.SetHandler(QStringLiteral("actAddFromOutlook"), [&Window] {
+    Window.SetLastUsageTime(QStringLiteral("AO"));
+    Window.newformpreparation();
+    AddAddressesFromMailClient(CaptionOf(Window, "actAddFromOutlook"), false);
+    Window.AfterDialogDisplay(true, false);
+  });
+  list.SetHandler(QStringLiteral("actAddFromAddressBook"), [&Window] {
+    Window.newformpreparation();
+    AddAddressesFromMailClient(CaptionOf(Window, "actAddFromAddressBook"), true);
+    Window.AfterDialogDisplay(true, false);
+  });
+  list.SetHandler(QStringLiteral("actAddMemberToContacts"), [&Window] {
+    TdmML* db = OpenDatabase();
+    if (!db || !CheckMembersSelected(Window, true) || !PositionCurrentMember(Window)) return;
+    Window.newformpreparation();
+    AddMemberToMailClientContacts(CaptionOf(Window, "actAddMemberToContacts"), GetCurrentMemberAddress(*db));
+    Window.AfterDialogDisplay(false, true);
+  });
+  list.SetHandler(QStringLiteral("actFindMemberInOutlook"), [&Window] {
+    TdmML* db = OpenDatabase();
+    if (!db || !CheckMembersSelected(Window, true) || !PositionCurrentMember(Window)) return;
+    if (!IsOutlook2007OrLater()) {
+      ShowUserMessage(TMessageKind::Error, QStringLiteral("Searching is only available in Outlook 2007 or newer."),
+                      TMessageButtons::OK, &Window);
+      return;
+    }
+    SearchMailClientForMember(CaptionOf(Window, "actFindMemberInOutlook"), GetCurrentMemberAddress(*db));
   });
   list.SetHandler(QStringLiteral("actSyncWithOutlook"), [&Window] {
     Window.SetLastUsageTime(QStringLiteral("SY"));

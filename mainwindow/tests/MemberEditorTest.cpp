@@ -31,6 +31,7 @@
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/StartupCommandHooks.h"
+#include "outlook/OutlookRoutines.h"
 #include "mainwindow/fraMemberProperties.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "mainwindow/membereditor/MemberCommandRules.h"
@@ -855,4 +856,48 @@ TEST_F(MemberEditorTest, SyncWithOutlookRunsTheSynchronisationWizardThroughItsSe
   SetOutlookSyncHook({});
   EXPECT_EQ(kinds, QList<int>({0, 1}));
   EXPECT_TRUE(answers.texts.isEmpty());
+}
+
+TEST_F(MemberEditorTest, TheMailClientCommandsReachTheirServicesWithTheCurrentMember) {
+  Join(AddMember("ann@example.com", [](TLORNEXTable& m) { m.FieldByName("FullName")->SetAsString("Ann Lee"); }), group);
+  AllMembers();
+  Select({"ann@example.com"});
+  {
+    AnsweredMessages answers;
+    for (const char* a : {"actAddFromOutlook", "actAddFromAddressBook", "actAddMemberToContacts"}) Run(a);
+    ASSERT_EQ(answers.texts.size(), 3);
+    for (const QString& t : answers.texts) EXPECT_TRUE(t.contains("not available in this version")) << t.toStdString();
+  }
+  QStringList calls;
+  SetMailClientAddressesHook([&](bool AddressBook) {
+    calls << (AddressBook ? "book" : "folders");
+    return true;
+  });
+  SetAddMemberToContactsHook([&](const TSmtpAddress& M) {
+    calls << "contact:" + M.Name + "<" + M.Email + ">";
+    return true;
+  });
+  SetSearchMailClientForMemberHook([&](const TSmtpAddress& M) {
+    calls << "search:" + M.Email;
+    return true;
+  });
+  AnsweredMessages answers;
+  Run("actAddFromOutlook");
+  Run("actAddFromAddressBook");
+  Select({"ann@example.com"});
+  Run("actAddMemberToContacts");
+  Select({"ann@example.com"});
+  Run("actFindMemberInOutlook");
+  SetMailClientAddressesHook({});
+  SetAddMemberToContactsHook({});
+  SetSearchMailClientForMemberHook({});
+  EXPECT_EQ(calls.mid(0, 3), QStringList({"folders", "book", "contact:Ann Lee<ann@example.com>"}));
+  // The search needs a client of version 2007 or newer.
+  if (IsOutlook2007OrLater()) {
+    EXPECT_EQ(calls.value(3), "search:ann@example.com");
+    EXPECT_TRUE(answers.texts.isEmpty());
+  } else {
+    EXPECT_EQ(calls.size(), 3);
+    EXPECT_EQ(answers.texts, QStringList{"Searching is only available in Outlook 2007 or newer."});
+  }
 }
