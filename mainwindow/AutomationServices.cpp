@@ -74,4 +74,8 @@ bool RunBackUpMailingList(bool ShowMessages, bool ShowErrors, bool AsCommandRepl
   return gBackUp.Provided() && gBackUp(ShowMessages, ShowErrors, AsCommandReply);
 }
 
+bool SendProgramMailingList(const QString& Address, const QString& Group, bool AsCommandReply) {
+  return gWindow && SendMailingList(ContextOf(*gWindow), Address, Group, QString(), AsCommandReply, false, false);
+}
+
 int ProgramAutomaticBackUp() { return gWindow ? gWindow->Settings().Records().BackUp.AutomaticBackUp : 0; }

@@ -67,6 +67,11 @@ public:
     BackupAddress = b.BackUpToEmail ? b.BackUpEmail.trimmed() : QString();
     return true;
   }
+  bool ExportMailingList(const QString& Group, const TSmtpAddress& Sender, QString& Error) override {
+    if (Database() && SendProgramMailingList(Sender.Email, Group, true)) return true;
+    Error = QStringLiteral("The mailing list could not be exported");
+    return false;
+  }
   bool ForwardToGroup(const TMessageState& M, const QString& Group, const QString& Subject, const QString& Option,
                       QString& Error) override {
     TdmML* dm = Database();

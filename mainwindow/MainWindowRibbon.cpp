@@ -49,6 +49,7 @@
 #include "memberdb/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "memberdb/forms/dlgDBProperties.h"
+#include "mainwindow/membereditor/MemberWindowRoutines.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/SendTaskStates.h"
 
@@ -559,8 +560,8 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
     case TKeyCommand::CheckDatabase: NotAvailable(QStringLiteral("Check a Database..."), this); break;
     case TKeyCommand::PasteAsSelection: NotAvailable(QStringLiteral("Paste Addresses as Selection"), this); break;
     case TKeyCommand::StartSearch: NotAvailable(QStringLiteral("Search"), this); break;
-    case TKeyCommand::ResendLastMessage: NotAvailable(QStringLiteral("Resend Last Sent Message"), this); break;
+    case TKeyCommand::ResendLastMessage: ResendLastSentMessage(*this); break;
     case TKeyCommand::NewTopGroup: NotAvailable(QStringLiteral("New Group"), this); break;
-    case TKeyCommand::FixCapitalisation: NotAvailable(QStringLiteral("Fix Name Capitalisation"), this); break;
+    case TKeyCommand::FixCapitalisation: fActionList->Execute(QStringLiteral("actCapitalizeNames")); break;
   }
 }

@@ -40,6 +40,7 @@
 #include "mainwindow/TaskProgramServices.h"
 #include "mainwindow/WindowCommandServices.h"
 #include "mainwindow/membereditor/MemberCommands.h"
+#include "mainwindow/LogFileEmails.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/MemberDatabaseServices.h"
 #include "memberdb/forms/DatabaseDialogServices.h"
@@ -228,6 +229,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallAddressDialogProgramServices(Window);  // the address dialog of the sending layer, mailed summaries
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberCommands(Window);  // the member window and the member commands
+  InstallLogFileEmails(Window);  // the viewer's e-mails of a log file and the support request
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window
   InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database
   InstallMainWindowUtilityServices(Window);  // help topics, database actions, the registration command

@@ -1,5 +1,7 @@
 #include "mainwindow/ProgressServices.h"
 
+#include <QScopeGuard>
+
 #include <QApplication>
 #include <QProgressBar>
 
@@ -42,7 +44,8 @@ void TProgressServices::UpdateProgress(bool Show, const QString& Caption, const 
   if (Show && Throttled(fHaveProgressTick, fProgressTick)) return;
   HideSplash();
   if (!Show) {
-    fWindow.reset();
+    if (fShowing) fHideWhenShown = true;
+    else fWindow.reset();
     return;
   }
   if (Max == 1) return;
@@ -63,10 +66,16 @@ void TProgressServices::UpdateProgress(bool Show, const QString& Caption, const 
     }
     if (fWindow) {
       const bool hidden = Host.IsMinimizedOrInTray && Host.IsMinimizedOrInTray();
-      if (!hidden && !fWindow->IsShown()) fWindow->Show();
-    }
-    // Showing runs events, which may have ended the progress and freed the window.
-    if (fWindow) {
+      if (!hidden && !fWindow->IsShown()) {
+        fShowing = true;
+        const auto shown = qScopeGuard([this] { fShowing = false; });
+        fWindow->Show();
+      }
+      if (fHideWhenShown) {
+        fHideWhenShown = false;
+        fWindow.reset();
+        return;
+      }
       fWindow->SetTitle(Caption);
       fWindow->SetText(Text);
       if (Max != 0) fWindow->SetPosition(percent);

@@ -76,6 +76,10 @@ private:
   void SetStatusProgressPosition(int Percent);
 
   std::unique_ptr<TProgressWindow> fWindow;
+  // Showing the window runs events; a hide asked for meanwhile waits until
+  // Show has returned, so the window is never freed inside its own Show.
+  bool fShowing = false;
+  bool fHideWhenShown = false;
   QProgressBar* fStatusBar = nullptr;
   int fStatusPosition = 0;  // kept when there is no bar
   bool fStatusShown = false;

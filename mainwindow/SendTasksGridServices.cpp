@@ -17,14 +17,15 @@
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/OutboxSummary.h"
 #include "mainwindow/ProgressServices.h"
+#include "mainwindow/SendTaskWindowServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SidePanelHooks.h"
 #include "mainwindow/frmmain.h"
 #include "sending/SendingLimits.h"
 #include "sending/sms/SmsHostSettings.h"
-#include "tasks/RecipientMemberEffects.h"
 #include "tasks/SendRunWindowServices.h"
 #include "tasks/SendTaskRecord.h"
+#include "tasks/SendTaskWindowGrid.h"
 #include "tasks/SendTasksGridModel.h"
 #include "tasks/dlgSendTaskProperties.h"
 #include "tasks/rfmSendTasksGrid.h"
@@ -38,19 +39,6 @@ TSendTaskPropertySettings PropertySettings(const QPointer<Tfrmmain>& Window) {
   if (Window) settings.SendField = Window->Settings().Records().GeneralSending.SendField;
   settings.SmsGatewayName = SmsHostSettings().GetDisplayName();
   return settings;
-}
-
-TSendTaskWindowServices TaskWindowServices(const QPointer<Tfrmmain>& Window) {
-  TSendTaskWindowServices s;
-  s.Database = [] { return OpenDatabase(); };
-  if (TdmML* db = OpenDatabase()) s.Effects = MemberDatabaseEffects(*db, TRecipientEffectSettings());
-  s.RecipientSettings = [Window] {
-    TRecipientStatusSettings settings;
-    if (Window) settings.CountLimit = Window->Settings().Records().Database.MaxRecipsToAutoCalcSendTaskCounts;
-    return settings;
-  };
-  s.PropertySettings = [Window] { return PropertySettings(Window); };
-  return s;
 }
 
 }  // namespace
@@ -116,9 +104,12 @@ void InstallSendTasksGridServices(Tfrmmain& Window) {
       selector->Fill([](const TGridColumn& Column) { return Column.ModelColumn != stcMessageType; });
       selector->show();
     };
-    s.ShowTaskProperties = [window](int TaskIndex) {
-      ShowSendTaskWindow(window.data(), TaskIndex, stwFull, false, QStringLiteral("Task Properties"),
-                         TaskWindowServices(window));
+    s.ShowTaskProperties = [window, current](int TaskIndex) {
+      if (!window) return;
+      // Prior, Next and Delete of the window walk the grid it was opened from.
+      const TSendTaskWindowGrid grid = *current ? SendTaskWindowGridOf(**current) : TSendTaskWindowGrid();
+      ShowSendTaskWindow(window.data(), TaskIndex, stwFull, *current ? &grid : nullptr, false,
+                         QStringLiteral("Task Properties"), QString(), stlShow, SendTaskWindowServicesOf(*window));
     };
     auto* grid = new TrfmSendTasksGrid(Parent, std::move(s));
     *current = grid;
@@ -177,6 +168,6 @@ void InstallSendTasksGridServices(Tfrmmain& Window) {
       return;
     }
     ShowSendTaskWindow(Owner ? Owner : window.data(), task, stwActiveRecipients, true,
-                       QStringLiteral("Sending Task Recipients"), TaskWindowServices(window));
+                       QStringLiteral("Sending Task Recipients"), SendTaskWindowServicesOf(*window));
   });
 }

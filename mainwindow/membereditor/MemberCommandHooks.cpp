@@ -18,6 +18,10 @@ TServiceHook<bool(const QString&)> gAddressUpdate{"SetAddressUpdateDialogHook", 
 TServiceHook<bool(int, int)> gFieldUpdate{"SetFieldUpdateDialogHook", "the field-update dialog"};
 TServiceHook<int()> gPhoneCall{"SetPhoneCallDialogHook", "the telephone dialog"};
 TServiceHook<bool(TdmML&, int, const QString&)> gReport{"SetMemberReportHook", "the member report"};
+TServiceHook<bool(bool)> gClientAddresses{"SetMailClientAddressesHook", "the mail-client address import"};
+TServiceHook<bool(const TSmtpAddress&)> gAddContact{"SetAddMemberToContactsHook", "the mail-client contact dialog"};
+TServiceHook<bool(const TSmtpAddress&)> gSearchClient{"SetSearchMailClientForMemberHook",
+                                                       "the mail-client member search"};
 
 // A provider, else the "not available" message.
 template <class H>
@@ -71,3 +75,20 @@ bool CreateMemberReport(const QString& Command, TdmML& DM, int MemberID, const Q
   return Available(gReport, Command) && gReport(DM, MemberID, FileName);
 }
 void SetMemberReportHook(std::function<bool(TdmML&, int, const QString&)> Hook) { gReport.Set(std::move(Hook)); }
+
+bool AddAddressesFromMailClient(const QString& Command, bool AddressBook) {
+  return Available(gClientAddresses, Command) && gClientAddresses(AddressBook);
+}
+void SetMailClientAddressesHook(std::function<bool(bool)> Hook) { gClientAddresses.Set(std::move(Hook)); }
+
+bool AddMemberToMailClientContacts(const QString& Command, const TSmtpAddress& Member) {
+  return Available(gAddContact, Command) && gAddContact(Member);
+}
+void SetAddMemberToContactsHook(std::function<bool(const TSmtpAddress&)> Hook) { gAddContact.Set(std::move(Hook)); }
+
+bool SearchMailClientForMember(const QString& Command, const TSmtpAddress& Member) {
+  return Available(gSearchClient, Command) && gSearchClient(Member);
+}
+void SetSearchMailClientForMemberHook(std::function<bool(const TSmtpAddress&)> Hook) {
+  gSearchClient.Set(std::move(Hook));
+}

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "foundation/SmtpAddress.h"
+
 class TdmML;
 
 // The services the member commands reach in later subsystems: the batch
@@ -24,6 +26,7 @@ enum TMemberBatchAction {
   mbaUncheckMembers = 6,
   mbaRemove = 8,
   mbaBlockAddress = 9,
+  mbaUpdateGroups = 10,
   mbaCopyToClipboard = 11,
   mbaFixCapitalisation = 13,
   mbaEnableVacation = 17,
@@ -45,6 +48,10 @@ struct TMemberBatchRequest {
   double Date = 0;        // the history date
   QList<int> MemberIDs;   // the selected members
   QStringList* Collected = nullptr;  // receives the addresses an action collects
+  // Action 10: the group IDs to add and to remove, and whether welcome
+  // messages go out for the groups joined.
+  QStringList AddGroups, RemoveGroups;
+  bool SendWelcome = false;
   // Every member of the table instead of MemberIDs (the table's filter set
   // aside for the run), the view not refreshed.
   bool AllMembers = false;
@@ -100,3 +107,16 @@ void SetPhoneCallDialogHook(std::function<int()> Hook);
 bool MemberReportProvided();
 bool CreateMemberReport(const QString& Command, TdmML& DM, int MemberID, const QString& FileName);
 void SetMemberReportHook(std::function<bool(TdmML& DM, int MemberID, const QString& FileName)> Hook);
+
+// The mail-client commands of the member views (their windows belong to
+// the mail-client subsystem).
+// Addresses brought in from the mail client's folders, or (AddressBook)
+// from its address book; true when they were processed.
+bool AddAddressesFromMailClient(const QString& Command, bool AddressBook);
+void SetMailClientAddressesHook(std::function<bool(bool AddressBook)> Hook);
+// The "Add Member to Outlook Contacts" dialog for the member.
+bool AddMemberToMailClientContacts(const QString& Command, const TSmtpAddress& Member);
+void SetAddMemberToContactsHook(std::function<bool(const TSmtpAddress& Member)> Hook);
+// The mail client searches its items for the member.
+bool SearchMailClientForMember(const QString& Command, const TSmtpAddress& Member);
+void SetSearchMailClientForMemberHook(std::function<bool(const TSmtpAddress& Member)> Hook);

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "foundation/MailRoutines.h"
+#include "foundation/SettingsRoutines.h"
+#include "mainwindow/SettingsRecords.h"
 
 TSelectionPath SelectionPathFor(int Selected) {
   if (Selected <= 0) return TSelectionPath::None;
@@ -69,4 +71,22 @@ QString NotAvailableText(const QString& Command) {
 
 QString MemberNotFoundText(const QString& DisplayAddress) {
   return QStringLiteral("User could not be found in your mailing list: ") + DisplayAddress;
+}
+
+bool CollectIDsForGroupDialog(int Selected, bool GrayForLarge) { return !GrayForLarge || Selected <= 4000; }
+
+QString GroupMembershipHeading(int Selected, const QString& Caption) {
+  if (Selected == 1) return QStringLiteral("Specify the group membership for %1:").arg(Caption);
+  return QStringLiteral("Specify the group membership for %1 selected members:").arg(SelectionCountText(Selected));
+}
+
+QString InvalidAddressQuestion(const QString& Address, const QString& Reason) {
+  return QStringLiteral("The specified e-mail address, %1, does not appear to be valid:\n\n%2\n\nAre you sure you want "
+                        "to use it?")
+      .arg(Address, Reason);
+}
+
+bool ManualEntriesNeedMailSend(const TSettingsRecords& Records) {
+  return (Records.Automated.AckManualEntries && HasAcknowledgementsEnabled(Records.Automated)) ||
+         (Records.OptIn.DoubleOptInManualEntries && IsDoubleOptEnabled(Records.OptIn));
 }

@@ -37,3 +37,19 @@ QString NotAvailableText(const QString& Command);
 
 // The message of EditMemberByAddress for an address of no member.
 QString MemberNotFoundText(const QString& DisplayAddress);
+
+// Whether "Group Membership..." collects the selection's member IDs: not
+// for more than 4000 rows while GrayForLarge is on (every group then starts
+// grayed).
+bool CollectIDsForGroupDialog(int Selected, bool GrayForLarge);
+// The heading of the group dialog for the selection.
+QString GroupMembershipHeading(int Selected, const QString& Caption);
+
+// The question of ControlHasValidEmailAddress for an address the
+// validation refused with Reason.
+QString InvalidAddressQuestion(const QString& Address, const QString& Reason);
+
+struct TSettingsRecords;
+// Manual entries are acknowledged (AckManualEntries and an acknowledgement
+// on) or confirmed (DoubleOptInManualEntries and double opt-in on).
+bool ManualEntriesNeedMailSend(const TSettingsRecords& Records);

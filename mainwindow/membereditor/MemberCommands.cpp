@@ -10,39 +10,51 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextEdit>
 
 #include <algorithm>
 
 #include "foundation/DebugLogHook.h"
+#include "foundation/Exceptions.h"
+#include "foundation/controls/GridDataSet.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
 #include "foundation/controls/ControlBeep.h"
 #include "foundation/controls/DataGrid.h"
+#include "foundation/controls/XjvCheckTreeView.h"
 #include "incoming/listreplies/ListReplyServices.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/dlgVacationStatus.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "mainwindow/membereditor/MemberCommandRules.h"
+#include "mainwindow/membereditor/MemberExport.h"
+#include "mainwindow/membereditor/MemberWindowRoutines.h"
+#include "mainwindow/membereditor/dlgGroupsOfUser.h"
 #include "mainwindow/membereditor/dlgMemberEdit.h"
 #include "memberdb/AdminDeletions.h"
 #include "memberdb/BlockedAddressImport.h"
 #include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/GroupMembership.h"
+#include "memberdb/GroupTree.h"
+#include "memberdb/MemberGroupChanges.h"
 #include "memberdb/HistoryDataModule.h"
 #include "memberdb/MemberLookups.h"
 #include "memberdb/RecordWrites.h"
 #include "memberdb/UnsubscribeCommand.h"
 #include "memberdb/VacationMode.h"
 #include "memberdb/dmML.h"
+#include "outlook/OutlookRoutines.h"
 #include "memberdb/forms/dlgHistoryAdd.h"
+#include "tableengine/sql/LORNEXGridDataSet.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {
@@ -115,6 +127,18 @@ TMemberBatchRequest Batch(Tfrmmain& Window, int Action, int Argument = 0) {
   r.Argument = Argument;
   r.MemberIDs = GetSelectedMemberIDs(Window);
   return r;
+}
+
+// Batch() outside the bulk work: a failure to read the selection is shown;
+// false then.
+bool TryBatch(Tfrmmain& Window, int Action, TMemberBatchRequest& Request, int Argument = 0) {
+  try {
+    Request = Batch(Window, Action, Argument);
+    return true;
+  } catch (const std::exception& E) {
+    ShowUserMessage(TMessageKind::Error, QString::fromUtf8(E.what()), TMessageButtons::OK, &Window);
+    return false;
+  }
 }
 
 QString CaptionOf(Tfrmmain& Window, const char* Action) {
@@ -235,7 +259,11 @@ void FindDuplicateAddresses(Tfrmmain& Window) {
   if (!OpenDatabase() || !CheckMembersSelected(Window, true)) return;
   Window.newformpreparation();
   QStringList duplicates;
-  TMemberBatchRequest request = Batch(Window, mbaCollectDuplicates);
+  TMemberBatchRequest request;
+  if (!TryBatch(Window, mbaCollectDuplicates, request)) {
+    Window.AfterDialogDisplay(true, false);
+    return;
+  }
   request.Collected = &duplicates;
   if (RunMemberBatchOperation(CaptionOf(Window, "actFindDuplicates"), request)) {
     duplicates.sort(Qt::CaseInsensitive);
@@ -249,6 +277,77 @@ void FindDuplicateAddresses(Tfrmmain& Window) {
            duplicates});
   }
   Window.AfterDialogDisplay(true, false);
+}
+
+// "Group Membership...": the group dialog over the selection; one member's
+// groups are changed here, several go to the batch operation.
+void SetGroupMembership(Tfrmmain& Window) {
+  TdmML* db = OpenDatabase();
+  const int n = SelectedCount(Window);
+  if (!db || n == 0) return;
+  PositionCurrentMember(Window);
+  Window.newformpreparation();
+  const TSettingsRecords& r = Window.Settings().Records();
+  const bool collect = CollectIDsForGroupDialog(n, r.Flags.GrayGroupsForLargeSelections);
+  QStringList ids;
+  TMemberBatchRequest selection;
+  if (collect && TryBatch(Window, mbaUpdateGroups, selection))
+    for (int id : selection.MemberIDs) ids << QString::number(id);
+  if (collect && ids.isEmpty()) {
+    Window.AfterDialogDisplay(false, true);
+    return;
+  }
+  int result = QDialog::Rejected;
+  QStringList add, remove;
+  bool welcome = false;
+  try {
+    TdlgGroupsOfUser dialog(*db, r.MemberSending.AllowMemberSending, r.OptIn.SubscribeDoubleOptIn,
+                            r.OptIn.UnsubscribeDoubleOptIn, &Window);
+    TXjvCheckTreeView& tree = *dialog.trvGroupMembership;
+    if (n == 1) {
+      LoadMemberGroupsTreeView(*db, tree);
+      dialog.SetHeading(GroupMembershipHeading(1, GetCurrentMemberCaption(*db)));
+    } else {
+      if (collect) LoadSelectionGroupsTreeView(*db, tree, ids.join(u','), int(ids.size()));
+      else {
+        FillGroupsTreeView(*db, tree, 0, QString(), QString());
+        tree.GrayAll();
+      }
+      dialog.SetHeading(GroupMembershipHeading(n, QString()));
+    }
+    result = dialog.exec();
+    add = dialog.AddList();
+    remove = dialog.RemoveList();
+    welcome = dialog.GetSendWelcomeMessages();
+  } catch (const std::exception& E) {
+    AddToDebugLog(kTag, QStringLiteral("GroupMembership: ") + QString::fromUtf8(E.what()));
+  }
+  if (result == QDialog::Accepted || result == TdlgGroupsOfUser::kRemoveMembers) {
+    const bool removing = result == TdlgGroupsOfUser::kRemoveMembers;
+    RunBulkWork(Window, *db, QString(), removing, [&] {
+      if (n == 1 && PositionCurrentMember(Window)) {
+        if (removing) {
+          TUnsubscribeCommand unsubscribe(*db, ListCommandSettingsOf(r));
+          DeleteCurrentMemberByAdmin(*db, unsubscribe, adDeleteByAdmin, true);
+          return;
+        }
+        TGroupChangeOptions options;
+        options.AddGroupChangesToRemovedList = r.Database.AddGroupChangesToRemovedList;
+        UpdateCurrentMemberGroups(*db, add, remove, welcome, false, options);
+        return;
+      }
+      TMemberBatchRequest request = Batch(Window, removing ? mbaRemove : mbaUpdateGroups, removing ? adDeleteByAdmin : 0);
+      request.AddGroups = add;
+      request.RemoveGroups = remove;
+      request.SendWelcome = welcome;
+      RunMemberBatchOperation(CaptionOf(Window, "actGroupMembership"), request);
+    });
+  } else if (Window.GetCurrentMode() == 4) {
+    Window.RepaintGroupTree();
+  }
+  Window.AfterDialogDisplay(false, true);
+  Window.SetLastUsageTime(QStringLiteral("AA"));
+  Window.RefreshMemberProperties();
 }
 
 // A text box, memo, spin box or editable combo of the window has the focus
@@ -271,6 +370,22 @@ void ProcessAddresses(Tfrmmain& Window, const char* Action, const TProcessAddres
   Window.AfterDialogDisplay(true, false);
 }
 
+// "Edit Member..." and "Print Member...": the current member in the member
+// window; only a beep for a member without an address while addresses are
+// required.
+void EditCurrentMember(Tfrmmain& Window, const char* Code, bool PrintOnly) {
+  TdmML* db = OpenDatabase();
+  if (!db || !PositionCurrentMember(Window)) return;
+  Window.SetLastUsageTime(QLatin1String(Code));
+  if (Window.Settings().Records().Database.OnlyInsertEmailEntries &&
+      db->tblMain->FieldByName(QStringLiteral("Email"))->AsString().trimmed().isEmpty()) {
+    ControlBeep();
+    return;
+  }
+  EditMember(Window, memEdit, true, PrintOnly);
+  Window.RefreshMemberProperties();
+}
+
 void RunAfterEditor(Tfrmmain& Window, int Result) {
   const auto run = [&Window](const char* Name) {
     if (Window.ActionList().Action(QLatin1String(Name))) Window.ActionList().Execute(QLatin1String(Name));
@@ -286,6 +401,27 @@ void RunAfterEditor(Tfrmmain& Window, int Result) {
 
 }  // namespace
 
+std::function<bool(QPrinter&, QWidget*)>& MemberPrinterSetUp() {
+  static std::function<bool(QPrinter&, QWidget*)> setUp;
+  return setUp;
+}
+
+bool RunOutlookSync(Tfrmmain& Window, int Kind) {
+  Window.newformpreparation();
+  bool result = false;
+  if (OutlookSyncAvailable()) {
+    try {
+      result = RunOutlookSync(Kind);
+    } catch (const std::exception& E) {
+      AddToDebugLog(kTag, QStringLiteral("RunOutlookSync: ") + QString::fromUtf8(E.what()));
+    }
+  } else {
+    Inform(NotAvailableText(CaptionOf(Window, "actSyncWithOutlook")), Window);
+  }
+  Window.AfterDialogDisplay(true, false);
+  return result;
+}
+
 bool CheckMembersSelected(Tfrmmain& Window, bool Tell) {
   if (SelectedCount(Window) > 0) return true;
   ControlBeep();
@@ -295,6 +431,11 @@ bool CheckMembersSelected(Tfrmmain& Window, bool Tell) {
 
 QList<int> GetSelectedMemberIDs(Tfrmmain& Window) {
   QList<int> ids;
+  if (const TGridDataSet* data = Window.MemberGrid().DataSet();
+      data && data->FieldCount() > 0 && data->FieldIndex(QStringLiteral("Index")) < 0)
+    throw EError(QStringLiteral("Invalid index field"));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
   for (int row : SelectedRows(Window)) {
     const int key = Window.MemberGrid().RowKey(row);
     if (key > 0) ids << key;
@@ -319,7 +460,7 @@ bool PositionCurrentMember(Tfrmmain& Window) {
   }
 }
 
-void EditMember(Tfrmmain& Window, int Mode, bool Prepare) {
+void EditMember(Tfrmmain& Window, int Mode, bool Prepare, bool PrintOnly) {
   TdmML* db = OpenDatabase();
   if (!db) return;
   if (Prepare) Window.newformpreparation();
@@ -333,8 +474,10 @@ void EditMember(Tfrmmain& Window, int Mode, bool Prepare) {
       if (Window.ActionList().HasHandler(QStringLiteral("actEditGroup")))
         Window.ActionList().Execute(QStringLiteral("actEditGroup"));
     };
+    services.SetUpPrinter = MemberPrinterSetUp();
     TdlgMemberEdit editor(&Window, std::move(services));
     editor.SetMode(Mode);
+    editor.SetPrintOnly(PrintOnly);
     result = editor.exec();
   } catch (const std::exception& E) {
     AddToDebugLog(kTag, QStringLiteral("EditMember: ") + QString::fromUtf8(E.what()));
@@ -381,7 +524,8 @@ void AddHistoryToSelection(Tfrmmain& Window, bool Single, bool ContactLog) {
     PositionCurrentMember(Window);
     AddToCurrentMemberHistory(*db, dialog.HistoryType(), dialog.Comment(), 0, dialog.HistoryDate(), 0);
   } else {
-    TMemberBatchRequest r = Batch(Window, mbaAddHistory, dialog.HistoryType());
+    TMemberBatchRequest r;
+    if (!TryBatch(Window, mbaAddHistory, r, dialog.HistoryType())) return;
     r.Text = dialog.Comment();
     r.Date = dialog.HistoryDate();
     RunMemberBatchOperation(CaptionOf(Window, "actAddHistory"), r);
@@ -417,6 +561,7 @@ bool EditContactHistoryRow(Tfrmmain& Window, int HistoryIndex) {
 }
 
 void InstallMemberCommands(Tfrmmain& Window) {
+  InstallMemberExport(Window);
   // The removal question until the removal dialog of the dialogs subsystem
   // is there: Yes removes by the administrator's default kind.
   SetConfirmMemberRemovalHook([&Window](int Selected, const QString& Caption) {
@@ -434,26 +579,18 @@ void InstallMemberCommands(Tfrmmain& Window) {
 
   TActionList& list = Window.ActionList();
   list.SetHandler(QStringLiteral("actNewMember"), [&Window] {
+    EnsureMailSendForAcknowledgements(Window);
     EditMember(Window, memNew, true);
     Window.RefreshMemberProperties();
   });
-  list.SetHandler(QStringLiteral("actEditMember"), [&Window] {
-    TdmML* db = OpenDatabase();
-    if (!db || !PositionCurrentMember(Window)) return;
-    Window.SetLastUsageTime(QStringLiteral("ED"));
-    if (Window.Settings().Records().Database.OnlyInsertEmailEntries &&
-        db->tblMain->FieldByName(QStringLiteral("Email"))->AsString().trimmed().isEmpty()) {
-      ControlBeep();
-      return;
-    }
-    EditMember(Window, memEdit, true);
-    Window.RefreshMemberProperties();
-  });
+  list.SetHandler(QStringLiteral("actEditMember"), [&Window] { EditCurrentMember(Window, "ED", false); });
+  list.SetHandler(QStringLiteral("actPrintMember"), [&Window] { EditCurrentMember(Window, "PM", true); });
   if (TXDataGrid* grid = Window.MemberGridView())
     QObject::connect(grid, &QAbstractItemView::doubleClicked, &Window, [&Window](const QModelIndex& Index) {
       if (Index.isValid()) Window.ActionList().Execute(QStringLiteral("actEditMember"));
     });
   list.SetHandler(QStringLiteral("actRemoveMember"), [&Window] { RemoveMembers(Window); });
+  list.SetHandler(QStringLiteral("actGroupMembership"), [&Window] { SetGroupMembership(Window); });
   list.SetHandler(QStringLiteral("actBlockMember"), [&Window] { BlockMembers(Window, false); });
   list.SetHandler(QStringLiteral("actBlockDomain"), [&Window] { BlockMembers(Window, true); });
   list.SetHandler(QStringLiteral("actVacationMode"), [] {});
@@ -510,6 +647,7 @@ void InstallMemberCommands(Tfrmmain& Window) {
   });
   list.SetHandler(QStringLiteral("actAddAddresses"), [&Window] {
     Window.SetLastUsageTime(QStringLiteral("AA"));
+    EnsureMailSendForAcknowledgements(Window);
     ProcessAddresses(Window, "actAddAddresses",
                      {QStringLiteral("Add/Remove Addresses"),
                       QStringLiteral("Specify the e-mail addresses to process (one per line):"), 0, {}});
@@ -539,9 +677,42 @@ void InstallMemberCommands(Tfrmmain& Window) {
                      {QStringLiteral("Process Addresses"),
                       QStringLiteral("The following addresses were loaded from your file:"), 1, lines});
   });
+  list.SetHandler(QStringLiteral("actAddFromOutlook"), [&Window] {
+    Window.SetLastUsageTime(QStringLiteral("AO"));
+    Window.newformpreparation();
+    AddAddressesFromMailClient(CaptionOf(Window, "actAddFromOutlook"), false);
+    Window.AfterDialogDisplay(true, false);
+  });
+  list.SetHandler(QStringLiteral("actAddFromAddressBook"), [&Window] {
+    Window.newformpreparation();
+    AddAddressesFromMailClient(CaptionOf(Window, "actAddFromAddressBook"), true);
+    Window.AfterDialogDisplay(true, false);
+  });
+  list.SetHandler(QStringLiteral("actAddMemberToContacts"), [&Window] {
+    TdmML* db = OpenDatabase();
+    if (!db || !CheckMembersSelected(Window, true) || !PositionCurrentMember(Window)) return;
+    Window.newformpreparation();
+    AddMemberToMailClientContacts(CaptionOf(Window, "actAddMemberToContacts"), GetCurrentMemberAddress(*db));
+    Window.AfterDialogDisplay(false, true);
+  });
+  list.SetHandler(QStringLiteral("actFindMemberInOutlook"), [&Window] {
+    TdmML* db = OpenDatabase();
+    if (!db || !CheckMembersSelected(Window, true) || !PositionCurrentMember(Window)) return;
+    if (!IsOutlook2007OrLater()) {
+      ShowUserMessage(TMessageKind::Error, QStringLiteral("Searching is only available in Outlook 2007 or newer."),
+                      TMessageButtons::OK, &Window);
+      return;
+    }
+    SearchMailClientForMember(CaptionOf(Window, "actFindMemberInOutlook"), GetCurrentMemberAddress(*db));
+  });
+  list.SetHandler(QStringLiteral("actSyncWithOutlook"), [&Window] {
+    Window.SetLastUsageTime(QStringLiteral("SY"));
+    RunOutlookSync(Window, 0);
+  });
   list.SetHandler(QStringLiteral("actFindDuplicates"), [&Window] { FindDuplicateAddresses(Window); });
   list.SetHandler(QStringLiteral("actCheckForNew"), [&Window] { Window.CheckForNewEntries(true); });
   list.SetHandler(QStringLiteral("actAddFromFolder"), [&Window] {
+    EnsureMailSendForAcknowledgements(Window);
     Window.newformpreparation();
     ExtractAddressesFromFolder(CaptionOf(Window, "actAddFromFolder"));
     Window.AfterDialogDisplay(true, false);

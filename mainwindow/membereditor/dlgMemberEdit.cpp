@@ -1,12 +1,16 @@
 #include "mainwindow/membereditor/dlgMemberEdit.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -34,7 +38,10 @@
 #include "memberdb/AdminDeletions.h"
 #include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/UnsubscribeCommand.h"
+#include "memberdb/HistoryDataModule.h"
+#include "memberdb/MemberLookups.h"
 #include "memberdb/dmML.h"
+#include "memberdb/forms/dlgHistoryAdd.h"
 #include "memberdb/forms/dlgGroupEdit.h"
 #include "tableengine/sql/LORNEXTable.h"
 
@@ -85,7 +92,8 @@ TdlgMemberEdit::TdlgMemberEdit(QWidget* Parent, TMemberEditServices Services)
   QToolBar* clipboard = AddGroup(home, QStringLiteral("Clipboard"), QStringLiteral("Clipboard"));
   AddAction("actCopy", "Copy", "Copy the selected text", clipboard);
   AddAction("actPaste", "Paste", "Paste text from the clipboard", clipboard);
-  AddGroup(home, QStringLiteral("History"), QStringLiteral("History"));
+  QToolBar* history = AddGroup(home, QStringLiteral("History"), QStringLiteral("History"));
+  AddAction("actAddHistory", "Add History...", "Add an entry to the history of this member", history);
   AddGroup(home, QStringLiteral("CustomFields"), QStringLiteral("Custom Fields"));
   QToolBar* groups = AddGroup(home, QStringLiteral("Groups"), QStringLiteral("Groups"));
   AddAction("actCreateGroup", "Create Group", "Create a new mailing list group", groups);
@@ -114,6 +122,11 @@ TdlgMemberEdit::TdlgMemberEdit(QWidget* Parent, TMemberEditServices Services)
   for (const char* name : {"edtPhone", "edtMobile"})
     if (auto* edit = fFrame->findChild<QLineEdit*>(QLatin1String(name)))
       connect(edit, &QLineEdit::textChanged, this, &TdlgMemberEdit::MemberActionListUpdate);
+
+  // The custom-field commands of the frame's page, also on the ribbon.
+  for (const char* name : {"actEditCustomField", "actClearCustomField", "actEditCustomFieldList", "actImportCustomFields"})
+    if (auto* a = fFrame->findChild<QAction*>(QLatin1String(name))) RibbonGroup(QStringLiteral("CustomFields"))->addAction(a);
+  connect(Action("actAddHistory"), &QAction::triggered, this, &TdlgMemberEdit::actAddHistoryExecute);
 
   connect(Action("actSave"), &QAction::triggered, this, [this] { SaveAndClose(QDialog::Accepted); });
   connect(Action("actCancel"), &QAction::triggered, this, &QDialog::reject);
@@ -233,6 +246,29 @@ void TdlgMemberEdit::FormShow() {
   }
   MemberPropertiespgcMemberChange(fFrame->GetActivePage());
   MemberActionListUpdate();
+  if (fPrintOnly)
+    QTimer::singleShot(0, this, [this] {
+      QPrinter printer(QPrinter::HighResolution);
+      const bool ready = fServices.SetUpPrinter ? fServices.SetUpPrinter(printer, this)
+                                                : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+      if (ready && !PrintMemberRecord(printer))
+        ShowUserMessage(TMessageKind::Error, QStringLiteral("The member record could not be printed."),
+                        TMessageButtons::OK, this);
+      fCloseQueried = true;
+      QDialog::done(QDialog::Rejected);
+    });
+}
+
+bool TdlgMemberEdit::PrintMemberRecord(QPrinter& Printer) {
+  QPainter painter;
+  if (!painter.begin(&Printer)) return false;
+  const QRect page = painter.viewport();
+  const QSize size = fFrame->size();
+  const double scale = std::min(double(page.width()) / std::max(1, size.width()),
+                                double(page.height()) / std::max(1, size.height()));
+  painter.scale(scale, scale);
+  fFrame->render(&painter);
+  return painter.end();
 }
 
 bool TdlgMemberEdit::LoadCurrentMember(bool FromNavigation) {
@@ -365,6 +401,7 @@ void TdlgMemberEdit::MemberActionListUpdate() {
   Action("actSMS")->setVisible(sms);
   Action("actSMS")->setEnabled(mobileValid);
   Action("actTelephone")->setEnabled(mobileValid || (!phone.isEmpty() && ValidPhoneNumber(phone)));
+  Action("actAddHistory")->setEnabled(fFrame->MemberID() > 0);
   const bool report = MemberReportProvided() && fMode != memNew && fMode != memNewCopy;
   Action("actLaunchReport")->setEnabled(report);
   Action("actSaveReport")->setEnabled(report);
@@ -377,6 +414,20 @@ void TdlgMemberEdit::MemberPropertiespgcMemberChange(int Page) {
   RibbonGroup(QStringLiteral("CustomFields"))->setVisible(custom);
   RibbonGroup(QStringLiteral("History"))->setVisible(history);
   RibbonGroup(QStringLiteral("Tools"))->setVisible(!groups && !custom && !history);
+}
+
+void TdlgMemberEdit::actAddHistoryExecute() {
+  TdmML* db = Database();
+  const int member = fFrame->MemberID();
+  if (!db || member <= 0 || !fServices.Settings) return;
+  TdlgHistoryAdd dialog(this, fServices.Settings().UserDefaults.DefaultAddHistoryType);
+  dialog.SetHeading(AddHistoryHeading(1));
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!LocateMemberID(*db, member, false)) {
+    ShowUserMessage(TMessageKind::Error, QStringLiteral("The member could not be found."), TMessageButtons::OK, this);
+    return;
+  }
+  AddToCurrentMemberHistory(*db, dialog.HistoryType(), dialog.Comment(), 0, dialog.HistoryDate(), 0);
 }
 
 bool TdlgMemberEdit::FormCloseQuery() {

@@ -10,6 +10,7 @@
 #include "mainwindow/MemberPropertyAccess.h"
 
 class QAction;
+class QPrinter;
 class QLabel;
 class QTabWidget;
 class QToolBar;
@@ -35,6 +36,9 @@ struct TMemberEditServices {
   TMemberGrid* Grid = nullptr;
   // The main window's group editing (the Edit Groups command); may be empty.
   std::function<void()> EditGroups;
+  // The page set-up before the record is printed: false cancels. Empty:
+  // the print dialog.
+  std::function<bool(QPrinter& Printer, QWidget* Parent)> SetUpPrinter;
 };
 
 // The modal window in which one member is created or edited: the member
@@ -73,6 +77,15 @@ public:
   void Navigate(int Step);
   void actDeleteExecute();
   void actLaunchReportExecute(bool Save);
+  // Print only: once shown, the record is printed and the window closes
+  // with Cancel.
+  void SetPrintOnly(bool Value) { fPrintOnly = Value; }
+  bool PrintOnly() const { return fPrintOnly; }
+  // The member record as the frame shows it, scaled to fit one page of
+  // Printer; false when the printer could not be started.
+  bool PrintMemberRecord(QPrinter& Printer);
+  // The add-history dialog for the member shown (once it is saved).
+  void actAddHistoryExecute();
 
   void done(int Result) override;
 
@@ -101,4 +114,5 @@ private:
   bool fShown = false;
   bool fClosingAfterDelete = false;
   bool fCloseQueried = false;  // done() runs after the close query
+  bool fPrintOnly = false;
 };

@@ -3,6 +3,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,12 +28,19 @@
 #include "mainwindow/ListReplyProgramServices.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/ModeTree.h"
+#include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/StartupCommandHooks.h"
+#include "outlook/OutlookRoutines.h"
 #include "mainwindow/fraMemberProperties.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "mainwindow/membereditor/MemberCommandRules.h"
 #include "mainwindow/membereditor/MemberCommands.h"
+#include "mainwindow/membereditor/dlgGroupsOfUser.h"
 #include "mainwindow/membereditor/dlgMemberEdit.h"
+#include "mainwindow/membereditor/MemberWindowRoutines.h"
+#include "foundation/FolderRoutines.h"
+#include "foundation/controls/XjvCheckTreeView.h"
 #include "mainwindow/tests/MemberSaveFixture.h"
 #include "memberdb/forms/dlgHistoryAdd.h"
 #include "incoming/listreplies/ListReplyServices.h"
@@ -578,3 +589,315 @@ TEST_F(MemberEditorTest, EditByAddressAndTheClipboardCommands) {
 }
 
 }  // namespace
+
+TEST(MemberCommandRules, GroupDialogOutcomesHeadingsAndLargeSelections) {
+  EXPECT_EQ(GroupDialogOutcome({}), TGroupDialogOutcome::Cancel);
+  EXPECT_EQ(GroupDialogOutcome({gcsGrayed, gcsGrayed}), TGroupDialogOutcome::Cancel);
+  EXPECT_EQ(GroupDialogOutcome({gcsClear, gcsClear}), TGroupDialogOutcome::AskRemoveMembers);
+  EXPECT_EQ(GroupDialogOutcome({gcsClear, gcsGrayed}), TGroupDialogOutcome::Accept);
+  EXPECT_EQ(GroupDialogOutcome({gcsTicked, gcsClear, gcsGrayed}), TGroupDialogOutcome::Accept);
+  EXPECT_TRUE(CollectIDsForGroupDialog(4000, true));
+  EXPECT_FALSE(CollectIDsForGroupDialog(4001, true));
+  EXPECT_TRUE(CollectIDsForGroupDialog(4001, false));
+  EXPECT_EQ(GroupMembershipHeading(1, "ann@example.com"), "Specify the group membership for ann@example.com:");
+  EXPECT_EQ(GroupMembershipHeading(4001, ""),
+            "Specify the group membership for " + QLocale().toString(4001) + " selected members:");
+  EXPECT_EQ(InvalidAddressQuestion("ann@", "Missing domain"),
+            "The specified e-mail address, ann@, does not appear to be valid:\n\nMissing domain\n\nAre you sure you "
+            "want to use it?");
+}
+
+// The group dialog's node of that group.
+TXjvTreeNode* GroupNode(TdlgGroupsOfUser* Dialog, const QString& Name) {
+  for (TXjvTreeNode* n : Dialog->trvGroupMembership->AllNodes())
+    if (n->Text() == Name) return n;
+  return nullptr;
+}
+
+TEST_F(MemberEditorTest, GroupMembershipOfOneMemberIsChangedAndOfSeveralGoesToTheBatch) {
+  const int beta = AddGroup("Beta"), gamma = AddGroup("Gamma");
+  const int ann = AddMember("ann@example.com");
+  Join(ann, group);
+  Join(ann, beta);
+  const int bob = AddMember("bob@example.com");
+  Join(bob, group);
+  AllMembers();
+
+  // One member in Alpha and Beta: Alpha ticked, Beta grayed, Gamma clear.
+  Select({"ann@example.com"});
+  QString heading;
+  OnWindow("dlgGroupsOfUser", [&](QWidget* w) {
+    auto* dialog = static_cast<TdlgGroupsOfUser*>(w);
+    heading = dialog->lblHeading->text();
+    EXPECT_TRUE(w->grab().save(QStringLiteral(QVT_BUILD_DIR "/GroupMembership.png")));
+    TXjvCheckTreeView& tree = *dialog->trvGroupMembership;
+    EXPECT_EQ(tree.GetNodeCheckState(GroupNode(dialog, "Alpha")), gcsTicked);
+    EXPECT_EQ(tree.GetNodeCheckState(GroupNode(dialog, "Gamma")), gcsClear);
+    tree.SetCheckState(GroupNode(dialog, "Beta"), gcsGrayed);
+    tree.SetCheckState(GroupNode(dialog, "Gamma"), gcsTicked);
+    tree.SetCheckState(GroupNode(dialog, "Alpha"), gcsClear);
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+  });
+  Run("actGroupMembership");
+  EXPECT_EQ(heading, "Specify the group membership for ann@example.com:");
+  EXPECT_EQ(Links().filter(QRegularExpression(QString("^%1\\|").arg(ann))),
+            QStringList({QString("%1|%2").arg(ann).arg(beta), QString("%1|%2").arg(ann).arg(gamma)}));
+
+  // All groups skipped: nothing changes.
+  Select({"bob@example.com"});
+  const QStringList before = Links();
+  OnWindow("dlgGroupsOfUser", [&](QWidget* w) {
+    auto* dialog = static_cast<TdlgGroupsOfUser*>(w);
+    QTest::mouseClick(dialog->lnkGreyAll, Qt::LeftButton);
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+  });
+  Run("actGroupMembership");
+  EXPECT_EQ(Links(), before);
+
+  // All groups clear: the question; No keeps the dialog open, Yes removes the member.
+  AnsweredMessages answers{TMessageAnswer::No, TMessageAnswer::Yes};
+  bool stayedOpen = false;
+  OnWindow("dlgGroupsOfUser", [&](QWidget* w) {
+    auto* dialog = static_cast<TdlgGroupsOfUser*>(w);
+    QTest::mouseClick(dialog->lnkDeselectAll, Qt::LeftButton);
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    stayedOpen = w->isVisible();
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+  });
+  Run("actGroupMembership");
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(answers.texts.value(0).startsWith("You have removed the selected members(s) from all groups."));
+  EXPECT_FALSE(Exists("bob@example.com"));
+  EXPECT_TRUE(Removed().contains("bob@example.com"));
+
+  // Two members: the batch gets the lists of the dialog.
+  Join(AddMember("cat@example.com"), gamma);
+  AllMembers();
+  InstallBatch();
+  Select({"ann@example.com", "cat@example.com"});
+  OnWindow("dlgGroupsOfUser", [&](QWidget* w) {
+    auto* dialog = static_cast<TdlgGroupsOfUser*>(w);
+    heading = dialog->lblHeading->text();
+    TXjvCheckTreeView& tree = *dialog->trvGroupMembership;
+    // Gamma holds both, Beta one of them.
+    EXPECT_EQ(tree.GetNodeCheckState(GroupNode(dialog, "Gamma")), gcsTicked);
+    EXPECT_EQ(tree.GetNodeCheckState(GroupNode(dialog, "Beta")), gcsGrayed);
+    tree.SetCheckState(GroupNode(dialog, "Alpha"), gcsTicked);
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+  });
+  Run("actGroupMembership");
+  EXPECT_EQ(heading, "Specify the group membership for 2 selected members:");
+  ASSERT_EQ(batches.size(), 1);
+  EXPECT_EQ(batches[0].Action, mbaUpdateGroups);
+  EXPECT_EQ(batches[0].MemberIDs.size(), 2);
+  EXPECT_TRUE(batches[0].AddGroups.contains(QString::number(group)));
+  EXPECT_TRUE(batches[0].AddGroups.contains(QString::number(gamma)));
+  EXPECT_FALSE(batches[0].AddGroups.contains(QString::number(beta)));
+  EXPECT_FALSE(batches[0].RemoveGroups.contains(QString::number(beta)));
+}
+
+TEST_F(MemberEditorTest, TheAddressCheckOfAControlAsksAboutAnInvalidAddress) {
+  const struct {
+    QString Address;
+    bool Tell;
+    TMessageAnswer Answer;
+    bool Valid;
+    int Asked;
+  } cases[] = {
+      {"", true, TMessageAnswer::OK, false, 1},
+      {"", false, TMessageAnswer::OK, false, 0},
+      {"ann@example.com", true, TMessageAnswer::No, true, 0},
+      {"ann@@example", false, TMessageAnswer::Yes, false, 0},
+      {"ann@@example", true, TMessageAnswer::No, false, 1},
+      {"ann@@example", true, TMessageAnswer::Yes, true, 1},
+  };
+  for (const auto& c : cases) {
+    AnsweredMessages answers{c.Answer};
+    EXPECT_EQ(ControlHasValidEmailAddress(*window, c.Address, false, c.Tell), c.Valid) << c.Address.toStdString();
+    EXPECT_EQ(answers.texts.size(), c.Asked) << c.Address.toStdString();
+    if (c.Asked && !c.Address.isEmpty()) {
+      EXPECT_TRUE(answers.texts[0].startsWith("The specified e-mail address, ann@@example, does not appear"));
+    }
+    if (c.Asked && c.Address.isEmpty()) {
+      EXPECT_EQ(answers.texts[0], "You have not specified an e-mail address.");
+    }
+  }
+}
+
+TEST_F(MemberEditorTest, ResendLastSentMessageWantsASendLogEntry) {
+  AnsweredMessages answers;
+  ResendLastSentMessage(*window);
+  EXPECT_EQ(answers.texts, QStringList{"You do not have any messages in your send log."});
+}
+
+TEST_F(MemberEditorTest, TempHTMLFilesAreNewPrivateFilesOfTheTemporaryFolder) {
+  QStringList files;
+  for (int i = 0; i < 5; ++i) files << TempHTMLFile();
+  for (const QString& f : files) {
+    EXPECT_TRUE(QFileInfo(f).fileName().contains(QRegularExpression("^~msg\\d{1,4}\\.htm$"))) << f.toStdString();
+    EXPECT_TRUE(f.startsWith(GetTempFolder()));
+    EXPECT_TRUE(QFileInfo::exists(f));
+    EXPECT_EQ(QFileInfo(f).size(), 0);
+    EXPECT_EQ(QFileInfo(f).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+  }
+  files.removeDuplicates();
+  EXPECT_EQ(files.size(), 5);
+  for (const QString& f : files) QFile::remove(f);
+}
+
+TEST_F(MemberEditorTest, TheMemberWindowsHistoryAndCustomFieldGroupsHoldTheirCommands) {
+  const int ann = AddMember("ann@example.com");
+  Join(ann, group);
+  AllMembers();
+  auto editor = EditorOnRow(RowOf("ann@example.com"));
+  QStringList custom;
+  for (QAction* a : editor->RibbonGroup("CustomFields")->actions()) custom << a->objectName();
+  EXPECT_EQ(custom, QStringList({"actEditCustomField", "actClearCustomField", "actEditCustomFieldList",
+                                 "actImportCustomFields"}));
+  ASSERT_EQ(editor->RibbonGroup("History")->actions().size(), 1);
+  QAction* add = editor->Action("actAddHistory");
+  editor->MemberActionListUpdate();
+  EXPECT_TRUE(add->isEnabled());
+  OnWindow("dlgHistoryAdd", [&](QWidget* w) {
+    auto* dialog = static_cast<TdlgHistoryAdd*>(w);
+    EXPECT_EQ(w->findChild<QLabel*>("lblHeading")->text(), "Add history to selected member");
+    dialog->SetHistoryType(14005);
+    dialog->btnOKClick();
+  });
+  add->trigger();
+  EXPECT_EQ(HistoryCount(ann, 14005), 1);
+  editor->reject();
+
+  auto fresh = Editor(memNew);
+  fresh->show();
+  fresh->MemberActionListUpdate();
+  EXPECT_FALSE(fresh->Action("actAddHistory")->isEnabled());
+  fresh->reject();
+}
+
+TEST(MemberCommandRules, ManualEntriesNeedTheSendingModuleOnlyWhenAcknowledgedOrConfirmed) {
+  const struct {
+    bool AckManual, Ack, OptInManual, OptIn, Needed;
+  } cases[] = {
+      {false, false, false, false, false}, {true, false, false, false, false}, {false, true, false, false, false},
+      {true, true, false, false, true},    {false, false, true, false, false}, {false, false, false, true, false},
+      {false, false, true, true, true},    {true, false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    TSettingsRecords r;
+    r.Automated = TAutomatedMessages{};
+    r.OptIn = TDoubleOptInSettings{};
+    r.Automated.AckManualEntries = c.AckManual;
+    r.Automated.SubAcknowledgement = c.Ack;
+    r.Automated.UnsubAcknowledgement = false;
+    r.Automated.ModifyAcknowledgement = false;
+    r.Automated.VacationAcknowledgement = false;
+    r.Automated.SendWelcomeMessageForUnassignedGroups = false;
+    r.Automated.SendReminderForUnassignedGroups = false;
+    r.OptIn.DoubleOptInManualEntries = c.OptInManual;
+    r.OptIn.SubscribeDoubleOptIn = c.OptIn;
+    r.OptIn.UnsubscribeDoubleOptIn = false;
+    EXPECT_EQ(ManualEntriesNeedMailSend(r), c.Needed) << c.AckManual << c.Ack << c.OptInManual << c.OptIn;
+  }
+}
+
+TEST_F(MemberEditorTest, PrintMemberPrintsTheRecordIntoAPdfAndClosesTheWindow) {
+  Join(AddMember("ann@example.com"), group);
+  AllMembers();
+  Select({"ann@example.com"});
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString pdf = dir.filePath("member.pdf");
+  int setups = 0;
+  bool shownForPrint = false;
+  MemberPrinterSetUp() = [&](QPrinter& Printer, QWidget* Parent) {
+    ++setups;
+    auto* editor = qobject_cast<TdlgMemberEdit*>(Parent);
+    shownForPrint = editor && editor->PrintOnly() && editor->isVisible() &&
+                    editor->Frame().findChild<QLineEdit*>("edtEmail")->text() == "ann@example.com";
+    Printer.setOutputFormat(QPrinter::PdfFormat);
+    Printer.setOutputFileName(pdf);
+    return setups == 1;  // the second run is cancelled in the set-up
+  };
+  Run("actPrintMember");
+  EXPECT_EQ(setups, 1);
+  EXPECT_TRUE(shownForPrint);
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-")) << bytes.left(16).toStdString();
+  EXPECT_GT(bytes.size(), 2000);
+  f.close();
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "dlgMemberEdit" && w->isVisible());
+
+  ASSERT_TRUE(QFile::remove(pdf));
+  Select({"ann@example.com"});
+  Run("actPrintMember");
+  MemberPrinterSetUp() = {};
+  EXPECT_EQ(setups, 2);
+  EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST_F(MemberEditorTest, SyncWithOutlookRunsTheSynchronisationWizardThroughItsService) {
+  {
+    AnsweredMessages answers;
+    Run("actSyncWithOutlook");
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("not available in this version")) << answers.texts[0].toStdString();
+  }
+  QList<int> kinds;
+  SetOutlookSyncHook([&](int Kind) {
+    kinds << Kind;
+    return true;
+  });
+  AnsweredMessages answers;
+  Run("actSyncWithOutlook");
+  EXPECT_TRUE(RunOutlookSync(*window, 1));
+  SetOutlookSyncHook({});
+  EXPECT_EQ(kinds, QList<int>({0, 1}));
+  EXPECT_TRUE(answers.texts.isEmpty());
+}
+
+TEST_F(MemberEditorTest, TheMailClientCommandsReachTheirServicesWithTheCurrentMember) {
+  Join(AddMember("ann@example.com", [](TLORNEXTable& m) { m.FieldByName("FullName")->SetAsString("Ann Lee"); }), group);
+  AllMembers();
+  Select({"ann@example.com"});
+  {
+    AnsweredMessages answers;
+    for (const char* a : {"actAddFromOutlook", "actAddFromAddressBook", "actAddMemberToContacts"}) Run(a);
+    ASSERT_EQ(answers.texts.size(), 3);
+    for (const QString& t : answers.texts) EXPECT_TRUE(t.contains("not available in this version")) << t.toStdString();
+  }
+  QStringList calls;
+  SetMailClientAddressesHook([&](bool AddressBook) {
+    calls << (AddressBook ? "book" : "folders");
+    return true;
+  });
+  SetAddMemberToContactsHook([&](const TSmtpAddress& M) {
+    calls << "contact:" + M.Name + "<" + M.Email + ">";
+    return true;
+  });
+  SetSearchMailClientForMemberHook([&](const TSmtpAddress& M) {
+    calls << "search:" + M.Email;
+    return true;
+  });
+  AnsweredMessages answers;
+  Run("actAddFromOutlook");
+  Run("actAddFromAddressBook");
+  Select({"ann@example.com"});
+  Run("actAddMemberToContacts");
+  Select({"ann@example.com"});
+  Run("actFindMemberInOutlook");
+  SetMailClientAddressesHook({});
+  SetAddMemberToContactsHook({});
+  SetSearchMailClientForMemberHook({});
+  EXPECT_EQ(calls.mid(0, 3), QStringList({"folders", "book", "contact:Ann Lee<ann@example.com>"}));
+  // The search needs a client of version 2007 or newer.
+  if (IsOutlook2007OrLater()) {
+    EXPECT_EQ(calls.value(3), "search:ann@example.com");
+    EXPECT_TRUE(answers.texts.isEmpty());
+  } else {
+    EXPECT_EQ(calls.size(), 3);
+    EXPECT_EQ(answers.texts, QStringList{"Searching is only available in Outlook 2007 or newer."});
+  }
+}

@@ -169,3 +169,34 @@ TEST_F(ProgressServicesTest, StatusProgressShowsSendingCountsAndSearchPercent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog whose showing runs the events that end the long operation.
+class THidingWindow : public TRecordingWindow {
+public:
+  THidingWindow(TWindowState& s, TProgressServices& Services) : TRecordingWindow(s), fServices(Services) {}
+  void Show() override {
+    TRecordingWindow::Show();
+    fServices.HideProgress(false);
+    shownAfterHide = true;  // still alive here
+  }
+  bool shownAfterHide = false;
+
+private:
+  TProgressServices& fServices;
+};
+
+TEST_F(ProgressServicesTest, AHideWhileTheWindowIsBeingShownFreesItAfterShowReturns) {
+  fServices.Host.CreateProgressWindow = [this] {
+    ++fWindow.Made;
+    return std::make_unique<THidingWindow>(fWindow, fServices);
+  };
+  fServices.ShowProgress("Sending Automated Messages", "ann@example.com", 1, 10, false, true);
+  EXPECT_EQ(fWindow.Made, 1);
+  EXPECT_EQ(fServices.ProgressWindow(), nullptr);
+  EXPECT_EQ(fWindow.Cancel, nullptr);  // the window was freed
+  EXPECT_TRUE(fWindow.Title.isEmpty());  // and not written to afterwards
+}
+
+}  // namespace

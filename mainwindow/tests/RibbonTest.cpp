@@ -263,9 +263,7 @@ TEST_F(RibbonTest, KeysOfTheTableReachTheirCommandsUnlessTheFocusedControlOwnsTh
       {{Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier}, "Check a Database..."},
       {{Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier}, "Paste Addresses as Selection"},
       {{Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier}, "Import Legacy Database..."},
-      {{Qt::Key_L, Qt::ControlModifier}, "Resend Last Sent Message"},
       {{Qt::Key_G, Qt::AltModifier}, "New Group"},
-      {{Qt::Key_F3, Qt::ShiftModifier}, "Fix Name Capitalisation"},
   };
   for (const auto& [key, caption] : unbuilt) {
     asked.clear();
@@ -273,6 +271,15 @@ TEST_F(RibbonTest, KeysOfTheTableReachTheirCommandsUnlessTheFocusedControlOwnsTh
     EXPECT_EQ(asked, QStringList({QStringLiteral("The command \"%1\" is not available in this version yet.").arg(caption)}))
         << caption;
   }
+
+  // Ctrl+L with an empty send log says there is nothing to resend; Shift+F3
+  // is "Capitalize Names..." (whose handler this window does not hold).
+  asked.clear();
+  QTest::keyClick(grid, Qt::Key_L, Qt::ControlModifier);
+  EXPECT_EQ(asked, QStringList{"You do not have any messages in your send log."});
+  asked.clear();
+  QTest::keyClick(grid, Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(asked, QStringList{"The command \"Capitalize Names\" is not available in this version yet."});
 
   // The folder sending utility starts with its confirmation (cancelled here).
   asked.clear();
