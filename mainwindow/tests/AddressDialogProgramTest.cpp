@@ -32,9 +32,11 @@ TEST_F(AddressDialogProgramTest, TheAddressQuestionOpensTheDialogAndSummariesAre
   };
   QList<TRow> rows;
   const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain&) {
-    for (const TServiceHookState& h : ProgramServiceHooks())
-      if (h.Name == "SetAskEmailAddressHook" || h.Name == "SetSummaryReportQueueHook")
+    for (const TServiceHookState& h : ProgramServiceHooks()) {
+      if (h.Name == "SetAskEmailAddressHook" || h.Name == "SetSummaryReportQueueHook") {
         EXPECT_TRUE(h.Installed) << h.Name.toStdString();
+      }
+    }
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
       auto* dlg = qobject_cast<TdlgAskEmail*>(QApplication::activeModalWidget());

@@ -21,19 +21,17 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <csignal>
-
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
 #include "foundation/XMessage.h"
 #include "foundation/controls/GridLayouts.h"
 #include "foundation/controls/DataGrid.h"
 #include "mainwindow/ActionList.h"
-#include "mainwindow/MainProgram.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/ProgressServices.h"
 #include "mainwindow/SidePanelHooks.h"
 #include "mainwindow/tests/MainWindowFixture.h"
+#include "mainwindow/tests/ProgramRun.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/RecordWrites.h"
 #include "memberdb/dmML.h"
@@ -61,23 +59,8 @@ protected:
     SetSendTasksPanelHook({});
     MainWindowTest::TearDown();
   }
-  int RunUntilShown(const std::function<void(Tfrmmain& Window)>& Work) {
-    QTimer poll;
-    bool done = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      Tfrmmain* window = nullptr;
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "frmmain" && w->isVisible()) window = qobject_cast<Tfrmmain*>(w);
-      if (!window || done) return;
-      done = true;
-      Work(*window);
-      SetUserMessageHook({});
-      raise(SIGTERM);
-    });
-    poll.start(50);
-    const int result = RunProgram();
-    EXPECT_TRUE(done) << "the window never showed";
-    return result;
+  static int RunUntilShown(const std::function<void(Tfrmmain& Window)>& Work) {
+    return qvt::test::RunProgramUntilShown(Work);
   }
   static void ClickMode(Tfrmmain& Window, int Mode) {
     QTreeWidgetItem* node = FindModeNode(*Window.ModeTree(), Mode);
