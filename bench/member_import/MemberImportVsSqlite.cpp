@@ -5,7 +5,10 @@
 // Prints both rates and their ratio, the import's rate over its first and
 // its last 10,000 rows, and its peak memory for a 10,000-row and for the
 // 100,000-row file (each import runs in a child process of its own, so the
-// peaks are apart).
+// peaks are apart). The rates are given in wall time and in processor time
+// (the *_cpu_* counters), which a loaded machine disturbs less.
+// "--import-only=N" imports one N-row file and prints its processor time,
+// for a profiler.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -45,6 +48,20 @@ const QStringList kMapping{"0", "4", "5", "1", "8", "11", "12"};
 
 using TClock = std::chrono::steady_clock;
 
+// Seconds of processor time the waited-for children used.
+double ChildrenSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The rates of one import over its first and its last window of rows.
+struct TWindowRates {
+  double First = 0, Last = 0;        // rows per second of wall time
+  double FirstCpu = 0, LastCpu = 0;  // rows per second of processor time
+};
+
 void WriteCsv(const std::filesystem::path& File, int Rows) {
   std::ofstream out(File, std::ios::binary | std::ios::trunc);
   out << "Email,First Name,Last Name,Group,City,Country,Phone\r\n";
@@ -57,14 +74,16 @@ void WriteCsv(const std::filesystem::path& File, int Rows) {
 // The column import of File into a new database in Folder; fills the rate
 // over the first and the last window of rows. The members imported.
 int ImportOnEngine(const std::filesystem::path& Folder, const std::filesystem::path& File, int Rows,
-                   double* FirstRate, double* LastRate) {
+                   TWindowRates* Rates) {
   std::unique_ptr<TdmML> dm = OpenBenchMemberDatabase(Folder);
   dm->DatabaseOpen = true;
   CreateGroup(*dm, false, QStringLiteral("Readers"), TGroupProperties{});
   TClock::time_point start = TClock::now(), firstEnd{}, lastStart{};
+  const double cpuStart = ProcessSeconds();
+  double cpuFirstEnd = 0, cpuLastStart = 0;
   MainWindowServices().ShowProgress = [&](const QString&, const QString&, int Position, int, bool, bool) {
-    if (Position == kWindow) firstEnd = TClock::now();
-    if (Position == Rows - kWindow) lastStart = TClock::now();
+    if (Position == kWindow) firstEnd = TClock::now(), cpuFirstEnd = ProcessSeconds();
+    if (Position == Rows - kWindow) lastStart = TClock::now(), cpuLastStart = ProcessSeconds();
     return true;
   };
   TImportContext context{*dm, {}, {}};
@@ -74,8 +93,13 @@ int ImportOnEngine(const std::filesystem::path& Folder, const std::filesystem::p
   import.SummaryMode = 0;
   ImportMultiColumnFile(context, import);
   const TClock::time_point end = TClock::now();
-  if (FirstRate) *FirstRate = kWindow / std::chrono::duration<double>(firstEnd - start).count();
-  if (LastRate) *LastRate = kWindow / std::chrono::duration<double>(end - lastStart).count();
+  const double cpuEnd = ProcessSeconds();
+  if (Rates) {
+    Rates->First = kWindow / std::chrono::duration<double>(firstEnd - start).count();
+    Rates->Last = kWindow / std::chrono::duration<double>(end - lastStart).count();
+    Rates->FirstCpu = kWindow / (cpuFirstEnd - cpuStart);
+    Rates->LastCpu = kWindow / (cpuEnd - cpuLastStart);
+  }
   const int members = dm->tblMain->RecordCount();
   MainWindowServices() = {};
   dm.reset();
@@ -87,7 +111,7 @@ int ImportOnEngine(const std::filesystem::path& Folder, const std::filesystem::p
 long PeakOfImport(const std::filesystem::path& Folder, const std::filesystem::path& File, int Rows) {
   const pid_t child = fork();
   if (child == 0) {
-    const int members = ImportOnEngine(Folder, File, Rows, nullptr, nullptr);
+    const int members = ImportOnEngine(Folder, File, Rows, nullptr);
     _exit(members == Rows ? 0 : 1);
   }
   int status = 0;
@@ -115,7 +139,8 @@ int ImportOnSqlite(const std::filesystem::path& Folder, const std::filesystem::p
 }
 
 void BM_MemberImportBesideSqliteImport(benchmark::State& state) {
-  double engineSeconds = 0, sqliteSeconds = 0, firstRate = 0, lastRate = 0;
+  double engineSeconds = 0, sqliteSeconds = 0, engineCpu = 0, sqliteCpu = 0;
+  TWindowRates rates;
   long smallPeak = 0, largePeak = 0;
   int engineRows = 0, sqliteRows = 0;
   for (auto _ : state) {
@@ -127,12 +152,16 @@ void BM_MemberImportBesideSqliteImport(benchmark::State& state) {
     std::filesystem::create_directories(folder / "small");
     std::filesystem::create_directories(folder / "large");
     const auto start = TClock::now();
-    engineRows = ImportOnEngine(folder / "engine", large, kRows, &firstRate, &lastRate);
+    const double cpuStart = ProcessSeconds();
+    engineRows = ImportOnEngine(folder / "engine", large, kRows, &rates);
     const auto middle = TClock::now();
+    const double cpuMiddle = ProcessSeconds(), childrenBefore = ChildrenSeconds();
     sqliteRows = ImportOnSqlite(folder, large);
     const auto end = TClock::now();
     engineSeconds += std::chrono::duration<double>(middle - start).count();
     sqliteSeconds += std::chrono::duration<double>(end - middle).count();
+    engineCpu += cpuMiddle - cpuStart;
+    sqliteCpu += ChildrenSeconds() - childrenBefore;
     smallPeak = PeakOfImport(folder / "small", small, kSmallRows);
     largePeak = PeakOfImport(folder / "large", large, kRows);
     std::error_code ignored;
@@ -144,8 +173,13 @@ void BM_MemberImportBesideSqliteImport(benchmark::State& state) {
   state.counters["import_per_s"] = rows / engineSeconds;
   state.counters["sqlite_import_per_s"] = rows / sqliteSeconds;
   state.counters["sqlite_to_import_ratio"] = engineSeconds / sqliteSeconds;
-  state.counters["first_10k_per_s"] = firstRate;
-  state.counters["last_10k_per_s"] = lastRate;
+  state.counters["import_cpu_per_s"] = rows / engineCpu;
+  state.counters["sqlite_import_cpu_per_s"] = rows / sqliteCpu;
+  state.counters["sqlite_to_import_cpu_ratio"] = engineCpu / sqliteCpu;
+  state.counters["first_10k_per_s"] = rates.First;
+  state.counters["last_10k_per_s"] = rates.Last;
+  state.counters["first_10k_cpu_per_s"] = rates.FirstCpu;
+  state.counters["last_10k_cpu_per_s"] = rates.LastCpu;
   state.counters["peak_kib_10k"] = double(smallPeak);
   state.counters["peak_kib_100k"] = double(largePeak);
 }
@@ -154,10 +188,29 @@ void BM_MemberImportBesideSqliteImport(benchmark::State& state) {
 
 BENCHMARK(BM_MemberImportBesideSqliteImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// One import of a Rows-row file, for a profiler; its processor time printed.
+int ImportOnly(int Rows) {
+  const std::filesystem::path folder = MakeBenchFolder("qvt_member_import");
+  WriteCsv(folder / "members.csv", Rows);
+  std::filesystem::create_directories(folder / "engine");
+  const double start = ProcessSeconds();
+  const int members = ImportOnEngine(folder / "engine", folder / "members.csv", Rows, nullptr);
+  const double seconds = ProcessSeconds() - start;
+  std::printf("%d rows imported, %.3f s processor time, %.0f rows/s\n", members, seconds, members / seconds);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return members == Rows ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   SetUserMessageHook([](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
     std::cerr << text.toStdString() << "\n";
     return TMessageAnswer::No;
   });
+  const std::string only = "--import-only=";
+  if (argc == 2 && std::string(argv[1]).rfind(only, 0) == 0) {
+    QCoreApplication app(argc, argv);
+    return ImportOnly(std::stoi(std::string(argv[1]).substr(only.size())));
+  }
   return RunQtBenchmarks(argc, argv);
 }

@@ -2,7 +2,7 @@
 // the subscribe command (direct entry, no acknowledgements), committing
 // every 1,000, and inserts the same member, membership and history rows
 // with the same indexes into SQLite in transactions of 1,000. Prints both
-// rates and their ratio.
+// rates and their ratio, in wall time and in processor time.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -18,6 +18,7 @@
 
 #include "bench/SqliteSession.h"
 #include "bench/support/BenchMemberDatabase.h"
+#include "bench/support/BenchProgram.h"
 #include "foundation/UserMessages.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/SubscribeCommand.h"
@@ -123,16 +124,20 @@ int InsertOnSqlite(const std::filesystem::path& Folder) {
 }
 
 void BM_SubscribeBesideSqlite(benchmark::State& state) {
-  double engineSeconds = 0, sqliteSeconds = 0;
+  double engineSeconds = 0, sqliteSeconds = 0, engineCpu = 0, sqliteCpu = 0;
   int engineMembers = 0, sqliteMembers = 0;
   using TClock = std::chrono::steady_clock;
   for (auto _ : state) {
     const std::filesystem::path folder = MakeFolder();
     const auto start = TClock::now();
+    const double cpuStart = ProcessSeconds();
     engineMembers = SubscribeOnEngine(folder);
     const auto middle = TClock::now();
+    const double cpuMiddle = ProcessSeconds();
     sqliteMembers = InsertOnSqlite(folder);
     const auto end = TClock::now();
+    engineCpu += cpuMiddle - cpuStart;
+    sqliteCpu += ProcessSeconds() - cpuMiddle;
     engineSeconds += std::chrono::duration<double>(middle - start).count();
     sqliteSeconds += std::chrono::duration<double>(end - middle).count();
     std::error_code ignored;
@@ -143,6 +148,9 @@ void BM_SubscribeBesideSqlite(benchmark::State& state) {
   state.counters["engine_per_s"] = subscribers / engineSeconds;
   state.counters["sqlite_per_s"] = subscribers / sqliteSeconds;
   state.counters["sqlite_to_engine_ratio"] = engineSeconds / sqliteSeconds;
+  state.counters["engine_cpu_per_s"] = subscribers / engineCpu;
+  state.counters["sqlite_cpu_per_s"] = subscribers / sqliteCpu;
+  state.counters["sqlite_to_engine_cpu_ratio"] = engineCpu / sqliteCpu;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +16,13 @@ inline std::filesystem::path MakeBenchFolder(const std::string& Prefix) {
   std::string pattern = std::string(base ? base : "/tmp") + "/" + Prefix + "_XXXXXX";
   if (!mkdtemp(pattern.data())) std::abort();
   return pattern;
+}
+
+// Seconds of processor time this process has used.
+inline double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // The main of a comparison program: the Qt core application the engine's
