@@ -4,8 +4,10 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <typeinfo>
 
 #include "foundation/Exceptions.h"
+#include "foundation/LocalTimeOffset.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -70,9 +72,12 @@ QDateTime DateTimeToQDateTime(TDateTime value) {
 
 TDateTime QDateTimeToDateTime(const QDateTime& dt) {
   if (!dt.isValid()) return 0;
-  const QDateTime local = dt.toLocalTime();
-  return EncodeDateTime(local.date(), local.time());
+  // A local date-time holds its fields; any other is converted through the
+  // cached offset instead of the C library's local time.
+  if (dt.timeSpec() == Qt::LocalTime) return EncodeDateTime(dt.date(), dt.time());
+  return EpochMSecsToDateTime(dt.toMSecsSinceEpoch());
 }
+
 
 TDateTime EncodeDateTime(const QDate& date, const QTime& time) {
   if (!date.isValid()) return 0;
@@ -93,7 +98,12 @@ QTime TimeOfDateTime(TDateTime value) {
   return QTime::fromMSecsSinceStartOfDay(int(ms));
 }
 
-TDateTime CurrentDateTime() { return QDateTimeToDateTime(GetClock().Now()); }
+TDateTime CurrentDateTime() {
+  const TClock& clock = GetClock();
+  // The system's clock is read as an instant, which needs no local QDateTime.
+  if (typeid(clock) == typeid(TSystemClock)) return EpochMSecsToDateTime(QDateTime::currentMSecsSinceEpoch());
+  return QDateTimeToDateTime(clock.Now());
+}
 
 TDateTime CurrentDate() { return std::floor(CurrentDateTime()); }
 
