@@ -17,6 +17,7 @@
 #include "foundation/UserMessages.h"
 #include "foundation/controls/DialogRoutines.h"
 #include "incoming/listreplies/ListReplyServices.h"
+#include "memberdb/PendingGroupCounters.h"
 #include "memberdb/GroupNames.h"
 #include "memberdb/ListCommands.h"
 #include "memberdb/MainWindowServices.h"
@@ -151,6 +152,7 @@ int ImportFile(TImportContext& Context, TImportLines& Lines, const TImportFileOp
   auto finish = [&](bool Beep) {
     if (Options.ShowProgress) MainWindow::HideProgress(Beep && count > 100);
   };
+  const TGroupCounterBatch counters(Context.DM);
   Context.StartTransaction();
   try {
     QString raw;

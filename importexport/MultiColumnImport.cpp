@@ -21,6 +21,7 @@
 #include "memberdb/CustomFields.h"
 #include "memberdb/ListCommands.h"
 #include "memberdb/MainWindowServices.h"
+#include "memberdb/PendingGroupCounters.h"
 #include "memberdb/MembershipTags.h"
 #include "memberdb/SubscribeServices.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -146,6 +147,7 @@ bool ImportMultiColumnFile(TImportContext& Context, TMultiColumnImport& I) {
     AddToDebugLog(kTag, QStringLiteral("Row Count: ") + QString::number(rowCount));
     TListCommands lists(Context.DM, Context.Settings.Lists);
     const QString sourceTag = MakeTildeTag(stImportFile, QFileInfo(I.FileName).fileName());
+    const TGroupCounterBatch counters(Context.DM);
     Context.StartTransaction();
     transaction = true;
     QStringList values;

@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "foundation/DateRoutines.h"
+#include "memberdb/HistoryFieldValues.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 
 void AddCount(TLORNEXTable& Groups, const char* Count, const char* Date, int Amount) {
-  Groups.FieldByName(Date)->SetAsVariant(DateTimeToQDateTime(CurrentDateTime()));
+  SetDateTimeField(Groups, Date, CurrentDateTime());
   TField* Field = Groups.FieldByName(Count);
   Field->SetAsInteger(Field->AsInteger() + Amount);
 }

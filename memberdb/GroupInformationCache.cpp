@@ -8,6 +8,7 @@
 #include "foundation/Exceptions.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/MemberDbServices.h"
+#include "memberdb/PendingGroupCounters.h"
 #include "memberdb/ReadQuery.h"
 #include "memberdb/SqlText.h"
 #include "memberdb/dmML.h"
@@ -75,6 +76,7 @@ bool GetLiveGroupDisplayInfo(TdmML& DM, TQvtGroupInformationCache& Cache, const 
                              TGroupDisplayInfo& Info) {
   Info = TGroupDisplayInfo{};
   try {
+    WritePendingGroupCounters(DM);
     TLORNEXTable& Groups = *DM.tblGroups;
     if (!Groups.Active()) throw EError(QStringLiteral("DB not Active"));
     const int ID = GetGroupID(Groups, GroupName, false, true, true);

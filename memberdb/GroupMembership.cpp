@@ -15,6 +15,7 @@
 #include "memberdb/GroupRecords.h"
 #include "memberdb/GroupStatistics.h"
 #include "memberdb/HistoryDataModule.h"
+#include "memberdb/HistoryFieldValues.h"
 #include "memberdb/HistoryRecorder.h"
 #include "memberdb/HistoryTable.h"
 #include "memberdb/MemberDbServices.h"
@@ -104,9 +105,9 @@ int AddUserToGroup(TdmML& DM, bool ByAdministrator, int MemberID, int GroupID, T
     AppendRecord(Links, [&](TLORNEXTable& Links) {
       Links.FieldByName("UserID")->SetAsInteger(MemberID);
       Links.FieldByName("GroupID")->SetAsInteger(GroupID);
-      Links.FieldByName("InsertionDate")->SetAsVariant(DateTimeToQDateTime(When));
+      SetDateTimeField(Links, "InsertionDate", When);
       Links.FieldByName("InsertionInfo")->SetAsString(InsertionInfo);
-      Links.FieldByName("LastReminder")->SetAsVariant(DateTimeToQDateTime(When));
+      SetDateTimeField(Links, "LastReminder", When);
       Links.FieldByName("SubscribeCount")->SetAsInteger(1);
     });
     Result = mrDone;
@@ -325,7 +326,8 @@ void UpdateMemberGroupSummary(TdmML& DM, int MemberID, int Mode, int GroupID, in
   const TDateTime When = DateOrNow(Date);
   int Count = -1, Last = -1;
   if (Mode == 2) Count = GetMemberGroupCountAndLast(DM, ID, Last);
-  const int FirstGroup = Mode != 2 ? GetMemberFirstGroupID(DM, ID) : -1;
+  // A join to a named group needs no first group.
+  const int FirstGroup = Mode == 1 || (Mode == 0 && GroupID == -1) ? GetMemberFirstGroupID(DM, ID) : -1;
   if (!LocateMemberRecord(DM, ID)) throw EError(QStringLiteral("User not found"));
   Members.Edit();
   try {
@@ -357,7 +359,7 @@ void UpdateMemberGroupSummary(TdmML& DM, int MemberID, int Mode, int GroupID, in
         AddToEditedMemberHistory(DM, 1000, QString(), Count, When, 0);
       }
     }
-    Members.FieldByName("ModifyDate")->SetAsVariant(QDateTime::currentDateTime());
+    SetDateTimeField(Members, "ModifyDate", CurrentDateTime());
     Members.Post();
   } catch (...) {
     CancelQuietly(Members);

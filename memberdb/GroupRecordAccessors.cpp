@@ -1,3 +1,4 @@
+#include "memberdb/PendingGroupCounters.h"
 #include "memberdb/GroupRecordAccessors.h"
 
 #include <QStringList>
@@ -35,6 +36,7 @@ void SetCurrentGroupReplyAddress(TdmML& DM, const TSmtpAddress& Address) {
 }
 
 int GetCurrentGroupImageIndex(TdmML& DM) {
+  WritePendingGroupCounters(DM);
   TLORNEXTable& Groups = *DM.tblGroups;
   if (Groups.FieldByName("Locked")->AsBoolean()) return 99;
   if (Groups.FieldByName("MemberCount")->AsInteger() == 0) return 161;

@@ -1,4 +1,5 @@
 #include "memberdb/GroupRecords.h"
+#include "memberdb/PendingGroupCounters.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,7 @@ QString LinksTable(TdmML& DM) { return DM.SqlTableName(*DM.tblLinks); }
 }  // namespace
 
 int CreateGroup(TdmML& DM, bool Interactive, const QString& Name, const TGroupProperties& Properties, int ParentID) {
+  WritePendingGroupCounters(DM);
   QString GroupName = Name.trimmed();
   if (!Interactive && !GroupName.isEmpty()) GroupName[0] = GroupName[0].toUpper();
   if (GroupName.isEmpty()) return -1;
@@ -193,6 +195,7 @@ void ModifyGroup(TdmML& DM, const QString& Name, const TGroupProperties& Propert
 }
 
 bool DeleteGroup(TdmML& DM, int GroupID, int TargetGroupID, bool RefreshLists) {
+  WritePendingGroupCounters(DM);
   TLORNEXTable& Links = *DM.tblLinks;
   TLORNEXTable& Groups = *DM.tblGroups;
   DisableDisplay(DM);
@@ -375,6 +378,9 @@ bool SetGroupParentByName(TdmML& DM, const QString& Name, const QString& ParentN
 }
 
 void UpdateGroupCounters(TdmML& DM, int GroupID, int Delta, int Kind) {
+  TPendingGroupCounters* pending = PendingGroupCountersOf(DM);
+  if (pending && DM.InTransaction() && pending->Add(*DM.tblGroups, GroupID, Delta, Kind, CurrentDateTime())) return;
+  WritePendingGroupCounters(DM);
   ::UpdateGroupCounters(*DM.tblGroups, GroupID, Delta, Kind,
                         [&DM](int ID) { return GetGroupMemberCount(DM, ID, true); });
   try {
@@ -385,6 +391,7 @@ void UpdateGroupCounters(TdmML& DM, int GroupID, int Delta, int Kind) {
 }
 
 int GetGroupMemberCount(TdmML& DM, int GroupID, bool Recount) {
+  WritePendingGroupCounters(DM);
   if (!Recount) {
     TLORNEXTable& Groups = *DM.tblGroups;
     if (!Groups.Active() || !Groups.Locate("Index", GroupID, 0)) return 0;
@@ -408,6 +415,7 @@ int GetGroupMemberCount(TdmML& DM, int GroupID, bool Recount) {
 }
 
 bool UpdateMembershipCountsForAllGroups(TdmML& DM) {
+  WritePendingGroupCounters(DM);
   const QString Tag = QStringLiteral("UpdateMembershipCountsForAllGroups");
   AddToDebugLog(Tag, QStringLiteral("Start"));
   QHash<int, int> Counts;

@@ -1,3 +1,4 @@
+#include "memberdb/PendingGroupCounters.h"
 #include "memberdb/GroupReports.h"
 
 #include <QVariant>
@@ -162,6 +163,7 @@ QString CheckedGroupIDs(const QString& GroupIDs) {
 }  // namespace
 
 QString GetGroupInfoText(TdmML& DM, const QString& GroupName, bool WithInstructions) {
+  WritePendingGroupCounters(DM);
   const QString name = GroupName.trimmed();
   if (IsAllGroupsName(name, true)) return GroupList(DM, WithInstructions);
   if (GetGroupID(*DM.tblGroups, name, false, false, false) < 1)

@@ -8,6 +8,7 @@
 
 #include "foundation/DebugLogHook.h"
 #include "memberdb/MemberDbServices.h"
+#include "memberdb/PendingGroupCounters.h"
 #include "memberdb/SqlText.h"
 #include "memberdb/StatisticsRows.h"
 #include "memberdb/dmML.h"
@@ -56,6 +57,7 @@ int CountOrTable(int Known, TdmML& DM) {
 }
 
 int GroupMemberCount(TdmML& DM, int GroupID) {
+  WritePendingGroupCounters(DM);
   TLORNEXTable& Groups = *DM.tblGroups;
   if (!Groups.Active() || !Groups.Locate("Index", GroupID, 0)) return 0;
   return IntField(Groups, "MemberCount");

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "foundation/Exceptions.h"
+#include "tableengine/sql/FieldTypes.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 TDateTime DateTimeField(TLORNEXTable& Table, const char* Name) {
@@ -13,7 +14,11 @@ TDateTime DateTimeField(TLORNEXTable& Table, const char* Name) {
 
 void SetDateTimeField(TLORNEXTable& Table, const char* Name, TDateTime Value) {
   TField* field = Table.FieldByName(Name);
+  const TFieldType type = field->DataType();
   if (Value == 0) field->Clear();
+  // A date or time field takes the value as it is, without a local QDateTime
+  // made from it and taken apart again.
+  else if (type == ftDateTime || type == ftDate || type == ftTime) field->SetAsFloat(Value);
   else field->SetAsVariant(DateTimeToQDateTime(Value));
 }
 

@@ -18,6 +18,15 @@ void LogFailure(const char* Tag, const std::exception& e) {
   AddToDebugLog(Tag, "ERROR: " + QString::fromUtf8(e.what()));
 }
 
+// Whether an event of the code can change a member's counters: it does so
+// on counters where every condition of a change holds.
+bool MayChangeCounters(int Code) {
+  TMemberCounters counters;
+  counters.AdminSentDate = 2;  // a newer administrator message than the last response
+  const TCounterAdvance advance = AdvanceMemberCounters(counters, Code, 3, 3);
+  return advance.Changed() || advance.ResponseRow;
+}
+
 int GroupIDOfName(const QString& Name) { return HistoryServices().GroupID(Name.trimmed()); }
 
 }  // namespace
@@ -66,6 +75,7 @@ void AddMemberHistoryItem(THistoryTable& Table, TMemberCounterRecord& Member, in
                           TDateTime Date, int HistoryCode, const QString& Detail, int DetailID, int MessageID,
                           bool InEdit) {
   AddToHistoryEx(Table, UserID, Address, HistoryCode, Detail, DetailID, MessageID, Date);
+  if (!MayChangeCounters(HistoryCode)) return;
   bool editing = false;
   try {
     const TDateTime when = DateOrNow(Date, 0);

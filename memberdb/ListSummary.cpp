@@ -1,3 +1,4 @@
+#include "memberdb/PendingGroupCounters.h"
 #include "memberdb/ListSummary.h"
 
 #include <cmath>
@@ -128,6 +129,7 @@ QStringList ListSummaryText(const std::vector<TSummaryLine>& Lines, const QStrin
 
 std::vector<TSummaryLine> GetListSummary(TdmML& DM, const TListSummaryOptions& O) {
   std::vector<TSummaryLine> lines;
+  WritePendingGroupCounters(DM);
   const auto add = [&lines](const QString& Caption, const QString& Value) { lines.emplace_back(Caption, Value); };
   try {
     const TDatabaseProperties& p = DM.DatabaseProperties;

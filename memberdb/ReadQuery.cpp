@@ -1,3 +1,4 @@
+#include "memberdb/PendingGroupCounters.h"
 #include "memberdb/ReadQuery.h"
 
 #include "memberdb/dmML.h"
@@ -5,6 +6,7 @@
 #include "tableengine/sql/LORNEXQuery.h"
 
 void ReadQueryRows(TdmML& DM, const QString& SQL, const std::function<void(TDataSet& Row)>& Row) {
+  WritePendingGroupCounters(DM);
   TLORNEXQuery Query;
   Query.SetDatabaseName(DM.DBML->DatabaseName());
   Query.SetSessionName(DM.DBML->SessionName());

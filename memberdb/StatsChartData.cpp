@@ -1,3 +1,4 @@
+#include "memberdb/PendingGroupCounters.h"
 #include "memberdb/StatsChartData.h"
 
 #include <QDateTime>
@@ -213,6 +214,7 @@ std::vector<TPieSlice> GroupsPieSlices(const std::vector<std::pair<QString, int>
 std::vector<TPieSlice> BuildGroupsPieSlices(TdmML& DM, bool GroupSmallGroups, int MaxGroups) {
   std::vector<std::pair<QString, int>> groups;
   try {
+    WritePendingGroupCounters(DM);
     TLORNEXTable& g = *DM.tblGroups_Display;
     if (!g.Active()) g.Open();
     g.SetFilter(QStringLiteral("%1=False").arg(SqlName("GroupDeleted")));

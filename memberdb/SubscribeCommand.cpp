@@ -3,6 +3,7 @@
 #include <QVariant>
 
 #include <exception>
+#include <optional>
 
 #include "foundation/AddressDataHooks.h"
 #include "foundation/DebugLogHook.h"
@@ -22,6 +23,7 @@
 #include "memberdb/GroupNames.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/HistoryDataModule.h"
+#include "memberdb/HistoryFieldValues.h"
 #include "memberdb/HistoryRecorder.h"
 #include "memberdb/HistoryServices.h"
 #include "memberdb/HistoryTable.h"
@@ -62,6 +64,21 @@ TAddressRefusal RefusalOfCheckCode(int Code) {
     case vcUnknownTLD: return {9015, 20};
     default: return {9008, 6};
   }
+}
+
+// After the join of a new member whose record holds the summary of that
+// join: the join's history as UpdateMemberGroupSummary records it, or the
+// record back to no group when it joined nothing.
+void FinishNewMemberSummary(TdmML& DM, int MemberID, int GroupID, TDateTime Date, bool Joined) {
+  if (!LocateMemberRecord(DM, MemberID)) return;
+  if (Joined) {
+    if (GroupID > 0) AddToCurrentMemberHistory(DM, 1011, QString(), GroupID, Date, 0);
+    return;
+  }
+  EditRecord(*DM.tblMain, [](TLORNEXTable& M) {
+    M.FieldByName("GroupMembership")->SetAsInteger(0);
+    M.FieldByName("LastGroupJoined")->SetAsInteger(-1);
+  });
 }
 
 }  // namespace
@@ -413,9 +430,12 @@ void TSubscribeCommand::AddMember(TRun& Run) {
     WriteErrorLog(Run);
     return;
   }
+  // A new member's record holds its group summary already (see AppendNewMember).
+  const bool summaryWritten = !Run.Found;
   const int joined = AddUserToGroup(fDM, request.ByAdministrator, Run.MemberID, Run.GroupID, Run.Date,
-                                    request.InsertionInfo, false, true, false, request.SubscribeMessageFile, true,
-                                    true);
+                                    request.InsertionInfo, false, true, false, request.SubscribeMessageFile,
+                                    !summaryWritten, true);
+  if (summaryWritten) FinishNewMemberSummary(fDM, Run.MemberID, Run.GroupID, Run.Date, joined == mrDone);
   if (joined == mrFailed) throw EError(QStringLiteral("Error adding user to group"));
   Run.Outcome = scAdded, Run.Failure = 0, Run.Result = true;
   if (request.SendAcknowledgement) {
@@ -433,45 +453,50 @@ void TSubscribeCommand::AppendNewMember(TRun& Run) {
   RemoveExampleMember(fDM, fDM.DatabaseProperties);
   TLORNEXTable& members = *fDM.tblMain;
   members.SetFiltered(false);
-  const QVariant date = DateTimeToQDateTime(Run.Date);
-  const QVariant noDate = DateTimeToQDateTime(0);
+  // A former member's details come back with the address; without one the
+  // request's fields go into the appended record, which is written once.
+  std::optional<TRemovedDataTable> removed;
+  if (!fSettings.ReAddingRemovedEntries && !Run.Email.isEmpty() && fDM.tblRemoved && fDM.tblRemoved->Active()) {
+    removed.emplace(*fDM.tblRemoved);
+    if (!removed->LocateEmail(Run.Email, false)) removed.reset();
+  }
   AppendRecord(members, [&](TLORNEXTable& M) {
     SetCurrentMemberEmail(fDM, Run.Email, false);
     M.FieldByName("Comments")->SetAsString(request.Notes);
-    M.FieldByName("RecordDate")->SetAsVariant(date);
-    M.FieldByName("GroupMembership")->SetAsInteger(0);
-    M.FieldByName("LastGroupJoined")->SetAsInteger(-1);
+    SetDateTimeField(M, "RecordDate", Run.Date);
+    // The summary of the join that follows (FinishNewMemberSummary).
+    M.FieldByName("GroupMembership")->SetAsInteger(1);
+    M.FieldByName("LastGroupJoined")->SetAsInteger(Run.GroupID);
     M.FieldByName("BounceCount")->SetAsInteger(request.InitialBounceCount);
     M.FieldByName("LastBounce")->SetAsVariant(QDate(1899, 12, 30));
     M.FieldByName("NewUser")->SetAsBoolean(true);
-    for (const char* F : {"AdminSentDate", "UserSentDate", "LastClick"}) M.FieldByName(F)->SetAsVariant(noDate);
+    for (const char* F : {"AdminSentDate", "UserSentDate", "LastClick"}) M.FieldByName(F)->SetAsFloat(0);
     for (const char* F : {"AdminSentMsgID", "AdminSentCount", "UserSentCount", "SearchHit", "GroupHit", "ClickCount",
                           "ActivityCount", "ReminderSentCount"})
       M.FieldByName(F)->SetAsInteger(0);
     M.FieldByName("SendRights")->SetAsBoolean(!fSettings.DefaultNoMemberSending);
     for (const char* F : {"Tagged", "PlainText", "Vacation"}) M.FieldByName(F)->SetAsBoolean(false);
-    M.FieldByName("LastActivity")->SetAsVariant(date);
+    SetDateTimeField(M, "LastActivity", Run.Date);
     M.FieldByName("Language")->SetAsString(MemberRecords::LanguageNameToCode(request.Language));
-    M.FieldByName("LastReminder")->SetAsVariant(date);
+    SetDateTimeField(M, "LastReminder", Run.Date);
     SetCurrentMemberModified(fDM);
+    if (!removed)
+      SetCurrentMemberFields(fDM, Run.Address.Name.trimmed(), Run.Details, false, true, request.Notes, nullptr,
+                             request.Language);
   });
   Run.MemberID = GetCurrentMemberID(fDM);
-
-  // A former member's details come back with the address.
-  bool restored = false;
-  if (!fSettings.ReAddingRemovedEntries && !Run.Email.isEmpty() && fDM.tblRemoved && fDM.tblRemoved->Active()) {
-    TRemovedDataTable removed(*fDM.tblRemoved);
-    if (removed.LocateEmail(Run.Email, false)) {
-      QStringList customFields;
-      const TQVTAddress details = GetRemovedAddressRecord(fDM, customFields);
-      QString groups, notes;
-      GetRemovedEntryGroupsAndNotes(fDM, groups, notes);
-      const TRemovedRecord record = removed.CurrentRecord();
-      SetCurrentMemberFields(fDM, record.FullName, details, true, true, notes, &customFields, record.Language);
-      restored = true;
-    }
+  if (!removed) {
+    // What SetCurrentMemberFields does after its edit.
+    MemberRecords::SetCustomFieldsOfCurrentUser(fDM, request.CustomFields, true);
+    return;
   }
-  SetCurrentMemberFields(fDM, Run.Address.Name.trimmed(), Run.Details, true, !restored, request.Notes,
+  QStringList customFields;
+  const TQVTAddress details = GetRemovedAddressRecord(fDM, customFields);
+  QString groups, notes;
+  GetRemovedEntryGroupsAndNotes(fDM, groups, notes);
+  const TRemovedRecord record = removed->CurrentRecord();
+  SetCurrentMemberFields(fDM, record.FullName, details, true, true, notes, &customFields, record.Language);
+  SetCurrentMemberFields(fDM, Run.Address.Name.trimmed(), Run.Details, true, false, request.Notes,
                          &request.CustomFields, request.Language);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/SettingsFolder.h"
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
+#include "memberdb/PendingGroupCounters.h"
 #include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseSettings.h"
 #include "memberdb/DatabaseUpgradeHooks.h"
@@ -293,6 +294,7 @@ void TdmML::SaveDatabase(bool ShowErrors) {
   if (!DatabaseOpen) return;
   const auto hourglass = ShowHourglass();
   try {
+    WritePendingGroupCounters(*this);
     if (WritePendingGroupStatistics) WritePendingGroupStatistics();
     UpdateCachedRecordCounts(true);
     const QString folder = DatabaseProperties.GetDatabaseFolder();

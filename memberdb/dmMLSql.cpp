@@ -1,3 +1,4 @@
+#include "memberdb/PendingGroupCounters.h"
 #include "memberdb/dmML.h"
 
 #include "foundation/DebugLogHook.h"
@@ -35,6 +36,7 @@ TSqlResult TdmML::ExecuteSQLQuery(const QString& SQL, TLORNEXTable* TableToRefre
                                   const QString& Caption, const QString& Message, bool ShowResult) {
   const QString tag = QStringLiteral("ExecuteSQLQuery");
   gLastSQLError.clear();
+  WritePendingGroupCounters(*this);
   MainWindow::SetSearchCancelled(false);
   SetQueryAbort(false);
   AddToDebugLog(tag, "SQL=" + SQL);
@@ -141,17 +143,20 @@ void TdmML::StartTransaction() {
 
 void TdmML::CommitAndRestartTransaction() {
   if (!InTransaction()) return;
+  WritePendingGroupCounters(*this);
   DBML->Commit(true);
   DBML->StartTransaction();
 }
 
 void TdmML::CommitTransaction() {
   if (!InTransaction()) return;
+  WritePendingGroupCounters(*this);
   if (WritePendingGroupStatistics) WritePendingGroupStatistics();
   DBML->Commit(true);
 }
 
 void TdmML::RollbackTransaction() {
+  DropPendingGroupCounters(*this);
   if (InTransaction()) DBML->Rollback();
 }
 
@@ -161,6 +166,7 @@ bool TdmML::PerformSQLOpen(const QString& SQL, bool RequestLive, const QString& 
                            int ProgressMode) {
   SetQueryAbort(false);
   bool result = false;
+  WritePendingGroupCounters(*this);
   try {
     qryOtherOpen->Close();
     if (!qryOtherOpen->Filter().isEmpty()) qryOtherOpen->SetFilter(QString());
@@ -196,6 +202,7 @@ void TdmML::PerformSQLClose() {
 
 int TdmML::PerformSQLCount(const QString& SQL) {
   int count = -1;
+  WritePendingGroupCounters(*this);
   try {
     qryOtherOpen->Close();
     qryOtherOpen->OnQueryProgress = nullptr;

@@ -8,6 +8,10 @@
 #include "importexport/tests/ImportTestSupport.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/GroupMembership.h"
+#include "memberdb/GroupLookup.h"
+#include "memberdb/MainWindowServices.h"
+#include "memberdb/ListCommands.h"
+#include "memberdb/GroupRecords.h"
 #include "memberdb/MemberLookups.h"
 #include "memberdb/dmML.h"
 #include "testsupport/TempDir.h"
@@ -149,6 +153,64 @@ TEST_F(MultiColumnImportTest, AMissingFileIsReportedAndLeavesNoTransaction) {
   EXPECT_FALSE(ImportMultiColumnFile(*context, i));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains("cannot be read")) << messages[0].toStdString();
+  EXPECT_FALSE(dm->InTransaction());
+}
+
+// The groups and members after a column import into several groups, some
+// rows naming a member again, equal those of the same rows subscribed one at
+// a time; an import cancelled part-way leaves the counts of what it added.
+TEST_F(MultiColumnImportTest, GroupCountsEqualThoseOfTheRowsOneAtATime) {
+  const QStringList suffixes{"A", "B", "C"};
+  const auto rows = [&](const QString& prefix) {
+    QByteArray csv = "Email,Group\r\n";
+    for (int n = 0; n < 40; ++n)
+      csv += QStringLiteral("%1%2@example.com,%1%3\r\n").arg(prefix).arg(n % 25).arg(suffixes[n % 3]).toUtf8();
+    return csv;
+  };
+  // One at a time, outside a transaction, as the import asks for each row.
+  TListCommands lists(*dm, context->Settings.Lists);
+  for (int n = 0; n < 40; ++n) {
+    TSubscribeRequest r;
+    r.Group = "One" + suffixes[n % 3];
+    r.Address = TSmtpAddress{QString(), QStringLiteral("One%1@example.com").arg(n % 25)};
+    r.DirectEntry = true;
+    r.HistoryMode = 2;
+    r.WrongGroupAction = 3;
+    r.NoGroupAction = 0;
+    lists.ProcessSubscribeOrUnsubscribe(true, r);
+  }
+  TMultiColumnImport i = Import(File("rows.csv", rows("Imp")), {"0", "1"});
+  ASSERT_TRUE(ImportMultiColumnFile(*context, i));
+  for (const QString& s : suffixes) {
+    SCOPED_TRACE(s.toStdString());
+    const int one = GetGroupID(*dm->tblGroups, "One" + s, false, false, false);
+    const int imp = GetGroupID(*dm->tblGroups, "Imp" + s, false, false, false);
+    ASSERT_GT(one, 0);
+    ASSERT_GT(imp, 0);
+    for (const char* field : {"MemberCount", "JoinCount"}) EXPECT_EQ(GroupValue(imp, field), GroupValue(one, field));
+    EXPECT_EQ(GroupValue(imp, "MemberCount"), GetGroupMemberCount(*dm, imp, true));
+  }
+  for (int n = 0; n < 25; ++n) {
+    const int one = Only(QStringLiteral("One%1@example.com").arg(n)), imp = Only(QStringLiteral("Imp%1@example.com").arg(n));
+    EXPECT_EQ(MemberValue(imp, "GroupMembership"), MemberValue(one, "GroupMembership")) << n;
+    EXPECT_EQ(LinksOf(imp).size(), LinksOf(one).size()) << n;
+  }
+
+  MainWindowServices().ShowProgress = [](const QString&, const QString&, int Position, int, bool, bool) {
+    return Position < 17;
+  };
+  TMultiColumnImport cancelled = Import(File("cancelled.csv", rows("Cut")), {"0", "1"});
+  ImportMultiColumnFile(*context, cancelled);
+  MainWindowServices().ShowProgress = {};
+  int members = 0;
+  for (const QString& s : suffixes) {
+    const int id = GetGroupID(*dm->tblGroups, "Cut" + s, false, false, false);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(GroupValue(id, "MemberCount"), GetGroupMemberCount(*dm, id, true));
+    EXPECT_EQ(GroupValue(id, "JoinCount"), GroupValue(id, "MemberCount"));
+    members += GroupValue(id, "MemberCount");
+  }
+  EXPECT_EQ(members, 17);
   EXPECT_FALSE(dm->InTransaction());
 }
 
