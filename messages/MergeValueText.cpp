@@ -221,6 +221,17 @@ QChar* WriteHtmlLink(QChar* To, QStringView Text, QStringView Url, bool IsMail) 
   return To;
 }
 
+bool IsMailAddress(QStringView S) {
+#if defined(__SSE2__)
+  const auto colonOrSlash = [](__m128i B) { return _mm_or_si128(BytesEqual(B, ':'), BytesEqual(B, '/')); };
+  const auto at = [](__m128i B) { return BytesEqual(B, '@'); };
+  return !AnyNarrowed(S, colonOrSlash, [](char16_t C) { return C == u':' || C == u'/'; }) &&
+         AnyNarrowed(S, at, [](char16_t C) { return C == u'@'; });
+#else
+  return S.contains(u'@') && !S.contains(u':') && !S.contains(u'/');
+#endif
+}
+
 void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail, bool Breaks) {
   const auto escape = Breaks ? AppendHtmlEscapedWithBreaks : AppendHtmlEscaped;
   if (Url.isEmpty()) return escape(Out, Text);

@@ -22,6 +22,8 @@ void AppendUrlEncoded(QString& Out, QStringView S, bool EncodeAmpersand);
 bool KeptByUrlEncoding(QStringView S, bool EncodeAmpersand);
 // As MakeHtmlLink; with Breaks, as EncodeLineSeparators of it for HTML.
 void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail, bool Breaks = false);
+// An address for a "mailto:" link: an "@" and no ":" or "/".
+bool IsMailAddress(QStringView S);
 // The length of MakeHtmlLink's text when neither Text nor Url needs HTML
 // encoding, and that text written at To; the end of what was written.
 qsizetype HtmlLinkLength(QStringView Text, QStringView Url, bool IsMail);

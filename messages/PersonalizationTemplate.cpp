@@ -62,10 +62,6 @@ QChar* WriteText(QChar* To, QStringView V, quint8 Write) {
   }
 }
 
-// An address: an "@" and no ":" or "/".
-bool IsMailAddress(QStringView Value) {
-  return Value.contains(u'@') && !Value.contains(u':') && !Value.contains(u'/');
-}
 
 struct TField {
   QString Token;  // the text replaced in the message, found in any case

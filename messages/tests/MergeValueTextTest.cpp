@@ -122,6 +122,7 @@ TEST(MergeValueText, AppendingFormsGiveTheRoutinesTexts) {
     EXPECT_EQ(appended([&](QString& o) { o += s; AsciiLowerFrom(o, kept.size()); }), kept + AsciiLower(s));
     const bool special = s.contains('&') || s.contains('<') || s.contains('>') || s.contains('"') || s.contains('|');
     EXPECT_EQ(NeedsHtmlEncoding(s), special);
+    EXPECT_EQ(IsMailAddress(s), s.contains('@') && !s.contains(':') && !s.contains('/'));
   }
 }
 
@@ -130,13 +131,23 @@ TEST(MergeValueText, AppendingFormsGiveTheRoutinesTexts) {
 // length up to 40 is found, and texts without one are not flagged, among
 // them letters beyond ASCII whose low byte is a special character.
 TEST(MergeValueText, HtmlCheckFindsASpecialCharacterAtEveryPlace) {
-  static const char16_t lookalikes[] = {0x0126, 0x013C, 0x223E, 0x8022, 0xFF7C};
+  static const char16_t lookalikes[] = {0x0126, 0x013C, 0x223E, 0x8022, 0xFF7C, 0x0140, 0x013A, 0x812F};
   for (int length = 0; length <= 40; ++length) {
     QString clean;
     for (int i = 0; i < length; ++i)
-      clean += QChar(i % 3 == 0 ? u'é' : i % 3 == 1 ? lookalikes[i % 5] : char16_t(u'a' + i % 26));
+      clean += QChar(i % 3 == 0 ? u'é' : i % 3 == 1 ? lookalikes[i % 8] : char16_t(u'a' + i % 26));
     EXPECT_FALSE(NeedsHtmlEncoding(clean)) << length;
     EXPECT_FALSE(NeedsHtmlEncoding(QStringView(clean).mid(0, length / 2))) << length;
+    EXPECT_FALSE(IsMailAddress(clean)) << length;
+    for (int at = 0; at < length; ++at) {
+      QString s = clean;
+      s[at] = u'@';
+      EXPECT_TRUE(IsMailAddress(s)) << length << " " << at;
+      for (const QChar other : {u':', u'/'}) {
+        s[length - 1 - at] = other;
+        EXPECT_FALSE(IsMailAddress(s)) << length << " " << at;
+      }
+    }
     for (int at = 0; at < length; ++at)
       for (const QChar special : {u'&', u'<', u'>', u'"', u'|'}) {
         QString s = clean;
