@@ -58,10 +58,11 @@ QChar* WriteText(QChar* To, QStringView V, quint8 Write) {
     case wCapitalized: return WriteCapitalizedWords(To, V);
     case wLink: return WriteHtmlLink(To, V, V, false);
     case wMailLink: return WriteHtmlLink(To, V, V, true);
-    default: std::memcpy(static_cast<void*>(To), V.data(), size_t(V.size()) * sizeof(QChar)); return To + V.size();
+    default:
+      if (!V.isEmpty()) std::memcpy(static_cast<void*>(To), V.data(), size_t(V.size()) * sizeof(QChar));
+      return To + V.size();
   }
 }
-
 
 struct TField {
   QString Token;  // the text replaced in the message, found in any case
