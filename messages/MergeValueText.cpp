@@ -57,36 +57,59 @@ void AppendReplacing(QString& Out, QStringView S, const TAsciiSet& Special, TRep
   Out.append(from, end - from);
 }
 
+#if defined(__SSE2__)
+// Whether Hits finds a character of S, read sixteen characters at a time
+// narrowed to bytes with saturation (a character beyond 255 becomes 0 or
+// 255). The last stretch is read as the last sixteen characters (or two
+// overlapping eights or fours), so no character is checked twice over in
+// a loop of its own; texts under four characters are left to Scalar.
+template <typename THits, typename TScalar>
+bool AnyNarrowed(QStringView S, THits Hits, TScalar Scalar) {
+  const char16_t* at = S.utf16();
+  const qsizetype n = S.size();
+  const auto load = [](const char16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const auto load4 = [](const char16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+  const auto hits = [&Hits](__m128i A, __m128i B) { return _mm_movemask_epi8(Hits(_mm_packus_epi16(A, B))) != 0; };
+  if (n >= 16) {
+    const char16_t* const last = at + n - 16;
+    for (; at < last; at += 16)
+      if (hits(load(at), load(at + 8))) return true;
+    return hits(load(last), load(last + 8));
+  }
+  if (n >= 8) return hits(load(at), load(at + n - 8));
+  if (n >= 4) {
+    const __m128i v = _mm_unpacklo_epi64(load4(at), load4(at + n - 4));
+    return hits(v, v);
+  }
+  for (const char16_t* const end = at + n; at != end; ++at)
+    if (Scalar(*at)) return true;
+  return false;
+}
+
+__m128i BytesEqual(__m128i Bytes, char C) { return _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(C)); }
+// Bytes equal to C or to C without the bit Bit.
+__m128i BytesEqualEither(__m128i Bytes, char C, char Bit) {
+  return _mm_cmpeq_epi8(_mm_or_si128(Bytes, _mm_set1_epi8(Bit)), _mm_set1_epi8(C));
+}
+#endif
+
 }  // namespace
 
 bool NeedsHtmlEncoding(QStringView S) {
-  const char16_t* at = S.utf16();
-  const qsizetype n = S.size();
 #if defined(__SSE2__)
-  // Eight characters at a time: most values hold none of the five. The last
-  // stretch is read as the last eight characters (or two overlapping fours),
-  // so no character is checked one by one.
-  const __m128i quote = _mm_set1_epi16('"'), amp = _mm_set1_epi16('&'), lt = _mm_set1_epi16('<'),
-                gt = _mm_set1_epi16('>'), bar = _mm_set1_epi16('|');
-  const auto hits = [&](__m128i v) {
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, amp)),
-                                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)),
-                                                  _mm_cmpeq_epi16(v, bar)));
-    return _mm_movemask_epi8(hit) != 0;
-  };
-  const auto load = [](const char16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  const auto load4 = [](const char16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
-  if (n >= 8) {
-    const char16_t* const last = at + n - 8;
-    for (; at < last; at += 8)
-      if (hits(load(at))) return true;
-    return hits(load(last));
-  }
-  if (n >= 4) return hits(_mm_unpacklo_epi64(load4(at), load4(at + n - 4)));
-#endif
-  for (const char16_t* const end = at + n; at != end; ++at)
-    if (kHtmlOrBreak.Has(*at)) return true;
+  // '"' and '&' differ in one bit, and so do '<' and '>'.
+  return AnyNarrowed(
+      S,
+      [](__m128i B) {
+        return _mm_or_si128(_mm_or_si128(BytesEqualEither(B, '&', 0x04), BytesEqualEither(B, '>', 0x02)),
+                            BytesEqual(B, '|'));
+      },
+      [](char16_t C) { return kHtmlOrBreak.Has(C); });
+#else
+  for (const QChar c : S)
+    if (kHtmlOrBreak.Has(c.unicode())) return true;
   return false;
+#endif
 }
 
 // Most values need no escaping: one check of the whole value, then one copy.
@@ -155,9 +178,58 @@ void AppendUrlEncoded(QString& Out, QStringView S, bool EncodeAmpersand) {
 
 bool KeptByUrlEncoding(QStringView S, bool EncodeAmpersand) {
   const TAsciiSet& changed = EncodeAmpersand ? kUrlChangedOrAmpersand : kUrlChanged;
+  const auto scalar = [&changed](char16_t C) { return C > 127 || changed.Has(C); };
+#if defined(__SSE2__)
+  // As signed bytes, everything below '!' is a blank, a control character
+  // or (128 and up) beyond ASCII; '*' and '+' differ in one bit, and so do
+  // '<' and '>'.
+  const char ampersand = EncodeAmpersand ? '&' : '#';
+  return !AnyNarrowed(
+      S,
+      [ampersand](__m128i B) {
+        const __m128i low = _mm_cmplt_epi8(B, _mm_set1_epi8('!'));
+        const __m128i pairs = _mm_or_si128(BytesEqualEither(B, '+', 0x01), BytesEqualEither(B, '>', 0x02));
+        const __m128i singles = _mm_or_si128(_mm_or_si128(BytesEqual(B, '#'), BytesEqual(B, '%')),
+                                             _mm_or_si128(BytesEqual(B, '|'), BytesEqual(B, ampersand)));
+        return _mm_or_si128(_mm_or_si128(low, pairs), singles);
+      },
+      scalar);
+#else
   for (const QChar c : S)
-    if (c.unicode() > 127 || changed.Has(c.unicode())) return false;
+    if (scalar(c.unicode())) return false;
   return true;
+#endif
+}
+
+qsizetype HtmlLinkLength(QStringView Text, QStringView Url, bool IsMail) {
+  return (IsMail ? 16 : 9) + Url.size() + 2 + Text.size() + 4;
+}
+
+QChar* WriteHtmlLink(QChar* To, QStringView Text, QStringView Url, bool IsMail) {
+  static constexpr char16_t open[] = u"<A HREF=\"mailto:";
+  static constexpr char16_t middle[] = u"\">";
+  static constexpr char16_t close[] = u"</A>";
+  const auto put = [&To](const void* From, qsizetype N) {
+    if (N > 0) std::memcpy(static_cast<void*>(To), From, size_t(N) * sizeof(QChar));
+    To += N;
+  };
+  put(open, IsMail ? 16 : 9);
+  put(Url.data(), Url.size());
+  put(middle, 2);
+  put(Text.data(), Text.size());
+  put(close, 4);
+  return To;
+}
+
+bool IsMailAddress(QStringView S) {
+#if defined(__SSE2__)
+  const auto colonOrSlash = [](__m128i B) { return _mm_or_si128(BytesEqual(B, ':'), BytesEqual(B, '/')); };
+  const auto at = [](__m128i B) { return BytesEqual(B, '@'); };
+  return !AnyNarrowed(S, colonOrSlash, [](char16_t C) { return C == u':' || C == u'/'; }) &&
+         AnyNarrowed(S, at, [](char16_t C) { return C == u'@'; });
+#else
+  return S.contains(u'@') && !S.contains(u':') && !S.contains(u'/');
+#endif
 }
 
 void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail, bool Breaks) {
@@ -165,22 +237,9 @@ void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail
   if (Url.isEmpty()) return escape(Out, Text);
   if (!NeedsHtmlEncoding(Url) && !NeedsHtmlEncoding(Text)) {
     // The markup and both texts copied into storage sized once.
-    static constexpr char16_t open[] = u"<A HREF=\"mailto:";
-    static constexpr char16_t middle[] = u"\">";
-    static constexpr char16_t close[] = u"</A>";
-    const qsizetype openLength = IsMail ? 16 : 9;
     const qsizetype at = Out.size();
-    Out.resize(at + openLength + Url.size() + 2 + Text.size() + 4);
-    QChar* to = Out.data() + at;
-    const auto put = [&to](const void* From, qsizetype N) {
-      if (N > 0) std::memcpy(static_cast<void*>(to), From, size_t(N) * sizeof(QChar));
-      to += N;
-    };
-    put(open, openLength);
-    put(Url.data(), Url.size());
-    put(middle, 2);
-    put(Text.data(), Text.size());
-    put(close, 4);
+    Out.resize(at + HtmlLinkLength(Text, Url, IsMail));
+    WriteHtmlLink(Out.data() + at, Text, Url, IsMail);
     return;
   }
   Out += QStringLiteral("<A HREF=\"");
@@ -191,24 +250,48 @@ void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail
   Out += QStringLiteral("</A>");
 }
 
-void CapitalizeWordsFrom(QString& S, qsizetype From) {
+QChar* WriteCapitalizedWords(QChar* To, QStringView S) {
+  // The characters after which a word begins: ' ', '\'', '-' and '.'.
+  constexpr quint64 kWordBreaks = (quint64(1) << ' ') | (quint64(1) << '\'') | (quint64(1) << '-') | (quint64(1) << '.');
   bool startOfWord = true;
-  QChar* const end = S.data() + S.size();
-  for (QChar* c = S.data() + From; c != end; ++c) {
-    const char16_t u = c->unicode();
-    if (startOfWord ? (u >= 'a' && u <= 'z') : (u >= 'A' && u <= 'Z')) *c = QChar(startOfWord ? u - 32 : u + 32);
-    startOfWord = *c == u' ' || *c == u'\'' || *c == u'-' || *c == u'.';
+  for (const QChar c : S) {
+    char16_t u = c.unicode();
+    // A letter of the wrong case for its place changes case with one bit.
+    if (char16_t((u | 0x20) - u'a') < 26 && bool(u & 0x20) == startOfWord) u ^= 0x20;
+    *To++ = QChar(u);
+    startOfWord = u < 64 && ((kWordBreaks >> u) & 1);
   }
+  return To;
+}
+
+QChar* WriteAsciiUpper(QChar* To, QStringView S) {
+  for (const QChar c : S) {
+    const char16_t u = c.unicode();
+    *To++ = QChar(char16_t(u - (char16_t(u - u'a') < 26 ? 32 : 0)));
+  }
+  return To;
+}
+
+QChar* WriteAsciiLower(QChar* To, QStringView S) {
+  for (const QChar c : S) {
+    const char16_t u = c.unicode();
+    *To++ = QChar(char16_t(u + (char16_t(u - u'A') < 26 ? 32 : 0)));
+  }
+  return To;
+}
+
+// In place: each character is read before it is written.
+void CapitalizeWordsFrom(QString& S, qsizetype From) {
+  QChar* const at = S.data() + From;
+  WriteCapitalizedWords(at, QStringView(at, S.size() - From));
 }
 
 void AsciiUpperFrom(QString& S, qsizetype From) {
-  QChar* const end = S.data() + S.size();
-  for (QChar* c = S.data() + From; c != end; ++c)
-    if (c->unicode() >= 'a' && c->unicode() <= 'z') *c = QChar(c->unicode() - 32);
+  QChar* const at = S.data() + From;
+  WriteAsciiUpper(at, QStringView(at, S.size() - From));
 }
 
 void AsciiLowerFrom(QString& S, qsizetype From) {
-  QChar* const end = S.data() + S.size();
-  for (QChar* c = S.data() + From; c != end; ++c)
-    if (c->unicode() >= 'A' && c->unicode() <= 'Z') *c = QChar(c->unicode() + 32);
+  QChar* const at = S.data() + From;
+  WriteAsciiLower(at, QStringView(at, S.size() - From));
 }

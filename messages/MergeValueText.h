@@ -22,6 +22,17 @@ void AppendUrlEncoded(QString& Out, QStringView S, bool EncodeAmpersand);
 bool KeptByUrlEncoding(QStringView S, bool EncodeAmpersand);
 // As MakeHtmlLink; with Breaks, as EncodeLineSeparators of it for HTML.
 void AppendHtmlLink(QString& Out, QStringView Text, QStringView Url, bool IsMail, bool Breaks = false);
+// An address for a "mailto:" link: an "@" and no ":" or "/".
+bool IsMailAddress(QStringView S);
+// The length of MakeHtmlLink's text when neither Text nor Url needs HTML
+// encoding, and that text written at To; the end of what was written.
+qsizetype HtmlLinkLength(QStringView Text, QStringView Url, bool IsMail);
+QChar* WriteHtmlLink(QChar* To, QStringView Text, QStringView Url, bool IsMail);
+// S as CapitalizeWords (KeepOtherLetters false), AsciiUpper and AsciiLower
+// make it, written at To (which may be S itself); the end of what was written.
+QChar* WriteCapitalizedWords(QChar* To, QStringView S);
+QChar* WriteAsciiUpper(QChar* To, QStringView S);
+QChar* WriteAsciiLower(QChar* To, QStringView S);
 // As CapitalizeWords (KeepOtherLetters false), AsciiUpper and AsciiLower of
 // S from From on, in place.
 void CapitalizeWordsFrom(QString& S, qsizetype From);

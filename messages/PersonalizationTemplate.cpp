@@ -42,6 +42,28 @@ constexpr char16_t kFieldMark = 0xFFFF;
 enum class TComputed { None, SenderEmail, SenderName, Signature, Date, ReadFromFile, Random, GroupJoinDate };
 enum class TFallback { None, FirstName, LastName, FullName, Email, Group };
 
+// How a field's text is written into the output: its view as it is, or a
+// stored value with its modifiers applied on the way.
+enum TWrite : quint8 { wCopy, wUpper, wLower, wCapitalized, wLink, wMailLink };
+
+qsizetype WrittenLength(QStringView V, quint8 Write) {
+  return Write >= wLink ? HtmlLinkLength(V, V, Write == wMailLink) : V.size();
+}
+
+// Writes V as Write says at To; the end of what was written.
+QChar* WriteText(QChar* To, QStringView V, quint8 Write) {
+  switch (Write) {
+    case wUpper: return WriteAsciiUpper(To, V);
+    case wLower: return WriteAsciiLower(To, V);
+    case wCapitalized: return WriteCapitalizedWords(To, V);
+    case wLink: return WriteHtmlLink(To, V, V, false);
+    case wMailLink: return WriteHtmlLink(To, V, V, true);
+    default:
+      if (!V.isEmpty()) std::memcpy(static_cast<void*>(To), V.data(), size_t(V.size()) * sizeof(QChar));
+      return To + V.size();
+  }
+}
+
 struct TField {
   QString Token;  // the text replaced in the message, found in any case
   QString F;      // the field without its modifiers and date offset
@@ -56,6 +78,9 @@ struct TField {
   bool DateValue = false;   // a stored value is a date to format
   bool Raw = false;         // HTML by design: inserted without escaping
   bool Used = false;        // occurs in the text
+  // The modifiers' text written straight into the output for a stored value
+  // that no escaping, line break or URL encoding changes.
+  bool Direct = false;
   bool DefaultKnown = false;
   QString Default;
   bool FileRead = false;
@@ -212,6 +237,7 @@ struct TPersonalizationTemplate::TImpl {
   // Per render: each field's text, a view of the source's value or of what
   // the field keeps.
   std::vector<QStringView> Views;
+  std::vector<quint8> Writes;  // per render: each field's TWrite
   // The keys of the used fields and then of the conditions, and per render
   // their stored values, asked for in one call.
   std::vector<const TFieldKey*> Keys;
@@ -237,6 +263,9 @@ struct TPersonalizationTemplate::TImpl {
   QString FieldDefault(TField& F);
   QString Computed(TField& F);
   bool IsPlain(const TField& F, QStringView Value) const;
+  // How F's stored Value goes into the output without being encoded first;
+  // none (-1) when an encoding changes it.
+  int DirectWrite(const TField& F, QStringView Value) const;
   QStringView Value(TField& F, QStringView Stored, const TSmtpAddress& Recipient);
   const QString& EmailOf(const TSmtpAddress& Recipient) {
     if (!RecipientEmailKnown) {
@@ -251,6 +280,12 @@ struct TPersonalizationTemplate::TImpl {
   // Appends Value, encoded for F and the target, to Out.
   void Encode(const TField& F, QStringView Value, QString& Out);
   quint8 GroupResult(const TConditionGroup& G) const;
+  // Appends field K's text of this render.
+  void AppendFieldText(QString& Out, size_t K) const {
+    const qsizetype at = Out.size();
+    Out.resize(at + WrittenLength(Views[K], Writes[K]));
+    WriteText(Out.data() + at, Views[K], Writes[K]);
+  }
   void Finish(QString& Out) const;
 };
 
@@ -304,6 +339,10 @@ void TPersonalizationTemplate::TImpl::AddEntry(const QString& Entry) {
   else if (IsRandomField(f)) field.Computed = TComputed::Random;
   else if (IsGroupJoinDateField(f)) field.Computed = TComputed::GroupJoinDate;
   field.Raw = field.Computed == TComputed::Signature || field.Computed == TComputed::ReadFromFile;
+  // A link's markup would change case with its value.
+  const int cases = fmTiCase | fmUpCase | fmLoCase;
+  field.Direct = flags != 0 && !field.DateValue && Target != TMergeTarget::FilePath && !field.Raw &&
+                 !((flags & fmLink) && (flags & cases));
   Fields.push_back(std::move(field));
 }
 
@@ -555,6 +594,16 @@ bool TPersonalizationTemplate::TImpl::IsPlain(const TField& F, QStringView Value
   return Html ? !F.Raw && !NeedsHtmlEncoding(Value) : !Value.contains(u'|');
 }
 
+int TPersonalizationTemplate::TImpl::DirectWrite(const TField& F, QStringView Value) const {
+  const bool enc = F.Flags & fmEnc, link = Html && (F.Flags & fmLink);
+  if (enc && !KeptByUrlEncoding(Value, link)) return -1;
+  if (Html ? NeedsHtmlEncoding(Value) : !enc && Value.contains(u'|')) return -1;
+  if (link) return IsMailAddress(Value) ? wMailLink : wLink;
+  if (F.Flags & fmTiCase) return wCapitalized;
+  if (F.Flags & fmUpCase) return wUpper;
+  return F.Flags & fmLoCase ? wLower : wCopy;
+}
+
 // The text of a stored date value, or the value itself when it is no date.
 // Texts of dates from day 1 on depend on the day only through the current
 // year, so they are kept by value for the day; there are few distinct dates.
@@ -692,22 +741,13 @@ void TPersonalizationTemplate::TImpl::Encode(const TField& F, QStringView Value,
       AppendLineSeparators(Out, Value, false);
     }
   } else {
-    // An address: an "@" and no ":" or "/".
-    const auto isMail = [Value] {
-      bool at = false;
-      for (const QChar c : Value) {
-        if (c == u':' || c == u'/') return false;
-        at = at || c == u'@';
-      }
-      return at;
-    };
     if (link && (urlKept || !enc)) {
-      AppendHtmlLink(Out, Value, Value, isMail(), true);
+      AppendHtmlLink(Out, Value, Value, IsMailAddress(Value), true);
     } else if (link) {
       work();
       AppendLineSeparators(a, Value, true);
       AppendUrlEncoded(b, a, true);
-      AppendHtmlLink(Out, Value, b, isMail(), true);
+      AppendHtmlLink(Out, Value, b, IsMailAddress(Value), true);
     } else if (urlKept) {
       AppendHtmlEscaped(Out, Value);
     } else if (enc) {
@@ -735,7 +775,10 @@ quint8 TPersonalizationTemplate::TImpl::GroupResult(const TConditionGroup& G) co
   if (G.Dynamic) {
     QString header;
     for (const TSegment& s : G.Header)
-      header += s.Field >= 0 ? Views[size_t(s.Field)] : QStringView(Text).mid(s.Start, s.Length);
+      if (s.Field >= 0)
+        AppendFieldText(header, size_t(s.Field));
+      else
+        header += QStringView(Text).mid(s.Start, s.Length);
     for (int e = 0; e < int(Conditions.size()); ++e)
       if (Conditions[size_t(e)].F == header || Conditions[size_t(e)].Prepared == header) dynamicEntries.push_back(e);
     entries = &dynamicEntries;
@@ -765,6 +808,7 @@ TPersonalizationTemplate::TPersonalizationTemplate(const QString& Text, const QS
   fImpl->FindFields();
   fImpl->BuildProgram();
   fImpl->Views.resize(fImpl->Fields.size());
+  fImpl->Writes.resize(fImpl->Fields.size());
   for (const TField& f : fImpl->Fields)
     if (f.Used) fImpl->Keys.push_back(&f.Key);
   for (const TConditionEntry& c : fImpl->Conditions) fImpl->Keys.push_back(&c.Key);
@@ -795,18 +839,27 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
       TField& f = m.Fields[made];
       if (!f.Used) continue;
       const QStringView stored = (next++)->value_or(QStringView());
-      if (!stored.isEmpty() && !f.DateValue && m.Target != TMergeTarget::FilePath && m.IsPlain(f, stored))
-        m.Views[made] = stored;
-      else
-        m.Views[made] = m.Value(f, stored, Recipient);
-      longest += m.Occurrences[made] * m.Views[made].size();
+      QStringView& view = m.Views[made];
+      quint8& write = m.Writes[made];
+      write = wCopy;
+      int direct = -1;
+      if (!stored.isEmpty() && f.Direct) direct = m.DirectWrite(f, stored);
+      if (direct >= 0) {
+        view = stored;
+        write = quint8(direct);
+      } else if (!stored.isEmpty() && !f.DateValue && m.Target != TMergeTarget::FilePath && m.IsPlain(f, stored)) {
+        view = stored;
+      } else {
+        view = m.Value(f, stored, Recipient);
+      }
+      longest += m.Occurrences[made] * WrittenLength(view, write);
     }
   } catch (const std::exception& e) {
     AddToDebugLog(QStringLiteral("ReplacePersonalizationFields"), QStringLiteral("ERROR: ") + ExceptionMessage(e));
     Out.resize(0);
     for (const TSegment& s : m.Segments) {
       if (s.Field >= 0 && size_t(s.Field) < made)
-        Out += m.Views[size_t(s.Field)];
+        m.AppendFieldText(Out, size_t(s.Field));
       else
         Out.append(m.Text.constData() + s.Start, s.Length);
     }
@@ -823,6 +876,7 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
   const TOp* ops = m.Ops.data();
   const int count = int(m.Ops.size());
   const QStringView* values = m.Views.data();
+  const quint8* writes = m.Writes.data();
   const quint8* results = m.GroupResults.data();
   Out.resize(longest);
   QChar* const start = Out.data();
@@ -838,8 +892,13 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
         break;
       case TOp::Field: {
         const QStringView v = values[op.Index];
-        CopyChars(to, v.data(), v.size());
-        to += v.size();
+        const quint8 write = writes[op.Index];
+        if (write == wCopy) {
+          CopyChars(to, v.data(), v.size());
+          to += v.size();
+        } else {
+          to = WriteText(to, v, write);
+        }
         ++pc;
         break;
       }

@@ -409,6 +409,11 @@ TEST_F(Merge, ConditionalText) {
                                {"%FirstName%", "CONDITION:XAnn=1"}, {"FIRSTNAME=Ann", "XANN~1=True"}, &kNoDefaults,
                                fSender, "", "", "", out);
   EXPECT_EQ(out, "yes");
+  // ... with its modifiers applied.
+  ReplacePersonalizationFields("%CONDITION:X%FirstName.UPCASE%=1%yes%CONDITION:END%", false, fRecipient,
+                               {"%FirstName.UPCASE%", "CONDITION:XANN=1"}, {"FIRSTNAME=Ann", "XANN~1=True"},
+                               &kNoDefaults, fSender, "", "", "", out);
+  EXPECT_EQ(out, "yes");
 }
 
 TEST_F(Merge, FailureKeepsWhatWasMade) {
@@ -421,6 +426,11 @@ TEST_F(Merge, FailureKeepsWhatWasMade) {
                                {"FIRSTNAME=Ann", "LASTNAME=Berg", "A~1=True"}, &kNoDefaults, fSender, "", "", "", out);
   EXPECT_EQ(out, "Ann %Group% %LastName%%CONDITION:A=1%x%CONDITION:END%");
   EXPECT_EQ(log.filter("ReplacePersonalizationFields: "), QStringList{"ReplacePersonalizationFields: ERROR: no database"});
+  // The fields made before the failure with their modifiers applied.
+  ReplacePersonalizationFields("%FirstName.UPCASE% %Email.LINK% %Group%", true, fRecipient,
+                               {"%FirstName.UPCASE%", "%Email.LINK%", "%Group%"}, {"FIRSTNAME=Ann", "EMAIL=a@b.c"},
+                               &kNoDefaults, fSender, "", "", "", out);
+  EXPECT_EQ(out, "ANN <A HREF=\"mailto:a@b.c\">a@b.c</A> %Group%");
 }
 
 TEST_F(Merge, AttachmentList) {
