@@ -31,6 +31,16 @@ public:
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("step");
     sqlite3_reset(Statement);
   }
+  // The first column of Sql's first result row: a count, read before the
+  // statement is reset (Step's reset would leave no row to read).
+  int Integer(const std::string& Sql) {
+    sqlite3_stmt* query = Prepare(Sql);
+    const bool row = sqlite3_step(query) == SQLITE_ROW;
+    const int value = row ? sqlite3_column_int(query, 0) : 0;
+    sqlite3_finalize(query);
+    if (!row) Fail(Sql);
+    return value;
+  }
   // Hands every result row of Sql to Row.
   void Query(const std::string& Sql, const std::function<void(sqlite3_stmt*)>& Row) {
     sqlite3_stmt* query = Prepare(Sql);

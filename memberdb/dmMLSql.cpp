@@ -9,11 +9,21 @@
 #include "memberdb/SqlRunError.h"
 #include "memberdb/SqlText.h"
 #include "tableengine/sql/LORNEXDatabase.h"
+#include "tableengine/sql/LORNEXQuery.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 bool gQueryAbort = false;
 QString gLastSQLError;
+
+// A read reached from the event loop that a running read of the shared
+// query pumps for its progress: it leaves that run, its handler and its
+// progress alone.
+bool StillRunning(TListQuery& Query, const QString& Caller) {
+  if (!Query.Query().Running()) return false;
+  AddToDebugLog(Caller, QStringLiteral("Error: ") + Query.Name() + QStringLiteral(" is still running"));
+  return true;
+}
 }  // namespace
 
 QString LastSQLError() { return gLastSQLError; }
@@ -164,6 +174,7 @@ bool TdmML::InTransaction() const { return DBML->Connected() && DBML->InTransact
 
 bool TdmML::PerformSQLOpen(const QString& SQL, bool RequestLive, const QString& Caption, const QString& Message,
                            int ProgressMode) {
+  if (StillRunning(*qryOtherOpen, QStringLiteral("PerformSQLOpen"))) return false;
   SetQueryAbort(false);
   bool result = false;
   WritePendingGroupCounters(*this);
@@ -201,6 +212,7 @@ void TdmML::PerformSQLClose() {
 }
 
 int TdmML::PerformSQLCount(const QString& SQL) {
+  if (StillRunning(*qryOtherOpen, QStringLiteral("PerformSQLCount"))) return -1;
   int count = -1;
   WritePendingGroupCounters(*this);
   try {

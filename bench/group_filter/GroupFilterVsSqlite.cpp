@@ -18,6 +18,7 @@
 #include "bench/SqliteSession.h"
 #include "bench/support/BenchProgram.h"
 #include "bench/support/BenchMemberDatabase.h"
+#include "bench/support/GroupedMembers.h"
 #include "memberdb/MemberFilters.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXEngine.h"
@@ -25,43 +26,14 @@
 
 namespace {
 
-constexpr int kMembers = 100000;
-constexpr int kGroups = 20;
-// Every member is in its group m % 20 and, every third member, also in
-// group (m * 7) % 20: overlapping groups as lists have them.
-int FirstGroup(int m) { return m % kGroups + 1; }
-int SecondGroup(int m) { return m % 3 == 0 ? (m * 7) % kGroups + 1 : 0; }
+const TGroupedMembers kShape{100000, 20};
 const char* const kChosen = "1,4,9,13,17";
 const QString kChosenNames = QStringLiteral("Group 1,Group 4,Group 9,Group 13,Group 17");
 
 class TEngineMembers {
 public:
-  explicit TEngineMembers(const std::filesystem::path& Folder) {
-    DM = OpenBenchMemberDatabase(Folder);
-    TLORNEXTable& groups = *DM->tblGroups;
-    for (int g = 1; g <= kGroups; ++g) {
-      groups.Append();
-      groups.FieldByName("Group")->SetAsString(QStringLiteral("Group %1").arg(g));
-      groups.FieldByName("GroupDeleted")->SetAsBoolean(false);
-      groups.Post();
-    }
-    DM->StartTransaction();
-    TLORNEXTable& members = *DM->tblMain;
-    TLORNEXTable& links = *DM->tblLinks;
-    for (int m = 1; m <= kMembers; ++m) {
-      members.Append();
-      members.FieldByName("Email")->SetAsString(QStringLiteral("member%1@example.com").arg(m));
-      members.Post();
-      for (int g : {FirstGroup(m), SecondGroup(m)}) {
-        if (g == 0) continue;
-        links.Append();
-        links.FieldByName("UserID")->SetAsInteger(m);
-        links.FieldByName("GroupID")->SetAsInteger(g);
-        links.Post();
-      }
-      if (m % 5000 == 0) DM->CommitAndRestartTransaction();
-    }
-    DM->CommitTransaction();
+  explicit TEngineMembers(const std::filesystem::path& Folder) : DM(OpenBenchMemberDatabase(Folder)) {
+    kShape.FillEngine(*DM);
   }
   ~TEngineMembers() {
     DM.reset();
@@ -79,47 +51,17 @@ public:
 class TSqliteMembers {
 public:
   explicit TSqliteMembers(const std::filesystem::path& Folder) : fSql((Folder / "members.sqlite").string()) {
-    Exec("CREATE TABLE members (id INTEGER PRIMARY KEY, email TEXT, grouphit INTEGER)");
-    Exec("CREATE INDEX members_grouphit ON members (grouphit)");
-    Exec("CREATE TABLE links (id INTEGER PRIMARY KEY, userid INTEGER, groupid INTEGER)");
-    Exec("CREATE INDEX links_userid ON links (userid)");
-    Exec("CREATE INDEX links_groupid ON links (groupid)");
-    Exec("BEGIN");
-    sqlite3_stmt* member = Prepare("INSERT INTO members (id, email) VALUES (?, ?)");
-    sqlite3_stmt* link = Prepare("INSERT INTO links (userid, groupid) VALUES (?, ?)");
-    for (int m = 1; m <= kMembers; ++m) {
-      const std::string email = "member" + std::to_string(m) + "@example.com";
-      sqlite3_bind_int(member, 1, m);
-      sqlite3_bind_text(member, 2, email.c_str(), -1, SQLITE_TRANSIENT);
-      Step(member);
-      for (int g : {FirstGroup(m), SecondGroup(m)}) {
-        if (g == 0) continue;
-        sqlite3_bind_int(link, 1, m);
-        sqlite3_bind_int(link, 2, g);
-        Step(link);
-      }
-    }
-    sqlite3_finalize(member);
-    sqlite3_finalize(link);
-    Exec("COMMIT");
+    kShape.FillSqlite(fSql);
   }
 
   int MarkAndCount(int Marker) {
     const std::string marker = std::to_string(Marker);
-    Exec("UPDATE members AS m2 SET grouphit=" + marker +
-         " FROM links AS l2 WHERE m2.id = l2.userid AND l2.groupid IN (" + kChosen + ")");
-    sqlite3_stmt* count = Prepare("SELECT COUNT(*) FROM members WHERE grouphit=" + marker);
-    Step(count);
-    const int result = sqlite3_column_int(count, 0);
-    sqlite3_finalize(count);
-    return result;
+    fSql.Exec("UPDATE members AS m2 SET grouphit=" + marker +
+              " FROM links AS l2 WHERE m2.id = l2.userid AND l2.groupid IN (" + kChosen + ")");
+    return fSql.Integer("SELECT COUNT(*) FROM members WHERE grouphit=" + marker);
   }
 
 private:
-  void Exec(const std::string& Sql) { fSql.Exec(Sql); }
-  sqlite3_stmt* Prepare(const std::string& Sql) { return fSql.Prepare(Sql); }
-  void Step(sqlite3_stmt* Statement) { fSql.Step(Statement); }
-
   TSqliteSession fSql;
 };
 

@@ -20,6 +20,7 @@
 #include "bench/SqliteSession.h"
 #include "bench/support/BenchProgram.h"
 #include "bench/support/BenchMemberDatabase.h"
+#include "bench/support/GroupedMembers.h"
 #include "memberdb/GroupReports.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXEngine.h"
@@ -27,51 +28,15 @@
 
 namespace {
 
-constexpr int kMembers = 100000;
-constexpr int kGroups = 50;
-// Every member is in its group m % 50 and, every third member, also in
-// group (m * 7) % 50: overlapping groups as lists have them.
-int FirstGroup(int m) { return m % kGroups + 1; }
-int SecondGroup(int m) {
-  const int g = m % 3 == 0 ? (m * 7) % kGroups + 1 : 0;
-  return g == FirstGroup(m) ? 0 : g;  // a member is in a group once
-}
+const TGroupedMembers kShape{100000, 50};
 const char* const kChosen = "1,4,9,13,17,22,28,33,41,47";
 
 class TEngineMembers {
 public:
-  explicit TEngineMembers(const std::filesystem::path& Folder) {
-    DM = OpenBenchMemberDatabase(Folder);
-    TLORNEXTable& groups = *DM->tblGroups;
-    std::vector<int> groupIds;
-    for (int g = 1; g <= kGroups; ++g) {
-      groups.Append();
-      groups.FieldByName("Group")->SetAsString(QStringLiteral("Group %1").arg(g));
-      groups.FieldByName("GroupDeleted")->SetAsBoolean(false);
-      groups.Post();
-      groupIds.push_back(groups.FieldByName("Index")->AsInteger());
-    }
+  explicit TEngineMembers(const std::filesystem::path& Folder) : DM(OpenBenchMemberDatabase(Folder)) {
+    const std::vector<int> groupIds = kShape.FillEngine(*DM);
     for (const QString& g : QString::fromLatin1(kChosen).split(u','))
       fChosen << QString::number(groupIds[size_t(g.toInt() - 1)]);
-    DM->StartTransaction();
-    TLORNEXTable& members = *DM->tblMain;
-    TLORNEXTable& links = *DM->tblLinks;
-    for (int m = 1; m <= kMembers; ++m) {
-      members.Append();
-      members.FieldByName("Email")->SetAsString(QStringLiteral("member%1@example.com").arg(m));
-      members.Post();
-      // The engine numbers the members after any the new database holds.
-      const int id = members.FieldByName("Index")->AsInteger();
-      for (int g : {FirstGroup(m), SecondGroup(m)}) {
-        if (g == 0) continue;
-        links.Append();
-        links.FieldByName("UserID")->SetAsInteger(id);
-        links.FieldByName("GroupID")->SetAsInteger(groupIds[size_t(g - 1)]);
-        links.Post();
-      }
-      if (m % 5000 == 0) DM->CommitAndRestartTransaction();
-    }
-    DM->CommitTransaction();
   }
   ~TEngineMembers() {
     DM.reset();
@@ -96,47 +61,17 @@ private:
 class TSqliteMembers {
 public:
   explicit TSqliteMembers(const std::filesystem::path& Folder) : fSql((Folder / "members.sqlite").string()) {
-    Exec("CREATE TABLE members (id INTEGER PRIMARY KEY, email TEXT, grouphit INTEGER)");
-    Exec("CREATE INDEX members_grouphit ON members (grouphit)");
-    Exec("CREATE TABLE links (id INTEGER PRIMARY KEY, userid INTEGER, groupid INTEGER)");
-    Exec("CREATE INDEX links_userid ON links (userid)");
-    Exec("CREATE INDEX links_groupid ON links (groupid)");
-    Exec("BEGIN");
-    sqlite3_stmt* member = Prepare("INSERT INTO members (id, email) VALUES (?, ?)");
-    sqlite3_stmt* link = Prepare("INSERT INTO links (userid, groupid) VALUES (?, ?)");
-    for (int m = 1; m <= kMembers; ++m) {
-      const std::string email = "member" + std::to_string(m) + "@example.com";
-      sqlite3_bind_int(member, 1, m);
-      sqlite3_bind_text(member, 2, email.c_str(), -1, SQLITE_TRANSIENT);
-      Step(member);
-      for (int g : {FirstGroup(m), SecondGroup(m)}) {
-        if (g == 0) continue;
-        sqlite3_bind_int(link, 1, m);
-        sqlite3_bind_int(link, 2, g);
-        Step(link);
-      }
-    }
-    sqlite3_finalize(member);
-    sqlite3_finalize(link);
-    Exec("COMMIT");
+    kShape.FillSqlite(fSql);
   }
 
   int MarkAndCount(int Marker) {
     const std::string marker = std::to_string(Marker);
-    Exec("UPDATE members AS m2 SET grouphit=" + marker +
-         " FROM links AS l2 WHERE m2.id = l2.userid AND l2.groupid IN (" + kChosen + ")");
-    sqlite3_stmt* count = Prepare("SELECT COUNT(*) FROM members WHERE grouphit=" + marker);
-    Step(count);
-    const int result = sqlite3_column_int(count, 0);
-    sqlite3_finalize(count);
-    return result;
+    fSql.Exec("UPDATE members AS m2 SET grouphit=" + marker +
+              " FROM links AS l2 WHERE m2.id = l2.userid AND l2.groupid IN (" + kChosen + ")");
+    return fSql.Integer("SELECT COUNT(*) FROM members WHERE grouphit=" + marker);
   }
 
 private:
-  void Exec(const std::string& Sql) { fSql.Exec(Sql); }
-  sqlite3_stmt* Prepare(const std::string& Sql) { return fSql.Prepare(Sql); }
-  void Step(sqlite3_stmt* Statement) { fSql.Step(Statement); }
-
   TSqliteSession fSql;
 };
 

@@ -102,12 +102,7 @@ public:
     return Count(Marker);
   }
   int Count(int Marker) {
-    sqlite3_stmt* count = fSql.Prepare("SELECT COUNT(*) FROM members WHERE searchhit=" + std::to_string(Marker));
-    // Read before a reset, which the session's Step does.
-    if (sqlite3_step(count) != SQLITE_ROW) throw std::runtime_error("the count failed");
-    const int result = sqlite3_column_int(count, 0);
-    sqlite3_finalize(count);
-    return result;
+    return fSql.Integer("SELECT COUNT(*) FROM members WHERE searchhit=" + std::to_string(Marker));
   }
 
 private:

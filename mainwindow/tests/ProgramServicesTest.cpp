@@ -1122,10 +1122,7 @@ TEST_F(ProgramStartTest, TheAutomatedSendingAndTheBackUpOnCloseAreInstalledAndCl
   EXPECT_TRUE(QFileInfo::exists(folder + "Settings_backup.ini"));
 }
 
-// Disabled: passes alone, but in the whole program's run the closing daily
-// run after it (expired vacations) meets a heap-use-after-free in the SQL
-// engine's row generation (RowGeneration.cpp:173), which is not this code's.
-TEST_F(ProgramStartTest, DISABLED_TheBackUpByEmailQueuesTheExportedListAsItsAttachment) {
+TEST_F(ProgramStartTest, TheBackUpByEmailQueuesTheExportedListAsItsAttachment) {
   ReturningUser("[Settings]\nEmailSoftware=1\n[BackUp]\nBackUpToEmail=True\nBackUpToFile=False\n"
                 "BackUpEmail=owner@example.org\n");
   bool sent = false, exported = false;

@@ -205,6 +205,34 @@ TEST_F(dmMLSqlRowsTest, ACancelledOpenIsNotUsed) {
   EXPECT_EQ(hidden, 1);
 }
 
+// The window's event loop, pumped by a read's progress, runs another read
+// (a timer's) on the shared query: that one fails and the first goes on.
+TEST_F(dmMLSqlRowsTest, AReadFromTheEventsAReadPumpsFindsTheSharedQueryRunning) {
+  int pumped = 0, shownAfter = 0, nestedCount = 0;
+  bool nestedOpen = true;
+  MainWindowServices().ShowProgress = [&](const QString& Caption, const QString&, int, int, bool, bool) {
+    if (pumped > 0 && Caption == "Checking") ++shownAfter;
+    return true;
+  };
+  MainWindowServices().ProcessMessages = [&] {
+    if (pumped++ > 0) return;
+    nestedOpen = fDm->PerformSQLOpen("SELECT * FROM " + Main() + " WHERE " + SqlName("Email") + "=" +
+                                         SqlText("m3@example.org"),
+                                     false, QString(), QString(), 0);
+    nestedCount = fDm->PerformSQLCount("SELECT * FROM " + Main());
+  };
+  ASSERT_TRUE(fDm->PerformSQLOpen("SELECT * FROM " + Main() + " ORDER BY " + SqlName("Email"), false, "Checking",
+                                  "Checking members", 3));
+  MainWindowServices().ProcessMessages = {};
+  ASSERT_GE(pumped, 1);
+  EXPECT_FALSE(nestedOpen);
+  EXPECT_EQ(nestedCount, -1);
+  EXPECT_EQ(Matching("PerformSQLOpen: Error: qryOtherOpen is still running").size(), 1);
+  EXPECT_GT(shownAfter, 0);  // the first read's progress still shows
+  EXPECT_EQ(fDm->qryOtherOpen->RecordCount(), 41);
+  fDm->PerformSQLClose();
+}
+
 TEST_F(dmMLSqlRowsTest, AQuotedValueStaysOneLiteral) {
   const QString where = " WHERE " + SqlName("Email") + "=";
   EXPECT_EQ(fDm->PerformSQLCount("SELECT * FROM " + Main() + where + SqlText("o'brien@example.org")), 1);

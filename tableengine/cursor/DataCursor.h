@@ -866,7 +866,6 @@ private:
   void WriteFieldToBuffer(const TFieldDescriptor& field, std::uint8_t* record, const std::uint8_t* value);
   void AssignAutoIncValues(std::uint8_t* record, bool afterWrite);
   void AssignRecordID(std::uint8_t* record, bool afterWrite);
-  void CheckUniqueKeys(const std::uint8_t* record, const std::uint8_t* current);
   TRecord* WriteRecordSlot(std::uint32_t number);
   // Copies record n (record-length bytes); false when the read found the
   // table changed. direction 1 or 2 lets the data file read ahead.

@@ -150,6 +150,9 @@ void TDataSet::SetActive(bool value) {
     Fire(AfterOpen, this);
     return;
   }
+  // A callback of the opening (a query's progress) cannot pull the
+  // buffers and the cursor from under it.
+  if (fState == dsOpening) DatabaseError(QStringLiteral("Cannot close a dataset while it opens"));
   if (fState == dsEdit || fState == dsInsert || fState == dsSetKey) Cancel();
   Fire(BeforeClose, this);
   fState = dsInactive;

@@ -48,7 +48,7 @@ TLORNEXQuery::~TLORNEXQuery() {
   } catch (...) {
     // Nobody is left to hear of a close that fails while the component goes.
   }
-  FreeStatement();
+  fStatement.reset();
 }
 
 // ---- properties
@@ -128,8 +128,13 @@ void TLORNEXQuery::ParseNextStatement(bool rebuildParams) {
   fParams.Assign(fresh);
 }
 
+void TLORNEXQuery::CheckNotRunning() const {
+  if (fRunning) DatabaseErrorAgainst(this, QStringLiteral("Cannot perform this operation while the query runs"));
+}
+
 void TLORNEXQuery::SetPrepared(bool value) {
   CheckInactive();
+  CheckNotRunning();
   if (value == Prepared()) return;
   if (!value) {
     FreeStatement();
@@ -154,7 +159,10 @@ void TLORNEXQuery::PrepareStatement() {
   fStatement = std::move(statement);
 }
 
-void TLORNEXQuery::FreeStatement() { fStatement.reset(); }
+void TLORNEXQuery::FreeStatement() {
+  CheckNotRunning();
+  fStatement.reset();
+}
 
 void TLORNEXQuery::ReleaseUse(TDatabaseUse reason) {
   const std::uint16_t others = static_cast<std::uint16_t>(DatabaseUses() & ~(1u << reason));
@@ -163,6 +171,7 @@ void TLORNEXQuery::ReleaseUse(TDatabaseUse reason) {
 }
 
 void TLORNEXQuery::CloseAndUnprepare() {
+  CheckNotRunning();
   Close();
   FreeStatement();
   ReleaseUse(duPrepared);
@@ -172,6 +181,7 @@ void TLORNEXQuery::CloseAndUnprepare() {
 
 void TLORNEXQuery::ExecSQL() {
   CheckInactive();
+  CheckNotRunning();
   SetDatabaseUse(duOpen, true);
   try {
     if (fSQL.isEmpty()) DatabaseErrorAgainst(this, kNoStatement);
@@ -221,6 +231,12 @@ void TLORNEXQuery::RollbackScriptTransaction(bool scriptTransaction) {
 }
 
 TDataCursor* TLORNEXQuery::ExecuteStatement() {
+  CheckNotRunning();
+  fRunning = true;
+  struct TRunningScope {
+    bool& Running;
+    ~TRunningScope() { Running = false; }
+  } runningScope{fRunning};
   fRowsAffected = 0;
   fExecutionTime = 0;
   TAbortAction action = aaContinue;
@@ -279,11 +295,11 @@ TDataCursor* TLORNEXQuery::ExecuteStatement() {
       ParseNextStatement(ParamCheck);
       if (fStatementText.trimmed().isEmpty()) break;
       result = nullptr;
-      FreeStatement();
+      fStatement.reset();
     }
   } catch (...) {
     if (script) {
-      FreeStatement();
+      fStatement.reset();
       backToFirstStatement();
     }
     throw;

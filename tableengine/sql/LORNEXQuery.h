@@ -92,7 +92,11 @@ public:
   // Runs the whole SQL text; opens the dataset when the last statement is a
   // SELECT. REQUIRES: closed.
   void ExecSQL();
+  // REQUIRES: not running (see Running).
   void CloseAndUnprepare();
+  // True while the statements run: their callbacks (progress, errors) may
+  // not free, change or rerun them, and such a request raises.
+  bool Running() const { return fRunning; }
   // Closes and unprepares: the statement lives on the database.
   void CloseForDisconnect() override { CloseAndUnprepare(); }
 
@@ -118,9 +122,11 @@ private:
     int Position = 1, Line = 1, Column = 1, StartLine = 1, StartColumn = 1;
   };
 
+  void CheckNotRunning() const;
   void QueryChanged();
   void ParseNextStatement(bool rebuildParams);
   void PrepareStatement();
+  // REQUIRES: not running; a run drops its statements itself.
   void FreeStatement();
   // Releases one database use; the statement goes first when no other use
   // remains, as it lives on the database.
@@ -146,6 +152,7 @@ private:
   double fExecutionTime = 0;
   bool fReadOnly = false;
   bool fCursorSupplied = false;
+  bool fRunning = false;  // ExecuteStatement is under way
   TDataCursor* fSuppliedCursor = nullptr;
   TLORNEXQueryDataLink fDataLink;
   // During a script run, the values Params held when it started: a later

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -252,6 +253,54 @@ TEST_F(QueryTest, ProgressEventsAndAbortByProgress) {
   for (std::size_t i = 1; i < percents.size(); ++i) EXPECT_LE(percents[i - 1], percents[i]);
   EXPECT_EQ(query->RowsAffected(), 5);
   EXPECT_EQ(GroupOf(4), 31);
+}
+
+// A progress callback of a running query (one that pumps the event loop
+// can reach the same query again) cannot free the statement or the dataset
+// the run still uses: the request is refused and the run ends whole.
+TEST_F(QueryTest, ARunningQueryRefusesToBeFreedOrRerunByItsCallbacks) {
+  const QString running = QStringLiteral("Cannot perform this operation while the query runs");
+  const QString open = QStringLiteral("Cannot perform this operation on an open dataset");
+  struct TCase {
+    const char* name;
+    bool byOpen;  // run by Open, else by ExecSQL
+    std::function<void(TLORNEXQuery&)> action;
+    QString error;
+  };
+  const std::vector<TCase> cases = {
+      {"new text while ExecSQL runs", false,
+       [](TLORNEXQuery& q) { q.SetSQLText(QStringLiteral("SELECT ID FROM Members")); }, running},
+      {"unprepare while ExecSQL runs", false, [](TLORNEXQuery& q) { q.UnPrepare(); }, running},
+      {"ExecSQL while ExecSQL runs", false, [](TLORNEXQuery& q) { q.ExecSQL(); }, running},
+      {"close and unprepare while ExecSQL runs", false, [](TLORNEXQuery& q) { q.CloseAndUnprepare(); }, running},
+      {"Open while ExecSQL runs", false, [](TLORNEXQuery& q) { q.Open(); }, running},
+      {"new text while Open runs", true,
+       [](TLORNEXQuery& q) { q.SetSQLText(QStringLiteral("SELECT ID FROM Members")); }, running},
+      {"close while Open runs", true, [](TLORNEXQuery& q) { q.Close(); },
+       QStringLiteral("Cannot close a dataset while it opens")},
+      {"unprepare while Open runs", true, [](TLORNEXQuery& q) { q.UnPrepare(); }, open},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto query = NewQuery(QStringLiteral("SELECT Name FROM Members WHERE Grp > 0 ORDER BY Name"));
+    int calls = 0;
+    QString error = QStringLiteral("(no callback)");
+    query->OnQueryProgress = [&](TComponent*, std::uint16_t, bool&) {
+      if (calls++ == 0) error = DatabaseErrorOf([&] { c.action(*query); });
+    };
+    if (c.byOpen) query->Open();
+    else query->ExecSQL();
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(error, c.error);
+    ASSERT_TRUE(query->Active());
+    EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cid"),
+                                                   QStringLiteral("Dee"), QStringLiteral("Eve")}));
+    // Once the run is over the query changes as usual.
+    query->OnQueryProgress = nullptr;
+    query->SetSQLText(QStringLiteral("SELECT ID FROM Members"));
+    EXPECT_FALSE(query->Active());
+    EXPECT_EQ(query->DatabaseUses(), 0);
+  }
 }
 
 // A script whose middle statement fails on a duplicate key.
