@@ -196,6 +196,7 @@ TEST_F(MultiColumnImportTest, GroupCountsEqualThoseOfTheRowsOneAtATime) {
     EXPECT_EQ(LinksOf(imp).size(), LinksOf(one).size()) << n;
   }
 
+  // Positions count the file's records from the header line: rows 1 to 16 are imported.
   MainWindowServices().ShowProgress = [](const QString&, const QString&, int Position, int, bool, bool) {
     return Position < 17;
   };
@@ -210,7 +211,7 @@ TEST_F(MultiColumnImportTest, GroupCountsEqualThoseOfTheRowsOneAtATime) {
     EXPECT_EQ(GroupValue(id, "JoinCount"), GroupValue(id, "MemberCount"));
     members += GroupValue(id, "MemberCount");
   }
-  EXPECT_EQ(members, 17);
+  EXPECT_EQ(members, 16);
   EXPECT_FALSE(dm->InTransaction());
 }
 

@@ -84,8 +84,9 @@ TEST_F(PendingGroupCountersTest, ARollbackDropsThemAndReadersSeeThemBefore) {
   dm->StartTransaction();
   UpdateGroupCounters(*dm, ids[1], 1, 0);
   UpdateGroupCounters(*dm, ids[1], 1, 0);
-  EXPECT_EQ(GetGroupMemberCount(*dm, ids[1], false), GroupValue(ids[1], "MemberCount"));
+  // The reader writes what is pending before the row is read directly.
   EXPECT_EQ(GetGroupMemberCount(*dm, ids[1], false), 4);
+  EXPECT_EQ(GroupValue(ids[1], "MemberCount"), 4);
   UpdateGroupCounters(*dm, ids[1], 1, 0);
   dm->RollbackTransaction();
   EXPECT_EQ(Counters(ids[1]), before);
