@@ -378,7 +378,8 @@ void TSourceTable::NoteWhereSeek(TExpToken* condition) {
     return;
   }
   if (!IsComparisonNode(condition) || condition->Code != opEqual || !condition->Left || !condition->Right) return;
-  if (ExpTokenRefersToColumn(condition->Right)) return;
+  // Text equality may compare less than the whole key: text is not sought.
+  if (ExpTokenRefersToColumn(condition->Right) || condition->Left->DataType == dtString) return;
   const int slot = FindPrefixIndex(*condition->Left, *condition->Right);
   if (slot < 0) return;
   fWhereSeekColumn = condition->Left;
