@@ -364,6 +364,9 @@ public:
   bool SetToBookmark(const std::uint8_t* bookmark, bool acceptNearest, bool alreadyLocked = false);
   // Reads slot n into the current record buffer (deleted slots as they are).
   void SetToPhysicalRecord(std::uint32_t n);
+  // SetToPhysicalRecord followed by GetCurrentRecord(buffer, false), with
+  // one read of the record: 0, or 8709 for a slot outside the file.
+  std::uint16_t ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buffer);
   // Raises the code for the cursor's table with the text; nothing for 0.
   void RaiseResultError(std::uint16_t code, const std::string& text = {}) const;
   // Positions on a key of the active index; found when an equal key exists.
@@ -467,7 +470,10 @@ public:
   void RecordRemoved(std::uint32_t n, const std::uint8_t* record);
   // Physical numbers, ascending, of the records the active filters show
   // whose active-index keys lie between start and end (inclusive).
-  std::vector<std::uint32_t> VisibleRecordsInKeyRange(const std::uint8_t* start, const std::uint8_t* end);
+  // With keys, each record's entry (KeyLength bytes) is appended to keys in
+  // the order of the records answered.
+  std::vector<std::uint32_t> VisibleRecordsInKeyRange(const std::uint8_t* start, const std::uint8_t* end,
+                                                      std::vector<std::uint8_t>* keys = nullptr);
 
   // ---- Filter optimisation ----
 
@@ -783,10 +789,10 @@ private:
     TIndexInfo Saved;
   };
   void RefreshFiltersAfterChange();
-  // Calls found with the physical number of every active-index entry with
-  // start <= key <= end, in key order.
-  void ForEachKeyInRange(const std::uint8_t* start, const std::uint8_t* end,
-                         const std::function<void(std::uint32_t)>& found);
+  // Calls found(physical number, entry) for every active-index entry with
+  // start <= key <= end, in key order (defined where it is used).
+  template <class TFound>
+  void ForEachKeyInRange(const std::uint8_t* start, const std::uint8_t* end, TFound found);
   void BuildVisibleKeys();
   // The record's key taken out of the visible-key list (old), and put in at
   // its place (record); either may be none.

@@ -332,28 +332,8 @@ void TDataCursor::RecombineVisibleBit(std::uint32_t n) {
   }
 }
 
-void TDataCursor::ScanKeyRange(const std::uint8_t* start, const std::uint8_t* end, TRecordsBitmap& bitmap) {
-  bitmap.ClearAll();
-  ForEachKeyInRange(start, end, [&](std::uint32_t n) {
-    if (n >= 1 && n <= bitmap.Count()) bitmap.SetBit(n);
-  });
-}
-
-std::vector<std::uint32_t> TDataCursor::VisibleRecordsInKeyRange(const std::uint8_t* start, const std::uint8_t* end) {
-  return Restarting([&] {
-    const bool filtered = FiltersActive();
-    if (filtered && fFiltersStale) RefreshFiltersAfterChange();
-    std::vector<std::uint32_t> records;
-    ForEachKeyInRange(start, end, [&](std::uint32_t n) {
-      if (!filtered || (n >= 1 && n <= fVisible.Count() && fVisible.GetBit(n))) records.push_back(n);
-    });
-    std::sort(records.begin(), records.end());
-    return records;
-  });
-}
-
-void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_t* end,
-                                    const std::function<void(std::uint32_t)>& found) {
+template <class TFound>
+void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_t* end, TFound found) {
   if (CompareKeys(fActive, start, end, fActive.KeyLength) > 0) return;
   TPage* page = ReadRoot(fActive);
   if (!page) return;
@@ -379,7 +359,7 @@ void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_
         ReleasePage(page);
         return;
       }
-      found(page->GetEntryReference(position));
+      found(page->GetEntryReference(position), key);
     }
     const std::uint32_t next = page->GetNextPage();
     ReleasePage(page);
@@ -389,3 +369,43 @@ void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_
     position = 1;
   }
 }
+
+void TDataCursor::ScanKeyRange(const std::uint8_t* start, const std::uint8_t* end, TRecordsBitmap& bitmap) {
+  bitmap.ClearAll();
+  ForEachKeyInRange(start, end, [&](std::uint32_t n, const std::uint8_t*) {
+    if (n >= 1 && n <= bitmap.Count()) bitmap.SetBit(n);
+  });
+}
+
+std::vector<std::uint32_t> TDataCursor::VisibleRecordsInKeyRange(const std::uint8_t* start, const std::uint8_t* end,
+                                                                std::vector<std::uint8_t>* keys) {
+  return Restarting([&] {
+    const bool filtered = FiltersActive();
+    if (filtered && fFiltersStale) RefreshFiltersAfterChange();
+    const std::size_t length = fActive.KeyLength;
+    std::vector<std::uint32_t> records;
+    std::vector<std::uint8_t> found;
+    ForEachKeyInRange(start, end, [&](std::uint32_t n, const std::uint8_t* key) {
+      if (filtered && !(n >= 1 && n <= fVisible.Count() && fVisible.GetBit(n))) return;
+      records.push_back(n);
+      if (keys) found.insert(found.end(), key, key + length);
+    });
+    if (keys) keys->clear();
+    if (std::is_sorted(records.begin(), records.end())) {
+      if (keys) *keys = std::move(found);
+      return records;
+    }
+    std::vector<std::size_t> order(records.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return records[a] < records[b]; });
+    std::vector<std::uint32_t> sorted;
+    sorted.reserve(records.size());
+    for (std::size_t i : order) {
+      sorted.push_back(records[i]);
+      if (keys) keys->insert(keys->end(), found.begin() + static_cast<std::ptrdiff_t>(i * length),
+                             found.begin() + static_cast<std::ptrdiff_t>((i + 1) * length));
+    }
+    return sorted;
+  });
+}
+

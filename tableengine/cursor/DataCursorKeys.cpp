@@ -37,6 +37,12 @@ TIndexInfo TDataCursor::LoadIndexInfo(std::uint8_t slot) const {
     ++count;
   }
   info.FieldCount = static_cast<std::uint8_t>(count);
+  info.Bytewise = slot != kTextIndexSlot;
+  for (int k = 0; k < count; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    if (info.Descending[at] || (info.Locale != 0 && info.Fields[at]->DataType() == dtString && info.FieldNumbers[at] > 0))
+      info.Bytewise = false;
+  }
   return info;
 }
 
@@ -79,6 +85,10 @@ int TDataCursor::CompareKeys(const TIndexInfo& index, const std::uint8_t* left, 
     result = CompareLocaleStrings(index.Locale, a, b, 61, false);
     if (result != 0 || length <= 64) return result;
     return CompareKeyBytes(left + 64, right + 64, std::min<std::size_t>(4, length - 64u), false);
+  }
+  if (index.Bytewise) {
+    const int result = std::memcmp(left, right, length);
+    return result < 0 ? -1 : result > 0 ? 1 : 0;
   }
   std::size_t position = 0;
   for (int k = 0; k < index.FieldCount && position < length; ++k) {

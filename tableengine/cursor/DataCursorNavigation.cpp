@@ -647,6 +647,22 @@ void TDataCursor::SetToPhysicalRecord(std::uint32_t n) {
   });
 }
 
+std::uint16_t TDataCursor::ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buffer) {
+  if (n < 1 || n > static_cast<std::uint32_t>(GetPhysicalRecordCount())) {
+    std::fill(fCurrent.begin(), fCurrent.end(), 0);
+    std::memset(buffer, 0, fRecordSize);
+    return 8709;
+  }
+  return Restarting([&]() -> std::uint16_t {
+    fPhysical = n;
+    fHasCurrent = true;
+    fBOF = fEOF = false;
+    ReadCurrentRecord(0);
+    std::memcpy(buffer, fCurrent.data(), fRecordSize);
+    return 0;
+  });
+}
+
 bool TDataCursor::FindRecordByKeyValues(const std::uint8_t* values, std::uint8_t* result) {
   if (fActive.Slot == kPhysicalOrder || fActive.Slot == kNoIndexSelected) return false;
   return Restarting([&] {

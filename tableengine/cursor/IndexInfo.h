@@ -26,6 +26,9 @@ struct TIndexInfo {
   std::uint8_t Compression = 0;
   bool Uncounted = false;
   std::uint32_t Locale = 0;
+  // Keys compare as unsigned bytes over their whole length: no descending
+  // field and no text compared by a locale's collation.
+  bool Bytewise = false;
 
   // "Primary" for the unnamed primary index.
   std::string NameForErrors() const { return Name.empty() ? std::string("Primary") : Name; }

@@ -44,27 +44,6 @@ bool RefersInCondition(const TExpToken* token, const TSourceTable* table) {
   return false;
 }
 
-// Key-encoded equality implies equal values only for these types, so a seek
-// on the key never misses a row the condition accepts.
-bool SeekableType(std::uint8_t type) {
-  switch (type) {
-    case dtString: case dtDate: case dtBoolean: case dtSmallInt: case dtInteger: case dtTime: case dtWord:
-    case dtLargeInt:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool RefersToTableAnywhere(const TExpToken* token, const TSourceTable* table) {
-  if (!token) return false;
-  if (token->Kind == tkColumnName && token->SourceTable == table) return true;
-  if (RefersToTableAnywhere(token->Left, table) || RefersToTableAnywhere(token->Right, table)) return true;
-  for (const TExpToken* argument : token->Arguments)
-    if (RefersToTableAnywhere(argument, table)) return true;
-  return false;
-}
-
 }  // namespace
 
 TJoin::TJoin(TSourceTable* from, TSourceTable* to, TExpToken* condition, std::uint8_t kind)
@@ -165,69 +144,28 @@ bool TJoin::FindSeekIndex(TExpToken*& innerColumn, TExpToken*& outerSide, std::u
   for (int side = 0; side < 2; ++side) {
     TExpToken* column = side == 0 ? Condition->Right : Condition->Left;
     TExpToken* other = side == 0 ? Condition->Left : Condition->Right;
-    if (!column || column->Kind != tkColumnName || column->SourceTable != ToTable) continue;
-    if (column->FieldNumber == 0 || column->FieldNumber >= 0xFFFE) continue;
-    if (!other || RefersToTableAnywhere(other, ToTable) || ExpTokenContainsAggregate(other)) continue;
-    if (other->DataType != column->DataType || !SeekableType(column->DataType)) continue;
-    TDataCursor& cursor = *ToTable->Cursor;
-    if (column->DataType == dtString && (FromTable->Query->Locale != 0 || cursor.GetLocale() != 0)) continue;
-    for (int number = 0; number <= cursor.GetSecondaryIndexCount(); ++number) {
-      const TIndexInfo info = cursor.LoadIndexInfo(static_cast<std::uint8_t>(number));
-      if (info.FieldCount < 1 || info.FieldNumbers[0] != static_cast<std::int16_t>(column->FieldNumber)) continue;
-      if (info.AnyDescending || info.CaseInsensitive) continue;
-      innerColumn = column;
-      outerSide = other;
-      slot = static_cast<std::uint8_t>(number);
-      return true;
-    }
+    if (!column || !other) continue;
+    const int number = ToTable->FindPrefixIndex(*column, *other);
+    if (number < 0) continue;
+    innerColumn = column;
+    outerSide = other;
+    slot = static_cast<std::uint8_t>(number);
+    return true;
   }
   return false;
 }
 
 void TJoin::SeekInnerRecords() {
-  TSourceTable& inner = *ToTable;
-  TDataCursor& cursor = *inner.Cursor;
   TExpToken& outer = *fSeekOuter;
   EvaluateExpToken(outer, QueryEvalContext(*FromTable->Query));
-  if (outer.IsNull) {
-    // NULL compares by the engine's rules: the inner rows are read in full.
-    inner.SeekActive = false;
-    return;
-  }
-  const int number = fSeekInner->FieldNumber;
-  const TFieldDescriptor* field = cursor.GetTableFieldDesc(number);
-  std::vector<std::uint8_t> value(std::max<std::size_t>(field->StoredSize(), static_cast<std::size_t>(outer.DataSize)) + 1, 0);
-  std::memcpy(value.data(), outer.Value, static_cast<std::size_t>(std::max(outer.DataSize, 0)));
-  std::vector<std::uint8_t> probe = cursor.NewRecordBuffer();
-  cursor.WriteFieldValue(number, probe.data(), value.data());
-  // The records of the key prefix that the joined table's filters show,
-  // in physical order as reading the whole table would deliver them.
-  std::vector<std::uint32_t> records;
-  cursor.SetActiveIndex(fSeekSlot);
-  try {
-    const TIndexInfo& info = cursor.ActiveIndexInfo();
-    std::vector<std::uint8_t> start(TIndexInfo::kMaxKeyLength, 0);
-    cursor.BuildKey(probe.data(), start.data());
-    const auto prefix = static_cast<std::size_t>(1 + KeyFieldWidth(*info.Fields[0]));
-    std::vector<std::uint8_t> end = start;
-    cursor.PadKeyLow(start.data(), prefix);
-    cursor.PadKeyHigh(end.data(), prefix);
-    records = cursor.VisibleRecordsInKeyRange(start.data(), end.data());
-  } catch (...) {
-    cursor.SetActiveIndex(TDataCursor::kPhysicalOrder);
-    throw;
-  }
-  cursor.SetActiveIndex(TDataCursor::kPhysicalOrder);
-  inner.SeekRecords = std::move(records);
-  inner.SeekPosition = 0;
-  inner.SeekActive = true;
+  ToTable->SeekKeyPrefix(fSeekSlot, fSeekInner->FieldNumber, outer);
 }
 
 void TJoin::ApplyFilter() {
   TSourceTable& inner = *ToTable;
   if (!Condition) {
     inner.ActiveJoin = nullptr;
-    inner.SeekActive = false;
+    inner.EndSeek();
     return;
   }
   if (!fSeekChecked) {
@@ -265,7 +203,7 @@ void TJoin::ApplyFilter() {
   if (fSeekInner)
     SeekInnerRecords();
   else
-    inner.SeekActive = false;
+    inner.EndSeek();
 }
 
 void TJoin::WriteConditionPlan() {
@@ -303,7 +241,6 @@ void TJoin::DropFilter() {
   FilterApplied = false;
   if (ToTable && ToTable->ActiveJoin == this) {
     ToTable->ActiveJoin = nullptr;
-    ToTable->SeekActive = false;
-    ToTable->SeekRecords.clear();
+    ToTable->EndSeek();
   }
 }

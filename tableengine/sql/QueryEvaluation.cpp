@@ -22,6 +22,7 @@ void FetchSourceColumn(void* owner, const std::uint8_t*, TExpToken& column) {
   const TFieldDescriptor* field = table && table->Cursor ? table->Cursor->GetTableFieldDesc(number) : nullptr;
   if (!field) static_cast<TDataQuery*>(owner)->RaiseExecutionError("Column " + column.ColumnName + " is not resolved");
   const bool hasRow = table->HasRow && !table->RecordBuffer.empty();
+  if (hasRow) table->EnsureField(number);
   if (field->DataType() == dtBlob) {
     // Whole, with a terminating zero, as the table cursor's own fetch gives it.
     column.IsNull = !hasRow || table->RecordBuffer[field->Offset()] == 0;

@@ -187,6 +187,7 @@ void TDataQuery::ApplyTableCondition(int pass, TExpToken* condition, TSourceTabl
       AddPlanLine();
     }
     cursor.ActivateFilter(filter);
+    table->NoteWhereSeek(condition);
     return true;
   };
 

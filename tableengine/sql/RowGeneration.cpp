@@ -55,6 +55,7 @@ bool IsTrueValue(const TQueryValue& value) {
 TQueryValue ReadSourceBlob(TSourceTable& table, int field) {
   TQueryValue value;
   if (!table.HasRow || table.RecordBuffer.empty()) return value;
+  table.EnsureField(field);
   std::uint8_t probe[16] = {};
   if (!table.Cursor->ReadFieldValue(field, table.RecordBuffer.data(), probe)) return value;
   const std::uint32_t length = table.Cursor->OpenBlob(field, table.RecordBuffer.data(), true, TDataCursor::kBlobRead, true);
@@ -127,7 +128,7 @@ bool TDataQuery::GenerateRows() {
   TQueryRow row;
   TSourceReadRun reads(SourceTables);
   for (bool more = driver->First(); more && !abort; more = driver->Next()) {
-    const std::uint32_t physical = driver->Cursor->GetCurrentPhysicalRecord();
+    const std::uint32_t physical = driver->CurrentPhysical();
     if (physical != lastPhysical) {
       lastPhysical = physical;
       const auto percent =

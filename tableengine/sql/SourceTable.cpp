@@ -1,8 +1,10 @@
 #include "tableengine/sql/SourceTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tableengine/cursor/DataCursor.h"
+#include "tableengine/sql/ConditionNodes.h"
 #include "tableengine/sql/DataQuery.h"
 #include "tableengine/sql/Join.h"
 #include "tableengine/sql/QueryEvaluation.h"
@@ -10,7 +12,35 @@
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/EnginePaths.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/ExpEvaluator.h"
 #include "tableengine/storage/ExpTokenTree.h"
+#include "tableengine/storage/IndexKeys.h"
+
+namespace {
+
+// Key-encoded equality implies equal values only for these types, so a seek
+// on the key never misses a row the condition accepts.
+bool KeySeekableType(std::uint8_t type) {
+  switch (type) {
+    case dtString: case dtDate: case dtBoolean: case dtSmallInt: case dtInteger: case dtTime: case dtWord:
+    case dtLargeInt:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool RefersToTableAnywhere(const TExpToken* token, const TSourceTable* table) {
+  if (!token) return false;
+  if (token->Kind == tkColumnName && token->SourceTable == table) return true;
+  if (RefersToTableAnywhere(token->Left, table) || RefersToTableAnywhere(token->Right, table)) return true;
+  for (const TExpToken* argument : token->Arguments)
+    if (RefersToTableAnywhere(argument, table)) return true;
+  return false;
+}
+
+}  // namespace
 
 TSourceTable::TSourceTable(TDataQuery* query) : Query(query) {}
 
@@ -138,6 +168,8 @@ bool TSourceTable::HasJoin(std::uint8_t kind, const TSourceTable* table) const {
 void TSourceTable::ClearJoins() { Joins.clear(); }
 
 void TSourceTable::DropWhereFilters() {
+  fWhereSeekColumn = fWhereSeekValue = nullptr;
+  if (!ActiveJoin) EndSeek();
   auto filters = std::move(WhereFilters);
   WhereFilters.clear();
   for (auto& entry : filters) {
@@ -177,6 +209,25 @@ bool TSourceTable::ConditionHolds() { return !RowCondition || EvaluateQueryCondi
 
 // ---- reading one table
 
+bool TSourceTable::ReadSeekRow(std::size_t entry) {
+  fRowPhysical = SeekRecords[entry];
+  if (!fKeyRows) {
+    fRowFromKey = false;
+    return Cursor->ReadPhysicalRecord(fRowPhysical, RecordBuffer.data()) == 0;
+  }
+  // An index holds keys of live records only.
+  std::fill(RecordBuffer.begin(), RecordBuffer.end(), 0);
+  WriteUInt32LE(RecordBuffer.data() + 1, fRowPhysical);
+  const std::uint8_t* key = fSeekKeys.data() + entry * fSeekKeyLength;
+  for (const TKeyField& part : fKeyFields) {
+    std::uint8_t* field = RecordBuffer.data() + part.Field->Offset();
+    field[0] = key[part.Position];
+    if (field[0] != 0) DecodeKeyValue(*part.Field, key + part.Position + 1, field + 1);
+  }
+  fRowFromKey = true;
+  return true;
+}
+
 bool TSourceTable::ReadNext() {
   if (SeekActive) {
     if (SeekPosition >= SeekRecords.size()) {
@@ -184,9 +235,9 @@ bool TSourceTable::ReadNext() {
       AtEnd = true;
       return false;
     }
-    Cursor->SetToPhysicalRecord(SeekRecords[SeekPosition++]);
-    return Cursor->GetCurrentRecord(RecordBuffer.data(), false) == 0;
+    return ReadSeekRow(SeekPosition++);
   }
+  fRowFromKey = false;
   if (Cursor->GetNextRecord(RecordBuffer.data()) == 8706) {
     AtEnd = true;
     return false;
@@ -202,9 +253,9 @@ bool TSourceTable::ReadPrior() {
       return false;
     }
     --SeekPosition;
-    Cursor->SetToPhysicalRecord(SeekRecords[SeekPosition - 1]);
-    return Cursor->GetCurrentRecord(RecordBuffer.data(), false) == 0;
+    return ReadSeekRow(SeekPosition - 1);
   }
+  fRowFromKey = false;
   if (Cursor->GetPriorRecord(RecordBuffer.data()) == 8705) {
     AtBeginning = true;
     return false;
@@ -233,6 +284,109 @@ bool TSourceTable::NextMatching() { return StepMatching(false); }
 
 bool TSourceTable::PriorMatching() { return StepMatching(true); }
 
+// ---- index seeks
+
+int TSourceTable::FindPrefixIndex(const TExpToken& column, const TExpToken& value) const {
+  if (!Cursor || column.Kind != tkColumnName || column.SourceTable != this) return -1;
+  if (column.FieldNumber == 0 || column.FieldNumber >= 0xFFFE) return -1;
+  if (RefersToTableAnywhere(&value, this) || ExpTokenContainsAggregate(&value)) return -1;
+  if (value.DataType != column.DataType || !KeySeekableType(column.DataType)) return -1;
+  if (column.DataType == dtString && (Query->Locale != 0 || Cursor->GetLocale() != 0)) return -1;
+  for (int number = 0; number <= Cursor->GetSecondaryIndexCount(); ++number) {
+    const TIndexInfo info = Cursor->LoadIndexInfo(static_cast<std::uint8_t>(number));
+    if (info.FieldCount < 1 || info.FieldNumbers[0] != static_cast<std::int16_t>(column.FieldNumber)) continue;
+    if (info.AnyDescending || info.CaseInsensitive) continue;
+    return number;
+  }
+  return -1;
+}
+
+bool TSourceTable::SeekKeyPrefix(std::uint8_t slot, int fieldNumber, const TExpToken& value) {
+  EndSeek();
+  // NULL compares by the engine's rules: the rows are read in full.
+  if (value.IsNull) return false;
+  TDataCursor& cursor = *Cursor;
+  const TFieldDescriptor* field = cursor.GetTableFieldDesc(fieldNumber);
+  std::vector<std::uint8_t> bytes(std::max<std::size_t>(field->StoredSize(), static_cast<std::size_t>(std::max(value.DataSize, 0))) + 1, 0);
+  std::memcpy(bytes.data(), value.Value, static_cast<std::size_t>(std::max(value.DataSize, 0)));
+  fProbe.assign(cursor.GetRecordSize(), 0);
+  cursor.WriteFieldValue(fieldNumber, fProbe.data(), bytes.data());
+  cursor.SetActiveIndex(slot);
+  const TIndexInfo& info = cursor.ActiveIndexInfo();
+  fStartKey.assign(info.KeyLength, 0);
+  cursor.BuildKey(fProbe.data(), fStartKey.data());
+  const auto prefix = static_cast<std::size_t>(1 + KeyFieldWidth(*info.Fields[0]));
+  fEndKey = fStartKey;
+  cursor.PadKeyLow(fStartKey.data(), prefix);
+  cursor.PadKeyHigh(fEndKey.data(), prefix);
+  const bool keyRows = Query->Kind == skSelect && !Query->ResultIsLive;
+  SeekRecords = cursor.VisibleRecordsInKeyRange(fStartKey.data(), fEndKey.data(), keyRows ? &fSeekKeys : nullptr);
+  SeekPosition = 0;
+  SeekActive = true;
+  if (!keyRows) return true;
+  // The key fields whose values come back from their keys.
+  fSeekKeyLength = info.KeyLength;
+  fKeyFields.clear();
+  fKeyCovered.assign(static_cast<std::size_t>(cursor.GetFieldCount()) + 1, false);
+  std::size_t position = 0;
+  std::uint8_t scratch[8];
+  for (int k = 0; k < info.FieldCount; ++k) {
+    const TFieldDescriptor& keyField = *info.Fields[static_cast<std::size_t>(k)];
+    const std::int16_t number = info.FieldNumbers[static_cast<std::size_t>(k)];
+    const std::uint8_t zero[8] = {};
+    if (number > 0 && static_cast<std::size_t>(number) < fKeyCovered.size() && DecodeKeyValue(keyField, zero, scratch)) {
+      fKeyFields.push_back({position, &keyField});
+      fKeyCovered[static_cast<std::size_t>(number)] = true;
+    }
+    position += static_cast<std::size_t>(KeyFieldWidth(keyField)) + 1;
+  }
+  fKeyRows = !fKeyFields.empty();
+  if (!fKeyRows) fSeekKeys.clear();
+  return true;
+}
+
+void TSourceTable::EndSeek() {
+  SeekActive = false;
+  SeekRecords.clear();
+  fKeyRows = false;
+  fSeekKeys.clear();
+  fRowFromKey = false;
+}
+
+void TSourceTable::EnsureField(int number) {
+  if (!fRowFromKey) return;
+  if (number > 0 && static_cast<std::size_t>(number) < fKeyCovered.size() && fKeyCovered[static_cast<std::size_t>(number)])
+    return;
+  LoadRecord();
+}
+
+void TSourceTable::LoadRecord() {
+  if (!fRowFromKey) return;
+  fRowFromKey = false;
+  Cursor->ReadPhysicalRecord(fRowPhysical, RecordBuffer.data());
+}
+
+std::uint32_t TSourceTable::CurrentPhysical() const {
+  return SeekActive ? fRowPhysical : Cursor->GetCurrentPhysicalRecord();
+}
+
+void TSourceTable::NoteWhereSeek(TExpToken* condition) {
+  if (!condition || fWhereSeekColumn || Query->Kind != skSelect || Query->ResultIsLive) return;
+  if (IsAndOrNode(condition) && condition->Code == opAnd) {
+    NoteWhereSeek(condition->Left);
+    NoteWhereSeek(condition->Right);
+    return;
+  }
+  if (!IsComparisonNode(condition) || condition->Code != opEqual || !condition->Left || !condition->Right) return;
+  // Text equality may compare less than the whole key: text is not sought.
+  if (ExpTokenRefersToColumn(condition->Right) || condition->Left->DataType == dtString) return;
+  const int slot = FindPrefixIndex(*condition->Left, *condition->Right);
+  if (slot < 0) return;
+  fWhereSeekColumn = condition->Left;
+  fWhereSeekValue = condition->Right;
+  fWhereSeekSlot = static_cast<std::uint8_t>(slot);
+}
+
 // ---- the join tree
 
 void TSourceTable::ClearRows() {
@@ -252,12 +406,20 @@ bool TSourceTable::EvaluateJoins(bool fromEnd, bool all) {
 
 bool TSourceTable::Enter(bool fromEnd) {
   AtBeginning = AtEnd = false;
-  if (SeekActive)
+  if (fWhereSeekColumn && !ActiveJoin && !SeekActive) {
+    EvaluateExpToken(*fWhereSeekValue, QueryEvalContext(*Query));
+    SeekKeyPrefix(fWhereSeekSlot, fWhereSeekColumn->FieldNumber, *fWhereSeekValue);
+  }
+  if (SeekActive) {
     SeekPosition = fromEnd ? SeekRecords.size() + 1 : 0;
-  else if (fromEnd)
-    Cursor->SetToEnd();
-  else
-    Cursor->SetToBegin();
+  } else {
+    // A seek leaves its index active.
+    Cursor->SetActiveIndex(TDataCursor::kPhysicalOrder);
+    if (fromEnd)
+      Cursor->SetToEnd();
+    else
+      Cursor->SetToBegin();
+  }
   if (!StepMatching(fromEnd)) {
     if (!Joins.empty() && this != Query->FirstSourceTable()) EvaluateJoins(fromEnd, true);
     return false;

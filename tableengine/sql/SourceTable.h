@@ -12,6 +12,7 @@ class TDataCursor;
 class TDataDirectory;
 class TDataQuery;
 class TExpToken;
+class TFieldDescriptor;
 class TFilter;
 class TJoin;
 
@@ -93,6 +94,30 @@ public:
   bool SeekActive = false;
   std::vector<std::uint32_t> SeekRecords;
   std::size_t SeekPosition = 0;
+  // The slot of an index whose first field is the column, by which the rows
+  // with "column = value" (value of the type of the column, no column of
+  // this table in it) can be sought; -1 when there is none.
+  int FindPrefixIndex(const TExpToken& column, const TExpToken& value) const;
+  // Reads from now on the records the table's filters show whose key of the
+  // index slot begins with the value of the field (table numbering), in
+  // physical order; false for a NULL value, which seeks nothing. A statement
+  // that only reads (a SELECT with a result that is not live) keeps their
+  // keys: a row is then made from the fields of its key, and its record is
+  // read only when another field is fetched.
+  bool SeekKeyPrefix(std::uint8_t slot, int fieldNumber, const TExpToken& value);
+  void EndSeek();
+  // The seek makes rows from index keys.
+  bool SeeksKeyRows() const { return SeekActive && fKeyRows; }
+  // Reads the current row's record when the row was made from its key and
+  // the field (table numbering; -1 RecordID, -2 RecordHash) is not in it.
+  void EnsureField(int number);
+  // The same for every field.
+  void LoadRecord();
+  std::uint32_t CurrentPhysical() const;
+  // An equality of the WHERE clause on the first field of an index, noted
+  // while its filter is installed on a table the statement only reads: the
+  // table, entered without a join of its own, seeks its rows by it.
+  void NoteWhereSeek(TExpToken* condition);
   // The filters the WHERE clause installed on the cursor for this execution,
   // each with the expression it filters on.
   std::vector<std::pair<TFilter*, TExpTokenTreePtr>> WhereFilters;
@@ -100,6 +125,7 @@ public:
 
 private:
   bool AcceptRecord();
+  bool ReadSeekRow(std::size_t entry);
   bool ReadNext();
   bool ReadPrior();
   bool StepMatching(bool backward);
@@ -109,6 +135,22 @@ private:
   bool Enter(bool fromEnd);
   bool Step(bool backward);
   bool StepJoins(int position, bool backward);
+
+  struct TKeyField {
+    std::size_t Position;  // of its has-value byte in the key
+    const TFieldDescriptor* Field;
+  };
+  TExpToken* fWhereSeekColumn = nullptr;  // in the WHERE clause
+  TExpToken* fWhereSeekValue = nullptr;
+  std::uint8_t fWhereSeekSlot = 0;
+  bool fKeyRows = false;                // rows are made from fSeekKeys
+  std::vector<std::uint8_t> fSeekKeys;  // fSeekKeyLength bytes per entry of SeekRecords
+  std::size_t fSeekKeyLength = 0;
+  std::vector<TKeyField> fKeyFields;  // the fields a key row is made of
+  std::vector<bool> fKeyCovered;      // by table field number
+  bool fRowFromKey = false;
+  std::uint32_t fRowPhysical = 0;
+  std::vector<std::uint8_t> fProbe, fStartKey, fEndKey;  // reused by the seeks
 };
 
 // Orderings for sorting source tables: -1, 0 or 1.

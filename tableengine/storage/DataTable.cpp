@@ -437,7 +437,8 @@ void TDataTable::FlushTable(bool trim, bool forceDataHeader, bool forceToDisk, b
 
 void TDataTable::WriteTable(bool trim, bool forceDataHeader, bool forceToDisk, bool forceBlobHeader,
                             bool forceIndexHeader) {
-  const bool toDisk = forceToDisk || Session()->ForceBufferFlush();
+  // A temporary table does not outlive a crash: nothing of it is synced.
+  const bool toDisk = Durable() && (forceToDisk || Session()->ForceBufferFlush());
   // Cuts a transaction put off come before its units.
   for (TTableFile* file : {static_cast<TTableFile*>(fDataFile.get()), static_cast<TTableFile*>(fIndexFile.get()),
                            static_cast<TTableFile*>(fBlobFile.get())})

@@ -17,6 +17,12 @@ void PutBigEndian(std::uint64_t value, int width, std::uint8_t* target) {
   }
 }
 
+std::uint64_t GetBigEndian(const std::uint8_t* source, int width) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < width; ++i) value = (value << 8) | source[i];
+  return value;
+}
+
 constexpr std::int16_t kRecordIDNumber = -1;
 constexpr std::int16_t kRecordHashNumber = -2;
 
@@ -91,5 +97,32 @@ void EncodeKeyValue(const TFieldDescriptor& field, const std::uint8_t* value, bo
     default:
       std::memcpy(target, value, static_cast<std::size_t>(width));
       return;
+  }
+}
+
+bool DecodeKeyValue(const TFieldDescriptor& field, const std::uint8_t* key, std::uint8_t* value) {
+  if (static_cast<std::int16_t>(field.FieldNumber()) < 0) return false;
+  switch (field.DataType()) {
+    case dtDate:
+    case dtInteger:
+    case dtTime:
+      if (field.StoredSize() != 4) return false;
+      WriteUInt32LE(value, static_cast<std::uint32_t>(GetBigEndian(key, 4)) ^ 0x80000000u);
+      return true;
+    case dtSmallInt:
+      if (field.StoredSize() != 2) return false;
+      WriteUInt16LE(value, static_cast<std::uint16_t>(GetBigEndian(key, 2) ^ 0x8000u));
+      return true;
+    case dtBoolean:
+    case dtWord:
+      if (field.StoredSize() != 2) return false;
+      WriteUInt16LE(value, static_cast<std::uint16_t>(GetBigEndian(key, 2)));
+      return true;
+    case dtLargeInt:
+      if (field.StoredSize() != 8) return false;
+      WriteUInt64LE(value, GetBigEndian(key, 8) ^ 0x8000000000000000ull);
+      return true;
+    default:
+      return false;
   }
 }

@@ -30,3 +30,9 @@ int KeyFieldWidth(const TFieldDescriptor& field);
 // case-insensitive index are upper-cased under the locale first.
 void EncodeKeyValue(const TFieldDescriptor& field, const std::uint8_t* value, bool caseInsensitive,
                     std::uint32_t locale, std::uint8_t* target);
+
+// The inverse of EncodeKeyValue for the integer-valued types (integers,
+// dates, times, words, booleans): writes the field's value bytes as stored
+// in a record from its key bytes. False for the other types, whose keys do
+// not always give the value back (cut or case-mapped text, negative zero).
+bool DecodeKeyValue(const TFieldDescriptor& field, const std::uint8_t* key, std::uint8_t* value);

@@ -74,42 +74,6 @@ protected:
     return statement;
   }
 
-  static std::string Format(TDataCursor& cursor, std::uint8_t* record, int field) {
-    const TFieldDescriptor& d = cursor.GetFieldDesc(field);
-    std::vector<std::uint8_t> value(2048, 0);
-    if (!cursor.GetFieldValue(field, record, value.data())) return "NULL";
-    if (d.DataType() == dtBlob) {
-      const std::uint32_t length = cursor.OpenBlob(field, record, false, TDataCursor::kBlobRead);
-      std::string text(length, '\0');
-      if (length > 0) cursor.ReadBlobData(field, record, length, reinterpret_cast<std::uint8_t*>(text.data()), 0);
-      cursor.FreeBlob(field, record);
-      return "[" + text + "]";
-    }
-    char text[64];
-    switch (d.DataType()) {
-      case dtString: return reinterpret_cast<const char*>(value.data());
-      case dtFloat: std::snprintf(text, sizeof text, "%g", ReadDoubleLE(value.data())); return text;
-      case dtLargeInt: return std::to_string(static_cast<std::int64_t>(ReadUInt64LE(value.data())));
-      case dtSmallInt: return std::to_string(static_cast<std::int16_t>(ReadUInt16LE(value.data())));
-      case dtBoolean: return ReadUInt16LE(value.data()) ? "true" : "false";
-      default: return std::to_string(static_cast<std::int32_t>(ReadUInt32LE(value.data())));
-    }
-  }
-
-  // The rows of the cursor in its order, values joined by "|".
-  static TRows Read(TDataCursor& cursor) {
-    TRows rows;
-    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
-    cursor.SetToBegin();
-    while (cursor.GetNextRecord(record.data()) == 0) {
-      std::string row;
-      for (int field = 1; field <= cursor.GetFieldCount(); ++field)
-        row += (field > 1 ? "|" : "") + Format(cursor, record.data(), field);
-      rows.push_back(row);
-    }
-    return rows;
-  }
-
   TRows Execute(TQueryStatement& statement, bool* completed = nullptr) {
     TDataCursor* result = nullptr;
     std::string plan;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <algorithm>
@@ -55,6 +56,42 @@ protected:
     std::string text;
     for (const std::string& line : statement.PlanLines) text += line + "\n";
     return text;
+  }
+
+  static std::string Format(TDataCursor& cursor, std::uint8_t* record, int field) {
+    const TFieldDescriptor& d = cursor.GetFieldDesc(field);
+    std::vector<std::uint8_t> value(2048, 0);
+    if (!cursor.GetFieldValue(field, record, value.data())) return "NULL";
+    if (d.DataType() == dtBlob) {
+      const std::uint32_t length = cursor.OpenBlob(field, record, false, TDataCursor::kBlobRead);
+      std::string text(length, '\0');
+      if (length > 0) cursor.ReadBlobData(field, record, length, reinterpret_cast<std::uint8_t*>(text.data()), 0);
+      cursor.FreeBlob(field, record);
+      return "[" + text + "]";
+    }
+    char text[64];
+    switch (d.DataType()) {
+      case dtString: return reinterpret_cast<const char*>(value.data());
+      case dtFloat: std::snprintf(text, sizeof text, "%g", ReadDoubleLE(value.data())); return text;
+      case dtLargeInt: return std::to_string(static_cast<std::int64_t>(ReadUInt64LE(value.data())));
+      case dtSmallInt: return std::to_string(static_cast<std::int16_t>(ReadUInt16LE(value.data())));
+      case dtBoolean: return ReadUInt16LE(value.data()) ? "true" : "false";
+      default: return std::to_string(static_cast<std::int32_t>(ReadUInt32LE(value.data())));
+    }
+  }
+
+  // The rows of the cursor in its order, values joined by "|".
+  static std::vector<std::string> Read(TDataCursor& cursor) {
+    std::vector<std::string> rows;
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    cursor.SetToBegin();
+    while (cursor.GetNextRecord(record.data()) == 0) {
+      std::string row;
+      for (int field = 1; field <= cursor.GetFieldCount(); ++field)
+        row += (field > 1 ? "|" : "") + Format(cursor, record.data(), field);
+      rows.push_back(row);
+    }
+    return rows;
   }
 
   std::vector<std::unique_ptr<TQueryStatement>> fStatements;
@@ -121,6 +158,7 @@ protected:
           row += "-";
           continue;
         }
+        table->LoadRecord();
         row += std::to_string(GetInt(*table->Cursor, table->RecordBuffer.data(), 1)) + ":" +
                GetText(*table->Cursor, table->RecordBuffer.data(), 2);
       }

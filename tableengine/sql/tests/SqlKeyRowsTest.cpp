@@ -1,0 +1,198 @@
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tableengine/sql/tests/SqlTestSupport.h"
+
+namespace qvt::test {
+namespace {
+
+using TRows = std::vector<std::string>;
+
+// Memberships g (MemberID, GroupID, Note) with an index on GroupID;MemberID
+// and members m (ID, Status, Name) with a unique index on ID; gp and mp are
+// the same tables without indexes. A statement over g and m, whose rows of g
+// come from the keys of g's index where the WHERE clause seeks them, must
+// give what the same statement gives over gp and mp.
+class SqlKeyRowsTest : public SqlTest {
+protected:
+  void SetUp() override {
+    SqlTest::SetUp();
+    const std::string folder = Folder() + "/private";
+    std::filesystem::create_directory(folder);
+    fSession->SetPrivateDirectory(folder);
+    for (const char* name : {"g", "gp"}) {
+      TTableSpec spec;
+      spec.Fields = Numbered({Field("MemberID", dtInteger), Field("GroupID", dtInteger), Field("Note", dtString, 10)});
+      if (std::string(name) == "g") spec.Add(Index("ByGroup", {2, 1}));
+      Create(name, spec);
+    }
+    for (const char* name : {"m", "mp"}) {
+      TTableSpec spec;
+      spec.Fields = Numbered({Field("ID", dtInteger), Field("Status", dtInteger), Field("Name", dtString, 10)});
+      if (std::string(name) == "m") spec.Add(Index("ById", {1}, true));
+      Create(name, spec);
+    }
+    for (int id = 1; id <= 40; ++id) {
+      AddMember(id, id % 7 == 0 ? std::nullopt : std::optional<int>(id % 3));
+      AddMembership(id, id % 5, id % 2 ? std::optional<std::string>("x") : std::nullopt);
+      if (id % 4 == 0 && (id / 4) % 5 != id % 5) AddMembership(id, (id / 4) % 5, "y");
+    }
+    AddMembership(std::nullopt, 2, "n");
+    AddMembership(3, std::nullopt, "n");
+    AddMembership(std::nullopt, std::nullopt, std::nullopt);
+    EditMembership(5, std::nullopt, true);
+    EditMembership(12, std::nullopt, true);
+  }
+
+  void AddMember(int id, std::optional<int> status) {
+    for (const char* name : {"m", "mp"}) {
+      TDataCursor* cursor = Open(name);
+      std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+      cursor->InitRecord(record.data());
+      SetInt(*cursor, record, 1, id);
+      if (status) SetInt(*cursor, record, 2, *status);
+      SetText(*cursor, record, 3, "n" + std::to_string(id));
+      cursor->AppendRecord(record.data());
+      delete cursor;
+    }
+  }
+
+  // Through the cursor when given (which stays open), else through one of
+  // its own on each of g and gp.
+  void AddMembership(std::optional<int> member, std::optional<int> group, std::optional<std::string> note,
+                     std::vector<TDataCursor*> cursors = {}) {
+    const bool own = cursors.empty();
+    if (own) cursors = {Open("g"), Open("gp")};
+    for (TDataCursor* cursor : cursors) {
+      std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+      cursor->InitRecord(record.data());
+      if (member) SetInt(*cursor, record, 1, *member);
+      if (group) SetInt(*cursor, record, 2, *group);
+      if (note) SetText(*cursor, record, 3, *note);
+      cursor->AppendRecord(record.data());
+      if (own) delete cursor;
+    }
+  }
+
+  // The first membership of the member: deleted, or given the group (NULL
+  // for none).
+  void EditMembership(int member, std::optional<int> group, bool remove, std::vector<TDataCursor*> cursors = {}) {
+    const bool own = cursors.empty();
+    if (own) cursors = {Open("g"), Open("gp")};
+    for (TDataCursor* cursor : cursors) {
+      std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+      cursor->SetActiveIndex(TDataCursor::kPhysicalOrder);
+      cursor->SetToBegin();
+      bool found = false;
+      while (!found && cursor->GetNextRecord(record.data()) == 0) {
+        if (GetInt(*cursor, record.data(), 1) != member) continue;
+        found = true;
+        cursor->GetCurrentRecord(record.data(), true);
+        if (remove) {
+          cursor->DeleteRecord(record.data());
+        } else {
+          if (group)
+            SetInt(*cursor, record, 2, *group);
+          else
+            SetNull(*cursor, record, 2);
+          cursor->ModifyRecord(record.data());
+        }
+      }
+      EXPECT_TRUE(found) << member;
+      if (own) delete cursor;
+    }
+  }
+
+  struct TCase {
+    const char* sql;  // {g} and {m} stand for the tables
+    bool keyRows;     // g's rows come from its keys
+  };
+
+  static std::string Statement(std::string sql, bool indexed) {
+    for (const auto& [mark, name] : {std::pair<std::string, std::string>{"{g}", indexed ? "g" : "gp"},
+                                     std::pair<std::string, std::string>{"{m}", indexed ? "m" : "mp"}})
+      for (std::size_t at; (at = sql.find(mark)) != std::string::npos;) sql.replace(at, mark.size(), name);
+    return sql;
+  }
+
+  // The sorted result rows, and whether the table g read rows from keys.
+  TRows Run(const std::string& sql, bool& keyRows) {
+    TQueryStatement& statement = Prepared(sql);
+    TDataCursor* result = nullptr;
+    std::string plan;
+    statement.Execute(result, 0, plan, false, nullptr, 0, nullptr);
+    keyRows = false;
+    for (const auto& table : statement.Query().SourceTables)
+      if (table->TableName == "g" && table->SeeksKeyRows()) keyRows = true;
+    TRows rows = result ? Read(*result) : TRows{"<no result>"};
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+
+  void ExpectSameAsPlain(const char* stage) {
+    const TCase cases[] = {
+        {"SELECT COUNT(*) FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID WHERE {g}.GroupID = 2 AND {m}.Status = 1",
+         true},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID = 2", true},
+        {"SELECT COUNT(*), MIN(MemberID), MAX(MemberID) FROM {g} WHERE GroupID = 3 AND MemberID > 10", true},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID = 1 AND MemberID BETWEEN 5 AND 30", true},
+        {"SELECT COUNT(MemberID), COUNT(*) FROM {g} WHERE GroupID = 2", true},
+        {"SELECT MemberID, GroupID FROM {g} WHERE GroupID = 4", true},
+        // Columns outside the key: the rows' records are read.
+        {"SELECT MemberID, Note FROM {g} WHERE GroupID = 4", true},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID = 0 AND Note = 'x'", true},
+        {"SELECT MAX(Note), COUNT(RecordID) FROM {g} WHERE GroupID = 0", true},
+        {"SELECT {g}.MemberID, {m}.Name, {m}.Status FROM {g} INNER JOIN {m} ON {g}.MemberID = {m}.ID "
+         "WHERE {g}.GroupID = 3",
+         true},
+        // No equality on the index's first field: no seek.
+        {"SELECT COUNT(*) FROM {g} WHERE MemberID = 8", false},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID IS NULL", false},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID = 1 OR GroupID = 2", false},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID > 2", false},
+        {"SELECT COUNT(*) FROM {g} WHERE Note = 'y'", false},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID = NULL", false},
+    };
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(stage) + ": " + c.sql);
+      bool indexedKeys = false, plainKeys = false;
+      const TRows indexed = Run(Statement(c.sql, true), indexedKeys);
+      const TRows plain = Run(Statement(c.sql, false), plainKeys);
+      EXPECT_EQ(indexed, plain);
+      EXPECT_FALSE(plain.empty());
+      EXPECT_EQ(indexedKeys, c.keyRows);
+      EXPECT_FALSE(plainKeys);
+    }
+  }
+};
+
+TEST_F(SqlKeyRowsTest, RowsFromIndexKeysMatchTheRecords) {
+  ExpectSameAsPlain("as loaded");
+  EditMembership(8, 3, false);
+  EditMembership(20, std::nullopt, false);
+  EditMembership(33, std::nullopt, true);
+  ExpectSameAsPlain("after changes");
+}
+
+TEST_F(SqlKeyRowsTest, RowsFromIndexKeysSeeUncommittedChanges) {
+  fDatabase->StartTransaction();
+  // Another cursor's changes, not committed, while it stays open.
+  std::vector<TDataCursor*> cursors = {Open("g"), Open("gp")};
+  AddMembership(41, 2, "t", cursors);
+  AddMembership(std::nullopt, 3, "t", cursors);
+  EditMembership(2, 4, false, cursors);
+  EditMembership(17, std::nullopt, true, cursors);
+  ExpectSameAsPlain("inside the transaction");
+  fDatabase->Rollback();
+  for (TDataCursor* cursor : cursors) delete cursor;
+  ExpectSameAsPlain("after the rollback");
+  bool keyRows = false;
+  EXPECT_EQ(Run("SELECT COUNT(*) FROM g WHERE GroupID = 2 AND MemberID = 41", keyRows), TRows{"0"});
+  EXPECT_TRUE(keyRows);
+}
+
+}  // namespace
+}  // namespace qvt::test
