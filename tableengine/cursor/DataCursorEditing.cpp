@@ -52,12 +52,13 @@ private:
   bool fLocked = false;
 };
 
-// The lock of the record a change concerns, unless it is held already.
+// The lock of the record a change concerns, unless it is held already or
+// not needed.
 class TRecordLockScope {
 public:
-  TRecordLockScope(TDataCursor& cursor, std::uint32_t record) : fCursor(cursor), fRecord(record) {
+  TRecordLockScope(TDataCursor& cursor, std::uint32_t record, bool needed = true) : fCursor(cursor), fRecord(record) {
     TDataTable* table = cursor.Table();
-    if (cursor.Exclusive || cursor.ReadOnlyAttribute() || table->IsRecordLocked(record)) return;
+    if (!needed || cursor.Exclusive || cursor.ReadOnlyAttribute() || table->IsRecordLocked(record)) return;
     cursor.LockRecord(record);
     fLocked = true;
   }
@@ -272,7 +273,10 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
     {
       TWriteBracket bracket(*this);
       const std::uint32_t slot = DataFile().GetFirstFreeRecord();
-      TRecordLockScope lock(*this, slot);
+      // A slot past the end of the file no other process has seen, and none
+      // can append it while this one holds the table's write or transaction
+      // lock: only a slot of the deleted chain is locked.
+      TRecordLockScope lock(*this, slot, DataFile().Header().FirstDeletedRecord() != 0);
       std::vector<std::uint8_t> record(values, values + fRecordSize);
       record[0] = 0;
       if (!keepPhysical) WriteUInt32LE(record.data() + kOfsPhysical, 0);
