@@ -12,6 +12,7 @@
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/IndexFile.h"
 #include "tableengine/storage/Record.h"
 
 namespace {
@@ -262,6 +263,21 @@ void TDataCursor::RunEdit(int errorKind, std::uint32_t recordNumber, std::uint8_
   }
 }
 
+bool TDataCursor::KeyFieldsDiffer(std::uint8_t slot, const std::uint8_t* record, const std::uint8_t* other) const {
+  const TIndexDescriptor& descriptor = IndexFile().GetIndexDescriptor(slot);
+  const int count = descriptor.FieldCount();
+  if (count == 0) return true;
+  for (int k = 1; k <= count; ++k) {
+    // A key of the record's own number, ID or hash is built the long way.
+    const std::int16_t number = descriptor.KeyField(k);
+    if (number <= 0) return true;
+    const TFieldDescriptor* field = DataFile().FindFieldByNumber(number);
+    if (!field) return true;
+    if (std::memcmp(record + field->Offset(), other + field->Offset(), field->StoredSize() + 1u) != 0) return true;
+  }
+  return false;
+}
+
 // ---- the changes ----
 
 void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepPhysical, bool keepAutoInc,
@@ -376,6 +392,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       std::uint8_t old[TIndexInfo::kMaxKeyLength];
       bool keysChanged = false;
       for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
+        if (!KeyFieldsDiffer(static_cast<std::uint8_t>(s), buffer->Data(), before.data())) continue;
         const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(s));
         BuildKey(index, buffer->Data(), key);
         BuildKey(index, before.data(), old);

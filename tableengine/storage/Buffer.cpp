@@ -28,6 +28,12 @@ void TBuffer::AssignWhole(const TBuffer& other) {
   fData.assign(other.fData.begin(), other.fData.end());
 }
 
+void TBuffer::Empty(std::uint32_t room) {
+  fData.clear();
+  fData.reserve(room);
+  fDirty = false;
+}
+
 void TBuffer::Write(const std::uint8_t* source) {
   if (!fData.empty()) std::memcpy(fData.data(), source, fData.size());
   fDirty = true;

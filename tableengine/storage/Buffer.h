@@ -61,6 +61,9 @@ protected:
   // Copies the dirty flag, the buffer number and every byte, taking the
   // other buffer's size (without clearing the bytes first).
   void AssignWhole(const TBuffer& other);
+  // Empties the image without clearing bytes, keeping room for that many,
+  // and clears dirty.
+  void Empty(std::uint32_t room);
 
 private:
   friend class TBufferedFile;

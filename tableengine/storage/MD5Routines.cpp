@@ -106,10 +106,22 @@ void MD5Final(TMD5Context& context, TMD5Digest& digest) {
 }
 
 void CalcMD5Digest(const void* data, std::size_t count, TMD5Digest& digest) {
-  TMD5Context context;
-  MD5Init(context);
-  MD5Update(context, data, count);
-  MD5Final(context, digest);
+  // The whole blocks straight from the input, the padded end from the stack.
+  const auto* input = static_cast<const std::uint8_t*>(data);
+  std::uint32_t state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+  const std::size_t whole = count / 64 * 64;
+  for (std::size_t i = 0; i < whole; i += 64) Transform(state, input + i);
+  std::uint8_t tail[128] = {};
+  const std::size_t rest = count - whole;
+  if (rest > 0) std::memcpy(tail, input + whole, rest);
+  tail[rest] = 0x80;
+  const std::size_t tailSize = rest < 56 ? 64 : 128;
+  const std::uint64_t bits = std::uint64_t(count) << 3;
+  for (int i = 0; i < 8; ++i) tail[tailSize - 8 + i] = std::uint8_t(bits >> (8 * i));
+  Transform(state, tail);
+  if (tailSize == 128) Transform(state, tail + 64);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) digest[4 * i + j] = std::uint8_t(state[i] >> (8 * j));
 }
 
 void CalcMD5DigestOfString(std::string_view text, TMD5Digest& digest) {

@@ -33,8 +33,7 @@ void TPage::Assign(const TBuffer& other) {
 }
 
 void TPage::Clear(int kind) {
-  TBuffer::Clear(kind);
-  SetSize(0);
+  Empty(static_cast<std::uint32_t>(std::max<std::int32_t>(0, IndexFile()->UsableBufferSize())));
   fHeader.fill(0);
   if (kind < 0 || kind >= TIndexFileHeader::kSlotCount) {
     fKeySize = 0;
