@@ -268,6 +268,12 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
                               int direction, TBuffer*& buffer) {
   buffer = nullptr;
   if (number <= 0) RaiseCorrupt();
+  // In a transaction a cache at its spill bound keeps few changed units that
+  // are not in use: they go to the collector in batches of an eighth of the
+  // bound, so that the walk that finds them is made once per batch.
+  const std::int32_t bound = SpillBound();
+  if (static_cast<std::int32_t>(fBuffers.size()) >= bound && fDirtyMarks >= std::max<std::int32_t>(1, bound / 8))
+    SpillBuffers();
   TBuffer* found = nullptr;
   if (number == LastBufferNumber() + 1) {
     CheckSizeLimit();
