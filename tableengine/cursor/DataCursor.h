@@ -524,6 +524,9 @@ public:
   bool CheckValueLimit(const std::string& limit, int kind, const TFieldDescriptor& field,
                        const std::uint8_t* record) const;
   void ComputeRecordHash(const std::uint8_t* record, std::uint8_t* digest);
+  // Whether the two records differ in a field of the index's key (true when
+  // that cannot be told from the field bytes); equal fields build equal keys.
+  bool KeyFieldsDiffer(std::uint8_t slot, const std::uint8_t* record, const std::uint8_t* other) const;
   // Fields by the cursor's numbering (9985 for one it has not).
   bool GetFieldValue(int number, const std::uint8_t* record, std::uint8_t* value) const;
   void SetFieldValue(int number, std::uint8_t* record, const std::uint8_t* value);

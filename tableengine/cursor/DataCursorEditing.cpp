@@ -12,6 +12,7 @@
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/IndexFile.h"
 #include "tableengine/storage/Record.h"
 
 namespace {
@@ -52,12 +53,13 @@ private:
   bool fLocked = false;
 };
 
-// The lock of the record a change concerns, unless it is held already.
+// The lock of the record a change concerns, unless it is held already or
+// not needed.
 class TRecordLockScope {
 public:
-  TRecordLockScope(TDataCursor& cursor, std::uint32_t record) : fCursor(cursor), fRecord(record) {
+  TRecordLockScope(TDataCursor& cursor, std::uint32_t record, bool needed = true) : fCursor(cursor), fRecord(record) {
     TDataTable* table = cursor.Table();
-    if (cursor.Exclusive || cursor.ReadOnlyAttribute() || table->IsRecordLocked(record)) return;
+    if (!needed || cursor.Exclusive || cursor.ReadOnlyAttribute() || table->IsRecordLocked(record)) return;
     cursor.LockRecord(record);
     fLocked = true;
   }
@@ -261,6 +263,21 @@ void TDataCursor::RunEdit(int errorKind, std::uint32_t recordNumber, std::uint8_
   }
 }
 
+bool TDataCursor::KeyFieldsDiffer(std::uint8_t slot, const std::uint8_t* record, const std::uint8_t* other) const {
+  const TIndexDescriptor& descriptor = IndexFile().GetIndexDescriptor(slot);
+  const int count = descriptor.FieldCount();
+  if (count == 0) return true;
+  for (int k = 1; k <= count; ++k) {
+    // A key of the record's own number, ID or hash is built the long way.
+    const std::int16_t number = descriptor.KeyField(k);
+    if (number <= 0) return true;
+    const TFieldDescriptor* field = DataFile().FindFieldByNumber(number);
+    if (!field) return true;
+    if (std::memcmp(record + field->Offset(), other + field->Offset(), field->StoredSize() + 1u) != 0) return true;
+  }
+  return false;
+}
+
 // ---- the changes ----
 
 void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepPhysical, bool keepAutoInc,
@@ -272,7 +289,10 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
     {
       TWriteBracket bracket(*this);
       const std::uint32_t slot = DataFile().GetFirstFreeRecord();
-      TRecordLockScope lock(*this, slot);
+      // A slot past the end of the file no other process has seen, and none
+      // can append it while this one holds the table's write or transaction
+      // lock: only a slot of the deleted chain is locked.
+      TRecordLockScope lock(*this, slot, DataFile().Header().FirstDeletedRecord() != 0);
       std::vector<std::uint8_t> record(values, values + fRecordSize);
       record[0] = 0;
       if (!keepPhysical) WriteUInt32LE(record.data() + kOfsPhysical, 0);
@@ -372,6 +392,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       std::uint8_t old[TIndexInfo::kMaxKeyLength];
       bool keysChanged = false;
       for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
+        if (!KeyFieldsDiffer(static_cast<std::uint8_t>(s), buffer->Data(), before.data())) continue;
         const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(s));
         BuildKey(index, buffer->Data(), key);
         BuildKey(index, before.data(), old);

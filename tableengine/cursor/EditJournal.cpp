@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tableengine/storage/Block.h"
+#include "tableengine/storage/BufferedFile.h"
 #include "tableengine/storage/DataTable.h"
-#include "tableengine/storage/Page.h"
-#include "tableengine/storage/Record.h"
 
 TEditJournal::TEditJournal(TDataTable& table, bool keepImages) : fTable(table), fKeepImages(keepImages) {
   if (!keepImages) return;
-  std::vector<TTableFile*> files{&table.DataFile(), &table.IndexFile()};
-  if (table.HasBlobFields() && table.BlobFile().IsOpen()) files.push_back(&table.BlobFile());
-  for (TTableFile* file : files) {
-    THeaderImage image{file, {}, file->LastBufferNumber()};
-    std::memcpy(image.Bytes.data(), file->HeaderImage(), image.Bytes.size());
-    fHeaders.push_back(image);
-  }
+  const auto keep = [this](TTableFile& file) {
+    THeaderImage& image = fHeaders[fHeaderCount++];
+    image.File = &file;
+    image.Units = file.LastBufferNumber();
+    std::memcpy(image.Bytes.data(), file.HeaderImage(), image.Bytes.size());
+  };
+  keep(table.DataFile());
+  keep(table.IndexFile());
+  if (table.HasBlobFields() && table.BlobFile().IsOpen()) keep(table.BlobFile());
 }
 
 TEditJournal::~TEditJournal() {
@@ -37,14 +37,9 @@ void TEditJournal::Touch(TBuffer* buffer) {
   TEntry entry{buffer, nullptr, false};
   if (fKeepImages) {
     TBufferedFile* owner = buffer->Owner();
-    if (owner == &fTable.DataFile())
-      entry.Image = std::make_unique<TRecord>(&fTable.DataFile());
-    else if (fTable.HasBlobFields() && owner == &fTable.BlobFile())
-      entry.Image = std::make_unique<TBlock>(&fTable.BlobFile());
-    else
-      entry.Image = std::make_unique<TPage>(&fTable.IndexFile());
+    entry.Image = owner->TakeSpareBuffer();
     entry.Image->Assign(*buffer);
-    for (const THeaderImage& header : fHeaders)
+    for (const THeaderImage& header : Headers())
       if (header.File == owner) entry.Appended = buffer->BufferNumber() > header.Units;
   }
   fEntries.push_back(std::move(entry));
@@ -58,6 +53,8 @@ void TEditJournal::Unpin() {
 
 void TEditJournal::Release() {
   Unpin();
+  for (TEntry& entry : fEntries)
+    if (entry.Image) entry.Buffer->Owner()->GiveSpareBuffer(std::move(entry.Image));
   fEntries.clear();
 }
 
@@ -74,9 +71,9 @@ void TEditJournal::Rollback() {
       // A unit added by the change lies past the restored end: never written.
       it->Buffer->SetDirty(!it->Appended);
     }
-    for (const THeaderImage& header : fHeaders) header.File->RestoreHeaderImage(header.Bytes.data());
+    for (const THeaderImage& header : Headers()) header.File->RestoreHeaderImage(header.Bytes.data());
     // Units a failed write added on disk lie past the restored end.
-    for (const THeaderImage& header : fHeaders) {
+    for (const THeaderImage& header : Headers()) {
       try {
         header.File->CutToUnits();
       } catch (...) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "tableengine/storage/TableFileHeader.h"
@@ -13,9 +14,11 @@ class TTableFile;
 
 // The before-images of one change to a table: the data, index and BLOB
 // headers as they were when it began and each record, page and block buffer
-// as it was when first touched. Touched buffers stay pinned, so that nothing half-changed
-// is written out while the change runs; Commit lets them go, Rollback puts
-// every image back first. Without keepImages it only pins (index builds).
+// as it was when first touched (in buffer objects the files lend and take
+// back, so that a change allocates none). Touched buffers stay pinned, so
+// that nothing half-changed is written out while the change runs; Commit lets
+// them go, Rollback puts every image back first. Without keepImages it only
+// pins (index builds).
 class TEditJournal {
 public:
   TEditJournal(TDataTable& table, bool keepImages);
@@ -44,17 +47,19 @@ private:
     bool Appended;                   // past the file's end when the change began
   };
   struct THeaderImage {
-    TTableFile* File;
+    TTableFile* File = nullptr;
     std::array<std::uint8_t, TTableFileHeader::kSize> Bytes;
-    std::int32_t Units;
+    std::int32_t Units = 0;
   };
 
   void Release();
+  std::span<const THeaderImage> Headers() const { return {fHeaders.data(), fHeaderCount}; }
 
   TDataTable& fTable;
   bool fKeepImages;
   bool fDone = false;
   bool fPinned = true;
   std::vector<TEntry> fEntries;
-  std::vector<THeaderImage> fHeaders;
+  std::array<THeaderImage, 3> fHeaders;  // data, index and BLOB file
+  std::size_t fHeaderCount = 0;
 };

@@ -9,6 +9,8 @@ TBuffer::TBuffer(TBufferedFile* owner) : fOwner(owner) {
   fData.resize(static_cast<std::size_t>(std::max<std::int32_t>(0, owner->UsableBufferSize())));
 }
 
+TBuffer::TBuffer(TBufferedFile* owner, std::uint32_t size) : fOwner(owner), fData(size) {}
+
 void TBuffer::NoteDirty() { fOwner->NoteDirty(); }
 
 void TBuffer::Assign(const TBuffer& other) {
@@ -17,6 +19,19 @@ void TBuffer::Assign(const TBuffer& other) {
   fNumber = other.fNumber;
   const std::size_t n = std::min(fData.size(), other.fData.size());
   if (n > 0) std::memcpy(fData.data(), other.fData.data(), n);
+}
+
+void TBuffer::AssignWhole(const TBuffer& other) {
+  fDirty = other.fDirty;
+  if (fDirty) NoteDirty();
+  fNumber = other.fNumber;
+  fData.assign(other.fData.begin(), other.fData.end());
+}
+
+void TBuffer::Empty(std::uint32_t room) {
+  fData.clear();
+  fData.reserve(room);
+  fDirty = false;
 }
 
 void TBuffer::Write(const std::uint8_t* source) {

@@ -55,6 +55,16 @@ public:
   // Resizes the image; new bytes are zero.
   void SetSize(std::uint32_t size) { fData.resize(size); }
 
+protected:
+  // An image of size bytes instead of the owner's usable size.
+  TBuffer(TBufferedFile* owner, std::uint32_t size);
+  // Copies the dirty flag, the buffer number and every byte, taking the
+  // other buffer's size (without clearing the bytes first).
+  void AssignWhole(const TBuffer& other);
+  // Empties the image without clearing bytes, keeping room for that many,
+  // and clears dirty.
+  void Empty(std::uint32_t room);
+
 private:
   friend class TBufferedFile;
   // Tells the owner that a buffer of its cache became dirty.

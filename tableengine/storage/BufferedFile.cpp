@@ -22,6 +22,7 @@ void TBufferedFile::Open() {
 
 void TBufferedFile::Close() {
   ClearBuffers();
+  fSpareBuffers.clear();
   TEngineFile::Close();
 }
 
@@ -142,8 +143,11 @@ std::int32_t TBufferedFile::SpillBound() const {
   constexpr std::int32_t kUnbounded = std::numeric_limits<std::int32_t>::max();
   const TFileWriteCollector* collector = SpillCollector();
   if (!collector) return kUnbounded;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(collector->SpillLimit() / BufferMemory(), 1, kUnbounded));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(SpillShare(collector->SpillLimit()) / BufferMemory(), 1, kUnbounded));
 }
+
+std::int64_t TBufferedFile::SpillShare(std::int64_t limit) const { return limit; }
 
 bool TBufferedFile::SpillInsteadOfGrowing(std::int32_t growth) {
   TFileWriteCollector* collector = SpillCollector();
@@ -215,8 +219,8 @@ TBufferedFile::TBufferNode TBufferedFile::AcquireBuffer(int kind, std::int32_t n
   // changed units to the collector and reuses clean buffers.
   const std::int32_t bound = SpillBound();
   if (count >= std::min(fCapacity, bound)) {
-    if (count >= bound) SpillBuffers();
     TBuffer* victim = FindReusable();
+    if (!victim && count >= bound && SpillBuffers()) victim = FindReusable();
     if (!victim && !DirtyWaits()) {
       FlushBuffers(true);
       victim = FindReusable();
@@ -264,9 +268,12 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
                               int direction, TBuffer*& buffer) {
   buffer = nullptr;
   if (number <= 0) RaiseCorrupt();
-  // In a transaction a cache at its spill bound keeps no changed unit that
-  // is not in use: they wait in the collector.
-  if (static_cast<std::int32_t>(fBuffers.size()) >= SpillBound()) SpillBuffers();
+  // In a transaction a cache at its spill bound keeps few changed units that
+  // are not in use: they go to the collector in batches of an eighth of the
+  // bound, so that the walk that finds them is made once per batch.
+  const std::int32_t bound = SpillBound();
+  if (static_cast<std::int32_t>(fBuffers.size()) >= bound && fDirtyMarks >= std::max<std::int32_t>(1, bound / 8))
+    SpillBuffers();
   TBuffer* found = nullptr;
   if (number == LastBufferNumber() + 1) {
     CheckSizeLimit();
@@ -404,6 +411,19 @@ bool TBufferedFile::FlushBuffers(bool partial) {
 }
 
 // --- dropping buffers ---
+
+std::unique_ptr<TBuffer> TBufferedFile::TakeSpareBuffer() {
+  if (fSpareBuffers.empty()) return NewBuffer();
+  std::unique_ptr<TBuffer> buffer = std::move(fSpareBuffers.back());
+  fSpareBuffers.pop_back();
+  return buffer;
+}
+
+void TBufferedFile::GiveSpareBuffer(std::unique_ptr<TBuffer> buffer) {
+  constexpr std::size_t kMaxSpareBuffers = 32;
+  if (buffer && buffer->Owner() == this && fSpareBuffers.size() < kMaxSpareBuffers)
+    fSpareBuffers.push_back(std::move(buffer));
+}
 
 void TBufferedFile::ClearBuffers() {
   fHead = fTail = nullptr;

@@ -62,6 +62,9 @@ public:
   virtual int MRUScanDepth() const = 0;
   // Growth of the cache when nothing can be evicted (inside a transaction).
   virtual int CapacityStep() const = 0;
+  // The part of a transaction's memory limit that this file's cache may
+  // hold before its changed units go to the spill file (here all of it).
+  virtual std::int64_t SpillShare(std::int64_t limit) const;
   // How many units one read may fill; 1 here.
   virtual std::int32_t ReadAheadCount(TCursorServices* cursor, int direction);
   // Resets the statistics and sets the capacity and the read-ahead default.
@@ -114,6 +117,12 @@ public:
   std::int32_t ReadAheadBase() const { return fReadAheadDefault; }
   // The cached buffer of that number, or none; no statistics, no reordering.
   TBuffer* CachedBuffer(std::int32_t number) const;
+  // A buffer object of the file's kind outside the cache (for a copy of a
+  // cached one): one given back before, else a new one.
+  std::unique_ptr<TBuffer> TakeSpareBuffer();
+  // Keeps a buffer object from TakeSpareBuffer for the next (a few dozen at
+  // most), so that copies made per change allocate nothing.
+  void GiveSpareBuffer(std::unique_ptr<TBuffer> buffer);
 
 private:
   using TBufferMap = std::unordered_map<std::int32_t, std::unique_ptr<TBuffer>>;
@@ -133,7 +142,7 @@ private:
   // buffer became reusable.
   bool SpillInsteadOfGrowing(std::int32_t growth);
   // The buffers one file's cache may hold in a transaction before it spills
-  // (the limit's worth); no bound outside a transaction.
+  // (its share of the limit); no bound outside a transaction.
   std::int32_t SpillBound() const;
   // Memory one cached buffer takes, for the transaction's limit.
   std::int64_t BufferMemory() const;
@@ -166,6 +175,7 @@ private:
   std::unique_ptr<TTableFileOwner> fOwnTable;  // the plain owner when none is given
   TBufferMap fBuffers;
   TBufferMap fSpare;       // makes nodes for new buffer objects
+  std::vector<std::unique_ptr<TBuffer>> fSpareBuffers;  // given back by TakeSpareBuffer's users
   TBuffer* fHead = nullptr;  // most recently used
   TBuffer* fTail = nullptr;  // least recently used
   std::int32_t fCapacity = 1;

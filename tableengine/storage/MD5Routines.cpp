@@ -14,12 +14,12 @@ constexpr std::uint32_t kSine[64] = {
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-constexpr int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                            5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                            4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                            6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
-
 inline std::uint32_t RotateLeft(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+// The four rounds written out, so that every shift, word index and constant
+// is known to the compiler.
+#define QVT_MD5_STEP(f, a, b, c, d, word, constant, shift) \
+  a = b + RotateLeft(a + (f) + (word) + (constant), shift)
 
 void Transform(std::uint32_t state[4], const std::uint8_t block[64]) {
   std::uint32_t x[16];
@@ -27,33 +27,38 @@ void Transform(std::uint32_t state[4], const std::uint8_t block[64]) {
     x[i] = std::uint32_t(block[4 * i]) | (std::uint32_t(block[4 * i + 1]) << 8) |
            (std::uint32_t(block[4 * i + 2]) << 16) | (std::uint32_t(block[4 * i + 3]) << 24);
   std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-  for (int i = 0; i < 64; ++i) {
-    std::uint32_t f;
-    int g;
-    if (i < 16) {
-      f = (b & c) | (~b & d);
-      g = i;
-    } else if (i < 32) {
-      f = (d & b) | (~d & c);
-      g = (5 * i + 1) % 16;
-    } else if (i < 48) {
-      f = b ^ c ^ d;
-      g = (3 * i + 5) % 16;
-    } else {
-      f = c ^ (b | ~d);
-      g = (7 * i) % 16;
-    }
-    std::uint32_t next = d;
-    d = c;
-    c = b;
-    b = b + RotateLeft(a + f + kSine[i] + x[g], kShift[i]);
-    a = next;
+  const std::uint32_t* k = kSine;
+  for (int i = 0; i < 16; i += 4) {
+    QVT_MD5_STEP(d ^ (b & (c ^ d)), a, b, c, d, x[i], k[i], 7);
+    QVT_MD5_STEP(c ^ (a & (b ^ c)), d, a, b, c, x[i + 1], k[i + 1], 12);
+    QVT_MD5_STEP(b ^ (d & (a ^ b)), c, d, a, b, x[i + 2], k[i + 2], 17);
+    QVT_MD5_STEP(a ^ (c & (d ^ a)), b, c, d, a, x[i + 3], k[i + 3], 22);
+  }
+  for (int i = 16; i < 32; i += 4) {
+    QVT_MD5_STEP(c ^ (d & (b ^ c)), a, b, c, d, x[(5 * i + 1) % 16], k[i], 5);
+    QVT_MD5_STEP(b ^ (c & (a ^ b)), d, a, b, c, x[(5 * i + 6) % 16], k[i + 1], 9);
+    QVT_MD5_STEP(a ^ (b & (d ^ a)), c, d, a, b, x[(5 * i + 11) % 16], k[i + 2], 14);
+    QVT_MD5_STEP(d ^ (a & (c ^ d)), b, c, d, a, x[(5 * i + 16) % 16], k[i + 3], 20);
+  }
+  for (int i = 32; i < 48; i += 4) {
+    QVT_MD5_STEP(b ^ c ^ d, a, b, c, d, x[(3 * i + 5) % 16], k[i], 4);
+    QVT_MD5_STEP(a ^ b ^ c, d, a, b, c, x[(3 * i + 8) % 16], k[i + 1], 11);
+    QVT_MD5_STEP(d ^ a ^ b, c, d, a, b, x[(3 * i + 11) % 16], k[i + 2], 16);
+    QVT_MD5_STEP(c ^ d ^ a, b, c, d, a, x[(3 * i + 14) % 16], k[i + 3], 23);
+  }
+  for (int i = 48; i < 64; i += 4) {
+    QVT_MD5_STEP(c ^ (b | ~d), a, b, c, d, x[(7 * i) % 16], k[i], 6);
+    QVT_MD5_STEP(b ^ (a | ~c), d, a, b, c, x[(7 * i + 7) % 16], k[i + 1], 10);
+    QVT_MD5_STEP(a ^ (d | ~b), c, d, a, b, x[(7 * i + 14) % 16], k[i + 2], 15);
+    QVT_MD5_STEP(d ^ (c | ~a), b, c, d, a, x[(7 * i + 21) % 16], k[i + 3], 21);
   }
   state[0] += a;
   state[1] += b;
   state[2] += c;
   state[3] += d;
 }
+
+#undef QVT_MD5_STEP
 
 }  // namespace
 
@@ -101,10 +106,22 @@ void MD5Final(TMD5Context& context, TMD5Digest& digest) {
 }
 
 void CalcMD5Digest(const void* data, std::size_t count, TMD5Digest& digest) {
-  TMD5Context context;
-  MD5Init(context);
-  MD5Update(context, data, count);
-  MD5Final(context, digest);
+  // The whole blocks straight from the input, the padded end from the stack.
+  const auto* input = static_cast<const std::uint8_t*>(data);
+  std::uint32_t state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+  const std::size_t whole = count / 64 * 64;
+  for (std::size_t i = 0; i < whole; i += 64) Transform(state, input + i);
+  std::uint8_t tail[128] = {};
+  const std::size_t rest = count - whole;
+  if (rest > 0) std::memcpy(tail, input + whole, rest);
+  tail[rest] = 0x80;
+  const std::size_t tailSize = rest < 56 ? 64 : 128;
+  const std::uint64_t bits = std::uint64_t(count) << 3;
+  for (int i = 0; i < 8; ++i) tail[tailSize - 8 + i] = std::uint8_t(bits >> (8 * i));
+  Transform(state, tail);
+  if (tailSize == 128) Transform(state, tail + 64);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) digest[4 * i + j] = std::uint8_t(state[i] >> (8 * j));
 }
 
 void CalcMD5DigestOfString(std::string_view text, TMD5Digest& digest) {

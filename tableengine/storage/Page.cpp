@@ -18,14 +18,13 @@ static_assert(DataFileLayout::kMaxIndexPageSize - 13 + TIndexFile::kMaxKeySum + 
 
 }  // namespace
 
-TPage::TPage(TIndexFile* file) : TBuffer(file) { SetSize(0); }
+TPage::TPage(TIndexFile* file) : TBuffer(file, 0) {}
 
 TIndexFile* TPage::IndexFile() const { return static_cast<TIndexFile*>(Owner()); }
 
 void TPage::Assign(const TBuffer& other) {
   const auto& page = static_cast<const TPage&>(other);
-  SetSize(page.Size());
-  TBuffer::Assign(other);
+  AssignWhole(other);
   fHeader = page.fHeader;
   fKeySize = page.fKeySize;
   fUnique = page.fUnique;
@@ -34,8 +33,7 @@ void TPage::Assign(const TBuffer& other) {
 }
 
 void TPage::Clear(int kind) {
-  TBuffer::Clear(kind);
-  SetSize(0);
+  Empty(static_cast<std::uint32_t>(std::max<std::int32_t>(0, IndexFile()->UsableBufferSize())));
   fHeader.fill(0);
   if (kind < 0 || kind >= TIndexFileHeader::kSlotCount) {
     fKeySize = 0;

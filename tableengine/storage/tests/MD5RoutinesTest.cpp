@@ -62,6 +62,23 @@ TEST(MD5Routines, PiecewiseUpdatesGiveTheOneShotDigest) {
   }
 }
 
+TEST(MD5Routines, OneShotDigestPadsEveryLengthAroundTheBlockEnds) {
+  // Lengths whose padding ends in the same block, just fills it, or needs
+  // a second one: the one-shot digest against byte-wise updates.
+  std::string data;
+  for (int i = 0; i < 300; ++i) data += char(i * 11 + 5);
+  for (std::size_t length : {0u, 1u, 55u, 56u, 57u, 63u, 64u, 65u, 119u, 120u, 127u, 128u, 167u, 300u}) {
+    TMD5Digest whole;
+    CalcMD5Digest(data.data(), length, whole);
+    TMD5Context context;
+    MD5Init(context);
+    for (std::size_t at = 0; at < length; ++at) MD5Update(context, data.data() + at, 1);
+    TMD5Digest digest;
+    MD5Final(context, digest);
+    EXPECT_EQ(Hex(whole), Hex(digest)) << "length " << length;
+  }
+}
+
 TEST(MD5Routines, StringDigestCoversOnlyTheCharacters) {
   const std::string text("QVT-ENGINE");
   TMD5Digest ofString, ofBytes, withTerminator;
