@@ -78,7 +78,6 @@ TDateTime QDateTimeToDateTime(const QDateTime& dt) {
   return EpochMSecsToDateTime(dt.toMSecsSinceEpoch());
 }
 
-
 TDateTime EncodeDateTime(const QDate& date, const QTime& time) {
   if (!date.isValid()) return 0;
   const qint64 day = kEpoch.daysTo(date);
