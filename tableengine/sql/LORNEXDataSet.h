@@ -59,6 +59,14 @@ public:
   // The optimisation level of the cursor's filters together: 0 none, 1
   // partial, 2 full; 0 without a cursor. REQUIRES: open.
   int GetFilterOptimizeLevel();
+  // Reads up to count records that follow the record of the bookmark (an
+  // empty one: the current record) in the order, range and filters the
+  // dataset shows, without moving the dataset or sending events: each is
+  // read with its calculated fields and visit runs while the fields show
+  // it, given its bookmark. The cursor is put back on the dataset's record.
+  // The records read; -1 when the bookmark's record is gone.
+  // REQUIRES: open, browse state.
+  int ReadRecordsAfter(const TBookmark& bookmark, int count, const std::function<void(const TBookmark&)>& visit);
   // Whether the current record is locked through this dataset's cursor.
   // REQUIRES: open.
   bool RecordIsLocked();

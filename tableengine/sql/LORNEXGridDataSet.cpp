@@ -38,6 +38,8 @@ public:
     fTable.AfterScroll = nullptr;
     if (Restore) fBookmark = fTable.GetBookmark();
   }
+  // The table did not move: nothing to go back to.
+  void Stay() { fBookmark.clear(); }
   ~TOwnMoves() {
     try {
       if (!fBookmark.isEmpty()) {
@@ -141,47 +143,85 @@ int TLORNEXGridDataSet::RecordCount() const {
 
 QVariant TLORNEXGridDataSet::Value(int Position, int Field) const {
   if (Position < 0 || Field < 0 || Field >= FieldCount() || !Readable()) return QVariant();
-  const TPage* page = LoadPage(Position / fPageRows);
+  const int row = Position % fPageRows;
+  const TPage* page = LoadPage(Position / fPageRows, row);
   if (!page) return QVariant();
-  const std::size_t row = std::size_t(Position % fPageRows);
-  return row < page->Rows.size() ? page->Rows[row][std::size_t(Field)] : QVariant();
+  return std::size_t(row) < page->Rows.size() ? page->Rows[std::size_t(row)][std::size_t(Field)] : QVariant();
 }
 
-const TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page) const {
-  if (auto it = fPages.find(Page); it != fPages.end()) {
+const TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page, int Row) const {
+  auto it = fPages.find(Page);
+  if (it != fPages.end() && (it->second.Complete || std::size_t(Row) < it->second.Rows.size())) {
     it->second.Used = ++fUseClock;
     return &it->second;
   }
-  const int start = Page * fPageRows;
-  if (start >= RecordCount()) return nullptr;
-  TPage page;
+  if (Page * fPageRows >= RecordCount()) return nullptr;
   try {
-    auto& self = const_cast<TLORNEXGridDataSet&>(*this);
-    const TOwnMoves moves(self.fTable, fOwnMoves, fRecordReads, true);
-    SeekPosition(start);
-    const bool filtered = !Sequenced();
-    if (filtered && fAnchors.size() < kMaxAnchors) fAnchors[start] = self.fTable.GetBookmark();
-    const int rows = std::min(fPageRows, RecordCount() - start);
-    const std::vector<bool> skipped = SkippedFieldFlags();
-    page.Rows.reserve(std::size_t(rows));
-    for (int i = 0; i < rows; ++i) {
-      if (i > 0) {
-        self.fTable.Next();
-        if (fTable.Eof()) break;
-        ++fRecordReads;
+    if (it != fPages.end()) {
+      if (ExtendPage(Page, Row, it->second)) {
+        it->second.Used = ++fUseClock;
+        return &it->second;
       }
-      page.Rows.push_back(ReadRow(skipped));
+      // Its last row is gone: the page is read anew.
+      fPages.erase(it);
     }
+    TPage page;
+    if (!StartPage(Page, page) || !ExtendPage(Page, Row, page)) return nullptr;
+    if (fPages.size() >= kMaxPages) {
+      auto oldest = std::min_element(fPages.begin(), fPages.end(),
+                                     [](const auto& a, const auto& b) { return a.second.Used < b.second.Used; });
+      fPages.erase(oldest);
+    }
+    page.Used = ++fUseClock;
+    return &(fPages[Page] = std::move(page));
   } catch (const std::exception&) {
     return nullptr;  // a page that cannot be read shows empty cells
   }
-  if (fPages.size() >= kMaxPages) {
-    auto oldest = std::min_element(fPages.begin(), fPages.end(),
-                                   [](const auto& a, const auto& b) { return a.second.Used < b.second.Used; });
-    fPages.erase(oldest);
+}
+
+bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
+  auto& self = const_cast<TLORNEXGridDataSet&>(*this);
+  TOwnMoves moves(self.fTable, fOwnMoves, fRecordReads, true);
+  const int start = Page * fPageRows;
+  if (!SeekPosition(start)) moves.Stay();
+  if (!Sequenced() && fAnchors.size() < kMaxAnchors) fAnchors[start] = self.fTable.GetBookmark();
+  const int rows = std::min(fPageRows, RecordCount() - start);
+  const std::vector<bool> skipped = SkippedFieldFlags();
+  Into.Rows.reserve(std::size_t(rows));
+  Into.Rows.push_back(ReadRow(skipped));
+  Into.Last = self.fTable.GetBookmark();
+  if (Into.Last.isEmpty()) return false;
+  // The rest of the first step while the cursor is on the page's first row.
+  const int read = self.fTable.ReadRecordsAfter(QByteArray(), std::min(rows, kReadStep) - 1, [&](const QByteArray& bookmark) {
+    Into.Rows.push_back(ReadRow(skipped));
+    Into.Last = bookmark;
+  });
+  fRecordReads += read;
+  Into.Complete = read < std::min(rows, kReadStep) - 1 || Into.Rows.size() >= std::size_t(rows);
+  return true;
+}
+
+bool TLORNEXGridDataSet::ExtendPage(int Page, int Row, TPage& Into) const {
+  if (Into.Complete || std::size_t(Row) < Into.Rows.size()) return true;
+  const int rows = std::min(fPageRows, RecordCount() - Page * fPageRows);
+  const int wanted = std::min(rows, (Row / kReadStep + 1) * kReadStep) - int(Into.Rows.size());
+  if (wanted <= 0) {
+    Into.Complete = true;
+    return true;
   }
-  page.Used = ++fUseClock;
-  return &(fPages[Page] = std::move(page));
+  auto& table = const_cast<TLORNEXTable&>(fTable);
+  const std::vector<bool> skipped = SkippedFieldFlags();
+  QByteArray last = Into.Last;
+  const int read = table.ReadRecordsAfter(Into.Last, wanted, [&](const QByteArray& bookmark) {
+    Into.Rows.push_back(ReadRow(skipped));
+    last = bookmark;
+  });
+  if (read < 0) return false;
+  fRecordReads += read;
+  Into.Last = last;
+  // Fewer records than counted: the table ends there.
+  if (read < wanted || Into.Rows.size() >= std::size_t(rows)) Into.Complete = true;
+  return true;
 }
 
 std::vector<bool> TLORNEXGridDataSet::SkippedFieldFlags() const {
@@ -202,12 +242,13 @@ TLORNEXGridDataSet::TRow TLORNEXGridDataSet::ReadRow(const std::vector<bool>& Sk
   return row;
 }
 
-void TLORNEXGridDataSet::SeekPosition(int Position) const {
+bool TLORNEXGridDataSet::SeekPosition(int Position) const {
   auto& table = const_cast<TLORNEXTable&>(fTable);
   if (Sequenced()) {
-    if (table.RecNo() != Position + 1) ++fRecordReads;
+    if (table.RecNo() == Position + 1) return false;
+    ++fRecordReads;
     table.SetRecNo(Position + 1);
-    if (table.RecNo() == Position + 1) return;
+    if (table.RecNo() == Position + 1) return true;
   }
   // Walk from the nearest known place: the first or last record, or a page
   // start read before.
@@ -251,6 +292,7 @@ void TLORNEXGridDataSet::SeekPosition(int Position) const {
   ++fRecordReads;
   for (; at < Position && !table.Eof(); ++at, ++fRecordReads) table.Next();
   for (; at > Position && !table.Bof(); --at, ++fRecordReads) table.Prior();
+  return true;
 }
 
 int TLORNEXGridDataSet::RecNo() const {
