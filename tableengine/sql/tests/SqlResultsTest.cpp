@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tableengine/sql/tests/MemoryResultLimit.h"
 #include "tableengine/sql/tests/SqlTestSupport.h"
 
 namespace qvt::test {
@@ -306,21 +307,6 @@ TEST_F(SqlResultTest, LiveAndCannedResults) {
   EXPECT_EQ(Execute(canned), (TRows{"east", "south"}));
   EXPECT_EQ(Execute(canned), (TRows{"east", "south"}));
 }
-
-// Sets the bytes up to which a temporary result lies in memory files while
-// it lives.
-class TMemoryResultLimit {
-public:
-  explicit TMemoryResultLimit(std::int64_t bytes) : fBefore(TDataQuery::MemoryResultLimit()) {
-    TDataQuery::SetMemoryResultLimit(bytes);
-  }
-  ~TMemoryResultLimit() { TDataQuery::SetMemoryResultLimit(fBefore); }
-  TMemoryResultLimit(const TMemoryResultLimit&) = delete;
-  TMemoryResultLimit& operator=(const TMemoryResultLimit&) = delete;
-
-private:
-  std::int64_t fBefore;
-};
 
 TEST_F(SqlResultTest, TemporaryResultTablesAreUniqueAndDeletedWithTheResult) {
   auto files = [&] {
