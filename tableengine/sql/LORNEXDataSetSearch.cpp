@@ -14,6 +14,10 @@
 namespace {
 
 QStringList SplitFieldNames(const QString& names) {
+  if (!names.contains(QLatin1Char(';'))) {
+    const QString name = names.trimmed();
+    return name.isEmpty() ? QStringList() : QStringList{name};
+  }
   QStringList list;
   for (const QString& part : names.split(QLatin1Char(';'))) {
     const QString name = part.trimmed();
