@@ -390,18 +390,6 @@ TEST_F(SqlResultTest, ResultsInMemoryAndSpilledToTheFolderAreTheSame) {
       {"SELECT region FROM t UNION SELECT region FROM t WHERE id < 3", 3},
       {"SELECT id * 2, price FROM t TOP 2", 2},
   };
-  auto backwards = [](TDataCursor& cursor) {
-    TRows rows;
-    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
-    cursor.SetToEnd();
-    while (cursor.GetPriorRecord(record.data()) == 0) {
-      std::string row;
-      for (int field = 1; field <= cursor.GetFieldCount(); ++field)
-        row += (field > 1 ? "|" : "") + Format(cursor, record.data(), field);
-      rows.insert(rows.begin(), row);
-    }
-    return rows;
-  };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Sql);
     TRows results[2];
@@ -417,7 +405,7 @@ TEST_F(SqlResultTest, ResultsInMemoryAndSpilledToTheFolderAreTheSame) {
         EXPECT_EQ(statement.Query().ResultInMemory, !spilled);
         const TRows rows = Read(*result);
         EXPECT_EQ(rows.size(), c.Rows);
-        EXPECT_EQ(backwards(*result), rows);
+        EXPECT_EQ(Read(*result, true), rows);
         EXPECT_EQ(result->GetRecordCount(), std::int32_t(c.Rows));
         EXPECT_EQ(statement.RowsAffected, std::int32_t(c.Rows));
         results[spilled] = rows;
