@@ -211,14 +211,13 @@ bool TLORNEXGridDataSet::ExtendPage(int Page, int Row, TPage& Into) const {
   }
   auto& table = const_cast<TLORNEXTable&>(fTable);
   const std::vector<bool> skipped = SkippedFieldFlags();
-  QByteArray last = Into.Last;
-  const int read = table.ReadRecordsAfter(Into.Last, wanted, [&](const QByteArray& bookmark) {
+  const QByteArray from = Into.Last;
+  const int read = table.ReadRecordsAfter(from, wanted, [&](const QByteArray& bookmark) {
     Into.Rows.push_back(ReadRow(skipped));
-    last = bookmark;
+    Into.Last = bookmark;  // with each row, so that a failed read leaves rows and place together
   });
   if (read < 0) return false;
   fRecordReads += read;
-  Into.Last = last;
   // Fewer records than counted: the table ends there.
   if (read < wanted || Into.Rows.size() >= std::size_t(rows)) Into.Complete = true;
   return true;

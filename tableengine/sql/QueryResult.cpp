@@ -429,10 +429,23 @@ std::int64_t TDataQuery::ResultBytes(std::uint32_t recordSize) const {
 
 void TDataQuery::SpillResultTable() {
   TDataCursor* memory = ResultCursor;
-  TDataDirectory* database = ResultDatabase;
+  TDataDirectory* memoryDatabase = ResultDatabase;
+  const std::string memoryName = ResultTableName;
   ResultCursor = nullptr;
   ResultDatabase = nullptr;
   ResultTableName.clear();
+  try {
+    OpenTargetCursor(true);
+    CreateResultTable();
+  } catch (...) {
+    // The statement keeps its table in memory files for a later execution.
+    CloseResult();
+    ResultCursor = memory;
+    ResultDatabase = memoryDatabase;
+    ResultTableName = memoryName;
+    ResultInMemory = true;
+    throw;
+  }
   try {
     memory->CloseCursor(true);
     memory->DeleteTable();
@@ -440,9 +453,7 @@ void TDataQuery::SpillResultTable() {
     // Memory files left behind go with the process.
   }
   delete memory;
-  database->Session()->CloseDataDirectory(database);
-  OpenTargetCursor(true);
-  CreateResultTable();
+  memoryDatabase->Session()->CloseDataDirectory(memoryDatabase);
 }
 
 void TDataQuery::WriteResultRows() {

@@ -427,6 +427,20 @@ TEST_F(SqlResultTest, ResultsInMemoryAndSpilledToTheFolderAreTheSame) {
   }
 }
 
+TEST_F(SqlResultTest, AResultThatCannotBeSpilledFailsAndTheStatementRunsAgainInMemory) {
+  fSession->SetPrivateDirectory(Folder() + "/missing");
+  TQueryStatement& statement = Make("SELECT id, region FROM t ORDER BY id");
+  {
+    const TMemoryResultLimit limit(-1);
+    TDataCursor* result = nullptr;
+    std::string plan;
+    EXPECT_TRUE(CatchError([&] { statement.Execute(result, 0, plan, false, nullptr, 0, nullptr); }).Raised);
+    EXPECT_TRUE(statement.Query().ResultInMemory);
+  }
+  EXPECT_EQ(Execute(statement), (TRows{"1|north", "2|south", "3|north", "4|east", "5|south"}));
+  EXPECT_FALSE(std::filesystem::exists(Folder() + "/missing"));
+}
+
 TEST_F(SqlResultTest, AStoppedGroupedSelectHandsOutNoResult) {
   fSession->SetProgressSteps(100);
   TQueryStatement& statement = Make("SELECT region, AVG(amount) FROM t GROUP BY region");
