@@ -53,11 +53,19 @@ auto TLORNEXDataSet::OnBuffer(TDataSetState state, std::uint8_t* buffer, TBody b
 
 int TLORNEXDataSet::ReadRecordsAfter(const TBookmark& bookmark, int count,
                                      const std::function<void(const TBookmark&)>& visit) {
+  return ReadAhead(&bookmark, count, visit);
+}
+
+int TLORNEXDataSet::ReadFirstRecords(int count, const std::function<void(const TBookmark&)>& visit) {
+  return ReadAhead(nullptr, count, visit);
+}
+
+int TLORNEXDataSet::ReadAhead(const TBookmark* after, int count, const std::function<void(const TBookmark&)>& visit) {
   CheckActive();
   TDataCursor* cursor = Cursor();
   if (!cursor || State() != dsBrowse) DatabaseErrorAgainst(this, QStringLiteral("Dataset not in browse mode"));
   if (count <= 0 || IsEmpty()) return 0;
-  if (!bookmark.isEmpty() && bookmark.size() != fBookmarkSize) return -1;
+  if (after && !after->isEmpty() && after->size() != fBookmarkSize) return -1;
   UpdateCursorPos();
   // From here on the cursor leaves the dataset's record; it goes back to it
   // however the reads end.
@@ -72,9 +80,11 @@ int TLORNEXDataSet::ReadRecordsAfter(const TBookmark& bookmark, int count,
       }
     }
   } putBack{*this};
-  if (!bookmark.isEmpty()) {
+  if (!after) {
+    cursor->SetToBegin();
+  } else if (!after->isEmpty()) {
     std::vector<std::uint8_t> key(fBookmarkSize);
-    std::memcpy(key.data(), bookmark.constData(), key.size());
+    std::memcpy(key.data(), after->constData(), key.size());
     if (!cursor->SetToBookmark(key.data(), false, false)) return -1;
   }
   std::vector<std::uint8_t> buffer(fBufferSize, 0);

@@ -181,13 +181,24 @@ const TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page, int Row)
 
 bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
   auto& self = const_cast<TLORNEXGridDataSet&>(*this);
-  TOwnMoves moves(self.fTable, fOwnMoves, fRecordReads, true);
   const int start = Page * fPageRows;
-  if (!SeekPosition(start)) moves.Stay();
-  if (!Sequenced() && fAnchors.size() < kMaxAnchors) fAnchors[start] = self.fTable.GetBookmark();
   const int rows = std::min(fPageRows, RecordCount() - start);
   const std::vector<bool> skipped = SkippedFieldFlags();
   Into.Rows.reserve(std::size_t(rows));
+  if (Page == 0) {
+    // The first page without a move of the table: its rows from the first on.
+    const int read = self.fTable.ReadFirstRecords(std::min(rows, kReadStep), [&](const QByteArray& bookmark) {
+      Into.Rows.push_back(ReadRow(skipped));
+      Into.Last = bookmark;
+    });
+    fRecordReads += read;
+    if (read == 0) return false;
+    Into.Complete = read < std::min(rows, kReadStep) || Into.Rows.size() >= std::size_t(rows);
+    return true;
+  }
+  TOwnMoves moves(self.fTable, fOwnMoves, fRecordReads, true);
+  if (!SeekPosition(start)) moves.Stay();
+  if (!Sequenced() && fAnchors.size() < kMaxAnchors) fAnchors[start] = self.fTable.GetBookmark();
   Into.Rows.push_back(ReadRow(skipped));
   Into.Last = self.fTable.GetBookmark();
   if (Into.Last.isEmpty()) return false;

@@ -91,8 +91,9 @@ private:
   // The page with at least its rows up to Row read; null when it cannot
   // be read.
   const TPage* LoadPage(int Page, int Row) const;
-  // Reads the page's first step of rows (the table moved to its first row
-  // and back).
+  // Reads the page's first step of rows: those of the first page through
+  // the cursor alone, those of others with the table moved to the page's
+  // first row and back.
   bool StartPage(int Page, TPage& Into) const;
   // Reads the page's rows up to Row after those it has; false when the
   // last row read is gone.
