@@ -215,7 +215,10 @@ bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
 bool TLORNEXGridDataSet::ExtendPage(int Page, int Row, TPage& Into) const {
   if (Into.Complete || std::size_t(Row) < Into.Rows.size()) return true;
   const int rows = std::min(fPageRows, RecordCount() - Page * fPageRows);
-  const int wanted = std::min(rows, (Row / kReadStep + 1) * kReadStep) - int(Into.Rows.size());
+  // A page read on grows by two steps at least: a grid that goes on down
+  // asks for the page's later rows in few reads.
+  const int upTo = std::max((Row / kReadStep + 1) * kReadStep, int(Into.Rows.size()) + 2 * kReadStep);
+  const int wanted = std::min(rows, upTo) - int(Into.Rows.size());
   if (wanted <= 0) {
     Into.Complete = true;
     return true;

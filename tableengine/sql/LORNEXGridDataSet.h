@@ -78,7 +78,8 @@ private:
     bool Complete = false;   // every row of the page is read
     std::uint64_t Used = 0;  // last use, for dropping the oldest page
   };
-  // A page's rows are read in steps of this many, as far as they are asked for.
+  // A page's rows are read in steps of this many (its first step) or two
+  // of them (each later one), as far as they are asked for.
   static constexpr int kReadStep = 16;
 
   // The table is open (and not yet destroyed: a destroyed table leaves the
