@@ -146,12 +146,13 @@ QVariant TLORNEXGridDataSet::Value(int Position, int Field) const {
   const int row = Position % fPageRows;
   const TPage* page = LoadPage(Position / fPageRows, row);
   if (!page) return QVariant();
-  return std::size_t(row) < page->Rows.size() ? page->Rows[std::size_t(row)][std::size_t(Field)] : QVariant();
+  if (row >= page->Rows || Field >= page->Fields) return QVariant();
+  return page->Values[std::size_t(row) * std::size_t(page->Fields) + std::size_t(Field)];
 }
 
 const TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page, int Row) const {
   auto it = fPages.find(Page);
-  if (it != fPages.end() && (it->second.Complete || std::size_t(Row) < it->second.Rows.size())) {
+  if (it != fPages.end() && (it->second.Complete || Row < it->second.Rows)) {
     it->second.Used = ++fUseClock;
     return &it->second;
   }
@@ -184,41 +185,42 @@ bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
   const int start = Page * fPageRows;
   const int rows = std::min(fPageRows, RecordCount() - start);
   const std::vector<bool> skipped = SkippedFieldFlags();
-  Into.Rows.reserve(std::size_t(rows));
+  Into.Fields = fTable.FieldCount();
+  Into.Values.reserve(std::size_t(rows) * std::size_t(Into.Fields));
   if (Page == 0) {
     // The first page without a move of the table: its rows from the first on.
     const int read = self.fTable.ReadFirstRecords(std::min(rows, kReadStep), [&](const QByteArray& bookmark) {
-      Into.Rows.push_back(ReadRow(skipped));
+      ReadRow(skipped, Into);
       Into.Last = bookmark;
     });
     fRecordReads += read;
     if (read == 0) return false;
-    Into.Complete = read < std::min(rows, kReadStep) || Into.Rows.size() >= std::size_t(rows);
+    Into.Complete = read < std::min(rows, kReadStep) || Into.Rows >= rows;
     return true;
   }
   TOwnMoves moves(self.fTable, fOwnMoves, fRecordReads, true);
   if (!SeekPosition(start)) moves.Stay();
   if (!Sequenced() && fAnchors.size() < kMaxAnchors) fAnchors[start] = self.fTable.GetBookmark();
-  Into.Rows.push_back(ReadRow(skipped));
+  ReadRow(skipped, Into);
   Into.Last = self.fTable.GetBookmark();
   if (Into.Last.isEmpty()) return false;
   // The rest of the first step while the cursor is on the page's first row.
   const int read = self.fTable.ReadRecordsAfter(QByteArray(), std::min(rows, kReadStep) - 1, [&](const QByteArray& bookmark) {
-    Into.Rows.push_back(ReadRow(skipped));
+    ReadRow(skipped, Into);
     Into.Last = bookmark;
   });
   fRecordReads += read;
-  Into.Complete = read < std::min(rows, kReadStep) - 1 || Into.Rows.size() >= std::size_t(rows);
+  Into.Complete = read < std::min(rows, kReadStep) - 1 || Into.Rows >= rows;
   return true;
 }
 
 bool TLORNEXGridDataSet::ExtendPage(int Page, int Row, TPage& Into) const {
-  if (Into.Complete || std::size_t(Row) < Into.Rows.size()) return true;
+  if (Into.Complete || Row < Into.Rows) return true;
   const int rows = std::min(fPageRows, RecordCount() - Page * fPageRows);
   // A page read on grows by two steps at least: a grid that goes on down
   // asks for the page's later rows in few reads.
-  const int upTo = std::max((Row / kReadStep + 1) * kReadStep, int(Into.Rows.size()) + 2 * kReadStep);
-  const int wanted = std::min(rows, upTo) - int(Into.Rows.size());
+  const int upTo = std::max((Row / kReadStep + 1) * kReadStep, Into.Rows + 2 * kReadStep);
+  const int wanted = std::min(rows, upTo) - Into.Rows;
   if (wanted <= 0) {
     Into.Complete = true;
     return true;
@@ -227,13 +229,13 @@ bool TLORNEXGridDataSet::ExtendPage(int Page, int Row, TPage& Into) const {
   const std::vector<bool> skipped = SkippedFieldFlags();
   const QByteArray from = Into.Last;
   const int read = table.ReadRecordsAfter(from, wanted, [&](const QByteArray& bookmark) {
-    Into.Rows.push_back(ReadRow(skipped));
+    ReadRow(skipped, Into);
     Into.Last = bookmark;  // with each row, so that a failed read leaves rows and place together
   });
   if (read < 0) return false;
   fRecordReads += read;
   // Fewer records than counted: the table ends there.
-  if (read < wanted || Into.Rows.size() >= std::size_t(rows)) Into.Complete = true;
+  if (read < wanted || Into.Rows >= rows) Into.Complete = true;
   return true;
 }
 
@@ -245,14 +247,24 @@ std::vector<bool> TLORNEXGridDataSet::SkippedFieldFlags() const {
   return skipped;
 }
 
-TLORNEXGridDataSet::TRow TLORNEXGridDataSet::ReadRow(const std::vector<bool>& Skipped) const {
-  const int count = fTable.FieldCount();
-  TRow row(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const std::size_t at = std::size_t(i);
-    if (at >= Skipped.size() || !Skipped[at]) row[at] = fTable.Field(i)->AsVariant();
+void TLORNEXGridDataSet::ReadRow(const std::vector<bool>& Skipped, TPage& Into) const {
+  // Rows keep the field count the page began with; a change of the fields
+  // drops the pages anyway.
+  const int count = std::min(fTable.FieldCount(), Into.Fields);
+  const std::size_t before = Into.Values.size();
+  try {
+    for (int i = 0; i < Into.Fields; ++i) {
+      const std::size_t at = std::size_t(i);
+      if (i < count && (at >= Skipped.size() || !Skipped[at]))
+        Into.Values.push_back(fTable.Field(i)->AsVariant());
+      else
+        Into.Values.emplace_back();
+    }
+  } catch (...) {
+    Into.Values.resize(before);  // no part of a row
+    throw;
   }
-  return row;
+  ++Into.Rows;
 }
 
 bool TLORNEXGridDataSet::SeekPosition(int Position) const {

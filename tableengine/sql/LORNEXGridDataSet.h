@@ -71,9 +71,10 @@ public:
 
 private:
   class TLink;
-  using TRow = std::vector<QVariant>;
   struct TPage {
-    std::vector<TRow> Rows;  // the page's first rows, as far as they were asked for
+    std::vector<QVariant> Values;  // the page's first rows, as far as they were asked for, row after row
+    int Fields = 0;                // values per row
+    int Rows = 0;
     QByteArray Last;         // bookmark of the last row read, where the reads go on
     bool Complete = false;   // every row of the page is read
     std::uint64_t Used = 0;  // last use, for dropping the oldest page
@@ -104,7 +105,8 @@ private:
   bool SeekPosition(int Position) const;
   // Per field of the table: true where its values are not read.
   std::vector<bool> SkippedFieldFlags() const;
-  TRow ReadRow(const std::vector<bool>& Skipped) const;
+  // Appends the table's record as the page's next row.
+  void ReadRow(const std::vector<bool>& Skipped, TPage& Into) const;
   void Invalidate();
   void TableEvent(int Event);
 
