@@ -52,6 +52,13 @@ constexpr std::size_t kMaxStatementParameters = 65535;
 class TDataQuery {
 public:
   explicit TDataQuery(TQueryStatement* statement);
+
+  // The temporary result of a SELECT lies in memory files while its rows
+  // take at most this many bytes (8 MiB), else in the session's private
+  // folder, so that a large result never holds its table in memory. Below
+  // zero, every result is written to the folder.
+  static std::int64_t MemoryResultLimit();
+  static void SetMemoryResultLimit(std::int64_t bytes);
   ~TDataQuery();
   TDataQuery(const TDataQuery&) = delete;
   TDataQuery& operator=(const TDataQuery&) = delete;
@@ -160,6 +167,7 @@ public:
   std::uint8_t OrderByIndex = 0;
   bool OrderByExpression = false;
   std::string ResultTableName;   // the temporary result table, deleted with the result
+  bool ResultInMemory = false;   // the temporary result table lies in memory files
   TFilter* LiveFilter = nullptr; // the WHERE filter of a live result on the base cursor
   // The rows of the last execution of a sub-query, set-operation member or
   // INSERT source (and of a canned main query while it is written out).
@@ -291,7 +299,10 @@ public:
   void FindOrderByIndex();
   bool CanBeLive() const;
   void SetLiveFieldDefinitions();
-  void OpenTargetCursor();
+  // The cursor of the statement's target table; without one named, a new
+  // temporary result table, in memory files unless onDisk (then in the
+  // session's private folder).
+  void OpenTargetCursor(bool onDisk = false);
   // The database that the folder part of a table or file reference names,
   // opened once more through the session: no folder, the statement's own
   // database; "Memory", the in-memory one; a plain name, the database open
@@ -322,6 +333,11 @@ public:
   // Orders the rows (ORDER BY, else GROUP BY) and keeps the first TOP of them.
   void SortAndLimitRows(bool limit = true);
   void WriteResultRows();
+  // Moves an empty temporary result table from memory files to the private
+  // folder.
+  void SpillResultTable();
+  // The bytes the rows take in a result table of that record size.
+  std::int64_t ResultBytes(std::uint32_t recordSize) const;
   // Whether the IN sub-query's result holds the value of the condition's
   // left side for the outer query's current rows.
   bool EvaluateSubQuery(TExpToken& condition);

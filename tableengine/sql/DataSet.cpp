@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "foundation/Exceptions.h"
@@ -16,6 +17,8 @@ TField::TField(TDataSet* dataSet, const TFieldDef& def)
       fFieldName(def.Name),
       fDataType(def.DataType),
       fSize(def.Size),
+      fDataSize(FieldDataSize(def.DataType, def.Size)),
+      fBlob(IsBlobFieldType(def.DataType)),
       fFieldNo(def.FieldNo),
       fRequired(def.Required()),
       fReadOnly((def.Attributes & faReadonly) != 0) {}
@@ -25,6 +28,8 @@ TField::TField(TDataSet* dataSet, const TCalcFieldDef& def)
       fFieldName(def.Name),
       fDataType(def.DataType),
       fSize(def.Size),
+      fDataSize(FieldDataSize(def.DataType, def.Size)),
+      fBlob(IsBlobFieldType(def.DataType)),
       fFieldNo(-1),
       fRequired(false),
       fReadOnly(false),
@@ -33,8 +38,6 @@ TField::TField(TDataSet* dataSet, const TCalcFieldDef& def)
       fLookupDataSet(def.LookupDataSet),
       fLookupKeyFields(def.LookupKeyFields),
       fLookupResultField(def.LookupResultField) {}
-
-int TField::DataSize() const { return FieldDataSize(fDataType, fSize); }
 
 QVariant TField::AsVariant() const {
   if (IsBlob()) {
@@ -45,13 +48,15 @@ QVariant TField::AsVariant() const {
     return bytes;
   }
   // Most values fit a buffer on the stack; only long ones take one from the heap.
-  const auto size = static_cast<std::size_t>(std::max(DataSize(), 8));
-  std::uint8_t local[256] = {};
+  const auto size = static_cast<std::size_t>(std::max(fDataSize, 8));
+  std::uint8_t local[256];
   std::vector<std::uint8_t> large;
   std::uint8_t* buffer = local;
   if (size > sizeof(local)) {
     large.assign(size, 0);
     buffer = large.data();
+  } else {
+    std::memset(local, 0, size);
   }
   if (!fDataSet->GetFieldData(this, buffer)) return QVariant();
   return fDataSet->DataConvertFromNative(this, buffer);

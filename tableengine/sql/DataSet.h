@@ -61,8 +61,8 @@ public:
   const QString& Origin() const { return fOrigin; }
   void SetOrigin(const QString& origin) { fOrigin = origin; }
   // Bytes of the value in the engine's form.
-  int DataSize() const;
-  bool IsBlob() const { return IsBlobFieldType(fDataType); }
+  int DataSize() const { return fDataSize; }
+  bool IsBlob() const { return fBlob; }
   // A read-only field refuses writing BLOB streams.
   bool ReadOnly() const { return fReadOnly; }
   void SetReadOnly(bool value) { fReadOnly = value; }
@@ -93,6 +93,8 @@ private:
   QString fFieldName;
   TFieldType fDataType;
   int fSize;
+  int fDataSize;  // of type and size, which never change
+  bool fBlob;
   int fFieldNo;
   bool fRequired;
   bool fReadOnly;

@@ -1,8 +1,12 @@
 #include "tableengine/sql/FieldTypes.h"
 
+#include <array>
+
 #include "tableengine/storage/EngineTypes.h"
 
-TEngineTypeMapping EngineTypeOfFieldType(TFieldType type) {
+namespace {
+
+constexpr TEngineTypeMapping MappingOf(TFieldType type) {
   switch (type) {
     case ftString: return {dtString, 0, 20, true};
     case ftSmallint: return {dtSmallInt, 0, 0, false};
@@ -34,6 +38,22 @@ TEngineTypeMapping EngineTypeOfFieldType(TFieldType type) {
     case ftGuid: return {dtString, stGuid, 38, true};
     default: return {0, 0, 0, false};
   }
+}
+
+// Read from a table: a mapping built on the stack and handed back in
+// registers stalls on every field value a grid or a query converts.
+constexpr int kMappedTypes = ftOraInterval + 1;
+constexpr std::array<TEngineTypeMapping, kMappedTypes> kMappings = [] {
+  std::array<TEngineTypeMapping, kMappedTypes> mappings{};
+  for (int type = 0; type < kMappedTypes; ++type) mappings[std::size_t(type)] = MappingOf(TFieldType(type));
+  return mappings;
+}();
+
+}  // namespace
+
+TEngineTypeMapping EngineTypeOfFieldType(TFieldType type) {
+  if (type < 0 || type >= kMappedTypes) return {0, 0, 0, false};
+  return kMappings[std::size_t(type)];
 }
 
 TFieldType FieldTypeOfEngineType(std::uint8_t type, std::uint8_t subType) {

@@ -59,6 +59,16 @@ public:
   // The optimisation level of the cursor's filters together: 0 none, 1
   // partial, 2 full; 0 without a cursor. REQUIRES: open.
   int GetFilterOptimizeLevel();
+  // Reads up to count records that follow the record of the bookmark (an
+  // empty one: the current record) in the order, range and filters the
+  // dataset shows, without moving the dataset or sending events: each is
+  // read with its calculated fields and visit runs while the fields show
+  // it, given its bookmark. The cursor is put back on the dataset's record.
+  // The records read; -1 when the bookmark's record is gone.
+  // REQUIRES: open, browse state.
+  int ReadRecordsAfter(const TBookmark& bookmark, int count, const std::function<void(const TBookmark&)>& visit);
+  // The same from the first record on.
+  int ReadFirstRecords(int count, const std::function<void(const TBookmark&)>& visit);
   // Whether the current record is locked through this dataset's cursor.
   // REQUIRES: open.
   bool RecordIsLocked();
@@ -201,6 +211,8 @@ private:
   // Positions the cursor on the record whose fields hold the values; the
   // record is left in the temporary buffer.
   bool LocateRecord(const QString& keyFields, const QVariant& keyValues, TLocateOptions options);
+  // ReadRecordsAfter after the bookmark's record, or from the first with none.
+  int ReadAhead(const TBookmark* after, int count, const std::function<void(const TBookmark&)>& visit);
   // Runs body in the state showing the buffer, both put back after.
   template <class TBody>
   auto OnBuffer(TDataSetState state, std::uint8_t* buffer, TBody body) -> decltype(body());

@@ -1,7 +1,8 @@
 // The cursor-backed dataset's filters, find operations, Locate and Lookup,
-// index switching, key buffers and ranges.
+// reads ahead of the current record, index switching, key buffers and ranges.
 #include <QStringList>
 #include <cstring>
+#include <vector>
 
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/sql/DataSource.h"
@@ -13,6 +14,10 @@
 namespace {
 
 QStringList SplitFieldNames(const QString& names) {
+  if (!names.contains(QLatin1Char(';'))) {
+    const QString name = names.trimmed();
+    return name.isEmpty() ? QStringList() : QStringList{name};
+  }
   QStringList list;
   for (const QString& part : names.split(QLatin1Char(';'))) {
     const QString name = part.trimmed();
@@ -42,6 +47,60 @@ auto TLORNEXDataSet::OnBuffer(TDataSetState state, std::uint8_t* buffer, TBody b
     fFilterBuffer = buffer;
   SetTempState(state);
   return body();
+}
+
+// ---- reading ahead ----
+
+int TLORNEXDataSet::ReadRecordsAfter(const TBookmark& bookmark, int count,
+                                     const std::function<void(const TBookmark&)>& visit) {
+  return ReadAhead(&bookmark, count, visit);
+}
+
+int TLORNEXDataSet::ReadFirstRecords(int count, const std::function<void(const TBookmark&)>& visit) {
+  return ReadAhead(nullptr, count, visit);
+}
+
+int TLORNEXDataSet::ReadAhead(const TBookmark* after, int count, const std::function<void(const TBookmark&)>& visit) {
+  CheckActive();
+  TDataCursor* cursor = Cursor();
+  if (!cursor || State() != dsBrowse) DatabaseErrorAgainst(this, QStringLiteral("Dataset not in browse mode"));
+  if (count <= 0 || IsEmpty()) return 0;
+  if (after && !after->isEmpty() && after->size() != fBookmarkSize) return -1;
+  UpdateCursorPos();
+  // From here on the cursor leaves the dataset's record; it goes back to it
+  // however the reads end.
+  struct TPutBack {
+    TLORNEXDataSet& DataSet;
+    ~TPutBack() {
+      DataSet.CursorPosChanged();
+      try {
+        DataSet.UpdateCursorPos();
+      } catch (...) {
+        // The record is gone: the next move of the dataset finds its place.
+      }
+    }
+  } putBack{*this};
+  if (!after) {
+    cursor->SetToBegin();
+  } else if (!after->isEmpty()) {
+    std::vector<std::uint8_t> key(fBookmarkSize);
+    std::memcpy(key.data(), after->constData(), key.size());
+    if (!cursor->SetToBookmark(key.data(), false, false)) return -1;
+  }
+  std::vector<std::uint8_t> buffer(fBufferSize, 0);
+  int read = 0;
+  while (read < count) {
+    // As GetRecord reads, without the record number nobody reads from here.
+    const std::uint16_t code = cursor->GetNextRecord(buffer.data());
+    if (code == LORNEX_EOF) break;
+    if (code != 0) cursor->RaiseResultError(code);
+    SetRecordInfo(buffer.data(), 0, bfCurrent);
+    GetCalcFields(buffer.data());
+    cursor->GetBookmark(buffer.data() + fBookmarkOffset);
+    ++read;
+    OnBuffer(dsCalcFields, buffer.data(), [&] { visit(GetBookmarkData(buffer.data())); });
+  }
+  return read;
 }
 
 // ---- filters ----

@@ -38,6 +38,8 @@ public:
     fTable.AfterScroll = nullptr;
     if (Restore) fBookmark = fTable.GetBookmark();
   }
+  // The table did not move: nothing to go back to.
+  void Stay() { fBookmark.clear(); }
   ~TOwnMoves() {
     try {
       if (!fBookmark.isEmpty()) {
@@ -141,47 +143,100 @@ int TLORNEXGridDataSet::RecordCount() const {
 
 QVariant TLORNEXGridDataSet::Value(int Position, int Field) const {
   if (Position < 0 || Field < 0 || Field >= FieldCount() || !Readable()) return QVariant();
-  const TPage* page = LoadPage(Position / fPageRows);
+  const int row = Position % fPageRows;
+  const TPage* page = LoadPage(Position / fPageRows, row);
   if (!page) return QVariant();
-  const std::size_t row = std::size_t(Position % fPageRows);
-  return row < page->Rows.size() ? page->Rows[row][std::size_t(Field)] : QVariant();
+  if (row >= page->Rows || Field >= page->Fields) return QVariant();
+  return page->Values[std::size_t(row) * std::size_t(page->Fields) + std::size_t(Field)];
 }
 
-const TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page) const {
-  if (auto it = fPages.find(Page); it != fPages.end()) {
+const TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page, int Row) const {
+  auto it = fPages.find(Page);
+  if (it != fPages.end() && (it->second.Complete || Row < it->second.Rows)) {
     it->second.Used = ++fUseClock;
     return &it->second;
   }
-  const int start = Page * fPageRows;
-  if (start >= RecordCount()) return nullptr;
-  TPage page;
+  if (Page * fPageRows >= RecordCount()) return nullptr;
   try {
-    auto& self = const_cast<TLORNEXGridDataSet&>(*this);
-    const TOwnMoves moves(self.fTable, fOwnMoves, fRecordReads, true);
-    SeekPosition(start);
-    const bool filtered = !Sequenced();
-    if (filtered && fAnchors.size() < kMaxAnchors) fAnchors[start] = self.fTable.GetBookmark();
-    const int rows = std::min(fPageRows, RecordCount() - start);
-    const std::vector<bool> skipped = SkippedFieldFlags();
-    page.Rows.reserve(std::size_t(rows));
-    for (int i = 0; i < rows; ++i) {
-      if (i > 0) {
-        self.fTable.Next();
-        if (fTable.Eof()) break;
-        ++fRecordReads;
+    if (it != fPages.end()) {
+      if (ExtendPage(Page, Row, it->second)) {
+        it->second.Used = ++fUseClock;
+        return &it->second;
       }
-      page.Rows.push_back(ReadRow(skipped));
+      // Its last row is gone: the page is read anew.
+      fPages.erase(it);
     }
+    TPage page;
+    if (!StartPage(Page, page) || !ExtendPage(Page, Row, page)) return nullptr;
+    if (fPages.size() >= kMaxPages) {
+      auto oldest = std::min_element(fPages.begin(), fPages.end(),
+                                     [](const auto& a, const auto& b) { return a.second.Used < b.second.Used; });
+      fPages.erase(oldest);
+    }
+    page.Used = ++fUseClock;
+    return &(fPages[Page] = std::move(page));
   } catch (const std::exception&) {
     return nullptr;  // a page that cannot be read shows empty cells
   }
-  if (fPages.size() >= kMaxPages) {
-    auto oldest = std::min_element(fPages.begin(), fPages.end(),
-                                   [](const auto& a, const auto& b) { return a.second.Used < b.second.Used; });
-    fPages.erase(oldest);
+}
+
+bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
+  auto& self = const_cast<TLORNEXGridDataSet&>(*this);
+  const int start = Page * fPageRows;
+  const int rows = std::min(fPageRows, RecordCount() - start);
+  const std::vector<bool> skipped = SkippedFieldFlags();
+  Into.Fields = fTable.FieldCount();
+  Into.Values.reserve(std::size_t(rows) * std::size_t(Into.Fields));
+  if (Page == 0) {
+    // The first page without a move of the table: its rows from the first on.
+    const int read = self.fTable.ReadFirstRecords(std::min(rows, kReadStep), [&](const QByteArray& bookmark) {
+      ReadRow(skipped, Into);
+      Into.Last = bookmark;
+    });
+    fRecordReads += read;
+    if (read == 0) return false;
+    Into.Complete = read < std::min(rows, kReadStep) || Into.Rows >= rows;
+    return true;
   }
-  page.Used = ++fUseClock;
-  return &(fPages[Page] = std::move(page));
+  TOwnMoves moves(self.fTable, fOwnMoves, fRecordReads, true);
+  if (!SeekPosition(start)) moves.Stay();
+  if (!Sequenced() && fAnchors.size() < kMaxAnchors) fAnchors[start] = self.fTable.GetBookmark();
+  ReadRow(skipped, Into);
+  Into.Last = self.fTable.GetBookmark();
+  if (Into.Last.isEmpty()) return false;
+  // The rest of the first step while the cursor is on the page's first row.
+  const int read = self.fTable.ReadRecordsAfter(QByteArray(), std::min(rows, kReadStep) - 1, [&](const QByteArray& bookmark) {
+    ReadRow(skipped, Into);
+    Into.Last = bookmark;
+  });
+  fRecordReads += read;
+  Into.Complete = read < std::min(rows, kReadStep) - 1 || Into.Rows >= rows;
+  return true;
+}
+
+bool TLORNEXGridDataSet::ExtendPage(int Page, int Row, TPage& Into) const {
+  if (Into.Complete || Row < Into.Rows) return true;
+  const int rows = std::min(fPageRows, RecordCount() - Page * fPageRows);
+  // A page read on grows by two steps at least: a grid that goes on down
+  // asks for the page's later rows in few reads.
+  const int upTo = std::max((Row / kReadStep + 1) * kReadStep, Into.Rows + 2 * kReadStep);
+  const int wanted = std::min(rows, upTo) - Into.Rows;
+  if (wanted <= 0) {
+    Into.Complete = true;
+    return true;
+  }
+  auto& table = const_cast<TLORNEXTable&>(fTable);
+  const std::vector<bool> skipped = SkippedFieldFlags();
+  const QByteArray from = Into.Last;
+  const int read = table.ReadRecordsAfter(from, wanted, [&](const QByteArray& bookmark) {
+    ReadRow(skipped, Into);
+    Into.Last = bookmark;  // with each row, so that a failed read leaves rows and place together
+  });
+  if (read < 0) return false;
+  fRecordReads += read;
+  // Fewer records than counted: the table ends there.
+  if (read < wanted || Into.Rows >= rows) Into.Complete = true;
+  return true;
 }
 
 std::vector<bool> TLORNEXGridDataSet::SkippedFieldFlags() const {
@@ -192,22 +247,33 @@ std::vector<bool> TLORNEXGridDataSet::SkippedFieldFlags() const {
   return skipped;
 }
 
-TLORNEXGridDataSet::TRow TLORNEXGridDataSet::ReadRow(const std::vector<bool>& Skipped) const {
-  const int count = fTable.FieldCount();
-  TRow row(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const std::size_t at = std::size_t(i);
-    if (at >= Skipped.size() || !Skipped[at]) row[at] = fTable.Field(i)->AsVariant();
+void TLORNEXGridDataSet::ReadRow(const std::vector<bool>& Skipped, TPage& Into) const {
+  // Rows keep the field count the page began with; a change of the fields
+  // drops the pages anyway.
+  const int count = std::min(fTable.FieldCount(), Into.Fields);
+  const std::size_t before = Into.Values.size();
+  try {
+    for (int i = 0; i < Into.Fields; ++i) {
+      const std::size_t at = std::size_t(i);
+      if (i < count && (at >= Skipped.size() || !Skipped[at]))
+        Into.Values.push_back(fTable.Field(i)->AsVariant());
+      else
+        Into.Values.emplace_back();
+    }
+  } catch (...) {
+    Into.Values.resize(before);  // no part of a row
+    throw;
   }
-  return row;
+  ++Into.Rows;
 }
 
-void TLORNEXGridDataSet::SeekPosition(int Position) const {
+bool TLORNEXGridDataSet::SeekPosition(int Position) const {
   auto& table = const_cast<TLORNEXTable&>(fTable);
   if (Sequenced()) {
-    if (table.RecNo() != Position + 1) ++fRecordReads;
+    if (table.RecNo() == Position + 1) return false;
+    ++fRecordReads;
     table.SetRecNo(Position + 1);
-    if (table.RecNo() == Position + 1) return;
+    if (table.RecNo() == Position + 1) return true;
   }
   // Walk from the nearest known place: the first or last record, or a page
   // start read before.
@@ -251,6 +317,7 @@ void TLORNEXGridDataSet::SeekPosition(int Position) const {
   ++fRecordReads;
   for (; at < Position && !table.Eof(); ++at, ++fRecordReads) table.Next();
   for (; at > Position && !table.Bof(); --at, ++fRecordReads) table.Prior();
+  return true;
 }
 
 int TLORNEXGridDataSet::RecNo() const {

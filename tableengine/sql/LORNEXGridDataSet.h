@@ -18,10 +18,10 @@ class TDataSource;
 class TLORNEXTable;
 
 // The grid data set over a table component: the records the table shows
-// (its index order, range and filters) by position, read a page at a time
-// when a grid asks for a row and kept in a few cached pages, so that a grid
-// over a large table reads only the rows it shows. Reading a page leaves
-// the table on the record it was on, without its scroll events. The pages
+// (its index order, range and filters) by position, kept in a few cached
+// pages that are read a few rows at a time as far as a grid asks for rows,
+// so that a grid over a large table reads only the rows it shows. Reading
+// leaves the table on the record it was on, without its scroll events. The pages
 // and the count are dropped whenever the table changes other than by this
 // adapter's reads (a post, delete, refresh, filter, range or index change,
 // a move by other code); Refresh drops them too.
@@ -71,11 +71,17 @@ public:
 
 private:
   class TLink;
-  using TRow = std::vector<QVariant>;
   struct TPage {
-    std::vector<TRow> Rows;
+    std::vector<QVariant> Values;  // the page's first rows, as far as they were asked for, row after row
+    int Fields = 0;                // values per row
+    int Rows = 0;
+    QByteArray Last;         // bookmark of the last row read, where the reads go on
+    bool Complete = false;   // every row of the page is read
     std::uint64_t Used = 0;  // last use, for dropping the oldest page
   };
+  // A page's rows are read in steps of this many (its first step) or two
+  // of them (each later one), as far as they are asked for.
+  static constexpr int kReadStep = 16;
 
   // The table is open (and not yet destroyed: a destroyed table leaves the
   // adapter's data source without its dataset).
@@ -84,13 +90,23 @@ private:
   // The table's filters change what positions mean: positions are then
   // walked to instead of sought by record number.
   bool Sequenced() const;
-  const TPage* LoadPage(int Page) const;
+  // The page with at least its rows up to Row read; null when it cannot
+  // be read.
+  const TPage* LoadPage(int Page, int Row) const;
+  // Reads the page's first step of rows: those of the first page through
+  // the cursor alone, those of others with the table moved to the page's
+  // first row and back.
+  bool StartPage(int Page, TPage& Into) const;
+  // Reads the page's rows up to Row after those it has; false when the
+  // last row read is gone.
+  bool ExtendPage(int Page, int Row, TPage& Into) const;
   // Puts the table on the record at Position (REQUIRES: Position is within
-  // the count); walked steps count as reads.
-  void SeekPosition(int Position) const;
+  // the count); walked steps count as reads. False when it was there already.
+  bool SeekPosition(int Position) const;
   // Per field of the table: true where its values are not read.
   std::vector<bool> SkippedFieldFlags() const;
-  TRow ReadRow(const std::vector<bool>& Skipped) const;
+  // Appends the table's record as the page's next row.
+  void ReadRow(const std::vector<bool>& Skipped, TPage& Into) const;
   void Invalidate();
   void TableEvent(int Event);
 

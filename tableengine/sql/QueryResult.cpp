@@ -1,6 +1,8 @@
 // SELECT preparation and the result sets: live results on the base table's
-// cursor, canned results in a temporary table of the session's private folder.
+// cursor, canned results in a temporary table in memory files or, when
+// large, in the session's private folder.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +23,12 @@
 #include "tableengine/storage/ExpressionVerifier.h"
 
 namespace {
+
+std::atomic<std::int64_t> gMemoryResultLimit{std::int64_t(8) << 20};
+
+// The in-memory folder of the temporary result tables. It lies below the
+// in-memory database's folder, so that the database lists none of them.
+constexpr const char* kMemoryResultFolder = "qvt-results/";
 
 // A name no other table of the folder has and nobody can guess in advance;
 // the files are then created exclusively.
@@ -188,13 +196,23 @@ void TDataQuery::SetLiveFieldDefinitions() {
   cursor.SetComputedFieldDescriptors(fields, expressions);
 }
 
-void TDataQuery::OpenTargetCursor() {
+std::int64_t TDataQuery::MemoryResultLimit() { return gMemoryResultLimit.load(); }
+
+void TDataQuery::SetMemoryResultLimit(std::int64_t bytes) { gMemoryResultLimit.store(bytes); }
+
+void TDataQuery::OpenTargetCursor(bool onDisk) {
   TDataSession* session = GetSession();
   std::string table = TableName;
   bool temporary = false;
+  ResultInMemory = false;
   if (table.empty()) {
-    const std::string folder = session->GetPrivateDirectory();
-    ResultDatabase = session->OpenDataDirectory(folder, folder, false, false);
+    if (onDisk) {
+      const std::string folder = session->GetPrivateDirectory();
+      ResultDatabase = session->OpenDataDirectory(folder, folder, false, false);
+    } else {
+      ResultDatabase = session->OpenDataDirectory("Memory", kMemoryResultFolder, false, false);
+      ResultInMemory = true;
+    }
     table = NewResultTableName(*ResultDatabase);
     temporary = true;
   } else {
@@ -398,7 +416,48 @@ bool TDataQuery::ExecuteSelect(bool writeResult) {
   return completed;
 }
 
+std::int64_t TDataQuery::ResultBytes(std::uint32_t recordSize) const {
+  std::int64_t bytes = 0;
+  const std::size_t visible = VisibleColumnCount();
+  for (const TQueryRow& row : Rows->Rows) {
+    bytes += recordSize;
+    for (std::size_t i = 0; i < visible && i < row.Values.size(); ++i)
+      if (ResultFields[i]->DataType == dtBlob) bytes += static_cast<std::int64_t>(row.Values[i].Bytes.size());
+  }
+  return bytes;
+}
+
+void TDataQuery::SpillResultTable() {
+  TDataCursor* memory = ResultCursor;
+  TDataDirectory* memoryDatabase = ResultDatabase;
+  const std::string memoryName = ResultTableName;
+  ResultCursor = nullptr;
+  ResultDatabase = nullptr;
+  ResultTableName.clear();
+  try {
+    OpenTargetCursor(true);
+    CreateResultTable();
+  } catch (...) {
+    // The statement keeps its table in memory files for a later execution.
+    CloseResult();
+    ResultCursor = memory;
+    ResultDatabase = memoryDatabase;
+    ResultTableName = memoryName;
+    ResultInMemory = true;
+    throw;
+  }
+  try {
+    memory->CloseCursor(true);
+    memory->DeleteTable();
+  } catch (...) {
+    // Memory files left behind go with the process.
+  }
+  delete memory;
+  memoryDatabase->Session()->CloseDataDirectory(memoryDatabase);
+}
+
 void TDataQuery::WriteResultRows() {
+  if (ResultInMemory && ResultBytes(ResultCursor->GetRecordSize()) > MemoryResultLimit()) SpillResultTable();
   TDataCursor& cursor = *ResultCursor;
   cursor.EmptyTable();
   try {

@@ -232,9 +232,12 @@ void TFileRegistry::ListFiles(const std::string& mask, std::vector<std::string>&
     return;
   }
   list.clear();
+  // As in a folder on disk, the files of folders below the mask's are not its.
+  const std::size_t folderEnd = mask.find_last_of("/\\") + 1;
   std::lock_guard guard(fLock);
   for (const auto& file : fFiles) {
     if (!MatchesFileMask(file->FileName.c_str(), mask.c_str())) continue;
+    if (file->FileName.find_first_of("/\\", folderEnd) != std::string::npos) continue;
     std::string part = file->FileName.substr(file->FileName.find_last_of("/\\") + 1);
     list.push_back(keepExtensions ? part : RemoveExtension(part, ""));
   }

@@ -129,6 +129,77 @@ TEST_F(GridDataSetTest, EditsOfTheTableAreSeenAndARecordBeingEditedIsNeverMoved)
   EXPECT_EQ(rows.Value(0, 0), QVariant());
 }
 
+TEST_F(GridDataSetTest, PagesReadInStepsShowEveryRowOnceInOrder) {
+  // 5 members and 70 more: a page holds several steps of rows, and the rows
+  // of a second page follow.
+  QStringList names{"Ann", "Bob", "Cid", "Dee", "Eve"};
+  for (int id = 6; id <= 75; ++id) {
+    const QString name = QStringLiteral("M%1").arg(id, 3, 10, QLatin1Char('0'));
+    AppendMember(*fTable, id, name, id % 3 == 0 ? 10 : 20);
+    names << name;
+  }
+  ASSERT_TRUE(fTable->Locate(QStringLiteral("ID"), 40, 0));
+  int scrolls = 0;
+  fTable->AfterScroll = [&](TDataSet*) { ++scrolls; };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Apply;
+    std::function<bool(int)> Shown;  // by ID
+    bool Backwards;
+  } cases[] = {
+      {"every row, forwards", [] {}, [](int) { return true; }, false},
+      {"every row, backwards", [] {}, [](int) { return true; }, true},
+      {"filtered, forwards",
+       [&] {
+         fTable->SetFilter(QStringLiteral("Grp = 20"));
+         fTable->SetFiltered(true);
+       },
+       [](int id) { return id > 5 ? id % 3 != 0 : id == 2 || id == 5; }, false},
+      {"filtered, backwards", [] {}, [](int id) { return id > 5 ? id % 3 != 0 : id == 2 || id == 5; }, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Apply();
+    const QByteArray before = fTable->GetBookmark();
+    scrolls = 0;
+    TLORNEXGridDataSet rows(*fTable);
+    QStringList expected;
+    for (int i = 0; i < names.size(); ++i)
+      if (c.Shown(i + 1)) expected << names[i];
+    ASSERT_EQ(rows.RecordCount(), expected.size());
+    const int name = rows.FieldIndex(QStringLiteral("Name"));
+    QStringList shown;
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+      const int at = c.Backwards ? rows.RecordCount() - 1 - i : i;
+      const QString value = rows.Value(at, name).toString();
+      if (c.Backwards)
+        shown.prepend(value);
+      else
+        shown.append(value);
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(AdapterNames(rows), expected);
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(fTable->GetBookmark(), before);
+  }
+  // The last row read of a page deleted through another table before the
+  // next step: the page is read anew.
+  fTable->SetFiltered(false);
+  TLORNEXGridDataSet rows(*fTable);
+  const int name = rows.FieldIndex(QStringLiteral("Name"));
+  EXPECT_EQ(rows.Value(0, name).toString(), "Ann");
+  auto other = NewTable();
+  other->Open();
+  for (int id = 2; id <= 30; ++id) {
+    ASSERT_TRUE(other->Locate(QStringLiteral("ID"), id, 0));
+    other->Delete();
+  }
+  other->Close();
+  names.remove(1, 29);
+  EXPECT_EQ(rows.Value(39, name).toString(), names[39]);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(rows.Value(i, name).toString(), names[i]) << i;
+}
+
 // 100,000 members, opened with a calculated field whose calculation runs
 // for every record the table reads.
 class LargeGridDataSetTest : public TableTest {

@@ -8,6 +8,7 @@
 
 #include "tableengine/cursor/CursorTypes.h"
 #include "tableengine/sql/LORNEXQuery.h"
+#include "tableengine/sql/tests/MemoryResultLimit.h"
 #include "tableengine/sql/tests/TableTestSupport.h"
 
 namespace qvt::test {
@@ -127,11 +128,18 @@ TEST_F(QueryTest, TemporaryResultsGoToTheSessionsPrivateFolder) {
   TempDir current;
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(current.path());
-  auto query = NewQuery(QStringLiteral("SELECT Name FROM Members WHERE Grp = 10 ORDER BY Name DESC"));
-  query->Open();
-  EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Cid"), QStringLiteral("Ann")}));
-  EXPECT_FALSE(std::filesystem::is_empty(PrivateFolder()));
-  query->Close();
+  // A small result lies in memory files; one over the limit goes to the
+  // private folder, never to the current one.
+  for (const bool spilled : {false, true}) {
+    SCOPED_TRACE(spilled ? "spilled" : "in memory");
+    const TMemoryResultLimit limit(spilled ? -1 : std::int64_t(1) << 20);
+    auto query = NewQuery(QStringLiteral("SELECT Name FROM Members WHERE Grp = 10 ORDER BY Name DESC"));
+    query->Open();
+    EXPECT_EQ(Column(*query, "Name"), (QStringList{QStringLiteral("Cid"), QStringLiteral("Ann")}));
+    EXPECT_EQ(std::filesystem::is_empty(PrivateFolder()), !spilled);
+    EXPECT_TRUE(std::filesystem::is_empty(current.path()));
+    query->Close();
+  }
   std::filesystem::current_path(previous);
   EXPECT_TRUE(std::filesystem::is_empty(current.path()));
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tableengine/sql/tests/MemoryResultLimit.h"
 #include "tableengine/sql/tests/SqlTestSupport.h"
 
 namespace qvt::test {
@@ -315,21 +316,129 @@ TEST_F(SqlResultTest, TemporaryResultTablesAreUniqueAndDeletedWithTheResult) {
     std::sort(names.begin(), names.end());
     return names;
   };
-  {
-    TQueryStatement first(fDatabase);
-    first.Prepare("SELECT region FROM t");
-    TQueryStatement second(fDatabase);
-    second.Prepare("SELECT region FROM t");
-    const std::string a = first.Query().ResultTableName;
-    const std::string b = second.Query().ResultTableName;
-    EXPECT_NE(a, b);
-    EXPECT_GE(a.size(), 20u);
-    EXPECT_EQ(Execute(first).size(), 5u);
-    EXPECT_FALSE(files().empty());
-    for (const std::string& name : files()) EXPECT_EQ(name.rfind("qvtresult", 0), 0u) << name;
-    EXPECT_FALSE(FileExists(a + ".dat"));  // not in the database folder
+  auto memoryFiles = [&](const std::string& folder) {
+    std::vector<std::string> names;
+    fEngine.ListFiles(true, folder + "*", names, true);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".lck"; }),
+                names.end());
+    return names;
+  };
+  // Small results lie in memory files that no database lists; beyond the
+  // limit they lie in the private folder.
+  for (const bool spilled : {false, true}) {
+    SCOPED_TRACE(spilled ? "spilled" : "in memory");
+    const TMemoryResultLimit limit(spilled ? -1 : std::int64_t(1) << 20);
+    std::string folder;
+    {
+      TQueryStatement first(fDatabase);
+      first.Prepare("SELECT region FROM t");
+      TQueryStatement second(fDatabase);
+      second.Prepare("SELECT region FROM t");
+      const std::string a = first.Query().ResultTableName;
+      const std::string b = second.Query().ResultTableName;
+      EXPECT_NE(a, b);
+      EXPECT_GE(a.size(), 20u);
+      EXPECT_EQ(a.rfind("qvtresult", 0), 0u) << a;
+      EXPECT_EQ(Execute(first).size(), 5u);
+      EXPECT_EQ(first.Query().ResultInMemory, !spilled);
+      folder = first.Query().ResultDatabase->Folder();
+      if (spilled) {
+        EXPECT_FALSE(files().empty());
+        for (const std::string& name : files()) EXPECT_EQ(name.rfind("qvtresult", 0), 0u) << name;
+      } else {
+        EXPECT_EQ(files(), std::vector<std::string>{});
+        EXPECT_EQ(memoryFiles(folder).size(), 4u);  // a data and an index file of each
+        TDataDirectory* memory = fSession->OpenDataDirectory("Memory", std::string(), false, false);
+        std::vector<std::string> tables;
+        memory->GetTableNames(tables);
+        fSession->CloseDataDirectory(memory);
+        EXPECT_EQ(tables, std::vector<std::string>{});
+      }
+      EXPECT_FALSE(FileExists(a + ".dat"));  // not in the database folder
+    }
+    EXPECT_EQ(files(), std::vector<std::string>{});
+    EXPECT_EQ(memoryFiles(folder), std::vector<std::string>{});
   }
-  EXPECT_EQ(files(), std::vector<std::string>{});
+}
+
+// Each statement gives the same rows, read forwards and backwards, from a
+// result in memory files as from one spilled to the private folder.
+TEST_F(SqlResultTest, ResultsInMemoryAndSpilledToTheFolderAreTheSame) {
+  TTableSpec m;
+  m.Fields = Numbered({Field("id", dtInteger), Field("notes", dtBlob, 0, stMemo), Field("data", dtBlob)});
+  Create("m", m);
+  const std::string big(3000, 'q');
+  EXPECT_EQ(Change("INSERT INTO m (id, notes, data) VALUES (1, 'hello', NULL)"), 1);
+  EXPECT_EQ(Change("INSERT INTO m (id, notes, data) VALUES (2, NULL, NULL)"), 1);
+  EXPECT_EQ(Change("INSERT INTO m (id, notes, data) VALUES (3, '" + big + "', NULL)"), 1);
+  Fill("n", {3, 1, std::nullopt, 2, 3});
+  struct TCase {
+    const char* Sql;
+    std::size_t Rows;
+  } cases[] = {
+      {"SELECT * FROM t ORDER BY region DESC, id", 5},
+      {"SELECT DISTINCT region FROM t ORDER BY region", 3},
+      {"SELECT region, COUNT(*), SUM(amount), AVG(price) FROM t GROUP BY region", 3},
+      {"SELECT COUNT(*), MIN(amount), MAX(price) FROM t WHERE id > 100", 1},
+      {"SELECT t.id, n.x FROM t INNER JOIN n ON t.id = n.x ORDER BY t.id, n.x", 4},
+      {"SELECT t.id, n.x FROM t LEFT OUTER JOIN n ON t.id = n.x ORDER BY t.id", 6},
+      {"SELECT * FROM t WHERE id > 100", 0},
+      {"SELECT x FROM n ORDER BY x", 5},
+      {"SELECT id, notes, data FROM m ORDER BY id DESC", 3},
+      {"SELECT id, notes || '!' FROM m WHERE notes IS NOT NULL", 2},
+      {"SELECT region FROM t UNION SELECT region FROM t WHERE id < 3", 3},
+      {"SELECT id * 2, price FROM t TOP 2", 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Sql);
+    TRows results[2];
+    for (const bool spilled : {false, true}) {
+      const TMemoryResultLimit limit(spilled ? -1 : std::int64_t(1) << 20);
+      TQueryStatement& statement = Make(c.Sql);
+      // Twice: a second execution of the prepared statement gives its rows once.
+      for (int run = 0; run < 2; ++run) {
+        TDataCursor* result = nullptr;
+        std::string plan;
+        ASSERT_TRUE(statement.Execute(result, 0, plan, false, nullptr, 0, nullptr));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(statement.Query().ResultInMemory, !spilled);
+        const TRows rows = Read(*result);
+        EXPECT_EQ(rows.size(), c.Rows);
+        EXPECT_EQ(Read(*result, true), rows);
+        EXPECT_EQ(result->GetRecordCount(), std::int32_t(c.Rows));
+        EXPECT_EQ(statement.RowsAffected, std::int32_t(c.Rows));
+        results[spilled] = rows;
+      }
+    }
+    EXPECT_EQ(results[0], results[1]);
+  }
+  // A result just over the limit is spilled, one at the limit is not.
+  TQueryStatement& sized = Make("SELECT x FROM n");
+  TDataCursor* result = nullptr;
+  std::string plan;
+  sized.Execute(result, 0, plan, false, nullptr, 0, nullptr);
+  const std::int64_t bytes = std::int64_t(result->GetRecordSize()) * 5;
+  for (const std::int64_t bound : {bytes, bytes - 1}) {
+    const TMemoryResultLimit limit(bound);
+    TQueryStatement& statement = Make("SELECT x FROM n");
+    EXPECT_EQ(Execute(statement).size(), 5u);
+    EXPECT_EQ(statement.Query().ResultInMemory, bound == bytes) << bound;
+  }
+}
+
+TEST_F(SqlResultTest, AResultThatCannotBeSpilledFailsAndTheStatementRunsAgainInMemory) {
+  fSession->SetPrivateDirectory(Folder() + "/missing");
+  TQueryStatement& statement = Make("SELECT id, region FROM t ORDER BY id");
+  {
+    const TMemoryResultLimit limit(-1);
+    TDataCursor* result = nullptr;
+    std::string plan;
+    EXPECT_TRUE(CatchError([&] { statement.Execute(result, 0, plan, false, nullptr, 0, nullptr); }).Raised);
+    EXPECT_TRUE(statement.Query().ResultInMemory);
+  }
+  EXPECT_EQ(Execute(statement), (TRows{"1|north", "2|south", "3|north", "4|east", "5|south"}));
+  EXPECT_FALSE(std::filesystem::exists(Folder() + "/missing"));
 }
 
 TEST_F(SqlResultTest, AStoppedGroupedSelectHandsOutNoResult) {

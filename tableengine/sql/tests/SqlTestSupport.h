@@ -80,17 +80,22 @@ protected:
     }
   }
 
-  // The rows of the cursor in its order, values joined by "|".
-  static std::vector<std::string> Read(TDataCursor& cursor) {
+  // The rows of the cursor in its order, values joined by "|"; read from
+  // the end backwards when asked.
+  static std::vector<std::string> Read(TDataCursor& cursor, bool backwards = false) {
     std::vector<std::string> rows;
     std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
-    cursor.SetToBegin();
-    while (cursor.GetNextRecord(record.data()) == 0) {
+    if (backwards)
+      cursor.SetToEnd();
+    else
+      cursor.SetToBegin();
+    while ((backwards ? cursor.GetPriorRecord(record.data()) : cursor.GetNextRecord(record.data())) == 0) {
       std::string row;
       for (int field = 1; field <= cursor.GetFieldCount(); ++field)
         row += (field > 1 ? "|" : "") + Format(cursor, record.data(), field);
       rows.push_back(row);
     }
+    if (backwards) std::reverse(rows.begin(), rows.end());
     return rows;
   }
 
