@@ -92,6 +92,24 @@ TEST_F(OpenMembersTest, BookmarksReturnToTheirRecord) {
   EXPECT_TRUE(fTable->BookmarkValid(mark));
 }
 
+TEST_F(OpenMembersTest, AnEditAfterCheckingAnotherRecordsBookmarkChangesTheShownRecord) {
+  fTable->First();
+  fTable->Next();
+  fTable->Next();
+  const TBookmark mark = fTable->GetBookmark();
+  fTable->First();
+  const QString shown = Text(*fTable, "Name");
+  ASSERT_TRUE(fTable->BookmarkValid(mark));
+  fTable->Edit();
+  EXPECT_EQ(Text(*fTable, "Name"), shown);
+  fTable->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Edited"));
+  fTable->Post();
+  fTable->GotoBookmark(mark);
+  EXPECT_EQ(Text(*fTable, "Name"), "Cid");
+  fTable->First();
+  EXPECT_EQ(Text(*fTable, "Name"), "Edited");
+}
+
 TEST_F(OpenMembersTest, RecordNumbersFollowTheActiveIndex) {
   fTable->SetRecNo(4);
   EXPECT_EQ(Text(*fTable, "Name"), "Dee");
