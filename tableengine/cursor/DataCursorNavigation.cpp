@@ -506,14 +506,14 @@ std::uint16_t TDataCursor::GetPriorRecord(std::uint8_t* buffer) {
 std::uint16_t TDataCursor::GetCurrentRecord(std::uint8_t* buffer, bool forEdit) {
   return Restarting([&]() -> std::uint16_t {
     if (forEdit && fHasCurrent && !fBOF && !fEOF) {
-      ReadCurrentRecord(0);
-      std::copy(fCurrent.begin(), fCurrent.end(), fOld.begin());
-      const bool differs = std::memcmp(buffer + 9, fOld.data() + 9, 16) != 0 || fOld[0] != 0;
       if (GetSession()->LockProtocol() == kLockOptimistic) {
-        if (differs) RaiseError(8708);
+        ReadCurrentRecord(0);
+        std::copy(fCurrent.begin(), fCurrent.end(), fOld.begin());
+        if (std::memcmp(buffer + 9, fOld.data() + 9, 16) != 0 || fOld[0] != 0) RaiseError(8708);
       } else {
-        // Taking the lock may find the table changed and move the cursor
-        // on; the lock released on a mismatch is the one taken.
+        // The record is read once, under the lock. Taking the lock may find
+        // the table changed and move the cursor on; the lock released on a
+        // mismatch is the one taken.
         const std::uint32_t lockedRecord = fPhysical;
         LockRecord(lockedRecord);
         ReadCurrentRecord(0);
