@@ -148,13 +148,26 @@ protected:
         {"SELECT {g}.MemberID, {m}.Name, {m}.Status FROM {g} INNER JOIN {m} ON {g}.MemberID = {m}.ID "
          "WHERE {g}.GroupID = 3",
          true},
-        // No equality on the index's first field: no seek.
+        // Bounds on the index's first field: the keys of their range.
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID > 2", true},
+        {"SELECT MemberID, GroupID FROM {g} WHERE GroupID >= 1 AND GroupID < 3", true},
+        {"SELECT MemberID, Note FROM {g} WHERE GroupID <= 1", true},
+        {"SELECT COUNT(*), MAX(MemberID) FROM {g} WHERE 2 >= GroupID AND MemberID > 10", true},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID BETWEEN 1 AND 3 AND Note = 'x'", true},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID BETWEEN 3 AND 1", true},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID > 0 AND GroupID < 4 AND GroupID >= 2 AND GroupID <= 4", true},
+        {"SELECT MemberID FROM {g} WHERE GroupID < 3 AND GroupID = 2", true},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID > 9", true},
+        // Neither an equality nor a bound on the index's first field: no seek.
         {"SELECT COUNT(*) FROM {g} WHERE MemberID = 8", false},
+        {"SELECT COUNT(*) FROM {g} WHERE MemberID > 8", false},
         {"SELECT COUNT(*) FROM {g} WHERE GroupID IS NULL", false},
         {"SELECT COUNT(*) FROM {g} WHERE GroupID = 1 OR GroupID = 2", false},
-        {"SELECT COUNT(*) FROM {g} WHERE GroupID > 2", false},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID < 1 OR GroupID > 3", false},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID NOT BETWEEN 1 AND 3", false},
         {"SELECT COUNT(*) FROM {g} WHERE Note = 'y'", false},
         {"SELECT COUNT(*) FROM {g} WHERE GroupID = NULL", false},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID < NULL", false},
     };
     for (const TCase& c : cases) {
       SCOPED_TRACE(std::string(stage) + ": " + c.sql);
@@ -166,6 +179,66 @@ protected:
       EXPECT_EQ(indexedKeys, c.keyRows);
       EXPECT_FALSE(plainKeys);
     }
+  }
+
+  // The rows of the table, sorted.
+  TRows Contents(const std::string& table) {
+    bool ignored = false;
+    return Run("SELECT * FROM " + table, ignored);
+  }
+
+  // Executes the change; the rows it changed, and whether the changed table
+  // sought its rows by the WHERE clause.
+  std::int32_t Change(const std::string& sql, bool& sought) {
+    TQueryStatement& statement = Prepared(sql);
+    TDataCursor* result = nullptr;
+    std::string plan;
+    statement.Execute(result, 0, plan, false, nullptr, 0, nullptr);
+    sought = statement.Query().ChangedTable()->SeeksWhereKeys();
+    return statement.RowsAffected;
+  }
+
+  struct TChangeCase {
+    const char* sql;    // {g} and {m} stand for the tables
+    const char* table;  // the table changed, "g" or "m"
+    bool sought;        // the changed table's rows come from its index
+  };
+
+  // Each change made to both copies in turn changes the same rows of each.
+  void ExpectSameChanges(const char* stage, const std::vector<TChangeCase>& cases) {
+    for (const TChangeCase& c : cases) {
+      SCOPED_TRACE(std::string(stage) + ": " + c.sql);
+      const std::string indexedTable = c.table, plainTable = indexedTable + "p";
+      bool indexedSought = false, plainSought = false;
+      const std::int32_t indexed = Change(Statement(c.sql, true), indexedSought);
+      const std::int32_t plain = Change(Statement(c.sql, false), plainSought);
+      EXPECT_EQ(indexed, plain);
+      EXPECT_EQ(Contents(indexedTable), Contents(plainTable));
+      EXPECT_EQ(indexedSought, c.sought);
+      EXPECT_FALSE(plainSought);
+    }
+  }
+
+  // Changes by bounds on the indexes' first fields, most of them sought.
+  static std::vector<TChangeCase> RangeChanges() {
+    return {
+        {"UPDATE {g} SET Note = 'u' WHERE GroupID <= 2", "g", true},
+        {"UPDATE {g} SET Note = 'v' WHERE GroupID BETWEEN 1 AND 3 AND MemberID < 20", "g", true},
+        {"UPDATE {g} SET Note = 'e' WHERE GroupID = 4", "g", true},
+        {"UPDATE {g} SET Note = NULL WHERE GroupID > 2 AND GroupID < 4", "g", true},
+        {"UPDATE {g} SET Note = 'w' WHERE GroupID > 100", "g", true},
+        // The SET changes a field of the index the seek would walk: the scan.
+        {"UPDATE {g} SET GroupID = GroupID + 1 WHERE GroupID >= 2", "g", false},
+        {"UPDATE {g} SET MemberID = MemberID + 100 WHERE GroupID = 3", "g", false},
+        {"UPDATE {m} SET Status = Status + 5 WHERE ID <= 10", "m", true},
+        {"UPDATE {m} SET ID = ID + 100 WHERE ID > 30", "m", false},
+        {"UPDATE {m} SET Status = 9 FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID WHERE {m}.ID < 15 AND {g}.GroupID = 1",
+         "m", true},
+        {"DELETE FROM {g} WHERE GroupID BETWEEN 2 AND 3 AND Note = 'u'", "g", true},
+        {"DELETE FROM {g} WHERE GroupID > 4", "g", true},
+        {"DELETE FROM {m} WHERE ID >= 38 AND ID < 100", "m", true},
+        {"DELETE FROM {g} WHERE MemberID > 30", "g", false},
+    };
   }
 };
 
@@ -192,6 +265,24 @@ TEST_F(SqlKeyRowsTest, RowsFromIndexKeysSeeUncommittedChanges) {
   bool keyRows = false;
   EXPECT_EQ(Run("SELECT COUNT(*) FROM g WHERE GroupID = 2 AND MemberID = 41", keyRows), TRows{"0"});
   EXPECT_TRUE(keyRows);
+}
+
+TEST_F(SqlKeyRowsTest, RangeChangesMatchTheScan) {
+  ExpectSameChanges("as loaded", RangeChanges());
+}
+
+TEST_F(SqlKeyRowsTest, RangeChangesSeeUncommittedChanges) {
+  fDatabase->StartTransaction();
+  // Another cursor's changes, not committed, while it stays open.
+  std::vector<TDataCursor*> cursors = {Open("g"), Open("gp")};
+  AddMembership(42, 2, "t", cursors);
+  AddMembership(std::nullopt, 3, "t", cursors);
+  EditMembership(2, 4, false, cursors);
+  EditMembership(17, std::nullopt, true, cursors);
+  ExpectSameChanges("inside the transaction", RangeChanges());
+  fDatabase->Rollback();
+  for (TDataCursor* cursor : cursors) delete cursor;
+  EXPECT_EQ(Contents("g"), Contents("gp"));
 }
 
 }  // namespace
