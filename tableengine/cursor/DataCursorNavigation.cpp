@@ -647,7 +647,7 @@ void TDataCursor::SetToPhysicalRecord(std::uint32_t n) {
   });
 }
 
-std::uint16_t TDataCursor::ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buffer) {
+std::uint16_t TDataCursor::ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buffer, bool forward) {
   if (n < 1 || n > static_cast<std::uint32_t>(GetPhysicalRecordCount())) {
     std::fill(fCurrent.begin(), fCurrent.end(), 0);
     std::memset(buffer, 0, fRecordSize);
@@ -657,7 +657,13 @@ std::uint16_t TDataCursor::ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buf
     fPhysical = n;
     fHasCurrent = true;
     fBOF = fEOF = false;
-    ReadCurrentRecord(0);
+    const bool ahead = forward && fActive.Slot == kPhysicalOrder && FiltersActive() && !fFiltersStale;
+    struct TFilteredRead {
+      std::uint32_t& slot;
+      ~TFilteredRead() { slot = 0; }
+    } reading{fFilteredRead};
+    if (ahead) fFilteredRead = n;
+    ReadCurrentRecord(ahead ? 1 : 0);
     std::memcpy(buffer, fCurrent.data(), fRecordSize);
     return 0;
   });

@@ -235,11 +235,13 @@ bool TSourceTable::ConditionHolds() { return !RowCondition || EvaluateQueryCondi
 
 // ---- reading one table
 
-bool TSourceTable::ReadSeekRow(std::size_t entry) {
+bool TSourceTable::ReadSeekRow(std::size_t entry, bool forward) {
   fRowPhysical = SeekRecords[entry];
   if (!fKeyRows) {
     fRowFromKey = false;
-    return Cursor->ReadPhysicalRecord(fRowPhysical, RecordBuffer.data()) == 0;
+    // The WHERE clause's records are the ones its filters show: a forward
+    // walk reads them ahead as the scan would.
+    return Cursor->ReadPhysicalRecord(fRowPhysical, RecordBuffer.data(), forward && SeeksWhereKeys()) == 0;
   }
   // An index holds keys of live records only.
   std::fill(RecordBuffer.begin(), RecordBuffer.end(), 0);
@@ -261,7 +263,7 @@ bool TSourceTable::ReadNext() {
       AtEnd = true;
       return false;
     }
-    return ReadSeekRow(SeekPosition++);
+    return ReadSeekRow(SeekPosition++, true);
   }
   fRowFromKey = false;
   if (Cursor->GetNextRecord(RecordBuffer.data()) == 8706) {
@@ -279,7 +281,7 @@ bool TSourceTable::ReadPrior() {
       return false;
     }
     --SeekPosition;
-    return ReadSeekRow(SeekPosition - 1);
+    return ReadSeekRow(SeekPosition - 1, false);
   }
   fRowFromKey = false;
   if (Cursor->GetPriorRecord(RecordBuffer.data()) == 8705) {
@@ -502,7 +504,10 @@ bool TSourceTable::Enter(bool fromEnd) {
     for (TExpToken* bound : fWhereSeekLows) EvaluateExpToken(*bound, context);
     for (TExpToken* bound : fWhereSeekHighs)
       if (!fWhereSeekEquality) EvaluateExpToken(*bound, context);
-    SeekKeyRange(fWhereSeekSlot, fWhereSeekColumn->FieldNumber, fWhereSeekLows, fWhereSeekHighs);
+    // Records read whole are read in physical order, in which a change
+    // finds its record again without a search of the index.
+    if (SeekKeyRange(fWhereSeekSlot, fWhereSeekColumn->FieldNumber, fWhereSeekLows, fWhereSeekHighs) && !fKeyRows)
+      Cursor->SetActiveIndex(TDataCursor::kPhysicalOrder);
   }
   if (SeekActive) {
     SeekPosition = fromEnd ? SeekRecords.size() + 1 : 0;

@@ -136,7 +136,7 @@ public:
 
 private:
   bool AcceptRecord();
-  bool ReadSeekRow(std::size_t entry);
+  bool ReadSeekRow(std::size_t entry, bool forward);
   bool ReadNext();
   bool ReadPrior();
   bool StepMatching(bool backward);
