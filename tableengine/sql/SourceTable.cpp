@@ -320,13 +320,30 @@ int TSourceTable::FindPrefixIndex(const TExpToken& column, const TExpToken& valu
   if (RefersToTableAnywhere(&value, this) || ExpTokenContainsAggregate(&value)) return -1;
   if (value.DataType != column.DataType || !KeySeekableType(column.DataType)) return -1;
   if (column.DataType == dtString && (Query->Locale != 0 || Cursor->GetLocale() != 0)) return -1;
+  // Rows made from keys take the index of the most fields, whose keys more
+  // often hold every field a row needs.
+  const bool keyRows = ReadsKeyRows();
+  int found = -1;
+  int fields = 0;
   for (int number = 0; number <= Cursor->GetSecondaryIndexCount(); ++number) {
     const TIndexInfo info = Cursor->LoadIndexInfo(static_cast<std::uint8_t>(number));
     if (info.FieldCount < 1 || info.FieldNumbers[0] != static_cast<std::int16_t>(column.FieldNumber)) continue;
     if (info.AnyDescending || info.CaseInsensitive || SetChangesIndex(*Query, *this, info)) continue;
-    return number;
+    if (!keyRows) return number;
+    if (info.FieldCount > fields) {
+      found = number;
+      fields = info.FieldCount;
+    }
   }
-  return -1;
+  return found;
+}
+
+bool TSourceTable::ReadsKeyRows() const {
+  if (Query->ResultIsLive) return false;
+  if (Query->Kind == skSelect) return true;
+  // The tables beside the one a change writes only read.
+  return (Query->Kind == skUpdate || Query->Kind == skDelete) && Query->ChangedTable() != this &&
+         !ReadsChangedTableBeside(*Query, *this);
 }
 
 bool TSourceTable::SeekKeyPrefix(std::uint8_t slot, int fieldNumber, const TExpToken& value) {
@@ -380,7 +397,7 @@ bool TSourceTable::SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<co
       if (cursor.CompareKeys(fBoundKey.data(), fEndKey.data(), info.KeyLength) < 0) fEndKey.swap(fBoundKey);
     }
   }
-  const bool keyRows = Query->Kind == skSelect && !Query->ResultIsLive;
+  const bool keyRows = ReadsKeyRows();
   SeekRecords = cursor.VisibleRecordsInKeyRange(fStartKey.data(), fEndKey.data(), keyRows ? &fSeekKeys : nullptr);
   SeekPosition = 0;
   SeekActive = true;

@@ -102,10 +102,10 @@ public:
   int FindPrefixIndex(const TExpToken& column, const TExpToken& value) const;
   // Reads from now on the records the table's filters show whose key of the
   // index slot begins with the value of the field (table numbering), in
-  // physical order; false for a NULL value, which seeks nothing. A statement
-  // that only reads (a SELECT with a result that is not live) keeps their
-  // keys: a row is then made from the fields of its key, and its record is
-  // read only when another field is fetched.
+  // physical order; false for a NULL value, which seeks nothing. Where the
+  // table is only read (ReadsKeyRows) the seek keeps their keys: a row is
+  // then made from the fields of its key, and its record is read only when
+  // another field is fetched.
   bool SeekKeyPrefix(std::uint8_t slot, int fieldNumber, const TExpToken& value);
   // The same for the keys whose first field lies between the highest of the
   // lower bounds and the lowest of the upper bounds, each bound included
@@ -114,6 +114,9 @@ public:
   bool SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<const TExpToken* const> lows,
                     std::span<const TExpToken* const> highs);
   void EndSeek();
+  // A seek of the table keeps the keys it finds and makes rows from them:
+  // the statement only reads the table.
+  bool ReadsKeyRows() const;
   // The seek makes rows from index keys.
   bool SeeksKeyRows() const { return SeekActive && fKeyRows; }
   // Reads the current row's record when the row was made from its key and

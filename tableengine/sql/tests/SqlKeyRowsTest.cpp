@@ -187,14 +187,19 @@ protected:
     return Run("SELECT * FROM " + table, ignored);
   }
 
-  // Executes the change; the rows it changed, and whether the changed table
-  // sought its rows by the WHERE clause.
-  std::int32_t Change(const std::string& sql, bool& sought) {
+  // Executes the change; the rows it changed, whether the changed table
+  // sought its rows by the WHERE clause and whether g, joined to it, read
+  // rows from keys.
+  std::int32_t Change(const std::string& sql, bool& sought, bool& joinedKeys) {
     TQueryStatement& statement = Prepared(sql);
     TDataCursor* result = nullptr;
     std::string plan;
     statement.Execute(result, 0, plan, false, nullptr, 0, nullptr);
-    sought = statement.Query().ChangedTable()->SeeksWhereKeys();
+    const TSourceTable* changed = statement.Query().ChangedTable();
+    sought = changed->SeeksWhereKeys();
+    joinedKeys = false;
+    for (const auto& table : statement.Query().SourceTables)
+      if (table.get() != changed && table->TableName == "g" && table->SeeksKeyRows()) joinedKeys = true;
     return statement.RowsAffected;
   }
 
@@ -202,6 +207,7 @@ protected:
     const char* sql;    // {g} and {m} stand for the tables
     const char* table;  // the table changed, "g" or "m"
     bool sought;        // the changed table's rows come from its index
+    bool joinedKeys;    // g, joined to m, makes rows from its keys
   };
 
   // Each change made to both copies in turn changes the same rows of each.
@@ -209,35 +215,45 @@ protected:
     for (const TChangeCase& c : cases) {
       SCOPED_TRACE(std::string(stage) + ": " + c.sql);
       const std::string indexedTable = c.table, plainTable = indexedTable + "p";
-      bool indexedSought = false, plainSought = false;
-      const std::int32_t indexed = Change(Statement(c.sql, true), indexedSought);
-      const std::int32_t plain = Change(Statement(c.sql, false), plainSought);
+      bool indexedSought = false, plainSought = false, indexedKeys = false, plainKeys = false;
+      const std::int32_t indexed = Change(Statement(c.sql, true), indexedSought, indexedKeys);
+      const std::int32_t plain = Change(Statement(c.sql, false), plainSought, plainKeys);
       EXPECT_EQ(indexed, plain);
       EXPECT_EQ(Contents(indexedTable), Contents(plainTable));
       EXPECT_EQ(indexedSought, c.sought);
+      EXPECT_EQ(indexedKeys, c.joinedKeys);
       EXPECT_FALSE(plainSought);
+      EXPECT_FALSE(plainKeys);
     }
   }
 
   // Changes by bounds on the indexes' first fields, most of them sought.
   static std::vector<TChangeCase> RangeChanges() {
     return {
-        {"UPDATE {g} SET Note = 'u' WHERE GroupID <= 2", "g", true},
-        {"UPDATE {g} SET Note = 'v' WHERE GroupID BETWEEN 1 AND 3 AND MemberID < 20", "g", true},
-        {"UPDATE {g} SET Note = 'e' WHERE GroupID = 4", "g", true},
-        {"UPDATE {g} SET Note = NULL WHERE GroupID > 2 AND GroupID < 4", "g", true},
-        {"UPDATE {g} SET Note = 'w' WHERE GroupID > 100", "g", true},
+        {"UPDATE {g} SET Note = 'u' WHERE GroupID <= 2", "g", true, false},
+        {"UPDATE {g} SET Note = 'v' WHERE GroupID BETWEEN 1 AND 3 AND MemberID < 20", "g", true, false},
+        {"UPDATE {g} SET Note = 'e' WHERE GroupID = 4", "g", true, false},
+        {"UPDATE {g} SET Note = NULL WHERE GroupID > 2 AND GroupID < 4", "g", true, false},
+        {"UPDATE {g} SET Note = 'w' WHERE GroupID > 100", "g", true, false},
         // The SET changes a field of the index the seek would walk: the scan.
-        {"UPDATE {g} SET GroupID = GroupID + 1 WHERE GroupID >= 2", "g", false},
-        {"UPDATE {g} SET MemberID = MemberID + 100 WHERE GroupID = 3", "g", false},
-        {"UPDATE {m} SET Status = Status + 5 WHERE ID <= 10", "m", true},
-        {"UPDATE {m} SET ID = ID + 100 WHERE ID > 30", "m", false},
+        {"UPDATE {g} SET GroupID = GroupID + 1 WHERE GroupID >= 2", "g", false, false},
+        {"UPDATE {g} SET MemberID = MemberID + 100 WHERE GroupID = 3", "g", false, false},
+        {"UPDATE {m} SET Status = Status + 5 WHERE ID <= 10", "m", true, false},
+        {"UPDATE {m} SET ID = ID + 100 WHERE ID > 30", "m", false, false},
         {"UPDATE {m} SET Status = 9 FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID WHERE {m}.ID < 15 AND {g}.GroupID = 1",
-         "m", true},
-        {"DELETE FROM {g} WHERE GroupID BETWEEN 2 AND 3 AND Note = 'u'", "g", true},
-        {"DELETE FROM {g} WHERE GroupID > 4", "g", true},
-        {"DELETE FROM {m} WHERE ID >= 38 AND ID < 100", "m", true},
-        {"DELETE FROM {g} WHERE MemberID > 30", "g", false},
+         "m", true, false},
+        // The joined table, sought by its index, only read: rows from keys.
+        {"UPDATE {m} SET Status = 7 FROM {m} INNER JOIN {g} ON {m}.Status = {g}.GroupID WHERE {g}.MemberID > 20", "m",
+         false, true},
+        {"UPDATE {m} SET Name = {g}.Note FROM {m} INNER JOIN {g} ON {m}.Status = {g}.GroupID WHERE {m}.ID < 12", "m",
+         true, true},
+        {"UPDATE {m} SET Status = 2 FROM {m} LEFT OUTER JOIN {g} ON {m}.ID = {g}.GroupID WHERE {g}.MemberID IN (1, 2, 4)",
+         "m", false, true},
+        {"DELETE FROM {g} WHERE GroupID BETWEEN 2 AND 3 AND Note = 'u'", "g", true, false},
+        {"DELETE FROM {g} WHERE GroupID > 4", "g", true, false},
+        {"DELETE FROM {m} WHERE ID >= 133 AND ID < 136", "m", true, false},
+        {"DELETE FROM {g} WHERE MemberID > 30", "g", false, false},
+        {"DELETE FROM {m} INNER JOIN {g} ON {m}.Status = {g}.GroupID WHERE {g}.MemberID < 30", "m", false, true},
     };
   }
 };
