@@ -750,6 +750,9 @@ private:
   bool SeekRecordNumber(std::int32_t n);
   bool PhysicalStep(bool forward);
   void ReadCurrentRecord(int direction);
+  // The physical number and computed fields of the image just read into the
+  // current record.
+  void FinishCurrentRecord();
   void Reposition();
   void RefindCurrentRecord();
   void CommitLeaf(TPage* page, int position, std::int32_t logical);

@@ -65,6 +65,10 @@ void TDataCursor::ReadCurrentRecord(int direction) {
     return;
   }
   if (!ReadRecordImage(fPhysical, fCurrent.data(), direction)) throw TCursorRestart();
+  FinishCurrentRecord();
+}
+
+void TDataCursor::FinishCurrentRecord() {
   if (fCurrent[0] == 0) WriteUInt32LE(fCurrent.data() + kOfsPhysical, fPhysical);
   EvaluateComputedFields(fCurrent.data());
 }
@@ -425,6 +429,11 @@ void TDataCursor::Reposition() {
         fHasCurrent = true;
         fBOF = had ? wasBOF : true;
         fEOF = had ? wasEOF : false;
+        // The last slot read is the live one found: it is not read again.
+        const std::size_t length = std::min<std::size_t>(fScratch.size(), DataFile().GetRecordLength());
+        std::memcpy(fCurrent.data(), fScratch.data(), length);
+        FinishCurrentRecord();
+        return;
       }
     }
   } else {
