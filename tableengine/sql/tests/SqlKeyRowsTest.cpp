@@ -240,14 +240,16 @@ protected:
         {"UPDATE {g} SET MemberID = MemberID + 100 WHERE GroupID = 3", "g", false, false},
         {"UPDATE {m} SET Status = Status + 5 WHERE ID <= 10", "m", true, false},
         {"UPDATE {m} SET ID = ID + 100 WHERE ID > 30", "m", false, false},
-        {"UPDATE {m} SET Status = 9 FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID WHERE {m}.ID < 15 AND {g}.GroupID = 1",
+        {"UPDATE {m} SET Status = 9 FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID "
+         "WHERE {m}.ID < 15 AND {g}.GroupID = 1",
          "m", true, false},
         // The joined table, sought by its index, only read: rows from keys.
         {"UPDATE {m} SET Status = 7 FROM {m} INNER JOIN {g} ON {m}.Status = {g}.GroupID WHERE {g}.MemberID > 20", "m",
          false, true},
         {"UPDATE {m} SET Name = {g}.Note FROM {m} INNER JOIN {g} ON {m}.Status = {g}.GroupID WHERE {m}.ID < 12", "m",
          true, true},
-        {"UPDATE {m} SET Status = 2 FROM {m} LEFT OUTER JOIN {g} ON {m}.ID = {g}.GroupID WHERE {g}.MemberID IN (1, 2, 4)",
+        {"UPDATE {m} SET Status = 2 FROM {m} LEFT OUTER JOIN {g} ON {m}.ID = {g}.GroupID "
+         "WHERE {g}.MemberID IN (1, 2, 4)",
          "m", false, true},
         {"DELETE FROM {g} WHERE GroupID BETWEEN 2 AND 3 AND Note = 'u'", "g", true, false},
         {"DELETE FROM {g} WHERE GroupID > 4", "g", true, false},
