@@ -106,6 +106,18 @@ protected:
     }
   }
 
+  // Starts a transaction in which other cursors, which stay open, change g
+  // and gp alike without committing: the member joins group 2; the cursors.
+  std::vector<TDataCursor*> ChangeInTransaction(int member) {
+    fDatabase->StartTransaction();
+    std::vector<TDataCursor*> cursors = {Open("g"), Open("gp")};
+    AddMembership(member, 2, "t", cursors);
+    AddMembership(std::nullopt, 3, "t", cursors);
+    EditMembership(2, 4, false, cursors);
+    EditMembership(17, std::nullopt, true, cursors);
+    return cursors;
+  }
+
   struct TCase {
     const char* sql;  // {g} and {m} stand for the tables
     bool keyRows;     // g's rows come from its keys
@@ -269,13 +281,7 @@ TEST_F(SqlKeyRowsTest, RowsFromIndexKeysMatchTheRecords) {
 }
 
 TEST_F(SqlKeyRowsTest, RowsFromIndexKeysSeeUncommittedChanges) {
-  fDatabase->StartTransaction();
-  // Another cursor's changes, not committed, while it stays open.
-  std::vector<TDataCursor*> cursors = {Open("g"), Open("gp")};
-  AddMembership(41, 2, "t", cursors);
-  AddMembership(std::nullopt, 3, "t", cursors);
-  EditMembership(2, 4, false, cursors);
-  EditMembership(17, std::nullopt, true, cursors);
+  std::vector<TDataCursor*> cursors = ChangeInTransaction(41);
   ExpectSameAsPlain("inside the transaction");
   fDatabase->Rollback();
   for (TDataCursor* cursor : cursors) delete cursor;
@@ -290,13 +296,7 @@ TEST_F(SqlKeyRowsTest, RangeChangesMatchTheScan) {
 }
 
 TEST_F(SqlKeyRowsTest, RangeChangesSeeUncommittedChanges) {
-  fDatabase->StartTransaction();
-  // Another cursor's changes, not committed, while it stays open.
-  std::vector<TDataCursor*> cursors = {Open("g"), Open("gp")};
-  AddMembership(42, 2, "t", cursors);
-  AddMembership(std::nullopt, 3, "t", cursors);
-  EditMembership(2, 4, false, cursors);
-  EditMembership(17, std::nullopt, true, cursors);
+  std::vector<TDataCursor*> cursors = ChangeInTransaction(42);
   ExpectSameChanges("inside the transaction", RangeChanges());
   fDatabase->Rollback();
   for (TDataCursor* cursor : cursors) delete cursor;
