@@ -365,8 +365,10 @@ public:
   // Reads slot n into the current record buffer (deleted slots as they are).
   void SetToPhysicalRecord(std::uint32_t n);
   // SetToPhysicalRecord followed by GetCurrentRecord(buffer, false), with
-  // one read of the record: 0, or 8709 for a slot outside the file.
-  std::uint16_t ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buffer);
+  // one read of the record: 0, or 8709 for a slot outside the file. Under
+  // filters, forward reads a record missing from the cache with those the
+  // filters show after it, as a forward scan does.
+  std::uint16_t ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buffer, bool forward = false);
   // Raises the code for the cursor's table with the text; nothing for 0.
   void RaiseResultError(std::uint16_t code, const std::string& text = {}) const;
   // Positions on a key of the active index; found when an equal key exists.
@@ -748,6 +750,9 @@ private:
   bool SeekRecordNumber(std::int32_t n);
   bool PhysicalStep(bool forward);
   void ReadCurrentRecord(int direction);
+  // The physical number and computed fields of the image just read into the
+  // current record.
+  void FinishCurrentRecord();
   void Reposition();
   void RefindCurrentRecord();
   void CommitLeaf(TPage* page, int position, std::int32_t logical);

@@ -65,6 +65,10 @@ void TDataCursor::ReadCurrentRecord(int direction) {
     return;
   }
   if (!ReadRecordImage(fPhysical, fCurrent.data(), direction)) throw TCursorRestart();
+  FinishCurrentRecord();
+}
+
+void TDataCursor::FinishCurrentRecord() {
   if (fCurrent[0] == 0) WriteUInt32LE(fCurrent.data() + kOfsPhysical, fPhysical);
   EvaluateComputedFields(fCurrent.data());
 }
@@ -425,6 +429,11 @@ void TDataCursor::Reposition() {
         fHasCurrent = true;
         fBOF = had ? wasBOF : true;
         fEOF = had ? wasEOF : false;
+        // The last slot read is the live one found: it is not read again.
+        const std::size_t length = std::min<std::size_t>(fScratch.size(), DataFile().GetRecordLength());
+        std::memcpy(fCurrent.data(), fScratch.data(), length);
+        FinishCurrentRecord();
+        return;
       }
     }
   } else {
@@ -506,14 +515,14 @@ std::uint16_t TDataCursor::GetPriorRecord(std::uint8_t* buffer) {
 std::uint16_t TDataCursor::GetCurrentRecord(std::uint8_t* buffer, bool forEdit) {
   return Restarting([&]() -> std::uint16_t {
     if (forEdit && fHasCurrent && !fBOF && !fEOF) {
-      ReadCurrentRecord(0);
-      std::copy(fCurrent.begin(), fCurrent.end(), fOld.begin());
-      const bool differs = std::memcmp(buffer + 9, fOld.data() + 9, 16) != 0 || fOld[0] != 0;
       if (GetSession()->LockProtocol() == kLockOptimistic) {
-        if (differs) RaiseError(8708);
+        ReadCurrentRecord(0);
+        std::copy(fCurrent.begin(), fCurrent.end(), fOld.begin());
+        if (std::memcmp(buffer + 9, fOld.data() + 9, 16) != 0 || fOld[0] != 0) RaiseError(8708);
       } else {
-        // Taking the lock may find the table changed and move the cursor
-        // on; the lock released on a mismatch is the one taken.
+        // The record is read once, under the lock. Taking the lock may find
+        // the table changed and move the cursor on; the lock released on a
+        // mismatch is the one taken.
         const std::uint32_t lockedRecord = fPhysical;
         LockRecord(lockedRecord);
         ReadCurrentRecord(0);
@@ -647,7 +656,7 @@ void TDataCursor::SetToPhysicalRecord(std::uint32_t n) {
   });
 }
 
-std::uint16_t TDataCursor::ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buffer) {
+std::uint16_t TDataCursor::ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buffer, bool forward) {
   if (n < 1 || n > static_cast<std::uint32_t>(GetPhysicalRecordCount())) {
     std::fill(fCurrent.begin(), fCurrent.end(), 0);
     std::memset(buffer, 0, fRecordSize);
@@ -657,7 +666,13 @@ std::uint16_t TDataCursor::ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buf
     fPhysical = n;
     fHasCurrent = true;
     fBOF = fEOF = false;
-    ReadCurrentRecord(0);
+    const bool ahead = forward && fActive.Slot == kPhysicalOrder && FiltersActive() && !fFiltersStale;
+    struct TFilteredRead {
+      std::uint32_t& slot;
+      ~TFilteredRead() { slot = 0; }
+    } reading{fFilteredRead};
+    if (ahead) fFilteredRead = n;
+    ReadCurrentRecord(ahead ? 1 : 0);
     std::memcpy(buffer, fCurrent.data(), fRecordSize);
     return 0;
   });

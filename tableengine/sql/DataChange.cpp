@@ -22,14 +22,6 @@
 
 namespace {
 
-// The table being changed: the first table as declared.
-TSourceTable* TargetOf(const TDataQuery& query) {
-  TSourceTable* target = nullptr;
-  for (const auto& table : query.SourceTables)
-    if (!target || CompareSourceTableNumbers(table.get(), target) < 0) target = table.get();
-  return target;
-}
-
 TDataQuery* InsertSource(const TDataQuery& query) {
   for (const auto& child : query.ChildQueries)
     if (child->Nesting == qnInsertSource) return child.get();
@@ -129,6 +121,13 @@ private:
 
 // ---- preparation
 
+TSourceTable* TDataQuery::ChangedTable() const {
+  TSourceTable* target = nullptr;
+  for (const auto& table : SourceTables)
+    if (!target || CompareSourceTableNumbers(table.get(), target) < 0) target = table.get();
+  return target;
+}
+
 void TDataQuery::PrepareInsert() {
   if (InsertSource(*this)) AddInsertSelectValues();
   CheckInsertColumns();
@@ -157,7 +156,7 @@ void TDataQuery::AddInsertSelectValues() {
 
 void TDataQuery::CheckInsertColumns() {
   TExpressionVerifier& verifier = Statement->Verifier();
-  TSourceTable* target = TargetOf(*this);
+  TSourceTable* target = ChangedTable();
   TDataCursor& cursor = *target->Cursor;
   const std::string message = "Only columns from the table being updated can be assigned a value";
   for (std::size_t i = 0; i < UpdateFields.size();) {
@@ -255,7 +254,7 @@ void TDataQuery::VerifyUpdateValues() {
 }
 
 void TDataQuery::MarkUpdateTarget(bool on) {
-  TSourceTable* target = TargetOf(*this);
+  TSourceTable* target = ChangedTable();
   for (auto& table : SourceTables)
     if (table->Database == target->Database && SameTextAscii(table->TableName, target->TableName) && table->Cursor)
       table->Cursor->UpdateTarget = on;
@@ -296,7 +295,7 @@ void RememberIdentity(TDataQuery& query, TDataCursor& cursor) {
 }  // namespace
 
 bool TDataQuery::ExecuteInsertValues() {
-  TSourceTable& target = *TargetOf(*this);
+  TSourceTable& target = *ChangedTable();
   TDataCursor& cursor = *target.Cursor;
   target.Cursor->Refresh();
   for (auto& table : FunctionTables) table->Cursor->Refresh();
@@ -325,7 +324,7 @@ bool TDataQuery::ExecuteInsertSelect() {
   TDataQuery& source = *InsertSource(*this);
   RowsAffected = 0;
   if (!source.ExecuteSelect(false)) return false;
-  TSourceTable& target = *TargetOf(*this);
+  TSourceTable& target = *ChangedTable();
   TDataCursor& cursor = *target.Cursor;
   RefreshSourceTables();
   for (auto& table : FunctionTables) table->Cursor->Refresh();
@@ -391,7 +390,7 @@ void ForEachQualifyingCombination(TDataQuery& query, TChangeRun& run, std::int64
 
 bool TDataQuery::ExecuteUpdate() {
   PrepareExecution(true);
-  TSourceTable& target = *TargetOf(*this);
+  TSourceTable& target = *ChangedTable();
   TDataCursor& cursor = *target.Cursor;
   TUpdateMarks marks(*this);
   TChangeRun run(*this, target);
@@ -431,7 +430,7 @@ bool TDataQuery::ExecuteUpdate() {
 
 bool TDataQuery::ExecuteDelete() {
   PrepareExecution(true);
-  TSourceTable& target = *TargetOf(*this);
+  TSourceTable& target = *ChangedTable();
   TDataCursor& cursor = *target.Cursor;
   TUpdateMarks marks(*this);
   TChangeRun run(*this, target);

@@ -188,6 +188,8 @@ public:
   TDataSession* GetSession() const;
   TDataDirectory* GetDirectory() const;
   TSourceTable* FirstSourceTable() const;
+  // The table an INSERT, UPDATE or DELETE changes: the first one declared.
+  TSourceTable* ChangedTable() const;
   bool PlanRequested() const;
   // Adds the text, word-wrapped at 80 columns, as one plan entry.
   void AddPlanLine(const std::string& text);

@@ -40,6 +40,32 @@ bool RefersToTableAnywhere(const TExpToken* token, const TSourceTable* table) {
   return false;
 }
 
+// The table is the one an UPDATE changes, and its SET assigns a field of
+// the index: a walk of that index could meet changed rows again or miss
+// rows. A SET not yet resolved counts as changing every field.
+bool SetChangesIndex(const TDataQuery& query, const TSourceTable& table, const TIndexInfo& info) {
+  if (query.Kind != skUpdate) return false;
+  for (const auto& field : query.UpdateFields) {
+    const TSourceTable* target = field->TargetTable;
+    if (!target || !target->Cursor || field->FieldNumber == 0) return true;
+    if (target->Database != table.Database || !SameTextAscii(target->TableName, table.TableName)) continue;
+    const std::int16_t number = target->Cursor->GetFieldDesc(field->FieldNumber).FieldNumber();
+    for (int k = 0; k < info.FieldCount; ++k)
+      if (info.FieldNumbers[static_cast<std::size_t>(k)] == number) return true;
+  }
+  return false;
+}
+
+// Another source of a changing statement on the changed table: its rows
+// may change under it while the statement runs, which a seek decided on
+// entry would not see.
+bool ReadsChangedTableBeside(const TDataQuery& query, const TSourceTable& table) {
+  if (query.Kind != skUpdate && query.Kind != skDelete) return false;
+  const TSourceTable* target = query.ChangedTable();
+  return target && target != &table && target->Database == table.Database &&
+         SameTextAscii(target->TableName, table.TableName);
+}
+
 }  // namespace
 
 TSourceTable::TSourceTable(TDataQuery* query) : Query(query) {}
@@ -168,7 +194,7 @@ bool TSourceTable::HasJoin(std::uint8_t kind, const TSourceTable* table) const {
 void TSourceTable::ClearJoins() { Joins.clear(); }
 
 void TSourceTable::DropWhereFilters() {
-  fWhereSeekColumn = fWhereSeekValue = nullptr;
+  ClearWhereSeek();
   if (!ActiveJoin) EndSeek();
   auto filters = std::move(WhereFilters);
   WhereFilters.clear();
@@ -209,11 +235,13 @@ bool TSourceTable::ConditionHolds() { return !RowCondition || EvaluateQueryCondi
 
 // ---- reading one table
 
-bool TSourceTable::ReadSeekRow(std::size_t entry) {
+bool TSourceTable::ReadSeekRow(std::size_t entry, bool forward) {
   fRowPhysical = SeekRecords[entry];
   if (!fKeyRows) {
     fRowFromKey = false;
-    return Cursor->ReadPhysicalRecord(fRowPhysical, RecordBuffer.data()) == 0;
+    // The WHERE clause's records are the ones its filters show: a forward
+    // walk reads them ahead as the scan would.
+    return Cursor->ReadPhysicalRecord(fRowPhysical, RecordBuffer.data(), forward && SeeksWhereKeys()) == 0;
   }
   // An index holds keys of live records only.
   std::fill(RecordBuffer.begin(), RecordBuffer.end(), 0);
@@ -235,7 +263,7 @@ bool TSourceTable::ReadNext() {
       AtEnd = true;
       return false;
     }
-    return ReadSeekRow(SeekPosition++);
+    return ReadSeekRow(SeekPosition++, true);
   }
   fRowFromKey = false;
   if (Cursor->GetNextRecord(RecordBuffer.data()) == 8706) {
@@ -253,7 +281,7 @@ bool TSourceTable::ReadPrior() {
       return false;
     }
     --SeekPosition;
-    return ReadSeekRow(SeekPosition - 1);
+    return ReadSeekRow(SeekPosition - 1, false);
   }
   fRowFromKey = false;
   if (Cursor->GetPriorRecord(RecordBuffer.data()) == 8705) {
@@ -292,34 +320,84 @@ int TSourceTable::FindPrefixIndex(const TExpToken& column, const TExpToken& valu
   if (RefersToTableAnywhere(&value, this) || ExpTokenContainsAggregate(&value)) return -1;
   if (value.DataType != column.DataType || !KeySeekableType(column.DataType)) return -1;
   if (column.DataType == dtString && (Query->Locale != 0 || Cursor->GetLocale() != 0)) return -1;
+  // Rows made from keys take the index of the most fields, whose keys more
+  // often hold every field a row needs.
+  const bool keyRows = ReadsKeyRows();
+  int found = -1;
+  int fields = 0;
   for (int number = 0; number <= Cursor->GetSecondaryIndexCount(); ++number) {
     const TIndexInfo info = Cursor->LoadIndexInfo(static_cast<std::uint8_t>(number));
     if (info.FieldCount < 1 || info.FieldNumbers[0] != static_cast<std::int16_t>(column.FieldNumber)) continue;
-    if (info.AnyDescending || info.CaseInsensitive) continue;
-    return number;
+    if (info.AnyDescending || info.CaseInsensitive || SetChangesIndex(*Query, *this, info)) continue;
+    if (!keyRows) return number;
+    if (info.FieldCount > fields) {
+      found = number;
+      fields = info.FieldCount;
+    }
   }
-  return -1;
+  return found;
+}
+
+bool TSourceTable::ReadsKeyRows() const {
+  if (Query->ResultIsLive) return false;
+  if (Query->Kind == skSelect) return true;
+  // The tables beside the one a change writes only read.
+  return (Query->Kind == skUpdate || Query->Kind == skDelete) && Query->ChangedTable() != this &&
+         !ReadsChangedTableBeside(*Query, *this);
 }
 
 bool TSourceTable::SeekKeyPrefix(std::uint8_t slot, int fieldNumber, const TExpToken& value) {
-  EndSeek();
-  // NULL compares by the engine's rules: the rows are read in full.
-  if (value.IsNull) return false;
+  const TExpToken* bound = &value;
+  return SeekKeyRange(slot, fieldNumber, {&bound, 1}, {&bound, 1});
+}
+
+void TSourceTable::BoundKey(int fieldNumber, const TExpToken& value, std::vector<std::uint8_t>& key) {
   TDataCursor& cursor = *Cursor;
   const TFieldDescriptor* field = cursor.GetTableFieldDesc(fieldNumber);
-  std::vector<std::uint8_t> bytes(std::max<std::size_t>(field->StoredSize(), static_cast<std::size_t>(std::max(value.DataSize, 0))) + 1, 0);
-  std::memcpy(bytes.data(), value.Value, static_cast<std::size_t>(std::max(value.DataSize, 0)));
+  const auto size = static_cast<std::size_t>(std::max(value.DataSize, 0));
+  fBoundValue.assign(std::max<std::size_t>(field->StoredSize(), size) + 1, 0);
+  std::memcpy(fBoundValue.data(), value.Value, size);
   fProbe.assign(cursor.GetRecordSize(), 0);
-  cursor.WriteFieldValue(fieldNumber, fProbe.data(), bytes.data());
+  cursor.WriteFieldValue(fieldNumber, fProbe.data(), fBoundValue.data());
+  key.assign(cursor.ActiveIndexInfo().KeyLength, 0);
+  cursor.BuildKey(fProbe.data(), key.data());
+}
+
+bool TSourceTable::SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<const TExpToken* const> lows,
+                                std::span<const TExpToken* const> highs) {
+  EndSeek();
+  // NULL compares by the engine's rules: the rows are read in full.
+  for (std::span<const TExpToken* const> bounds : {lows, highs})
+    for (const TExpToken* bound : bounds)
+      if (bound->IsNull) return false;
+  TDataCursor& cursor = *Cursor;
   cursor.SetActiveIndex(slot);
   const TIndexInfo& info = cursor.ActiveIndexInfo();
-  fStartKey.assign(info.KeyLength, 0);
-  cursor.BuildKey(fProbe.data(), fStartKey.data());
+  // Past the first field a bound's key is padded to take in every key
+  // whose first field has the bound's value.
   const auto prefix = static_cast<std::size_t>(1 + KeyFieldWidth(*info.Fields[0]));
-  fEndKey = fStartKey;
-  cursor.PadKeyLow(fStartKey.data(), prefix);
-  cursor.PadKeyHigh(fEndKey.data(), prefix);
-  const bool keyRows = Query->Kind == skSelect && !Query->ResultIsLive;
+  if (lows.size() == 1 && highs.size() == 1 && lows[0] == highs[0]) {
+    BoundKey(fieldNumber, *lows[0], fStartKey);
+    fEndKey = fStartKey;
+    cursor.PadKeyLow(fStartKey.data(), prefix);
+    cursor.PadKeyHigh(fEndKey.data(), prefix);
+  } else {
+    fStartKey.assign(info.KeyLength, 0);
+    cursor.LowestKey(fStartKey.data());
+    for (const TExpToken* low : lows) {
+      BoundKey(fieldNumber, *low, fBoundKey);
+      cursor.PadKeyLow(fBoundKey.data(), prefix);
+      if (cursor.CompareKeys(fBoundKey.data(), fStartKey.data(), info.KeyLength) > 0) fStartKey.swap(fBoundKey);
+    }
+    fEndKey.assign(info.KeyLength, 0);
+    cursor.HighestKey(fEndKey.data());
+    for (const TExpToken* high : highs) {
+      BoundKey(fieldNumber, *high, fBoundKey);
+      cursor.PadKeyHigh(fBoundKey.data(), prefix);
+      if (cursor.CompareKeys(fBoundKey.data(), fEndKey.data(), info.KeyLength) < 0) fEndKey.swap(fBoundKey);
+    }
+  }
+  const bool keyRows = ReadsKeyRows();
   SeekRecords = cursor.VisibleRecordsInKeyRange(fStartKey.data(), fEndKey.data(), keyRows ? &fSeekKeys : nullptr);
   SeekPosition = 0;
   SeekActive = true;
@@ -370,21 +448,53 @@ std::uint32_t TSourceTable::CurrentPhysical() const {
   return SeekActive ? fRowPhysical : Cursor->GetCurrentPhysicalRecord();
 }
 
+void TSourceTable::ClearWhereSeek() {
+  fWhereSeekColumn = nullptr;
+  fWhereSeekEquality = false;
+  fWhereSeekLows.clear();
+  fWhereSeekHighs.clear();
+}
+
+void TSourceTable::NoteWhereBound(TExpToken* column, TExpToken* value, bool low, bool high) {
+  // Text comparison may differ from the order of its keys: text is not sought.
+  if (!column || !value || column->Kind != tkColumnName || column->DataType == dtString) return;
+  if (ExpTokenRefersToColumn(value)) return;
+  const bool equality = low && high;
+  if (fWhereSeekColumn && (fWhereSeekEquality || (!equality && column->FieldNumber != fWhereSeekColumn->FieldNumber)))
+    return;
+  const int slot = FindPrefixIndex(*column, *value);
+  if (slot < 0) return;
+  if (equality || !fWhereSeekColumn) {
+    ClearWhereSeek();
+    fWhereSeekColumn = column;
+    fWhereSeekSlot = static_cast<std::uint8_t>(slot);
+    fWhereSeekEquality = equality;
+  }
+  if (low) fWhereSeekLows.push_back(value);
+  if (high) fWhereSeekHighs.push_back(value);
+}
+
 void TSourceTable::NoteWhereSeek(TExpToken* condition) {
-  if (!condition || fWhereSeekColumn || Query->Kind != skSelect || Query->ResultIsLive) return;
+  if (!condition || Query->ResultIsLive) return;
+  if (Query->Kind != skSelect && Query->Kind != skUpdate && Query->Kind != skDelete) return;
+  if (ReadsChangedTableBeside(*Query, *this)) return;
   if (IsAndOrNode(condition) && condition->Code == opAnd) {
     NoteWhereSeek(condition->Left);
     NoteWhereSeek(condition->Right);
     return;
   }
-  if (!IsComparisonNode(condition) || condition->Code != opEqual || !condition->Left || !condition->Right) return;
-  // Text equality may compare less than the whole key: text is not sought.
-  if (ExpTokenRefersToColumn(condition->Right) || condition->Left->DataType == dtString) return;
-  const int slot = FindPrefixIndex(*condition->Left, *condition->Right);
-  if (slot < 0) return;
-  fWhereSeekColumn = condition->Left;
-  fWhereSeekValue = condition->Right;
-  fWhereSeekSlot = static_cast<std::uint8_t>(slot);
+  if (condition->Kind == tkExtendedOperator && condition->Code == opBetween && condition->Arguments.size() == 3) {
+    NoteWhereBound(condition->Arguments[0], condition->Arguments[1], true, false);
+    NoteWhereBound(condition->Arguments[0], condition->Arguments[2], false, true);
+    return;
+  }
+  if (!IsComparisonNode(condition) || !condition->Left || !condition->Right) return;
+  switch (condition->Code) {
+    case opEqual: NoteWhereBound(condition->Left, condition->Right, true, true); break;
+    case opGreater: case opGreaterOrEqual: NoteWhereBound(condition->Left, condition->Right, true, false); break;
+    case opLess: case opLessOrEqual: NoteWhereBound(condition->Left, condition->Right, false, true); break;
+    default: break;
+  }
 }
 
 // ---- the join tree
@@ -407,8 +517,14 @@ bool TSourceTable::EvaluateJoins(bool fromEnd, bool all) {
 bool TSourceTable::Enter(bool fromEnd) {
   AtBeginning = AtEnd = false;
   if (fWhereSeekColumn && !ActiveJoin && !SeekActive) {
-    EvaluateExpToken(*fWhereSeekValue, QueryEvalContext(*Query));
-    SeekKeyPrefix(fWhereSeekSlot, fWhereSeekColumn->FieldNumber, *fWhereSeekValue);
+    const TExpEvalContext context = QueryEvalContext(*Query);
+    for (TExpToken* bound : fWhereSeekLows) EvaluateExpToken(*bound, context);
+    for (TExpToken* bound : fWhereSeekHighs)
+      if (!fWhereSeekEquality) EvaluateExpToken(*bound, context);
+    // Records read whole are read in physical order, in which a change
+    // finds its record again without a search of the index.
+    if (SeekKeyRange(fWhereSeekSlot, fWhereSeekColumn->FieldNumber, fWhereSeekLows, fWhereSeekHighs) && !fKeyRows)
+      Cursor->SetActiveIndex(TDataCursor::kPhysicalOrder);
   }
   if (SeekActive) {
     SeekPosition = fromEnd ? SeekRecords.size() + 1 : 0;

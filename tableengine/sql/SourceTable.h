@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -95,17 +96,27 @@ public:
   std::vector<std::uint32_t> SeekRecords;
   std::size_t SeekPosition = 0;
   // The slot of an index whose first field is the column, by which the rows
-  // with "column = value" (value of the type of the column, no column of
-  // this table in it) can be sought; -1 when there is none.
+  // with "column = value" or a bound on it (value of the type of the column,
+  // no column of this table in it) can be sought; -1 when there is none. An
+  // index a statement's SET changes a field of on this table is not walked.
   int FindPrefixIndex(const TExpToken& column, const TExpToken& value) const;
   // Reads from now on the records the table's filters show whose key of the
   // index slot begins with the value of the field (table numbering), in
-  // physical order; false for a NULL value, which seeks nothing. A statement
-  // that only reads (a SELECT with a result that is not live) keeps their
-  // keys: a row is then made from the fields of its key, and its record is
-  // read only when another field is fetched.
+  // physical order; false for a NULL value, which seeks nothing. Where the
+  // table is only read (ReadsKeyRows) the seek keeps their keys: a row is
+  // then made from the fields of its key, and its record is read only when
+  // another field is fetched.
   bool SeekKeyPrefix(std::uint8_t slot, int fieldNumber, const TExpToken& value);
+  // The same for the keys whose first field lies between the highest of the
+  // lower bounds and the lowest of the upper bounds, each bound included
+  // (none on a side: no limit there); false when a bound is NULL. The filters
+  // decide which of the records in the range qualify.
+  bool SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<const TExpToken* const> lows,
+                    std::span<const TExpToken* const> highs);
   void EndSeek();
+  // A seek of the table keeps the keys it finds and makes rows from them:
+  // the statement only reads the table.
+  bool ReadsKeyRows() const;
   // The seek makes rows from index keys.
   bool SeeksKeyRows() const { return SeekActive && fKeyRows; }
   // Reads the current row's record when the row was made from its key and
@@ -114,10 +125,13 @@ public:
   // The same for every field.
   void LoadRecord();
   std::uint32_t CurrentPhysical() const;
-  // An equality of the WHERE clause on the first field of an index, noted
-  // while its filter is installed on a table the statement only reads: the
-  // table, entered without a join of its own, seeks its rows by it.
+  // An equality, or bounds (<, <=, >, >=, BETWEEN), of the WHERE clause on
+  // the first field of an index, noted while its filter is installed: the
+  // table, entered without a join of its own, seeks its rows by them. An
+  // equality wins over bounds; bounds are gathered for one column.
   void NoteWhereSeek(TExpToken* condition);
+  // The table's rows come from the WHERE clause's seek.
+  bool SeeksWhereKeys() const { return SeekActive && fWhereSeekColumn && !ActiveJoin; }
   // The filters the WHERE clause installed on the cursor for this execution,
   // each with the expression it filters on.
   std::vector<std::pair<TFilter*, TExpTokenTreePtr>> WhereFilters;
@@ -125,7 +139,7 @@ public:
 
 private:
   bool AcceptRecord();
-  bool ReadSeekRow(std::size_t entry);
+  bool ReadSeekRow(std::size_t entry, bool forward);
   bool ReadNext();
   bool ReadPrior();
   bool StepMatching(bool backward);
@@ -140,9 +154,15 @@ private:
     std::size_t Position;  // of its has-value byte in the key
     const TFieldDescriptor* Field;
   };
+  void NoteWhereBound(TExpToken* column, TExpToken* value, bool low, bool high);
+  void ClearWhereSeek();
+  // The active index's key of a record holding only the value in the field.
+  void BoundKey(int fieldNumber, const TExpToken& value, std::vector<std::uint8_t>& key);
+
   TExpToken* fWhereSeekColumn = nullptr;  // in the WHERE clause
-  TExpToken* fWhereSeekValue = nullptr;
   std::uint8_t fWhereSeekSlot = 0;
+  bool fWhereSeekEquality = false;
+  std::vector<TExpToken*> fWhereSeekLows, fWhereSeekHighs;  // bound values in the WHERE clause
   bool fKeyRows = false;                // rows are made from fSeekKeys
   std::vector<std::uint8_t> fSeekKeys;  // fSeekKeyLength bytes per entry of SeekRecords
   std::size_t fSeekKeyLength = 0;
@@ -150,7 +170,7 @@ private:
   std::vector<bool> fKeyCovered;      // by table field number
   bool fRowFromKey = false;
   std::uint32_t fRowPhysical = 0;
-  std::vector<std::uint8_t> fProbe, fStartKey, fEndKey;  // reused by the seeks
+  std::vector<std::uint8_t> fProbe, fStartKey, fEndKey, fBoundKey, fBoundValue;  // reused by the seeks
 };
 
 // Orderings for sorting source tables: -1, 0 or 1.

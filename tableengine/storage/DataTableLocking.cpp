@@ -130,16 +130,19 @@ void TDataTable::UnlockAllRecords(bool transactionEnd) {
   if (fInTransaction || fTableLocked || fTableLockHeld) {
     for (std::uint32_t n = 0; records.FindNext(n, 1);) UnlockRecord(n);
   } else {
-    // Runs of consecutive records are given back with one call each.
-    for (std::uint32_t first = 0; records.FindNext(first, 1);) {
-      std::uint32_t last = first;
-      while (last < records.Count() && records.GetBit(last + 1)) ++last;
+    // Runs of consecutive records are given back with one call each, from
+    // the highest record down: its byte comes first in the file, and the
+    // system finds a lock it gives back by walking the handle's locks in
+    // file order, which makes the other order quadratic.
+    for (std::uint32_t last = records.Count() + 1; records.FindPrior(last, 1);) {
+      std::uint32_t first = last;
+      while (first > 1 && records.GetBit(first - 1)) --first;
       if (!fDataFile->UnlockRecords(first, last)) Raise(10242);
       for (std::uint32_t n = first; n <= last; ++n) {
         ClearRecordBit(fLockedRecords, n);
         ClearRecordBit(fHeldRecords, n);
       }
-      first = last;
+      last = first;
     }
   }
   if (transactionEnd ? fTableLockHeld : fTableLocked) UnlockTable();

@@ -106,6 +106,18 @@ protected:
     }
   }
 
+  // Starts a transaction in which other cursors, which stay open, change g
+  // and gp alike without committing: the member joins group 2; the cursors.
+  std::vector<TDataCursor*> ChangeInTransaction(int member) {
+    fDatabase->StartTransaction();
+    std::vector<TDataCursor*> cursors = {Open("g"), Open("gp")};
+    AddMembership(member, 2, "t", cursors);
+    AddMembership(std::nullopt, 3, "t", cursors);
+    EditMembership(2, 4, false, cursors);
+    EditMembership(17, std::nullopt, true, cursors);
+    return cursors;
+  }
+
   struct TCase {
     const char* sql;  // {g} and {m} stand for the tables
     bool keyRows;     // g's rows come from its keys
@@ -148,13 +160,26 @@ protected:
         {"SELECT {g}.MemberID, {m}.Name, {m}.Status FROM {g} INNER JOIN {m} ON {g}.MemberID = {m}.ID "
          "WHERE {g}.GroupID = 3",
          true},
-        // No equality on the index's first field: no seek.
+        // Bounds on the index's first field: the keys of their range.
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID > 2", true},
+        {"SELECT MemberID, GroupID FROM {g} WHERE GroupID >= 1 AND GroupID < 3", true},
+        {"SELECT MemberID, Note FROM {g} WHERE GroupID <= 1", true},
+        {"SELECT COUNT(*), MAX(MemberID) FROM {g} WHERE 2 >= GroupID AND MemberID > 10", true},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID BETWEEN 1 AND 3 AND Note = 'x'", true},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID BETWEEN 3 AND 1", true},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID > 0 AND GroupID < 4 AND GroupID >= 2 AND GroupID <= 4", true},
+        {"SELECT MemberID FROM {g} WHERE GroupID < 3 AND GroupID = 2", true},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID > 9", true},
+        // Neither an equality nor a bound on the index's first field: no seek.
         {"SELECT COUNT(*) FROM {g} WHERE MemberID = 8", false},
+        {"SELECT COUNT(*) FROM {g} WHERE MemberID > 8", false},
         {"SELECT COUNT(*) FROM {g} WHERE GroupID IS NULL", false},
         {"SELECT COUNT(*) FROM {g} WHERE GroupID = 1 OR GroupID = 2", false},
-        {"SELECT COUNT(*) FROM {g} WHERE GroupID > 2", false},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID < 1 OR GroupID > 3", false},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID NOT BETWEEN 1 AND 3", false},
         {"SELECT COUNT(*) FROM {g} WHERE Note = 'y'", false},
         {"SELECT COUNT(*) FROM {g} WHERE GroupID = NULL", false},
+        {"SELECT COUNT(*) FROM {g} WHERE GroupID < NULL", false},
     };
     for (const TCase& c : cases) {
       SCOPED_TRACE(std::string(stage) + ": " + c.sql);
@@ -167,6 +192,84 @@ protected:
       EXPECT_FALSE(plainKeys);
     }
   }
+
+  // The rows of the table, sorted.
+  TRows Contents(const std::string& table) {
+    bool ignored = false;
+    return Run("SELECT * FROM " + table, ignored);
+  }
+
+  // Executes the change; the rows it changed, whether the changed table
+  // sought its rows by the WHERE clause and whether g, joined to it, read
+  // rows from keys.
+  std::int32_t Change(const std::string& sql, bool& sought, bool& joinedKeys) {
+    TQueryStatement& statement = Prepared(sql);
+    TDataCursor* result = nullptr;
+    std::string plan;
+    statement.Execute(result, 0, plan, false, nullptr, 0, nullptr);
+    const TSourceTable* changed = statement.Query().ChangedTable();
+    sought = changed->SeeksWhereKeys();
+    joinedKeys = false;
+    for (const auto& table : statement.Query().SourceTables)
+      if (table.get() != changed && table->TableName == "g" && table->SeeksKeyRows()) joinedKeys = true;
+    return statement.RowsAffected;
+  }
+
+  struct TChangeCase {
+    const char* sql;    // {g} and {m} stand for the tables
+    const char* table;  // the table changed, "g" or "m"
+    bool sought;        // the changed table's rows come from its index
+    bool joinedKeys;    // g, joined to m, makes rows from its keys
+  };
+
+  // Each change made to both copies in turn changes the same rows of each.
+  void ExpectSameChanges(const char* stage, const std::vector<TChangeCase>& cases) {
+    for (const TChangeCase& c : cases) {
+      SCOPED_TRACE(std::string(stage) + ": " + c.sql);
+      const std::string indexedTable = c.table, plainTable = indexedTable + "p";
+      bool indexedSought = false, plainSought = false, indexedKeys = false, plainKeys = false;
+      const std::int32_t indexed = Change(Statement(c.sql, true), indexedSought, indexedKeys);
+      const std::int32_t plain = Change(Statement(c.sql, false), plainSought, plainKeys);
+      EXPECT_EQ(indexed, plain);
+      EXPECT_EQ(Contents(indexedTable), Contents(plainTable));
+      EXPECT_EQ(indexedSought, c.sought);
+      EXPECT_EQ(indexedKeys, c.joinedKeys);
+      EXPECT_FALSE(plainSought);
+      EXPECT_FALSE(plainKeys);
+    }
+  }
+
+  // Changes by bounds on the indexes' first fields, most of them sought.
+  static std::vector<TChangeCase> RangeChanges() {
+    return {
+        {"UPDATE {g} SET Note = 'u' WHERE GroupID <= 2", "g", true, false},
+        {"UPDATE {g} SET Note = 'v' WHERE GroupID BETWEEN 1 AND 3 AND MemberID < 20", "g", true, false},
+        {"UPDATE {g} SET Note = 'e' WHERE GroupID = 4", "g", true, false},
+        {"UPDATE {g} SET Note = NULL WHERE GroupID > 2 AND GroupID < 4", "g", true, false},
+        {"UPDATE {g} SET Note = 'w' WHERE GroupID > 100", "g", true, false},
+        // The SET changes a field of the index the seek would walk: the scan.
+        {"UPDATE {g} SET GroupID = GroupID + 1 WHERE GroupID >= 2", "g", false, false},
+        {"UPDATE {g} SET MemberID = MemberID + 100 WHERE GroupID = 3", "g", false, false},
+        {"UPDATE {m} SET Status = Status + 5 WHERE ID <= 10", "m", true, false},
+        {"UPDATE {m} SET ID = ID + 100 WHERE ID > 30", "m", false, false},
+        {"UPDATE {m} SET Status = 9 FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID "
+         "WHERE {m}.ID < 15 AND {g}.GroupID = 1",
+         "m", true, false},
+        // The joined table, sought by its index, only read: rows from keys.
+        {"UPDATE {m} SET Status = 7 FROM {m} INNER JOIN {g} ON {m}.Status = {g}.GroupID WHERE {g}.MemberID > 20", "m",
+         false, true},
+        {"UPDATE {m} SET Name = {g}.Note FROM {m} INNER JOIN {g} ON {m}.Status = {g}.GroupID WHERE {m}.ID < 12", "m",
+         true, true},
+        {"UPDATE {m} SET Status = 2 FROM {m} LEFT OUTER JOIN {g} ON {m}.ID = {g}.GroupID "
+         "WHERE {g}.MemberID IN (1, 2, 4)",
+         "m", false, true},
+        {"DELETE FROM {g} WHERE GroupID BETWEEN 2 AND 3 AND Note = 'u'", "g", true, false},
+        {"DELETE FROM {g} WHERE GroupID > 4", "g", true, false},
+        {"DELETE FROM {m} WHERE ID >= 133 AND ID < 136", "m", true, false},
+        {"DELETE FROM {g} WHERE MemberID > 30", "g", false, false},
+        {"DELETE FROM {m} INNER JOIN {g} ON {m}.Status = {g}.GroupID WHERE {g}.MemberID < 30", "m", false, true},
+    };
+  }
 };
 
 TEST_F(SqlKeyRowsTest, RowsFromIndexKeysMatchTheRecords) {
@@ -178,13 +281,7 @@ TEST_F(SqlKeyRowsTest, RowsFromIndexKeysMatchTheRecords) {
 }
 
 TEST_F(SqlKeyRowsTest, RowsFromIndexKeysSeeUncommittedChanges) {
-  fDatabase->StartTransaction();
-  // Another cursor's changes, not committed, while it stays open.
-  std::vector<TDataCursor*> cursors = {Open("g"), Open("gp")};
-  AddMembership(41, 2, "t", cursors);
-  AddMembership(std::nullopt, 3, "t", cursors);
-  EditMembership(2, 4, false, cursors);
-  EditMembership(17, std::nullopt, true, cursors);
+  std::vector<TDataCursor*> cursors = ChangeInTransaction(41);
   ExpectSameAsPlain("inside the transaction");
   fDatabase->Rollback();
   for (TDataCursor* cursor : cursors) delete cursor;
@@ -192,6 +289,18 @@ TEST_F(SqlKeyRowsTest, RowsFromIndexKeysSeeUncommittedChanges) {
   bool keyRows = false;
   EXPECT_EQ(Run("SELECT COUNT(*) FROM g WHERE GroupID = 2 AND MemberID = 41", keyRows), TRows{"0"});
   EXPECT_TRUE(keyRows);
+}
+
+TEST_F(SqlKeyRowsTest, RangeChangesMatchTheScan) {
+  ExpectSameChanges("as loaded", RangeChanges());
+}
+
+TEST_F(SqlKeyRowsTest, RangeChangesSeeUncommittedChanges) {
+  std::vector<TDataCursor*> cursors = ChangeInTransaction(42);
+  ExpectSameChanges("inside the transaction", RangeChanges());
+  fDatabase->Rollback();
+  for (TDataCursor* cursor : cursors) delete cursor;
+  EXPECT_EQ(Contents("g"), Contents("gp"));
 }
 
 }  // namespace

@@ -142,6 +142,34 @@ TEST_F(DataTableTest, RecordReleasedInATransactionStaysLockedUntilItEnds) {
   }
 }
 
+TEST_F(DataTableTest, TransactionEndReleasesEveryRunOfHeldRecordsAndKeepsAnEditLock) {
+  MakeTable("t");
+  TDataSession session(&fEngine);
+  TDataTable* table = OpenDirectory(session)->OpenTable("t", "", false, false, false, false, false, false);
+  const std::vector<std::uint32_t> held = {1, 3, 4, 5, 9, 200, 201, 8000, 8001, 8002};
+  table->StartTableTransaction(false);
+  for (std::uint32_t n : held) {
+    table->LockRecord(n);
+    table->UnlockRecord(n);
+  }
+  table->LockRecord(2);  // an edit's lock between held runs
+  table->LockRecord(8003);
+  table->CommitTableTransaction(false, true);
+  for (std::uint32_t n : held) {
+    SCOPED_TRACE(n);
+    EXPECT_FALSE(table->IsRecordHeld(n));
+    EXPECT_FALSE(IsByteLocked(DataPath(), RecordByte(n)));
+  }
+  for (std::uint32_t n : {2u, 8003u}) {
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(table->IsRecordLocked(n));
+    EXPECT_TRUE(IsByteLocked(DataPath(), RecordByte(n)));
+  }
+  for (std::uint32_t n : {6u, 10u, 199u, 202u, 7999u}) EXPECT_FALSE(IsByteLocked(DataPath(), RecordByte(n))) << n;
+  table->UnlockAllRecords(false);
+  EXPECT_FALSE(IsByteLocked(DataPath(), RecordByte(2)));
+}
+
 TEST_F(DataTableTest, TableLockReleasedInATransactionIsKeptUntilItEnds) {
   MakeTable("t");
   TDataSession session(&fEngine);
