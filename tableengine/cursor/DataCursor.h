@@ -28,6 +28,7 @@ class TBlock;
 class TDataFile;
 class TFilter;
 struct TConditionRanges;
+struct TKeyPlace;
 class TDataQuery;
 struct TExpEvalContext;
 struct TTableAlteration;
@@ -320,7 +321,9 @@ public:
 
   bool KeyExists(const TIndexInfo& index, const std::uint8_t* key);
   // Adds the key; a unique index raises 9729 when an equal key is there.
-  void InsertKey(const TIndexInfo& index, const std::uint8_t* key, std::uint32_t record);
+  // With place, tells where the key went when no page split.
+  void InsertKey(const TIndexInfo& index, const std::uint8_t* key, std::uint32_t record,
+                 TKeyPlace* place = nullptr);
   // Removes the key, which must exist (else 8965).
   void RemoveKey(const TIndexInfo& index, const std::uint8_t* key);
   void ReplaceKey(const TIndexInfo& index, const std::uint8_t* oldKey, const std::uint8_t* newKey,
@@ -722,7 +725,8 @@ private:
   TPage* ReadRoot(const TIndexInfo& index);
   int SearchPage(const TIndexInfo& index, const TPage& page, const std::uint8_t* key, std::uint16_t length,
                  bool& equal) const;
-  void InsertIntoPage(const TIndexInfo& index, TTreePath& path, int level, TPage* page, const std::uint8_t* key,
+  // True when the page had to split.
+  bool InsertIntoPage(const TIndexInfo& index, TTreePath& path, int level, TPage* page, const std::uint8_t* key,
                       std::uint32_t count, std::uint32_t reference);
   void UpdateParentKey(TTreePath& path, int level, TPage* page);
   void SplitPage(const TIndexInfo& index, TTreePath& path, int level, TPage* page);
@@ -749,6 +753,9 @@ private:
   bool PhysicalStep(bool forward);
   void ReadCurrentRecord(int direction);
   void Reposition();
+  // Reposition after an append whose key went to a known place in the
+  // active index: no search of the tree.
+  void RepositionAt(const TKeyPlace& place);
   void RefindCurrentRecord();
   void CommitLeaf(TPage* page, int position, std::int32_t logical);
   bool HasRecords() const;

@@ -8,6 +8,7 @@
 
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/EditJournal.h"
+#include "tableengine/cursor/TreePath.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
@@ -317,10 +318,11 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       if (fHasAutoInc) AssignAutoIncValues(buffer->Data(), true);
       AssignRecordID(buffer->Data(), true);
       std::uint8_t key[TIndexInfo::kMaxKeyLength];
+      TKeyPlace place;
       for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
         const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(s));
         BuildKey(index, buffer->Data(), key);
-        InsertKey(index, key, slot);
+        InsertKey(index, key, slot, reposition && s == fActive.Slot ? &place : nullptr);
       }
       AddRecordWords(buffer->Data());
       const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());
@@ -340,7 +342,10 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
         fCurrent = previous;
         fHasCurrent = hadCurrent;
       }
-      Reposition();
+      if (place.Known)
+        RepositionAt(place);
+      else
+        Reposition();
     }
     Trigger(1, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
     std::fill(fOld.begin(), fOld.end(), 0);

@@ -401,6 +401,24 @@ void TDataCursor::RefindCurrentRecord() {
   }
 }
 
+void TDataCursor::RepositionAt(const TKeyPlace& place) {
+  TPage* page = place.Known ? ReadPage(fActive.Slot, place.Leaf) : nullptr;
+  if (!page || !page->IsLeaf() || place.Entry < 1 || place.Entry > page->GetKeyCount() ||
+      page->GetEntryReference(place.Entry) != fPhysical) {
+    ReleasePage(page);
+    Reposition();
+    return;
+  }
+  // As RefindCurrentRecord's seek of the key would end.
+  CommitLeaf(page, place.Entry, place.Logical);
+  ReleasePage(page);
+  if (!EntryVisible() || (fRangeActive && fEOF)) {
+    MoveToFirst();
+    if (fHasCurrent) fBOF = true;
+  }
+  ReadCurrentRecord(0);
+}
+
 void TDataCursor::Reposition() {
   if (fActive.Slot == kNoIndexSelected) return;
   if (fActive.Slot == kPhysicalOrder) {
