@@ -19,14 +19,21 @@ TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder,
       fFolder(AddTrailingDelimiter(folder)),
       fDatabaseName(name.substr(0, 60)),
       fLocks(std::make_unique<TDataDirectoryLocks>(this)) {
+  // One read of the folder finds the leftovers below, as long as nothing
+  // between changed the files: spill files come only from a live journal,
+  // work files also from an intent or a journal that a crash left.
+  const bool onDisk = !IsMemory();
+  std::vector<std::string> names;
+  if (onDisk) Engine()->ListFiles(false, fFolder + "*", names, true);
   // Replacements of tables that a crashed process left half done end first.
-  if (!IsMemory()) TStagedFiles::Recover(fFolder, Engine());
+  bool changed = onDisk && TStagedFiles::Recover(fFolder, Engine(), &names);
   fLocks->Open();
   fJournal = std::make_unique<TDataJournal>(*this);
-  fJournal->RecoverIfPending();
+  changed = fJournal->RecoverIfPending() || changed;
   if (fJournal->Enabled()) {
-    TDataJournal::RemoveLeftovers(fFolder, Engine());
-    RemoveWorkLeftovers(*fLocks, fFolder, Engine(), [this] { fJournal->RecoverIfPending(); });
+    TDataJournal::RemoveLeftovers(fFolder, Engine(), onDisk ? &names : nullptr);
+    RemoveWorkLeftovers(*fLocks, fFolder, Engine(), [this] { return fJournal->RecoverIfPending(); },
+                        onDisk && !changed ? &names : nullptr);
   }
 }
 
