@@ -477,6 +477,7 @@ std::vector<std::string> FolderSpellings(const std::string& folder, const std::v
     std::optional<bool> isFile;
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (!SameTextAscii(candidate, names[i]) || (!found[i].empty() && found[i] < candidate)) continue;
+      if (!isFile && entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) isFile = entry->d_type != DT_DIR;
       if (!isFile) {
         struct stat st {};
         isFile = ::stat((folder + "/" + candidate).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
