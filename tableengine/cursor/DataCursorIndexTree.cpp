@@ -198,10 +198,11 @@ void TDataCursor::InsertKey(const TIndexInfo& index, const std::uint8_t* key, st
       throw;
     }
     // An interior page changes only in the entry taken (its count, and its
-    // key when the new key becomes the first below it), a leaf from the new
-    // entry on; a split keeps the whole pages it changes first.
-    const std::size_t from = page->EntryOffset(page->IsLeaf() ? position + 1 : std::max(position, 1));
-    fJournal->TouchPart(page, from, page->IsLeaf() ? page->Size() : from + page->EntryStride());
+    // key when the new key becomes the first below it), a leaf by the new
+    // entry (kept below, once it is sure); a split keeps the whole pages it
+    // changes first.
+    const std::size_t from = page->IsLeaf() ? 0 : page->EntryOffset(std::max(position, 1));
+    fJournal->TouchPart(page, from, page->IsLeaf() ? from : from + page->EntryStride());
     path.Set(level, number, position, page);
     if (page->IsLeaf()) {
       if (equal) {
@@ -209,6 +210,7 @@ void TDataCursor::InsertKey(const TIndexInfo& index, const std::uint8_t* key, st
         for (int up = 1; up < level; ++up) path.Page(up)->DecSubtreeCount(std::max(path.Position(up), 1));
         RaiseDuplicateKey(index);
       }
+      fJournal->KeepInsert(page, position);
       if (!InsertIntoPage(index, path, level, page, key, 0, record) && place) {
         place->Known = true;
         place->Leaf = number;

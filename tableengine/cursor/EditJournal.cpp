@@ -88,11 +88,11 @@ void TEditJournal::KeepImage(TEntry& entry) {
   entry.Image->Assign(*entry.Buffer);
 }
 
-void TEditJournal::KeepPart(TPage* page, std::size_t from, std::size_t to) {
+void TEditJournal::KeepPart(TPage* page, bool inserted, std::size_t from, std::size_t to) {
   to = std::min<std::size_t>(to, page->Size());
   from = std::min(from, to);
-  TPart part{page, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to - from), page->Size(),
-             fPartBytes.size(), page->HeaderBytes()};
+  TPart part{page,       inserted, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to - from),
+             page->Size(), fPartBytes.size(), page->HeaderBytes()};
   fPartBytes.insert(fPartBytes.end(), page->Data() + from, page->Data() + to);
   fParts.push_back(part);
 }
@@ -114,7 +114,18 @@ void TEditJournal::TouchPart(TPage* page, std::size_t from, std::size_t to) {
     entry = &Add(page);
   }
   // Once the whole page is kept, nothing that changes later needs keeping.
-  if (fKeepImages && !entry->Image) KeepPart(page, from, to);
+  if (fKeepImages && !entry->Image && from < to) KeepPart(page, false, from, to);
+}
+
+void TEditJournal::KeepInsert(TPage* page, int position) {
+  const TEntry* entry = Find(page);
+  if (!fKeepImages || (entry && entry->Image)) return;
+  if (!entry) {
+    page->Pin();
+    Add(page);
+  }
+  const std::size_t at = page->EntryOffset(std::clamp<int>(position, 0, page->GetKeyCount()) + 1);
+  KeepPart(page, true, at, at + page->EntryStride());
 }
 
 void TEditJournal::KeepWhole(TBuffer* buffer) {
@@ -154,9 +165,16 @@ void TEditJournal::Rollback() {
     for (auto it = fEntries.rbegin(); it != fEntries.rend(); ++it)
       if (it->Image) it->Buffer->Assign(*it->Image);
     for (auto it = fParts.rbegin(); it != fParts.rend(); ++it) {
-      it->Page->SetSize(it->Size);
-      if (it->Length > 0) std::memcpy(it->Page->Data() + it->Offset, fPartBytes.data() + it->At, it->Length);
-      it->Page->RestoreHeader(it->Header);
+      TPage* page = it->Page;
+      if (it->Inserted) {
+        // The entries after the inserted one move back over it.
+        const std::size_t stride = page->EntryStride();
+        if (page->Size() != it->Size + stride || it->Offset > it->Size) continue;
+        std::memmove(page->Data() + it->Offset, page->Data() + it->Offset + stride, it->Size - it->Offset);
+      }
+      page->SetSize(it->Size);
+      if (it->Length > 0) std::memcpy(page->Data() + it->Offset, fPartBytes.data() + it->At, it->Length);
+      page->RestoreHeader(it->Header);
     }
     // A unit added by the change lies past the restored end: never written.
     for (auto it = fEntries.rbegin(); it != fEntries.rend(); ++it) it->Buffer->SetDirty(!it->Appended);

@@ -34,9 +34,14 @@ public:
   // gives back the extra pin.
   void Touch(TBuffer* buffer);
   // As Touch, but keeps only the page header and the entry bytes from `from`
-  // up to `to` (clipped to the image): until a later Touch or TouchPart
-  // covers more, the change may alter only those and the header.
+  // up to `to` (clipped to the image): until a later Touch, TouchPart or
+  // KeepInsert covers more, the change may alter only those and the header
+  // (nothing for an empty range).
   void TouchPart(TPage* page, std::size_t from, std::size_t to);
+  // Keeps what undoes inserting an entry into a page touched before, after
+  // `position` entries (as TPage::InsertEntry takes it): the change may then
+  // also alter the new entry, the one after it and the header.
+  void KeepInsert(TPage* page, int position);
   // Keeps an image of all of a page before a change that TouchPart did not
   // cover; pins and records a page not touched before.
   void KeepWhole(TBuffer* buffer);
@@ -60,6 +65,7 @@ private:
   // and image size at that moment; the bytes lie in fPartBytes.
   struct TPart {
     TPage* Page;
+    bool Inserted;  // an entry inserted at Offset, Length bytes of the one that was there kept
     std::uint32_t Offset;
     std::uint32_t Length;
     std::uint32_t Size;
@@ -77,7 +83,7 @@ private:
   TEntry* Find(const TBuffer* buffer);
   TEntry& Add(TBuffer* buffer);
   void KeepImage(TEntry& entry);
-  void KeepPart(TPage* page, std::size_t from, std::size_t to);
+  void KeepPart(TPage* page, bool inserted, std::size_t from, std::size_t to);
   std::span<const THeaderImage> Headers() const { return {fHeaders.data(), fHeaderCount}; }
 
   TDataTable& fTable;

@@ -492,39 +492,51 @@ TEST_F(IndexTreeTest, ADuplicateInALaterUniqueIndexLeavesEveryIndexAsBefore) {
   }
 }
 
-// Appends refused by a later unique index, after the earlier index took the
-// key (splitting leaves and interior pages on the way), leave every page of
-// every tree byte for byte as it was, outside a transaction and inside one.
+// Appends refused by a later unique index, after the earlier indexes took
+// the key (splitting leaves and interior pages on the way), leave every page
+// of every tree byte for byte as it was: for each key compression, outside
+// a transaction and inside one.
 TEST_F(IndexTreeTest, ARefusedAppendPutsBackEveryPageItChanged) {
-  for (const bool inTransaction : {false, true}) {
-    SCOPED_TRACE(inTransaction ? "in a transaction" : "outside a transaction");
+  const struct {
+    std::uint8_t Compression;
+    bool InTransaction;
+  } cases[] = {{TPage::kcNone, false}, {TPage::kcFull, true}, {TPage::kcDuplicate, false}, {TPage::kcTrailing, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Compression) + (c.InTransaction ? " in a transaction" : " outside a transaction"));
     TDataCursor* cursor = nullptr;
     {
       TTableSpec spec;
       spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
       spec.Values.IndexPageSize = 1024;
-      spec.Add(Index("ByNumber", {1}));
+      TIndexDescriptor byNumber = Index("ByNumber", {1});
+      byNumber.SetCompression(c.Compression);
+      TIndexDescriptor byText = Index("ByText", {2});
+      byText.SetCompression(c.Compression);
+      spec.Add(byNumber);
+      spec.Add(byText);
       spec.Add(Index("ByName", {2}, true));
-      const std::string table = inTransaction ? "in" : "out";
+      const std::string table = "t" + std::to_string(c.Compression);
       Create(table, spec);
       cursor = Open(table);
     }
-    if (inTransaction) fDatabase->StartTransaction({});
+    if (c.InTransaction) fDatabase->StartTransaction({});
     cursor->SetIndexName("ByNumber");
     std::mt19937 random(20261217);
     std::uniform_int_distribution<std::int32_t> values(-50000, 50000);
-    const std::string taken = "n0";
-    for (int i = 0; i < 1200; ++i) {
-      const std::string name = "n" + std::to_string(i);
-      AppendInt(*cursor, values(random), &name);
+    std::vector<std::string> names;
+    for (int i = 0; i < 800; ++i) {
+      names.push_back("n" + std::to_string(values(random) + 100000) + "-" + std::to_string(i));
+      AppendInt(*cursor, values(random), &names.back());
       std::vector<std::vector<std::vector<std::uint8_t>>> before;
-      for (int slot = 0; slot <= 2; ++slot) before.push_back(TreeImage(*cursor, slot));
+      for (int slot = 0; slot <= 3; ++slot) before.push_back(TreeImage(*cursor, slot));
+      // A name taken already: its key goes into ByText beside the other's.
+      const std::string taken = names[static_cast<std::size_t>(random() % names.size())];
       ASSERT_EQ(CodeOf([&] { AppendInt(*cursor, values(random), &taken); }), 9729) << i;
-      for (int slot = 0; slot <= 2; ++slot) ASSERT_TRUE(TreeImage(*cursor, slot) == before[slot]) << i << " " << slot;
+      for (int slot = 0; slot <= 3; ++slot) ASSERT_TRUE(TreeImage(*cursor, slot) == before[slot]) << i << " " << slot;
     }
-    if (inTransaction) fDatabase->Commit(false, true);
-    EXPECT_EQ(cursor->GetTotalRecordCount(), 1200);
-    for (int slot = 0; slot <= 2; ++slot) EXPECT_TRUE(cursor->VerifyIndex(slot)) << slot;
+    if (c.InTransaction) fDatabase->Commit(false, true);
+    EXPECT_EQ(cursor->GetTotalRecordCount(), 800);
+    for (int slot = 0; slot <= 3; ++slot) EXPECT_TRUE(cursor->VerifyIndex(slot)) << slot;
     delete cursor;
   }
 }
