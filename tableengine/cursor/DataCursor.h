@@ -756,6 +756,10 @@ private:
   // Reposition after an append whose key went to a known place in the
   // active index: no search of the tree.
   void RepositionAt(const TKeyPlace& place);
+  // Reposition after an append that left the cursor where it was, the key
+  // having gone to a known place (before the current one or not): the
+  // current leaf is read again instead of searched for.
+  void RepositionKept(const TKeyPlace& place, bool insertedBefore);
   void RefindCurrentRecord();
   void CommitLeaf(TPage* page, int position, std::int32_t logical);
   bool HasRecords() const;

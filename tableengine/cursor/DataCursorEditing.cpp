@@ -322,7 +322,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
         const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(s));
         BuildKey(index, buffer->Data(), key);
-        InsertKey(index, key, slot, reposition && s == fActive.Slot ? &place : nullptr);
+        InsertKey(index, key, slot, s == fActive.Slot ? &place : nullptr);
       }
       AddRecordWords(buffer->Data());
       const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());
@@ -337,15 +337,26 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
         fPhysical = slot;
         fHasCurrent = true;
         fBOF = fEOF = false;
+        if (place.Known)
+          RepositionAt(place);
+        else
+          Reposition();
       } else {
         // The cursor stays where it was; its copy of the leaf may be stale.
+        bool insertedBefore = false;
+        if (place.Known && hadCurrent) {
+          std::uint8_t kept[TIndexInfo::kMaxKeyLength];
+          BuildKey(fActive, fCurrent.data(), key);
+          BuildKey(fActive, previous.data(), kept);
+          insertedBefore = CompareKeys(fActive, key, kept, fActive.KeyLength) < 0;
+        }
         fCurrent = previous;
         fHasCurrent = hadCurrent;
+        if (place.Known && hadCurrent && !UpdateTarget)
+          RepositionKept(place, insertedBefore);
+        else
+          Reposition();
       }
-      if (place.Known)
-        RepositionAt(place);
-      else
-        Reposition();
     }
     Trigger(1, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
     std::fill(fOld.begin(), fOld.end(), 0);

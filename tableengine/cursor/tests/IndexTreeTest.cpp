@@ -591,3 +591,60 @@ TEST_F(IndexTreeTest, AnAppendLeavesTheCursorOnItsRecordAtItsRank) {
     delete cursor;
   }
 }
+
+// An append that leaves the cursor where it was keeps it on its record,
+// counting one more before it when the new key sorts before, whether or not
+// a page split; at the first record the cursor keeps its place before it
+// until a smaller key arrives.
+TEST_F(IndexTreeTest, AnAppendThatKeepsThePositionCountsTheKeysBeforeIt) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
+  spec.Values.IndexPageSize = 1024;
+  spec.Add(Index("ByNumber", {1}, true));
+  Create("kept", spec);
+  TDataCursor* cursor = Open("kept");
+  cursor->SetIndexName("ByNumber");
+  std::set<std::int32_t> numbers;
+  std::mt19937 random(1217);
+  std::uniform_int_distribution<std::int32_t> values(1, 1000000);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  const auto append = [&](std::int32_t value) {
+    cursor->InitRecord(record.data());
+    SetInt(*cursor, record, 1, value);
+    cursor->AppendRecord(record.data(), false);
+    numbers.insert(value);
+  };
+  // A value not taken yet, odd or even.
+  const auto fresh = [&](std::int32_t parity) {
+    std::int32_t value = 0;
+    do value = (values(random) & ~1) | parity;
+    while (numbers.count(value) > 0);
+    return value;
+  };
+  for (int i = 0; i < 200; ++i) append(fresh(1));
+  // On the 100th key, then appends on both sides of it.
+  const std::int32_t kept = *std::next(numbers.begin(), 99);
+  ASSERT_TRUE(cursor->SetToRecordNumber(100));
+  for (int i = 0; i < 1500; ++i) {
+    append(fresh(0));
+    ASSERT_EQ(cursor->GetRecordNumber(), std::distance(numbers.begin(), numbers.find(kept)) + 1) << i;
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0) << i;
+    ASSERT_EQ(GetInt(*cursor, record.data(), 1), kept) << i;
+  }
+  ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+  EXPECT_EQ(GetInt(*cursor, record.data(), 1), *numbers.upper_bound(kept));
+  // Before the first record: kept there by larger keys, left by a smaller one.
+  cursor->SetToBegin();
+  const std::int32_t first = *numbers.begin();
+  append(2000001);
+  EXPECT_EQ(cursor->GetNextRecord(record.data()), 0);
+  EXPECT_EQ(GetInt(*cursor, record.data(), 1), first);
+  cursor->SetToBegin();
+  append(0);
+  ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0);
+  EXPECT_EQ(GetInt(*cursor, record.data(), 1), first);
+  EXPECT_EQ(cursor->GetRecordNumber(), 2);
+  EXPECT_EQ(cursor->GetPriorRecord(record.data()), 0);
+  EXPECT_EQ(GetInt(*cursor, record.data(), 1), 0);
+  delete cursor;
+}
