@@ -26,15 +26,24 @@ TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder,
   std::vector<std::string> names;
   if (onDisk) Engine()->ListFiles(false, fFolder + "*", names, true);
   // Replacements of tables that a crashed process left half done end first.
-  bool changed = onDisk && TStagedFiles::Recover(fFolder, Engine(), &names);
+  const bool changed = onDisk && TStagedFiles::Recover(fFolder, Engine(), &names);
   fLocks->Open();
   fJournal = std::make_unique<TDataJournal>(*this);
-  changed = fJournal->RecoverIfPending() || changed;
-  if (fJournal->Enabled()) {
-    TDataJournal::RemoveLeftovers(fFolder, Engine(), onDisk ? &names : nullptr);
-    RemoveWorkLeftovers(*fLocks, fFolder, Engine(), [this] { return fJournal->RecoverIfPending(); },
-                        onDisk && !changed ? &names : nullptr);
-  }
+  if (!fJournal->Enabled()) return;
+  // A journal a crashed writer left is finished under the work lock, once no
+  // work operation runs; when that lock is not to be had (or the journal
+  // failed there), here, where a failure ends the open.
+  bool recovered = false;
+  RemoveWorkLeftovers(
+      *fLocks, fFolder, Engine(),
+      [&] {
+        const bool found = fJournal->RecoverIfPending();
+        recovered = true;
+        return found;
+      },
+      onDisk && !changed ? &names : nullptr);
+  if (!recovered) fJournal->RecoverIfPending();
+  TDataJournal::RemoveLeftovers(fFolder, Engine(), onDisk ? &names : nullptr);
 }
 
 bool TDataDirectory::SyncCommit(bool forceToDisk) const {
