@@ -318,11 +318,14 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       if (fHasAutoInc) AssignAutoIncValues(buffer->Data(), true);
       AssignRecordID(buffer->Data(), true);
       std::uint8_t key[TIndexInfo::kMaxKeyLength];
+      // Where the key goes in the active index, unless the words of the
+      // record go there after it.
       TKeyPlace place;
+      const bool placed = fActive.Slot != kTextIndexSlot;
       for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
         const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(s));
         BuildKey(index, buffer->Data(), key);
-        InsertKey(index, key, slot, s == fActive.Slot ? &place : nullptr);
+        InsertKey(index, key, slot, placed && s == fActive.Slot ? &place : nullptr);
       }
       AddRecordWords(buffer->Data());
       const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());
