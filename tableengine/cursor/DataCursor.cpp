@@ -127,10 +127,24 @@ void TDataCursor::OpenCursor() {
   fActive = TIndexInfo();
   fActive.Slot = kNoIndexSelected;
   const bool verify = !RepairOpen && !AlterationTarget;
+  bool readLocked = false;
   fTable = fDatabase->OpenTable(fTableName, fDisplayName, verify, Uncounted, SqlSource, LiveResult, Temporary,
-                                Exclusive);
+                                Exclusive, &readLocked);
   fOpen = true;
+  // The read lock under which the table read its headers holds on through
+  // the checks and the first record, which need no change check of their
+  // own then; a read of the files made anew takes its own.
+  if (readLocked) {
+    BeginReadRun();
+    fReadRunKept = true;
+    fReadRunSince = std::chrono::steady_clock::now();
+  }
   try {
+    if (readLocked && (Exclusive || fTable->MarkedReadOnly() || fTable->IndexRebuild())) {
+      readLocked = false;
+      EndReadRun();
+      fTable->ReadUnlockTable();
+    }
     if (fTable->ReadOnly()) ReadOnly = true;
     fReadOnlyAttribute = fTable->MarkedReadOnly();
     if (fReadOnlyAttribute) ReadOnly = true;
@@ -162,9 +176,13 @@ void TDataCursor::OpenCursor() {
       RecreateDefaultIndexes();
       fTable->SetIndexRebuild(false);
     }
-    if (RepairOpen) return;
+    if (RepairOpen) {
+      EndReadRun();
+      return;
+    }
     SetActiveIndex(SqlSource ? kPhysicalOrder : 0);
     SetToBegin();
+    EndReadRun();
   } catch (...) {
     try {
       CloseCursor(true);

@@ -28,6 +28,7 @@ class TBlock;
 class TDataFile;
 class TFilter;
 struct TConditionRanges;
+struct TKeyPlace;
 class TDataQuery;
 struct TExpEvalContext;
 struct TTableAlteration;
@@ -320,7 +321,9 @@ public:
 
   bool KeyExists(const TIndexInfo& index, const std::uint8_t* key);
   // Adds the key; a unique index raises 9729 when an equal key is there.
-  void InsertKey(const TIndexInfo& index, const std::uint8_t* key, std::uint32_t record);
+  // With place, tells where the key went when no page split.
+  void InsertKey(const TIndexInfo& index, const std::uint8_t* key, std::uint32_t record,
+                 TKeyPlace* place = nullptr);
   // Removes the key, which must exist (else 8965).
   void RemoveKey(const TIndexInfo& index, const std::uint8_t* key);
   void ReplaceKey(const TIndexInfo& index, const std::uint8_t* oldKey, const std::uint8_t* newKey,
@@ -724,7 +727,8 @@ private:
   TPage* ReadRoot(const TIndexInfo& index);
   int SearchPage(const TIndexInfo& index, const TPage& page, const std::uint8_t* key, std::uint16_t length,
                  bool& equal) const;
-  void InsertIntoPage(const TIndexInfo& index, TTreePath& path, int level, TPage* page, const std::uint8_t* key,
+  // True when the page had to split.
+  bool InsertIntoPage(const TIndexInfo& index, TTreePath& path, int level, TPage* page, const std::uint8_t* key,
                       std::uint32_t count, std::uint32_t reference);
   void UpdateParentKey(TTreePath& path, int level, TPage* page);
   void SplitPage(const TIndexInfo& index, TTreePath& path, int level, TPage* page);
@@ -754,6 +758,13 @@ private:
   // current record.
   void FinishCurrentRecord();
   void Reposition();
+  // Reposition after an append whose key went to a known place in the
+  // active index: no search of the tree.
+  void RepositionAt(const TKeyPlace& place);
+  // Reposition after an append that left the cursor where it was, the key
+  // having gone to a known place (before the current one or not): the
+  // current leaf is read again instead of searched for.
+  void RepositionKept(const TKeyPlace& place, bool insertedBefore);
   void RefindCurrentRecord();
   void CommitLeaf(TPage* page, int position, std::int32_t logical);
   bool HasRecords() const;

@@ -8,6 +8,7 @@
 
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/EditJournal.h"
+#include "tableengine/cursor/TreePath.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
@@ -317,10 +318,14 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       if (fHasAutoInc) AssignAutoIncValues(buffer->Data(), true);
       AssignRecordID(buffer->Data(), true);
       std::uint8_t key[TIndexInfo::kMaxKeyLength];
+      // Where the key goes in the active index, unless the words of the
+      // record go there after it.
+      TKeyPlace place;
+      const bool placed = fActive.Slot != kTextIndexSlot;
       for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
         const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(s));
         BuildKey(index, buffer->Data(), key);
-        InsertKey(index, key, slot);
+        InsertKey(index, key, slot, placed && s == fActive.Slot ? &place : nullptr);
       }
       AddRecordWords(buffer->Data());
       const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());
@@ -335,12 +340,26 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
         fPhysical = slot;
         fHasCurrent = true;
         fBOF = fEOF = false;
+        if (place.Known)
+          RepositionAt(place);
+        else
+          Reposition();
       } else {
         // The cursor stays where it was; its copy of the leaf may be stale.
+        bool insertedBefore = false;
+        if (place.Known && hadCurrent) {
+          std::uint8_t kept[TIndexInfo::kMaxKeyLength];
+          BuildKey(fActive, fCurrent.data(), key);
+          BuildKey(fActive, previous.data(), kept);
+          insertedBefore = CompareKeys(fActive, key, kept, fActive.KeyLength) < 0;
+        }
         fCurrent = previous;
         fHasCurrent = hadCurrent;
+        if (place.Known && hadCurrent && !UpdateTarget)
+          RepositionKept(place, insertedBefore);
+        else
+          Reposition();
       }
-      Reposition();
     }
     Trigger(1, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
     std::fill(fOld.begin(), fOld.end(), 0);

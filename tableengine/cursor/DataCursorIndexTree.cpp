@@ -166,8 +166,10 @@ bool TDataCursor::IndexEntryPointsTo(const TIndexInfo& index, const std::uint8_t
 
 // ---- inserting ----
 
-void TDataCursor::InsertKey(const TIndexInfo& index, const std::uint8_t* key, std::uint32_t record) {
+void TDataCursor::InsertKey(const TIndexInfo& index, const std::uint8_t* key, std::uint32_t record,
+                            TKeyPlace* place) {
   TPinScope pins(*fTable, fJournal);
+  if (place) *place = TKeyPlace();
   const std::uint32_t root = IndexFile().GetRootPage(index.Slot);
   if (root == 0) {
     std::uint32_t number = 0;
@@ -182,11 +184,25 @@ void TDataCursor::InsertKey(const TIndexInfo& index, const std::uint8_t* key, st
   }
   TTreePath path;
   std::uint32_t number = root;
+  std::int32_t logical = 0;
   for (int level = 1;; ++level) {
     if (level > TTreePath::kMaxLevels) RaiseError(8965);
-    TPage* page = WritePage(index.Slot, number);
+    TPage* page = ReadPage(index.Slot, number);
+    if (!page) RaiseError(8965);
     bool equal = false;
-    const int position = SearchPage(index, *page, key, index.KeyLength, equal);
+    int position = 0;
+    try {
+      position = SearchPage(index, *page, key, index.KeyLength, equal);
+    } catch (...) {
+      ReleasePage(page);
+      throw;
+    }
+    // An interior page changes only in the entry taken (its count, and its
+    // key when the new key becomes the first below it), a leaf by the new
+    // entry (kept below, once it is sure); a split keeps the whole pages it
+    // changes first.
+    const std::size_t from = page->IsLeaf() ? 0 : page->EntryOffset(std::max(position, 1));
+    fJournal->TouchPart(page, from, page->IsLeaf() ? from : from + page->EntryStride());
     path.Set(level, number, position, page);
     if (page->IsLeaf()) {
       if (equal) {
@@ -194,16 +210,23 @@ void TDataCursor::InsertKey(const TIndexInfo& index, const std::uint8_t* key, st
         for (int up = 1; up < level; ++up) path.Page(up)->DecSubtreeCount(std::max(path.Position(up), 1));
         RaiseDuplicateKey(index);
       }
-      InsertIntoPage(index, path, level, page, key, 0, record);
+      fJournal->KeepInsert(page, position);
+      if (!InsertIntoPage(index, path, level, page, key, 0, record) && place) {
+        place->Known = true;
+        place->Leaf = number;
+        place->Entry = path.Position(level);
+        place->Logical = logical + place->Entry;
+      }
       return;
     }
     const int entry = std::max(position, 1);
+    if (place) logical += static_cast<std::int32_t>(page->KeysBefore(entry));
     page->IncSubtreeCount(entry);
     number = page->GetEntryReference(entry);
   }
 }
 
-void TDataCursor::InsertIntoPage(const TIndexInfo& index, TTreePath& path, int level, TPage* page,
+bool TDataCursor::InsertIntoPage(const TIndexInfo& index, TTreePath& path, int level, TPage* page,
                                  const std::uint8_t* key, std::uint32_t count, std::uint32_t reference) {
   int position = path.Position(level);
   page->InsertEntry(key, position);
@@ -212,7 +235,9 @@ void TDataCursor::InsertIntoPage(const TIndexInfo& index, TTreePath& path, int l
   if (!page->IsLeaf()) page->SetSubtreeCount(position, count);
   page->UpdateCompression(position, true);
   if (position == 1) UpdateParentKey(path, level, page);
-  if (page->IsOverfull()) SplitPage(index, path, level, page);
+  if (!page->IsOverfull()) return false;
+  SplitPage(index, path, level, page);
+  return true;
 }
 
 void TDataCursor::UpdateParentKey(TTreePath& path, int level, TPage* page) {
@@ -245,6 +270,7 @@ void TDataCursor::MoveEntries(TPage& from, int first, int count, TPage& to, int 
 }
 
 void TDataCursor::SplitPage(const TIndexInfo& index, TTreePath& path, int level, TPage* page) {
+  fJournal->KeepWhole(page);
   const std::uint8_t oldType = page->GetPageType();
   const bool wasRoot = oldType == TPage::ptRoot || oldType == TPage::ptRootLeaf;
   const bool leaf = page->IsLeaf();
@@ -284,6 +310,7 @@ void TDataCursor::SplitPage(const TIndexInfo& index, TTreePath& path, int level,
   }
   if (level <= 1) RaiseError(8965);
   TPage* parent = path.Page(level - 1);
+  fJournal->KeepWhole(parent);
   const int entry = std::max(path.Position(level - 1), 1);
   parent->SetSubtreeCount(entry, page->TotalKeyCount());
   path.SetPosition(level - 1, entry);

@@ -405,6 +405,61 @@ void TDataCursor::RefindCurrentRecord() {
   }
 }
 
+void TDataCursor::RepositionAt(const TKeyPlace& place) {
+  TPage* page = place.Known ? ReadPage(fActive.Slot, place.Leaf) : nullptr;
+  if (!page || !page->IsLeaf() || place.Entry < 1 || place.Entry > page->GetKeyCount() ||
+      page->GetEntryReference(place.Entry) != fPhysical) {
+    ReleasePage(page);
+    Reposition();
+    return;
+  }
+  // As RefindCurrentRecord's seek of the key would end.
+  CommitLeaf(page, place.Entry, place.Logical);
+  ReleasePage(page);
+  if (!EntryVisible() || (fRangeActive && fEOF)) {
+    MoveToFirst();
+    if (fHasCurrent) fBOF = true;
+  }
+  ReadCurrentRecord(0);
+}
+
+void TDataCursor::RepositionKept(const TKeyPlace& place, bool insertedBefore) {
+  const auto leaf = fLeaf ? static_cast<std::uint32_t>(fLeaf->BufferNumber()) : 0;
+  if (!place.Known || !fHasCurrent || fEntry < 1 || leaf == 0 || fActive.Slot == kPhysicalOrder ||
+      fActive.Slot == kNoIndexSelected) {
+    Reposition();
+    return;
+  }
+  // The entry moved one on when the key went before it into its leaf.
+  const int entry = fEntry + (place.Leaf == leaf && place.Entry <= fEntry ? 1 : 0);
+  std::uint8_t key[TIndexInfo::kMaxKeyLength];
+  BuildKey(fActive, fCurrent.data(), key);
+  TPage* page = ReadPage(fActive.Slot, leaf);
+  // The seek would find the current key there: every key is unique.
+  if (!page || !page->IsLeaf() || page->KeySize() != fActive.KeyLength || entry > page->GetKeyCount() ||
+      page->GetEntryReference(entry) != fPhysical ||
+      CompareKeys(fActive, page->GetEntry(entry), key, fActive.KeyLength) != 0) {
+    ReleasePage(page);
+    Reposition();
+    return;
+  }
+  const bool wasBOF = fBOF;
+  const bool wasEOF = fEOF;
+  CommitLeaf(page, entry, fLogical + (insertedBefore ? 1 : 0));
+  ReleasePage(page);
+  // As SeekKey keeps an edge and RefindCurrentRecord checks what it found.
+  if (wasBOF && !wasEOF) {
+    if (MoveBy(-1)) MoveBy(1);
+  } else if (wasEOF && !wasBOF) {
+    if (MoveBy(1)) MoveBy(-1);
+  }
+  if (!EntryVisible() || (fRangeActive && fEOF)) {
+    MoveToFirst();
+    if (fHasCurrent) fBOF = true;
+  }
+  ReadCurrentRecord(0);
+}
+
 void TDataCursor::Reposition() {
   if (fActive.Slot == kNoIndexSelected) return;
   if (fActive.Slot == kPhysicalOrder) {

@@ -6,7 +6,42 @@
 #include "tableengine/storage/BufferedFile.h"
 #include "tableengine/storage/DataTable.h"
 
+namespace {
+
+// Emptied vectors of ended journals, kept per thread with their capacity, so
+// that a change's lists allocate only while they grow past what earlier
+// changes needed.
+template <class T>
+std::vector<std::vector<T>>& SpareVectors() {
+  thread_local std::vector<std::vector<T>> spare;
+  return spare;
+}
+
+template <class T>
+void BorrowVector(std::vector<T>& vector) {
+  std::vector<std::vector<T>>& spare = SpareVectors<T>();
+  if (spare.empty()) return;
+  vector.swap(spare.back());
+  spare.pop_back();
+}
+
+template <class T>
+void GiveBackVector(std::vector<T>& vector) {
+  constexpr std::size_t kMaxSpare = 8;
+  constexpr std::size_t kMaxKeptBytes = 256 * 1024;
+  vector.clear();
+  std::vector<std::vector<T>>& spare = SpareVectors<T>();
+  if (vector.capacity() == 0 || spare.size() >= kMaxSpare || vector.capacity() * sizeof(T) > kMaxKeptBytes) return;
+  spare.push_back(std::move(vector));
+  vector = std::vector<T>();
+}
+
+}  // namespace
+
 TEditJournal::TEditJournal(TDataTable& table, bool keepImages) : fTable(table), fKeepImages(keepImages) {
+  BorrowVector(fEntries);
+  BorrowVector(fParts);
+  BorrowVector(fPartBytes);
   if (!keepImages) return;
   const auto keep = [this](TTableFile& file) {
     THeaderImage& image = fHeaders[fHeaderCount++];
@@ -20,29 +55,86 @@ TEditJournal::TEditJournal(TDataTable& table, bool keepImages) : fTable(table), 
 }
 
 TEditJournal::~TEditJournal() {
-  if (fDone) return;
-  try {
-    Rollback();
-  } catch (...) {
+  if (!fDone) {
+    try {
+      Rollback();
+    } catch (...) {
+    }
   }
+  GiveBackVector(fEntries);
+  GiveBackVector(fParts);
+  GiveBackVector(fPartBytes);
+}
+
+TEditJournal::TEntry* TEditJournal::Find(const TBuffer* buffer) {
+  for (TEntry& entry : fEntries)
+    if (entry.Buffer == buffer) return &entry;
+  return nullptr;
+}
+
+TEditJournal::TEntry& TEditJournal::Add(TBuffer* buffer) {
+  TEntry entry{buffer, nullptr, false};
+  if (fKeepImages) {
+    for (const THeaderImage& header : Headers())
+      if (header.File == buffer->Owner()) entry.Appended = buffer->BufferNumber() > header.Units;
+  }
+  fEntries.push_back(std::move(entry));
+  return fEntries.back();
+}
+
+void TEditJournal::KeepImage(TEntry& entry) {
+  if (!fKeepImages || entry.Image) return;
+  entry.Image = entry.Buffer->Owner()->TakeSpareBuffer();
+  entry.Image->Assign(*entry.Buffer);
+}
+
+void TEditJournal::KeepPart(TPage* page, bool inserted, std::size_t from, std::size_t to) {
+  to = std::min<std::size_t>(to, page->Size());
+  from = std::min(from, to);
+  TPart part{page,       inserted, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to - from),
+             page->Size(), fPartBytes.size(), page->HeaderBytes()};
+  fPartBytes.insert(fPartBytes.end(), page->Data() + from, page->Data() + to);
+  fParts.push_back(part);
 }
 
 void TEditJournal::Touch(TBuffer* buffer) {
-  for (const TEntry& entry : fEntries) {
-    if (entry.Buffer == buffer) {
-      buffer->Unpin();
-      return;
-    }
+  if (TEntry* entry = Find(buffer)) {
+    buffer->Unpin();
+    KeepImage(*entry);
+    return;
   }
-  TEntry entry{buffer, nullptr, false};
-  if (fKeepImages) {
-    TBufferedFile* owner = buffer->Owner();
-    entry.Image = owner->TakeSpareBuffer();
-    entry.Image->Assign(*buffer);
-    for (const THeaderImage& header : Headers())
-      if (header.File == owner) entry.Appended = buffer->BufferNumber() > header.Units;
+  KeepImage(Add(buffer));
+}
+
+void TEditJournal::TouchPart(TPage* page, std::size_t from, std::size_t to) {
+  TEntry* entry = Find(page);
+  if (entry) {
+    page->Unpin();
+  } else {
+    entry = &Add(page);
   }
-  fEntries.push_back(std::move(entry));
+  // Once the whole page is kept, nothing that changes later needs keeping.
+  if (fKeepImages && !entry->Image && from < to) KeepPart(page, false, from, to);
+}
+
+void TEditJournal::KeepInsert(TPage* page, int position) {
+  const TEntry* entry = Find(page);
+  if (!fKeepImages || (entry && entry->Image)) return;
+  if (!entry) {
+    page->Pin();
+    Add(page);
+  }
+  const std::size_t at = page->EntryOffset(std::clamp<int>(position, 0, page->GetKeyCount()) + 1);
+  KeepPart(page, true, at, at + page->EntryStride());
+}
+
+void TEditJournal::KeepWhole(TBuffer* buffer) {
+  TEntry* entry = Find(buffer);
+  if (!entry) {
+    buffer->Pin();
+    entry = &Add(buffer);
+  }
+  KeepImage(*entry);
 }
 
 void TEditJournal::Unpin() {
@@ -56,6 +148,8 @@ void TEditJournal::Release() {
   for (TEntry& entry : fEntries)
     if (entry.Image) entry.Buffer->Owner()->GiveSpareBuffer(std::move(entry.Image));
   fEntries.clear();
+  fParts.clear();
+  fPartBytes.clear();
 }
 
 void TEditJournal::Commit() {
@@ -66,11 +160,24 @@ void TEditJournal::Commit() {
 void TEditJournal::Rollback() {
   fDone = true;
   if (fKeepImages) {
-    for (auto it = fEntries.rbegin(); it != fEntries.rend(); ++it) {
-      it->Buffer->Assign(*it->Image);
-      // A unit added by the change lies past the restored end: never written.
-      it->Buffer->SetDirty(!it->Appended);
+    // A page's parts were all kept before its whole image (if any): the
+    // image goes back first, then the parts from the last kept to the first.
+    for (auto it = fEntries.rbegin(); it != fEntries.rend(); ++it)
+      if (it->Image) it->Buffer->Assign(*it->Image);
+    for (auto it = fParts.rbegin(); it != fParts.rend(); ++it) {
+      TPage* page = it->Page;
+      if (it->Inserted) {
+        // The entries after the inserted one move back over it.
+        const std::size_t stride = page->EntryStride();
+        if (page->Size() != it->Size + stride || it->Offset > it->Size) continue;
+        std::memmove(page->Data() + it->Offset, page->Data() + it->Offset + stride, it->Size - it->Offset);
+      }
+      page->SetSize(it->Size);
+      if (it->Length > 0) std::memcpy(page->Data() + it->Offset, fPartBytes.data() + it->At, it->Length);
+      page->RestoreHeader(it->Header);
     }
+    // A unit added by the change lies past the restored end: never written.
+    for (auto it = fEntries.rbegin(); it != fEntries.rend(); ++it) it->Buffer->SetDirty(!it->Appended);
     for (const THeaderImage& header : Headers()) header.File->RestoreHeaderImage(header.Bytes.data());
     // Units a failed write added on disk lie past the restored end.
     for (const THeaderImage& header : Headers()) {

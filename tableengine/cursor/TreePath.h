@@ -24,3 +24,13 @@ private:
   std::array<int, kMaxLevels + 1> fPositions{};
   std::array<TPage*, kMaxLevels + 1> fPages{};
 };
+
+// Where an inserted key ended up while the tree above its leaf stayed as it
+// was (no split): the leaf's page number, the entry's position in it and the
+// key's 1-based ordinal in the index.
+struct TKeyPlace {
+  bool Known = false;
+  std::uint32_t Leaf = 0;
+  int Entry = 0;
+  std::int32_t Logical = 0;
+};

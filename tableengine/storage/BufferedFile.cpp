@@ -57,8 +57,12 @@ std::int64_t TBufferedFile::GetFileSize() const {
 }
 
 TBuffer* TBufferedFile::CachedBuffer(std::int32_t number) const {
+  TRecentFind& recent = fRecent[static_cast<std::uint32_t>(number) % kRecentFinds];
+  if (recent.Generation == fGeneration && recent.Number == number) return recent.Buffer;
   const auto it = fBuffers.find(number);
-  return it == fBuffers.end() ? nullptr : it->second.get();
+  if (it == fBuffers.end()) return nullptr;
+  recent = {number, fGeneration, it->second.get()};
+  return recent.Buffer;
 }
 
 // --- the most-recently-used list ---
@@ -234,6 +238,7 @@ TBufferedFile::TBufferNode TBufferedFile::AcquireBuffer(int kind, std::int32_t n
     if (victim) {
       Unlink(victim);
       node = fBuffers.extract(victim->fNumber);
+      ForgetFinds();
       node.key() = number;
     } else {
       // Inside a transaction dirty buffers stay until commit or spill
@@ -282,6 +287,7 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
       if (stale->fPinCount > 0) RaiseCorrupt();
       Unlink(stale);
       fBuffers.erase(number);
+      ForgetFinds();
     }
     found = Install(AcquireBuffer(kind, number));
     ++fStatistics.Hits;
@@ -428,6 +434,7 @@ void TBufferedFile::GiveSpareBuffer(std::unique_ptr<TBuffer> buffer) {
 void TBufferedFile::ClearBuffers() {
   fHead = fTail = nullptr;
   fBuffers.clear();
+  ForgetFinds();
   if (TFileWriteCollector* collector = Collector()) collector->DropSpilled(*this);
 }
 
@@ -440,6 +447,7 @@ bool TBufferedFile::EvictOne() {
   if (!victim) return false;
   Unlink(victim);
   fBuffers.erase(victim->fNumber);
+  ForgetFinds();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -170,10 +171,26 @@ private:
   void Unlink(TBuffer* buffer);
   void MoveToHead(TBuffer* buffer);
   bool InReadRange(std::int32_t number) const;
+  // Ends every recent find, after a buffer left fBuffers.
+  void ForgetFinds() {
+    if (++fGeneration != 0) return;
+    fRecent.fill(TRecentFind());
+    fGeneration = 1;
+  }
 
   TTableFileOwner* fTable;
   std::unique_ptr<TTableFileOwner> fOwnTable;  // the plain owner when none is given
   TBufferMap fBuffers;
+  // Recent finds in fBuffers, by the unit number's low bits; valid while
+  // their generation is fGeneration, which every removal from fBuffers ends.
+  struct TRecentFind {
+    std::int32_t Number = 0;
+    std::uint32_t Generation = 0;
+    TBuffer* Buffer = nullptr;
+  };
+  static constexpr std::size_t kRecentFinds = 256;
+  mutable std::array<TRecentFind, kRecentFinds> fRecent{};
+  std::uint32_t fGeneration = 1;
   TBufferMap fSpare;       // makes nodes for new buffer objects
   std::vector<std::unique_ptr<TBuffer>> fSpareBuffers;  // given back by TakeSpareBuffer's users
   TBuffer* fHead = nullptr;  // most recently used

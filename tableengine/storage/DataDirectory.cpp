@@ -19,15 +19,31 @@ TDataDirectory::TDataDirectory(TDataSession* session, const std::string& folder,
       fFolder(AddTrailingDelimiter(folder)),
       fDatabaseName(name.substr(0, 60)),
       fLocks(std::make_unique<TDataDirectoryLocks>(this)) {
+  // One read of the folder finds the leftovers below, as long as nothing
+  // between changed the files: spill files come only from a live journal,
+  // work files also from an intent or a journal that a crash left.
+  const bool onDisk = !IsMemory();
+  std::vector<std::string> names;
+  if (onDisk) Engine()->ListFiles(false, fFolder + "*", names, true);
   // Replacements of tables that a crashed process left half done end first.
-  if (!IsMemory()) TStagedFiles::Recover(fFolder, Engine());
+  const bool changed = onDisk && TStagedFiles::Recover(fFolder, Engine(), &names);
   fLocks->Open();
   fJournal = std::make_unique<TDataJournal>(*this);
-  fJournal->RecoverIfPending();
-  if (fJournal->Enabled()) {
-    TDataJournal::RemoveLeftovers(fFolder, Engine());
-    RemoveWorkLeftovers(*fLocks, fFolder, Engine(), [this] { fJournal->RecoverIfPending(); });
-  }
+  if (!fJournal->Enabled()) return;
+  // A journal a crashed writer left is finished under the work lock, once no
+  // work operation runs; when that lock is not to be had (or the journal
+  // failed there), here, where a failure ends the open.
+  bool recovered = false;
+  RemoveWorkLeftovers(
+      *fLocks, fFolder, Engine(),
+      [&] {
+        const bool found = fJournal->RecoverIfPending();
+        recovered = true;
+        return found;
+      },
+      onDisk && !changed ? &names : nullptr);
+  if (!recovered) fJournal->RecoverIfPending();
+  TDataJournal::RemoveLeftovers(fFolder, Engine(), onDisk ? &names : nullptr);
 }
 
 bool TDataDirectory::SyncCommit(bool forceToDisk) const {

@@ -63,9 +63,10 @@ public:
                           const std::string& password, bool encrypted, bool createNew = false);
   // The shared table of that name, opened (and counted) for a cursor of the
   // two kinds; with noOpen a table not open yet is opened without a user.
-  // Raises 11013 when exclusive use meets another user.
+  // Raises 11013 when exclusive use meets another user. keptReadLock as
+  // TDataTable::Open's.
   TDataTable* OpenTable(const std::string& name, const std::string& displayName, bool verify, bool noOpen,
-                        bool kindA, bool kindB, bool temporary, bool exclusive);
+                        bool kindA, bool kindB, bool temporary, bool exclusive, bool* keptReadLock = nullptr);
   // Counts a user of the table less and frees it when nothing keeps it
   // (force: closes it without counting). Raises 11010 for a table not held.
   void CloseTable(TDataTable* table, bool trim, bool force, bool kindA, bool kindB);

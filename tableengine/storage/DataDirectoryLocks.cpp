@@ -95,8 +95,12 @@ void TDataDirectoryLocks::Open() {
   fFile.SetInMemory(fDirectory->IsMemory());
   fFile.SetHidden(true);
   fLockless = false;
-  if (!fFile.Exists()) CreateLockFile();
-  if (fFile.Exists()) {
+  bool exists = fFile.Exists();
+  if (!exists) {
+    CreateLockFile();
+    exists = fFile.Exists();
+  }
+  if (exists) {
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
       try {
         fFile.SetReadOnly(false);

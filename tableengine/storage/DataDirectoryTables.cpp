@@ -97,7 +97,9 @@ TDataTable* TDataDirectory::CreateTable(const std::string& name, bool temporary,
 }
 
 TDataTable* TDataDirectory::OpenTable(const std::string& name, const std::string& displayName, bool verify,
-                                      bool noOpen, bool kindA, bool kindB, bool temporary, bool exclusive) {
+                                      bool noOpen, bool kindA, bool kindB, bool temporary, bool exclusive,
+                                      bool* keptReadLock) {
+  if (keptReadLock) *keptReadLock = false;
   const bool joinAll = fInTransaction && !fListedTransaction && !kindB;
   if (TDataTable* table = FindTable(name)) {
     if (noOpen) return table;
@@ -116,11 +118,29 @@ TDataTable* TDataDirectory::OpenTable(const std::string& name, const std::string
     return table;
   }
   auto made = std::make_unique<TDataTable>(this, TableKey(*this, name), displayName, exclusive, temporary, ReadOnly());
-  made->Open(noOpen, verify);
+  // A table joining the transaction takes its own locks: only a plain open
+  // hands its read lock over.
+  bool kept = false;
+  made->Open(noOpen, verify, keptReadLock && !joinAll ? &kept : nullptr);
+  struct TGiveBack {
+    TDataTable* table;
+    bool& kept;
+    ~TGiveBack() {
+      if (!kept) return;
+      try {
+        table->ReadUnlockTable();
+      } catch (...) {
+      }
+    }
+  } giveBack{made.get(), kept};
   if (!noOpen && kindA == kindB) made->CountPlainOpen();
   if (joinAll) made->StartTableTransaction(true);
   TDataTable* table = made.get();
   InsertTable(std::move(made));
+  if (kept) {
+    kept = false;
+    *keptReadLock = true;
+  }
   return table;
 }
 

@@ -329,9 +329,14 @@ void TDataJournal::ReleaseSpill() {
   }
 }
 
-void TDataJournal::RemoveLeftovers(const std::string& folder, TDataEngine* engine) {
+void TDataJournal::RemoveLeftovers(const std::string& folder, TDataEngine* engine,
+                                   const std::vector<std::string>* folderNames) {
   std::vector<std::string> names;
-  engine->ListFiles(false, folder + engine->JournalFileName.Get() + kSpillPart + "*", names, true);
+  const std::string pattern = engine->JournalFileName.Get() + kSpillPart + "*";
+  if (folderNames)
+    names = MatchingNames(*folderNames, pattern);
+  else
+    engine->ListFiles(false, folder + pattern, names, true);
   for (const std::string& name : names) {
     // A spill file in use is held open by its journal, which refuses the deletion.
     engine->DeleteFile(folder + name, false);
@@ -560,14 +565,15 @@ void TDataJournal::SettleClear(const std::string& folder, TDataEngine* engine) {
   file.Close();
 }
 
-void TDataJournal::RecoverIfPending(bool outsideJournal) {
-  if (!fEnabled) return;
+bool TDataJournal::RecoverIfPending(bool outsideJournal) {
+  if (!fEnabled) return false;
   const std::int64_t size = FileSizeOf(FileName());
   if (size == 0 && outsideJournal) SettleClear(fDirectory.Folder(), fDirectory.Engine());
-  if (size <= 0) return;
+  if (size <= 0) return false;
   TJournalLock lock(fDirectory.Locks());
   OpenFile();
   RecoverLocked();
+  return true;
 }
 
 void TDataJournal::RecoverLocked() {

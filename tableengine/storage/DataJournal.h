@@ -81,8 +81,9 @@ public:
   // Finishes a journal that a writer left behind (or discards it without a
   // whole mark) under the journal lock, which waits for a live writer to
   // end its commit first. Nothing when the journal is missing; an empty one
-  // is settled when outsideJournal (SettleClear).
-  void RecoverIfPending(bool outsideJournal = false);
+  // is settled when outsideJournal (SettleClear). True when there was a
+  // journal to finish or discard.
+  bool RecoverIfPending(bool outsideJournal = false);
   // Syncs the emptied journal of the folder, if it has one, before table
   // files are written outside the journal (exclusive use, files made,
   // renamed, deleted or replaced): a journal that a power cut brought back
@@ -90,7 +91,10 @@ public:
   static void SettleClear(const std::string& folder, TDataEngine* engine);
 
   // Deletes the spill files of the folder that no process holds open.
-  static void RemoveLeftovers(const std::string& folder, TDataEngine* engine);
+  // folderNames, when given, are the folder's files as listed (with
+  // extensions) since the last spill file was left.
+  static void RemoveLeftovers(const std::string& folder, TDataEngine* engine,
+                              const std::vector<std::string>* folderNames = nullptr);
   // Bytes the spill file holds now (for diagnosis and tests).
   std::int64_t SpilledBytes() const { return fSpillEnd; }
 

@@ -119,7 +119,8 @@ bool TDataTable::Journaled() const { return !fTemporary && fDirectory->Journal()
 
 bool TDataTable::WritesThroughJournal() const { return Journaled() && !fExclusive && !fReadOnly; }
 
-void TDataTable::Open(bool withoutUserCount, bool verify) {
+void TDataTable::Open(bool withoutUserCount, bool verify, bool* keptReadLock) {
+  if (keptReadLock) *keptReadLock = false;
   if (!withoutUserCount) ++fUsers;
   if (fOpen) return;
   fIndexRebuild = false;
@@ -146,7 +147,10 @@ void TDataTable::Open(bool withoutUserCount, bool verify) {
       if (tookRead) fLocks->ReadUnlock();
       throw;
     }
-    if (tookRead) fLocks->ReadUnlock();
+    if (tookRead && keptReadLock)
+      *keptReadLock = true;
+    else if (tookRead)
+      fLocks->ReadUnlock();
   } catch (...) {
     // A failed open closes for good, whatever the keep-open rules say, and
     // takes back the user it counted.

@@ -68,8 +68,10 @@ public:
   // Counts a user (unless withoutUserCount) and opens the three files unless
   // open: a missing or unreadable index file is made anew and marked for
   // rebuilding. Reads (and with verify checks) the headers under the slot's
-  // read lock. A failure closes what was opened.
-  void Open(bool withoutUserCount, bool verify);
+  // read lock. A failure closes what was opened. With keptReadLock, an open
+  // that took the read lock keeps it and tells so: the caller gives it back
+  // (ReadUnlockTable) once what it reads next is read under the same hold.
+  void Open(bool withoutUserCount, bool verify, bool* keptReadLock = nullptr);
   // Counts a user less (unless withoutUserCount); closes the files when the
   // table is not in a transaction, has no users and is not kept open.
   void Close(bool trim, bool withoutUserCount);

@@ -83,43 +83,11 @@ std::string EngineTypeName(std::uint8_t type, std::uint8_t subType) {
   }
 }
 
-std::uint16_t ReadUInt16LE(const void* source) {
-  auto p = static_cast<const std::uint8_t*>(source);
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t ReadUInt32LE(const void* source) {
-  auto p = static_cast<const std::uint8_t*>(source);
-  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-         (std::uint32_t(p[3]) << 24);
-}
-
-std::uint64_t ReadUInt64LE(const void* source) {
-  auto p = static_cast<const std::uint8_t*>(source);
-  return std::uint64_t(ReadUInt32LE(p)) | (std::uint64_t(ReadUInt32LE(p + 4)) << 32);
-}
-
 double ReadDoubleLE(const void* source) {
   std::uint64_t bits = ReadUInt64LE(source);
   double value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
-}
-
-void WriteUInt16LE(void* target, std::uint16_t value) {
-  auto p = static_cast<std::uint8_t*>(target);
-  p[0] = std::uint8_t(value);
-  p[1] = std::uint8_t(value >> 8);
-}
-
-void WriteUInt32LE(void* target, std::uint32_t value) {
-  auto p = static_cast<std::uint8_t*>(target);
-  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(value >> (8 * i));
-}
-
-void WriteUInt64LE(void* target, std::uint64_t value) {
-  auto p = static_cast<std::uint8_t*>(target);
-  for (int i = 0; i < 8; ++i) p[i] = std::uint8_t(value >> (8 * i));
 }
 
 void WriteDoubleLE(void* target, double value) {

@@ -69,14 +69,35 @@ std::string EngineTypeName(std::uint8_t type, std::uint8_t subType);
 // Maps a boolean word below 2 to itself and every other word to 1.
 constexpr std::uint16_t NormalizeBoolean(std::uint16_t value) { return value < 2 ? value : 1; }
 
-// Reads and writes of little-endian values in record buffers.
-std::uint16_t ReadUInt16LE(const void* source);
-std::uint32_t ReadUInt32LE(const void* source);
-std::uint64_t ReadUInt64LE(const void* source);
+// Reads and writes of little-endian values in record buffers (inline: the
+// index and record code calls them per entry and field).
+inline std::uint16_t ReadUInt16LE(const void* source) {
+  auto p = static_cast<const std::uint8_t*>(source);
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::uint32_t ReadUInt32LE(const void* source) {
+  auto p = static_cast<const std::uint8_t*>(source);
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+         (std::uint32_t(p[3]) << 24);
+}
+inline std::uint64_t ReadUInt64LE(const void* source) {
+  auto p = static_cast<const std::uint8_t*>(source);
+  return std::uint64_t(ReadUInt32LE(p)) | (std::uint64_t(ReadUInt32LE(p + 4)) << 32);
+}
 double ReadDoubleLE(const void* source);
-void WriteUInt16LE(void* target, std::uint16_t value);
-void WriteUInt32LE(void* target, std::uint32_t value);
-void WriteUInt64LE(void* target, std::uint64_t value);
+inline void WriteUInt16LE(void* target, std::uint16_t value) {
+  auto p = static_cast<std::uint8_t*>(target);
+  p[0] = std::uint8_t(value);
+  p[1] = std::uint8_t(value >> 8);
+}
+inline void WriteUInt32LE(void* target, std::uint32_t value) {
+  auto p = static_cast<std::uint8_t*>(target);
+  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(value >> (8 * i));
+}
+inline void WriteUInt64LE(void* target, std::uint64_t value) {
+  auto p = static_cast<std::uint8_t*>(target);
+  for (int i = 0; i < 8; ++i) p[i] = std::uint8_t(value >> (8 * i));
+}
 void WriteDoubleLE(void* target, double value);
 
 // The currency value of a BCD record, more than four decimals rounded on the

@@ -443,12 +443,24 @@ void ListFiles(std::vector<std::string>& list, const std::string& mask, bool kee
   while (dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
     if (!WildcardMatchNoCase(name.c_str(), pattern.c_str())) continue;
-    struct stat st {};
-    if (::stat((folder + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // The entry's type, where the folder tells it, spares a stat; a link
+    // counts by what it points to.
+    if (entry->d_type != DT_REG) {
+      if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) continue;
+      struct stat st {};
+      if (::stat((folder + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    }
     list.push_back(keepExtensions ? name : RemoveExtension(name, ""));
   }
   ::closedir(dir);
   std::sort(list.begin(), list.end());
+}
+
+std::vector<std::string> MatchingNames(const std::vector<std::string>& names, const std::string& pattern) {
+  std::vector<std::string> matching;
+  for (const std::string& name : names)
+    if (WildcardMatchNoCase(name.c_str(), pattern.c_str())) matching.push_back(name);
+  return matching;
 }
 
 namespace {
@@ -465,6 +477,7 @@ std::vector<std::string> FolderSpellings(const std::string& folder, const std::v
     std::optional<bool> isFile;
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (!SameTextAscii(candidate, names[i]) || (!found[i].empty() && found[i] < candidate)) continue;
+      if (!isFile && entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) isFile = entry->d_type != DT_DIR;
       if (!isFile) {
         struct stat st {};
         isFile = ::stat((folder + "/" + candidate).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

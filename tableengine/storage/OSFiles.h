@@ -67,6 +67,9 @@ bool RenameOSFile(const std::string& oldName, const std::string& newName);
 // a name with "*" and "?" matched without regard to ASCII case, sorted by
 // name; without keepExtensions each name loses its extension.
 void ListFiles(std::vector<std::string>& list, const std::string& mask, bool keepExtensions);
+// The names that match the pattern (a name with "*" and "?") as ListFiles
+// matches them, in the order of the list.
+std::vector<std::string> MatchingNames(const std::vector<std::string>& names, const std::string& pattern);
 // The path as its folder spells it. The engine takes file names without
 // regard to ASCII case: when the folder holds files whose names equal the
 // path's file name so, the path with the first of them in byte order (also

@@ -1,10 +1,12 @@
 #include "tableengine/storage/OSSystem.h"
 
+#include <pthread.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -62,7 +64,24 @@ std::string GetComputerNameText() {
   return text.substr(0, 15);
 }
 
-std::uint32_t GetProcessId() { return std::uint32_t(getpid()); }
+namespace {
+
+std::atomic<std::uint32_t> gProcessId{0};  // 0: not asked since the start or a fork
+
+void ForgetProcessId() { gProcessId.store(0, std::memory_order_relaxed); }
+
+}  // namespace
+
+std::uint32_t GetProcessId() {
+  // Asked at every file open and close: kept, and forgotten by a forked child.
+  static const bool kept = pthread_atfork(nullptr, nullptr, ForgetProcessId) == 0;
+  std::uint32_t id = kept ? gProcessId.load(std::memory_order_relaxed) : 0;
+  if (id == 0) {
+    id = std::uint32_t(getpid());
+    if (kept) gProcessId.store(id, std::memory_order_relaxed);
+  }
+  return id;
+}
 
 std::uint32_t GetThreadId() { return std::uint32_t(gettid()); }
 

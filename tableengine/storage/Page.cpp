@@ -165,8 +165,11 @@ std::uint32_t TPage::TotalKeyCount() const {
 
 std::uint32_t TPage::KeysBefore(int n) const {
   if (!HasSubtreeCounts()) return static_cast<std::uint32_t>(std::max(0, n - 1));
+  const int last = std::min(n - 1, static_cast<int>(GetKeyCount()));
+  const std::size_t stride = Stride();
+  const std::uint8_t* count = Data() + fKeySize + 4;
   std::uint32_t sum = 0;
-  for (int i = 1; i < n && i <= GetKeyCount(); ++i) sum += GetSubtreeCount(i);
+  for (int i = 0; i < last; ++i, count += stride) sum += ReadUInt32LE(count);
   return sum;
 }
 

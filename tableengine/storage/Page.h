@@ -81,6 +81,15 @@ public:
   // Sums the packed size over the page (0 unless a compressed leaf).
   void RecomputePackedSize();
 
+  // Byte offset of entry n in the in-memory image, and the bytes one entry
+  // takes there.
+  std::size_t EntryOffset(int n) const { return static_cast<std::size_t>(n - 1) * Stride(); }
+  std::size_t EntryStride() const { return Stride(); }
+  // The page header as kept in memory; RestoreHeader puts one back without
+  // touching the entries.
+  const std::array<std::uint8_t, kHeaderSize>& HeaderBytes() const { return fHeader; }
+  void RestoreHeader(const std::array<std::uint8_t, kHeaderSize>& header) { fHeader = header; }
+
   // The d and t kept with entry n.
   std::uint8_t GetSharedCount(int n) const;
   std::uint8_t GetTrailingCount(int n) const;

@@ -102,9 +102,12 @@ std::int32_t TPhysicalFile::Read(std::int32_t, void* buffer, std::int32_t count)
 
 std::int32_t TPhysicalFile::Write(std::int32_t, const void* buffer, std::int32_t count) {
   std::lock_guard guard(HandleLock());
-  if (fOSHandle < 0 || !PlacePosition()) return -1;
-  if (count == 0) return fLayer->Truncate(fOSHandle) ? 0 : -1;
-  const std::int64_t start = fLayer->Seek(fOSHandle, soCurrent, 0);
+  if (fOSHandle < 0) return -1;
+  if (count == 0) return PlacePosition() && fLayer->Truncate(fOSHandle) ? 0 : -1;
+  // The write starts at the position noted, else where the handle stands.
+  std::int64_t start = fPosition;
+  fPosition = -1;
+  if (start < 0) start = fLayer->Seek(fOSHandle, soCurrent, 0);
   const std::int64_t end = fLayer->Seek(fOSHandle, soEnd, 0);
   if (start < 0 || end < 0 || fLayer->Seek(fOSHandle, soBeginning, start) != start) return -1;
   const std::int32_t written = fLayer->Write(fOSHandle, buffer, count);

@@ -9,6 +9,7 @@
 #include "tableengine/storage/EngineFile.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/LORNEXEngineError.h"
+#include "tableengine/storage/OSFiles.h"
 #include "tableengine/storage/OSSystem.h"
 
 namespace {
@@ -245,11 +246,15 @@ void TStagedFiles::Discard() {
   fFiles.clear();
 }
 
-void TStagedFiles::Recover(const std::string& folderName, TDataEngine* owner) {
+bool TStagedFiles::Recover(const std::string& folderName, TDataEngine* owner,
+                           const std::vector<std::string>* folderNames) {
   TDataEngine* engine = owner ? owner : GetDataEngine();
   const std::string folder = AddTrailingDelimiter(folderName);
   std::vector<std::string> intents;
-  engine->ListFiles(false, folder + "*" + kIntentExtension, intents, true);
+  if (folderNames)
+    intents = MatchingNames(*folderNames, std::string("*") + kIntentExtension);
+  else
+    engine->ListFiles(false, folder + "*" + kIntentExtension, intents, true);
   for (const std::string& name : intents) {
     TEngineFile intent;
     intent.SetEngine(engine);
@@ -292,4 +297,5 @@ void TStagedFiles::Recover(const std::string& folderName, TDataEngine* owner) {
     RaiseIfFailed(engine, engine->DeleteFile(folder + name, false), folder + name);
     engine->SyncFolder(folder, false);
   }
+  return !intents.empty();
 }

@@ -53,7 +53,10 @@ public:
   // Finishes the replacements of the folder that a process began and did
   // not end (a crash after its intent was on the disk), and removes intents
   // that were never complete. Intents whose writer still runs are left to it.
-  static void Recover(const std::string& folder, TDataEngine* engine = nullptr);
+  // folderNames, when given, are the folder's files as just listed (with
+  // extensions). True when there was an intent.
+  static bool Recover(const std::string& folder, TDataEngine* engine = nullptr,
+                      const std::vector<std::string>* folderNames = nullptr);
 
 private:
   struct TStagedFile {

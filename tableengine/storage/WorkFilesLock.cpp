@@ -4,6 +4,7 @@
 
 #include "tableengine/storage/DataDirectoryLocks.h"
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/OSFiles.h"
 
 namespace {
 
@@ -26,13 +27,17 @@ TWorkFilesLock::~TWorkFilesLock() {
 }
 
 void RemoveWorkLeftovers(TDataDirectoryLocks& locks, const std::string& folder, TDataEngine* engine,
-                         const std::function<void()>& settle) {
+                         const std::function<bool()>& settle, const std::vector<std::string>* folderNames) {
   const std::int64_t start = WorkRegionStart(*engine);
   if (!locks.LockRange(0, 0, start, engine->ReadRegion)) return;
   try {
-    settle();
+    const bool settled = settle();
     std::vector<std::string> names;
-    engine->ListFiles(false, folder + kWorkTablePrefix + "*", names, true);
+    const std::string pattern = std::string(kWorkTablePrefix) + "*";
+    if (folderNames && !settled)
+      names = MatchingNames(*folderNames, pattern);
+    else
+      engine->ListFiles(false, folder + pattern, names, true);
     bool deleted = false;
     // A file open elsewhere refuses the deletion and stays.
     for (const std::string& name : names) deleted = engine->DeleteFile(folder + name, false) >= 0 || deleted;

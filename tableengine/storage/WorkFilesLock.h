@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TDataDirectoryLocks;
 class TDataEngine;
@@ -32,6 +33,10 @@ private:
 // Deletes the work tables' files in the folder (with a trailing delimiter)
 // while no work operation runs; files open elsewhere stay. Once no
 // operation can run, settle finishes what a killed one committed (a journal
-// that moves work files into place) before anything is deleted. Never raises.
+// that moves work files into place) before anything is deleted, and answers
+// whether it changed files. folderNames, when given, are the folder's files
+// as listed (with extensions) before: they serve unless settle changed files.
+// Never raises.
 void RemoveWorkLeftovers(TDataDirectoryLocks& locks, const std::string& folder, TDataEngine* engine,
-                         const std::function<void()>& settle);
+                         const std::function<bool()>& settle,
+                         const std::vector<std::string>* folderNames = nullptr);

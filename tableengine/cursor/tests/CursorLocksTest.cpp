@@ -1,5 +1,6 @@
 #include "tableengine/cursor/tests/CursorTestSupport.h"
 #include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/DataTableLocks.h"
 #include "tableengine/storage/tests/TableTestSupport.h"
 
 using namespace qvt::test;
@@ -115,4 +116,37 @@ TEST_F(CursorLocksTest, FieldLookupsByName) {
   EXPECT_EQ(cursor->TableFieldByName("none"), nullptr);
   EXPECT_EQ(CodeOf([&] { cursor->GetFieldDesc(3); }), 9985);
   delete cursor;
+}
+
+// Opening a table, checking its indexes and reading the first record run
+// under one read lock, given back when the open ends: a table opened fresh,
+// one opened again while another cursor holds it, and one opened in a
+// transaction hold no read lock afterwards.
+TEST_F(CursorLocksTest, AnOpenGivesBackTheReadLockItReadUnder) {
+  delete MakeTable(false);
+  const auto readLocked = [](TDataCursor& cursor) {
+    return (cursor.Table()->LockSlot()->Flags() & TDataTableLocks::kReadFlag) != 0;
+  };
+  TDataCursor* first = Open("t");
+  EXPECT_FALSE(readLocked(*first));
+  EXPECT_EQ(Ints(*first, 1), (std::vector<std::int32_t>{1, 2, 3}));
+  TDataCursor* second = Open("t");
+  EXPECT_FALSE(readLocked(*second));
+  delete second;
+  delete first;
+  fDatabase->StartTransaction();
+  TDataCursor* inTransaction = Open("t");
+  AppendInt(*inTransaction, 4);
+  fDatabase->Commit(false, true);
+  EXPECT_FALSE(readLocked(*inTransaction));
+  delete inTransaction;
+  // A writer of another directory finds the table free.
+  TDataDirectory* other = fSession->OpenDataDirectory("db2", Folder(), false, false);
+  {
+    TDataCursor writer(other);
+    writer.SetTableName("t");
+    writer.OpenCursor();
+    AppendInt(writer, 5);
+    EXPECT_EQ(Ints(writer, 1), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+  }
 }

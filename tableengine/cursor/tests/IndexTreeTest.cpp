@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
 #include "tableengine/cursor/tests/CursorTestSupport.h"
 #include "tableengine/storage/DataTable.h"
@@ -24,6 +25,37 @@ std::vector<std::uint32_t> RootChildCounts(TDataCursor& cursor, int slot) {
     for (int i = 1; i <= page->GetKeyCount(); ++i) counts.push_back(page->GetSubtreeCount(i));
   table.ReleaseIndexBuffer(buffer);
   return counts;
+}
+
+// Every page of an index's tree as the cache holds it (number, header and
+// entry bytes, depth first), with the file's root, free chain and unit count.
+std::vector<std::vector<std::uint8_t>> TreeImage(TDataCursor& cursor, int slot) {
+  TDataTable& table = *cursor.Table();
+  TIndexFile& file = table.IndexFile();
+  std::vector<std::vector<std::uint8_t>> image;
+  std::vector<std::uint8_t> heading(12);
+  WriteUInt32LE(heading.data(), file.GetRootPage(slot));
+  WriteUInt32LE(heading.data() + 4, file.Header().FirstFreePage());
+  WriteUInt32LE(heading.data() + 8, static_cast<std::uint32_t>(file.LastBufferNumber()));
+  image.push_back(heading);
+  std::vector<std::uint32_t> pending;
+  if (file.GetRootPage(slot) != 0) pending.push_back(file.GetRootPage(slot));
+  while (!pending.empty()) {
+    const std::uint32_t number = pending.back();
+    pending.pop_back();
+    TBuffer* buffer = nullptr;
+    if (!table.GetIndexBuffer(nullptr, slot, static_cast<std::int32_t>(number), buffer)) return {};
+    auto* page = static_cast<TPage*>(buffer);
+    std::vector<std::uint8_t> bytes(4);
+    WriteUInt32LE(bytes.data(), number);
+    bytes.insert(bytes.end(), page->HeaderBytes().begin(), page->HeaderBytes().end());
+    bytes.insert(bytes.end(), page->Data(), page->Data() + page->Size());
+    image.push_back(bytes);
+    if (!page->IsLeaf())
+      for (int i = page->GetKeyCount(); i >= 1; --i) pending.push_back(page->GetEntryReference(i));
+    table.ReleaseIndexBuffer(buffer);
+  }
+  return image;
 }
 
 void SetFloat(TDataCursor& cursor, std::vector<std::uint8_t>& record, int field, double value) {
@@ -458,4 +490,161 @@ TEST_F(IndexTreeTest, ADuplicateInALaterUniqueIndexLeavesEveryIndexAsBefore) {
     EXPECT_EQ(Ints(*cursor, 1).size(), 301u);
     delete cursor;
   }
+}
+
+// Appends refused by a later unique index, after the earlier indexes took
+// the key (splitting leaves and interior pages on the way), leave every page
+// of every tree byte for byte as it was: for each key compression, outside
+// a transaction and inside one.
+TEST_F(IndexTreeTest, ARefusedAppendPutsBackEveryPageItChanged) {
+  const struct {
+    std::uint8_t Compression;
+    bool InTransaction;
+  } cases[] = {{TPage::kcNone, false}, {TPage::kcFull, true}, {TPage::kcDuplicate, false}, {TPage::kcTrailing, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Compression) + (c.InTransaction ? " in a transaction" : " outside a transaction"));
+    TDataCursor* cursor = nullptr;
+    {
+      TTableSpec spec;
+      spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
+      spec.Values.IndexPageSize = 1024;
+      TIndexDescriptor byNumber = Index("ByNumber", {1});
+      byNumber.SetCompression(c.Compression);
+      TIndexDescriptor byText = Index("ByText", {2});
+      byText.SetCompression(c.Compression);
+      spec.Add(byNumber);
+      spec.Add(byText);
+      spec.Add(Index("ByName", {2}, true));
+      const std::string table = "t" + std::to_string(c.Compression);
+      Create(table, spec);
+      cursor = Open(table);
+    }
+    if (c.InTransaction) fDatabase->StartTransaction({});
+    cursor->SetIndexName("ByNumber");
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<std::int32_t> values(-50000, 50000);
+    std::vector<std::string> names;
+    for (int i = 0; i < 800; ++i) {
+      names.push_back("n" + std::to_string(values(random) + 100000) + "-" + std::to_string(i));
+      AppendInt(*cursor, values(random), &names.back());
+      std::vector<std::vector<std::vector<std::uint8_t>>> before;
+      for (int slot = 0; slot <= 3; ++slot) before.push_back(TreeImage(*cursor, slot));
+      // A name taken already: its key goes into ByText beside the other's.
+      const std::string taken = names[static_cast<std::size_t>(random() % names.size())];
+      ASSERT_EQ(CodeOf([&] { AppendInt(*cursor, values(random), &taken); }), 9729) << i;
+      for (int slot = 0; slot <= 3; ++slot) ASSERT_TRUE(TreeImage(*cursor, slot) == before[slot]) << i << " " << slot;
+    }
+    if (c.InTransaction) fDatabase->Commit(false, true);
+    EXPECT_EQ(cursor->GetTotalRecordCount(), 800);
+    for (int slot = 0; slot <= 3; ++slot) EXPECT_TRUE(cursor->VerifyIndex(slot)) << slot;
+    delete cursor;
+  }
+}
+
+// After each append the cursor stands on the new record at its rank in the
+// active index, with the next key after it, whether or not a page split.
+TEST_F(IndexTreeTest, AnAppendLeavesTheCursorOnItsRecordAtItsRank) {
+  for (const char* active : {"ByNumber", "ByName"}) {
+    SCOPED_TRACE(active);
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
+    spec.Values.IndexPageSize = 1024;
+    spec.Add(Index("ByNumber", {1}));
+    spec.Add(Index("ByName", {2}, true));
+    Create(active, spec);
+    TDataCursor* cursor = Open(active);
+    cursor->SetIndexName(active);
+    const bool byNumber = std::string(active) == "ByNumber";
+    std::mt19937 random(611);
+    std::uniform_int_distribution<std::int32_t> values(-300, 300);
+    std::multiset<std::int32_t> numbers;
+    std::set<std::string> names;
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    for (int i = 0; i < 1500; ++i) {
+      const std::int32_t value = values(random);
+      const std::string name = "k" + std::to_string(values(random) + 1000) + "-" + std::to_string(i);
+      AppendInt(*cursor, value, &name);
+      numbers.insert(value);
+      names.insert(name);
+      // Equal numbers keep the order of their records: the new one is last.
+      const auto rank = byNumber ? std::distance(numbers.begin(), numbers.upper_bound(value))
+                                 : std::distance(names.begin(), names.find(name)) + 1;
+      ASSERT_EQ(cursor->GetRecordNumber(), rank) << i;
+      ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0) << i;
+      ASSERT_EQ(GetInt(*cursor, record.data(), 1), value) << i;
+      ASSERT_EQ(GetText(*cursor, record.data(), 2), name) << i;
+      const std::uint16_t next = cursor->GetNextRecord(record.data());
+      if (byNumber) {
+        const auto after = numbers.upper_bound(value);
+        ASSERT_EQ(next, after == numbers.end() ? 8706 : 0) << i;
+        if (after != numbers.end()) {
+          ASSERT_EQ(GetInt(*cursor, record.data(), 1), *after) << i;
+        }
+      } else {
+        const auto after = std::next(names.find(name));
+        ASSERT_EQ(next, after == names.end() ? 8706 : 0) << i;
+        if (after != names.end()) {
+          ASSERT_EQ(GetText(*cursor, record.data(), 2), *after) << i;
+        }
+      }
+    }
+    delete cursor;
+  }
+}
+
+// An append that leaves the cursor where it was keeps it on its record,
+// counting one more before it when the new key sorts before, whether or not
+// a page split; at the first record the cursor keeps its place before it
+// until a smaller key arrives.
+TEST_F(IndexTreeTest, AnAppendThatKeepsThePositionCountsTheKeysBeforeIt) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
+  spec.Values.IndexPageSize = 1024;
+  spec.Add(Index("ByNumber", {1}, true));
+  Create("kept", spec);
+  TDataCursor* cursor = Open("kept");
+  cursor->SetIndexName("ByNumber");
+  std::set<std::int32_t> numbers;
+  std::mt19937 random(1217);
+  std::uniform_int_distribution<std::int32_t> values(1, 1000000);
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  const auto append = [&](std::int32_t value) {
+    cursor->InitRecord(record.data());
+    SetInt(*cursor, record, 1, value);
+    cursor->AppendRecord(record.data(), false);
+    numbers.insert(value);
+  };
+  // A value not taken yet, odd or even.
+  const auto fresh = [&](std::int32_t parity) {
+    std::int32_t value = 0;
+    do value = (values(random) & ~1) | parity;
+    while (numbers.count(value) > 0);
+    return value;
+  };
+  for (int i = 0; i < 200; ++i) append(fresh(1));
+  // On the 100th key, then appends on both sides of it.
+  const std::int32_t kept = *std::next(numbers.begin(), 99);
+  ASSERT_TRUE(cursor->SetToRecordNumber(100));
+  for (int i = 0; i < 1500; ++i) {
+    append(fresh(0));
+    ASSERT_EQ(cursor->GetRecordNumber(), std::distance(numbers.begin(), numbers.find(kept)) + 1) << i;
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0) << i;
+    ASSERT_EQ(GetInt(*cursor, record.data(), 1), kept) << i;
+  }
+  ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+  EXPECT_EQ(GetInt(*cursor, record.data(), 1), *numbers.upper_bound(kept));
+  // Before the first record: kept there by larger keys, left by a smaller one.
+  cursor->SetToBegin();
+  const std::int32_t first = *numbers.begin();
+  append(2000001);
+  EXPECT_EQ(cursor->GetNextRecord(record.data()), 0);
+  EXPECT_EQ(GetInt(*cursor, record.data(), 1), first);
+  cursor->SetToBegin();
+  append(0);
+  ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0);
+  EXPECT_EQ(GetInt(*cursor, record.data(), 1), first);
+  EXPECT_EQ(cursor->GetRecordNumber(), 2);
+  EXPECT_EQ(cursor->GetPriorRecord(record.data()), 0);
+  EXPECT_EQ(GetInt(*cursor, record.data(), 1), 0);
+  delete cursor;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -94,6 +95,14 @@ TEST(OSSystem, APrivateFolderIsNeverTheSharedFolderItself) {
 }
 
 TEST(OSSystem, IdentityAndPathCharacters) {
+  EXPECT_EQ(GetProcessId(), std::uint32_t(getpid()));
+  // A forked child answers its own number, not the one its parent kept.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(GetProcessId() == std::uint32_t(getpid()) ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(GetProcessId(), std::uint32_t(getpid()));
   EXPECT_NE(GetThreadId(), 0u);
   EXPECT_LE(GetComputerNameText().size(), 15u);
