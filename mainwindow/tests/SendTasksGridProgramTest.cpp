@@ -48,6 +48,7 @@
 #include "tasks/SendTasksGridModel.h"
 #include "tasks/rfmSendTasksGrid.h"
 #include "tasks/tests/SendTaskRows.h"
+#include "testsupport/FileDialogChoice.h"
 
 namespace {
 
@@ -485,8 +486,7 @@ TEST_F(SendTasksGridProgramTest, ExportCopyFindSortAndTheStoredLayout) {
       OnModal(poll, [&](QWidget* Modal) {
         auto* dialog = qobject_cast<QFileDialog*>(Modal);
         if (!dialog) return true;
-        dialog->selectFile(csv);
-        static_cast<QDialog*>(dialog)->accept();
+        ChooseInFileDialog(*dialog, csv);
         return false;
       });
       Window.ActionList().Execute("actExportSendingTasks");

@@ -15,6 +15,7 @@
 #include "foundation/UserMessages.h"
 #include "foundation/controls/DialogRoutines.h"
 #include "foundation/tests/TempFolderTest.h"
+#include "testsupport/FileDialogChoice.h"
 
 namespace {
 
@@ -152,8 +153,7 @@ TEST_F(SaveDialogs, SaveTakesTheFilterExtensionAndAskedOverwriteNoGivesTheDefaul
     auto* dlg = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->directory().absolutePath(), Path());
-    dlg->selectFile(Path("report.txt"));
-    static_cast<QDialog*>(dlg)->accept();
+    ChooseInFileDialog(*dlg, Path("report.txt"));
   });
   EXPECT_EQ(SelectFileToSave("Save", filter, true, "", Path("report.csv"), "none"), "none");
   EXPECT_EQ(asked, 1);
@@ -161,8 +161,7 @@ TEST_F(SaveDialogs, SaveTakesTheFilterExtensionAndAskedOverwriteNoGivesTheDefaul
   WhenModalShown([&](QWidget* w) {
     auto* dlg = qobject_cast<QFileDialog*>(w);
     dlg->selectNameFilter(dlg->nameFilters().at(1));
-    dlg->selectFile(Path("fresh.csv"));
-    static_cast<QDialog*>(dlg)->accept();
+    ChooseInFileDialog(*dlg, Path("fresh.csv"));
   });
   EXPECT_EQ(SelectFileToSave("Save", filter, true, Path("x"), "", "none"), Path("fresh.txt"));
   EXPECT_EQ(asked, 1);
@@ -177,8 +176,7 @@ TEST_F(SaveDialogs, FolderForEditPutsTheChoiceIntoTheEdit) {
   edit.setText(Path());
   WhenModalShown([&](QWidget* w) {
     auto* dlg = qobject_cast<QFileDialog*>(w);
-    dlg->selectFile(Path("inbox"));
-    static_cast<QDialog*>(dlg)->accept();
+    ChooseInFileDialog(*dlg, Path("inbox"));
   });
   EXPECT_TRUE(BrowseFolderForEdit("Folder", &edit, false));
   EXPECT_EQ(edit.text(), Path("inbox"));
@@ -196,8 +194,7 @@ TEST_F(SaveDialogs, OpenStartsInTheFileFolderAndCancelGivesTheDefault) {
     ASSERT_NE(dlg, nullptr);
     started = dlg->directory().absolutePath();
     EXPECT_EQ(dlg->nameFilters(), QStringList({"Text (*.txt)"}));
-    dlg->selectFile(existing);
-    static_cast<QDialog*>(dlg)->accept();
+    ChooseInFileDialog(*dlg, existing);
   });
   EXPECT_EQ(SelectFileToOpen("Open", "Text|*.txt", Path("lists/other.txt"), "none"), existing);
   EXPECT_EQ(started, Path("lists"));

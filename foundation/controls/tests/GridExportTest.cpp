@@ -10,6 +10,7 @@
 #include "foundation/controls/GridExport.h"
 #include "foundation/controls/GridServices.h"
 #include "foundation/controls/tests/GridFixture.h"
+#include "testsupport/FileDialogChoice.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -142,8 +143,7 @@ TEST_F(GridExport, ExportAsksForTheFileWithTheGridFilters) {
     ASSERT_NE(dlg, nullptr);
     filters = dlg->nameFilters();
     dlg->selectNameFilter(filters.at(3));
-    dlg->selectFile(File("chosen.txt"));
-    static_cast<QDialog*>(dlg)->accept();
+    ChooseInFileDialog(*dlg, File("chosen.txt"));
   });
   EXPECT_TRUE(ExportGrid(grid.get(), colEmail, colName, false, nullptr, nullptr));
   EXPECT_EQ(filters.size(), 5);

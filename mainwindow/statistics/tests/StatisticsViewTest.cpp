@@ -41,6 +41,7 @@
 #include "mainwindow/tests/MemberWindowFixture.h"
 #include "memberdb/GroupStatistics.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "testsupport/FileDialogChoice.h"
 #include "testsupport/FixedClock.h"
 
 namespace {
@@ -186,8 +187,7 @@ protected:
         dlg->reject();
         return;
       }
-      dlg->selectFile(FileName);
-      static_cast<QDialog*>(dlg)->accept();
+      ChooseInFileDialog(*dlg, FileName);
     });
   }
   QString File(const QString& Name) { return QDir(Path(Settings(""))).filePath(Name); }

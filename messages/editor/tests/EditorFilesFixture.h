@@ -7,6 +7,7 @@
 #include "messages/editor/XUrlRichEdit.h"
 #include "messages/editor/tests/EditorWorkFixture.h"
 #include "platform/SpecialFolders.h"
+#include "testsupport/FileDialogChoice.h"
 
 // The editor frame over a settings folder of the test's own, where drafts
 // and the recent list live.
@@ -41,9 +42,7 @@ protected:
   void ChooseInFileDialog(const QString& File, const QString& ObjectName = QString()) {
     OnDialog<QFileDialog>([File, ObjectName, this](QFileDialog* d) {
       if (!ObjectName.isEmpty()) dialogName = d->objectName();
-      d->setDirectory(QFileInfo(File).absolutePath());
-      d->selectFile(QFileInfo(File).fileName());
-      QMetaObject::invokeMethod(d, "accept");
+      ::ChooseInFileDialog(*d, QFileInfo(File).absoluteFilePath());
     });
   }
   QString dialogName;

@@ -39,6 +39,7 @@
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "platform/SpecialFolders.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "testsupport/FileDialogChoice.h"
 
 namespace qvt::test {
 namespace {
@@ -147,13 +148,6 @@ protected:
         }
     });
     timer->start(20);
-  }
-
-  // Types the whole path into the name field: selectFile leaves the field
-  // as it was once the shown dialog has given it the focus.
-  static void ChooseFile(QFileDialog& Dialog, const QString& Path) {
-    Dialog.findChild<QLineEdit*>("fileNameEdit")->setText(Path);
-    static_cast<QDialog&>(Dialog).accept();
   }
 
   const TDateTime day = QDateTimeToDateTime(QDateTime(QDate(2026, 3, 17), QTime(9, 30)));
@@ -422,14 +416,14 @@ TEST_F(LogViewerTest, TheLogPageSearchesCopiesPrintsAndSaves) {
   // Saving writes the text file; a failure shows the message.
   const QString saved = Folder() + "/saved-log.txt";
   OnNext<QFileDialog>([saved](QFileDialog& d) {
-    ChooseFile(d, saved);
+    ChooseInFileDialog(d, saved);
   });
   A("actSaveHeader")->trigger();
   EXPECT_EQ(ReadTextFile(saved), edit->toPlainText() + "\n");
   // A file stands where the folder should be: nothing can be written there, not even by the superuser.
   const QString blocked = Write(Folder() + "/plain.txt", "x") + "/saved-log.txt";
   OnNext<QFileDialog>([blocked](QFileDialog& d) {
-    ChooseFile(d, blocked);
+    ChooseInFileDialog(d, blocked);
   });
   messages.clear();
   A("actSaveLogToFile")->trigger();
