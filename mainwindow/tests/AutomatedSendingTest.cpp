@@ -264,6 +264,8 @@ TEST_F(AutomatedSendingTest, WithoutTheInternetTasksAreDelayedAndWithoutAModuleN
   EXPECT_EQ(Tasks().FieldByName("LastError")->AsString(), "Not connected to the Internet");
   EXPECT_GT(DateTimeField(Tasks(), "NextSend"), QDateTimeToDateTime(kNow));
   // The default module fails each send and the task is delayed, not left due.
+  // A program start earlier in this process installs the real one.
+  SetSendingModule(nullptr);
   clock.Set(kNow.addDays(1));
   TAutomatedSender sender(DB(), SendingModule());
   sender.TaskProfile = [this](TSendingProfile& P) { P = profile; };

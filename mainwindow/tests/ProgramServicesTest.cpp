@@ -2259,14 +2259,18 @@ TEST_F(ProgramStartTest, TheLogFileAndTheSupportRequestGoToTheMailClientsOutbox)
   QStringList subjects, to, shown;
   QList<int> attachments;
   const int result = RunUntilShown([&](QWidget&) {
+    PMailClient app;
+    PMailSession ns;
+    GetOutlookAppAndNameSpace(app, ns);
+    // The outbox is the process's: earlier tests may have left messages there.
+    const qsizetype earlier = ns->GetDefaultFolder(olFolderOutbox)->Items().size();
     MessageRecorder nothingShown;
     EmailLogFile(nullptr, log, "Sending Log");
     SendSupportRequest(nullptr, QString());
     shown = nothingShown.texts;
-    PMailClient app;
-    PMailSession ns;
-    GetOutlookAppAndNameSpace(app, ns);
-    for (const PMailItem& item : ns->GetDefaultFolder(olFolderOutbox)->Items()) {
+    const auto items = ns->GetDefaultFolder(olFolderOutbox)->Items();
+    for (qsizetype i = earlier; i < items.size(); ++i) {
+      const PMailItem& item = items[i];
       subjects << item->Property("Subject");
       to << item->Property("To");
       attachments << int(item->Attachments().size());
