@@ -13,6 +13,7 @@
 #include "tableengine/storage/OSLocale.h"
 #include "tableengine/storage/OSSystem.h"
 #include "tableengine/storage/Record.h"
+#include "tableengine/storage/RecordsBitmap.h"
 #include "tableengine/storage/ShortString.h"
 
 using namespace DataFileLayout;
@@ -337,6 +338,17 @@ bool TDataFile::LockAllRecords() {
 }
 bool TDataFile::UnlockAllRecords() {
   return UnlockRange(RecordBase(Engine()) - RecordRange(Engine()), RecordRange(Engine()));
+}
+
+bool TDataFile::LockAllRecordsOver(std::uint32_t owned) {
+  return LockRangeOver(RecordBase(Engine()) - RecordRange(Engine()), RecordRange(Engine()), owned);
+}
+bool TDataFile::UnlockAllRecordsKeeping(const TRecordsBitmap& kept) {
+  // The highest record's byte comes first.
+  std::vector<std::int64_t> bytes;
+  bytes.reserve(kept.CountSet());
+  for (std::uint32_t n = kept.Count() + 1; kept.FindPrior(n, 1);) bytes.push_back(RecordBase(Engine()) - n);
+  return UnlockRangeKeeping(RecordBase(Engine()) - RecordRange(Engine()), RecordRange(Engine()), bytes);
 }
 
 bool TDataFile::LockSemaphore(std::uint32_t semaphore) {
