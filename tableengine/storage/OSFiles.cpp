@@ -60,6 +60,13 @@ void TakeFromRun(std::map<std::uint64_t, THandleInfo::TRange>& ranges,
   if (offset + count < end) ranges.emplace(offset + count, THandleInfo::TRange{end - offset - count, true});
 }
 
+// A range the system can lock: not empty, within the largest offset; else errno EINVAL.
+bool IsLockableRange(std::uint64_t offset, std::uint64_t length) {
+  if (length != 0 && offset <= kMaxLockEnd && length <= kMaxLockEnd - offset + 1) return true;
+  errno = EINVAL;
+  return false;
+}
+
 // Adds a run of count single bytes at offset, joined with the runs of
 // single bytes that it meets; after is the first range at or after offset.
 void AddSingles(std::map<std::uint64_t, THandleInfo::TRange>& ranges,
@@ -319,10 +326,7 @@ bool SetRangeLock(std::int32_t handle, short type, std::uint64_t offset, std::ui
 }  // namespace
 
 bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length) {
-  if (length == 0 || offset > kMaxLockEnd || length > kMaxLockEnd - offset + 1) {
-    errno = EINVAL;
-    return false;
-  }
+  if (!IsLockableRange(offset, length)) return false;
   std::lock_guard<std::mutex> lock(gHandlesMutex);
   THandleInfo* info = HandleInfo(handle);
   if (!info) return false;
@@ -387,10 +391,7 @@ bool UnlockFileRun(std::int32_t handle, std::uint64_t offset, std::uint64_t coun
 }
 
 bool LockFileRangeOver(std::int32_t handle, std::uint64_t offset, std::uint64_t length, std::uint64_t owned) {
-  if (length == 0 || offset > kMaxLockEnd || length > kMaxLockEnd - offset + 1) {
-    errno = EINVAL;
-    return false;
-  }
+  if (!IsLockableRange(offset, length)) return false;
   std::lock_guard<std::mutex> lock(gHandlesMutex);
   THandleInfo* info = HandleInfo(handle);
   if (!info) return false;
