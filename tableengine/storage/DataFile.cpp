@@ -220,6 +220,10 @@ const TFieldDescriptor* TDataFile::GetFieldDescriptor(std::int32_t number) const
 
 const TFieldDescriptor* TDataFile::FindFieldByNumber(std::int32_t number) const {
   if (number == kRecordIDField || number == kRecordHashField) return GetFieldDescriptor(number);
+  // Fields are numbered in their order as a rule.
+  if (number >= 1 && static_cast<std::size_t>(number) <= fFields.size() &&
+      static_cast<std::int32_t>(fFields[static_cast<std::size_t>(number) - 1].FieldNumber()) == number)
+    return &fFields[static_cast<std::size_t>(number) - 1];
   for (const TFieldDescriptor& field : fFields)
     if (static_cast<std::int32_t>(field.FieldNumber()) == number) return &field;
   return nullptr;
