@@ -164,12 +164,12 @@ TEST(OSFiles, RangeTakenOverTheHandlesOwnBytesIsGivenBackButForTheKeptOnes) {
   EXPECT_FALSE(UnlockFileRangeKeeping(first, 100, 99, {})) << "not the range held";
   EXPECT_FALSE(UnlockFileRangeKeeping(first, 100, 100, {150, 102})) << "kept bytes out of order";
   EXPECT_FALSE(UnlockFileRangeKeeping(first, 100, 100, {100, 200})) << "a kept byte outside";
-  ASSERT_TRUE(UnlockFileRangeKeeping(first, 100, 100, {100, 102, 199}));
-  for (std::uint64_t b : {101, 103, 120, 150, 198}) EXPECT_TRUE(LockFileRange(second, b, 1)) << b;
-  for (std::uint64_t b : {99, 100, 102, 199}) EXPECT_FALSE(LockFileRange(second, b, 1)) << b;
-  // The kept bytes are single bytes again, 100 in one run with 99 below it.
+  ASSERT_TRUE(UnlockFileRangeKeeping(first, 100, 100, {100, 102, 103, 199}));
+  for (std::uint64_t b : {101, 104, 120, 150, 198}) EXPECT_TRUE(LockFileRange(second, b, 1)) << b;
+  for (std::uint64_t b : {99, 100, 102, 103, 199}) EXPECT_FALSE(LockFileRange(second, b, 1)) << b;
+  // The kept bytes are single bytes again, in runs: 99-100 and 102-103.
   EXPECT_TRUE(UnlockFileRun(first, 99, 2));
-  EXPECT_TRUE(UnlockFileRange(first, 102, 1));
+  EXPECT_TRUE(UnlockFileRun(first, 102, 2));
   EXPECT_TRUE(UnlockFileRange(first, 199, 1));
   EXPECT_TRUE(LockFileRange(second, 99, 2));
   EXPECT_TRUE(CloseOSFile(first));
