@@ -160,4 +160,34 @@ TEST_F(RecordLockRangeTest, AnotherSessionOfThisProcessKeepsItsRecordAndIsKeptOf
   for (std::uint32_t n : {10u, last, 3u}) EXPECT_TRUE(CanLock(*theirs, n)) << n;
 }
 
+TEST_F(RecordLockRangeTest, InMemoryTablesOfTwoSessionsFollowTheSameRules) {
+  TDataSession session(&fEngine), neighbour(&fEngine);
+  RefuseAtOnce(session);
+  RefuseAtOnce(neighbour);
+  TDataDirectory* directory = session.OpenDataDirectory("Memory", "", false, false);
+  directory->CloseTable(directory->CreateTable("m", false, TextAndBlobTable(), "", false), true, false, false, false);
+  TDataTable* mine = directory->OpenTable("m", "", false, false, false, false, false, false);
+  TDataTable* theirs =
+      neighbour.OpenDataDirectory("Memory", "", false, false)->OpenTable("m", "", false, false, false, false, false, false);
+  theirs->LockRecord(5);
+  theirs->ReadUnlockTable();
+  mine->StartTableTransaction(false);
+  LockScattered(*mine, 10, 3010);
+  EXPECT_FALSE(mine->RecordsEscalated()) << "the other session holds a record";
+  mine->CommitTableTransaction(false, true);
+  EXPECT_FALSE(CanLock(*mine, 5));
+  theirs->UnlockRecord(5);
+
+  mine->StartTableTransaction(false);
+  mine->LockRecord(3);  // still locked after the end
+  const std::uint32_t next = LockScattered(*mine, 10, 20010);
+  ASSERT_TRUE(mine->RecordsEscalated());
+  for (std::uint32_t n : {3u, 10u, next - 2, next}) EXPECT_FALSE(CanLock(*theirs, n)) << n;
+  mine->CommitTableTransaction(false, true);
+  EXPECT_FALSE(CanLock(*theirs, 3));
+  for (std::uint32_t n : {10u, next - 2, next}) EXPECT_TRUE(CanLock(*theirs, n)) << n;
+  mine->UnlockRecord(3);
+  EXPECT_TRUE(CanLock(*theirs, 3));
+}
+
 }  // namespace
