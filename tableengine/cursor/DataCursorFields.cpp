@@ -203,9 +203,9 @@ bool TDataCursor::CheckValueLimit(const std::string& limit, int kind, const TFie
 
 void TDataCursor::CheckConstraints(const std::uint8_t* record) {
   for (const TFieldDescriptor& field : fFields) {
+    if (!field.Required() && !field.HasValueLimits()) continue;
     const std::string minimum = field.MinValue();
     const std::string maximum = field.MaxValue();
-    if (!field.Required() && minimum.empty() && maximum.empty()) continue;
     const bool hasValue = record[field.Offset()] != 0;
     if (field.Required() && !hasValue) RaiseError(9732, field.Name());
     if (!hasValue && field.DataType() != dtString) continue;

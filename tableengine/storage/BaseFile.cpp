@@ -131,6 +131,39 @@ bool TBaseFile::UnlockRun(std::int64_t offset, std::int64_t count) {
   return true;
 }
 
+bool TBaseFile::LockRangeOver(std::int64_t offset, std::int64_t length, std::int64_t owned) {
+  if (length <= 0) return false;
+  std::lock_guard guard(fRangeLock);
+  const std::int64_t end = offset + length - 1;
+  const auto first = FindRange(fLockedRanges, offset);
+  if (first != fLockedRanges.begin() && std::prev(first)->End >= offset) return false;
+  auto last = first;
+  for (; last != fLockedRanges.end() && last->Start <= end; ++last)
+    if (last->Length != 1) return false;
+  if (last - first != owned) return false;
+  if (first == last) {
+    fLockedRanges.insert(first, {offset, end, length});
+    return true;
+  }
+  *first = {offset, end, length};
+  fLockedRanges.erase(first + 1, last);
+  return true;
+}
+
+bool TBaseFile::UnlockRangeKeeping(std::int64_t offset, std::int64_t length, const std::vector<std::int64_t>& kept) {
+  std::lock_guard guard(fRangeLock);
+  auto at = FindRange(fLockedRanges, offset);
+  if (at == fLockedRanges.end() || at->Start != offset || at->Length != length) return false;
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (kept[i] < offset || kept[i] > at->End || (i > 0 && kept[i] <= kept[i - 1])) return false;
+  at = fLockedRanges.erase(at);
+  std::vector<TLockedRange> bytes;
+  bytes.reserve(kept.size());
+  for (std::int64_t byte : kept) bytes.push_back({byte, byte, 1});
+  fLockedRanges.insert(at, bytes.begin(), bytes.end());
+  return true;
+}
+
 bool TBaseFile::UnlockRange(std::int64_t offset, std::int64_t) {
   std::lock_guard guard(fRangeLock);
   auto at = FindRange(fLockedRanges, offset);

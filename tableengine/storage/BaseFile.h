@@ -61,6 +61,13 @@ public:
   // Releases count one-byte locks at offset, offset + 1, ...; false at the
   // first that is not held (those before it are released).
   virtual bool UnlockRun(std::int64_t offset, std::int64_t count);
+  // Locks the range over the one-byte locks held in it, which become part
+  // of it: false, changing nothing, unless exactly owned bytes of it are held,
+  // each on its own, and nothing else of it.
+  virtual bool LockRangeOver(std::int64_t offset, std::int64_t length, std::int64_t owned);
+  // Releases the locked range that starts at offset but for the kept bytes
+  // (ascending, inside it), which stay locked, each on its own.
+  virtual bool UnlockRangeKeeping(std::int64_t offset, std::int64_t length, const std::vector<std::int64_t>& kept);
 
   // The handle lock: guards the handles, the size and the file pointer of a
   // physical file; held by callers across a seek and the read or write after it.

@@ -13,6 +13,7 @@
 #include "tableengine/storage/OSLocale.h"
 #include "tableengine/storage/OSSystem.h"
 #include "tableengine/storage/Record.h"
+#include "tableengine/storage/RecordsBitmap.h"
 #include "tableengine/storage/ShortString.h"
 
 using namespace DataFileLayout;
@@ -219,6 +220,10 @@ const TFieldDescriptor* TDataFile::GetFieldDescriptor(std::int32_t number) const
 
 const TFieldDescriptor* TDataFile::FindFieldByNumber(std::int32_t number) const {
   if (number == kRecordIDField || number == kRecordHashField) return GetFieldDescriptor(number);
+  // Fields are numbered in their order as a rule.
+  if (number >= 1 && static_cast<std::size_t>(number) <= fFields.size() &&
+      static_cast<std::int32_t>(fFields[static_cast<std::size_t>(number) - 1].FieldNumber()) == number)
+    return &fFields[static_cast<std::size_t>(number) - 1];
   for (const TFieldDescriptor& field : fFields)
     if (static_cast<std::int32_t>(field.FieldNumber()) == number) return &field;
   return nullptr;
@@ -337,6 +342,17 @@ bool TDataFile::LockAllRecords() {
 }
 bool TDataFile::UnlockAllRecords() {
   return UnlockRange(RecordBase(Engine()) - RecordRange(Engine()), RecordRange(Engine()));
+}
+
+bool TDataFile::LockAllRecordsOver(std::uint32_t owned) {
+  return LockRangeOver(RecordBase(Engine()) - RecordRange(Engine()), RecordRange(Engine()), owned);
+}
+bool TDataFile::UnlockAllRecordsKeeping(const TRecordsBitmap& kept) {
+  // The highest record's byte comes first.
+  std::vector<std::int64_t> bytes;
+  bytes.reserve(kept.CountSet());
+  for (std::uint32_t n = kept.Count() + 1; kept.FindPrior(n, 1);) bytes.push_back(RecordBase(Engine()) - n);
+  return UnlockRangeKeeping(RecordBase(Engine()) - RecordRange(Engine()), RecordRange(Engine()), bytes);
 }
 
 bool TDataFile::LockSemaphore(std::uint32_t semaphore) {

@@ -9,6 +9,7 @@
 #include "tableengine/storage/TableFile.h"
 
 class TCursorServices;
+class TRecordsBitmap;
 
 // The data file of a table: the 512-byte header, one 768-byte descriptor per
 // field, then the records, cached as TRecord buffers. Holds the header and
@@ -126,6 +127,12 @@ public:
   bool UnlockRecords(std::uint32_t first, std::uint32_t last);
   bool LockAllRecords();
   bool UnlockAllRecords();
+  // Takes the range of all records over the owned record locks of this
+  // process, which it then covers: false unless they are all the handle
+  // holds there and no other process holds a record.
+  bool LockAllRecordsOver(std::uint32_t owned);
+  // Gives the range taken so back but for the kept records, which stay locked throughout.
+  bool UnlockAllRecordsKeeping(const TRecordsBitmap& kept);
   bool LockSemaphore(std::uint32_t semaphore);
   bool UnlockSemaphore(std::uint32_t semaphore);
 

@@ -120,7 +120,10 @@ public:
   // Locks record n on the data file, retrying as the session says; false
   // without doing anything while the table-wide lock is held. True when the
   // table changed meanwhile. Raises 10258 for 0, a record locked already or
-  // one that stays refused.
+  // one that stays refused. Past kRecordLocksBeforeRange record bytes in a
+  // transaction the range of all records is tried once (again after twice
+  // as many when refused); once held, records are locked in memory only
+  // until the transaction ends.
   bool LockRecord(std::uint32_t n);
   // Releases record n (inside a transaction its byte is kept until the end).
   // Raises 10242 for a record not locked or a refused unlock.
@@ -141,6 +144,8 @@ public:
   bool IsRecordLocked(std::uint32_t n) const;
   bool IsRecordHeld(std::uint32_t n) const;
   bool IsSemaphoreLocked(std::int32_t n) const;
+  // The transaction holds the range of all records in place of record bytes.
+  bool RecordsEscalated() const { return fRecordsEscalated; }
   // When the data header's change counter moved: drops the caches of all
   // three files and re-reads the index and BLOB headers; answers whether.
   bool DetectChanges();
@@ -310,6 +315,9 @@ private:
   void SetRecordBit(TRecordsBitmap& bitmap, std::uint32_t n);
   static bool BitOf(const TRecordsBitmap& bitmap, std::uint32_t n);
   void ClearRecordBit(TRecordsBitmap& bitmap, std::uint32_t n);
+  // Counts a record byte locked in the transaction and, at the count due,
+  // tries once to take the range of all records in place of them.
+  void CountRecordLock();
 
   TDataDirectory* fDirectory;
   std::uint16_t fUsers = 0;
@@ -327,6 +335,12 @@ private:
   TRecordsBitmap fHeldRecords;  // released inside the transaction, byte kept
   bool fTableLocked = false;
   bool fTableLockHeld = false;  // released inside the transaction, range kept
+  // The range of all records taken for the rest of the transaction in place
+  // of its many record locks: the records of both bitmaps then have no byte
+  // of their own.
+  bool fRecordsEscalated = false;
+  std::uint32_t fRecordLocksTaken = 0;  // record bytes locked in this transaction
+  std::uint32_t fEscalateAt = 0;        // the count at which the range is tried next
   std::bitset<kSemaphoreCount> fSemaphores;
   std::unique_ptr<TDataFile> fDataFile;
   std::unique_ptr<TIndexFile> fIndexFile;

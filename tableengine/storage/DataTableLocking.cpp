@@ -10,6 +10,15 @@
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/DataTableLocks.h"
 
+namespace {
+
+// Record bytes locked in a transaction before it tries to take the range of
+// all records instead: the system walks all locks of a file for every lock
+// taken, so many scattered record bytes cost the square of their number.
+constexpr std::uint32_t kRecordLocksBeforeRange = 512;
+
+}  // namespace
+
 bool TDataTable::RetryLock(const std::function<bool()>& lock) const {
   const TDataSession* session = Session();
   for (unsigned count = 0;;) {
@@ -93,7 +102,8 @@ bool TDataTable::LockRecord(std::uint32_t n) {
   if (fTableLocked || fTableLockHeld) return false;
   if (n == 0 || IsRecordLocked(n)) Raise(10258);
   bool changed = false;
-  if (!IsRecordHeld(n)) {
+  const bool takeByte = !IsRecordHeld(n) && !fRecordsEscalated;
+  if (takeByte) {
     const TDataSession* session = Session();
     if (!session->StrictChangeDetection()) changed = ReadLockTable();
     for (unsigned count = 0; !fDataFile->LockRecord(n);) {
@@ -106,7 +116,16 @@ bool TDataTable::LockRecord(std::uint32_t n) {
   }
   SetRecordBit(fLockedRecords, n);
   ClearRecordBit(fHeldRecords, n);
+  if (takeByte && fInTransaction) CountRecordLock();
   return changed;
+}
+
+void TDataTable::CountRecordLock() {
+  if (++fRecordLocksTaken < fEscalateAt) return;
+  fEscalateAt = fRecordLocksTaken * 2;
+  // Refused while another table object of this process holds a record of
+  // this file (its bytes are on the same handle) or another process does.
+  fRecordsEscalated = fDataFile->LockAllRecordsOver(fLockedRecords.CountSet() + fHeldRecords.CountSet());
 }
 
 void TDataTable::UnlockRecord(std::uint32_t n) {
@@ -127,6 +146,13 @@ void TDataTable::UnlockRecord(std::uint32_t n) {
 
 void TDataTable::UnlockAllRecords(bool transactionEnd) {
   TRecordsBitmap& records = transactionEnd ? fHeldRecords : fLockedRecords;
+  if (fRecordsEscalated && !fInTransaction) {
+    // The range goes back in one call but for the records that stay locked,
+    // which are never free meanwhile.
+    if (!fDataFile->UnlockAllRecordsKeeping(transactionEnd ? fLockedRecords : fHeldRecords)) Raise(10242);
+    fRecordsEscalated = false;
+    records.ClearAll();
+  }
   if (fInTransaction || fTableLocked || fTableLockHeld) {
     for (std::uint32_t n = 0; records.FindNext(n, 1);) UnlockRecord(n);
   } else {
@@ -151,7 +177,8 @@ void TDataTable::UnlockAllRecords(bool transactionEnd) {
 // --- the table-wide lock ---
 
 bool TDataTable::LockTable() {
-  if (fTableLocked || fLockedRecords.CountSet() > 0 || fHeldRecords.CountSet() > 0) Raise(10241);
+  if (fTableLocked || fRecordsEscalated || fLockedRecords.CountSet() > 0 || fHeldRecords.CountSet() > 0)
+    Raise(10241);
   bool changed = false;
   if (!fTableLockHeld) {
     if (!RetryLock([this] { return fDataFile->LockAllRecords(); })) Raise(10241);
@@ -230,6 +257,8 @@ void TDataTable::StartTableTransaction(bool allTables) {
   }
   fListedTransaction = !allTables;
   fInTransaction = true;
+  fRecordLocksTaken = 0;
+  fEscalateAt = kRecordLocksBeforeRange;
 }
 
 void TDataTable::WriteTransaction(bool forceToDisk, bool end) {

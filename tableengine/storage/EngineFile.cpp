@@ -167,6 +167,14 @@ bool TEngineFile::UnlockRun(std::int64_t offset, std::int64_t count) {
   return fBaseFile && fBaseFile->UnlockRun(offset, count);
 }
 
+bool TEngineFile::LockRangeOver(std::int64_t offset, std::int64_t length, std::int64_t owned) {
+  return fBaseFile && fBaseFile->LockRangeOver(offset, length, owned);
+}
+
+bool TEngineFile::UnlockRangeKeeping(std::int64_t offset, std::int64_t length, const std::vector<std::int64_t>& kept) {
+  return fBaseFile && fBaseFile->UnlockRangeKeeping(offset, length, kept);
+}
+
 std::int64_t TEngineFile::Seek(std::int64_t offset) { return fBaseFile ? fBaseFile->Seek(fHandle, 0, offset) : 0; }
 
 std::int64_t TEngineFile::GetSize() {

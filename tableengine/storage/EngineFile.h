@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tableengine/storage/DataEngine.h"
 
@@ -107,6 +108,8 @@ public:
   bool LockRange(std::int64_t offset, std::int64_t length);
   bool UnlockRange(std::int64_t offset, std::int64_t length);
   bool UnlockRun(std::int64_t offset, std::int64_t count);
+  bool LockRangeOver(std::int64_t offset, std::int64_t length, std::int64_t owned);
+  bool UnlockRangeKeeping(std::int64_t offset, std::int64_t length, const std::vector<std::int64_t>& kept);
   // Moves to offset from the start: the new position.
   std::int64_t Seek(std::int64_t offset);
   // The size of the open file.

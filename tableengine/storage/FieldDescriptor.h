@@ -72,6 +72,8 @@ public:
   std::uint8_t CharCase() const { return fBytes[kOfsCharCase]; }
   void SetCharCase(std::uint8_t charCase) { fBytes[kOfsCharCase] = charCase; }
   std::string MinValue() const;
+  // A minimum or a maximum is set: their texts are not empty.
+  bool HasValueLimits() const { return fBytes[kOfsMinimum] != 0 || fBytes[kOfsMaximum] != 0; }
   void SetMinValue(const std::string& text);
   std::string MaxValue() const;
   void SetMaxValue(const std::string& text);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tableengine/storage/OSFiles.h"
 
@@ -45,6 +46,13 @@ public:
   }
   virtual bool UnlockRun(std::int32_t handle, std::uint64_t offset, std::uint64_t count) {
     return UnlockFileRun(handle, offset, count);
+  }
+  virtual bool LockRangeOver(std::int32_t handle, std::uint64_t offset, std::uint64_t length, std::uint64_t owned) {
+    return LockFileRangeOver(handle, offset, length, owned);
+  }
+  virtual bool UnlockRangeKeeping(std::int32_t handle, std::uint64_t offset, std::uint64_t length,
+                                  const std::vector<std::uint64_t>& kept) {
+    return UnlockFileRangeKeeping(handle, offset, length, kept);
   }
   virtual bool Delete(const std::string& name) { return DeleteOSFile(name); }
   virtual bool Rename(const std::string& oldName, const std::string& newName) {

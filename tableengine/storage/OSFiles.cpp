@@ -60,6 +60,32 @@ void TakeFromRun(std::map<std::uint64_t, THandleInfo::TRange>& ranges,
   if (offset + count < end) ranges.emplace(offset + count, THandleInfo::TRange{end - offset - count, true});
 }
 
+// A range the system can lock: not empty, within the largest offset; else errno EINVAL.
+bool IsLockableRange(std::uint64_t offset, std::uint64_t length) {
+  if (length != 0 && offset <= kMaxLockEnd && length <= kMaxLockEnd - offset + 1) return true;
+  errno = EINVAL;
+  return false;
+}
+
+// Adds a run of count single bytes at offset, joined with the runs of
+// single bytes that it meets; after is the first range at or after offset.
+void AddSingles(std::map<std::uint64_t, THandleInfo::TRange>& ranges,
+                std::map<std::uint64_t, THandleInfo::TRange>::iterator after, std::uint64_t offset,
+                std::uint64_t count) {
+  if (after != ranges.end() && after->second.Singles && after->first == offset + count) {
+    count += after->second.Length;
+    after = ranges.erase(after);
+  }
+  if (after != ranges.begin()) {
+    const auto before = std::prev(after);
+    if (before->second.Singles && before->first + before->second.Length == offset) {
+      before->second.Length += count;
+      return;
+    }
+  }
+  ranges.emplace_hint(after, offset, THandleInfo::TRange{count, true});
+}
+
 std::mutex gHandlesMutex;
 std::unordered_map<int, THandleInfo> gHandles;
 
@@ -300,10 +326,7 @@ bool SetRangeLock(std::int32_t handle, short type, std::uint64_t offset, std::ui
 }  // namespace
 
 bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length) {
-  if (length == 0 || offset > kMaxLockEnd || length > kMaxLockEnd - offset + 1) {
-    errno = EINVAL;
-    return false;
-  }
+  if (!IsLockableRange(offset, length)) return false;
   std::lock_guard<std::mutex> lock(gHandlesMutex);
   THandleInfo* info = HandleInfo(handle);
   if (!info) return false;
@@ -318,28 +341,10 @@ bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t leng
     return false;
   }
   if (!SetRangeLock(handle, info->WriteLocks ? F_WRLCK : F_RDLCK, offset, length)) return false;
-  if (length != 1) {
+  if (length != 1)
     ranges.emplace_hint(after, offset, THandleInfo::TRange{length, false});
-    return true;
-  }
-  const bool joinsNext = after != ranges.end() && after->second.Singles && after->first == offset + 1;
-  if (after != ranges.begin()) {
-    auto before = std::prev(after);
-    if (before->second.Singles && before->first + before->second.Length == offset) {
-      before->second.Length += 1;
-      if (joinsNext) {
-        before->second.Length += after->second.Length;
-        ranges.erase(after);
-      }
-      return true;
-    }
-  }
-  if (joinsNext) {
-    const std::uint64_t run = after->second.Length + 1;
-    ranges.emplace_hint(ranges.erase(after), offset, THandleInfo::TRange{run, true});
-    return true;
-  }
-  ranges.emplace_hint(after, offset, THandleInfo::TRange{1, true});
+  else
+    AddSingles(ranges, after, offset, 1);
   return true;
 }
 
@@ -383,6 +388,77 @@ bool UnlockFileRun(std::int32_t handle, std::uint64_t offset, std::uint64_t coun
   if (!SetRangeLock(handle, F_UNLCK, offset, count)) return false;
   TakeFromRun(ranges, run, offset, count);
   return true;
+}
+
+bool LockFileRangeOver(std::int32_t handle, std::uint64_t offset, std::uint64_t length, std::uint64_t owned) {
+  if (!IsLockableRange(offset, length)) return false;
+  std::lock_guard<std::mutex> lock(gHandlesMutex);
+  THandleInfo* info = HandleInfo(handle);
+  if (!info) return false;
+  auto& ranges = info->Ranges;
+  const std::uint64_t end = offset + length;
+  const auto first = ranges.lower_bound(offset);
+  bool refused = first != ranges.begin() && std::prev(first)->first + std::prev(first)->second.Length > offset;
+  std::uint64_t held = 0;
+  auto last = first;
+  for (; !refused && last != ranges.end() && last->first < end; ++last) {
+    refused = !last->second.Singles || last->first + last->second.Length > end;
+    held += last->second.Length;
+  }
+  if (refused || held != owned) {
+    errno = EAGAIN;  // a byte of it is held through this handle by someone else
+    return false;
+  }
+  // The system merges the handle's own bytes into the new range.
+  if (!SetRangeLock(handle, info->WriteLocks ? F_WRLCK : F_RDLCK, offset, length)) return false;
+  ranges.emplace_hint(ranges.erase(first, last), offset, THandleInfo::TRange{length, false});
+  return true;
+}
+
+bool UnlockFileRangeKeeping(std::int32_t handle, std::uint64_t offset, std::uint64_t length,
+                            const std::vector<std::uint64_t>& kept) {
+  std::lock_guard<std::mutex> lock(gHandlesMutex);
+  THandleInfo* info = HandleInfo(handle);
+  if (!info) return false;
+  auto& ranges = info->Ranges;
+  const auto held = ranges.find(offset);
+  if (held == ranges.end() || held->second.Singles || held->second.Length != length) {
+    errno = ENOLCK;  // not locked through this handle
+    return false;
+  }
+  const std::uint64_t end = offset + length;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i] < offset || kept[i] >= end || (i > 0 && kept[i] <= kept[i - 1])) {
+      errno = EINVAL;
+      return false;
+    }
+  }
+  // The gaps between the kept bytes go from the top down: the system then
+  // finds each at the start of what the handle still holds of the range.
+  std::uint64_t top = end;
+  bool released = true;
+  for (std::size_t i = kept.size();; top = kept[--i]) {
+    const std::uint64_t bottom = i > 0 ? kept[i - 1] + 1 : offset;
+    if (bottom < top && !SetRangeLock(handle, F_UNLCK, bottom, top - bottom)) {
+      released = false;
+      break;
+    }
+    if (i == 0) {
+      top = offset;
+      break;
+    }
+  }
+  // What is still held: [offset, top) as one range (all of it unless a
+  // release was refused), and the kept bytes from top on.
+  ranges.erase(held);
+  if (top > offset) ranges.emplace(offset, THandleInfo::TRange{top - offset, false});
+  for (auto at = std::lower_bound(kept.begin(), kept.end(), top); at != kept.end();) {
+    auto run = at + 1;
+    while (run != kept.end() && *run == *(run - 1) + 1) ++run;
+    AddSingles(ranges, ranges.lower_bound(*at), *at, std::uint64_t(run - at));
+    at = run;
+  }
+  return released;
 }
 
 int FileReadOnlyState(const std::string& name) {

@@ -48,6 +48,16 @@ bool UnlockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t le
 // Unlocks count one-byte ranges at offset, offset + 1, ... with one call;
 // false, releasing none, unless each is locked through the handle.
 bool UnlockFileRun(std::int32_t handle, std::uint64_t offset, std::uint64_t count);
+// Locks the range [offset, offset + length) over the single-byte locks held
+// in it, which become part of the range: false, changing nothing, unless
+// exactly `owned` bytes of it are held through the handle, each on its own,
+// and no other process holds any of it.
+bool LockFileRangeOver(std::int32_t handle, std::uint64_t offset, std::uint64_t length, std::uint64_t owned);
+// Unlocks the range [offset, offset + length) locked through the handle but
+// for the kept bytes (ascending, inside it), which stay locked each on its
+// own without ever being free.
+bool UnlockFileRangeKeeping(std::int32_t handle, std::uint64_t offset, std::uint64_t length,
+                            const std::vector<std::uint64_t>& kept);
 
 // 1 when the file is not writable for its owner, 0 when it is, -1 (with the
 // last error "file not found") when it does not exist.

@@ -155,6 +155,20 @@ bool TPhysicalFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   return fOSHandle >= 0 && fLayer->UnlockRange(fOSHandle, std::uint64_t(offset), std::uint64_t(length));
 }
 
+bool TPhysicalFile::LockRangeOver(std::int64_t offset, std::int64_t length, std::int64_t owned) {
+  std::lock_guard guard(HandleLock());
+  return fOSHandle >= 0 && owned >= 0 &&
+         fLayer->LockRangeOver(fOSHandle, std::uint64_t(offset), std::uint64_t(length), std::uint64_t(owned));
+}
+
+bool TPhysicalFile::UnlockRangeKeeping(std::int64_t offset, std::int64_t length,
+                                       const std::vector<std::int64_t>& kept) {
+  std::lock_guard guard(HandleLock());
+  if (fOSHandle < 0) return false;
+  const std::vector<std::uint64_t> bytes(kept.begin(), kept.end());
+  return fLayer->UnlockRangeKeeping(fOSHandle, std::uint64_t(offset), std::uint64_t(length), bytes);
+}
+
 bool TPhysicalFile::UnlockRun(std::int64_t offset, std::int64_t count) {
   std::lock_guard guard(HandleLock());
   if (fOSHandle < 0) return false;

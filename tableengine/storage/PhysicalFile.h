@@ -27,6 +27,8 @@ public:
   bool LockRange(std::int64_t offset, std::int64_t length) override;
   bool UnlockRange(std::int64_t offset, std::int64_t length) override;
   bool UnlockRun(std::int64_t offset, std::int64_t count) override;
+  bool LockRangeOver(std::int64_t offset, std::int64_t length, std::int64_t owned) override;
+  bool UnlockRangeKeeping(std::int64_t offset, std::int64_t length, const std::vector<std::int64_t>& kept) override;
   // In a forked child: closes this process's copy of the parent's system
   // file, so that nothing reaches the parent's file or its locks through it.
   void DetachAfterFork();

@@ -164,4 +164,24 @@ TEST(MemoryFile, LockedRangesNeverOverlap) {
   EXPECT_TRUE(file.LockRange(1000000 + 2 * 5000, 1));
 }
 
+TEST(MemoryFile, RangeTakenOverOneByteLocksIsGivenBackButForTheKeptBytes) {
+  TMemoryFile file(nullptr);
+  for (std::int64_t b : {100, 102, 150}) ASSERT_TRUE(file.LockRange(b, 1));
+  ASSERT_TRUE(file.LockRange(190, 2));
+  EXPECT_FALSE(file.LockRangeOver(100, 90, 2)) << "three bytes are held there";
+  EXPECT_FALSE(file.LockRangeOver(100, 100, 3)) << "a range of two lies in it";
+  EXPECT_FALSE(file.LockRangeOver(101, 100, 2)) << "the range of two lies in it";
+  ASSERT_TRUE(file.LockRangeOver(100, 90, 3));
+  EXPECT_FALSE(file.LockRange(120, 1));
+  EXPECT_FALSE(file.UnlockRange(102, 1)) << "no longer locked on its own";
+  EXPECT_FALSE(file.UnlockRangeKeeping(100, 91, {102}));
+  EXPECT_FALSE(file.UnlockRangeKeeping(100, 90, {190}));
+  ASSERT_TRUE(file.UnlockRangeKeeping(100, 90, {102, 150}));
+  EXPECT_TRUE(file.LockRange(100, 1));
+  EXPECT_TRUE(file.LockRange(120, 1));
+  EXPECT_FALSE(file.LockRange(102, 1));
+  EXPECT_TRUE(file.UnlockRange(150, 1));
+  EXPECT_FALSE(file.LockRange(191, 1)) << "the range of two stays";
+}
+
 }  // namespace

@@ -139,6 +139,43 @@ TEST(OSFiles, ARunOfSingleByteLocksIsReleasedOnlyWhole) {
   EXPECT_TRUE(CloseOSFile(second));
 }
 
+TEST(OSFiles, RangeTakenOverTheHandlesOwnBytesIsGivenBackButForTheKeptOnes) {
+  TempDir dir;
+  std::string name = dir.file("over.dat");
+  WriteFile(name, "x");
+  std::int32_t first = OpenOSFile(name, false, false, false, false);
+  std::int32_t second = OpenOSFile(name, false, false, false, false);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  for (std::uint64_t b : {100, 102, 103, 150}) ASSERT_TRUE(LockFileRange(first, b, 1));
+  ASSERT_TRUE(LockFileRange(second, 199, 1));
+  EXPECT_FALSE(LockFileRangeOver(first, 100, 100, 4)) << "the other handle holds 199";
+  EXPECT_TRUE(LockFileRange(second, 101, 1)) << "a refused range took nothing";
+  EXPECT_TRUE(UnlockFileRange(second, 101, 1));
+  EXPECT_TRUE(UnlockFileRange(second, 199, 1));
+  EXPECT_FALSE(LockFileRangeOver(first, 100, 100, 3)) << "four bytes are held there, not three";
+  EXPECT_FALSE(LockFileRangeOver(first, 103, 10, 1)) << "the run 102-103 reaches into it";
+
+  ASSERT_TRUE(LockFileRangeOver(first, 100, 100, 4));
+  EXPECT_FALSE(LockFileRange(second, 120, 1)) << "a byte no one locked on its own";
+  EXPECT_FALSE(LockFileRange(first, 120, 1)) << "held through the handle already";
+  EXPECT_FALSE(UnlockFileRange(first, 102, 1)) << "no longer a byte of its own";
+  ASSERT_TRUE(LockFileRange(first, 99, 1));  // a single byte just below the range
+  EXPECT_FALSE(UnlockFileRangeKeeping(first, 100, 99, {})) << "not the range held";
+  EXPECT_FALSE(UnlockFileRangeKeeping(first, 100, 100, {150, 102})) << "kept bytes out of order";
+  EXPECT_FALSE(UnlockFileRangeKeeping(first, 100, 100, {100, 200})) << "a kept byte outside";
+  ASSERT_TRUE(UnlockFileRangeKeeping(first, 100, 100, {100, 102, 103, 199}));
+  for (std::uint64_t b : {101, 104, 120, 150, 198}) EXPECT_TRUE(LockFileRange(second, b, 1)) << b;
+  for (std::uint64_t b : {99, 100, 102, 103, 199}) EXPECT_FALSE(LockFileRange(second, b, 1)) << b;
+  // The kept bytes are single bytes again, in runs: 99-100 and 102-103.
+  EXPECT_TRUE(UnlockFileRun(first, 99, 2));
+  EXPECT_TRUE(UnlockFileRun(first, 102, 2));
+  EXPECT_TRUE(UnlockFileRange(first, 199, 1));
+  EXPECT_TRUE(LockFileRange(second, 99, 2));
+  EXPECT_TRUE(CloseOSFile(first));
+  EXPECT_TRUE(CloseOSFile(second));
+}
+
 TEST(OSFiles, SingleByteLocksTakenInAnyOrderAreReleasedOneByOneOrInRuns) {
   TempDir dir;
   std::string name = dir.file("records.dat");
