@@ -351,10 +351,15 @@ void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_
     page = ReadPage(fActive.Slot, child);
     if (!page) throw TCursorRestart();
   }
+  // The keys go up: once one reached start, the rest need only the end test.
+  bool started = false;
   for (;;) {
     for (; position <= page->GetKeyCount(); ++position) {
       const std::uint8_t* key = page->GetEntry(position);
-      if (CompareKeys(fActive, key, start, fActive.KeyLength) < 0) continue;
+      if (!started) {
+        if (CompareKeys(fActive, key, start, fActive.KeyLength) < 0) continue;
+        started = true;
+      }
       if (CompareKeys(fActive, key, end, fActive.KeyLength) > 0) {
         ReleasePage(page);
         return;
