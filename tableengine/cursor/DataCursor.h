@@ -473,12 +473,12 @@ public:
   // visible-key list follow that record without a full evaluation.
   void RecordWritten(std::uint32_t n, const std::uint8_t* record, const std::uint8_t* old);
   void RecordRemoved(std::uint32_t n, const std::uint8_t* record);
-  // Physical numbers, ascending, of the records the active filters show
-  // whose active-index keys lie between start and end (inclusive).
-  // With keys, each record's entry (KeyLength bytes) is appended to keys in
-  // the order of the records answered.
-  std::vector<std::uint32_t> VisibleRecordsInKeyRange(const std::uint8_t* start, const std::uint8_t* end,
-                                                      std::vector<std::uint8_t>* keys = nullptr);
+  // Puts into records the physical numbers, ascending, of the records the
+  // active filters show whose active-index keys lie between start and end
+  // (inclusive). With keys, keys gets each record's entry (KeyLength bytes)
+  // in the order of the records.
+  void VisibleRecordsInKeyRange(const std::uint8_t* start, const std::uint8_t* end, std::vector<std::uint32_t>& records,
+                                std::vector<std::uint8_t>* keys = nullptr);
 
   // ---- Filter optimisation ----
 
@@ -753,6 +753,10 @@ private:
   bool SeekKeyInTree(const std::uint8_t* key, bool nearest);
   bool SeekRecordNumber(std::int32_t n);
   bool PhysicalStep(bool forward);
+  // Reads the current record after a step in the direction (1 forward, 2
+  // backward), from the step's image when it holds that record.
+  void ReadSteppedRecord(int direction);
+  struct TStepImageScope;
   void ReadCurrentRecord(int direction);
   // The physical number and computed fields of the image just read into the
   // current record.
@@ -928,6 +932,12 @@ private:
   std::vector<std::uint8_t> fCurrent;
   std::vector<std::uint8_t> fOld;
   std::vector<std::uint8_t> fScratch;
+  // While a next or prior record is read in physical order: the image of
+  // the live record the step landed on (fStepImageOf, else 0), so that the
+  // record is not read a second time.
+  bool fKeepStepImage = false;
+  std::uint32_t fStepImageOf = 0;
+  std::vector<std::uint8_t> fStepImage;
   // A read run and when its lock began to be kept.
   bool fReadRun = false;
   bool fReadRunKept = false;

@@ -351,10 +351,15 @@ void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_
     page = ReadPage(fActive.Slot, child);
     if (!page) throw TCursorRestart();
   }
+  // The keys go up: once one reached start, the rest need only the end test.
+  bool started = false;
   for (;;) {
     for (; position <= page->GetKeyCount(); ++position) {
       const std::uint8_t* key = page->GetEntry(position);
-      if (CompareKeys(fActive, key, start, fActive.KeyLength) < 0) continue;
+      if (!started) {
+        if (CompareKeys(fActive, key, start, fActive.KeyLength) < 0) continue;
+        started = true;
+      }
       if (CompareKeys(fActive, key, end, fActive.KeyLength) > 0) {
         ReleasePage(page);
         return;
@@ -377,35 +382,37 @@ void TDataCursor::ScanKeyRange(const std::uint8_t* start, const std::uint8_t* en
   });
 }
 
-std::vector<std::uint32_t> TDataCursor::VisibleRecordsInKeyRange(const std::uint8_t* start, const std::uint8_t* end,
-                                                                std::vector<std::uint8_t>* keys) {
-  return Restarting([&] {
+void TDataCursor::VisibleRecordsInKeyRange(const std::uint8_t* start, const std::uint8_t* end,
+                                           std::vector<std::uint32_t>& records, std::vector<std::uint8_t>* keys) {
+  Restarting([&] {
     const bool filtered = FiltersActive();
     if (filtered && fFiltersStale) RefreshFiltersAfterChange();
     const std::size_t length = fActive.KeyLength;
-    std::vector<std::uint32_t> records;
-    std::vector<std::uint8_t> found;
+    // Filled in place, so that a seek per row allocates nothing once the
+    // vectors have grown.
+    records.clear();
+    if (keys) keys->clear();
     ForEachKeyInRange(start, end, [&](std::uint32_t n, const std::uint8_t* key) {
       if (filtered && !(n >= 1 && n <= fVisible.Count() && fVisible.GetBit(n))) return;
       records.push_back(n);
-      if (keys) found.insert(found.end(), key, key + length);
+      if (keys) keys->insert(keys->end(), key, key + length);
     });
-    if (keys) keys->clear();
-    if (std::is_sorted(records.begin(), records.end())) {
-      if (keys) *keys = std::move(found);
-      return records;
-    }
+    if (std::is_sorted(records.begin(), records.end())) return 0;
     std::vector<std::size_t> order(records.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return records[a] < records[b]; });
     std::vector<std::uint32_t> sorted;
     sorted.reserve(records.size());
+    std::vector<std::uint8_t> sortedKeys;
+    if (keys) sortedKeys.reserve(keys->size());
     for (std::size_t i : order) {
       sorted.push_back(records[i]);
-      if (keys) keys->insert(keys->end(), found.begin() + static_cast<std::ptrdiff_t>(i * length),
-                             found.begin() + static_cast<std::ptrdiff_t>((i + 1) * length));
+      if (keys) sortedKeys.insert(sortedKeys.end(), keys->begin() + static_cast<std::ptrdiff_t>(i * length),
+                                  keys->begin() + static_cast<std::ptrdiff_t>((i + 1) * length));
     }
-    return sorted;
+    records.swap(sorted);
+    if (keys) keys->swap(sortedKeys);
+    return 0;
   });
 }
 

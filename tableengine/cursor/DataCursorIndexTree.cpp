@@ -99,6 +99,27 @@ int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const st
   int high = count;
   int found = 0;
   equal = false;
+  if (index.Bytewise && length <= page.KeySize()) {
+    // The entries lie one after another: compared in place, without the
+    // per-field comparison.
+    const std::uint8_t* first = page.GetEntry(1);
+    const std::size_t stride = page.EntryStride();
+    while (low <= high) {
+      const int middle = (low + high) / 2;
+      const int result = std::memcmp(first + static_cast<std::size_t>(middle - 1) * stride, key, length);
+      if (result == 0) {
+        equal = true;
+        return middle;
+      }
+      if (result < 0) {
+        found = middle;
+        low = middle + 1;
+      } else {
+        high = middle - 1;
+      }
+    }
+    return found;
+  }
   while (low <= high) {
     const int middle = (low + high) / 2;
     const int result = CompareKeys(index, page.GetEntry(middle), key, length);

@@ -68,6 +68,17 @@ void TDataCursor::ReadCurrentRecord(int direction) {
   FinishCurrentRecord();
 }
 
+void TDataCursor::ReadSteppedRecord(int direction) {
+  const std::uint32_t imageOf = fStepImageOf;
+  fStepImageOf = 0;
+  if (imageOf == 0 || !fHasCurrent || fPhysical != imageOf || fStepImage.size() != fCurrent.size()) {
+    ReadCurrentRecord(direction);
+    return;
+  }
+  std::memcpy(fCurrent.data(), fStepImage.data(), std::min<std::size_t>(fCurrent.size(), DataFile().GetRecordLength()));
+  FinishCurrentRecord();
+}
+
 void TDataCursor::FinishCurrentRecord() {
   if (fCurrent[0] == 0) WriteUInt32LE(fCurrent.data() + kOfsPhysical, fPhysical);
   EvaluateComputedFields(fCurrent.data());
@@ -178,9 +189,14 @@ void TDataCursor::MoveToLast() {
 
 bool TDataCursor::PhysicalStep(bool forward) {
   const std::int64_t slots = GetPhysicalRecordCount();
+  fStepImageOf = 0;
+  if (fKeepStepImage) fStepImage.resize(fScratch.size());
+  std::vector<std::uint8_t>& image = fKeepStepImage ? fStepImage : fScratch;
   auto live = [&](std::uint32_t slot) {
-    if (!ReadRecordImage(slot, fScratch.data(), forward ? 1 : 2)) throw TCursorRestart();
-    return fScratch[0] == 0;
+    if (!ReadRecordImage(slot, image.data(), forward ? 1 : 2)) throw TCursorRestart();
+    if (image[0] != 0) return false;
+    if (fKeepStepImage) fStepImageOf = slot;
+    return true;
   };
   if (FiltersActive()) {
     // Under filters only the visible records are candidates: their bits
@@ -518,8 +534,22 @@ void TDataCursor::SetToEnd() {
   });
 }
 
+// The step's image is kept only inside one next or prior read.
+struct TDataCursor::TStepImageScope {
+  TDataCursor& cursor;
+  explicit TStepImageScope(TDataCursor& c) : cursor(c) {
+    cursor.fKeepStepImage = true;
+    cursor.fStepImageOf = 0;
+  }
+  ~TStepImageScope() {
+    cursor.fKeepStepImage = false;
+    cursor.fStepImageOf = 0;
+  }
+};
+
 std::uint16_t TDataCursor::GetNextRecord(std::uint8_t* buffer) {
   return Restarting([&]() -> std::uint16_t {
+    TStepImageScope scope(*this);
     if (fBOF || !fHasCurrent) {
       MoveToFirst();
     } else {
@@ -527,7 +557,7 @@ std::uint16_t TDataCursor::GetNextRecord(std::uint8_t* buffer) {
     }
     const bool missed = fActive.Slot != kPhysicalOrder && fHasCurrent && !fEOF && fLeaf && fPhysical != 0 &&
                         !DataFile().CachedBuffer(static_cast<std::int32_t>(fPhysical));
-    ReadCurrentRecord(1);
+    ReadSteppedRecord(1);
     if (missed) {
       const int last = std::min<int>(fLeaf->GetKeyCount(), fEntry + kLeafReadAhead);
       const std::int32_t units = GetPhysicalRecordCount();
@@ -551,13 +581,14 @@ std::uint16_t TDataCursor::GetNextRecord(std::uint8_t* buffer) {
 
 std::uint16_t TDataCursor::GetPriorRecord(std::uint8_t* buffer) {
   return Restarting([&]() -> std::uint16_t {
+    TStepImageScope scope(*this);
     if (fEOF || !fHasCurrent) {
       MoveToLast();
       if (!fHasCurrent) fBOF = true;
     } else {
       MoveBy(-1);
     }
-    ReadCurrentRecord(2);
+    ReadSteppedRecord(2);
     if (fBOF) {
       if (buffer) std::memset(buffer, 0, fRecordSize);
       return 8705;

@@ -144,13 +144,24 @@ int TLORNEXGridDataSet::RecordCount() const {
 QVariant TLORNEXGridDataSet::Value(int Position, int Field) const {
   if (Position < 0 || Field < 0 || Field >= FieldCount() || !Readable()) return QVariant();
   const int row = Position % fPageRows;
-  const TPage* page = LoadPage(Position / fPageRows, row);
+  TPage* page = LoadPage(Position / fPageRows, row);
   if (!page) return QVariant();
   if (row >= page->Rows || Field >= page->Fields) return QVariant();
-  return page->Values[std::size_t(row) * std::size_t(page->Fields) + std::size_t(Field)];
+  const std::size_t at = std::size_t(row) * std::size_t(page->Fields) + std::size_t(Field);
+  if (page->Pending[at]) {
+    page->Pending[at] = false;
+    try {
+      const std::uint8_t* native =
+          page->Native.data() + std::size_t(row) * page->NativeStride + page->NativeOffsets[std::size_t(Field)];
+      page->Values[at] = fTable.DataConvertFromNative(fTable.Field(Field), native);
+    } catch (const std::exception&) {
+      page->Values[at] = QVariant();  // a value that cannot be converted shows empty
+    }
+  }
+  return page->Values[at];
 }
 
-const TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page, int Row) const {
+TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page, int Row) const {
   auto it = fPages.find(Page);
   if (it != fPages.end() && (it->second.Complete || Row < it->second.Rows)) {
     it->second.Used = ++fUseClock;
@@ -185,7 +196,7 @@ bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
   const int start = Page * fPageRows;
   const int rows = std::min(fPageRows, RecordCount() - start);
   const std::vector<bool> skipped = SkippedFieldFlags();
-  Into.Fields = fTable.FieldCount();
+  StartRows(Into);
   Into.Values.reserve(std::size_t(rows) * std::size_t(Into.Fields));
   if (Page == 0) {
     // The first page without a move of the table: its rows from the first on.
@@ -247,21 +258,48 @@ std::vector<bool> TLORNEXGridDataSet::SkippedFieldFlags() const {
   return skipped;
 }
 
+void TLORNEXGridDataSet::StartRows(TPage& Into) const {
+  Into.Fields = fTable.FieldCount();
+  Into.NativeOffsets.assign(std::size_t(Into.Fields), 0);
+  Into.NativeStride = 0;
+  for (int i = 0; i < Into.Fields; ++i) {
+    Into.NativeOffsets[std::size_t(i)] = Into.NativeStride;
+    // As a field's own conversion sizes its buffer.
+    Into.NativeStride += std::size_t(std::max(fTable.Field(i)->DataSize(), 8));
+  }
+}
+
 void TLORNEXGridDataSet::ReadRow(const std::vector<bool>& Skipped, TPage& Into) const {
   // Rows keep the field count the page began with; a change of the fields
   // drops the pages anyway.
   const int count = std::min(fTable.FieldCount(), Into.Fields);
   const std::size_t before = Into.Values.size();
+  const std::size_t nativeBefore = Into.Native.size();
   try {
+    // Zeroed, as a field's conversion zeroes its buffer before the read.
+    Into.Native.resize(nativeBefore + Into.NativeStride, 0);
+    std::uint8_t* native = Into.Native.data() + nativeBefore;
     for (int i = 0; i < Into.Fields; ++i) {
       const std::size_t at = std::size_t(i);
-      if (i < count && (at >= Skipped.size() || !Skipped[at]))
-        Into.Values.push_back(fTable.Field(i)->AsVariant());
-      else
-        Into.Values.emplace_back();
+      bool pending = false;
+      if (i < count && (at >= Skipped.size() || !Skipped[at])) {
+        TField* field = fTable.Field(i);
+        // A BLOB is read now, while the table stands on the record.
+        if (field->IsBlob()) {
+          Into.Values.push_back(field->AsVariant());
+          Into.Pending.push_back(false);
+          continue;
+        }
+        pending = fTable.GetFieldData(field, native + Into.NativeOffsets[at]);
+      }
+      Into.Values.emplace_back();
+      Into.Pending.push_back(pending);
     }
   } catch (...) {
-    Into.Values.resize(before);  // no part of a row
+    // No part of a row.
+    Into.Values.resize(before);
+    Into.Pending.resize(before);
+    Into.Native.resize(nativeBefore);
     throw;
   }
   ++Into.Rows;

@@ -73,6 +73,12 @@ private:
   class TLink;
   struct TPage {
     std::vector<QVariant> Values;  // the page's first rows, as far as they were asked for, row after row
+    // A value is kept as the dataset's native bytes until it is first asked
+    // for (Pending), then converted once: a screen converts only what it shows.
+    std::vector<std::uint8_t> Native;        // NativeStride bytes per row
+    std::vector<bool> Pending;               // per value: still in Native
+    std::vector<std::size_t> NativeOffsets;  // per field, within a row's bytes
+    std::size_t NativeStride = 0;
     int Fields = 0;                // values per row
     int Rows = 0;
     QByteArray Last;         // bookmark of the last row read, where the reads go on
@@ -92,7 +98,9 @@ private:
   bool Sequenced() const;
   // The page with at least its rows up to Row read; null when it cannot
   // be read.
-  const TPage* LoadPage(int Page, int Row) const;
+  TPage* LoadPage(int Page, int Row) const;
+  // Sets the page's fields and the places of their native values.
+  void StartRows(TPage& Into) const;
   // Reads the page's first step of rows: those of the first page through
   // the cursor alone, those of others with the table moved to the page's
   // first row and back.

@@ -398,7 +398,7 @@ bool TSourceTable::SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<co
     }
   }
   const bool keyRows = ReadsKeyRows();
-  SeekRecords = cursor.VisibleRecordsInKeyRange(fStartKey.data(), fEndKey.data(), keyRows ? &fSeekKeys : nullptr);
+  cursor.VisibleRecordsInKeyRange(fStartKey.data(), fEndKey.data(), SeekRecords, keyRows ? &fSeekKeys : nullptr);
   SeekPosition = 0;
   SeekActive = true;
   if (!keyRows) return true;

@@ -39,7 +39,6 @@ public:
   std::int32_t UsableBufferSize() const override;
   std::int64_t FirstBufferOffset() const override { return kFirstBlockOffset; }
   std::int32_t LastBufferNumber() const override { return fHeader.NextBlock() - 1; }
-  int MRUScanDepth() const override { return 4; }
   int CapacityStep() const override { return 32; }
   // The cursor's BLOB read-ahead request, at most the default; 1 without a cursor.
   std::int32_t ReadAheadCount(TCursorServices* cursor, int direction) override;

@@ -56,15 +56,6 @@ std::int64_t TBufferedFile::GetFileSize() const {
   return FirstBufferOffset() + static_cast<std::int64_t>(LastBufferNumber()) * PhysicalBufferSize();
 }
 
-TBuffer* TBufferedFile::CachedBuffer(std::int32_t number) const {
-  TRecentFind& recent = fRecent[static_cast<std::uint32_t>(number) % kRecentFinds];
-  if (recent.Generation == fGeneration && recent.Number == number) return recent.Buffer;
-  const auto it = fBuffers.find(number);
-  if (it == fBuffers.end()) return nullptr;
-  recent = {number, fGeneration, it->second.get()};
-  return recent.Buffer;
-}
-
 // --- the most-recently-used list ---
 
 void TBufferedFile::LinkAtHead(TBuffer* buffer) {
@@ -90,14 +81,8 @@ void TBufferedFile::MoveToHead(TBuffer* buffer) {
 }
 
 TBuffer* TBufferedFile::Lookup(std::int32_t number) {
-  int depth = MRUScanDepth();
-  for (TBuffer* b = fHead; b && depth > 0; b = b->fNext, --depth) {
-    if (b->fNumber == number) {
-      MoveToHead(b);
-      return b;
-    }
-  }
-  TBuffer* b = CachedBuffer(number);
+  if (fHead && fHead->fNumber == number) return fHead;
+  TBuffer* b = fBuffers.Find(number);
   if (b) MoveToHead(b);
   return b;
 }
@@ -147,8 +132,15 @@ std::int32_t TBufferedFile::SpillBound() const {
   constexpr std::int32_t kUnbounded = std::numeric_limits<std::int32_t>::max();
   const TFileWriteCollector* collector = SpillCollector();
   if (!collector) return kUnbounded;
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(SpillShare(collector->SpillLimit()) / BufferMemory(), 1, kUnbounded));
+  // Worked out again only when the limit or the unit size changed.
+  const std::int64_t limit = collector->SpillLimit();
+  const std::int32_t unit = PhysicalBufferSize();
+  if (limit != fBoundLimit || unit != fBoundUnit) {
+    fBound = static_cast<std::int32_t>(std::clamp<std::int64_t>(SpillShare(limit) / BufferMemory(), 1, kUnbounded));
+    fBoundLimit = limit;
+    fBoundUnit = unit;
+  }
+  return fBound;
 }
 
 std::int64_t TBufferedFile::SpillShare(std::int64_t limit) const { return limit; }
@@ -210,15 +202,15 @@ bool TBufferedFile::LoadSpilled(std::int32_t number, int kind) {
   std::vector<std::uint8_t> image(static_cast<std::size_t>(PhysicalBufferSize()));
   if (!collector->ReadSpilled(*this, OffsetOf(number), image.data(), static_cast<std::int64_t>(image.size())))
     return false;
-  TBufferNode node = AcquireBuffer(kind, number);
-  node.mapped()->LoadFromDisk(image.data());
-  Install(std::move(node));
+  std::unique_ptr<TBuffer> buffer = AcquireBuffer(kind, number);
+  buffer->LoadFromDisk(image.data());
+  Install(std::move(buffer));
   return true;
 }
 
-TBufferedFile::TBufferNode TBufferedFile::AcquireBuffer(int kind, std::int32_t number) {
-  TBufferNode node;
-  const auto count = static_cast<std::int32_t>(fBuffers.size());
+std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t number) {
+  std::unique_ptr<TBuffer> buffer;
+  const auto count = static_cast<std::int32_t>(fBuffers.Size());
   // A transaction's cache that alone holds the limit's worth hands its
   // changed units to the collector and reuses clean buffers.
   const std::int32_t bound = SpillBound();
@@ -236,10 +228,7 @@ TBufferedFile::TBufferNode TBufferedFile::AcquireBuffer(int kind, std::int32_t n
     const std::int32_t growth = std::max<std::int32_t>(CapacityStep(), fCapacity / 4);
     if (!victim && SpillInsteadOfGrowing(growth)) victim = FindReusable();
     if (victim) {
-      Unlink(victim);
-      node = fBuffers.extract(victim->fNumber);
-      ForgetFinds();
-      node.key() = number;
+      buffer = Remove(victim);
     } else {
       // Inside a transaction dirty buffers stay until commit or spill
       // (outside one those of a journaled shared table until its flush).
@@ -251,20 +240,28 @@ TBufferedFile::TBufferNode TBufferedFile::AcquireBuffer(int kind, std::int32_t n
       }
     }
   }
-  if (node.empty()) {
-    const auto placed = fSpare.emplace(number, NewBuffer());
-    node = fSpare.extract(placed.first);
-  }
-  node.mapped()->Clear(kind);
-  node.mapped()->fNumber = number;
-  return node;
+  if (!buffer) buffer = NewBuffer();
+  buffer->Clear(kind);
+  buffer->fNumber = number;
+  return buffer;
 }
 
-TBuffer* TBufferedFile::Install(TBufferNode node) {
-  TBuffer* buffer = node.mapped().get();
-  fBuffers.insert(std::move(node));
-  LinkAtHead(buffer);
-  return buffer;
+TBuffer* TBufferedFile::Install(std::unique_ptr<TBuffer> buffer) {
+  TBuffer* installed = fBuffers.Insert(std::move(buffer));
+  if (!installed) RaiseCorrupt();  // that unit is cached already
+  LinkAtHead(installed);
+  return installed;
+}
+
+std::unique_ptr<TBuffer> TBufferedFile::Remove(TBuffer* buffer) {
+  Unlink(buffer);
+  std::unique_ptr<TBuffer> taken = fBuffers.Take(buffer->fNumber);
+  if (taken.get() != buffer) {
+    // The list and the table disagree: the cache cannot be trusted.
+    if (taken) fBuffers.Insert(std::move(taken));
+    RaiseCorrupt();
+  }
+  return taken;
 }
 
 // --- finding a buffer ---
@@ -277,7 +274,7 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
   // are not in use: they go to the collector in batches of an eighth of the
   // bound, so that the walk that finds them is made once per batch.
   const std::int32_t bound = SpillBound();
-  if (static_cast<std::int32_t>(fBuffers.size()) >= bound && fDirtyMarks >= std::max<std::int32_t>(1, bound / 8))
+  if (static_cast<std::int32_t>(fBuffers.Size()) >= bound && fDirtyMarks >= std::max<std::int32_t>(1, bound / 8))
     SpillBuffers();
   TBuffer* found = nullptr;
   if (number == LastBufferNumber() + 1) {
@@ -285,9 +282,7 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
     if (TBuffer* stale = CachedBuffer(number)) {
       // A unit left over from before the file was cut: it must not be in use.
       if (stale->fPinCount > 0) RaiseCorrupt();
-      Unlink(stale);
-      fBuffers.erase(number);
-      ForgetFinds();
+      Remove(stale);
     }
     found = Install(AcquireBuffer(kind, number));
     ++fStatistics.Hits;
@@ -342,8 +337,10 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
     ~TReadScope() {
       // A small scratch block stays for the next read; a large one goes.
       constexpr std::size_t kKeptReadBlock = 64 * 1024;
-      file.fReadBlock.clear();
-      if (file.fReadBlock.capacity() > kKeptReadBlock) file.fReadBlock.shrink_to_fit();
+      if (file.fReadBlockSize > kKeptReadBlock) {
+        file.fReadBlock.reset();
+        file.fReadBlockSize = 0;
+      }
       file.fReadSize = file.fReadOffset = 0;
       file.fReadFirst = file.fReadCount = 0;
     }
@@ -352,14 +349,20 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
   fReadOffset = FirstBufferOffset() + (first - 1) * s;
   fReadFirst = first;
   fReadCount = count;
-  fReadBlock.resize(static_cast<std::size_t>(fReadSize));
+  // Not zero-filled: only the bytes the read brought are used.
+  if (fReadBlockSize < static_cast<std::size_t>(fReadSize)) {
+    fReadBlock.reset();
+    fReadBlockSize = 0;
+    fReadBlock.reset(new std::uint8_t[static_cast<std::size_t>(fReadSize)]);
+    fReadBlockSize = static_cast<std::size_t>(fReadSize);
+  }
 
   const bool allowShort = (Exclusive() || fTable->InTransaction()) && fTable->FilesWritten();
   std::int64_t got;
   {
     TEngineFileLock guard(*this);
     Seek(fReadOffset);
-    got = Read(fReadBlock.data(), fReadSize, allowShort);
+    got = Read(fReadBlock.get(), fReadSize, allowShort);
   }
   ++fStatistics.PhysicalReads;
   fStatistics.BytesRead += static_cast<std::uint64_t>(got);
@@ -372,16 +375,16 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
   for (std::int32_t i = 0; i < units; ++i) {
     const std::int32_t k = direction == 2 ? i : units - 1 - i;
     const std::int32_t n = first + k;
-    std::uint8_t* image = fReadBlock.data() + k * s;
+    std::uint8_t* image = fReadBlock.get() + k * s;
     // A unit this transaction spilled is newer than the file's.
     if (spilled) collector->ReadSpilled(*this, OffsetOf(n), image, s);
     if (TBuffer* cached = CachedBuffer(n)) {
       if (cached->fPinCount == 0 && !cached->fDirty) cached->LoadFromDisk(image);
       continue;
     }
-    TBufferNode node = AcquireBuffer(kind, n);
-    node.mapped()->LoadFromDisk(image);
-    Install(std::move(node));
+    std::unique_ptr<TBuffer> buffer = AcquireBuffer(kind, n);
+    buffer->LoadFromDisk(image);
+    Install(std::move(buffer));
   }
 }
 
@@ -433,8 +436,7 @@ void TBufferedFile::GiveSpareBuffer(std::unique_ptr<TBuffer> buffer) {
 
 void TBufferedFile::ClearBuffers() {
   fHead = fTail = nullptr;
-  fBuffers.clear();
-  ForgetFinds();
+  fBuffers.Clear();
   if (TFileWriteCollector* collector = Collector()) collector->DropSpilled(*this);
 }
 
@@ -445,17 +447,15 @@ bool TBufferedFile::EvictOne() {
     victim = FindReusable();
   }
   if (!victim) return false;
-  Unlink(victim);
-  fBuffers.erase(victim->fNumber);
-  ForgetFinds();
+  Remove(victim);
   return true;
 }
 
 void TBufferedFile::TrimBuffers() {
   const std::int32_t maximum = MaxBufferCount();
-  while (static_cast<std::int32_t>(fBuffers.size()) > maximum && EvictOne()) {
+  while (static_cast<std::int32_t>(fBuffers.Size()) > maximum && EvictOne()) {
   }
-  fCapacity = std::max(static_cast<std::int32_t>(fBuffers.size()), std::max<std::int32_t>(1, maximum));
+  fCapacity = std::max(static_cast<std::int32_t>(fBuffers.Size()), std::max<std::int32_t>(1, maximum));
   if (fGrownBytes != 0) {
     if (TFileWriteCollector* collector = Collector()) collector->AddCacheGrowth(-fGrownBytes);
     fGrownBytes = 0;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "tableengine/storage/Buffer.h"
+#include "tableengine/storage/BufferTable.h"
 #include "tableengine/storage/EngineFile.h"
 #include "tableengine/storage/TableFileOwner.h"
 
@@ -23,7 +22,7 @@ struct TBufferStatistics {
 };
 
 // An engine file read and written in fixed-size units (buffers) through a
-// cache: lookup by number through a hash, least-recently-used reuse,
+// cache: lookup by number through a hash table, least-recently-used reuse,
 // read-ahead that fills several buffers with one read, and write-back of runs
 // of consecutive dirty buffers with one write each. The file formats derive
 // from it and supply the header and the geometry.
@@ -59,8 +58,6 @@ public:
   virtual std::int32_t LastBufferNumber() const = 0;
   // The header's change counter.
   virtual std::uint32_t ChangeCounter() const = 0;
-  // Most recent buffers a lookup scans before the hash.
-  virtual int MRUScanDepth() const = 0;
   // Growth of the cache when nothing can be evicted (inside a transaction).
   virtual int CapacityStep() const = 0;
   // The part of a transaction's memory limit that this file's cache may
@@ -113,11 +110,11 @@ public:
   const TBufferStatistics& Statistics() const { return fStatistics; }
   // A buffer of the cache became dirty (the spill walks only after one did).
   void NoteDirty() { ++fDirtyMarks; }
-  std::int32_t BufferCount() const { return static_cast<std::int32_t>(fBuffers.size()); }
+  std::int32_t BufferCount() const { return static_cast<std::int32_t>(fBuffers.Size()); }
   std::int32_t Capacity() const { return fCapacity; }
   std::int32_t ReadAheadBase() const { return fReadAheadDefault; }
   // The cached buffer of that number, or none; no statistics, no reordering.
-  TBuffer* CachedBuffer(std::int32_t number) const;
+  TBuffer* CachedBuffer(std::int32_t number) const { return fBuffers.Find(number); }
   // A buffer object of the file's kind outside the cache (for a copy of a
   // cached one): one given back before, else a new one.
   std::unique_ptr<TBuffer> TakeSpareBuffer();
@@ -126,9 +123,6 @@ public:
   void GiveSpareBuffer(std::unique_ptr<TBuffer> buffer);
 
 private:
-  using TBufferMap = std::unordered_map<std::int32_t, std::unique_ptr<TBuffer>>;
-  using TBufferNode = TBufferMap::node_type;
-
   TBuffer* Lookup(std::int32_t number);
   void ReadBuffers(std::int32_t number, std::int32_t count, int direction, int kind);
   // Changed buffers stay cached rather than written to make room: in a
@@ -163,42 +157,32 @@ private:
   }
   // A buffer object for number, not yet in the cache: new, or the least
   // recently used clean one taken out of the cache.
-  TBufferNode AcquireBuffer(int kind, std::int32_t number);
-  TBuffer* Install(TBufferNode node);
+  std::unique_ptr<TBuffer> AcquireBuffer(int kind, std::int32_t number);
+  TBuffer* Install(std::unique_ptr<TBuffer> buffer);
+  // Takes a buffer out of the list and the table.
+  std::unique_ptr<TBuffer> Remove(TBuffer* buffer);
   TBuffer* FindReusable();
   bool EvictOne();
   void LinkAtHead(TBuffer* buffer);
   void Unlink(TBuffer* buffer);
   void MoveToHead(TBuffer* buffer);
   bool InReadRange(std::int32_t number) const;
-  // Ends every recent find, after a buffer left fBuffers.
-  void ForgetFinds() {
-    if (++fGeneration != 0) return;
-    fRecent.fill(TRecentFind());
-    fGeneration = 1;
-  }
 
   TTableFileOwner* fTable;
   std::unique_ptr<TTableFileOwner> fOwnTable;  // the plain owner when none is given
-  TBufferMap fBuffers;
-  // Recent finds in fBuffers, by the unit number's low bits; valid while
-  // their generation is fGeneration, which every removal from fBuffers ends.
-  struct TRecentFind {
-    std::int32_t Number = 0;
-    std::uint32_t Generation = 0;
-    TBuffer* Buffer = nullptr;
-  };
-  static constexpr std::size_t kRecentFinds = 256;
-  mutable std::array<TRecentFind, kRecentFinds> fRecent{};
-  std::uint32_t fGeneration = 1;
-  TBufferMap fSpare;       // makes nodes for new buffer objects
+  TBufferTable fBuffers;
   std::vector<std::unique_ptr<TBuffer>> fSpareBuffers;  // given back by TakeSpareBuffer's users
   TBuffer* fHead = nullptr;  // most recently used
   TBuffer* fTail = nullptr;  // least recently used
   std::int32_t fCapacity = 1;
-  std::int64_t fGrownBytes = 0;
-  std::int64_t fDirtyMarks = 0;  // buffers made dirty since the last spill walk (at least)  // the growth beyond the capacity reported to the collector
-  std::vector<std::uint8_t> fReadBlock;  // scratch of one multi-buffer read
+  std::int64_t fGrownBytes = 0;  // the growth beyond the capacity reported to the collector
+  std::int64_t fDirtyMarks = 0;  // buffers made dirty since the last spill walk (at least)
+  // SpillBound() for the limit and unit size it was worked out for.
+  mutable std::int64_t fBoundLimit = -1;
+  mutable std::int32_t fBoundUnit = -1;
+  mutable std::int32_t fBound = 0;
+  std::unique_ptr<std::uint8_t[]> fReadBlock;  // scratch of one multi-buffer read
+  std::size_t fReadBlockSize = 0;
   std::int64_t fReadSize = 0;
   std::int64_t fReadOffset = 0;
   std::int32_t fReadFirst = 0;  // units of the read in progress

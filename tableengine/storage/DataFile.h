@@ -47,7 +47,6 @@ public:
   std::int32_t UsableBufferSize() const override { return GetRecordLength(); }
   std::int64_t FirstBufferOffset() const override;
   std::int32_t LastBufferNumber() const override { return fHeader.NextPhysicalRecord() - 1; }
-  int MRUScanDepth() const override { return 4; }
   int CapacityStep() const override { return 64; }
   // A quarter: the records a transaction changed are seldom visited again,
   // its index pages are, so those keep the larger part of the memory.

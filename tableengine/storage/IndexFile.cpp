@@ -124,9 +124,8 @@ void TIndexFile::VerifyHeader() {
   TIndexHeaderCheckContext context = CheckContext(*this);
   context.CheckFieldTypes = true;
   context.Log = [this](const std::string&) { RaiseError(8961); };
-  TIndexFileHeader header = fHeader;
-  TIndexSlots slots = fSlots;
-  CheckIndexHeader(header, slots, true, context);
+  // A verify-only check works on its own copies and changes neither.
+  CheckIndexHeader(fHeader, fSlots, true, context);
 }
 
 bool TIndexFile::RepairHeader(TCursorServices* cursor, bool verifyOnly) {

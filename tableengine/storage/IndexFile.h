@@ -45,7 +45,6 @@ public:
   std::int32_t UsableBufferSize() const override;
   std::int64_t FirstBufferOffset() const override { return kFirstPageOffset; }
   std::int32_t LastBufferNumber() const override { return fHeader.NextPage() - 1; }
-  int MRUScanDepth() const override { return 2; }
   int CapacityStep() const override { return 4; }
   void ReadHeader() override;
   // When forced or dirty: counts a change and writes the 512 bytes

@@ -15,7 +15,7 @@ void TMemoryFile::SetCapacity(std::int64_t n) {
     return;
   }
   const std::size_t pages = std::size_t((n + kPageSize - 1) / kPageSize);
-  while (fPages.size() < pages) fPages.push_back(TPage(new std::uint8_t[kPageSize]()));
+  while (fPages.size() < pages) fPages.push_back(TPage(new std::uint8_t[kPageSize]));
 }
 
 void TMemoryFile::CopyOut(std::int64_t offset, std::uint8_t* buffer, std::int32_t count) const {
@@ -40,10 +40,12 @@ void TMemoryFile::CopyIn(std::int64_t offset, const std::uint8_t* buffer, std::i
   }
 }
 
-void TMemoryFile::ZeroFrom(std::int64_t offset) {
-  for (std::size_t page = std::size_t(offset / kPageSize); page < fPages.size(); ++page) {
-    const std::int64_t from = page == std::size_t(offset / kPageSize) ? offset % kPageSize : 0;
-    std::memset(fPages[page].get() + from, 0, std::size_t(kPageSize - from));
+void TMemoryFile::ZeroRange(std::int64_t from, std::int64_t to) {
+  while (from < to) {
+    const std::int64_t inPage = from % kPageSize;
+    const std::int64_t part = std::min<std::int64_t>(to - from, kPageSize - inPage);
+    std::memset(fPages[std::size_t(from / kPageSize)].get() + inPage, 0, std::size_t(part));
+    from += part;
   }
 }
 
@@ -63,12 +65,18 @@ std::int32_t TMemoryFile::Write(std::int32_t handle, const void* buffer, std::in
   std::int64_t position = 0;
   count = BookWrite(handle, count, position);
   if (count < 0) return 0;
+  // Bytes after the old end that the write does not bring read as zero; a
+  // cut leaves the bytes after the new end alone, as no read reaches them.
   if (count == 0) {
     SetCapacity(position);
-    if (position > 0) ZeroFrom(position);
+    if (position > oldSize) ZeroRange(oldSize, position);
     return 0;
   }
-  if (oldSize < position) SetCapacity(position);
-  CopyIn(position - count, static_cast<const std::uint8_t*>(buffer), count);
+  const std::int64_t start = position - count;
+  if (oldSize < position) {
+    SetCapacity(position);
+    if (start > oldSize) ZeroRange(oldSize, start);
+  }
+  CopyIn(start, static_cast<const std::uint8_t*>(buffer), count);
   return count;
 }

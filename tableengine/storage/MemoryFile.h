@@ -4,8 +4,10 @@
 
 #include "tableengine/storage/BaseFile.h"
 
-// An engine file kept wholly in memory in zero-filled pages of 64 KB; the
-// files of the in-memory database.
+// An engine file kept wholly in memory in pages of 64 KB; the files of the
+// in-memory database. Pages are not zero-filled when made: the bytes a
+// growth of the file skips over are zeroed then, so every byte before the
+// end reads as written or as zero.
 class TMemoryFile : public TBaseFile {
 public:
   static constexpr std::int64_t kPageSize = 65536;
@@ -27,9 +29,8 @@ private:
   // Copies between the pages and a buffer, from the file offset onward.
   void CopyOut(std::int64_t offset, std::uint8_t* buffer, std::int32_t count) const;
   void CopyIn(std::int64_t offset, const std::uint8_t* buffer, std::int32_t count);
-  // Zero-fills the kept pages from offset to their end, so that bytes cut off
-  // by a truncation never come back when the file grows again.
-  void ZeroFrom(std::int64_t offset);
+  // Zero-fills the bytes from one offset to another (within the pages).
+  void ZeroRange(std::int64_t from, std::int64_t to);
 
   std::vector<TPage> fPages;
 };

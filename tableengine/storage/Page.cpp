@@ -9,7 +9,7 @@
 
 namespace {
 
-enum : std::size_t { kOfsType = 0, kOfsCount = 1, kOfsPrevious = 3, kOfsNext = 7, kOfsPacked = 11 };
+enum : std::size_t { kOfsType = 0, kOfsPrevious = 3, kOfsNext = 7, kOfsPacked = 11 };
 constexpr std::uint8_t kMaxCompressedCount = 254;
 
 // A compressed leaf may hold one entry beyond its usable area before it is
@@ -57,12 +57,11 @@ void TPage::SetPageType(std::uint8_t type) {
   SetDirty(true);
 }
 
-std::uint16_t TPage::GetKeyCount() const { return ReadUInt16LE(&fHeader[kOfsCount]); }
 
 void TPage::SetKeyCount(std::uint16_t count) {
   SetSize(static_cast<std::uint32_t>(count * Stride()));
   if (GetKeyCount() == count) return;
-  WriteUInt16LE(&fHeader[kOfsCount], count);
+  WriteUInt16LE(&fHeader[kOfsKeyCount], count);
   SetDirty(true);
 }
 
@@ -95,15 +94,7 @@ void TPage::SetToUsableSize() { SetSize(static_cast<std::uint32_t>(IndexFile()->
 
 // --- entries ---
 
-std::uint8_t* TPage::EntryAt(int n) { return Data() + static_cast<std::size_t>(n - 1) * Stride(); }
-const std::uint8_t* TPage::EntryAt(int n) const { return Data() + static_cast<std::size_t>(n - 1) * Stride(); }
 
-const std::uint8_t* TPage::GetEntry(int n) const { return EntryAt(n); }
-
-std::uint32_t TPage::GetEntryReference(int n) const {
-  if (GetKeyCount() == 0) return 0;
-  return ReadUInt32LE(EntryAt(n) + fKeySize);
-}
 
 void TPage::SetEntryReference(int n, std::uint32_t value) {
   if (GetEntryReference(n) == value) return;

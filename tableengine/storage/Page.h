@@ -35,7 +35,9 @@ public:
 
   std::uint8_t GetPageType() const { return fHeader[0]; }
   void SetPageType(std::uint8_t type);
-  std::uint16_t GetKeyCount() const;
+  std::uint16_t GetKeyCount() const {
+    return static_cast<std::uint16_t>(fHeader[kOfsKeyCount] | (fHeader[kOfsKeyCount + 1] << 8));
+  }
   // Sets the entry count and sizes the entries to it.
   void SetKeyCount(std::uint16_t count);
   std::uint32_t GetPreviousPage() const;
@@ -47,10 +49,15 @@ public:
   // Sizes a raw page to the usable area.
   void SetToUsableSize();
 
-  // The key of entry n.
-  const std::uint8_t* GetEntry(int n) const;
+  // The key of entry n (inline, as are the count and the references: the
+  // searches ask for them per entry).
+  const std::uint8_t* GetEntry(int n) const { return EntryAt(n); }
   // Child page or record number of entry n; 0 on an empty page.
-  std::uint32_t GetEntryReference(int n) const;
+  std::uint32_t GetEntryReference(int n) const {
+    if (GetKeyCount() == 0) return 0;
+    const std::uint8_t* p = EntryAt(n) + fKeySize;
+    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+  }
   void SetEntryReference(int n, std::uint32_t value);
   // Inserts a key after position entries (reference and counts 0) and
   // advances position to the new entry's number.
@@ -100,8 +107,9 @@ public:
 
 private:
   std::size_t Stride() const { return static_cast<std::size_t>(fKeySize) + 10; }
-  std::uint8_t* EntryAt(int n);
-  const std::uint8_t* EntryAt(int n) const;
+  static constexpr std::size_t kOfsKeyCount = 1;  // of the header
+  std::uint8_t* EntryAt(int n) { return Data() + static_cast<std::size_t>(n - 1) * Stride(); }
+  const std::uint8_t* EntryAt(int n) const { return Data() + static_cast<std::size_t>(n - 1) * Stride(); }
   bool HasSubtreeCounts() const { return !IsLeaf() && GetPageType() != ptRaw && !fTextIndex; }
   // Bytes one entry takes on disk with its d and t.
   std::size_t PackedEntrySize(int n) const;

@@ -141,7 +141,13 @@ std::int64_t TPhysicalFile::Seek(std::int32_t, int origin, std::int64_t offset) 
     fPosition = offset;
     return offset;
   }
-  if (!PlacePosition()) return -1;
+  // A move from the end does not depend on where the handle stands: the
+  // noted position is dropped rather than placed first.
+  if (origin == soEnd) {
+    fPosition = -1;
+  } else if (!PlacePosition()) {
+    return -1;
+  }
   return fLayer->Seek(fOSHandle, TSeekOrigin(origin), offset);
 }
 

@@ -14,7 +14,5 @@ void TTableFileHeader::StartNew(const std::uint8_t* digest) {
   SetSignatureDigest(digest);
 }
 
-std::uint16_t TTableFileHeader::UInt16At(std::size_t offset) const { return ReadUInt16LE(&fBytes[offset]); }
 void TTableFileHeader::SetUInt16At(std::size_t offset, std::uint16_t value) { WriteUInt16LE(&fBytes[offset], value); }
-std::uint32_t TTableFileHeader::UInt32At(std::size_t offset) const { return ReadUInt32LE(&fBytes[offset]); }
 void TTableFileHeader::SetUInt32At(std::size_t offset, std::uint32_t value) { WriteUInt32LE(&fBytes[offset], value); }

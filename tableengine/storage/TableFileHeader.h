@@ -44,10 +44,16 @@ protected:
   // A header with every byte zero whose modified mark lies at that offset.
   explicit TTableFileHeader(std::size_t modifiedMarkOffset) : fOfsModifiedMark(modifiedMarkOffset) { Clear(); }
 
-  // Little-endian fields at byte offsets of the header.
-  std::uint16_t UInt16At(std::size_t offset) const;
+  // Little-endian fields at byte offsets of the header (the getters inline:
+  // the caches ask for unit counts on every fetch).
+  std::uint16_t UInt16At(std::size_t offset) const {
+    return static_cast<std::uint16_t>(fBytes[offset] | (fBytes[offset + 1] << 8));
+  }
   void SetUInt16At(std::size_t offset, std::uint16_t value);
-  std::uint32_t UInt32At(std::size_t offset) const;
+  std::uint32_t UInt32At(std::size_t offset) const {
+    return std::uint32_t{fBytes[offset]} | (std::uint32_t{fBytes[offset + 1]} << 8) |
+           (std::uint32_t{fBytes[offset + 2]} << 16) | (std::uint32_t{fBytes[offset + 3]} << 24);
+  }
   void SetUInt32At(std::size_t offset, std::uint32_t value);
   std::int32_t Int32At(std::size_t offset) const { return static_cast<std::int32_t>(UInt32At(offset)); }
   void SetInt32At(std::size_t offset, std::int32_t value) { SetUInt32At(offset, static_cast<std::uint32_t>(value)); }

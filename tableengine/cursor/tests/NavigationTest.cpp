@@ -159,3 +159,69 @@ TEST_F(NavigationTest, ARecordDeletedThroughAnotherCursorIsStepped) {
   delete other;
   delete cursor;
 }
+
+// A physical scan reads each live record once, deleted slots and filtered
+// ones skipped, in both directions, and shows a change made between two
+// steps (here through a second cursor) at the next step.
+TEST_F(NavigationTest, APhysicalScanReadsEveryLiveRecordOnceAndShowsChangesBetweenSteps) {
+  struct TCase {
+    const char* what;
+    const char* filter;  // none: no filter
+    bool (*shows)(std::int32_t value);
+  };
+  const TCase cases[] = {{"no filter", nullptr, [](std::int32_t) { return true; }},
+                         {"a filter", "Number > 300", [](std::int32_t v) { return v > 300; }}};
+  for (const TCase& c : cases) {
+    const std::string name = "scan" + std::to_string(&c - cases);
+    Create(name, [] {
+      TTableSpec spec;
+      spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
+      return spec;
+    }());
+    TDataCursor* cursor = Open(name);
+    for (int i = 1; i <= 120; ++i) AppendInt(*cursor, i * 10);
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    // Every third record deleted, the first and the last among them.
+    cursor->SwitchIndex(TDataCursor::kPhysicalOrder);
+    cursor->SetToBegin();
+    while (cursor->GetNextRecord(record.data()) == 0) {
+      const std::int32_t value = GetInt(*cursor, record.data(), 1);
+      if (value % 30 != 10 && value != 1200) continue;
+      cursor->GetCurrentRecord(record.data(), true);
+      cursor->DeleteRecord(record.data());
+    }
+    std::vector<std::int32_t> expected;
+    for (int i = 1; i <= 120; ++i)
+      if ((i * 10) % 30 != 10 && i != 120 && c.shows(i * 10)) expected.push_back(i * 10);
+    if (c.filter) {
+      TFilter* filter = cursor->AddFilter(nullptr, c.filter, nullptr, nullptr, false, false, true, false, true);
+      cursor->ActivateFilter(filter);
+    }
+    EXPECT_EQ(Ints(*cursor, 1), expected) << c.what;
+    std::vector<std::int32_t> backward;
+    cursor->SetToEnd();
+    while (cursor->GetPriorRecord(record.data()) == 0) backward.push_back(GetInt(*cursor, record.data(), 1));
+    EXPECT_EQ(backward, std::vector<std::int32_t>(expected.rbegin(), expected.rend())) << c.what;
+
+    // The record after the current one changes between two steps.
+    TDataCursor* other = Open(name);
+    other->SwitchIndex(TDataCursor::kPhysicalOrder);
+    std::vector<std::uint8_t> otherRecord = other->NewRecordBuffer();
+    cursor->SetToBegin();
+    ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+    ASSERT_EQ(GetInt(*cursor, record.data(), 1), expected[0]);
+    other->SetToBegin();
+    while (other->GetNextRecord(otherRecord.data()) == 0 && GetInt(*other, otherRecord.data(), 1) != expected[1]) {
+    }
+    ASSERT_EQ(GetInt(*other, otherRecord.data(), 1), expected[1]);
+    other->GetCurrentRecord(otherRecord.data(), true);
+    SetInt(*other, otherRecord, 1, expected[1] + 5);
+    other->ModifyRecord(otherRecord.data());
+    ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+    EXPECT_EQ(GetInt(*cursor, record.data(), 1), expected[1] + 5) << c.what;
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0);
+    EXPECT_EQ(GetInt(*cursor, record.data(), 1), expected[1] + 5) << c.what;
+    delete other;
+    delete cursor;
+  }
+}

@@ -83,6 +83,54 @@ TEST_F(GridDataSetTest, RowsFollowTheTablesOrderFilterAndRangeAndLeaveItsRecordA
   }
 }
 
+// Values are kept as read and converted when first asked for: asked in any
+// order, after the table has moved on, each equals the table's own value,
+// NULLs and BLOBs included.
+TEST_F(GridDataSetTest, EveryValueEqualsTheTablesOwnWhicheverOrderItIsAskedIn) {
+  std::unique_ptr<TLORNEXTable> table = NewTable(QStringLiteral("Mixed"));
+  table->FieldDefs().Add(QStringLiteral("ID"), ftInteger, 0, true);
+  table->FieldDefs().Add(QStringLiteral("Name"), ftString, 30);
+  table->FieldDefs().Add(QStringLiteral("Score"), ftFloat);
+  table->FieldDefs().Add(QStringLiteral("Seen"), ftDateTime);
+  table->FieldDefs().Add(QStringLiteral("Active"), ftBoolean);
+  table->FieldDefs().Add(QStringLiteral("Notes"), ftMemo);
+  table->FieldDefs().Add(QStringLiteral("Code"), ftString, 200);
+  table->IndexDefs().Add(QString(), QStringLiteral("ID"), ixPrimary | ixUnique);
+  table->CreateTable();
+  table->Open();
+  for (int id = 1; id <= 11; ++id) {
+    table->Append();
+    table->FieldByName(QStringLiteral("ID"))->SetAsInteger(id);
+    if (id % 4 != 0) table->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Name %1").arg(id));
+    if (id % 3 != 0) table->FieldByName(QStringLiteral("Score"))->SetAsVariant(id * 1.25);
+    table->FieldByName(QStringLiteral("Seen"))->SetAsVariant(45000.5 + id);
+    if (id % 2 == 0) table->FieldByName(QStringLiteral("Active"))->SetAsVariant(id % 4 == 0);
+    if (id % 5 != 0) table->FieldByName(QStringLiteral("Notes"))->SetAsString(QStringLiteral("note %1").arg(id));
+    table->FieldByName(QStringLiteral("Code"))->SetAsString(QString(id * 15, QChar(u'a' + id)));
+    table->Post();
+  }
+  std::vector<std::vector<QVariant>> expected;
+  for (table->First(); !table->Eof(); table->Next()) {
+    expected.emplace_back();
+    for (int f = 0; f < table->FieldCount(); ++f) expected.back().push_back(table->Field(f)->AsVariant());
+  }
+  ASSERT_EQ(expected.size(), 11u);
+  TLORNEXGridDataSet rows(*table);
+  rows.SetPageRows(3);
+  const int fields = rows.FieldCount();
+  // The last row of each page first, the fields from the last, so that most
+  // values are converted long after their row was read.
+  for (int row = rows.RecordCount() - 1; row >= 0; --row)
+    for (int f = fields - 1; f >= 0; --f) {
+      SCOPED_TRACE(testing::Message() << "row " << row << " field " << f);
+      EXPECT_EQ(rows.Value(row, f), expected[std::size_t(row)][std::size_t(f)]);
+      EXPECT_EQ(rows.Value(row, f).isNull(), expected[std::size_t(row)][std::size_t(f)].isNull());
+    }
+  // Asked again, the values stay the same.
+  for (int row = 0; row < rows.RecordCount(); ++row)
+    for (int f = 0; f < fields; ++f) EXPECT_EQ(rows.Value(row, f), expected[std::size_t(row)][std::size_t(f)]);
+}
+
 TEST_F(GridDataSetTest, SkippedFieldsAreNotReadInAnyCaseAndComeBackWhenNoLongerSkipped) {
   TLORNEXGridDataSet rows(*fTable);
   rows.SetPageRows(2);

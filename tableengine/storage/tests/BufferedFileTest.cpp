@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
+#include "tableengine/storage/BufferTable.h"
 #include "tableengine/storage/tests/DataFileTestSupport.h"
 #include "testsupport/TempDir.h"
 
@@ -236,4 +239,120 @@ TEST_F(BufferedFileTest, AMissAsksTheCursorForChangesUnlessDetectionIsStrict) {
   EXPECT_TRUE(file.GetBuffer(&cursor, 0, 2, false, 0, buffer));
   EXPECT_EQ(cursor.fChangeChecks, 1);
   file.ReleaseBuffer(buffer);
+}
+
+TEST(BufferTable, FindsEveryBufferThroughGrowthAndShrinkingForAnyNumberPattern) {
+  TempDir dir;
+  TTestTable table;
+  TDataFile file(&table);
+  CreateDataFile(file, dir.file("table.dat"), {MakeField("Id", 6)});
+  struct TPattern {
+    const char* name;
+    std::int32_t (*number)(std::int32_t i);
+  };
+  const TPattern patterns[] = {
+      {"consecutive", [](std::int32_t i) { return i + 1; }},
+      {"a power-of-two stride", [](std::int32_t i) { return 1 + i * 4096; }},
+      {"scattered", [](std::int32_t i) { return 1 + static_cast<std::int32_t>((static_cast<std::uint32_t>(i) * 2654435761u) >> 2); }},
+  };
+  for (const TPattern& pattern : patterns) {
+    TBufferTable buffers;
+    constexpr std::int32_t kCount = 3000;
+    std::vector<TBuffer*> inserted;
+    for (std::int32_t i = 0; i < kCount; ++i) {
+      std::unique_ptr<TBuffer> buffer = file.NewBuffer();
+      buffer->SetBufferNumber(pattern.number(i));
+      TBuffer* raw = buffer.get();
+      ASSERT_EQ(buffers.Insert(std::move(buffer)), raw) << pattern.name << " " << i;
+      inserted.push_back(raw);
+    }
+    EXPECT_EQ(buffers.Size(), std::size_t(kCount));
+    std::unique_ptr<TBuffer> twice = file.NewBuffer();
+    twice->SetBufferNumber(pattern.number(7));
+    EXPECT_EQ(buffers.Insert(std::move(twice)), nullptr) << "a number is held once";
+    EXPECT_EQ(buffers.Find(pattern.number(7)), inserted[7]);
+    // Every other one taken, then the rest: the table shrinks on the way.
+    for (int round = 0; round < 2; ++round) {
+      for (std::int32_t i = round; i < kCount; i += 2) {
+        std::unique_ptr<TBuffer> taken = buffers.Take(pattern.number(i));
+        ASSERT_EQ(taken.get(), inserted[std::size_t(i)]) << pattern.name << " " << i;
+        EXPECT_EQ(buffers.Take(pattern.number(i)), nullptr);
+      }
+      for (std::int32_t i = 0; i < kCount; ++i) {
+        const bool held = round == 0 && i % 2 == 1;
+        ASSERT_EQ(buffers.Find(pattern.number(i)), held ? inserted[std::size_t(i)] : nullptr)
+            << pattern.name << " round " << round << " " << i;
+      }
+    }
+    EXPECT_EQ(buffers.Size(), 0u);
+    EXPECT_EQ(buffers.Find(pattern.number(0)), nullptr);
+  }
+}
+
+namespace {
+
+// A data file whose reads fail while the test says so.
+class TFaultyDataFile : public TCountingDataFile {
+public:
+  using TCountingDataFile::TCountingDataFile;
+  std::int64_t Read(void* target, std::int64_t count, bool allowShort) override {
+    if (fFail) RaiseError(9217);
+    return TCountingDataFile::Read(target, count, allowShort);
+  }
+  bool fFail = false;
+};
+
+}  // namespace
+
+TEST(BufferedFileCache, ManyFilesAndRecordSizesReadEveryRecordRightAndSurfaceReadFaults) {
+  TempDir dir;
+  TTestTable table;
+  TTestCursor cursor;
+  cursor.fReadAhead = 8;
+  const std::vector<std::vector<TFieldDescriptor>> layouts = {
+      {MakeField("Id", 6)}, {MakeField("Id", 6), MakeField("Name", 1, 200)}, {MakeField("Id", 6), MakeField("Text", 1, 3000)}};
+  for (std::size_t l = 0; l < layouts.size(); ++l) {
+    std::vector<std::unique_ptr<TFaultyDataFile>> files;
+    std::vector<std::int32_t> counts;
+    for (int f = 0; f < 3; ++f) {
+      files.push_back(std::make_unique<TFaultyDataFile>(&table));
+      CreateDataFile(*files.back(), dir.file("t" + std::to_string(l) + "_" + std::to_string(f) + ".dat"), layouts[l]);
+      // Several times what the cache holds, a different count per file.
+      counts.push_back(files.back()->Capacity() * (3 + f) + 7);
+      AppendRecords(*files.back(), counts.back());
+      files.back()->ClearBuffers();
+    }
+    std::uint32_t seed = 12345;
+    for (int step = 0; step < 6000; ++step) {
+      seed = seed * 1103515245u + 12345u;
+      const std::size_t which = (seed >> 8) % files.size();
+      TFaultyDataFile& file = *files[which];
+      const auto n = static_cast<std::int32_t>(1 + (seed >> 12) % static_cast<std::uint32_t>(counts[which]));
+      const int direction = static_cast<int>((seed >> 4) % 3);
+      // Now and then a read fails: the error surfaces, nothing wrong is cached.
+      const bool fail = (seed >> 20) % 17 == 0 && !file.CachedBuffer(n);
+      file.fFail = fail;
+      TBuffer* buffer = nullptr;
+      if (fail) {
+        EXPECT_EQ(ErrorCodeOf([&] { file.GetBuffer(&cursor, 0, n, direction != 0, direction, buffer); }), 9217)
+            << "layout " << l << " record " << n;
+        EXPECT_EQ(file.CachedBuffer(n), nullptr);
+        file.fFail = false;
+        continue;
+      }
+      ASSERT_TRUE(file.GetBuffer(&cursor, 0, n, direction != 0, direction, buffer));
+      ASSERT_EQ(buffer->BufferNumber(), n);
+      ASSERT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), static_cast<std::uint32_t>(n)) << "layout " << l;
+      file.ReleaseBuffer(buffer);
+      ASSERT_LE(file.BufferCount(), file.Capacity());
+    }
+    // Every record once more, in order, through a cache that holds a part.
+    for (std::size_t f = 0; f < files.size(); ++f)
+      for (std::int32_t n = 1; n <= counts[f]; ++n) {
+        TBuffer* buffer = nullptr;
+        ASSERT_TRUE(files[f]->GetBuffer(&cursor, 0, n, true, 1, buffer));
+        ASSERT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), static_cast<std::uint32_t>(n));
+        files[f]->ReleaseBuffer(buffer);
+      }
+  }
 }

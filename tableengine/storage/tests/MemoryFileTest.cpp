@@ -142,6 +142,44 @@ TEST(MemoryFile, GrowsInPagesAndTruncates) {
   EXPECT_EQ(file.Write(handle, &one, 1), 0) << "nothing is written before the start";
 }
 
+TEST(MemoryFile, BytesAGrowthSkipsReadAsZeroOnReusedMemory) {
+  TMemoryFile file(nullptr);
+  const std::int32_t handle = file.CreateHandle();
+  std::vector<std::uint8_t> data(200000, 0xA5);
+  // Pages freed by a cut to 0 come back from the allocator with their old
+  // bytes; whatever a growth skips must still read as zero.
+  struct TCase {
+    const char* what;
+    std::int64_t end;         // where the file's end is set or a byte written
+    bool setSizeOnly;         // a zero-length write there instead of a byte
+  };
+  const TCase cases[] = {{"a byte written past the end, across pages", 150000, false},
+                         {"the end set past the old end", 140000, true},
+                         {"a byte written just past the end", 1, false}};
+  for (const TCase& c : cases) {
+    file.Seek(handle, 0, 0);
+    ASSERT_EQ(file.Write(handle, nullptr, 0), 0);
+    ASSERT_EQ(file.Write(handle, data.data(), 200000), 200000);
+    file.Seek(handle, 0, 0);
+    ASSERT_EQ(file.Write(handle, nullptr, 0), 0);  // frees the pages
+    ASSERT_EQ(file.Write(handle, data.data(), 10), 10);
+    file.Seek(handle, 0, 10 + c.end);
+    std::uint8_t one = 0x11;
+    ASSERT_EQ(file.Write(handle, c.setSizeOnly ? nullptr : &one, c.setSizeOnly ? 0 : 1), c.setSizeOnly ? 0 : 1);
+    const std::int64_t size = 10 + c.end + (c.setSizeOnly ? 0 : 1);
+    ASSERT_EQ(file.GetSize(), size) << c.what;
+    std::vector<std::uint8_t> back(static_cast<std::size_t>(size), 0xFF);
+    file.Seek(handle, 0, 0);
+    ASSERT_EQ(file.Read(handle, back.data(), static_cast<std::int32_t>(size)), size) << c.what;
+    EXPECT_TRUE(std::all_of(back.begin(), back.begin() + 10, [](std::uint8_t b) { return b == 0xA5; })) << c.what;
+    const auto gapEnd = back.begin() + 10 + c.end;
+    EXPECT_TRUE(std::all_of(back.begin() + 10, gapEnd, [](std::uint8_t b) { return b == 0; })) << c.what;
+    if (!c.setSizeOnly) {
+      EXPECT_EQ(back.back(), 0x11) << c.what;
+    }
+  }
+}
+
 TEST(MemoryFile, LockedRangesNeverOverlap) {
   TMemoryFile file(nullptr);
   const struct {
