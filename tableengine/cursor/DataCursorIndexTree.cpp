@@ -252,19 +252,7 @@ void TDataCursor::UpdateParentKey(TTreePath& path, int level, TPage* page) {
 }
 
 void TDataCursor::MoveEntries(TPage& from, int first, int count, TPage& to, int after) {
-  const std::size_t keySize = from.KeySize();
-  std::vector<std::uint8_t> key(keySize);
-  for (int i = 0; i < count; ++i) {
-    std::memcpy(key.data(), from.GetEntry(first + i), keySize);
-    int position = after + i;
-    to.InsertEntry(key.data(), position);
-    to.SetEntryReference(position, from.GetEntryReference(first + i));
-    if (!to.IsLeaf()) to.SetSubtreeCount(position, from.GetSubtreeCount(first + i));
-  }
-  for (int i = 0; i < count; ++i) {
-    int position = first;
-    from.DeleteEntry(position);
-  }
+  from.MoveEntriesTo(first, count, to, after);
   from.RecomputePackedSize();
   to.RecomputePackedSize();
 }
