@@ -29,6 +29,7 @@ bool TIndexFile::IsEncrypted() const { return fDataFile->IsEncrypted(); }
 // --- opening, creating, closing ---
 
 void TIndexFile::Open() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   if (IsOpen()) return;
   TBufferedFile::Open();
   fHeader.Clear();
@@ -41,11 +42,13 @@ void TIndexFile::Open() {
 }
 
 void TIndexFile::Close() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   for (TIndexDescriptor& slot : fSlots) slot.Clear();
   TBufferedFile::Close();
 }
 
 void TIndexFile::CreateFile() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   TBufferedFile::CreateFile();
   fHeader.StartNew(Engine()->SignatureDigest.Get().data());
   for (TIndexDescriptor& slot : fSlots) slot.Clear();
@@ -96,6 +99,7 @@ bool TIndexFile::WriteHeader(bool force) {
 }
 
 void TIndexFile::ResetHeader() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   CutAfterHeader(fHeader);
   fHeader.SetFormatVersion(TIndexFileHeader::kFormatVersion);
   fHeader.SetNextPage(1);
@@ -130,6 +134,7 @@ void TIndexFile::VerifyHeader() {
 }
 
 bool TIndexFile::RepairHeader(TCursorServices* cursor, bool verifyOnly) {
+  fDescriptorGeneration = NextDescriptorGeneration();
   TIndexHeaderCheckContext context = CheckContext(*this);
   context.Log = [cursor](const std::string& line) {
     if (cursor) cursor->LogMessage(line);
@@ -151,6 +156,7 @@ bool TIndexFile::HeaderChanged() {
 // --- descriptors ---
 
 void TIndexFile::ReadIndexDescriptors() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   std::vector<std::uint8_t> block(static_cast<std::size_t>(kDescriptorsSize));
   ReadArea(kDescriptorsOffset, block.data(), block.size(), IsEncrypted());
   const int count = std::min<int>(fHeader.SecondaryCount(), TIndexFileHeader::kMaxSecondaryCount);
@@ -201,6 +207,7 @@ void TIndexFile::SetFirstFreePage(std::uint32_t page) {
 }
 
 void TIndexFile::SetSecondaryIndexCount(int count) {
+  fDescriptorGeneration = NextDescriptorGeneration();
   fHeader.SetSecondaryCount(static_cast<std::uint8_t>(std::clamp(count, 0, TIndexFileHeader::kMaxSecondaryCount)));
   fHeaderDirty = true;
 }
@@ -212,6 +219,7 @@ const TIndexDescriptor& TIndexFile::GetIndexDescriptor(int slot) const {
 }
 
 void TIndexFile::TakeDefinition(int slot, const TIndexDescriptor& definition) {
+  fDescriptorGeneration = NextDescriptorGeneration();
   TIndexDescriptor& d = fSlots[static_cast<std::size_t>(slot)];
   d.Clear();
   d.SetName(definition.Name());
@@ -238,6 +246,7 @@ void TIndexFile::SetIndexDescriptor(int slot, const TIndexDescriptor& definition
 
 void TIndexFile::UpdateIndexDescriptor(int slot, const TIndexDescriptor& descriptor) {
   if (slot < 0 || slot >= TIndexFileHeader::kSlotCount) return;
+  fDescriptorGeneration = NextDescriptorGeneration();
   TIndexDescriptor& d = fSlots[static_cast<std::size_t>(slot)];
   d.SetName(descriptor.Name());
   for (int k = 1; k <= TIndexDescriptor::kMaxFieldCount; ++k) {
@@ -266,6 +275,7 @@ void TIndexFile::DefinePrimaryIndex(const TIndexDescriptor& definition) {
   if (fSlots[0].KeySize() != 0 && !IsDefaultPrimaryIndex()) RaiseError(9993);
   CheckKeyFields(definition);
   TakeDefinition(0, definition);
+  fDescriptorGeneration = NextDescriptorGeneration();
   fSlots[0].SetName("");
   fSlots[0].SetUnique(true);
   fHeader.SetRootPage(0, 0);
@@ -299,6 +309,7 @@ void TIndexFile::AddSecondaryIndex(const TIndexDescriptor& definition) {
 
 void TIndexFile::RemoveIndex(int slot, bool remove) {
   if (slot < 0 || slot >= TIndexFileHeader::kSlotCount) return;
+  fDescriptorGeneration = NextDescriptorGeneration();
   if (remove && slot >= 1 && slot <= TIndexFileHeader::kMaxSecondaryCount) {
     RemoveIndexSlot(fHeader, fSlots, slot);
   } else {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tableengine/storage/DescriptorGeneration.h"
 #include "tableengine/storage/IndexDescriptor.h"
 #include "tableengine/storage/IndexFileHeader.h"
 #include "tableengine/storage/TableFile.h"
@@ -99,6 +100,8 @@ public:
   const TDataFile* DataFile() const { return fDataFile; }
   const TIndexFileHeader& Header() const { return fHeader; }
   bool DescriptorsDirty() const { return fDescriptorsDirty; }
+  // Changes whenever the slots may have changed (DescriptorGeneration.h).
+  std::uint64_t DescriptorGeneration() const { return fDescriptorGeneration; }
 
 private:
   void CheckKeyFields(const TIndexDescriptor& definition) const;
@@ -109,4 +112,5 @@ private:
   TIndexFileHeader fHeader;
   std::array<TIndexDescriptor, TIndexFileHeader::kSlotCount> fSlots;
   bool fDescriptorsDirty = false;
+  std::uint64_t fDescriptorGeneration = NextDescriptorGeneration();
 };
