@@ -89,19 +89,19 @@ TPage* TDataCursor::ReadRoot(const TIndexInfo& index) {
   return page;
 }
 
-// The last entry <= key (0 when the key is below every entry); equal tells
-// whether that entry equals the key over length bytes.
-int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const std::uint8_t* key,
-                            std::uint16_t length, bool& equal) const {
-  const int count = page.GetKeyCount();
-  if (count == 0) RaiseError(8965);
+namespace {
+
+// The binary search of SearchPage over entries 1 to count, compare(entry)
+// ordering the entry against the key.
+template <class TCompare>
+int LastEntryNotAbove(int count, TCompare compare, bool& equal) {
   int low = 1;
   int high = count;
   int found = 0;
   equal = false;
   while (low <= high) {
     const int middle = (low + high) / 2;
-    const int result = CompareKeys(index, page.GetEntry(middle), key, length);
+    const int result = compare(middle);
     if (result == 0) {
       equal = true;
       return middle;
@@ -114,6 +114,27 @@ int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const st
     }
   }
   return found;
+}
+
+}  // namespace
+
+// The last entry <= key (0 when the key is below every entry); equal tells
+// whether that entry equals the key over length bytes.
+int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const std::uint8_t* key,
+                            std::uint16_t length, bool& equal) const {
+  const int count = page.GetKeyCount();
+  if (count == 0) RaiseError(8965);
+  if (index.Bytewise && index.Slot != kTextIndexSlot) {
+    // CompareKeys' bytewise order, without a call per entry.
+    const std::uint8_t* first = page.GetEntry(1);
+    const std::size_t stride = page.EntryStride();
+    return LastEntryNotAbove(
+        count,
+        [&](int n) { return std::memcmp(first + static_cast<std::size_t>(n - 1) * stride, key, length); },
+        equal);
+  }
+  return LastEntryNotAbove(
+      count, [&](int n) { return CompareKeys(index, page.GetEntry(n), key, length); }, equal);
 }
 
 // ---- lookups ----
