@@ -22,11 +22,12 @@ public:
   explicit TValueBuffer(int dataSize) {
     const auto size = static_cast<std::size_t>(std::max(dataSize, 8));
     if (size > sizeof(fLocal)) fLarge.assign(size, 0);
+    else std::memset(fLocal, 0, size);
   }
   std::uint8_t* Data() { return fLarge.empty() ? fLocal : fLarge.data(); }
 
 private:
-  std::uint8_t fLocal[256] = {};
+  std::uint8_t fLocal[256];
   std::vector<std::uint8_t> fLarge;
 };
 

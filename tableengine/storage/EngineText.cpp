@@ -134,9 +134,11 @@ std::string RemoveLineBreaks(const std::string& text) {
 std::string CollapseDoubledQuotes(char quote, const std::string& text) {
   auto isQuote = [quote](char c) { return quote == '"' || quote == '\'' ? c == quote : c == '"' || c == '\''; };
   // Pairing from the front gives the same result: a run of n quotes becomes (n + 1) / 2.
-  std::string result;
+  const std::size_t first = quote == '"' || quote == '\'' ? text.find(quote) : text.find_first_of("\"'");
+  if (first == std::string::npos) return text;
+  std::string result(text, 0, first);
   result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = first; i < text.size(); ++i) {
     result += text[i];
     if (isQuote(text[i]) && i + 1 < text.size() && text[i + 1] == text[i]) ++i;
   }
