@@ -316,6 +316,9 @@ public:
   const TIndexDescriptor& GetIndexDescriptor(int slot) const;
   // The description of an index slot, its key fields resolved.
   TIndexInfo LoadIndexInfo(std::uint8_t slot) const;
+  // LoadIndexInfo's answer kept for the slot while neither the index nor
+  // the field descriptors change; the caller's copy stays valid after.
+  std::shared_ptr<const TIndexInfo> CachedIndexInfo(std::uint8_t slot) const;
 
   // ---- Index maintenance ----
 
@@ -944,6 +947,13 @@ private:
   std::chrono::steady_clock::time_point fReadRunSince;
   // The visible record a filtered physical step reads; 0 otherwise.
   std::uint32_t fFilteredRead = 0;
+
+  // CachedIndexInfo's descriptions, by slot, and the descriptor
+  // generations and locale they were made with.
+  mutable std::vector<std::shared_ptr<const TIndexInfo>> fIndexInfos;
+  mutable std::uint64_t fIndexInfosIndexGeneration = 0;
+  mutable std::uint64_t fIndexInfosFieldGeneration = 0;
+  mutable std::uint32_t fIndexInfosLocale = 0;
 
   // Position.
   TIndexInfo fActive;

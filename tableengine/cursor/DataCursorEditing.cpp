@@ -305,7 +305,8 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       // journal puts back what the change did before.
       (void)skipUnique;
 
-      const std::vector<std::uint8_t> previous = fCurrent;
+      // Only a cursor that stays where it was needs its record back.
+      const std::vector<std::uint8_t> previous = reposition ? std::vector<std::uint8_t>() : fCurrent;
       const bool hadCurrent = fHasCurrent;
       TJournalScope journal(*fTable, fJournal, fRestorePending);
       TBlobPostScope blobs(*this);
@@ -323,9 +324,9 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       TKeyPlace place;
       const bool placed = fActive.Slot != kTextIndexSlot;
       for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
-        const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(s));
-        BuildKey(index, buffer->Data(), key);
-        InsertKey(index, key, slot, placed && s == fActive.Slot ? &place : nullptr);
+        const std::shared_ptr<const TIndexInfo> index = CachedIndexInfo(static_cast<std::uint8_t>(s));
+        BuildKey(*index, buffer->Data(), key);
+        InsertKey(*index, key, slot, placed && s == fActive.Slot ? &place : nullptr);
       }
       AddRecordWords(buffer->Data());
       const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());

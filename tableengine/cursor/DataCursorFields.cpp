@@ -120,13 +120,19 @@ void TDataCursor::WriteFieldToBuffer(const TFieldDescriptor& field, std::uint8_t
   if (value) {
     switch (field.DataType()) {
       case dtString: {
-        std::string text(reinterpret_cast<const char*>(value), strnlen(reinterpret_cast<const char*>(value), size - 1));
+        std::size_t length = strnlen(reinterpret_cast<const char*>(value), size - 1);
         if (field.SubType() != stFixedChar)
-          while (!text.empty() && text.back() == ' ') text.pop_back();
-        if (field.CharCase() == 1) LocaleLowerCase(fLocale, text);
-        if (field.CharCase() == 2) LocaleUpperCase(fLocale, text);
-        std::memcpy(area, text.data(), std::min(text.size(), size - 1));
-        hasValue = !text.empty();
+          while (length > 0 && value[length - 1] == ' ') --length;
+        if (field.CharCase() == 1 || field.CharCase() == 2) {
+          std::string text(reinterpret_cast<const char*>(value), length);
+          if (field.CharCase() == 1) LocaleLowerCase(fLocale, text);
+          else LocaleUpperCase(fLocale, text);
+          length = std::min(text.size(), size - 1);
+          std::memcpy(area, text.data(), length);
+        } else {
+          std::memcpy(area, value, length);
+        }
+        hasValue = length > 0;
         break;
       }
       case dtBlob:

@@ -89,12 +89,12 @@ TPage* TDataCursor::ReadRoot(const TIndexInfo& index) {
   return page;
 }
 
-// The last entry <= key (0 when the key is below every entry); equal tells
-// whether that entry equals the key over length bytes.
-int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const std::uint8_t* key,
-                            std::uint16_t length, bool& equal) const {
-  const int count = page.GetKeyCount();
-  if (count == 0) RaiseError(8965);
+namespace {
+
+// The binary search of SearchPage over entries 1 to count, compare(entry)
+// ordering the entry against the key.
+template <class TCompare>
+int LastEntryNotAbove(int count, TCompare compare, bool& equal) {
   int low = 1;
   int high = count;
   int found = 0;
@@ -122,7 +122,7 @@ int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const st
   }
   while (low <= high) {
     const int middle = (low + high) / 2;
-    const int result = CompareKeys(index, page.GetEntry(middle), key, length);
+    const int result = compare(middle);
     if (result == 0) {
       equal = true;
       return middle;
@@ -135,6 +135,27 @@ int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const st
     }
   }
   return found;
+}
+
+}  // namespace
+
+// The last entry <= key (0 when the key is below every entry); equal tells
+// whether that entry equals the key over length bytes.
+int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const std::uint8_t* key,
+                            std::uint16_t length, bool& equal) const {
+  const int count = page.GetKeyCount();
+  if (count == 0) RaiseError(8965);
+  if (index.Bytewise && index.Slot != kTextIndexSlot) {
+    // CompareKeys' bytewise order, without a call per entry.
+    const std::uint8_t* first = page.GetEntry(1);
+    const std::size_t stride = page.EntryStride();
+    return LastEntryNotAbove(
+        count,
+        [&](int n) { return std::memcmp(first + static_cast<std::size_t>(n - 1) * stride, key, length); },
+        equal);
+  }
+  return LastEntryNotAbove(
+      count, [&](int n) { return CompareKeys(index, page.GetEntry(n), key, length); }, equal);
 }
 
 // ---- lookups ----
@@ -273,19 +294,7 @@ void TDataCursor::UpdateParentKey(TTreePath& path, int level, TPage* page) {
 }
 
 void TDataCursor::MoveEntries(TPage& from, int first, int count, TPage& to, int after) {
-  const std::size_t keySize = from.KeySize();
-  std::vector<std::uint8_t> key(keySize);
-  for (int i = 0; i < count; ++i) {
-    std::memcpy(key.data(), from.GetEntry(first + i), keySize);
-    int position = after + i;
-    to.InsertEntry(key.data(), position);
-    to.SetEntryReference(position, from.GetEntryReference(first + i));
-    if (!to.IsLeaf()) to.SetSubtreeCount(position, from.GetSubtreeCount(first + i));
-  }
-  for (int i = 0; i < count; ++i) {
-    int position = first;
-    from.DeleteEntry(position);
-  }
+  from.MoveEntriesTo(first, count, to, after);
   from.RecomputePackedSize();
   to.RecomputePackedSize();
 }

@@ -46,6 +46,22 @@ TIndexInfo TDataCursor::LoadIndexInfo(std::uint8_t slot) const {
   return info;
 }
 
+std::shared_ptr<const TIndexInfo> TDataCursor::CachedIndexInfo(std::uint8_t slot) const {
+  const std::uint64_t indexGeneration = IndexFile().DescriptorGeneration();
+  const std::uint64_t fieldGeneration = DataFile().DescriptorGeneration();
+  if (fIndexInfosIndexGeneration != indexGeneration || fIndexInfosFieldGeneration != fieldGeneration ||
+      fIndexInfosLocale != fLocale) {
+    fIndexInfos.clear();
+    fIndexInfosIndexGeneration = indexGeneration;
+    fIndexInfosFieldGeneration = fieldGeneration;
+    fIndexInfosLocale = fLocale;
+  }
+  if (fIndexInfos.size() <= slot) fIndexInfos.resize(static_cast<std::size_t>(slot) + 1);
+  std::shared_ptr<const TIndexInfo>& kept = fIndexInfos[slot];
+  if (!kept) kept = std::make_shared<const TIndexInfo>(LoadIndexInfo(slot));
+  return kept;
+}
+
 void TDataCursor::BuildKey(const TIndexInfo& index, const std::uint8_t* record, std::uint8_t* key) const {
   std::memset(key, 0, index.KeyLength);
   std::size_t position = 0;

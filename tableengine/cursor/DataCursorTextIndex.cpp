@@ -98,9 +98,9 @@ bool TDataCursor::ForEachWordKey(int fieldNumber, const std::string& fieldName, 
 
 void TDataCursor::AddWords(int fieldNumber, const std::string& fieldName, std::uint32_t physical,
                            std::uint32_t recordID, std::size_t length, const char* text) {
-  const TIndexInfo index = LoadIndexInfo(kTextIndexSlot);
+  const std::shared_ptr<const TIndexInfo> index = CachedIndexInfo(kTextIndexSlot);
   ForEachWordKey(fieldNumber, fieldName, recordID, length, text, [&](const std::uint8_t* key) {
-    InsertKey(index, key, physical);
+    InsertKey(*index, key, physical);
     return true;
   });
 }
@@ -173,7 +173,8 @@ bool TDataCursor::IndexedFieldText(const TFieldDescriptor& field, const std::uin
 }
 
 void TDataCursor::AddRecordWords(const std::uint8_t* record) {
-  const TIndexInfo index = LoadIndexInfo(kTextIndexSlot);
+  const std::shared_ptr<const TIndexInfo> kept = CachedIndexInfo(kTextIndexSlot);
+  const TIndexInfo& index = *kept;
   std::string text;
   for (int k = 0; k < index.FieldCount; ++k) {
     const TFieldDescriptor& field = *index.Fields[static_cast<std::size_t>(k)];
@@ -183,7 +184,8 @@ void TDataCursor::AddRecordWords(const std::uint8_t* record) {
 }
 
 bool TDataCursor::UpdateRecordWords(const std::uint8_t* record, const std::uint8_t* old) {
-  const TIndexInfo index = LoadIndexInfo(kTextIndexSlot);
+  const std::shared_ptr<const TIndexInfo> kept = CachedIndexInfo(kTextIndexSlot);
+  const TIndexInfo& index = *kept;
   bool changed = false;
   std::string before;
   std::string after;

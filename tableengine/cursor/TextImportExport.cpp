@@ -34,13 +34,12 @@ void PutText(std::vector<std::uint8_t>& buffer, const std::string& text) {
 
 // The field's value from an imported text, in the record form; false when
 // the text does not read as one. A BLOB field takes none (NULL).
-bool TextToFieldValue(const TFieldDescriptor& field, std::string text, const TTextFileOptions& options,
+bool TextToFieldValue(const TFieldDescriptor& field, const std::string& text, const TTextFileOptions& options,
                       std::vector<std::uint8_t>& value) {
   const std::uint8_t type = field.DataType();
   if (type == dtFloat || type == dtBCD || IsTemporal(type)) {
     // The formatted conversions read at most 255 characters.
-    if (text.size() > 255) text.resize(255);
-    PutText(value, text);
+    PutText(value, text.size() > 255 ? text.substr(0, 255) : text);
     if (IsTemporal(type)) return FormattedTextToDateTime(value.data(), type, options.DateFormat, options.TimeFormat);
     return FormattedTextToNumber(value.data(), type, field.Scale(), options.DecimalSeparator);
   }

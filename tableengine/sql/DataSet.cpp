@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "foundation/Exceptions.h"
@@ -12,12 +13,33 @@
 
 // ---- TField ----
 
+namespace {
+
+// A zeroed buffer for a field's value in the engine's form (at least 8
+// bytes), on the stack unless the value is long.
+class TValueBuffer {
+public:
+  explicit TValueBuffer(int dataSize) {
+    const auto size = static_cast<std::size_t>(std::max(dataSize, 8));
+    if (size > sizeof(fLocal)) fLarge.assign(size, 0);
+    else std::memset(fLocal, 0, size);
+  }
+  std::uint8_t* Data() { return fLarge.empty() ? fLocal : fLarge.data(); }
+
+private:
+  std::uint8_t fLocal[256];
+  std::vector<std::uint8_t> fLarge;
+};
+
+}  // namespace
+
 TField::TField(TDataSet* dataSet, const TFieldDef& def)
     : fDataSet(dataSet),
       fFieldName(def.Name),
       fDataType(def.DataType),
       fSize(def.Size),
       fDataSize(FieldDataSize(def.DataType, def.Size)),
+      fEngineType(EngineTypeOfFieldType(def.DataType).Type),
       fBlob(IsBlobFieldType(def.DataType)),
       fFieldNo(def.FieldNo),
       fRequired(def.Required()),
@@ -29,6 +51,7 @@ TField::TField(TDataSet* dataSet, const TCalcFieldDef& def)
       fDataType(def.DataType),
       fSize(def.Size),
       fDataSize(FieldDataSize(def.DataType, def.Size)),
+      fEngineType(EngineTypeOfFieldType(def.DataType).Type),
       fBlob(IsBlobFieldType(def.DataType)),
       fFieldNo(-1),
       fRequired(false),
@@ -47,19 +70,9 @@ QVariant TField::AsVariant() const {
     if (fDataType == ftMemo || fDataType == ftFmtMemo) return QString::fromUtf8(bytes);
     return bytes;
   }
-  // Most values fit a buffer on the stack; only long ones take one from the heap.
-  const auto size = static_cast<std::size_t>(std::max(fDataSize, 8));
-  std::uint8_t local[256];
-  std::vector<std::uint8_t> large;
-  std::uint8_t* buffer = local;
-  if (size > sizeof(local)) {
-    large.assign(size, 0);
-    buffer = large.data();
-  } else {
-    std::memset(local, 0, size);
-  }
-  if (!fDataSet->GetFieldData(this, buffer)) return QVariant();
-  return fDataSet->DataConvertFromNative(this, buffer);
+  TValueBuffer buffer(fDataSize);
+  if (!fDataSet->GetFieldData(this, buffer.Data())) return QVariant();
+  return fDataSet->DataConvertFromNative(this, buffer.Data());
 }
 
 void TField::SetAsVariant(const QVariant& value) {
@@ -77,10 +90,26 @@ void TField::SetAsVariant(const QVariant& value) {
     fDataSet->SetFieldData(this, nullptr);
     return;
   }
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::max(DataSize(), 8)), 0);
-  if (!fDataSet->DataConvertToNative(this, value, buffer.data()))
+  TValueBuffer buffer(DataSize());
+  if (!fDataSet->DataConvertToNative(this, value, buffer.Data()))
     DatabaseError(QStringLiteral("Invalid value for field '%1'").arg(fFieldName));
-  fDataSet->SetFieldData(this, buffer.data());
+  fDataSet->SetFieldData(this, buffer.Data());
+}
+
+void TField::SetAsString(const QString& value) {
+  TValueBuffer buffer(DataSize());
+  const std::optional<bool> stored =
+      fBlob ? std::nullopt : TextToEngineValue(fEngineType, DataSize(), value, buffer.Data());
+  if (!stored) return SetAsVariant(value);
+  fDataSet->SetFieldData(this, buffer.Data());
+}
+
+void TField::SetAsInteger(int value) {
+  TValueBuffer buffer(DataSize());
+  const std::optional<bool> stored = fBlob ? std::nullopt : WholeToEngineValue(fEngineType, fSize, value, buffer.Data());
+  if (!stored) return SetAsVariant(value);
+  if (!*stored) DatabaseError(QStringLiteral("Invalid value for field '%1'").arg(fFieldName));
+  fDataSet->SetFieldData(this, buffer.Data());
 }
 
 QVariant TField::OldValue() const { return fDataSet->GetStateFieldValue(dsOldValue, this); }

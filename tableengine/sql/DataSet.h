@@ -78,9 +78,12 @@ public:
   bool IsNull() const { return AsVariant().isNull(); }
   void Clear() { SetAsVariant(QVariant()); }
   QString AsString() const { return AsVariant().toString(); }
-  void SetAsString(const QString& value) { SetAsVariant(value); }
+  // SetAsString and SetAsInteger store as SetAsVariant does; text into a
+  // string field and a number into a numeric one go without a QVariant,
+  // as the default DataConvertToNative converts them.
+  void SetAsString(const QString& value);
   int AsInteger() const { return AsVariant().toInt(); }
-  void SetAsInteger(int value) { SetAsVariant(value); }
+  void SetAsInteger(int value);
   double AsFloat() const { return AsVariant().toDouble(); }
   void SetAsFloat(double value) { SetAsVariant(value); }
   bool AsBoolean() const { return AsVariant().toBool(); }
@@ -94,6 +97,7 @@ private:
   TFieldType fDataType;
   int fSize;
   int fDataSize;  // of type and size, which never change
+  std::uint8_t fEngineType;  // of the type
   bool fBlob;
   int fFieldNo;
   bool fRequired;

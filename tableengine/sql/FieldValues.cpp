@@ -57,6 +57,59 @@ TDateTime ToDateTime(const QVariant& value, bool& ok) {
   }
 }
 
+// Writes a whole number in an integer or boolean engine type's form; false
+// when the type's range does not hold it.
+bool WriteWhole(std::uint8_t type, std::int64_t whole, std::uint8_t* data) {
+  switch (type) {
+    case dtBoolean: WriteUInt16LE(data, whole != 0 ? 1 : 0); return true;
+    case dtSmallInt:
+      if (whole < -32768 || whole > 32767) return false;
+      WriteUInt16LE(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(whole)));
+      return true;
+    case dtWord:
+      if (whole < 0 || whole > 65535) return false;
+      WriteUInt16LE(data, static_cast<std::uint16_t>(whole));
+      return true;
+    case dtInteger:
+      if (whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max())
+        return false;
+      WriteUInt32LE(data, static_cast<std::uint32_t>(static_cast<std::int32_t>(whole)));
+      return true;
+    case dtLargeInt: WriteUInt64LE(data, static_cast<std::uint64_t>(whole)); return true;
+    default: return false;
+  }
+}
+
+// Writes a number in the float or BCD form (size: the BCD's decimals);
+// false when it is not finite or too large for a BCD.
+bool WriteReal(std::uint8_t type, int size, double d, std::uint8_t* data) {
+  if (!std::isfinite(d)) return false;
+  if (type == dtFloat) {
+    WriteDoubleLE(data, d);
+    return true;
+  }
+  if (std::fabs(d) > 9.2e14) return false;
+  WriteBcd(data, CurrencyToBcd(static_cast<TEngineCurrency>(std::llround(d * 10000.0)), std::clamp(size, 0, 4)));
+  return true;
+}
+
+// Writes text in the string form of dataSize bytes (terminator included).
+void WriteText(const QString& text, int dataSize, std::uint8_t* data) {
+  std::memset(data, 0, static_cast<std::size_t>(dataSize));
+  const qsizetype length = text.size();
+  const QChar* chars = text.constData();
+  bool ascii = true;
+  for (qsizetype i = 0; i < length && ascii; ++i) ascii = chars[i].unicode() < 0x80;
+  if (ascii) {
+    // Each character is its one UTF-8 byte: no conversion, no cut character.
+    const qsizetype kept = std::min<qsizetype>(length, dataSize - 1);
+    for (qsizetype i = 0; i < kept; ++i) data[i] = static_cast<std::uint8_t>(chars[i].unicode());
+    return;
+  }
+  const QByteArray bytes = CutUtf8(text, dataSize - 1);
+  std::memcpy(data, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 }  // namespace
 
 QVariant EngineValueToVariant(TFieldType type, int size, const std::uint8_t* data) {
@@ -92,12 +145,7 @@ bool VariantToEngineValue(TFieldType type, int size, const QVariant& value, std:
   const int dataSize = FieldDataSize(type, size);
   std::int64_t whole = 0;
   switch (m.Type) {
-    case dtString: {
-      const QByteArray bytes = CutUtf8(value.toString(), dataSize - 1);
-      std::memset(data, 0, static_cast<std::size_t>(dataSize));
-      std::memcpy(data, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-      return true;
-    }
+    case dtString: WriteText(value.toString(), dataSize, data); return true;
     case dtDate: case dtTime: case dtTimestamp: {
       bool ok = false;
       const TDateTime dt = ToDateTime(value, ok);
@@ -116,37 +164,13 @@ bool VariantToEngineValue(TFieldType type, int size, const QVariant& value, std:
       } else if (!ToInt64(value, whole)) {
         return false;
       }
-      WriteUInt16LE(data, whole != 0 ? 1 : 0);
-      return true;
-    case dtSmallInt:
-      if (!ToInt64(value, whole) || whole < -32768 || whole > 32767) return false;
-      WriteUInt16LE(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(whole)));
-      return true;
-    case dtWord:
-      if (!ToInt64(value, whole) || whole < 0 || whole > 65535) return false;
-      WriteUInt16LE(data, static_cast<std::uint16_t>(whole));
-      return true;
-    case dtInteger:
-      if (!ToInt64(value, whole) || whole < std::numeric_limits<std::int32_t>::min() ||
-          whole > std::numeric_limits<std::int32_t>::max())
-        return false;
-      WriteUInt32LE(data, static_cast<std::uint32_t>(static_cast<std::int32_t>(whole)));
-      return true;
-    case dtLargeInt:
-      if (!ToInt64(value, whole)) return false;
-      WriteUInt64LE(data, static_cast<std::uint64_t>(whole));
-      return true;
+      return WriteWhole(m.Type, whole, data);
+    case dtSmallInt: case dtWord: case dtInteger: case dtLargeInt:
+      return ToInt64(value, whole) && WriteWhole(m.Type, whole, data);
     case dtFloat: case dtBCD: {
       bool ok = false;
       const double d = value.toDouble(&ok);
-      if (!ok || !std::isfinite(d)) return false;
-      if (m.Type == dtFloat) {
-        WriteDoubleLE(data, d);
-        return true;
-      }
-      if (std::fabs(d) > 9.2e14) return false;
-      WriteBcd(data, CurrencyToBcd(static_cast<TEngineCurrency>(std::llround(d * 10000.0)), std::clamp(size, 0, 4)));
-      return true;
+      return ok && WriteReal(m.Type, size, d, data);
     }
     case dtBytes: case dtVarBytes: {
       const QByteArray bytes = value.toByteArray();
@@ -156,4 +180,20 @@ bool VariantToEngineValue(TFieldType type, int size, const QVariant& value, std:
     }
     default: return false;
   }
+}
+
+std::optional<bool> WholeToEngineValue(std::uint8_t engineType, int size, std::int64_t value, std::uint8_t* data) {
+  switch (engineType) {
+    case dtBoolean: case dtSmallInt: case dtWord: case dtInteger: case dtLargeInt:
+      return WriteWhole(engineType, value, data);
+    case dtFloat: case dtBCD: return WriteReal(engineType, size, static_cast<double>(value), data);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<bool> TextToEngineValue(std::uint8_t engineType, int dataSize, const QString& text,
+                                      std::uint8_t* data) {
+  if (engineType != dtString) return std::nullopt;
+  WriteText(text, dataSize, data);
+  return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 #include "tableengine/sql/FieldTypes.h"
 
@@ -16,3 +17,10 @@ QVariant EngineValueToVariant(TFieldType type, int size, const std::uint8_t* dat
 // the value does not convert to the type. Text is cut at the field's size
 // on a character boundary.
 bool VariantToEngineValue(TFieldType type, int size, const QVariant& value, std::uint8_t* data);
+// The direct forms of VariantToEngineValue for a whole number and for a
+// text, given the field's engine type (EngineTypeOfFieldType(type).Type),
+// its declared size and its FieldDataSize: the same bytes and answer as for
+// a QVariant holding the value, or nullopt for an engine type that takes
+// the value only through the QVariant conversion.
+std::optional<bool> WholeToEngineValue(std::uint8_t engineType, int size, std::int64_t value, std::uint8_t* data);
+std::optional<bool> TextToEngineValue(std::uint8_t engineType, int dataSize, const QString& text, std::uint8_t* data);

@@ -45,6 +45,7 @@ TDataFile::TDataFile(TTableFileOwner* table) : TTableFile(table, fHeader) {
 // --- opening, creating, closing ---
 
 void TDataFile::Open() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   if (IsOpen()) return;
   TBufferedFile::Open();
   fHeader.Clear();
@@ -72,11 +73,13 @@ void TDataFile::CheckGeometry() const {
 }
 
 void TDataFile::Close() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   fFields.clear();
   TBufferedFile::Close();
 }
 
 void TDataFile::CreateFile() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   TBufferedFile::CreateFile();
   fHeader.StartNew(Engine()->SignatureDigest.Get().data());
   fFields.clear();
@@ -157,6 +160,7 @@ void TDataFile::VerifyHeader() {
 }
 
 bool TDataFile::RepairHeader(TCursorServices* cursor, bool verifyOnly) {
+  fDescriptorGeneration = NextDescriptorGeneration();
   TDataHeaderCheckContext context;
   context.Log = [cursor](const std::string& line) {
     if (cursor) cursor->LogMessage(line);
@@ -180,6 +184,7 @@ bool TDataFile::HeaderChanged() {
 // --- field descriptors ---
 
 void TDataFile::SetFieldDescriptors(const std::vector<TFieldDescriptor>& fields) {
+  fDescriptorGeneration = NextDescriptorGeneration();
   fFields.clear();
   fHeader.SetFieldCount(static_cast<std::uint16_t>(fields.size()));
   fHeader.SetBlobFieldCount(0);
@@ -194,6 +199,7 @@ void TDataFile::SetFieldDescriptors(const std::vector<TFieldDescriptor>& fields)
 }
 
 void TDataFile::ReadFieldDescriptors() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   std::vector<std::uint8_t> block(fFields.size() * TFieldDescriptor::kSize);
   if (!block.empty()) {
     ReadArea(TDataFileHeader::kSize, block.data(), block.size(), IsEncrypted());
@@ -243,6 +249,7 @@ std::int32_t TDataFile::FieldNumberOfName(const std::string& name) const {
 }
 
 void TDataFile::AlterFieldDescriptor(std::int32_t position, const TFieldDescriptor& descriptor) {
+  fDescriptorGeneration = NextDescriptorGeneration();
   if (position < 1 || position > static_cast<std::int32_t>(fFields.size())) return;
   TFieldDescriptor& field = fFields[static_cast<std::size_t>(position - 1)];
   field.SetFieldNumber(descriptor.FieldNumber());

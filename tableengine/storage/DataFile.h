@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tableengine/storage/DataFileHeader.h"
+#include "tableengine/storage/DescriptorGeneration.h"
 #include "tableengine/storage/FieldDescriptor.h"
 #include "tableengine/storage/TableFile.h"
 
@@ -139,6 +140,9 @@ public:
   void CopyHeaderImage(std::uint8_t* target) const;
   const TDataFileHeader& Header() const { return fHeader; }
   bool DescriptorsDirty() const { return fDescriptorsDirty; }
+  // Changes whenever the field descriptors may have changed
+  // (DescriptorGeneration.h).
+  std::uint64_t DescriptorGeneration() const { return fDescriptorGeneration; }
 
 private:
   void SetHeaderDirty();
@@ -147,6 +151,7 @@ private:
   TDataFileHeader fHeader;
   bool fDescriptorsDirty = false;
   std::vector<TFieldDescriptor> fFields;
+  std::uint64_t fDescriptorGeneration = NextDescriptorGeneration();
   TFieldDescriptor fRecordIDField;
   TFieldDescriptor fRecordHashField;
 };

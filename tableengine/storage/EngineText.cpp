@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tableengine/storage/OSLocale.h"
@@ -134,9 +135,12 @@ std::string RemoveLineBreaks(const std::string& text) {
 std::string CollapseDoubledQuotes(char quote, const std::string& text) {
   auto isQuote = [quote](char c) { return quote == '"' || quote == '\'' ? c == quote : c == '"' || c == '\''; };
   // Pairing from the front gives the same result: a run of n quotes becomes (n + 1) / 2.
-  std::string result;
+  const auto firstQuote = std::find_if(text.begin(), text.end(), isQuote);
+  if (firstQuote == text.end()) return text;
+  const auto first = static_cast<std::size_t>(firstQuote - text.begin());
+  std::string result(text, 0, first);
   result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = first; i < text.size(); ++i) {
     result += text[i];
     if (isQuote(text[i]) && i + 1 < text.size() && text[i + 1] == text[i]) ++i;
   }

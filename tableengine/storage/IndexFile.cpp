@@ -29,6 +29,7 @@ bool TIndexFile::IsEncrypted() const { return fDataFile->IsEncrypted(); }
 // --- opening, creating, closing ---
 
 void TIndexFile::Open() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   if (IsOpen()) return;
   TBufferedFile::Open();
   fHeader.Clear();
@@ -41,11 +42,13 @@ void TIndexFile::Open() {
 }
 
 void TIndexFile::Close() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   for (TIndexDescriptor& slot : fSlots) slot.Clear();
   TBufferedFile::Close();
 }
 
 void TIndexFile::CreateFile() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   TBufferedFile::CreateFile();
   fHeader.StartNew(Engine()->SignatureDigest.Get().data());
   for (TIndexDescriptor& slot : fSlots) slot.Clear();
@@ -96,6 +99,7 @@ bool TIndexFile::WriteHeader(bool force) {
 }
 
 void TIndexFile::ResetHeader() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   CutAfterHeader(fHeader);
   fHeader.SetFormatVersion(TIndexFileHeader::kFormatVersion);
   fHeader.SetNextPage(1);
@@ -129,6 +133,7 @@ void TIndexFile::VerifyHeader() {
 }
 
 bool TIndexFile::RepairHeader(TCursorServices* cursor, bool verifyOnly) {
+  fDescriptorGeneration = NextDescriptorGeneration();
   TIndexHeaderCheckContext context = CheckContext(*this);
   context.Log = [cursor](const std::string& line) {
     if (cursor) cursor->LogMessage(line);
@@ -150,6 +155,7 @@ bool TIndexFile::HeaderChanged() {
 // --- descriptors ---
 
 void TIndexFile::ReadIndexDescriptors() {
+  fDescriptorGeneration = NextDescriptorGeneration();
   std::vector<std::uint8_t> block(static_cast<std::size_t>(kDescriptorsSize));
   ReadArea(kDescriptorsOffset, block.data(), block.size(), IsEncrypted());
   const int count = std::min<int>(fHeader.SecondaryCount(), TIndexFileHeader::kMaxSecondaryCount);
@@ -200,6 +206,7 @@ void TIndexFile::SetFirstFreePage(std::uint32_t page) {
 }
 
 void TIndexFile::SetSecondaryIndexCount(int count) {
+  fDescriptorGeneration = NextDescriptorGeneration();
   fHeader.SetSecondaryCount(static_cast<std::uint8_t>(std::clamp(count, 0, TIndexFileHeader::kMaxSecondaryCount)));
   fHeaderDirty = true;
 }
@@ -211,6 +218,7 @@ const TIndexDescriptor& TIndexFile::GetIndexDescriptor(int slot) const {
 }
 
 void TIndexFile::TakeDefinition(int slot, const TIndexDescriptor& definition) {
+  fDescriptorGeneration = NextDescriptorGeneration();
   TIndexDescriptor& d = fSlots[static_cast<std::size_t>(slot)];
   d.Clear();
   d.SetName(definition.Name());
@@ -237,6 +245,7 @@ void TIndexFile::SetIndexDescriptor(int slot, const TIndexDescriptor& definition
 
 void TIndexFile::UpdateIndexDescriptor(int slot, const TIndexDescriptor& descriptor) {
   if (slot < 0 || slot >= TIndexFileHeader::kSlotCount) return;
+  fDescriptorGeneration = NextDescriptorGeneration();
   TIndexDescriptor& d = fSlots[static_cast<std::size_t>(slot)];
   d.SetName(descriptor.Name());
   for (int k = 1; k <= TIndexDescriptor::kMaxFieldCount; ++k) {
@@ -265,6 +274,7 @@ void TIndexFile::DefinePrimaryIndex(const TIndexDescriptor& definition) {
   if (fSlots[0].KeySize() != 0 && !IsDefaultPrimaryIndex()) RaiseError(9993);
   CheckKeyFields(definition);
   TakeDefinition(0, definition);
+  fDescriptorGeneration = NextDescriptorGeneration();
   fSlots[0].SetName("");
   fSlots[0].SetUnique(true);
   fHeader.SetRootPage(0, 0);
@@ -298,6 +308,7 @@ void TIndexFile::AddSecondaryIndex(const TIndexDescriptor& definition) {
 
 void TIndexFile::RemoveIndex(int slot, bool remove) {
   if (slot < 0 || slot >= TIndexFileHeader::kSlotCount) return;
+  fDescriptorGeneration = NextDescriptorGeneration();
   if (remove && slot >= 1 && slot <= TIndexFileHeader::kMaxSecondaryCount) {
     RemoveIndexSlot(fHeader, fSlots, slot);
   } else {

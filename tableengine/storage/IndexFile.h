@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tableengine/storage/DescriptorGeneration.h"
 #include "tableengine/storage/IndexDescriptor.h"
 #include "tableengine/storage/IndexFileHeader.h"
 #include "tableengine/storage/TableFile.h"
@@ -98,6 +99,8 @@ public:
   const TDataFile* DataFile() const { return fDataFile; }
   const TIndexFileHeader& Header() const { return fHeader; }
   bool DescriptorsDirty() const { return fDescriptorsDirty; }
+  // Changes whenever the slots may have changed (DescriptorGeneration.h).
+  std::uint64_t DescriptorGeneration() const { return fDescriptorGeneration; }
 
 private:
   void CheckKeyFields(const TIndexDescriptor& definition) const;
@@ -108,4 +111,5 @@ private:
   TIndexFileHeader fHeader;
   std::array<TIndexDescriptor, TIndexFileHeader::kSlotCount> fSlots;
   bool fDescriptorsDirty = false;
+  std::uint64_t fDescriptorGeneration = NextDescriptorGeneration();
 };

@@ -33,6 +33,10 @@ public:
   virtual std::int32_t Write(std::int32_t handle, const void* buffer, std::int32_t count) {
     return WriteOSFile(handle, buffer, count);
   }
+  // Writes at offset without moving the file position.
+  virtual std::int32_t WriteAt(std::int32_t handle, std::int64_t offset, const void* buffer, std::int32_t count) {
+    return WriteOSFileAt(handle, offset, buffer, count);
+  }
   virtual std::int64_t Seek(std::int32_t handle, TSeekOrigin origin, std::int64_t distance) {
     return SeekOSFile(handle, origin, distance);
   }

@@ -254,7 +254,12 @@ std::int32_t ReadOSFileAt(std::int32_t handle, std::int64_t offset, void* buffer
   return done;
 }
 
-std::int32_t WriteOSFile(std::int32_t handle, const void* buffer, std::int32_t count) {
+namespace {
+
+// Writes count bytes through write(p, n, done) until all are written: the
+// count, or -1 when a write fails.
+template <class TWrite>
+std::int32_t WriteAll(std::int32_t handle, std::int32_t count, TWrite write) {
   if (count < 0) {
     errno = EINVAL;
     return -1;
@@ -263,15 +268,32 @@ std::int32_t WriteOSFile(std::int32_t handle, const void* buffer, std::int32_t c
     errno = EACCES;
     return -1;
   }
-  auto p = static_cast<const char*>(buffer);
   std::int32_t done = 0;
   while (done < count) {
-    ssize_t n = ::write(handle, p + done, std::size_t(count - done));
+    ssize_t n = write(done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return -1;
     done += std::int32_t(n);
   }
   return done;
+}
+
+}  // namespace
+
+std::int32_t WriteOSFile(std::int32_t handle, const void* buffer, std::int32_t count) {
+  auto p = static_cast<const char*>(buffer);
+  return WriteAll(handle, count, [&](std::int32_t done) { return ::write(handle, p + done, std::size_t(count - done)); });
+}
+
+std::int32_t WriteOSFileAt(std::int32_t handle, std::int64_t offset, const void* buffer, std::int32_t count) {
+  if (offset < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  auto p = static_cast<const char*>(buffer);
+  return WriteAll(handle, count, [&](std::int32_t done) {
+    return ::pwrite(handle, p + done, std::size_t(count - done), off_t(offset + done));
+  });
 }
 
 std::int64_t SeekOSFile(std::int32_t handle, TSeekOrigin origin, std::int64_t distance) {

@@ -33,6 +33,8 @@ std::int32_t ReadOSFile(std::int32_t handle, void* buffer, std::int32_t count);
 std::int32_t WriteOSFile(std::int32_t handle, const void* buffer, std::int32_t count);
 // Bytes read at offset, leaving the file position alone; -1 on failure.
 std::int32_t ReadOSFileAt(std::int32_t handle, std::int64_t offset, void* buffer, std::int32_t count);
+// Bytes written at offset, leaving the file position alone; -1 on failure.
+std::int32_t WriteOSFileAt(std::int32_t handle, std::int64_t offset, const void* buffer, std::int32_t count);
 // Moves the file position: the new position, -1 on failure.
 std::int64_t SeekOSFile(std::int32_t handle, TSeekOrigin origin, std::int64_t distance);
 // Ends the file at the current position.

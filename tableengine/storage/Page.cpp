@@ -129,6 +129,33 @@ void TPage::DeleteEntry(int& n) {
   SetDirty(true);
 }
 
+void TPage::MoveEntriesTo(int first, int count, TPage& to, int after) {
+  const int have = GetKeyCount();
+  const int held = to.GetKeyCount();
+  if (first < 1 || &to == this || to.fKeySize != fKeySize) return;
+  count = std::min(count, have - first + 1);
+  if (count <= 0) return;
+  after = std::clamp(after, 0, held);
+  const std::size_t stride = Stride();
+  const bool counts = to.HasSubtreeCounts();
+  to.SetKeyCount(static_cast<std::uint16_t>(held + count));
+  std::uint8_t* at = to.EntryAt(after + 1);
+  std::memmove(at + static_cast<std::size_t>(count) * stride, at, static_cast<std::size_t>(held - after) * stride);
+  for (int i = 0; i < count; ++i) {
+    std::uint8_t* entry = at + static_cast<std::size_t>(i) * stride;
+    std::memcpy(entry, EntryAt(first + i), static_cast<std::size_t>(fKeySize) + 4);
+    WriteUInt32LE(entry + fKeySize + 4, counts ? GetSubtreeCount(first + i) : 0);
+    entry[fKeySize + 8] = 0;
+    entry[fKeySize + 9] = 0;
+  }
+  to.SetDirty(true);
+  std::uint8_t* from = EntryAt(first);
+  std::memmove(from, from + static_cast<std::size_t>(count) * stride,
+               static_cast<std::size_t>(have - first - count + 1) * stride);
+  SetKeyCount(static_cast<std::uint16_t>(have - count));
+  SetDirty(true);
+}
+
 std::uint32_t TPage::GetSubtreeCount(int n) const {
   if (GetKeyCount() == 0) return 0;
   if (!HasSubtreeCounts()) return 1;

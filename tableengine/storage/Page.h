@@ -65,6 +65,12 @@ public:
   void SetEntryKey(const std::uint8_t* key, int n);
   // Removes entry n; n is lowered to the new count when it lies beyond it.
   void DeleteEntry(int& n);
+  // Moves count entries from first on to the other page after its entry
+  // `after`, each with its key, reference and (where the other page keeps
+  // them) subtree count, as InsertEntry and DeleteEntry one at a time would;
+  // d and t of the moved entries are 0 until the packed sizes are recomputed.
+  // Entries past the last are not moved; after is kept within the other page.
+  void MoveEntriesTo(int first, int count, TPage& to, int after);
   // Keys below entry n: 1 on a leaf, 0 on an empty page.
   std::uint32_t GetSubtreeCount(int n) const;
   // Inner pages of ordinary indexes only; ignored elsewhere.

@@ -1,5 +1,6 @@
 #include "tableengine/storage/PhysicalFile.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "tableengine/storage/DataEngine.h"
@@ -104,20 +105,23 @@ std::int32_t TPhysicalFile::Write(std::int32_t, const void* buffer, std::int32_t
   std::lock_guard guard(HandleLock());
   if (fOSHandle < 0) return -1;
   if (count == 0) return PlacePosition() && fLayer->Truncate(fOSHandle) ? 0 : -1;
-  // The write starts at the position noted, else where the handle stands.
+  // The write starts at the position noted, else where the handle stands;
+  // the position after it is noted, as the handle itself stays at the end.
   std::int64_t start = fPosition;
   fPosition = -1;
   if (start < 0) start = fLayer->Seek(fOSHandle, soCurrent, 0);
   const std::int64_t end = fLayer->Seek(fOSHandle, soEnd, 0);
-  if (start < 0 || end < 0 || fLayer->Seek(fOSHandle, soBeginning, start) != start) return -1;
-  const std::int32_t written = fLayer->Write(fOSHandle, buffer, count);
+  if (start < 0 || end < 0) return -1;
+  const std::int32_t written = fLayer->WriteAt(fOSHandle, start, buffer, count);
   if (written != count && start + count > end) {
     // A write past the end that stopped short (a full disk) takes its torn
     // tail back, so that the file keeps the size its header describes.
     const int error = errno;
     if (fLayer->Seek(fOSHandle, soBeginning, end) == end) fLayer->Truncate(fOSHandle);
     errno = error;
+    return written;
   }
+  fPosition = start + std::max<std::int32_t>(written, 0);
   return written;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <cstring>
+#include <optional>
 
 #include "tableengine/sql/LORNEXRecord.h"
 #include "tableengine/sql/LORNEXRecordDataSet.h"
@@ -93,6 +94,41 @@ TEST_F(RecordDataSet, ABcdValueLeavesZerosAfterItsDigits) {
   fRecord.BeginEdit();
   amount->SetAsFloat(12.5);
   EXPECT_DOUBLE_EQ(amount->AsFloat(), 12.5);
+}
+
+// SetAsInteger and SetAsString write the record bytes SetAsVariant writes
+// for every field of the record, refuse what it refuses with its message,
+// and a text too long for its field is cut as there.
+TEST_F(RecordDataSet, DirectSettersStoreAsTheVariantSetterDoes) {
+  struct Case {
+    const char* field;
+    std::optional<int> whole;
+    QString text;
+  };
+  const Case cases[] = {
+      {"ID", 42, {}},           {"ID", -2147483647 - 1, {}}, {"ID", std::nullopt, QStringLiteral("17")},
+      {"ID", std::nullopt, QStringLiteral("x")},         {"Name", 12345, {}},
+      {"Name", std::nullopt, QStringLiteral("Änne")},    {"Name", std::nullopt, QString()},
+      {"Name", std::nullopt, QString(300, QChar('n'))},  {"Amount", 7, {}},
+      {"Amount", std::nullopt, QStringLiteral("2.5")},   {"Amount", std::nullopt, QStringLiteral("x")},
+  };
+  fRecord.BeginEdit();
+  for (const Case& c : cases) {
+    TField* field = Set().FieldByName(QString::fromLatin1(c.field));
+    const QVariant value = c.whole ? QVariant(*c.whole) : QVariant(c.text);
+    SCOPED_TRACE(std::string(c.field) + " " + value.toString().toStdString());
+    field->Clear();
+    const QString variantError = DatabaseErrorOf([&] { field->SetAsVariant(value); });
+    const std::vector<std::uint8_t> byVariant = fCurrent;
+    field->Clear();
+    const QString directError =
+        DatabaseErrorOf([&] { c.whole ? field->SetAsInteger(*c.whole) : field->SetAsString(c.text); });
+    EXPECT_EQ(directError, variantError);
+    EXPECT_EQ(fCurrent, byVariant);
+  }
+  TField* name = Set().FieldByName(QStringLiteral("Name"));
+  name->SetAsString(QString(300, QChar('n')));
+  EXPECT_EQ(name->AsString().size(), name->Size());
 }
 
 TEST_F(RecordDataSet, UnknownFieldsAreNotAddedAndAutoIncrementIsNeverRequired) {

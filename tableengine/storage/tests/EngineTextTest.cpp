@@ -54,6 +54,8 @@ TEST(EngineText, TextRoutines) {
   EXPECT_EQ(CollapseDoubledQuotes('\'', "it''s ''''"), "it's ''");
   EXPECT_EQ(CollapseDoubledQuotes('"', "a\"\"b''"), "a\"b''");
   EXPECT_EQ(CollapseDoubledQuotes(0, "a\"\"b''"), "a\"b'");
+  EXPECT_EQ(CollapseDoubledQuotes(0, "no quotes at all"), "no quotes at all");
+  EXPECT_EQ(CollapseDoubledQuotes('"', "only '' single"), "only '' single");
   EXPECT_EQ(SetToChars(CharsToSet("cab\xFF")), "abc\xFF");
   std::vector<std::string> x{"One", "Two"}, y{"one", "TWO"}, z{"one"};
   EXPECT_TRUE(LocaleStringListsEqual(0, &x, &y));

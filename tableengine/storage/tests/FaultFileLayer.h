@@ -100,25 +100,10 @@ public:
     return handle;
   }
   std::int32_t Write(std::int32_t handle, const void* buffer, std::int32_t count) override {
-    Step();
-    {
-      std::lock_guard guard(fLock);
-      ++fWrites;
-      if (fWriteCountdown > 0 && --fWriteCountdown == 0) {
-        if (fWriteSticky) fWriteCountdown = 1;
-        switch (fWriteFault) {
-          case wfShort:
-            return count > 1 ? TOSFileLayer::Write(handle, buffer, count / 2) : 0;
-          case wfDiskFull:
-            errno = ENOSPC;
-            return -1;
-          case wfFail:
-            errno = EIO;
-            return -1;
-        }
-      }
-    }
-    return TOSFileLayer::Write(handle, buffer, count);
+    return FaultedWrite(count, [&](std::int32_t n) { return TOSFileLayer::Write(handle, buffer, n); });
+  }
+  std::int32_t WriteAt(std::int32_t handle, std::int64_t offset, const void* buffer, std::int32_t count) override {
+    return FaultedWrite(count, [&](std::int32_t n) { return TOSFileLayer::WriteAt(handle, offset, buffer, n); });
   }
   bool Flush(std::int32_t handle) override {
     Step();
@@ -166,6 +151,31 @@ public:
   }
 
 private:
+  // One write step: the fault due now, else write(count); a short write
+  // writes half.
+  template <class TWrite>
+  std::int32_t FaultedWrite(std::int32_t count, TWrite write) {
+    Step();
+    {
+      std::lock_guard guard(fLock);
+      ++fWrites;
+      if (fWriteCountdown > 0 && --fWriteCountdown == 0) {
+        if (fWriteSticky) fWriteCountdown = 1;
+        switch (fWriteFault) {
+          case wfShort:
+            return count > 1 ? write(count / 2) : 0;
+          case wfDiskFull:
+            errno = ENOSPC;
+            return -1;
+          case wfFail:
+            errno = EIO;
+            return -1;
+        }
+      }
+    }
+    return write(count);
+  }
+
   void Step() {
     ++fSteps;
     if (fKillCountdown > 0 && --fKillCountdown == 0) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -247,6 +248,74 @@ TEST(IndexFile, PageCapacityAtItsLimit) {
   EXPECT_EQ(leaf->GetSubtreeCount(1), 1u);
   t.index.ReleaseBuffer(leaf);
   t.index.ReleaseBuffer(inner);
+}
+
+// Moving entries between pages in one step leaves both pages as moving
+// them one at a time with InsertEntry and DeleteEntry does: keys in order,
+// references, the subtree counts of interior pages, packed sizes.
+TEST(IndexFile, MovingEntriesAtOnceMatchesMovingThemOneByOne) {
+  struct TCase {
+    std::uint8_t type;
+    int first, count, after;  // after: past the target's 3 entries, or clamped
+  };
+  const std::vector<TCase> cases = {
+      {TPage::ptLeaf, 5, 4, 0},  {TPage::ptLeaf, 1, 3, 3},   {TPage::ptLeaf, 3, 2, 1},
+      {TPage::ptInner, 5, 4, 0}, {TPage::ptInner, 1, 8, 2},  {TPage::ptInner, 8, 1, 3},
+      {TPage::ptLeaf, 7, 5, 9},  // beyond the source's last entry and the target's count
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.first) + " " + std::to_string(c.count) + " " +
+                 std::to_string(c.after));
+    TempDir dir;
+    TIndexTable t(dir, {MakeField("S", dtString, 4)});
+    t.index.AddSecondaryIndex(Definition("S", {1}, 6, true, TPage::kcFull));
+    std::vector<TPage*> pages;
+    for (int i = 0; i < 4; ++i) pages.push_back(NewPage(t.index, 1, c.type));
+    TPage& from = *pages[0];
+    TPage& to = *pages[1];
+    TPage& oneByOneFrom = *pages[2];
+    TPage& oneByOneTo = *pages[3];
+    const char* words[] = {"AAAA", "AAB", "AB", "ABBA", "B", "BA", "BAAA", "BB"};
+    const char* targetWords[] = {"C", "CA", "CC"};
+    for (TPage* page : {&from, &oneByOneFrom})
+      for (std::uint32_t i = 0; i < 8; ++i) {
+        AppendKey(*page, StringKey(words[i], 5), 10 + i);
+        page->SetSubtreeCount(static_cast<int>(i + 1), 100 + i);
+      }
+    for (TPage* page : {&to, &oneByOneTo})
+      for (std::uint32_t i = 0; i < 3; ++i) {
+        AppendKey(*page, StringKey(targetWords[i], 5), 50 + i);
+        page->SetSubtreeCount(static_cast<int>(i + 1), 500 + i);
+      }
+    from.MoveEntriesTo(c.first, c.count, to, c.after);
+    from.RecomputePackedSize();
+    to.RecomputePackedSize();
+    const int moved = std::min(c.count, 8 - c.first + 1);
+    for (int i = 0; i < moved; ++i) {
+      TBytes key(oneByOneFrom.GetEntry(c.first + i), oneByOneFrom.GetEntry(c.first + i) + 6);
+      int position = std::min(c.after, 3) + i;
+      oneByOneTo.InsertEntry(key.data(), position);
+      oneByOneTo.SetEntryReference(position, oneByOneFrom.GetEntryReference(c.first + i));
+      if (!oneByOneTo.IsLeaf()) oneByOneTo.SetSubtreeCount(position, oneByOneFrom.GetSubtreeCount(c.first + i));
+    }
+    for (int i = 0; i < moved; ++i) {
+      int position = c.first;
+      oneByOneFrom.DeleteEntry(position);
+    }
+    oneByOneFrom.RecomputePackedSize();
+    oneByOneTo.RecomputePackedSize();
+    EXPECT_EQ(from.GetKeyCount(), 8 - moved);
+    EXPECT_EQ(to.GetKeyCount(), 3 + moved);
+    for (auto [page, expected] : {std::pair{&from, &oneByOneFrom}, std::pair{&to, &oneByOneTo}}) {
+      EXPECT_EQ(page->HeaderBytes(), expected->HeaderBytes());
+      EXPECT_EQ(TBytes(page->Data(), page->Data() + page->Size()), TBytes(expected->Data(), expected->Data() + expected->Size()));
+      EXPECT_TRUE(page->Dirty());
+    }
+    if (c.type == TPage::ptInner) {
+      EXPECT_EQ(to.TotalKeyCount() + from.TotalKeyCount(), 8 * 100 + 28 + 3 * 500 + 3u);
+    }
+    for (TPage* page : pages) t.index.ReleaseBuffer(page);
+  }
 }
 
 TEST(IndexFile, SecondaryIndexDefinitionsAreChecked) {

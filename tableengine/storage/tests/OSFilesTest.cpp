@@ -69,6 +69,12 @@ TEST(OSFiles, CreatedFilesAreReadWrittenSeekedAndTruncated) {
   EXPECT_TRUE(FlushOSFile(handle));
   EXPECT_EQ(SizeOf(name), 4);
   EXPECT_EQ(SeekOSFile(handle, soBeginning, -1), -1);
+  // Writes and reads at an offset leave the position where it was.
+  EXPECT_EQ(WriteOSFileAt(handle, 6, "ab", 2), 2);
+  EXPECT_EQ(SeekOSFile(handle, soCurrent, 0), 4);
+  EXPECT_EQ(ReadOSFileAt(handle, 4, buffer, 16), 4);
+  EXPECT_EQ(std::string(buffer, 4), std::string("\0\0ab", 4));
+  EXPECT_EQ(WriteOSFileAt(handle, -1, "x", 1), -1);
   EXPECT_TRUE(CloseOSFile(handle));
   EXPECT_FALSE(CloseOSFile(handle));
 }
@@ -96,6 +102,7 @@ TEST(OSFiles, ReadOnlyHandlesRefuseWrites) {
   ASSERT_GE(handle, 0);
   EXPECT_EQ(WriteOSFile(handle, "x", 1), -1);
   EXPECT_EQ(LastOSErrorCode(), LORNEX_OSEACCES);
+  EXPECT_EQ(WriteOSFileAt(handle, 0, "x", 1), -1);
   EXPECT_FALSE(TruncateOSFile(handle));
   EXPECT_TRUE(LockFileRange(handle, 100, 1));
   CloseOSFile(handle);

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "tableengine/sql/FieldTypes.h"
+#include "tableengine/sql/FieldValues.h"
+
+namespace {
+
+using TBytes = std::vector<std::uint8_t>;
+
+struct TFieldKind {
+  TFieldType type;
+  int size;
+};
+
+// Every field type a value is set on, with a declared size where it has one.
+const TFieldKind kKinds[] = {
+    {ftString, 8},  {ftString, 1},    {ftFixedChar, 5}, {ftSmallint, 0}, {ftWord, 0},  {ftInteger, 0},
+    {ftAutoInc, 0}, {ftLargeint, 0},  {ftBoolean, 0},   {ftFloat, 0},    {ftCurrency, 0}, {ftBCD, 2},
+    {ftBCD, 4},     {ftDate, 0},      {ftTime, 0},      {ftDateTime, 0}, {ftBytes, 3}, {ftVarBytes, 4},
+};
+
+// The variant path's bytes and answer for the value, the buffer first
+// filled with a pattern so that bytes it leaves are seen.
+std::pair<bool, TBytes> ByVariant(const TFieldKind& kind, const QVariant& value) {
+  TBytes bytes(64, 0);
+  const bool ok = VariantToEngineValue(kind.type, kind.size, value, bytes.data());
+  return {ok, bytes};
+}
+
+}  // namespace
+
+// A whole number stored without a QVariant gives the bytes and answer of
+// the QVariant conversion, in range, at the bounds and past them; types that
+// take a number only through its text or date form say so.
+TEST(FieldValues, WholeNumbersStoreAsTheirVariantDoes) {
+  const std::int64_t values[] = {0,      1,      -1,     2,          32767,      32768,      -32768, -32769,
+                                 65535,  65536,  123456, 2147483647, -2147483647 - 1, 2147483648LL, -2147483649LL,
+                                 std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+  for (const TFieldKind& kind : kKinds) {
+    const std::uint8_t engineType = EngineTypeOfFieldType(kind.type).Type;
+    for (std::int64_t value : values) {
+      SCOPED_TRACE(std::to_string(kind.type) + " " + std::to_string(value));
+      TBytes direct(64, 0);
+      const std::optional<bool> stored = WholeToEngineValue(engineType, kind.size, value, direct.data());
+      const bool numeric = kind.type != ftString && kind.type != ftFixedChar && kind.type != ftDate &&
+                           kind.type != ftTime && kind.type != ftDateTime && kind.type != ftBytes &&
+                           kind.type != ftVarBytes;
+      ASSERT_EQ(stored.has_value(), numeric);
+      if (!stored) continue;
+      const auto [ok, bytes] = ByVariant(kind, QVariant::fromValue<qlonglong>(value));
+      EXPECT_EQ(*stored, ok);
+      if (ok) {
+        EXPECT_EQ(direct, bytes);
+      }
+      if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+        const auto [intOk, intBytes] = ByVariant(kind, QVariant(static_cast<int>(value)));
+        EXPECT_EQ(*stored, intOk);
+        if (intOk) {
+          EXPECT_EQ(direct, intBytes);
+        }
+      }
+    }
+  }
+}
+
+// The bytes a text takes in a string field of dataSize bytes: its UTF-8,
+// cut at dataSize - 1 bytes never inside a character, zeros after; the
+// buffer's bytes past the field as they were.
+TBytes ExpectedText(const QString& text, int dataSize) {
+  QByteArray utf8 = text.toUtf8();
+  qsizetype end = std::min<qsizetype>(utf8.size(), dataSize - 1);
+  if (end < utf8.size())
+    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+  TBytes bytes(64, 0xAB);
+  std::fill(bytes.begin(), bytes.begin() + dataSize, 0);
+  std::copy(utf8.begin(), utf8.begin() + end, bytes.begin());
+  return bytes;
+}
+
+// Text is stored, with or without a QVariant, as its UTF-8 cut at the
+// field's size never inside a character: ASCII and multi-byte text, empty
+// and null text; types other than strings take text only as a QVariant.
+TEST(FieldValues, TextStoresAsItsVariantDoes) {
+  const QString texts[] = {QString(),
+                           QStringLiteral(""),
+                           QStringLiteral("abc"),
+                           QStringLiteral("exactly"),
+                           QStringLiteral("exactly8"),
+                           QStringLiteral("longer than eight"),
+                           QStringLiteral("trail   "),
+                           QStringLiteral("Grüße"),
+                           QStringLiteral("aüüüü"),
+                           QString::fromUtf8("\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"),
+                           QString(QChar(0xD800)) + QStringLiteral("x"),
+                           QStringLiteral("12")};
+  for (const TFieldKind& kind : kKinds) {
+    const std::uint8_t engineType = EngineTypeOfFieldType(kind.type).Type;
+    const int dataSize = FieldDataSize(kind.type, kind.size);
+    for (const QString& text : texts) {
+      SCOPED_TRACE(std::to_string(kind.type) + " " + std::to_string(kind.size) + " " + text.toStdString());
+      TBytes direct(64, 0xAB);
+      const std::optional<bool> stored = TextToEngineValue(engineType, dataSize, text, direct.data());
+      const bool string = kind.type == ftString || kind.type == ftFixedChar;
+      ASSERT_EQ(stored.has_value(), string);
+      if (!stored) continue;
+      EXPECT_TRUE(*stored);
+      TBytes bytes(64, 0xAB);
+      EXPECT_TRUE(VariantToEngineValue(kind.type, kind.size, QVariant(text), bytes.data()));
+      EXPECT_EQ(direct, ExpectedText(text, dataSize));
+      EXPECT_EQ(bytes, ExpectedText(text, dataSize));
+    }
+  }
+}
