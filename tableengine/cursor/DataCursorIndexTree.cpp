@@ -99,27 +99,6 @@ int LastEntryNotAbove(int count, TCompare compare, bool& equal) {
   int high = count;
   int found = 0;
   equal = false;
-  if (index.Bytewise && length <= page.KeySize()) {
-    // The entries lie one after another: compared in place, without the
-    // per-field comparison.
-    const std::uint8_t* first = page.GetEntry(1);
-    const std::size_t stride = page.EntryStride();
-    while (low <= high) {
-      const int middle = (low + high) / 2;
-      const int result = std::memcmp(first + static_cast<std::size_t>(middle - 1) * stride, key, length);
-      if (result == 0) {
-        equal = true;
-        return middle;
-      }
-      if (result < 0) {
-        found = middle;
-        low = middle + 1;
-      } else {
-        high = middle - 1;
-      }
-    }
-    return found;
-  }
   while (low <= high) {
     const int middle = (low + high) / 2;
     const int result = compare(middle);
@@ -145,8 +124,9 @@ int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const st
                             std::uint16_t length, bool& equal) const {
   const int count = page.GetKeyCount();
   if (count == 0) RaiseError(8965);
-  if (index.Bytewise && index.Slot != kTextIndexSlot) {
-    // CompareKeys' bytewise order, without a call per entry.
+  if (index.Bytewise && index.Slot != kTextIndexSlot && length <= page.KeySize()) {
+    // CompareKeys' bytewise order: the entries lie one after another and are
+    // compared in place, without a call per entry.
     const std::uint8_t* first = page.GetEntry(1);
     const std::size_t stride = page.EntryStride();
     return LastEntryNotAbove(
