@@ -150,7 +150,7 @@ int TLORNEXGridDataSet::RecordCount() const {
 }
 
 QVariant TLORNEXGridDataSet::Value(int Position, int Field) const {
-  if (Position < 0 || Field < 0 || Field >= FieldCount() || !Readable()) return QVariant();
+  if (Position < 0 || Field < 0 || !Readable() || Field >= fTable.FieldCount()) return QVariant();
   const int row = Position % fPageRows;
   TPage* page = LoadPage(Position / fPageRows, row);
   if (!page) return QVariant();
