@@ -100,7 +100,11 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
     for (; prefix > 0 && slot < 0; --prefix)
       if ((slot = ChooseLocateIndex(prefix, fields, caseInsensitive)) >= 0) break;
   const bool found = Restarting([&]() -> bool {
-    if (slot < 0) return LocateByScan(count, fields, partialLength, caseInsensitive, values);
+    if (slot < 0) {
+      if (!LocateByScan(count, fields, partialLength, caseInsensitive, values)) return false;
+      ReadCurrentRecord(0);
+      return true;
+    }
     // Seek the first key at or after the values' prefix in the chosen index,
     // then stand on that record in the active order.
     const TIndexInfo active = fActive;
@@ -142,14 +146,10 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
       BuildKey(fActive, record.data(), key);
       SeekKey(key, false, false);
     }
+    // The record in the active order, read under the same hold as the search.
+    ReadCurrentRecord(0);
     return true;
   });
-  if (found) {
-    Restarting([&] {
-      ReadCurrentRecord(0);
-      return 0;
-    });
-    if (result) std::memcpy(result, fCurrent.data(), fRecordSize);
-  }
+  if (found && result) std::memcpy(result, fCurrent.data(), fRecordSize);
   return found;
 }

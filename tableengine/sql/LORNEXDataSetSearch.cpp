@@ -88,6 +88,9 @@ int TLORNEXDataSet::ReadAhead(const TBookmark* after, int count, const std::func
     if (!cursor->SetToBookmark(key.data(), false, false)) return -1;
   }
   std::vector<std::uint8_t> buffer(fBufferSize, 0);
+  // One bookmark for all rows: a visitor that copies its bytes costs no
+  // allocation per row.
+  TBookmark bookmark(fBookmarkSize, Qt::Uninitialized);
   int read = 0;
   while (read < count) {
     // As GetRecord reads, without the record number nobody reads from here.
@@ -98,7 +101,8 @@ int TLORNEXDataSet::ReadAhead(const TBookmark* after, int count, const std::func
     GetCalcFields(buffer.data());
     cursor->GetBookmark(buffer.data() + fBookmarkOffset);
     ++read;
-    OnBuffer(dsCalcFields, buffer.data(), [&] { visit(GetBookmarkData(buffer.data())); });
+    std::memcpy(bookmark.data(), buffer.data() + fBookmarkOffset, static_cast<std::size_t>(fBookmarkSize));
+    OnBuffer(dsCalcFields, buffer.data(), [&] { visit(bookmark); });
   }
   return read;
 }

@@ -1,6 +1,7 @@
 #include "tableengine/sql/LORNEXGridDataSet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "foundation/Exceptions.h"
@@ -11,6 +12,13 @@
 namespace {
 
 constexpr std::size_t kMaxAnchors = 4096;
+
+// Into takes From's bytes into its own storage, which after the first row
+// is reused: no allocation per row read.
+void CopyBookmark(QByteArray& Into, const QByteArray& From) {
+  if (Into.size() != From.size()) Into.resize(From.size());
+  if (!From.isEmpty()) std::memcpy(Into.data(), From.constData(), std::size_t(From.size()));
+}
 
 }  // namespace
 
@@ -142,7 +150,7 @@ int TLORNEXGridDataSet::RecordCount() const {
 }
 
 QVariant TLORNEXGridDataSet::Value(int Position, int Field) const {
-  if (Position < 0 || Field < 0 || Field >= FieldCount() || !Readable()) return QVariant();
+  if (Position < 0 || Field < 0 || !Readable() || Field >= fTable.FieldCount()) return QVariant();
   const int row = Position % fPageRows;
   TPage* page = LoadPage(Position / fPageRows, row);
   if (!page) return QVariant();
@@ -202,7 +210,7 @@ bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
     // The first page without a move of the table: its rows from the first on.
     const int read = self.fTable.ReadFirstRecords(std::min(rows, kReadStep), [&](const QByteArray& bookmark) {
       ReadRow(skipped, Into);
-      Into.Last = bookmark;
+      CopyBookmark(Into.Last, bookmark);
     });
     fRecordReads += read;
     if (read == 0) return false;
@@ -218,7 +226,7 @@ bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
   // The rest of the first step while the cursor is on the page's first row.
   const int read = self.fTable.ReadRecordsAfter(QByteArray(), std::min(rows, kReadStep) - 1, [&](const QByteArray& bookmark) {
     ReadRow(skipped, Into);
-    Into.Last = bookmark;
+    CopyBookmark(Into.Last, bookmark);
   });
   fRecordReads += read;
   Into.Complete = read < std::min(rows, kReadStep) - 1 || Into.Rows >= rows;
@@ -228,9 +236,7 @@ bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
 bool TLORNEXGridDataSet::ExtendPage(int Page, int Row, TPage& Into) const {
   if (Into.Complete || Row < Into.Rows) return true;
   const int rows = std::min(fPageRows, RecordCount() - Page * fPageRows);
-  // A page read on grows by two steps at least: a grid that goes on down
-  // asks for the page's later rows in few reads.
-  const int upTo = std::max((Row / kReadStep + 1) * kReadStep, Into.Rows + 2 * kReadStep);
+  const int upTo = (Row / kReadStep + 1) * kReadStep;
   const int wanted = std::min(rows, upTo) - Into.Rows;
   if (wanted <= 0) {
     Into.Complete = true;
@@ -241,7 +247,7 @@ bool TLORNEXGridDataSet::ExtendPage(int Page, int Row, TPage& Into) const {
   const QByteArray from = Into.Last;
   const int read = table.ReadRecordsAfter(from, wanted, [&](const QByteArray& bookmark) {
     ReadRow(skipped, Into);
-    Into.Last = bookmark;  // with each row, so that a failed read leaves rows and place together
+    CopyBookmark(Into.Last, bookmark);  // with each row, so that a failed read leaves rows and place together
   });
   if (read < 0) return false;
   fRecordReads += read;

@@ -85,9 +85,9 @@ private:
     bool Complete = false;   // every row of the page is read
     std::uint64_t Used = 0;  // last use, for dropping the oldest page
   };
-  // A page's rows are read in steps of this many (its first step) or two
-  // of them (each later one), as far as they are asked for.
-  static constexpr int kReadStep = 16;
+  // A page's rows are read in steps of this many, up to the step that holds
+  // the row asked for: a screen reads less than a step more than it shows.
+  static constexpr int kReadStep = 12;
 
   // The table is open (and not yet destroyed: a destroyed table leaves the
   // adapter's data source without its dataset).

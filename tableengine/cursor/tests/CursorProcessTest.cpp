@@ -239,6 +239,72 @@ TEST_F(CursorProcessTest, PessimisticAndOptimisticLocksAcrossProcesses) {
   delete cursor;
 }
 
+TEST_F(CursorProcessTest, ALocateSeesAnotherProcesssChangeOnceItIsCommitted) {
+  CreateTable();
+  {
+    TDataCursor* cursor = Open(OpenDatabase(), "shared");
+    for (std::int32_t owner = 1; owner <= 300; ++owner) Append(*cursor, owner, 1, owner * 10);
+    delete cursor;
+    fEngine.FreeAllSessions();
+  }
+  TPipe go, changed;
+  const pid_t child = Spawn([&] {
+    go.Wait();
+    TDataCursor* cursor = Open(OpenDatabase(), "shared");
+    AddToValue(*cursor, 150, 1, 1);
+    Append(*cursor, 301, 1, 3010);
+    delete cursor;
+    changed.Signal();
+    return 0;
+  });
+  struct TCase {
+    const char* Name;
+    bool Strict;
+    std::vector<std::int16_t> Fields;  // by the unique index, or by reading records
+  } cases[] = {{"index, strict", true, {1, 2}}, {"scan, strict", true, {3}},
+               {"index, relaxed", false, {1, 2}}, {"scan, relaxed", false, {3}}};
+  std::vector<TDataCursor*> cursors;
+  for (const TCase& c : cases) cursors.push_back(Open(OpenDatabase(c.Strict), "shared"));
+  // Each Locate finds (owner, 1) by its key or by its value; the result
+  // buffer gets the record.
+  auto locate = [&](TDataCursor& cursor, const TCase& c, std::int32_t owner, std::int32_t value,
+                    std::vector<std::uint8_t>& record) {
+    std::vector<std::uint8_t> values = cursor.NewRecordBuffer();
+    SetInt(cursor, values, 1, owner);
+    SetInt(cursor, values, 2, 1);
+    SetInt(cursor, values, 3, value);
+    return cursor.Locate(static_cast<int>(c.Fields.size()), c.Fields.data(), record.data(), 0, false,
+                         values.data());
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].Name);
+    std::vector<std::uint8_t> record = cursors[i]->NewRecordBuffer();
+    ASSERT_TRUE(locate(*cursors[i], cases[i], 150, 1500, record));
+    EXPECT_EQ(GetInt(*cursors[i], record.data(), 3), 1500);
+    EXPECT_FALSE(locate(*cursors[i], cases[i], 301, 3010, record));
+  }
+  go.Signal();
+  changed.Wait();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].Name);
+    TDataCursor& cursor = *cursors[i];
+    // Without strict change detection the cursor looks on a refresh.
+    if (!cases[i].Strict) cursor.Refresh();
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    if (cases[i].Fields.size() == 1) EXPECT_FALSE(locate(cursor, cases[i], 150, 1500, record));
+    ASSERT_TRUE(locate(cursor, cases[i], 150, 1501, record));
+    EXPECT_EQ(GetInt(cursor, record.data(), 1), 150);
+    EXPECT_EQ(GetInt(cursor, record.data(), 3), 1501);
+    ASSERT_TRUE(locate(cursor, cases[i], 301, 3010, record));
+    EXPECT_EQ(GetInt(cursor, record.data(), 3), 3010);
+    // The cursor stands on the record found: the next one is read after it.
+    std::vector<std::uint8_t> next = cursor.NewRecordBuffer();
+    EXPECT_EQ(cursor.GetNextRecord(next.data()), 8706);
+    delete &cursor;
+  }
+  EXPECT_EQ(WaitFor(child), 0);
+}
+
 TEST_F(CursorProcessTest, FourProcessesAppendAndUpdateWithoutLosingAnUpdate) {
   CreateTable();
   {

@@ -177,6 +177,36 @@ TEST_F(GridDataSetTest, EditsOfTheTableAreSeenAndARecordBeingEditedIsNeverMoved)
   EXPECT_EQ(rows.Value(0, 0), QVariant());
 }
 
+TEST_F(GridDataSetTest, AScreenReadsItsRowsInStepsOfTwelveAndNoFurther) {
+  // 5 members and 95 more: screens of the first page's rows, asked for row
+  // after row as a grid paints them.
+  QStringList names{"Ann", "Bob", "Cid", "Dee", "Eve"};
+  for (int id = 6; id <= 100; ++id) {
+    const QString name = QStringLiteral("M%1").arg(id, 3, 10, QLatin1Char('0'));
+    AppendMember(*fTable, id, name, 20);
+    names << name;
+  }
+  const struct {
+    int Rows;
+    std::int64_t Reads;
+  } cases[] = {{1, 12}, {12, 12}, {13, 24}, {36, 36}, {37, 48}, {64, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rows);
+    TLORNEXGridDataSet rows(*fTable);
+    ASSERT_EQ(rows.RecordCount(), 100);
+    const int name = rows.FieldIndex(QStringLiteral("Name"));
+    for (int row = 0; row < c.Rows; ++row)
+      for (int field = 0; field < rows.FieldCount(); ++field) {
+        const QVariant value = rows.Value(row, field);
+        if (field == name) EXPECT_EQ(value.toString(), names[row]) << row;
+      }
+    EXPECT_EQ(rows.RecordReads(), c.Reads);
+    // Rows read once are shown again without a read.
+    for (int row = 0; row < c.Rows; ++row) EXPECT_EQ(rows.Value(row, name).toString(), names[row]);
+    EXPECT_EQ(rows.RecordReads(), c.Reads);
+  }
+}
+
 TEST_F(GridDataSetTest, PagesReadInStepsShowEveryRowOnceInOrder) {
   // 5 members and 70 more: a page holds several steps of rows, and the rows
   // of a second page follow.
