@@ -587,6 +587,44 @@ TEST_F(SqlResultTest, UpdateChangesEachRowOnce) {
   EXPECT_EQ(Select("SELECT COUNT(*) FROM t"), (TRows{"0"}));
 }
 
+// A row whose SET moves it out of what the WHERE clause selects (the rows
+// the filter holds or the key range walked) is changed once, as is one whose
+// SET leaves the selecting columns alone; in the caller's transaction too.
+TEST_F(SqlResultTest, UpdateRowsThatLeaveOrKeepTheirSelection) {
+  struct TCase {
+    const char* Sql;
+    std::int32_t Affected;
+    TRows Rows;  // id|region|amount, by id
+  } cases[] = {
+      {"UPDATE t SET amount = amount + 100 WHERE amount < 25", 3,
+       {"1|north|110", "2|south|120", "3|north|30", "4|east|NULL", "5|south|105"}},
+      {"UPDATE t SET region = 'west' WHERE amount < 25", 3,
+       {"1|west|10", "2|west|20", "3|north|30", "4|east|NULL", "5|west|5"}},
+      {"UPDATE t SET region = 'x', amount = 1 WHERE region = 'north' AND amount > 5", 2,
+       {"1|x|1", "2|south|20", "3|x|1", "4|east|NULL", "5|south|5"}},
+      {"UPDATE t SET id = id + 10 WHERE id BETWEEN 2 AND 4", 3,
+       {"1|north|10", "5|south|5", "12|south|20", "13|north|30", "14|east|NULL"}},
+      {"UPDATE t SET id = id * 10 WHERE id >= 3", 3,
+       {"1|north|10", "2|south|20", "30|north|30", "40|east|NULL", "50|south|5"}},
+  };
+  for (bool outer : {false, true}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Sql) + (outer ? " (in a transaction)" : ""));
+      // Back to the rows of SetUp.
+      ASSERT_EQ(Change("DELETE FROM t"), 5);
+      AddT(1, "north", 10, 1.5);
+      AddT(2, "south", 20, 2.5);
+      AddT(3, "north", 30, std::nullopt);
+      AddT(4, "east", std::nullopt, 4.0);
+      AddT(5, "south", 5, 0.5);
+      if (outer) fDatabase->StartTransaction();
+      EXPECT_EQ(Change(c.Sql), c.Affected);
+      if (outer) fDatabase->Commit(false, true);
+      EXPECT_EQ(Select("SELECT id, region, amount FROM t ORDER BY id, region"), c.Rows);
+    }
+  }
+}
+
 TEST_F(SqlResultTest, UpdateFromAJoinTakesTheLastMatchingRow) {
   TTableSpec s;
   s.Fields = Numbered({Field("tid", dtInteger), Field("y", dtInteger)});
