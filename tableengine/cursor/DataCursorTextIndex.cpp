@@ -184,6 +184,8 @@ void TDataCursor::AddRecordWords(const std::uint8_t* record) {
 }
 
 bool TDataCursor::UpdateRecordWords(const std::uint8_t* record, const std::uint8_t* old) {
+  // A text index of no fields has no words to follow.
+  if (IndexFile().GetIndexDescriptor(kTextIndexSlot).FieldCount() == 0) return false;
   const std::shared_ptr<const TIndexInfo> kept = CachedIndexInfo(kTextIndexSlot);
   const TIndexInfo& index = *kept;
   bool changed = false;
