@@ -107,8 +107,8 @@ private:
 }  // namespace
 
 TDataJournal::TDataJournal(TDataDirectory& directory)
-    : fDirectory(directory), fEnabled(!directory.IsMemory() && !directory.ReadOnly()) {
-  fFile.SetEngine(directory.Engine());
+    : fDirectory(directory), fEngine(directory.Engine()), fEnabled(!directory.IsMemory() && !directory.ReadOnly()) {
+  fFile.SetEngine(fEngine);
   fFile.SetFileName(FileName());
   fFile.SetHidden(true);
 }
@@ -182,7 +182,7 @@ void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* d
 }
 
 std::int64_t TDataJournal::SpillLimit() const {
-  return fEnabled ? fDirectory.Engine()->TransactionMemoryLimit.load() : 0;
+  return fEnabled ? fEngine->TransactionMemoryLimit.load(std::memory_order_relaxed) : 0;
 }
 
 void TDataJournal::Spill(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count,

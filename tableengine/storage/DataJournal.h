@@ -177,6 +177,7 @@ private:
   void Clear(bool sync);
 
   TDataDirectory& fDirectory;
+  TDataEngine* fEngine;  // the directory's, asked for its spill limit at every cache lookup
   bool fEnabled;
   TEngineFile fFile;
   int fDepth = 0;
