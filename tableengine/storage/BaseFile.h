@@ -52,6 +52,9 @@ public:
   virtual std::int32_t Write(std::int32_t handle, const void* buffer, std::int32_t count);
   // Writes buffered data through: success.
   virtual bool Flush(std::int32_t handle);
+  // Starts writing buffered data through without waiting (a hint for a
+  // Flush to come, which alone makes it durable); nothing here.
+  virtual void StartFlush(std::int32_t handle) { (void)handle; }
   // Moves the handle's position (origin 0 start, 1 current, 2 end): the new position.
   virtual std::int64_t Seek(std::int32_t handle, int origin, std::int64_t offset);
   // Locks a byte range without waiting: false when any byte of it is locked already.

@@ -536,8 +536,12 @@ void TDataJournal::Apply(const std::vector<TWrite>& writes, bool sync) {
     }
     if (std::find(files.begin(), files.end(), write.File) == files.end()) files.push_back(write.File);
   }
-  if (sync)
-    for (TEngineFile* file : files) file->Flush();
+  if (!sync) return;
+  // Every file's writing starts before the first sync waits, so that the
+  // syncs overlap instead of queueing one after the other.
+  if (files.size() > 1)
+    for (TEngineFile* file : files) file->StartFlush();
+  for (TEngineFile* file : files) file->Flush();
 }
 
 void TDataJournal::Clear(bool sync) {

@@ -153,6 +153,11 @@ void TEngineFile::Flush() {
   if (fBaseFile && !fBaseFile->Flush(fHandle)) RaiseError(9218);
 }
 
+void TEngineFile::StartFlush() {
+  if (fCollector && fCollector->Collecting()) return;
+  if (fBaseFile) fBaseFile->StartFlush(fHandle);
+}
+
 bool TEngineFile::Exists() const { return Engine()->FileExists(fFileName, fInMemory); }
 
 bool TEngineFile::LockRange(std::int64_t offset, std::int64_t length) {

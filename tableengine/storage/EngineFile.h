@@ -98,6 +98,10 @@ public:
   // system does not confirm it. Nothing while the collector collects: its
   // commit syncs.
   virtual void Flush();
+  // Starts writing the file's buffered data through without waiting, so
+  // that the Flushes of several files overlap; durable only after Flush.
+  // Nothing while the collector collects.
+  void StartFlush();
   // Close for paths that already fail or free: a failure to close is not raised.
   void CloseQuietly() noexcept;
 

@@ -42,6 +42,8 @@ public:
   }
   virtual bool Truncate(std::int32_t handle) { return TruncateOSFile(handle); }
   virtual bool Flush(std::int32_t handle) { return FlushOSFile(handle); }
+  // Starts the writing of what Flush would wait for; only a hint.
+  virtual bool StartFlush(std::int32_t handle) { return StartFlushOSFile(handle); }
   virtual bool LockRange(std::int32_t handle, std::uint64_t offset, std::uint64_t length) {
     return LockFileRange(handle, offset, length);
   }

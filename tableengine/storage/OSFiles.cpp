@@ -313,6 +313,15 @@ bool TruncateOSFile(std::int32_t handle) {
 
 bool FlushOSFile(std::int32_t handle) { return fsync(handle) == 0; }
 
+bool StartFlushOSFile(std::int32_t handle) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  return ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
+#else
+  (void)handle;
+  return false;
+#endif
+}
+
 bool SyncOSFolder(const std::string& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;

@@ -41,6 +41,10 @@ std::int64_t SeekOSFile(std::int32_t handle, TSeekOrigin origin, std::int64_t di
 bool TruncateOSFile(std::int32_t handle);
 // Writes the system's buffers of the file to disk.
 bool FlushOSFile(std::int32_t handle);
+// Starts writing the system's changed buffers of the file to disk without
+// waiting for them; durable only after FlushOSFile. False when the system
+// offers no such start (nothing is lost then).
+bool StartFlushOSFile(std::int32_t handle);
 // Writes the folder's entries to disk, so that names made, renamed or
 // deleted in it survive a crash; true on success.
 bool SyncOSFolder(const std::string& folder);

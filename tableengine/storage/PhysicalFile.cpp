@@ -132,6 +132,13 @@ bool TPhysicalFile::Flush(std::int32_t) {
   return false;
 }
 
+void TPhysicalFile::StartFlush(std::int32_t) {
+  std::lock_guard guard(HandleLock());
+  // Only a hint: a start that fails leaves all to the Flush that follows,
+  // whose answer is checked.
+  if (fOSHandle >= 0) (void)fLayer->StartFlush(fOSHandle);
+}
+
 std::int64_t TPhysicalFile::Seek(std::int32_t, int origin, std::int64_t offset) {
   std::lock_guard guard(HandleLock());
   if (fOSHandle < 0) return 0;

@@ -23,6 +23,7 @@ public:
   std::int32_t Read(std::int32_t handle, void* buffer, std::int32_t count) override;
   std::int32_t Write(std::int32_t handle, const void* buffer, std::int32_t count) override;
   bool Flush(std::int32_t handle) override;
+  void StartFlush(std::int32_t handle) override;
   std::int64_t Seek(std::int32_t handle, int origin, std::int64_t offset) override;
   bool LockRange(std::int64_t offset, std::int64_t length) override;
   bool UnlockRange(std::int64_t offset, std::int64_t length) override;
