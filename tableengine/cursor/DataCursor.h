@@ -329,6 +329,8 @@ public:
                  TKeyPlace* place = nullptr);
   // Removes the key, which must exist (else 8965).
   void RemoveKey(const TIndexInfo& index, const std::uint8_t* key);
+  // Replaces the record's old key by the new one inside a change: an old key
+  // that is missing raises 8965 with the tree as the change's journal kept it.
   void ReplaceKey(const TIndexInfo& index, const std::uint8_t* oldKey, const std::uint8_t* newKey,
                   std::uint32_t record);
   [[noreturn]] void RaiseDuplicateKey(const TIndexInfo& index) const;
@@ -534,7 +536,7 @@ public:
   void ComputeRecordHash(const std::uint8_t* record, std::uint8_t* digest);
   // Whether the two records differ in a field of the index's key (true when
   // that cannot be told from the field bytes); equal fields build equal keys.
-  bool KeyFieldsDiffer(std::uint8_t slot, const std::uint8_t* record, const std::uint8_t* other) const;
+  bool KeyFieldsDiffer(const TIndexInfo& index, const std::uint8_t* record, const std::uint8_t* other) const;
   // Fields by the cursor's numbering (9985 for one it has not).
   bool GetFieldValue(int number, const std::uint8_t* record, std::uint8_t* value) const;
   void SetFieldValue(int number, std::uint8_t* record, const std::uint8_t* value);

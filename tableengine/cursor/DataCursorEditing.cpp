@@ -264,17 +264,14 @@ void TDataCursor::RunEdit(int errorKind, std::uint32_t recordNumber, std::uint8_
   }
 }
 
-bool TDataCursor::KeyFieldsDiffer(std::uint8_t slot, const std::uint8_t* record, const std::uint8_t* other) const {
-  const TIndexDescriptor& descriptor = IndexFile().GetIndexDescriptor(slot);
-  const int count = descriptor.FieldCount();
-  if (count == 0) return true;
-  for (int k = 1; k <= count; ++k) {
+bool TDataCursor::KeyFieldsDiffer(const TIndexInfo& index, const std::uint8_t* record, const std::uint8_t* other) const {
+  if (index.FieldCount == 0) return true;
+  for (int k = 0; k < index.FieldCount; ++k) {
     // A key of the record's own number, ID or hash is built the long way.
-    const std::int16_t number = descriptor.KeyField(k);
-    if (number <= 0) return true;
-    const TFieldDescriptor* field = DataFile().FindFieldByNumber(number);
-    if (!field) return true;
-    if (std::memcmp(record + field->Offset(), other + field->Offset(), field->StoredSize() + 1u) != 0) return true;
+    const auto at = static_cast<std::size_t>(k);
+    if (index.FieldNumbers[at] <= 0) return true;
+    const TFieldDescriptor& field = *index.Fields[at];
+    if (std::memcmp(record + field.Offset(), other + field.Offset(), field.StoredSize() + 1u) != 0) return true;
   }
   return false;
 }
@@ -412,12 +409,12 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       std::uint8_t old[TIndexInfo::kMaxKeyLength];
       bool keysChanged = false;
       for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
-        if (!KeyFieldsDiffer(static_cast<std::uint8_t>(s), buffer->Data(), before.data())) continue;
-        const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(s));
-        BuildKey(index, buffer->Data(), key);
-        BuildKey(index, before.data(), old);
-        if (CompareKeys(index, key, old, index.KeyLength) == 0) continue;
-        ReplaceKey(index, old, key, number);
+        const std::shared_ptr<const TIndexInfo> index = CachedIndexInfo(static_cast<std::uint8_t>(s));
+        if (!KeyFieldsDiffer(*index, buffer->Data(), before.data())) continue;
+        BuildKey(*index, buffer->Data(), key);
+        BuildKey(*index, before.data(), old);
+        if (CompareKeys(*index, key, old, index->KeyLength) == 0) continue;
+        ReplaceKey(*index, old, key, number);
         keysChanged = true;
       }
       const bool wordsChanged = UpdateRecordWords(buffer->Data(), before.data());

@@ -336,7 +336,8 @@ void TDataCursor::RemoveKey(const TIndexInfo& index, const std::uint8_t* key) {
 
 void TDataCursor::ReplaceKey(const TIndexInfo& index, const std::uint8_t* oldKey, const std::uint8_t* newKey,
                              std::uint32_t record) {
-  if (!KeyExists(index, oldKey)) RaiseError(8965);
+  // A missing old key raises 8965 at its leaf; the change's journal puts
+  // back the counts taken on the way down.
   DeleteKey(index, oldKey);
   InsertKey(index, newKey, record);
 }

@@ -648,3 +648,61 @@ TEST_F(IndexTreeTest, AnAppendThatKeepsThePositionCountsTheKeysBeforeIt) {
   EXPECT_EQ(GetInt(*cursor, record.data(), 1), 0);
   delete cursor;
 }
+
+// A change whose record's old key is missing from an index (the cached
+// record damaged under the index) fails with 8965 and leaves every index's
+// tree as it was: the counts taken on the way down to the missing key are
+// put back. Deep trees, so that the way down passes interior pages.
+TEST_F(IndexTreeTest, AChangeWhoseOldKeyIsMissingLeavesEveryTreeAsItWas) {
+  TDataCursor* cursor = MakeTable({Index("ByName", {2}), Index("ByNameNumber", {2, 1})}, 1024, 60);
+  for (int i = 0; i < 600; ++i) {
+    const std::string name = Named("name", 100000 + (i * 37) % 600);
+    AppendInt(*cursor, i, &name);
+  }
+  // Each case: the record (by its Number) whose cached copy gets another
+  // name, and the index the cursor runs on.
+  const struct {
+    std::int32_t Number;
+    const char* Index;
+  } cases[] = {{0, "ByName"}, {299, "ByNameNumber"}, {599, ""}};
+  for (const auto& c : cases) {
+    cursor->SetIndexName(c.Index);
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    cursor->SetToBegin();
+    bool found = false;
+    while (!found && cursor->GetNextRecord(record.data()) == 0) found = GetInt(*cursor, record.data(), 1) == c.Number;
+    ASSERT_TRUE(found) << c.Number;
+    std::vector<std::vector<std::vector<std::uint8_t>>> before;
+    for (int slot = 0; slot <= 2; ++slot) before.push_back(TreeImage(*cursor, slot));
+    ASSERT_GT(RootChildCounts(*cursor, 1).size(), 1u) << "ByName is more than a root leaf";
+
+    TDataTable& table = *cursor->Table();
+    TBuffer* buffer = nullptr;
+    ASSERT_TRUE(table.GetDataBuffer(nullptr, static_cast<std::int32_t>(cursor->GetCurrentPhysicalRecord()), false, 0,
+                                    buffer));
+    std::vector<std::uint8_t> damaged = record;
+    SetText(*cursor, damaged, 2, "nowhere in any index");
+    buffer->Write(damaged.data());
+    table.ReleaseDataBuffer(buffer);
+
+    SetText(*cursor, record, 2, "changed");
+    EXPECT_EQ(CodeOf([&] { cursor->ModifyRecord(record.data()); }), 8965) << c.Number;
+    for (int slot = 0; slot <= 2; ++slot)
+      EXPECT_EQ(TreeImage(*cursor, slot), before[static_cast<std::size_t>(slot)]) << c.Number << " slot " << slot;
+
+    // The record's own bytes back, and the change goes through.
+    ASSERT_TRUE(table.GetDataBuffer(nullptr, static_cast<std::int32_t>(cursor->GetCurrentPhysicalRecord()), false, 0,
+                                    buffer));
+    const std::string name = Named("name", 100000 + (c.Number * 37) % 600);
+    SetText(*cursor, damaged, 2, name);
+    buffer->Write(damaged.data());
+    table.ReleaseDataBuffer(buffer);
+    cursor->CancelRecord();
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0);
+    SetText(*cursor, record, 2, "changed " + std::to_string(c.Number));
+    cursor->ModifyRecord(record.data());
+    EXPECT_TRUE(cursor->VerifyIndex(1)) << c.Number;
+    EXPECT_TRUE(cursor->VerifyIndex(2)) << c.Number;
+  }
+  delete cursor;
+}
