@@ -66,6 +66,7 @@ TEST(OSFiles, CreatedFilesAreReadWrittenSeekedAndTruncated) {
   EXPECT_EQ(ReadOSFile(handle, buffer, 16), 2);  // short at the end
   EXPECT_EQ(SeekOSFile(handle, soBeginning, 4), 4);
   EXPECT_TRUE(TruncateOSFile(handle));
+  EXPECT_TRUE(StartFlushOSFile(handle));
   EXPECT_TRUE(FlushOSFile(handle));
   EXPECT_EQ(SizeOf(name), 4);
   EXPECT_EQ(SeekOSFile(handle, soBeginning, -1), -1);
@@ -77,6 +78,7 @@ TEST(OSFiles, CreatedFilesAreReadWrittenSeekedAndTruncated) {
   EXPECT_EQ(WriteOSFileAt(handle, -1, "x", 1), -1);
   EXPECT_TRUE(CloseOSFile(handle));
   EXPECT_FALSE(CloseOSFile(handle));
+  EXPECT_FALSE(StartFlushOSFile(handle));
 }
 
 TEST(OSFiles, ATemporaryFileIsAlwaysNewAndFollowsNoLink) {
