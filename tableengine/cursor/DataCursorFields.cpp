@@ -258,10 +258,19 @@ void TDataCursor::ComputeRecordHash(const std::uint8_t* record, std::uint8_t* di
     CalcMD5Digest(record + kPrefixSize, length - kPrefixSize, result);
   } else {
     std::fill(fScratch.begin(), fScratch.end(), 0);
+    // Fields that follow each other in the record are copied as one run.
+    std::size_t runStart = 0, runEnd = 0;
     for (const TFieldDescriptor& field : fFields) {
       if (field.DataType() == dtBlob || field.Bytes()[kOfsHidden] != 0 || field.Calculated()) continue;
-      std::memcpy(fScratch.data() + field.Offset(), record + field.Offset(), field.StoredSize() + 1u);
+      const std::size_t start = field.Offset();
+      const std::size_t end = start + field.StoredSize() + 1u;
+      if (start != runEnd) {
+        std::memcpy(fScratch.data() + runStart, record + runStart, runEnd - runStart);
+        runStart = start;
+      }
+      runEnd = end;
     }
+    std::memcpy(fScratch.data() + runStart, record + runStart, runEnd - runStart);
     CalcMD5Digest(fScratch.data() + kPrefixSize, length - kPrefixSize, result);
   }
   std::memcpy(digest, result.data(), result.size());

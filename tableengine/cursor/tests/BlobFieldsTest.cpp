@@ -1,3 +1,5 @@
+#include <map>
+
 #include "tableengine/cursor/tests/BlobTableSupport.h"
 #include "tableengine/storage/DataTable.h"
 
@@ -233,5 +235,40 @@ TEST_F(BlobFieldsTest, FieldErrors) {
   EXPECT_EQ(CodeOf([&] { cursor->OpenBlob(2, records.back().data(), false, TDataCursor::kBlobRead); }), 9494);
   cursor->FreeAllBlobs(true);
   EXPECT_EQ(cursor->OpenBlobCount(), 0u);
+  delete cursor;
+}
+
+// The record hash of a table with BLOB fields covers every other field (the
+// first and the last of the record among them) and none of the BLOB fields.
+TEST_F(BlobFieldsTest, TheRecordHashCoversEveryFieldButTheBlobs) {
+  TDataCursor* cursor = CreateNotes();
+  // Each case against the first: what differs, and whether the hash does.
+  const struct {
+    std::int32_t Id;
+    const char* Notes;
+    const char* Title;
+    bool SameHash;
+  } cases[] = {{1, "notes", "title", true},
+               {1, "other notes", "title", true},
+               {2, "notes", "title", false},
+               {1, "notes", "other title", false}};
+  for (const auto& c : cases) Append(*cursor, c.Id, c.Notes, c.Title);
+  std::map<std::string, std::string> hashes;  // by Id, notes and title
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  cursor->SetToBegin();
+  while (cursor->GetNextRecord(record.data()) == 0) {
+    const std::string which = std::to_string(GetInt(*cursor, record.data(), 1)) + "/" +
+                              ReadBlob(*cursor, record, 2) + "/" + GetText(*cursor, record.data(), 3);
+    hashes[which] = std::string(reinterpret_cast<const char*>(record.data()) + 9, 16);
+  }
+  ASSERT_EQ(hashes.size(), std::size(cases));
+  const std::string first = hashes["1/notes/title"];
+  ASSERT_EQ(first.size(), 16u);
+  EXPECT_NE(first, std::string(16, '\0'));
+  for (const auto& c : cases) {
+    const std::string which = std::to_string(c.Id) + "/" + c.Notes + "/" + c.Title;
+    ASSERT_EQ(hashes.count(which), 1u) << which;
+    EXPECT_EQ(hashes[which] == first, c.SameHash) << which;
+  }
   delete cursor;
 }
