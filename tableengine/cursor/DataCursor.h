@@ -319,6 +319,9 @@ public:
   // LoadIndexInfo's answer kept for the slot while neither the index nor
   // the field descriptors change; the caller's copy stays valid after.
   std::shared_ptr<const TIndexInfo> CachedIndexInfo(std::uint8_t slot) const;
+  // The same description without a copy of its pointer: valid until the
+  // index or field descriptors or the locale change.
+  const TIndexInfo& KeptIndexInfo(std::uint8_t slot) const;
 
   // ---- Index maintenance ----
 

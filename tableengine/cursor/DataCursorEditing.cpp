@@ -409,8 +409,8 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       std::uint8_t old[TIndexInfo::kMaxKeyLength];
       bool keysChanged = false;
       for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
+        if (!KeyFieldsDiffer(KeptIndexInfo(static_cast<std::uint8_t>(s)), buffer->Data(), before.data())) continue;
         const std::shared_ptr<const TIndexInfo> index = CachedIndexInfo(static_cast<std::uint8_t>(s));
-        if (!KeyFieldsDiffer(*index, buffer->Data(), before.data())) continue;
         BuildKey(*index, buffer->Data(), key);
         BuildKey(*index, before.data(), old);
         if (CompareKeys(*index, key, old, index->KeyLength) == 0) continue;

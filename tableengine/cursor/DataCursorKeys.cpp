@@ -47,6 +47,11 @@ TIndexInfo TDataCursor::LoadIndexInfo(std::uint8_t slot) const {
 }
 
 std::shared_ptr<const TIndexInfo> TDataCursor::CachedIndexInfo(std::uint8_t slot) const {
+  KeptIndexInfo(slot);
+  return fIndexInfos[slot];
+}
+
+const TIndexInfo& TDataCursor::KeptIndexInfo(std::uint8_t slot) const {
   const std::uint64_t indexGeneration = IndexFile().DescriptorGeneration();
   const std::uint64_t fieldGeneration = DataFile().DescriptorGeneration();
   if (fIndexInfosIndexGeneration != indexGeneration || fIndexInfosFieldGeneration != fieldGeneration ||
@@ -59,7 +64,7 @@ std::shared_ptr<const TIndexInfo> TDataCursor::CachedIndexInfo(std::uint8_t slot
   if (fIndexInfos.size() <= slot) fIndexInfos.resize(static_cast<std::size_t>(slot) + 1);
   std::shared_ptr<const TIndexInfo>& kept = fIndexInfos[slot];
   if (!kept) kept = std::make_shared<const TIndexInfo>(LoadIndexInfo(slot));
-  return kept;
+  return *kept;
 }
 
 void TDataCursor::BuildKey(const TIndexInfo& index, const std::uint8_t* record, std::uint8_t* key) const {
