@@ -273,9 +273,12 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
   // In a transaction a cache at its spill bound keeps few changed units that
   // are not in use: they go to the collector in batches of an eighth of the
   // bound, so that the walk that finds them is made once per batch.
-  const std::int32_t bound = SpillBound();
-  if (static_cast<std::int32_t>(fBuffers.Size()) >= bound && fDirtyMarks >= std::max<std::int32_t>(1, bound / 8))
-    SpillBuffers();
+  // A cache without changed units (every file only read) skips the bound.
+  if (fDirtyMarks > 0) {
+    const std::int32_t bound = SpillBound();
+    if (static_cast<std::int32_t>(fBuffers.Size()) >= bound && fDirtyMarks >= std::max<std::int32_t>(1, bound / 8))
+      SpillBuffers();
+  }
   TBuffer* found = nullptr;
   if (number == LastBufferNumber() + 1) {
     CheckSizeLimit();
