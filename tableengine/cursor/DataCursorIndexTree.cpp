@@ -350,9 +350,22 @@ void TDataCursor::DeleteKey(const TIndexInfo& index, const std::uint8_t* key) {
   std::uint32_t number = root;
   for (int level = 1;; ++level) {
     if (level > TTreePath::kMaxLevels) RaiseError(8965);
-    TPage* page = WritePage(index.Slot, number);
+    TPage* page = ReadPage(index.Slot, number);
+    if (!page) RaiseError(8965);
     bool equal = false;
-    int position = std::max(SearchPage(index, *page, key, index.KeyLength, equal), 1);
+    int position = 0;
+    try {
+      position = std::max(SearchPage(index, *page, key, index.KeyLength, equal), 1);
+    } catch (...) {
+      ReleasePage(page);
+      throw;
+    }
+    // An interior page changes only in the entry taken (its count, and its
+    // key when the first key below it goes), a leaf from the removed entry
+    // on; a rebalance keeps the whole pages it changes first.
+    const std::size_t from = page->EntryOffset(position);
+    fJournal->TouchPart(page, from,
+                        page->IsLeaf() ? page->EntryOffset(page->GetKeyCount() + 1) : from + page->EntryStride());
     path.Set(level, number, position, page);
     if (page->IsLeaf()) {
       if (!equal) RaiseError(8965);
@@ -374,10 +387,12 @@ void TDataCursor::Rebalance(const TIndexInfo& index, TTreePath& path, int level,
   const int count = page->GetKeyCount();
   if (level == 1) {
     if (count == 0) {
+      fJournal->KeepWhole(page);
       FreePage(page);
       IndexFile().SetRootPage(slot, 0);
     } else if (count == 1 && !page->IsLeaf()) {
       // A root with one child gives way to it.
+      fJournal->KeepWhole(page);
       const std::uint32_t childNumber = page->GetEntryReference(1);
       TPage* child = WritePage(slot, childNumber);
       child->SetPageType(child->IsLeaf() ? TPage::ptRootLeaf : TPage::ptRoot);
@@ -392,6 +407,8 @@ void TDataCursor::Rebalance(const TIndexInfo& index, TTreePath& path, int level,
   const int entry = std::max(path.Position(level - 1), 1);
   if (count == 0) {
     // An emptied page leaves its level's chain and its parent.
+    fJournal->KeepWhole(page);
+    fJournal->KeepWhole(parent);
     const std::uint32_t previous = page->GetPreviousPage();
     const std::uint32_t next = page->GetNextPage();
     if (previous != 0) WritePage(slot, previous)->SetNextPage(next);
@@ -409,6 +426,8 @@ void TDataCursor::Rebalance(const TIndexInfo& index, TTreePath& path, int level,
   if (page->IsLeaf()) return;
   const int capacity = page->Capacity();
   if (count >= capacity / 2) return;
+  fJournal->KeepWhole(page);
+  fJournal->KeepWhole(parent);
   if (entry > 1) {
     if (page->GetPreviousPage() == 0) RaiseError(8965);
     TPage* left = WritePage(slot, page->GetPreviousPage());

@@ -706,3 +706,58 @@ TEST_F(IndexTreeTest, AChangeWhoseOldKeyIsMissingLeavesEveryTreeAsItWas) {
   }
   delete cursor;
 }
+
+// A change that a unique index refuses after the change moved the record's
+// key in another index (out of a thinned tree, whose pages then merge, give
+// way or are freed) leaves every tree as it was.
+TEST_F(IndexTreeTest, AChangeRefusedAfterItsKeyLeftAThinnedTreeLeavesEveryTreeAsItWas) {
+  TDataCursor* cursor = MakeTable({Index("ByName", {2}), Index("ByNumber", {1}, true)}, 1024, 150);
+  for (int i = 0; i < 400; ++i) {
+    const std::string name = Named("name", 100000 + (i * 7) % 400);
+    AppendInt(*cursor, i, &name);
+  }
+  // Three records in five go, in a random order: the trees thin out.
+  std::mt19937 random(11);
+  std::vector<int> order(400);
+  for (int i = 0; i < 400; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::shuffle(order.begin(), order.end(), random);
+  cursor->SetIndexName("ByNumber");
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  std::vector<std::uint8_t> key(cursor->ActiveIndexInfo().KeyLength);
+  const auto seek = [&](std::int32_t number) {
+    std::vector<std::uint8_t> probe = cursor->NewRecordBuffer();
+    SetInt(*cursor, probe, 1, number);
+    cursor->BuildKey(probe.data(), key.data());
+    return cursor->SeekKey(key.data(), false, false) && cursor->GetCurrentRecord(record.data(), false) == 0;
+  };
+  for (std::size_t k = 0; k < 240; ++k) {
+    ASSERT_TRUE(seek(order[k])) << k;
+    cursor->DeleteRecord(record.data());
+  }
+  ASSERT_TRUE(cursor->VerifyIndex(1));
+  TIndexFile& file = cursor->Table()->IndexFile();
+  int freeing = 0;  // successful changes that freed an index page
+  for (std::size_t k = 240; k < 400; ++k) {
+    const std::int32_t number = order[k];
+    const std::int32_t taken = order[k == 240 ? 399 : k - 1];
+    std::vector<std::vector<std::vector<std::uint8_t>>> before;
+    for (int slot = 0; slot <= 2; ++slot) before.push_back(TreeImage(*cursor, slot));
+    ASSERT_TRUE(seek(number)) << number;
+    SetText(*cursor, record, 2, Named("moved", 100000 + number));
+    SetInt(*cursor, record, 1, taken);
+    EXPECT_EQ(CodeOf([&] { cursor->ModifyRecord(record.data()); }), 9729) << number;
+    cursor->CancelRecord();
+    for (int slot = 0; slot <= 2; ++slot)
+      ASSERT_EQ(TreeImage(*cursor, slot), before[static_cast<std::size_t>(slot)]) << number << " slot " << slot;
+    // The same move of the name, without the refused number, goes through.
+    const std::uint32_t freeHead = file.Header().FirstFreePage();
+    ASSERT_TRUE(seek(number)) << number;
+    SetText(*cursor, record, 2, Named("moved", 100000 + number));
+    cursor->ModifyRecord(record.data());
+    if (file.Header().FirstFreePage() != freeHead) ++freeing;
+  }
+  EXPECT_GT(freeing, 0) << "no change went through a freeing rebalance";
+  EXPECT_TRUE(cursor->VerifyIndex(1));
+  EXPECT_TRUE(cursor->VerifyIndex(2));
+  delete cursor;
+}
