@@ -669,15 +669,17 @@ public:
   void FlushOSBuffers();
   void ResetTableBuffers(bool trimCache, bool reloadHeaders, bool reloadIndexDescriptors);
   // The read bracket's end: gives back the table read lock when held. In a
-  // read run the lock stays from one operation to the next, for at most
-  // kReadRunHold at a time, so that the steps need neither a lock nor a
-  // header read of their own.
+  // read run the lock stays from one operation to the next, for kReadRunHold
+  // at a time, so that the steps need neither a lock nor a header read of
+  // their own. The clock is read at every kReadRunClockEnds-th end only: the
+  // lock goes back at the first of those ends after the hold.
   void EndRead();
   // A run of steps the engine drives without calling out (a statement's
   // rows); EndReadRun gives the lock back.
   void BeginReadRun();
   void EndReadRun();
   static constexpr std::chrono::milliseconds kReadRunHold{5};
+  static constexpr std::uint32_t kReadRunClockEnds = 16;
   // Takes the table read lock without resynchronising; true when the table
   // changed (its caches were dropped). False for an exclusive cursor.
   bool ReadLockOnly();
@@ -941,9 +943,11 @@ private:
   bool fKeepStepImage = false;
   std::uint32_t fStepImageOf = 0;
   std::vector<std::uint8_t> fStepImage;
-  // A read run and when its lock began to be kept.
+  // A read run, when its lock began to be kept, and the bracket ends since
+  // the clock was last read.
   bool fReadRun = false;
   bool fReadRunKept = false;
+  std::uint32_t fReadRunEnds = 0;
   std::chrono::steady_clock::time_point fReadRunSince;
   // The visible record a filtered physical step reads; 0 otherwise.
   std::uint32_t fFilteredRead = 0;
