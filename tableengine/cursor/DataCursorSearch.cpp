@@ -28,7 +28,8 @@ void TDataCursor::FindNearestByFields(const std::uint8_t* values, int count) {
 int TDataCursor::ChooseLocateIndex(int count, const std::int16_t* fields, bool caseInsensitive) const {
   if (count < 1 || count > TIndexInfo::kMaxKeyFields) return -1;
   for (int slot = 0; slot <= GetSecondaryIndexCount(); ++slot) {
-    const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(slot));
+    const std::shared_ptr<const TIndexInfo> kept = CachedIndexInfo(static_cast<std::uint8_t>(slot));
+    const TIndexInfo& index = *kept;
     if (index.FieldCount < count) continue;
     bool fits = true;
     bool hasString = false;
@@ -113,7 +114,7 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
       const TIndexInfo& active;
       ~TRestore() { cursor.fActive = active; }
     } restore{*this, active};
-    fActive = LoadIndexInfo(static_cast<std::uint8_t>(slot));
+    fActive = *CachedIndexInfo(static_cast<std::uint8_t>(slot));
     std::uint8_t key[TIndexInfo::kMaxKeyLength];
     BuildKey(fActive, values, key);
     std::size_t length = KeyPrefixLength(prefix);
