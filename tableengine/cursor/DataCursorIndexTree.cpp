@@ -8,6 +8,7 @@
 
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/EditJournal.h"
+#include "tableengine/cursor/KeyBytes.h"
 #include "tableengine/cursor/TreePath.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/Page.h"
@@ -131,7 +132,7 @@ int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const st
     const std::size_t stride = page.EntryStride();
     return LastEntryNotAbove(
         count,
-        [&](int n) { return std::memcmp(first + static_cast<std::size_t>(n - 1) * stride, key, length); },
+        [&](int n) { return CompareKeyBytewise(first + static_cast<std::size_t>(n - 1) * stride, key, length); },
         equal);
   }
   return LastEntryNotAbove(
