@@ -187,8 +187,10 @@ void TJoin::ApplyFilter() {
     fSeekFound = false;
     FindSeekIndex(fSeekInner, fSeekOuter, fSeekSlot);
     // A change may give the outer row new values while its joined rows are
-    // read: those are checked against the values as they are then.
-    fSeekExact = fSeekInner && KeyDecidesEquality(fSeekInner->DataType) && FromTable->Query->Kind == skSelect;
+    // read, and an expression may give another value when evaluated again:
+    // those rows are checked against the values as they are then.
+    fSeekExact = fSeekInner && fSeekOuter->Kind == tkColumnName && KeyDecidesEquality(fSeekInner->DataType) &&
+                 FromTable->Query->Kind == skSelect;
   }
   if (!FilterApplied) {
     FilterApplied = true;
