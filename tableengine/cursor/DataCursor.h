@@ -763,6 +763,8 @@ private:
   void ReadSteppedRecord(int direction);
   struct TStepImageScope;
   void ReadCurrentRecord(int direction);
+  // Puts the physical number into a live record's image read from slot n.
+  static void NotePhysical(std::uint8_t* record, std::uint32_t n);
   // The physical number and computed fields of the image just read into the
   // current record.
   void FinishCurrentRecord();
@@ -845,6 +847,9 @@ private:
   bool LeaveRangeExcess(bool forward, bool& moved);
   bool LocateByScan(int count, const std::int16_t* fields, int partialLength, bool caseInsensitive,
                     const std::uint8_t* values);
+  // The record of the index's first key at or after key, the cursor left as
+  // it is; 0 when there is none.
+  std::uint32_t RecordAtOrAfterKey(const TIndexInfo& index, const std::uint8_t* key);
 
   // ---- BLOBs ----
   struct TOpenBlob {

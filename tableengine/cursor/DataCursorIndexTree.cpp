@@ -162,6 +162,42 @@ bool TDataCursor::KeyExists(const TIndexInfo& index, const std::uint8_t* key) {
   return false;
 }
 
+std::uint32_t TDataCursor::RecordAtOrAfterKey(const TIndexInfo& index, const std::uint8_t* key) {
+  TPage* page = ReadRoot(index);
+  for (int level = 1; page; ++level) {
+    if (level > TTreePath::kMaxLevels) {
+      ReleasePage(page);
+      RaiseError(8965);
+    }
+    bool equal = false;
+    const int position = SearchPage(index, *page, key, index.KeyLength, equal);
+    if (page->IsLeaf()) {
+      // The entry at position is the last at or below the key.
+      int at = equal ? position : position + 1;
+      while (at > page->GetKeyCount()) {
+        const std::uint32_t next = page->GetNextPage();
+        ReleasePage(page);
+        if (next == 0) return 0;
+        page = ReadPage(index.Slot, next);
+        if (!page) throw TCursorRestart();
+        if (page->GetKeyCount() == 0 || !page->IsLeaf()) {
+          ReleasePage(page);
+          throw TCursorRestart();
+        }
+        at = 1;
+      }
+      const std::uint32_t record = page->GetEntryReference(at);
+      ReleasePage(page);
+      return record;
+    }
+    const std::uint32_t child = page->GetEntryReference(std::max(position, 1));
+    ReleasePage(page);
+    page = ReadPage(index.Slot, child);
+    if (!page) throw TCursorRestart();
+  }
+  return 0;
+}
+
 bool TDataCursor::IndexEntryPointsTo(const TIndexInfo& index, const std::uint8_t* key, std::uint32_t record) {
   TPage* page = ReadRoot(index);
   std::vector<std::uint8_t> parentKey;
