@@ -593,6 +593,11 @@ void TDataCursor::EndRead() {
   fTable->ReadUnlockTable();
 }
 
+void TDataCursor::EndReadOfPart() {
+  if (fReadRunKept) fReadRunEnds = kReadRunClockEnds - 1;
+  EndRead();
+}
+
 void TDataCursor::BeginReadRun() {
   fReadRun = true;
   fReadRunKept = false;

@@ -674,6 +674,9 @@ public:
   // their own. The clock is read at every kReadRunClockEnds-th end only: the
   // lock goes back at the first of those ends after the hold.
   void EndRead();
+  // EndRead inside a long operation, between its parts: a read run reads the
+  // clock there.
+  void EndReadOfPart();
   // A run of steps the engine drives without calling out (a statement's
   // rows); EndReadRun gives the lock back.
   void BeginReadRun();

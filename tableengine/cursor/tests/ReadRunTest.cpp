@@ -63,6 +63,18 @@ TEST_F(ReadRunTest, KeepsTheReadLockBetweenOperationsOnlyWhileTheRunLastsAndForA
   EXPECT_FALSE(ReadLocked()) << "the run's end gives the lock back";
 }
 
+TEST_F(ReadRunTest, BetweenThePartsOfALongOperationTheRunReadsTheClockAtOnce) {
+  fCursor->BeginReadRun();
+  Operation();
+  ASSERT_TRUE(ReadLocked());
+  fCursor->EndReadOfPart();
+  EXPECT_TRUE(ReadLocked()) << "within the run's bound the lock stays";
+  std::this_thread::sleep_for(TDataCursor::kReadRunHold + std::chrono::milliseconds(2));
+  fCursor->EndReadOfPart();
+  EXPECT_FALSE(ReadLocked()) << "past it the first part's end gives the lock back";
+  fCursor->EndReadRun();
+}
+
 TEST_F(ReadRunTest, WritingDuringARunAndClosingTheCursorLeaveNoReadLock) {
   fCursor->BeginReadRun();
   Operation();
