@@ -853,6 +853,9 @@ private:
   // The record of the index's first key at or after key, the cursor left as
   // it is; 0 when there is none.
   std::uint32_t RecordAtOrAfterKey(const TIndexInfo& index, const std::uint8_t* key);
+  // The leaf of the index where the key belongs, pinned (none for an empty
+  // index), with SearchPage's answer for the key there.
+  TPage* DescendToLeaf(const TIndexInfo& index, const std::uint8_t* key, int& position, bool& equal);
 
   // ---- BLOBs ----
   struct TOpenBlob {
