@@ -137,6 +137,7 @@ void TDataCursor::OpenCursor() {
   if (readLocked) {
     BeginReadRun();
     fReadRunKept = true;
+    fReadRunEnds = 0;
     fReadRunSince = std::chrono::steady_clock::now();
   }
   try {
@@ -576,16 +577,25 @@ bool TDataCursor::ReadLockOnly() { return CheckTableChanged(); }
 void TDataCursor::EndRead() {
   if (!fTable || Exclusive || fReadOnlyAttribute) return;
   if (fReadRun) {
-    const auto now = std::chrono::steady_clock::now();
     if (!fReadRunKept) {
       fReadRunKept = true;
-      fReadRunSince = now;
+      fReadRunEnds = 0;
+      fReadRunSince = std::chrono::steady_clock::now();
       return;
     }
-    if (now - fReadRunSince < kReadRunHold) return;
+    // A step takes far less than the hold: a clock read at every end would
+    // cost more than the step's own bracket.
+    if (++fReadRunEnds < kReadRunClockEnds) return;
+    fReadRunEnds = 0;
+    if (std::chrono::steady_clock::now() - fReadRunSince < kReadRunHold) return;
     fReadRunKept = false;
   }
   fTable->ReadUnlockTable();
+}
+
+void TDataCursor::EndReadOfPart() {
+  if (fReadRunKept) fReadRunEnds = kReadRunClockEnds - 1;
+  EndRead();
 }
 
 void TDataCursor::BeginReadRun() {

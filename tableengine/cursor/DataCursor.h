@@ -674,15 +674,20 @@ public:
   void FlushOSBuffers();
   void ResetTableBuffers(bool trimCache, bool reloadHeaders, bool reloadIndexDescriptors);
   // The read bracket's end: gives back the table read lock when held. In a
-  // read run the lock stays from one operation to the next, for at most
-  // kReadRunHold at a time, so that the steps need neither a lock nor a
-  // header read of their own.
+  // read run the lock stays from one operation to the next, for kReadRunHold
+  // at a time, so that the steps need neither a lock nor a header read of
+  // their own. The clock is read at every kReadRunClockEnds-th end only: the
+  // lock goes back at the first of those ends after the hold.
   void EndRead();
+  // EndRead inside a long operation, between its parts: a read run reads the
+  // clock there.
+  void EndReadOfPart();
   // A run of steps the engine drives without calling out (a statement's
   // rows); EndReadRun gives the lock back.
   void BeginReadRun();
   void EndReadRun();
   static constexpr std::chrono::milliseconds kReadRunHold{5};
+  static constexpr std::uint32_t kReadRunClockEnds = 16;
   // Takes the table read lock without resynchronising; true when the table
   // changed (its caches were dropped). False for an exclusive cursor.
   bool ReadLockOnly();
@@ -766,6 +771,8 @@ private:
   void ReadSteppedRecord(int direction);
   struct TStepImageScope;
   void ReadCurrentRecord(int direction);
+  // Puts the physical number into a live record's image read from slot n.
+  static void NotePhysical(std::uint8_t* record, std::uint32_t n);
   // The physical number and computed fields of the image just read into the
   // current record.
   void FinishCurrentRecord();
@@ -848,6 +855,12 @@ private:
   bool LeaveRangeExcess(bool forward, bool& moved);
   bool LocateByScan(int count, const std::int16_t* fields, int partialLength, bool caseInsensitive,
                     const std::uint8_t* values);
+  // The record of the index's first key at or after key, the cursor left as
+  // it is; 0 when there is none.
+  std::uint32_t RecordAtOrAfterKey(const TIndexInfo& index, const std::uint8_t* key);
+  // The leaf of the index where the key belongs, pinned (none for an empty
+  // index), with SearchPage's answer for the key there.
+  TPage* DescendToLeaf(const TIndexInfo& index, const std::uint8_t* key, int& position, bool& equal);
 
   // ---- BLOBs ----
   struct TOpenBlob {
@@ -946,9 +959,11 @@ private:
   bool fKeepStepImage = false;
   std::uint32_t fStepImageOf = 0;
   std::vector<std::uint8_t> fStepImage;
-  // A read run and when its lock began to be kept.
+  // A read run, when its lock began to be kept, and the bracket ends since
+  // the clock was last read.
   bool fReadRun = false;
   bool fReadRunKept = false;
+  std::uint32_t fReadRunEnds = 0;
   std::chrono::steady_clock::time_point fReadRunSince;
   // The visible record a filtered physical step reads; 0 otherwise.
   std::uint32_t fFilteredRead = 0;

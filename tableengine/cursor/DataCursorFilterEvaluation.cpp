@@ -73,7 +73,7 @@ void TDataCursor::RemoveDeletedRecords(TRecordsBitmap& bitmap) {
     if (!ReadRecordImage(n, fScratch.data(), 1)) throw TCursorRestart();
     if (fScratch[0] != 0) bitmap.ClearBit(n);
     // Writers of other processes get in between; the next read locks again.
-    if (visited % period == 0) EndRead();
+    if (visited % period == 0) EndReadOfPart();
   }
 }
 
@@ -102,7 +102,7 @@ void TDataCursor::EvaluateRecords(TRecordsBitmap& bitmap, TExpToken* expression,
     if (!ReadRecordImage(n, record.data(), 1)) throw TCursorRestart();
     if (record[0] != 0 || !RecordPasses(callbackFilter, expression, n, record.data(), context)) bitmap.ClearBit(n);
     // Writers of other processes get in between; the next read locks again.
-    if (visited % period == 0) EndRead();
+    if (visited % period == 0) EndReadOfPart();
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/EditJournal.h"
+#include "tableengine/cursor/KeyBytes.h"
 #include "tableengine/cursor/TreePath.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/Page.h"
@@ -131,7 +132,7 @@ int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const st
     const std::size_t stride = page.EntryStride();
     return LastEntryNotAbove(
         count,
-        [&](int n) { return std::memcmp(first + static_cast<std::size_t>(n - 1) * stride, key, length); },
+        [&](int n) { return CompareKeyBytewise(first + static_cast<std::size_t>(n - 1) * stride, key, length); },
         equal);
   }
   return LastEntryNotAbove(
@@ -140,25 +141,54 @@ int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const st
 
 // ---- lookups ----
 
-bool TDataCursor::KeyExists(const TIndexInfo& index, const std::uint8_t* key) {
+TPage* TDataCursor::DescendToLeaf(const TIndexInfo& index, const std::uint8_t* key, int& position, bool& equal) {
   TPage* page = ReadRoot(index);
   for (int level = 1; page; ++level) {
     if (level > TTreePath::kMaxLevels) {
       ReleasePage(page);
       RaiseError(8965);
     }
-    bool equal = false;
-    const int position = std::max(SearchPage(index, *page, key, index.KeyLength, equal), 1);
-    if (page->IsLeaf()) {
-      ReleasePage(page);
-      return equal;
-    }
-    const std::uint32_t child = page->GetEntryReference(position);
+    position = SearchPage(index, *page, key, index.KeyLength, equal);
+    if (page->IsLeaf()) return page;
+    const std::uint32_t child = page->GetEntryReference(std::max(position, 1));
     ReleasePage(page);
     page = ReadPage(index.Slot, child);
     if (!page) throw TCursorRestart();
   }
-  return false;
+  return nullptr;
+}
+
+bool TDataCursor::KeyExists(const TIndexInfo& index, const std::uint8_t* key) {
+  int position = 0;
+  bool equal = false;
+  TPage* page = DescendToLeaf(index, key, position, equal);
+  if (!page) return false;
+  ReleasePage(page);
+  return equal;
+}
+
+std::uint32_t TDataCursor::RecordAtOrAfterKey(const TIndexInfo& index, const std::uint8_t* key) {
+  int position = 0;
+  bool equal = false;
+  TPage* page = DescendToLeaf(index, key, position, equal);
+  if (!page) return 0;
+  // The entry at position is the last at or below the key.
+  int at = equal ? position : position + 1;
+  while (at > page->GetKeyCount()) {
+    const std::uint32_t next = page->GetNextPage();
+    ReleasePage(page);
+    if (next == 0) return 0;
+    page = ReadPage(index.Slot, next);
+    if (!page) throw TCursorRestart();
+    if (page->GetKeyCount() == 0 || !page->IsLeaf()) {
+      ReleasePage(page);
+      throw TCursorRestart();
+    }
+    at = 1;
+  }
+  const std::uint32_t record = page->GetEntryReference(at);
+  ReleasePage(page);
+  return record;
 }
 
 bool TDataCursor::IndexEntryPointsTo(const TIndexInfo& index, const std::uint8_t* key, std::uint32_t record) {

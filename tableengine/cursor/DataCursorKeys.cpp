@@ -5,6 +5,7 @@
 
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/DataCursor.h"
+#include "tableengine/cursor/KeyBytes.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineText.h"
@@ -107,10 +108,7 @@ int TDataCursor::CompareKeys(const TIndexInfo& index, const std::uint8_t* left, 
     if (result != 0 || length <= 64) return result;
     return CompareKeyBytes(left + 64, right + 64, std::min<std::size_t>(4, length - 64u), false);
   }
-  if (index.Bytewise) {
-    const int result = std::memcmp(left, right, length);
-    return result < 0 ? -1 : result > 0 ? 1 : 0;
-  }
+  if (index.Bytewise) return CompareKeyBytewise(left, right, length);
   std::size_t position = 0;
   for (int k = 0; k < index.FieldCount && position < length; ++k) {
     const TFieldDescriptor& field = *index.Fields[static_cast<std::size_t>(k)];

@@ -79,8 +79,12 @@ void TDataCursor::ReadSteppedRecord(int direction) {
   FinishCurrentRecord();
 }
 
+void TDataCursor::NotePhysical(std::uint8_t* record, std::uint32_t n) {
+  if (record[0] == 0) WriteUInt32LE(record + kOfsPhysical, n);
+}
+
 void TDataCursor::FinishCurrentRecord() {
-  if (fCurrent[0] == 0) WriteUInt32LE(fCurrent.data() + kOfsPhysical, fPhysical);
+  NotePhysical(fCurrent.data(), fPhysical);
   EvaluateComputedFields(fCurrent.data());
 }
 

@@ -28,7 +28,8 @@ void TDataCursor::FindNearestByFields(const std::uint8_t* values, int count) {
 int TDataCursor::ChooseLocateIndex(int count, const std::int16_t* fields, bool caseInsensitive) const {
   if (count < 1 || count > TIndexInfo::kMaxKeyFields) return -1;
   for (int slot = 0; slot <= GetSecondaryIndexCount(); ++slot) {
-    const TIndexInfo index = LoadIndexInfo(static_cast<std::uint8_t>(slot));
+    const std::shared_ptr<const TIndexInfo> kept = CachedIndexInfo(static_cast<std::uint8_t>(slot));
+    const TIndexInfo& index = *kept;
     if (index.FieldCount < count) continue;
     bool fits = true;
     bool hasString = false;
@@ -113,7 +114,7 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
       const TIndexInfo& active;
       ~TRestore() { cursor.fActive = active; }
     } restore{*this, active};
-    fActive = LoadIndexInfo(static_cast<std::uint8_t>(slot));
+    fActive = *CachedIndexInfo(static_cast<std::uint8_t>(slot));
     std::uint8_t key[TIndexInfo::kMaxKeyLength];
     BuildKey(fActive, values, key);
     std::size_t length = KeyPrefixLength(prefix);
@@ -122,20 +123,49 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
         partialLength < static_cast<int>(lastField.StoredSize()) && values[lastField.Offset()] != 0)
       length = KeyPrefixLength(count - 1) + 1 + static_cast<std::size_t>(partialLength);
     PadKeyLow(key, length);
+    // Whether the record holds the values: in the run of the chosen index's
+    // fields, and with the other fields matching.
+    auto matches = [&](const std::uint8_t* record, bool& inRun) {
+      inRun = true;
+      for (int k = 0; k < prefix && inRun; ++k)
+        inRun = FieldMatches(*fActive.Fields[static_cast<std::size_t>(k)], record, values,
+                             k == count - 1 ? partialLength : 0, caseInsensitive, fLocale);
+      bool rest = inRun;
+      for (int k = prefix; k < count && rest; ++k)
+        rest = FieldMatches(*GetTableFieldDesc(fields[k]), record, values, k == count - 1 ? partialLength : 0,
+                            caseInsensitive, fLocale);
+      return rest;
+    };
+    // Mostly the first record at or after the key holds the values: the
+    // cursor then goes to it in the active order without standing in the
+    // chosen index first. Otherwise (and where computed fields would see
+    // the cursor between) the walk below decides.
+    if (active.Slot != kPhysicalOrder && active.Slot != kNoIndexSelected && !fHasComputed) {
+      const std::uint32_t n = RecordAtOrAfterKey(fActive, key);
+      if (n != 0) {
+        if (!ReadRecordImage(n, fScratch.data(), 0)) throw TCursorRestart();
+        NotePhysical(fScratch.data(), n);
+        bool inRun = false;
+        if (matches(fScratch.data(), inRun)) {
+          std::uint8_t activeKey[TIndexInfo::kMaxKeyLength];
+          BuildKey(active, fScratch.data(), activeKey);
+          fActive = active;
+          if (SeekKey(activeKey, false, false)) {
+            ReadCurrentRecord(0);
+            return true;
+          }
+          fActive = *CachedIndexInfo(static_cast<std::uint8_t>(slot));
+        }
+      }
+    }
     SeekKey(key, true, false);
     for (;;) {
       if (!fHasCurrent || fEOF) return false;
       ReadCurrentRecord(0);
       bool inRun = true;
-      for (int k = 0; k < prefix && inRun; ++k)
-        inRun = FieldMatches(*fActive.Fields[static_cast<std::size_t>(k)], fCurrent.data(), values,
-                             k == count - 1 ? partialLength : 0, caseInsensitive, fLocale);
+      const bool all = matches(fCurrent.data(), inRun);
       if (!inRun) return false;
-      bool rest = true;
-      for (int k = prefix; k < count && rest; ++k)
-        rest = FieldMatches(*GetTableFieldDesc(fields[k]), fCurrent.data(), values,
-                            k == count - 1 ? partialLength : 0, caseInsensitive, fLocale);
-      if (rest) break;
+      if (all) break;
       if (!MoveBy(1)) return false;
     }
     std::vector<std::uint8_t> record(fCurrent.begin(), fCurrent.end());

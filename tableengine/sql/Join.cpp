@@ -44,6 +44,18 @@ bool RefersInCondition(const TExpToken* token, const TSourceTable* table) {
   return false;
 }
 
+// Two values of the type have the same index key exactly when they are
+// equal. Not so for text, whose keys are cut to the field's size; the other
+// types are left to the condition.
+bool KeyDecidesEquality(std::uint8_t type) {
+  switch (type) {
+    case dtDate: case dtSmallInt: case dtInteger: case dtTime: case dtWord: case dtLargeInt:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 TJoin::TJoin(TSourceTable* from, TSourceTable* to, TExpToken* condition, std::uint8_t kind)
@@ -158,7 +170,8 @@ bool TJoin::FindSeekIndex(TExpToken*& innerColumn, TExpToken*& outerSide, std::u
 void TJoin::SeekInnerRecords() {
   TExpToken& outer = *fSeekOuter;
   EvaluateExpToken(outer, QueryEvalContext(*FromTable->Query));
-  ToTable->SeekKeyPrefix(fSeekSlot, fSeekInner->FieldNumber, outer);
+  // A NULL value seeks nothing: the joined table is read with the condition.
+  fSeekFound = ToTable->SeekKeyPrefix(fSeekSlot, fSeekInner->FieldNumber, outer);
 }
 
 void TJoin::ApplyFilter() {
@@ -171,7 +184,13 @@ void TJoin::ApplyFilter() {
   if (!fSeekChecked) {
     fSeekChecked = true;
     fSeekInner = fSeekOuter = nullptr;
+    fSeekFound = false;
     FindSeekIndex(fSeekInner, fSeekOuter, fSeekSlot);
+    // A change may give the outer row new values while its joined rows are
+    // read, and an expression may give another value when evaluated again:
+    // those rows are checked against the values as they are then.
+    fSeekExact = fSeekInner && fSeekOuter->Kind == tkColumnName && KeyDecidesEquality(fSeekInner->DataType) &&
+                 FromTable->Query->Kind == skSelect;
   }
   if (!FilterApplied) {
     FilterApplied = true;
@@ -200,6 +219,7 @@ void TJoin::ApplyFilter() {
     }
   }
   inner.ActiveJoin = this;
+  fSeekFound = false;
   if (fSeekInner)
     SeekInnerRecords();
   else

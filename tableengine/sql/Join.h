@@ -45,6 +45,10 @@ public:
   // of the single equality, and the index slot whose first key field the
   // column is.
   bool FindSeekIndex(TExpToken*& innerColumn, TExpToken*& outerSide, std::uint8_t& slot) const;
+  // The rows the last index seek found meet the condition by their keys:
+  // the equality is of a type whose keys are equal exactly when the values
+  // are.
+  bool SeekDecides() const { return fSeekExact && fSeekFound; }
 
 private:
   int SplitNode(TExpToken*& node, bool belowOr);
@@ -56,4 +60,6 @@ private:
   TExpToken* fSeekInner = nullptr;
   TExpToken* fSeekOuter = nullptr;
   std::uint8_t fSeekSlot = 0;
+  bool fSeekExact = false;  // the seek's type has keys equal exactly when the values are
+  bool fSeekFound = false;  // the last seek read the index
 };

@@ -293,7 +293,9 @@ bool TSourceTable::ReadPrior() {
 
 bool TSourceTable::AcceptRecord() {
   if (RecordBuffer.empty() || RecordBuffer[0] == 1) return false;
-  if (ActiveJoin && ActiveJoin->Condition && !EvaluateQueryCondition(*Query, *ActiveJoin->Condition)) return false;
+  if (ActiveJoin && ActiveJoin->Condition && !(SeekActive && ActiveJoin->SeekDecides()) &&
+      !EvaluateQueryCondition(*Query, *ActiveJoin->Condition))
+    return false;
   return ConditionHolds();
 }
 
@@ -402,8 +404,21 @@ bool TSourceTable::SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<co
   SeekPosition = 0;
   SeekActive = true;
   if (!keyRows) return true;
-  // The key fields whose values come back from their keys.
   fSeekKeyLength = info.KeyLength;
+  NoteKeyFields(info, slot);
+  fKeyRows = !fKeyFields.empty();
+  if (!fKeyRows) fSeekKeys.clear();
+  return true;
+}
+
+void TSourceTable::NoteKeyFields(const TIndexInfo& info, std::uint8_t slot) {
+  // A join seeks once per outer row, each time by the same index.
+  if (fKeyFieldsSlot == slot && fKeyFieldsOf == info.Fields[0] && fKeyFieldsCount == info.FieldCount) return;
+  TDataCursor& cursor = *Cursor;
+  fKeyFieldsSlot = slot;
+  fKeyFieldsOf = info.Fields[0];
+  fKeyFieldsCount = info.FieldCount;
+  // The key fields whose values come back from their keys.
   fKeyFields.clear();
   fKeyCovered.assign(static_cast<std::size_t>(cursor.GetFieldCount()) + 1, false);
   std::size_t position = 0;
@@ -418,9 +433,6 @@ bool TSourceTable::SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<co
     }
     position += static_cast<std::size_t>(KeyFieldWidth(keyField)) + 1;
   }
-  fKeyRows = !fKeyFields.empty();
-  if (!fKeyRows) fSeekKeys.clear();
-  return true;
 }
 
 void TSourceTable::EndSeek() {

@@ -16,6 +16,7 @@ class TExpToken;
 class TFieldDescriptor;
 class TFilter;
 class TJoin;
+struct TIndexInfo;
 
 // A table a statement reads or changes: its reference resolved to a
 // database and table name, its own cursor, the current record, the joins
@@ -158,6 +159,8 @@ private:
   void ClearWhereSeek();
   // The active index's key of a record holding only the value in the field.
   void BoundKey(int fieldNumber, const TExpToken& value, std::vector<std::uint8_t>& key);
+  // fKeyFields and fKeyCovered for the index of the slot.
+  void NoteKeyFields(const TIndexInfo& info, std::uint8_t slot);
 
   TExpToken* fWhereSeekColumn = nullptr;  // in the WHERE clause
   std::uint8_t fWhereSeekSlot = 0;
@@ -168,6 +171,9 @@ private:
   std::size_t fSeekKeyLength = 0;
   std::vector<TKeyField> fKeyFields;  // the fields a key row is made of
   std::vector<bool> fKeyCovered;      // by table field number
+  int fKeyFieldsSlot = -1;            // the index the two above were noted for
+  const TFieldDescriptor* fKeyFieldsOf = nullptr;
+  int fKeyFieldsCount = 0;
   bool fRowFromKey = false;
   std::uint32_t fRowPhysical = 0;
   std::vector<std::uint8_t> fProbe, fStartKey, fEndKey, fBoundKey, fBoundValue;  // reused by the seeks

@@ -49,12 +49,30 @@ TEST_F(ReadRunTest, KeepsTheReadLockBetweenOperationsOnlyWhileTheRunLastsAndForA
   Operation();
   EXPECT_TRUE(ReadLocked());
   std::this_thread::sleep_for(TDataCursor::kReadRunHold + std::chrono::milliseconds(2));
+  // The clock is read at every kReadRunClockEnds-th end after the one that
+  // began keeping the lock; one has passed.
+  for (std::uint32_t end = 2; end < TDataCursor::kReadRunClockEnds; ++end) {
+    Operation();
+    ASSERT_TRUE(ReadLocked()) << "end " << end << " reads no clock";
+  }
   Operation();
-  EXPECT_FALSE(ReadLocked()) << "the lock goes back once held for the run's bound";
+  EXPECT_FALSE(ReadLocked()) << "the lock goes back at the first clock read after the run's bound";
   Operation();
   EXPECT_TRUE(ReadLocked()) << "and the run keeps it again afterwards";
   fCursor->EndReadRun();
   EXPECT_FALSE(ReadLocked()) << "the run's end gives the lock back";
+}
+
+TEST_F(ReadRunTest, BetweenThePartsOfALongOperationTheRunReadsTheClockAtOnce) {
+  fCursor->BeginReadRun();
+  Operation();
+  ASSERT_TRUE(ReadLocked());
+  fCursor->EndReadOfPart();
+  EXPECT_TRUE(ReadLocked()) << "within the run's bound the lock stays";
+  std::this_thread::sleep_for(TDataCursor::kReadRunHold + std::chrono::milliseconds(2));
+  fCursor->EndReadOfPart();
+  EXPECT_FALSE(ReadLocked()) << "past it the first part's end gives the lock back";
+  fCursor->EndReadRun();
 }
 
 TEST_F(ReadRunTest, WritingDuringARunAndClosingTheCursorLeaveNoReadLock) {

@@ -196,6 +196,51 @@ TEST_F(SearchRangesTest, LocateOnFieldsWhoseLeadingFieldIsIndexedWalksItsRun) {
   delete cursor;
 }
 
+TEST_F(SearchRangesTest, LocateByAnotherIndexStandsOnTheRecordInTheActiveOrder) {
+  // Names "n1" ... "n3000" order as text, numbers as numbers: the two
+  // indexes' pages split the records differently. "n2500" is there twice.
+  std::vector<std::pair<std::int32_t, std::string>> rows = Numbers(3000);
+  rows.emplace_back(3001, "n2500");
+  TDataCursor* cursor = MakeTable(rows);
+  cursor->SwitchIndex(1);
+  const std::int16_t nameField[] = {2};
+  ASSERT_EQ(cursor->ChooseLocateIndex(1, nameField, false), 4);
+  struct TCase {
+    std::string name;
+    int partial;
+    std::int32_t number;  // 0: none matches
+  };
+  const TCase cases[] = {
+      {"n1", 0, 1},      {"n3000", 0, 3000}, {"n999", 0, 999}, {"n1000", 0, 1000}, {"n2500", 0, 2500},
+      {"n10", 2, 1},     {"n0", 0, 0},       {"n10000", 0, 0}, {"n9999", 0, 0},    {"o", 0, 0},
+      {"n2999x", 0, 0},  {"n30", 3, 30},     {"n", 1, 1},
+  };
+  std::vector<std::uint8_t> found = cursor->NewRecordBuffer();
+  std::vector<std::uint8_t> current = cursor->NewRecordBuffer();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> values = cursor->NewRecordBuffer();
+    SetText(*cursor, values, 2, c.name);
+    ASSERT_EQ(cursor->Locate(1, nameField, found.data(), c.partial, false, values.data()), c.number != 0);
+    if (c.number == 0) continue;
+    EXPECT_EQ(GetInt(*cursor, found.data(), 1), c.number);
+    EXPECT_EQ(cursor->GetRecordNumber(), c.number) << "its place in the number order";
+    ASSERT_EQ(cursor->GetCurrentRecord(current.data(), false), 0);
+    EXPECT_EQ(GetInt(*cursor, current.data(), 1), c.number);
+    if (c.number < 3000) {
+      ASSERT_EQ(cursor->GetNextRecord(current.data()), 0);
+      EXPECT_EQ(GetInt(*cursor, current.data(), 1), c.number + 1);
+      ASSERT_EQ(cursor->GetPriorRecord(current.data()), 0);
+      EXPECT_EQ(GetInt(*cursor, current.data(), 1), c.number);
+    }
+    if (c.number > 1) {
+      ASSERT_EQ(cursor->GetPriorRecord(current.data()), 0);
+      EXPECT_EQ(GetInt(*cursor, current.data(), 1), c.number - 1);
+    }
+  }
+  delete cursor;
+}
+
 TEST_F(SearchRangesTest, LocateInsideARangeOnAnotherIndexKeepsTheRange) {
   TDataCursor* cursor = MakeTable(Numbers(20));
   cursor->SwitchIndex(1);

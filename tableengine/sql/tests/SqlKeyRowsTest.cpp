@@ -160,6 +160,28 @@ protected:
         {"SELECT {g}.MemberID, {m}.Name, {m}.Status FROM {g} INNER JOIN {m} ON {g}.MemberID = {m}.ID "
          "WHERE {g}.GroupID = 3",
          true},
+        // Joined rows sought by an index: the seek decides the join's
+        // equality; NULL outer values, bounds at and past the ends of the
+        // outer range, an outer expression and a filtered inner table.
+        {"SELECT COUNT(*) FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID WHERE {g}.GroupID >= 0 AND {g}.GroupID <= 1 "
+         "AND {m}.Status = 1",
+         true},
+        {"SELECT COUNT(*) FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID WHERE {g}.GroupID >= 4 AND {m}.Status = 2",
+         true},
+        {"SELECT COUNT(*) FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID WHERE {g}.GroupID > 4 AND {m}.Status = 1",
+         true},
+        {"SELECT COUNT(*) FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID WHERE {g}.GroupID < 0", true},
+        {"SELECT COUNT(*), SUM({m}.ID) FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID + 1 WHERE {g}.GroupID = 1",
+         true},
+        {"SELECT COUNT(*), MAX({m}.Name) FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID WHERE {g}.GroupID = 3 "
+         "AND {m}.ID > 12",
+         true},
+        {"SELECT {m}.ID, {g}.GroupID, {g}.MemberID FROM {m} LEFT OUTER JOIN {g} ON {m}.Status = {g}.GroupID "
+         "WHERE {m}.ID <= 9",
+         true},
+        // The last member's status is NULL: its seek finds nothing.
+        {"SELECT COUNT(*), SUM({g}.MemberID) FROM {m} INNER JOIN {g} ON {g}.GroupID = {m}.Status WHERE {m}.ID < 22",
+         false},
         // Bounds on the index's first field: the keys of their range.
         {"SELECT COUNT(*) FROM {g} WHERE GroupID > 2", true},
         {"SELECT MemberID, GroupID FROM {g} WHERE GroupID >= 1 AND GroupID < 3", true},

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// The bytewise order of two keys of length bytes, as memcmp gives it (-1, 0
+// or 1). Compared eight bytes at a time in place: index keys are mostly
+// short, for which memcmp's call costs more than the comparison.
+inline int CompareKeyBytewise(const std::uint8_t* left, const std::uint8_t* right, std::size_t length) {
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, left + i, 8);
+    std::memcpy(&b, right + i, 8);
+    if (a == b) continue;
+    if constexpr (std::endian::native == std::endian::little) {
+      a = __builtin_bswap64(a);
+      b = __builtin_bswap64(b);
+    }
+    return a < b ? -1 : 1;
+  }
+  for (; i < length; ++i)
+    if (left[i] != right[i]) return left[i] < right[i] ? -1 : 1;
+  return 0;
+}

@@ -1,0 +1,42 @@
+// The in-place bytewise key comparison orders keys as memcmp does.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "tableengine/cursor/KeyBytes.h"
+
+namespace {
+
+int Sign(int value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
+
+TEST(KeyBytesTest, OrdersAsMemcmpForEveryLengthAndPlaceOfTheFirstDifference) {
+  // Lengths around the eight-byte steps; differences in every place, with
+  // bytes on both sides of 0x80 and differences in later bytes that
+  // disagree with the first one.
+  for (std::size_t length : {0u, 1u, 5u, 7u, 8u, 9u, 14u, 16u, 17u, 101u}) {
+    for (std::size_t place = 0; place < length; ++place) {
+      for (const auto& [low, high] : {std::pair<std::uint8_t, std::uint8_t>{0x00, 0x01},
+                                      {0x7F, 0x80}, {0x01, 0xFF}, {0xFE, 0xFF}}) {
+        std::vector<std::uint8_t> left(length, 0x41), right(length, 0x41);
+        left[place] = low;
+        right[place] = high;
+        for (std::size_t after = place + 1; after < length; ++after) {
+          left[after] = 0xFF;
+          right[after] = 0x00;
+        }
+        SCOPED_TRACE(testing::Message() << "length " << length << ", place " << place << ", " << int(low));
+        EXPECT_EQ(CompareKeyBytewise(left.data(), right.data(), length), -1);
+        EXPECT_EQ(CompareKeyBytewise(right.data(), left.data(), length), 1);
+        EXPECT_EQ(CompareKeyBytewise(left.data(), right.data(), length),
+                  Sign(std::memcmp(left.data(), right.data(), length)));
+        EXPECT_EQ(CompareKeyBytewise(left.data(), left.data(), length), 0);
+      }
+    }
+  }
+  const std::uint8_t a[] = {1, 2, 3}, b[] = {1, 2, 4};
+  EXPECT_EQ(CompareKeyBytewise(a, b, 2), 0) << "only the length counts";
+}
+
+}  // namespace
