@@ -766,12 +766,37 @@ private:
   void FinishCurrentRecord();
   void Reposition();
   // Reposition after an append whose key went to a known place in the
-  // active index: no search of the tree.
-  void RepositionAt(const TKeyPlace& place);
+  // active index: no search of the tree. With currentStored the current
+  // record holds the appended record's stored image, which is not read again
+  // when the cursor stays on it.
+  void RepositionAt(const TKeyPlace& place, bool currentStored = false);
   // Reposition after an append that left the cursor where it was, the key
   // having gone to a known place (before the current one or not): the
-  // current leaf is read again instead of searched for.
-  void RepositionKept(const TKeyPlace& place, bool insertedBefore);
+  // current leaf is read again instead of searched for. With keptFresh
+  // (KeptPositionFresh before the append) and the key gone to another leaf,
+  // neither the leaf nor the current record is read again: both are as the
+  // last kept reposition stored them.
+  void RepositionKept(const TKeyPlace& place, bool insertedBefore, bool keptFresh = false);
+  // What a kept reposition left, so that the next append can tell that no
+  // change and no move came between: the change counters and unit counts
+  // of the files, the index and the position.
+  struct TKeptPosition {
+    bool Valid = false;
+    std::uint32_t Counters[3] = {0, 0, 0};
+    std::int32_t Units[2] = {0, 0};
+    std::uint64_t IndexGeneration = 0;
+    std::int32_t Slot = 0;
+    std::uint32_t Leaf = 0;
+    int Entry = 0;
+    std::int32_t Logical = 0;
+    std::uint32_t Physical = 0;
+    bool AtBegin = false;
+    bool AtEnd = false;
+  };
+  TKeptPosition CurrentKeptPosition() const;
+  // The leaf copy and the current record are still those the last kept
+  // reposition stored: nothing changed the table or moved the cursor since.
+  bool KeptPositionFresh() const;
   void RefindCurrentRecord();
   void CommitLeaf(TPage* page, int position, std::int32_t logical);
   bool HasRecords() const;
@@ -964,6 +989,7 @@ private:
   bool fHasCurrent = false;
   bool fBOF = true;
   bool fEOF = true;
+  TKeptPosition fKept;  // after the last kept reposition (RepositionKept)
 
   // Text-index parameters.
   TLocaleStringList fStopWords;

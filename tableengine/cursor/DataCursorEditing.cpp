@@ -289,6 +289,10 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
     Trigger(0, values, -1);
     {
       TWriteBracket bracket(*this);
+      // Whether the leaf copy and the current record a cursor that stays
+      // where it was holds are still those its last append left.
+      const bool keptFresh = !reposition && KeptPositionFresh();
+      fKept.Valid = false;
       const std::uint32_t slot = DataFile().GetFirstFreeRecord();
       // A slot past the end of the file no other process has seen, and none
       // can append it while this one holds the table's write or transaction
@@ -322,6 +326,8 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       // Where the key goes in the active index, unless the words of the
       // record go there after it.
       TKeyPlace place;
+      // A cursor that stays where it was keeps its own ordinal.
+      place.WantLogical = reposition;
       const bool placed = fActive.Slot != kTextIndexSlot;
       for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
         const std::shared_ptr<const TIndexInfo> index = CachedIndexInfo(static_cast<std::uint8_t>(s));
@@ -342,7 +348,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
         fHasCurrent = true;
         fBOF = fEOF = false;
         if (place.Known)
-          RepositionAt(place);
+          RepositionAt(place, true);
         else
           Reposition();
       } else {
@@ -357,7 +363,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
         fCurrent = previous;
         fHasCurrent = hadCurrent;
         if (place.Known && hadCurrent && !UpdateTarget)
-          RepositionKept(place, insertedBefore);
+          RepositionKept(place, insertedBefore, keptFresh);
         else
           Reposition();
       }

@@ -421,7 +421,8 @@ void TDataCursor::RefindCurrentRecord() {
   }
 }
 
-void TDataCursor::RepositionAt(const TKeyPlace& place) {
+void TDataCursor::RepositionAt(const TKeyPlace& place, bool currentStored) {
+  const std::uint32_t appended = fPhysical;
   TPage* page = place.Known ? ReadPage(fActive.Slot, place.Leaf) : nullptr;
   if (!page || !page->IsLeaf() || place.Entry < 1 || place.Entry > page->GetKeyCount() ||
       page->GetEntryReference(place.Entry) != fPhysical) {
@@ -436,10 +437,44 @@ void TDataCursor::RepositionAt(const TKeyPlace& place) {
     MoveToFirst();
     if (fHasCurrent) fBOF = true;
   }
-  ReadCurrentRecord(0);
+  // The image a read would copy is the one the append stored.
+  if (currentStored && fHasCurrent && fPhysical == appended && fPhysical != 0)
+    FinishCurrentRecord();
+  else
+    ReadCurrentRecord(0);
 }
 
-void TDataCursor::RepositionKept(const TKeyPlace& place, bool insertedBefore) {
+TDataCursor::TKeptPosition TDataCursor::CurrentKeptPosition() const {
+  TKeptPosition kept;
+  kept.Valid = fHasCurrent && fLeaf != nullptr;
+  kept.Counters[0] = fTable->DataChangeCounter();
+  kept.Counters[1] = fTable->IndexChangeCounter();
+  kept.Counters[2] = fTable->HasBlobFields() ? fTable->BlobChangeCounter() : 0;
+  kept.Units[0] = fTable->DataUnitCount();
+  kept.Units[1] = fTable->IndexUnitCount();
+  kept.IndexGeneration = IndexFile().DescriptorGeneration();
+  kept.Slot = static_cast<std::int32_t>(fActive.Slot);
+  kept.Leaf = fLeaf ? static_cast<std::uint32_t>(fLeaf->BufferNumber()) : 0;
+  kept.Entry = fEntry;
+  kept.Logical = fLogical;
+  kept.Physical = fPhysical;
+  kept.AtBegin = fBOF;
+  kept.AtEnd = fEOF;
+  return kept;
+}
+
+bool TDataCursor::KeptPositionFresh() const {
+  if (!fKept.Valid || !fTable || !fHasCurrent) return false;
+  const TKeptPosition now = CurrentKeptPosition();
+  return now.Valid && std::equal(std::begin(now.Counters), std::end(now.Counters), std::begin(fKept.Counters)) &&
+         now.Units[0] == fKept.Units[0] && now.Units[1] == fKept.Units[1] &&
+         now.IndexGeneration == fKept.IndexGeneration && now.Slot == fKept.Slot && now.Leaf == fKept.Leaf &&
+         now.Entry == fKept.Entry && now.Logical == fKept.Logical && now.Physical == fKept.Physical &&
+         now.AtBegin == fKept.AtBegin && now.AtEnd == fKept.AtEnd;
+}
+
+void TDataCursor::RepositionKept(const TKeyPlace& place, bool insertedBefore, bool keptFresh) {
+  fKept.Valid = false;
   const auto leaf = fLeaf ? static_cast<std::uint32_t>(fLeaf->BufferNumber()) : 0;
   if (!place.Known || !fHasCurrent || fEntry < 1 || leaf == 0 || fActive.Slot == kPhysicalOrder ||
       fActive.Slot == kNoIndexSelected) {
@@ -450,19 +485,32 @@ void TDataCursor::RepositionKept(const TKeyPlace& place, bool insertedBefore) {
   const int entry = fEntry + (place.Leaf == leaf && place.Entry <= fEntry ? 1 : 0);
   std::uint8_t key[TIndexInfo::kMaxKeyLength];
   BuildKey(fActive, fCurrent.data(), key);
-  TPage* page = ReadPage(fActive.Slot, leaf);
+  // Nothing but this append changed the tree since the leaf was copied, and
+  // the key went to another leaf: the copy is the page as it is now, and the
+  // current record the one stored.
+  const bool unchanged = keptFresh && place.Leaf != leaf;
+  TPage* page = unchanged ? fLeaf.get() : ReadPage(fActive.Slot, leaf);
   // The seek would find the current key there: every key is unique.
   if (!page || !page->IsLeaf() || page->KeySize() != fActive.KeyLength || entry > page->GetKeyCount() ||
       page->GetEntryReference(entry) != fPhysical ||
       CompareKeys(fActive, page->GetEntry(entry), key, fActive.KeyLength) != 0) {
-    ReleasePage(page);
+    if (!unchanged) ReleasePage(page);
     Reposition();
     return;
   }
   const bool wasBOF = fBOF;
   const bool wasEOF = fEOF;
-  CommitLeaf(page, entry, fLogical + (insertedBefore ? 1 : 0));
-  ReleasePage(page);
+  const std::uint32_t kept = fPhysical;
+  if (unchanged) {
+    // As CommitLeaf, without copying the leaf onto itself.
+    fEntry = entry;
+    fLogical += insertedBefore ? 1 : 0;
+    fHasCurrent = true;
+    fBOF = fEOF = false;
+  } else {
+    CommitLeaf(page, entry, fLogical + (insertedBefore ? 1 : 0));
+    ReleasePage(page);
+  }
   // As SeekKey keeps an edge and RefindCurrentRecord checks what it found.
   if (wasBOF && !wasEOF) {
     if (MoveBy(-1)) MoveBy(1);
@@ -473,7 +521,12 @@ void TDataCursor::RepositionKept(const TKeyPlace& place, bool insertedBefore) {
     MoveToFirst();
     if (fHasCurrent) fBOF = true;
   }
-  ReadCurrentRecord(0);
+  // The kept record's image is unchanged: a read would copy the same bytes.
+  if (unchanged && fHasCurrent && fPhysical == kept)
+    FinishCurrentRecord();
+  else
+    ReadCurrentRecord(0);
+  fKept = CurrentKeptPosition();
 }
 
 void TDataCursor::Reposition() {
