@@ -3,6 +3,7 @@
 // entries, and the page access every tree change goes through.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -91,6 +92,26 @@ TPage* TDataCursor::ReadRoot(const TIndexInfo& index) {
 
 namespace {
 
+// memcmp's order of two byte strings of length n, eight bytes at a time in
+// line: the keys a page search compares mostly differ in their first bytes.
+inline int CompareBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  for (; n >= 8; a += 8, b += 8, n -= 8) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x == y) continue;
+    if constexpr (std::endian::native == std::endian::little) {
+      x = __builtin_bswap64(x);
+      y = __builtin_bswap64(y);
+    }
+    return x < y ? -1 : 1;
+  }
+  for (; n > 0; ++a, ++b, --n)
+    if (*a != *b) return *a < *b ? -1 : 1;
+  return 0;
+}
+
 // The binary search of SearchPage over entries 1 to count, compare(entry)
 // ordering the entry against the key.
 template <class TCompare>
@@ -131,7 +152,7 @@ int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const st
     const std::size_t stride = page.EntryStride();
     return LastEntryNotAbove(
         count,
-        [&](int n) { return std::memcmp(first + static_cast<std::size_t>(n - 1) * stride, key, length); },
+        [&](int n) { return CompareBytes(first + static_cast<std::size_t>(n - 1) * stride, key, length); },
         equal);
   }
   return LastEntryNotAbove(

@@ -421,18 +421,41 @@ void TDataCursor::RefindCurrentRecord() {
   }
 }
 
-void TDataCursor::RepositionAt(const TKeyPlace& place, bool currentStored) {
+void TDataCursor::RepositionAt(const TKeyPlace& place, bool currentStored, const std::uint8_t* insertedKey) {
+  fKept.Valid = false;
   const std::uint32_t appended = fPhysical;
-  TPage* page = place.Known ? ReadPage(fActive.Slot, place.Leaf) : nullptr;
+  const auto leaf = fLeaf ? static_cast<std::uint32_t>(fLeaf->BufferNumber()) : 0;
+  // The copy is the leaf as it was before the key went into it: the same
+  // insert makes it the page as it is now.
+  const bool inCopy = insertedKey && place.Known && leaf != 0 && place.Leaf == leaf && fLeaf->IsLeaf() &&
+                      fLeaf->KeySize() == fActive.KeyLength && place.Entry >= 1 &&
+                      place.Entry <= fLeaf->GetKeyCount() + 1;
+  TPage* page = nullptr;
+  if (inCopy) {
+    int position = place.Entry - 1;
+    fLeaf->InsertEntry(insertedKey, position);
+    fLeaf->SetEntryReference(position, appended);
+    fLeaf->UpdateCompression(position, true);
+    page = fLeaf.get();
+  } else if (place.Known) {
+    page = ReadPage(fActive.Slot, place.Leaf);
+  }
   if (!page || !page->IsLeaf() || place.Entry < 1 || place.Entry > page->GetKeyCount() ||
       page->GetEntryReference(place.Entry) != fPhysical) {
-    ReleasePage(page);
+    if (!inCopy) ReleasePage(page);
     Reposition();
     return;
   }
   // As RefindCurrentRecord's seek of the key would end.
-  CommitLeaf(page, place.Entry, place.Logical);
-  ReleasePage(page);
+  if (inCopy) {
+    fEntry = place.Entry;
+    fLogical = place.Logical;
+    fHasCurrent = true;
+    fBOF = fEOF = false;
+  } else {
+    CommitLeaf(page, place.Entry, place.Logical);
+    ReleasePage(page);
+  }
   if (!EntryVisible() || (fRangeActive && fEOF)) {
     MoveToFirst();
     if (fHasCurrent) fBOF = true;
@@ -442,35 +465,43 @@ void TDataCursor::RepositionAt(const TKeyPlace& place, bool currentStored) {
     FinishCurrentRecord();
   else
     ReadCurrentRecord(0);
+  KeepPosition();
 }
 
-TDataCursor::TKeptPosition TDataCursor::CurrentKeptPosition() const {
-  TKeptPosition kept;
-  kept.Valid = fHasCurrent && fLeaf != nullptr;
-  kept.Counters[0] = fTable->DataChangeCounter();
-  kept.Counters[1] = fTable->IndexChangeCounter();
-  kept.Counters[2] = fTable->HasBlobFields() ? fTable->BlobChangeCounter() : 0;
-  kept.Units[0] = fTable->DataUnitCount();
-  kept.Units[1] = fTable->IndexUnitCount();
-  kept.IndexGeneration = IndexFile().DescriptorGeneration();
-  kept.Slot = static_cast<std::int32_t>(fActive.Slot);
-  kept.Leaf = fLeaf ? static_cast<std::uint32_t>(fLeaf->BufferNumber()) : 0;
-  kept.Entry = fEntry;
-  kept.Logical = fLogical;
-  kept.Physical = fPhysical;
-  kept.AtBegin = fBOF;
-  kept.AtEnd = fEOF;
-  return kept;
+void TDataCursor::KeepPosition() {
+  fKept.Valid = fHasCurrent && fLeaf != nullptr;
+  fKept.Counters[0] = fTable->DataChangeCounter();
+  fKept.Counters[1] = fTable->IndexChangeCounter();
+  fKept.Counters[2] = fTable->HasBlobFields() ? fTable->BlobChangeCounter() : 0;
+  fKept.Units[0] = fTable->DataUnitCount();
+  fKept.Units[1] = fTable->IndexUnitCount();
+  fKept.IndexGeneration = IndexFile().DescriptorGeneration();
+  fKept.Slot = static_cast<std::int32_t>(fActive.Slot);
+  fKept.Leaf = fLeaf ? static_cast<std::uint32_t>(fLeaf->BufferNumber()) : 0;
+  fKept.Entry = fEntry;
+  fKept.Logical = fLogical;
+  fKept.Physical = fPhysical;
+  fKept.AtBegin = fBOF;
+  fKept.AtEnd = fEOF;
+  fKeptImage.assign(fCurrent.begin(), fCurrent.end());
 }
 
+// The position first, then the files, then the current record as it was:
+// whatever wrote into it since (an event handler given it) makes it be read
+// again.
 bool TDataCursor::KeptPositionFresh() const {
-  if (!fKept.Valid || !fTable || !fHasCurrent) return false;
-  const TKeptPosition now = CurrentKeptPosition();
-  return now.Valid && std::equal(std::begin(now.Counters), std::end(now.Counters), std::begin(fKept.Counters)) &&
-         now.Units[0] == fKept.Units[0] && now.Units[1] == fKept.Units[1] &&
-         now.IndexGeneration == fKept.IndexGeneration && now.Slot == fKept.Slot && now.Leaf == fKept.Leaf &&
-         now.Entry == fKept.Entry && now.Logical == fKept.Logical && now.Physical == fKept.Physical &&
-         now.AtBegin == fKept.AtBegin && now.AtEnd == fKept.AtEnd;
+  if (!fKept.Valid || !fTable || !fHasCurrent || !fLeaf) return false;
+  if (fPhysical != fKept.Physical || fEntry != fKept.Entry || fLogical != fKept.Logical || fBOF != fKept.AtBegin ||
+      fEOF != fKept.AtEnd || static_cast<std::int32_t>(fActive.Slot) != fKept.Slot ||
+      static_cast<std::uint32_t>(fLeaf->BufferNumber()) != fKept.Leaf)
+    return false;
+  if (fTable->DataChangeCounter() != fKept.Counters[0] || fTable->IndexChangeCounter() != fKept.Counters[1] ||
+      (fTable->HasBlobFields() ? fTable->BlobChangeCounter() : 0) != fKept.Counters[2] ||
+      fTable->DataUnitCount() != fKept.Units[0] || fTable->IndexUnitCount() != fKept.Units[1] ||
+      IndexFile().DescriptorGeneration() != fKept.IndexGeneration)
+    return false;
+  return fKeptImage.size() == fCurrent.size() &&
+         std::memcmp(fKeptImage.data(), fCurrent.data(), fCurrent.size()) == 0;
 }
 
 void TDataCursor::RepositionKept(const TKeyPlace& place, bool insertedBefore, bool keptFresh) {
@@ -526,7 +557,7 @@ void TDataCursor::RepositionKept(const TKeyPlace& place, bool insertedBefore, bo
     FinishCurrentRecord();
   else
     ReadCurrentRecord(0);
-  fKept = CurrentKeptPosition();
+  KeepPosition();
 }
 
 void TDataCursor::Reposition() {
@@ -673,7 +704,12 @@ std::uint16_t TDataCursor::GetCurrentRecord(std::uint8_t* buffer, bool forEdit) 
         std::copy(fCurrent.begin(), fCurrent.end(), fOld.begin());
       }
     } else if (!forEdit) {
-      ReadCurrentRecord(0);
+      // Nothing changed the record since the last append stored it here: a
+      // read would find it in the cache with those bytes.
+      if (KeptPositionFresh() && DataFile().CachedBuffer(static_cast<std::int32_t>(fPhysical)))
+        FinishCurrentRecord();
+      else
+        ReadCurrentRecord(0);
     }
     std::uint16_t result = 0;
     if (fBOF && fEOF)

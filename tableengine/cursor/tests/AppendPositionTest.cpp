@@ -55,20 +55,26 @@ TEST_F(AppendPositionTest, TheCurrentRecordAfterAnAppendIsTheStoredOne) {
   struct Case {
     const char* index;
     bool setValues;  // false: the defaults and NULLs
+    bool ascending;  // the numbers in order, else at random
   };
-  const Case cases[] = {{"ByNumber", true}, {"ByName", true}, {"ByName", false}, {"", true}};
+  const Case cases[] = {{"ByNumber", true, false}, {"ByNumber", true, true}, {"ByName", true, false},
+                        {"ByName", false, false}, {"", true, false}};
   int table = 0;
+  std::set<std::int32_t> numbers;  // of every case: they share the table
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("index '") + c.index + "'" + (c.setValues ? "" : ", defaults"));
+    SCOPED_TRACE(std::string("index '") + c.index + "'" + (c.setValues ? "" : ", defaults") +
+                 (c.ascending ? ", ascending" : ""));
     TDataCursor* cursor = Open("mixed");
     cursor->SetIndexName(c.index);
     std::mt19937 random(static_cast<unsigned>(71 + table++));
-    std::set<std::int32_t> numbers;
     std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
     for (int i = 0; i < 400; ++i) {
-      std::int32_t number = 0;
-      do number = static_cast<std::int32_t>(random() % 1000000);
-      while (!numbers.insert(number).second);
+      std::int32_t number = c.ascending ? 2000000 * table + i : 0;
+      if (!c.ascending) {
+        do number = static_cast<std::int32_t>(random() % 1000000);
+        while (numbers.count(number) != 0);
+      }
+      numbers.insert(number);
       cursor->InitRecord(record.data());
       SetInt(*cursor, record, 1, number);
       if (c.setValues) {
@@ -100,6 +106,14 @@ TEST_F(AppendPositionTest, TheCurrentRecordAfterAnAppendIsTheStoredOne) {
       if (std::string(c.index) == "ByNumber") {
         ASSERT_EQ(cursor->GetRecordNumber(), std::distance(numbers.begin(), numbers.find(number)) + 1) << i;
       }
+    }
+    if (std::string(c.index) == "ByNumber") {
+      // Back from the last record appended, in the order of the index.
+      std::vector<std::int32_t> seen{GetInt(*cursor, cursor->GetCurrentRecordData(), 1)};
+      while (cursor->GetPriorRecord(record.data()) == 0) seen.push_back(GetInt(*cursor, record.data(), 1));
+      std::vector<std::int32_t> expected(std::make_reverse_iterator(numbers.find(seen.front())), numbers.rend());
+      expected.insert(expected.begin(), seen.front());
+      EXPECT_EQ(seen, expected);
     }
     delete cursor;
   }
