@@ -289,8 +289,8 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
     Trigger(0, values, -1);
     {
       TWriteBracket bracket(*this);
-      // Whether the leaf copy and the current record a cursor that stays
-      // where it was holds are still those its last append left.
+      // Whether the leaf copy and the current record are still those the
+      // reposition after the last append left.
       const bool keptFresh = KeptPositionFresh();
       fKept.Valid = false;
       const std::uint32_t slot = DataFile().GetFirstFreeRecord();
