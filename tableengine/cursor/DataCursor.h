@@ -317,8 +317,9 @@ public:
   // The description of an index slot, its key fields resolved.
   TIndexInfo LoadIndexInfo(std::uint8_t slot) const;
   // LoadIndexInfo's answer kept for the slot while neither the index nor
-  // the field descriptors change; the caller's copy stays valid after.
-  std::shared_ptr<const TIndexInfo> CachedIndexInfo(std::uint8_t slot) const;
+  // the field descriptors change; a caller's copy of the pointer stays valid
+  // after, the reference itself only until the next call.
+  const std::shared_ptr<const TIndexInfo>& CachedIndexInfo(std::uint8_t slot) const;
 
   // ---- Index maintenance ----
 

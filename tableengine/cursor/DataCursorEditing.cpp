@@ -334,7 +334,8 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       bool ordinalFromLeaf = false;
       const bool placed = fActive.Slot != kTextIndexSlot;
       for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
-        const std::shared_ptr<const TIndexInfo> index = CachedIndexInfo(static_cast<std::uint8_t>(s));
+        // Not copied: nothing in the loop changes the descriptors.
+        const std::shared_ptr<const TIndexInfo>& index = CachedIndexInfo(static_cast<std::uint8_t>(s));
         BuildKey(*index, buffer->Data(), key);
         const bool active = placed && s == fActive.Slot;
         if (active) {

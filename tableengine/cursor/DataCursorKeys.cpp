@@ -46,7 +46,7 @@ TIndexInfo TDataCursor::LoadIndexInfo(std::uint8_t slot) const {
   return info;
 }
 
-std::shared_ptr<const TIndexInfo> TDataCursor::CachedIndexInfo(std::uint8_t slot) const {
+const std::shared_ptr<const TIndexInfo>& TDataCursor::CachedIndexInfo(std::uint8_t slot) const {
   const std::uint64_t indexGeneration = IndexFile().DescriptorGeneration();
   const std::uint64_t fieldGeneration = DataFile().DescriptorGeneration();
   if (fIndexInfosIndexGeneration != indexGeneration || fIndexInfosFieldGeneration != fieldGeneration ||
