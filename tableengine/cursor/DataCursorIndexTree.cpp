@@ -92,24 +92,21 @@ TPage* TDataCursor::ReadRoot(const TIndexInfo& index) {
 
 namespace {
 
-// memcmp's order of two byte strings of length n, eight bytes at a time in
-// line: the keys a page search compares mostly differ in their first bytes.
+// memcmp's order of two byte strings of length n: the first eight bytes in
+// line, where the keys a page search compares mostly differ, the rest (a
+// long shared beginning) by memcmp.
 inline int CompareBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-  for (; n >= 8; a += 8, b += 8, n -= 8) {
-    std::uint64_t x = 0;
-    std::uint64_t y = 0;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x == y) continue;
-    if constexpr (std::endian::native == std::endian::little) {
-      x = __builtin_bswap64(x);
-      y = __builtin_bswap64(y);
-    }
-    return x < y ? -1 : 1;
+  if (n < 8) return std::memcmp(a, b, n);
+  std::uint64_t x = 0;
+  std::uint64_t y = 0;
+  std::memcpy(&x, a, 8);
+  std::memcpy(&y, b, 8);
+  if (x == y) return std::memcmp(a + 8, b + 8, n - 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    x = __builtin_bswap64(x);
+    y = __builtin_bswap64(y);
   }
-  for (; n > 0; ++a, ++b, --n)
-    if (*a != *b) return *a < *b ? -1 : 1;
-  return 0;
+  return x < y ? -1 : 1;
 }
 
 // The binary search of SearchPage over entries 1 to count, compare(entry)
