@@ -778,12 +778,43 @@ private:
   void FinishCurrentRecord();
   void Reposition();
   // Reposition after an append whose key went to a known place in the
-  // active index: no search of the tree.
-  void RepositionAt(const TKeyPlace& place);
+  // active index: no search of the tree. With currentStored the current
+  // record holds the appended record's stored image, which is not read again
+  // when the cursor stays on it. insertedKey, when given, is the key the
+  // append put into the active index while the leaf copy was still the page
+  // as stored (KeptPositionFresh before the append): a key that went into
+  // that leaf is put into the copy too instead of copying the page again.
+  void RepositionAt(const TKeyPlace& place, bool currentStored = false, const std::uint8_t* insertedKey = nullptr);
   // Reposition after an append that left the cursor where it was, the key
   // having gone to a known place (before the current one or not): the
-  // current leaf is read again instead of searched for.
-  void RepositionKept(const TKeyPlace& place, bool insertedBefore);
+  // current leaf is read again instead of searched for. With keptFresh
+  // (KeptPositionFresh before the append) and the key gone to another leaf,
+  // neither the leaf nor the current record is read again: both are as the
+  // last kept reposition stored them.
+  void RepositionKept(const TKeyPlace& place, bool insertedBefore, bool keptFresh = false);
+  // What the last reposition after an append left, so that what follows can
+  // tell that no change and no move came between: the change counters and
+  // unit counts of the files, the index and the position.
+  struct TKeptPosition {
+    bool Valid = false;
+    std::uint32_t Counters[3] = {0, 0, 0};
+    std::int32_t Units[2] = {0, 0};
+    std::uint64_t IndexGeneration = 0;
+    std::int32_t Slot = 0;
+    std::uint32_t Leaf = 0;
+    int Entry = 0;
+    std::int32_t Logical = 0;
+    std::uint32_t Physical = 0;
+    bool AtBegin = false;
+    bool AtEnd = false;
+  };
+  // Takes the position and the current record as the last reposition after
+  // an append left them.
+  void KeepPosition();
+  // The leaf copy and the current record are still those the last
+  // reposition after an append stored: nothing changed the table or moved
+  // the cursor since.
+  bool KeptPositionFresh() const;
   void RefindCurrentRecord();
   void CommitLeaf(TPage* page, int position, std::int32_t logical);
   bool HasRecords() const;
@@ -984,6 +1015,8 @@ private:
   bool fHasCurrent = false;
   bool fBOF = true;
   bool fEOF = true;
+  TKeptPosition fKept;  // after the last reposition after an append
+  std::vector<std::uint8_t> fKeptImage;  // the current record then
 
   // Text-index parameters.
   TLocaleStringList fStopWords;

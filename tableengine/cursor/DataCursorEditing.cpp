@@ -286,6 +286,10 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
     Trigger(0, values, -1);
     {
       TWriteBracket bracket(*this);
+      // Whether the leaf copy and the current record are still those the
+      // reposition after the last append left.
+      const bool keptFresh = KeptPositionFresh();
+      fKept.Valid = false;
       const std::uint32_t slot = DataFile().GetFirstFreeRecord();
       // A slot past the end of the file no other process has seen, and none
       // can append it while this one holds the table's write or transaction
@@ -316,14 +320,36 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       if (fHasAutoInc) AssignAutoIncValues(buffer->Data(), true);
       AssignRecordID(buffer->Data(), true);
       std::uint8_t key[TIndexInfo::kMaxKeyLength];
+      std::uint8_t activeKey[TIndexInfo::kMaxKeyLength];
       // Where the key goes in the active index, unless the words of the
       // record go there after it.
       TKeyPlace place;
+      // A cursor that stays where it was keeps its own ordinal.
+      place.WantLogical = reposition;
+      // A key at or above the first of the last leaf, which the cursor holds
+      // as stored, goes into that leaf: its ordinal follows from the cursor's.
+      bool ordinalFromLeaf = false;
       const bool placed = fActive.Slot != kTextIndexSlot;
       for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
-        const std::shared_ptr<const TIndexInfo> index = CachedIndexInfo(static_cast<std::uint8_t>(s));
-        BuildKey(*index, buffer->Data(), key);
-        InsertKey(*index, key, slot, placed && s == fActive.Slot ? &place : nullptr);
+        // Not copied: nothing in the loop changes the descriptors.
+        const TIndexInfo& index = KeptIndexInfo(static_cast<std::uint8_t>(s));
+        BuildKey(index, buffer->Data(), key);
+        const bool active = placed && s == fActive.Slot;
+        if (active) {
+          std::memcpy(activeKey, key, index.KeyLength);
+          ordinalFromLeaf = reposition && keptFresh && fLeaf->IsLeaf() && fLeaf->GetNextPage() == 0 &&
+                            fLeaf->GetKeyCount() > 0 && fLeaf->KeySize() == fActive.KeyLength &&
+                            CompareKeys(fActive, key, fLeaf->GetEntry(1), fActive.KeyLength) >= 0;
+          if (ordinalFromLeaf) place.WantLogical = false;
+        }
+        InsertKey(index, key, slot, active ? &place : nullptr);
+      }
+      if (ordinalFromLeaf && place.Known) {
+        // Elsewhere after all: the cursor finds the record by a search.
+        if (place.Leaf == static_cast<std::uint32_t>(fLeaf->BufferNumber()))
+          place.Logical = fLogical - fEntry + place.Entry;
+        else
+          place.Known = false;
       }
       AddRecordWords(buffer->Data());
       const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());
@@ -339,7 +365,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
         fHasCurrent = true;
         fBOF = fEOF = false;
         if (place.Known)
-          RepositionAt(place);
+          RepositionAt(place, true, keptFresh ? activeKey : nullptr);
         else
           Reposition();
       } else {
@@ -354,7 +380,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
         fCurrent = previous;
         fHasCurrent = hadCurrent;
         if (place.Known && hadCurrent && !UpdateTarget)
-          RepositionKept(place, insertedBefore);
+          RepositionKept(place, insertedBefore, keptFresh);
         else
           Reposition();
       }

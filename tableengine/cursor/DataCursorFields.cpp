@@ -210,11 +210,11 @@ bool TDataCursor::CheckValueLimit(const std::string& limit, int kind, const TFie
 void TDataCursor::CheckConstraints(const std::uint8_t* record) {
   for (const TFieldDescriptor& field : fFields) {
     if (!field.Required() && !field.HasValueLimits()) continue;
-    const std::string minimum = field.MinValue();
-    const std::string maximum = field.MaxValue();
     const bool hasValue = record[field.Offset()] != 0;
     if (field.Required() && !hasValue) RaiseError(9732, field.Name());
-    if (!hasValue && field.DataType() != dtString) continue;
+    if (!field.HasValueLimits() || (!hasValue && field.DataType() != dtString)) continue;
+    const std::string minimum = field.MinValue();
+    const std::string maximum = field.MaxValue();
     if (!minimum.empty() && !CheckValueLimit(minimum, 1, field, record)) RaiseError(9730, field.Name());
     if (!maximum.empty() && !CheckValueLimit(maximum, 2, field, record)) RaiseError(9731, field.Name());
   }

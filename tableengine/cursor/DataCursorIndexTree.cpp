@@ -221,7 +221,11 @@ bool TDataCursor::IndexEntryPointsTo(const TIndexInfo& index, const std::uint8_t
 void TDataCursor::InsertKey(const TIndexInfo& index, const std::uint8_t* key, std::uint32_t record,
                             TKeyPlace* place) {
   TPinScope pins(*fTable, fJournal);
-  if (place) *place = TKeyPlace();
+  const bool wantLogical = place && place->WantLogical;
+  if (place) {
+    *place = TKeyPlace();
+    place->WantLogical = wantLogical;
+  }
   const std::uint32_t root = IndexFile().GetRootPage(index.Slot);
   if (root == 0) {
     std::uint32_t number = 0;
@@ -267,12 +271,12 @@ void TDataCursor::InsertKey(const TIndexInfo& index, const std::uint8_t* key, st
         place->Known = true;
         place->Leaf = number;
         place->Entry = path.Position(level);
-        place->Logical = logical + place->Entry;
+        place->Logical = wantLogical ? logical + place->Entry : 0;
       }
       return;
     }
     const int entry = std::max(position, 1);
-    if (place) logical += static_cast<std::int32_t>(page->KeysBefore(entry));
+    if (wantLogical) logical += static_cast<std::int32_t>(page->KeysBefore(entry));
     page->IncSubtreeCount(entry);
     number = page->GetEntryReference(entry);
   }

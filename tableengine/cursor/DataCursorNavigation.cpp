@@ -425,25 +425,91 @@ void TDataCursor::RefindCurrentRecord() {
   }
 }
 
-void TDataCursor::RepositionAt(const TKeyPlace& place) {
-  TPage* page = place.Known ? ReadPage(fActive.Slot, place.Leaf) : nullptr;
+void TDataCursor::RepositionAt(const TKeyPlace& place, bool currentStored, const std::uint8_t* insertedKey) {
+  fKept.Valid = false;
+  const std::uint32_t appended = fPhysical;
+  const auto leaf = fLeaf ? static_cast<std::uint32_t>(fLeaf->BufferNumber()) : 0;
+  // The copy is the leaf as it was before the key went into it: the same
+  // insert makes it the page as it is now.
+  const bool inCopy = insertedKey && place.Known && leaf != 0 && place.Leaf == leaf && fLeaf->IsLeaf() &&
+                      fLeaf->KeySize() == fActive.KeyLength && place.Entry >= 1 &&
+                      place.Entry <= fLeaf->GetKeyCount() + 1;
+  TPage* page = nullptr;
+  if (inCopy) {
+    int position = place.Entry - 1;
+    fLeaf->InsertEntry(insertedKey, position);
+    fLeaf->SetEntryReference(position, appended);
+    fLeaf->UpdateCompression(position, true);
+    page = fLeaf.get();
+  } else if (place.Known) {
+    page = ReadPage(fActive.Slot, place.Leaf);
+  }
   if (!page || !page->IsLeaf() || place.Entry < 1 || place.Entry > page->GetKeyCount() ||
       page->GetEntryReference(place.Entry) != fPhysical) {
-    ReleasePage(page);
+    if (!inCopy) ReleasePage(page);
     Reposition();
     return;
   }
   // As RefindCurrentRecord's seek of the key would end.
-  CommitLeaf(page, place.Entry, place.Logical);
-  ReleasePage(page);
+  if (inCopy) {
+    fEntry = place.Entry;
+    fLogical = place.Logical;
+    fHasCurrent = true;
+    fBOF = fEOF = false;
+  } else {
+    CommitLeaf(page, place.Entry, place.Logical);
+    ReleasePage(page);
+  }
   if (!EntryVisible() || (fRangeActive && fEOF)) {
     MoveToFirst();
     if (fHasCurrent) fBOF = true;
   }
-  ReadCurrentRecord(0);
+  // The image a read would copy is the one the append stored.
+  if (currentStored && fHasCurrent && fPhysical == appended && fPhysical != 0)
+    FinishCurrentRecord();
+  else
+    ReadCurrentRecord(0);
+  KeepPosition();
 }
 
-void TDataCursor::RepositionKept(const TKeyPlace& place, bool insertedBefore) {
+void TDataCursor::KeepPosition() {
+  fKept.Valid = fHasCurrent && fLeaf != nullptr;
+  fKept.Counters[0] = fTable->DataChangeCounter();
+  fKept.Counters[1] = fTable->IndexChangeCounter();
+  fKept.Counters[2] = fTable->HasBlobFields() ? fTable->BlobChangeCounter() : 0;
+  fKept.Units[0] = fTable->DataUnitCount();
+  fKept.Units[1] = fTable->IndexUnitCount();
+  fKept.IndexGeneration = IndexFile().DescriptorGeneration();
+  fKept.Slot = static_cast<std::int32_t>(fActive.Slot);
+  fKept.Leaf = fLeaf ? static_cast<std::uint32_t>(fLeaf->BufferNumber()) : 0;
+  fKept.Entry = fEntry;
+  fKept.Logical = fLogical;
+  fKept.Physical = fPhysical;
+  fKept.AtBegin = fBOF;
+  fKept.AtEnd = fEOF;
+  fKeptImage.assign(fCurrent.begin(), fCurrent.end());
+}
+
+// The position first, then the files, then the current record as it was:
+// whatever wrote into it since (an event handler given it) makes it be read
+// again.
+bool TDataCursor::KeptPositionFresh() const {
+  if (!fKept.Valid || !fTable || !fHasCurrent || !fLeaf) return false;
+  if (fPhysical != fKept.Physical || fEntry != fKept.Entry || fLogical != fKept.Logical || fBOF != fKept.AtBegin ||
+      fEOF != fKept.AtEnd || static_cast<std::int32_t>(fActive.Slot) != fKept.Slot ||
+      static_cast<std::uint32_t>(fLeaf->BufferNumber()) != fKept.Leaf)
+    return false;
+  if (fTable->DataChangeCounter() != fKept.Counters[0] || fTable->IndexChangeCounter() != fKept.Counters[1] ||
+      (fTable->HasBlobFields() ? fTable->BlobChangeCounter() : 0) != fKept.Counters[2] ||
+      fTable->DataUnitCount() != fKept.Units[0] || fTable->IndexUnitCount() != fKept.Units[1] ||
+      IndexFile().DescriptorGeneration() != fKept.IndexGeneration)
+    return false;
+  return fKeptImage.size() == fCurrent.size() &&
+         std::memcmp(fKeptImage.data(), fCurrent.data(), fCurrent.size()) == 0;
+}
+
+void TDataCursor::RepositionKept(const TKeyPlace& place, bool insertedBefore, bool keptFresh) {
+  fKept.Valid = false;
   const auto leaf = fLeaf ? static_cast<std::uint32_t>(fLeaf->BufferNumber()) : 0;
   if (!place.Known || !fHasCurrent || fEntry < 1 || leaf == 0 || fActive.Slot == kPhysicalOrder ||
       fActive.Slot == kNoIndexSelected) {
@@ -454,19 +520,32 @@ void TDataCursor::RepositionKept(const TKeyPlace& place, bool insertedBefore) {
   const int entry = fEntry + (place.Leaf == leaf && place.Entry <= fEntry ? 1 : 0);
   std::uint8_t key[TIndexInfo::kMaxKeyLength];
   BuildKey(fActive, fCurrent.data(), key);
-  TPage* page = ReadPage(fActive.Slot, leaf);
+  // Nothing but this append changed the tree since the leaf was copied, and
+  // the key went to another leaf: the copy is the page as it is now, and the
+  // current record the one stored.
+  const bool unchanged = keptFresh && place.Leaf != leaf;
+  TPage* page = unchanged ? fLeaf.get() : ReadPage(fActive.Slot, leaf);
   // The seek would find the current key there: every key is unique.
   if (!page || !page->IsLeaf() || page->KeySize() != fActive.KeyLength || entry > page->GetKeyCount() ||
       page->GetEntryReference(entry) != fPhysical ||
       CompareKeys(fActive, page->GetEntry(entry), key, fActive.KeyLength) != 0) {
-    ReleasePage(page);
+    if (!unchanged) ReleasePage(page);
     Reposition();
     return;
   }
   const bool wasBOF = fBOF;
   const bool wasEOF = fEOF;
-  CommitLeaf(page, entry, fLogical + (insertedBefore ? 1 : 0));
-  ReleasePage(page);
+  const std::uint32_t kept = fPhysical;
+  if (unchanged) {
+    // As CommitLeaf, without copying the leaf onto itself.
+    fEntry = entry;
+    fLogical += insertedBefore ? 1 : 0;
+    fHasCurrent = true;
+    fBOF = fEOF = false;
+  } else {
+    CommitLeaf(page, entry, fLogical + (insertedBefore ? 1 : 0));
+    ReleasePage(page);
+  }
   // As SeekKey keeps an edge and RefindCurrentRecord checks what it found.
   if (wasBOF && !wasEOF) {
     if (MoveBy(-1)) MoveBy(1);
@@ -477,7 +556,12 @@ void TDataCursor::RepositionKept(const TKeyPlace& place, bool insertedBefore) {
     MoveToFirst();
     if (fHasCurrent) fBOF = true;
   }
-  ReadCurrentRecord(0);
+  // The kept record's image is unchanged: a read would copy the same bytes.
+  if (unchanged && fHasCurrent && fPhysical == kept)
+    FinishCurrentRecord();
+  else
+    ReadCurrentRecord(0);
+  KeepPosition();
 }
 
 void TDataCursor::Reposition() {
@@ -624,7 +708,12 @@ std::uint16_t TDataCursor::GetCurrentRecord(std::uint8_t* buffer, bool forEdit) 
         std::copy(fCurrent.begin(), fCurrent.end(), fOld.begin());
       }
     } else if (!forEdit) {
-      ReadCurrentRecord(0);
+      // Nothing changed the record since the last append stored it here: a
+      // read would find it in the cache with those bytes.
+      if (KeptPositionFresh() && DataFile().CachedBuffer(static_cast<std::int32_t>(fPhysical)))
+        FinishCurrentRecord();
+      else
+        ReadCurrentRecord(0);
     }
     std::uint16_t result = 0;
     if (fBOF && fEOF)

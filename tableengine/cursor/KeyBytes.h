@@ -6,11 +6,16 @@
 #include <cstring>
 
 // The bytewise order of two keys of length bytes, as memcmp gives it (-1, 0
-// or 1). Compared eight bytes at a time in place: index keys are mostly
-// short, for which memcmp's call costs more than the comparison.
+// or 1). The first sixteen bytes are compared in place, eight at a time:
+// index keys mostly differ there, and for short keys memcmp's call costs
+// more than the comparison; a longer shared beginning goes to memcmp.
 inline int CompareKeyBytewise(const std::uint8_t* left, const std::uint8_t* right, std::size_t length) {
   std::size_t i = 0;
   for (; i + 8 <= length; i += 8) {
+    if (i == 16) {
+      const int order = std::memcmp(left + i, right + i, length - i);
+      return (order > 0) - (order < 0);
+    }
     std::uint64_t a, b;
     std::memcpy(&a, left + i, 8);
     std::memcpy(&b, right + i, 8);

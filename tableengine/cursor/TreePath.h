@@ -7,6 +7,8 @@ class TPage;
 
 // The way from an index's root (level 1) down to a leaf: per level the page
 // number, the entry position taken and the page itself while it is pinned.
+// A level is read only after its Set: the arrays are left uninitialised, as
+// a tree change walks a few levels of the 64 and starts a path per key.
 struct TTreePath {
   static constexpr int kMaxLevels = 64;
 
@@ -20,15 +22,17 @@ struct TTreePath {
   void SetPosition(int level, int position) { fPositions[static_cast<std::size_t>(level)] = position; }
 
 private:
-  std::array<std::uint32_t, kMaxLevels + 1> fNumbers{};
-  std::array<int, kMaxLevels + 1> fPositions{};
-  std::array<TPage*, kMaxLevels + 1> fPages{};
+  std::array<std::uint32_t, kMaxLevels + 1> fNumbers;
+  std::array<int, kMaxLevels + 1> fPositions;
+  std::array<TPage*, kMaxLevels + 1> fPages;
 };
 
 // Where an inserted key ended up while the tree above its leaf stayed as it
 // was (no split): the leaf's page number, the entry's position in it and the
-// key's 1-based ordinal in the index.
+// key's 1-based ordinal in the index (worked out only when WantLogical: it
+// sums the subtree counts before the entry taken on every inner page).
 struct TKeyPlace {
+  bool WantLogical = true;
   bool Known = false;
   std::uint32_t Leaf = 0;
   int Entry = 0;

@@ -98,9 +98,11 @@ void WriteText(const QString& text, int dataSize, std::uint8_t* data) {
   std::memset(data, 0, static_cast<std::size_t>(dataSize));
   const qsizetype length = text.size();
   const QChar* chars = text.constData();
-  bool ascii = true;
-  for (qsizetype i = 0; i < length && ascii; ++i) ascii = chars[i].unicode() < 0x80;
-  if (ascii) {
+  // One pass over every character without a branch (the compiler makes it
+  // a vector loop): the text is ASCII when no bit above the seventh is set.
+  char16_t bits = 0;
+  for (qsizetype i = 0; i < length; ++i) bits |= chars[i].unicode();
+  if (bits < 0x80) {
     // Each character is its one UTF-8 byte: no conversion, no cut character.
     const qsizetype kept = std::min<qsizetype>(length, dataSize - 1);
     for (qsizetype i = 0; i < kept; ++i) data[i] = static_cast<std::uint8_t>(chars[i].unicode());

@@ -60,14 +60,19 @@ std::string TImportParser::GetTokenRawText() const {
   return std::string(fTokenStart, fPosition);
 }
 
+// The text is taken once and collapsed only when it holds a quote: most
+// values of an import hold none.
 std::string TImportParser::GetTokenText() const {
   std::string text = GetTokenRawText();
   if (fTokenType == itSingleQuoted || fTokenType == itDoubleQuoted) {
     char quote = fTokenType == itSingleQuoted ? '\'' : '"';
-    text = text.substr(1, text.size() - 2);
-    text = CollapseDoubledQuotes(quote, text);
+    // Without the quotes around it (an unclosed one-character token: empty).
+    if (text.size() >= 2) text.pop_back();
+    text.erase(0, 1);
+    if (text.find(quote) != std::string::npos) text = CollapseDoubledQuotes(quote, text);
   } else if (fTokenType == itValue) {
-    text = CollapseDoubledQuotes(0, text);
+    if (text.find('"') != std::string::npos || text.find('\'') != std::string::npos)
+      text = CollapseDoubledQuotes(0, text);
   }
   return text;
 }

@@ -15,7 +15,7 @@ TEST(KeyBytesTest, OrdersAsMemcmpForEveryLengthAndPlaceOfTheFirstDifference) {
   // Lengths around the eight-byte steps; differences in every place, with
   // bytes on both sides of 0x80 and differences in later bytes that
   // disagree with the first one.
-  for (std::size_t length : {0u, 1u, 5u, 7u, 8u, 9u, 14u, 16u, 17u, 101u}) {
+  for (std::size_t length : {0u, 1u, 5u, 7u, 8u, 9u, 14u, 16u, 17u, 23u, 24u, 101u}) {
     for (std::size_t place = 0; place < length; ++place) {
       for (const auto& [low, high] : {std::pair<std::uint8_t, std::uint8_t>{0x00, 0x01},
                                       {0x7F, 0x80}, {0x01, 0xFF}, {0xFE, 0xFF}}) {

@@ -94,6 +94,7 @@ TEST(FieldValues, TextStoresAsItsVariantDoes) {
                            QStringLiteral("exactly"),
                            QStringLiteral("exactly8"),
                            QStringLiteral("longer than eight"),
+                           QStringLiteral("longer than eight, then ü"),
                            QStringLiteral("trail   "),
                            QStringLiteral("Grüße"),
                            QStringLiteral("aüüüü"),

@@ -121,3 +121,11 @@ TEST(ImportParser, InvalidAndCursorMessages) {
     EXPECT_EQ(e.Details().MessageText, "Invalid number of fields in import data");
   }
 }
+
+// Only the quote of the value's own kind is collapsed in a quoted value; an
+// unquoted one collapses both kinds, and one quote alone stays.
+TEST(ImportParser, QuotesCollapseByTheValuesKind) {
+  EXPECT_EQ(Tokens("'a\"\"b',\"c''d\",it's,\"\"\"\"\n"),
+            (std::vector<TTok>{{3, "a\"\"b"}, {',', ""}, {4, "c''d"}, {',', ""}, {1, "it's"}, {',', ""}, {4, "\""},
+                               {10, ""}, {0, ""}}));
+}
