@@ -145,20 +145,44 @@ std::int32_t TBufferedFile::SpillBound() const {
 
 std::int64_t TBufferedFile::SpillShare(std::int64_t limit) const { return limit; }
 
+bool TBufferedFile::SpillGrowthSpent(std::int32_t growth) const {
+  const TFileWriteCollector* collector = SpillCollector();
+  return collector && collector->CacheGrowth() + std::int64_t(growth) * BufferMemory() > collector->SpillLimit();
+}
+
 bool TBufferedFile::SpillInsteadOfGrowing(std::int32_t growth) {
-  TFileWriteCollector* collector = SpillCollector();
-  if (!collector) return false;
-  if (collector->CacheGrowth() + std::int64_t(growth) * BufferMemory() <= collector->SpillLimit()) return false;
+  if (!SpillGrowthSpent(growth)) return false;
   return SpillBuffers() && FindReusable() != nullptr;
 }
 
-bool TBufferedFile::SpillBuffers() {
+TBuffer* TBufferedFile::SpillColdEnd(std::int32_t cached) {
+  if (!SpillCollector()) return nullptr;
+  const auto usable = [this](const TBuffer* b) { return b->fPinCount == 0 && !InReadRange(b->fNumber); };
+  TBuffer* coldest = fTail;
+  while (coldest && !usable(coldest)) coldest = coldest->fPrev;
+  if (!coldest || !coldest->fDirty) return coldest;
+  // The changed buffers among the coldest eighth go together, so that the
+  // walk and the runs of consecutive units are shared by many reuses.
+  const std::int32_t batch = std::max<std::int32_t>(1, cached / 8);
+  std::vector<TBuffer*> dirty;
+  std::int32_t seen = 0;
+  for (TBuffer* b = coldest; b && seen < batch; b = b->fPrev, ++seen)
+    if (b->fDirty && usable(b)) dirty.push_back(b);
+  const std::int64_t s = PhysicalBufferSize();
+  WriteDirtyRuns(dirty, [&](std::int32_t first, const std::vector<std::uint8_t>& block) {
+    Collector()->Spill(*this, OffsetOf(first), block.data(), static_cast<std::int64_t>(block.size()), s);
+  });
+  return coldest;
+}
+
+bool TBufferedFile::SpillBuffers(std::int32_t keep) {
   if (fDirtyMarks == 0) return false;
   std::vector<TBuffer*> dirty;
   std::int64_t kept = 0;
+  std::int32_t keptUnused = 0;
   for (TBuffer* b = fHead; b; b = b->fNext) {
     if (!b->fDirty) continue;
-    if (b->fPinCount == 0 && !InReadRange(b->fNumber))
+    if (b->fPinCount == 0 && !InReadRange(b->fNumber) && keptUnused++ >= keep)
       dirty.push_back(b);
     else
       ++kept;
@@ -215,17 +239,23 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
   // changed units to the collector and reuses clean buffers.
   const std::int32_t bound = SpillBound();
   if (count >= std::min(fCapacity, bound)) {
-    TBuffer* victim = FindReusable();
+    // The growth is at least a quarter of the cache, so that the fruitless
+    // searches of a long transaction stay a small share of its work.
+    const std::int32_t growth = std::max<std::int32_t>(CapacityStep(), fCapacity / 4);
+    // A cache that must not grow gives up its least recently used buffer,
+    // spilling the changed ones among the coldest first: buffers in use
+    // again and again (the inner pages of an index, the page being filled)
+    // stay in memory and are not spilled over and over.
+    TBuffer* victim = nullptr;
+    if (count >= bound || SpillGrowthSpent(growth)) victim = SpillColdEnd(std::min(count, bound));
+    if (!victim) victim = FindReusable();
     if (!victim && count >= bound && SpillBuffers()) victim = FindReusable();
     if (!victim && !DirtyWaits()) {
       FlushBuffers(true);
       victim = FindReusable();
     }
-    // The growth is at least a quarter of the cache, so that the fruitless
-    // searches of a long transaction stay a small share of its work. Once the
-    // transaction's caches have grown by its limit, the changed units go to
-    // the collector and their buffers are reused instead.
-    const std::int32_t growth = std::max<std::int32_t>(CapacityStep(), fCapacity / 4);
+    // Once the transaction's caches have grown by its limit, the changed
+    // units go to the collector and their buffers are reused instead.
     if (!victim && SpillInsteadOfGrowing(growth)) victim = FindReusable();
     if (victim) {
       buffer = Remove(victim);
@@ -270,12 +300,13 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
                               int direction, TBuffer*& buffer) {
   buffer = nullptr;
   if (number <= 0) RaiseCorrupt();
-  // In a transaction a cache at its spill bound keeps few changed units that
-  // are not in use: they go to the collector in batches of an eighth of the
-  // bound, so that the walk that finds them is made once per batch.
+  // In a transaction a cache at its spill bound keeps at most that many
+  // changed units, the most recently used: the others go to the collector
+  // once a batch of an eighth of the bound came, so that the walk that
+  // finds them is made once per batch.
   const std::int32_t bound = SpillBound();
-  if (static_cast<std::int32_t>(fBuffers.Size()) >= bound && fDirtyMarks >= std::max<std::int32_t>(1, bound / 8))
-    SpillBuffers();
+  if (static_cast<std::int32_t>(fBuffers.Size()) >= bound && fDirtyMarks >= bound)
+    SpillBuffers(bound - std::max<std::int32_t>(1, bound / 8));
   TBuffer* found = nullptr;
   if (number == LastBufferNumber() + 1) {
     CheckSizeLimit();

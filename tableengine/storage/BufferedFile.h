@@ -136,14 +136,23 @@ private:
   // transaction's caches have grown by the collector's limit; true when a
   // buffer became reusable.
   bool SpillInsteadOfGrowing(std::int32_t growth);
+  // The transaction's caches have grown so far that growth more buffers
+  // would pass the collector's limit.
+  bool SpillGrowthSpent(std::int32_t growth) const;
+  // The least recently used buffer that is not in use, for reuse; when it
+  // is changed, it and the other changed ones among the coldest eighth of
+  // the cached buffers go to the collector first (they stay cached, clean).
+  // None outside a transaction's spilling or when every buffer is in use.
+  TBuffer* SpillColdEnd(std::int32_t cached);
   // The buffers one file's cache may hold in a transaction before it spills
   // (its share of the limit); no bound outside a transaction.
   std::int32_t SpillBound() const;
   // Memory one cached buffer takes, for the transaction's limit.
   std::int64_t BufferMemory() const;
-  // Hands the dirty, unpinned buffers to the collector, which keeps them
-  // instead of the cache (they are clean then); true when any went.
-  bool SpillBuffers();
+  // Hands the dirty, unpinned buffers but the keep most recently used to
+  // the collector, which keeps them instead of the cache (they are clean
+  // then); true when any went.
+  bool SpillBuffers(std::int32_t keep = 0);
   // Hands the images of the dirty buffers to Write, one run of consecutive
   // unit numbers at a time, in number order; a run that Write refuses (by
   // throwing) and every run after it stay dirty.
