@@ -57,6 +57,14 @@ std::int64_t TBufferedFile::GetFileSize() const {
 }
 
 // --- the most-recently-used list ---
+//
+// The list is segmented: the protected buffers, used again since they came
+// into the cache, lie towards the head, the probation ones behind them. A
+// buffer comes in at the head of the probation part and moves to the head
+// of the list when it is used again; the protected part keeps at most three
+// quarters of the capacity, its least recently used buffer going back to the
+// probation part. Buffers used once (a record appended, a page read for one
+// key) so leave before those used again and again.
 
 void TBufferedFile::LinkAtHead(TBuffer* buffer) {
   buffer->fPrev = nullptr;
@@ -64,9 +72,35 @@ void TBufferedFile::LinkAtHead(TBuffer* buffer) {
   if (fHead) fHead->fPrev = buffer;
   fHead = buffer;
   if (!fTail) fTail = buffer;
+  buffer->fProtected = true;
+  ++fProtectedCount;
+  // The least recently used protected buffers go back to probation.
+  const auto most = std::max<std::int64_t>(1, std::int64_t(fCapacity) * 3 / 4);
+  while (fProtectedCount > most) {
+    TBuffer* last = fProbation ? fProbation->fPrev : fTail;
+    last->fProtected = false;
+    --fProtectedCount;
+    fProbation = last;
+  }
+}
+
+void TBufferedFile::LinkOnProbation(TBuffer* buffer) {
+  buffer->fProtected = false;
+  buffer->fNext = fProbation;
+  buffer->fPrev = fProbation ? fProbation->fPrev : fTail;
+  if (buffer->fPrev) buffer->fPrev->fNext = buffer;
+  else fHead = buffer;
+  if (fProbation) fProbation->fPrev = buffer;
+  else fTail = buffer;
+  fProbation = buffer;
 }
 
 void TBufferedFile::Unlink(TBuffer* buffer) {
+  if (buffer == fProbation) fProbation = buffer->fNext;
+  if (buffer->fProtected) {
+    buffer->fProtected = false;
+    --fProtectedCount;
+  }
   if (buffer->fPrev) buffer->fPrev->fNext = buffer->fNext;
   else fHead = buffer->fNext;
   if (buffer->fNext) buffer->fNext->fPrev = buffer->fPrev;
@@ -75,13 +109,13 @@ void TBufferedFile::Unlink(TBuffer* buffer) {
 }
 
 void TBufferedFile::MoveToHead(TBuffer* buffer) {
-  if (fHead == buffer) return;
+  if (fHead == buffer && buffer->fProtected) return;
   Unlink(buffer);
   LinkAtHead(buffer);
 }
 
 TBuffer* TBufferedFile::Lookup(std::int32_t number) {
-  if (fHead && fHead->fNumber == number) return fHead;
+  if (fHead && fHead->fNumber == number && fHead->fProtected) return fHead;
   TBuffer* b = fBuffers.Find(number);
   if (b) MoveToHead(b);
   return b;
@@ -279,7 +313,7 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
 TBuffer* TBufferedFile::Install(std::unique_ptr<TBuffer> buffer) {
   TBuffer* installed = fBuffers.Insert(std::move(buffer));
   if (!installed) RaiseCorrupt();  // that unit is cached already
-  LinkAtHead(installed);
+  LinkOnProbation(installed);
   return installed;
 }
 
@@ -300,12 +334,13 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
                               int direction, TBuffer*& buffer) {
   buffer = nullptr;
   if (number <= 0) RaiseCorrupt();
-  // In a transaction a cache at its spill bound keeps at most that many
-  // changed units, the most recently used: the others go to the collector
-  // once a batch of an eighth of the bound came, so that the walk that
-  // finds them is made once per batch.
+  // In a transaction a cache keeps at most its spill bound of changed
+  // units, the most recently used. Reuse keeps a cache at the bound within
+  // it; one that held more before the transaction hands the others to the
+  // collector once a batch of an eighth of the bound came, so that the walk
+  // that finds them is made once per batch.
   const std::int32_t bound = SpillBound();
-  if (static_cast<std::int32_t>(fBuffers.Size()) >= bound && fDirtyMarks >= bound)
+  if (static_cast<std::int32_t>(fBuffers.Size()) > bound && fDirtyMarks >= bound)
     SpillBuffers(bound - std::max<std::int32_t>(1, bound / 8));
   TBuffer* found = nullptr;
   if (number == LastBufferNumber() + 1) {
@@ -327,7 +362,6 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
       // A unit spilled in this transaction is read where it is kept.
       if (LoadSpilled(number, kind)) {
         found = CachedBuffer(number);
-        if (found) MoveToHead(found);
         if (!found || found->fNumber != number) RaiseCorrupt();
         found->Pin();
         buffer = found;
@@ -341,7 +375,6 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
       }
       ReadBuffers(number, count, direction, kind);
       found = CachedBuffer(number);
-      if (found) MoveToHead(found);
     }
   }
   if (!found || found->fNumber != number) RaiseCorrupt();
@@ -466,7 +499,8 @@ void TBufferedFile::GiveSpareBuffer(std::unique_ptr<TBuffer> buffer) {
 }
 
 void TBufferedFile::ClearBuffers() {
-  fHead = fTail = nullptr;
+  fHead = fTail = fProbation = nullptr;
+  fProtectedCount = 0;
   fBuffers.Clear();
   if (TFileWriteCollector* collector = Collector()) collector->DropSpilled(*this);
 }

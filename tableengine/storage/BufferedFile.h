@@ -22,7 +22,8 @@ struct TBufferStatistics {
 };
 
 // An engine file read and written in fixed-size units (buffers) through a
-// cache: lookup by number through a hash table, least-recently-used reuse,
+// cache: lookup by number through a hash table, least-recently-used reuse
+// that keeps the buffers used more than once longer (a segmented list),
 // read-ahead that fills several buffers with one read, and write-back of runs
 // of consecutive dirty buffers with one write each. The file formats derive
 // from it and supply the header and the geometry.
@@ -172,7 +173,10 @@ private:
   std::unique_ptr<TBuffer> Remove(TBuffer* buffer);
   TBuffer* FindReusable();
   bool EvictOne();
+  // Puts a buffer at the head of the list, protected.
   void LinkAtHead(TBuffer* buffer);
+  // Puts a buffer at the head of the probation part.
+  void LinkOnProbation(TBuffer* buffer);
   void Unlink(TBuffer* buffer);
   void MoveToHead(TBuffer* buffer);
   bool InReadRange(std::int32_t number) const;
@@ -183,6 +187,8 @@ private:
   std::vector<std::unique_ptr<TBuffer>> fSpareBuffers;  // given back by TakeSpareBuffer's users
   TBuffer* fHead = nullptr;  // most recently used
   TBuffer* fTail = nullptr;  // least recently used
+  TBuffer* fProbation = nullptr;  // the most recently used buffer on probation
+  std::int64_t fProtectedCount = 0;
   std::int32_t fCapacity = 1;
   std::int64_t fGrownBytes = 0;  // the growth beyond the capacity reported to the collector
   std::int64_t fDirtyMarks = 0;  // buffers made dirty since the last spill walk (at least)
