@@ -58,13 +58,14 @@ std::int64_t TBufferedFile::GetFileSize() const {
 
 // --- the most-recently-used list ---
 //
-// The list is segmented: the protected buffers, used again since they came
-// into the cache, lie towards the head, the probation ones behind them. A
-// buffer comes in at the head of the probation part and moves to the head
-// of the list when it is used again; the protected part keeps at most three
-// quarters of the capacity, its least recently used buffer going back to the
-// probation part. Buffers used once (a record appended, a page read for one
-// key) so leave before those used again and again.
+// The list is segmented: the protected buffers lie towards the head, the
+// probation ones behind them. A buffer used moves to the head of the list;
+// the protected part keeps at most three quarters of the capacity, its
+// least recently used buffer going back to the probation part. In a
+// transaction that spills, a buffer comes into the cache at the head of the
+// probation part, so buffers used once (a record appended, a page read for
+// one key) leave before those used again and again; elsewhere it comes in
+// at the head, and the list is a plain least-recently-used one.
 
 void TBufferedFile::LinkAtHead(TBuffer* buffer) {
   buffer->fPrev = nullptr;
@@ -191,7 +192,11 @@ bool TBufferedFile::SpillInsteadOfGrowing(std::int32_t growth) {
 
 TBuffer* TBufferedFile::SpillColdEnd(std::int32_t cached) {
   if (!SpillCollector()) return nullptr;
-  const auto usable = [this](const TBuffer* b) { return b->fPinCount == 0 && !InReadRange(b->fNumber); };
+  // A clean buffer not in use may be reused, one of the read in progress
+  // too (as FindReusable does); a changed one of that read is not spilled.
+  const auto usable = [this](const TBuffer* b) {
+    return b->fPinCount == 0 && !(b->fDirty && InReadRange(b->fNumber));
+  };
   TBuffer* coldest = fTail;
   while (coldest && !usable(coldest)) coldest = coldest->fPrev;
   if (!coldest || !coldest->fDirty) return coldest;
@@ -313,7 +318,12 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
 TBuffer* TBufferedFile::Install(std::unique_ptr<TBuffer> buffer) {
   TBuffer* installed = fBuffers.Insert(std::move(buffer));
   if (!installed) RaiseCorrupt();  // that unit is cached already
-  LinkOnProbation(installed);
+  // A transaction that spills puts a new buffer on probation; elsewhere the
+  // list is a plain least-recently-used one.
+  if (SpillCollector())
+    LinkOnProbation(installed);
+  else
+    LinkAtHead(installed);
   return installed;
 }
 

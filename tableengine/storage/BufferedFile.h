@@ -23,7 +23,7 @@ struct TBufferStatistics {
 
 // An engine file read and written in fixed-size units (buffers) through a
 // cache: lookup by number through a hash table, least-recently-used reuse
-// that keeps the buffers used more than once longer (a segmented list),
+// (in a transaction that spills, keeping the buffers used again longer),
 // read-ahead that fills several buffers with one read, and write-back of runs
 // of consecutive dirty buffers with one write each. The file formats derive
 // from it and supply the header and the geometry.

@@ -142,39 +142,6 @@ TEST_F(BufferedFileTest, AFullCacheReusesTheLeastRecentlyUsedCleanBuffer) {
   EXPECT_EQ(file.CachedBuffer(2), nullptr);
 }
 
-TEST_F(BufferedFileTest, BuffersUsedAgainOutliveManyUsedOnce) {
-  // A half of the cache used twice, then many more records read once each:
-  // the ones used again stay (in a plain least-recently-used list they would
-  // be the first to go), the ones read once make room for each other.
-  const std::int32_t capacity = file.Capacity();
-  ASSERT_GT(capacity, 8);
-  const std::int32_t hot = capacity / 2;
-  AppendRecords(file, 4 * capacity);
-  file.ClearBuffers();
-  for (int round = 0; round < 2; ++round)
-    for (std::int32_t n = 1; n <= hot; ++n) file.ReleaseBuffer(Get(n));
-  file.ResetCounts();
-  for (std::int32_t n = hot + 1; n <= 4 * capacity; ++n) {
-    TBuffer* b = Get(n);
-    ASSERT_EQ(static_cast<TRecord*>(b)->GetRecordID(), static_cast<std::uint32_t>(n));
-    file.ReleaseBuffer(b);
-    ASSERT_LE(file.BufferCount(), capacity);
-  }
-  for (std::int32_t n = 1; n <= hot; ++n) EXPECT_NE(file.CachedBuffer(n), nullptr) << n;
-  // Used again, they are read from the cache, not the file.
-  file.ResetCounts();
-  for (std::int32_t n = 1; n <= hot; ++n) file.ReleaseBuffer(Get(n));
-  EXPECT_TRUE(file.fReads.empty());
-  // The cache stays whole through evictions, clears and reuse.
-  file.ClearBuffers();
-  EXPECT_EQ(file.BufferCount(), 0);
-  for (std::int32_t n = 1; n <= 2 * capacity; ++n) {
-    TBuffer* b = Get(n % 3 == 0 ? n / 3 : n);
-    file.ReleaseBuffer(b);
-  }
-  EXPECT_EQ(file.BufferCount(), capacity);
-}
-
 TEST_F(BufferedFileTest, AFullCacheOfDirtyBuffersIsFlushedOutsideATransaction) {
   const std::int32_t capacity = file.Capacity();
   DirtyBuffers(capacity);
@@ -510,4 +477,43 @@ TEST_F(BufferedFileTest, PastTheSpillBoundTheColdestChangedBuffersSpillAndTheHot
     table.fInTransaction = false;
     spilling.Close();
   }
+}
+
+TEST_F(BufferedFileTest, InASpillingTransactionBuffersUsedAgainOutliveManyUsedOnce) {
+  // A half of the cache used twice, then many more records read once each:
+  // the ones used again stay (in a plain least-recently-used list they would
+  // be the first to go), the ones read once make room for each other.
+  const std::int32_t capacity = file.Capacity();
+  ASSERT_GT(capacity, 8);
+  const std::int32_t hot = capacity / 2;
+  AppendRecords(file, 4 * capacity);
+  file.ClearBuffers();
+  TMemoryCollector collector(std::int64_t(1) << 30);
+  file.SetCollector(&collector);
+  table.fInTransaction = true;
+  for (int round = 0; round < 2; ++round)
+    for (std::int32_t n = 1; n <= hot; ++n) file.ReleaseBuffer(Get(n));
+  file.ResetCounts();
+  for (std::int32_t n = hot + 1; n <= 4 * capacity; ++n) {
+    TBuffer* b = Get(n);
+    ASSERT_EQ(static_cast<TRecord*>(b)->GetRecordID(), static_cast<std::uint32_t>(n));
+    file.ReleaseBuffer(b);
+    ASSERT_LE(file.BufferCount(), capacity);
+  }
+  for (std::int32_t n = 1; n <= hot; ++n) EXPECT_NE(file.CachedBuffer(n), nullptr) << n;
+  // Used again, they are read from the cache, not the file.
+  file.ResetCounts();
+  for (std::int32_t n = 1; n <= hot; ++n) file.ReleaseBuffer(Get(n));
+  EXPECT_TRUE(file.fReads.empty());
+  // The cache stays whole through evictions, clears and reuse.
+  file.ClearBuffers();
+  EXPECT_EQ(file.BufferCount(), 0);
+  for (std::int32_t n = 1; n <= 2 * capacity; ++n) {
+    TBuffer* b = Get(n % 3 == 0 ? n / 3 : n);
+    file.ReleaseBuffer(b);
+  }
+  EXPECT_EQ(file.BufferCount(), capacity);
+  file.ClearBuffers();
+  file.SetCollector(nullptr);
+  table.fInTransaction = false;
 }
