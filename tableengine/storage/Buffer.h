@@ -72,6 +72,7 @@ private:
 
   TBufferedFile* fOwner;
   bool fDirty = false;
+  bool fProtected = false;  // in the protected part of the cache's list
   std::uint16_t fPinCount = 0;
   std::int32_t fNumber = 0;
   std::vector<std::uint8_t> fData;

@@ -57,6 +57,15 @@ std::int64_t TBufferedFile::GetFileSize() const {
 }
 
 // --- the most-recently-used list ---
+//
+// The list is segmented: the protected buffers lie towards the head, the
+// probation ones behind them. A buffer used moves to the head of the list;
+// the protected part keeps at most three quarters of the capacity, its
+// least recently used buffer going back to the probation part. In a
+// transaction that spills, a buffer comes into the cache at the head of the
+// probation part, so buffers used once (a record appended, a page read for
+// one key) leave before those used again and again; elsewhere it comes in
+// at the head, and the list is a plain least-recently-used one.
 
 void TBufferedFile::LinkAtHead(TBuffer* buffer) {
   buffer->fPrev = nullptr;
@@ -64,9 +73,35 @@ void TBufferedFile::LinkAtHead(TBuffer* buffer) {
   if (fHead) fHead->fPrev = buffer;
   fHead = buffer;
   if (!fTail) fTail = buffer;
+  buffer->fProtected = true;
+  ++fProtectedCount;
+  // The least recently used protected buffers go back to probation.
+  const auto most = std::max<std::int64_t>(1, std::int64_t(fCapacity) * 3 / 4);
+  while (fProtectedCount > most) {
+    TBuffer* last = fProbation ? fProbation->fPrev : fTail;
+    last->fProtected = false;
+    --fProtectedCount;
+    fProbation = last;
+  }
+}
+
+void TBufferedFile::LinkOnProbation(TBuffer* buffer) {
+  buffer->fProtected = false;
+  buffer->fNext = fProbation;
+  buffer->fPrev = fProbation ? fProbation->fPrev : fTail;
+  if (buffer->fPrev) buffer->fPrev->fNext = buffer;
+  else fHead = buffer;
+  if (fProbation) fProbation->fPrev = buffer;
+  else fTail = buffer;
+  fProbation = buffer;
 }
 
 void TBufferedFile::Unlink(TBuffer* buffer) {
+  if (buffer == fProbation) fProbation = buffer->fNext;
+  if (buffer->fProtected) {
+    buffer->fProtected = false;
+    --fProtectedCount;
+  }
   if (buffer->fPrev) buffer->fPrev->fNext = buffer->fNext;
   else fHead = buffer->fNext;
   if (buffer->fNext) buffer->fNext->fPrev = buffer->fPrev;
@@ -75,13 +110,13 @@ void TBufferedFile::Unlink(TBuffer* buffer) {
 }
 
 void TBufferedFile::MoveToHead(TBuffer* buffer) {
-  if (fHead == buffer) return;
+  if (fHead == buffer && buffer->fProtected) return;
   Unlink(buffer);
   LinkAtHead(buffer);
 }
 
 TBuffer* TBufferedFile::Lookup(std::int32_t number) {
-  if (fHead && fHead->fNumber == number) return fHead;
+  if (fHead && fHead->fNumber == number && fHead->fProtected) return fHead;
   TBuffer* b = fBuffers.Find(number);
   if (b) MoveToHead(b);
   return b;
@@ -145,20 +180,48 @@ std::int32_t TBufferedFile::SpillBound() const {
 
 std::int64_t TBufferedFile::SpillShare(std::int64_t limit) const { return limit; }
 
+bool TBufferedFile::SpillGrowthSpent(std::int32_t growth) const {
+  const TFileWriteCollector* collector = SpillCollector();
+  return collector && collector->CacheGrowth() + std::int64_t(growth) * BufferMemory() > collector->SpillLimit();
+}
+
 bool TBufferedFile::SpillInsteadOfGrowing(std::int32_t growth) {
-  TFileWriteCollector* collector = SpillCollector();
-  if (!collector) return false;
-  if (collector->CacheGrowth() + std::int64_t(growth) * BufferMemory() <= collector->SpillLimit()) return false;
+  if (!SpillGrowthSpent(growth)) return false;
   return SpillBuffers() && FindReusable() != nullptr;
 }
 
-bool TBufferedFile::SpillBuffers() {
+TBuffer* TBufferedFile::SpillColdEnd(std::int32_t cached) {
+  if (!SpillCollector()) return nullptr;
+  // A clean buffer not in use may be reused, one of the read in progress
+  // too (as FindReusable does); a changed one of that read is not spilled.
+  const auto usable = [this](const TBuffer* b) {
+    return b->fPinCount == 0 && !(b->fDirty && InReadRange(b->fNumber));
+  };
+  TBuffer* coldest = fTail;
+  while (coldest && !usable(coldest)) coldest = coldest->fPrev;
+  if (!coldest || !coldest->fDirty) return coldest;
+  // The changed buffers among the coldest eighth go together, so that the
+  // walk and the runs of consecutive units are shared by many reuses.
+  const std::int32_t batch = std::max<std::int32_t>(1, cached / 8);
+  std::vector<TBuffer*> dirty;
+  std::int32_t seen = 0;
+  for (TBuffer* b = coldest; b && seen < batch; b = b->fPrev, ++seen)
+    if (b->fDirty && usable(b)) dirty.push_back(b);
+  const std::int64_t s = PhysicalBufferSize();
+  WriteDirtyRuns(dirty, [&](std::int32_t first, const std::vector<std::uint8_t>& block) {
+    Collector()->Spill(*this, OffsetOf(first), block.data(), static_cast<std::int64_t>(block.size()), s);
+  });
+  return coldest;
+}
+
+bool TBufferedFile::SpillBuffers(std::int32_t keep) {
   if (fDirtyMarks == 0) return false;
   std::vector<TBuffer*> dirty;
   std::int64_t kept = 0;
+  std::int32_t keptUnused = 0;
   for (TBuffer* b = fHead; b; b = b->fNext) {
     if (!b->fDirty) continue;
-    if (b->fPinCount == 0 && !InReadRange(b->fNumber))
+    if (b->fPinCount == 0 && !InReadRange(b->fNumber) && keptUnused++ >= keep)
       dirty.push_back(b);
     else
       ++kept;
@@ -215,17 +278,23 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
   // changed units to the collector and reuses clean buffers.
   const std::int32_t bound = SpillBound();
   if (count >= std::min(fCapacity, bound)) {
-    TBuffer* victim = FindReusable();
+    // The growth is at least a quarter of the cache, so that the fruitless
+    // searches of a long transaction stay a small share of its work.
+    const std::int32_t growth = std::max<std::int32_t>(CapacityStep(), fCapacity / 4);
+    // A cache that must not grow gives up its least recently used buffer,
+    // spilling the changed ones among the coldest first: buffers in use
+    // again and again (the inner pages of an index, the page being filled)
+    // stay in memory and are not spilled over and over.
+    TBuffer* victim = nullptr;
+    if (count >= bound || SpillGrowthSpent(growth)) victim = SpillColdEnd(std::min(count, bound));
+    if (!victim) victim = FindReusable();
     if (!victim && count >= bound && SpillBuffers()) victim = FindReusable();
     if (!victim && !DirtyWaits()) {
       FlushBuffers(true);
       victim = FindReusable();
     }
-    // The growth is at least a quarter of the cache, so that the fruitless
-    // searches of a long transaction stay a small share of its work. Once the
-    // transaction's caches have grown by its limit, the changed units go to
-    // the collector and their buffers are reused instead.
-    const std::int32_t growth = std::max<std::int32_t>(CapacityStep(), fCapacity / 4);
+    // Once the transaction's caches have grown by its limit, the changed
+    // units go to the collector and their buffers are reused instead.
     if (!victim && SpillInsteadOfGrowing(growth)) victim = FindReusable();
     if (victim) {
       buffer = Remove(victim);
@@ -249,7 +318,12 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
 TBuffer* TBufferedFile::Install(std::unique_ptr<TBuffer> buffer) {
   TBuffer* installed = fBuffers.Insert(std::move(buffer));
   if (!installed) RaiseCorrupt();  // that unit is cached already
-  LinkAtHead(installed);
+  // A transaction that spills puts a new buffer on probation; elsewhere the
+  // list is a plain least-recently-used one.
+  if (SpillCollector())
+    LinkOnProbation(installed);
+  else
+    LinkAtHead(installed);
   return installed;
 }
 
@@ -270,14 +344,16 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
                               int direction, TBuffer*& buffer) {
   buffer = nullptr;
   if (number <= 0) RaiseCorrupt();
-  // In a transaction a cache at its spill bound keeps few changed units that
-  // are not in use: they go to the collector in batches of an eighth of the
-  // bound, so that the walk that finds them is made once per batch.
-  // A cache without changed units (every file only read) skips the bound.
+  // In a transaction a cache keeps at most its spill bound of changed
+  // units, the most recently used. Reuse keeps a cache at the bound within
+  // it; one that held more before the transaction hands the others to the
+  // collector once a batch of an eighth of the bound came, so that the walk
+  // that finds them is made once per batch. A cache without changed units
+  // (every file only read) skips the bound.
   if (fDirtyMarks > 0) {
     const std::int32_t bound = SpillBound();
-    if (static_cast<std::int32_t>(fBuffers.Size()) >= bound && fDirtyMarks >= std::max<std::int32_t>(1, bound / 8))
-      SpillBuffers();
+    if (static_cast<std::int32_t>(fBuffers.Size()) > bound && fDirtyMarks >= bound)
+      SpillBuffers(bound - std::max<std::int32_t>(1, bound / 8));
   }
   TBuffer* found = nullptr;
   if (number == LastBufferNumber() + 1) {
@@ -299,7 +375,6 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
       // A unit spilled in this transaction is read where it is kept.
       if (LoadSpilled(number, kind)) {
         found = CachedBuffer(number);
-        if (found) MoveToHead(found);
         if (!found || found->fNumber != number) RaiseCorrupt();
         found->Pin();
         buffer = found;
@@ -313,7 +388,6 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
       }
       ReadBuffers(number, count, direction, kind);
       found = CachedBuffer(number);
-      if (found) MoveToHead(found);
     }
   }
   if (!found || found->fNumber != number) RaiseCorrupt();
@@ -438,7 +512,8 @@ void TBufferedFile::GiveSpareBuffer(std::unique_ptr<TBuffer> buffer) {
 }
 
 void TBufferedFile::ClearBuffers() {
-  fHead = fTail = nullptr;
+  fHead = fTail = fProbation = nullptr;
+  fProtectedCount = 0;
   fBuffers.Clear();
   if (TFileWriteCollector* collector = Collector()) collector->DropSpilled(*this);
 }

@@ -22,7 +22,8 @@ struct TBufferStatistics {
 };
 
 // An engine file read and written in fixed-size units (buffers) through a
-// cache: lookup by number through a hash table, least-recently-used reuse,
+// cache: lookup by number through a hash table, least-recently-used reuse
+// (in a transaction that spills, keeping the buffers used again longer),
 // read-ahead that fills several buffers with one read, and write-back of runs
 // of consecutive dirty buffers with one write each. The file formats derive
 // from it and supply the header and the geometry.
@@ -136,14 +137,23 @@ private:
   // transaction's caches have grown by the collector's limit; true when a
   // buffer became reusable.
   bool SpillInsteadOfGrowing(std::int32_t growth);
+  // The transaction's caches have grown so far that growth more buffers
+  // would pass the collector's limit.
+  bool SpillGrowthSpent(std::int32_t growth) const;
+  // The least recently used buffer that is not in use, for reuse; when it
+  // is changed, it and the other changed ones among the coldest eighth of
+  // the cached buffers go to the collector first (they stay cached, clean).
+  // None outside a transaction's spilling or when every buffer is in use.
+  TBuffer* SpillColdEnd(std::int32_t cached);
   // The buffers one file's cache may hold in a transaction before it spills
   // (its share of the limit); no bound outside a transaction.
   std::int32_t SpillBound() const;
   // Memory one cached buffer takes, for the transaction's limit.
   std::int64_t BufferMemory() const;
-  // Hands the dirty, unpinned buffers to the collector, which keeps them
-  // instead of the cache (they are clean then); true when any went.
-  bool SpillBuffers();
+  // Hands the dirty, unpinned buffers but the keep most recently used to
+  // the collector, which keeps them instead of the cache (they are clean
+  // then); true when any went.
+  bool SpillBuffers(std::int32_t keep = 0);
   // Hands the images of the dirty buffers to Write, one run of consecutive
   // unit numbers at a time, in number order; a run that Write refuses (by
   // throwing) and every run after it stay dirty.
@@ -163,7 +173,10 @@ private:
   std::unique_ptr<TBuffer> Remove(TBuffer* buffer);
   TBuffer* FindReusable();
   bool EvictOne();
+  // Puts a buffer at the head of the list, protected.
   void LinkAtHead(TBuffer* buffer);
+  // Puts a buffer at the head of the probation part.
+  void LinkOnProbation(TBuffer* buffer);
   void Unlink(TBuffer* buffer);
   void MoveToHead(TBuffer* buffer);
   bool InReadRange(std::int32_t number) const;
@@ -174,6 +187,8 @@ private:
   std::vector<std::unique_ptr<TBuffer>> fSpareBuffers;  // given back by TakeSpareBuffer's users
   TBuffer* fHead = nullptr;  // most recently used
   TBuffer* fTail = nullptr;  // least recently used
+  TBuffer* fProbation = nullptr;  // the most recently used buffer on probation
+  std::int64_t fProtectedCount = 0;
   std::int32_t fCapacity = 1;
   std::int64_t fGrownBytes = 0;  // the growth beyond the capacity reported to the collector
   std::int64_t fDirtyMarks = 0;  // buffers made dirty since the last spill walk (at least)

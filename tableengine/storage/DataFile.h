@@ -49,9 +49,9 @@ public:
   std::int64_t FirstBufferOffset() const override;
   std::int32_t LastBufferNumber() const override { return fHeader.NextPhysicalRecord() - 1; }
   int CapacityStep() const override { return 64; }
-  // A quarter: the records a transaction changed are seldom visited again,
+  // A sixteenth: the records a transaction changed are seldom visited again,
   // its index pages are, so those keep the larger part of the memory.
-  std::int64_t SpillShare(std::int64_t limit) const override { return limit / 4; }
+  std::int64_t SpillShare(std::int64_t limit) const override { return limit / 16; }
   // The cursor's read-ahead rule with the file's default; 1 without a cursor.
   std::int32_t ReadAheadCount(TCursorServices* cursor, int direction) override;
   void ReadHeader() override;

@@ -135,8 +135,14 @@ void TDataJournal::Abandon() {
   }
 }
 
+std::int64_t TDataJournal::HeldLimit() const {
+  const std::int64_t limit = SpillLimit();
+  if (limit <= 0) return kHeldLimit;
+  return std::clamp<std::int64_t>(limit - CacheGrowth(), 0, kHeldLimit);
+}
+
 void TDataJournal::Hold(TWrite& write, const void* data, std::int64_t count) {
-  if (fHeldBytes + count <= kHeldLimit) {
+  if (fHeldBytes + count <= HeldLimit()) {
     if (count >= kGatherLimit && write.Data.capacity() < static_cast<std::size_t>(count) && !fSpare.empty()) {
       fSpareBytes -= static_cast<std::int64_t>(fSpare.back().capacity());
       write.Data = std::move(fSpare.back());
@@ -150,7 +156,6 @@ void TDataJournal::Hold(TWrite& write, const void* data, std::int64_t count) {
   WriteAt(fSpill, fSpillEnd, data, count);
   write.SpillAt = fSpillEnd;
   write.SpillSize = count;
-  write.Parked = true;
   fSpillEnd += count;
 }
 
@@ -172,7 +177,6 @@ void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* d
       earlier.Data.clear();
       earlier.SpillAt = -1;
       earlier.SpillSize = 0;
-      earlier.Parked = false;
       Hold(earlier, data, count);
       return;
     }
@@ -287,23 +291,18 @@ void TDataJournal::TakeSpilled(TEngineFile& file) {
     ReleaseSpill();
     return;
   }
-  for (const auto& [offset, unit] : taken) {
-    TWrite write;
-    write.File = &file;
-    write.Name = PlainName(file.FileName());
-    write.Offset = offset;
-    write.Cut = false;
-    write.Last = false;
-    write.SpillAt = unit.At;
-    write.SpillSize = unit.Size;
-    write.SpillUnit = unit.Unit;
-    const auto key = std::make_tuple(static_cast<const TEngineFile*>(&file), offset, unit.Size);
-    const auto [at, fresh] = fWriteIndex.emplace(key, fWrites.size());
-    if (fresh)
-      fWrites.push_back(std::move(write));
-    else
-      fWrites[at->second] = std::move(write);
-  }
+  // One write for all of them, so that a transaction of many short runs
+  // needs no memory per run at its commit; the writes collected after it
+  // come later in the unit, so the newer bytes win as they should.
+  if (taken.empty()) return;
+  TWrite write;
+  write.File = &file;
+  write.Name = PlainName(file.FileName());
+  write.Offset = 0;
+  write.Cut = false;
+  write.Last = false;
+  write.Taken.swap(taken);
+  fWrites.push_back(std::move(write));
 }
 
 void TDataJournal::DropSpilled(const TEngineFile& file) {
@@ -312,14 +311,14 @@ void TDataJournal::DropSpilled(const TEngineFile& file) {
 
 void TDataJournal::RestoreSpilled(const std::vector<TWrite>& writes) {
   for (const TWrite& write : writes)
-    if (write.SpillAt >= 0 && !write.Parked) fSpilled[write.File][write.Offset] = {write.SpillAt, write.SpillSize, write.SpillUnit};
+    for (const auto& [offset, unit] : write.Taken) fSpilled[write.File][offset] = unit;
   ReleaseSpill();
 }
 
 void TDataJournal::ReleaseSpill() {
   if (!fSpilled.empty() || !fSpill.IsOpen() || fSpillEnd == 0) return;
   for (const TWrite& write : fWrites)
-    if (write.SpillAt >= 0) return;
+    if (write.SpillAt >= 0 || !write.Taken.empty()) return;
   fSpillEnd = 0;
   try {
     WriteAt(fSpill, 0, nullptr, 0);
@@ -398,7 +397,7 @@ void TDataJournal::Redirty(const std::vector<TWrite>& writes) {
   RestoreSpilled(writes);
   for (const TWrite& write : writes) {
     auto* file = dynamic_cast<TBufferedFile*>(write.File);
-    if (!file || write.Cut || (write.SpillAt >= 0 && !write.Parked)) continue;
+    if (!file || write.Cut || !write.Taken.empty()) continue;
     const std::int64_t first = file->FirstBufferOffset();
     const std::int64_t size = file->PhysicalBufferSize();
     if (write.Offset < first || size <= 0) {
@@ -493,12 +492,22 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
     flush();
     out(data, count);
   };
-  for (const TWrite& write : writes) {
-    piece.push_back(static_cast<char>(write.Cut ? kCutRecord : kWriteRecord));
+  const auto record = [&](const TWrite& write, std::uint8_t kind, std::int64_t offset, std::int64_t size) {
+    piece.push_back(static_cast<char>(kind));
     piece.push_back(static_cast<char>(write.Name.size()));
     piece += write.Name;
-    PutUInt(piece, static_cast<std::uint64_t>(write.Offset), 8);
-    PutUInt(piece, static_cast<std::uint64_t>(write.Size()), 4);
+    PutUInt(piece, static_cast<std::uint64_t>(offset), 8);
+    PutUInt(piece, static_cast<std::uint64_t>(size), 4);
+  };
+  for (const TWrite& write : writes) {
+    if (!write.Taken.empty()) {
+      for (const auto& [offset, unit] : write.Taken) {
+        record(write, kWriteRecord, offset, unit.Size);
+        CopySpill(unit.At, unit.Size, put);
+      }
+      continue;
+    }
+    record(write, write.Cut ? kCutRecord : kWriteRecord, write.Offset, write.Size());
     if (write.SpillAt < 0)
       put(write.Data.data(), static_cast<std::int64_t>(write.Data.size()));
     else
@@ -524,13 +533,17 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
 
 void TDataJournal::Apply(const std::vector<TWrite>& writes, bool sync) {
   std::vector<TEngineFile*> files;
+  const auto copy = [this](TEngineFile& file, std::int64_t offset, std::int64_t spillAt, std::int64_t size) {
+    CopySpill(spillAt, size, [&](const char* data, std::int64_t count) {
+      WriteAt(file, offset, data, count);
+      offset += count;
+    });
+  };
   for (const TWrite& write : writes) {
-    if (write.SpillAt >= 0) {
-      std::int64_t at = write.Offset;
-      CopySpill(write.SpillAt, write.SpillSize, [&](const char* data, std::int64_t count) {
-        WriteAt(*write.File, at, data, count);
-        at += count;
-      });
+    if (!write.Taken.empty()) {
+      for (const auto& [offset, unit] : write.Taken) copy(*write.File, offset, unit.At, unit.Size);
+    } else if (write.SpillAt >= 0) {
+      copy(*write.File, write.Offset, write.SpillAt, write.SpillSize);
     } else {
       WriteAt(*write.File, write.Offset, write.Data, write.Cut);
     }

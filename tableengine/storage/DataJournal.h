@@ -109,24 +109,6 @@ public:
   void DropSpilled(const TEngineFile& file) override;
 
 private:
-  struct TWrite {
-    TEngineFile* File;      // the table's own file object, open for the unit
-    std::string Name;       // its plain name in the folder
-    std::int64_t Offset;    // the new size of a cut
-    std::string Data;       // empty for a cut and a spilled unit
-    bool Cut;
-    bool Last;              // a data file's header
-    std::int64_t SpillAt = -1;  // where the spill file holds the bytes (-1: Data holds them)
-    std::int64_t SpillSize = 0;
-    std::int64_t SpillUnit = 0;  // the unit size of a spilled run
-    bool Parked = false;        // collected into the spill file; the cache still holds the units
-    std::int64_t Size() const { return SpillAt >= 0 ? SpillSize : static_cast<std::int64_t>(Data.size()); }
-  };
-  // A move of a unit: plain names in the folder.
-  struct TMove {
-    std::string Source;
-    std::string Target;
-  };
   // A run of units kept in the spill file: consecutive in the table file
   // and in the spill file.
   struct TSpilled {
@@ -135,6 +117,25 @@ private:
     std::int64_t Unit;
   };
   using TSpilledUnits = std::map<std::int64_t, TSpilled>;  // by file offset
+  struct TWrite {
+    TEngineFile* File;      // the table's own file object, open for the unit
+    std::string Name;       // its plain name in the folder
+    std::int64_t Offset;    // the new size of a cut
+    std::string Data;       // empty for a cut and a spilled unit
+    bool Cut;
+    bool Last;              // a data file's header
+    std::int64_t SpillAt = -1;  // where the spill file holds the bytes parked (-1: Data holds them)
+    std::int64_t SpillSize = 0;
+    // A file's spilled units taken by the unit as a whole (Offset, Data and
+    // SpillAt unused): each run is a record of its own.
+    TSpilledUnits Taken;
+    std::int64_t Size() const { return SpillAt >= 0 ? SpillSize : static_cast<std::int64_t>(Data.size()); }
+  };
+  // A move of a unit: plain names in the folder.
+  struct TMove {
+    std::string Source;
+    std::string Target;
+  };
   // Where the spill file holds the unit of unitSize at offset, or -1.
   static std::int64_t SpilledAt(const TSpilledUnits& units, std::int64_t offset, std::int64_t unitSize);
 
@@ -145,6 +146,10 @@ private:
   // Keeps a collected write's bytes: in memory while the unit holds less
   // than its bound there, else parked in the spill file.
   void Hold(TWrite& write, const void* data, std::int64_t count);
+  // The bytes a unit may keep in memory: a few MiB, and no more than a
+  // transaction's caches have left of its memory limit, so that its commit
+  // stays within the limit.
+  std::int64_t HeldLimit() const;
   // Writes count bytes of the spill file at offset to the journal through
   // put, a chunk at a time.
   template <class TPut>

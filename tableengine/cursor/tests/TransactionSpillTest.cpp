@@ -9,6 +9,8 @@
 #include "tableengine/cursor/tests/CursorTestSupport.h"
 #include "tableengine/storage/DataJournal.h"
 #include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/FileRegistry.h"
+#include "tableengine/storage/tests/FaultFileLayer.h"
 
 using namespace qvt::test;
 
@@ -196,4 +198,41 @@ TEST_F(TransactionSpillTest, ACommitOfMoreThanItKeepsInMemoryWritesEveryRecord) 
   ExpectRecords("committed");
   ExpectVerifies("committed");
   EXPECT_TRUE(SpillFiles().empty());
+}
+
+TEST_F(TransactionSpillTest, ASpillWriteFailingRaisesAndTheRollbackLeavesTheTableAsItWas) {
+  // In the transaction only the spill file is written: the nth write is a
+  // spill (the first, one of the first in place, one far on), and a full
+  // disk fails it and every one after it.
+  auto layer = std::make_shared<TFaultFileLayer>();
+  fEngine.Files(false).SetFileLayer(layer);
+  fEngine.FreeAllSessions();
+  fSession = fEngine.CreateSession();
+  fDatabase = fSession->OpenDataDirectory("db", Folder(), false, false);
+  fCursor = Open("members");
+  const std::map<int, int> before = fExpected;
+  for (const int write : {1, 4, 30, 200}) {
+    SCOPED_TRACE(Named("write", write));
+    fCursor->FlushOSBuffers();
+    const std::string data = ReadBytes(fDir.file("members.dat"));
+    const std::string index = ReadBytes(fDir.file("members.idx"));
+    fDatabase->StartTransaction({"members"});
+    layer->FailWrite(write, TFaultFileLayer::wfDiskFull, true);
+    EXPECT_NE(CodeOf([&] { RunLargeTransaction(); }), 0);
+    layer->Heal();
+    EXPECT_EQ(ReadBytes(fDir.file("members.dat")), data);
+    EXPECT_EQ(ReadBytes(fDir.file("members.idx")), index);
+    fCursor->CancelRecord();
+    fDatabase->Rollback();
+    EXPECT_EQ(fDatabase->Journal().SpilledBytes(), 0);
+    fExpected = before;
+    ExpectRecords("rolled back");
+  }
+  ExpectVerifies("after the failed spills");
+  // The table takes the whole transaction once the disk has room again.
+  fDatabase->StartTransaction({"members"});
+  RunLargeTransaction();
+  fDatabase->Commit(false, true);
+  ExpectRecords("committed");
+  ExpectVerifies("committed after the failed spills");
 }

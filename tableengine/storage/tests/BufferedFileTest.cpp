@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "tableengine/storage/BufferTable.h"
 #include "tableengine/storage/tests/DataFileTestSupport.h"
@@ -355,4 +359,161 @@ TEST(BufferedFileCache, ManyFilesAndRecordSizesReadEveryRecordRightAndSurfaceRea
         files[f]->ReleaseBuffer(buffer);
       }
   }
+}
+
+namespace {
+
+// Keeps a transaction's spilled units in memory, counts the spills of each
+// unit, and fails the spill the test names.
+class TMemoryCollector : public TFileWriteCollector {
+public:
+  explicit TMemoryCollector(std::int64_t limit) : fLimit(limit) {}
+  bool Collecting() const override { return false; }
+  void Collect(TEngineFile&, std::int64_t, const void*, std::int64_t) override {}
+  std::int64_t SpillLimit() const override { return fLimit; }
+  void Spill(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count,
+             std::int64_t unitSize) override {
+    if (fFailAt > 0 && --fFailAt == 0) file.RaiseError(9218);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    for (std::int64_t k = 0; k + unitSize <= count; k += unitSize) {
+      fUnits[offset + k].assign(bytes + k, bytes + k + unitSize);
+      ++fSpills[offset + k];
+    }
+  }
+  bool ReadSpilled(TEngineFile&, std::int64_t offset, void* target, std::int64_t count) override {
+    const auto unit = fUnits.find(offset);
+    if (unit == fUnits.end() || static_cast<std::int64_t>(unit->second.size()) != count) return false;
+    std::copy(unit->second.begin(), unit->second.end(), static_cast<std::uint8_t*>(target));
+    return true;
+  }
+  bool HasSpilled(const TEngineFile&) const override { return !fUnits.empty(); }
+  void DropSpilled(const TEngineFile&) override { fUnits.clear(); }
+
+  std::int64_t fLimit;
+  int fFailAt = 0;  // the spill call that fails, counted down; 0: none
+  std::map<std::int64_t, std::vector<std::uint8_t>> fUnits;
+  std::map<std::int64_t, int> fSpills;
+};
+
+}  // namespace
+
+// A transaction far beyond its limit: a buffer in use again and again stays
+// cached and is never spilled, the cold ones are spilled once each, a spilled
+// one changed again is read back and spilled anew, and every unit reads back
+// its newest image; a failing spill raises and loses no change.
+TEST_F(BufferedFileTest, PastTheSpillBoundTheColdestChangedBuffersSpillAndTheHotOnesStay) {
+  for (const bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "with a failing spill" : "without faults");
+    TCountingDataFile spilling{&table};
+    CreateDataFile(spilling, dir.file(failing ? "failing.dat" : "spilling.dat"), {MakeField("Id", 6)});
+    TMemoryCollector collector(256 * 1024);
+    spilling.SetCollector(&collector);
+    table.fInTransaction = true;
+    const auto get = [&](std::int32_t number) {
+      TBuffer* buffer = nullptr;
+      EXPECT_TRUE(spilling.GetBuffer(nullptr, 0, number, false, 0, buffer));
+      return static_cast<TRecord*>(buffer);
+    };
+    constexpr std::int32_t kCount = 3000;
+    std::map<std::int32_t, std::uint32_t> expected;
+    std::set<std::int32_t> changedLater;
+    int failures = 0;
+    std::int32_t armedAt = 0;  // the step that armed the last failing spill
+    for (std::int32_t n = 1; n <= kCount; ++n) {
+      if (failing && n % 500 == 100 && armedAt != n) {
+        armedAt = n;
+        collector.fFailAt = 1;
+      }
+      const auto step = [&](const std::function<void()>& action) {
+        const std::uint16_t code = ErrorCodeOf(action);
+        if (code != 0) {
+          EXPECT_EQ(code, 9218);
+          ++failures;
+        }
+        return code == 0;
+      };
+      TRecord* appended = nullptr;
+      if (!step([&] { appended = get(spilling.LastBufferNumber() + 1); })) {
+        // Nothing was appended: the same record is appended again.
+        --n;
+        continue;
+      }
+      ASSERT_EQ(appended->BufferNumber(), n);
+      appended->SetRecordID(static_cast<std::uint32_t>(n));
+      spilling.ReleaseBuffer(appended);
+      expected[n] = static_cast<std::uint32_t>(n);
+      // Record 1 is changed at every step; every fifth step changes an
+      // earlier, long spilled record.
+      const std::int32_t earlier = n % 5 == 0 && n > 2 ? n / 2 : 1;
+      const std::uint32_t id = static_cast<std::uint32_t>(earlier == 1 ? 100000 + n : 200000 + n);
+      changedLater.insert(earlier);
+      TRecord* changed = nullptr;
+      if (!step([&] { changed = get(earlier); })) continue;
+      changed->SetRecordID(id);
+      spilling.ReleaseBuffer(changed);
+      expected[earlier] = id;
+      ASSERT_LE(spilling.BufferCount(), spilling.Capacity());
+    }
+    EXPECT_EQ(failures, failing ? kCount / 500 : 0);
+    EXPECT_LT(spilling.BufferCount(), kCount / 4);
+    const std::int64_t first = spilling.FirstBufferOffset();
+    EXPECT_EQ(collector.fSpills.count(first), 0u) << "the record in use at every step was spilled";
+    std::int32_t once = 0;
+    for (const auto& [offset, spills] : collector.fSpills) {
+      const auto number = static_cast<std::int32_t>((offset - first) / kRecord + 1);
+      if (changedLater.count(number) == 0) {
+        EXPECT_EQ(spills, 1) << "record " << number;
+        ++once;
+      }
+    }
+    EXPECT_GT(once, kCount / 4);
+    for (const auto& [number, id] : expected) {
+      TRecord* record = get(number);
+      ASSERT_EQ(record->GetRecordID(), id) << "record " << number;
+      spilling.ReleaseBuffer(record);
+    }
+    spilling.ClearBuffers();
+    spilling.SetCollector(nullptr);
+    table.fInTransaction = false;
+    spilling.Close();
+  }
+}
+
+TEST_F(BufferedFileTest, InASpillingTransactionBuffersUsedAgainOutliveManyUsedOnce) {
+  // A half of the cache used twice, then many more records read once each:
+  // the ones used again stay (in a plain least-recently-used list they would
+  // be the first to go), the ones read once make room for each other.
+  const std::int32_t capacity = file.Capacity();
+  ASSERT_GT(capacity, 8);
+  const std::int32_t hot = capacity / 2;
+  AppendRecords(file, 4 * capacity);
+  file.ClearBuffers();
+  TMemoryCollector collector(std::int64_t(1) << 30);
+  file.SetCollector(&collector);
+  table.fInTransaction = true;
+  for (int round = 0; round < 2; ++round)
+    for (std::int32_t n = 1; n <= hot; ++n) file.ReleaseBuffer(Get(n));
+  file.ResetCounts();
+  for (std::int32_t n = hot + 1; n <= 4 * capacity; ++n) {
+    TBuffer* b = Get(n);
+    ASSERT_EQ(static_cast<TRecord*>(b)->GetRecordID(), static_cast<std::uint32_t>(n));
+    file.ReleaseBuffer(b);
+    ASSERT_LE(file.BufferCount(), capacity);
+  }
+  for (std::int32_t n = 1; n <= hot; ++n) EXPECT_NE(file.CachedBuffer(n), nullptr) << n;
+  // Used again, they are read from the cache, not the file.
+  file.ResetCounts();
+  for (std::int32_t n = 1; n <= hot; ++n) file.ReleaseBuffer(Get(n));
+  EXPECT_TRUE(file.fReads.empty());
+  // The cache stays whole through evictions, clears and reuse.
+  file.ClearBuffers();
+  EXPECT_EQ(file.BufferCount(), 0);
+  for (std::int32_t n = 1; n <= 2 * capacity; ++n) {
+    TBuffer* b = Get(n % 3 == 0 ? n / 3 : n);
+    file.ReleaseBuffer(b);
+  }
+  EXPECT_EQ(file.BufferCount(), capacity);
+  file.ClearBuffers();
+  file.SetCollector(nullptr);
+  table.fInTransaction = false;
 }
