@@ -291,7 +291,9 @@ TEST_F(CursorProcessTest, ALocateSeesAnotherProcesssChangeOnceItIsCommitted) {
     // Without strict change detection the cursor looks on a refresh.
     if (!cases[i].Strict) cursor.Refresh();
     std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
-    if (cases[i].Fields.size() == 1) EXPECT_FALSE(locate(cursor, cases[i], 150, 1500, record));
+    if (cases[i].Fields.size() == 1) {
+      EXPECT_FALSE(locate(cursor, cases[i], 150, 1500, record));
+    }
     ASSERT_TRUE(locate(cursor, cases[i], 150, 1501, record));
     EXPECT_EQ(GetInt(cursor, record.data(), 1), 150);
     EXPECT_EQ(GetInt(cursor, record.data(), 3), 1501);

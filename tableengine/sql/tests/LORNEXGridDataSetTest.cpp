@@ -198,7 +198,9 @@ TEST_F(GridDataSetTest, AScreenReadsItsRowsInStepsOfTwelveAndNoFurther) {
     for (int row = 0; row < c.Rows; ++row)
       for (int field = 0; field < rows.FieldCount(); ++field) {
         const QVariant value = rows.Value(row, field);
-        if (field == name) EXPECT_EQ(value.toString(), names[row]) << row;
+        if (field == name) {
+          EXPECT_EQ(value.toString(), names[row]) << row;
+        }
       }
     EXPECT_EQ(rows.RecordReads(), c.Reads);
     // Rows read once are shown again without a read.
