@@ -125,6 +125,25 @@ private:
   bool fCommitted = false;
 };
 
+namespace {
+
+// After a change is done, what the cursor reads to find its place again
+// spills nothing: a spill write failing there would raise for a change that
+// stands. The units it would have spilled stay changed in memory until the
+// next spill.
+class TSpillHoldScope {
+public:
+  explicit TSpillHoldScope(TDataTable& table) : fTable(table) { table.BeginSpillHold(); }
+  ~TSpillHoldScope() { fTable.EndSpillHold(); }
+  TSpillHoldScope(const TSpillHoldScope&) = delete;
+  TSpillHoldScope& operator=(const TSpillHoldScope&) = delete;
+
+private:
+  TDataTable& fTable;
+};
+
+}  // namespace
+
 // The open BLOB handles as a post found them: put back when the post
 // fails (its block changes are rolled back with the journal), brought up to
 // date with the stored record when it succeeds.
@@ -357,6 +376,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       journal.Journal().Unpin();
       FlushBuffers(false, false, blobsWritten, true, true);
       journal.Commit();
+      const TSpillHoldScope done(*fTable);
       blobs.Commit(slot);
       WriteUInt32LE(values + kOfsPhysical, slot);
       RecordWritten(slot, fCurrent.data(), nullptr);
@@ -449,6 +469,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       journal.Journal().Unpin();
       FlushBuffers(false, false, blobsWritten, keysChanged || wordsChanged, true);
       journal.Commit();
+      const TSpillHoldScope done(*fTable);
       blobs.Commit(number);
       RecordWritten(number, fCurrent.data(), before.data());
       if (unlockAfter && pessimistic && !Exclusive && fTable->IsRecordLocked(number)) UnlockRecord(number);
@@ -499,6 +520,7 @@ void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool) {
       journal.Journal().Unpin();
       FlushBuffers(false, false, blobsWritten, true, true);
       journal.Commit();
+      const TSpillHoldScope done(*fTable);
       blobs.Commit(number);
       RecordRemoved(number, fOld.data());
       // The slot goes to the next append: no lock may outlive its record.

@@ -151,7 +151,8 @@ bool TBufferedFile::DirtyWaits() const {
 
 TFileWriteCollector* TBufferedFile::SpillCollector() const {
   TFileWriteCollector* collector = Collector();
-  if (!collector || !fTable->InTransaction() || collector->SpillLimit() <= 0 || PhysicalBufferSize() <= 0)
+  if (!collector || !fTable->InTransaction() || fTable->SpillHeld() || collector->SpillLimit() <= 0 ||
+      PhysicalBufferSize() <= 0)
     return nullptr;
   return collector;
 }

@@ -131,7 +131,8 @@ private:
   // outside the journal's units.
   bool DirtyWaits() const;
   // The collector that takes a transaction's changed units when the caches
-  // have grown by its limit; none outside a transaction.
+  // have grown by its limit; none outside a transaction or while the table
+  // holds its spills.
   TFileWriteCollector* SpillCollector() const;
   // Makes room for growth more buffers by spilling instead, when the
   // transaction's caches have grown by the collector's limit; true when a

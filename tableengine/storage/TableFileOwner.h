@@ -30,6 +30,13 @@ public:
   // Any of the table's files was written since they were opened.
   virtual bool FilesWritten() const { return fFilesWritten; }
   virtual void SetFilesWritten(bool written) { fFilesWritten = written; }
+  // While held, a transaction's caches of the table grow rather than hand
+  // changed units to the spill file (holds nest).
+  bool SpillHeld() const { return fSpillHolds > 0; }
+  void BeginSpillHold() { ++fSpillHolds; }
+  void EndSpillHold() {
+    if (fSpillHolds > 0) --fSpillHolds;
+  }
   // Encrypts or decrypts size bytes in place with the table's cipher.
   virtual void EncryptBuffer(std::uint8_t* data, std::size_t size) { (void)data; (void)size; }
   virtual void DecryptBuffer(std::uint8_t* data, std::size_t size) { (void)data; (void)size; }
@@ -38,4 +45,5 @@ public:
 
 private:
   bool fFilesWritten = false;
+  int fSpillHolds = 0;
 };
