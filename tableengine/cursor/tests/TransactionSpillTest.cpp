@@ -121,6 +121,17 @@ protected:
     fCursor = Open("members");
     ExpectRecords(what + ", reopened");
   }
+  // Files from now on go through a fault-injecting layer: the database and
+  // the cursor are opened anew on it.
+  std::shared_ptr<TFaultFileLayer> UseFaultLayer() {
+    auto layer = std::make_shared<TFaultFileLayer>();
+    fEngine.Files(false).SetFileLayer(layer);
+    fEngine.FreeAllSessions();
+    fSession = fEngine.CreateSession();
+    fDatabase = fSession->OpenDataDirectory("db", Folder(), false, false);
+    fCursor = Open("members");
+    return layer;
+  }
   std::vector<std::string> SpillFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(Folder()))
@@ -204,12 +215,7 @@ TEST_F(TransactionSpillTest, ASpillWriteFailingRaisesAndTheRollbackLeavesTheTabl
   // In the transaction only the spill file is written: the nth write is a
   // spill (the first, one of the first in place, one far on), and a full
   // disk fails it and every one after it.
-  auto layer = std::make_shared<TFaultFileLayer>();
-  fEngine.Files(false).SetFileLayer(layer);
-  fEngine.FreeAllSessions();
-  fSession = fEngine.CreateSession();
-  fDatabase = fSession->OpenDataDirectory("db", Folder(), false, false);
-  fCursor = Open("members");
+  const std::shared_ptr<TFaultFileLayer> layer = UseFaultLayer();
   const std::map<int, int> before = fExpected;
   for (const int write : {1, 4, 30, 200}) {
     SCOPED_TRACE(Named("write", write));
@@ -235,4 +241,80 @@ TEST_F(TransactionSpillTest, ASpillWriteFailingRaisesAndTheRollbackLeavesTheTabl
   fDatabase->Commit(false, true);
   ExpectRecords("committed");
   ExpectVerifies("committed after the failed spills");
+}
+
+TEST_F(TransactionSpillTest, AChangeWhoseSpillWriteFailedLeavesNothingAndTheOthersCommit) {
+  // The disk is full for one spill write while a transaction spills all the
+  // time, the nth from the first change on: the append, post or delete that
+  // raised left nothing, and the caller goes on and commits every other
+  // change whole. An append in physical order (as the SQL layer's cursors
+  // append) finds its place again by reading the record back.
+  const std::shared_ptr<TFaultFileLayer> layer = UseFaultLayer();
+  enum TChange { cAppendPhysical, cAppendIndexed, cPost, cDelete };
+  constexpr int kBatch = 400;
+  constexpr int kWrites = 8;
+  int next = kOld + 1;
+  for (const TChange change : {cAppendPhysical, cAppendIndexed, cPost, cDelete}) {
+    for (int write = 1; write <= kWrites; ++write) {
+      SCOPED_TRACE(Named("change ", change) + Named(", write ", write));
+      fDatabase->StartTransaction({"members"});
+      // Enough records that the caches spill before the changes start.
+      const int first = next;
+      for (; next < first + kBatch; ++next) Append(next, 1);
+      ASSERT_GT(fDatabase->Journal().SpilledBytes(), 0);
+      layer->FailWrite(write, TFaultFileLayer::wfDiskFull);
+      std::vector<int> failed;
+      const auto attempt = [&](int seq, const std::function<void()>& body) {
+        try {
+          body();
+        } catch (const std::exception&) {
+          failed.push_back(seq);
+          fCursor->CancelRecord();
+        }
+      };
+      // A post or delete finds its record first (a read that may spill too).
+      std::vector<std::uint8_t> record = fCursor->NewRecordBuffer();
+      const auto found = [&](int seq) {
+        const bool there = Find(seq, record);
+        EXPECT_TRUE(there) << seq;
+        if (there) fCursor->GetCurrentRecord(record.data(), true);
+        return there;
+      };
+      switch (change) {
+        case cAppendPhysical:
+        case cAppendIndexed:
+          if (change == cAppendPhysical) fCursor->SetActiveIndex(TDataCursor::kPhysicalOrder);
+          else fCursor->SetIndexName("BySeq");
+          for (; next < first + 2 * kBatch; ++next) attempt(next, [&] { Append(next, 1); });
+          break;
+        case cPost:
+          for (int seq = first; seq < next; ++seq) attempt(seq, [&] {
+              if (!found(seq)) return;
+              SetInt(*fCursor, record, 3, ValueOf(seq, 2));
+              fCursor->ModifyRecord(record.data());
+              fExpected[seq] = ValueOf(seq, 2);
+            });
+          break;
+        case cDelete:
+          for (int seq = first; seq < next; seq += 2) attempt(seq, [&] {
+              if (!found(seq)) return;
+              fCursor->DeleteRecord(record.data());
+              fExpected.erase(seq);
+            });
+          break;
+      }
+      layer->Heal();
+      EXPECT_EQ(failed.size(), 1u);
+      ExpectRecords("in the transaction");
+      fDatabase->Commit(false, true);
+      ExpectRecords("committed");
+      for (int seq : failed) {
+        EXPECT_EQ(Find(seq, record), fExpected.count(seq) == 1) << seq;
+        if (fExpected.count(seq) == 1) {
+          EXPECT_EQ(GetInt(*fCursor, record.data(), 3), fExpected[seq]) << seq;
+        }
+      }
+    }
+  }
+  ExpectVerifies("after the failed changes");
 }
