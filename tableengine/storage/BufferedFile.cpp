@@ -319,9 +319,10 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
 TBuffer* TBufferedFile::Install(std::unique_ptr<TBuffer> buffer) {
   TBuffer* installed = fBuffers.Insert(std::move(buffer));
   if (!installed) RaiseCorrupt();  // that unit is cached already
-  // A transaction that spills puts a new buffer on probation; elsewhere the
-  // list is a plain least-recently-used one.
-  if (SpillCollector())
+  // A transaction that spills puts a new page of a file whose units are
+  // visited again (an index) on probation; elsewhere the list is a plain
+  // least-recently-used one.
+  if (ProbationOnSpill() && SpillCollector())
     LinkOnProbation(installed);
   else
     LinkAtHead(installed);

@@ -50,6 +50,9 @@ public:
   virtual std::int32_t MaxBufferCount() const = 0;
   // The base value handed to the cursor's read-ahead rule.
   virtual std::int32_t ReadAheadDefault() const = 0;
+  // In a spilling transaction a new unit enters the cache on probation and
+  // is kept longer only when used again (the pages of an index).
+  virtual bool ProbationOnSpill() const { return false; }
   // Bytes of one unit on disk and in memory.
   virtual std::int32_t PhysicalBufferSize() const = 0;
   virtual std::int32_t UsableBufferSize() const = 0;

@@ -42,6 +42,7 @@ public:
   void AddBuffer() override;
   std::int32_t MaxBufferCount() const override;
   std::int32_t ReadAheadDefault() const override { return 1; }
+  bool ProbationOnSpill() const override { return true; }
   std::int32_t PhysicalBufferSize() const override;
   std::int32_t UsableBufferSize() const override;
   std::int64_t FirstBufferOffset() const override { return kFirstPageOffset; }

@@ -487,19 +487,26 @@ TEST_F(BufferedFileTest, InASpillingTransactionBuffersUsedAgainOutliveManyUsedOn
   ASSERT_GT(capacity, 8);
   const std::int32_t hot = capacity / 2;
   AppendRecords(file, 4 * capacity);
-  file.ClearBuffers();
   TMemoryCollector collector(std::int64_t(1) << 30);
   file.SetCollector(&collector);
   table.fInTransaction = true;
-  for (int round = 0; round < 2; ++round)
-    for (std::int32_t n = 1; n <= hot; ++n) file.ReleaseBuffer(Get(n));
-  file.ResetCounts();
-  for (std::int32_t n = hot + 1; n <= 4 * capacity; ++n) {
-    TBuffer* b = Get(n);
-    ASSERT_EQ(static_cast<TRecord*>(b)->GetRecordID(), static_cast<std::uint32_t>(n));
-    file.ReleaseBuffer(b);
-    ASSERT_LE(file.BufferCount(), capacity);
-  }
+  const auto useHotThenMany = [&] {
+    file.ClearBuffers();
+    for (int round = 0; round < 2; ++round)
+      for (std::int32_t n = 1; n <= hot; ++n) file.ReleaseBuffer(Get(n));
+    file.ResetCounts();
+    for (std::int32_t n = hot + 1; n <= 4 * capacity; ++n) {
+      TBuffer* b = Get(n);
+      ASSERT_EQ(static_cast<TRecord*>(b)->GetRecordID(), static_cast<std::uint32_t>(n));
+      file.ReleaseBuffer(b);
+      ASSERT_LE(file.BufferCount(), capacity);
+    }
+  };
+  // A file without probation keeps the plain least-recently-used order.
+  useHotThenMany();
+  for (std::int32_t n = 1; n <= hot; ++n) EXPECT_EQ(file.CachedBuffer(n), nullptr) << n;
+  file.fProbation = true;
+  useHotThenMany();
   for (std::int32_t n = 1; n <= hot; ++n) EXPECT_NE(file.CachedBuffer(n), nullptr) << n;
   // Used again, they are read from the cache, not the file.
   file.ResetCounts();

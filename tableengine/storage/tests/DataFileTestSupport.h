@@ -91,6 +91,9 @@ public:
     fReads.clear();
     fWrites.clear();
   }
+  // The cache's probation in a spilling transaction, as an index file has it.
+  bool ProbationOnSpill() const override { return fProbation; }
+  bool fProbation = false;
   std::vector<std::int64_t> fReads;
   std::vector<std::int64_t> fWrites;
 };
