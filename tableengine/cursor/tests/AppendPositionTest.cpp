@@ -30,6 +30,15 @@ protected:
     return spec;
   }
 
+  // A number with a unique index and a name; small index pages.
+  static TTableSpec NumberedSpec() {
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
+    spec.Values.IndexPageSize = 1024;
+    spec.Add(Index("ByNumber", {1}, true));
+    return spec;
+  }
+
   // The record as a second cursor reads it from the table.
   std::vector<std::uint8_t> Stored(std::uint32_t physical) {
     if (!fReader) fReader = Open("mixed");
@@ -124,10 +133,7 @@ TEST_F(AppendPositionTest, TheCurrentRecordAfterAnAppendIsTheStoredOne) {
 // cursor did to its record or to the keys around it in between: its record
 // as changed, its place counted anew, its neighbours as they are now.
 TEST_F(AppendPositionTest, AKeptPositionFollowsChangesMadeBetweenAppends) {
-  TTableSpec spec;
-  spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
-  spec.Values.IndexPageSize = 1024;
-  spec.Add(Index("ByNumber", {1}, true));
+  const TTableSpec spec = NumberedSpec();
   // The table holds 10000, 10010, ... 12000; the cursor stays on 11000.
   constexpr std::int32_t kKept = 11000;
   const auto locate = [](TDataCursor& other, std::int32_t number, std::vector<std::uint8_t>& record) {
@@ -211,10 +217,7 @@ TEST_F(AppendPositionTest, AKeptPositionFollowsChangesMadeBetweenAppends) {
 // it counts the keys imported before it, and steps to its neighbours as
 // they are after the import, whether the keys came in order or not.
 TEST_F(AppendPositionTest, AnImportKeepsTheCursorOnItsRecord) {
-  TTableSpec spec;
-  spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
-  spec.Values.IndexPageSize = 1024;
-  spec.Add(Index("ByNumber", {1}, true));
+  const TTableSpec spec = NumberedSpec();
   struct Case {
     const char* name;
     bool shuffled;
