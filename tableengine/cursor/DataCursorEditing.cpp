@@ -22,6 +22,37 @@ constexpr std::size_t kOfsPhysical = 1;
 constexpr std::size_t kOfsHash = 9;
 constexpr std::size_t kHashSize = 16;
 
+// A copy of a record buffer that holds records of common sizes in place,
+// so that a change allocates no memory for its working copies.
+class TRecordCopy {
+public:
+  TRecordCopy() = default;
+  TRecordCopy(const std::uint8_t* bytes, std::size_t size) { Assign(bytes, size); }
+  TRecordCopy(const TRecordCopy&) = delete;
+  TRecordCopy& operator=(const TRecordCopy&) = delete;
+
+  void Assign(const std::uint8_t* bytes, std::size_t size) {
+    fData = fInPlace;
+    if (size > sizeof fInPlace) {
+      fHeap.resize(size);
+      fData = fHeap.data();
+    }
+    std::memcpy(fData, bytes, size);
+    fSize = size;
+  }
+  std::uint8_t* data() { return fData; }
+  std::size_t size() const { return fSize; }
+  const std::uint8_t* data() const { return fData; }
+  std::uint8_t& operator[](std::size_t at) { return fData[at]; }
+  std::uint8_t operator[](std::size_t at) const { return fData[at]; }
+
+private:
+  std::uint8_t fInPlace[1024];
+  std::vector<std::uint8_t> fHeap;
+  std::uint8_t* fData = fInPlace;
+  std::size_t fSize = 0;
+};
+
 }  // namespace
 
 // The write bracket: the table write lock (or, in a transaction, only the
@@ -314,7 +345,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       // can append it while this one holds the table's write or transaction
       // lock: only a slot of the deleted chain is locked.
       TRecordLockScope lock(*this, slot, DataFile().Header().FirstDeletedRecord() != 0);
-      std::vector<std::uint8_t> record(values, values + fRecordSize);
+      TRecordCopy record(values, fRecordSize);
       record[0] = 0;
       if (!keepPhysical) WriteUInt32LE(record.data() + kOfsPhysical, 0);
       if (fHasAutoInc && !keepAutoInc) AssignAutoIncValues(record.data(), false);
@@ -326,7 +357,8 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       (void)skipUnique;
 
       // Only a cursor that stays where it was needs its record back.
-      const std::vector<std::uint8_t> previous = reposition ? std::vector<std::uint8_t>() : fCurrent;
+      TRecordCopy previous;
+      if (!reposition) previous.Assign(fCurrent.data(), fCurrent.size());
       const bool hadCurrent = fHasCurrent;
       TJournalScope journal(*fTable, fJournal, fRestorePending);
       TBlobPostScope blobs(*this);
@@ -397,7 +429,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
           BuildKey(fActive, previous.data(), kept);
           insertedBefore = CompareKeys(fActive, key, kept, fActive.KeyLength) < 0;
         }
-        fCurrent = previous;
+        fCurrent.assign(previous.data(), previous.data() + previous.size());
         fHasCurrent = hadCurrent;
         if (place.Known && hadCurrent && !UpdateTarget)
           RepositionKept(place, insertedBefore, keptFresh);
@@ -434,7 +466,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
            ReadUInt32LE(fOld.data() + kOfsPhysical) != number))
         RaiseError(8708);
       TRecordLockScope lock(*this, number);
-      std::vector<std::uint8_t> record(values, values + fRecordSize);
+      TRecordCopy record(values, fRecordSize);
       record[0] = 0;
       WriteUInt32LE(record.data() + kOfsPhysical, number);
       if (fHasConstraints) CheckConstraints(record.data());
@@ -444,7 +476,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       TJournalScope journal(*fTable, fJournal, fRestorePending);
       TBlobPostScope blobs(*this);
       TRecord* buffer = WriteRecordSlot(number);
-      std::vector<std::uint8_t> before(buffer->Data(), buffer->Data() + fRecordSize);
+      const TRecordCopy before(buffer->Data(), fRecordSize);
       if (before[0] != 0) RaiseError(8708);
       // A changed key already in a unique index is refused by its insert.
       (void)skipUnique;

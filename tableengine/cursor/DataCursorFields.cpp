@@ -112,13 +112,16 @@ bool TDataCursor::ReadFieldFromBuffer(const TFieldDescriptor& field, const std::
 }
 
 void TDataCursor::WriteFieldToBuffer(const TFieldDescriptor& field, std::uint8_t* record, const std::uint8_t* value) {
-  if (IsPseudoField(field) || field.Calculated()) return;
-  std::uint8_t* area = record + field.Offset() + 1;
-  const std::size_t size = field.StoredSize();
-  std::memset(area, 0, field.DataType() == dtBlob ? 4u : size);
+  const std::size_t offset = field.Offset();
+  if (offset < kPrefixSize || field.Calculated()) return;
+  std::uint8_t* area = record + offset + 1;
+  const std::uint8_t type = field.DataType();
+  const std::size_t size = type == dtBlob ? 4u : field.StoredSize();
+  // Each case writes all size bytes of the area: what the value leaves is zero.
   bool hasValue = false;
+  std::size_t written = 0;
   if (value) {
-    switch (field.DataType()) {
+    switch (type) {
       case dtString: {
         std::size_t length = strnlen(reinterpret_cast<const char*>(value), size - 1);
         if (field.SubType() != stFixedChar)
@@ -132,25 +135,30 @@ void TDataCursor::WriteFieldToBuffer(const TFieldDescriptor& field, std::uint8_t
         } else {
           std::memcpy(area, value, length);
         }
+        written = length;
         hasValue = length > 0;
         break;
       }
       case dtBlob:
         std::memcpy(area, value, 4);
+        written = 4;
         hasValue = static_cast<std::int32_t>(ReadUInt32LE(value)) > 0;
         break;
       case dtBoolean:
         WriteUInt16LE(area, NormalizeBoolean(ReadUInt16LE(value)));
+        written = 2;
         hasValue = true;
         break;
       default:
         std::memcpy(area, value, size);
+        written = size;
         hasValue = true;
         break;
     }
   }
-  record[field.Offset()] = hasValue ? 1 : 0;
-  EvaluateComputedFields(record);
+  if (written < size) std::memset(area + written, 0, size - written);
+  record[offset] = hasValue ? 1 : 0;
+  if (fHasComputed) EvaluateComputedFields(record);
 }
 
 bool TDataCursor::GetFieldValue(int number, const std::uint8_t* record, std::uint8_t* value) const {

@@ -27,9 +27,31 @@ constexpr std::int32_t kMaxExportTextSize = 514;
 
 bool IsTemporal(std::uint8_t type) { return type == dtDate || type == dtTime || type == dtTimestamp; }
 
-void PutText(std::vector<std::uint8_t>& buffer, const std::string& text) {
-  std::fill(buffer.begin(), buffer.end(), 0);
-  std::memcpy(buffer.data(), text.data(), std::min(text.size(), buffer.size() - 1));
+// Puts the text with zeros after it into the buffer. Only the first cleared
+// bytes are read back (the text, its terminator and the value made of it),
+// so the rest of the buffer is left as it was.
+void PutText(std::vector<std::uint8_t>& buffer, const std::string& text, std::size_t cleared) {
+  const std::size_t length = std::min(text.size(), buffer.size() - 1);
+  std::memcpy(buffer.data(), text.data(), length);
+  const std::size_t end = std::min(buffer.size(), std::max(cleared, length + 1));
+  std::memset(buffer.data() + length, 0, end - length);
+}
+
+// A plain decimal integer of at most nine digits after an optional sign: the
+// text that reads as the same 32-bit value through every conversion, so it
+// is stored without one. Anything else goes through the general conversion.
+bool PlainInteger(const std::string& text, std::int32_t& result) {
+  std::size_t i = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+  const std::size_t digits = text.size() - i;
+  if (digits == 0 || digits > 9) return false;
+  std::int32_t value = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  result = text[0] == '-' ? -value : value;
+  return true;
 }
 
 // The field's value from an imported text, in the record form; false when
@@ -39,11 +61,16 @@ bool TextToFieldValue(const TFieldDescriptor& field, const std::string& text, co
   const std::uint8_t type = field.DataType();
   if (type == dtFloat || type == dtBCD || IsTemporal(type)) {
     // The formatted conversions read at most 255 characters.
-    PutText(value, text.size() > 255 ? text.substr(0, 255) : text);
+    PutText(value, text.size() > 255 ? text.substr(0, 255) : text, 256);
     if (IsTemporal(type)) return FormattedTextToDateTime(value.data(), type, options.DateFormat, options.TimeFormat);
     return FormattedTextToNumber(value.data(), type, field.Scale(), options.DecimalSeparator);
   }
-  PutText(value, text);
+  std::int32_t whole = 0;
+  if (type == dtInteger && PlainInteger(text, whole)) {
+    WriteUInt32LE(value.data(), static_cast<std::uint32_t>(whole));
+    return true;
+  }
+  PutText(value, text, std::size_t(field.StoredSize()) + 1);
   if (type == dtString) return true;
   return ConvertFieldValue(dtString, static_cast<std::int32_t>(text.size() + 1), 0, type, field.StoredSize(),
                            field.Scale(), value.data());
@@ -192,6 +219,7 @@ std::int32_t TDataCursor::ImportTable(const std::string& fileName, const TTextFi
   std::size_t column = 0;
   bool valueSet = false;
   std::int32_t added = 0;
+  std::string valueText;  // kept between values, so that its room is reused
   auto endLine = [&] {
     if (headerLine) {
       if (columns.empty()) parser.RaiseMessage("No fields specified");
@@ -229,7 +257,7 @@ std::int32_t TDataCursor::ImportTable(const std::string& fileName, const TTextFi
     } else {
       if (column >= columns.size()) parser.RaiseMessage("Invalid number of fields");
       if (const std::optional<TFieldDescriptor>& field = columns[column]) {
-        std::string valueText = parser.GetTokenText();
+        parser.GetTokenText(valueText);
         if (valueText.size() > kMaxImportValueLength) valueText.resize(kMaxImportValueLength);
         if (field->DataType() == dtBlob) {
           WriteFieldToBuffer(*field, record.data(), nullptr);

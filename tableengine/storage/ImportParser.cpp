@@ -63,7 +63,16 @@ std::string TImportParser::GetTokenRawText() const {
 // The text is taken once and collapsed only when it holds a quote: most
 // values of an import hold none.
 std::string TImportParser::GetTokenText() const {
-  std::string text = GetTokenRawText();
+  std::string text;
+  GetTokenText(text);
+  return text;
+}
+
+void TImportParser::GetTokenText(std::string& text) const {
+  if (!fTokenStart || fPosition < fTokenStart)
+    text.clear();
+  else
+    text.assign(fTokenStart, fPosition);
   if (fTokenType == itSingleQuoted || fTokenType == itDoubleQuoted) {
     char quote = fTokenType == itSingleQuoted ? '\'' : '"';
     // Without the quotes around it (an unclosed one-character token: empty).
@@ -74,7 +83,6 @@ std::string TImportParser::GetTokenText() const {
     if (text.find('"') != std::string::npos || text.find('\'') != std::string::npos)
       text = CollapseDoubledQuotes(0, text);
   }
-  return text;
 }
 
 std::int32_t TImportParser::GetTokenColumn() const {

@@ -38,6 +38,8 @@ public:
   // doubled quotes of their kind made single; unquoted values with doubled
   // single and double quotes made single.
   std::string GetTokenText() const;
+  // The same value written into text, whose room is reused.
+  void GetTokenText(std::string& text) const;
   // 1-based column of the current token in its line.
   std::int32_t GetTokenColumn() const;
   std::int32_t Line() const { return fLine; }
