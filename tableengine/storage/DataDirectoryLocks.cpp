@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -183,17 +184,21 @@ void TDataDirectoryLocks::WriteUnlockList() {
 void TDataDirectoryLocks::ReadTableList() {
   if (fLockless) return;
   TEngineFileLock hold(fFile);
+  // The counter and the length in one read, the names in a second.
   std::uint8_t head[8];
   fFile.Seek(0);
-  fFile.Read(head, 4, false);
+  const std::int64_t got = fFile.Read(head, 8, true);
+  if (got < 4) fFile.RaiseError(9217);
   const std::uint32_t counter = ReadUInt32LE(head);
   if (counter == fChangeCounter) return;
-  fFile.Read(head + 4, 4, false);
+  if (got < 8) fFile.RaiseError(9217);
   const std::uint32_t length = ReadUInt32LE(head + 4);
   if (length < 4) return;
   // The length comes from the file: what it claims beyond the file's end is
-  // a read error, not an allocation.
-  if (std::int64_t(length) + 4 > fFile.GetSize()) fFile.RaiseError(9217);
+  // a read error, not an allocation. A list of the most tables, each name
+  // 255 bytes at most, needs no look at the size: the read finds its end.
+  const std::int64_t longest = std::clamp<std::int64_t>(Engine()->MaxTables, 0, 65536) * 256 + 4;
+  if (std::int64_t(length) > longest && std::int64_t(length) + 4 > fFile.GetSize()) fFile.RaiseError(9217);
   std::vector<std::uint8_t> entries(length - 4);
   if (!entries.empty()) fFile.Read(entries.data(), static_cast<std::int64_t>(entries.size()), false);
   fChangeCounter = counter;

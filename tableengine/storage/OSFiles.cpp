@@ -30,6 +30,7 @@ constexpr std::uint64_t kMaxLockEnd = std::uint64_t(std::numeric_limits<std::int
 struct THandleInfo {
   bool ReadOnly = false;    // the caller asked for a read-only handle
   bool WriteLocks = false;  // the descriptor is writable, so its locks are exclusive
+  bool Marked = false;      // the file was not writable for its owner when opened
   // The ranges held, never overlapping. Neighbouring bytes locked one at a
   // time are kept as one run of single bytes, so that a transaction holding
   // a lock on each of a million records keeps a few entries.
@@ -89,12 +90,13 @@ void AddSingles(std::map<std::uint64_t, THandleInfo::TRange>& ranges,
 std::mutex gHandlesMutex;
 std::unordered_map<int, THandleInfo> gHandles;
 
-void Register(int fd, bool readOnly, bool writeLocks) {
+void Register(int fd, bool readOnly, bool writeLocks, bool marked) {
   std::lock_guard<std::mutex> lock(gHandlesMutex);
   THandleInfo& info = gHandles[fd];
   info = THandleInfo();
   info.ReadOnly = readOnly;
   info.WriteLocks = writeLocks;
+  info.Marked = marked;
 }
 
 bool IsReadOnlyHandle(int fd) {
@@ -110,9 +112,9 @@ void CloseKeepingError(int fd) {
 }
 
 // Checks that fd is a regular file and takes the share lock that keeps
-// conflicting opens out; closes fd and returns -1 when either fails.
-int ClaimShare(int fd, bool exclusive) {
-  struct stat st {};
+// conflicting opens out; closes fd and returns -1 when either fails. The
+// file's status is left in st.
+int ClaimShare(int fd, bool exclusive, struct stat& st) {
   if (fstat(fd, &st) != 0) {
     CloseKeepingError(fd);
     return -1;
@@ -185,9 +187,10 @@ std::int32_t OpenOSFile(const std::string& name, bool readOnly, bool exclusive, 
     fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   }
   if (fd < 0) return -1;
-  if (ClaimShare(fd, exclusive) < 0) return -1;
+  struct stat st {};
+  if (ClaimShare(fd, exclusive, st) < 0) return -1;
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  Register(fd, readOnly, writable);
+  Register(fd, readOnly, writable, (st.st_mode & S_IWUSR) == 0);
   return fd;
 }
 
@@ -197,14 +200,30 @@ std::int32_t CreateOSFile(const std::string& name, bool temporary, bool, bool cr
   const int fresh = createNew || temporary ? O_EXCL | O_NOFOLLOW : 0;
   int fd = ::open(name.c_str(), O_RDWR | O_CREAT | fresh | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
-  if (ClaimShare(fd, true) < 0) return -1;
+  struct stat st {};
+  if (ClaimShare(fd, true, st) < 0) return -1;
   if (!createNew && ftruncate(fd, 0) != 0) {
     CloseKeepingError(fd);
     return -1;
   }
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  Register(fd, false, true);
+  Register(fd, false, true, (st.st_mode & S_IWUSR) == 0);
   return fd;
+}
+
+int HandleReadOnlyState(std::int32_t handle) {
+  std::lock_guard<std::mutex> lock(gHandlesMutex);
+  auto it = gHandles.find(handle);
+  if (it == gHandles.end()) return -1;
+  return it->second.Marked ? 1 : 0;
+}
+
+bool MakeHandleReadOnly(std::int32_t handle) {
+  std::lock_guard<std::mutex> lock(gHandlesMutex);
+  auto it = gHandles.find(handle);
+  if (it == gHandles.end()) return false;
+  it->second.ReadOnly = true;
+  return true;
 }
 
 bool CloseOSFile(std::int32_t handle) {

@@ -21,6 +21,13 @@ enum TSeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };
 // Opens an existing regular file; read-only opens refuse writes. Temporary
 // and hidden are hints without effect here.
 std::int32_t OpenOSFile(const std::string& name, bool readOnly, bool exclusive, bool temporary, bool hidden);
+// 1 when the file of a handle this layer opened or created was not writable
+// for its owner at that moment (its status is taken by the open itself),
+// 0 when it was, -1 for a handle this layer does not know.
+int HandleReadOnlyState(std::int32_t handle);
+// Makes a handle of this layer refuse writes from now on, as one opened
+// read-only does; false for a handle it does not know.
+bool MakeHandleReadOnly(std::int32_t handle);
 // Creates the file, or empties it when it exists and no other handle has it
 // open, for read and write with no sharing. With createNew, and always for a
 // temporary file, a file (or link) that exists already is refused (EEXIST),

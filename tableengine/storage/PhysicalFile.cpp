@@ -56,18 +56,31 @@ std::int32_t TPhysicalFile::OpenHandle() {
   std::lock_guard guard(HandleLock());
   if (HandleCount() == 0) {
     ReadOnlyAttribute = false;
-    int state = FileReadOnlyState(FileName);
-    if (state < 0) return Failure();
-    if (state == 1) {
-      ReadOnly = true;
-      ReadOnlyAttribute = true;
-    }
     CloseOS();
     fOSHandle = fLayer->Open(FileName, ReadOnly, Exclusive, Temporary, Hidden);
     if (fOSHandle < 0) {
       if (ReadOnly) return Failure();
       fOSHandle = fLayer->Open(FileName, true, Exclusive, Temporary, Hidden);
       if (fOSHandle < 0) return Failure();
+      ReadOnly = true;
+    }
+    // The read-only attribute of the file opened, as the open found it; a
+    // layer whose handles the system's file routines do not know is asked
+    // by name, and its handle opened again as a read-only one.
+    int state = HandleReadOnlyState(fOSHandle);
+    if (state < 0) state = FileReadOnlyState(FileName);
+    if (state < 0) {
+      const std::int32_t failure = Failure();
+      CloseOS();
+      return failure;
+    }
+    if (state == 1) {
+      ReadOnlyAttribute = true;
+      if (!ReadOnly && !MakeHandleReadOnly(fOSHandle)) {
+        CloseOS();
+        fOSHandle = fLayer->Open(FileName, true, Exclusive, Temporary, Hidden);
+        if (fOSHandle < 0) return Failure();
+      }
       ReadOnly = true;
     }
   }
