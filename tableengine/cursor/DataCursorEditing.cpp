@@ -372,6 +372,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       AssignRecordID(buffer->Data(), true);
       std::uint8_t key[TIndexInfo::kMaxKeyLength];
       std::uint8_t activeKey[TIndexInfo::kMaxKeyLength];
+      std::size_t activeKeyLength = 0;
       // Where the key goes in the active index, unless the words of the
       // record go there after it.
       TKeyPlace place;
@@ -388,6 +389,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
         const bool active = placed && s == fActive.Slot;
         if (active) {
           std::memcpy(activeKey, key, index.KeyLength);
+          activeKeyLength = index.KeyLength;
           ordinalFromLeaf = reposition && keptFresh && fLeaf->IsLeaf() && fLeaf->GetNextPage() == 0 &&
                             fLeaf->GetKeyCount() > 0 && fLeaf->KeySize() == fActive.KeyLength &&
                             CompareKeys(fActive, key, fLeaf->GetEntry(1), fActive.KeyLength) >= 0;
@@ -425,9 +427,10 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
         bool insertedBefore = false;
         if (place.Known && hadCurrent) {
           std::uint8_t kept[TIndexInfo::kMaxKeyLength];
-          BuildKey(fActive, fCurrent.data(), key);
+          // The new record's key in the active index was built for its insert.
+          if (activeKeyLength < fActive.KeyLength) BuildKey(fActive, fCurrent.data(), activeKey);
           BuildKey(fActive, previous.data(), kept);
-          insertedBefore = CompareKeys(fActive, key, kept, fActive.KeyLength) < 0;
+          insertedBefore = CompareKeys(fActive, activeKey, kept, fActive.KeyLength) < 0;
         }
         fCurrent.assign(previous.data(), previous.data() + previous.size());
         fHasCurrent = hadCurrent;

@@ -94,6 +94,47 @@ TEST_F(TextImportExportTest, ImportsLinesOfValuesWithTheirQuotingRules) {
   }
 }
 
+TEST_F(TextImportExportTest, IntegerTextsReadAsTheirValueOrAreRefused) {
+  struct Case {
+    const char* text;
+    const char* stored;  // nullptr: the line is refused and adds nothing
+  };
+  // INT32_MIN is how Rows() shows NULL, so the lowest value checked is one above.
+  const Case cases[] = {
+      {"0", "0"},
+      {"-0", "0"},
+      {"+12", "12"},
+      {"007", "7"},
+      {"-45", "-45"},
+      {"999999999", "999999999"},
+      {"-999999999", "-999999999"},
+      {"1234567890", "1234567890"},
+      {"2147483647", "2147483647"},
+      {"-2147483647", "-2147483647"},
+      {"0000000000012", "12"},
+      {"2147483648", nullptr},
+      {"-2147483649", nullptr},
+      {"12a", nullptr},
+      {"-", nullptr},
+      {"+", nullptr},
+      {"1-2", nullptr},
+  };
+  std::size_t count = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string line = std::string(c.text) + ",Ann,3\r\n";
+    if (c.stored) {
+      EXPECT_EQ(Import(line), 1);
+      const std::vector<std::string> rows = Rows();
+      ASSERT_EQ(rows.size(), ++count);
+      EXPECT_EQ(rows.back(), std::string(c.stored) + "|Ann|3");
+    } else {
+      EXPECT_EQ(ImportError(line).ErrorCode(), LORNEX_IMPORTERROR);
+      EXPECT_EQ(Rows().size(), count);
+    }
+  }
+}
+
 TEST_F(TextImportExportTest, HeaderLineChoosesTheColumnsAndUnlistedColumnsAreSkipped) {
   TTextFileOptions options;
   options.Headers = true;

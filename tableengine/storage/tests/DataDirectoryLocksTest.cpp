@@ -213,6 +213,16 @@ TEST_F(DataDirectoryLocksTest, ListLengthBeyondTheFileIsAReadErrorNotAnAllocatio
   EXPECT_EQ(WaitFor(child), 0);
 }
 
+// A length short enough for a list of the most tables that still claims more
+// than the file holds: its read stops at the file's end and fails.
+TEST_F(DataDirectoryLocksTest, ListLengthOfAPlausibleListBeyondTheFileIsAReadError) {
+  std::vector<std::uint8_t> bytes = {5, 0, 0, 0, 100, 0, 0, 0, 1, 'a'};
+  std::ofstream(LockPath(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = session.OpenDataDirectory("db", Folder(), false, false);
+  EXPECT_TRUE(directory->ReadOnly()) << "a list that cannot be read leaves the folder lockless";
+}
+
 TEST_F(DataDirectoryLocksTest, ReadersShareAndWriterWaitsForThem) {
   Touch(fDir.file("a.dat"));
   // The children are forked before this process opens any file, so that they

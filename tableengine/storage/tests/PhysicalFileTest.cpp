@@ -151,8 +151,19 @@ TEST_F(PhysicalFiles, AReadOnlyFileOpensForReading) {
   ASSERT_GT(handle, 0);
   EXPECT_TRUE(readOnly);
   EXPECT_TRUE(attribute);
+  // Whoever may write the file still gets a handle that refuses writes.
+  file->Seek(handle, 0, 0);
+  EXPECT_LT(file->Write(handle, "XXXX", 4), 0);
   EXPECT_EQ(engine.CloseFile(file, false, handle), 0);
   chmod(name.c_str(), 0644);
+  EXPECT_EQ(ReadDiskFile(name), "data");
+  // Writable again, the next open is a writable one.
+  readOnly = false;
+  handle = engine.OpenFile(name, false, false, false, false, readOnly, attribute, file);
+  ASSERT_GT(handle, 0);
+  EXPECT_FALSE(readOnly);
+  EXPECT_FALSE(attribute);
+  EXPECT_EQ(engine.CloseFile(file, false, handle), 0);
 }
 
 TEST_F(PhysicalFiles, UniqueNamesSkipTakenOnes) {
