@@ -1,5 +1,8 @@
 #include "tableengine/storage/ImportParser.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "tableengine/storage/EngineText.h"
 #include "tableengine/storage/ExpEngineLink.h"
 
@@ -34,6 +37,15 @@ void TImportParser::ReadQuoted(char quote) {
   fTokenType = quote == '\'' ? itSingleQuoted : itDoubleQuoted;
 }
 
+void TImportParser::ClassifyCharacters() {
+  std::fill(std::begin(fClasses), std::end(fClasses), 0);
+  for (char c : {'\0', '\n', '\r', Delimiter}) fClasses[static_cast<unsigned char>(c)] = kStop;
+  for (char c : {'"', '\''})
+    if (fClasses[static_cast<unsigned char>(c)] == 0) fClasses[static_cast<unsigned char>(c)] = kQuote;
+  fClassesFor = Delimiter;
+  fClassesMade = true;
+}
+
 std::uint8_t TImportParser::NextToken() {
   while (*fPosition == ' ') ++fPosition;
   fTokenStart = fPosition;
@@ -44,7 +56,12 @@ std::uint8_t TImportParser::NextToken() {
     fTokenType = static_cast<std::uint8_t>(c);
     if (c != '\0') ++fPosition;
   } else {
-    while (!IsStop(*fPosition)) ++fPosition;
+    if (!fClassesMade || fClassesFor != Delimiter) ClassifyCharacters();
+    const char* p = fPosition;
+    std::uint8_t seen = 0;
+    for (std::uint8_t kind; (kind = fClasses[static_cast<unsigned char>(*p)]) != kStop; ++p) seen |= kind;
+    fPosition = p;
+    fTokenHasQuote = seen != 0;
     fTokenType = itValue;
   }
   return fTokenType;
@@ -79,9 +96,8 @@ void TImportParser::GetTokenText(std::string& text) const {
     if (text.size() >= 2) text.pop_back();
     text.erase(0, 1);
     if (text.find(quote) != std::string::npos) text = CollapseDoubledQuotes(quote, text);
-  } else if (fTokenType == itValue) {
-    if (text.find('"') != std::string::npos || text.find('\'') != std::string::npos)
-      text = CollapseDoubledQuotes(0, text);
+  } else if (fTokenType == itValue && fTokenHasQuote) {
+    text = CollapseDoubledQuotes(0, text);
   }
 }
 

@@ -64,6 +64,8 @@ public:
 
 private:
   bool IsStop(char c) const { return c == '\0' || c == '\n' || c == '\r' || c == Delimiter; }
+  // Makes the character classes for the delimiter in force.
+  void ClassifyCharacters();
   void ReadQuoted(char quote);
   [[noreturn]] void RaiseAtToken(const std::string& message);
 
@@ -74,4 +76,13 @@ private:
   const char* fQuotedEnd = nullptr;
   std::int32_t fLine = 1;
   const char* fLineStart = nullptr;
+  // Per byte value: kStop for the characters that end an unquoted value,
+  // kQuote for the quotes that it may hold doubled, else 0; made for
+  // fClassesFor as the delimiter.
+  static constexpr std::uint8_t kStop = 1;
+  static constexpr std::uint8_t kQuote = 2;
+  std::uint8_t fClasses[256] = {};
+  char fClassesFor = '\0';
+  bool fClassesMade = false;
+  bool fTokenHasQuote = false;  // the unquoted value read last holds a quote
 };

@@ -55,6 +55,23 @@ TEST(ImportParser, SplitsValuesQuotesAndLineEnds) {
   EXPECT_EQ(Tokens(""), (std::vector<TTok>{{0, ""}}));
 }
 
+TEST(ImportParser, ADelimiterChangedBetweenTokensEndsTheNextValue) {
+  TImportParser parser(nullptr);
+  parser.SetText("a;b,c;d''e");
+  EXPECT_EQ(parser.NextToken(), itValue);
+  EXPECT_EQ(parser.GetTokenText(), "a;b");
+  EXPECT_EQ(parser.NextToken(), ',');
+  parser.Delimiter = ';';
+  EXPECT_EQ(parser.NextToken(), itValue);
+  EXPECT_EQ(parser.GetTokenText(), "c");
+  EXPECT_EQ(parser.NextToken(), ';');
+  EXPECT_EQ(parser.NextToken(), itValue);
+  std::string text = "room kept from before";
+  parser.GetTokenText(text);
+  EXPECT_EQ(text, "d'e");
+  EXPECT_EQ(parser.NextToken(), 0);
+}
+
 TEST(ImportParser, RawTextAndColumnsFollowLines) {
   TImportParser parser(nullptr);
   parser.SetText("ab,\n  'x''y',z");
