@@ -499,17 +499,31 @@ bool TBufferedFile::FlushBuffers(bool partial) {
     collector->TakeSpilled(*this);
     spilled = true;
   }
+  // Every buffer made dirty counted a mark, and the marks are only ever
+  // lowered to the dirty buffers a walk left: without marks none is dirty,
+  // and the walk over the whole cache is saved (a file the commit did not
+  // change).
+  if (fDirtyMarks == 0) return spilled;
   std::vector<TBuffer*> dirty;
+  std::int64_t left = 0;
   for (TBuffer* b = fHead; b; b = b->fNext) {
     if (!b->fDirty) continue;
     if (b->fPinCount > 0) {
       if (!partial) RaiseCorrupt();
+      ++left;
       continue;
     }
-    if (InReadRange(b->fNumber)) continue;
+    if (InReadRange(b->fNumber)) {
+      ++left;
+      continue;
+    }
     dirty.push_back(b);
   }
-  if (dirty.empty()) return spilled;
+  if (dirty.empty()) {
+    fDirtyMarks = left;
+    return spilled;
+  }
+  const std::int64_t marks = fDirtyMarks;
   const std::int64_t s = PhysicalBufferSize();
   WriteDirtyRuns(dirty, [&](std::int32_t first, const std::vector<std::uint8_t>& block) {
     TEngineFileLock guard(*this);
@@ -518,6 +532,9 @@ bool TBufferedFile::FlushBuffers(bool partial) {
     fTable->SetFilesWritten(true);
     ++fStatistics.PhysicalWrites;
   });
+  // Every run was written (a refused one raised, its marks kept); marks
+  // counted while writing stay.
+  fDirtyMarks = left + (fDirtyMarks - marks);
   return true;
 }
 
@@ -540,6 +557,7 @@ void TBufferedFile::ClearBuffers() {
   fHead = fTail = fProbation = nullptr;
   fProtectedCount = 0;
   fBuffers.Clear();
+  fDirtyMarks = 0;
   if (TFileWriteCollector* collector = Collector()) collector->DropSpilled(*this);
 }
 

@@ -198,7 +198,9 @@ private:
   std::int64_t fProtectedCount = 0;
   std::int32_t fCapacity = 1;
   std::int64_t fGrownBytes = 0;  // the growth beyond the capacity reported to the collector
-  std::int64_t fDirtyMarks = 0;  // buffers made dirty since the last spill walk (at least)
+  // Buffers made dirty since the last walk that counted the dirty ones (at
+  // least): never 0 while a cached buffer is dirty.
+  std::int64_t fDirtyMarks = 0;
   // SpillBound() and BufferMemory() for the limit and unit size they were
   // worked out for.
   mutable std::int64_t fBoundLimit = -1;

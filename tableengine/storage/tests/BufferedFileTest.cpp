@@ -90,6 +90,67 @@ TEST_F(BufferedFileTest, DirtyRunsAreWrittenWithOneWriteEach) {
   }
 }
 
+// A flush counts what it leaves dirty; whichever way a buffer becomes dirty
+// after it, the next flush writes it, and a flush with nothing dirty writes
+// nothing.
+TEST_F(BufferedFileTest, EveryWayOfChangingABufferIsWrittenAfterAFlush) {
+  AppendRecords(file, 8);
+  // Each way calls flush once, just before the change the next flush must
+  // write.
+  struct TWay {
+    const char* name;
+    std::function<void(TBuffer&, const std::function<void()>& flush)> change;
+  };
+  const TWay ways[] = {
+      {"marked dirty", [](TBuffer& b, const std::function<void()>& flush) {
+         flush();
+         b.SetDirty(true);
+       }},
+      {"written", [](TBuffer& b, const std::function<void()>& flush) {
+         std::vector<std::uint8_t> image(b.Data(), b.Data() + b.Size());
+         flush();
+         b.Write(image.data());
+       }},
+      {"assigned a dirty copy", [&](TBuffer& b, const std::function<void()>& flush) {
+         std::unique_ptr<TBuffer> copy = file.TakeSpareBuffer();
+         copy->Assign(b);
+         copy->SetDirty(true);
+         flush();
+         b.Assign(*copy);
+         file.GiveSpareBuffer(std::move(copy));
+       }},
+  };
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.name);
+    file.FlushBuffers(false);
+    TBuffer* buffer = Get(5);
+    static_cast<TRecord*>(buffer)->SetRecordID(500);
+    buffer->SetDirty(false);
+    way.change(*buffer, [&] {
+      file.ResetCounts();
+      EXPECT_FALSE(file.FlushBuffers(true));
+      EXPECT_TRUE(file.fWrites.empty());
+    });
+    file.ReleaseBuffer(buffer);
+    EXPECT_TRUE(file.FlushBuffers(false));
+    EXPECT_EQ(file.fWrites, std::vector<std::int64_t>{kRecord});
+    file.ClearBuffers();
+    TRecord* record = static_cast<TRecord*>(Get(5));
+    EXPECT_EQ(record->GetRecordID(), 500u);
+    record->SetRecordID(5);
+    file.ReleaseBuffer(record);
+  }
+  // A dirty buffer still in use at a partial flush is written by the next.
+  TBuffer* pinned = Get(2);
+  static_cast<TRecord*>(pinned)->SetRecordID(200);
+  EXPECT_TRUE(file.FlushBuffers(true));  // record 5 of the last way
+  file.ResetCounts();
+  EXPECT_FALSE(file.FlushBuffers(true));
+  file.ReleaseBuffer(pinned);
+  EXPECT_TRUE(file.FlushBuffers(true));
+  EXPECT_EQ(file.fWrites, std::vector<std::int64_t>{kRecord});
+}
+
 TEST_F(BufferedFileTest, ReadAheadFillsSeveralBuffersWithOneReadAndStopsAtTheEnd) {
   AppendRecords(file, 10);
   file.ClearBuffers();
