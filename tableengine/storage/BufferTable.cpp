@@ -6,9 +6,16 @@ namespace {
 constexpr std::size_t kMinSlots = 16;
 }
 
+TBufferTable::TSlots TBufferTable::NewSlots(std::size_t count) {
+  static_assert(sizeof(TSlot) << kGroupBits == kLineBytes, "a group of slots fills one line");
+  auto* block = static_cast<TSlot*>(::operator new[](count * sizeof(TSlot), std::align_val_t{kLineBytes}));
+  std::uninitialized_value_construct_n(block, count);
+  return TSlots(block);
+}
+
 TBuffer* TBufferTable::Insert(std::unique_ptr<TBuffer> buffer) {
   if (!buffer) return nullptr;
-  if ((fCount + 1) * 2 > fSlots.size()) Rehash(std::max(kMinSlots, fSlots.size() * 2));
+  if ((fCount + 1) * 2 > fSlotCount) Rehash(std::max(kMinSlots, fSlotCount * 2));
   const std::int32_t number = buffer->BufferNumber();
   std::size_t i = Home(number);
   for (; fSlots[i].Buffer; i = (i + 1) & fMask)
@@ -36,28 +43,30 @@ std::unique_ptr<TBuffer> TBufferTable::Take(std::int32_t number) {
   }
   fSlots[i] = TSlot();
   --fCount;
-  if (fSlots.size() > kMinSlots && fCount * 8 < fSlots.size()) Rehash(fSlots.size() / 2);
+  if (fSlotCount > kMinSlots && fCount * 8 < fSlotCount) Rehash(fSlotCount / 2);
   return taken;
 }
 
 void TBufferTable::Clear() {
-  for (TSlot& slot : fSlots) delete slot.Buffer;
-  fSlots.clear();
-  fSlots.shrink_to_fit();
+  for (std::size_t i = 0; i < fSlotCount; ++i) delete fSlots[i].Buffer;
+  fSlots.reset();
+  fSlotCount = 0;
   fMask = 0;
   fShift = 32;
   fCount = 0;
 }
 
-void TBufferTable::Rehash(std::size_t slots) {
-  std::vector<TSlot> old;
+void TBufferTable::Rehash(std::size_t count) {
+  TSlots old = NewSlots(count);
   old.swap(fSlots);
-  fSlots.assign(slots, TSlot());
-  fMask = slots - 1;
+  const std::size_t oldCount = fSlotCount;
+  fSlotCount = count;
+  fMask = count - 1;
   unsigned bits = 0;
-  while ((std::size_t{1} << bits) < slots) ++bits;
-  fShift = 32 - bits;
-  for (const TSlot& slot : old) {
+  while ((std::size_t{1} << bits) < count) ++bits;
+  fShift = 32 - (bits - kGroupBits);
+  for (std::size_t k = 0; k < oldCount; ++k) {
+    const TSlot& slot = old[k];
     if (!slot.Buffer) continue;
     std::size_t i = Home(slot.Number);
     while (fSlots[i].Buffer) i = (i + 1) & fMask;

@@ -3,13 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <new>
 
 #include "tableengine/storage/Buffer.h"
 
 // The buffers of one file's cache by unit number, owned: an open-addressing
-// hash table with linear probing, so that a lookup is one multiplication and
-// usually one cache line. It grows at half full and halves below an eighth full.
+// hash table with linear probing and the numbers kept in the slots. Four
+// consecutive numbers share one cache line of slots (the groups of four are
+// spread by a multiplicative hash), so that the neighbouring units a read or
+// a scan handles one after the other are found in the same line. It grows at
+// half full and halves below an eighth full.
 class TBufferTable {
 public:
   TBufferTable() = default;
@@ -40,15 +43,26 @@ private:
     std::int32_t Number = 0;
     TBuffer* Buffer = nullptr;  // owned; none marks a free slot
   };
+  static constexpr unsigned kGroupBits = 2;  // 4 slots of 16 bytes: one line
+  static constexpr std::size_t kLineBytes = 64;
+  struct TFreeSlots {
+    void operator()(TSlot* block) const { ::operator delete[](block, std::align_val_t{kLineBytes}); }
+  };
+  using TSlots = std::unique_ptr<TSlot[], TFreeSlots>;
 
   std::size_t Home(std::int32_t number) const {
-    // Fibonacci hashing: neighbouring numbers spread, strides do not collide.
-    return static_cast<std::size_t>((static_cast<std::uint32_t>(number) * 0x9E3779B9u) >> fShift) & fMask;
+    // Fibonacci hashing of the group: neighbouring groups spread, strides
+    // do not collide; the low bits place the number within its group.
+    const auto n = static_cast<std::uint32_t>(number);
+    const auto group = static_cast<std::size_t>(((n >> kGroupBits) * 0x9E3779B9u) >> fShift);
+    return ((group << kGroupBits) | (n & ((1u << kGroupBits) - 1))) & fMask;
   }
-  void Rehash(std::size_t slots);
+  static TSlots NewSlots(std::size_t count);
+  void Rehash(std::size_t count);
 
-  std::vector<TSlot> fSlots;
+  TSlots fSlots;
+  std::size_t fSlotCount = 0;
   std::size_t fMask = 0;
-  unsigned fShift = 32;
+  unsigned fShift = 32;  // 32 less the bits of the number of groups
   std::size_t fCount = 0;
 };

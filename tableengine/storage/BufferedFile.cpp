@@ -150,11 +150,29 @@ bool TBufferedFile::DirtyWaits() const {
 }
 
 TFileWriteCollector* TBufferedFile::SpillCollector() const {
+  if (fFetching == 0 || !fSpillKnown) LearnSpillState();
+  return fSpill;
+}
+
+void TBufferedFile::LearnSpillState() const {
+  fSpill = nullptr;
+  fSpillBound = std::numeric_limits<std::int32_t>::max();
+  fSpillKnown = fFetching > 0;
   TFileWriteCollector* collector = Collector();
-  if (!collector || !fTable->InTransaction() || fTable->SpillHeld() || collector->SpillLimit() <= 0 ||
-      PhysicalBufferSize() <= 0)
-    return nullptr;
-  return collector;
+  if (!collector || !fTable->InTransaction() || fTable->SpillHeld()) return;
+  const std::int64_t limit = collector->SpillLimit();
+  const std::int32_t unit = PhysicalBufferSize();
+  if (limit <= 0 || unit <= 0) return;
+  // Worked out again only when the limit or the unit size changed.
+  if (limit != fBoundLimit || unit != fBoundUnit) {
+    fBoundMemory = BufferMemory();
+    fBound = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(SpillShare(limit) / fBoundMemory, 1, std::numeric_limits<std::int32_t>::max()));
+    fBoundLimit = limit;
+    fBoundUnit = unit;
+  }
+  fSpill = collector;
+  fSpillBound = fBound;
 }
 
 std::int64_t TBufferedFile::BufferMemory() const {
@@ -165,25 +183,15 @@ std::int64_t TBufferedFile::BufferMemory() const {
 }
 
 std::int32_t TBufferedFile::SpillBound() const {
-  constexpr std::int32_t kUnbounded = std::numeric_limits<std::int32_t>::max();
-  const TFileWriteCollector* collector = SpillCollector();
-  if (!collector) return kUnbounded;
-  // Worked out again only when the limit or the unit size changed.
-  const std::int64_t limit = collector->SpillLimit();
-  const std::int32_t unit = PhysicalBufferSize();
-  if (limit != fBoundLimit || unit != fBoundUnit) {
-    fBound = static_cast<std::int32_t>(std::clamp<std::int64_t>(SpillShare(limit) / BufferMemory(), 1, kUnbounded));
-    fBoundLimit = limit;
-    fBoundUnit = unit;
-  }
-  return fBound;
+  SpillCollector();
+  return fSpillBound;
 }
 
 std::int64_t TBufferedFile::SpillShare(std::int64_t limit) const { return limit; }
 
 bool TBufferedFile::SpillGrowthSpent(std::int32_t growth) const {
   const TFileWriteCollector* collector = SpillCollector();
-  return collector && collector->CacheGrowth() + std::int64_t(growth) * BufferMemory() > collector->SpillLimit();
+  return collector && collector->CacheGrowth() + std::int64_t(growth) * fBoundMemory > fBoundLimit;
 }
 
 bool TBufferedFile::SpillInsteadOfGrowing(std::int32_t growth) {
@@ -263,11 +271,14 @@ void TBufferedFile::WriteDirtyRuns(
 bool TBufferedFile::LoadSpilled(std::int32_t number, int kind) {
   TFileWriteCollector* collector = Collector();
   if (!collector || !collector->HasSpilled(*this)) return false;
-  std::vector<std::uint8_t> image(static_cast<std::size_t>(PhysicalBufferSize()));
-  if (!collector->ReadSpilled(*this, OffsetOf(number), image.data(), static_cast<std::int64_t>(image.size())))
+  // One image kept for every unit read back; the reuse of a buffer object
+  // below does not touch it.
+  const auto size = static_cast<std::size_t>(std::max<std::int32_t>(0, PhysicalBufferSize()));
+  if (fSpillImage.size() != size) fSpillImage.assign(size, 0);
+  if (!collector->ReadSpilled(*this, OffsetOf(number), fSpillImage.data(), static_cast<std::int64_t>(size)))
     return false;
   std::unique_ptr<TBuffer> buffer = AcquireBuffer(kind, number);
-  buffer->LoadFromDisk(image.data());
+  buffer->LoadFromDisk(fSpillImage.data());
   Install(std::move(buffer));
   return true;
 }
@@ -304,7 +315,7 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
       // (outside one those of a journaled shared table until its flush).
       fCapacity += growth;
       if (TFileWriteCollector* collector = SpillCollector()) {
-        const std::int64_t bytes = std::int64_t(growth) * BufferMemory();
+        const std::int64_t bytes = std::int64_t(growth) * fBoundMemory;
         collector->AddCacheGrowth(bytes);
         fGrownBytes += bytes;
       }
@@ -346,6 +357,17 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
                               int direction, TBuffer*& buffer) {
   buffer = nullptr;
   if (number <= 0) RaiseCorrupt();
+  // The spill state is learnt once per fetch: nothing it depends on
+  // changes while the fetch runs.
+  struct TFetchScope {
+    const TBufferedFile& file;
+    explicit TFetchScope(const TBufferedFile& f) : file(f) {
+      if (file.fFetching++ == 0) file.fSpillKnown = false;
+    }
+    ~TFetchScope() {
+      if (--file.fFetching == 0) file.fSpillKnown = false;
+    }
+  } fetch(*this);
   // In a transaction a cache keeps at most its spill bound of changed
   // units, the most recently used. Reuse keeps a cache at the bound within
   // it; one that held more before the transaction hands the others to the
@@ -374,6 +396,7 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
       ++fStatistics.Hits;
     } else {
       if (!fTable->StrictChangeDetection() && cursor && cursor->CheckTableChanged()) return false;
+      fSpillKnown = false;  // the cursor's check may have read the table anew
       // A unit spilled in this transaction is read where it is kept.
       if (LoadSpilled(number, kind)) {
         found = CachedBuffer(number);
@@ -476,17 +499,31 @@ bool TBufferedFile::FlushBuffers(bool partial) {
     collector->TakeSpilled(*this);
     spilled = true;
   }
+  // Every buffer made dirty counted a mark, and the marks are only ever
+  // lowered to the dirty buffers a walk left: without marks none is dirty,
+  // and the walk over the whole cache is saved (a file the commit did not
+  // change).
+  if (fDirtyMarks == 0) return spilled;
   std::vector<TBuffer*> dirty;
+  std::int64_t left = 0;
   for (TBuffer* b = fHead; b; b = b->fNext) {
     if (!b->fDirty) continue;
     if (b->fPinCount > 0) {
       if (!partial) RaiseCorrupt();
+      ++left;
       continue;
     }
-    if (InReadRange(b->fNumber)) continue;
+    if (InReadRange(b->fNumber)) {
+      ++left;
+      continue;
+    }
     dirty.push_back(b);
   }
-  if (dirty.empty()) return spilled;
+  if (dirty.empty()) {
+    fDirtyMarks = left;
+    return spilled;
+  }
+  const std::int64_t marks = fDirtyMarks;
   const std::int64_t s = PhysicalBufferSize();
   WriteDirtyRuns(dirty, [&](std::int32_t first, const std::vector<std::uint8_t>& block) {
     TEngineFileLock guard(*this);
@@ -495,6 +532,9 @@ bool TBufferedFile::FlushBuffers(bool partial) {
     fTable->SetFilesWritten(true);
     ++fStatistics.PhysicalWrites;
   });
+  // Every run was written (a refused one raised, its marks kept); marks
+  // counted while writing stay.
+  fDirtyMarks = left + (fDirtyMarks - marks);
   return true;
 }
 
@@ -517,6 +557,7 @@ void TBufferedFile::ClearBuffers() {
   fHead = fTail = fProbation = nullptr;
   fProtectedCount = 0;
   fBuffers.Clear();
+  fDirtyMarks = 0;
   if (TFileWriteCollector* collector = Collector()) collector->DropSpilled(*this);
 }
 

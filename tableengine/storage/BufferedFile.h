@@ -137,6 +137,9 @@ private:
   // have grown by its limit; none outside a transaction or while the table
   // holds its spills.
   TFileWriteCollector* SpillCollector() const;
+  // Works out SpillCollector() and SpillBound() from the transaction, the
+  // table's spill holds, the collector's limit and the unit size.
+  void LearnSpillState() const;
   // Makes room for growth more buffers by spilling instead, when the
   // transaction's caches have grown by the collector's limit; true when a
   // buffer became reusable.
@@ -195,11 +198,22 @@ private:
   std::int64_t fProtectedCount = 0;
   std::int32_t fCapacity = 1;
   std::int64_t fGrownBytes = 0;  // the growth beyond the capacity reported to the collector
-  std::int64_t fDirtyMarks = 0;  // buffers made dirty since the last spill walk (at least)
-  // SpillBound() for the limit and unit size it was worked out for.
+  // Buffers made dirty since the last walk that counted the dirty ones (at
+  // least): never 0 while a cached buffer is dirty.
+  std::int64_t fDirtyMarks = 0;
+  // SpillBound() and BufferMemory() for the limit and unit size they were
+  // worked out for.
   mutable std::int64_t fBoundLimit = -1;
   mutable std::int32_t fBoundUnit = -1;
   mutable std::int32_t fBound = 0;
+  mutable std::int64_t fBoundMemory = 0;
+  // The spill state of the fetch in progress (GetBuffer), learnt at its
+  // first use; outside a fetch it is learnt at every use.
+  mutable int fFetching = 0;
+  mutable bool fSpillKnown = false;
+  mutable TFileWriteCollector* fSpill = nullptr;
+  mutable std::int32_t fSpillBound = 0;
+  std::vector<std::uint8_t> fSpillImage;  // scratch of LoadSpilled: one unit
   std::unique_ptr<std::uint8_t[]> fReadBlock;  // scratch of one multi-buffer read
   std::size_t fReadBlockSize = 0;
   std::int64_t fReadSize = 0;

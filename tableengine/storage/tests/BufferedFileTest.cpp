@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -87,6 +88,67 @@ TEST_F(BufferedFileTest, DirtyRunsAreWrittenWithOneWriteEach) {
     EXPECT_EQ(record->GetRecordID(), static_cast<std::uint32_t>(changed ? 1000 + n : n)) << n;
     file.ReleaseBuffer(record);
   }
+}
+
+// A flush counts what it leaves dirty; whichever way a buffer becomes dirty
+// after it, the next flush writes it, and a flush with nothing dirty writes
+// nothing.
+TEST_F(BufferedFileTest, EveryWayOfChangingABufferIsWrittenAfterAFlush) {
+  AppendRecords(file, 8);
+  // Each way calls flush once, just before the change the next flush must
+  // write.
+  struct TWay {
+    const char* name;
+    std::function<void(TBuffer&, const std::function<void()>& flush)> change;
+  };
+  const TWay ways[] = {
+      {"marked dirty", [](TBuffer& b, const std::function<void()>& flush) {
+         flush();
+         b.SetDirty(true);
+       }},
+      {"written", [](TBuffer& b, const std::function<void()>& flush) {
+         std::vector<std::uint8_t> image(b.Data(), b.Data() + b.Size());
+         flush();
+         b.Write(image.data());
+       }},
+      {"assigned a dirty copy", [&](TBuffer& b, const std::function<void()>& flush) {
+         std::unique_ptr<TBuffer> copy = file.TakeSpareBuffer();
+         copy->Assign(b);
+         copy->SetDirty(true);
+         flush();
+         b.Assign(*copy);
+         file.GiveSpareBuffer(std::move(copy));
+       }},
+  };
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.name);
+    file.FlushBuffers(false);
+    TBuffer* buffer = Get(5);
+    static_cast<TRecord*>(buffer)->SetRecordID(500);
+    buffer->SetDirty(false);
+    way.change(*buffer, [&] {
+      file.ResetCounts();
+      EXPECT_FALSE(file.FlushBuffers(true));
+      EXPECT_TRUE(file.fWrites.empty());
+    });
+    file.ReleaseBuffer(buffer);
+    EXPECT_TRUE(file.FlushBuffers(false));
+    EXPECT_EQ(file.fWrites, std::vector<std::int64_t>{kRecord});
+    file.ClearBuffers();
+    TRecord* record = static_cast<TRecord*>(Get(5));
+    EXPECT_EQ(record->GetRecordID(), 500u);
+    record->SetRecordID(5);
+    file.ReleaseBuffer(record);
+  }
+  // A dirty buffer still in use at a partial flush is written by the next.
+  TBuffer* pinned = Get(2);
+  static_cast<TRecord*>(pinned)->SetRecordID(200);
+  EXPECT_TRUE(file.FlushBuffers(true));  // record 5 of the last way
+  file.ResetCounts();
+  EXPECT_FALSE(file.FlushBuffers(true));
+  file.ReleaseBuffer(pinned);
+  EXPECT_TRUE(file.FlushBuffers(true));
+  EXPECT_EQ(file.fWrites, std::vector<std::int64_t>{kRecord});
 }
 
 TEST_F(BufferedFileTest, ReadAheadFillsSeveralBuffersWithOneReadAndStopsAtTheEnd) {
@@ -258,6 +320,8 @@ TEST(BufferTable, FindsEveryBufferThroughGrowthAndShrinkingForAnyNumberPattern) 
       {"consecutive", [](std::int32_t i) { return i + 1; }},
       {"a power-of-two stride", [](std::int32_t i) { return 1 + i * 4096; }},
       {"scattered", [](std::int32_t i) { return 1 + static_cast<std::int32_t>((static_cast<std::uint32_t>(i) * 2654435761u) >> 2); }},
+      {"runs of three apart", [](std::int32_t i) { return 1 + (i / 3) * 64 + i % 3; }},
+      {"the largest numbers", [](std::int32_t i) { return std::numeric_limits<std::int32_t>::max() - i; }},
   };
   for (const TPattern& pattern : patterns) {
     TBufferTable buffers;
@@ -523,4 +587,69 @@ TEST_F(BufferedFileTest, InASpillingTransactionBuffersUsedAgainOutliveManyUsedOn
   file.ClearBuffers();
   file.SetCollector(nullptr);
   table.fInTransaction = false;
+}
+
+// The spill bound of a transaction's cache is learnt anew after each change
+// of what it depends on: the collector's limit (raised and lowered within a
+// transaction), a spill hold of the table, the transaction itself.
+TEST_F(BufferedFileTest, TheSpillBoundFollowsTheLimitTheHoldsAndTheTransaction) {
+  // A data file may hold a sixteenth of the limit: 100 buffers of 32 bytes
+  // (48 bytes and 160 of overhead each, as the cache counts them).
+  constexpr std::int32_t kBound = 100;
+  constexpr std::int64_t kLimit = std::int64_t(kBound) * 16 * (kRecord * 3 / 2 + 160);
+  TMemoryCollector collector(kLimit);
+  file.SetCollector(&collector);
+  table.fInTransaction = true;
+  std::int32_t written = 0;
+  const auto appendDirty = [&](std::int32_t count) {
+    for (std::int32_t k = 0; k < count; ++k) {
+      TRecord* r = static_cast<TRecord*>(Get(file.LastBufferNumber() + 1));
+      r->SetRecordID(static_cast<std::uint32_t>(++written));
+      file.ReleaseBuffer(r);
+    }
+  };
+  struct TStep {
+    const char* name;
+    std::function<void()> change;
+    std::int32_t leastCached;  // after the appends that follow the change
+    std::int32_t mostCached;
+    bool spills;  // those appends spill
+  };
+  const TStep steps[] = {
+      {"the limit", [] {}, kBound / 2, kBound, true},
+      {"a limit four times as large", [&] { collector.fLimit = 4 * kLimit; }, kBound + 1, 4 * kBound, true},
+      {"a spill hold", [&] { table.BeginSpillHold(); }, 4 * kBound + 1, 4 * kBound + 1000, false},
+      {"the hold ended", [&] { table.EndSpillHold(); }, 0, 4 * kBound + 1000, true},
+      {"no limit", [&] { collector.fLimit = 0; }, 0, 4 * kBound + 2000, false},
+      {"the limit again", [&] { collector.fLimit = kLimit; }, 0, 4 * kBound + 2000, true},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    const std::size_t spilledBefore = collector.fUnits.size();
+    appendDirty(1000);
+    EXPECT_GE(file.BufferCount(), step.leastCached);
+    EXPECT_LE(file.BufferCount(), step.mostCached);
+    EXPECT_EQ(collector.fUnits.size() > spilledBefore, step.spills);
+  }
+  // Every record reads back its newest image, from the cache or the spill.
+  for (std::int32_t n = 1; n <= written; ++n) {
+    TRecord* r = static_cast<TRecord*>(Get(n));
+    ASSERT_EQ(r->GetRecordID(), static_cast<std::uint32_t>(n)) << n;
+    file.ReleaseBuffer(r);
+  }
+  // Outside the transaction nothing spills: a full cache is written instead.
+  file.ClearBuffers();
+  collector.fUnits.clear();
+  table.fInTransaction = false;
+  appendDirty(1000);
+  EXPECT_TRUE(collector.fUnits.empty());
+  // A transaction begun again spills again.
+  table.fInTransaction = true;
+  appendDirty(1000);
+  EXPECT_FALSE(collector.fUnits.empty());
+  EXPECT_LE(file.BufferCount(), std::max(kBound, file.Capacity()));
+  file.ClearBuffers();
+  table.fInTransaction = false;
+  file.SetCollector(nullptr);
 }
