@@ -103,9 +103,9 @@ public:
   // Changes whenever the slots may have changed (DescriptorGeneration.h).
   std::uint64_t DescriptorGeneration() const { return fDescriptorGeneration; }
   // Moves whenever a cached page of this file may have changed: a page was
-  // changed, restored, cleared or read from the disk (TPage), or handed out
-  // for writing. With PagesIdentity, two equal answers mean that no page
-  // changed in between.
+  // changed, restored, cleared or read from the disk (TPage), handed out for
+  // writing, or the header was read again or reset. With PagesIdentity, two
+  // equal answers mean that no page changed in between.
   std::uint64_t PageGeneration() const { return fPageGeneration; }
   void NotePageChange() { ++fPageGeneration; }
   // Tells this file object from every other of the process.
