@@ -892,6 +892,29 @@ private:
   // The leaf of the index where the key belongs, pinned (none for an empty
   // index), with SearchPage's answer for the key there.
   TPage* DescendToLeaf(const TIndexInfo& index, const std::uint8_t* key, int& position, bool& equal);
+  // The leaf a walk of the index's keys from key on starts in, pinned (none
+  // for an empty index), with SearchPage's last entry <= key there: the
+  // leaf the last walk ended in when it still holds the key, else by a
+  // descent.
+  TPage* LeafForWalk(const TIndexInfo& index, const std::uint8_t* key, int& position);
+  // Notes the leaf, reached from the index's root, in which a walk ended.
+  void RememberLeaf(const TIndexInfo& index, const TPage& leaf);
+  // The leaf a walk ended in, for the next walk. It is still a leaf of the
+  // same tree while the index file keeps its identity, page generation
+  // (every change of a cached page, every page read from the disk), change
+  // counter, page count, descriptors and the index's root page.
+  struct TLeafMemory {
+    bool Valid = false;
+    int Slot = 0;
+    std::uint16_t KeyLength = 0;
+    std::uint32_t Page = 0;
+    std::uint32_t Root = 0;
+    std::uint64_t Identity = 0;
+    std::uint64_t Pages = 0;
+    std::uint64_t Descriptors = 0;
+    std::uint32_t Counter = 0;
+    std::int32_t Units = 0;
+  };
 
   // ---- BLOBs ----
   struct TOpenBlob {
@@ -1016,6 +1039,7 @@ private:
   bool fBOF = true;
   bool fEOF = true;
   TKeptPosition fKept;  // after the last reposition after an append
+  TLeafMemory fLeafMemory;  // of the last key-range walk
   std::vector<std::uint8_t> fKeptImage;  // the current record then
 
   // Text-index parameters.

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "tableengine/cursor/CursorRestart.h"
-#include "tableengine/cursor/TreePath.h"
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -335,22 +334,10 @@ void TDataCursor::RecombineVisibleBit(std::uint32_t n) {
 template <class TFound>
 void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_t* end, TFound found) {
   if (CompareKeys(fActive, start, end, fActive.KeyLength) > 0) return;
-  TPage* page = ReadRoot(fActive);
+  int position = 0;
+  TPage* page = LeafForWalk(fActive, start, position);
   if (!page) return;
-  int position = 1;
-  for (int level = 1;; ++level) {
-    if (level > TTreePath::kMaxLevels || page->GetKeyCount() == 0) {
-      ReleasePage(page);
-      RaiseError(8965);
-    }
-    bool equal = false;
-    position = std::max(SearchPage(fActive, *page, start, fActive.KeyLength, equal), 1);
-    if (page->IsLeaf()) break;
-    const std::uint32_t child = page->GetEntryReference(position);
-    ReleasePage(page);
-    page = ReadPage(fActive.Slot, child);
-    if (!page) throw TCursorRestart();
-  }
+  position = std::max(position, 1);
   // The keys go up: once one reached start, the rest need only the end test.
   bool started = false;
   for (;;) {
@@ -361,12 +348,14 @@ void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_
         started = true;
       }
       if (CompareKeys(fActive, key, end, fActive.KeyLength) > 0) {
+        RememberLeaf(fActive, *page);
         ReleasePage(page);
         return;
       }
       found(page->GetEntryReference(position), key);
     }
     const std::uint32_t next = page->GetNextPage();
+    if (next == 0) RememberLeaf(fActive, *page);
     ReleasePage(page);
     if (next == 0) return;
     page = ReadPage(fActive.Slot, next);

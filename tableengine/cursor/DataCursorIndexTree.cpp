@@ -11,6 +11,7 @@
 #include "tableengine/cursor/KeyBytes.h"
 #include "tableengine/cursor/TreePath.h"
 #include "tableengine/storage/DataTable.h"
+#include "tableengine/storage/IndexFile.h"
 #include "tableengine/storage/Page.h"
 
 namespace {
@@ -55,6 +56,8 @@ void TDataCursor::ReleasePage(TPage* page) {
 TPage* TDataCursor::WritePage(int slot, std::uint32_t number) {
   TPage* page = ReadPage(slot, number);
   if (!page) RaiseError(8965);
+  // Whoever writes the page may do so through its bytes.
+  IndexFile().NotePageChange();
   fJournal->Touch(page);
   return page;
 }
@@ -156,6 +159,49 @@ TPage* TDataCursor::DescendToLeaf(const TIndexInfo& index, const std::uint8_t* k
     if (!page) throw TCursorRestart();
   }
   return nullptr;
+}
+
+TPage* TDataCursor::LeafForWalk(const TIndexInfo& index, const std::uint8_t* key, int& position) {
+  TLeafMemory& memory = fLeafMemory;
+  if (memory.Valid) {
+    memory.Valid = false;  // a walk that ends notes its leaf again
+    const TIndexFile& file = IndexFile();
+    if (memory.Slot == index.Slot && memory.KeyLength == index.KeyLength && memory.Identity == file.PagesIdentity() &&
+        memory.Pages == file.PageGeneration() && memory.Descriptors == file.DescriptorGeneration() &&
+        memory.Counter == file.ChangeCounter() && memory.Units == file.LastBufferNumber() &&
+        memory.Root == file.GetRootPage(index.Slot)) {
+      TPage* page = ReadPage(index.Slot, memory.Page);
+      if (!page) throw TCursorRestart();
+      // Read from the disk again, the page may now be anything; otherwise
+      // it holds the key when its first and last keys enclose it, and no key
+      // of the leaves before it reaches the key.
+      const int count = page->GetKeyCount();
+      if (file.PageGeneration() == memory.Pages && page->IsLeaf() && count > 0 &&
+          CompareKeys(index, page->GetEntry(1), key, index.KeyLength) <= 0 &&
+          CompareKeys(index, key, page->GetEntry(count), index.KeyLength) <= 0) {
+        bool equal = false;
+        position = SearchPage(index, *page, key, index.KeyLength, equal);
+        return page;
+      }
+      ReleasePage(page);
+    }
+  }
+  bool equal = false;
+  return DescendToLeaf(index, key, position, equal);
+}
+
+void TDataCursor::RememberLeaf(const TIndexInfo& index, const TPage& leaf) {
+  const TIndexFile& file = IndexFile();
+  fLeafMemory = {true,
+                 index.Slot,
+                 index.KeyLength,
+                 static_cast<std::uint32_t>(leaf.BufferNumber()),
+                 file.GetRootPage(index.Slot),
+                 file.PagesIdentity(),
+                 file.PageGeneration(),
+                 file.DescriptorGeneration(),
+                 file.ChangeCounter(),
+                 file.LastBufferNumber()};
 }
 
 bool TDataCursor::KeyExists(const TIndexInfo& index, const std::uint8_t* key) {

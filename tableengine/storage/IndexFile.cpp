@@ -89,6 +89,8 @@ void TIndexFile::ReadHeaderImage() { ReadHeaderBytes(fHeader, IsEncrypted()); }
 void TIndexFile::ReadHeader() {
   ReadHeaderImage();
   fHeaderDirty = false;
+  // Read again after another process changed the file: its pages may differ.
+  NotePageChange();
 }
 
 bool TIndexFile::WriteHeader(bool force) {
@@ -100,6 +102,7 @@ bool TIndexFile::WriteHeader(bool force) {
 
 void TIndexFile::ResetHeader() {
   fDescriptorGeneration = NextDescriptorGeneration();
+  NotePageChange();
   CutAfterHeader(fHeader);
   fHeader.SetFormatVersion(TIndexFileHeader::kFormatVersion);
   fHeader.SetNextPage(1);

@@ -102,6 +102,14 @@ public:
   bool DescriptorsDirty() const { return fDescriptorsDirty; }
   // Changes whenever the slots may have changed (DescriptorGeneration.h).
   std::uint64_t DescriptorGeneration() const { return fDescriptorGeneration; }
+  // Moves whenever a cached page of this file may have changed: a page was
+  // changed, restored, cleared or read from the disk (TPage), handed out for
+  // writing, or the header was read again or reset. With PagesIdentity, two
+  // equal answers mean that no page changed in between.
+  std::uint64_t PageGeneration() const { return fPageGeneration; }
+  void NotePageChange() { ++fPageGeneration; }
+  // Tells this file object from every other of the process.
+  std::uint64_t PagesIdentity() const { return fPagesIdentity; }
 
 private:
   void CheckKeyFields(const TIndexDescriptor& definition) const;
@@ -113,4 +121,6 @@ private:
   std::array<TIndexDescriptor, TIndexFileHeader::kSlotCount> fSlots;
   bool fDescriptorsDirty = false;
   std::uint64_t fDescriptorGeneration = NextDescriptorGeneration();
+  std::uint64_t fPageGeneration = 0;
+  const std::uint64_t fPagesIdentity = NextDescriptorGeneration();
 };

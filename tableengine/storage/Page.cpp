@@ -22,7 +22,18 @@ TPage::TPage(TIndexFile* file) : TBuffer(file, 0) {}
 
 TIndexFile* TPage::IndexFile() const { return static_cast<TIndexFile*>(Owner()); }
 
+void TPage::Changed() {
+  SetDirty(true);
+  IndexFile()->NotePageChange();
+}
+
+void TPage::RestoreHeader(const std::array<std::uint8_t, kHeaderSize>& header) {
+  fHeader = header;
+  IndexFile()->NotePageChange();
+}
+
 void TPage::Assign(const TBuffer& other) {
+  IndexFile()->NotePageChange();
   const auto& page = static_cast<const TPage&>(other);
   AssignWhole(other);
   fHeader = page.fHeader;
@@ -33,6 +44,7 @@ void TPage::Assign(const TBuffer& other) {
 }
 
 void TPage::Clear(int kind) {
+  IndexFile()->NotePageChange();
   Empty(static_cast<std::uint32_t>(std::max<std::int32_t>(0, IndexFile()->UsableBufferSize())));
   fHeader.fill(0);
   if (kind < 0 || kind >= TIndexFileHeader::kSlotCount) {
@@ -54,7 +66,7 @@ void TPage::Clear(int kind) {
 void TPage::SetPageType(std::uint8_t type) {
   if (fHeader[kOfsType] == type) return;
   fHeader[kOfsType] = type;
-  SetDirty(true);
+  Changed();
 }
 
 
@@ -62,7 +74,7 @@ void TPage::SetKeyCount(std::uint16_t count) {
   SetSize(static_cast<std::uint32_t>(count * Stride()));
   if (GetKeyCount() == count) return;
   WriteUInt16LE(&fHeader[kOfsKeyCount], count);
-  SetDirty(true);
+  Changed();
 }
 
 std::uint32_t TPage::GetPreviousPage() const { return ReadUInt32LE(&fHeader[kOfsPrevious]); }
@@ -70,7 +82,7 @@ std::uint32_t TPage::GetPreviousPage() const { return ReadUInt32LE(&fHeader[kOfs
 void TPage::SetPreviousPage(std::uint32_t page) {
   if (GetPreviousPage() == page) return;
   WriteUInt32LE(&fHeader[kOfsPrevious], page);
-  SetDirty(true);
+  Changed();
 }
 
 std::uint32_t TPage::GetNextPage() const { return ReadUInt32LE(&fHeader[kOfsNext]); }
@@ -78,7 +90,7 @@ std::uint32_t TPage::GetNextPage() const { return ReadUInt32LE(&fHeader[kOfsNext
 void TPage::SetNextPage(std::uint32_t page) {
   if (GetNextPage() == page) return;
   WriteUInt32LE(&fHeader[kOfsNext], page);
-  SetDirty(true);
+  Changed();
 }
 
 std::uint16_t TPage::GetPackedSize() const { return ReadUInt16LE(&fHeader[kOfsPacked]); }
@@ -87,7 +99,7 @@ void TPage::SetPackedSize(std::int32_t size) {
   const auto value = static_cast<std::uint16_t>(std::max<std::int32_t>(0, size));
   if (GetPackedSize() == value) return;
   WriteUInt16LE(&fHeader[kOfsPacked], value);
-  SetDirty(true);
+  Changed();
 }
 
 void TPage::SetToUsableSize() { SetSize(static_cast<std::uint32_t>(IndexFile()->UsableBufferSize())); }
@@ -99,7 +111,7 @@ void TPage::SetToUsableSize() { SetSize(static_cast<std::uint32_t>(IndexFile()->
 void TPage::SetEntryReference(int n, std::uint32_t value) {
   if (GetEntryReference(n) == value) return;
   WriteUInt32LE(EntryAt(n) + fKeySize, value);
-  SetDirty(true);
+  Changed();
 }
 
 void TPage::InsertEntry(const std::uint8_t* key, int& position) {
@@ -111,12 +123,12 @@ void TPage::InsertEntry(const std::uint8_t* key, int& position) {
   std::memset(at, 0, Stride());
   std::memcpy(at, key, fKeySize);
   ++position;
-  SetDirty(true);
+  Changed();
 }
 
 void TPage::SetEntryKey(const std::uint8_t* key, int n) {
   std::memcpy(EntryAt(n), key, fKeySize);
-  SetDirty(true);
+  Changed();
 }
 
 void TPage::DeleteEntry(int& n) {
@@ -126,7 +138,7 @@ void TPage::DeleteEntry(int& n) {
   std::memmove(at, at + Stride(), static_cast<std::size_t>(count - n) * Stride());
   SetKeyCount(static_cast<std::uint16_t>(count - 1));
   if (n > count - 1) n = count - 1;
-  SetDirty(true);
+  Changed();
 }
 
 void TPage::MoveEntriesTo(int first, int count, TPage& to, int after) {
@@ -148,12 +160,12 @@ void TPage::MoveEntriesTo(int first, int count, TPage& to, int after) {
     entry[fKeySize + 8] = 0;
     entry[fKeySize + 9] = 0;
   }
-  to.SetDirty(true);
+  to.Changed();
   std::uint8_t* from = EntryAt(first);
   std::memmove(from, from + static_cast<std::size_t>(count) * stride,
                static_cast<std::size_t>(have - first - count + 1) * stride);
   SetKeyCount(static_cast<std::uint16_t>(have - count));
-  SetDirty(true);
+  Changed();
 }
 
 std::uint32_t TPage::GetSubtreeCount(int n) const {
@@ -165,7 +177,7 @@ std::uint32_t TPage::GetSubtreeCount(int n) const {
 void TPage::SetSubtreeCount(int n, std::uint32_t count) {
   if (!HasSubtreeCounts() || GetSubtreeCount(n) == count) return;
   WriteUInt32LE(EntryAt(n) + fKeySize + 4, count);
-  SetDirty(true);
+  Changed();
 }
 
 void TPage::IncSubtreeCount(int n) {
@@ -281,7 +293,7 @@ void TPage::UpdateCompression(int n, bool inserted) {
     packed += static_cast<std::int32_t>(PackedEntrySize(next));
   }
   SetPackedSize(packed);
-  SetDirty(true);
+  Changed();
 }
 
 void TPage::RecomputePackedSize() {
@@ -301,6 +313,7 @@ void TPage::RecomputePackedSize() {
 
 void TPage::LoadFromDisk(std::uint8_t* image) {
   TIndexFile* file = IndexFile();
+  file->NotePageChange();
   const std::size_t pageSize = static_cast<std::size_t>(file->PhysicalBufferSize());
   if (file->IsEncrypted()) file->Table()->DecryptBuffer(image, pageSize);
   std::memcpy(fHeader.data(), image, kHeaderSize);

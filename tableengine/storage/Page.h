@@ -101,7 +101,7 @@ public:
   // The page header as kept in memory; RestoreHeader puts one back without
   // touching the entries.
   const std::array<std::uint8_t, kHeaderSize>& HeaderBytes() const { return fHeader; }
-  void RestoreHeader(const std::array<std::uint8_t, kHeaderSize>& header) { fHeader = header; }
+  void RestoreHeader(const std::array<std::uint8_t, kHeaderSize>& header);
 
   // The d and t kept with entry n.
   std::uint8_t GetSharedCount(int n) const;
@@ -112,6 +112,8 @@ public:
   bool IsCompressedLeaf() const { return IsLeaf() && fCompression != kcNone; }
 
 private:
+  // Marks the page dirty and moves its file's page generation.
+  void Changed();
   std::size_t Stride() const { return static_cast<std::size_t>(fKeySize) + 10; }
   static constexpr std::size_t kOfsKeyCount = 1;  // of the header
   std::uint8_t* EntryAt(int n) { return Data() + static_cast<std::size_t>(n - 1) * Stride(); }

@@ -307,6 +307,44 @@ TEST_F(CursorProcessTest, ALocateSeesAnotherProcesssChangeOnceItIsCommitted) {
   EXPECT_EQ(WaitFor(child), 0);
 }
 
+TEST_F(CursorProcessTest, AWalkOfKeysAfterAnotherProcesssChangeSeesIt) {
+  CreateTable();
+  {
+    TDataCursor* cursor = Open(OpenDatabase(), "shared");
+    for (std::int32_t owner = 1; owner <= 200; ++owner)
+      for (std::int32_t seq = 1; seq <= 15; ++seq) Append(*cursor, owner, seq, 0);
+    delete cursor;
+    fEngine.FreeAllSessions();
+  }
+  TPipe go, changed;
+  const pid_t child = Spawn([&] {
+    go.Wait();
+    TDataCursor* cursor = Open(OpenDatabase(), "shared");
+    // Owner 51 goes, owner 50 grows until its leaf splits.
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    for (std::int32_t seq = 1; seq <= 15; ++seq) {
+      if (!Find(*cursor, 51, seq, record) || cursor->GetCurrentRecord(record.data(), true) != 0) return 1;
+      cursor->DeleteRecord(record.data());
+    }
+    for (std::int32_t seq = 16; seq <= 415; ++seq) Append(*cursor, 50, seq, 0);
+    delete cursor;
+    changed.Signal();
+    return 0;
+  });
+  TDataCursor* cursor = Open(OpenDatabase(true), "shared");
+  EXPECT_EQ(WalkFirstKey(*cursor, 1, 50).size(), 15u);
+  go.Signal();
+  changed.Wait();
+  for (std::int32_t owner : {51, 50, 52, 49}) {
+    SCOPED_TRACE(owner);
+    const std::vector<std::uint32_t> walked = WalkFirstKey(*cursor, 1, owner);
+    EXPECT_EQ(walked, ScanForInt(*cursor, 1, owner));
+    EXPECT_EQ(walked.size(), owner == 51 ? 0u : owner == 50 ? 415u : 15u);
+  }
+  delete cursor;
+  EXPECT_EQ(WaitFor(child), 0);
+}
+
 TEST_F(CursorProcessTest, FourProcessesAppendAndUpdateWithoutLosingAnUpdate) {
   CreateTable();
   {

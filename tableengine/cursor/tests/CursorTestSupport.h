@@ -18,6 +18,7 @@
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/IndexKeys.h"
 #include "tableengine/storage/LORNEXEngineError.h"
 #include "tableengine/storage/tests/DataFileTestSupport.h"
 #include "testsupport/TempDir.h"
@@ -182,6 +183,35 @@ inline void AppendInt(TDataCursor& cursor, std::int32_t value, const std::string
   SetInt(cursor, record, 1, value);
   if (text) SetText(cursor, record, 2, *text);
   cursor.AppendRecord(record.data());
+}
+
+// The records whose key of the index slot starts with the integer value, by
+// a walk of the index's keys (in record order), and by reading every record
+// in physical order (field: the integer field the index starts with).
+inline std::vector<std::uint32_t> WalkFirstKey(TDataCursor& cursor, std::uint8_t slot, std::int32_t value) {
+  cursor.SetActiveIndex(slot);
+  const TIndexInfo& info = cursor.ActiveIndexInfo();
+  std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+  SetInt(cursor, record, info.FieldNumbers[0], value);
+  std::vector<std::uint8_t> start(info.KeyLength), end(info.KeyLength);
+  cursor.BuildKey(record.data(), start.data());
+  end = start;
+  const auto prefix = static_cast<std::size_t>(1 + KeyFieldWidth(*info.Fields[0]));
+  cursor.PadKeyLow(start.data(), prefix);
+  cursor.PadKeyHigh(end.data(), prefix);
+  std::vector<std::uint32_t> records;
+  cursor.VisibleRecordsInKeyRange(start.data(), end.data(), records, nullptr);
+  return records;
+}
+
+inline std::vector<std::uint32_t> ScanForInt(TDataCursor& cursor, int field, std::int32_t value) {
+  cursor.SetActiveIndex(TDataCursor::kPhysicalOrder);
+  std::vector<std::uint32_t> records;
+  std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+  cursor.SetToBegin();
+  while (cursor.GetNextRecord(record.data()) == 0)
+    if (GetInt(cursor, record.data(), field) == value) records.push_back(cursor.GetCurrentPhysicalRecord());
+  return records;
 }
 
 }  // namespace qvt::test

@@ -1,0 +1,141 @@
+// Walks of an index's key ranges one after another, as a join seeks: a walk
+// may start in the leaf the one before ended in, and must answer as a walk
+// from the root would whatever another cursor changed in between.
+
+#include <functional>
+
+#include "tableengine/cursor/tests/CursorTestSupport.h"
+
+using namespace qvt::test;
+
+namespace {
+
+constexpr std::uint8_t kByOwner = 1;
+constexpr std::uint8_t kByOther = 2;
+constexpr int kOwners = 200;
+constexpr int kPerOwner = 15;  // ByOwner then has many leaves, each with a few owners
+
+class KeyRangeWalkTest : public CursorTest {
+protected:
+  // Owner, Seq and Other; ByOwner (Owner, Seq) unique and ByOther (Other,
+  // Seq), whose keys are laid out alike, so that a page one index frees
+  // may become a leaf of the other with keys of the same shape.
+  TDataCursor* MakeTable(const std::string& name = "t") {
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Owner", dtInteger), Field("Seq", dtInteger), Field("Other", dtInteger)});
+    spec.Add(Index("ByOwner", {1, 2}, true));
+    spec.Add(Index("ByOther", {3, 2}));
+    Create(name, spec);
+    TDataCursor* cursor = Open(name);
+    for (int owner = 1; owner <= kOwners; ++owner)
+      for (int seq = 1; seq <= kPerOwner; ++seq) Append(*cursor, owner, seq, 0);
+    return cursor;
+  }
+  static void Append(TDataCursor& cursor, std::int32_t owner, std::int32_t seq, std::int32_t other) {
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    cursor.InitRecord(record.data());
+    SetInt(cursor, record, 1, owner);
+    SetInt(cursor, record, 2, seq);
+    SetInt(cursor, record, 3, other);
+    cursor.AppendRecord(record.data());
+  }
+  // Deletes (change returns false) or rewrites every record of the owner.
+  static void ChangeOwner(TDataCursor& cursor, std::int32_t owner,
+                          const std::function<bool(std::vector<std::uint8_t>&)>& change) {
+    cursor.SetActiveIndex(TDataCursor::kPhysicalOrder);
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    cursor.SetToBegin();
+    while (cursor.GetNextRecord(record.data()) == 0) {
+      if (GetInt(cursor, record.data(), 1) != owner) continue;
+      ASSERT_EQ(cursor.GetCurrentRecord(record.data(), true), 0);
+      if (change(record))
+        cursor.ModifyRecord(record.data());
+      else
+        cursor.DeleteRecord(record.data());
+    }
+  }
+  // The walk of each owner's keys against the records that hold it.
+  static void ExpectWalks(TDataCursor& cursor, std::initializer_list<std::int32_t> owners, const std::string& what) {
+    for (std::int32_t owner : owners) {
+      const std::vector<std::uint32_t> walked = WalkFirstKey(cursor, kByOwner, owner);
+      EXPECT_EQ(walked, ScanForInt(cursor, 1, owner)) << what << ", owner " << owner;
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(KeyRangeWalkTest, EachWalkFindsTheOwnersRecordsWhicheverLeafTheLastEnded) {
+  TDataCursor* cursor = MakeTable();
+  // Forward in one leaf, on to later leaves, back before the leaf, past
+  // the last key, and an owner with no keys.
+  ExpectWalks(*cursor, {20, 21, 21, 22, 60, 19, 1, kOwners, kOwners + 1, 100, 0}, "unchanged");
+  std::vector<std::uint32_t> all;
+  for (int owner = 1; owner <= kOwners; ++owner) {
+    const std::vector<std::uint32_t> walked = WalkFirstKey(*cursor, kByOwner, owner);
+    ASSERT_EQ(walked.size(), static_cast<std::size_t>(kPerOwner)) << owner;
+    all.insert(all.end(), walked.begin(), walked.end());
+  }
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+  delete cursor;
+}
+
+TEST_F(KeyRangeWalkTest, AChangeByAnotherCursorBetweenWalksIsSeen) {
+  struct TCase {
+    const char* what;
+    std::function<void(TDataCursor&)> change;
+  };
+  const TCase cases[] = {
+      {"owner 21 deleted", [](TDataCursor& other) { ChangeOwner(other, 21, [](auto&) { return false; }); }},
+      {"owner 21 grown until its leaf splits",
+       [](TDataCursor& other) {
+         for (int seq = kPerOwner + 1; seq <= kPerOwner + 400; ++seq) Append(other, 21, seq, 0);
+       }},
+      {"owner 21 moved to owner 22 at other places",
+       [](TDataCursor& other) {
+         ChangeOwner(other, 21, [&](std::vector<std::uint8_t>& record) {
+           SetInt(other, record, 1, 22);
+           SetInt(other, record, 2, 1000 + GetInt(other, record.data(), 2));
+           return true;
+         });
+       }},
+      {"every record deleted, the pages taken by the other index",
+       [](TDataCursor& other) {
+         for (int owner = 1; owner <= kOwners; ++owner) ChangeOwner(other, owner, [](auto&) { return false; });
+         for (int owner = 1; owner <= kOwners; ++owner)
+           for (int seq = 1; seq <= kPerOwner; ++seq) Append(other, 9999, owner * 100 + seq, owner);
+       }},
+  };
+  int number = 0;
+  for (const TCase& test : cases) {
+    const std::string name = "t" + std::to_string(++number);
+    TDataCursor* cursor = MakeTable(name);
+    TDataCursor* other = Open(name);
+    ExpectWalks(*cursor, {20}, test.what);
+    test.change(*other);
+    ExpectWalks(*cursor, {21, 22, 20, 21, 9999}, test.what);
+    delete other;
+    delete cursor;
+  }
+}
+
+TEST_F(KeyRangeWalkTest, ARolledBackChangeIsNotSeenByTheNextWalk) {
+  TDataCursor* cursor = MakeTable();
+  TDataCursor* other = Open("t");
+  const std::vector<std::uint32_t> before21 = WalkFirstKey(*cursor, kByOwner, 21);
+  const std::vector<std::uint32_t> before22 = WalkFirstKey(*cursor, kByOwner, 22);
+  fDatabase->StartTransaction();
+  ChangeOwner(*other, 22, [](auto&) { return false; });
+  for (int seq = kPerOwner + 1; seq <= kPerOwner + 400; ++seq) Append(*other, 21, seq, 0);
+  // Within the transaction the walks see the change; the last ends in a
+  // leaf the transaction added, which the rollback takes away again.
+  ExpectWalks(*cursor, {22, 20, 21}, "in the transaction");
+  EXPECT_EQ(WalkFirstKey(*cursor, kByOwner, 21).size(), static_cast<std::size_t>(kPerOwner + 400));
+  fDatabase->Rollback();
+  EXPECT_EQ(WalkFirstKey(*cursor, kByOwner, 21), before21);
+  EXPECT_EQ(WalkFirstKey(*cursor, kByOwner, 22), before22);
+  ExpectWalks(*cursor, {20, 21, 22, 23}, "after the rollback");
+  delete other;
+  delete cursor;
+}
