@@ -1,7 +1,5 @@
 #include "tableengine/storage/DataJournal.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <set>
 
 #include "tableengine/storage/BufferedFile.h"
+#include "tableengine/storage/Crc32.h"
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EngineErrors.h"
@@ -44,17 +43,6 @@ std::uint64_t GetUInt(const std::uint8_t* in, int bytes) {
   std::uint64_t value = 0;
   for (int i = 0; i < bytes; ++i) value |= std::uint64_t(in[i]) << (8 * i);
   return value;
-}
-
-std::uint32_t Crc(std::uint32_t crc, const void* data, std::size_t size) {
-  const auto* p = static_cast<const Bytef*>(data);
-  while (size > 0) {
-    const auto chunk = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
-    crc = static_cast<std::uint32_t>(crc32(crc, p, chunk));
-    p += chunk;
-    size -= chunk;
-  }
-  return crc;
 }
 
 // The file-name part of a path.
@@ -475,7 +463,7 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
   std::int64_t written = 0;
   std::uint32_t crc = 0;
   const auto out = [&](const char* data, std::int64_t count) {
-    crc = Crc(crc, data, static_cast<std::size_t>(count));
+    crc = Crc32(crc, data, static_cast<std::size_t>(count));
     WriteAt(fFile, written, data, count);
     written += count;
   };
@@ -524,7 +512,7 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
   PutUInt(piece, static_cast<std::uint64_t>(written + static_cast<std::int64_t>(piece.size()) -
                                             static_cast<std::int64_t>(kHeadSize)),
           8);
-  crc = Crc(crc, piece.data(), piece.size());
+  crc = Crc32(crc, piece.data(), piece.size());
   PutUInt(piece, crc, 4);
   piece.append(kTail, 4);
   WriteAt(fFile, written, piece.data(), static_cast<std::int64_t>(piece.size()));
@@ -621,7 +609,7 @@ void TDataJournal::RecoverLocked() {
           fFile.Seek(at);
           fFile.Read(chunk.data(), count, false);
         }
-        crc = Crc(crc, chunk.data(), chunk.size());
+        crc = Crc32(crc, chunk.data(), chunk.size());
         at += count;
       }
       whole = crc == static_cast<std::uint32_t>(GetUInt(mark + 8, 4));
