@@ -34,10 +34,11 @@ constexpr std::int64_t kSpareLimit = std::int64_t(4) << 20;
 // Records of up to this size are gathered into one journal write; longer
 // bytes are written from where they are held.
 constexpr std::int64_t kGatherLimit = std::int64_t(64) << 10;
-
-void PutUInt(std::string& out, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
+// The journal's block: the gathered records (below kReadChunk) and room for
+// one record's fixed part or a move record past them; spilled bytes on
+// their way are read into it.
+constexpr std::size_t kRecordRoom = 2 + 255 + 8 + 4 + 255;
+constexpr std::size_t kBlockSize = static_cast<std::size_t>(kReadChunk) + kRecordRoom;
 
 std::uint64_t GetUInt(const std::uint8_t* in, int bytes) {
   std::uint64_t value = 0;
@@ -70,6 +71,74 @@ void WriteAt(TEngineFile& file, std::int64_t offset, const void* data, std::int6
 void WriteAt(TEngineFile& file, std::int64_t offset, const std::string& data, bool cut) {
   WriteAt(file, offset, cut ? nullptr : data.data(), cut ? 0 : static_cast<std::int64_t>(data.size()));
 }
+
+// Writes the journal's bytes in order from the start of its file, with the
+// running CRC-32 of them: short ones gathered in the block first, long ones
+// from where they are.
+class TJournalWriter {
+public:
+  TJournalWriter(TEngineFile& file, char* block) : fFile(file), fBlock(block) {}
+
+  // Makes room for count (at most kRecordRoom) more bytes in the block.
+  void Reserve(std::size_t count) {
+    if (fUsed + count > kBlockSize) Flush();
+  }
+  // Appends bytes Reserve made room for.
+  void Append(const void* data, std::size_t count) {
+    std::memcpy(fBlock + fUsed, data, count);
+    fUsed += count;
+  }
+  void AppendUInt(std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) fBlock[fUsed++] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+  // Whether count bytes are gathered rather than written on their own.
+  bool Gathers(std::int64_t count) const {
+    return count <= kGatherLimit && static_cast<std::int64_t>(fUsed) + count < kReadChunk;
+  }
+  void Put(const char* data, std::int64_t count) {
+    if (Gathers(count)) {
+      Append(data, static_cast<std::size_t>(count));
+      return;
+    }
+    Flush();
+    Out(data, count);
+  }
+  // Where count gathered bytes go (Gathers(count)); Added takes them.
+  char* Tail() { return fBlock + fUsed; }
+  void Added(std::int64_t count) { fUsed += static_cast<std::size_t>(count); }
+  // Writes what the block holds; it is then free for bytes to Out.
+  void Flush() {
+    if (fUsed == 0) return;
+    Out(fBlock, static_cast<std::int64_t>(fUsed));
+    fUsed = 0;
+  }
+  void Out(const char* data, std::int64_t count) {
+    fCrc = Crc32(fCrc, data, static_cast<std::size_t>(count));
+    WriteAt(fFile, fWritten, data, count);
+    fWritten += count;
+  }
+  // The bytes so far, written or gathered.
+  std::int64_t Size() const { return fWritten + static_cast<std::int64_t>(fUsed); }
+  // Appends the mark (the records' size, the CRC-32 of all before it and the
+  // tail) and writes the rest.
+  void Finish(std::uint64_t recordsSize, const char* tail) {
+    Reserve(kMarkSize);
+    AppendUInt(recordsSize, 8);
+    fCrc = Crc32(fCrc, fBlock, fUsed);
+    AppendUInt(fCrc, 4);
+    Append(tail, 4);
+    WriteAt(fFile, fWritten, fBlock, static_cast<std::int64_t>(fUsed));
+    fWritten += static_cast<std::int64_t>(fUsed);
+    fUsed = 0;
+  }
+
+private:
+  TEngineFile& fFile;
+  char* fBlock;  // kBlockSize bytes
+  std::size_t fUsed = 0;
+  std::int64_t fWritten = 0;
+  std::uint32_t fCrc = 0;
+};
 
 // The part of a spill file's name after the journal's.
 constexpr char kSpillPart[] = ".spill";
@@ -232,13 +301,18 @@ void TDataJournal::OpenSpill() {
 
 template <class TPut>
 void TDataJournal::CopySpill(std::int64_t at, std::int64_t count, TPut&& put) {
-  std::vector<char> chunk(static_cast<std::size_t>(std::min(count, kReadChunk)));
+  char* const chunk = Block();
   for (std::int64_t done = 0; done < count;) {
     const std::int64_t n = std::min(count - done, kReadChunk);
-    ReadSpill(at + done, chunk.data(), n);
-    put(chunk.data(), n);
+    ReadSpill(at + done, chunk, n);
+    put(chunk, n);
     done += n;
   }
+}
+
+char* TDataJournal::Block() {
+  if (!fBlock) fBlock = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  return fBlock.get();
 }
 
 void TDataJournal::ReadSpill(std::int64_t at, void* target, std::int64_t count) {
@@ -457,65 +531,54 @@ void TDataJournal::MoveFiles(const std::vector<TMove>& moves) {
 }
 
 void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::vector<TMove>& moves, bool sync) {
-  // The records go out a piece at a time, and long bytes straight from where
+  // The records go out a block at a time, and long bytes straight from where
   // they are, so that a unit never needs its size in memory.
-  std::string piece(kHead, kHeadSize);
-  std::int64_t written = 0;
-  std::uint32_t crc = 0;
-  const auto out = [&](const char* data, std::int64_t count) {
-    crc = Crc32(crc, data, static_cast<std::size_t>(count));
-    WriteAt(fFile, written, data, count);
-    written += count;
+  TJournalWriter out(fFile, Block());
+  out.Append(kHead, kHeadSize);
+  const auto record = [&](std::uint8_t kind, const std::string& name, std::int64_t offset, std::int64_t size) {
+    out.Reserve(2 + name.size() + 8 + 4);
+    out.AppendUInt(kind, 1);
+    out.AppendUInt(name.size(), 1);
+    out.Append(name.data(), name.size());
+    out.AppendUInt(static_cast<std::uint64_t>(offset), 8);
+    out.AppendUInt(static_cast<std::uint64_t>(size), 4);
   };
-  const auto flush = [&] {
-    if (piece.empty()) return;
-    out(piece.data(), static_cast<std::int64_t>(piece.size()));
-    piece.clear();
-  };
-  const auto put = [&](const char* data, std::int64_t count) {
-    if (count <= kGatherLimit && static_cast<std::int64_t>(piece.size()) + count < kReadChunk) {
-      piece.append(data, static_cast<std::size_t>(count));
+  // Spilled bytes are read into the block: behind the gathered records when
+  // short, else a block at a time after them.
+  const auto spilled = [&](std::int64_t at, std::int64_t count) {
+    if (out.Gathers(count)) {
+      ReadSpill(at, out.Tail(), count);
+      out.Added(count);
       return;
     }
-    flush();
-    out(data, count);
-  };
-  const auto record = [&](const TWrite& write, std::uint8_t kind, std::int64_t offset, std::int64_t size) {
-    piece.push_back(static_cast<char>(kind));
-    piece.push_back(static_cast<char>(write.Name.size()));
-    piece += write.Name;
-    PutUInt(piece, static_cast<std::uint64_t>(offset), 8);
-    PutUInt(piece, static_cast<std::uint64_t>(size), 4);
+    out.Flush();
+    for (std::int64_t done = 0; done < count;) {
+      const std::int64_t n = std::min(count - done, kReadChunk);
+      ReadSpill(at + done, fBlock.get(), n);
+      out.Out(fBlock.get(), n);
+      done += n;
+    }
   };
   for (const TWrite& write : writes) {
     if (!write.Taken.empty()) {
       for (const auto& [offset, unit] : write.Taken) {
-        record(write, kWriteRecord, offset, unit.Size);
-        CopySpill(unit.At, unit.Size, put);
+        record(kWriteRecord, write.Name, offset, unit.Size);
+        spilled(unit.At, unit.Size);
       }
       continue;
     }
-    record(write, write.Cut ? kCutRecord : kWriteRecord, write.Offset, write.Size());
+    record(write.Cut ? kCutRecord : kWriteRecord, write.Name, write.Offset, write.Size());
     if (write.SpillAt < 0)
-      put(write.Data.data(), static_cast<std::int64_t>(write.Data.size()));
+      out.Put(write.Data.data(), static_cast<std::int64_t>(write.Data.size()));
     else
-      CopySpill(write.SpillAt, write.SpillSize, put);
+      spilled(write.SpillAt, write.SpillSize);
   }
   for (const TMove& move : moves) {
-    piece.push_back(static_cast<char>(kMoveRecord));
-    piece.push_back(static_cast<char>(move.Source.size()));
-    piece += move.Source;
-    PutUInt(piece, 0, 8);
-    PutUInt(piece, move.Target.size(), 4);
-    piece += move.Target;
+    out.Reserve(2 + move.Source.size() + 8 + 4 + move.Target.size());
+    record(kMoveRecord, move.Source, 0, static_cast<std::int64_t>(move.Target.size()));
+    out.Append(move.Target.data(), move.Target.size());
   }
-  PutUInt(piece, static_cast<std::uint64_t>(written + static_cast<std::int64_t>(piece.size()) -
-                                            static_cast<std::int64_t>(kHeadSize)),
-          8);
-  crc = Crc32(crc, piece.data(), piece.size());
-  PutUInt(piece, crc, 4);
-  piece.append(kTail, 4);
-  WriteAt(fFile, written, piece.data(), static_cast<std::int64_t>(piece.size()));
+  out.Finish(static_cast<std::uint64_t>(out.Size() - static_cast<std::int64_t>(kHeadSize)), kTail);
   if (sync) fFile.Flush();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -150,8 +151,11 @@ private:
   // transaction's caches have left of its memory limit, so that its commit
   // stays within the limit.
   std::int64_t HeldLimit() const;
-  // Writes count bytes of the spill file at offset to the journal through
-  // put, a chunk at a time.
+  // The block that gathers a commit's records and carries spilled bytes on
+  // their way, made on first use.
+  char* Block();
+  // Hands count bytes of the spill file at offset to put, a chunk at a time
+  // (in the block).
   template <class TPut>
   void CopySpill(std::int64_t at, std::int64_t count, TPut&& put);
   // Replays or discards what the journal holds; under the journal lock.
@@ -198,6 +202,7 @@ private:
   TEngineFile fSpill;
   std::int64_t fSpillEnd = 0;
   std::map<const TEngineFile*, TSpilledUnits> fSpilled;
+  std::unique_ptr<char[]> fBlock;  // see Block()
 };
 
 // A unit of the directory's journal: committed by Commit, dropped when it
