@@ -1,6 +1,7 @@
 #include "tableengine/cursor/EditJournal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "tableengine/storage/BufferedFile.h"
@@ -66,20 +67,61 @@ TEditJournal::~TEditJournal() {
   GiveBackVector(fPartBytes);
 }
 
-TEditJournal::TEntry* TEditJournal::Find(const TBuffer* buffer) {
-  for (TEntry& entry : fEntries)
-    if (entry.Buffer == buffer) return &entry;
+inline TEditJournal::TEntry* TEditJournal::Find(const TBuffer* buffer) {
+  if (!fIndex.empty()) return FindIndexed(buffer);
+  if ((fSeen & SeenBit(buffer)) == 0) return nullptr;
+  // The buffer looked for again is most often one touched last.
+  for (auto it = fEntries.rbegin(); it != fEntries.rend(); ++it)
+    if (it->Buffer == buffer) return &*it;
   return nullptr;
+}
+
+TEditJournal::TEntry* TEditJournal::FindIndexed(const TBuffer* buffer) {
+  const std::size_t mask = fIndex.size() - 1;
+  for (std::size_t i = Home(buffer);; i = (i + 1) & mask) {
+    const std::uint32_t n = fIndex[i];
+    if (n == 0) return nullptr;
+    if (fEntries[n - 1].Buffer == buffer) return &fEntries[n - 1];
+  }
+}
+
+void TEditJournal::Place(std::size_t n) {
+  const std::size_t mask = fIndex.size() - 1;
+  std::size_t i = Home(fEntries[n].Buffer);
+  while (fIndex[i] != 0) i = (i + 1) & mask;
+  fIndex[i] = static_cast<std::uint32_t>(n + 1);
+}
+
+void TEditJournal::Reindex(std::size_t slots) {
+  fIndex.assign(slots, 0);
+  fIndexShift = 64 - static_cast<unsigned>(std::countr_zero(slots));
+  for (std::size_t n = 0; n < fEntries.size(); ++n) Place(n);
 }
 
 TEditJournal::TEntry& TEditJournal::Add(TBuffer* buffer) {
   TEntry entry{buffer, nullptr, false};
   if (fKeepImages) {
     for (const THeaderImage& header : Headers())
-      if (header.File == buffer->Owner()) entry.Appended = buffer->BufferNumber() > header.Units;
+      if (header.File == buffer->Owner()) {
+        entry.Appended = buffer->BufferNumber() > header.Units;
+        break;
+      }
   }
   fEntries.push_back(std::move(entry));
+  fSeen |= SeenBit(buffer);
+  if (fEntries.size() > kLinearEntries) [[unlikely]]
+    IndexLast();
   return fEntries.back();
+}
+
+void TEditJournal::IndexLast() {
+  const std::size_t count = fEntries.size();
+  if (fIndex.empty())
+    Reindex(std::bit_ceil(4 * count));
+  else if (2 * count > fIndex.size())
+    Reindex(2 * fIndex.size());
+  else
+    Place(count - 1);
 }
 
 void TEditJournal::KeepImage(TEntry& entry) {
@@ -148,6 +190,8 @@ void TEditJournal::Release() {
   for (TEntry& entry : fEntries)
     if (entry.Image) entry.Buffer->Owner()->GiveSpareBuffer(std::move(entry.Image));
   fEntries.clear();
+  fSeen = 0;
+  fIndex.clear();
   fParts.clear();
   fPartBytes.clear();
 }
