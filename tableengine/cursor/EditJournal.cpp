@@ -1,7 +1,6 @@
 #include "tableengine/cursor/EditJournal.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "tableengine/storage/BufferedFile.h"
@@ -68,7 +67,7 @@ TEditJournal::~TEditJournal() {
 }
 
 inline TEditJournal::TEntry* TEditJournal::Find(const TBuffer* buffer) {
-  if (!fIndex.empty()) return FindIndexed(buffer);
+  if (!fIndex.Empty()) return FindIndexed(buffer);
   if ((fSeen & SeenBit(buffer)) == 0) return nullptr;
   // The buffer looked for again is most often one touched last.
   for (auto it = fEntries.rbegin(); it != fEntries.rend(); ++it)
@@ -77,25 +76,8 @@ inline TEditJournal::TEntry* TEditJournal::Find(const TBuffer* buffer) {
 }
 
 TEditJournal::TEntry* TEditJournal::FindIndexed(const TBuffer* buffer) {
-  const std::size_t mask = fIndex.size() - 1;
-  for (std::size_t i = Home(buffer);; i = (i + 1) & mask) {
-    const std::uint32_t n = fIndex[i];
-    if (n == 0) return nullptr;
-    if (fEntries[n - 1].Buffer == buffer) return &fEntries[n - 1];
-  }
-}
-
-void TEditJournal::Place(std::size_t n) {
-  const std::size_t mask = fIndex.size() - 1;
-  std::size_t i = Home(fEntries[n].Buffer);
-  while (fIndex[i] != 0) i = (i + 1) & mask;
-  fIndex[i] = static_cast<std::uint32_t>(n + 1);
-}
-
-void TEditJournal::Reindex(std::size_t slots) {
-  fIndex.assign(slots, 0);
-  fIndexShift = 64 - static_cast<unsigned>(std::countr_zero(slots));
-  for (std::size_t n = 0; n < fEntries.size(); ++n) Place(n);
+  const std::size_t n = fIndex.Find(Hash(buffer), [&](std::size_t k) { return fEntries[k].Buffer == buffer; });
+  return n == TSlotIndex::kNone ? nullptr : &fEntries[n];
 }
 
 TEditJournal::TEntry& TEditJournal::Add(TBuffer* buffer) {
@@ -110,18 +92,8 @@ TEditJournal::TEntry& TEditJournal::Add(TBuffer* buffer) {
   fEntries.push_back(std::move(entry));
   fSeen |= SeenBit(buffer);
   if (fEntries.size() > kLinearEntries) [[unlikely]]
-    IndexLast();
+    fIndex.Add(fEntries.size(), [this](std::size_t n) { return Hash(fEntries[n].Buffer); });
   return fEntries.back();
-}
-
-void TEditJournal::IndexLast() {
-  const std::size_t count = fEntries.size();
-  if (fIndex.empty())
-    Reindex(std::bit_ceil(4 * count));
-  else if (2 * count > fIndex.size())
-    Reindex(2 * fIndex.size());
-  else
-    Place(count - 1);
 }
 
 void TEditJournal::KeepImage(TEntry& entry) {
@@ -191,7 +163,7 @@ void TEditJournal::Release() {
     if (entry.Image) entry.Buffer->Owner()->GiveSpareBuffer(std::move(entry.Image));
   fEntries.clear();
   fSeen = 0;
-  fIndex.clear();
+  fIndex.Clear();
   fParts.clear();
   fPartBytes.clear();
 }

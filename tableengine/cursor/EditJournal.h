@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tableengine/storage/Page.h"
+#include "tableengine/storage/SlotIndex.h"
 #include "tableengine/storage/TableFileHeader.h"
 
 class TBuffer;
@@ -91,13 +92,6 @@ private:
     return reinterpret_cast<std::uintptr_t>(buffer) * 0x9E3779B97F4A7C15ull;
   }
   static std::uint64_t SeenBit(const TBuffer* buffer) { return std::uint64_t(1) << (Hash(buffer) >> 58); }
-  std::size_t Home(const TBuffer* buffer) const { return static_cast<std::size_t>(Hash(buffer) >> fIndexShift); }
-  // Enters the last entry into fIndex, made or grown as needed.
-  void IndexLast();
-  // Enters entry number n into fIndex, which has room.
-  void Place(std::size_t n);
-  // Makes fIndex of that many slots (a power of two) and enters every entry.
-  void Reindex(std::size_t slots);
   void KeepImage(TEntry& entry);
   void KeepPart(TPage* page, bool inserted, std::size_t from, std::size_t to);
   std::span<const THeaderImage> Headers() const { return {fHeaders.data(), fHeaderCount}; }
@@ -110,10 +104,7 @@ private:
   // The SeenBit of every entry's buffer: most buffers looked for have none,
   // and most of those are told apart without a search.
   std::uint64_t fSeen = 0;
-  // Once there are more than kLinearEntries: the entries by buffer, an
-  // open-addressing table of entry numbers + 1 (0: free), at most half full.
-  std::vector<std::uint32_t> fIndex;
-  unsigned fIndexShift = 64;
+  TSlotIndex fIndex;  // the entries by buffer, once there are more than kLinearEntries
   std::vector<TPart> fParts;              // in the order kept
   std::vector<std::uint8_t> fPartBytes;
   std::array<THeaderImage, 3> fHeaders;  // data, index and BLOB file

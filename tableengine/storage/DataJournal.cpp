@@ -31,6 +31,12 @@ constexpr std::int64_t kHeldLimit = std::int64_t(8) << 20;
 // The blocks of held bytes kept from one unit for the next, so that
 // repeated commits do not fault in fresh memory for each.
 constexpr std::int64_t kSpareLimit = std::int64_t(4) << 20;
+// Bytes a string holds without a block of its own.
+const std::int64_t kShortStringCapacity = static_cast<std::int64_t>(std::string().capacity());
+// At most this many emptied short blocks are kept.
+constexpr std::size_t kSpareShortCount = 256;
+// File names kept beyond the writes of a unit, at most.
+constexpr std::size_t kKeptNames = 64;
 // Records of up to this size are gathered into one journal write; longer
 // bytes are written from where they are held.
 constexpr std::int64_t kGatherLimit = std::int64_t(64) << 10;
@@ -186,7 +192,7 @@ void TDataJournal::Abandon() {
     // What the unit took from the spill file is the transaction's still.
     std::vector<TWrite> writes;
     writes.swap(fWrites);
-    fWriteIndex.clear();
+    fWriteIndex.Clear();
     fHeldBytes = 0;
     RestoreSpilled(writes);
   }
@@ -200,10 +206,11 @@ std::int64_t TDataJournal::HeldLimit() const {
 
 void TDataJournal::Hold(TWrite& write, const void* data, std::int64_t count) {
   if (fHeldBytes + count <= HeldLimit()) {
-    if (count >= kGatherLimit && write.Data.capacity() < static_cast<std::size_t>(count) && !fSpare.empty()) {
-      fSpareBytes -= static_cast<std::int64_t>(fSpare.back().capacity());
-      write.Data = std::move(fSpare.back());
-      fSpare.pop_back();
+    std::vector<std::string>& spare = count >= kGatherLimit ? fSpare : fSpareShort;
+    if (write.Data.capacity() < static_cast<std::size_t>(count) && !spare.empty()) {
+      fSpareBytes -= static_cast<std::int64_t>(spare.back().capacity());
+      write.Data = std::move(spare.back());
+      spare.pop_back();
     }
     write.Data.assign(static_cast<const char*>(data), static_cast<std::size_t>(count));
     fHeldBytes += count;
@@ -216,20 +223,45 @@ void TDataJournal::Hold(TWrite& write, const void* data, std::int64_t count) {
   fSpillEnd += count;
 }
 
+std::uint64_t TDataJournal::WriteHash(const TEngineFile* file, std::int64_t offset, std::int64_t count) {
+  const std::uint64_t key = reinterpret_cast<std::uintptr_t>(file) * 0xC2B2AE3D27D4EB4Full +
+                            static_cast<std::uint64_t>(offset) * 0x165667B19E3779F9ull +
+                            static_cast<std::uint64_t>(count);
+  return (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull;
+}
+
+std::uint32_t TDataJournal::NameOf(const TEngineFile& file) {
+  const auto same = [&](const TFileName& name) { return name.File == &file && name.Path == file.FileName(); };
+  if (fLastName < fNames.size() && same(fNames[fLastName])) return static_cast<std::uint32_t>(fLastName);
+  for (std::size_t n = 0; n < fNames.size(); ++n)
+    if (same(fNames[n])) {
+      fLastName = n;
+      return static_cast<std::uint32_t>(n);
+    }
+  // Names of files gone are dropped while no write refers to them.
+  if (fWrites.empty() && fNames.size() >= kKeptNames) fNames.clear();
+  fNames.push_back({&file, file.FileName(), PlainName(file.FileName())});
+  fLastName = fNames.size() - 1;
+  return static_cast<std::uint32_t>(fLastName);
+}
+
 void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) {
   TWrite write;
   write.File = &file;
-  write.Name = PlainName(file.FileName());
+  write.Name = NameOf(file);
   write.Offset = offset;
   write.Cut = count == 0;
-  write.Last = offset == 0 && count > 0 && EndsWithText(write.Name, fDirectory.Engine()->TableDataExtension);
+  write.Last = offset == 0 && count > 0 && EndsWithText(NameText(write), fDirectory.Engine()->TableDataExtension);
   // A later write of the same bytes replaces an earlier one (headers are
   // written more than once in a unit).
   if (!write.Cut) {
-    const auto key = std::make_tuple(static_cast<const TEngineFile*>(&file), offset, count);
-    const auto [at, fresh] = fWriteIndex.emplace(key, fWrites.size());
-    if (!fresh) {
-      TWrite& earlier = fWrites[at->second];
+    const std::uint64_t hash = WriteHash(&file, offset, count);
+    const std::size_t at = fWriteIndex.Find(hash, [&](std::size_t n) {
+      const TWrite& earlier = fWrites[n];
+      return earlier.File == &file && earlier.Offset == offset && earlier.Count == count;
+    });
+    if (at != TSlotIndex::kNone) {
+      TWrite& earlier = fWrites[at];
       fHeldBytes -= static_cast<std::int64_t>(earlier.Data.size());
       earlier.Data.clear();
       earlier.SpillAt = -1;
@@ -237,8 +269,15 @@ void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* d
       Hold(earlier, data, count);
       return;
     }
+    write.Count = count;
+    Hold(write, data, count);
+    fWrites.push_back(std::move(write));
+    fWriteIndex.Add(fWrites.size(), [this](std::size_t n) {
+      const TWrite& entry = fWrites[n];
+      return WriteHash(entry.File, entry.Offset, entry.Count);
+    });
+    return;
   }
-  if (count > 0) Hold(write, data, count);
   fWrites.push_back(std::move(write));
 }
 
@@ -359,7 +398,7 @@ void TDataJournal::TakeSpilled(TEngineFile& file) {
   if (taken.empty()) return;
   TWrite write;
   write.File = &file;
-  write.Name = PlainName(file.FileName());
+  write.Name = NameOf(file);
   write.Offset = 0;
   write.Cut = false;
   write.Last = false;
@@ -415,7 +454,7 @@ void TDataJournal::Commit(bool sync) {
   fMarked = false;
   std::vector<TWrite> writes;
   writes.swap(fWrites);
-  fWriteIndex.clear();
+  fWriteIndex.Clear();
   fHeldBytes = 0;
   std::vector<TMove> moves;
   moves.swap(fMoves);
@@ -448,10 +487,12 @@ void TDataJournal::Commit(bool sync) {
 void TDataJournal::KeepSpare(std::vector<TWrite>& writes) {
   for (TWrite& write : writes) {
     const auto capacity = static_cast<std::int64_t>(write.Data.capacity());
-    if (capacity < kGatherLimit || fSpareBytes + capacity > kSpareLimit) continue;
+    if (capacity <= kShortStringCapacity || fSpareBytes + capacity > kSpareLimit) continue;
+    const bool isShort = capacity < kGatherLimit;
+    if (isShort && fSpareShort.size() >= kSpareShortCount) continue;
     write.Data.clear();
     fSpareBytes += capacity;
-    fSpare.push_back(std::move(write.Data));
+    (isShort ? fSpareShort : fSpare).push_back(std::move(write.Data));
   }
 }
 
@@ -562,12 +603,12 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
   for (const TWrite& write : writes) {
     if (!write.Taken.empty()) {
       for (const auto& [offset, unit] : write.Taken) {
-        record(kWriteRecord, write.Name, offset, unit.Size);
+        record(kWriteRecord, NameText(write), offset, unit.Size);
         spilled(unit.At, unit.Size);
       }
       continue;
     }
-    record(write.Cut ? kCutRecord : kWriteRecord, write.Name, write.Offset, write.Size());
+    record(write.Cut ? kCutRecord : kWriteRecord, NameText(write), write.Offset, write.Size());
     if (write.SpillAt < 0)
       out.Put(write.Data.data(), static_cast<std::int64_t>(write.Data.size()));
     else
