@@ -80,7 +80,7 @@ private:
   };
 
   // Entries up to this many are looked for one by one; more are indexed.
-  static constexpr std::size_t kLinearEntries = 32;
+  static constexpr std::size_t kLinearEntries = 16;
 
   void Release();
   // The entry of a buffer touched before, or null.
