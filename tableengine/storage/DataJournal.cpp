@@ -31,10 +31,12 @@ constexpr std::int64_t kHeldLimit = std::int64_t(8) << 20;
 // The blocks of held bytes kept from one unit for the next, so that
 // repeated commits do not fault in fresh memory for each.
 constexpr std::int64_t kSpareLimit = std::int64_t(4) << 20;
+// Of those, short blocks (a unit's pages) only up to a few dozen and this
+// many bytes: enough for the commits of single changes.
+constexpr std::size_t kSpareShortCount = 64;
+constexpr std::int64_t kSpareShortLimit = std::int64_t(256) << 10;
 // Bytes a string holds without a block of its own.
 const std::int64_t kShortStringCapacity = static_cast<std::int64_t>(std::string().capacity());
-// At most this many emptied short blocks are kept.
-constexpr std::size_t kSpareShortCount = 256;
 // File names kept beyond the writes of a unit, at most.
 constexpr std::size_t kKeptNames = 64;
 // Records of up to this size are gathered into one journal write; longer
@@ -209,6 +211,7 @@ void TDataJournal::Hold(TWrite& write, const void* data, std::int64_t count) {
     std::vector<std::string>& spare = count >= kGatherLimit ? fSpare : fSpareShort;
     if (write.Data.capacity() < static_cast<std::size_t>(count) && !spare.empty()) {
       fSpareBytes -= static_cast<std::int64_t>(spare.back().capacity());
+      if (&spare == &fSpareShort) fSpareShortBytes -= static_cast<std::int64_t>(spare.back().capacity());
       write.Data = std::move(spare.back());
       spare.pop_back();
     }
@@ -489,9 +492,10 @@ void TDataJournal::KeepSpare(std::vector<TWrite>& writes) {
     const auto capacity = static_cast<std::int64_t>(write.Data.capacity());
     if (capacity <= kShortStringCapacity || fSpareBytes + capacity > kSpareLimit) continue;
     const bool isShort = capacity < kGatherLimit;
-    if (isShort && fSpareShort.size() >= kSpareShortCount) continue;
+    if (isShort && (fSpareShort.size() >= kSpareShortCount || fSpareShortBytes + capacity > kSpareShortLimit)) continue;
     write.Data.clear();
     fSpareBytes += capacity;
+    if (isShort) fSpareShortBytes += capacity;
     (isShort ? fSpareShort : fSpare).push_back(std::move(write.Data));
   }
 }

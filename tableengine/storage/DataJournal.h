@@ -209,6 +209,7 @@ private:
   std::vector<std::string> fSpare;
   std::vector<std::string> fSpareShort;
   std::int64_t fSpareBytes = 0;
+  std::int64_t fSpareShortBytes = 0;  // of them in fSpareShort
   // Where each (file, offset, Count) of fWrites is, so that a later write of
   // the same bytes replaces the earlier one.
   TSlotIndex fWriteIndex;
