@@ -66,19 +66,33 @@ TEditJournal::~TEditJournal() {
   GiveBackVector(fPartBytes);
 }
 
-TEditJournal::TEntry* TEditJournal::Find(const TBuffer* buffer) {
-  for (TEntry& entry : fEntries)
-    if (entry.Buffer == buffer) return &entry;
+inline TEditJournal::TEntry* TEditJournal::Find(const TBuffer* buffer) {
+  if (!fIndex.Empty()) return FindIndexed(buffer);
+  if ((fSeen & SeenBit(buffer)) == 0) return nullptr;
+  // The buffer looked for again is most often one touched last.
+  for (auto it = fEntries.rbegin(); it != fEntries.rend(); ++it)
+    if (it->Buffer == buffer) return &*it;
   return nullptr;
+}
+
+TEditJournal::TEntry* TEditJournal::FindIndexed(const TBuffer* buffer) {
+  const std::size_t n = fIndex.Find(Hash(buffer), [&](std::size_t k) { return fEntries[k].Buffer == buffer; });
+  return n == TSlotIndex::kNone ? nullptr : &fEntries[n];
 }
 
 TEditJournal::TEntry& TEditJournal::Add(TBuffer* buffer) {
   TEntry entry{buffer, nullptr, false};
   if (fKeepImages) {
     for (const THeaderImage& header : Headers())
-      if (header.File == buffer->Owner()) entry.Appended = buffer->BufferNumber() > header.Units;
+      if (header.File == buffer->Owner()) {
+        entry.Appended = buffer->BufferNumber() > header.Units;
+        break;
+      }
   }
   fEntries.push_back(std::move(entry));
+  fSeen |= SeenBit(buffer);
+  if (fEntries.size() > kLinearEntries) [[unlikely]]
+    fIndex.Add(fEntries.size(), [this](std::size_t n) { return Hash(fEntries[n].Buffer); });
   return fEntries.back();
 }
 
@@ -148,6 +162,8 @@ void TEditJournal::Release() {
   for (TEntry& entry : fEntries)
     if (entry.Image) entry.Buffer->Owner()->GiveSpareBuffer(std::move(entry.Image));
   fEntries.clear();
+  fSeen = 0;
+  fIndex.Clear();
   fParts.clear();
   fPartBytes.clear();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tableengine/storage/Page.h"
+#include "tableengine/storage/SlotIndex.h"
 #include "tableengine/storage/TableFileHeader.h"
 
 class TBuffer;
@@ -78,10 +79,19 @@ private:
     std::int32_t Units = 0;
   };
 
+  // Entries up to this many are looked for one by one; more are indexed.
+  static constexpr std::size_t kLinearEntries = 16;
+
   void Release();
   // The entry of a buffer touched before, or null.
   TEntry* Find(const TBuffer* buffer);
+  TEntry* FindIndexed(const TBuffer* buffer);
+  // Records a buffer that has no entry yet.
   TEntry& Add(TBuffer* buffer);
+  static std::uint64_t Hash(const TBuffer* buffer) {
+    return reinterpret_cast<std::uintptr_t>(buffer) * 0x9E3779B97F4A7C15ull;
+  }
+  static std::uint64_t SeenBit(const TBuffer* buffer) { return std::uint64_t(1) << (Hash(buffer) >> 58); }
   void KeepImage(TEntry& entry);
   void KeepPart(TPage* page, bool inserted, std::size_t from, std::size_t to);
   std::span<const THeaderImage> Headers() const { return {fHeaders.data(), fHeaderCount}; }
@@ -91,6 +101,10 @@ private:
   bool fDone = false;
   bool fPinned = true;
   std::vector<TEntry> fEntries;
+  // The SeenBit of every entry's buffer: most buffers looked for have none,
+  // and most of those are told apart without a search.
+  std::uint64_t fSeen = 0;
+  TSlotIndex fIndex;  // the entries by buffer, once there are more than kLinearEntries
   std::vector<TPart> fParts;              // in the order kept
   std::vector<std::uint8_t> fPartBytes;
   std::array<THeaderImage, 3> fHeaders;  // data, index and BLOB file

@@ -1,7 +1,5 @@
 #include "tableengine/storage/DataJournal.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <set>
 
 #include "tableengine/storage/BufferedFile.h"
+#include "tableengine/storage/Crc32.h"
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EngineErrors.h"
@@ -32,29 +31,27 @@ constexpr std::int64_t kHeldLimit = std::int64_t(8) << 20;
 // The blocks of held bytes kept from one unit for the next, so that
 // repeated commits do not fault in fresh memory for each.
 constexpr std::int64_t kSpareLimit = std::int64_t(4) << 20;
+// Of those, short blocks (a unit's pages) only up to a few dozen and this
+// many bytes: enough for the commits of single changes.
+constexpr std::size_t kSpareShortCount = 64;
+constexpr std::int64_t kSpareShortLimit = std::int64_t(256) << 10;
+// Bytes a string holds without a block of its own.
+const std::int64_t kShortStringCapacity = static_cast<std::int64_t>(std::string().capacity());
+// File names kept beyond the writes of a unit, at most.
+constexpr std::size_t kKeptNames = 64;
 // Records of up to this size are gathered into one journal write; longer
 // bytes are written from where they are held.
 constexpr std::int64_t kGatherLimit = std::int64_t(64) << 10;
-
-void PutUInt(std::string& out, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
+// The journal's block: the gathered records (below kReadChunk) and room for
+// one record's fixed part or a move record past them; spilled bytes on
+// their way are read into it.
+constexpr std::size_t kRecordRoom = 2 + 255 + 8 + 4 + 255;
+constexpr std::size_t kBlockSize = static_cast<std::size_t>(kReadChunk) + kRecordRoom;
 
 std::uint64_t GetUInt(const std::uint8_t* in, int bytes) {
   std::uint64_t value = 0;
   for (int i = 0; i < bytes; ++i) value |= std::uint64_t(in[i]) << (8 * i);
   return value;
-}
-
-std::uint32_t Crc(std::uint32_t crc, const void* data, std::size_t size) {
-  const auto* p = static_cast<const Bytef*>(data);
-  while (size > 0) {
-    const auto chunk = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
-    crc = static_cast<std::uint32_t>(crc32(crc, p, chunk));
-    p += chunk;
-    size -= chunk;
-  }
-  return crc;
 }
 
 // The file-name part of a path.
@@ -82,6 +79,74 @@ void WriteAt(TEngineFile& file, std::int64_t offset, const void* data, std::int6
 void WriteAt(TEngineFile& file, std::int64_t offset, const std::string& data, bool cut) {
   WriteAt(file, offset, cut ? nullptr : data.data(), cut ? 0 : static_cast<std::int64_t>(data.size()));
 }
+
+// Writes the journal's bytes in order from the start of its file, with the
+// running CRC-32 of them: short ones gathered in the block first, long ones
+// from where they are.
+class TJournalWriter {
+public:
+  TJournalWriter(TEngineFile& file, char* block) : fFile(file), fBlock(block) {}
+
+  // Makes room for count (at most kRecordRoom) more bytes in the block.
+  void Reserve(std::size_t count) {
+    if (fUsed + count > kBlockSize) Flush();
+  }
+  // Appends bytes Reserve made room for.
+  void Append(const void* data, std::size_t count) {
+    std::memcpy(fBlock + fUsed, data, count);
+    fUsed += count;
+  }
+  void AppendUInt(std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) fBlock[fUsed++] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+  // Whether count bytes are gathered rather than written on their own.
+  bool Gathers(std::int64_t count) const {
+    return count <= kGatherLimit && static_cast<std::int64_t>(fUsed) + count < kReadChunk;
+  }
+  void Put(const char* data, std::int64_t count) {
+    if (Gathers(count)) {
+      Append(data, static_cast<std::size_t>(count));
+      return;
+    }
+    Flush();
+    Out(data, count);
+  }
+  // Where count gathered bytes go (Gathers(count)); Added takes them.
+  char* Tail() { return fBlock + fUsed; }
+  void Added(std::int64_t count) { fUsed += static_cast<std::size_t>(count); }
+  // Writes what the block holds; it is then free for bytes to Out.
+  void Flush() {
+    if (fUsed == 0) return;
+    Out(fBlock, static_cast<std::int64_t>(fUsed));
+    fUsed = 0;
+  }
+  void Out(const char* data, std::int64_t count) {
+    fCrc = Crc32(fCrc, data, static_cast<std::size_t>(count));
+    WriteAt(fFile, fWritten, data, count);
+    fWritten += count;
+  }
+  // The bytes so far, written or gathered.
+  std::int64_t Size() const { return fWritten + static_cast<std::int64_t>(fUsed); }
+  // Appends the mark (the records' size, the CRC-32 of all before it and the
+  // tail) and writes the rest.
+  void Finish(std::uint64_t recordsSize, const char* tail) {
+    Reserve(kMarkSize);
+    AppendUInt(recordsSize, 8);
+    fCrc = Crc32(fCrc, fBlock, fUsed);
+    AppendUInt(fCrc, 4);
+    Append(tail, 4);
+    WriteAt(fFile, fWritten, fBlock, static_cast<std::int64_t>(fUsed));
+    fWritten += static_cast<std::int64_t>(fUsed);
+    fUsed = 0;
+  }
+
+private:
+  TEngineFile& fFile;
+  char* fBlock;  // kBlockSize bytes
+  std::size_t fUsed = 0;
+  std::int64_t fWritten = 0;
+  std::uint32_t fCrc = 0;
+};
 
 // The part of a spill file's name after the journal's.
 constexpr char kSpillPart[] = ".spill";
@@ -129,7 +194,7 @@ void TDataJournal::Abandon() {
     // What the unit took from the spill file is the transaction's still.
     std::vector<TWrite> writes;
     writes.swap(fWrites);
-    fWriteIndex.clear();
+    fWriteIndex.Clear();
     fHeldBytes = 0;
     RestoreSpilled(writes);
   }
@@ -143,10 +208,12 @@ std::int64_t TDataJournal::HeldLimit() const {
 
 void TDataJournal::Hold(TWrite& write, const void* data, std::int64_t count) {
   if (fHeldBytes + count <= HeldLimit()) {
-    if (count >= kGatherLimit && write.Data.capacity() < static_cast<std::size_t>(count) && !fSpare.empty()) {
-      fSpareBytes -= static_cast<std::int64_t>(fSpare.back().capacity());
-      write.Data = std::move(fSpare.back());
-      fSpare.pop_back();
+    std::vector<std::string>& spare = count >= kGatherLimit ? fSpare : fSpareShort;
+    if (write.Data.capacity() < static_cast<std::size_t>(count) && !spare.empty()) {
+      fSpareBytes -= static_cast<std::int64_t>(spare.back().capacity());
+      if (&spare == &fSpareShort) fSpareShortBytes -= static_cast<std::int64_t>(spare.back().capacity());
+      write.Data = std::move(spare.back());
+      spare.pop_back();
     }
     write.Data.assign(static_cast<const char*>(data), static_cast<std::size_t>(count));
     fHeldBytes += count;
@@ -159,20 +226,45 @@ void TDataJournal::Hold(TWrite& write, const void* data, std::int64_t count) {
   fSpillEnd += count;
 }
 
+std::uint64_t TDataJournal::WriteHash(const TEngineFile* file, std::int64_t offset, std::int64_t count) {
+  const std::uint64_t key = reinterpret_cast<std::uintptr_t>(file) * 0xC2B2AE3D27D4EB4Full +
+                            static_cast<std::uint64_t>(offset) * 0x165667B19E3779F9ull +
+                            static_cast<std::uint64_t>(count);
+  return (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull;
+}
+
+std::uint32_t TDataJournal::NameOf(const TEngineFile& file) {
+  const auto same = [&](const TFileName& name) { return name.File == &file && name.Path == file.FileName(); };
+  if (fLastName < fNames.size() && same(fNames[fLastName])) return static_cast<std::uint32_t>(fLastName);
+  for (std::size_t n = 0; n < fNames.size(); ++n)
+    if (same(fNames[n])) {
+      fLastName = n;
+      return static_cast<std::uint32_t>(n);
+    }
+  // Names of files gone are dropped while no write refers to them.
+  if (fWrites.empty() && fNames.size() >= kKeptNames) fNames.clear();
+  fNames.push_back({&file, file.FileName(), PlainName(file.FileName())});
+  fLastName = fNames.size() - 1;
+  return static_cast<std::uint32_t>(fLastName);
+}
+
 void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) {
   TWrite write;
   write.File = &file;
-  write.Name = PlainName(file.FileName());
+  write.Name = NameOf(file);
   write.Offset = offset;
   write.Cut = count == 0;
-  write.Last = offset == 0 && count > 0 && EndsWithText(write.Name, fDirectory.Engine()->TableDataExtension);
+  write.Last = offset == 0 && count > 0 && EndsWithText(NameText(write), fDirectory.Engine()->TableDataExtension);
   // A later write of the same bytes replaces an earlier one (headers are
   // written more than once in a unit).
   if (!write.Cut) {
-    const auto key = std::make_tuple(static_cast<const TEngineFile*>(&file), offset, count);
-    const auto [at, fresh] = fWriteIndex.emplace(key, fWrites.size());
-    if (!fresh) {
-      TWrite& earlier = fWrites[at->second];
+    const std::uint64_t hash = WriteHash(&file, offset, count);
+    const std::size_t at = fWriteIndex.Find(hash, [&](std::size_t n) {
+      const TWrite& earlier = fWrites[n];
+      return earlier.File == &file && earlier.Offset == offset && earlier.Count == count;
+    });
+    if (at != TSlotIndex::kNone) {
+      TWrite& earlier = fWrites[at];
       fHeldBytes -= static_cast<std::int64_t>(earlier.Data.size());
       earlier.Data.clear();
       earlier.SpillAt = -1;
@@ -180,8 +272,15 @@ void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* d
       Hold(earlier, data, count);
       return;
     }
+    write.Count = count;
+    Hold(write, data, count);
+    fWrites.push_back(std::move(write));
+    fWriteIndex.Add(fWrites.size(), [this](std::size_t n) {
+      const TWrite& entry = fWrites[n];
+      return WriteHash(entry.File, entry.Offset, entry.Count);
+    });
+    return;
   }
-  if (count > 0) Hold(write, data, count);
   fWrites.push_back(std::move(write));
 }
 
@@ -244,13 +343,18 @@ void TDataJournal::OpenSpill() {
 
 template <class TPut>
 void TDataJournal::CopySpill(std::int64_t at, std::int64_t count, TPut&& put) {
-  std::vector<char> chunk(static_cast<std::size_t>(std::min(count, kReadChunk)));
+  char* const chunk = Block();
   for (std::int64_t done = 0; done < count;) {
     const std::int64_t n = std::min(count - done, kReadChunk);
-    ReadSpill(at + done, chunk.data(), n);
-    put(chunk.data(), n);
+    ReadSpill(at + done, chunk, n);
+    put(chunk, n);
     done += n;
   }
+}
+
+char* TDataJournal::Block() {
+  if (!fBlock) fBlock = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  return fBlock.get();
 }
 
 void TDataJournal::ReadSpill(std::int64_t at, void* target, std::int64_t count) {
@@ -297,7 +401,7 @@ void TDataJournal::TakeSpilled(TEngineFile& file) {
   if (taken.empty()) return;
   TWrite write;
   write.File = &file;
-  write.Name = PlainName(file.FileName());
+  write.Name = NameOf(file);
   write.Offset = 0;
   write.Cut = false;
   write.Last = false;
@@ -353,7 +457,7 @@ void TDataJournal::Commit(bool sync) {
   fMarked = false;
   std::vector<TWrite> writes;
   writes.swap(fWrites);
-  fWriteIndex.clear();
+  fWriteIndex.Clear();
   fHeldBytes = 0;
   std::vector<TMove> moves;
   moves.swap(fMoves);
@@ -386,10 +490,13 @@ void TDataJournal::Commit(bool sync) {
 void TDataJournal::KeepSpare(std::vector<TWrite>& writes) {
   for (TWrite& write : writes) {
     const auto capacity = static_cast<std::int64_t>(write.Data.capacity());
-    if (capacity < kGatherLimit || fSpareBytes + capacity > kSpareLimit) continue;
+    if (capacity <= kShortStringCapacity || fSpareBytes + capacity > kSpareLimit) continue;
+    const bool isShort = capacity < kGatherLimit;
+    if (isShort && (fSpareShort.size() >= kSpareShortCount || fSpareShortBytes + capacity > kSpareShortLimit)) continue;
     write.Data.clear();
     fSpareBytes += capacity;
-    fSpare.push_back(std::move(write.Data));
+    if (isShort) fSpareShortBytes += capacity;
+    (isShort ? fSpareShort : fSpare).push_back(std::move(write.Data));
   }
 }
 
@@ -469,65 +576,54 @@ void TDataJournal::MoveFiles(const std::vector<TMove>& moves) {
 }
 
 void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::vector<TMove>& moves, bool sync) {
-  // The records go out a piece at a time, and long bytes straight from where
+  // The records go out a block at a time, and long bytes straight from where
   // they are, so that a unit never needs its size in memory.
-  std::string piece(kHead, kHeadSize);
-  std::int64_t written = 0;
-  std::uint32_t crc = 0;
-  const auto out = [&](const char* data, std::int64_t count) {
-    crc = Crc(crc, data, static_cast<std::size_t>(count));
-    WriteAt(fFile, written, data, count);
-    written += count;
+  TJournalWriter out(fFile, Block());
+  out.Append(kHead, kHeadSize);
+  const auto record = [&](std::uint8_t kind, const std::string& name, std::int64_t offset, std::int64_t size) {
+    out.Reserve(2 + name.size() + 8 + 4);
+    out.AppendUInt(kind, 1);
+    out.AppendUInt(name.size(), 1);
+    out.Append(name.data(), name.size());
+    out.AppendUInt(static_cast<std::uint64_t>(offset), 8);
+    out.AppendUInt(static_cast<std::uint64_t>(size), 4);
   };
-  const auto flush = [&] {
-    if (piece.empty()) return;
-    out(piece.data(), static_cast<std::int64_t>(piece.size()));
-    piece.clear();
-  };
-  const auto put = [&](const char* data, std::int64_t count) {
-    if (count <= kGatherLimit && static_cast<std::int64_t>(piece.size()) + count < kReadChunk) {
-      piece.append(data, static_cast<std::size_t>(count));
+  // Spilled bytes are read into the block: behind the gathered records when
+  // short, else a block at a time after them.
+  const auto spilled = [&](std::int64_t at, std::int64_t count) {
+    if (out.Gathers(count)) {
+      ReadSpill(at, out.Tail(), count);
+      out.Added(count);
       return;
     }
-    flush();
-    out(data, count);
-  };
-  const auto record = [&](const TWrite& write, std::uint8_t kind, std::int64_t offset, std::int64_t size) {
-    piece.push_back(static_cast<char>(kind));
-    piece.push_back(static_cast<char>(write.Name.size()));
-    piece += write.Name;
-    PutUInt(piece, static_cast<std::uint64_t>(offset), 8);
-    PutUInt(piece, static_cast<std::uint64_t>(size), 4);
+    out.Flush();
+    for (std::int64_t done = 0; done < count;) {
+      const std::int64_t n = std::min(count - done, kReadChunk);
+      ReadSpill(at + done, fBlock.get(), n);
+      out.Out(fBlock.get(), n);
+      done += n;
+    }
   };
   for (const TWrite& write : writes) {
     if (!write.Taken.empty()) {
       for (const auto& [offset, unit] : write.Taken) {
-        record(write, kWriteRecord, offset, unit.Size);
-        CopySpill(unit.At, unit.Size, put);
+        record(kWriteRecord, NameText(write), offset, unit.Size);
+        spilled(unit.At, unit.Size);
       }
       continue;
     }
-    record(write, write.Cut ? kCutRecord : kWriteRecord, write.Offset, write.Size());
+    record(write.Cut ? kCutRecord : kWriteRecord, NameText(write), write.Offset, write.Size());
     if (write.SpillAt < 0)
-      put(write.Data.data(), static_cast<std::int64_t>(write.Data.size()));
+      out.Put(write.Data.data(), static_cast<std::int64_t>(write.Data.size()));
     else
-      CopySpill(write.SpillAt, write.SpillSize, put);
+      spilled(write.SpillAt, write.SpillSize);
   }
   for (const TMove& move : moves) {
-    piece.push_back(static_cast<char>(kMoveRecord));
-    piece.push_back(static_cast<char>(move.Source.size()));
-    piece += move.Source;
-    PutUInt(piece, 0, 8);
-    PutUInt(piece, move.Target.size(), 4);
-    piece += move.Target;
+    out.Reserve(2 + move.Source.size() + 8 + 4 + move.Target.size());
+    record(kMoveRecord, move.Source, 0, static_cast<std::int64_t>(move.Target.size()));
+    out.Append(move.Target.data(), move.Target.size());
   }
-  PutUInt(piece, static_cast<std::uint64_t>(written + static_cast<std::int64_t>(piece.size()) -
-                                            static_cast<std::int64_t>(kHeadSize)),
-          8);
-  crc = Crc(crc, piece.data(), piece.size());
-  PutUInt(piece, crc, 4);
-  piece.append(kTail, 4);
-  WriteAt(fFile, written, piece.data(), static_cast<std::int64_t>(piece.size()));
+  out.Finish(static_cast<std::uint64_t>(out.Size() - static_cast<std::int64_t>(kHeadSize)), kTail);
   if (sync) fFile.Flush();
 }
 
@@ -621,7 +717,7 @@ void TDataJournal::RecoverLocked() {
           fFile.Seek(at);
           fFile.Read(chunk.data(), count, false);
         }
-        crc = Crc(crc, chunk.data(), chunk.size());
+        crc = Crc32(crc, chunk.data(), chunk.size());
         at += count;
       }
       whole = crc == static_cast<std::uint32_t>(GetUInt(mark + 8, 4));

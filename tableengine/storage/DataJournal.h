@@ -2,11 +2,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "tableengine/storage/EngineFile.h"
+#include "tableengine/storage/SlotIndex.h"
 
 class TDataDirectory;
 class TDataEngine;
@@ -119,8 +120,9 @@ private:
   using TSpilledUnits = std::map<std::int64_t, TSpilled>;  // by file offset
   struct TWrite {
     TEngineFile* File;      // the table's own file object, open for the unit
-    std::string Name;       // its plain name in the folder
+    std::uint32_t Name;     // its plain name in the folder: the number of its TFileName
     std::int64_t Offset;    // the new size of a cut
+    std::int64_t Count = 0;  // the bytes of a write that a later one of them replaces (0: none)
     std::string Data;       // empty for a cut and a spilled unit
     bool Cut;
     bool Last;              // a data file's header
@@ -131,6 +133,12 @@ private:
     TSpilledUnits Taken;
     std::int64_t Size() const { return SpillAt >= 0 ? SpillSize : static_cast<std::int64_t>(Data.size()); }
   };
+  // The plain name of a file object's path, kept from one unit to the next.
+  struct TFileName {
+    const TEngineFile* File;
+    std::string Path;
+    std::string Name;
+  };
   // A move of a unit: plain names in the folder.
   struct TMove {
     std::string Source;
@@ -139,6 +147,10 @@ private:
   // Where the spill file holds the unit of unitSize at offset, or -1.
   static std::int64_t SpilledAt(const TSpilledUnits& units, std::int64_t offset, std::int64_t unitSize);
 
+  // The number of the file's plain name in fNames.
+  std::uint32_t NameOf(const TEngineFile& file);
+  const std::string& NameText(const TWrite& write) const { return fNames[write.Name].Name; }
+  static std::uint64_t WriteHash(const TEngineFile* file, std::int64_t offset, std::int64_t count);
   // The journal file, opened (and made when missing) for the directory's life.
   void OpenFile();
   // The spill file, made on first use.
@@ -150,8 +162,11 @@ private:
   // transaction's caches have left of its memory limit, so that its commit
   // stays within the limit.
   std::int64_t HeldLimit() const;
-  // Writes count bytes of the spill file at offset to the journal through
-  // put, a chunk at a time.
+  // The block that gathers a commit's records and carries spilled bytes on
+  // their way, made on first use.
+  char* Block();
+  // Hands count bytes of the spill file at offset to put, a chunk at a time
+  // (in the block).
   template <class TPut>
   void CopySpill(std::int64_t at, std::int64_t count, TPut&& put);
   // Replays or discards what the journal holds; under the journal lock.
@@ -189,15 +204,22 @@ private:
   std::vector<TWrite> fWrites;
   std::vector<TMove> fMoves;
   std::int64_t fHeldBytes = 0;  // the bytes of fWrites kept in memory
-  std::vector<std::string> fSpare;  // emptied blocks of a finished unit for the next one's bytes
+  // Emptied blocks of a finished unit for the next one's bytes: long ones
+  // and short ones apart.
+  std::vector<std::string> fSpare;
+  std::vector<std::string> fSpareShort;
   std::int64_t fSpareBytes = 0;
-  // Where each (file, offset, size) of fWrites is, so that a later write of
+  std::int64_t fSpareShortBytes = 0;  // of them in fSpareShort
+  // Where each (file, offset, Count) of fWrites is, so that a later write of
   // the same bytes replaces the earlier one.
-  std::map<std::tuple<const TEngineFile*, std::int64_t, std::int64_t>, std::size_t> fWriteIndex;
+  TSlotIndex fWriteIndex;
+  std::vector<TFileName> fNames;  // the names of fWrites (and of files before them)
+  std::size_t fLastName = 0;      // the one found last
   bool fMarked = false;
   TEngineFile fSpill;
   std::int64_t fSpillEnd = 0;
   std::map<const TEngineFile*, TSpilledUnits> fSpilled;
+  std::unique_ptr<char[]> fBlock;  // see Block()
 };
 
 // A unit of the directory's journal: committed by Commit, dropped when it
