@@ -116,7 +116,8 @@ public:
   void SetFilterOptions(TFilterOptions options) override;
   void SetOnFilterRecord(const TFilterRecordEvent& handler) override;
 
-  bool GetActiveRecordBuffer(std::uint8_t*& buffer) override;
+  // Final: SetFieldData counts on the edit and insert states showing ActiveBuffer.
+  bool GetActiveRecordBuffer(std::uint8_t*& buffer) final;
   bool GetFieldData(const TField* field, std::uint8_t* buffer) override;
   // Only in edit, insert, key entry and the internal states; any other
   // state raises "Table is not in edit or insert mode".
