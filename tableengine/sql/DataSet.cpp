@@ -338,7 +338,14 @@ void TDataSet::Post() {
   FreeFieldBuffers();
   fState = dsBrowse;
   fModified = false;
-  Resync();
+  if (fBuffer && GetPostedRecord(fBuffer)) {
+    // What Resync comes to when the current record reads.
+    fCursorMoved = false;
+    fBof = fEof = false;
+    DataEvent(deDataSetChange);
+  } else {
+    Resync();
+  }
   DataEvent(deUpdateState);
   Fire(AfterPost, this);
 }

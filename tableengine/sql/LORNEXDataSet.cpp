@@ -469,10 +469,25 @@ void TLORNEXDataSet::DoOnNewRecord() {
 
 void TLORNEXDataSet::InternalPost() {
   std::uint8_t* buffer = ActiveBuffer();
-  if (State() == dsEdit)
+  fAppendPosted = false;
+  if (State() == dsEdit) {
     Cursor()->ModifyRecord(buffer, true, false, true);
-  else
+  } else {
     Cursor()->AppendRecord(buffer, true, false, false, false, true);
+    fAppendPosted = true;
+  }
+}
+
+bool TLORNEXDataSet::GetPostedRecord(std::uint8_t* buffer) {
+  const bool appended = fAppendPosted;
+  fAppendPosted = false;
+  TDataCursor* cursor = Cursor();
+  if (!appended || !cursor || !cursor->TakeAppendedRecord(buffer)) return false;
+  // As GetRecord finishes a current record that it read.
+  SetRecordInfo(buffer, cursor->GetRecordNumber(), bfCurrent);
+  GetCalcFields(buffer);
+  cursor->GetBookmark(buffer + fBookmarkOffset);
+  return true;
 }
 
 void TLORNEXDataSet::InternalCancel() {

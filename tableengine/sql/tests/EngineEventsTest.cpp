@@ -7,6 +7,7 @@
 #include "tableengine/sql/LORNEXParams.h"
 #include "tableengine/sql/LORNEXRecord.h"
 #include "tableengine/sql/LORNEXRecordDataSet.h"
+#include "tableengine/sql/LORNEXTable.h"
 #include "tableengine/sql/tests/ComponentTestSupport.h"
 #include "tableengine/storage/CompressionRoutines.h"
 #include "tableengine/storage/DataEngine.h"
@@ -82,6 +83,41 @@ TEST_F(EngineEvents, TriggersFireFromWhenTheyAreSetUntilTheyAreCleared) {
   EXPECT_EQ(fired, (std::vector<std::string>{"after:one", "before:two", "after:two", "before:three"}));
   EXPECT_FALSE(fEngine->BeforeInsertTrigger());
   EXPECT_EQ(Names(*fCursor).size(), 5u);
+}
+
+TEST_F(EngineEvents, APostShowsTheRecordAsAnAfterInsertTriggerLeftIt) {
+  // Row: in a transaction or not, an after-insert trigger that renames the
+  // new record through another cursor, or none.
+  struct TCase {
+    bool transaction;
+    bool renaming;
+  };
+  for (const TCase c : {TCase{true, true}, TCase{true, false}, TCase{false, true}, TCase{false, false}}) {
+    SCOPED_TRACE(::testing::Message() << "transaction " << c.transaction << " renaming " << c.renaming);
+    TLORNEXTable table;
+    table.SetDatabaseName(QStringLiteral("TestDB"));
+    table.SetTableName(QStringLiteral("People"));
+    table.Open();
+    if (c.renaming)
+      fEngine->SetAfterInsertTrigger([this](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
+                                            TLORNEXRecord*) { Rename("renamed"); });
+    if (c.transaction) fDatabase->StartTransaction();
+    table.Append();
+    table.FieldByName(QStringLiteral("ID"))->SetAsInteger(7);
+    table.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("typed"));
+    table.Post();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("ID"))->AsInteger(), 7);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Name"))->AsString(), c.renaming ? "renamed" : "typed");
+    // The record shown is the current one: an edit of it goes through.
+    table.Edit();
+    table.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("edited"));
+    table.Post();
+    EXPECT_EQ(Names(*fCursor), std::vector<std::string>{"edited"});
+    if (c.transaction) fDatabase->Commit(true);
+    fEngine->SetAfterInsertTrigger(nullptr);
+    table.Delete();
+    table.Close();
+  }
 }
 
 TEST_F(EngineEvents, TriggersReachACoreDirectoryWithoutComponents) {
