@@ -364,6 +364,12 @@ public:
   std::uint16_t GetPriorRecord(std::uint8_t* buffer);
   // 0, 8705, 8706 or 8709; forEdit takes the record lock or checks for changes.
   std::uint16_t GetCurrentRecord(std::uint8_t* buffer, bool forEdit);
+  // Right after an AppendRecord that repositioned: copies the current record
+  // as GetCurrentRecord(buffer, false) would and answers true when the
+  // position and image the append kept still hold and no other process can
+  // have changed the table (exclusive or in a transaction); false, copying
+  // nothing, otherwise.
+  bool TakeAppendedRecord(std::uint8_t* buffer);
   bool SetToRecordNumber(std::int32_t number);
   std::int32_t GetRecordNumber() const;
   std::int32_t GetRecordCount() const;
@@ -1041,6 +1047,7 @@ private:
   TKeptPosition fKept;  // after the last reposition after an append
   TLeafMemory fLeafMemory;  // of the last key-range walk
   std::vector<std::uint8_t> fKeptImage;  // the current record then
+  bool fAppendedCurrent = false;  // the last change was an append that repositioned
 
   // Text-index parameters.
   TLocaleStringList fStopWords;

@@ -331,7 +331,9 @@ bool TDataCursor::KeyFieldsDiffer(const TIndexInfo& index, const std::uint8_t* r
 void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepPhysical, bool keepAutoInc,
                                bool skipUnique, bool computeHash) {
   CheckNotReadOnly();
+  fAppendedCurrent = false;
   RunEdit(0, 0, values, [&] {
+    fAppendedCurrent = false;
     std::fill(fOld.begin(), fOld.end(), 0);
     Trigger(0, values, -1);
     {
@@ -442,7 +444,23 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
     }
     Trigger(1, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
     std::fill(fOld.begin(), fOld.end(), 0);
+    fAppendedCurrent = reposition;
   });
+}
+
+bool TDataCursor::TakeAppendedRecord(std::uint8_t* buffer) {
+  const bool fresh = fAppendedCurrent;
+  fAppendedCurrent = false;
+  // GetCurrentRecord's reading without a read, without its look for other
+  // processes' changes, which none can make: the position and the image the
+  // append kept still hold (a trigger or another cursor that changed either
+  // makes this false) and the record is in the cache.
+  if (!fresh || !(Exclusive || IsTableInTransaction()) || fBOF || fEOF || !KeptPositionFresh() ||
+      !DataFile().CachedBuffer(static_cast<std::int32_t>(fPhysical)))
+    return false;
+  FinishCurrentRecord();
+  std::memcpy(buffer, fCurrent.data(), fRecordSize);
+  return true;
 }
 
 void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skipUnique, bool) {

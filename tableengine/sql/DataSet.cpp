@@ -10,18 +10,23 @@
 #include "tableengine/sql/DataSource.h"
 #include "tableengine/sql/DatabaseError.h"
 #include "tableengine/sql/FieldValues.h"
+#include "tableengine/storage/EngineTypes.h"
 
 // ---- TField ----
 
 namespace {
 
-// A zeroed buffer for a field's value in the engine's form (at least 8
-// bytes), on the stack unless the value is long.
+// A buffer for a field's value in the engine's form (at least 8 bytes), on
+// the stack unless the value is long; zeroed unless the caller writes all
+// of its dataSize bytes itself.
 class TValueBuffer {
 public:
-  explicit TValueBuffer(int dataSize) {
+  explicit TValueBuffer(int dataSize, bool zeroed = true) {
     const auto size = static_cast<std::size_t>(std::max(dataSize, 8));
     if (size > sizeof(fLocal)) fLarge.assign(size, 0);
+    else if (!zeroed) return;
+    // The short values (numbers, dates) take one store of a known size.
+    else if (size == 8) std::memset(fLocal, 0, 8);
     else std::memset(fLocal, 0, size);
   }
   std::uint8_t* Data() { return fLarge.empty() ? fLocal : fLarge.data(); }
@@ -97,7 +102,8 @@ void TField::SetAsVariant(const QVariant& value) {
 }
 
 void TField::SetAsString(const QString& value) {
-  TValueBuffer buffer(DataSize());
+  // The string form is written in full by its conversion.
+  TValueBuffer buffer(DataSize(), fBlob || fEngineType != dtString);
   const std::optional<bool> stored =
       fBlob ? std::nullopt : TextToEngineValue(fEngineType, DataSize(), value, buffer.Data());
   if (!stored) return SetAsVariant(value);
@@ -332,7 +338,14 @@ void TDataSet::Post() {
   FreeFieldBuffers();
   fState = dsBrowse;
   fModified = false;
-  Resync();
+  if (fBuffer && GetPostedRecord(fBuffer)) {
+    // What Resync comes to when the current record reads.
+    fCursorMoved = false;
+    fBof = fEof = false;
+    DataEvent(deDataSetChange);
+  } else {
+    Resync();
+  }
   DataEvent(deUpdateState);
   Fire(AfterPost, this);
 }
@@ -402,6 +415,8 @@ QVariant TDataSet::Lookup(const QString&, const QVariant&, const QString&) {
 bool TDataSet::FindRecord(bool, bool) { DatabaseError(QStringLiteral("Capability not supported")); }
 
 void TDataSet::DataEvent(TDataEvent event) {
+  if (fDataSources.empty()) return;
+  // A copy: a data link may detach its source while it is notified.
   for (TDataSource* source : std::vector<TDataSource*>(fDataSources)) source->NotifyDataLinks(event);
 }
 

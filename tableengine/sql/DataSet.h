@@ -281,6 +281,10 @@ protected:
   virtual void InternalLast() {}
   virtual void InternalEdit() {}
   virtual void InternalPost() {}
+  // After InternalPost: the posted record into buffer as GetRecord(buffer,
+  // gmCurrent) would read it, when the source holds it without a read;
+  // false, and the post reads it, otherwise.
+  virtual bool GetPostedRecord(std::uint8_t* /*buffer*/) { return false; }
   virtual void InternalCancel() {}
   virtual void InternalRefresh() {}
   virtual void InternalHandleException() {}

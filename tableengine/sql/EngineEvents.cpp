@@ -255,10 +255,7 @@ void TLORNEXEngine::SetOnCustomFunction(TCustomFunctionEvent handler) {
 // ---- triggers and error events ----
 
 void TLORNEXEngine::InstallFixedBridges() {
-  fCore->TriggerHook = [this](int kind, TDataSession* session, std::uint8_t* image, std::uint8_t* record,
-                              std::int32_t number, TDataCursor* cursor, TDataDirectory* directory) {
-    DoTrigger(kind, session, image, record, number, cursor, directory);
-  };
+  UpdateTriggerHook();
   fCore->ErrorEventHook = [this](int kind, TDataSession* session, int& action, const std::exception& error,
                                  std::uint8_t* record, std::int32_t number, TDataCursor* cursor,
                                  TDataDirectory* directory) {
@@ -329,21 +326,45 @@ void TLORNEXEngine::FreeRecordObject(TDataCursor* cursor) {
 
 void TLORNEXEngine::ResetRetries(TDataCursor* cursor) { fRetries.erase(cursor); }
 
+void TLORNEXEngine::SetTrigger(int kind, TTriggerEvent handler) {
+  fTriggers[kind] = std::move(handler);
+  UpdateTriggerHook();
+}
+
+void TLORNEXEngine::UpdateTriggerHook() {
+  bool wanted = !fRetries.empty();
+  for (const TTriggerEvent& trigger : fTriggers) wanted = wanted || static_cast<bool>(trigger);
+  // Never replaced while installed, nor removed while it runs: the hook may
+  // be the caller.
+  if (!wanted) {
+    if (fTriggerDepth == 0) fCore->TriggerHook = nullptr;
+    return;
+  }
+  if (fCore->TriggerHook) return;
+  fCore->TriggerHook = [this](int kind, TDataSession* session, std::uint8_t* image, std::uint8_t* record,
+                              std::int32_t number, TDataCursor* cursor, TDataDirectory* directory) {
+    struct TDepth {
+      int& Depth;
+      ~TDepth() { --Depth; }
+    } depth{++fTriggerDepth};
+    DoTrigger(kind, session, image, record, number, cursor, directory);
+  };
+}
+
 void TLORNEXEngine::DoTrigger(int kind, TDataSession* session, std::uint8_t* recordImage, std::uint8_t* recordBuffer,
                               std::int32_t recordNumber, TDataCursor* cursor, TDataDirectory* directory) {
   const bool after = kind == 1 || kind == 3 || kind == 5;
   // A change that came through ends the retries of its error events.
-  if (after) ResetRetries(cursor);
-  const TTriggerEvent* events[6] = {&BeforeInsertTrigger, &AfterInsertTrigger, &BeforeUpdateTrigger,
-                                    &AfterUpdateTrigger,  &BeforeDeleteTrigger, &AfterDeleteTrigger};
+  if (after && !fRetries.empty()) ResetRetries(cursor);
   bool any = false;
-  for (const TTriggerEvent* e : events) any = any || static_cast<bool>(*e);
+  for (const TTriggerEvent& trigger : fTriggers) any = any || static_cast<bool>(trigger);
   if (!any || kind < 0 || kind > 5 || !cursor) return;
+  const TTriggerEvent* events = fTriggers;
   TLORNEXSession* sessionComponent = SessionComponentOf(session);
   TLORNEXDatabase* databaseComponent = DatabaseComponentOf(directory);
   TLORNEXRecord* record = RecordObject(cursor);
   const QString tableName = Q(cursor->GetTableName());
-  const TTriggerEvent& handler = *events[kind];
+  const TTriggerEvent& handler = events[kind];
   try {
     if (!after) {
       if (!handler) return;
@@ -399,6 +420,8 @@ void TLORNEXEngine::DoError(int kind, TDataSession* session, int& action, const 
     if (state.Kind != kind || state.Record != recordNumber) state = TRetryState{kind, recordNumber, 0};
     if (++state.Count > kMaxErrorRetries) answer = daFail;
   }
+  // The retry's success, seen by the after trigger, ends the count.
+  if (answer == daRetry) UpdateTriggerHook();
   if (answer != daRetry) {
     fRetries.erase(cursor);
     record->EndEdit();

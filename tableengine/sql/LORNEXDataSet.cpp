@@ -361,6 +361,16 @@ bool TLORNEXDataSet::IsIndexField(const TField* field) const {
 
 void TLORNEXDataSet::SetFieldData(TField* field, const std::uint8_t* buffer) {
   const TDataSetState state = State();
+  if ((state == dsEdit || state == dsInsert) && !field->IsCalculated()) {
+    // A record field of the record being edited: what the checks below
+    // come to in these states.
+    std::uint8_t* record = ActiveBuffer();
+    TDataCursor* cursor = Cursor();
+    if (!record || !cursor || field->FieldNo() < 1) return;
+    cursor->SetFieldValue(field->FieldNo(), record, buffer);
+    FieldChanged(field);
+    return;
+  }
   switch (state) {
     case dsEdit: case dsInsert: case dsSetKey: case dsCalcFields: case dsFilter: case dsNewValue: case dsInternalCalc:
       break;
@@ -459,10 +469,25 @@ void TLORNEXDataSet::DoOnNewRecord() {
 
 void TLORNEXDataSet::InternalPost() {
   std::uint8_t* buffer = ActiveBuffer();
-  if (State() == dsEdit)
+  fAppendPosted = false;
+  if (State() == dsEdit) {
     Cursor()->ModifyRecord(buffer, true, false, true);
-  else
+  } else {
     Cursor()->AppendRecord(buffer, true, false, false, false, true);
+    fAppendPosted = true;
+  }
+}
+
+bool TLORNEXDataSet::GetPostedRecord(std::uint8_t* buffer) {
+  const bool appended = fAppendPosted;
+  fAppendPosted = false;
+  TDataCursor* cursor = Cursor();
+  if (!appended || !cursor || !cursor->TakeAppendedRecord(buffer)) return false;
+  // As GetRecord finishes a current record that it read.
+  SetRecordInfo(buffer, cursor->GetRecordNumber(), bfCurrent);
+  GetCalcFields(buffer);
+  cursor->GetBookmark(buffer + fBookmarkOffset);
+  return true;
 }
 
 void TLORNEXDataSet::InternalCancel() {

@@ -116,7 +116,8 @@ public:
   void SetFilterOptions(TFilterOptions options) override;
   void SetOnFilterRecord(const TFilterRecordEvent& handler) override;
 
-  bool GetActiveRecordBuffer(std::uint8_t*& buffer) override;
+  // Final: SetFieldData counts on the edit and insert states showing ActiveBuffer.
+  bool GetActiveRecordBuffer(std::uint8_t*& buffer) final;
   bool GetFieldData(const TField* field, std::uint8_t* buffer) override;
   // Only in edit, insert, key entry and the internal states; any other
   // state raises "Table is not in edit or insert mode".
@@ -165,6 +166,8 @@ protected:
   void InternalLast() override;
   void InternalEdit() override;
   void InternalPost() override;
+  // The record an append just stored, when the cursor has it at hand.
+  bool GetPostedRecord(std::uint8_t* buffer) override;
   void InternalCancel() override;
   void InternalRefresh() override;
   void InternalHandleException() override;
@@ -231,6 +234,7 @@ private:
   std::uint16_t fRecordSize = 0;
   std::uint16_t fInfoOffset = 0;
   std::uint16_t fBookmarkOffset = 0;
+  bool fAppendPosted = false;  // the last InternalPost was an append that came through
   std::uint16_t fBookmarkSize = 0;
   std::uint32_t fBufferSize = 0;
   std::int32_t fReadAheadCount = 1;

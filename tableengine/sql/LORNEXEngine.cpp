@@ -130,8 +130,7 @@ void TLORNEXEngine::SetDefaults() {
   SetOnTextIndexFilter(nullptr);
   SetOnTextIndexTokenFilter(nullptr);
   SetOnCustomFunction(nullptr);
-  BeforeInsertTrigger = AfterInsertTrigger = BeforeUpdateTrigger = AfterUpdateTrigger = BeforeDeleteTrigger =
-      AfterDeleteTrigger = nullptr;
+  for (TTriggerEvent& trigger : fTriggers) trigger = nullptr;
   OnInsertError = OnUpdateError = OnDeleteError = nullptr;
 }
 

@@ -205,8 +205,21 @@ public:
   void SetOnTextIndexTokenFilter(TTextIndexTokenFilterEvent handler);
   void SetOnCustomFunction(TCustomFunctionEvent handler);
 
-  TTriggerEvent BeforeInsertTrigger, AfterInsertTrigger, BeforeUpdateTrigger, AfterUpdateTrigger,
-      BeforeDeleteTrigger, AfterDeleteTrigger;
+  // The trigger events. The core calls its trigger hook only while one of
+  // them is set or error-event retries are counted, so that a change
+  // without triggers pays no call.
+  const TTriggerEvent& BeforeInsertTrigger() const { return fTriggers[0]; }
+  const TTriggerEvent& AfterInsertTrigger() const { return fTriggers[1]; }
+  const TTriggerEvent& BeforeUpdateTrigger() const { return fTriggers[2]; }
+  const TTriggerEvent& AfterUpdateTrigger() const { return fTriggers[3]; }
+  const TTriggerEvent& BeforeDeleteTrigger() const { return fTriggers[4]; }
+  const TTriggerEvent& AfterDeleteTrigger() const { return fTriggers[5]; }
+  void SetBeforeInsertTrigger(TTriggerEvent handler) { SetTrigger(0, std::move(handler)); }
+  void SetAfterInsertTrigger(TTriggerEvent handler) { SetTrigger(1, std::move(handler)); }
+  void SetBeforeUpdateTrigger(TTriggerEvent handler) { SetTrigger(2, std::move(handler)); }
+  void SetAfterUpdateTrigger(TTriggerEvent handler) { SetTrigger(3, std::move(handler)); }
+  void SetBeforeDeleteTrigger(TTriggerEvent handler) { SetTrigger(4, std::move(handler)); }
+  void SetAfterDeleteTrigger(TTriggerEvent handler) { SetTrigger(5, std::move(handler)); }
   TErrorEvent OnInsertError, OnUpdateError, OnDeleteError;
 
   // The session component of a core session; one is made and attached when
@@ -251,6 +264,11 @@ private:
                std::uint8_t* recordBuffer, std::int32_t recordNumber, TDataCursor* cursor,
                TDataDirectory* directory);
   void ResetRetries(TDataCursor* cursor);
+  // The trigger of a kind (the core's numbering: 0 before insert .. 5 after delete).
+  void SetTrigger(int kind, TTriggerEvent handler);
+  // Installs the core's trigger hook when a trigger is set or retries are
+  // counted (an after trigger ends them); removes it otherwise.
+  void UpdateTriggerHook();
 
   std::unique_ptr<TDataEngine> fCore;
   std::unique_ptr<TLORNEXFunctions> fFunctions;
@@ -282,6 +300,8 @@ private:
   TTextIndexFilterEvent fOnTextIndexFilter;
   TTextIndexTokenFilterEvent fOnTextIndexTokenFilter;
   TCustomFunctionEvent fOnCustomFunction;
+  TTriggerEvent fTriggers[6];  // by kind, as SetTrigger numbers them
+  int fTriggerDepth = 0;       // calls of the trigger hook running
 
   std::map<TDataSession*, TLORNEXSession*> fSessionComponents;
   std::map<TDataDirectory*, TLORNEXDatabase*> fDatabaseComponents;

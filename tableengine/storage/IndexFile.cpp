@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "tableengine/storage/CursorServices.h"
@@ -159,13 +160,15 @@ bool TIndexFile::HeaderChanged() {
 
 void TIndexFile::ReadIndexDescriptors() {
   fDescriptorGeneration = NextDescriptorGeneration();
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(kDescriptorsSize));
-  ReadArea(kDescriptorsOffset, block.data(), block.size(), IsEncrypted());
+  // Not zeroed: the read fills it or raises.
+  const auto size = static_cast<std::size_t>(kDescriptorsSize);
+  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+  ReadArea(kDescriptorsOffset, block.get(), size, IsEncrypted());
   const int count = std::min<int>(fHeader.SecondaryCount(), TIndexFileHeader::kMaxSecondaryCount);
   for (int slot = 0; slot < TIndexFileHeader::kSlotCount; ++slot) {
     TIndexDescriptor& d = fSlots[static_cast<std::size_t>(slot)];
     if (slot <= count || slot == kTextSlot)
-      std::memcpy(d.Bytes(), block.data() + static_cast<std::size_t>(slot) * TIndexDescriptor::kSize,
+      std::memcpy(d.Bytes(), block.get() + static_cast<std::size_t>(slot) * TIndexDescriptor::kSize,
                   TIndexDescriptor::kSize);
     else
       d.Clear();

@@ -24,12 +24,19 @@ bool IsTextField(const TFieldDescriptor& field) {
   return field.DataType() == dtString || (field.DataType() == dtBlob && field.SubType() == stMemo);
 }
 
+// Thrown by a probing checker at its first finding, before anything is mended.
+struct TFirstFinding {};
+
 class TIndexChecker {
 public:
-  TIndexChecker(TIndexFileHeader& header, bool verifyOnly, const TIndexHeaderCheckContext& context)
-      : fHeader(header), fVerifyOnly(verifyOnly), fContext(context) {}
+  // A probing checker stops at the first finding; each mend follows a
+  // finding, so until then it changes nothing and logs nothing.
+  TIndexChecker(TIndexFileHeader& header, bool verifyOnly, const TIndexHeaderCheckContext& context,
+                bool probe = false)
+      : fHeader(header), fVerifyOnly(verifyOnly), fProbe(probe), fContext(context) {}
 
   void Finding(const std::string& message, const std::string& fixedEnding) {
+    if (fProbe) throw TFirstFinding();
     fValid = false;
     if (fContext.Log) fContext.Log(fVerifyOnly ? message : message + fixedEnding);
   }
@@ -154,6 +161,7 @@ public:
 private:
   TIndexFileHeader& fHeader;
   bool fVerifyOnly;
+  bool fProbe;
   const TIndexHeaderCheckContext& fContext;
   bool fValid = true;
 };
@@ -180,21 +188,45 @@ int IndexKeySum(const TIndexDescriptor& descriptor, const TIndexHeaderCheckConte
   return sum;
 }
 
+namespace {
+
+// The checks in their order; the findings of later ones see the mends of earlier ones.
+void RunIndexChecks(TIndexChecker& checker, TIndexFileHeader& header, TIndexSlots& slots) {
+  if (!checker.ValidPage(header.FirstFreePage())) checker.Finding("Invalid free index page pointer", ", error fixed");
+  const int count = std::min<int>(header.SecondaryCount(), TIndexFileHeader::kMaxSecondaryCount);
+  for (int slot = 0; slot <= count; ++slot) checker.CheckIndex(slots, slot);
+  checker.CheckTextIndex(slots);
+}
+
+// The repair's last steps: the slots marked for removal go, the version is set.
+void FinishRepair(TIndexFileHeader& header, TIndexSlots& slots) {
+  const int count = std::min<int>(header.SecondaryCount(), TIndexFileHeader::kMaxSecondaryCount);
+  for (int slot = count; slot >= 1; --slot)
+    if (slots[static_cast<std::size_t>(slot)].RemovalMark()) RemoveIndexSlot(header, slots, slot);
+  header.SetFormatVersion(TIndexFileHeader::kFormatVersion);
+}
+
+}  // namespace
+
 bool CheckIndexHeader(TIndexFileHeader& header, TIndexSlots& slots, bool verifyOnly,
                       const TIndexHeaderCheckContext& context) {
-  // Verify-only findings are made on copies, so that nothing changes.
+  // A sound header, the usual case, is checked in place: the probe changes
+  // nothing before its first finding.
+  try {
+    TIndexChecker probe(header, verifyOnly, context, true);
+    RunIndexChecks(probe, header, slots);
+    if (!verifyOnly) FinishRepair(header, slots);
+    return true;
+  } catch (const TFirstFinding&) {
+  }
+  // Findings are made and mended on copies, so that a verify-only check
+  // changes nothing and a repair that fails leaves the header as it was.
   TIndexFileHeader workHeader = header;
   TIndexSlots work = slots;
   TIndexChecker checker(workHeader, verifyOnly, context);
-  if (!checker.ValidPage(workHeader.FirstFreePage()))
-    checker.Finding("Invalid free index page pointer", ", error fixed");
-  const int count = std::min<int>(workHeader.SecondaryCount(), TIndexFileHeader::kMaxSecondaryCount);
-  for (int slot = 0; slot <= count; ++slot) checker.CheckIndex(work, slot);
-  checker.CheckTextIndex(work);
+  RunIndexChecks(checker, workHeader, work);
   if (verifyOnly) return checker.Valid();
-  for (int slot = count; slot >= 1; --slot)
-    if (work[static_cast<std::size_t>(slot)].RemovalMark()) RemoveIndexSlot(workHeader, work, slot);
-  workHeader.SetFormatVersion(TIndexFileHeader::kFormatVersion);
+  FinishRepair(workHeader, work);
   header = workHeader;
   slots = work;
   return checker.Valid();

@@ -7,6 +7,7 @@
 #include "tableengine/sql/LORNEXParams.h"
 #include "tableengine/sql/LORNEXRecord.h"
 #include "tableengine/sql/LORNEXRecordDataSet.h"
+#include "tableengine/sql/LORNEXTable.h"
 #include "tableengine/sql/tests/ComponentTestSupport.h"
 #include "tableengine/storage/CompressionRoutines.h"
 #include "tableengine/storage/DataEngine.h"
@@ -42,19 +43,19 @@ TEST_F(EngineEvents, ABeforeInsertTriggerChangesTheRecordThatIsStored) {
   TLORNEXDatabase* seenDatabase = nullptr;
   QString seenTable;
   QString afterName;
-  fEngine->BeforeInsertTrigger = [&](TLORNEXEngine*, TLORNEXSession* s, TLORNEXDatabase* d, const QString& table,
+  fEngine->SetBeforeInsertTrigger([&](TLORNEXEngine*, TLORNEXSession* s, TLORNEXDatabase* d, const QString& table,
                                      TLORNEXRecord* record) {
     seenSession = s;
     seenDatabase = d;
     seenTable = table;
     EXPECT_EQ(record->DataSet().FieldByName(QStringLiteral("Name"))->AsString(), "typed");
     SetName(record, "changed");
-  };
-  fEngine->AfterInsertTrigger = [&](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
+  });
+  fEngine->SetAfterInsertTrigger([&](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
                                     TLORNEXRecord* record) {
     EXPECT_FALSE(record->IsEditing());
     afterName = record->DataSet().FieldByName(QStringLiteral("Name"))->AsString();
-  };
+  });
   Append(*fCursor, 1, "typed");
   EXPECT_EQ(Names(*fCursor), (std::vector<std::string>{"changed"}));
   EXPECT_EQ(afterName, "changed");
@@ -63,17 +64,73 @@ TEST_F(EngineEvents, ABeforeInsertTriggerChangesTheRecordThatIsStored) {
   EXPECT_EQ(seenTable, "People");
 }
 
+TEST_F(EngineEvents, TriggersFireFromWhenTheyAreSetUntilTheyAreCleared) {
+  std::vector<std::string> fired;
+  const auto note = [&](const char* kind) {
+    return [&fired, kind](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&, TLORNEXRecord* record) {
+      fired.push_back(kind + record->DataSet().FieldByName(QStringLiteral("Name"))->AsString().toStdString());
+    };
+  };
+  Append(*fCursor, 1, "none");
+  fEngine->SetAfterInsertTrigger(note("after:"));
+  Append(*fCursor, 2, "one");
+  fEngine->SetBeforeInsertTrigger(note("before:"));
+  Append(*fCursor, 3, "two");
+  fEngine->SetAfterInsertTrigger(nullptr);
+  Append(*fCursor, 4, "three");
+  fEngine->SetBeforeInsertTrigger(nullptr);
+  Append(*fCursor, 5, "four");
+  EXPECT_EQ(fired, (std::vector<std::string>{"after:one", "before:two", "after:two", "before:three"}));
+  EXPECT_FALSE(fEngine->BeforeInsertTrigger());
+  EXPECT_EQ(Names(*fCursor).size(), 5u);
+}
+
+TEST_F(EngineEvents, APostShowsTheRecordAsAnAfterInsertTriggerLeftIt) {
+  // Row: in a transaction or not, an after-insert trigger that renames the
+  // new record through another cursor, or none.
+  struct TCase {
+    bool transaction;
+    bool renaming;
+  };
+  for (const TCase c : {TCase{true, true}, TCase{true, false}, TCase{false, true}, TCase{false, false}}) {
+    SCOPED_TRACE(::testing::Message() << "transaction " << c.transaction << " renaming " << c.renaming);
+    TLORNEXTable table;
+    table.SetDatabaseName(QStringLiteral("TestDB"));
+    table.SetTableName(QStringLiteral("People"));
+    table.Open();
+    if (c.renaming)
+      fEngine->SetAfterInsertTrigger([this](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
+                                            TLORNEXRecord*) { Rename("renamed"); });
+    if (c.transaction) fDatabase->StartTransaction();
+    table.Append();
+    table.FieldByName(QStringLiteral("ID"))->SetAsInteger(7);
+    table.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("typed"));
+    table.Post();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("ID"))->AsInteger(), 7);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Name"))->AsString(), c.renaming ? "renamed" : "typed");
+    // The record shown is the current one: an edit of it goes through.
+    table.Edit();
+    table.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("edited"));
+    table.Post();
+    EXPECT_EQ(Names(*fCursor), std::vector<std::string>{"edited"});
+    if (c.transaction) fDatabase->Commit(true);
+    fEngine->SetAfterInsertTrigger(nullptr);
+    table.Delete();
+    table.Close();
+  }
+}
+
 TEST_F(EngineEvents, TriggersReachACoreDirectoryWithoutComponents) {
   TDataSession* raw = fEngine->Core().CreateSession();
   TDataDirectory* directory = raw->OpenDataDirectory("Raw", Folder(), false, false);
   TDataCursor* cursor = OpenCursor(directory);
   TLORNEXDatabase* seen = nullptr;
-  fEngine->BeforeUpdateTrigger = [&](TLORNEXEngine*, TLORNEXSession* s, TLORNEXDatabase* d, const QString&,
+  fEngine->SetBeforeUpdateTrigger([&](TLORNEXEngine*, TLORNEXSession* s, TLORNEXDatabase* d, const QString&,
                                      TLORNEXRecord* record) {
     seen = d;
     EXPECT_EQ(s->Core(), raw);
     SetName(record, "by trigger");
-  };
+  });
   Append(*cursor, 1, "a");
   std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
   cursor->SetToBegin();
@@ -90,8 +147,8 @@ TEST_F(EngineEvents, TriggersReachACoreDirectoryWithoutComponents) {
 
 TEST_F(EngineEvents, AnOrdinaryFailureOfATriggerBecomesTheTriggerError) {
   Append(*fCursor, 1, "a");
-  fEngine->BeforeUpdateTrigger = [](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
-                                    TLORNEXRecord*) { throw std::runtime_error("no"); };
+  fEngine->SetBeforeUpdateTrigger([](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
+                                    TLORNEXRecord*) { throw std::runtime_error("no"); });
   try {
     Rename("b");
     ADD_FAILURE() << "no error";
@@ -103,18 +160,18 @@ TEST_F(EngineEvents, AnOrdinaryFailureOfATriggerBecomesTheTriggerError) {
   }
   EXPECT_EQ(Names(*fCursor), (std::vector<std::string>{"a"}));
   // An engine error of the handler passes unchanged.
-  fEngine->BeforeUpdateTrigger = [this](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
-                                        TLORNEXRecord*) { fEngine->Core().RaiseError(LORNEX_MINVALERR); };
+  fEngine->SetBeforeUpdateTrigger([this](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
+                                        TLORNEXRecord*) { fEngine->Core().RaiseError(LORNEX_MINVALERR); });
   EXPECT_EQ(EngineCodeOf([&] { Rename("c"); }), LORNEX_MINVALERR);
 }
 
 TEST_F(EngineEvents, ARetryAnswerRepeatsTheUpdateWithItsTrigger) {
   Append(*fCursor, 1, "a");
   int triggers = 0;
-  fEngine->BeforeUpdateTrigger = [&](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
+  fEngine->SetBeforeUpdateTrigger([&](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
                                      TLORNEXRecord*) {
     if (++triggers == 1) throw std::runtime_error("busy");
-  };
+  });
   int errors = 0;
   fEngine->OnUpdateError = [&](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString& table,
                                TLORNEXRecord* record, const std::exception& e, TDataAction& action) {
@@ -133,11 +190,11 @@ TEST_F(EngineEvents, ARetryAnswerRepeatsTheUpdateWithItsTrigger) {
 TEST_F(EngineEvents, AHandlerThatAlwaysRetriesIsStoppedAfterTheCap) {
   Append(*fCursor, 1, "a");
   int triggers = 0;
-  fEngine->BeforeUpdateTrigger = [&](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
+  fEngine->SetBeforeUpdateTrigger([&](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
                                      TLORNEXRecord*) {
     ++triggers;
     throw std::runtime_error("locked");
-  };
+  });
   int errors = 0;
   fEngine->OnUpdateError = [&](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&, TLORNEXRecord*,
                                const std::exception&, TDataAction& action) {
@@ -167,10 +224,10 @@ TEST_F(EngineEvents, AnAbortAnswerEndsTheInsertSilently) {
 TEST_F(EngineEvents, ADeleteTriggerSeesTheRecordBeingDeleted) {
   Append(*fCursor, 1, "gone");
   QString seen;
-  fEngine->BeforeDeleteTrigger = [&](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
+  fEngine->SetBeforeDeleteTrigger([&](TLORNEXEngine*, TLORNEXSession*, TLORNEXDatabase*, const QString&,
                                      TLORNEXRecord* record) {
     seen = record->DataSet().FieldByName(QStringLiteral("Name"))->AsString();
-  };
+  });
   std::vector<std::uint8_t> record = fCursor->NewRecordBuffer();
   fCursor->SetToBegin();
   ASSERT_EQ(fCursor->GetNextRecord(record.data()), 0);

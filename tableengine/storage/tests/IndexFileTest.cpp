@@ -408,3 +408,37 @@ TEST(IndexFile, RepairLogsAndMendsTheDescriptors) {
   EXPECT_FALSE(t.index.RepairHeader(&again, true));  // the free page is left to the index rebuild
   EXPECT_EQ(again.fLog, std::vector<std::string>{"Invalid free index page pointer"});
 }
+
+TEST(IndexFile, VerifyOnlyLeavesEveryDescriptorAsItWas) {
+  TempDir dir;
+  TIndexTable t(dir, {MakeField("N", dtInteger)});
+  t.index.AddSecondaryIndex(Definition("Good", {1}, 5, true));
+  // Findings late in the checks, after sound slots: a key size and the text index.
+  t.index.AddSecondaryIndex(Definition("Wide", {1}, 7, true));
+  TIndexDescriptor text;
+  text.SetName("Other");
+  t.index.SetIndexDescriptor(TIndexFileHeader::kTextIndexSlot, text);
+  std::vector<TBytes> before;
+  for (int slot = 0; slot < TIndexFileHeader::kSlotCount; ++slot) {
+    const std::uint8_t* bytes = t.index.GetIndexDescriptor(slot).Bytes();
+    before.emplace_back(bytes, bytes + TIndexDescriptor::kSize);
+  }
+  TTestCursor verify;
+  EXPECT_FALSE(t.index.RepairHeader(&verify, true));
+  const std::vector<std::string> expected = {"Invalid key size of 7 for index Wide",
+                                             "Invalid index definition for index Other"};
+  EXPECT_EQ(verify.fLog, expected);
+  for (int slot = 0; slot < TIndexFileHeader::kSlotCount; ++slot) {
+    const std::uint8_t* bytes = t.index.GetIndexDescriptor(slot).Bytes();
+    EXPECT_EQ(TBytes(bytes, bytes + TIndexDescriptor::kSize), before[static_cast<std::size_t>(slot)]) << slot;
+  }
+  TTestCursor repair;
+  EXPECT_FALSE(t.index.RepairHeader(&repair, false));
+  EXPECT_EQ(t.index.GetIndexDescriptor(2).KeySize(), 5);
+  EXPECT_EQ(t.index.GetIndexDescriptor(TIndexFileHeader::kTextIndexSlot).Name(), "Sys Text");
+  // Once mended, the header is sound and a repair finds nothing more to log.
+  TTestCursor again;
+  EXPECT_TRUE(t.index.RepairHeader(&again, false));
+  EXPECT_TRUE(again.fLog.empty());
+  EXPECT_EQ(t.index.GetSecondaryIndexCount(), 2);
+}
