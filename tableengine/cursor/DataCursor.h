@@ -552,7 +552,11 @@ public:
   // Fields by the table's numbering (-1 RecordID, -2 RecordHash), no check.
   bool ReadFieldValue(int number, const std::uint8_t* record, std::uint8_t* value) const;
   void WriteFieldValue(int number, std::uint8_t* record, const std::uint8_t* value);
-  const TFieldDescriptor& GetFieldDesc(int number) const;
+  const TFieldDescriptor& GetFieldDesc(int number) const {
+    const auto index = static_cast<std::size_t>(static_cast<unsigned>(number) - 1u);  // 0 and below wrap
+    if (index >= fFields.size()) RaiseUnknownField(number);
+    return fFields[index];
+  }
   const TFieldDescriptor* GetTableFieldDesc(int number) const;
   // The cursor's field of that name; 9985 when there is none.
   const TFieldDescriptor& FieldDescByName(const std::string& name) const;
@@ -712,6 +716,8 @@ public:
   // Raises code for the cursor's table (display name, database name).
   [[noreturn]] void RaiseError(std::uint16_t code, const std::string& field = {}, const std::string& index = {},
                                const std::string& message = {}) const;
+  // 9985 for a field number the cursor has not.
+  [[noreturn]] void RaiseUnknownField(int number) const;
 
 private:
   friend class TWriteBracket;

@@ -52,14 +52,25 @@ int CompareStoredValues(std::uint32_t locale, const TFieldDescriptor& field, con
   }
 }
 
+// Writes the first length characters of text lower- or upper-cased into
+// area, at most capacity bytes; the bytes written. Cold and out of line: few
+// fields have a case, and the string it needs would weigh on every field
+// written.
+[[gnu::cold, gnu::noinline]] std::size_t WriteCasedText(std::uint32_t locale, bool lower, const std::uint8_t* text,
+                                         std::size_t length, std::uint8_t* area, std::size_t capacity) {
+  std::string cased(reinterpret_cast<const char*>(text), length);
+  if (lower) LocaleLowerCase(locale, cased);
+  else LocaleUpperCase(locale, cased);
+  length = std::min(cased.size(), capacity);
+  std::memcpy(area, cased.data(), length);
+  return length;
+}
+
 }  // namespace
 
 // ---- lookups ----
 
-const TFieldDescriptor& TDataCursor::GetFieldDesc(int number) const {
-  if (number < 1 || number > static_cast<int>(fFields.size())) RaiseError(9985, std::to_string(number));
-  return fFields[static_cast<std::size_t>(number - 1)];
-}
+void TDataCursor::RaiseUnknownField(int number) const { RaiseError(9985, std::to_string(number)); }
 
 const TFieldDescriptor* TDataCursor::GetTableFieldDesc(int number) const { return DataFile().GetFieldDescriptor(number); }
 
@@ -126,15 +137,10 @@ void TDataCursor::WriteFieldToBuffer(const TFieldDescriptor& field, std::uint8_t
         std::size_t length = strnlen(reinterpret_cast<const char*>(value), size - 1);
         if (field.SubType() != stFixedChar)
           while (length > 0 && value[length - 1] == ' ') --length;
-        if (field.CharCase() == 1 || field.CharCase() == 2) {
-          std::string text(reinterpret_cast<const char*>(value), length);
-          if (field.CharCase() == 1) LocaleLowerCase(fLocale, text);
-          else LocaleUpperCase(fLocale, text);
-          length = std::min(text.size(), size - 1);
-          std::memcpy(area, text.data(), length);
-        } else {
+        if (field.CharCase() == 1 || field.CharCase() == 2)
+          length = WriteCasedText(fLocale, field.CharCase() == 1, value, length, area, size - 1);
+        else
           std::memcpy(area, value, length);
-        }
         written = length;
         hasValue = length > 0;
         break;
@@ -150,7 +156,11 @@ void TDataCursor::WriteFieldToBuffer(const TFieldDescriptor& field, std::uint8_t
         hasValue = true;
         break;
       default:
-        std::memcpy(area, value, size);
+        // The sizes of the number types copied as constants, without a call.
+        if (size == 4) std::memcpy(area, value, 4);
+        else if (size == 8) std::memcpy(area, value, 8);
+        else if (size == 2) std::memcpy(area, value, 2);
+        else std::memcpy(area, value, size);
         written = size;
         hasValue = true;
         break;

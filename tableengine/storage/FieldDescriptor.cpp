@@ -24,9 +24,7 @@ void TFieldDescriptor::SetDescription(const std::string& text) {
 
 std::uint16_t TFieldDescriptor::Length() const { return ReadUInt16LE(&fBytes[kOfsLength]); }
 void TFieldDescriptor::SetLength(std::uint16_t length) { WriteUInt16LE(&fBytes[kOfsLength], length); }
-std::uint16_t TFieldDescriptor::StoredSize() const { return ReadUInt16LE(&fBytes[kOfsStoredSize]); }
 void TFieldDescriptor::SetStoredSize(std::uint16_t size) { WriteUInt16LE(&fBytes[kOfsStoredSize], size); }
-std::uint16_t TFieldDescriptor::Offset() const { return ReadUInt16LE(&fBytes[kOfsOffset]); }
 void TFieldDescriptor::SetOffset(std::uint16_t offset) { WriteUInt16LE(&fBytes[kOfsOffset], offset); }
 
 std::string TFieldDescriptor::MinValue() const { return GetShortStringField(&fBytes[kOfsMinimum], kMaxTextLength); }

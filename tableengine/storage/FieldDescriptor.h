@@ -60,12 +60,12 @@ public:
   std::uint8_t Scale() const { return fBytes[kOfsScale]; }
   void SetScale(std::uint8_t scale) { fBytes[kOfsScale] = scale; }
   // Size of the value in the record, without its has-value byte.
-  std::uint16_t StoredSize() const;
+  std::uint16_t StoredSize() const { return UInt16At(kOfsStoredSize); }
   void SetStoredSize(std::uint16_t size);
   std::uint8_t ValueScale() const { return fBytes[kOfsValueScale]; }
   void SetValueScale(std::uint8_t scale) { fBytes[kOfsValueScale] = scale; }
   // Offset of the field's has-value byte in the record.
-  std::uint16_t Offset() const;
+  std::uint16_t Offset() const { return UInt16At(kOfsOffset); }
   void SetOffset(std::uint16_t offset);
   bool Required() const { return fBytes[kOfsRequired] != 0; }
   void SetRequired(bool required) { fBytes[kOfsRequired] = required ? 1 : 0; }
@@ -90,5 +90,10 @@ public:
   void ComputeStoredSize();
 
 private:
+  // Inline: the record code reads offsets and sizes per field written.
+  std::uint16_t UInt16At(std::size_t offset) const {
+    return static_cast<std::uint16_t>(fBytes[offset] | (fBytes[offset + 1] << 8));
+  }
+
   std::array<std::uint8_t, kSize> fBytes;
 };

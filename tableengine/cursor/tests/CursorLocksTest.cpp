@@ -114,7 +114,11 @@ TEST_F(CursorLocksTest, FieldLookupsByName) {
   EXPECT_EQ(cursor->TableFieldNumberByName("RecordID"), -1);
   EXPECT_EQ(cursor->TableFieldNumberByName("Name"), 2);
   EXPECT_EQ(cursor->TableFieldByName("none"), nullptr);
-  EXPECT_EQ(CodeOf([&] { cursor->GetFieldDesc(3); }), 9985);
+  EXPECT_EQ(cursor->GetFieldDesc(2).FieldNumber(), 2);
+  for (int number : {3, 0, -1, -2147483647 - 1, 2147483647})
+    EXPECT_EQ(CodeOf([&] { cursor->GetFieldDesc(number); }), 9985) << number;
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  EXPECT_EQ(CodeOf([&] { cursor->SetFieldValue(0, record.data(), nullptr); }), 9985);
   delete cursor;
 }
 
