@@ -46,10 +46,6 @@ std::string TDataCursor::GetDirectoryName() const { return fDatabase->GetDirecto
 
 TDataSession* TDataCursor::GetSession() const { return fDatabase->Session(); }
 
-TDataFile& TDataCursor::DataFile() const { return fTable->DataFile(); }
-
-TIndexFile& TDataCursor::IndexFile() const { return fTable->IndexFile(); }
-
 void TDataCursor::RaiseError(std::uint16_t code, const std::string& field, const std::string& index,
                              const std::string& message) const {
   TEngineErrorDetails details;

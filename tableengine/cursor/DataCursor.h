@@ -16,6 +16,7 @@
 #include "tableengine/storage/BlobBuffer.h"
 #include "tableengine/storage/CursorServices.h"
 #include "tableengine/storage/DataDirectory.h"
+#include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/ExpEvalHooks.h"
 #include "tableengine/storage/ExpTokenTree.h"
 #include "tableengine/storage/FieldDescriptor.h"
@@ -33,8 +34,6 @@ class TDataQuery;
 struct TExpEvalContext;
 struct TTableAlteration;
 class TDataSession;
-class TIndexFile;
-class TDataTable;
 class TEditJournal;
 class TPage;
 class TRecord;
@@ -732,8 +731,8 @@ private:
   // ---- opening ----
   void LoadFieldDescriptors();
   void ClearFields();
-  TDataFile& DataFile() const;
-  TIndexFile& IndexFile() const;
+  TDataFile& DataFile() const { return fTable->DataFile(); }
+  TIndexFile& IndexFile() const { return fTable->IndexFile(); }
 
   // ---- keys ----
   void BuildKey(const TIndexInfo& index, const std::uint8_t* record, std::uint8_t* key) const;

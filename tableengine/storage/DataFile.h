@@ -47,7 +47,8 @@ public:
   std::int32_t PhysicalBufferSize() const override { return GetRecordLength(); }
   std::int32_t UsableBufferSize() const override { return GetRecordLength(); }
   std::int64_t FirstBufferOffset() const override;
-  std::int32_t LastBufferNumber() const override { return fHeader.NextPhysicalRecord() - 1; }
+  // final: the cursor's checks per append read it directly.
+  std::int32_t LastBufferNumber() const final { return fHeader.NextPhysicalRecord() - 1; }
   int CapacityStep() const override { return 64; }
   // A sixteenth: the records a transaction changed are seldom visited again,
   // its index pages are, so those keep the larger part of the memory.

@@ -46,7 +46,8 @@ public:
   std::int32_t PhysicalBufferSize() const override;
   std::int32_t UsableBufferSize() const override;
   std::int64_t FirstBufferOffset() const override { return kFirstPageOffset; }
-  std::int32_t LastBufferNumber() const override { return fHeader.NextPage() - 1; }
+  // final: the cursor's checks per append read it directly.
+  std::int32_t LastBufferNumber() const final { return fHeader.NextPage() - 1; }
   int CapacityStep() const override { return 4; }
   void ReadHeader() override;
   // When forced or dirty: counts a change and writes the 512 bytes

@@ -18,7 +18,8 @@ public:
 
   // The table's display name when it has one, else the file name.
   std::string GetFileName() const override;
-  std::uint32_t ChangeCounter() const override { return fTableHeader.ChangeCounter(); }
+  // final: calls through a data, index or BLOB file are direct and inline.
+  std::uint32_t ChangeCounter() const final { return fTableHeader.ChangeCounter(); }
   // Counts a change in the header and marks it dirty; the table's files count as written.
   void MarkHeaderDirty() override;
   // The header in memory has changes not yet written.
