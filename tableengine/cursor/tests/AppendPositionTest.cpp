@@ -30,6 +30,16 @@ protected:
     return spec;
   }
 
+  // The table "kept" made anew from spec, open in the order of ByNumber.
+  TDataCursor* FreshKeptTable(const TTableSpec& spec) {
+    std::filesystem::remove(fDir.file("kept.dat"));
+    std::filesystem::remove(fDir.file("kept.idx"));
+    Create("kept", spec);
+    TDataCursor* cursor = Open("kept");
+    cursor->SetIndexName("ByNumber");
+    return cursor;
+  }
+
   // A number with a unique index and a name; small index pages.
   static TTableSpec NumberedSpec() {
     TTableSpec spec;
@@ -169,11 +179,7 @@ TEST_F(AppendPositionTest, AKeptPositionFollowsChangesMadeBetweenAppends) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(fDir.file("kept.dat"));
-    std::filesystem::remove(fDir.file("kept.idx"));
-    Create("kept", spec);
-    TDataCursor* cursor = Open("kept");
-    cursor->SetIndexName("ByNumber");
+    TDataCursor* cursor = FreshKeptTable(spec);
     std::set<std::int32_t> numbers;
     std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
     for (std::int32_t n = 10000; n <= 12000; n += 10) {
@@ -229,11 +235,7 @@ TEST_F(AppendPositionTest, AnImportKeepsTheCursorOnItsRecord) {
                         {"shuffled, at the first", true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(fDir.file("kept.dat"));
-    std::filesystem::remove(fDir.file("kept.idx"));
-    Create("kept", spec);
-    TDataCursor* cursor = Open("kept");
-    cursor->SetIndexName("ByNumber");
+    TDataCursor* cursor = FreshKeptTable(spec);
     const std::int32_t kept = c.atFirst ? 1 : 1500;
     AppendInt(*cursor, kept);
     std::vector<std::int32_t> imported;
