@@ -351,6 +351,49 @@ TEST(DataFile, EncryptedTablesEncryptDescriptorsAndRecordsButNotTheHeader) {
   file.ReleaseBuffer(buffer);
 }
 
+TEST(DataFile, OpenTakesHeaderAndDescriptorsInOneReadAsFarAsItBringsThem) {
+  // Ten fields' descriptors end at 8192, the first read's end. A cut file
+  // is refused as before, whether the cut lies within that read or beyond.
+  struct Case { int fields; bool encrypted; std::int64_t cutBefore; std::size_t reads; std::uint16_t code; };
+  const Case cases[] = {
+      {1, false, 0, 1, 0},   {10, false, 0, 1, 0},   {11, false, 0, 2, 0},  {14, true, 0, 2, 0},
+      {10, true, 0, 1, 0},   {3, false, 1, 0, 9217}, {14, false, 1, 0, 9217},
+      {3, false, -1, 0, 9217},  // cut inside the header
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = dir.file("wide.dat");
+    TMaskedTable table;
+    std::vector<TFieldDescriptor> fields;
+    for (int i = 0; i < c.fields; ++i) fields.push_back(MakeField("F" + std::to_string(i), 6));
+    {
+      TDataFile file(&table);
+      file.SetFileName(path);
+      file.CreateFile();
+      const std::uint8_t check[16] = {1, 2, 3};
+      file.SetTableAttributes(0, 0, 0, c.encrypted, c.encrypted ? check : nullptr, "", 4096, 512, 0);
+      file.SetFieldDescriptors(MakeFields(fields));
+      file.WriteHeader(true);
+      file.WriteFieldDescriptors();
+    }
+    const std::size_t descriptorsEnd = 512 + std::size_t(c.fields) * 768;
+    if (c.cutBefore > 0) std::filesystem::resize_file(path, descriptorsEnd - 100);
+    if (c.cutBefore < 0) std::filesystem::resize_file(path, 300);
+    TCountingDataFile file(&table);
+    file.SetFileName(path);
+    const std::uint16_t code = ErrorCodeOf([&] { file.Open(); });
+    EXPECT_EQ(code, c.code) << c.fields << " fields";
+    if (code != 0) continue;
+    EXPECT_EQ(file.fReads.size(), c.reads) << c.fields << " fields";
+    EXPECT_EQ(file.fReads[0], 8192) << c.fields << " fields";
+    ASSERT_EQ(file.GetFieldCount(), c.fields);
+    for (int i = 0; i < c.fields; ++i) EXPECT_EQ(file.GetFieldDescriptor(i + 1)->Name(), "F" + std::to_string(i));
+    EXPECT_EQ(file.IsEncrypted(), c.encrypted);
+    EXPECT_FALSE(file.DescriptorsDirty());
+    EXPECT_NO_THROW(file.VerifyHeader());
+  }
+}
+
 TEST(DataFile, InMemoryTablesKeepTheirRecordsBetweenOpens) {
   const std::string name = "MemoryTableTest.dat";
   {
