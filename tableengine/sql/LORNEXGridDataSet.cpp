@@ -205,7 +205,10 @@ bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
   const int rows = std::min(fPageRows, RecordCount() - start);
   const std::vector<bool> skipped = SkippedFieldFlags();
   StartRows(Into);
+  // Room for the page's rows at once: the reads of its steps allocate nothing.
   Into.Values.reserve(std::size_t(rows) * std::size_t(Into.Fields));
+  Into.Pending.reserve(std::size_t(rows) * std::size_t(Into.Fields));
+  Into.Native.reserve(std::size_t(rows) * Into.NativeStride);
   if (Page == 0) {
     // The first page without a move of the table: its rows from the first on.
     const int read = self.fTable.ReadFirstRecords(std::min(rows, kReadStep), [&](const QByteArray& bookmark) {

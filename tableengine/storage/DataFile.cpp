@@ -107,7 +107,7 @@ void TDataFile::CreateFile() {
 
 // --- the cache's view of the file ---
 
-std::unique_ptr<TBuffer> TDataFile::NewBuffer() { return std::make_unique<TRecord>(this); }
+std::unique_ptr<TBuffer> TDataFile::NewBuffer() { return TRecord::New(this); }
 
 void TDataFile::RaiseCorrupt() { RaiseError(8962); }
 
