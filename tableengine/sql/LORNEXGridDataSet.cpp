@@ -163,7 +163,7 @@ QVariant TLORNEXGridDataSet::Value(int Position, int Field) const {
   if (row >= page->Rows || Field >= page->Fields) return QVariant();
   const std::size_t at = std::size_t(row) * std::size_t(page->Fields) + std::size_t(Field);
   if (page->Pending[at]) {
-    page->Pending[at] = false;
+    page->Pending[at] = 0;
     try {
       const std::uint8_t* native =
           page->Native.data() + std::size_t(row) * page->NativeStride + page->NativeOffsets[std::size_t(Field)];
@@ -301,7 +301,7 @@ void TLORNEXGridDataSet::ReadRow(TPage& Into) const {
     // Zeroed, as a field's conversion zeroes its buffer before the read.
     Into.Native.resize(nativeBefore + Into.NativeStride, 0);
     Into.Values.resize(before + std::size_t(Into.Fields));
-    Into.Pending.resize(before + std::size_t(Into.Fields), false);
+    Into.Pending.resize(before + std::size_t(Into.Fields), 0);
     std::uint8_t* native = Into.Native.data() + nativeBefore;
     for (const TPage::TRead& read : Into.Reads) {
       if (read.Field >= count) break;
@@ -311,7 +311,7 @@ void TLORNEXGridDataSet::ReadRow(TPage& Into) const {
       if (read.Blob)
         Into.Values[before + at] = field->AsVariant();
       else
-        Into.Pending[before + at] = fTable.GetFieldData(field, native + Into.NativeOffsets[at]);
+        Into.Pending[before + at] = fTable.GetFieldData(field, native + Into.NativeOffsets[at]) ? 1 : 0;
     }
   } catch (...) {
     // No part of a row.

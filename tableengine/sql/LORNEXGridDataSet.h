@@ -76,7 +76,7 @@ private:
     // A value is kept as the dataset's native bytes until it is first asked
     // for (Pending), then converted once: a screen converts only what it shows.
     std::vector<std::uint8_t> Native;        // NativeStride bytes per row
-    std::vector<bool> Pending;               // per value: still in Native
+    std::vector<std::uint8_t> Pending;       // per value: 1 while still in Native
     std::vector<std::size_t> NativeOffsets;  // per field, within a row's bytes
     // Per field read from the table: its number and whether it is a BLOB,
     // worked out once for the page's rows.
