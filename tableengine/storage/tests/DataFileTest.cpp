@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -392,6 +393,31 @@ TEST(DataFile, OpenTakesHeaderAndDescriptorsInOneReadAsFarAsItBringsThem) {
     EXPECT_FALSE(file.DescriptorsDirty());
     EXPECT_NO_THROW(file.VerifyHeader());
   }
+}
+
+TEST(DataFile, RecordImagesKeepTheirBytesWhenTheyOutgrowTheRoomTheyCameWith) {
+  TempDir dir;
+  TDataFile file(nullptr);
+  CreateDataFile(file, dir.file("grow.dat"), {MakeField("Id", 6)});
+  const std::uint32_t length = file.GetRecordLength();
+  std::unique_ptr<TBuffer> record = file.NewBuffer();
+  ASSERT_EQ(record->Size(), length);
+  EXPECT_TRUE(std::all_of(record->Data(), record->Data() + length, [](std::uint8_t b) { return b == 0; }));
+  for (std::uint32_t i = 0; i < length; ++i) record->Data()[i] = static_cast<std::uint8_t>(i + 1);
+  record->SetSize(length * 3);  // past its own room
+  ASSERT_EQ(record->Size(), length * 3);
+  for (std::uint32_t i = 0; i < length * 3; ++i)
+    ASSERT_EQ(record->Data()[i], i < length ? static_cast<std::uint8_t>(i + 1) : 0) << i;
+  record->SetSize(2);
+  record->SetSize(length);  // bytes that come back are zero
+  EXPECT_EQ(record->Data()[1], 2);
+  EXPECT_EQ(record->Data()[2], 0);
+  std::unique_ptr<TBuffer> copy = file.NewBuffer();
+  copy->Write(record->Data());
+  EXPECT_TRUE(copy->EqualsBuffer(*record));
+  record->Clear(0);
+  EXPECT_EQ(record->Size(), length);
+  EXPECT_TRUE(std::all_of(record->Data(), record->Data() + length, [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST(DataFile, InMemoryTablesKeepTheirRecordsBetweenOpens) {
