@@ -102,6 +102,7 @@ void TLORNEXGridDataSet::Refresh() {
 }
 
 void TLORNEXGridDataSet::Invalidate() {
+  fLastPage = nullptr;
   fPages.clear();
   fAnchors.clear();
   fCount = -1;
@@ -152,12 +153,17 @@ int TLORNEXGridDataSet::RecordCount() const {
 QVariant TLORNEXGridDataSet::Value(int Position, int Field) const {
   if (Position < 0 || Field < 0 || !Readable() || Field >= fTable.FieldCount()) return QVariant();
   const int row = Position % fPageRows;
-  TPage* page = LoadPage(Position / fPageRows, row);
+  const int number = Position / fPageRows;
+  TPage* page = fLastPage;
+  if (page && fLastPageNumber == number && (page->Complete || row < page->Rows))
+    page->Used = ++fUseClock;
+  else
+    page = LoadPage(number, row);
   if (!page) return QVariant();
   if (row >= page->Rows || Field >= page->Fields) return QVariant();
   const std::size_t at = std::size_t(row) * std::size_t(page->Fields) + std::size_t(Field);
   if (page->Pending[at]) {
-    page->Pending[at] = false;
+    page->Pending[at] = 0;
     try {
       const std::uint8_t* native =
           page->Native.data() + std::size_t(row) * page->NativeStride + page->NativeOffsets[std::size_t(Field)];
@@ -170,17 +176,22 @@ QVariant TLORNEXGridDataSet::Value(int Position, int Field) const {
 }
 
 TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page, int Row) const {
+  fLastPage = nullptr;
   auto it = fPages.find(Page);
   if (it != fPages.end() && (it->second.Complete || Row < it->second.Rows)) {
     it->second.Used = ++fUseClock;
-    return &it->second;
+    fLastPage = &it->second;
+    fLastPageNumber = Page;
+    return fLastPage;
   }
   if (Page * fPageRows >= RecordCount()) return nullptr;
   try {
     if (it != fPages.end()) {
       if (ExtendPage(Page, Row, it->second)) {
         it->second.Used = ++fUseClock;
-        return &it->second;
+        fLastPage = &it->second;
+        fLastPageNumber = Page;
+        return fLastPage;
       }
       // Its last row is gone: the page is read anew.
       fPages.erase(it);
@@ -193,7 +204,9 @@ TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page, int Row) const
       fPages.erase(oldest);
     }
     page.Used = ++fUseClock;
-    return &(fPages[Page] = std::move(page));
+    fLastPage = &(fPages[Page] = std::move(page));
+    fLastPageNumber = Page;
+    return fLastPage;
   } catch (const std::exception&) {
     return nullptr;  // a page that cannot be read shows empty cells
   }
@@ -203,13 +216,15 @@ bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
   auto& self = const_cast<TLORNEXGridDataSet&>(*this);
   const int start = Page * fPageRows;
   const int rows = std::min(fPageRows, RecordCount() - start);
-  const std::vector<bool> skipped = SkippedFieldFlags();
-  StartRows(Into);
+  StartRows(SkippedFieldFlags(), Into);
+  // Room for the page's rows at once: the reads of its steps allocate nothing.
   Into.Values.reserve(std::size_t(rows) * std::size_t(Into.Fields));
+  Into.Pending.reserve(std::size_t(rows) * std::size_t(Into.Fields));
+  Into.Native.reserve(std::size_t(rows) * Into.NativeStride);
   if (Page == 0) {
     // The first page without a move of the table: its rows from the first on.
     const int read = self.fTable.ReadFirstRecords(std::min(rows, kReadStep), [&](const QByteArray& bookmark) {
-      ReadRow(skipped, Into);
+      ReadRow(Into);
       CopyBookmark(Into.Last, bookmark);
     });
     fRecordReads += read;
@@ -220,12 +235,12 @@ bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
   TOwnMoves moves(self.fTable, fOwnMoves, fRecordReads, true);
   if (!SeekPosition(start)) moves.Stay();
   if (!Sequenced() && fAnchors.size() < kMaxAnchors) fAnchors[start] = self.fTable.GetBookmark();
-  ReadRow(skipped, Into);
+  ReadRow(Into);
   Into.Last = self.fTable.GetBookmark();
   if (Into.Last.isEmpty()) return false;
   // The rest of the first step while the cursor is on the page's first row.
   const int read = self.fTable.ReadRecordsAfter(QByteArray(), std::min(rows, kReadStep) - 1, [&](const QByteArray& bookmark) {
-    ReadRow(skipped, Into);
+    ReadRow(Into);
     CopyBookmark(Into.Last, bookmark);
   });
   fRecordReads += read;
@@ -243,10 +258,9 @@ bool TLORNEXGridDataSet::ExtendPage(int Page, int Row, TPage& Into) const {
     return true;
   }
   auto& table = const_cast<TLORNEXTable&>(fTable);
-  const std::vector<bool> skipped = SkippedFieldFlags();
   const QByteArray from = Into.Last;
   const int read = table.ReadRecordsAfter(from, wanted, [&](const QByteArray& bookmark) {
-    ReadRow(skipped, Into);
+    ReadRow(Into);
     CopyBookmark(Into.Last, bookmark);  // with each row, so that a failed read leaves rows and place together
   });
   if (read < 0) return false;
@@ -264,18 +278,20 @@ std::vector<bool> TLORNEXGridDataSet::SkippedFieldFlags() const {
   return skipped;
 }
 
-void TLORNEXGridDataSet::StartRows(TPage& Into) const {
+void TLORNEXGridDataSet::StartRows(const std::vector<bool>& Skipped, TPage& Into) const {
   Into.Fields = fTable.FieldCount();
   Into.NativeOffsets.assign(std::size_t(Into.Fields), 0);
   Into.NativeStride = 0;
+  Into.Reads.clear();
   for (int i = 0; i < Into.Fields; ++i) {
     Into.NativeOffsets[std::size_t(i)] = Into.NativeStride;
     // As a field's own conversion sizes its buffer.
     Into.NativeStride += std::size_t(std::max(fTable.Field(i)->DataSize(), 8));
+    if (std::size_t(i) >= Skipped.size() || !Skipped[std::size_t(i)]) Into.Reads.push_back({i, fTable.Field(i)->IsBlob()});
   }
 }
 
-void TLORNEXGridDataSet::ReadRow(const std::vector<bool>& Skipped, TPage& Into) const {
+void TLORNEXGridDataSet::ReadRow(TPage& Into) const {
   // Rows keep the field count the page began with; a change of the fields
   // drops the pages anyway.
   const int count = std::min(fTable.FieldCount(), Into.Fields);
@@ -284,22 +300,18 @@ void TLORNEXGridDataSet::ReadRow(const std::vector<bool>& Skipped, TPage& Into) 
   try {
     // Zeroed, as a field's conversion zeroes its buffer before the read.
     Into.Native.resize(nativeBefore + Into.NativeStride, 0);
+    Into.Values.resize(before + std::size_t(Into.Fields));
+    Into.Pending.resize(before + std::size_t(Into.Fields), 0);
     std::uint8_t* native = Into.Native.data() + nativeBefore;
-    for (int i = 0; i < Into.Fields; ++i) {
-      const std::size_t at = std::size_t(i);
-      bool pending = false;
-      if (i < count && (at >= Skipped.size() || !Skipped[at])) {
-        TField* field = fTable.Field(i);
-        // A BLOB is read now, while the table stands on the record.
-        if (field->IsBlob()) {
-          Into.Values.push_back(field->AsVariant());
-          Into.Pending.push_back(false);
-          continue;
-        }
-        pending = fTable.GetFieldData(field, native + Into.NativeOffsets[at]);
-      }
-      Into.Values.emplace_back();
-      Into.Pending.push_back(pending);
+    for (const TPage::TRead& read : Into.Reads) {
+      if (read.Field >= count) break;
+      const std::size_t at = std::size_t(read.Field);
+      TField* field = fTable.Field(read.Field);
+      // A BLOB is read now, while the table stands on the record.
+      if (read.Blob)
+        Into.Values[before + at] = field->AsVariant();
+      else
+        Into.Pending[before + at] = fTable.GetFieldData(field, native + Into.NativeOffsets[at]) ? 1 : 0;
     }
   } catch (...) {
     // No part of a row.

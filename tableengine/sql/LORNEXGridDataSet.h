@@ -76,8 +76,15 @@ private:
     // A value is kept as the dataset's native bytes until it is first asked
     // for (Pending), then converted once: a screen converts only what it shows.
     std::vector<std::uint8_t> Native;        // NativeStride bytes per row
-    std::vector<bool> Pending;               // per value: still in Native
+    std::vector<std::uint8_t> Pending;       // per value: 1 while still in Native
     std::vector<std::size_t> NativeOffsets;  // per field, within a row's bytes
+    // Per field read from the table: its number and whether it is a BLOB,
+    // worked out once for the page's rows.
+    struct TRead {
+      int Field;
+      bool Blob;
+    };
+    std::vector<TRead> Reads;
     std::size_t NativeStride = 0;
     int Fields = 0;                // values per row
     int Rows = 0;
@@ -99,8 +106,9 @@ private:
   // The page with at least its rows up to Row read; null when it cannot
   // be read.
   TPage* LoadPage(int Page, int Row) const;
-  // Sets the page's fields and the places of their native values.
-  void StartRows(TPage& Into) const;
+  // Sets the page's fields, the places of their native values and the
+  // fields its rows read (all but the skipped ones).
+  void StartRows(const std::vector<bool>& Skipped, TPage& Into) const;
   // Reads the page's first step of rows: those of the first page through
   // the cursor alone, those of others with the table moved to the page's
   // first row and back.
@@ -114,7 +122,7 @@ private:
   // Per field of the table: true where its values are not read.
   std::vector<bool> SkippedFieldFlags() const;
   // Appends the table's record as the page's next row.
-  void ReadRow(const std::vector<bool>& Skipped, TPage& Into) const;
+  void ReadRow(TPage& Into) const;
   void Invalidate();
   void TableEvent(int Event);
 
@@ -125,6 +133,10 @@ private:
   int fPageRows = 64;
   static constexpr std::size_t kMaxPages = 8;
   mutable std::map<int, TPage> fPages;
+  // The page the last value came from (its number in fLastPageNumber), for
+  // the values after it: reset whenever a page leaves fPages.
+  mutable TPage* fLastPage = nullptr;
+  mutable int fLastPageNumber = -1;
   mutable std::map<int, QByteArray> fAnchors;  // position -> bookmark, filtered tables only
   mutable int fCount = -1;                    // -1: not yet counted
   mutable std::uint64_t fUseClock = 0;

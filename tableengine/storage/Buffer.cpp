@@ -6,66 +6,90 @@
 #include "tableengine/storage/BufferedFile.h"
 
 TBuffer::TBuffer(TBufferedFile* owner) : fOwner(owner) {
-  fData.resize(static_cast<std::size_t>(std::max<std::int32_t>(0, owner->UsableBufferSize())));
+  SetSize(static_cast<std::uint32_t>(std::max<std::int32_t>(0, owner->UsableBufferSize())));
 }
 
-TBuffer::TBuffer(TBufferedFile* owner, std::uint32_t size) : fOwner(owner), fData(size) {}
+TBuffer::TBuffer(TBufferedFile* owner, std::uint32_t size) : fOwner(owner) { SetSize(size); }
+
+TBuffer::TBuffer(TBufferedFile* owner, std::uint8_t* place, std::uint32_t room)
+    : fOwner(owner), fBytes(place), fCapacity(room) {
+  SetSize(static_cast<std::uint32_t>(std::max<std::int32_t>(0, owner->UsableBufferSize())));
+}
 
 void TBuffer::NoteDirty() { fOwner->NoteDirty(); }
+
+void TBuffer::Reserve(std::uint32_t room) {
+  if (room <= fCapacity) return;
+  auto heap = std::make_unique_for_overwrite<std::uint8_t[]>(room);
+  if (fSize > 0) std::memcpy(heap.get(), fBytes, fSize);
+  fHeap = std::move(heap);
+  fBytes = fHeap.get();
+  fCapacity = room;
+}
+
+void TBuffer::SetSize(std::uint32_t size) {
+  if (size > fCapacity) Reserve(std::max(size, fCapacity * 2));
+  if (size > fSize) std::memset(fBytes + fSize, 0, size - fSize);
+  fSize = size;
+}
 
 void TBuffer::Assign(const TBuffer& other) {
   fDirty = other.fDirty;
   if (fDirty) NoteDirty();
   fNumber = other.fNumber;
-  const std::size_t n = std::min(fData.size(), other.fData.size());
-  if (n > 0) std::memcpy(fData.data(), other.fData.data(), n);
+  const std::size_t n = std::min(fSize, other.fSize);
+  if (n > 0) std::memcpy(fBytes, other.fBytes, n);
 }
 
 void TBuffer::AssignWhole(const TBuffer& other) {
   fDirty = other.fDirty;
   if (fDirty) NoteDirty();
   fNumber = other.fNumber;
-  fData.assign(other.fData.begin(), other.fData.end());
+  Reserve(other.fSize);
+  if (other.fSize > 0) std::memcpy(fBytes, other.fBytes, other.fSize);
+  fSize = other.fSize;
 }
 
 void TBuffer::Empty(std::uint32_t room) {
-  fData.clear();
-  fData.reserve(room);
+  fSize = 0;
+  Reserve(room);
   fDirty = false;
 }
 
 void TBuffer::Write(const std::uint8_t* source) {
-  if (!fData.empty()) std::memcpy(fData.data(), source, fData.size());
+  if (fSize > 0) std::memcpy(fBytes, source, fSize);
   fDirty = true;
   NoteDirty();
 }
 
 void TBuffer::Read(std::uint8_t* target) const {
-  if (!fData.empty()) std::memcpy(target, fData.data(), fData.size());
+  if (fSize > 0) std::memcpy(target, fBytes, fSize);
 }
 
 void TBuffer::Clear(int kind) {
   (void)kind;
-  fData.assign(static_cast<std::size_t>(std::max<std::int32_t>(0, fOwner->UsableBufferSize())), 0);
+  const auto size = static_cast<std::uint32_t>(std::max<std::int32_t>(0, fOwner->UsableBufferSize()));
+  fSize = 0;
+  SetSize(size);
   fDirty = false;
 }
 
 void TBuffer::LoadFromDisk(std::uint8_t* image) {
-  const std::size_t n = std::min<std::size_t>(fData.size(), std::max<std::int32_t>(0, fOwner->UsableBufferSize()));
-  if (n > 0) std::memcpy(fData.data(), image, n);
+  const std::size_t n = std::min<std::size_t>(fSize, std::max<std::int32_t>(0, fOwner->UsableBufferSize()));
+  if (n > 0) std::memcpy(fBytes, image, n);
   fDirty = false;
 }
 
 void TBuffer::SaveToDisk(std::uint8_t* image) {
-  const std::size_t n = std::min<std::size_t>(fData.size(), std::max<std::int32_t>(0, fOwner->UsableBufferSize()));
-  if (n > 0) std::memcpy(image, fData.data(), n);
+  const std::size_t n = std::min<std::size_t>(fSize, std::max<std::int32_t>(0, fOwner->UsableBufferSize()));
+  if (n > 0) std::memcpy(image, fBytes, n);
   fDirty = false;
 }
 
 bool TBuffer::EqualsBuffer(const TBuffer& other) const {
-  return fData.size() <= other.fData.size() && std::memcmp(fData.data(), other.fData.data(), fData.size()) == 0;
+  return fSize <= other.fSize && (fSize == 0 || std::memcmp(fBytes, other.fBytes, fSize) == 0);
 }
 
 bool TBuffer::EqualsData(const std::uint8_t* bytes) const {
-  return fData.empty() || std::memcmp(fData.data(), bytes, fData.size()) == 0;
+  return fSize == 0 || std::memcmp(fBytes, bytes, fSize) == 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class TBufferedFile;
 
@@ -49,15 +49,18 @@ public:
   }
   std::int32_t BufferNumber() const { return fNumber; }
   void SetBufferNumber(std::int32_t number) { fNumber = number; }
-  std::uint8_t* Data() { return fData.data(); }
-  const std::uint8_t* Data() const { return fData.data(); }
-  std::uint32_t Size() const { return static_cast<std::uint32_t>(fData.size()); }
+  std::uint8_t* Data() { return fBytes; }
+  const std::uint8_t* Data() const { return fBytes; }
+  std::uint32_t Size() const { return fSize; }
   // Resizes the image; new bytes are zero.
-  void SetSize(std::uint32_t size) { fData.resize(size); }
+  void SetSize(std::uint32_t size);
 
 protected:
   // An image of size bytes instead of the owner's usable size.
   TBuffer(TBufferedFile* owner, std::uint32_t size);
+  // As TBuffer(owner), the image in the room bytes at place that the object
+  // came with (allocated with it), as long as it fits there.
+  TBuffer(TBufferedFile* owner, std::uint8_t* place, std::uint32_t room);
   // Copies the dirty flag, the buffer number and every byte, taking the
   // other buffer's size (without clearing the bytes first).
   void AssignWhole(const TBuffer& other);
@@ -69,13 +72,18 @@ private:
   friend class TBufferedFile;
   // Tells the owner that a buffer of its cache became dirty.
   void NoteDirty();
+  // At least room bytes of storage, the first Size() kept.
+  void Reserve(std::uint32_t room);
 
   TBufferedFile* fOwner;
   bool fDirty = false;
   bool fProtected = false;  // in the protected part of the cache's list
   std::uint16_t fPinCount = 0;
   std::int32_t fNumber = 0;
-  std::vector<std::uint8_t> fData;
+  std::uint8_t* fBytes = nullptr;  // the image: in the object's own room or in fHeap
+  std::uint32_t fSize = 0;
+  std::uint32_t fCapacity = 0;
+  std::unique_ptr<std::uint8_t[]> fHeap;  // storage once the image outgrew the room it came with
   TBuffer* fNext = nullptr;  // towards the least recently used
   TBuffer* fPrev = nullptr;  // towards the most recently used
 };

@@ -50,12 +50,26 @@ void TDataFile::Open() {
   TBufferedFile::Open();
   fHeader.Clear();
   fFields.clear();
-  ReadHeader();
+  // The header and the descriptors of a table of a few fields come in one
+  // read; what the read did not bring is read as on its own.
+  std::uint8_t opening[kOpeningReadSize];
+  const std::size_t got = ReadOpeningBytes(opening, sizeof opening);
+  if (got >= TDataFileHeader::kSize) {
+    TakeHeaderBytes(fHeader, opening, false);
+    fHeaderDirty = false;
+  } else {
+    ReadHeader();
+  }
   CheckHeaderIdentity(fHeader);
   if (fHeader.FieldCount() > kMaxFieldCount) RaiseError(8961);
   if (fHeader.Encrypted()) Table()->CheckPassword(fHeader.PasswordCheckValue());
   fFields.assign(fHeader.FieldCount(), TFieldDescriptor());
-  ReadFieldDescriptors();
+  if (TDataFileHeader::kSize + fFields.size() * TFieldDescriptor::kSize <= got) {
+    fDescriptorGeneration = NextDescriptorGeneration();
+    TakeFieldDescriptors(opening + TDataFileHeader::kSize);
+  } else {
+    ReadFieldDescriptors();
+  }
   CheckGeometry();
   AfterOpen();
 }
@@ -93,7 +107,7 @@ void TDataFile::CreateFile() {
 
 // --- the cache's view of the file ---
 
-std::unique_ptr<TBuffer> TDataFile::NewBuffer() { return std::make_unique<TRecord>(this); }
+std::unique_ptr<TBuffer> TDataFile::NewBuffer() { return TRecord::New(this); }
 
 void TDataFile::RaiseCorrupt() { RaiseError(8962); }
 
@@ -202,9 +216,15 @@ void TDataFile::ReadFieldDescriptors() {
   fDescriptorGeneration = NextDescriptorGeneration();
   std::vector<std::uint8_t> block(fFields.size() * TFieldDescriptor::kSize);
   if (!block.empty()) {
-    ReadArea(TDataFileHeader::kSize, block.data(), block.size(), IsEncrypted());
-    for (std::size_t i = 0; i < fFields.size(); ++i) fFields[i].LoadFrom(block.data() + i * TFieldDescriptor::kSize);
+    ReadArea(TDataFileHeader::kSize, block.data(), block.size(), false);
+    TakeFieldDescriptors(block.data());
   }
+  fDescriptorsDirty = false;
+}
+
+void TDataFile::TakeFieldDescriptors(std::uint8_t* block) {
+  if (IsEncrypted() && !fFields.empty()) Table()->DecryptBuffer(block, fFields.size() * TFieldDescriptor::kSize);
+  for (std::size_t i = 0; i < fFields.size(); ++i) fFields[i].LoadFrom(block + i * TFieldDescriptor::kSize);
   fDescriptorsDirty = false;
 }
 

@@ -146,7 +146,14 @@ public:
   std::uint64_t DescriptorGeneration() const { return fDescriptorGeneration; }
 
 private:
+  // Bytes read at once when the file opens: the header and the descriptors
+  // of up to ten fields.
+  static constexpr std::size_t kOpeningReadSize = 8192;
+
   void SetHeaderDirty();
+  // Decrypts the descriptors of the fields in block when the table is
+  // encrypted and takes them.
+  void TakeFieldDescriptors(std::uint8_t* block);
   void CheckGeometry() const;
 
   TDataFileHeader fHeader;

@@ -35,10 +35,26 @@ void TIndexFile::Open() {
   TBufferedFile::Open();
   fHeader.Clear();
   for (TIndexDescriptor& slot : fSlots) slot.Clear();
-  ReadHeader();
+  // The header and the descriptors come in one read; a short one reads them
+  // as on their own.
+  constexpr auto size = static_cast<std::size_t>(kDescriptorsOffset + kDescriptorsSize);
+  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+  const std::size_t got = ReadOpeningBytes(block.get(), size);
+  if (got >= TIndexFileHeader::kSize) {
+    TakeHeaderBytes(fHeader, block.get(), IsEncrypted());
+    fHeaderDirty = false;
+    NotePageChange();
+  } else {
+    ReadHeader();
+  }
   CheckHeaderIdentity(fHeader);
   if (fHeader.SecondaryCount() > TIndexFileHeader::kMaxSecondaryCount) RaiseError(8961);
-  ReadIndexDescriptors();
+  if (got == size) {
+    fDescriptorGeneration = NextDescriptorGeneration();
+    TakeIndexDescriptors(block.get() + kDescriptorsOffset);
+  } else {
+    ReadIndexDescriptors();
+  }
   AfterOpen();
 }
 
@@ -163,12 +179,17 @@ void TIndexFile::ReadIndexDescriptors() {
   // Not zeroed: the read fills it or raises.
   const auto size = static_cast<std::size_t>(kDescriptorsSize);
   const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-  ReadArea(kDescriptorsOffset, block.get(), size, IsEncrypted());
+  ReadArea(kDescriptorsOffset, block.get(), size, false);
+  TakeIndexDescriptors(block.get());
+}
+
+void TIndexFile::TakeIndexDescriptors(std::uint8_t* block) {
+  if (IsEncrypted()) Table()->DecryptBuffer(block, static_cast<std::size_t>(kDescriptorsSize));
   const int count = std::min<int>(fHeader.SecondaryCount(), TIndexFileHeader::kMaxSecondaryCount);
   for (int slot = 0; slot < TIndexFileHeader::kSlotCount; ++slot) {
     TIndexDescriptor& d = fSlots[static_cast<std::size_t>(slot)];
     if (slot <= count || slot == kTextSlot)
-      std::memcpy(d.Bytes(), block.get() + static_cast<std::size_t>(slot) * TIndexDescriptor::kSize,
+      std::memcpy(d.Bytes(), block + static_cast<std::size_t>(slot) * TIndexDescriptor::kSize,
                   TIndexDescriptor::kSize);
     else
       d.Clear();

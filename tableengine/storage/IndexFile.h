@@ -116,6 +116,9 @@ private:
   void CheckKeyFields(const TIndexDescriptor& definition) const;
   void TakeDefinition(int slot, const TIndexDescriptor& definition);
   void ReadHeaderImage();
+  // Decrypts the descriptor area in block when the table is encrypted and
+  // takes the slots in use.
+  void TakeIndexDescriptors(std::uint8_t* block);
 
   const TDataFile* fDataFile;
   TIndexFileHeader fHeader;

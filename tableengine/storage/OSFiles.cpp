@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -557,6 +559,37 @@ bool RenameOSFile(const std::string& oldName, const std::string& newName) {
   return renamed;
 }
 
+namespace {
+
+// Calls visit(name, type) for each entry of the folder in the order the
+// system lists them, type as a directory entry gives it (DT_...). The
+// entries come straight from the system into a buffer on the stack: no
+// stream object and its status call and block per read of a folder. A
+// folder that cannot be opened has no entries; a failed read ends the list.
+template <class TVisit>
+void ForEachFolderEntry(const std::string& folder, TVisit visit) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY);
+  if (fd < 0) return;
+  alignas(8) char block[16384];
+  for (;;) {
+    const ssize_t got = ::getdents64(fd, block, sizeof block);
+    if (got <= 0) break;
+    for (std::size_t at = 0; at + offsetof(struct dirent64, d_name) <= static_cast<std::size_t>(got);) {
+      unsigned short length = 0;
+      unsigned char type = DT_UNKNOWN;
+      std::memcpy(&length, block + at + offsetof(struct dirent64, d_reclen), sizeof length);
+      std::memcpy(&type, block + at + offsetof(struct dirent64, d_type), sizeof type);
+      if (length == 0 || at + length > static_cast<std::size_t>(got)) break;
+      const char* name = block + at + offsetof(struct dirent64, d_name);
+      visit(std::string(name, ::strnlen(name, length - offsetof(struct dirent64, d_name))), type);
+      at += length;
+    }
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
 void ListFiles(std::vector<std::string>& list, const std::string& mask, bool keepExtensions) {
   list.clear();
   auto cut = mask.find_last_of("/\\");
@@ -564,21 +597,17 @@ void ListFiles(std::vector<std::string>& list, const std::string& mask, bool kee
   if (folder.empty()) folder = "/";
   std::string pattern = cut == std::string::npos ? mask : mask.substr(cut + 1);
   if (pattern == "*.*") pattern = "*";
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (!WildcardMatchNoCase(name.c_str(), pattern.c_str())) continue;
+  ForEachFolderEntry(folder, [&](std::string name, unsigned char type) {
+    if (!WildcardMatchNoCase(name.c_str(), pattern.c_str())) return;
     // The entry's type, where the folder tells it, spares a stat; a link
     // counts by what it points to.
-    if (entry->d_type != DT_REG) {
-      if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) continue;
+    if (type != DT_REG) {
+      if (type != DT_UNKNOWN && type != DT_LNK) return;
       struct stat st {};
-      if (::stat((folder + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (::stat((folder + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     }
-    list.push_back(keepExtensions ? name : RemoveExtension(name, ""));
-  }
-  ::closedir(dir);
+    list.push_back(keepExtensions ? std::move(name) : RemoveExtension(name, ""));
+  });
   std::sort(list.begin(), list.end());
 }
 
@@ -596,22 +625,18 @@ namespace {
 // none is. One read of the folder serves all names.
 std::vector<std::string> FolderSpellings(const std::string& folder, const std::vector<std::string>& names) {
   std::vector<std::string> found(names.size());
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return found;
-  while (dirent* entry = ::readdir(dir)) {
-    const std::string candidate = entry->d_name;
+  ForEachFolderEntry(folder, [&](const std::string& candidate, unsigned char type) {
     std::optional<bool> isFile;
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (!SameTextAscii(candidate, names[i]) || (!found[i].empty() && found[i] < candidate)) continue;
-      if (!isFile && entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) isFile = entry->d_type != DT_DIR;
+      if (!isFile && type != DT_UNKNOWN && type != DT_LNK) isFile = type != DT_DIR;
       if (!isFile) {
         struct stat st {};
         isFile = ::stat((folder + "/" + candidate).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
       }
       if (*isFile) found[i] = candidate;
     }
-  }
-  ::closedir(dir);
+  });
   return found;
 }
 

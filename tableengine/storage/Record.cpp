@@ -1,6 +1,8 @@
 #include "tableengine/storage/Record.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ShortString.h"
@@ -10,6 +12,20 @@
 using namespace DataFileLayout;
 
 TRecord::TRecord(TDataFile* file) : TBuffer(file) {}
+
+TRecord::TRecord(TDataFile* file, std::uint8_t* place, std::uint32_t room) : TBuffer(file, place, room) {}
+
+std::unique_ptr<TRecord> TRecord::New(TDataFile* file) {
+  const auto room = static_cast<std::uint32_t>(std::max<std::int32_t>(0, file->UsableBufferSize()));
+  void* memory = ::operator new(sizeof(TRecord) + room);
+  try {
+    auto* place = static_cast<std::uint8_t*>(memory) + sizeof(TRecord);
+    return std::unique_ptr<TRecord>(new (memory) TRecord(file, place, room));
+  } catch (...) {
+    ::operator delete(memory);
+    throw;
+  }
+}
 
 TDataFile* TRecord::DataFile() const { return static_cast<TDataFile*>(Owner()); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "tableengine/storage/Buffer.h"
 
@@ -12,6 +13,11 @@ class TDataFile;
 class TRecord : public TBuffer {
 public:
   explicit TRecord(TDataFile* file);
+  // A record whose image is allocated with the object, in one allocation:
+  // the cache makes one per record it reads.
+  static std::unique_ptr<TRecord> New(TDataFile* file);
+  // Frees what New or a plain new allocated.
+  static void operator delete(void* object) { ::operator delete(object); }
 
   // Decrypts the image in place when the table is encrypted, then takes it.
   void LoadFromDisk(std::uint8_t* image) override;
@@ -34,6 +40,7 @@ public:
   void SetRecordHash(const std::uint8_t* hash);  // marks dirty
 
 private:
+  TRecord(TDataFile* file, std::uint8_t* place, std::uint32_t room);
   bool HasPrefix() const;
   TDataFile* DataFile() const;
 };

@@ -40,6 +40,18 @@ void TTableFile::ReadHeaderBytes(TTableFileHeader& header, bool decrypt) {
   header.SetModifiedMark(0);
 }
 
+std::size_t TTableFile::ReadOpeningBytes(std::uint8_t* data, std::size_t size) {
+  TEngineFileLock guard(*this);
+  Seek(0);
+  return static_cast<std::size_t>(Read(data, static_cast<std::int64_t>(size), true));
+}
+
+void TTableFile::TakeHeaderBytes(TTableFileHeader& header, std::uint8_t* image, bool decrypt) {
+  if (decrypt) Table()->DecryptBuffer(image, TTableFileHeader::kSize);
+  std::memcpy(header.Bytes(), image, TTableFileHeader::kSize);
+  header.SetModifiedMark(0);
+}
+
 void TTableFile::WriteHeaderBytes(TTableFileHeader& header, bool dirty, bool encrypt) {
   header.CountChange();
   TTableFileHeader image = header;

@@ -40,6 +40,13 @@ protected:
   // Reads the header at offset 0, decrypted when asked; its modified mark
   // reads as 0.
   void ReadHeaderBytes(TTableFileHeader& header, bool decrypt);
+  // Reads at most size bytes from offset 0 (the header and what follows it,
+  // as an open takes them in one read): the count read, short at the end
+  // of the file and on a failed read alike.
+  std::size_t ReadOpeningBytes(std::uint8_t* data, std::size_t size);
+  // Takes the header from the first 512 bytes of image (decrypted there when
+  // asked) as ReadHeaderBytes reads it.
+  void TakeHeaderBytes(TTableFileHeader& header, std::uint8_t* image, bool decrypt);
   // Counts a change in the header and writes it at offset 0 with the
   // modified mark of dirty, encrypted when asked (the header in memory stays
   // clear); the table's files count as written.

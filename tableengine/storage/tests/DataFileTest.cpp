@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -349,6 +350,74 @@ TEST(DataFile, EncryptedTablesEncryptDescriptorsAndRecordsButNotTheHeader) {
   ASSERT_TRUE(file.GetBuffer(nullptr, 0, 2, false, 0, buffer));
   EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), 2u);
   file.ReleaseBuffer(buffer);
+}
+
+TEST(DataFile, OpenTakesHeaderAndDescriptorsInOneReadAsFarAsItBringsThem) {
+  // Ten fields' descriptors end at 8192, the first read's end. A cut file
+  // is refused as before, whether the cut lies within that read or beyond.
+  struct Case { int fields; bool encrypted; std::int64_t cutBefore; std::size_t reads; std::uint16_t code; };
+  const Case cases[] = {
+      {1, false, 0, 1, 0},   {10, false, 0, 1, 0},   {11, false, 0, 2, 0},  {14, true, 0, 2, 0},
+      {10, true, 0, 1, 0},   {3, false, 1, 0, 9217}, {14, false, 1, 0, 9217},
+      {3, false, -1, 0, 9217},  // cut inside the header
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = dir.file("wide.dat");
+    TMaskedTable table;
+    std::vector<TFieldDescriptor> fields;
+    for (int i = 0; i < c.fields; ++i) fields.push_back(MakeField("F" + std::to_string(i), 6));
+    {
+      TDataFile file(&table);
+      file.SetFileName(path);
+      file.CreateFile();
+      const std::uint8_t check[16] = {1, 2, 3};
+      file.SetTableAttributes(0, 0, 0, c.encrypted, c.encrypted ? check : nullptr, "", 4096, 512, 0);
+      file.SetFieldDescriptors(MakeFields(fields));
+      file.WriteHeader(true);
+      file.WriteFieldDescriptors();
+    }
+    const std::size_t descriptorsEnd = 512 + std::size_t(c.fields) * 768;
+    if (c.cutBefore > 0) std::filesystem::resize_file(path, descriptorsEnd - 100);
+    if (c.cutBefore < 0) std::filesystem::resize_file(path, 300);
+    TCountingDataFile file(&table);
+    file.SetFileName(path);
+    const std::uint16_t code = ErrorCodeOf([&] { file.Open(); });
+    EXPECT_EQ(code, c.code) << c.fields << " fields";
+    if (code != 0) continue;
+    EXPECT_EQ(file.fReads.size(), c.reads) << c.fields << " fields";
+    EXPECT_EQ(file.fReads[0], 8192) << c.fields << " fields";
+    ASSERT_EQ(file.GetFieldCount(), c.fields);
+    for (int i = 0; i < c.fields; ++i) EXPECT_EQ(file.GetFieldDescriptor(i + 1)->Name(), "F" + std::to_string(i));
+    EXPECT_EQ(file.IsEncrypted(), c.encrypted);
+    EXPECT_FALSE(file.DescriptorsDirty());
+    EXPECT_NO_THROW(file.VerifyHeader());
+  }
+}
+
+TEST(DataFile, RecordImagesKeepTheirBytesWhenTheyOutgrowTheRoomTheyCameWith) {
+  TempDir dir;
+  TDataFile file(nullptr);
+  CreateDataFile(file, dir.file("grow.dat"), {MakeField("Id", 6)});
+  const std::uint32_t length = file.GetRecordLength();
+  std::unique_ptr<TBuffer> record = file.NewBuffer();
+  ASSERT_EQ(record->Size(), length);
+  EXPECT_TRUE(std::all_of(record->Data(), record->Data() + length, [](std::uint8_t b) { return b == 0; }));
+  for (std::uint32_t i = 0; i < length; ++i) record->Data()[i] = static_cast<std::uint8_t>(i + 1);
+  record->SetSize(length * 3);  // past its own room
+  ASSERT_EQ(record->Size(), length * 3);
+  for (std::uint32_t i = 0; i < length * 3; ++i)
+    ASSERT_EQ(record->Data()[i], i < length ? static_cast<std::uint8_t>(i + 1) : 0) << i;
+  record->SetSize(2);
+  record->SetSize(length);  // bytes that come back are zero
+  EXPECT_EQ(record->Data()[1], 2);
+  EXPECT_EQ(record->Data()[2], 0);
+  std::unique_ptr<TBuffer> copy = file.NewBuffer();
+  copy->Write(record->Data());
+  EXPECT_TRUE(copy->EqualsBuffer(*record));
+  record->Clear(0);
+  EXPECT_EQ(record->Size(), length);
+  EXPECT_TRUE(std::all_of(record->Data(), record->Data() + length, [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST(DataFile, InMemoryTablesKeepTheirRecordsBetweenOpens) {

@@ -141,6 +141,41 @@ TEST(IndexFile, NewFileHasHeaderSlotsAndPagesAtTheirOffsets) {
 }
 
 // Each compression packs the same keys differently and unpacks them back.
+TEST(IndexFile, OpenTakesHeaderAndDescriptorsInOneReadAndRefusesACutFile) {
+  class TCountingIndexFile : public TIndexFile {
+  public:
+    using TIndexFile::TIndexFile;
+    std::int64_t Read(void* target, std::int64_t count, bool allowShort) override {
+      ++fReads;
+      return TIndexFile::Read(target, count, allowShort);
+    }
+    int fReads = 0;
+  };
+  // Cut: none, inside the descriptors, inside the header.
+  for (const std::uintmax_t cut : {std::uintmax_t(0), std::uintmax_t(512 + 0x6000 - 1), std::uintmax_t(200)}) {
+    TempDir dir;
+    {
+      TIndexTable t(dir, {MakeField("N", dtInteger)});
+      t.index.AddSecondaryIndex(Definition("ByN", {1}, 5, true));
+      t.Write();
+      t.data.WriteHeader(true);
+    }
+    if (cut != 0) std::filesystem::resize_file(dir.file("t.idx"), cut);
+    TDataFile data(nullptr);
+    data.SetFileName(dir.file("t.dat"));
+    data.Open();
+    TCountingIndexFile index(nullptr, &data);
+    index.SetFileName(dir.file("t.idx"));
+    const std::uint16_t code = ErrorCodeOf([&] { index.Open(); });
+    EXPECT_EQ(code, cut == 0 ? 0 : 9217) << cut;
+    if (code != 0) continue;
+    EXPECT_EQ(index.fReads, 1);
+    EXPECT_EQ(index.GetSecondaryIndexCount(), 1);
+    EXPECT_EQ(index.GetIndexDescriptor(1).Name(), "ByN");
+    EXPECT_NO_THROW(index.VerifyHeader());
+  }
+}
+
 TEST(IndexFile, LeavesPackAndUnpackUnderEveryCompression) {
   struct TCase {
     std::uint8_t compression;

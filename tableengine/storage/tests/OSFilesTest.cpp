@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -391,6 +393,21 @@ TEST(OSFiles, ListsMatchingFilesWithOrWithoutExtensions) {
   EXPECT_EQ(list, (std::vector<std::string>{"members.dat", "members.idx"}));
   ListFiles(list, dir.file("nothing/*"), true);
   EXPECT_TRUE(list.empty());
+
+  // A folder whose entries take many reads of the system's list: every one
+  // is found, the last as the first, and the case of its spelling resolved.
+  TempDir many;
+  std::vector<std::string> names;
+  for (int i = 0; i < 700; ++i) {
+    char name[96];
+    std::snprintf(name, sizeof name, "Table_%04d_with_a_name_long_enough_to_fill_the_read_blocks_sooner.dat", i);
+    names.push_back(name);
+    WriteFile(many.file(name), "x");
+  }
+  ListFiles(list, many.file("*.dat"), true);
+  EXPECT_EQ(list, names);
+  EXPECT_EQ(ResolveFileNameCase(many.file("TABLE_0699_WITH_A_NAME_LONG_ENOUGH_TO_FILL_THE_READ_BLOCKS_SOONER.DAT")),
+            many.file(names.back()));
 }
 
 TEST(OSFiles, NamesResolveToTheFolderSpellingWithoutRegardToCase) {
