@@ -123,8 +123,9 @@ void TSourceTable::OpenCursor(bool live) {
     cursor->Exclusive = Exclusive;
     cursor->SqlSource = true;
     cursor->OpenCursor();
+    // Unpositioned: a table is entered at its first or last row, or only
+    // sought, so no read is spent here on records it may never show.
     cursor->SetActiveIndex(TDataCursor::kPhysicalOrder);
-    cursor->SetToBegin();
   } catch (...) {
     delete cursor;
     TDataDirectory* database = Database;

@@ -57,8 +57,9 @@ public:
   // "database\name"); nothing once the cursor is open.
   void SetTableName(const std::string& reference);
   void SetCorrelationName(const std::string& name);
-  // Opens the database and a cursor on the table in physical order;
-  // read-only unless live. Raises the session's and cursor's errors.
+  // Opens the database and a cursor on the table in physical order, not
+  // positioned on a record; read-only unless live. Raises the session's and
+  // cursor's errors.
   void OpenCursor(bool live);
   void AllocRecordBuffer();
   void FreeRecordBuffer();
