@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "tableengine/storage/ExpMathError.h"
 #include "tableengine/storage/tests/ExpEvalTestSupport.h"
 
@@ -51,6 +54,26 @@ TEST(ExpOperators, ComparisonsByTypePair) {
       {"Big >= 40", "TRUE"},         {"Big > 40", "FALSE"},
   };
   Check(std::begin(cases), std::end(cases), row);
+}
+
+TEST(ExpOperators, IntegerComparisonsAcrossTheRange) {
+  const std::int64_t values[] = {-2147483647 - 1, -2147483647, -1, 0, 1, 2147483647};
+  const std::int64_t constants[] = {-2147483647, -1, 0, 1, 2147483647};
+  const char* const ops[] = {"=", "<>", "<", ">", "<=", ">="};
+  for (std::int64_t age : values) {
+    TRow row;
+    row.Int("Age", age);
+    for (std::int64_t constant : constants)
+      for (const char* op : ops) {
+        const std::string o = op;
+        const bool expected = o == "=" ? age == constant : o == "<>" ? age != constant : o == "<" ? age < constant
+                            : o == ">" ? age > constant : o == "<=" ? age <= constant : age >= constant;
+        const std::string text = "Age " + o + " " + std::to_string(constant);
+        EXPECT_EQ(Evaluate(text, row), expected ? "TRUE" : "FALSE") << age << " " << text;
+        // Both sides columns of the same value.
+        EXPECT_EQ(Evaluate("Age " + o + " Age", row), o == "=" || o == "<=" || o == ">=" ? "TRUE" : "FALSE");
+      }
+  }
 }
 
 TEST(ExpOperators, Arithmetic) {
