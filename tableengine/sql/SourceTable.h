@@ -167,6 +167,7 @@ private:
   std::uint8_t fWhereSeekSlot = 0;
   bool fWhereSeekEquality = false;
   std::vector<TExpToken*> fWhereSeekLows, fWhereSeekHighs;  // bound values in the WHERE clause
+  std::int8_t fReadsKeyRowsKnown = -1;  // ReadsKeyRows() of this execution, -1 until asked
   bool fKeyRows = false;                // rows are made from fSeekKeys
   std::vector<std::uint8_t> fSeekKeys;  // fSeekKeyLength bytes per entry of SeekRecords
   std::size_t fSeekKeyLength = 0;
