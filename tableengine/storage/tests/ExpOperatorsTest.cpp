@@ -76,6 +76,25 @@ TEST(ExpOperators, IntegerComparisonsAcrossTheRange) {
   }
 }
 
+TEST(ExpOperators, IntegerInLists) {
+  TRow row;
+  row.Int("Age", -7).Int("Qty", -7);
+  const TCase cases[] = {
+      {"Age IN (-7)", "TRUE"},           {"Age IN (7)", "FALSE"},          {"Age IN (1, 2, -7)", "TRUE"},
+      {"Age IN (-7, 1, 2)", "TRUE"},     {"Age IN (1, 2, 3)", "FALSE"},    {"Age NOT IN (1, -7)", "FALSE"},
+      {"Age NOT IN (1, 7)", "TRUE"},     {"Age IN (1, Qty)", "TRUE"},      {"Age IN (NULL, 1)", "FALSE"},
+      {"Age IN (1, NULL, -7)", "TRUE"},  {"Age IN (-7.0)", "TRUE"},        {"Age IN (-6.5, 2147483647)", "FALSE"},
+      {"Age IN (Big)", "FALSE"},         {"Big IN (1, -7)", "FALSE"},      {"Big IN (NULL)", "TRUE"},
+  };
+  Check(std::begin(cases), std::end(cases), row);
+  // Values alike in their low bytes only.
+  row.Int("Age", 65541);
+  const TCase wide[] = {
+      {"Age IN (5, 131077)", "FALSE"}, {"Age IN (5, 65541)", "TRUE"}, {"Age NOT IN (-65531, 5)", "TRUE"},
+  };
+  Check(std::begin(wide), std::end(wide), row);
+}
+
 TEST(ExpOperators, Arithmetic) {
   TRow row;
   row.Int("Qty", 30000).Int("Age", 2000000000).Date("Born", "2008-03-01")
