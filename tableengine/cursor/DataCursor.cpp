@@ -178,7 +178,9 @@ void TDataCursor::OpenCursor() {
       return;
     }
     SetActiveIndex(SqlSource ? kPhysicalOrder : 0);
-    SetToBegin();
+    // A statement enters its tables at their first or last row or only
+    // seeks them: its cursors open unpositioned, reading no records ahead.
+    if (!SqlSource) SetToBegin();
     EndReadRun();
   } catch (...) {
     try {

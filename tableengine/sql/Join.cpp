@@ -14,6 +14,7 @@
 #include "tableengine/storage/ExpEvaluator.h"
 #include "tableengine/storage/ExpTokenTree.h"
 #include "tableengine/storage/ExpressionVerifier.h"
+#include "tableengine/storage/FieldDescriptor.h"
 #include "tableengine/storage/IndexKeys.h"
 
 namespace {
@@ -172,6 +173,29 @@ void TJoin::SeekInnerRecords() {
   EvaluateExpToken(outer, QueryEvalContext(*FromTable->Query));
   // A NULL value seeks nothing: the joined table is read with the condition.
   fSeekFound = ToTable->SeekKeyPrefix(fSeekSlot, fSeekInner->FieldNumber, outer);
+  if (!fSeekOuterKept || !fSeekFound) return;
+  // The outer row as the evaluation fetched it.
+  const auto& record = static_cast<const TSourceTable*>(outer.SourceTable)->RecordBuffer;
+  if (fSeekOuterOffset + fSeekOuterBytes.size() > record.size()) {
+    fSeekFound = false;
+    return;
+  }
+  std::copy_n(record.begin() + static_cast<std::ptrdiff_t>(fSeekOuterOffset), fSeekOuterBytes.size(),
+              fSeekOuterBytes.begin());
+}
+
+bool TJoin::SeekDecides() const {
+  return fSeekFound && (fSeekExact || (ToTable->SeeksKeyRows() && OuterValueAsSought()));
+}
+
+bool TJoin::OuterValueAsSought() const {
+  if (!fSeekOuterKept) return false;
+  const auto* table = static_cast<const TSourceTable*>(fSeekOuter->SourceTable);
+  if (!table->HasRow) return false;
+  const std::vector<std::uint8_t>& record = table->RecordBuffer;
+  return fSeekOuterOffset + fSeekOuterBytes.size() <= record.size() &&
+         std::equal(fSeekOuterBytes.begin(), fSeekOuterBytes.end(),
+                    record.begin() + static_cast<std::ptrdiff_t>(fSeekOuterOffset));
 }
 
 void TJoin::ApplyFilter() {
@@ -189,8 +213,22 @@ void TJoin::ApplyFilter() {
     // A change may give the outer row new values while its joined rows are
     // read, and an expression may give another value when evaluated again:
     // those rows are checked against the values as they are then.
-    fSeekExact = fSeekInner && fSeekOuter->Kind == tkColumnName && KeyDecidesEquality(fSeekInner->DataType) &&
-                 FromTable->Query->Kind == skSelect;
+    const bool exactType =
+        fSeekInner && fSeekOuter->Kind == tkColumnName && KeyDecidesEquality(fSeekInner->DataType);
+    fSeekExact = exactType && FromTable->Query->Kind == skSelect;
+    // A change statement's outer column of a stored field: its bytes at the
+    // seek tell whether the row still has the value sought.
+    fSeekOuterKept = false;
+    if (exactType && !fSeekExact && fSeekOuter->FieldNumber > 0 && fSeekOuter->FieldNumber < 0xFFFE) {
+      const auto* table = static_cast<const TSourceTable*>(fSeekOuter->SourceTable);
+      const TFieldDescriptor* field =
+          table && table->Cursor ? table->Cursor->GetTableFieldDesc(fSeekOuter->FieldNumber) : nullptr;
+      if (field && field->DataType() == fSeekOuter->DataType && !field->Calculated()) {
+        fSeekOuterKept = true;
+        fSeekOuterOffset = field->Offset();
+        fSeekOuterBytes.assign(static_cast<std::size_t>(field->StoredSize()) + 1, 0);
+      }
+    }
   }
   if (!FilterApplied) {
     FilterApplied = true;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TExpToken;
 class TSourceTable;
@@ -47,8 +49,10 @@ public:
   bool FindSeekIndex(TExpToken*& innerColumn, TExpToken*& outerSide, std::uint8_t& slot) const;
   // The rows the last index seek found meet the condition by their keys:
   // the equality is of a type whose keys are equal exactly when the values
-  // are.
-  bool SeekDecides() const { return fSeekExact && fSeekFound; }
+  // are. In a change statement also the joined rows must come from the keys
+  // and the outer value must still be the one sought: a change of the outer
+  // row, by the statement or a trigger, leaves the condition to decide.
+  bool SeekDecides() const;
 
 private:
   int SplitNode(TExpToken*& node, bool belowOr);
@@ -60,6 +64,14 @@ private:
   TExpToken* fSeekInner = nullptr;
   TExpToken* fSeekOuter = nullptr;
   std::uint8_t fSeekSlot = 0;
+  // The outer column's field still holds the bytes it held at the last seek.
+  bool OuterValueAsSought() const;
+
   bool fSeekExact = false;  // the seek's type has keys equal exactly when the values are
   bool fSeekFound = false;  // the last seek read the index
+  // A change statement's exact seek by an outer column: the field's bytes
+  // (has-value byte and value) in its table's record at the last seek.
+  bool fSeekOuterKept = false;
+  std::size_t fSeekOuterOffset = 0;
+  std::vector<std::uint8_t> fSeekOuterBytes;
 };

@@ -123,8 +123,9 @@ void TSourceTable::OpenCursor(bool live) {
     cursor->Exclusive = Exclusive;
     cursor->SqlSource = true;
     cursor->OpenCursor();
+    // Unpositioned: a table is entered at its first or last row, or only
+    // sought, so no read is spent here on records it may never show.
     cursor->SetActiveIndex(TDataCursor::kPhysicalOrder);
-    cursor->SetToBegin();
   } catch (...) {
     delete cursor;
     TDataDirectory* database = Database;
@@ -194,6 +195,7 @@ bool TSourceTable::HasJoin(std::uint8_t kind, const TSourceTable* table) const {
 void TSourceTable::ClearJoins() { Joins.clear(); }
 
 void TSourceTable::DropWhereFilters() {
+  fReadsKeyRowsKnown = -1;
   ClearWhereSeek();
   if (!ActiveJoin) EndSeek();
   auto filters = std::move(WhereFilters);
@@ -399,7 +401,9 @@ bool TSourceTable::SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<co
       if (cursor.CompareKeys(fBoundKey.data(), fEndKey.data(), info.KeyLength) < 0) fEndKey.swap(fBoundKey);
     }
   }
-  const bool keyRows = ReadsKeyRows();
+  // Asked once an execution: a join seeks once per outer row.
+  if (fReadsKeyRowsKnown < 0) fReadsKeyRowsKnown = ReadsKeyRows() ? 1 : 0;
+  const bool keyRows = fReadsKeyRowsKnown == 1;
   cursor.VisibleRecordsInKeyRange(fStartKey.data(), fEndKey.data(), SeekRecords, keyRows ? &fSeekKeys : nullptr);
   SeekPosition = 0;
   SeekActive = true;

@@ -57,8 +57,9 @@ public:
   // "database\name"); nothing once the cursor is open.
   void SetTableName(const std::string& reference);
   void SetCorrelationName(const std::string& name);
-  // Opens the database and a cursor on the table in physical order;
-  // read-only unless live. Raises the session's and cursor's errors.
+  // Opens the database and a cursor on the table in physical order, not
+  // positioned on a record; read-only unless live. Raises the session's and
+  // cursor's errors.
   void OpenCursor(bool live);
   void AllocRecordBuffer();
   void FreeRecordBuffer();
@@ -166,6 +167,7 @@ private:
   std::uint8_t fWhereSeekSlot = 0;
   bool fWhereSeekEquality = false;
   std::vector<TExpToken*> fWhereSeekLows, fWhereSeekHighs;  // bound values in the WHERE clause
+  std::int8_t fReadsKeyRowsKnown = -1;  // ReadsKeyRows() of this execution, -1 until asked
   bool fKeyRows = false;                // rows are made from fSeekKeys
   std::vector<std::uint8_t> fSeekKeys;  // fSeekKeyLength bytes per entry of SeekRecords
   std::size_t fSeekKeyLength = 0;

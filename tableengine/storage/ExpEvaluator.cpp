@@ -47,10 +47,21 @@ void EvaluateExtended(TExpToken& t, const TExpEvalContext& c) {
     case opNotIn: {
       EvaluateExpToken(*value, c);
       SetBoolean(t, false);
+      // An integer against integer members, the usual list, compares as
+      // the equality of two integers does, without the operator's dispatch.
+      const bool integer = value->DataType == dtInteger && !value->IsNull;
       for (size_t i = 1; i < t.Arguments.size(); ++i) {
         TExpToken* member = t.Arguments[i];
         if (!member) continue;
-        EvaluateExpToken(*member, c);
+        if (member->Kind == tkConstantValue)
+          member->ValueAltered = false;  // all that evaluating a constant does
+        else
+          EvaluateExpToken(*member, c);
+        if (integer && member->DataType == dtInteger && !member->IsNull) {
+          if (ReadUInt32LE(value->Value) != ReadUInt32LE(member->Value)) continue;
+          SetBoolean(t, true);
+          break;
+        }
         EvaluateBinaryOperator(opEqual, *value, *member, c.Locale, t);
         if (IsTrue(t)) break;
       }

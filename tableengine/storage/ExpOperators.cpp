@@ -368,6 +368,14 @@ void EvaluateBinaryOperator(uint8_t op, const TExpToken& left, const TExpToken& 
                             uint32_t locale, TExpToken& result) {
   op &= 0x7F;
   if (IsComparison(op)) {
+    // Two integers, the most frequent comparison of a statement's rows,
+    // compare as CompareOperands compares them, without its type dispatch.
+    if (left.DataType == dtInteger && right.DataType == dtInteger && !left.IsNull && !right.IsNull) {
+      const auto a = static_cast<int32_t>(ReadUInt32LE(left.Value));
+      const auto b = static_cast<int32_t>(ReadUInt32LE(right.Value));
+      StoreBoolean(result, FromSign(op, Sign64(a, b)));
+      return;
+    }
     EvaluateComparison(op, left, right, locale, result);
   } else if (op == opAnd || op == opOr) {
     const bool a = ReadUInt16LE(left.Value) != 0, b = ReadUInt16LE(right.Value) != 0;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -311,6 +312,42 @@ TEST_F(SqlKeyRowsTest, RowsFromIndexKeysSeeUncommittedChanges) {
   bool keyRows = false;
   EXPECT_EQ(Run("SELECT COUNT(*) FROM g WHERE GroupID = 2 AND MemberID = 41", keyRows), TRows{"0"});
   EXPECT_TRUE(keyRows);
+}
+
+// A table the statement only seeks reads the records it seeks, none ahead
+// of them when it opens.
+TEST_F(SqlKeyRowsTest, SoughtTableReadsOnlyTheSoughtRecords) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("ID", dtInteger), Field("Status", dtInteger)});
+  spec.Add(Index("ById", {1}, true));
+  Create("big", spec);
+  constexpr int kMembers = 3000;
+  {
+    std::unique_ptr<TDataCursor> cursor(Open("big"));
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    for (int id = 1; id <= kMembers; ++id) {
+      cursor->InitRecord(record.data());
+      SetInt(*cursor, record, 1, id);
+      SetInt(*cursor, record, 2, id % 2);
+      cursor->AppendRecord(record.data());
+    }
+  }
+  TQueryStatement& statement =
+      Prepared("SELECT COUNT(*), SUM(big.ID), SUM(big.Status) FROM g INNER JOIN big ON g.MemberID = big.ID "
+               "WHERE g.GroupID = 3");
+  TDataCursor* result = nullptr;
+  std::string plan;
+  statement.Execute(result, 0, plan, false, nullptr, 0, nullptr);
+  ASSERT_NE(result, nullptr);
+  // The 10 members of group 3: 3, 8, 12, 13, 18, 23, 28, 32, 33 and 38.
+  EXPECT_EQ(Read(*result), TRows{"10|208|4"});
+  for (const auto& table : statement.Query().SourceTables) {
+    if (table->TableName != "big") continue;
+    TDataCursor& cursor = *table->Cursor;
+    const TBufferStatistics& reads = cursor.Table()->DataFile().Statistics();
+    // Each of the 10 members sought reads its record alone.
+    EXPECT_EQ(reads.BytesRead, 10u * cursor.GetRecordSize());
+  }
 }
 
 TEST_F(SqlKeyRowsTest, RangeChangesMatchTheScan) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "tableengine/storage/ExpMathError.h"
 #include "tableengine/storage/tests/ExpEvalTestSupport.h"
 
@@ -51,6 +54,45 @@ TEST(ExpOperators, ComparisonsByTypePair) {
       {"Big >= 40", "TRUE"},         {"Big > 40", "FALSE"},
   };
   Check(std::begin(cases), std::end(cases), row);
+}
+
+TEST(ExpOperators, IntegerComparisonsAcrossTheRange) {
+  const std::int64_t values[] = {-2147483647 - 1, -2147483647, -1, 0, 1, 2147483647};
+  const std::int64_t constants[] = {-2147483647, -1, 0, 1, 2147483647};
+  const char* const ops[] = {"=", "<>", "<", ">", "<=", ">="};
+  for (std::int64_t age : values) {
+    TRow row;
+    row.Int("Age", age);
+    for (std::int64_t constant : constants)
+      for (const char* op : ops) {
+        const std::string o = op;
+        const bool expected = o == "=" ? age == constant : o == "<>" ? age != constant : o == "<" ? age < constant
+                            : o == ">" ? age > constant : o == "<=" ? age <= constant : age >= constant;
+        const std::string text = "Age " + o + " " + std::to_string(constant);
+        EXPECT_EQ(Evaluate(text, row), expected ? "TRUE" : "FALSE") << age << " " << text;
+        // Both sides columns of the same value.
+        EXPECT_EQ(Evaluate("Age " + o + " Age", row), o == "=" || o == "<=" || o == ">=" ? "TRUE" : "FALSE");
+      }
+  }
+}
+
+TEST(ExpOperators, IntegerInLists) {
+  TRow row;
+  row.Int("Age", -7).Int("Qty", -7);
+  const TCase cases[] = {
+      {"Age IN (-7)", "TRUE"},           {"Age IN (7)", "FALSE"},          {"Age IN (1, 2, -7)", "TRUE"},
+      {"Age IN (-7, 1, 2)", "TRUE"},     {"Age IN (1, 2, 3)", "FALSE"},    {"Age NOT IN (1, -7)", "FALSE"},
+      {"Age NOT IN (1, 7)", "TRUE"},     {"Age IN (1, Qty)", "TRUE"},      {"Age IN (NULL, 1)", "FALSE"},
+      {"Age IN (1, NULL, -7)", "TRUE"},  {"Age IN (-7.0)", "TRUE"},        {"Age IN (-6.5, 2147483647)", "FALSE"},
+      {"Age IN (Big)", "FALSE"},         {"Big IN (1, -7)", "FALSE"},      {"Big IN (NULL)", "TRUE"},
+  };
+  Check(std::begin(cases), std::end(cases), row);
+  // Values alike in their low bytes only.
+  row.Int("Age", 65541);
+  const TCase wide[] = {
+      {"Age IN (5, 131077)", "FALSE"}, {"Age IN (5, 65541)", "TRUE"}, {"Age NOT IN (-65531, 5)", "TRUE"},
+  };
+  Check(std::begin(wide), std::end(wide), row);
 }
 
 TEST(ExpOperators, Arithmetic) {
