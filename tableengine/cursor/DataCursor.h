@@ -320,7 +320,16 @@ public:
   std::shared_ptr<const TIndexInfo> CachedIndexInfo(std::uint8_t slot) const;
   // The same description without a copy of its pointer: valid until the
   // index or field descriptors or the locale change.
-  const TIndexInfo& KeptIndexInfo(std::uint8_t slot) const;
+  const TIndexInfo& KeptIndexInfo(std::uint8_t slot) const {
+    if (fIndexInfosIndexGeneration == IndexFile().DescriptorGeneration() &&
+        fIndexInfosFieldGeneration == DataFile().DescriptorGeneration() && fIndexInfosLocale == fLocale &&
+        slot < fIndexInfos.size() && fIndexInfos[slot]) [[likely]]
+      return *fIndexInfos[slot];
+    return LoadKeptIndexInfo(slot);
+  }
+
+  // KeptIndexInfo when the slot's description is not kept or stale.
+  const TIndexInfo& LoadKeptIndexInfo(std::uint8_t slot) const;
 
   // ---- Index maintenance ----
 
@@ -369,6 +378,10 @@ public:
   // have changed the table (exclusive or in a transaction); false, copying
   // nothing, otherwise.
   bool TakeAppendedRecord(std::uint8_t* buffer);
+  // Right after a ModifyRecord: the same for the changed record, when the
+  // cursor stayed on it, no trigger was given it and nothing changed the
+  // data since.
+  bool TakeModifiedRecord(std::uint8_t* buffer);
   bool SetToRecordNumber(std::int32_t number);
   std::int32_t GetRecordNumber() const;
   std::int32_t GetRecordCount() const;
@@ -539,6 +552,8 @@ public:
   // 0, or 8709 without a current record.
   std::uint16_t CloneCurrentRecord(std::uint8_t* buffer);
   void CheckConstraints(const std::uint8_t* record);
+  // Lists the fields CheckConstraints looks at; after every change of fFields.
+  void NoteConstrainedFields();
   bool CheckValueLimit(const std::string& limit, int kind, const TFieldDescriptor& field,
                        const std::uint8_t* record) const;
   void ComputeRecordHash(const std::uint8_t* record, std::uint8_t* digest);
@@ -788,6 +803,10 @@ private:
   // current record.
   void FinishCurrentRecord();
   void Reposition();
+  // Reposition after a change of record `number` that left its stored image
+  // in the current record, the data change counter then being `counter`:
+  // where the cursor stays on that record, it is not read again.
+  void RepositionOnStored(std::uint32_t number, std::uint32_t counter);
   // Reposition after an append whose key went to a known place in the
   // active index: no search of the tree. With currentStored the current
   // record holds the appended record's stored image, which is not read again
@@ -1008,6 +1027,7 @@ private:
   std::vector<TFieldDescriptor> fFields;
   std::uint16_t fRecordSize = 0;
   bool fHasConstraints = false;
+  std::vector<std::uint16_t> fConstrainedFields;  // of fFields: required or with value limits
   bool fHasDefaults = false;
   bool fHasAutoInc = false;
   bool fHasComputed = false;
@@ -1053,6 +1073,13 @@ private:
   TLeafMemory fLeafMemory;  // of the last key-range walk
   std::vector<std::uint8_t> fKeptImage;  // the current record then
   bool fAppendedCurrent = false;  // the last change was an append that repositioned
+  // After the last modify: the record it left current and the data change
+  // counter then, for TakeModifiedRecord.
+  struct TModifiedCurrent {
+    bool Valid = false;
+    std::uint32_t Physical = 0;
+    std::uint32_t Counter = 0;
+  } fModifiedCurrent;
 
   // Text-index parameters.
   TLocaleStringList fStopWords;

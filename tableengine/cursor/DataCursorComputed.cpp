@@ -82,6 +82,7 @@ void TDataCursor::SetComputedFieldDescriptors(const std::vector<TFieldDescriptor
   }
   if (size > 0xFFFF) RaiseError(9477);
   fFields = std::move(checked);
+  NoteConstrainedFields();
   fExpressions = std::move(copies);
   fHasComputed = computed;
   fRecordSize = static_cast<std::uint16_t>(size);
