@@ -1038,6 +1038,7 @@ private:
   std::vector<std::uint8_t> fCurrent;
   std::vector<std::uint8_t> fOld;
   std::vector<std::uint8_t> fScratch;
+  std::vector<std::uint8_t> fWrittenCopy;  // RecordWritten's spare copy of a record
   // While a next or prior record is read in physical order: the image of
   // the live record the step landed on (fStepImageOf, else 0), so that the
   // record is not read a second time.
