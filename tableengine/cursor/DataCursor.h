@@ -680,7 +680,9 @@ public:
                                    const std::vector<const TExpToken*>& expressions);
   // Evaluates every computed field's expression over the record into its
   // slot (NULL when it yields none); nothing while already evaluating.
-  void EvaluateComputedFields(std::uint8_t* record);
+  void EvaluateComputedFields(std::uint8_t* record) {
+    if (fHasComputed && !fComputing) ComputeFields(record);
+  }
   // Column resolution for expressions over the cursor's fields (a verifier's
   // column callback, owner the cursor): number, type, size and scale of the
   // field of that name; false for a name the cursor has not.
@@ -857,6 +859,9 @@ private:
   void EvaluateFilter(TFilter& filter);
   // The visible bit and count after a change of record n alone.
   void RecombineVisibleBit(std::uint32_t n);
+  // EvaluateComputedFields' work, when there are computed fields and no
+  // evaluation runs.
+  void ComputeFields(std::uint8_t* record);
   void CombineFilterBitmaps();
   // Record by record: the expression, or the callback filter's test.
   void EvaluateRecords(TRecordsBitmap& bitmap, TExpToken* expression, TFilter* callbackFilter, int mode);

@@ -104,8 +104,7 @@ void TDataCursor::PrepareEvalContext(TExpEvalContext& context, const std::uint8_
   context.Engine = fDatabase->Engine();
 }
 
-void TDataCursor::EvaluateComputedFields(std::uint8_t* record) {
-  if (!fHasComputed || fComputing) return;
+void TDataCursor::ComputeFields(std::uint8_t* record) {
   fComputing = true;
   struct TDone {
     bool& flag;

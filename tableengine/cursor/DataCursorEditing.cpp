@@ -180,7 +180,9 @@ private:
 // date with the stored record when it succeeds.
 class TBlobPostScope {
 public:
-  explicit TBlobPostScope(TDataCursor& cursor) : fCursor(cursor), fStates(cursor.CaptureBlobStates()) {}
+  explicit TBlobPostScope(TDataCursor& cursor)
+      : fCursor(cursor), fStates(cursor.fOpenBlobs.empty() ? std::vector<TDataCursor::TBlobState>()
+                                                            : cursor.CaptureBlobStates()) {}
   ~TBlobPostScope() {
     if (!fDone) fCursor.RestoreBlobStates(fStates);
   }
@@ -188,7 +190,7 @@ public:
   TBlobPostScope& operator=(const TBlobPostScope&) = delete;
   void Commit(std::uint32_t record) {
     fDone = true;
-    fCursor.FinishBlobPost(fStates, record);
+    if (!fStates.empty()) fCursor.FinishBlobPost(fStates, record);
   }
 
 private:
