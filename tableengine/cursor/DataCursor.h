@@ -328,9 +328,6 @@ public:
     return LoadKeptIndexInfo(slot);
   }
 
-  // KeptIndexInfo when the slot's description is not kept or stale.
-  const TIndexInfo& LoadKeptIndexInfo(std::uint8_t slot) const;
-
   // ---- Index maintenance ----
 
   bool KeyExists(const TIndexInfo& index, const std::uint8_t* key);
@@ -552,8 +549,6 @@ public:
   // 0, or 8709 without a current record.
   std::uint16_t CloneCurrentRecord(std::uint8_t* buffer);
   void CheckConstraints(const std::uint8_t* record);
-  // Lists the fields CheckConstraints looks at; after every change of fFields.
-  void NoteConstrainedFields();
   bool CheckValueLimit(const std::string& limit, int kind, const TFieldDescriptor& field,
                        const std::uint8_t* record) const;
   void ComputeRecordHash(const std::uint8_t* record, std::uint8_t* digest);
@@ -862,6 +857,10 @@ private:
   // EvaluateComputedFields' work, when there are computed fields and no
   // evaluation runs.
   void ComputeFields(std::uint8_t* record);
+  // KeptIndexInfo when the slot's description is not kept or stale.
+  const TIndexInfo& LoadKeptIndexInfo(std::uint8_t slot) const;
+  // Lists the fields CheckConstraints looks at; after every change of fFields.
+  void NoteConstrainedFields();
   void CombineFilterBitmaps();
   // Record by record: the expression, or the callback filter's test.
   void EvaluateRecords(TRecordsBitmap& bitmap, TExpToken* expression, TFilter* callbackFilter, int mode);

@@ -420,31 +420,28 @@ TEST_F(RecordEditingTest, TheModifiedRecordIsTakenAsAReadWouldGiveIt) {
   TDataCursor* first = Open("t");
   TDataCursor* second = Open("t");
   AppendInt(*first, 0);
+  // Sets the number of the table's one record through the cursor.
+  const auto setNumber = [](TDataCursor& cursor, std::int32_t number) {
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    cursor.SetToBegin();
+    ASSERT_EQ(cursor.GetNextRecord(record.data()), 0);
+    ASSERT_EQ(cursor.GetCurrentRecord(record.data(), true), 0);
+    SetInt(cursor, record, 1, number);
+    cursor.ModifyRecord(record.data());
+  };
+  const auto changeThroughSecond = [&] { setNumber(*second, 3); };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     if (c.IndexOrder)
       first->SetIndexName("ByNumber");
     else
       first->SetActiveIndex(TDataCursor::kPhysicalOrder);
-    std::vector<std::uint8_t> record = first->NewRecordBuffer();
-    first->SetToBegin();
-    ASSERT_EQ(first->GetNextRecord(record.data()), 0);
-    ASSERT_EQ(first->GetCurrentRecord(record.data(), true), 0);
-    SetInt(*first, record, 1, 1);
-    first->ModifyRecord(record.data());
+    setNumber(*first, 1);
     fDatabase->StartTransaction();
+    std::vector<std::uint8_t> record = first->NewRecordBuffer();
     ASSERT_EQ(first->GetCurrentRecord(record.data(), false), 0);
     ASSERT_EQ(first->GetCurrentRecord(record.data(), true), 0);
     SetInt(*first, record, 1, 2);
-    // Sets the record's number to 3 through the other cursor.
-    const auto changeThroughSecond = [&] {
-      std::vector<std::uint8_t> other = second->NewRecordBuffer();
-      second->SetToBegin();
-      ASSERT_EQ(second->GetNextRecord(other.data()), 0);
-      ASSERT_EQ(second->GetCurrentRecord(other.data(), true), 0);
-      SetInt(*second, other, 1, 3);
-      second->ModifyRecord(other.data());
-    };
     bool armed = c.Meddler == kFilterChangesIt;
     TFilter* filter = nullptr;
     if (c.Meddler == kFilterChangesIt) {
