@@ -99,6 +99,7 @@ void TDataCursor::ClearFields() {
   fFields.clear();
   fRecordSize = 0;
   fHasConstraints = fHasDefaults = fHasAutoInc = fHasComputed = false;
+  fConstrainedFields.clear();
   fExpressions.clear();
 }
 
@@ -115,6 +116,7 @@ void TDataCursor::LoadFieldDescriptors() {
     if (!field->DefaultValue().empty()) fHasDefaults = true;
   }
   fRecordSize = DataFile().GetRecordLength();
+  NoteConstrainedFields();
 }
 
 void TDataCursor::OpenCursor() {

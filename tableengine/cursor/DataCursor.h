@@ -320,7 +320,13 @@ public:
   std::shared_ptr<const TIndexInfo> CachedIndexInfo(std::uint8_t slot) const;
   // The same description without a copy of its pointer: valid until the
   // index or field descriptors or the locale change.
-  const TIndexInfo& KeptIndexInfo(std::uint8_t slot) const;
+  const TIndexInfo& KeptIndexInfo(std::uint8_t slot) const {
+    if (fIndexInfosIndexGeneration == IndexFile().DescriptorGeneration() &&
+        fIndexInfosFieldGeneration == DataFile().DescriptorGeneration() && fIndexInfosLocale == fLocale &&
+        slot < fIndexInfos.size() && fIndexInfos[slot]) [[likely]]
+      return *fIndexInfos[slot];
+    return LoadKeptIndexInfo(slot);
+  }
 
   // ---- Index maintenance ----
 
@@ -369,6 +375,10 @@ public:
   // have changed the table (exclusive or in a transaction); false, copying
   // nothing, otherwise.
   bool TakeAppendedRecord(std::uint8_t* buffer);
+  // Right after a ModifyRecord: the same for the changed record, when the
+  // cursor stayed on it, no trigger was given it and nothing changed the
+  // data since.
+  bool TakeModifiedRecord(std::uint8_t* buffer);
   bool SetToRecordNumber(std::int32_t number);
   std::int32_t GetRecordNumber() const;
   std::int32_t GetRecordCount() const;
@@ -665,7 +675,9 @@ public:
                                    const std::vector<const TExpToken*>& expressions);
   // Evaluates every computed field's expression over the record into its
   // slot (NULL when it yields none); nothing while already evaluating.
-  void EvaluateComputedFields(std::uint8_t* record);
+  void EvaluateComputedFields(std::uint8_t* record) {
+    if (fHasComputed && !fComputing) ComputeFields(record);
+  }
   // Column resolution for expressions over the cursor's fields (a verifier's
   // column callback, owner the cursor): number, type, size and scale of the
   // field of that name; false for a name the cursor has not.
@@ -788,6 +800,10 @@ private:
   // current record.
   void FinishCurrentRecord();
   void Reposition();
+  // Reposition after a change of record `number` that left its stored image
+  // in the current record, the data change counter then being `counter`:
+  // where the cursor stays on that record, it is not read again.
+  void RepositionOnStored(std::uint32_t number, std::uint32_t counter);
   // Reposition after an append whose key went to a known place in the
   // active index: no search of the tree. With currentStored the current
   // record holds the appended record's stored image, which is not read again
@@ -838,6 +854,13 @@ private:
   void EvaluateFilter(TFilter& filter);
   // The visible bit and count after a change of record n alone.
   void RecombineVisibleBit(std::uint32_t n);
+  // EvaluateComputedFields' work, when there are computed fields and no
+  // evaluation runs.
+  void ComputeFields(std::uint8_t* record);
+  // KeptIndexInfo when the slot's description is not kept or stale.
+  const TIndexInfo& LoadKeptIndexInfo(std::uint8_t slot) const;
+  // Lists the fields CheckConstraints looks at; after every change of fFields.
+  void NoteConstrainedFields();
   void CombineFilterBitmaps();
   // Record by record: the expression, or the callback filter's test.
   void EvaluateRecords(TRecordsBitmap& bitmap, TExpToken* expression, TFilter* callbackFilter, int mode);
@@ -1008,6 +1031,7 @@ private:
   std::vector<TFieldDescriptor> fFields;
   std::uint16_t fRecordSize = 0;
   bool fHasConstraints = false;
+  std::vector<std::uint16_t> fConstrainedFields;  // of fFields: required or with value limits
   bool fHasDefaults = false;
   bool fHasAutoInc = false;
   bool fHasComputed = false;
@@ -1018,6 +1042,7 @@ private:
   std::vector<std::uint8_t> fCurrent;
   std::vector<std::uint8_t> fOld;
   std::vector<std::uint8_t> fScratch;
+  std::vector<std::uint8_t> fWrittenCopy;  // RecordWritten's spare copy of a record
   // While a next or prior record is read in physical order: the image of
   // the live record the step landed on (fStepImageOf, else 0), so that the
   // record is not read a second time.
@@ -1053,6 +1078,13 @@ private:
   TLeafMemory fLeafMemory;  // of the last key-range walk
   std::vector<std::uint8_t> fKeptImage;  // the current record then
   bool fAppendedCurrent = false;  // the last change was an append that repositioned
+  // After the last modify: the record it left current and the data change
+  // counter then, for TakeModifiedRecord.
+  struct TModifiedCurrent {
+    bool Valid = false;
+    std::uint32_t Physical = 0;
+    std::uint32_t Counter = 0;
+  } fModifiedCurrent;
 
   // Text-index parameters.
   TLocaleStringList fStopWords;

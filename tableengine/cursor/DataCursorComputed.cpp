@@ -82,6 +82,7 @@ void TDataCursor::SetComputedFieldDescriptors(const std::vector<TFieldDescriptor
   }
   if (size > 0xFFFF) RaiseError(9477);
   fFields = std::move(checked);
+  NoteConstrainedFields();
   fExpressions = std::move(copies);
   fHasComputed = computed;
   fRecordSize = static_cast<std::uint16_t>(size);
@@ -103,8 +104,7 @@ void TDataCursor::PrepareEvalContext(TExpEvalContext& context, const std::uint8_
   context.Engine = fDatabase->Engine();
 }
 
-void TDataCursor::EvaluateComputedFields(std::uint8_t* record) {
-  if (!fHasComputed || fComputing) return;
+void TDataCursor::ComputeFields(std::uint8_t* record) {
   fComputing = true;
   struct TDone {
     bool& flag;

@@ -180,7 +180,9 @@ private:
 // date with the stored record when it succeeds.
 class TBlobPostScope {
 public:
-  explicit TBlobPostScope(TDataCursor& cursor) : fCursor(cursor), fStates(cursor.CaptureBlobStates()) {}
+  explicit TBlobPostScope(TDataCursor& cursor)
+      : fCursor(cursor), fStates(cursor.fOpenBlobs.empty() ? std::vector<TDataCursor::TBlobState>()
+                                                            : cursor.CaptureBlobStates()) {}
   ~TBlobPostScope() {
     if (!fDone) fCursor.RestoreBlobStates(fStates);
   }
@@ -188,7 +190,7 @@ public:
   TBlobPostScope& operator=(const TBlobPostScope&) = delete;
   void Commit(std::uint32_t record) {
     fDone = true;
-    fCursor.FinishBlobPost(fStates, record);
+    if (!fStates.empty()) fCursor.FinishBlobPost(fStates, record);
   }
 
 private:
@@ -465,7 +467,9 @@ bool TDataCursor::TakeAppendedRecord(std::uint8_t* buffer) {
 
 void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skipUnique, bool) {
   CheckNotReadOnly();
+  fModifiedCurrent.Valid = false;
   RunEdit(1, fPhysical, values, [&] {
+    fModifiedCurrent.Valid = false;
     Trigger(2, values, static_cast<std::int32_t>(fPhysical));
     const bool pessimistic = GetSession()->LockProtocol() != kLockOptimistic;
     struct TOldRecordBlobs {
@@ -521,16 +525,61 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       std::memcpy(fCurrent.data(), buffer->Data(), fRecordSize);
       journal.Journal().Unpin();
       FlushBuffers(false, false, blobsWritten, keysChanged || wordsChanged, true);
+      const std::uint32_t counter = fTable->DataChangeCounter();
       journal.Commit();
       const TSpillHoldScope done(*fTable);
       blobs.Commit(number);
       RecordWritten(number, fCurrent.data(), before.data());
       if (unlockAfter && pessimistic && !Exclusive && fTable->IsRecordLocked(number)) UnlockRecord(number);
-      Reposition();
+      RepositionOnStored(number, counter);
+      fModifiedCurrent = {fHasCurrent && fPhysical == number && fTable->DataChangeCounter() == counter, number, counter};
     }
+    // A trigger is given the current record and may write into it.
+    if (!NoTriggers && GetSession()->Engine()->TriggerHook) fModifiedCurrent.Valid = false;
     Trigger(3, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
     std::fill(fOld.begin(), fOld.end(), 0);
   });
+}
+
+void TDataCursor::RepositionOnStored(std::uint32_t number, std::uint32_t counter) {
+  const auto stored = [&] {
+    return fHasCurrent && number != 0 && fPhysical == number && fTable->DataChangeCounter() == counter &&
+           DataFile().CachedBuffer(static_cast<std::int32_t>(number)) != nullptr;
+  };
+  if (fActive.Slot == kPhysicalOrder) {
+    // Reposition's search from the current slot ends on it: it is live.
+    if (!stored() || fCurrent[0] != 0 || DataFile().GetRecordCount() <= 0 ||
+        static_cast<std::int64_t>(number) > GetPhysicalRecordCount()) {
+      Reposition();
+      return;
+    }
+    const bool wasBOF = fBOF && !fEOF;
+    const bool wasEOF = fEOF && !fBOF;
+    fBOF = wasBOF;
+    fEOF = wasEOF;
+    FinishCurrentRecord();
+    return;
+  }
+  if (fActive.Slot == kNoIndexSelected) return;
+  RefindCurrentRecord();
+  if (stored())
+    FinishCurrentRecord();
+  else
+    ReadCurrentRecord(0);
+}
+
+bool TDataCursor::TakeModifiedRecord(std::uint8_t* buffer) {
+  const TModifiedCurrent kept = fModifiedCurrent;
+  fModifiedCurrent.Valid = false;
+  // As GetCurrentRecord(buffer, false) would copy it, the record being in
+  // the cache with the bytes the modify stored.
+  if (!kept.Valid || !(Exclusive || IsTableInTransaction()) || !fHasCurrent || fBOF || fEOF ||
+      fPhysical != kept.Physical || fTable->DataChangeCounter() != kept.Counter ||
+      !DataFile().CachedBuffer(static_cast<std::int32_t>(fPhysical)))
+    return false;
+  FinishCurrentRecord();
+  std::memcpy(buffer, fCurrent.data(), fRecordSize);
+  return true;
 }
 
 void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool) {

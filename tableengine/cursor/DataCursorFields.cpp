@@ -225,9 +225,15 @@ bool TDataCursor::CheckValueLimit(const std::string& limit, int kind, const TFie
   return kind == 1 ? order >= 0 : order <= 0;
 }
 
+void TDataCursor::NoteConstrainedFields() {
+  fConstrainedFields.clear();
+  for (std::size_t i = 0; i < fFields.size(); ++i)
+    if (fFields[i].Required() || fFields[i].HasValueLimits()) fConstrainedFields.push_back(static_cast<std::uint16_t>(i));
+}
+
 void TDataCursor::CheckConstraints(const std::uint8_t* record) {
-  for (const TFieldDescriptor& field : fFields) {
-    if (!field.Required() && !field.HasValueLimits()) continue;
+  for (const std::uint16_t at : fConstrainedFields) {
+    const TFieldDescriptor& field = fFields[at];
     const bool hasValue = record[field.Offset()] != 0;
     if (field.Required() && !hasValue) RaiseError(9732, field.Name());
     if (!field.HasValueLimits() || (!hasValue && field.DataType() != dtString)) continue;

@@ -174,9 +174,13 @@ void TDataCursor::RefreshFiltersAfterChange() {
 
 void TDataCursor::RecordWritten(std::uint32_t n, const std::uint8_t* record, const std::uint8_t* old) {
   if (!FiltersActive() || fFiltersStale) return;
+  // The filters' evaluation writes the computed fields into a copy, kept for
+  // its capacity: taken out while in use, should a callback change the
+  // table through this cursor.
+  std::vector<std::uint8_t> copy = std::move(fWrittenCopy);
   try {
     const auto slots = static_cast<std::uint32_t>(std::max(GetPhysicalRecordCount(), 0));
-    std::vector<std::uint8_t> copy(record, record + fRecordSize);
+    copy.assign(record, record + fRecordSize);
     TExpEvalContext context;
     PrepareEvalContext(context, copy.data());
     for (auto& filter : fFilters) {
@@ -196,6 +200,7 @@ void TDataCursor::RecordWritten(std::uint32_t n, const std::uint8_t* record, con
     // The change itself stands: the next read evaluates the filters anew.
     fFiltersStale = true;
   }
+  fWrittenCopy = std::move(copy);
 }
 
 void TDataCursor::RecordRemoved(std::uint32_t n, const std::uint8_t* record) {

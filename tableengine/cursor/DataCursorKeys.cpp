@@ -52,7 +52,7 @@ std::shared_ptr<const TIndexInfo> TDataCursor::CachedIndexInfo(std::uint8_t slot
   return fIndexInfos[slot];
 }
 
-const TIndexInfo& TDataCursor::KeptIndexInfo(std::uint8_t slot) const {
+const TIndexInfo& TDataCursor::LoadKeptIndexInfo(std::uint8_t slot) const {
   const std::uint64_t indexGeneration = IndexFile().DescriptorGeneration();
   const std::uint64_t fieldGeneration = DataFile().DescriptorGeneration();
   if (fIndexInfosIndexGeneration != indexGeneration || fIndexInfosFieldGeneration != fieldGeneration ||

@@ -414,7 +414,8 @@ bool TDataQuery::ExecuteUpdate() {
                          value.Scale, record.data(), true);
       }
       cursor.ModifyRecord(record.data());
-      cursor.GetCurrentRecord(target.RecordBuffer.data(), false);
+      if (!cursor.TakeModifiedRecord(target.RecordBuffer.data()))
+        cursor.GetCurrentRecord(target.RecordBuffer.data(), false);
     } catch (...) {
       cursor.CancelRecord();
       cursor.FreeAllBlobs(true);

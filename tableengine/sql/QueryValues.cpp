@@ -145,10 +145,20 @@ void StoreQueryValue(TDataCursor& cursor, int number, std::uint8_t* record, cons
                            reinterpret_cast<const std::uint8_t*>(value.Bytes.data()), 0);
     return;
   }
-  std::vector<std::uint8_t> bytes(std::max<std::size_t>(field.StoredSize(), value.Bytes.size()) + 1, 0);
+  // The value zero-padded to the field's size; most fit in place, without
+  // an allocation per stored value.
+  const std::size_t size = std::max<std::size_t>(field.StoredSize(), value.Bytes.size()) + 1;
+  std::uint8_t inPlace[256];
+  std::vector<std::uint8_t> large;
+  std::uint8_t* bytes = inPlace;
+  if (size > sizeof inPlace) {
+    large.resize(size);
+    bytes = large.data();
+  }
   std::size_t length = value.Bytes.size();
   if (field.DataType() == dtString) length = std::min<std::size_t>(length, field.StoredSize() - 1u);
-  std::memcpy(bytes.data(), value.Bytes.data(), length);
-  cursor.SetFieldValue(number, record, bytes.data());
+  std::memcpy(bytes, value.Bytes.data(), length);
+  std::memset(bytes + length, 0, size - length);
+  cursor.SetFieldValue(number, record, bytes);
 }
 

@@ -160,7 +160,14 @@ void TBufferedFile::LearnSpillState() const {
   fSpillKnown = fFetching > 0;
   TFileWriteCollector* collector = Collector();
   if (!collector || !fTable->InTransaction() || fTable->SpillHeld()) return;
-  const std::int64_t limit = collector->SpillLimit();
+  // The collector is asked for its limit again only after a spill input changed.
+  const std::uint64_t generation = SpillInputs::Generation();
+  if (collector != fLimitOf || generation != fLimitGeneration) {
+    fLimit = collector->SpillLimit();
+    fLimitOf = collector;
+    fLimitGeneration = generation;
+  }
+  const std::int64_t limit = fLimit;
   const std::int32_t unit = PhysicalBufferSize();
   if (limit <= 0 || unit <= 0) return;
   // Worked out again only when the limit or the unit size changed.

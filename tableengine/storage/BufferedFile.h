@@ -207,6 +207,11 @@ private:
   mutable std::int32_t fBoundUnit = -1;
   mutable std::int32_t fBound = 0;
   mutable std::int64_t fBoundMemory = 0;
+  // The limit of the collector fLimitOf, as it answered while the spill
+  // inputs were at fLimitGeneration (SpillInputs.h).
+  mutable const TFileWriteCollector* fLimitOf = nullptr;
+  mutable std::uint64_t fLimitGeneration = 0;
+  mutable std::int64_t fLimit = 0;
   // The spill state of the fetch in progress (GetBuffer), learnt at its
   // first use; outside a fetch it is learnt at every use.
   mutable int fFetching = 0;

@@ -21,6 +21,7 @@
 #include "tableengine/storage/FileRegistry.h"
 #include "tableengine/storage/FormatSettings.h"
 #include "tableengine/storage/MD5Routines.h"
+#include "tableengine/storage/SpillInputs.h"
 #include "tableengine/storage/TextIndexParams.h"
 
 class TBaseFile;
@@ -277,7 +278,7 @@ public:
   // sizes, all table files together; beyond them the changed units go to a
   // spill file of the database's journal until the commit (0: no limit).
   // May change while active.
-  std::atomic<std::int64_t> TransactionMemoryLimit{std::int64_t(32) << 20};
+  TSpillLimitSetting TransactionMemoryLimit{std::int64_t(32) << 20};
   TEngineSetting<std::int32_t> MaxTableDataBufferSize{Active, 32768};
   TEngineSetting<std::int32_t> MaxTableDataBufferCount{Active, 8192};
   TEngineSetting<std::int32_t> MaxTableIndexBufferSize{Active, 65536};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/SpillInputs.h"
 
 
 class TBaseFile;
@@ -26,7 +27,8 @@ public:
   virtual void Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) = 0;
 
   // Bytes the caches of a transaction may grow by, all files together,
-  // before they spill; 0: no spilling.
+  // before they spill; 0: no spilling. A collector whose limit changes
+  // notes it (SpillInputs::NoteChange).
   virtual std::int64_t SpillLimit() const { return 0; }
   // The bytes the caches have grown by (a negative change gives them back).
   std::int64_t CacheGrowth() const { return fCacheGrowth; }
@@ -145,7 +147,10 @@ public:
   void SetCreateNew(bool createNew) { fCreateNew = createNew; }
   // The collector of the file's writes (none: every write goes to the file).
   TFileWriteCollector* Collector() const { return fCollector; }
-  void SetCollector(TFileWriteCollector* collector) { fCollector = collector; }
+  void SetCollector(TFileWriteCollector* collector) {
+    fCollector = collector;
+    SpillInputs::NoteChange();
+  }
 
   // Raises the engine error code with this file's name as the table name.
   [[noreturn]] void RaiseError(std::uint16_t code) const;

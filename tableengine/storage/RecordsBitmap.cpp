@@ -30,12 +30,6 @@ void TRecordsBitmap::SetCount(std::uint32_t n) {
     SetCapacity(fRoundedCount / 8);
 }
 
-bool TRecordsBitmap::GetBit(std::uint32_t n) const { return (fWords[(n - 1) / 32] >> ((n - 1) % 32)) & 1u; }
-
-void TRecordsBitmap::SetBit(std::uint32_t n) { fWords[(n - 1) / 32] |= 1u << ((n - 1) % 32); }
-
-void TRecordsBitmap::ClearBit(std::uint32_t n) { fWords[(n - 1) / 32] &= ~(1u << ((n - 1) % 32)); }
-
 std::uint32_t TRecordsBitmap::CountSet() const {
   std::uint32_t total = 0;
   for (std::uint32_t i = 0; i < fWordCount; ++i) {

@@ -21,9 +21,9 @@ public:
   std::uint32_t WordCount() const { return fWordCount; }
 
   // Reads, sets or clears the bit of record n (REQUIRES: 1 <= n <= Count()).
-  bool GetBit(std::uint32_t n) const;
-  void SetBit(std::uint32_t n);
-  void ClearBit(std::uint32_t n);
+  bool GetBit(std::uint32_t n) const { return (fWords[(n - 1) / 32] >> ((n - 1) % 32)) & 1u; }
+  void SetBit(std::uint32_t n) { fWords[(n - 1) / 32] |= 1u << ((n - 1) % 32); }
+  void ClearBit(std::uint32_t n) { fWords[(n - 1) / 32] &= ~(1u << ((n - 1) % 32)); }
   // Number of set bits.
   std::uint32_t CountSet() const;
   // Finds the k-th set bit after record n (before it for FindPrior) and stores

@@ -223,6 +223,39 @@ TEST_F(RecordEditingTest, ModifyAndDeleteKeepEveryIndexInStep) {
   delete cursor;
 }
 
+TEST_F(RecordEditingTest, ModifiesFollowAnIndexRedefinedInItsSlot) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
+  spec.Add(Index("ByNumber", {1}));
+  Create("t", spec);
+  TDataCursor* cursor = Open("t", true);
+  for (int i = 1; i <= 5; ++i) {
+    const std::string name = Named("n", i);
+    AppendInt(*cursor, i, &name);
+  }
+  // Each modify changes both fields of record 3.
+  const auto modify = [&](int step) {
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    ASSERT_TRUE(cursor->SetToRecordNumber(3));
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), false), 0);
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+    SetInt(*cursor, record, 1, 100 + step);
+    SetText(*cursor, record, 2, Named("z", step));
+    cursor->ModifyRecord(record.data());
+  };
+  modify(1);
+  EXPECT_TRUE(cursor->VerifyIndex(1));
+  // Another index in the same slot, over the other field.
+  cursor->DeleteIndex("ByNumber");
+  cursor->AddSecondaryIndex(Index("ByName", {2}), false);
+  ASSERT_EQ(cursor->GetIndexDescriptor(1).Name(), "ByName");
+  modify(2);
+  EXPECT_TRUE(cursor->VerifyIndex(1));
+  cursor->SetIndexName("ByName");
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{1, 2, 4, 5, 102}));
+  delete cursor;
+}
+
 TEST_F(RecordEditingTest, OptimisticEditsOfOneRecordConflict) {
   fSession->SetLockProtocol(kLockOptimistic);
   TTwoCursors cursors = TwoCursorsOnOneRecord();
@@ -356,4 +389,116 @@ TEST_F(RecordEditingTest, ExpressionsOverACursorReadItsLastAutoIncrementValue) {
   EXPECT_FALSE(token.IsNull);
   EXPECT_EQ(ValueAsInteger(token.DataType, token.Value), 42);
   delete cursor;
+}
+
+TEST_F(RecordEditingTest, TheModifiedRecordIsTakenAsAReadWouldGiveIt) {
+  // Taken or not, the record after a modify is the one a read gives; the
+  // trigger after the modify sees the record as stored.
+  enum TMeddler { kNone, kTriggerWrites, kOtherCursorAfter, kFilterChangesIt };
+  struct TCase {
+    const char* Name;
+    bool IndexOrder;
+    TMeddler Meddler;
+    bool Taken;
+    std::int32_t Stored;
+  };
+  const TCase cases[] = {
+      {"physical order", false, kNone, true, 2},
+      {"index order", true, kNone, true, 2},
+      {"a trigger writes into the current record", false, kTriggerWrites, false, 2},
+      {"another cursor changes the record after", false, kOtherCursorAfter, false, 3},
+      {"a filter asked about the change changes it", false, kFilterChangesIt, false, 3},
+      {"a filter asked about the change changes it, index order", true, kFilterChangesIt, false, 3},
+  };
+  // Optimistic: the other cursor changes the record while the first one's
+  // change of it runs.
+  fSession->SetLockProtocol(kLockOptimistic);
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger), Field("Other", dtInteger)});
+  spec.Add(Index("ByNumber", {1}));
+  Create("t", spec);
+  TDataCursor* first = Open("t");
+  TDataCursor* second = Open("t");
+  AppendInt(*first, 0);
+  // Sets the number of the table's one record through the cursor.
+  const auto setNumber = [](TDataCursor& cursor, std::int32_t number) {
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    cursor.SetToBegin();
+    ASSERT_EQ(cursor.GetNextRecord(record.data()), 0);
+    ASSERT_EQ(cursor.GetCurrentRecord(record.data(), true), 0);
+    SetInt(cursor, record, 1, number);
+    cursor.ModifyRecord(record.data());
+  };
+  const auto changeThroughSecond = [&] { setNumber(*second, 3); };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.IndexOrder)
+      first->SetIndexName("ByNumber");
+    else
+      first->SetActiveIndex(TDataCursor::kPhysicalOrder);
+    setNumber(*first, 1);
+    fDatabase->StartTransaction();
+    std::vector<std::uint8_t> record = first->NewRecordBuffer();
+    ASSERT_EQ(first->GetCurrentRecord(record.data(), false), 0);
+    ASSERT_EQ(first->GetCurrentRecord(record.data(), true), 0);
+    SetInt(*first, record, 1, 2);
+    bool armed = c.Meddler == kFilterChangesIt;
+    TFilter* filter = nullptr;
+    if (c.Meddler == kFilterChangesIt) {
+      filter = first->AddFilter(
+          nullptr, "", nullptr,
+          [&](void*, std::uint16_t, const std::uint8_t* seen, std::uint32_t) {
+            if (armed && GetInt(*first, seen, 1) == 2) {
+              armed = false;
+              try {
+                changeThroughSecond();
+              } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+              }
+            }
+            return true;
+          },
+          false, false, false, false, false);
+      first->ActivateFilter(filter);
+    }
+    std::int32_t triggerSaw = -1;
+    if (c.Meddler == kTriggerWrites || c.Meddler == kFilterChangesIt)
+      fEngine.TriggerHook = [&](int kind, TDataSession*, std::uint8_t*, std::uint8_t* current, std::int32_t,
+                                TDataCursor* source, TDataDirectory*) {
+        if (kind != 3 || source != first) return;
+        triggerSaw = GetInt(*first, current, 1);
+        if (c.Meddler == kTriggerWrites) {
+          std::uint8_t bytes[4];
+          WriteUInt32LE(bytes, 99);
+          first->SetFieldValue(1, current, bytes);
+        }
+      };
+    first->ModifyRecord(record.data());
+    fEngine.TriggerHook = nullptr;
+    if (c.Meddler == kFilterChangesIt) {
+      EXPECT_FALSE(armed);
+      EXPECT_EQ(triggerSaw, 3);
+    }
+    if (c.Meddler == kOtherCursorAfter) changeThroughSecond();
+    std::vector<std::uint8_t> taken = first->NewRecordBuffer();
+    std::vector<std::uint8_t> read = first->NewRecordBuffer();
+    const bool wasTaken = first->TakeModifiedRecord(taken.data());
+    ASSERT_EQ(first->GetCurrentRecord(read.data(), false), 0);
+    EXPECT_EQ(wasTaken, c.Taken);
+    if (wasTaken) EXPECT_EQ(taken, read);
+    EXPECT_EQ(GetInt(*first, read.data(), 1), c.Stored);
+    // Not twice, nor outside a transaction.
+    EXPECT_FALSE(first->TakeModifiedRecord(taken.data()));
+    fDatabase->Commit(false, true);
+    if (filter) first->DropFilter(filter);
+  }
+  // Outside a transaction another process may change the record at once.
+  std::vector<std::uint8_t> record = first->NewRecordBuffer();
+  ASSERT_EQ(first->GetCurrentRecord(record.data(), false), 0);
+  ASSERT_EQ(first->GetCurrentRecord(record.data(), true), 0);
+  SetInt(*first, record, 1, 4);
+  first->ModifyRecord(record.data());
+  EXPECT_FALSE(first->TakeModifiedRecord(record.data()));
+  delete second;
+  delete first;
 }

@@ -211,6 +211,19 @@ TEST_F(TransactionSpillTest, ACommitOfMoreThanItKeepsInMemoryWritesEveryRecord) 
   EXPECT_TRUE(SpillFiles().empty());
 }
 
+TEST_F(TransactionSpillTest, ALimitSetInsideATransactionHoldsFromTheNextChange) {
+  fEngine.TransactionMemoryLimit = 0;
+  fDatabase->StartTransaction({"members"});
+  for (int seq = kOld + 1; seq <= kOld + 500; ++seq) Append(seq, 1);
+  EXPECT_EQ(fDatabase->Journal().SpilledBytes(), 0);
+  fEngine.TransactionMemoryLimit = kLimit;
+  for (int seq = kOld + 501; seq <= kOld + 1000; ++seq) Append(seq, 1);
+  EXPECT_GT(fDatabase->Journal().SpilledBytes(), 0);
+  fDatabase->Commit(false, true);
+  ExpectRecords("committed");
+  ExpectVerifies("committed");
+}
+
 TEST_F(TransactionSpillTest, ASpillWriteFailingRaisesAndTheRollbackLeavesTheTableAsItWas) {
   // In the transaction only the spill file is written: the nth write is a
   // spill (the first, one of the first in place, one far on), and a full

@@ -435,6 +435,10 @@ public:
   bool Collecting() const override { return false; }
   void Collect(TEngineFile&, std::int64_t, const void*, std::int64_t) override {}
   std::int64_t SpillLimit() const override { return fLimit; }
+  void SetLimit(std::int64_t limit) {
+    fLimit = limit;
+    SpillInputs::NoteChange();
+  }
   void Spill(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count,
              std::int64_t unitSize) override {
     if (fFailAt > 0 && --fFailAt == 0) file.RaiseError(9218);
@@ -617,11 +621,11 @@ TEST_F(BufferedFileTest, TheSpillBoundFollowsTheLimitTheHoldsAndTheTransaction) 
   };
   const TStep steps[] = {
       {"the limit", [] {}, kBound / 2, kBound, true},
-      {"a limit four times as large", [&] { collector.fLimit = 4 * kLimit; }, kBound + 1, 4 * kBound, true},
+      {"a limit four times as large", [&] { collector.SetLimit(4 * kLimit); }, kBound + 1, 4 * kBound, true},
       {"a spill hold", [&] { table.BeginSpillHold(); }, 4 * kBound + 1, 4 * kBound + 1000, false},
       {"the hold ended", [&] { table.EndSpillHold(); }, 0, 4 * kBound + 1000, true},
-      {"no limit", [&] { collector.fLimit = 0; }, 0, 4 * kBound + 2000, false},
-      {"the limit again", [&] { collector.fLimit = kLimit; }, 0, 4 * kBound + 2000, true},
+      {"no limit", [&] { collector.SetLimit(0); }, 0, 4 * kBound + 2000, false},
+      {"the limit again", [&] { collector.SetLimit(kLimit); }, 0, 4 * kBound + 2000, true},
   };
   for (const TStep& step : steps) {
     SCOPED_TRACE(step.name);
