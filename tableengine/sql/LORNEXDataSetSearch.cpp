@@ -13,16 +13,24 @@
 
 namespace {
 
-QStringList SplitFieldNames(const QString& names) {
+// Calls visit with each name of a ';'-separated list, trimmed, the empty
+// ones left out; a single name makes no list.
+template <class TVisit>
+void VisitFieldNames(const QString& names, TVisit visit) {
   if (!names.contains(QLatin1Char(';'))) {
     const QString name = names.trimmed();
-    return name.isEmpty() ? QStringList() : QStringList{name};
+    if (!name.isEmpty()) visit(name);
+    return;
   }
-  QStringList list;
   for (const QString& part : names.split(QLatin1Char(';'))) {
     const QString name = part.trimmed();
-    if (!name.isEmpty()) list.append(name);
+    if (!name.isEmpty()) visit(name);
   }
+}
+
+QStringList SplitFieldNames(const QString& names) {
+  QStringList list;
+  VisitFieldNames(names, [&](const QString& name) { list.append(name); });
   return list;
 }
 
@@ -253,19 +261,21 @@ bool TLORNEXDataSet::LocateRecord(const QString& keyFields, const QVariant& keyV
   CursorPosChanged();
   TDataCursor* cursor = Cursor();
   std::vector<TField*> fields;
-  for (const QString& name : SplitFieldNames(keyFields)) fields.push_back(FieldByName(name));
+  VisitFieldNames(keyFields, [&](const QString& name) { fields.push_back(FieldByName(name)); });
   if (fields.size() > 128) DatabaseErrorAgainst(this, QStringLiteral("Too many fields for locate"));
   if (fields.empty()) DatabaseErrorAgainst(this, QStringLiteral("No fields specified for locate"));
 
   return OnBuffer(dsFilter, fTempBuffer.data(), [&]() -> bool {
     cursor->ClearRecordBuffer(fTempBuffer.data());
     const bool array = fields.size() > 1 || keyValues.typeId() == QMetaType::QVariantList;
-    const QVariantList values = array ? keyValues.toList() : QVariantList{keyValues};
+    const QVariantList values = array ? keyValues.toList() : QVariantList();
     for (std::size_t i = 0; i < fields.size(); ++i) {
       TField* field = fields[i];
       if (field->IsBlob())
         DatabaseErrorAgainst(this, QStringLiteral("Blob field '%1' not allowed in locate or lookup").arg(field->FieldName()));
-      const QVariant value = i < static_cast<std::size_t>(values.size()) ? values[static_cast<qsizetype>(i)] : QVariant();
+      const QVariant value = !array                                          ? keyValues
+                             : i < static_cast<std::size_t>(values.size()) ? values[static_cast<qsizetype>(i)]
+                                                                           : QVariant();
       if (value.isNull())
         field->Clear();
       else

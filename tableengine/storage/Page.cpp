@@ -227,9 +227,13 @@ std::uint32_t TPage::KeysBefore(int n) const {
   const int last = std::min(n - 1, static_cast<int>(GetKeyCount()));
   const std::size_t stride = Stride();
   const std::uint8_t* count = Data() + fKeySize + 4;
-  std::uint32_t sum = 0;
-  for (int i = 0; i < last; ++i, count += stride) sum += ReadUInt32LE(count);
-  return sum;
+  // Four sums side by side (the additions wrap as one sum's would).
+  std::uint32_t sum[4] = {};
+  int i = 0;
+  for (; i + 4 <= last; i += 4, count += 4 * stride)
+    for (int j = 0; j < 4; ++j) sum[j] += ReadUInt32LE(count + static_cast<std::size_t>(j) * stride);
+  for (; i < last; ++i, count += stride) sum[0] += ReadUInt32LE(count);
+  return sum[0] + sum[1] + sum[2] + sum[3];
 }
 
 std::size_t TPage::MinDiskEntrySize() const {
