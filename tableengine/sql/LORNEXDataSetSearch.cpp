@@ -2,6 +2,7 @@
 // reads ahead of the current record, index switching, key buffers and ranges.
 #include <QStringList>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tableengine/cursor/DataCursor.h"
@@ -26,6 +27,18 @@ void VisitFieldNames(const QString& names, TVisit visit) {
     const QString name = part.trimmed();
     if (!name.isEmpty()) visit(name);
   }
+}
+
+// The text as the engine's UTF-8 bytes; an ASCII one (as field names mostly
+// are) without the detour through a byte array.
+std::string EngineText(const QString& text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.size()));
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x80) return text.toStdString();
+    bytes.push_back(static_cast<char>(c.unicode()));
+  }
+  return bytes;
 }
 
 QStringList SplitFieldNames(const QString& names) {
@@ -287,7 +300,7 @@ bool TLORNEXDataSet::LocateRecord(const QString& keyFields, const QVariant& keyV
       partialLength = static_cast<int>(fields.back()->AsString().toUtf8().size());
     std::vector<std::int16_t> numbers;
     for (TField* field : fields) {
-      const std::int32_t number = cursor->TableFieldNumberByName(field->FieldName().toStdString());
+      const std::int32_t number = cursor->TableFieldNumberByName(EngineText(field->FieldName()));
       if (number == 0) DatabaseErrorAgainst(this, QStringLiteral("Field '%1' not found").arg(field->FieldName()));
       numbers.push_back(static_cast<std::int16_t>(number));
     }
