@@ -425,6 +425,9 @@ public:
   void PadKeyHigh(std::uint8_t* key, std::size_t position) const;
   // The length of the first count index fields of a key.
   std::size_t KeyPrefixLength(int count) const;
+  // The same for a key of the index given instead of the active one.
+  void PadKeyLow(const TIndexInfo& index, std::uint8_t* key, std::size_t position) const;
+  static std::size_t KeyPrefixLength(const TIndexInfo& index, int count);
   // The number of entries of the active index with start <= key <= end.
   std::int32_t CountKeysInRange(const std::uint8_t* start, const std::uint8_t* end);
   // Sets the bits of the records whose active-index keys lie between the
@@ -912,7 +915,7 @@ private:
   int JumpToVisibleKey(bool forward);
   void SetFilterActive(TFilter* filter, bool active);
   void RepositionAfterFilterChange();
-  void PadKey(std::uint8_t* key, std::size_t position, bool high) const;
+  static void PadKey(const TIndexInfo& index, std::uint8_t* key, std::size_t position, bool high);
   // With an active range: on its first (last) record, or nowhere when it
   // is empty; true. False without a range.
   bool MoveToRangeEdge(bool last);

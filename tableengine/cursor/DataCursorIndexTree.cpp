@@ -3,6 +3,7 @@
 // entries, and the page access every tree change goes through.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -95,6 +96,12 @@ TPage* TDataCursor::ReadRoot(const TIndexInfo& index) {
 
 namespace {
 
+// The eight bytes as a number that orders as they do bytewise.
+std::uint64_t BigEndianWord(std::uint64_t bytes) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(bytes);
+  return bytes;
+}
+
 // The binary search of SearchPage over entries 1 to count, compare(entry)
 // ordering the entry against the key.
 template <class TCompare>
@@ -133,6 +140,23 @@ int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const st
     // compared in place, without a call per entry.
     const std::uint8_t* first = page.GetEntry(1);
     const std::size_t stride = page.EntryStride();
+    if (length >= 1 && length <= 8 && page.KeySize() + 4u >= 8) {
+      // A short key compares as one number of its bytes in order; every
+      // entry has eight bytes to read (its key and reference at least).
+      const unsigned drop = 64 - 8 * static_cast<unsigned>(length);
+      std::uint64_t wanted = 0;
+      std::memcpy(&wanted, key, length);
+      wanted = BigEndianWord(wanted) >> drop;
+      return LastEntryNotAbove(
+          count,
+          [&](int n) {
+            std::uint64_t entry;
+            std::memcpy(&entry, first + static_cast<std::size_t>(n - 1) * stride, 8);
+            entry = BigEndianWord(entry) >> drop;
+            return (entry > wanted) - (entry < wanted);
+          },
+          equal);
+    }
     return LastEntryNotAbove(
         count,
         [&](int n) { return CompareKeyBytewise(first + static_cast<std::size_t>(n - 1) * stride, key, length); },

@@ -20,31 +20,37 @@ void FillSpan(std::uint8_t* key, std::size_t first, std::size_t width, std::size
 
 }  // namespace
 
-std::size_t TDataCursor::KeyPrefixLength(int count) const {
+std::size_t TDataCursor::KeyPrefixLength(int count) const { return KeyPrefixLength(fActive, count); }
+
+std::size_t TDataCursor::KeyPrefixLength(const TIndexInfo& index, int count) {
   std::size_t length = 0;
-  for (int k = 0; k < fActive.FieldCount && k < count; ++k)
-    length += static_cast<std::size_t>(KeyFieldWidth(*fActive.Fields[static_cast<std::size_t>(k)])) + 1;
+  for (int k = 0; k < index.FieldCount && k < count; ++k)
+    length += static_cast<std::size_t>(KeyFieldWidth(*index.Fields[static_cast<std::size_t>(k)])) + 1;
   return length;
 }
 
 // Keys compare by unsigned bytes (strings too, as their key form sorts), so
 // the lowest contents of an ascending field are 0x00 and of a descending one
 // 0xFF; the RecordID suffix is always ascending.
-void TDataCursor::PadKey(std::uint8_t* key, std::size_t position, bool high) const {
+void TDataCursor::PadKey(const TIndexInfo& index, std::uint8_t* key, std::size_t position, bool high) {
   const std::uint8_t ascending = high ? 0xFF : 0x00;
   std::size_t first = 0;
-  for (int k = 0; k < fActive.FieldCount; ++k) {
-    const std::size_t width = static_cast<std::size_t>(KeyFieldWidth(*fActive.Fields[static_cast<std::size_t>(k)])) + 1;
-    const bool descending = fActive.Descending[static_cast<std::size_t>(k)];
+  for (int k = 0; k < index.FieldCount; ++k) {
+    const std::size_t width = static_cast<std::size_t>(KeyFieldWidth(*index.Fields[static_cast<std::size_t>(k)])) + 1;
+    const bool descending = index.Descending[static_cast<std::size_t>(k)];
     FillSpan(key, first, width, position, descending ? static_cast<std::uint8_t>(~ascending) : ascending);
     first += width;
   }
-  if (first < fActive.KeyLength) FillSpan(key, first, fActive.KeyLength - first, position, ascending);
+  if (first < index.KeyLength) FillSpan(key, first, index.KeyLength - first, position, ascending);
 }
 
-void TDataCursor::PadKeyLow(std::uint8_t* key, std::size_t position) const { PadKey(key, position, false); }
+void TDataCursor::PadKeyLow(std::uint8_t* key, std::size_t position) const { PadKey(fActive, key, position, false); }
 
-void TDataCursor::PadKeyHigh(std::uint8_t* key, std::size_t position) const { PadKey(key, position, true); }
+void TDataCursor::PadKeyLow(const TIndexInfo& index, std::uint8_t* key, std::size_t position) const {
+  PadKey(index, key, position, false);
+}
+
+void TDataCursor::PadKeyHigh(std::uint8_t* key, std::size_t position) const { PadKey(fActive, key, position, true); }
 
 std::int32_t TDataCursor::KeyOrdinal(const std::uint8_t* key, bool last) {
   TPage* page = ReadRoot(fActive);

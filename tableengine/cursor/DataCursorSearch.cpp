@@ -28,8 +28,7 @@ void TDataCursor::FindNearestByFields(const std::uint8_t* values, int count) {
 int TDataCursor::ChooseLocateIndex(int count, const std::int16_t* fields, bool caseInsensitive) const {
   if (count < 1 || count > TIndexInfo::kMaxKeyFields) return -1;
   for (int slot = 0; slot <= GetSecondaryIndexCount(); ++slot) {
-    const std::shared_ptr<const TIndexInfo> kept = CachedIndexInfo(static_cast<std::uint8_t>(slot));
-    const TIndexInfo& index = *kept;
+    const TIndexInfo& index = KeptIndexInfo(static_cast<std::uint8_t>(slot));
     if (index.FieldCount < count) continue;
     bool fits = true;
     bool hasString = false;
@@ -54,6 +53,18 @@ bool FieldMatches(const TFieldDescriptor& field, const std::uint8_t* record, con
   if (a[0] == 0 || b[0] == 0) return a[0] == b[0];
   const std::size_t size = field.StoredSize();
   if (field.DataType() != dtString) return std::memcmp(a + 1, b + 1, size) == 0;
+  if (locale == 0 && !caseInsensitive) {
+    // Bytewise: equal when the texts up to their terminators (cut as below)
+    // are.
+    std::size_t left = strnlen(reinterpret_cast<const char*>(a + 1), size);
+    std::size_t right = strnlen(reinterpret_cast<const char*>(b + 1), size);
+    if (partialLength > 0) {
+      if (left < static_cast<std::size_t>(partialLength) && left != right) return false;
+      right = std::min(right, static_cast<std::size_t>(partialLength));
+      left = std::min(left, right);
+    }
+    return left == right && std::memcmp(a + 1, b + 1, left) == 0;
+  }
   std::string left(reinterpret_cast<const char*>(a + 1), size);
   std::string right(reinterpret_cast<const char*>(b + 1), size);
   left.resize(std::strlen(left.c_str()));
@@ -108,27 +119,22 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
     }
     // Seek the first key at or after the values' prefix in the chosen index,
     // then stand on that record in the active order.
-    const TIndexInfo active = fActive;
-    struct TRestore {
-      TDataCursor& cursor;
-      const TIndexInfo& active;
-      ~TRestore() { cursor.fActive = active; }
-    } restore{*this, active};
-    fActive = *CachedIndexInfo(static_cast<std::uint8_t>(slot));
+    const std::shared_ptr<const TIndexInfo> kept = CachedIndexInfo(static_cast<std::uint8_t>(slot));
+    const TIndexInfo& chosen = *kept;
     std::uint8_t key[TIndexInfo::kMaxKeyLength];
-    BuildKey(fActive, values, key);
-    std::size_t length = KeyPrefixLength(prefix);
-    const TFieldDescriptor& lastField = *fActive.Fields[static_cast<std::size_t>(prefix - 1)];
+    BuildKey(chosen, values, key);
+    std::size_t length = KeyPrefixLength(chosen, prefix);
+    const TFieldDescriptor& lastField = *chosen.Fields[static_cast<std::size_t>(prefix - 1)];
     if (prefix == count && partialLength > 0 && lastField.DataType() == dtString &&
         partialLength < static_cast<int>(lastField.StoredSize()) && values[lastField.Offset()] != 0)
-      length = KeyPrefixLength(count - 1) + 1 + static_cast<std::size_t>(partialLength);
-    PadKeyLow(key, length);
+      length = KeyPrefixLength(chosen, count - 1) + 1 + static_cast<std::size_t>(partialLength);
+    PadKeyLow(chosen, key, length);
     // Whether the record holds the values: in the run of the chosen index's
     // fields, and with the other fields matching.
     auto matches = [&](const std::uint8_t* record, bool& inRun) {
       inRun = true;
       for (int k = 0; k < prefix && inRun; ++k)
-        inRun = FieldMatches(*fActive.Fields[static_cast<std::size_t>(k)], record, values,
+        inRun = FieldMatches(*chosen.Fields[static_cast<std::size_t>(k)], record, values,
                              k == count - 1 ? partialLength : 0, caseInsensitive, fLocale);
       bool rest = inRun;
       for (int k = prefix; k < count && rest; ++k)
@@ -138,26 +144,32 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
     };
     // Mostly the first record at or after the key holds the values: the
     // cursor then goes to it in the active order without standing in the
-    // chosen index first. Otherwise (and where computed fields would see
-    // the cursor between) the walk below decides.
-    if (active.Slot != kPhysicalOrder && active.Slot != kNoIndexSelected && !fHasComputed) {
-      const std::uint32_t n = RecordAtOrAfterKey(fActive, key);
+    // chosen index first (the active index stays as it is). Otherwise (and
+    // where computed fields would see the cursor between) the walk below
+    // decides.
+    if (fActive.Slot != kPhysicalOrder && fActive.Slot != kNoIndexSelected && !fHasComputed) {
+      const std::uint32_t n = RecordAtOrAfterKey(chosen, key);
       if (n != 0) {
         if (!ReadRecordImage(n, fScratch.data(), 0)) throw TCursorRestart();
         NotePhysical(fScratch.data(), n);
         bool inRun = false;
         if (matches(fScratch.data(), inRun)) {
           std::uint8_t activeKey[TIndexInfo::kMaxKeyLength];
-          BuildKey(active, fScratch.data(), activeKey);
-          fActive = active;
+          BuildKey(fActive, fScratch.data(), activeKey);
           if (SeekKey(activeKey, false, false)) {
             ReadCurrentRecord(0);
             return true;
           }
-          fActive = *CachedIndexInfo(static_cast<std::uint8_t>(slot));
         }
       }
     }
+    const TIndexInfo active = fActive;
+    struct TRestore {
+      TDataCursor& cursor;
+      const TIndexInfo& active;
+      ~TRestore() { cursor.fActive = active; }
+    } restore{*this, active};
+    fActive = chosen;
     SeekKey(key, true, false);
     for (;;) {
       if (!fHasCurrent || fEOF) return false;

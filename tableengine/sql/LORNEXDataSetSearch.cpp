@@ -2,6 +2,7 @@
 // reads ahead of the current record, index switching, key buffers and ranges.
 #include <QStringList>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tableengine/cursor/DataCursor.h"
@@ -13,16 +14,36 @@
 
 namespace {
 
-QStringList SplitFieldNames(const QString& names) {
+// Calls visit with each name of a ';'-separated list, trimmed, the empty
+// ones left out; a single name makes no list.
+template <class TVisit>
+void VisitFieldNames(const QString& names, TVisit visit) {
   if (!names.contains(QLatin1Char(';'))) {
     const QString name = names.trimmed();
-    return name.isEmpty() ? QStringList() : QStringList{name};
+    if (!name.isEmpty()) visit(name);
+    return;
   }
-  QStringList list;
   for (const QString& part : names.split(QLatin1Char(';'))) {
     const QString name = part.trimmed();
-    if (!name.isEmpty()) list.append(name);
+    if (!name.isEmpty()) visit(name);
   }
+}
+
+// The text as the engine's UTF-8 bytes; an ASCII one (as field names mostly
+// are) without the detour through a byte array.
+std::string EngineText(const QString& text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.size()));
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x80) return text.toStdString();
+    bytes.push_back(static_cast<char>(c.unicode()));
+  }
+  return bytes;
+}
+
+QStringList SplitFieldNames(const QString& names) {
+  QStringList list;
+  VisitFieldNames(names, [&](const QString& name) { list.append(name); });
   return list;
 }
 
@@ -253,19 +274,21 @@ bool TLORNEXDataSet::LocateRecord(const QString& keyFields, const QVariant& keyV
   CursorPosChanged();
   TDataCursor* cursor = Cursor();
   std::vector<TField*> fields;
-  for (const QString& name : SplitFieldNames(keyFields)) fields.push_back(FieldByName(name));
+  VisitFieldNames(keyFields, [&](const QString& name) { fields.push_back(FieldByName(name)); });
   if (fields.size() > 128) DatabaseErrorAgainst(this, QStringLiteral("Too many fields for locate"));
   if (fields.empty()) DatabaseErrorAgainst(this, QStringLiteral("No fields specified for locate"));
 
   return OnBuffer(dsFilter, fTempBuffer.data(), [&]() -> bool {
     cursor->ClearRecordBuffer(fTempBuffer.data());
     const bool array = fields.size() > 1 || keyValues.typeId() == QMetaType::QVariantList;
-    const QVariantList values = array ? keyValues.toList() : QVariantList{keyValues};
+    const QVariantList values = array ? keyValues.toList() : QVariantList();
     for (std::size_t i = 0; i < fields.size(); ++i) {
       TField* field = fields[i];
       if (field->IsBlob())
         DatabaseErrorAgainst(this, QStringLiteral("Blob field '%1' not allowed in locate or lookup").arg(field->FieldName()));
-      const QVariant value = i < static_cast<std::size_t>(values.size()) ? values[static_cast<qsizetype>(i)] : QVariant();
+      const QVariant value = !array                                          ? keyValues
+                             : i < static_cast<std::size_t>(values.size()) ? values[static_cast<qsizetype>(i)]
+                                                                           : QVariant();
       if (value.isNull())
         field->Clear();
       else
@@ -277,7 +300,7 @@ bool TLORNEXDataSet::LocateRecord(const QString& keyFields, const QVariant& keyV
       partialLength = static_cast<int>(fields.back()->AsString().toUtf8().size());
     std::vector<std::int16_t> numbers;
     for (TField* field : fields) {
-      const std::int32_t number = cursor->TableFieldNumberByName(field->FieldName().toStdString());
+      const std::int32_t number = cursor->TableFieldNumberByName(EngineText(field->FieldName()));
       if (number == 0) DatabaseErrorAgainst(this, QStringLiteral("Field '%1' not found").arg(field->FieldName()));
       numbers.push_back(static_cast<std::int16_t>(number));
     }

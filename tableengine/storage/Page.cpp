@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "tableengine/storage/DataFileLayout.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -18,7 +19,7 @@ static_assert(DataFileLayout::kMaxIndexPageSize - 13 + TIndexFile::kMaxKeySum + 
 
 }  // namespace
 
-TPage::TPage(TIndexFile* file) : TBuffer(file, 0) {}
+TPage::TPage(TIndexFile* file) : TBuffer(file, 0) { UpdateStride(); }
 
 TIndexFile* TPage::IndexFile() const { return static_cast<TIndexFile*>(Owner()); }
 
@@ -29,6 +30,7 @@ void TPage::Changed() {
 
 void TPage::RestoreHeader(const std::array<std::uint8_t, kHeaderSize>& header) {
   fHeader = header;
+  UpdateStride();
   IndexFile()->NotePageChange();
 }
 
@@ -41,6 +43,7 @@ void TPage::Assign(const TBuffer& other) {
   fUnique = page.fUnique;
   fTextIndex = page.fTextIndex;
   fCompression = page.fCompression;
+  fStride = page.fStride;
 }
 
 void TPage::Clear(int kind) {
@@ -52,20 +55,43 @@ void TPage::Clear(int kind) {
     fUnique = false;
     fTextIndex = false;
     fCompression = 0;
-    return;
+  } else {
+    const TIndexDescriptor& descriptor = IndexFile()->GetIndexDescriptor(kind);
+    fKeySize = descriptor.KeySize();
+    fUnique = descriptor.Unique();
+    fTextIndex = descriptor.TextIndexMark();
+    fCompression = descriptor.Compression();
   }
-  const TIndexDescriptor& descriptor = IndexFile()->GetIndexDescriptor(kind);
-  fKeySize = descriptor.KeySize();
-  fUnique = descriptor.Unique();
-  fTextIndex = descriptor.TextIndexMark();
-  fCompression = descriptor.Compression();
+  UpdateStride();
+}
+
+std::size_t TPage::StrideOfType() const {
+  const std::size_t k = fKeySize;
+  if (IsCompressedLeaf()) return k + 6;
+  return HasSubtreeCounts() ? k + 8 : k + 4;
 }
 
 // --- header fields ---
 
 void TPage::SetPageType(std::uint8_t type) {
   if (fHeader[kOfsType] == type) return;
+  const std::uint8_t before = fHeader[kOfsType];
+  const std::size_t from = fStride;
   fHeader[kOfsType] = type;
+  UpdateStride();
+  const int count = GetKeyCount();
+  if (from != fStride && count > 0 && before != ptRaw && type != ptRaw) {
+    // Each entry keeps its key and reference; what follows them is 0.
+    std::vector<std::uint8_t> entries(Data(), Data() + std::min<std::size_t>(Size(), count * from));
+    entries.resize(count * from);
+    SetSize(static_cast<std::uint32_t>(count * fStride));
+    const std::size_t kept = static_cast<std::size_t>(fKeySize) + 4;
+    for (int n = 1; n <= count; ++n) {
+      std::uint8_t* entry = EntryAt(n);
+      std::memcpy(entry, entries.data() + static_cast<std::size_t>(n - 1) * from, kept);
+      std::memset(entry + kept, 0, fStride - kept);
+    }
+  }
   Changed();
 }
 
@@ -149,16 +175,19 @@ void TPage::MoveEntriesTo(int first, int count, TPage& to, int after) {
   if (count <= 0) return;
   after = std::clamp(after, 0, held);
   const std::size_t stride = Stride();
+  const std::size_t toStride = to.Stride();
+  const std::size_t kept = static_cast<std::size_t>(fKeySize) + 4;
   const bool counts = to.HasSubtreeCounts();
   to.SetKeyCount(static_cast<std::uint16_t>(held + count));
   std::uint8_t* at = to.EntryAt(after + 1);
-  std::memmove(at + static_cast<std::size_t>(count) * stride, at, static_cast<std::size_t>(held - after) * stride);
+  std::memmove(at + static_cast<std::size_t>(count) * toStride, at, static_cast<std::size_t>(held - after) * toStride);
   for (int i = 0; i < count; ++i) {
-    std::uint8_t* entry = at + static_cast<std::size_t>(i) * stride;
-    std::memcpy(entry, EntryAt(first + i), static_cast<std::size_t>(fKeySize) + 4);
-    WriteUInt32LE(entry + fKeySize + 4, counts ? GetSubtreeCount(first + i) : 0);
-    entry[fKeySize + 8] = 0;
-    entry[fKeySize + 9] = 0;
+    std::uint8_t* entry = at + static_cast<std::size_t>(i) * toStride;
+    std::memcpy(entry, EntryAt(first + i), kept);
+    if (counts)
+      WriteUInt32LE(entry + kept, GetSubtreeCount(first + i));
+    else
+      std::memset(entry + kept, 0, toStride - kept);  // d and t of a compressed leaf
   }
   to.Changed();
   std::uint8_t* from = EntryAt(first);
@@ -198,9 +227,13 @@ std::uint32_t TPage::KeysBefore(int n) const {
   const int last = std::min(n - 1, static_cast<int>(GetKeyCount()));
   const std::size_t stride = Stride();
   const std::uint8_t* count = Data() + fKeySize + 4;
-  std::uint32_t sum = 0;
-  for (int i = 0; i < last; ++i, count += stride) sum += ReadUInt32LE(count);
-  return sum;
+  // Four sums side by side (the additions wrap as one sum's would).
+  std::uint32_t sum[4] = {};
+  int i = 0;
+  for (; i + 4 <= last; i += 4, count += 4 * stride)
+    for (int j = 0; j < 4; ++j) sum[j] += ReadUInt32LE(count + static_cast<std::size_t>(j) * stride);
+  for (; i < last; ++i, count += stride) sum[0] += ReadUInt32LE(count);
+  return sum[0] + sum[1] + sum[2] + sum[3];
 }
 
 std::size_t TPage::MinDiskEntrySize() const {
@@ -228,8 +261,8 @@ bool TPage::IsOverfull() const {
 
 // --- compression bookkeeping ---
 
-std::uint8_t TPage::GetSharedCount(int n) const { return EntryAt(n)[fKeySize + 8]; }
-std::uint8_t TPage::GetTrailingCount(int n) const { return EntryAt(n)[fKeySize + 9]; }
+std::uint8_t TPage::GetSharedCount(int n) const { return IsCompressedLeaf() ? EntryAt(n)[fKeySize + 4] : 0; }
+std::uint8_t TPage::GetTrailingCount(int n) const { return IsCompressedLeaf() ? EntryAt(n)[fKeySize + 5] : 0; }
 
 std::uint8_t TPage::SharedWith(int n, int other) const {
   if (other < 1) return 0;
@@ -272,8 +305,8 @@ void TPage::ComputeCounts(int n, int before) {
   const bool leading = fCompression == kcDuplicate || fCompression == kcFull;
   const bool trailing = fCompression == kcTrailing || fCompression == kcFull;
   const std::uint8_t d = leading ? SharedWith(n, before) : 0;
-  entry[fKeySize + 8] = d;
-  entry[fKeySize + 9] = trailing ? TrailingZeros(n, d) : 0;
+  entry[fKeySize + 4] = d;
+  entry[fKeySize + 5] = trailing ? TrailingZeros(n, d) : 0;
 }
 
 void TPage::UpdateCompression(int n, bool inserted) {
@@ -317,13 +350,13 @@ void TPage::LoadFromDisk(std::uint8_t* image) {
   const std::size_t pageSize = static_cast<std::size_t>(file->PhysicalBufferSize());
   if (file->IsEncrypted()) file->Table()->DecryptBuffer(image, pageSize);
   std::memcpy(fHeader.data(), image, kHeaderSize);
+  UpdateStride();
   const std::uint8_t* p = image + kHeaderSize;
   const std::uint8_t* end = image + pageSize;
   if (GetPageType() > ptRaw) file->RaiseCorrupt();
   if (GetPageType() == ptRaw) {
     if (GetKeyCount() != 0) file->RaiseCorrupt();
-    SetToUsableSize();
-    std::memcpy(Data(), p, Size());
+    AssignBytes(p, static_cast<std::uint32_t>(std::max<std::int32_t>(0, file->UsableBufferSize())));
     SetDirty(false);
     return;
   }
@@ -331,20 +364,22 @@ void TPage::LoadFromDisk(std::uint8_t* image) {
   const std::size_t k = fKeySize;
   // Checked before the entries are sized: the count comes from the disk.
   if (count > 0 && (k == 0 || count > Capacity())) file->RaiseCorrupt();
+  if (!IsCompressedLeaf()) {
+    // The entries lie on disk as in memory.
+    const std::size_t bytes = static_cast<std::size_t>(count) * Stride();
+    if (static_cast<std::size_t>(end - p) < bytes) file->RaiseCorrupt();
+    AssignBytes(p, static_cast<std::uint32_t>(bytes));
+    SetDirty(false);
+    return;
+  }
   SetSize(static_cast<std::uint32_t>(count * Stride()));
   auto take = [&](std::uint8_t* target, std::size_t n) {
     if (static_cast<std::size_t>(end - p) < n) file->RaiseCorrupt();
     std::memcpy(target, p, n);
     p += n;
   };
-  const bool inner = !IsLeaf();
   for (int n = 1; n <= count; ++n) {
     std::uint8_t* entry = EntryAt(n);
-    if (inner || fCompression == kcNone) {
-      take(entry, k + 4);
-      if (inner && !fTextIndex) take(entry + k + 4, 4);
-      continue;
-    }
     std::uint8_t d = 0, t = 0;
     if (fCompression == kcDuplicate || fCompression == kcFull) take(&d, 1);
     if (fCompression == kcTrailing || fCompression == kcFull) take(&t, 1);
@@ -358,8 +393,8 @@ void TPage::LoadFromDisk(std::uint8_t* image) {
       take(entry + keepEnd, k - keepEnd);
     }
     take(entry + k, 4);
-    entry[k + 8] = d;
-    entry[k + 9] = t;
+    entry[k + 4] = d;
+    entry[k + 5] = t;
   }
   SetDirty(false);
 }
@@ -367,7 +402,6 @@ void TPage::LoadFromDisk(std::uint8_t* image) {
 void TPage::SaveToDisk(std::uint8_t* image) {
   TIndexFile* file = IndexFile();
   const std::size_t pageSize = static_cast<std::size_t>(file->PhysicalBufferSize());
-  std::memset(image, 0, pageSize);
   std::memcpy(image, fHeader.data(), kHeaderSize);
   std::uint8_t* p = image + kHeaderSize;
   std::uint8_t* end = image + pageSize;
@@ -378,17 +412,15 @@ void TPage::SaveToDisk(std::uint8_t* image) {
   };
   if (GetPageType() == ptRaw) {
     put(Data(), std::min<std::size_t>(Size(), pageSize - kHeaderSize));
+  } else if (!IsCompressedLeaf()) {
+    const std::size_t bytes = static_cast<std::size_t>(GetKeyCount()) * Stride();
+    if (bytes > Size()) file->RaiseCorrupt();
+    put(Data(), bytes);
   } else {
     const std::size_t k = fKeySize;
-    const bool inner = !IsLeaf();
     for (int n = 1; n <= GetKeyCount(); ++n) {
       const std::uint8_t* entry = EntryAt(n);
-      if (inner || fCompression == kcNone) {
-        put(entry, k + 4);
-        if (inner && !fTextIndex) put(entry + k + 4, 4);
-        continue;
-      }
-      const std::uint8_t d = entry[k + 8], t = entry[k + 9];
+      const std::uint8_t d = entry[k + 4], t = entry[k + 5];
       if (fCompression == kcDuplicate || fCompression == kcFull) put(&d, 1);
       if (fCompression == kcTrailing || fCompression == kcFull) put(&t, 1);
       const std::size_t keepEnd = fUnique ? k : k - 4;
@@ -398,6 +430,8 @@ void TPage::SaveToDisk(std::uint8_t* image) {
       put(entry + k, 4);
     }
   }
+  // The rest of the page is zero.
+  std::memset(p, 0, static_cast<std::size_t>(end - p));
   if (file->IsEncrypted()) file->Table()->EncryptBuffer(image, pageSize);
   SetDirty(false);
 }

@@ -8,10 +8,13 @@
 class TIndexFile;
 
 // One page of an index file. In memory it keeps the 13-byte page header and
-// every entry unpacked to K + 10 bytes (key, reference, subtree key count,
-// the shared-leading count d and the left-out trailing count t), so that the
-// cursor can binary-search it; leaves are packed with their index's key
-// compression only when written. Entry positions are 1-based.
+// every entry at one stride, so that the cursor can binary-search it: an
+// uncompressed page as its entries lie on disk (key and reference, K + 4
+// bytes, and an inner page's subtree key count, K + 8), so that it loads and
+// saves in one copy; a compressed leaf unpacked to K + 6 bytes (key,
+// reference, the shared-leading count d and the left-out trailing count t),
+// packed with its index's key compression only when written. Entry positions
+// are 1-based.
 class TPage : public TBuffer {
 public:
   static constexpr std::size_t kHeaderSize = 13;
@@ -34,6 +37,9 @@ public:
   void SaveToDisk(std::uint8_t* image) override;
 
   std::uint8_t GetPageType() const { return fHeader[0]; }
+  // A page holding entries keeps them (with zero subtree counts, d and t
+  // where the new type's entries have them) when the type changes their
+  // stride.
   void SetPageType(std::uint8_t type);
   std::uint16_t GetKeyCount() const {
     return static_cast<std::uint16_t>(fHeader[kOfsKeyCount] | (fHeader[kOfsKeyCount + 1] << 8));
@@ -96,8 +102,8 @@ public:
 
   // Byte offset of entry n in the in-memory image, and the bytes one entry
   // takes there.
-  std::size_t EntryOffset(int n) const { return static_cast<std::size_t>(n - 1) * Stride(); }
-  std::size_t EntryStride() const { return Stride(); }
+  std::size_t EntryOffset(int n) const { return static_cast<std::size_t>(n - 1) * fStride; }
+  std::size_t EntryStride() const { return fStride; }
   // The page header as kept in memory; RestoreHeader puts one back without
   // touching the entries.
   const std::array<std::uint8_t, kHeaderSize>& HeaderBytes() const { return fHeader; }
@@ -114,10 +120,13 @@ public:
 private:
   // Marks the page dirty and moves its file's page generation.
   void Changed();
-  std::size_t Stride() const { return static_cast<std::size_t>(fKeySize) + 10; }
+  std::size_t Stride() const { return fStride; }
+  // The stride the header's type, the key size and the compression give.
+  std::size_t StrideOfType() const;
+  void UpdateStride() { fStride = static_cast<std::uint16_t>(StrideOfType()); }
   static constexpr std::size_t kOfsKeyCount = 1;  // of the header
-  std::uint8_t* EntryAt(int n) { return Data() + static_cast<std::size_t>(n - 1) * Stride(); }
-  const std::uint8_t* EntryAt(int n) const { return Data() + static_cast<std::size_t>(n - 1) * Stride(); }
+  std::uint8_t* EntryAt(int n) { return Data() + static_cast<std::size_t>(n - 1) * fStride; }
+  const std::uint8_t* EntryAt(int n) const { return Data() + static_cast<std::size_t>(n - 1) * fStride; }
   bool HasSubtreeCounts() const { return !IsLeaf() && GetPageType() != ptRaw && !fTextIndex; }
   // Bytes one entry takes on disk with its d and t.
   std::size_t PackedEntrySize(int n) const;
@@ -134,4 +143,5 @@ private:
   bool fUnique = false;
   bool fTextIndex = false;
   std::uint8_t fCompression = 0;
+  std::uint16_t fStride = 8;  // StrideOfType(), kept for the per-entry accessors
 };

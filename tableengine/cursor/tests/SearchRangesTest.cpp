@@ -214,6 +214,9 @@ TEST_F(SearchRangesTest, LocateByAnotherIndexStandsOnTheRecordInTheActiveOrder) 
       {"n1", 0, 1},      {"n3000", 0, 3000}, {"n999", 0, 999}, {"n1000", 0, 1000}, {"n2500", 0, 2500},
       {"n10", 2, 1},     {"n0", 0, 0},       {"n10000", 0, 0}, {"n9999", 0, 0},    {"o", 0, 0},
       {"n2999x", 0, 0},  {"n30", 3, 30},     {"n", 1, 1},
+      // A partial length beyond the value's: a shorter stored text must be
+      // as long as the value.
+      {"n30", 5, 30},    {"n", 3, 0},
   };
   std::vector<std::uint8_t> found = cursor->NewRecordBuffer();
   std::vector<std::uint8_t> current = cursor->NewRecordBuffer();

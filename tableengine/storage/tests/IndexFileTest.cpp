@@ -353,6 +353,98 @@ TEST(IndexFile, MovingEntriesAtOnceMatchesMovingThemOneByOne) {
   }
 }
 
+// Every kind of page lies on disk as the format says (an uncompressed page
+// entry after entry: key, reference and an inner page's subtree count),
+// reads back with its keys, references and counts, and writes the same
+// bytes again. A page that changes between leaf and inner keeps its keys
+// and references, the counts and compression values it gains being 0.
+TEST(IndexFile, EveryKindOfPageReadsBackAndWritesTheSameBytes) {
+  struct TCase {
+    int slot;  // 1: index S, 31: the text index
+    std::uint8_t compression, type;
+    std::size_t entrySize;  // bytes an entry takes on disk; 0: packed
+  };
+  const int text = TIndexFileHeader::kTextIndexSlot;
+  const std::vector<TCase> cases = {
+      {1, TPage::kcNone, TPage::ptLeaf, 10},      {1, TPage::kcNone, TPage::ptRootLeaf, 10},
+      {1, TPage::kcNone, TPage::ptInner, 14},     {1, TPage::kcNone, TPage::ptRoot, 14},
+      {1, TPage::kcFull, TPage::ptLeaf, 0},       {1, TPage::kcFull, TPage::ptInner, 14},
+      {1, TPage::kcDuplicate, TPage::ptRootLeaf, 0}, {text, 3, TPage::ptInner, 72},
+      {text, 3, TPage::ptLeaf, 0},
+  };
+  const char* words[] = {"AAAA", "AAB", "AB", "ABBA", "B", "BA"};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.slot) + " " + std::to_string(c.compression) + " " + std::to_string(c.type));
+    TempDir dir;
+    TIndexTable t(dir, {MakeField("S", dtString, 4)});
+    t.index.AddSecondaryIndex(Definition("S", {1}, 6, true, c.compression));
+    const std::size_t k = t.index.GetIndexDescriptor(c.slot).KeySize();
+    TPage* page = NewPage(t.index, c.slot, c.type);
+    const bool inner = !page->IsLeaf();
+    const bool counts = inner && c.slot != text;
+    std::vector<TBytes> keys;
+    for (std::uint32_t i = 0; i < 6; ++i) {
+      TBytes key = StringKey(words[i], k - 1);
+      keys.push_back(key);
+      AppendKey(*page, key, 70000 + i);
+      page->SetSubtreeCount(static_cast<int>(i + 1), 300 + i);
+    }
+    t.index.ReleaseBuffer(page);
+    t.Write();
+    t.index.Close();
+    const TBytes bytes = FileBytes(t.path);
+    const std::size_t p = 0x6200;
+    ASSERT_EQ(bytes.size(), p + 4096u);
+    EXPECT_EQ(bytes[p], c.type);
+    EXPECT_EQ(ReadUInt16LE(&bytes[p + 1]), 6);
+    if (c.entrySize != 0) {
+      for (std::size_t i = 0; i < 6; ++i) {
+        const std::size_t at = p + 13 + i * c.entrySize;
+        EXPECT_EQ(TBytes(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + k)), keys[i]);
+        EXPECT_EQ(ReadUInt32LE(&bytes[at + k]), 70000 + i);
+        if (counts) {
+          EXPECT_EQ(ReadUInt32LE(&bytes[at + k + 4]), 300 + i);
+        }
+      }
+      const std::size_t end = p + 13 + 6 * c.entrySize;
+      EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(end), bytes.end(), [](auto b) { return b == 0; }));
+    }
+
+    TIndexFile again(nullptr, &t.data);
+    again.SetFileName(t.path);
+    again.Open();
+    TBuffer* buffer = nullptr;
+    ASSERT_TRUE(again.GetBuffer(nullptr, c.slot, 1, false, 0, buffer));
+    auto* read = static_cast<TPage*>(buffer);
+    ASSERT_EQ(read->GetKeyCount(), 6);
+    for (int n = 1; n <= 6; ++n) {
+      const auto i = static_cast<std::size_t>(n - 1);
+      EXPECT_EQ(TBytes(read->GetEntry(n), read->GetEntry(n) + k), keys[i]);
+      EXPECT_EQ(read->GetEntryReference(n), 70000 + i);
+      EXPECT_EQ(read->GetSubtreeCount(n), counts ? 300 + i : 1u);
+    }
+    EXPECT_EQ(read->TotalKeyCount(), counts ? 6 * 300 + 15u : 6u);
+    read->SetDirty(true);
+    again.ReleaseBuffer(buffer);
+    again.FlushBuffers(false);
+    EXPECT_EQ(FileBytes(t.path), bytes);
+
+    ASSERT_TRUE(again.GetBuffer(nullptr, c.slot, 1, false, 0, buffer));
+    read = static_cast<TPage*>(buffer);
+    const std::uint8_t other = inner ? TPage::ptLeaf : TPage::ptInner;
+    read->SetPageType(other);
+    read->SetPageType(c.type);
+    for (int n = 1; n <= 6; ++n) {
+      const auto i = static_cast<std::size_t>(n - 1);
+      EXPECT_EQ(TBytes(read->GetEntry(n), read->GetEntry(n) + k), keys[i]);
+      EXPECT_EQ(read->GetEntryReference(n), 70000 + i);
+      EXPECT_EQ(read->GetSubtreeCount(n), counts ? 0u : 1u);
+      EXPECT_EQ(read->GetSharedCount(n), 0);
+    }
+    again.ReleaseBuffer(buffer);
+  }
+}
+
 TEST(IndexFile, SecondaryIndexDefinitionsAreChecked) {
   TempDir dir;
   TIndexTable t(dir, {MakeField("N", dtInteger), MakeField("Notes", dtBlob, 0, stMemo)});
