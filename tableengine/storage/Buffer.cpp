@@ -33,6 +33,13 @@ void TBuffer::SetSize(std::uint32_t size) {
   fSize = size;
 }
 
+void TBuffer::AssignBytes(const std::uint8_t* source, std::uint32_t size) {
+  fSize = 0;  // nothing of the old image is kept
+  Reserve(size);
+  if (size > 0) std::memcpy(fBytes, source, size);
+  fSize = size;
+}
+
 void TBuffer::Assign(const TBuffer& other) {
   fDirty = other.fDirty;
   if (fDirty) NoteDirty();

@@ -68,7 +68,7 @@ protected:
   // and clears dirty.
   void Empty(std::uint32_t room);
   // Takes size bytes from source as the image, without zero-filling it first.
-  void AssignBytes(const std::uint8_t* source, std::uint32_t size) { fData.assign(source, source + size); }
+  void AssignBytes(const std::uint8_t* source, std::uint32_t size);
 
 private:
   friend class TBufferedFile;
