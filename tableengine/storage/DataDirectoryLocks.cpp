@@ -96,32 +96,43 @@ void TDataDirectoryLocks::Open() {
   fFile.SetInMemory(fDirectory->IsMemory());
   fFile.SetHidden(true);
   fLockless = false;
-  bool exists = fFile.Exists();
-  if (!exists) {
-    CreateLockFile();
-    exists = fFile.Exists();
-  }
-  if (exists) {
-    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+  // One try of the open, then of reading the table list under its read lock;
+  // false (the file closed) when either fails.
+  auto attempt = [this] {
+    try {
+      fFile.SetReadOnly(false);
+      fFile.Open();
+      fLockless = fFile.MarkedReadOnly();
+      if (!fTables.empty() || fLockless) return true;
+      ReadLockList();
       try {
-        fFile.SetReadOnly(false);
-        fFile.Open();
-        fLockless = fFile.MarkedReadOnly();
-        if (!fTables.empty() || fLockless) break;
-        ReadLockList();
-        try {
-          ReadTableList();
-        } catch (...) {
-          ReadUnlockList();
-          throw;
-        }
-        ReadUnlockList();
-        break;
+        ReadTableList();
       } catch (...) {
-        fFile.CloseQuietly();
-        SleepMs(100);
+        ReadUnlockList();
+        throw;
       }
+      ReadUnlockList();
+      return true;
+    } catch (...) {
+      fFile.CloseQuietly();
+      return false;
     }
+  };
+  // A lock file that is there is opened without a look first: only a failed
+  // first open asks whether it exists, and creates it when it does not.
+  int tries = 0;
+  if (attempt()) {
+    tries = kOpenAttempts;
+  } else if (fFile.Exists()) {
+    SleepMs(100);
+    tries = 1;
+  } else {
+    CreateLockFile();
+    if (!fFile.Exists()) tries = kOpenAttempts;
+  }
+  for (; tries < kOpenAttempts; ++tries) {
+    if (attempt()) break;
+    SleepMs(100);
   }
   if (!fFile.IsOpen()) fLockless = true;
 }

@@ -34,26 +34,32 @@ void TIndexFile::Open() {
   if (IsOpen()) return;
   TBufferedFile::Open();
   fHeader.Clear();
-  for (TIndexDescriptor& slot : fSlots) slot.Clear();
-  // The header and the descriptors come in one read; a short one reads them
-  // as on their own.
-  constexpr auto size = static_cast<std::size_t>(kDescriptorsOffset + kDescriptorsSize);
-  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-  const std::size_t got = ReadOpeningBytes(block.get(), size);
-  if (got >= TIndexFileHeader::kSize) {
-    TakeHeaderBytes(fHeader, block.get(), IsEncrypted());
-    fHeaderDirty = false;
-    NotePageChange();
-  } else {
-    ReadHeader();
-  }
-  CheckHeaderIdentity(fHeader);
-  if (fHeader.SecondaryCount() > TIndexFileHeader::kMaxSecondaryCount) RaiseError(8961);
-  if (got == size) {
-    fDescriptorGeneration = NextDescriptorGeneration();
-    TakeIndexDescriptors(block.get() + kDescriptorsOffset);
-  } else {
-    ReadIndexDescriptors();
+  // The slots are all taken from the file (or cleared) below; an open that
+  // fails before leaves them cleared.
+  try {
+    // The header and the descriptors come in one read; a short one reads them
+    // as on their own.
+    constexpr auto size = static_cast<std::size_t>(kDescriptorsOffset + kDescriptorsSize);
+    const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    const std::size_t got = ReadOpeningBytes(block.get(), size);
+    if (got >= TIndexFileHeader::kSize) {
+      TakeHeaderBytes(fHeader, block.get(), IsEncrypted());
+      fHeaderDirty = false;
+      NotePageChange();
+    } else {
+      ReadHeader();
+    }
+    CheckHeaderIdentity(fHeader);
+    if (fHeader.SecondaryCount() > TIndexFileHeader::kMaxSecondaryCount) RaiseError(8961);
+    if (got == size) {
+      fDescriptorGeneration = NextDescriptorGeneration();
+      TakeIndexDescriptors(block.get() + kDescriptorsOffset);
+    } else {
+      ReadIndexDescriptors();
+    }
+  } catch (...) {
+    for (TIndexDescriptor& slot : fSlots) slot.Clear();
+    throw;
   }
   AfterOpen();
 }
