@@ -439,8 +439,14 @@ bool TDataSet::IsLinkedTo(TDataSource* source) const {
 int TDataSet::RecordCount() { return -1; }
 
 TField* TDataSet::FindField(const QString& name) const {
-  for (const auto& field : fFields)
-    if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return field.get();
+  // Names of other lengths never match without case (the folding compares
+  // unit by unit), and the same name matches at once; the field found is
+  // the first that matches, as before.
+  for (const auto& field : fFields) {
+    const QString& fieldName = field->FieldName();
+    if (fieldName.size() != name.size()) continue;
+    if (fieldName == name || fieldName.compare(name, Qt::CaseInsensitive) == 0) return field.get();
+  }
   return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The cursor-backed dataset's filters, find operations, Locate and Lookup,
 // reads ahead of the current record, index switching, key buffers and ranges.
 #include <QStringList>
+#include <QVarLengthArray>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -273,7 +274,8 @@ bool TLORNEXDataSet::LocateRecord(const QString& keyFields, const QVariant& keyV
   CheckBrowseMode();
   CursorPosChanged();
   TDataCursor* cursor = Cursor();
-  std::vector<TField*> fields;
+  // A locate names a few fields: their lists stay off the heap.
+  QVarLengthArray<TField*, 8> fields;
   VisitFieldNames(keyFields, [&](const QString& name) { fields.push_back(FieldByName(name)); });
   if (fields.size() > 128) DatabaseErrorAgainst(this, QStringLiteral("Too many fields for locate"));
   if (fields.empty()) DatabaseErrorAgainst(this, QStringLiteral("No fields specified for locate"));
@@ -282,13 +284,11 @@ bool TLORNEXDataSet::LocateRecord(const QString& keyFields, const QVariant& keyV
     cursor->ClearRecordBuffer(fTempBuffer.data());
     const bool array = fields.size() > 1 || keyValues.typeId() == QMetaType::QVariantList;
     const QVariantList values = array ? keyValues.toList() : QVariantList();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (qsizetype i = 0; i < fields.size(); ++i) {
       TField* field = fields[i];
       if (field->IsBlob())
         DatabaseErrorAgainst(this, QStringLiteral("Blob field '%1' not allowed in locate or lookup").arg(field->FieldName()));
-      const QVariant value = !array                                          ? keyValues
-                             : i < static_cast<std::size_t>(values.size()) ? values[static_cast<qsizetype>(i)]
-                                                                           : QVariant();
+      const QVariant value = !array ? keyValues : i < values.size() ? values[i] : QVariant();
       if (value.isNull())
         field->Clear();
       else
@@ -298,7 +298,7 @@ bool TLORNEXDataSet::LocateRecord(const QString& keyFields, const QVariant& keyV
     int partialLength = 0;
     if ((options & loPartialKey) && fields.back()->DataType() == ftString)
       partialLength = static_cast<int>(fields.back()->AsString().toUtf8().size());
-    std::vector<std::int16_t> numbers;
+    QVarLengthArray<std::int16_t, 8> numbers;
     for (TField* field : fields) {
       const std::int32_t number = cursor->TableFieldNumberByName(EngineText(field->FieldName()));
       if (number == 0) DatabaseErrorAgainst(this, QStringLiteral("Field '%1' not found").arg(field->FieldName()));

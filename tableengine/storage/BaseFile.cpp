@@ -88,6 +88,12 @@ std::int32_t TBaseFile::Read(std::int32_t handle, void*, std::int32_t count) {
   return BookRead(handle, count);
 }
 
+std::int32_t TBaseFile::ReadAt(std::int32_t handle, std::int64_t offset, void* buffer, std::int32_t count) {
+  std::lock_guard guard(fHandleLock);
+  Seek(handle, 0, offset);
+  return Read(handle, buffer, count);
+}
+
 std::int32_t TBaseFile::Write(std::int32_t handle, const void*, std::int32_t count) {
   std::lock_guard guard(fHandleLock);
   std::int64_t position;

@@ -48,6 +48,9 @@ public:
   virtual std::int32_t Delete();
   // Reads up to count bytes at the handle's position: the bytes read (-1 on failure).
   virtual std::int32_t Read(std::int32_t handle, void* buffer, std::int32_t count);
+  // Reads up to count bytes at offset and leaves the handle's position after
+  // them, as Seek then Read under the handle lock: the bytes read (-1 on failure).
+  virtual std::int32_t ReadAt(std::int32_t handle, std::int64_t offset, void* buffer, std::int32_t count);
   // Writes count bytes at the handle's position; count 0 truncates the file there.
   virtual std::int32_t Write(std::int32_t handle, const void* buffer, std::int32_t count);
   // Writes buffered data through: success.

@@ -467,12 +467,7 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
   }
 
   const bool allowShort = (Exclusive() || fTable->InTransaction()) && fTable->FilesWritten();
-  std::int64_t got;
-  {
-    TEngineFileLock guard(*this);
-    Seek(fReadOffset);
-    got = Read(fReadBlock.get(), fReadSize, allowShort);
-  }
+  const std::int64_t got = ReadAt(fReadOffset, fReadBlock.get(), fReadSize, allowShort);
   ++fStatistics.PhysicalReads;
   fStatistics.BytesRead += static_cast<std::uint64_t>(got);
 

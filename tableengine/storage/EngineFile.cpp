@@ -10,6 +10,22 @@ namespace {
 // The file layer moves at most this many bytes in one call.
 constexpr std::int64_t kMaxTransfer = 0x40000000;
 
+// Reads count bytes into target in transfers the layer takes, each by
+// readChunk(done, chunk): the bytes read, up to the first short transfer.
+template <typename TReadChunk>
+std::int64_t ReadInChunks(void* target, std::int64_t count, TReadChunk readChunk) {
+  auto* p = static_cast<std::uint8_t*>(target);
+  std::int64_t done = 0;
+  while (done < count) {
+    const auto chunk = static_cast<std::int32_t>(std::min(count - done, kMaxTransfer));
+    const std::int32_t n = readChunk(done, p + done, chunk);
+    if (n <= 0) break;
+    done += n;
+    if (n < chunk) break;
+  }
+  return done;
+}
+
 }  // namespace
 
 void TFileWriteCollector::Spill(TEngineFile& file, std::int64_t, const void*, std::int64_t, std::int64_t) {
@@ -112,17 +128,23 @@ void TEngineFile::SkipStream(TEngineFile& stream, std::int64_t size) {
 }
 
 std::int64_t TEngineFile::Read(void* target, std::int64_t count, bool allowShort) {
-  std::int64_t done = 0;
-  if (fBaseFile) {
-    auto* p = static_cast<std::uint8_t*>(target);
-    while (done < count) {
-      const auto chunk = static_cast<std::int32_t>(std::min(count - done, kMaxTransfer));
-      const std::int32_t n = fBaseFile->Read(fHandle, p + done, chunk);
-      if (n <= 0) break;
-      done += n;
-      if (n < chunk) break;
-    }
-  }
+  const std::int64_t done =
+      fBaseFile ? ReadInChunks(target, count,
+                               [this](std::int64_t, std::uint8_t* at, std::int32_t chunk) {
+                                 return fBaseFile->Read(fHandle, at, chunk);
+                               })
+                : 0;
+  if (done < count && !allowShort) RaiseError(9217);
+  return done;
+}
+
+std::int64_t TEngineFile::ReadAt(std::int64_t offset, void* target, std::int64_t count, bool allowShort) {
+  const std::int64_t done =
+      fBaseFile ? ReadInChunks(target, count,
+                               [this, offset](std::int64_t before, std::uint8_t* at, std::int32_t chunk) {
+                                 return fBaseFile->ReadAt(fHandle, offset + before, at, chunk);
+                               })
+                : 0;
   if (done < count && !allowShort) RaiseError(9217);
   return done;
 }

@@ -92,6 +92,9 @@ public:
   // Reads up to count bytes at the current position: the bytes read. Fewer
   // than count raise 9217 unless allowShort.
   virtual std::int64_t Read(void* target, std::int64_t count, bool allowShort);
+  // Reads up to count bytes at offset, as Seek then Read under the file lock
+  // do, and leaves the position after them; raises as Read does.
+  virtual std::int64_t ReadAt(std::int64_t offset, void* target, std::int64_t count, bool allowShort);
   // Writes count bytes at the current position; 0 bytes sets the end of the
   // file there. Raises 9218 when not all were written. While the file's
   // collector collects, the write goes to it instead and only the position moves.

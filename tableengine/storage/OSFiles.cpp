@@ -41,6 +41,9 @@ struct THandleInfo {
     bool Singles;  // a run of bytes each locked on its own
   };
   std::map<std::uint64_t, TRange> Ranges;  // by offset
+  // The entry of the last lone byte given back, kept for the next byte
+  // locked, so that a byte locked and given back again allocates nothing.
+  std::map<std::uint64_t, TRange>::node_type Spare;
 };
 
 // The held range that contains offset, or end.
@@ -74,7 +77,7 @@ bool IsLockableRange(std::uint64_t offset, std::uint64_t length) {
 // single bytes that it meets; after is the first range at or after offset.
 void AddSingles(std::map<std::uint64_t, THandleInfo::TRange>& ranges,
                 std::map<std::uint64_t, THandleInfo::TRange>::iterator after, std::uint64_t offset,
-                std::uint64_t count) {
+                std::uint64_t count, std::map<std::uint64_t, THandleInfo::TRange>::node_type* spare = nullptr) {
   if (after != ranges.end() && after->second.Singles && after->first == offset + count) {
     count += after->second.Length;
     after = ranges.erase(after);
@@ -85,6 +88,12 @@ void AddSingles(std::map<std::uint64_t, THandleInfo::TRange>& ranges,
       before->second.Length += count;
       return;
     }
+  }
+  if (spare && !spare->empty()) {
+    spare->key() = offset;
+    spare->mapped() = THandleInfo::TRange{count, true};
+    ranges.insert(after, std::move(*spare));
+    return;
   }
   ranges.emplace_hint(after, offset, THandleInfo::TRange{count, true});
 }
@@ -396,7 +405,7 @@ bool LockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t leng
   if (length != 1)
     ranges.emplace_hint(after, offset, THandleInfo::TRange{length, false});
   else
-    AddSingles(ranges, after, offset, 1);
+    AddSingles(ranges, after, offset, 1, &info->Spare);
   return true;
 }
 
@@ -412,7 +421,10 @@ bool UnlockFileRange(std::int32_t handle, std::uint64_t offset, std::uint64_t le
       return false;
     }
     if (!SetRangeLock(handle, F_UNLCK, offset, 1)) return false;
-    TakeFromRun(ranges, run, offset, 1);
+    if (run->first == offset && run->second.Length == 1)
+      info->Spare = ranges.extract(run);
+    else
+      TakeFromRun(ranges, run, offset, 1);
     return true;
   }
   const auto held = ranges.find(offset);

@@ -114,6 +114,16 @@ std::int32_t TPhysicalFile::Read(std::int32_t, void* buffer, std::int32_t count)
   return got;
 }
 
+std::int32_t TPhysicalFile::ReadAt(std::int32_t handle, std::int64_t offset, void* buffer, std::int32_t count) {
+  std::lock_guard guard(HandleLock());
+  if (fOSHandle < 0) return -1;
+  if (offset < 0) return TBaseFile::ReadAt(handle, offset, buffer, count);
+  // The position noted after the read, as Seek and Read leave it.
+  const std::int32_t got = fLayer->ReadAt(fOSHandle, offset, buffer, count);
+  fPosition = offset + std::max<std::int32_t>(got, 0);
+  return got;
+}
+
 std::int32_t TPhysicalFile::Write(std::int32_t, const void* buffer, std::int32_t count) {
   std::lock_guard guard(HandleLock());
   if (fOSHandle < 0) return -1;

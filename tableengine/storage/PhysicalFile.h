@@ -21,6 +21,7 @@ public:
   std::int32_t Rename(const std::string& newName) override;
   std::int32_t Delete() override;
   std::int32_t Read(std::int32_t handle, void* buffer, std::int32_t count) override;
+  std::int32_t ReadAt(std::int32_t handle, std::int64_t offset, void* buffer, std::int32_t count) override;
   std::int32_t Write(std::int32_t handle, const void* buffer, std::int32_t count) override;
   bool Flush(std::int32_t handle) override;
   void StartFlush(std::int32_t handle) override;

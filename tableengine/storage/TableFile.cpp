@@ -73,11 +73,7 @@ void TTableFile::CutAfterHeader(TTableFileHeader& header) {
 }
 
 void TTableFile::ReadArea(std::int64_t offset, std::uint8_t* data, std::size_t size, bool decrypt) {
-  {
-    TEngineFileLock guard(*this);
-    Seek(offset);
-    Read(data, static_cast<std::int64_t>(size), false);
-  }
+  ReadAt(offset, data, static_cast<std::int64_t>(size), false);
   if (decrypt) Table()->DecryptBuffer(data, size);
 }
 

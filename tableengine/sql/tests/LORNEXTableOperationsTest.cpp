@@ -240,6 +240,28 @@ TEST_F(TableTest, FieldDescriptionsBecomeDisplayLabels) {
   EXPECT_EQ(table->FieldDefs().GetItem(0).Description(), "Member number");
 }
 
+TEST_F(TableTest, FieldsAreFoundByNameWithoutCase) {
+  auto table = NewTable();
+  table->FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+  table->FieldDefs().Add(QStringLiteral("Email"), ftString, 20);
+  table->FieldDefs().Add(QStringLiteral("\u00C4rger"), ftString, 20);
+  table->CreateTable();
+  table->Open();
+  const struct {
+    const char16_t* name;
+    int field;  // -1: none
+  } cases[] = {
+      {u"Email", 1}, {u"EMAIL", 1}, {u"eMaIl", 1},  {u"Emai", -1},    {u"Email ", -1},
+      {u"id", 0},    {u"ID", 0},    {u"IDx", -1},   {u"\u00E4RGER", 2}, {u"Arger", -1},
+  };
+  for (const auto& c : cases) {
+    const QString name = QString::fromUtf16(c.name);
+    TField* expected = c.field < 0 ? nullptr : table->Field(c.field);
+    EXPECT_EQ(table->FindField(name), expected) << name.toStdString();
+  }
+  EXPECT_EQ(DatabaseErrorOf([&] { table->FieldByName(QStringLiteral("Emai")); }), "Field 'Emai' not found");
+}
+
 TEST_F(OpenMembersTest, TheEditedRecordIsLockedAndFlushingKeepsItsData) {
   fTable->First();
   EXPECT_FALSE(fTable->RecordIsLocked());

@@ -367,6 +367,10 @@ public:
     if (fFail) RaiseError(9217);
     return TCountingDataFile::Read(target, count, allowShort);
   }
+  std::int64_t ReadAt(std::int64_t offset, void* target, std::int64_t count, bool allowShort) override {
+    if (fFail) RaiseError(9217);
+    return TCountingDataFile::ReadAt(offset, target, count, allowShort);
+  }
   bool fFail = false;
 };
 

@@ -83,6 +83,10 @@ public:
     fReads.push_back(count);
     return TDataFile::Read(target, count, allowShort);
   }
+  std::int64_t ReadAt(std::int64_t offset, void* target, std::int64_t count, bool allowShort) override {
+    fReads.push_back(count);
+    return TDataFile::ReadAt(offset, target, count, allowShort);
+  }
   void Write(const void* source, std::int64_t count) override {
     fWrites.push_back(count);
     TDataFile::Write(source, count);

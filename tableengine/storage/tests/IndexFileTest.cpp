@@ -149,6 +149,10 @@ TEST(IndexFile, OpenTakesHeaderAndDescriptorsInOneReadAndRefusesACutFile) {
       ++fReads;
       return TIndexFile::Read(target, count, allowShort);
     }
+    std::int64_t ReadAt(std::int64_t offset, void* target, std::int64_t count, bool allowShort) override {
+      ++fReads;
+      return TIndexFile::ReadAt(offset, target, count, allowShort);
+    }
     int fReads = 0;
   };
   // Cut: none, inside the descriptors, inside the header.

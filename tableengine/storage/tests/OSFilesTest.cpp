@@ -221,6 +221,36 @@ TEST(OSFiles, SingleByteLocksTakenInAnyOrderAreReleasedOneByOneOrInRuns) {
   EXPECT_TRUE(CloseOSFile(second));
 }
 
+// A lone byte given back and another locked next take their places right,
+// alone or beside a run.
+TEST(OSFiles, ALoneByteGivenBackAndAnotherLockedAreHeldWhereTheyAre) {
+  TempDir dir;
+  std::string name = dir.file("records.dat");
+  WriteFile(name, "x");
+  std::int32_t first = OpenOSFile(name, false, false, false, false);
+  std::int32_t second = OpenOSFile(name, false, false, false, false);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  ASSERT_TRUE(LockFileRange(first, 50, 1));
+  ASSERT_TRUE(UnlockFileRange(first, 50, 1));
+  ASSERT_TRUE(LockFileRange(first, 70, 1));
+  EXPECT_FALSE(LockFileRange(first, 70, 1));
+  EXPECT_FALSE(UnlockFileRange(first, 50, 1));
+  EXPECT_TRUE(LockFileRange(second, 50, 1));
+  EXPECT_FALSE(LockFileRange(second, 70, 1));
+  ASSERT_TRUE(LockFileRange(first, 71, 1));  // joins the run of 70
+  ASSERT_TRUE(UnlockFileRange(first, 70, 1));
+  ASSERT_TRUE(LockFileRange(first, 90, 1));
+  ASSERT_TRUE(UnlockFileRange(first, 71, 1));
+  EXPECT_TRUE(LockFileRange(second, 70, 2));
+  EXPECT_FALSE(LockFileRange(second, 90, 1));
+  EXPECT_FALSE(UnlockFileRange(first, 71, 1));
+  EXPECT_TRUE(UnlockFileRange(first, 90, 1));
+  EXPECT_TRUE(LockFileRange(second, 90, 1));
+  EXPECT_TRUE(CloseOSFile(first));
+  EXPECT_TRUE(CloseOSFile(second));
+}
+
 TEST(OSFiles, ARangeIsLockedOnceThroughAnyHandle) {
   TempDir dir;
   std::string name = dir.file("lock.dat");

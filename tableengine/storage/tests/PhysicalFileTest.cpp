@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -89,6 +90,36 @@ TEST_F(PhysicalFiles, TheFilePositionHoldsAcrossReadsWritesAndSizes) {
   EXPECT_LT(file->Seek(handle, 0, -1), 0);
   EXPECT_EQ(engine.CloseFile(file, false, handle), 0);
   EXPECT_EQ(ReadDiskFile(name), "0123");
+}
+
+// A read at an offset reads what a move there and a read do, and leaves the
+// position where they leave it, on disk and in memory alike.
+TEST_F(PhysicalFiles, AReadAtAnOffsetLeavesThePositionAfterIt) {
+  const struct {
+    std::int64_t offset;
+    std::int32_t count;
+    const char* bytes;
+    std::int64_t after;
+  } cases[] = {{2, 3, "234", 5}, {0, 10, "0123456789", 10}, {8, 5, "89", 10}, {12, 2, "", 12}};
+  for (const bool inMemory : {false, true}) {
+    const std::string name = dir.file(inMemory ? "memory.dat" : "disk.dat");
+    TBaseFile* file = nullptr;
+    const std::int32_t handle = engine.CreateFile(name, inMemory, false, false, file);
+    ASSERT_GT(handle, 0);
+    ASSERT_EQ(file->Write(handle, "0123456789", 10), 10);
+    for (const auto& c : cases) {
+      char got[16] = {};
+      const std::int32_t n = file->ReadAt(handle, c.offset, got, c.count);
+      EXPECT_EQ(std::string(got, std::size_t(std::max(n, 0))), c.bytes) << inMemory << " at " << c.offset;
+      EXPECT_EQ(file->Seek(handle, 1, 0), c.after) << inMemory << " at " << c.offset;
+    }
+    EXPECT_EQ(file->ReadAt(handle, 1, nullptr, 0), 0);
+    EXPECT_EQ(file->Write(handle, "ab", 2), 2) << "writes where the read stopped";
+    char got[4] = {};
+    EXPECT_EQ(file->ReadAt(handle, 0, got, 4), 4);
+    EXPECT_EQ(std::string(got, 4), "0ab3");
+    EXPECT_EQ(engine.CloseFile(file, inMemory, handle), 0);
+  }
 }
 
 TEST_F(PhysicalFiles, OpensOfOneNameShareTheFile) {
