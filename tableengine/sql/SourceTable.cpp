@@ -382,9 +382,7 @@ bool TSourceTable::SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<co
   const auto prefix = static_cast<std::size_t>(1 + KeyFieldWidth(*info.Fields[0]));
   if (lows.size() == 1 && highs.size() == 1 && lows[0] == highs[0]) {
     BoundKey(fieldNumber, *lows[0], fStartKey);
-    fEndKey = fStartKey;
-    cursor.PadKeyLow(fStartKey.data(), prefix);
-    cursor.PadKeyHigh(fEndKey.data(), prefix);
+    PadEqualBounds(info, prefix);
   } else {
     fStartKey.assign(info.KeyLength, 0);
     cursor.LowestKey(fStartKey.data());
@@ -413,6 +411,24 @@ bool TSourceTable::SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<co
   fKeyRows = !fKeyFields.empty();
   if (!fKeyRows) fSeekKeys.clear();
   return true;
+}
+
+void TSourceTable::PadEqualBounds(const TIndexInfo& info, std::size_t prefix) {
+  fEndKey = fStartKey;
+  bool ascending = true;
+  for (int k = 1; k < info.FieldCount; ++k)
+    if (info.Descending[static_cast<std::size_t>(k)]) ascending = false;
+  if (!ascending) {
+    Cursor->PadKeyLow(fStartKey.data(), prefix);
+    Cursor->PadKeyHigh(fEndKey.data(), prefix);
+    return;
+  }
+  // Past the first field an ascending index's keys, their record number
+  // included, are lowest as zero bytes and highest as 0xFF bytes.
+  const std::size_t length = fStartKey.size();
+  if (prefix >= length) return;
+  std::memset(fStartKey.data() + prefix, 0x00, length - prefix);
+  std::memset(fEndKey.data() + prefix, 0xFF, length - prefix);
 }
 
 void TSourceTable::NoteKeyFields(const TIndexInfo& info, std::uint8_t slot) {

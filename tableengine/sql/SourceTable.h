@@ -160,6 +160,8 @@ private:
   void ClearWhereSeek();
   // The active index's key of a record holding only the value in the field.
   void BoundKey(int fieldNumber, const TExpToken& value, std::vector<std::uint8_t>& key);
+  // fStartKey, holding a bound's key, padded low past the first field and fEndKey as it padded high.
+  void PadEqualBounds(const TIndexInfo& info, std::size_t prefix);
   // fKeyFields and fKeyCovered for the index of the slot.
   void NoteKeyFields(const TIndexInfo& info, std::uint8_t slot);
 

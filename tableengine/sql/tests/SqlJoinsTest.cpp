@@ -45,6 +45,39 @@ TEST_F(SqlJoinTest, IndexSeekGivesTheRowsAScanGives) {
   EXPECT_EQ(Rows(other), (TRows{"1:one 3:z", "1:one 4:w", "2:two 3:z", "2:two 4:w", "3:three 4:w"}));
 }
 
+TEST_F(SqlJoinTest, SeeksByTurnsByIndexesOfOtherKeyLayoutsFindEveryRecordOfTheValue) {
+  // d: unique indexes on (aid, val) and on (aid, val descending), keys
+  // without the record number, and one on aid alone, keys with it; the
+  // texts reach the lowest and highest. Each pads its bounds its own way.
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("aid", dtInteger), Field("val", dtString, 20)});
+  spec.Add(Index("ByAidVal", {1, 2}, true));
+  spec.Add(Index("ByAid", {1}));
+  spec.Add(Index("ByAidValDown", {1, 2}, true, {false, true}));
+  Create("d", spec);
+  TDataCursor* cursor = Open("d");
+  const std::vector<std::pair<int, std::string>> rows = {
+      {2, "a"}, {1, std::string(20, 'z')}, {1, "\x01"}, {3, "m"}, {1, std::string(20, '\xFF')}, {0, "q"}, {2, "zz"}};
+  for (const auto& [number, value] : rows) AppendInt(*cursor, number, &value);
+  delete cursor;
+  TQueryStatement& statement = Prepared("SELECT * FROM a, d WHERE a.id = d.aid");
+  Plan(statement);
+  TSourceTable* d = statement.Query().FirstSourceTable()->Joins[0]->ToTable;
+  ASSERT_EQ(d->TableName, "d");
+  const std::vector<std::pair<int, std::vector<std::uint32_t>>> cases = {
+      {1, {2, 3, 5}}, {2, {1, 7}}, {0, {6}}, {3, {4}}, {4, {}}, {1, {2, 3, 5}}};
+  for (const auto& [value, records] : cases)
+    for (std::uint8_t slot : {3, 1, 2, 2, 3, 1}) {
+      TExpToken bound;
+      bound.DataType = dtInteger;
+      bound.SetDataSize(4);
+      WriteUInt32LE(bound.Value, static_cast<std::uint32_t>(value));
+      ASSERT_TRUE(d->SeekKeyPrefix(slot, 1, bound));
+      EXPECT_EQ(d->SeekRecords, records) << "value " << value << " slot " << int(slot);
+    }
+  d->EndSeek();
+}
+
 TEST_F(SqlJoinTest, RightOuterJoinRunsAsLeftOuterJoinFromTheOtherSide) {
   TQueryStatement& right = Prepared("SELECT * FROM a RIGHT OUTER JOIN b ON a.id = b.aid");
   TDataQuery& q = right.Query();
