@@ -277,10 +277,8 @@ void TDataCursor::AssignRecordID(std::uint8_t* record, bool afterWrite) {
 
 void TDataCursor::ComputeRecordHash(const std::uint8_t* record, std::uint8_t* digest) {
   const std::size_t length = DataFile().GetRecordLength();
-  TMD5Digest result{};
-  if (!fTable->HasBlobFields() && !LiveResult) {
-    CalcMD5Digest(record + kPrefixSize, length - kPrefixSize, result);
-  } else {
+  const std::uint8_t* hashed = record + kPrefixSize;
+  if (fTable->HasBlobFields() || LiveResult) {
     std::fill(fScratch.begin(), fScratch.end(), 0);
     // Fields that follow each other in the record are copied as one run.
     std::size_t runStart = 0, runEnd = 0;
@@ -295,7 +293,16 @@ void TDataCursor::ComputeRecordHash(const std::uint8_t* record, std::uint8_t* di
       runEnd = end;
     }
     std::memcpy(fScratch.data() + runStart, record + runStart, runEnd - runStart);
-    CalcMD5Digest(fScratch.data() + kPrefixSize, length - kPrefixSize, result);
+    hashed = fScratch.data() + kPrefixSize;
   }
-  std::memcpy(digest, result.data(), result.size());
+  const std::size_t count = length - kPrefixSize;
+  if (fHashedBytes.size() != count || std::memcmp(fHashedBytes.data(), hashed, count) != 0) {
+    // Emptied first: a failed copy leaves no bytes beside another's digest.
+    fHashedBytes.clear();
+    TMD5Digest result{};
+    CalcMD5Digest(hashed, count, result);
+    fHashedDigest = result;
+    fHashedBytes.assign(hashed, hashed + count);
+  }
+  std::memcpy(digest, fHashedDigest.data(), fHashedDigest.size());
 }

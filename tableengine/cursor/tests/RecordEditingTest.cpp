@@ -5,6 +5,7 @@
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/ExpEvaluator.h"
 #include "tableengine/storage/ExpToken.h"
+#include "tableengine/storage/MD5Routines.h"
 #include "tableengine/storage/ValueConversions.h"
 #include "tableengine/storage/EngineDateTime.h"
 #include "tableengine/storage/OSSystem.h"
@@ -501,4 +502,41 @@ TEST_F(RecordEditingTest, TheModifiedRecordIsTakenAsAReadWouldGiveIt) {
   EXPECT_FALSE(first->TakeModifiedRecord(record.data()));
   delete second;
   delete first;
+}
+
+TEST_F(RecordEditingTest, EveryStoredRecordCarriesTheDigestOfItsBytes) {
+  // Changes storing the same bytes again, and changes of the first hashed
+  // byte or the record's last byte alone, each store the digest of the bytes
+  // stored (a kept digest of equal bytes taken, of other bytes not).
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger), Field("Tail", dtString, 8)});
+  Create("t", spec);
+  TDataCursor* cursor = Open("t");
+  const std::string first = "aaaaaaaa";
+  AppendInt(*cursor, 1, &first);
+  const struct {
+    std::int32_t Number;
+    const char* Tail;
+    int Flipped;  // the byte flipped after the fields are set: 0 none, 1 the first hashed, -1 the last
+  } steps[] = {{1, "aaaaaaaa", 0}, {1, "aaaaaaaa", 0}, {1, "aaaaaaab", 0}, {1, "aaaaaaab", -1}, {1, "aaaaaaab", 0},
+               {1, "aaaaaaab", 1}, {1, "aaaaaaab", 0}, {1, "aaaaaaaa", 0}, {2, "aaaaaaaa", 0}, {2, "aaaaaaaa", 0},
+               {1, "aaaaaaaa", 0}};
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::to_string(step.Number) + " " + step.Tail + " " + std::to_string(step.Flipped));
+    cursor->SetToBegin();
+    ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+    SetInt(*cursor, record, 1, step.Number);
+    SetText(*cursor, record, 2, step.Tail);
+    if (step.Flipped != 0) record[step.Flipped > 0 ? 25 : record.size() - 1] ^= 1;
+    const std::vector<std::uint8_t> given = record;
+    cursor->ModifyRecord(record.data());
+    cursor->SetToBegin();
+    ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+    EXPECT_TRUE(std::equal(record.begin() + 25, record.end(), given.begin() + 25));
+    TMD5Digest expected;
+    CalcMD5Digest(record.data() + 25, record.size() - 25, expected);
+    EXPECT_EQ(0, std::memcmp(record.data() + 9, expected.data(), expected.size()));
+  }
 }
