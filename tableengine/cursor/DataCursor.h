@@ -1045,9 +1045,9 @@ private:
   std::vector<std::uint8_t> fCurrent;
   std::vector<std::uint8_t> fOld;
   std::vector<std::uint8_t> fScratch;
-  // The bytes ComputeRecordHash last hashed and their digest: a change that
-  // stores the same bytes again (a joined update's later rows of one record)
-  // takes the digest without hashing.
+  // The image ComputeRecordHash last hashed from the scratch (a record with
+  // BLOB, hidden or computed fields) and its digest: a change that stores
+  // the same bytes again takes the digest without hashing.
   std::vector<std::uint8_t> fHashedBytes;
   std::array<std::uint8_t, 16> fHashedDigest{};
   std::vector<std::uint8_t> fWrittenCopy;  // RecordWritten's spare copy of a record

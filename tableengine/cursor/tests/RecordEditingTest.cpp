@@ -507,36 +507,56 @@ TEST_F(RecordEditingTest, TheModifiedRecordIsTakenAsAReadWouldGiveIt) {
 TEST_F(RecordEditingTest, EveryStoredRecordCarriesTheDigestOfItsBytes) {
   // Changes storing the same bytes again, and changes of the first hashed
   // byte or the record's last byte alone, each store the digest of the bytes
-  // stored (a kept digest of equal bytes taken, of other bytes not).
-  TTableSpec spec;
-  spec.Fields = Numbered({Field("Number", dtInteger), Field("Tail", dtString, 8)});
-  Create("t", spec);
-  TDataCursor* cursor = Open("t");
-  const std::string first = "aaaaaaaa";
-  AppendInt(*cursor, 1, &first);
-  const struct {
-    std::int32_t Number;
-    const char* Tail;
-    int Flipped;  // the byte flipped after the fields are set: 0 none, 1 the first hashed, -1 the last
-  } steps[] = {{1, "aaaaaaaa", 0}, {1, "aaaaaaaa", 0}, {1, "aaaaaaab", 0}, {1, "aaaaaaab", -1}, {1, "aaaaaaab", 0},
-               {1, "aaaaaaab", 1}, {1, "aaaaaaab", 0}, {1, "aaaaaaaa", 0}, {2, "aaaaaaaa", 0}, {2, "aaaaaaaa", 0},
-               {1, "aaaaaaaa", 0}};
-  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
-  for (const auto& step : steps) {
-    SCOPED_TRACE(std::to_string(step.Number) + " " + step.Tail + " " + std::to_string(step.Flipped));
-    cursor->SetToBegin();
-    ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
-    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
-    SetInt(*cursor, record, 1, step.Number);
-    SetText(*cursor, record, 2, step.Tail);
-    if (step.Flipped != 0) record[step.Flipped > 0 ? 25 : record.size() - 1] ^= 1;
-    const std::vector<std::uint8_t> given = record;
-    cursor->ModifyRecord(record.data());
-    cursor->SetToBegin();
-    ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
-    EXPECT_TRUE(std::equal(record.begin() + 25, record.end(), given.begin() + 25));
-    TMD5Digest expected;
-    CalcMD5Digest(record.data() + 25, record.size() - 25, expected);
-    EXPECT_EQ(0, std::memcmp(record.data() + 9, expected.data(), expected.size()));
+  // stored (a kept digest of equal bytes taken, of other bytes not); with a
+  // BLOB field only the other fields' bytes are hashed, the rest as zeros.
+  for (const bool withBlob : {false, true}) {
+    SCOPED_TRACE(withBlob ? "with a BLOB field" : "without");
+    TTableSpec spec;
+    spec.Fields = withBlob ? Numbered({Field("Number", dtInteger), Field("Notes", dtBlob, 0, stMemo),
+                                       Field("Tail", dtString, 8)})
+                           : Numbered({Field("Number", dtInteger), Field("Tail", dtString, 8)});
+    const std::string table = withBlob ? "b" : "t";
+    const int tail = withBlob ? 3 : 2;
+    Create(table, spec);
+    TDataCursor* cursor = Open(table);
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    cursor->InitRecord(record.data());
+    SetInt(*cursor, record, 1, 1);
+    SetText(*cursor, record, tail, "aaaaaaaa");
+    cursor->AppendRecord(record.data());
+    const struct {
+      std::int32_t Number;
+      const char* Tail;
+      int Flipped;  // the byte flipped after the fields are set: 0 none, 1 the first hashed, -1 the record's last
+    } steps[] = {{1, "aaaaaaaa", 0}, {1, "aaaaaaaa", 0}, {1, "aaaaaaab", 0}, {1, "aaaaaaab", -1}, {1, "aaaaaaab", 0},
+                 {1, "aaaaaaab", 1}, {1, "aaaaaaab", 0}, {1, "aaaaaaaa", 0}, {2, "aaaaaaaa", 0}, {2, "aaaaaaaa", 0},
+                 {1, "aaaaaaaa", 0}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(std::to_string(step.Number) + " " + step.Tail + " " + std::to_string(step.Flipped));
+      cursor->SetToBegin();
+      ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+      ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+      SetInt(*cursor, record, 1, step.Number);
+      SetText(*cursor, record, tail, step.Tail);
+      if (step.Flipped != 0) record[step.Flipped > 0 ? 25 : record.size() - 1] ^= 1;
+      const std::vector<std::uint8_t> given = record;
+      cursor->ModifyRecord(record.data());
+      cursor->SetToBegin();
+      ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+      std::vector<std::uint8_t> hashed(record.begin() + 25, record.end());
+      EXPECT_TRUE(std::equal(hashed.begin(), hashed.end(), given.begin() + 25));
+      if (withBlob) {
+        // Only the bytes of the fields other than BLOBs are hashed.
+        std::fill(hashed.begin(), hashed.end(), 0);
+        for (int f = 1; f <= cursor->GetFieldCount(); ++f) {
+          const TFieldDescriptor& field = cursor->GetFieldDesc(f);
+          if (field.DataType() == dtBlob) continue;
+          std::copy_n(record.begin() + field.Offset(), field.StoredSize() + 1u, hashed.begin() + (field.Offset() - 25));
+        }
+      }
+      TMD5Digest expected;
+      CalcMD5Digest(hashed.data(), hashed.size(), expected);
+      EXPECT_EQ(0, std::memcmp(record.data() + 9, expected.data(), expected.size()));
+    }
   }
 }
