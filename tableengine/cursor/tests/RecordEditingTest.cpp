@@ -560,3 +560,49 @@ TEST_F(RecordEditingTest, EveryStoredRecordCarriesTheDigestOfItsBytes) {
     }
   }
 }
+
+TEST_F(RecordEditingTest, AKeyChangedInOneByteMovesItsIndexEntry) {
+  // The first record of a field's order changed in the first or the last
+  // byte of its value alone, in fields of 2 to 9 stored bytes, moves after
+  // the other record in that field's index.
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger), Field("A", dtString, 1), Field("B", dtString, 3),
+                          Field("C", dtString, 6), Field("D", dtString, 7)});
+  spec.Add(Index("ByNumber", {1})).Add(Index("ByA", {2})).Add(Index("ByB", {3}));
+  spec.Add(Index("ByC", {4})).Add(Index("ByD", {5}));
+  Create("t", spec);
+  TDataCursor* cursor = Open("t");
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  const char* const texts[2][4] = {{"b", "bbb", "bbbbbb", "bbbbbbb"}, {"c", "bbc", "bbbbbc", "bbbbbbc"}};
+  for (int i = 0; i < 2; ++i) {
+    cursor->InitRecord(record.data());
+    SetInt(*cursor, record, 1, 1 + i);
+    for (int f = 2; f <= 5; ++f) SetText(*cursor, record, f, texts[i][f - 2]);
+    cursor->AppendRecord(record.data());
+  }
+  const struct {
+    int Field;
+    std::int32_t Number;  // the new value of the first record's field
+    const char* Text;
+  } changes[] = {{1, 3, nullptr},       {1, 2 + (1 << 24), nullptr}, {2, 0, "d"},         {3, 0, "bbd"},
+                 {3, 0, "dbc"},         {4, 0, "bbbbbd"},            {4, 0, "dbbbbc"},    {5, 0, "bbbbbbd"},
+                 {5, 0, "dbbbbbc"}};
+  const char* const indexes[] = {"", "ByNumber", "ByA", "ByB", "ByC", "ByD"};
+  for (const auto& change : changes) {
+    SCOPED_TRACE(std::to_string(change.Field) + " " + (change.Text ? change.Text : std::to_string(change.Number)));
+    cursor->SetIndexName(indexes[change.Field]);
+    cursor->SetToBegin();
+    ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+    if (change.Text)
+      SetText(*cursor, record, change.Field, change.Text);
+    else
+      SetInt(*cursor, record, 1, change.Number);
+    const std::int32_t moved = GetInt(*cursor, record.data(), 1);
+    cursor->ModifyRecord(record.data());
+    cursor->SetToEnd();
+    ASSERT_EQ(cursor->GetPriorRecord(record.data()), 0);
+    EXPECT_EQ(GetInt(*cursor, record.data(), 1), moved);
+    for (std::uint8_t slot = 0; slot <= 5; ++slot) EXPECT_TRUE(cursor->VerifyIndex(slot)) << int(slot);
+  }
+}
