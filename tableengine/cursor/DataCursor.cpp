@@ -204,6 +204,7 @@ void TDataCursor::CloseCursor(bool discard) {
       cursor.fCurrent.clear();
       cursor.fOld.clear();
       cursor.fScratch.clear();
+      cursor.fHashedBytes.clear();
       cursor.fFilters.clear();
       cursor.ClearRange();
       cursor.ClearFields();

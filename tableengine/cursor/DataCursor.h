@@ -1045,6 +1045,11 @@ private:
   std::vector<std::uint8_t> fCurrent;
   std::vector<std::uint8_t> fOld;
   std::vector<std::uint8_t> fScratch;
+  // The image ComputeRecordHash last hashed from the scratch (a record with
+  // BLOB, hidden or computed fields) and its digest: a change that stores
+  // the same bytes again takes the digest without hashing.
+  std::vector<std::uint8_t> fHashedBytes;
+  std::array<std::uint8_t, 16> fHashedDigest{};
   std::vector<std::uint8_t> fWrittenCopy;  // RecordWritten's spare copy of a record
   // While a next or prior record is read in physical order: the image of
   // the live record the step landed on (fStepImageOf, else 0), so that the

@@ -277,25 +277,38 @@ void TDataCursor::AssignRecordID(std::uint8_t* record, bool afterWrite) {
 
 void TDataCursor::ComputeRecordHash(const std::uint8_t* record, std::uint8_t* digest) {
   const std::size_t length = DataFile().GetRecordLength();
+  const std::size_t count = length - kPrefixSize;
   TMD5Digest result{};
   if (!fTable->HasBlobFields() && !LiveResult) {
-    CalcMD5Digest(record + kPrefixSize, length - kPrefixSize, result);
-  } else {
-    std::fill(fScratch.begin(), fScratch.end(), 0);
-    // Fields that follow each other in the record are copied as one run.
-    std::size_t runStart = 0, runEnd = 0;
-    for (const TFieldDescriptor& field : fFields) {
-      if (field.DataType() == dtBlob || field.Bytes()[kOfsHidden] != 0 || field.Calculated()) continue;
-      const std::size_t start = field.Offset();
-      const std::size_t end = start + field.StoredSize() + 1u;
-      if (start != runEnd) {
-        std::memcpy(fScratch.data() + runStart, record + runStart, runEnd - runStart);
-        runStart = start;
-      }
-      runEnd = end;
-    }
-    std::memcpy(fScratch.data() + runStart, record + runStart, runEnd - runStart);
-    CalcMD5Digest(fScratch.data() + kPrefixSize, length - kPrefixSize, result);
+    CalcMD5Digest(record + kPrefixSize, count, result);
+    std::memcpy(digest, result.data(), result.size());
+    return;
   }
+  std::fill(fScratch.begin(), fScratch.end(), 0);
+  // Fields that follow each other in the record are copied as one run.
+  std::size_t runStart = 0, runEnd = 0;
+  for (const TFieldDescriptor& field : fFields) {
+    if (field.DataType() == dtBlob || field.Bytes()[kOfsHidden] != 0 || field.Calculated()) continue;
+    const std::size_t start = field.Offset();
+    const std::size_t end = start + field.StoredSize() + 1u;
+    if (start != runEnd) {
+      std::memcpy(fScratch.data() + runStart, record + runStart, runEnd - runStart);
+      runStart = start;
+    }
+    runEnd = end;
+  }
+  std::memcpy(fScratch.data() + runStart, record + runStart, runEnd - runStart);
+  // The same bytes as the last hashed (a joined update's later rows of one
+  // record) have the digest kept with them.
+  if (fHashedBytes.size() == fScratch.size() &&
+      std::memcmp(fHashedBytes.data() + kPrefixSize, fScratch.data() + kPrefixSize, count) == 0) {
+    std::memcpy(digest, fHashedDigest.data(), fHashedDigest.size());
+    return;
+  }
+  if (fHashedBytes.size() != fScratch.size()) fHashedBytes.assign(fScratch.size(), 0);
+  CalcMD5Digest(fScratch.data() + kPrefixSize, count, result);
+  // The hashed image becomes the kept one; the old one is the next scratch.
+  fHashedBytes.swap(fScratch);
+  fHashedDigest = result;
   std::memcpy(digest, result.data(), result.size());
 }

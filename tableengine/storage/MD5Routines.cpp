@@ -1,5 +1,6 @@
 #include "tableengine/storage/MD5Routines.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -21,36 +22,41 @@ inline std::uint32_t RotateLeft(std::uint32_t x, int n) { return (x << n) | (x >
 #define QVT_MD5_STEP(f, a, b, c, d, word, constant, shift) \
   a = b + RotateLeft(a + (f) + (word) + (constant), shift)
 
+// The block's little-endian word i, read in place.
+inline std::uint32_t Word(const std::uint8_t* block, int i) {
+  std::uint32_t word;
+  std::memcpy(&word, block + 4 * i, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+  return word;
+}
+
 void Transform(std::uint32_t state[4], const std::uint8_t block[64]) {
-  std::uint32_t x[16];
-  for (int i = 0; i < 16; ++i)
-    x[i] = std::uint32_t(block[4 * i]) | (std::uint32_t(block[4 * i + 1]) << 8) |
-           (std::uint32_t(block[4 * i + 2]) << 16) | (std::uint32_t(block[4 * i + 3]) << 24);
+  const auto x = [block](int i) { return Word(block, i); };
   std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
   const std::uint32_t* k = kSine;
   for (int i = 0; i < 16; i += 4) {
-    QVT_MD5_STEP(d ^ (b & (c ^ d)), a, b, c, d, x[i], k[i], 7);
-    QVT_MD5_STEP(c ^ (a & (b ^ c)), d, a, b, c, x[i + 1], k[i + 1], 12);
-    QVT_MD5_STEP(b ^ (d & (a ^ b)), c, d, a, b, x[i + 2], k[i + 2], 17);
-    QVT_MD5_STEP(a ^ (c & (d ^ a)), b, c, d, a, x[i + 3], k[i + 3], 22);
+    QVT_MD5_STEP(d ^ (b & (c ^ d)), a, b, c, d, x(i), k[i], 7);
+    QVT_MD5_STEP(c ^ (a & (b ^ c)), d, a, b, c, x(i + 1), k[i + 1], 12);
+    QVT_MD5_STEP(b ^ (d & (a ^ b)), c, d, a, b, x(i + 2), k[i + 2], 17);
+    QVT_MD5_STEP(a ^ (c & (d ^ a)), b, c, d, a, x(i + 3), k[i + 3], 22);
   }
   for (int i = 16; i < 32; i += 4) {
-    QVT_MD5_STEP(c ^ (d & (b ^ c)), a, b, c, d, x[(5 * i + 1) % 16], k[i], 5);
-    QVT_MD5_STEP(b ^ (c & (a ^ b)), d, a, b, c, x[(5 * i + 6) % 16], k[i + 1], 9);
-    QVT_MD5_STEP(a ^ (b & (d ^ a)), c, d, a, b, x[(5 * i + 11) % 16], k[i + 2], 14);
-    QVT_MD5_STEP(d ^ (a & (c ^ d)), b, c, d, a, x[(5 * i + 16) % 16], k[i + 3], 20);
+    QVT_MD5_STEP(c ^ (d & (b ^ c)), a, b, c, d, x((5 * i + 1) % 16), k[i], 5);
+    QVT_MD5_STEP(b ^ (c & (a ^ b)), d, a, b, c, x((5 * i + 6) % 16), k[i + 1], 9);
+    QVT_MD5_STEP(a ^ (b & (d ^ a)), c, d, a, b, x((5 * i + 11) % 16), k[i + 2], 14);
+    QVT_MD5_STEP(d ^ (a & (c ^ d)), b, c, d, a, x((5 * i + 16) % 16), k[i + 3], 20);
   }
   for (int i = 32; i < 48; i += 4) {
-    QVT_MD5_STEP(b ^ c ^ d, a, b, c, d, x[(3 * i + 5) % 16], k[i], 4);
-    QVT_MD5_STEP(a ^ b ^ c, d, a, b, c, x[(3 * i + 8) % 16], k[i + 1], 11);
-    QVT_MD5_STEP(d ^ a ^ b, c, d, a, b, x[(3 * i + 11) % 16], k[i + 2], 16);
-    QVT_MD5_STEP(c ^ d ^ a, b, c, d, a, x[(3 * i + 14) % 16], k[i + 3], 23);
+    QVT_MD5_STEP(b ^ c ^ d, a, b, c, d, x((3 * i + 5) % 16), k[i], 4);
+    QVT_MD5_STEP(a ^ b ^ c, d, a, b, c, x((3 * i + 8) % 16), k[i + 1], 11);
+    QVT_MD5_STEP(d ^ a ^ b, c, d, a, b, x((3 * i + 11) % 16), k[i + 2], 16);
+    QVT_MD5_STEP(c ^ d ^ a, b, c, d, a, x((3 * i + 14) % 16), k[i + 3], 23);
   }
   for (int i = 48; i < 64; i += 4) {
-    QVT_MD5_STEP(c ^ (b | ~d), a, b, c, d, x[(7 * i) % 16], k[i], 6);
-    QVT_MD5_STEP(b ^ (a | ~c), d, a, b, c, x[(7 * i + 7) % 16], k[i + 1], 10);
-    QVT_MD5_STEP(a ^ (d | ~b), c, d, a, b, x[(7 * i + 14) % 16], k[i + 2], 15);
-    QVT_MD5_STEP(d ^ (c | ~a), b, c, d, a, x[(7 * i + 21) % 16], k[i + 3], 21);
+    QVT_MD5_STEP(c ^ (b | ~d), a, b, c, d, x((7 * i) % 16), k[i], 6);
+    QVT_MD5_STEP(b ^ (a | ~c), d, a, b, c, x((7 * i + 7) % 16), k[i + 1], 10);
+    QVT_MD5_STEP(a ^ (d | ~b), c, d, a, b, x((7 * i + 14) % 16), k[i + 2], 15);
+    QVT_MD5_STEP(d ^ (c | ~a), b, c, d, a, x((7 * i + 21) % 16), k[i + 3], 21);
   }
   state[0] += a;
   state[1] += b;

@@ -5,6 +5,7 @@
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/ExpEvaluator.h"
 #include "tableengine/storage/ExpToken.h"
+#include "tableengine/storage/MD5Routines.h"
 #include "tableengine/storage/ValueConversions.h"
 #include "tableengine/storage/EngineDateTime.h"
 #include "tableengine/storage/OSSystem.h"
@@ -501,4 +502,107 @@ TEST_F(RecordEditingTest, TheModifiedRecordIsTakenAsAReadWouldGiveIt) {
   EXPECT_FALSE(first->TakeModifiedRecord(record.data()));
   delete second;
   delete first;
+}
+
+TEST_F(RecordEditingTest, EveryStoredRecordCarriesTheDigestOfItsBytes) {
+  // Changes storing the same bytes again, and changes of the first hashed
+  // byte or the record's last byte alone, each store the digest of the bytes
+  // stored (a kept digest of equal bytes taken, of other bytes not); with a
+  // BLOB field only the other fields' bytes are hashed, the rest as zeros.
+  for (const bool withBlob : {false, true}) {
+    SCOPED_TRACE(withBlob ? "with a BLOB field" : "without");
+    TTableSpec spec;
+    spec.Fields = withBlob ? Numbered({Field("Number", dtInteger), Field("Notes", dtBlob, 0, stMemo),
+                                       Field("Tail", dtString, 8)})
+                           : Numbered({Field("Number", dtInteger), Field("Tail", dtString, 8)});
+    const std::string table = withBlob ? "b" : "t";
+    const int tail = withBlob ? 3 : 2;
+    Create(table, spec);
+    TDataCursor* cursor = Open(table);
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    cursor->InitRecord(record.data());
+    SetInt(*cursor, record, 1, 1);
+    SetText(*cursor, record, tail, "aaaaaaaa");
+    cursor->AppendRecord(record.data());
+    const struct {
+      std::int32_t Number;
+      const char* Tail;
+      int Flipped;  // the byte flipped after the fields are set: 0 none, 1 the first hashed, -1 the record's last
+    } steps[] = {{1, "aaaaaaaa", 0}, {1, "aaaaaaaa", 0}, {1, "aaaaaaab", 0}, {1, "aaaaaaab", -1}, {1, "aaaaaaab", 0},
+                 {1, "aaaaaaab", 1}, {1, "aaaaaaab", 0}, {1, "aaaaaaaa", 0}, {2, "aaaaaaaa", 0}, {2, "aaaaaaaa", 0},
+                 {1, "aaaaaaaa", 0}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(std::to_string(step.Number) + " " + step.Tail + " " + std::to_string(step.Flipped));
+      cursor->SetToBegin();
+      ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+      ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+      SetInt(*cursor, record, 1, step.Number);
+      SetText(*cursor, record, tail, step.Tail);
+      if (step.Flipped != 0) record[step.Flipped > 0 ? 25 : record.size() - 1] ^= 1;
+      const std::vector<std::uint8_t> given = record;
+      cursor->ModifyRecord(record.data());
+      cursor->SetToBegin();
+      ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+      std::vector<std::uint8_t> hashed(record.begin() + 25, record.end());
+      EXPECT_TRUE(std::equal(hashed.begin(), hashed.end(), given.begin() + 25));
+      if (withBlob) {
+        // Only the bytes of the fields other than BLOBs are hashed.
+        std::fill(hashed.begin(), hashed.end(), 0);
+        for (int f = 1; f <= cursor->GetFieldCount(); ++f) {
+          const TFieldDescriptor& field = cursor->GetFieldDesc(f);
+          if (field.DataType() == dtBlob) continue;
+          std::copy_n(record.begin() + field.Offset(), field.StoredSize() + 1u, hashed.begin() + (field.Offset() - 25));
+        }
+      }
+      TMD5Digest expected;
+      CalcMD5Digest(hashed.data(), hashed.size(), expected);
+      EXPECT_EQ(0, std::memcmp(record.data() + 9, expected.data(), expected.size()));
+    }
+  }
+}
+
+TEST_F(RecordEditingTest, AKeyChangedInOneByteMovesItsIndexEntry) {
+  // The first record of a field's order changed in the first or the last
+  // byte of its value alone, in fields of 2 to 9 stored bytes, moves after
+  // the other record in that field's index.
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger), Field("A", dtString, 1), Field("B", dtString, 3),
+                          Field("C", dtString, 6), Field("D", dtString, 7)});
+  spec.Add(Index("ByNumber", {1})).Add(Index("ByA", {2})).Add(Index("ByB", {3}));
+  spec.Add(Index("ByC", {4})).Add(Index("ByD", {5}));
+  Create("t", spec);
+  TDataCursor* cursor = Open("t");
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  const char* const texts[2][4] = {{"b", "bbb", "bbbbbb", "bbbbbbb"}, {"c", "bbc", "bbbbbc", "bbbbbbc"}};
+  for (int i = 0; i < 2; ++i) {
+    cursor->InitRecord(record.data());
+    SetInt(*cursor, record, 1, 1 + i);
+    for (int f = 2; f <= 5; ++f) SetText(*cursor, record, f, texts[i][f - 2]);
+    cursor->AppendRecord(record.data());
+  }
+  const struct {
+    int Field;
+    std::int32_t Number;  // the new value of the first record's field
+    const char* Text;
+  } changes[] = {{1, 3, nullptr},       {1, 2 + (1 << 24), nullptr}, {2, 0, "d"},         {3, 0, "bbd"},
+                 {3, 0, "dbc"},         {4, 0, "bbbbbd"},            {4, 0, "dbbbbc"},    {5, 0, "bbbbbbd"},
+                 {5, 0, "dbbbbbc"}};
+  const char* const indexes[] = {"", "ByNumber", "ByA", "ByB", "ByC", "ByD"};
+  for (const auto& change : changes) {
+    SCOPED_TRACE(std::to_string(change.Field) + " " + (change.Text ? change.Text : std::to_string(change.Number)));
+    cursor->SetIndexName(indexes[change.Field]);
+    cursor->SetToBegin();
+    ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+    if (change.Text)
+      SetText(*cursor, record, change.Field, change.Text);
+    else
+      SetInt(*cursor, record, 1, change.Number);
+    const std::int32_t moved = GetInt(*cursor, record.data(), 1);
+    cursor->ModifyRecord(record.data());
+    cursor->SetToEnd();
+    ASSERT_EQ(cursor->GetPriorRecord(record.data()), 0);
+    EXPECT_EQ(GetInt(*cursor, record.data(), 1), moved);
+    for (std::uint8_t slot = 0; slot <= 5; ++slot) EXPECT_TRUE(cursor->VerifyIndex(slot)) << int(slot);
+  }
 }
