@@ -28,7 +28,9 @@ void TBuffer::Reserve(std::uint32_t room) {
 }
 
 void TBuffer::SetSize(std::uint32_t size) {
-  if (size > fCapacity) Reserve(std::max(size, fCapacity * 2));
+  // An index page grows by an entry at a time: a quarter more room at each
+  // step keeps the reallocations few without doubling a full page's memory.
+  if (size > fCapacity) Reserve(std::max(size, fCapacity + fCapacity / 4));
   if (size > fSize) std::memset(fBytes + fSize, 0, size - fSize);
   fSize = size;
 }

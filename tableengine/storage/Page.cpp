@@ -368,6 +368,8 @@ void TPage::LoadFromDisk(std::uint8_t* image) {
     // The entries lie on disk as in memory.
     const std::size_t bytes = static_cast<std::size_t>(count) * Stride();
     if (static_cast<std::size_t>(end - p) < bytes) file->RaiseCorrupt();
+    // Room for a full page at once: it grows an entry at a time up to that.
+    Empty(static_cast<std::uint32_t>(static_cast<std::size_t>(Capacity()) * Stride()));
     AssignBytes(p, static_cast<std::uint32_t>(bytes));
     SetDirty(false);
     return;
