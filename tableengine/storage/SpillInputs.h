@@ -11,9 +11,11 @@ namespace SpillInputs {
 
 inline std::atomic<std::uint64_t> gGeneration{1};
 
-inline std::uint64_t Generation() { return gGeneration.load(std::memory_order_relaxed); }
+// Acquire and release pair with the setting's store: a cache that sees the
+// new generation also sees the value that moved it.
+inline std::uint64_t Generation() { return gGeneration.load(std::memory_order_acquire); }
 // After an input changed: the caches learn their spill state anew.
-inline void NoteChange() { gGeneration.fetch_add(1, std::memory_order_relaxed); }
+inline void NoteChange() { gGeneration.fetch_add(1, std::memory_order_release); }
 
 }  // namespace SpillInputs
 
