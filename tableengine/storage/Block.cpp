@@ -37,9 +37,10 @@ void TBlock::LoadFromDisk(std::uint8_t* image) {
 void TBlock::SaveToDisk(std::uint8_t* image) {
   TBlobFile* file = BlobFile();
   const auto blockSize = static_cast<std::size_t>(file->PhysicalBufferSize());
-  std::memset(image, 0, blockSize);
   std::memcpy(image, fHeader.data(), kHeaderSize);
-  std::memcpy(image + kHeaderSize, Data(), std::min<std::size_t>(Size(), blockSize - kHeaderSize));
+  const std::size_t n = std::min<std::size_t>(Size(), blockSize - kHeaderSize);
+  std::memcpy(image + kHeaderSize, Data(), n);
+  std::memset(image + kHeaderSize + n, 0, blockSize - kHeaderSize - n);
   if (file->IsEncrypted()) file->Table()->EncryptBuffer(image, blockSize);
   SetDirty(false);
 }

@@ -92,6 +92,8 @@ void TBuffer::LoadFromDisk(std::uint8_t* image) {
 void TBuffer::SaveToDisk(std::uint8_t* image) {
   const std::size_t n = std::min<std::size_t>(fSize, std::max<std::int32_t>(0, fOwner->UsableBufferSize()));
   if (n > 0) std::memcpy(image, fBytes, n);
+  const auto unit = static_cast<std::size_t>(std::max<std::int32_t>(0, fOwner->PhysicalBufferSize()));
+  if (unit > n) std::memset(image + n, 0, unit - n);
   fDirty = false;
 }
 

@@ -28,8 +28,10 @@ public:
   // Takes the owner's usable size of bytes from a disk image (which a format
   // may decode in place) and clears dirty.
   virtual void LoadFromDisk(std::uint8_t* image);
-  // Puts the image into a disk image (which a format may encode in place)
-  // and clears dirty.
+  // Puts the image into a disk image of the owner's physical buffer size
+  // (which a format may encode in place) and clears dirty. Every byte of the
+  // disk image is written, those past the unit's contents as zeros: the
+  // cache saves into blocks it does not clear.
   virtual void SaveToDisk(std::uint8_t* image);
   // True when the first Size() bytes equal the other buffer's or the bytes.
   virtual bool EqualsBuffer(const TBuffer& other) const;

@@ -224,8 +224,8 @@ TBuffer* TBufferedFile::SpillColdEnd(std::int32_t cached) {
   for (TBuffer* b = coldest; b && seen < batch; b = b->fPrev, ++seen)
     if (b->fDirty && usable(b)) dirty.push_back(b);
   const std::int64_t s = PhysicalBufferSize();
-  WriteDirtyRuns(dirty, [&](std::int32_t first, const std::vector<std::uint8_t>& block) {
-    Collector()->Spill(*this, OffsetOf(first), block.data(), static_cast<std::int64_t>(block.size()), s);
+  WriteDirtyRuns(dirty, [&](std::int32_t first, const std::uint8_t* block, std::int64_t size) {
+    Collector()->Spill(*this, OffsetOf(first), block, size, s);
   });
   return coldest;
 }
@@ -245,27 +245,36 @@ bool TBufferedFile::SpillBuffers(std::int32_t keep) {
   fDirtyMarks = kept;
   if (dirty.empty()) return false;
   const std::int64_t s = PhysicalBufferSize();
-  WriteDirtyRuns(dirty, [&](std::int32_t first, const std::vector<std::uint8_t>& block) {
-    Collector()->Spill(*this, OffsetOf(first), block.data(), static_cast<std::int64_t>(block.size()), s);
+  WriteDirtyRuns(dirty, [&](std::int32_t first, const std::uint8_t* block, std::int64_t size) {
+    Collector()->Spill(*this, OffsetOf(first), block, size, s);
   });
   return true;
 }
 
 void TBufferedFile::WriteDirtyRuns(
     std::vector<TBuffer*>& Dirty,
-    const std::function<void(std::int32_t FirstNumber, const std::vector<std::uint8_t>& Block)>& Write) {
+    const std::function<void(std::int32_t FirstNumber, const std::uint8_t* Block, std::int64_t Size)>& Write) {
   std::sort(Dirty.begin(), Dirty.end(), [](const TBuffer* a, const TBuffer* b) { return a->fNumber < b->fNumber; });
   const std::int64_t s = PhysicalBufferSize();
-  std::vector<std::uint8_t> block;
+  if (Dirty.empty() || s <= 0) return;
+  // Runs of at most 1 MiB, so that no write needs a large block.
+  const std::size_t most = std::max<std::size_t>(1, static_cast<std::size_t>((std::int64_t(1) << 20) / s));
+  // One block for every run, not zero-filled: each unit's SaveToDisk
+  // writes all its bytes.
+  std::unique_ptr<std::uint8_t[]> block;
+  std::size_t room = 0;
   for (std::size_t start = 0; start < Dirty.size();) {
     std::size_t end = start + 1;
-    // Runs of at most 1 MiB, so that no write needs a large block.
-    const std::size_t most = std::max<std::size_t>(1, static_cast<std::size_t>((std::int64_t(1) << 20) / std::max<std::int64_t>(s, 1)));
     while (end < Dirty.size() && end - start < most && Dirty[end]->fNumber == Dirty[end - 1]->fNumber + 1) ++end;
-    block.assign(static_cast<std::size_t>(s) * (end - start), 0);
-    for (std::size_t k = start; k < end; ++k) Dirty[k]->SaveToDisk(block.data() + (k - start) * s);
+    const std::size_t size = static_cast<std::size_t>(s) * (end - start);
+    if (size > room) {
+      block.reset();
+      block = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+      room = size;
+    }
+    for (std::size_t k = start; k < end; ++k) Dirty[k]->SaveToDisk(block.get() + (k - start) * s);
     try {
-      Write(Dirty[start]->fNumber, block);
+      Write(Dirty[start]->fNumber, block.get(), static_cast<std::int64_t>(size));
     } catch (...) {
       // Nothing of this run was taken for sure: it and the rest stay dirty.
       for (std::size_t k = start; k < Dirty.size(); ++k) Dirty[k]->SetDirty(true);
@@ -527,10 +536,10 @@ bool TBufferedFile::FlushBuffers(bool partial) {
   }
   const std::int64_t marks = fDirtyMarks;
   const std::int64_t s = PhysicalBufferSize();
-  WriteDirtyRuns(dirty, [&](std::int32_t first, const std::vector<std::uint8_t>& block) {
+  WriteDirtyRuns(dirty, [&](std::int32_t first, const std::uint8_t* block, std::int64_t size) {
     TEngineFileLock guard(*this);
     Seek(FirstBufferOffset() + (first - 1) * s);
-    Write(block.data(), static_cast<std::int64_t>(block.size()));
+    Write(block, size);
     fTable->SetFilesWritten(true);
     ++fStatistics.PhysicalWrites;
   });

@@ -162,10 +162,12 @@ private:
   // then); true when any went.
   bool SpillBuffers(std::int32_t keep = 0);
   // Hands the images of the dirty buffers to Write, one run of consecutive
-  // unit numbers at a time, in number order; a run that Write refuses (by
-  // throwing) and every run after it stay dirty.
-  void WriteDirtyRuns(std::vector<TBuffer*>& Dirty,
-                      const std::function<void(std::int32_t FirstNumber, const std::vector<std::uint8_t>& Block)>& Write);
+  // unit numbers at a time, in number order (Size bytes from Block, valid
+  // during the call); a run that Write refuses (by throwing) and every run
+  // after it stay dirty.
+  void WriteDirtyRuns(
+      std::vector<TBuffer*>& Dirty,
+      const std::function<void(std::int32_t FirstNumber, const std::uint8_t* Block, std::int64_t Size)>& Write);
   // Loads buffer number from the units the collector keeps; false when it
   // keeps none of that number.
   bool LoadSpilled(std::int32_t number, int kind);

@@ -449,6 +449,43 @@ TEST(IndexFile, EveryKindOfPageReadsBackAndWritesTheSameBytes) {
   }
 }
 
+// The cache saves a flush's runs into one block it does not clear, so a
+// page saved where a fuller one lay before must still be zeros past its
+// entries; a page written again leaves the file as it was.
+TEST(IndexFile, APageIsZeroPastItsEntriesWhateverTheRunBeforeItHeld) {
+  TempDir dir;
+  TIndexTable t(dir, {MakeField("S", dtString, 4)});
+  t.index.AddSecondaryIndex(Definition("S", {1}, 6, true, TPage::kcNone));
+  const std::size_t k = t.index.GetIndexDescriptor(1).KeySize();
+  const std::vector<int> keysOnPage = {300, 300, 300, 1};
+  std::uint32_t record = 1;
+  for (const int count : keysOnPage) {
+    TPage* page = NewPage(t.index, 1, TPage::ptLeaf);
+    for (int i = 0; i < count; ++i, ++record) {
+      const std::string text = std::to_string(1000 + record);
+      AppendKey(*page, StringKey(text.c_str(), k - 1), record);
+    }
+    t.index.ReleaseBuffer(page);
+  }
+  t.Write();
+  const TBytes first = FileBytes(t.path);
+  const auto pageSize = static_cast<std::size_t>(t.index.PhysicalBufferSize());
+  const auto pageAt = [&](int n) { return static_cast<std::size_t>(t.index.FirstBufferOffset()) + (n - 1) * pageSize; };
+  ASSERT_EQ(first.size(), pageAt(5));
+  // Two runs: pages 1 and 2, then page 4 in the block where page 1 lay.
+  for (const int n : {1, 2, 4}) {
+    TBuffer* buffer = nullptr;
+    ASSERT_TRUE(t.index.GetBuffer(nullptr, 1, n, false, 0, buffer));
+    buffer->SetDirty(true);
+    t.index.ReleaseBuffer(buffer);
+  }
+  t.Write();
+  const TBytes second = FileBytes(t.path);
+  const std::size_t end = pageAt(4) + 13 + (k + 4);
+  EXPECT_TRUE(std::all_of(second.begin() + static_cast<std::ptrdiff_t>(end), second.end(), [](auto b) { return b == 0; }));
+  EXPECT_EQ(second, first);
+}
+
 TEST(IndexFile, SecondaryIndexDefinitionsAreChecked) {
   TempDir dir;
   TIndexTable t(dir, {MakeField("N", dtInteger), MakeField("Notes", dtBlob, 0, stMemo)});
