@@ -254,7 +254,13 @@ bool TBufferedFile::SpillBuffers(std::int32_t keep) {
 void TBufferedFile::WriteDirtyRuns(
     std::vector<TBuffer*>& Dirty,
     const std::function<void(std::int32_t FirstNumber, const std::uint8_t* Block, std::int64_t Size)>& Write) {
-  std::sort(Dirty.begin(), Dirty.end(), [](const TBuffer* a, const TBuffer* b) { return a->fNumber < b->fNumber; });
+  // The walks gather the buffers most recently used first: units changed in
+  // number order (an update in key order, appends) come in reverse.
+  const auto before = [](const TBuffer* a, const TBuffer* b) { return a->fNumber < b->fNumber; };
+  if (std::is_sorted(Dirty.rbegin(), Dirty.rend(), before))
+    std::reverse(Dirty.begin(), Dirty.end());
+  else if (!std::is_sorted(Dirty.begin(), Dirty.end(), before))
+    std::sort(Dirty.begin(), Dirty.end(), before);
   const std::int64_t s = PhysicalBufferSize();
   if (Dirty.empty() || s <= 0) return;
   // Runs of at most 1 MiB, so that no write needs a large block.

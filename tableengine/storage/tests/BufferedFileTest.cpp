@@ -90,6 +90,36 @@ TEST_F(BufferedFileTest, DirtyRunsAreWrittenWithOneWriteEach) {
   }
 }
 
+// Whatever order the buffers were changed in (the cache's list gives them
+// back most recently used first), a flush writes its runs in number order.
+TEST_F(BufferedFileTest, DirtyRunsAreWrittenInNumberOrderWhateverTheOrderOfChanges) {
+  const std::vector<std::vector<std::int32_t>> orders = {
+      {3, 4, 5, 9, 10, 20}, {20, 10, 9, 5, 4, 3}, {20, 3, 10, 4, 9, 5}, {3, 4, 5, 9, 20, 10}, {4, 3, 5, 9, 10, 20}};
+  AppendRecords(file, 22);
+  for (const std::vector<std::int32_t>& order : orders) {
+    SCOPED_TRACE(::testing::PrintToString(order));
+    file.FlushBuffers(false);
+    file.ClearBuffers();
+    for (std::int32_t n = 1; n <= 22; ++n) file.ReleaseBuffer(Get(n));
+    for (const std::int32_t n : order) {
+      TRecord* record = static_cast<TRecord*>(Get(n));
+      record->SetRecordID(static_cast<std::uint32_t>(record->GetRecordID() + 1000));
+      file.ReleaseBuffer(record);
+    }
+    file.ResetCounts();
+    EXPECT_TRUE(file.FlushBuffers(true));
+    EXPECT_EQ(file.fWrites, (std::vector<std::int64_t>{3 * kRecord, 2 * kRecord, kRecord}));
+  }
+  file.ClearBuffers();
+  const auto times = static_cast<std::uint32_t>(orders.size());
+  for (std::int32_t n = 1; n <= 22; ++n) {
+    TRecord* record = static_cast<TRecord*>(Get(n));
+    const bool changed = (n >= 3 && n <= 5) || n == 9 || n == 10 || n == 20;
+    EXPECT_EQ(record->GetRecordID(), static_cast<std::uint32_t>(n) + (changed ? 1000 * times : 0)) << n;
+    file.ReleaseBuffer(record);
+  }
+}
+
 // A flush counts what it leaves dirty; whichever way a buffer becomes dirty
 // after it, the next flush writes it, and a flush with nothing dirty writes
 // nothing.
