@@ -46,11 +46,15 @@ void Transform(std::uint32_t state[4], const std::uint8_t block[64]) {
     QVT_MD5_STEP(a ^ (b & (d ^ a)), c, d, a, b, x((5 * i + 11) % 16), k[i + 2], 14);
     QVT_MD5_STEP(d ^ (a & (c ^ d)), b, c, d, a, x((5 * i + 16) % 16), k[i + 3], 20);
   }
+  // Each pair of third-round steps shares two of its three operands: their
+  // parity is computed once for both.
   for (int i = 32; i < 48; i += 4) {
-    QVT_MD5_STEP(b ^ c ^ d, a, b, c, d, x((3 * i + 5) % 16), k[i], 4);
-    QVT_MD5_STEP(a ^ b ^ c, d, a, b, c, x((3 * i + 8) % 16), k[i + 1], 11);
-    QVT_MD5_STEP(d ^ a ^ b, c, d, a, b, x((3 * i + 11) % 16), k[i + 2], 16);
-    QVT_MD5_STEP(c ^ d ^ a, b, c, d, a, x((3 * i + 14) % 16), k[i + 3], 23);
+    std::uint32_t t = b ^ c;
+    QVT_MD5_STEP(t ^ d, a, b, c, d, x((3 * i + 5) % 16), k[i], 4);
+    QVT_MD5_STEP(a ^ t, d, a, b, c, x((3 * i + 8) % 16), k[i + 1], 11);
+    t = d ^ a;
+    QVT_MD5_STEP(t ^ b, c, d, a, b, x((3 * i + 11) % 16), k[i + 2], 16);
+    QVT_MD5_STEP(c ^ t, b, c, d, a, x((3 * i + 14) % 16), k[i + 3], 23);
   }
   for (int i = 48; i < 64; i += 4) {
     QVT_MD5_STEP(c ^ (b | ~d), a, b, c, d, x((7 * i) % 16), k[i], 6);
@@ -123,11 +127,20 @@ void CalcMD5Digest(const void* data, std::size_t count, TMD5Digest& digest) {
   tail[rest] = 0x80;
   const std::size_t tailSize = rest < 56 ? 64 : 128;
   const std::uint64_t bits = std::uint64_t(count) << 3;
-  for (int i = 0; i < 8; ++i) tail[tailSize - 8 + i] = std::uint8_t(bits >> (8 * i));
+  // Little-endian, as the state words go out too.
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(tail + tailSize - 8, &bits, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) tail[tailSize - 8 + i] = std::uint8_t(bits >> (8 * i));
+  }
   Transform(state, tail);
   if (tailSize == 128) Transform(state, tail + 64);
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) digest[4 * i + j] = std::uint8_t(state[i] >> (8 * j));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(digest.data(), state, digest.size());
+  } else {
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) digest[4 * i + j] = std::uint8_t(state[i] >> (8 * j));
+  }
 }
 
 void CalcMD5DigestOfString(std::string_view text, TMD5Digest& digest) {
