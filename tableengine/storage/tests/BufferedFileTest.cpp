@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -118,6 +120,32 @@ TEST_F(BufferedFileTest, DirtyRunsAreWrittenInNumberOrderWhateverTheOrderOfChang
     EXPECT_EQ(record->GetRecordID(), static_cast<std::uint32_t>(n) + (changed ? 1000 * times : 0)) << n;
     file.ReleaseBuffer(record);
   }
+}
+
+// A flush saves its runs into one block it does not clear: a unit shorter
+// than the file's units still reaches the file as zeros past its bytes,
+// where the run before it left bytes of its own.
+TEST_F(BufferedFileTest, AUnitShorterThanItsPlaceIsWrittenWithZerosAfterIt) {
+  AppendRecords(file, 5);
+  file.ClearBuffers();
+  for (const std::int32_t n : {1, 2, 4}) {
+    TBuffer* buffer = Get(n);
+    std::fill(buffer->Data(), buffer->Data() + buffer->Size(), std::uint8_t{0xA5});
+    if (n == 4) buffer->SetSize(kRecord - 8);
+    buffer->SetDirty(true);
+    file.ReleaseBuffer(buffer);
+  }
+  file.ResetCounts();
+  EXPECT_TRUE(file.FlushBuffers(true));
+  EXPECT_EQ(file.fWrites, (std::vector<std::int64_t>{2 * kRecord, kRecord}));
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  const auto at = static_cast<std::size_t>(file.FirstBufferOffset() + 3 * kRecord);
+  ASSERT_EQ(bytes.size(), at + 2 * kRecord);
+  EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + kRecord - 8),
+                          [](std::uint8_t b) { return b == 0xA5; }));
+  EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at + kRecord - 8),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(at + kRecord), [](std::uint8_t b) { return b == 0; }));
 }
 
 // A flush counts what it leaves dirty; whichever way a buffer becomes dirty
