@@ -25,6 +25,9 @@ public:
   // Zero-fills the image, resized to the owner's usable size, and clears
   // dirty; kind lets a file format initialise the unit.
   virtual void Clear(int kind);
+  // As Clear, for a buffer whose image LoadFromDisk fills next: a format
+  // whose load takes every byte of the image skips the zero-fill.
+  virtual void ClearForLoad(int kind) { Clear(kind); }
   // Takes the owner's usable size of bytes from a disk image (which a format
   // may decode in place) and clears dirty.
   virtual void LoadFromDisk(std::uint8_t* image);
@@ -71,6 +74,14 @@ protected:
   void Empty(std::uint32_t room);
   // Takes size bytes from source as the image, without zero-filling it first.
   void AssignBytes(const std::uint8_t* source, std::uint32_t size);
+  // Sizes the image to size bytes, not cleared (they are to be written
+  // over), and clears dirty.
+  void EmptyTo(std::uint32_t size) {
+    fSize = 0;
+    if (size > fCapacity) Reserve(size);
+    fSize = size;
+    fDirty = false;
+  }
 
 private:
   friend class TBufferedFile;

@@ -299,13 +299,13 @@ bool TBufferedFile::LoadSpilled(std::int32_t number, int kind) {
   if (fSpillImage.size() != size) fSpillImage.assign(size, 0);
   if (!collector->ReadSpilled(*this, OffsetOf(number), fSpillImage.data(), static_cast<std::int64_t>(size)))
     return false;
-  std::unique_ptr<TBuffer> buffer = AcquireBuffer(kind, number);
+  std::unique_ptr<TBuffer> buffer = AcquireBuffer(kind, number, true);
   buffer->LoadFromDisk(fSpillImage.data());
   Install(std::move(buffer));
   return true;
 }
 
-std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t number) {
+std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t number, bool load) {
   std::unique_ptr<TBuffer> buffer;
   const auto count = static_cast<std::int32_t>(fBuffers.Size());
   // A transaction's cache that alone holds the limit's worth hands its
@@ -344,7 +344,10 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
     }
   }
   if (!buffer) buffer = NewBuffer();
-  buffer->Clear(kind);
+  if (load)
+    buffer->ClearForLoad(kind);
+  else
+    buffer->Clear(kind);
   buffer->fNumber = number;
   return buffer;
 }
@@ -501,7 +504,7 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
       if (cached->fPinCount == 0 && !cached->fDirty) cached->LoadFromDisk(image);
       continue;
     }
-    std::unique_ptr<TBuffer> buffer = AcquireBuffer(kind, n);
+    std::unique_ptr<TBuffer> buffer = AcquireBuffer(kind, n, true);
     buffer->LoadFromDisk(image);
     Install(std::move(buffer));
   }

@@ -175,8 +175,9 @@ private:
     return FirstBufferOffset() + static_cast<std::int64_t>(number - 1) * PhysicalBufferSize();
   }
   // A buffer object for number, not yet in the cache: new, or the least
-  // recently used clean one taken out of the cache.
-  std::unique_ptr<TBuffer> AcquireBuffer(int kind, std::int32_t number);
+  // recently used clean one taken out of the cache; cleared, or readied for
+  // LoadFromDisk when load is set.
+  std::unique_ptr<TBuffer> AcquireBuffer(int kind, std::int32_t number, bool load = false);
   TBuffer* Install(std::unique_ptr<TBuffer> buffer);
   // Takes a buffer out of the list and the table.
   std::unique_ptr<TBuffer> Remove(TBuffer* buffer);

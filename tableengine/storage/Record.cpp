@@ -31,6 +31,11 @@ TDataFile* TRecord::DataFile() const { return static_cast<TDataFile*>(Owner()); 
 
 bool TRecord::HasPrefix() const { return Size() >= kRecordPrefixSize; }
 
+void TRecord::ClearForLoad(int kind) {
+  (void)kind;
+  EmptyTo(static_cast<std::uint32_t>(std::max<std::int32_t>(0, DataFile()->UsableBufferSize())));
+}
+
 void TRecord::LoadFromDisk(std::uint8_t* image) {
   if (DataFile()->IsEncrypted()) DataFile()->Table()->DecryptBuffer(image, DataFile()->GetRecordLength());
   TBuffer::LoadFromDisk(image);

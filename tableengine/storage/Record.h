@@ -19,6 +19,8 @@ public:
   // Frees what New or a plain new allocated.
   static void operator delete(void* object) { ::operator delete(object); }
 
+  // The load takes the whole record: the image is only sized.
+  void ClearForLoad(int kind) override;
   // Decrypts the image in place when the table is encrypted, then takes it.
   void LoadFromDisk(std::uint8_t* image) override;
   // Puts the record into the image and encrypts it there when the table is

@@ -148,6 +148,36 @@ TEST_F(BufferedFileTest, AUnitShorterThanItsPlaceIsWrittenWithZerosAfterIt) {
                           bytes.begin() + static_cast<std::ptrdiff_t>(at + kRecord), [](std::uint8_t b) { return b == 0; }));
 }
 
+// A buffer object reused for a record read from disk is not cleared first:
+// the record read holds the disk's bytes alone, none of the record the
+// object held before, read one at a time or several at once.
+TEST_F(BufferedFileTest, AReusedBufferReadFromDiskHoldsOnlyTheDisksBytes) {
+  const std::int32_t count = file.Capacity() * 3 + 5;
+  const auto pattern = [](std::int32_t n, std::uint32_t i) { return static_cast<std::uint8_t>(n * 37 + i * 11 + 1); };
+  for (std::int32_t n = 1; n <= count; ++n) {
+    TBuffer* buffer = Get(n);
+    for (std::uint32_t i = 0; i < buffer->Size(); ++i) buffer->Data()[i] = pattern(n, i);
+    buffer->SetDirty(true);
+    file.ReleaseBuffer(buffer);
+  }
+  file.FlushBuffers(false);
+  file.WriteHeader(false);
+  TTestCursor cursor;
+  cursor.fReadAhead = 4;
+  for (const bool readAhead : {false, true}) {
+    SCOPED_TRACE(readAhead);
+    file.ClearBuffers();
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::int32_t n = 1; n <= count; ++n) {
+        TBuffer* buffer = Get(n, &cursor, readAhead, readAhead ? 1 : 0);
+        ASSERT_EQ(buffer->Size(), static_cast<std::uint32_t>(kRecord));
+        for (std::uint32_t i = 0; i < buffer->Size(); ++i) ASSERT_EQ(buffer->Data()[i], pattern(n, i)) << n << " " << i;
+        file.ReleaseBuffer(buffer);
+      }
+    EXPECT_LE(file.BufferCount(), file.Capacity());
+  }
+}
+
 // A flush counts what it leaves dirty; whichever way a buffer becomes dirty
 // after it, the next flush writes it, and a flush with nothing dirty writes
 // nothing.
