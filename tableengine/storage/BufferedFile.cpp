@@ -254,6 +254,7 @@ bool TBufferedFile::SpillBuffers(std::int32_t keep) {
 void TBufferedFile::WriteDirtyRuns(
     std::vector<TBuffer*>& Dirty,
     const std::function<void(std::int32_t FirstNumber, const std::uint8_t* Block, std::int64_t Size)>& Write) {
+  if (Dirty.empty()) return;
   // The walks gather the buffers most recently used first: units changed in
   // number order (an update in key order, appends) come in reverse.
   const auto before = [](const TBuffer* a, const TBuffer* b) { return a->fNumber < b->fNumber; };
@@ -262,7 +263,7 @@ void TBufferedFile::WriteDirtyRuns(
   else if (!std::is_sorted(Dirty.begin(), Dirty.end(), before))
     std::sort(Dirty.begin(), Dirty.end(), before);
   const std::int64_t s = PhysicalBufferSize();
-  if (Dirty.empty() || s <= 0) return;
+  if (s <= 0) RaiseCorrupt();
   // Runs of at most 1 MiB, so that no write needs a large block.
   const std::size_t most = std::max<std::size_t>(1, static_cast<std::size_t>((std::int64_t(1) << 20) / s));
   // One block for every run, not zero-filled: each unit's SaveToDisk
