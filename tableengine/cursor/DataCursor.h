@@ -1013,6 +1013,9 @@ private:
   bool ReadRecordImage(std::uint32_t n, std::uint8_t* target, int direction);
   template <class TBody>
   void RunEdit(int errorKind, std::uint32_t recordNumber, std::uint8_t* values, TBody body);
+  // Bytes of a record as the data file stores it: the record without the
+  // computed fields' slots.
+  std::size_t StoredLength() const;
   void Trigger(int kind, std::uint8_t* record, std::int32_t number);
   void WriteLockAndResync();
   void WriteUnlock();

@@ -316,6 +316,10 @@ void TDataCursor::RunEdit(int errorKind, std::uint32_t recordNumber, std::uint8_
   }
 }
 
+std::size_t TDataCursor::StoredLength() const {
+  return std::min<std::size_t>(fRecordSize, DataFile().GetRecordLength());
+}
+
 bool TDataCursor::KeyFieldsDiffer(const TIndexInfo& index, const std::uint8_t* record, const std::uint8_t* other) const {
   if (index.FieldCount == 0) return true;
   for (int k = 0; k < index.FieldCount; ++k) {
@@ -410,7 +414,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       }
       AddRecordWords(buffer->Data());
       const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());
-      std::memcpy(fCurrent.data(), buffer->Data(), fRecordSize);
+      std::memcpy(fCurrent.data(), buffer->Data(), StoredLength());
       journal.Journal().Unpin();
       FlushBuffers(false, false, blobsWritten, true, true);
       journal.Commit();
@@ -501,7 +505,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       TJournalScope journal(*fTable, fJournal, fRestorePending);
       TBlobPostScope blobs(*this);
       TRecord* buffer = WriteRecordSlot(number);
-      const TRecordCopy before(buffer->Data(), fRecordSize);
+      const TRecordCopy before(buffer->Data(), StoredLength());
       if (before[0] != 0) RaiseError(8708);
       // A changed key already in a unique index is refused by its insert.
       (void)skipUnique;
@@ -522,7 +526,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       }
       const bool wordsChanged = UpdateRecordWords(buffer->Data(), before.data());
       const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());
-      std::memcpy(fCurrent.data(), buffer->Data(), fRecordSize);
+      std::memcpy(fCurrent.data(), buffer->Data(), StoredLength());
       journal.Journal().Unpin();
       FlushBuffers(false, false, blobsWritten, keysChanged || wordsChanged, true);
       const std::uint32_t counter = fTable->DataChangeCounter();
@@ -615,7 +619,7 @@ void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool) {
       } else {
         RemoveRecordWords(buffer->Data());
       }
-      std::memcpy(fCurrent.data(), buffer->Data(), fRecordSize);
+      std::memcpy(fCurrent.data(), buffer->Data(), StoredLength());
       buffer->SetStatus(1);
       buffer->SetNextDeleted(DataFile().Header().FirstDeletedRecord());
       DataFile().SetFirstDeletedRecord(number);
