@@ -855,6 +855,10 @@ private:
   // The current entry passes the range and the active filters.
   bool EntryVisible();
   void EvaluateFilter(TFilter& filter);
+  // After a modify of record n from old: true when no active filter's bit and
+  // no visible bit can change, as the filters read only fields the modify
+  // left alone (and a key range's index fields are unchanged too).
+  bool WriteKeepsFilterBits(std::uint32_t n, const std::uint8_t* record, const std::uint8_t* old) const;
   // The visible bit and count after a change of record n alone.
   void RecombineVisibleBit(std::uint32_t n);
   // EvaluateComputedFields' work, when there are computed fields and no
