@@ -297,8 +297,11 @@ void TDataCursor::Trigger(int kind, std::uint8_t* record, std::int32_t number) {
 template <class TBody>
 void TDataCursor::RunEdit(int errorKind, std::uint32_t recordNumber, std::uint8_t* values, TBody body) {
   for (;;) {
+    // The change and its triggers write the current record.
+    fReadCurrent.Valid = false;
     try {
       body();
+      fReadCurrent.Valid = false;
       return;
     } catch (const EAbortOperation&) {
       fFiltersStale = true;
@@ -573,7 +576,7 @@ void TDataCursor::RepositionOnStored(std::uint32_t number, std::uint32_t counter
 }
 
 bool TDataCursor::TakeModifiedRecord(std::uint8_t* buffer) {
-  const TModifiedCurrent kept = fModifiedCurrent;
+  const TStoredCurrent kept = fModifiedCurrent;
   fModifiedCurrent.Valid = false;
   // As GetCurrentRecord(buffer, false) would copy it, the record being in
   // the cache with the bytes the modify stored.
