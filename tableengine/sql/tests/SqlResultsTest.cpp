@@ -29,15 +29,24 @@ protected:
                          Field("price", dtFloat)});
     t.Add(Index("ById", {1}, true));
     Create("t", t);
+    AddRowsOfT();
+    TTableSpec n;
+    n.Fields = Numbered({Field("x", dtInteger)});
+    Create("n", n);
+    Create("empty", n);
+  }
+
+  void AddRowsOfT() {
     AddT(1, "north", 10, 1.5);
     AddT(2, "south", 20, 2.5);
     AddT(3, "north", 30, std::nullopt);
     AddT(4, "east", std::nullopt, 4.0);
     AddT(5, "south", 5, 0.5);
-    TTableSpec n;
-    n.Fields = Numbered({Field("x", dtInteger)});
-    Create("n", n);
-    Create("empty", n);
+  }
+  // Back to the rows of SetUp.
+  void RestoreRowsOfT() {
+    EXPECT_EQ(Change("DELETE FROM t"), 5);
+    AddRowsOfT();
   }
 
   void AddT(int id, const std::string& region, std::optional<int> amount, std::optional<double> price) {
@@ -610,13 +619,7 @@ TEST_F(SqlResultTest, UpdateRowsThatLeaveOrKeepTheirSelection) {
   for (bool outer : {false, true}) {
     for (const TCase& c : cases) {
       SCOPED_TRACE(std::string(c.Sql) + (outer ? " (in a transaction)" : ""));
-      // Back to the rows of SetUp.
-      ASSERT_EQ(Change("DELETE FROM t"), 5);
-      AddT(1, "north", 10, 1.5);
-      AddT(2, "south", 20, 2.5);
-      AddT(3, "north", 30, std::nullopt);
-      AddT(4, "east", std::nullopt, 4.0);
-      AddT(5, "south", 5, 0.5);
+      RestoreRowsOfT();
       if (outer) fDatabase->StartTransaction();
       EXPECT_EQ(Change(c.Sql), c.Affected);
       if (outer) fDatabase->Commit(false, true);
@@ -641,12 +644,7 @@ TEST_F(SqlResultTest, UpdateStoresEachValueAsItsColumnsType) {
   for (bool outer : {false, true}) {
     for (const TCase& c : cases) {
       SCOPED_TRACE(std::string(c.Sql) + (outer ? " (in a transaction)" : ""));
-      ASSERT_EQ(Change("DELETE FROM t"), 5);
-      AddT(1, "north", 10, 1.5);
-      AddT(2, "south", 20, 2.5);
-      AddT(3, "north", 30, std::nullopt);
-      AddT(4, "east", std::nullopt, 4.0);
-      AddT(5, "south", 5, 0.5);
+      RestoreRowsOfT();
       if (outer) fDatabase->StartTransaction();
       Change(c.Sql);
       if (outer) fDatabase->Commit(false, true);
