@@ -99,6 +99,7 @@ bool TDataCursor::HasRecords() const {
 }
 
 void TDataCursor::ClearPosition() {
+  fReadCurrent.Valid = false;
   fLogical = 0;
   fPhysical = 0;
   fEntry = 0;
