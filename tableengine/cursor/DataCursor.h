@@ -855,6 +855,10 @@ private:
   // The current entry passes the range and the active filters.
   bool EntryVisible();
   void EvaluateFilter(TFilter& filter);
+  // After a modify of record n from old: true when no active filter's bit and
+  // no visible bit can change, as the filters read only fields the modify
+  // left alone (and a key range's index fields are unchanged too).
+  bool WriteKeepsFilterBits(std::uint32_t n, const std::uint8_t* record, const std::uint8_t* old) const;
   // The visible bit and count after a change of record n alone.
   void RecombineVisibleBit(std::uint32_t n);
   // EvaluateComputedFields' work, when there are computed fields and no
@@ -1013,6 +1017,15 @@ private:
   bool ReadRecordImage(std::uint32_t n, std::uint8_t* target, int direction);
   template <class TBody>
   void RunEdit(int errorKind, std::uint32_t recordNumber, std::uint8_t* values, TBody body);
+  // True, once, when the current record is still as the last
+  // ReadPhysicalRecord left it and as stored: nothing wrote it since, nothing
+  // changed the data, no other process can have (exclusive or in a
+  // transaction), no computed field or trigger is at work and the record is
+  // in the cache, so that a read would copy the same bytes.
+  bool ReadCurrentUnchanged();
+  // Bytes of a record as the data file stores it: the record without the
+  // computed fields' slots.
+  std::size_t StoredLength() const;
   void Trigger(int kind, std::uint8_t* record, std::int32_t number);
   void WriteLockAndResync();
   void WriteUnlock();
@@ -1086,13 +1099,16 @@ private:
   TLeafMemory fLeafMemory;  // of the last key-range walk
   std::vector<std::uint8_t> fKeptImage;  // the current record then
   bool fAppendedCurrent = false;  // the last change was an append that repositioned
-  // After the last modify: the record it left current and the data change
-  // counter then, for TakeModifiedRecord.
-  struct TModifiedCurrent {
+  // A record left current as stored, and the data change counter then.
+  struct TStoredCurrent {
     bool Valid = false;
     std::uint32_t Physical = 0;
     std::uint32_t Counter = 0;
-  } fModifiedCurrent;
+  };
+  TStoredCurrent fModifiedCurrent;  // by the last modify, for TakeModifiedRecord
+  // By the last ReadPhysicalRecord, until anything else writes the current
+  // record, for ReadCurrentUnchanged.
+  TStoredCurrent fReadCurrent;
 
   // Text-index parameters.
   TLocaleStringList fStopWords;

@@ -297,8 +297,11 @@ void TDataCursor::Trigger(int kind, std::uint8_t* record, std::int32_t number) {
 template <class TBody>
 void TDataCursor::RunEdit(int errorKind, std::uint32_t recordNumber, std::uint8_t* values, TBody body) {
   for (;;) {
+    // The change and its triggers write the current record.
+    fReadCurrent.Valid = false;
     try {
       body();
+      fReadCurrent.Valid = false;
       return;
     } catch (const EAbortOperation&) {
       fFiltersStale = true;
@@ -314,6 +317,10 @@ void TDataCursor::RunEdit(int errorKind, std::uint32_t recordNumber, std::uint8_
       if (action != 2) throw;
     }
   }
+}
+
+std::size_t TDataCursor::StoredLength() const {
+  return std::min<std::size_t>(fRecordSize, DataFile().GetRecordLength());
 }
 
 bool TDataCursor::KeyFieldsDiffer(const TIndexInfo& index, const std::uint8_t* record, const std::uint8_t* other) const {
@@ -410,7 +417,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       }
       AddRecordWords(buffer->Data());
       const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());
-      std::memcpy(fCurrent.data(), buffer->Data(), fRecordSize);
+      std::memcpy(fCurrent.data(), buffer->Data(), StoredLength());
       journal.Journal().Unpin();
       FlushBuffers(false, false, blobsWritten, true, true);
       journal.Commit();
@@ -501,7 +508,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       TJournalScope journal(*fTable, fJournal, fRestorePending);
       TBlobPostScope blobs(*this);
       TRecord* buffer = WriteRecordSlot(number);
-      const TRecordCopy before(buffer->Data(), fRecordSize);
+      const TRecordCopy before(buffer->Data(), StoredLength());
       if (before[0] != 0) RaiseError(8708);
       // A changed key already in a unique index is refused by its insert.
       (void)skipUnique;
@@ -522,7 +529,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       }
       const bool wordsChanged = UpdateRecordWords(buffer->Data(), before.data());
       const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());
-      std::memcpy(fCurrent.data(), buffer->Data(), fRecordSize);
+      std::memcpy(fCurrent.data(), buffer->Data(), StoredLength());
       journal.Journal().Unpin();
       FlushBuffers(false, false, blobsWritten, keysChanged || wordsChanged, true);
       const std::uint32_t counter = fTable->DataChangeCounter();
@@ -569,7 +576,7 @@ void TDataCursor::RepositionOnStored(std::uint32_t number, std::uint32_t counter
 }
 
 bool TDataCursor::TakeModifiedRecord(std::uint8_t* buffer) {
-  const TModifiedCurrent kept = fModifiedCurrent;
+  const TStoredCurrent kept = fModifiedCurrent;
   fModifiedCurrent.Valid = false;
   // As GetCurrentRecord(buffer, false) would copy it, the record being in
   // the cache with the bytes the modify stored.
@@ -615,7 +622,7 @@ void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool) {
       } else {
         RemoveRecordWords(buffer->Data());
       }
-      std::memcpy(fCurrent.data(), buffer->Data(), fRecordSize);
+      std::memcpy(fCurrent.data(), buffer->Data(), StoredLength());
       buffer->SetStatus(1);
       buffer->SetNextDeleted(DataFile().Header().FirstDeletedRecord());
       DataFile().SetFirstDeletedRecord(number);

@@ -28,6 +28,58 @@ bool BooleanResult(const TExpToken& token) {
   return NormalizeBoolean(value) != 0;
 }
 
+// Operators and functions whose answer follows from their operands alone.
+bool PureCode(std::uint8_t code) {
+  switch (code) {
+    case opEqual: case opNotEqual: case opGreater: case opLess: case opGreaterOrEqual: case opLessOrEqual:
+    case opNot: case opAnd: case opOr: case opNegate: case opPlus: case opAdd: case opSubtract: case opMultiply:
+    case opDivide: case opLike: case opIn: case opBetween: case opNotBetween: case opNotLike: case opNotIn:
+    case fnUpper: case fnLower: case fnSubstring: case fnReplace: case fnPosition: case fnOccurs:
+    case fnTrimLeading: case fnTrimTrailing: case fnTrimBoth: case fnLength: case fnLeft: case fnRight:
+    case fnRepeat: case fnConcat: case fnCast: case fnExtractYear: case fnExtractMonth: case fnExtractWeek:
+    case fnExtractDay: case fnExtractDayOfWeek: case fnExtractDayOfYear: case fnExtractHour: case fnExtractMinute:
+    case fnExtractSecond: case fnExtractMSecond: case fnIf: case fnCoalesce: case fnIfNull: case fnAbs:
+    case fnRound: case fnMod: case fnCeiling: case fnFloor: case fnSign: case fnTruncate: case fnNullIf:
+    case fnCase: case fnCaseWhen: case fnCaseThen:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Adds to fields the cursor's stored fields that token reads; false when it
+// reads anything else (a computed field, a BLOB, another table) or may
+// answer differently for the same values (a sub-query, a text search, a
+// custom or volatile function, an operator not known to be pure).
+bool CollectReadFields(const TDataCursor& cursor, const TExpToken* token, std::vector<std::uint16_t>& fields) {
+  if (!token) return true;
+  switch (token->Kind) {
+    case tkConstantValue:
+      return true;
+    case tkColumnName: {
+      if (token->SourceTable != &cursor || token->FieldNumber < 1 || token->FieldNumber > cursor.GetFieldCount())
+        return false;
+      const TFieldDescriptor& field = cursor.GetFieldDesc(token->FieldNumber);
+      if (field.Calculated() || field.DataType() == dtBlob) return false;
+      fields.push_back(token->FieldNumber);
+      return true;
+    }
+    case tkUnaryOperator:
+    case tkBinaryOperator:
+    case tkCompareOperator:
+    case tkExtendedOperator:
+    case tkFunctionName:
+      break;
+    default:
+      return false;
+  }
+  if (!PureCode(token->Code) || !CollectReadFields(cursor, token->Left, fields) ||
+      !CollectReadFields(cursor, token->Right, fields))
+    return false;
+  return std::all_of(token->Arguments.begin(), token->Arguments.end(),
+                     [&](const TExpToken* argument) { return CollectReadFields(cursor, argument, fields); });
+}
+
 const TExpToken* FindSubQuery(const TExpToken* token) {
   if (!token) return nullptr;
   if (IsPredicate(*token, opInSelect) || IsPredicate(*token, opNotInSelect)) return token;
@@ -251,6 +303,8 @@ void TDataCursor::EvaluateOptimized(TRecordsBitmap& bitmap, TExpToken& node, int
 }
 
 void TDataCursor::EvaluateFilter(TFilter& filter) {
+  filter.ReadFields.clear();
+  filter.ReadsOnlyFields = !filter.IsCallback && CollectReadFields(*this, filter.Expression, filter.ReadFields);
   const auto slots = static_cast<std::uint32_t>(std::max(GetPhysicalRecordCount(), 0));
   filter.Bitmap.SetCount(slots);
   if (slots == 0) return;

@@ -172,8 +172,25 @@ void TDataCursor::RefreshFiltersAfterChange() {
   fFiltersStale = false;
 }
 
+bool TDataCursor::WriteKeepsFilterBits(std::uint32_t n, const std::uint8_t* record, const std::uint8_t* old) const {
+  const auto slots = static_cast<std::uint32_t>(std::max(GetPhysicalRecordCount(), 0));
+  // A grown or shrunken table or a visible-key list takes the full way.
+  if (!old || n < 1 || n > slots || fVisible.Count() != slots || !fVisibleKeys.empty()) return false;
+  // Under a key range the filters' bits hold the range's answer too.
+  if (fRangeActive && fActive.Slot != kPhysicalOrder && KeyFieldsDiffer(fActive, record, old)) return false;
+  for (const auto& filter : fFilters) {
+    if (!filter->Active) continue;
+    if (!filter->ReadsOnlyFields || filter->Bitmap.Count() != slots) return false;
+    for (const std::uint16_t number : filter->ReadFields) {
+      const TFieldDescriptor& field = GetFieldDesc(number);
+      if (std::memcmp(record + field.Offset(), old + field.Offset(), field.StoredSize() + 1u) != 0) return false;
+    }
+  }
+  return true;
+}
+
 void TDataCursor::RecordWritten(std::uint32_t n, const std::uint8_t* record, const std::uint8_t* old) {
-  if (!FiltersActive() || fFiltersStale) return;
+  if (!FiltersActive() || fFiltersStale || WriteKeepsFilterBits(n, record, old)) return;
   // The filters' evaluation writes the computed fields into a copy, kept for
   // its capacity: taken out while in use, should a callback change the
   // table through this cursor.

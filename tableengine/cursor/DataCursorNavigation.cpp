@@ -6,6 +6,7 @@
 
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/TreePath.h"
+#include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/DataTable.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -60,6 +61,7 @@ std::int32_t TDataCursor::GetRecordReadAhead(std::int32_t maximum, int direction
 }
 
 void TDataCursor::ReadCurrentRecord(int direction) {
+  fReadCurrent.Valid = false;
   if (!fHasCurrent || fPhysical == 0) {
     std::fill(fCurrent.begin(), fCurrent.end(), 0);
     return;
@@ -84,6 +86,7 @@ void TDataCursor::NotePhysical(std::uint8_t* record, std::uint32_t n) {
 }
 
 void TDataCursor::FinishCurrentRecord() {
+  fReadCurrent.Valid = false;
   NotePhysical(fCurrent.data(), fPhysical);
   EvaluateComputedFields(fCurrent.data());
 }
@@ -96,6 +99,7 @@ bool TDataCursor::HasRecords() const {
 }
 
 void TDataCursor::ClearPosition() {
+  fReadCurrent.Valid = false;
   fLogical = 0;
   fPhysical = 0;
   fEntry = 0;
@@ -699,7 +703,7 @@ std::uint16_t TDataCursor::GetCurrentRecord(std::uint8_t* buffer, bool forEdit) 
         // mismatch is the one taken.
         const std::uint32_t lockedRecord = fPhysical;
         LockRecord(lockedRecord);
-        ReadCurrentRecord(0);
+        if (!ReadCurrentUnchanged()) ReadCurrentRecord(0);
         if (!Exclusive && (std::memcmp(buffer + 9, fCurrent.data() + 9, 16) != 0 || fCurrent[0] != 0 ||
                            GetCurrentPhysicalRecord() != ReadUInt32LE(buffer + kOfsPhysical))) {
           UnlockRecord(lockedRecord);
@@ -822,6 +826,7 @@ bool TDataCursor::SetToBookmark(const std::uint8_t* bookmark, bool acceptNearest
 }
 
 void TDataCursor::SetToPhysicalRecord(std::uint32_t n) {
+  fReadCurrent.Valid = false;
   if (n < 1 || n > static_cast<std::uint32_t>(GetPhysicalRecordCount())) {
     std::fill(fCurrent.begin(), fCurrent.end(), 0);
     return;
@@ -836,6 +841,7 @@ void TDataCursor::SetToPhysicalRecord(std::uint32_t n) {
 }
 
 std::uint16_t TDataCursor::ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buffer, bool forward) {
+  fReadCurrent.Valid = false;
   if (n < 1 || n > static_cast<std::uint32_t>(GetPhysicalRecordCount())) {
     std::fill(fCurrent.begin(), fCurrent.end(), 0);
     std::memset(buffer, 0, fRecordSize);
@@ -852,9 +858,19 @@ std::uint16_t TDataCursor::ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buf
     } reading{fFilteredRead};
     if (ahead) fFilteredRead = n;
     ReadCurrentRecord(ahead ? 1 : 0);
+    fReadCurrent = {true, n, fTable->DataChangeCounter()};
     std::memcpy(buffer, fCurrent.data(), fRecordSize);
     return 0;
   });
+}
+
+bool TDataCursor::ReadCurrentUnchanged() {
+  const TStoredCurrent kept = fReadCurrent;
+  fReadCurrent.Valid = false;
+  return kept.Valid && !fHasComputed && (Exclusive || IsTableInTransaction()) && fHasCurrent && !fBOF && !fEOF &&
+         fPhysical == kept.Physical && fTable->DataChangeCounter() == kept.Counter &&
+         (NoTriggers || !GetSession()->Engine()->TriggerHook) &&
+         DataFile().CachedBuffer(static_cast<std::int32_t>(fPhysical));
 }
 
 bool TDataCursor::FindRecordByKeyValues(const std::uint8_t* values, std::uint8_t* result) {

@@ -29,9 +29,10 @@ template <class T>
 void GiveBackVector(std::vector<T>& vector) {
   constexpr std::size_t kMaxSpare = 8;
   constexpr std::size_t kMaxKeptBytes = 256 * 1024;
+  if (vector.capacity() == 0) return;
   vector.clear();
   std::vector<std::vector<T>>& spare = SpareVectors<T>();
-  if (vector.capacity() == 0 || spare.size() >= kMaxSpare || vector.capacity() * sizeof(T) > kMaxKeptBytes) return;
+  if (spare.size() >= kMaxSpare || vector.capacity() * sizeof(T) > kMaxKeptBytes) return;
   spare.push_back(std::move(vector));
   vector = std::vector<T>();
 }
@@ -39,9 +40,8 @@ void GiveBackVector(std::vector<T>& vector) {
 }  // namespace
 
 TEditJournal::TEditJournal(TDataTable& table, bool keepImages) : fTable(table), fKeepImages(keepImages) {
+  // The part lists are borrowed when a part is first kept: most changes keep none.
   BorrowVector(fEntries);
-  BorrowVector(fParts);
-  BorrowVector(fPartBytes);
   if (!keepImages) return;
   const auto keep = [this](TTableFile& file) {
     THeaderImage& image = fHeaders[fHeaderCount++];
@@ -103,6 +103,10 @@ void TEditJournal::KeepImage(TEntry& entry) {
 }
 
 void TEditJournal::KeepPart(TPage* page, bool inserted, std::size_t from, std::size_t to) {
+  if (fParts.capacity() == 0) {
+    BorrowVector(fParts);
+    BorrowVector(fPartBytes);
+  }
   to = std::min<std::size_t>(to, page->Size());
   from = std::min(from, to);
   TPart part{page,       inserted, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to - from),

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "tableengine/storage/RecordsBitmap.h"
 
@@ -34,4 +35,8 @@ public:
   std::uint8_t OptimizeLevel = 0;
   bool Refines;
   bool Reordered = false;
+  // With each evaluation: whether the expression reads only stored fields of
+  // its own record and answers alike for alike values, and those fields.
+  bool ReadsOnlyFields = false;
+  std::vector<std::uint16_t> ReadFields;
 };

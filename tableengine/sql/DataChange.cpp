@@ -284,6 +284,18 @@ void AssignFieldValue(TDataQuery& query, TDataCursor& cursor, const TUpdateField
   StoreQueryValue(cursor, field.FieldNumber, record, value, update);
 }
 
+// Stores a value of the field's own type straight from the token, as
+// AssignFieldValue stores it: a number, date or boolean of at least the
+// field's size, which it takes without a conversion; false for any other.
+bool StoreTokenValue(TDataCursor& cursor, const TUpdateField& field, const TExpToken& value, std::uint8_t* record) {
+  if (value.IsNull || !value.Value || value.DataType != field.DataType || field.DataType == dtString ||
+      field.DataType == dtBlob || value.GetEvalDataType() != value.DataType ||
+      value.DataSize < static_cast<std::int32_t>(cursor.GetFieldDesc(field.FieldNumber).StoredSize()))
+    return false;
+  cursor.SetFieldValue(field.FieldNumber, record, value.Value);
+  return true;
+}
+
 void RememberIdentity(TDataQuery& query, TDataCursor& cursor) {
   for (int number = 1; number <= cursor.GetFieldCount(); ++number)
     if (cursor.GetFieldDesc(number).SubType() == stAutoInc) {
@@ -410,8 +422,9 @@ bool TDataQuery::ExecuteUpdate() {
       for (std::size_t i = 0; i < UpdateFields.size(); ++i) {
         TExpToken& value = *UpdateValues[i]->Value;
         EvaluateExpToken(value, context);
-        AssignFieldValue(*this, cursor, *UpdateFields[i], QueryValueOfToken(value), value.DataType, value.DataSize,
-                         value.Scale, record.data(), true);
+        if (!StoreTokenValue(cursor, *UpdateFields[i], value, record.data()))
+          AssignFieldValue(*this, cursor, *UpdateFields[i], QueryValueOfToken(value), value.DataType, value.DataSize,
+                           value.Scale, record.data(), true);
       }
       cursor.ModifyRecord(record.data());
       if (!cursor.TakeModifiedRecord(target.RecordBuffer.data()))

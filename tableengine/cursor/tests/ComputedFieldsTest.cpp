@@ -60,3 +60,31 @@ TEST_F(CursorTest, ComputedFieldsFollowTheirStoredFields) {
   EXPECT_EQ(cursor->GetFieldCount(), 2);
   delete cursor;
 }
+
+// A filter on a computed field follows a change of the stored field it is
+// computed from, though the filter reads no stored field itself.
+TEST_F(CursorTest, FiltersOnComputedFieldsFollowOwnModifies) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger)});
+  Create("t", spec);
+  TDataCursor* cursor = Open("t");
+  for (std::int32_t number : {1, 4, 8}) AppendInt(*cursor, number);
+  std::vector<TFieldDescriptor> fields = {cursor->GetFieldDesc(1), Field("Twice", dtInteger)};
+  fields[1].SetFieldNumber(2);
+  fields[1].SetCalculated(true);
+  TExpTokenTreePtr twice = Expression(*cursor, "Number * 2");
+  cursor->SetComputedFieldDescriptors(fields, {nullptr, twice.get()});
+  TFilter* filter = cursor->AddFilter(nullptr, "Twice > 10", nullptr, nullptr, false, false, true, false, true);
+  cursor->ActivateFilter(filter);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{8}));
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  for (const auto& [slot, number] : {std::pair{2u, 6}, std::pair{3u, 5}}) {
+    ASSERT_EQ(cursor->ReadPhysicalRecord(slot, record.data()), 0);
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+    SetInt(*cursor, record, 1, number);
+    cursor->ModifyRecord(record.data());
+  }
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{6}));
+  EXPECT_EQ(cursor->GetRecordCount(), 1);
+  delete cursor;
+}

@@ -19,13 +19,13 @@ const TRow kRows[] = {
 
 class FiltersTest : public CursorTest {
 protected:
-  TDataCursor* MakeTable() {
+  TDataCursor* MakeTable(const std::string& name = "t") {
     TTableSpec spec;
     spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20), Field("Flag", dtBoolean)});
     spec.Add(Index("ByNumber", {1}));
     spec.Add(Index("ByName", {2}));
-    Create("t", spec);
-    TDataCursor* cursor = Open("t");
+    Create(name, spec);
+    TDataCursor* cursor = Open(name);
     for (const TRow& row : kRows) {
       std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
       cursor->InitRecord(record.data());
@@ -46,6 +46,18 @@ protected:
   static std::vector<std::int32_t> Sorted(std::vector<std::int32_t> values) {
     std::sort(values.begin(), values.end());
     return values;
+  }
+  // Changes the record in physical slot `slot` through the cursor, whether
+  // its filters show it or not: its number, or with a name its name.
+  static void ChangeSlot(TDataCursor& cursor, std::uint32_t slot, std::int32_t number, const char* name) {
+    std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+    ASSERT_EQ(cursor.ReadPhysicalRecord(slot, record.data()), 0);
+    ASSERT_EQ(cursor.GetCurrentRecord(record.data(), true), 0);
+    if (name)
+      SetText(cursor, record, 2, name);
+    else
+      SetInt(cursor, record, 1, number);
+    cursor.ModifyRecord(record.data());
   }
 };
 
@@ -266,5 +278,68 @@ TEST_F(FiltersTest, PhysicalOrderFollowsTheVisibleRecordsBothWays) {
   change(9, 2);  // hidden: the count follows the single record
   EXPECT_EQ(cursor->GetRecordCount(), 5);
   EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{3, 4, 6, 80, 30}));
+  delete cursor;
+}
+
+// A changed record keeps its filter bits without the filters being asked
+// only while the fields they read are unchanged; a change of any of them
+// moves the record in or out.
+TEST_F(FiltersTest, OwnModifiesFollowTheFieldsTheFiltersRead) {
+  struct TCase {
+    const char* Filter;
+    std::int32_t Changed;  // the record's number, which is also its slot
+    std::int32_t Number;   // its new number, without a new name
+    const char* Name;      // its new name
+    std::vector<std::int32_t> Shown;
+  };
+  const TCase cases[] = {
+      {"Number > 5", 7, 0, "eta", {6, 7, 8, 9, 10}},
+      {"Number > 5", 7, 3, nullptr, {6, 8, 9, 10}},
+      {"Number > 5", 3, 30, nullptr, {6, 7, 8, 9, 10, 30}},
+      {"Name = 'beta'", 2, 20, nullptr, {20}},
+      {"Name = 'beta'", 2, 0, "gamma", {}},
+      {"Name = 'beta'", 5, 0, "beta", {2, 5}},
+      {"UPPER(Name) = 'GAMMA'", 1, 0, "Gamma", {1, 5}},
+      {"UPPER(Name) = 'GAMMA'", 5, 50, nullptr, {50}},
+      {"Number < 3 OR Name = 'delta'", 8, 80, nullptr, {1, 2, 80}},
+      {"Number < 3 OR Name = 'delta'", 6, 0, "delta", {1, 2, 6, 8}},
+      {"Name LIKE 'b%' AND Number BETWEEN 2 AND 9", 9, 1, nullptr, {2, 6}},
+      {"Name LIKE 'b%' AND Number BETWEEN 2 AND 9", 4, 0, "bee", {2, 4, 6, 9}},
+  };
+  int table = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Filter) + ", record " + std::to_string(c.Changed));
+    TDataCursor* cursor = MakeTable("t" + std::to_string(++table));
+    cursor->SwitchIndex(1);
+    TFilter* filter = cursor->AddFilter(nullptr, c.Filter, nullptr, nullptr, false, false, true, false, true);
+    cursor->ActivateFilter(filter);
+    ChangeSlot(*cursor, static_cast<std::uint32_t>(c.Changed), c.Number, c.Name);
+    EXPECT_EQ(Ints(*cursor, 1), c.Shown);
+    EXPECT_EQ(cursor->GetRecordCount(), static_cast<std::int32_t>(c.Shown.size()));
+    // A full evaluation agrees.
+    cursor->DeactivateFilter(filter);
+    cursor->ActivateFilter(filter);
+    EXPECT_EQ(Ints(*cursor, 1), c.Shown);
+    delete cursor;
+  }
+}
+
+// Under a key range the filters' bits hold the range's answer too: a change
+// of the range's field alone moves a record in or out.
+TEST_F(FiltersTest, OwnModifiesOfTheRangeFieldFollowTheRange) {
+  TDataCursor* cursor = MakeTable();
+  cursor->SwitchIndex(2);
+  std::vector<std::uint8_t> start = cursor->NewRecordBuffer();
+  std::vector<std::uint8_t> end = cursor->NewRecordBuffer();
+  SetText(*cursor, start, 2, "a");
+  SetText(*cursor, end, 2, "c");
+  cursor->SetRange(false, start.data(), 1, end.data(), 1);
+  TFilter* filter = cursor->AddFilter(nullptr, "Number > 2", nullptr, nullptr, false, false, true, false, true);
+  cursor->ActivateFilter(filter);
+  EXPECT_EQ(Sorted(Ints(*cursor, 1)), (std::vector<std::int32_t>{6, 9, 10}));
+  ChangeSlot(*cursor, 5, 0, "bz");   // gamma comes into the range
+  ChangeSlot(*cursor, 6, 0, "dog");  // bet leaves it
+  EXPECT_EQ(Sorted(Ints(*cursor, 1)), (std::vector<std::int32_t>{5, 9, 10}));
+  EXPECT_EQ(cursor->GetRecordCount(), 3);
   delete cursor;
 }

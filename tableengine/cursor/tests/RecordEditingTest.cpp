@@ -504,6 +504,59 @@ TEST_F(RecordEditingTest, TheModifiedRecordIsTakenAsAReadWouldGiveIt) {
   delete first;
 }
 
+// In a transaction an edit read right after a physical read may take the
+// record the read left current, but only while nothing wrote it since: a
+// read or move that failed, or another cursor's change, is seen.
+TEST_F(RecordEditingTest, AnEditReadAfterAPhysicalReadSeesWhatChangedSince) {
+  enum TBetween { kNothing, kReadPastTheEnd, kMovePastTheEnd, kOtherCursorChanges };
+  struct TCase {
+    const char* Name;
+    TBetween Between;
+    std::uint16_t Code;
+  };
+  const TCase cases[] = {
+      {"nothing", kNothing, 0},
+      {"a physical read past the end", kReadPastTheEnd, 0},
+      {"a move past the end", kMovePastTheEnd, 0},
+      {"another cursor changes the record", kOtherCursorChanges, 8708},
+  };
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger)});
+  Create("t", spec);
+  TDataCursor* first = Open("t");
+  TDataCursor* second = Open("t");
+  AppendInt(*first, 5);
+  AppendInt(*first, 7);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fDatabase->StartTransaction();
+    std::vector<std::uint8_t> record = first->NewRecordBuffer();
+    std::vector<std::uint8_t> other = first->NewRecordBuffer();
+    ASSERT_EQ(first->ReadPhysicalRecord(2, record.data()), 0);
+    if (c.Between == kReadPastTheEnd) {
+      EXPECT_EQ(first->ReadPhysicalRecord(3, other.data()), 8709);
+    }
+    if (c.Between == kMovePastTheEnd) first->SetToPhysicalRecord(3);
+    if (c.Between == kOtherCursorChanges) {
+      ASSERT_EQ(second->ReadPhysicalRecord(2, other.data()), 0);
+      ASSERT_EQ(second->GetCurrentRecord(other.data(), true), 0);
+      SetInt(*second, other, 1, 8);
+      second->ModifyRecord(other.data());
+    }
+    EXPECT_EQ(CodeOf([&] { first->GetCurrentRecord(record.data(), true); }), c.Code);
+    if (c.Code == 0) {
+      EXPECT_EQ(GetInt(*first, record.data(), 1), 7);
+      SetInt(*first, record, 1, 9);
+      first->ModifyRecord(record.data());
+      ASSERT_EQ(first->GetCurrentRecord(other.data(), false), 0);
+      EXPECT_EQ(GetInt(*first, other.data(), 1), 9);
+    }
+    fDatabase->Rollback();
+  }
+  delete second;
+  delete first;
+}
+
 TEST_F(RecordEditingTest, EveryStoredRecordCarriesTheDigestOfItsBytes) {
   // Changes storing the same bytes again, and changes of the first hashed
   // byte or the record's last byte alone, each store the digest of the bytes

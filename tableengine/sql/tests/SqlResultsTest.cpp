@@ -29,15 +29,24 @@ protected:
                          Field("price", dtFloat)});
     t.Add(Index("ById", {1}, true));
     Create("t", t);
+    AddRowsOfT();
+    TTableSpec n;
+    n.Fields = Numbered({Field("x", dtInteger)});
+    Create("n", n);
+    Create("empty", n);
+  }
+
+  void AddRowsOfT() {
     AddT(1, "north", 10, 1.5);
     AddT(2, "south", 20, 2.5);
     AddT(3, "north", 30, std::nullopt);
     AddT(4, "east", std::nullopt, 4.0);
     AddT(5, "south", 5, 0.5);
-    TTableSpec n;
-    n.Fields = Numbered({Field("x", dtInteger)});
-    Create("n", n);
-    Create("empty", n);
+  }
+  // Back to the rows of SetUp.
+  void RestoreRowsOfT() {
+    EXPECT_EQ(Change("DELETE FROM t"), 5);
+    AddRowsOfT();
   }
 
   void AddT(int id, const std::string& region, std::optional<int> amount, std::optional<double> price) {
@@ -610,17 +619,36 @@ TEST_F(SqlResultTest, UpdateRowsThatLeaveOrKeepTheirSelection) {
   for (bool outer : {false, true}) {
     for (const TCase& c : cases) {
       SCOPED_TRACE(std::string(c.Sql) + (outer ? " (in a transaction)" : ""));
-      // Back to the rows of SetUp.
-      ASSERT_EQ(Change("DELETE FROM t"), 5);
-      AddT(1, "north", 10, 1.5);
-      AddT(2, "south", 20, 2.5);
-      AddT(3, "north", 30, std::nullopt);
-      AddT(4, "east", std::nullopt, 4.0);
-      AddT(5, "south", 5, 0.5);
+      RestoreRowsOfT();
       if (outer) fDatabase->StartTransaction();
       EXPECT_EQ(Change(c.Sql), c.Affected);
       if (outer) fDatabase->Commit(false, true);
       EXPECT_EQ(Select("SELECT id, region, amount FROM t ORDER BY id, region"), c.Rows);
+    }
+  }
+}
+
+// Each SET value is stored as its column's type: converted when its own
+// type differs, NULL as NULL, whether the statement runs in a transaction or not.
+TEST_F(SqlResultTest, UpdateStoresEachValueAsItsColumnsType) {
+  struct TCase {
+    const char* Sql;
+    TRows Rows;  // id|amount|price, by id
+  } cases[] = {
+      {"UPDATE t SET amount = amount * 3", {"1|30|1.5", "2|60|2.5", "3|90|NULL", "4|NULL|4", "5|15|0.5"}},
+      {"UPDATE t SET amount = price * 4", {"1|6|1.5", "2|10|2.5", "3|NULL|NULL", "4|16|4", "5|2|0.5"}},
+      {"UPDATE t SET price = amount + 1", {"1|10|11", "2|20|21", "3|30|31", "4|NULL|NULL", "5|5|6"}},
+      {"UPDATE t SET price = price / 2, amount = id", {"1|1|0.75", "2|2|1.25", "3|3|NULL", "4|4|2", "5|5|0.25"}},
+      {"UPDATE t SET amount = NULL WHERE id < 3", {"1|NULL|1.5", "2|NULL|2.5", "3|30|NULL", "4|NULL|4", "5|5|0.5"}},
+  };
+  for (bool outer : {false, true}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Sql) + (outer ? " (in a transaction)" : ""));
+      RestoreRowsOfT();
+      if (outer) fDatabase->StartTransaction();
+      Change(c.Sql);
+      if (outer) fDatabase->Commit(false, true);
+      EXPECT_EQ(Select("SELECT id, amount, price FROM t ORDER BY id"), c.Rows);
     }
   }
 }
