@@ -113,7 +113,7 @@ bool TBufferedFile::SweepsPastTheCache() const {
   // Under least-recently-used reuse every unit of such a run would take the
   // place of an earlier one of the same run, and a second sweep would find
   // none of them; at the cold end the cache keeps the first part instead.
-  return fColdOnLongSweep && fAscendingRun > fCapacity && fDirtyMarks == 0 && !fTable->InTransaction();
+  return fAscendingRun > fCapacity && fDirtyMarks == 0 && !fTable->InTransaction();
 }
 
 void TBufferedFile::Unlink(TBuffer* buffer) {
@@ -497,7 +497,7 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
   // Walk towards the asked unit so that it is handled last and survives any
   // reuse of buffer objects along the way.
   const std::int32_t units = static_cast<std::int32_t>(got / s);
-  const bool cold = count == 1 && SweepsPastTheCache();
+  const bool cold = count == 1 && fColdOnLongSweep && SweepsPastTheCache();
   TFileWriteCollector* collector = Collector();
   const bool spilled = collector && collector->HasSpilled(*this);
   for (std::int32_t i = 0; i < units; ++i) {

@@ -200,7 +200,7 @@ private:
     else if (number < fLastAccess) fAscendingRun = 1;
     fLastAccess = number;
   }
-  // A unit read alone now enters at the cold end (ColdOnLongSweep).
+  // A unit read alone now enters at the cold end (of a file with ColdOnLongSweep).
   bool SweepsPastTheCache() const;
   void Unlink(TBuffer* buffer);
   void MoveToHead(TBuffer* buffer);
