@@ -115,6 +115,13 @@ void TEngineMembers::InsertMemberships() {
   fDatabase->Commit(true);
 }
 
+void TEngineMembers::OpenLoaded() {
+  fMembers = NewTable("Members");
+  fMembers->Open();
+  fMemberships = NewTable("Memberships");
+  fMemberships->Open();
+}
+
 int TEngineMembers::LookupByEmail(const std::vector<int>& ids) {
   fMembers->SetIndexName(QString());
   TField* id = fMembers->FieldByName(QStringLiteral("ID"));

@@ -23,6 +23,8 @@ public:
   // member table through the table's text import; the member count after.
   int ImportMembersCsv(const std::filesystem::path& file);
   void InsertMemberships();
+  // Opens the members and memberships that an earlier run loaded.
+  void OpenLoaded();
   int LookupByEmail(const std::vector<int>& ids);
   int CountGroupMembers();
   std::int64_t ScanJoinedRange();

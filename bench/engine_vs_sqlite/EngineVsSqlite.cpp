@@ -3,7 +3,9 @@
 // and each side's peak memory while it inserts every member in one
 // transaction. --members=N sets the member count (100,000),
 // --engine_default_caches runs the engine with its own cache sizes, and
-// --no_memory leaves out the memory runs (for profiling one workload).
+// --no_memory leaves out the memory runs (for profiling one workload);
+// --keep_tables=DIR keeps the loaded members and memberships in DIR and
+// opens them there in later runs instead of loading them again.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -48,9 +50,20 @@ template <class TEngine>
 TEngine& Loaded(const char* name) {
   std::unique_ptr<TEngine>& engine = LoadedSlot<TEngine>();
   if (!engine) {
-    engine = std::make_unique<TEngine>(FreshFolder(name));
+    const std::filesystem::path kept = KeptTablesFolder(name);
+    if (!kept.empty() && HoldsLoadedTables(kept)) {
+      engine = std::make_unique<TEngine>(kept);
+      engine->OpenLoaded();
+      return *engine;
+    }
+    if (!kept.empty()) {
+      std::filesystem::remove_all(kept);
+      std::filesystem::create_directories(kept);
+    }
+    engine = std::make_unique<TEngine>(kept.empty() ? FreshFolder(name) : kept);
     engine->InsertMembers();
     engine->InsertMemberships();
+    if (!kept.empty()) MarkLoaded(kept);
   }
   return *engine;
 }
@@ -228,6 +241,8 @@ bool TakeOptions(int& argc, char** argv) {
       SetMembers(static_cast<int>(count));
     } else if (std::strcmp(arg, "--engine_default_caches") == 0) {
       SetEngineDefaultCaches(true);
+    } else if (std::strncmp(arg, "--keep_tables=", 14) == 0 && arg[14] != '\0') {
+      SetKeptTablesRoot(arg + 14);
     } else if (std::strcmp(arg, "--no_memory") == 0) {
       gMeasureMemory = false;
     } else {

@@ -11,6 +11,8 @@ namespace memberbench {
 namespace {
 int gMembers = 100000;
 bool gEngineDefaultCaches = false;
+std::filesystem::path gKeptTablesRoot;
+constexpr const char* kLoadedMark = "loaded";
 }  // namespace
 
 int Members() { return gMembers; }
@@ -75,6 +77,26 @@ std::filesystem::path FreshFolder(const std::string& name) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
+}
+
+void SetKeptTablesRoot(const std::filesystem::path& root) { gKeptTablesRoot = root; }
+
+std::filesystem::path KeptTablesFolder(const std::string& name) {
+  if (gKeptTablesRoot.empty()) return {};
+  const std::filesystem::path folder = gKeptTablesRoot / (name + "-" + std::to_string(Members()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+bool HoldsLoadedTables(const std::filesystem::path& folder) {
+  return std::filesystem::exists(folder / kLoadedMark);
+}
+
+void MarkLoaded(const std::filesystem::path& folder) {
+  std::ofstream mark(folder / kLoadedMark, std::ios::trunc);
+  mark << Members() << "\n";
+  mark.close();
+  if (!mark) throw std::runtime_error("cannot write " + (folder / kLoadedMark).string());
 }
 
 }  // namespace memberbench

@@ -69,4 +69,15 @@ std::filesystem::path FreshFolder(const std::string& name);
 // Removes the benchmark's folder with every engine's files.
 void RemoveBenchFolder();
 
+// Where the loaded members and memberships are kept between runs (none
+// unless the program is told a folder).
+void SetKeptTablesRoot(const std::filesystem::path& root);
+// The kept folder of one engine's loaded tables for this member count;
+// empty when none is kept.
+std::filesystem::path KeptTablesFolder(const std::string& name);
+// Whether a kept folder holds tables loaded to the end; MarkLoaded notes
+// that it does.
+bool HoldsLoadedTables(const std::filesystem::path& folder);
+void MarkLoaded(const std::filesystem::path& folder);
+
 }  // namespace memberbench

@@ -21,6 +21,9 @@ public:
   // member count after.
   int ImportMembersCsv(const std::filesystem::path& file);
   void InsertMemberships();
+  // The members and memberships that an earlier run loaded (open with the
+  // database file).
+  void OpenLoaded() {}
   int LookupByEmail(const std::vector<int>& ids);
   int CountGroupMembers();
   std::int64_t ScanJoinedRange();

@@ -207,7 +207,28 @@ TPage* TDataCursor::LeafForWalk(const TIndexInfo& index, const std::uint8_t* key
         position = SearchPage(index, *page, key, index.KeyLength, equal);
         return page;
       }
+      // Walks in ascending order go on in the next leaf: a key past this
+      // leaf's last and not past the next one's last has its place there.
+      // The link is this leaf's as it stands, so the next leaf may come from
+      // the disk as a descent's pages do.
+      const std::uint32_t next =
+          file.PageGeneration() == memory.Pages && page->IsLeaf() && count > 0 &&
+                  CompareKeys(index, page->GetEntry(count), key, index.KeyLength) < 0
+              ? page->GetNextPage()
+              : 0;
       ReleasePage(page);
+      if (next != 0 && file.IsValidPage(next)) {
+        page = ReadPage(index.Slot, next);
+        if (!page) throw TCursorRestart();
+        const int nextCount = page->GetKeyCount();
+        if (page->IsLeaf() && nextCount > 0 &&
+            CompareKeys(index, key, page->GetEntry(nextCount), index.KeyLength) <= 0) {
+          bool equal = false;
+          position = SearchPage(index, *page, key, index.KeyLength, equal);
+          return page;
+        }
+        ReleasePage(page);
+      }
     }
   }
   bool equal = false;

@@ -36,6 +36,9 @@ void TBufferedFile::AfterOpen() {
   fStatistics = TBufferStatistics();
   fCapacity = std::max<std::int32_t>(1, MaxBufferCount());
   fReadAheadDefault = ReadAheadDefault();
+  fColdOnLongSweep = ColdOnLongSweep();
+  fLastAccess = 0;
+  fAscendingRun = 0;
 }
 
 void TBufferedFile::ResetHeader() {
@@ -94,6 +97,23 @@ void TBufferedFile::LinkOnProbation(TBuffer* buffer) {
   if (fProbation) fProbation->fPrev = buffer;
   else fTail = buffer;
   fProbation = buffer;
+}
+
+void TBufferedFile::LinkAtTail(TBuffer* buffer) {
+  buffer->fProtected = false;
+  buffer->fNext = nullptr;
+  buffer->fPrev = fTail;
+  if (fTail) fTail->fNext = buffer;
+  else fHead = buffer;
+  fTail = buffer;
+  if (!fProbation) fProbation = buffer;
+}
+
+bool TBufferedFile::SweepsPastTheCache() const {
+  // Under least-recently-used reuse every unit of such a run would take the
+  // place of an earlier one of the same run, and a second sweep would find
+  // none of them; at the cold end the cache keeps the first part instead.
+  return fAscendingRun > fCapacity && fDirtyMarks == 0 && !fTable->InTransaction();
 }
 
 void TBufferedFile::Unlink(TBuffer* buffer) {
@@ -353,13 +373,15 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
   return buffer;
 }
 
-TBuffer* TBufferedFile::Install(std::unique_ptr<TBuffer> buffer) {
+TBuffer* TBufferedFile::Install(std::unique_ptr<TBuffer> buffer, bool cold) {
   TBuffer* installed = fBuffers.Insert(std::move(buffer));
   if (!installed) RaiseCorrupt();  // that unit is cached already
   // A transaction that spills puts a new page of a file whose units are
   // visited again (an index) on probation; elsewhere the list is a plain
   // least-recently-used one.
-  if (ProbationOnSpill() && SpillCollector())
+  if (cold)
+    LinkAtTail(installed);
+  else if (ProbationOnSpill() && SpillCollector())
     LinkOnProbation(installed);
   else
     LinkAtHead(installed);
@@ -383,6 +405,7 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
                               int direction, TBuffer*& buffer) {
   buffer = nullptr;
   if (number <= 0) RaiseCorrupt();
+  if (fColdOnLongSweep) NoteAccess(number);
   // The spill state is learnt once per fetch: nothing it depends on
   // changes while the fetch runs.
   struct TFetchScope {
@@ -493,6 +516,7 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
   // Walk towards the asked unit so that it is handled last and survives any
   // reuse of buffer objects along the way.
   const std::int32_t units = static_cast<std::int32_t>(got / s);
+  const bool cold = count == 1 && fColdOnLongSweep && SweepsPastTheCache();
   TFileWriteCollector* collector = Collector();
   const bool spilled = collector && collector->HasSpilled(*this);
   for (std::int32_t i = 0; i < units; ++i) {
@@ -507,7 +531,7 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
     }
     std::unique_ptr<TBuffer> buffer = AcquireBuffer(kind, n, true);
     buffer->LoadFromDisk(image);
-    Install(std::move(buffer));
+    Install(std::move(buffer), cold);
   }
 }
 

@@ -23,9 +23,12 @@ struct TBufferStatistics {
 
 // An engine file read and written in fixed-size units (buffers) through a
 // cache: lookup by number through a hash table, least-recently-used reuse
-// (in a transaction that spills, keeping the buffers used again longer),
-// read-ahead that fills several buffers with one read, and write-back of runs
-// of consecutive dirty buffers with one write each. The file formats derive
+// (in a transaction that spills, keeping the buffers used again longer; for
+// a file that asks for it, a unit read alone in an ascending run of accesses
+// longer than the cache enters at the cold end, so that a long sweep reuses
+// one buffer instead of emptying the cache of what it held), read-ahead that
+// fills several buffers with one read, and write-back of runs of consecutive
+// dirty buffers with one write each. The file formats derive
 // from it and supply the header and the geometry.
 class TBufferedFile : public TEngineFile {
 public:
@@ -53,6 +56,10 @@ public:
   // In a spilling transaction a new unit enters the cache on probation and
   // is kept longer only when used again (the pages of an index).
   virtual bool ProbationOnSpill() const { return false; }
+  // Outside a transaction, with no changed unit cached, a unit read alone in
+  // an ascending run of accesses longer than the cache enters at the cold
+  // end (the records of a data file, read once each by a sweep).
+  virtual bool ColdOnLongSweep() const { return false; }
   // Bytes of one unit on disk and in memory.
   virtual std::int32_t PhysicalBufferSize() const = 0;
   virtual std::int32_t UsableBufferSize() const = 0;
@@ -178,7 +185,8 @@ private:
   // recently used clean one taken out of the cache; cleared, or readied for
   // LoadFromDisk when load is set.
   std::unique_ptr<TBuffer> AcquireBuffer(int kind, std::int32_t number, bool load = false);
-  TBuffer* Install(std::unique_ptr<TBuffer> buffer);
+  // Caches the buffer at the head of the list (cold: at its cold end).
+  TBuffer* Install(std::unique_ptr<TBuffer> buffer, bool cold = false);
   // Takes a buffer out of the list and the table.
   std::unique_ptr<TBuffer> Remove(TBuffer* buffer);
   TBuffer* FindReusable();
@@ -187,6 +195,16 @@ private:
   void LinkAtHead(TBuffer* buffer);
   // Puts a buffer at the head of the probation part.
   void LinkOnProbation(TBuffer* buffer);
+  // Puts a buffer at the cold end of the list, on probation.
+  void LinkAtTail(TBuffer* buffer);
+  // Counts an access to unit number into the ascending run of accesses.
+  void NoteAccess(std::int32_t number) {
+    if (number > fLastAccess) ++fAscendingRun;
+    else if (number < fLastAccess) fAscendingRun = 1;
+    fLastAccess = number;
+  }
+  // A unit read alone now enters at the cold end (of a file with ColdOnLongSweep).
+  bool SweepsPastTheCache() const;
   void Unlink(TBuffer* buffer);
   void MoveToHead(TBuffer* buffer);
   bool InReadRange(std::int32_t number) const;
@@ -231,4 +249,7 @@ private:
   TBufferStatistics fStatistics;
   std::int32_t fReadAheadDefault = 1;
   bool fCutPending = false;
+  bool fColdOnLongSweep = false;  // ColdOnLongSweep() as the open found it
+  std::int32_t fLastAccess = 0;  // unit of the last GetBuffer
+  std::int64_t fAscendingRun = 0;  // accesses of units each above the one before, up to fLastAccess
 };

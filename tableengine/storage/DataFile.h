@@ -44,6 +44,7 @@ public:
   void AddBuffer() override;
   std::int32_t MaxBufferCount() const override;
   std::int32_t ReadAheadDefault() const override;
+  bool ColdOnLongSweep() const override { return true; }
   std::int32_t PhysicalBufferSize() const override { return GetRecordLength(); }
   std::int32_t UsableBufferSize() const override { return GetRecordLength(); }
   std::int64_t FirstBufferOffset() const override;

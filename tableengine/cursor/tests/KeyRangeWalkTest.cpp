@@ -81,6 +81,32 @@ TEST_F(KeyRangeWalkTest, EachWalkFindsTheOwnersRecordsWhicheverLeafTheLastEnded)
   delete cursor;
 }
 
+TEST_F(KeyRangeWalkTest, WalksInSteps_UpAndDown_FindTheOwnersRecords) {
+  TDataCursor* cursor = MakeTable();
+  struct TCase {
+    const char* what;
+    int first, step, count;
+  };
+  // Steps that stay in a leaf, reach the next one, pass it and go back.
+  const TCase cases[] = {
+      {"one owner up", 1, 1, kOwners},       {"three owners up", 2, 3, 60},  {"ten owners up", 5, 10, 19},
+      {"thirty owners up", 1, 30, 7},        {"one owner down", kOwners, -1, 40},
+      {"ten owners down", kOwners - 3, -10, 19}, {"up past the last", kOwners - 4, 2, 5},
+  };
+  for (const TCase& test : cases) {
+    std::vector<std::int32_t> owners;
+    for (int n = 0, owner = test.first; n < test.count; ++n, owner += test.step) owners.push_back(owner);
+    // Each walk answers as the scan, up and then down again from where it ended.
+    for (std::int32_t owner : owners)
+      EXPECT_EQ(WalkFirstKey(*cursor, kByOwner, owner), ScanForInt(*cursor, 1, owner)) << test.what << ", " << owner;
+    for (auto at = owners.rbegin(); at != owners.rend(); ++at)
+      EXPECT_EQ(WalkFirstKey(*cursor, kByOwner, *at).size(),
+                *at >= 1 && *at <= kOwners ? static_cast<std::size_t>(kPerOwner) : 0u)
+          << test.what << " back, " << *at;
+  }
+  delete cursor;
+}
+
 TEST_F(KeyRangeWalkTest, AChangeByAnotherCursorBetweenWalksIsSeen) {
   struct TCase {
     const char* what;

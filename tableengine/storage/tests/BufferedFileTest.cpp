@@ -292,6 +292,59 @@ TEST_F(BufferedFileTest, AFullCacheReusesTheLeastRecentlyUsedCleanBuffer) {
   EXPECT_EQ(file.CachedBuffer(2), nullptr);
 }
 
+// A sweep reads every unit once in ascending order, one at a time, and is
+// then run again; the cache is full of other units before the first.
+TEST_F(BufferedFileTest, ASweepLongerThanTheCacheLeavesItsFirstPartCachedForTheNext) {
+  const std::int32_t capacity = file.Capacity();
+  ASSERT_GT(capacity, 16);
+  AppendRecords(file, 4 * capacity);
+  struct TCase {
+    const char* what;
+    std::int32_t first, length;
+    bool inTransaction;
+    std::int32_t leastHits, mostHits;  // of the second sweep
+  };
+  const TCase cases[] = {
+      // The cache keeps the first units of the sweep, about as many as it holds.
+      {"three caches long", capacity + 1, 3 * capacity, false, capacity - 2, capacity},
+      {"just past the cache", capacity + 1, capacity + 8, false, capacity - 2, capacity},
+      // A sweep the cache can hold stays whole.
+      {"half a cache long", capacity + 1, capacity / 2, false, capacity / 2, capacity / 2},
+      {"a cache long", capacity + 1, capacity, false, capacity, capacity},
+      // In a transaction the list stays a plain least-recently-used one.
+      {"three caches long in a transaction", capacity + 1, 3 * capacity, true, 0, 0},
+  };
+  for (const TCase& test : cases) {
+    file.ClearBuffers();
+    // Units read in descending order fill the cache first.
+    for (std::int32_t n = capacity; n >= 1; --n) file.ReleaseBuffer(Get(n));
+    table.fInTransaction = test.inTransaction;
+    for (std::int32_t n = test.first; n < test.first + test.length; ++n) file.ReleaseBuffer(Get(n));
+    const std::uint32_t hits = file.Statistics().Hits;
+    for (std::int32_t n = test.first; n < test.first + test.length; ++n) {
+      TRecord* record = static_cast<TRecord*>(Get(n));
+      ASSERT_EQ(record->GetRecordID(), static_cast<std::uint32_t>(n)) << test.what;
+      file.ReleaseBuffer(record);
+    }
+    const auto second = static_cast<std::int32_t>(file.Statistics().Hits - hits);
+    EXPECT_GE(second, test.leastHits) << test.what;
+    EXPECT_LE(second, test.mostHits) << test.what;
+    EXPECT_LE(file.BufferCount(), capacity) << test.what;
+    table.fInTransaction = false;
+  }
+}
+
+TEST_F(BufferedFileTest, AReadAheadOfALongSweepKeepsAllItsUnits) {
+  const std::int32_t capacity = file.Capacity();
+  AppendRecords(file, 3 * capacity);
+  file.ClearBuffers();
+  TTestCursor cursor;
+  cursor.fReadAhead = 8;
+  for (std::int32_t n = 1; n <= 2 * capacity; ++n) file.ReleaseBuffer(Get(n));
+  file.ReleaseBuffer(Get(2 * capacity + 1, &cursor, true, 1));
+  for (std::int32_t n = 2 * capacity + 1; n <= 2 * capacity + 8; ++n) EXPECT_NE(file.CachedBuffer(n), nullptr) << n;
+}
+
 TEST_F(BufferedFileTest, AFullCacheOfDirtyBuffersIsFlushedOutsideATransaction) {
   const std::int32_t capacity = file.Capacity();
   DirtyBuffers(capacity);
