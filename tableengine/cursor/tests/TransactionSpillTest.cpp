@@ -331,3 +331,59 @@ TEST_F(TransactionSpillTest, AChangeWhoseSpillWriteFailedLeavesNothingAndTheOthe
   }
   ExpectVerifies("after the failed changes");
 }
+
+TEST_F(TransactionSpillTest, ACompressedIndexWhoseLeavesUnpackBeyondAPageKeepsItsCacheWithinTheLimit) {
+  // Keys of 200 bytes that share all but a few: a compressed leaf holds some
+  // hundreds of them in its page and unpacks each to the whole key, so its
+  // image in memory is many pages. The caches count those bytes, not pages.
+  constexpr std::int64_t kCompressedLimit = 512 * 1024;
+  constexpr int kRows = 12000;
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Seq", dtInteger), Field("Text", dtString, 200)});
+  TIndexDescriptor byText = Index("ByText", {2}, true);
+  byText.SetCompression(3);
+  spec.Add(byText);
+  Create("notes", spec);
+  TDataCursor* notes = Open("notes");
+  fEngine.TransactionMemoryLimit = kCompressedLimit;
+  const auto textOf = [](int seq) {
+    const std::uint32_t scrambled = static_cast<std::uint32_t>(seq) * 2654435761u % 100000000u;
+    return "note-shared-part-" + std::to_string(100000000u + scrambled);
+  };
+  fDatabase->StartTransaction({"notes"});
+  TDataTable* table = fDatabase->FindTable("notes");
+  std::vector<std::uint8_t> record = notes->NewRecordBuffer();
+  std::int64_t mostIndexBytes = 0;
+  for (int seq = 1; seq <= kRows; ++seq) {
+    notes->InitRecord(record.data());
+    SetInt(*notes, record, 1, seq);
+    SetText(*notes, record, 2, textOf(seq));
+    notes->AppendRecord(record.data());
+    mostIndexBytes = std::max(mostIndexBytes, table->IndexFile().CachedBytes());
+    ASSERT_LE(table->DataFile().CachedBytes(), kCompressedLimit / 16 + 4096) << seq;
+  }
+  // Unpacked, the leaves would take about five times the limit.
+  EXPECT_GT(fDatabase->Journal().SpilledBytes(), 0);
+  EXPECT_LE(mostIndexBytes, kCompressedLimit + kCompressedLimit / 2);
+  fDatabase->Commit(false, true);
+  // Every key is there once, in order, and each finds its record.
+  notes->SetIndexName("ByText");
+  notes->SetToBegin();
+  std::vector<std::string> texts;
+  while (notes->GetNextRecord(record.data()) == 0) {
+    texts.push_back(GetText(*notes, record.data(), 2));
+    ASSERT_EQ(texts.back(), textOf(GetInt(*notes, record.data(), 1)));
+  }
+  EXPECT_EQ(texts.size(), static_cast<std::size_t>(kRows));
+  EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end()));
+  EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end());
+  fEngine.FreeAllSessions();
+  fSession = fEngine.CreateSession();
+  fDatabase = fSession->OpenDataDirectory("db", Folder(), false, false);
+  TDataCursor check(fDatabase);
+  check.SetTableName("notes");
+  check.Exclusive = true;
+  std::string log;
+  check.OnLog = [&](const std::string& line) { log += line + "\n"; };
+  EXPECT_TRUE(check.RepairTable(true, false, false)) << log;
+}

@@ -602,9 +602,9 @@ TEST_F(BufferedFileTest, InASpillingTransactionBuffersUsedAgainOutliveManyUsedOn
 // transaction), a spill hold of the table, the transaction itself.
 TEST_F(BufferedFileTest, TheSpillBoundFollowsTheLimitTheHoldsAndTheTransaction) {
   // A data file may hold a sixteenth of the limit: 100 buffers of 32 bytes
-  // (48 bytes and 160 of overhead each, as the cache counts them).
+  // (the image and the overhead each, as the cache counts them).
   constexpr std::int32_t kBound = 100;
-  constexpr std::int64_t kLimit = std::int64_t(kBound) * 16 * (kRecord * 3 / 2 + 160);
+  constexpr std::int64_t kLimit = std::int64_t(kBound) * 16 * (kRecord + TBufferedFile::kBufferOverhead);
   TMemoryCollector collector(kLimit);
   file.SetCollector(&collector);
   table.fInTransaction = true;
