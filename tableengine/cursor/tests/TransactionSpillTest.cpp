@@ -387,3 +387,65 @@ TEST_F(TransactionSpillTest, ACompressedIndexWhoseLeavesUnpackBeyondAPageKeepsIt
   check.OnLog = [&](const std::string& line) { log += line + "\n"; };
   EXPECT_TRUE(check.RepairTable(true, false, false)) << log;
 }
+
+TEST_F(TransactionSpillTest, TheSpillFileGivesBackTheNewestImageOfEveryUnitWhateverItsSizeAndPlace) {
+  TDataJournal& journal = fDatabase->Journal();
+  struct TCase {
+    const char* name;
+    std::int64_t unit;
+    std::int64_t first;  // offset of unit 0
+    // Each spill call: its first unit and its count of consecutive units.
+    std::vector<std::pair<std::int64_t, std::int64_t>> spills;
+    std::int64_t secondUnit = 0;  // units of another size spilled after them (0: none)
+  };
+  const TCase cases[] = {
+      {"pages", 4096, 0x6200, {{1, 3}, {7, 1}, {5, 1}, {100, 2}, {2, 1}, {7, 1}, {3, 4}, {0, 1}}},
+      {"records", 170, 1280, {{1, 3}, {7, 1}, {5, 1}, {100, 2}, {2, 1}, {7, 1}, {3, 4}, {0, 1}}},
+      {"pages, one far into the file", 4096, 0x6200, {{1, 3}, {1000000, 1}, {5, 2}, {1, 1}, {1000000, 1}}},
+      {"pages, then blocks of half the size", 4096, 0, {{1, 3}, {6, 1}, {2, 1}}, 2048},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEngineFile file;
+    std::map<std::int64_t, std::vector<std::uint8_t>> newest;  // by offset
+    std::uint8_t stamp = 0;
+    const auto spill = [&](std::int64_t unit, std::int64_t offset, std::int64_t count) {
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(unit * count));
+      for (std::int64_t k = 0; k < count; ++k) {
+        std::fill_n(bytes.begin() + k * unit, unit, ++stamp);
+        newest[offset + k * unit].assign(bytes.begin() + k * unit, bytes.begin() + (k + 1) * unit);
+      }
+      journal.Spill(file, offset, bytes.data(), unit * count, unit);
+    };
+    for (const auto& [number, count] : c.spills) spill(c.unit, c.first + number * c.unit, count);
+    if (c.secondUnit > 0) spill(c.secondUnit, c.first + 20 * c.unit, 3);
+    const auto expectNewest = [&](const std::string& when) {
+      std::vector<std::uint8_t> read;
+      for (const auto& [offset, image] : newest) {
+        read.assign(image.size(), 0);
+        ASSERT_TRUE(journal.ReadSpilled(file, offset, read.data(), static_cast<std::int64_t>(read.size())))
+            << when << ", offset " << offset;
+        EXPECT_EQ(read, image) << when << ", offset " << offset;
+      }
+      // Units never spilled, and offsets between units, are not found.
+      read.assign(static_cast<std::size_t>(c.unit), 0);
+      for (const std::int64_t offset : {c.first + 4 * c.unit + 1, c.first + 50 * c.unit, c.first + 102 * c.unit,
+                                        c.first + 2000000 * c.unit, c.first - c.unit})
+        if (newest.count(offset) == 0)
+          EXPECT_FALSE(journal.ReadSpilled(file, offset, read.data(), c.unit)) << when << ", offset " << offset;
+    };
+    expectNewest("spilled");
+    // A unit of work that takes the units and is dropped gives them back.
+    journal.Begin();
+    journal.TakeSpilled(file);
+    EXPECT_FALSE(journal.HasSpilled(file));
+    journal.Abandon();
+    EXPECT_TRUE(journal.HasSpilled(file));
+    expectNewest("given back");
+    spill(c.unit, c.first + 2 * c.unit, 2);
+    expectNewest("given back and spilled again");
+    journal.DropSpilled(file);
+    EXPECT_FALSE(journal.HasSpilled(file));
+  }
+  EXPECT_EQ(journal.SpilledBytes(), 0);
+}
