@@ -172,6 +172,7 @@ void TBufferedFile::LearnSpillState() const {
   if (limit != fBoundLimit) {
     fBoundShare = SpillShare(limit);
     fBoundLimit = limit;
+    fBoundBytes = -1;
   }
   fSpill = collector;
 }
@@ -184,8 +185,15 @@ std::int64_t TBufferedFile::BufferMemory() const {
 
 std::int32_t TBufferedFile::SpillBound() const {
   if (!SpillCollector()) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(fBoundShare / BufferMemory(), 1, std::numeric_limits<std::int32_t>::max()));
+  // Worked out again only after the cache's buffers or bytes changed: the
+  // fetches between (hits) keep it.
+  if (fCachedBytes != fBoundBytes || fBuffers.Size() != fBoundCount) {
+    fBound = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(fBoundShare / BufferMemory(), 1, std::numeric_limits<std::int32_t>::max()));
+    fBoundBytes = fCachedBytes;
+    fBoundCount = fBuffers.Size();
+  }
+  return fBound;
 }
 
 void TBufferedFile::DropToBound(std::int32_t bound) {

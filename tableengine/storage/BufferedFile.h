@@ -218,9 +218,14 @@ private:
   // least): never 0 while a cached buffer is dirty.
   std::int64_t fDirtyMarks = 0;
   std::int64_t fCachedBytes = 0;  // CachedBytes()
-  // This file's share of the limit fBoundLimit (SpillShare).
+  // This file's share of the limit fBoundLimit (SpillShare), and the
+  // SpillBound() it gives for the cache's bytes and buffers fBoundBytes and
+  // fBoundCount.
   mutable std::int64_t fBoundLimit = -1;
   mutable std::int64_t fBoundShare = 0;
+  mutable std::int64_t fBoundBytes = -1;
+  mutable std::size_t fBoundCount = 0;
+  mutable std::int32_t fBound = 1;
   // The limit of the collector fLimitOf, as it answered while the spill
   // inputs were at fLimitGeneration (SpillInputs.h).
   mutable const TFileWriteCollector* fLimitOf = nullptr;
