@@ -400,8 +400,9 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
   // it; one that held more before the transaction hands the others to the
   // collector once a batch of an eighth of the bound came, so that the walk
   // that finds them is made once per batch. A cache without changed units
-  // (every file only read) skips the bound.
-  if (fDirtyMarks > 0) {
+  // (every file only read), or whose bytes are within its share (so its
+  // buffers within the bound), skips the bound.
+  if (fDirtyMarks > 0 && SpillCollector() && fCachedBytes > fBoundShare) {
     const std::int32_t bound = SpillBound();
     if (static_cast<std::int32_t>(fBuffers.Size()) > bound && fDirtyMarks >= bound)
       SpillBuffers(bound - std::max<std::int32_t>(1, bound / 8));

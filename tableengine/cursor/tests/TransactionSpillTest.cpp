@@ -105,19 +105,22 @@ protected:
       }
     }
   }
-  // The table verifies, with every index, from the files alone.
-  void ExpectVerifies(const std::string& what) {
+  // The table verifies, with every index, from the files alone, opened
+  // anew in a new session.
+  void ExpectTableVerifies(const std::string& table, const std::string& what) {
     fEngine.FreeAllSessions();
     fSession = fEngine.CreateSession();
     fDatabase = fSession->OpenDataDirectory("db", Folder(), false, false);
-    {
-      TDataCursor check(fDatabase);
-      check.SetTableName("members");
-      check.Exclusive = true;
-      std::string log;
-      check.OnLog = [&](const std::string& line) { log += line + "\n"; };
-      EXPECT_TRUE(check.RepairTable(true, false, false)) << what << "\n" << log;
-    }
+    TDataCursor check(fDatabase);
+    check.SetTableName(table);
+    check.Exclusive = true;
+    std::string log;
+    check.OnLog = [&](const std::string& line) { log += line + "\n"; };
+    EXPECT_TRUE(check.RepairTable(true, false, false)) << what << "\n" << log;
+  }
+  // The members table verifies, and holds the expected records.
+  void ExpectVerifies(const std::string& what) {
+    ExpectTableVerifies("members", what);
     fCursor = Open("members");
     ExpectRecords(what + ", reopened");
   }
@@ -377,15 +380,7 @@ TEST_F(TransactionSpillTest, ACompressedIndexWhoseLeavesUnpackBeyondAPageKeepsIt
   EXPECT_EQ(texts.size(), static_cast<std::size_t>(kRows));
   EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end()));
   EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end());
-  fEngine.FreeAllSessions();
-  fSession = fEngine.CreateSession();
-  fDatabase = fSession->OpenDataDirectory("db", Folder(), false, false);
-  TDataCursor check(fDatabase);
-  check.SetTableName("notes");
-  check.Exclusive = true;
-  std::string log;
-  check.OnLog = [&](const std::string& line) { log += line + "\n"; };
-  EXPECT_TRUE(check.RepairTable(true, false, false)) << log;
+  ExpectTableVerifies("notes", "committed");
 }
 
 TEST_F(TransactionSpillTest, TheSpillFileGivesBackTheNewestImageOfEveryUnitWhateverItsSizeAndPlace) {
