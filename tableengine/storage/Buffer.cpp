@@ -24,6 +24,7 @@ void TBuffer::Reserve(std::uint32_t room) {
   if (fSize > 0) std::memcpy(heap.get(), fBytes, fSize);
   fHeap = std::move(heap);
   fBytes = fHeap.get();
+  if (fCached) fOwner->NoteBufferRoom(std::int64_t(room) - fCapacity);
   fCapacity = room;
 }
 

@@ -93,6 +93,7 @@ private:
   TBufferedFile* fOwner;
   bool fDirty = false;
   bool fProtected = false;  // in the protected part of the cache's list
+  bool fCached = false;     // in its owner's cache: its room counts in the cache's bytes
   std::uint16_t fPinCount = 0;
   std::int32_t fNumber = 0;
   std::uint8_t* fBytes = nullptr;  // the image: in the object's own room or in fHeap

@@ -176,7 +176,6 @@ TFileWriteCollector* TBufferedFile::SpillCollector() const {
 
 void TBufferedFile::LearnSpillState() const {
   fSpill = nullptr;
-  fSpillBound = std::numeric_limits<std::int32_t>::max();
   fSpillKnown = fFetching > 0;
   TFileWriteCollector* collector = Collector();
   if (!collector || !fTable->InTransaction() || fTable->SpillHeld()) return;
@@ -190,35 +189,49 @@ void TBufferedFile::LearnSpillState() const {
   const std::int64_t limit = fLimit;
   const std::int32_t unit = PhysicalBufferSize();
   if (limit <= 0 || unit <= 0) return;
-  // Worked out again only when the limit or the unit size changed.
-  if (limit != fBoundLimit || unit != fBoundUnit) {
-    fBoundMemory = BufferMemory();
-    fBound = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(SpillShare(limit) / fBoundMemory, 1, std::numeric_limits<std::int32_t>::max()));
+  if (limit != fBoundLimit) {
+    fBoundShare = SpillShare(limit);
     fBoundLimit = limit;
-    fBoundUnit = unit;
+    fBoundBytes = -1;
   }
   fSpill = collector;
-  fSpillBound = fBound;
 }
 
 std::int64_t TBufferedFile::BufferMemory() const {
-  // The unit's image, the object with its working copy, and its place in
-  // the map and the list.
-  constexpr std::int64_t kOverhead = 160;
-  return PhysicalBufferSize() * 3 / 2 + kOverhead;
+  const auto count = static_cast<std::int64_t>(fBuffers.Size());
+  if (count == 0 || fCachedBytes <= 0) return kBufferOverhead + std::max<std::int32_t>(0, UsableBufferSize());
+  return std::max<std::int64_t>(1, fCachedBytes / count);
 }
 
 std::int32_t TBufferedFile::SpillBound() const {
-  SpillCollector();
-  return fSpillBound;
+  if (!SpillCollector()) return std::numeric_limits<std::int32_t>::max();
+  // Worked out again only after the cache's buffers or bytes changed: the
+  // fetches between (hits) keep it.
+  if (fCachedBytes != fBoundBytes || fBuffers.Size() != fBoundCount) {
+    fBound = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(fBoundShare / BufferMemory(), 1, std::numeric_limits<std::int32_t>::max()));
+    fBoundBytes = fCachedBytes;
+    fBoundCount = fBuffers.Size();
+  }
+  return fBound;
+}
+
+void TBufferedFile::DropToBound(std::int32_t bound) {
+  const std::int64_t kept =
+      std::int64_t(MaxBufferCount()) * (kBufferOverhead + std::max<std::int32_t>(0, UsableBufferSize()));
+  const std::int64_t least = std::max<std::int64_t>(bound, kept / BufferMemory());
+  while (static_cast<std::int64_t>(fBuffers.Size()) >= least) {
+    TBuffer* spare = FindReusable();
+    if (!spare) return;
+    Remove(spare);
+  }
 }
 
 std::int64_t TBufferedFile::SpillShare(std::int64_t limit) const { return limit; }
 
 bool TBufferedFile::SpillGrowthSpent(std::int32_t growth) const {
   const TFileWriteCollector* collector = SpillCollector();
-  return collector && collector->CacheGrowth() + std::int64_t(growth) * fBoundMemory > fBoundLimit;
+  return collector && collector->CacheGrowth() + std::int64_t(growth) * BufferMemory() > fBoundLimit;
 }
 
 bool TBufferedFile::SpillInsteadOfGrowing(std::int32_t growth) {
@@ -353,12 +366,15 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
     if (!victim && SpillInsteadOfGrowing(growth)) victim = FindReusable();
     if (victim) {
       buffer = Remove(victim);
-    } else {
+      if (count > bound) DropToBound(bound);
+    } else if (count >= fCapacity) {
       // Inside a transaction dirty buffers stay until commit or spill
       // (outside one those of a journaled shared table until its flush).
+      // Below its capacity, with every buffer in use, a cache at its spill
+      // bound takes one more without growing.
       fCapacity += growth;
       if (TFileWriteCollector* collector = SpillCollector()) {
-        const std::int64_t bytes = std::int64_t(growth) * fBoundMemory;
+        const std::int64_t bytes = std::int64_t(growth) * BufferMemory();
         collector->AddCacheGrowth(bytes);
         fGrownBytes += bytes;
       }
@@ -376,6 +392,8 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
 TBuffer* TBufferedFile::Install(std::unique_ptr<TBuffer> buffer, bool cold) {
   TBuffer* installed = fBuffers.Insert(std::move(buffer));
   if (!installed) RaiseCorrupt();  // that unit is cached already
+  installed->fCached = true;
+  fCachedBytes += kBufferOverhead + installed->fCapacity;
   // A transaction that spills puts a new page of a file whose units are
   // visited again (an index) on probation; elsewhere the list is a plain
   // least-recently-used one.
@@ -396,6 +414,8 @@ std::unique_ptr<TBuffer> TBufferedFile::Remove(TBuffer* buffer) {
     if (taken) fBuffers.Insert(std::move(taken));
     RaiseCorrupt();
   }
+  taken->fCached = false;
+  fCachedBytes -= kBufferOverhead + taken->fCapacity;
   return taken;
 }
 
@@ -422,8 +442,9 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
   // it; one that held more before the transaction hands the others to the
   // collector once a batch of an eighth of the bound came, so that the walk
   // that finds them is made once per batch. A cache without changed units
-  // (every file only read) skips the bound.
-  if (fDirtyMarks > 0) {
+  // (every file only read), or whose bytes are within its share (so its
+  // buffers within the bound), skips the bound.
+  if (fDirtyMarks > 0 && SpillCollector() && fCachedBytes > fBoundShare) {
     const std::int32_t bound = SpillBound();
     if (static_cast<std::int32_t>(fBuffers.Size()) > bound && fDirtyMarks >= bound)
       SpillBuffers(bound - std::max<std::int32_t>(1, bound / 8));
@@ -602,6 +623,7 @@ void TBufferedFile::ClearBuffers() {
   fHead = fTail = fProbation = nullptr;
   fProtectedCount = 0;
   fBuffers.Clear();
+  fCachedBytes = 0;
   fDirtyMarks = 0;
   if (TFileWriteCollector* collector = Collector()) collector->DropSpilled(*this);
 }

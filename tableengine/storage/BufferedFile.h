@@ -121,6 +121,13 @@ public:
   const TBufferStatistics& Statistics() const { return fStatistics; }
   // A buffer of the cache became dirty (the spill walks only after one did).
   void NoteDirty() { ++fDirtyMarks; }
+  // The image of a cached buffer took that many more bytes of room.
+  void NoteBufferRoom(std::int64_t bytes) { fCachedBytes += bytes; }
+  // Memory the cached buffers take: each image's room and kBufferOverhead.
+  std::int64_t CachedBytes() const { return fCachedBytes; }
+  // Memory of a cached buffer besides its image: the object, its place in
+  // the map and the list, the allocator's headers.
+  static constexpr std::int64_t kBufferOverhead = 160;
   std::int32_t BufferCount() const { return static_cast<std::int32_t>(fBuffers.Size()); }
   std::int32_t Capacity() const { return fCapacity; }
   std::int32_t ReadAheadBase() const { return fReadAheadDefault; }
@@ -144,8 +151,8 @@ private:
   // have grown by its limit; none outside a transaction or while the table
   // holds its spills.
   TFileWriteCollector* SpillCollector() const;
-  // Works out SpillCollector() and SpillBound() from the transaction, the
-  // table's spill holds, the collector's limit and the unit size.
+  // Works out SpillCollector() and this file's share of the collector's
+  // limit from the transaction, the table's spill holds and the limit.
   void LearnSpillState() const;
   // Makes room for growth more buffers by spilling instead, when the
   // transaction's caches have grown by the collector's limit; true when a
@@ -159,11 +166,20 @@ private:
   // the cached buffers go to the collector first (they stay cached, clean).
   // None outside a transaction's spilling or when every buffer is in use.
   TBuffer* SpillColdEnd(std::int32_t cached);
-  // The buffers one file's cache may hold in a transaction before it spills
-  // (its share of the limit); no bound outside a transaction.
+  // The buffers one file's cache may hold in a transaction before it spills:
+  // as many as its share of the limit holds at the cache's bytes a buffer
+  // (images differ: a compressed index leaf unpacks to more than a page);
+  // no bound outside a transaction.
   std::int32_t SpillBound() const;
-  // Memory one cached buffer takes, for the transaction's limit.
+  // Memory a cached buffer takes on average (for an empty cache, one with
+  // an image of a unit's usable size).
   std::int64_t BufferMemory() const;
+  // Gives up clean buffers not in use while the cache holds bound or more,
+  // so that one more stays within it: images grown in place may have put a
+  // transaction's cache above its spill bound. A cache keeps the memory it
+  // may hold outside a transaction, though: MaxBufferCount() buffers of a
+  // unit's usable size.
+  void DropToBound(std::int32_t bound);
   // Hands the dirty, unpinned buffers but the keep most recently used to
   // the collector, which keeps them instead of the cache (they are clean
   // then); true when any went.
@@ -222,12 +238,15 @@ private:
   // Buffers made dirty since the last walk that counted the dirty ones (at
   // least): never 0 while a cached buffer is dirty.
   std::int64_t fDirtyMarks = 0;
-  // SpillBound() and BufferMemory() for the limit and unit size they were
-  // worked out for.
+  std::int64_t fCachedBytes = 0;  // CachedBytes()
+  // This file's share of the limit fBoundLimit (SpillShare), and the
+  // SpillBound() it gives for the cache's bytes and buffers fBoundBytes and
+  // fBoundCount.
   mutable std::int64_t fBoundLimit = -1;
-  mutable std::int32_t fBoundUnit = -1;
-  mutable std::int32_t fBound = 0;
-  mutable std::int64_t fBoundMemory = 0;
+  mutable std::int64_t fBoundShare = 0;
+  mutable std::int64_t fBoundBytes = -1;
+  mutable std::size_t fBoundCount = 0;
+  mutable std::int32_t fBound = 1;
   // The limit of the collector fLimitOf, as it answered while the spill
   // inputs were at fLimitGeneration (SpillInputs.h).
   mutable const TFileWriteCollector* fLimitOf = nullptr;
@@ -238,7 +257,6 @@ private:
   mutable int fFetching = 0;
   mutable bool fSpillKnown = false;
   mutable TFileWriteCollector* fSpill = nullptr;
-  mutable std::int32_t fSpillBound = 0;
   std::vector<std::uint8_t> fSpillImage;  // scratch of LoadSpilled: one unit
   std::unique_ptr<std::uint8_t[]> fReadBlock;  // scratch of one multi-buffer read
   std::size_t fReadBlockSize = 0;

@@ -295,18 +295,18 @@ void TDataJournal::Spill(TEngineFile& file, std::int64_t offset, const void* dat
   // A unit spilled before is written over in its place, so the spill file
   // holds each unit once; the new ones go to its end, a run at a time.
   const auto* bytes = static_cast<const std::uint8_t*>(data);
-  TSpilledUnits& units = fSpilled[&file];
+  TFileSpill& spill = fSpilled[&file];
   std::int64_t runStart = -1;
   const auto appendRun = [&](std::int64_t end) {
     if (runStart < 0) return;
     WriteAt(fSpill, fSpillEnd, bytes + runStart, end - runStart);
-    units[offset + runStart] = {fSpillEnd, end - runStart, unitSize};
+    AddRun(spill, offset + runStart, {fSpillEnd, end - runStart, unitSize});
     fSpillEnd += end - runStart;
     runStart = -1;
   };
   std::int64_t k = 0;
   for (; k + unitSize <= count; k += unitSize) {
-    const std::int64_t kept = SpilledAt(units, offset + k, unitSize);
+    const std::int64_t kept = SpilledAt(spill, offset + k, unitSize);
     if (kept < 0) {
       if (runStart < 0) runStart = k;
       continue;
@@ -325,6 +325,46 @@ std::int64_t TDataJournal::SpilledAt(const TSpilledUnits& units, std::int64_t of
   const std::int64_t into = offset - run->first;
   if (kept.Unit != unitSize || into >= kept.Size || into % unitSize != 0) return -1;
   return kept.At + into;
+}
+
+std::int64_t TDataJournal::SpilledAt(const TFileSpill& spill, std::int64_t offset, std::int64_t unitSize) {
+  if (spill.PlacedUnit != unitSize || offset < 0 || offset % unitSize != spill.PlacedPhase)
+    return SpilledAt(spill.Runs, offset, unitSize);
+  const auto n = static_cast<std::uint64_t>(offset / unitSize);
+  return n < spill.Places.size() ? spill.Places[n] : -1;
+}
+
+void TDataJournal::AddRun(TFileSpill& spill, std::int64_t offset, const TSpilled& run) {
+  // Below a page the runs alone are kept: a file of short units (records)
+  // spills long runs of many units, which a place each would outweigh.
+  constexpr std::int64_t kPlacedUnit = 1024;
+  spill.Runs[offset] = run;
+  if (spill.PlacedUnit == 0) {
+    const bool placed = run.Unit >= kPlacedUnit && offset >= 0;
+    spill.PlacedUnit = placed ? run.Unit : -1;
+    spill.PlacedPhase = placed ? offset % run.Unit : 0;
+  }
+  if (spill.PlacedUnit < 0) return;
+  // Units of another size or place, or a few far into a large file (whose
+  // places would take more memory than they are worth): the runs alone
+  // answer from now on.
+  constexpr std::size_t kPlacesPerUnit = 16;
+  const bool fits = run.Unit == spill.PlacedUnit && offset >= 0 && offset % run.Unit == spill.PlacedPhase;
+  const auto first = fits ? static_cast<std::size_t>(offset / run.Unit) : 0;
+  const auto count = fits ? static_cast<std::size_t>(run.Size / run.Unit) : 0;
+  if (!fits || first + count > 4096 + kPlacesPerUnit * (spill.PlacedCount + count)) {
+    spill.PlacedUnit = -1;
+    spill.Places = {};
+    return;
+  }
+  spill.PlacedCount += count;
+  if (spill.Places.size() < first + count) {
+    // Grown by half at least, so that the places of a growing file are
+    // copied a few times only.
+    spill.Places.reserve(std::max(first + count, spill.Places.size() + spill.Places.size() / 2));
+    spill.Places.resize(first + count, -1);
+  }
+  for (std::size_t k = 0; k < count; ++k) spill.Places[first + k] = run.At + static_cast<std::int64_t>(k) * run.Unit;
 }
 
 void TDataJournal::OpenSpill() {
@@ -364,9 +404,9 @@ void TDataJournal::ReadSpill(std::int64_t at, void* target, std::int64_t count) 
 }
 
 bool TDataJournal::ReadSpilled(TEngineFile& file, std::int64_t offset, void* target, std::int64_t count) {
-  const auto units = fSpilled.find(&file);
-  if (units == fSpilled.end()) return false;
-  const std::int64_t at = SpilledAt(units->second, offset, count);
+  const auto spill = fSpilled.find(&file);
+  if (spill == fSpilled.end()) return false;
+  const std::int64_t at = SpilledAt(spill->second, offset, count);
   if (at < 0) return false;
   ReadSpill(at, target, count);
   return true;
@@ -374,14 +414,14 @@ bool TDataJournal::ReadSpilled(TEngineFile& file, std::int64_t offset, void* tar
 
 bool TDataJournal::HasSpilled(const TEngineFile& file) const {
   const auto units = fSpilled.find(&file);
-  return units != fSpilled.end() && !units->second.empty();
+  return units != fSpilled.end() && !units->second.Runs.empty();
 }
 
 void TDataJournal::TakeSpilled(TEngineFile& file) {
   const auto units = fSpilled.find(&file);
   if (units == fSpilled.end()) return;
   TSpilledUnits taken;
-  taken.swap(units->second);
+  taken.swap(units->second.Runs);
   fSpilled.erase(units);
   if (!Collecting()) {
     // No unit to join: the units go to the file as its other writes do.
@@ -415,7 +455,7 @@ void TDataJournal::DropSpilled(const TEngineFile& file) {
 
 void TDataJournal::RestoreSpilled(const std::vector<TWrite>& writes) {
   for (const TWrite& write : writes)
-    for (const auto& [offset, unit] : write.Taken) fSpilled[write.File][offset] = unit;
+    for (const auto& [offset, unit] : write.Taken) AddRun(fSpilled[write.File], offset, unit);
   ReleaseSpill();
 }
 

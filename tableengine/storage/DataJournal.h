@@ -118,6 +118,16 @@ private:
     std::int64_t Unit;
   };
   using TSpilledUnits = std::map<std::int64_t, TSpilled>;  // by file offset
+  // The spilled units of one file. Units of a page or more (index pages,
+  // BLOB blocks: visited at random, and few for their bytes) are also found
+  // by their number, without a walk down the runs.
+  struct TFileSpill {
+    TSpilledUnits Runs;
+    std::vector<std::int64_t> Places;  // spill-file offset by offset / PlacedUnit; -1: none
+    std::int64_t PlacedUnit = 0;       // 0: not yet known, -1: Places unused
+    std::int64_t PlacedPhase = 0;      // offset % PlacedUnit of every unit placed
+    std::size_t PlacedCount = 0;       // units in Places
+  };
   struct TWrite {
     TEngineFile* File;      // the table's own file object, open for the unit
     std::uint32_t Name;     // its plain name in the folder: the number of its TFileName
@@ -146,6 +156,9 @@ private:
   };
   // Where the spill file holds the unit of unitSize at offset, or -1.
   static std::int64_t SpilledAt(const TSpilledUnits& units, std::int64_t offset, std::int64_t unitSize);
+  static std::int64_t SpilledAt(const TFileSpill& spill, std::int64_t offset, std::int64_t unitSize);
+  // Records a run of the file's units kept in the spill file.
+  static void AddRun(TFileSpill& spill, std::int64_t offset, const TSpilled& run);
 
   // The number of the file's plain name in fNames.
   std::uint32_t NameOf(const TEngineFile& file);
@@ -218,7 +231,7 @@ private:
   bool fMarked = false;
   TEngineFile fSpill;
   std::int64_t fSpillEnd = 0;
-  std::map<const TEngineFile*, TSpilledUnits> fSpilled;
+  std::map<const TEngineFile*, TFileSpill> fSpilled;
   std::unique_ptr<char[]> fBlock;  // see Block()
 };
 

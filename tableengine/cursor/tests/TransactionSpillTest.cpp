@@ -105,19 +105,22 @@ protected:
       }
     }
   }
-  // The table verifies, with every index, from the files alone.
-  void ExpectVerifies(const std::string& what) {
+  // The table verifies, with every index, from the files alone, opened
+  // anew in a new session.
+  void ExpectTableVerifies(const std::string& table, const std::string& what) {
     fEngine.FreeAllSessions();
     fSession = fEngine.CreateSession();
     fDatabase = fSession->OpenDataDirectory("db", Folder(), false, false);
-    {
-      TDataCursor check(fDatabase);
-      check.SetTableName("members");
-      check.Exclusive = true;
-      std::string log;
-      check.OnLog = [&](const std::string& line) { log += line + "\n"; };
-      EXPECT_TRUE(check.RepairTable(true, false, false)) << what << "\n" << log;
-    }
+    TDataCursor check(fDatabase);
+    check.SetTableName(table);
+    check.Exclusive = true;
+    std::string log;
+    check.OnLog = [&](const std::string& line) { log += line + "\n"; };
+    EXPECT_TRUE(check.RepairTable(true, false, false)) << what << "\n" << log;
+  }
+  // The members table verifies, and holds the expected records.
+  void ExpectVerifies(const std::string& what) {
+    ExpectTableVerifies("members", what);
     fCursor = Open("members");
     ExpectRecords(what + ", reopened");
   }
@@ -330,4 +333,114 @@ TEST_F(TransactionSpillTest, AChangeWhoseSpillWriteFailedLeavesNothingAndTheOthe
     }
   }
   ExpectVerifies("after the failed changes");
+}
+
+TEST_F(TransactionSpillTest, ACompressedIndexWhoseLeavesUnpackBeyondAPageKeepsItsCacheWithinTheLimit) {
+  // Keys of 200 bytes that share all but a few: a compressed leaf holds some
+  // hundreds of them in its page and unpacks each to the whole key, so its
+  // image in memory is many pages. The caches count those bytes, not pages.
+  constexpr std::int64_t kCompressedLimit = 512 * 1024;
+  constexpr int kRows = 12000;
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Seq", dtInteger), Field("Text", dtString, 200)});
+  TIndexDescriptor byText = Index("ByText", {2}, true);
+  byText.SetCompression(3);
+  spec.Add(byText);
+  Create("notes", spec);
+  TDataCursor* notes = Open("notes");
+  fEngine.TransactionMemoryLimit = kCompressedLimit;
+  const auto textOf = [](int seq) {
+    const std::uint32_t scrambled = static_cast<std::uint32_t>(seq) * 2654435761u % 100000000u;
+    return "note-shared-part-" + std::to_string(100000000u + scrambled);
+  };
+  fDatabase->StartTransaction({"notes"});
+  TDataTable* table = fDatabase->FindTable("notes");
+  std::vector<std::uint8_t> record = notes->NewRecordBuffer();
+  std::int64_t mostIndexBytes = 0;
+  for (int seq = 1; seq <= kRows; ++seq) {
+    notes->InitRecord(record.data());
+    SetInt(*notes, record, 1, seq);
+    SetText(*notes, record, 2, textOf(seq));
+    notes->AppendRecord(record.data());
+    mostIndexBytes = std::max(mostIndexBytes, table->IndexFile().CachedBytes());
+    ASSERT_LE(table->DataFile().CachedBytes(), kCompressedLimit / 16 + 4096) << seq;
+  }
+  // Unpacked, the leaves would take about five times the limit.
+  EXPECT_GT(fDatabase->Journal().SpilledBytes(), 0);
+  EXPECT_LE(mostIndexBytes, kCompressedLimit + kCompressedLimit / 2);
+  fDatabase->Commit(false, true);
+  // Every key is there once, in order, and each finds its record.
+  notes->SetIndexName("ByText");
+  notes->SetToBegin();
+  std::vector<std::string> texts;
+  while (notes->GetNextRecord(record.data()) == 0) {
+    texts.push_back(GetText(*notes, record.data(), 2));
+    ASSERT_EQ(texts.back(), textOf(GetInt(*notes, record.data(), 1)));
+  }
+  EXPECT_EQ(texts.size(), static_cast<std::size_t>(kRows));
+  EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end()));
+  EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end());
+  ExpectTableVerifies("notes", "committed");
+}
+
+TEST_F(TransactionSpillTest, TheSpillFileGivesBackTheNewestImageOfEveryUnitWhateverItsSizeAndPlace) {
+  TDataJournal& journal = fDatabase->Journal();
+  struct TCase {
+    const char* name;
+    std::int64_t unit;
+    std::int64_t first;  // offset of unit 0
+    // Each spill call: its first unit and its count of consecutive units.
+    std::vector<std::pair<std::int64_t, std::int64_t>> spills;
+    std::int64_t secondUnit = 0;  // units of another size spilled after them (0: none)
+  };
+  const TCase cases[] = {
+      {"pages", 4096, 0x6200, {{1, 3}, {7, 1}, {5, 1}, {100, 2}, {2, 1}, {7, 1}, {3, 4}, {0, 1}}},
+      {"records", 170, 1280, {{1, 3}, {7, 1}, {5, 1}, {100, 2}, {2, 1}, {7, 1}, {3, 4}, {0, 1}}},
+      {"pages, one far into the file", 4096, 0x6200, {{1, 3}, {1000000, 1}, {5, 2}, {1, 1}, {1000000, 1}}},
+      {"pages, then blocks of half the size", 4096, 0, {{1, 3}, {6, 1}, {2, 1}}, 2048},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEngineFile file;
+    std::map<std::int64_t, std::vector<std::uint8_t>> newest;  // by offset
+    std::uint8_t stamp = 0;
+    const auto spill = [&](std::int64_t unit, std::int64_t offset, std::int64_t count) {
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(unit * count));
+      for (std::int64_t k = 0; k < count; ++k) {
+        std::fill_n(bytes.begin() + k * unit, unit, ++stamp);
+        newest[offset + k * unit].assign(bytes.begin() + k * unit, bytes.begin() + (k + 1) * unit);
+      }
+      journal.Spill(file, offset, bytes.data(), unit * count, unit);
+    };
+    for (const auto& [number, count] : c.spills) spill(c.unit, c.first + number * c.unit, count);
+    if (c.secondUnit > 0) spill(c.secondUnit, c.first + 20 * c.unit, 3);
+    const auto expectNewest = [&](const std::string& when) {
+      std::vector<std::uint8_t> read;
+      for (const auto& [offset, image] : newest) {
+        read.assign(image.size(), 0);
+        ASSERT_TRUE(journal.ReadSpilled(file, offset, read.data(), static_cast<std::int64_t>(read.size())))
+            << when << ", offset " << offset;
+        EXPECT_EQ(read, image) << when << ", offset " << offset;
+      }
+      // Units never spilled, and offsets between units, are not found.
+      read.assign(static_cast<std::size_t>(c.unit), 0);
+      for (const std::int64_t offset : {c.first + 4 * c.unit + 1, c.first + 50 * c.unit, c.first + 102 * c.unit,
+                                        c.first + 2000000 * c.unit, c.first - c.unit})
+        if (newest.count(offset) == 0)
+          EXPECT_FALSE(journal.ReadSpilled(file, offset, read.data(), c.unit)) << when << ", offset " << offset;
+    };
+    expectNewest("spilled");
+    // A unit of work that takes the units and is dropped gives them back.
+    journal.Begin();
+    journal.TakeSpilled(file);
+    EXPECT_FALSE(journal.HasSpilled(file));
+    journal.Abandon();
+    EXPECT_TRUE(journal.HasSpilled(file));
+    expectNewest("given back");
+    spill(c.unit, c.first + 2 * c.unit, 2);
+    expectNewest("given back and spilled again");
+    journal.DropSpilled(file);
+    EXPECT_FALSE(journal.HasSpilled(file));
+  }
+  EXPECT_EQ(journal.SpilledBytes(), 0);
 }

@@ -738,14 +738,50 @@ TEST_F(BufferedFileTest, InASpillingTransactionBuffersUsedAgainOutliveManyUsedOn
   table.fInTransaction = false;
 }
 
+// A limit lowered while the cache holds more changed buffers than it allows
+// takes effect at the next fetch, a hit that changes nothing in the cache,
+// whether the cache holds four times its new share or a few buffers more.
+TEST_F(BufferedFileTest, ALimitLoweredInATransactionSpillsAtTheNextHit) {
+  constexpr std::int32_t kCount = 200;
+  for (const std::int32_t share : {50, 190}) {
+    SCOPED_TRACE("share of " + std::to_string(share));
+    TMemoryCollector collector(std::int64_t(1) << 30);
+    file.SetCollector(&collector);
+    table.fInTransaction = true;
+    for (std::int32_t n = 1; n <= kCount; ++n) {
+      TRecord* r = static_cast<TRecord*>(Get(file.LastBufferNumber() + 1));
+      r->SetRecordID(static_cast<std::uint32_t>(n));
+      file.ReleaseBuffer(r);
+    }
+    // A hit before the change, too, leaves the cache as it is.
+    file.ReleaseBuffer(Get(file.LastBufferNumber()));
+    ASSERT_EQ(file.BufferCount(), kCount);
+    ASSERT_TRUE(collector.fUnits.empty());
+    // A sixteenth of the new limit holds share of them.
+    collector.SetLimit(std::int64_t(share) * 16 * (kRecord + TBufferedFile::kBufferOverhead));
+    file.ReleaseBuffer(Get(file.LastBufferNumber()));
+    EXPECT_EQ(file.BufferCount(), kCount);
+    EXPECT_GE(collector.fUnits.size(), static_cast<std::size_t>(kCount - share));
+    const std::int32_t first = file.LastBufferNumber() - kCount + 1;
+    for (std::int32_t n = 1; n <= kCount; ++n) {
+      TRecord* r = static_cast<TRecord*>(Get(first + n - 1));
+      ASSERT_EQ(r->GetRecordID(), static_cast<std::uint32_t>(n)) << n;
+      file.ReleaseBuffer(r);
+    }
+    file.ClearBuffers();
+    table.fInTransaction = false;
+    file.SetCollector(nullptr);
+  }
+}
+
 // The spill bound of a transaction's cache is learnt anew after each change
 // of what it depends on: the collector's limit (raised and lowered within a
 // transaction), a spill hold of the table, the transaction itself.
 TEST_F(BufferedFileTest, TheSpillBoundFollowsTheLimitTheHoldsAndTheTransaction) {
   // A data file may hold a sixteenth of the limit: 100 buffers of 32 bytes
-  // (48 bytes and 160 of overhead each, as the cache counts them).
+  // (the image and the overhead each, as the cache counts them).
   constexpr std::int32_t kBound = 100;
-  constexpr std::int64_t kLimit = std::int64_t(kBound) * 16 * (kRecord * 3 / 2 + 160);
+  constexpr std::int64_t kLimit = std::int64_t(kBound) * 16 * (kRecord + TBufferedFile::kBufferOverhead);
   TMemoryCollector collector(kLimit);
   file.SetCollector(&collector);
   table.fInTransaction = true;
