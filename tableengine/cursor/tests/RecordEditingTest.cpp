@@ -486,7 +486,9 @@ TEST_F(RecordEditingTest, TheModifiedRecordIsTakenAsAReadWouldGiveIt) {
     const bool wasTaken = first->TakeModifiedRecord(taken.data());
     ASSERT_EQ(first->GetCurrentRecord(read.data(), false), 0);
     EXPECT_EQ(wasTaken, c.Taken);
-    if (wasTaken) EXPECT_EQ(taken, read);
+    if (wasTaken) {
+      EXPECT_EQ(taken, read);
+    }
     EXPECT_EQ(GetInt(*first, read.data(), 1), c.Stored);
     // Not twice, nor outside a transaction.
     EXPECT_FALSE(first->TakeModifiedRecord(taken.data()));
