@@ -284,12 +284,13 @@ void AssignFieldValue(TDataQuery& query, TDataCursor& cursor, const TUpdateField
   StoreQueryValue(cursor, field.FieldNumber, record, value, update);
 }
 
-// Stores a value of the field's own type straight from the token, as
-// AssignFieldValue stores it: a number, date or boolean of at least the
+// Stores a value of the field's own type and scale straight from the token,
+// as AssignFieldValue stores it: a number, date or boolean of at least the
 // field's size, which it takes without a conversion; false for any other.
 bool StoreTokenValue(TDataCursor& cursor, const TUpdateField& field, const TExpToken& value, std::uint8_t* record) {
-  if (value.IsNull || !value.Value || value.DataType != field.DataType || field.DataType == dtString ||
-      field.DataType == dtBlob || value.GetEvalDataType() != value.DataType ||
+  if (value.IsNull || !value.Value || value.DataType != field.DataType || value.Scale != field.Scale ||
+      field.DataType == dtString || field.DataType == dtBlob || field.DataType == dtBytes ||
+      field.DataType == dtVarBytes || value.GetEvalDataType() != value.DataType ||
       value.DataSize < static_cast<std::int32_t>(cursor.GetFieldDesc(field.FieldNumber).StoredSize()))
     return false;
   cursor.SetFieldValue(field.FieldNumber, record, value.Value);
