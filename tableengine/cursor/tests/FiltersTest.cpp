@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "tableengine/storage/ExpEngineLink.h"
+#include "tableengine/storage/FieldDescriptor.h"
+
 using namespace qvt::test;
 
 namespace {
@@ -322,6 +325,50 @@ TEST_F(FiltersTest, OwnModifiesFollowTheFieldsTheFiltersRead) {
     EXPECT_EQ(Ints(*cursor, 1), c.Shown);
     delete cursor;
   }
+}
+
+// A filter that calls a custom function may answer differently for the same
+// field values, so an own modify evaluates it again even when the fields it
+// reads are unchanged.
+TEST_F(FiltersTest, OwnModifiesEvaluateCustomFunctionsAgain) {
+  TDataEngine* engine = GetDataEngine();
+  struct TUnload {
+    TDataEngine* Engine;
+    ~TUnload() {
+      Engine->OnCustomFunction = nullptr;
+      Engine->FreeFunctions();
+      Engine->FunctionLoader = nullptr;
+      ExpFunctionDescriber() = nullptr;
+    }
+  } unload{engine};
+  engine->FunctionLoader = [](std::vector<TCustomFunctionEntry>& entries, std::size_t) {
+    entries.push_back({"Scaled", {dtInteger, 0, dtInteger, 0}});
+  };
+  engine->LoadFunctions();
+  ExpFunctionDescriber() = [](const TCustomFunctionEntry& entry, TExpFunctionInfo& info) {
+    info.DataType = entry.Definition[0];
+    info.SubType = entry.Definition[1];
+    info.Arguments.push_back({entry.Definition[2], entry.Definition[3]});
+    return true;
+  };
+  std::int32_t factor = 2;
+  engine->OnCustomFunction = [&](const TCustomFunctionCall& call, std::optional<TByteBuffer>& result) {
+    TFieldDescriptor descriptor;
+    descriptor.LoadFrom(static_cast<const std::uint8_t*>(call.Descriptors));
+    const std::int32_t value =
+        static_cast<std::int32_t>(ReadUInt32LE(call.RecordBuffer + descriptor.Offset() + 1));
+    result = TByteBuffer(4, 0);
+    WriteUInt32LE(result->data(), static_cast<std::uint32_t>(value * factor));
+  };
+  TDataCursor* cursor = MakeTable();
+  cursor->SwitchIndex(1);
+  TFilter* filter = cursor->AddFilter(nullptr, "SCALED(Number) > 10", nullptr, nullptr, false, false, true, false, true);
+  cursor->ActivateFilter(filter);
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{6, 7, 8, 9, 10}));
+  factor = 0;
+  ChangeSlot(*cursor, 7, 0, "eta");
+  EXPECT_EQ(Ints(*cursor, 1), (std::vector<std::int32_t>{6, 8, 9, 10}));
+  delete cursor;
 }
 
 // Under a key range the filters' bits hold the range's answer too: a change
