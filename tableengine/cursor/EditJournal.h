@@ -56,6 +56,10 @@ public:
   void Rollback();
   std::size_t TouchedCount() const { return fEntries.size(); }
 
+  // A header image that the journals of a thread share while the header
+  // keeps its version (EditJournal.cpp).
+  struct TSharedHeader;
+
 private:
   struct TEntry {
     TBuffer* Buffer;
@@ -75,14 +79,17 @@ private:
   };
   struct THeaderImage {
     TTableFile* File = nullptr;
-    std::array<std::uint8_t, TTableFileHeader::kSize> Bytes;
+    const std::uint8_t* Bytes = nullptr;  // Own or Shared's
+    TSharedHeader* Shared = nullptr;
     std::int32_t Units = 0;
+    std::array<std::uint8_t, TTableFileHeader::kSize> Own;
   };
 
   // Entries up to this many are looked for one by one; more are indexed.
   static constexpr std::size_t kLinearEntries = 16;
 
   void Release();
+  void KeepHeader(TTableFile& file);
   // The entry of a buffer touched before, or null.
   TEntry* Find(const TBuffer* buffer);
   TEntry* FindIndexed(const TBuffer* buffer);
