@@ -25,10 +25,16 @@ void BorrowVector(std::vector<T>& vector) {
   spare.pop_back();
 }
 
+constexpr std::size_t kMaxKeptBytes = 256 * 1024;
+
+template <class T>
+void TrimVector(std::vector<T>& vector) {
+  if (vector.capacity() * sizeof(T) > kMaxKeptBytes) std::vector<T>().swap(vector);
+}
+
 template <class T>
 void GiveBackVector(std::vector<T>& vector) {
   constexpr std::size_t kMaxSpare = 8;
-  constexpr std::size_t kMaxKeptBytes = 256 * 1024;
   if (vector.capacity() == 0) return;
   vector.clear();
   std::vector<std::vector<T>>& spare = SpareVectors<T>();
@@ -39,65 +45,34 @@ void GiveBackVector(std::vector<T>& vector) {
 
 }  // namespace
 
-// A file's header, but for its change counter, as it was at Version: what a
-// journal puts back is the header at its start, and a run of changes that
-// moves only the counters (most record changes) takes its image once.
-struct TEditJournal::TSharedHeader {
-  const TTableFile* File = nullptr;
-  std::uint64_t Version = 0;
-  std::uint32_t Users = 0;  // journals holding it: its bytes stay as they are
-  std::array<std::uint8_t, TTableFileHeader::kSize> Bytes;
-};
-
-namespace {
-
-// Enough for the data, index and BLOB file of a change and of a change
-// nested in it on another table; a journal that finds none free keeps its own.
-constexpr std::size_t kSharedHeaders = 6;
-
-std::array<TEditJournal::TSharedHeader, kSharedHeaders>& SharedHeaders() {
-  thread_local std::array<TEditJournal::TSharedHeader, kSharedHeaders> images;
-  return images;
-}
-
-}  // namespace
-
 void TEditJournal::KeepHeader(TTableFile& file) {
   THeaderImage& image = fHeaders[fHeaderCount++];
-  image.File = &file;
   image.Units = file.LastBufferNumber();
   const std::uint64_t version = file.HeaderVersion();
-  TSharedHeader* spare = nullptr;
-  for (TSharedHeader& shared : SharedHeaders()) {
-    if (shared.File == &file && shared.Version == version) {
-      ++shared.Users;
-      image.Shared = &shared;
-      image.Bytes = shared.Bytes.data();
-      return;
-    }
-    // An image of this file's older header goes before those of other files.
-    if (shared.Users == 0 && (!spare || shared.File == &file)) spare = &shared;
-  }
-  if (!spare) {
-    std::memcpy(image.Own.data(), file.HeaderImage(), image.Own.size());
-    image.Bytes = image.Own.data();
-    return;
-  }
-  spare->File = &file;
-  spare->Version = version;
-  spare->Users = 1;
-  std::memcpy(spare->Bytes.data(), file.HeaderImage(), spare->Bytes.size());
-  image.Shared = spare;
-  image.Bytes = spare->Bytes.data();
+  if (image.File == &file && image.Version == version) return;
+  image.File = &file;
+  image.Version = version;
+  std::memcpy(image.Bytes.data(), file.HeaderImage(), image.Bytes.size());
+}
+
+void TEditJournal::KeepHeaders() {
+  fHeaderCount = 0;
+  if (!fKeepImages) return;
+  KeepHeader(fTable.DataFile());
+  KeepHeader(fTable.IndexFile());
+  if (fTable.HasBlobFields() && fTable.BlobFile().IsOpen()) KeepHeader(fTable.BlobFile());
 }
 
 TEditJournal::TEditJournal(TDataTable& table, bool keepImages) : fTable(table), fKeepImages(keepImages) {
   // The part lists are borrowed when a part is first kept: most changes keep none.
   BorrowVector(fEntries);
-  if (!keepImages) return;
-  KeepHeader(table.DataFile());
-  KeepHeader(table.IndexFile());
-  if (table.HasBlobFields() && table.BlobFile().IsOpen()) KeepHeader(table.BlobFile());
+  KeepHeaders();
+}
+
+void TEditJournal::Restart() {
+  fDone = false;
+  fPinned = true;
+  KeepHeaders();
 }
 
 TEditJournal::~TEditJournal() {
@@ -213,15 +188,14 @@ void TEditJournal::Release() {
     if (entry.Image) entry.Buffer->Owner()->GiveSpareBuffer(std::move(entry.Image));
   fEntries.clear();
   fSeen = 0;
-  fIndex.Clear();
+  // Dropped rather than cleared: a journal kept for the next change would keep the table's size.
+  if (!fIndex.Empty()) fIndex = TSlotIndex();
   fParts.clear();
   fPartBytes.clear();
-  for (THeaderImage& header : fHeaders)
-    if (header.Shared) {
-      --header.Shared->Users;
-      header.Shared = nullptr;
-    }
-  fHeaderCount = 0;
+  // A journal kept for the next change keeps no more than a spare would.
+  TrimVector(fEntries);
+  TrimVector(fParts);
+  TrimVector(fPartBytes);
 }
 
 void TEditJournal::Commit() {
@@ -250,7 +224,7 @@ void TEditJournal::Rollback() {
     }
     // A unit added by the change lies past the restored end: never written.
     for (auto it = fEntries.rbegin(); it != fEntries.rend(); ++it) it->Buffer->SetDirty(!it->Appended);
-    for (const THeaderImage& header : Headers()) header.File->RestoreHeaderImage(header.Bytes);
+    for (const THeaderImage& header : Headers()) header.File->RestoreHeaderImage(header.Bytes.data());
     // Units a failed write added on disk lie past the restored end.
     for (const THeaderImage& header : Headers()) {
       try {
