@@ -26,10 +26,13 @@ void BorrowVector(std::vector<T>& vector) {
 }
 
 constexpr std::size_t kMaxKeptBytes = 256 * 1024;
+// What a journal that waits for its cursor's next change keeps of a list:
+// every cursor has one, and most changes touch a few units.
+constexpr std::size_t kMaxIdleBytes = 16 * 1024;
 
 template <class T>
 void TrimVector(std::vector<T>& vector) {
-  if (vector.capacity() * sizeof(T) > kMaxKeptBytes) std::vector<T>().swap(vector);
+  if (vector.capacity() * sizeof(T) > kMaxIdleBytes) std::vector<T>().swap(vector);
 }
 
 template <class T>
