@@ -195,7 +195,7 @@ void TEditJournal::Release() {
   if (!fIndex.Empty()) fIndex = TSlotIndex();
   fParts.clear();
   fPartBytes.clear();
-  // A journal kept for the next change keeps no more than a spare would.
+  // What stays for the next change is bounded (kMaxIdleBytes).
   TrimVector(fEntries);
   TrimVector(fParts);
   TrimVector(fPartBytes);
