@@ -737,6 +737,7 @@ private:
   friend class TWriteBracket;
   friend class TTableRepair;
   friend class TBlobPostScope;
+  friend class TJournalScope;
 
   // CreateTable of a lasting table on the disk: made under a work name,
   // then moved in place whole.
@@ -1133,6 +1134,8 @@ private:
   TExpEvalHooks fEvalHooks;    // what the cursor's expressions ask of it and the SQL layer
 
   TEditJournal* fJournal = nullptr;  // the running edit's journal, or none
+  // The journal of the last change that ran in no other, readied for the next.
+  std::unique_ptr<TEditJournal> fSpareJournal;
 
   // Open BLOB handles, oldest first.
   std::vector<TOpenBlob> fOpenBlobs;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/EditJournal.h"
@@ -117,12 +118,14 @@ private:
 };
 
 // The journal of one change: rolled back, and the restored state written
-// again, unless the change completed.
+// again, unless the change completed. A change that runs inside no other
+// change of the cursor takes the journal of the cursor's last change again.
 class TJournalScope {
 public:
-  TJournalScope(TDataTable& table, TEditJournal*& slot, bool& restorePending)
-      : fTable(table), fSlot(slot), fOuter(slot), fRestorePending(restorePending), fJournal(table, true) {
-    slot = &fJournal;
+  explicit TJournalScope(TDataCursor& cursor)
+      : fTable(*cursor.fTable), fSlot(cursor.fJournal), fOuter(cursor.fJournal),
+        fRestorePending(cursor.fRestorePending), fJournal(JournalOf(cursor)) {
+    fSlot = &fJournal;
   }
   ~TJournalScope() {
     fSlot = fOuter;
@@ -148,11 +151,24 @@ public:
   }
 
 private:
+  TEditJournal& JournalOf(TDataCursor& cursor) {
+    std::unique_ptr<TEditJournal>& spare = cursor.fSpareJournal;
+    const bool idle = !spare || (spare->Done() && spare->TouchedCount() == 0);
+    if (fOuter || !idle) return fNested.emplace(fTable, true);
+    if (spare && &spare->Table() == &fTable) {
+      spare->Restart();
+    } else {
+      spare = std::make_unique<TEditJournal>(fTable, true);
+    }
+    return *spare;
+  }
+
   TDataTable& fTable;
   TEditJournal*& fSlot;
   TEditJournal* fOuter;
   bool& fRestorePending;
-  TEditJournal fJournal;
+  std::optional<TEditJournal> fNested;  // the journal of a change inside another
+  TEditJournal& fJournal;
   bool fCommitted = false;
 };
 
@@ -371,7 +387,7 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       TRecordCopy previous;
       if (!reposition) previous.Assign(fCurrent.data(), fCurrent.size());
       const bool hadCurrent = fHasCurrent;
-      TJournalScope journal(*fTable, fJournal, fRestorePending);
+      TJournalScope journal(*this);
       TBlobPostScope blobs(*this);
       const bool fromChain = DataFile().Header().FirstDeletedRecord() != 0;
       TRecord* buffer = WriteRecordSlot(slot);
@@ -505,7 +521,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       if (!KeepRecordIDs) std::memcpy(record.data() + 5, fCurrent.data() + 5, 4);
       ComputeRecordHash(record.data(), record.data() + kOfsHash);
 
-      TJournalScope journal(*fTable, fJournal, fRestorePending);
+      TJournalScope journal(*this);
       TBlobPostScope blobs(*this);
       TRecord* buffer = WriteRecordSlot(number);
       const TRecordCopy before(buffer->Data(), StoredLength());
@@ -603,7 +619,7 @@ void TDataCursor::DeleteRecord(const std::uint8_t* callersCopy, bool) {
                          fCurrent[0] != 0 || ReadUInt32LE(callersCopy + kOfsPhysical) != number))
         RaiseError(8708);
       TRecordLockScope lock(*this, number);
-      TJournalScope journal(*fTable, fJournal, fRestorePending);
+      TJournalScope journal(*this);
       TBlobPostScope blobs(*this);
       TRecord* buffer = WriteRecordSlot(number);
       if (buffer->GetStatus() != 0) RaiseError(8708);

@@ -25,10 +25,19 @@ void BorrowVector(std::vector<T>& vector) {
   spare.pop_back();
 }
 
+constexpr std::size_t kMaxKeptBytes = 256 * 1024;
+// What a journal that waits for its cursor's next change keeps of a list:
+// every cursor has one, and most changes touch a few units.
+constexpr std::size_t kMaxIdleBytes = 16 * 1024;
+
+template <class T>
+void TrimVector(std::vector<T>& vector) {
+  if (vector.capacity() * sizeof(T) > kMaxIdleBytes) std::vector<T>().swap(vector);
+}
+
 template <class T>
 void GiveBackVector(std::vector<T>& vector) {
   constexpr std::size_t kMaxSpare = 8;
-  constexpr std::size_t kMaxKeptBytes = 256 * 1024;
   if (vector.capacity() == 0) return;
   vector.clear();
   std::vector<std::vector<T>>& spare = SpareVectors<T>();
@@ -39,19 +48,34 @@ void GiveBackVector(std::vector<T>& vector) {
 
 }  // namespace
 
+void TEditJournal::KeepHeader(TTableFile& file) {
+  THeaderImage& image = fHeaders[fHeaderCount++];
+  image.Units = file.LastBufferNumber();
+  const std::uint64_t version = file.HeaderVersion();
+  if (image.File == &file && image.Version == version) return;
+  image.File = &file;
+  image.Version = version;
+  std::memcpy(image.Bytes.data(), file.HeaderImage(), image.Bytes.size());
+}
+
+void TEditJournal::KeepHeaders() {
+  fHeaderCount = 0;
+  if (!fKeepImages) return;
+  KeepHeader(fTable.DataFile());
+  KeepHeader(fTable.IndexFile());
+  if (fTable.HasBlobFields() && fTable.BlobFile().IsOpen()) KeepHeader(fTable.BlobFile());
+}
+
 TEditJournal::TEditJournal(TDataTable& table, bool keepImages) : fTable(table), fKeepImages(keepImages) {
   // The part lists are borrowed when a part is first kept: most changes keep none.
   BorrowVector(fEntries);
-  if (!keepImages) return;
-  const auto keep = [this](TTableFile& file) {
-    THeaderImage& image = fHeaders[fHeaderCount++];
-    image.File = &file;
-    image.Units = file.LastBufferNumber();
-    std::memcpy(image.Bytes.data(), file.HeaderImage(), image.Bytes.size());
-  };
-  keep(table.DataFile());
-  keep(table.IndexFile());
-  if (table.HasBlobFields() && table.BlobFile().IsOpen()) keep(table.BlobFile());
+  KeepHeaders();
+}
+
+void TEditJournal::Restart() {
+  fDone = false;
+  fPinned = true;
+  KeepHeaders();
 }
 
 TEditJournal::~TEditJournal() {
@@ -167,9 +191,14 @@ void TEditJournal::Release() {
     if (entry.Image) entry.Buffer->Owner()->GiveSpareBuffer(std::move(entry.Image));
   fEntries.clear();
   fSeen = 0;
-  fIndex.Clear();
+  // Dropped rather than cleared: a journal kept for the next change would keep the table's size.
+  if (!fIndex.Empty()) fIndex = TSlotIndex();
   fParts.clear();
   fPartBytes.clear();
+  // What stays for the next change is bounded (kMaxIdleBytes).
+  TrimVector(fEntries);
+  TrimVector(fParts);
+  TrimVector(fPartBytes);
 }
 
 void TEditJournal::Commit() {

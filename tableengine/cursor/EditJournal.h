@@ -54,6 +54,13 @@ public:
   // Puts back every image and both headers, cuts units a failed write added
   // on disk, then unpins.
   void Rollback();
+  // Readies a committed or rolled-back journal for the next change of its
+  // table. A header image of the last change still serves where the header
+  // kept its version (TTableFileHeader::Version): a run of changes that
+  // move only the change counters takes the images once.
+  void Restart();
+  bool Done() const { return fDone; }
+  TDataTable& Table() const { return fTable; }
   std::size_t TouchedCount() const { return fEntries.size(); }
 
 private:
@@ -75,14 +82,17 @@ private:
   };
   struct THeaderImage {
     TTableFile* File = nullptr;
-    std::array<std::uint8_t, TTableFileHeader::kSize> Bytes;
+    std::uint64_t Version = 0;  // of the header the bytes are, counter aside
     std::int32_t Units = 0;
+    std::array<std::uint8_t, TTableFileHeader::kSize> Bytes;
   };
 
   // Entries up to this many are looked for one by one; more are indexed.
   static constexpr std::size_t kLinearEntries = 16;
 
   void Release();
+  void KeepHeaders();
+  void KeepHeader(TTableFile& file);
   // The entry of a buffer touched before, or null.
   TEntry* Find(const TBuffer* buffer);
   TEntry* FindIndexed(const TBuffer* buffer);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "tableengine/storage/BufferedFile.h"
 #include "tableengine/storage/TableFileHeader.h"
@@ -25,7 +26,9 @@ public:
   // The header in memory has changes not yet written.
   bool HeaderDirty() const { return fHeaderDirty; }
   // The header as it stands in memory (512 bytes).
-  const std::uint8_t* HeaderImage() const { return fTableHeader.Bytes(); }
+  const std::uint8_t* HeaderImage() const { return std::as_const(fTableHeader).Bytes(); }
+  // The header's TTableFileHeader::Version.
+  std::uint64_t HeaderVersion() const { return fTableHeader.Version(); }
   // Puts back an image taken with HeaderImage before a change that failed,
   // keeping the change counter, which only moves on; the next flush writes it.
   void RestoreHeaderImage(const std::uint8_t* image);

@@ -4,8 +4,11 @@
 
 #include "tableengine/storage/EngineTypes.h"
 
+void TTableFileHeader::SetChangeCounter(std::uint32_t value) { WriteUInt32LE(&fBytes[kOfsChangeCounter], value); }
+
 void TTableFileHeader::SetSignatureDigest(const std::uint8_t* digest) {
   std::memcpy(&fBytes[kOfsSignatureDigest], digest, kDigestSize);
+  Touched();
 }
 
 void TTableFileHeader::StartNew(const std::uint8_t* digest) {
@@ -14,5 +17,12 @@ void TTableFileHeader::StartNew(const std::uint8_t* digest) {
   SetSignatureDigest(digest);
 }
 
-void TTableFileHeader::SetUInt16At(std::size_t offset, std::uint16_t value) { WriteUInt16LE(&fBytes[offset], value); }
-void TTableFileHeader::SetUInt32At(std::size_t offset, std::uint32_t value) { WriteUInt32LE(&fBytes[offset], value); }
+void TTableFileHeader::SetUInt16At(std::size_t offset, std::uint16_t value) {
+  WriteUInt16LE(&fBytes[offset], value);
+  Touched();
+}
+
+void TTableFileHeader::SetUInt32At(std::size_t offset, std::uint32_t value) {
+  WriteUInt32LE(&fBytes[offset], value);
+  Touched();
+}
