@@ -415,7 +415,12 @@ void TDataCursor::SplitPage(const TIndexInfo& index, TTreePath& path, int level,
   added->SetPageType(type);
   page->SetPageType(type);
   const int n = page->GetKeyCount();
-  MoveEntries(*page, n - n / 2 + 1, n / 2, *added, 0);
+  // A page that overflowed by a key at the right edge of its level gives up
+  // only that key: keys appended in ascending order fill every page instead
+  // of leaving each half full. Any other split halves the page.
+  const bool rightEdge = path.Position(level) == n && page->GetNextPage() == 0;
+  const int moved = rightEdge ? 1 : n / 2;
+  MoveEntries(*page, n - moved + 1, moved, *added, 0);
   const auto pageNumber = static_cast<std::uint32_t>(page->BufferNumber());
   added->SetPreviousPage(pageNumber);
   added->SetNextPage(page->GetNextPage());

@@ -173,7 +173,8 @@ TEST_F(IndexTreeTest, AFullLeafSplitsIntoFourAndThree) {
     AppendInt(*cursor, i, &name);
   }
   EXPECT_TRUE(RootChildCounts(*cursor, 1).empty());
-  const std::string seventh = "n6";
+  // Between the first keys: a key at the right edge splits the page otherwise.
+  const std::string seventh = "n25";
   AppendInt(*cursor, 6, &seventh);
   EXPECT_EQ(RootChildCounts(*cursor, 1), (std::vector<std::uint32_t>{4, 3}));
   // A key below every other updates the first key of the leftmost path.
@@ -760,4 +761,64 @@ TEST_F(IndexTreeTest, AChangeRefusedAfterItsKeyLeftAThinnedTreeLeavesEveryTreeAs
   EXPECT_TRUE(cursor->VerifyIndex(1));
   EXPECT_TRUE(cursor->VerifyIndex(2));
   delete cursor;
+}
+
+// Ascending appends split leaves and interior pages at the right edge of
+// their levels, keeping all but the new key in the page: a transaction of
+// them rolled back, and appends refused by a later unique index after the
+// earlier indexes took their keys at the right edge, leave every tree byte
+// for byte as it was, for each key compression.
+TEST_F(IndexTreeTest, SplitsAtTheRightEdgeAreUndoneByteForByte) {
+  for (const std::uint8_t compression : {TPage::kcNone, TPage::kcFull, TPage::kcDuplicate, TPage::kcTrailing}) {
+    SCOPED_TRACE(std::to_string(compression));
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 60)});
+    spec.Values.IndexPageSize = 1024;
+    TIndexDescriptor byNumber = Index("ByNumber", {1});
+    byNumber.SetCompression(compression);
+    TIndexDescriptor byText = Index("ByText", {2});
+    byText.SetCompression(compression);
+    spec.Add(byNumber);
+    spec.Add(byText);
+    spec.Add(Index("ByName", {2}, true));
+    const std::string table = "edge" + std::to_string(compression);
+    Create(table, spec);
+    TDataCursor* cursor = Open(table);
+    int next = 0;
+    const auto append = [&] {
+      const std::string name = Named("n", 100000 + next);
+      AppendInt(*cursor, next++, &name);
+    };
+    const auto images = [&] {
+      std::vector<std::vector<std::vector<std::uint8_t>>> trees;
+      for (int slot = 0; slot <= 3; ++slot) trees.push_back(TreeImage(*cursor, slot));
+      return trees;
+    };
+    // Interior pages of an image: their type follows the page number.
+    const auto interior = [](const std::vector<std::vector<std::uint8_t>>& image) {
+      return std::count_if(image.begin() + 1, image.end(),
+                           [](const std::vector<std::uint8_t>& page) { return page[4] == TPage::ptInner || page[4] == TPage::ptRoot; });
+    };
+    for (int i = 0; i < 300; ++i) append();
+    const auto before = images();
+    fDatabase->StartTransaction({});
+    for (int i = 0; i < 600; ++i) append();
+    EXPECT_GT(interior(TreeImage(*cursor, 3)), interior(before[3])) << "interior pages split";
+    EXPECT_FALSE(TreeImage(*cursor, 2) == before[2]);
+    fDatabase->Rollback();
+    next = 300;
+    ASSERT_TRUE(images() == before);
+    for (int i = 0; i < 400; ++i) {
+      append();
+      const auto kept = images();
+      // The last name again: ByNumber and ByText take their keys after
+      // every other one before ByName refuses the name.
+      const std::string taken = Named("n", 100000 + next - 1);
+      ASSERT_EQ(CodeOf([&] { AppendInt(*cursor, next, &taken); }), 9729) << i;
+      ASSERT_TRUE(images() == kept) << i;
+    }
+    EXPECT_EQ(cursor->GetTotalRecordCount(), 700);
+    for (std::uint8_t slot = 0; slot <= 3; ++slot) EXPECT_TRUE(cursor->VerifyIndex(slot)) << int(slot);
+    delete cursor;
+  }
 }
