@@ -14,6 +14,7 @@ namespace {
 constexpr int kRows = 1200;
 constexpr std::uint8_t kByNumber = 1;
 constexpr std::uint8_t kByName = 2;
+constexpr std::uint8_t kByNumberDown = 3;
 const std::int16_t kNameField[] = {2};
 
 // A cursor and another cursor on the same table, which changes the table
@@ -170,6 +171,20 @@ TStep StepInOtherIndex() {
   };
 }
 
+// The bookmark while another index of the same key length is made active
+// without moving: the bytes of the entry the cursor stands on.
+TStep BookmarkInOtherIndex() {
+  return [](TSide& side) {
+    side.Cursor->SetActiveIndex(kByNumberDown);
+    std::vector<std::uint8_t> bookmark(side.Cursor->GetBookmarkSize());
+    side.Cursor->GetBookmark(bookmark.data());
+    side.Cursor->SetActiveIndex(kByNumber);
+    std::string text = "other index bookmark";
+    for (std::uint8_t byte : bookmark) text += " " + std::to_string(byte);
+    return text;
+  };
+}
+
 TStep SwitchToNames() {
   return [](TSide& side) {
     side.Cursor->SwitchIndex(kByName);
@@ -214,13 +229,15 @@ struct TCase {
 class LocatePositionTest : public CursorTest {
 protected:
   // Number (integer) and Name (string); ByNumber over Number, ByName
-  // unique over Name. Names "n1" ... sort as text, numbers as numbers, and
+  // unique over Name, ByNumberDown over Number descending (keys as long as
+  // ByNumber's). Names "n1" ... sort as text, numbers as numbers, and
   // the records are stored last number first: the three orders differ.
   void MakeTable(const std::string& name) {
     TTableSpec spec;
     spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
     spec.Add(Index("ByNumber", {1}));
     spec.Add(Index("ByName", {2}, true));
+    spec.Add(Index("ByNumberDown", {1}, false, {true}));
     // Small pages: the records span many leaves of both indexes.
     spec.Values.IndexPageSize = 1024;
     Create(name, spec);
@@ -284,8 +301,10 @@ std::vector<TCase> Cases() {
       {"a filter", 600, {Filter("Number > 500")}, {Prior(), RecNo(), Next()}},
       {"a filter set after", 600, {}, {Filter("Number > 599"), Prior(), Next()}},
       {"another index without moving", 600, {}, {StepInOtherIndex(), Next()}},
+      {"another index without moving, a bookmark", 600, {}, {BookmarkInOtherIndex(), Next()}},
       {"another index", 600, {}, {SwitchToNames(), Next(), Prior()}},
       {"a physical record", 600, {}, {Physical(10), Next(), Prior()}},
+      {"a physical record, then a record number", 600, {}, {Physical(10), RecNo(), CurrentRecord(), Next()}},
       {"another cursor appends before", 600, {}, {OtherAppends(3), Next(), RecNo(), Prior()}},
       {"another cursor appends after", 600, {}, {OtherAppends(1000), Prior(), Next(), Next()}},
       {"another cursor deletes it", 600, {}, {OtherDeletes(600), Next(), RecNo()}},
