@@ -381,6 +381,9 @@ public:
   bool TakeModifiedRecord(std::uint8_t* buffer);
   bool SetToRecordNumber(std::int32_t number);
   std::int32_t GetRecordNumber() const;
+  // What GetRecordNumber answers on the bookmark's entry, the cursor left
+  // where it is; 0 when no entry of the active index has that key.
+  std::int32_t GetBookmarkRecordNumber(const std::uint8_t* bookmark);
   std::int32_t GetRecordCount() const;
   std::int32_t GetTotalRecordCount() const;
   std::uint32_t GetCurrentPhysicalRecord() const { return fHasCurrent ? fPhysical : 0; }
@@ -783,6 +786,14 @@ private:
   template <class TOperation>
   auto Restarting(TOperation operation) -> decltype(operation());
   void ClearPosition();
+  // Stands on record n, whose image is in the scratch and whose key in the
+  // active index is key, leaving the entry pending. False (nothing changed)
+  // where the active index does not allow that.
+  bool StandOnLocatedRecord(std::uint32_t n, const std::uint8_t* key);
+  // Sets fLeaf, fEntry and fLogical as seeking the pending key does, the
+  // rest of the position as it is; nothing without a pending entry. Inside
+  // a read bracket.
+  void FindPendingEntry();
   void MoveToFirst();
   void MoveToLast();
   bool MoveBy(std::int32_t n);
@@ -1096,6 +1107,13 @@ private:
   bool fHasCurrent = false;
   bool fBOF = true;
   bool fEOF = true;
+  // After a locate through another index the cursor stands on the record
+  // found (fPhysical, fCurrent) before its entry in the active index (fLeaf,
+  // fEntry, fLogical) is sought: fPendingKey, the record's key in the index
+  // of fPendingSlot, finds it when something needs it.
+  bool fEntryPending = false;
+  std::uint8_t fPendingSlot = 0;
+  std::vector<std::uint8_t> fPendingKey;
   TKeptPosition fKept;  // after the last reposition after an append
   TLeafMemory fLeafMemory;  // of the last key-range walk
   std::vector<std::uint8_t> fKeptImage;  // the current record then

@@ -147,6 +147,11 @@ bool TDataCursor::CurrentRecordMatchesKey(const std::uint8_t* key, std::uint16_t
 
 void TDataCursor::SetActiveIndex(std::uint8_t number) {
   if (number == fActive.Slot) return;
+  // The cursor keeps its entry in the index it leaves.
+  if (fEntryPending) Restarting([&] {
+      FindPendingEntry();
+      return 0;
+    });
   ClearRange();
   fActive = LoadIndexInfo(number);
 }
@@ -156,6 +161,8 @@ void TDataCursor::SwitchIndex(std::uint8_t number) {
   if (number != kPhysicalOrder && number != 0 &&
       (number > GetSecondaryIndexCount() || number == kNoIndexSelected))
     RaiseError(10022, {}, std::to_string(number));
+  // The reposition seeks the current record's key: the old entry is not needed.
+  fEntryPending = false;
   Restarting([&] {
     SetActiveIndex(number);
     Reposition();
@@ -168,6 +175,7 @@ void TDataCursor::SetIndexName(const std::string& name) {
   for (int slot = 0; slot <= GetSecondaryIndexCount(); ++slot) {
     if (SameTextAscii(IndexFile().GetIndexDescriptor(slot).Name(), TrimText(name))) {
       const auto number = static_cast<std::uint8_t>(slot);
+      fEntryPending = false;
       Restarting([&] {
         SetActiveIndex(number);
         Reposition();

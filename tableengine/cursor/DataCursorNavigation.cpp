@@ -49,7 +49,7 @@ std::int32_t TDataCursor::FilteredReadAhead(std::int32_t maximum, int direction)
 
 std::int32_t TDataCursor::GetRecordReadAhead(std::int32_t maximum, int direction) {
   if (fActive.Slot == kPhysicalOrder) return fFilteredRead != 0 ? FilteredReadAhead(maximum, direction) : maximum;
-  if (!fLeaf || !fHasCurrent) return maximum;
+  if (!fLeaf || !fHasCurrent || fEntryPending) return maximum;
   std::int32_t count = 1;
   const int step = direction == 2 ? -1 : 1;
   for (int e = fEntry + step; e >= 1 && e <= fLeaf->GetKeyCount() && count < maximum; e += step) {
@@ -100,6 +100,7 @@ bool TDataCursor::HasRecords() const {
 
 void TDataCursor::ClearPosition() {
   fReadCurrent.Valid = false;
+  fEntryPending = false;
   fLogical = 0;
   fPhysical = 0;
   fEntry = 0;
@@ -108,12 +109,59 @@ void TDataCursor::ClearPosition() {
 }
 
 void TDataCursor::CommitLeaf(TPage* page, int position, std::int32_t logical) {
+  fEntryPending = false;
   fLeaf->Assign(*page);
   fEntry = position;
   fLogical = logical;
   fPhysical = page->GetEntryReference(position);
   fHasCurrent = true;
   fBOF = fEOF = false;
+}
+
+bool TDataCursor::StandOnLocatedRecord(std::uint32_t n, const std::uint8_t* key) {
+  // Only where the entry's bytes are the key built from the record, so that
+  // a bookmark needs no seek; an update target's cursor does not follow
+  // other cursors' changes before it seeks.
+  if (fActive.Slot == kPhysicalOrder || fActive.Slot == kNoIndexSelected || !fActive.Bytewise || fHasComputed ||
+      UpdateTarget)
+    return false;
+  fPendingKey.assign(key, key + fActive.KeyLength);
+  fPendingSlot = fActive.Slot;
+  fEntryPending = true;
+  fKept.Valid = false;
+  fPhysical = n;
+  fHasCurrent = true;
+  fBOF = fEOF = false;
+  std::memcpy(fCurrent.data(), fScratch.data(), std::min<std::size_t>(fCurrent.size(), DataFile().GetRecordLength()));
+  FinishCurrentRecord();
+  return true;
+}
+
+void TDataCursor::FindPendingEntry() {
+  if (!fEntryPending) return;
+  if (fActive.Slot != fPendingSlot) {
+    // Sought in the index it belongs to while another one stands in.
+    if (fPendingSlot > GetSecondaryIndexCount()) {
+      fEntryPending = false;
+      return;
+    }
+    TKeepActiveIndex keep(*this);
+    fActive = KeptIndexInfo(fPendingSlot);
+    FindPendingEntry();
+    return;
+  }
+  fEntryPending = false;
+  const std::uint32_t physical = fPhysical;
+  const bool hasCurrent = fHasCurrent;
+  const bool atBegin = fBOF;
+  const bool atEnd = fEOF;
+  // The record's key is in the index unless the table changed unseen: the
+  // nearest entry stands in for it then.
+  if (!SeekKeyInTree(fPendingKey.data(), true)) return;
+  fPhysical = physical;
+  fHasCurrent = hasCurrent;
+  fBOF = atBegin;
+  fEOF = atEnd;
 }
 
 bool TDataCursor::LoadLeaf(std::uint32_t number) {
@@ -235,6 +283,7 @@ bool TDataCursor::PhysicalStep(bool forward) {
 bool TDataCursor::StepForward(bool& moved) {
   moved = false;
   if (fActive.Slot == kPhysicalOrder) return (moved = PhysicalStep(true)) && LeaveRangeExcess(true, moved);
+  FindPendingEntry();
   if (fEntry < fLeaf->GetKeyCount()) {
     ++fEntry;
   } else {
@@ -252,6 +301,7 @@ bool TDataCursor::StepForward(bool& moved) {
 bool TDataCursor::StepBackward(bool& moved) {
   moved = false;
   if (fActive.Slot == kPhysicalOrder) return (moved = PhysicalStep(false)) && LeaveRangeExcess(false, moved);
+  FindPendingEntry();
   if (fEntry > 1) {
     --fEntry;
   } else {
@@ -435,7 +485,7 @@ void TDataCursor::RepositionAt(const TKeyPlace& place, bool currentStored, const
   const auto leaf = fLeaf ? static_cast<std::uint32_t>(fLeaf->BufferNumber()) : 0;
   // The copy is the leaf as it was before the key went into it: the same
   // insert makes it the page as it is now.
-  const bool inCopy = insertedKey && place.Known && leaf != 0 && place.Leaf == leaf && fLeaf->IsLeaf() &&
+  const bool inCopy = insertedKey && !fEntryPending && place.Known && leaf != 0 && place.Leaf == leaf && fLeaf->IsLeaf() &&
                       fLeaf->KeySize() == fActive.KeyLength && place.Entry >= 1 &&
                       place.Entry <= fLeaf->GetKeyCount() + 1;
   TPage* page = nullptr;
@@ -498,7 +548,7 @@ void TDataCursor::KeepPosition() {
 // whatever wrote into it since (an event handler given it) makes it be read
 // again.
 bool TDataCursor::KeptPositionFresh() const {
-  if (!fKept.Valid || !fTable || !fHasCurrent || !fLeaf) return false;
+  if (!fKept.Valid || !fTable || !fHasCurrent || !fLeaf || fEntryPending) return false;
   if (fPhysical != fKept.Physical || fEntry != fKept.Entry || fLogical != fKept.Logical || fBOF != fKept.AtBegin ||
       fEOF != fKept.AtEnd || static_cast<std::int32_t>(fActive.Slot) != fKept.Slot ||
       static_cast<std::uint32_t>(fLeaf->BufferNumber()) != fKept.Leaf)
@@ -515,7 +565,7 @@ bool TDataCursor::KeptPositionFresh() const {
 void TDataCursor::RepositionKept(const TKeyPlace& place, bool insertedBefore, bool keptFresh) {
   fKept.Valid = false;
   const auto leaf = fLeaf ? static_cast<std::uint32_t>(fLeaf->BufferNumber()) : 0;
-  if (!place.Known || !fHasCurrent || fEntry < 1 || leaf == 0 || fActive.Slot == kPhysicalOrder ||
+  if (!place.Known || !fHasCurrent || fEntryPending || fEntry < 1 || leaf == 0 || fActive.Slot == kPhysicalOrder ||
       fActive.Slot == kNoIndexSelected) {
     Reposition();
     return;
@@ -758,12 +808,28 @@ bool TDataCursor::SetToRecordNumber(std::int32_t number) {
 }
 
 std::int32_t TDataCursor::GetRecordNumber() const {
+  auto* self = const_cast<TDataCursor*>(this);
+  if (fEntryPending) self->Restarting([&] {
+      self->FindPendingEntry();
+      return 0;
+    });
   if (fActive.Slot == kPhysicalOrder || !fHasCurrent || (fBOF && fEOF)) return 0;
   if (!fRangeActive) return fLogical;
   // Relative to the range's first entry, found again since edits move it.
-  auto* self = const_cast<TDataCursor*>(this);
   const std::int32_t first = self->Restarting([&] { return self->KeyOrdinal(fRangeStart.data(), false); });
   return first > 0 ? fLogical - first + 1 : 0;
+}
+
+std::int32_t TDataCursor::GetBookmarkRecordNumber(const std::uint8_t* bookmark) {
+  if (fActive.Slot == kPhysicalOrder || fActive.Slot == kNoIndexSelected) return 0;
+  return Restarting([&]() -> std::int32_t {
+    // The first key at or after it is the last at or before it: its own.
+    const std::int32_t ordinal = KeyOrdinal(bookmark, false);
+    if (ordinal == 0 || KeyOrdinal(bookmark, true) != ordinal) return 0;
+    if (!fRangeActive) return ordinal;
+    const std::int32_t first = KeyOrdinal(fRangeStart.data(), false);
+    return first > 0 ? ordinal - first + 1 : 0;
+  });
 }
 
 std::int32_t TDataCursor::GetRecordCount() const {
@@ -784,6 +850,10 @@ std::int32_t TDataCursor::GetTotalRecordCount() const { return fOpen ? DataFile(
 void TDataCursor::GetBookmark(std::uint8_t* bookmark) const {
   if (fActive.Slot == kPhysicalOrder) {
     WriteUInt32LE(bookmark, fHasCurrent ? fPhysical : 0);
+    return;
+  }
+  if (fEntryPending && fHasCurrent && fActive.Slot == fPendingSlot) {
+    std::memcpy(bookmark, fPendingKey.data(), fActive.KeyLength);
     return;
   }
   if (!fHasCurrent || fEntry < 1 || fEntry > fLeaf->GetKeyCount()) {

@@ -144,9 +144,10 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
     };
     // Mostly the first record at or after the key holds the values: the
     // cursor then goes to it in the active order without standing in the
-    // chosen index first (the active index stays as it is). Otherwise (and
-    // where computed fields would see the cursor between) the walk below
-    // decides.
+    // chosen index first (the active index stays as it is), and mostly
+    // without seeking its entry there before a step or a record number
+    // needs it. Otherwise (and where computed fields would see the cursor
+    // between) the walk below decides.
     if (fActive.Slot != kPhysicalOrder && fActive.Slot != kNoIndexSelected && !fHasComputed) {
       const std::uint32_t n = RecordAtOrAfterKey(chosen, key);
       if (n != 0) {
@@ -156,6 +157,7 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
         if (matches(fScratch.data(), inRun)) {
           std::uint8_t activeKey[TIndexInfo::kMaxKeyLength];
           BuildKey(fActive, fScratch.data(), activeKey);
+          if (StandOnLocatedRecord(n, activeKey)) return true;
           if (SeekKey(activeKey, false, false)) {
             ReadCurrentRecord(0);
             return true;

@@ -102,6 +102,7 @@ void TLORNEXDataSet::AllocKeyBuffers() {
 }
 
 void TLORNEXDataSet::InternalOpen() {
+  fRecordNumberPending = false;
   TDataCursor* cursor = CreateCursor();
   if (!cursor) DatabaseErrorAgainst(this, QStringLiteral("Error creating table handle"));
   SetCursor(cursor);
@@ -127,6 +128,7 @@ void TLORNEXDataSet::InternalOpen() {
 }
 
 void TLORNEXDataSet::InternalClose() {
+  fRecordNumberPending = false;
   fExpressionFilter = nullptr;
   fCallbackFilter = nullptr;
   fFindFiltersActive = false;
@@ -179,6 +181,7 @@ TBookmarkFlag TLORNEXDataSet::BookmarkFlagOf(const std::uint8_t* buffer) const {
 }
 
 void TLORNEXDataSet::SetRecordInfo(std::uint8_t* buffer, std::int32_t number, TBookmarkFlag flag) {
+  if (buffer == ActiveBuffer()) fRecordNumberPending = false;
   WriteUInt32LE(buffer + fInfoOffset, static_cast<std::uint32_t>(number));
   buffer[fInfoOffset + 4] = static_cast<std::uint8_t>(flag);
 }
@@ -212,7 +215,12 @@ TGetResult TLORNEXDataSet::GetRecord(std::uint8_t* buffer, TGetMode mode, bool d
   }
   switch (code) {
     case 0:
-      SetRecordInfo(buffer, cursor->GetRecordNumber(), bfCurrent);
+      if (fDeferRecordNumber && mode == gmCurrent && buffer == ActiveBuffer()) {
+        SetRecordInfo(buffer, 0, bfCurrent);
+        fRecordNumberPending = true;
+      } else {
+        SetRecordInfo(buffer, cursor->GetRecordNumber(), bfCurrent);
+      }
       GetCalcFields(buffer);
       cursor->GetBookmark(buffer + fBookmarkOffset);
       return grOK;
@@ -243,6 +251,21 @@ int TLORNEXDataSet::RecNo() {
   CheckActive();
   std::uint8_t* buffer = ActiveBuffer();
   if (!buffer || IsEmpty()) return 0;
+  if (fRecordNumberPending) {
+    // Asked of the cursor while it stands on the record, else of the
+    // bookmark, wherever the cursor went since.
+    TDataCursor* cursor = Cursor();
+    std::int32_t number = 0;
+    if (cursor) {
+      std::vector<std::uint8_t> here(fBookmarkSize);
+      cursor->GetBookmark(here.data());
+      const std::uint8_t* bookmark = buffer + fBookmarkOffset;
+      const bool onRecord = cursor->GetCurrentPhysicalRecord() != 0 && !cursor->IsBOF() && !cursor->IsEOF() &&
+                            std::memcmp(here.data(), bookmark, fBookmarkSize) == 0;
+      number = onRecord ? cursor->GetRecordNumber() : cursor->GetBookmarkRecordNumber(bookmark);
+    }
+    SetRecordInfo(buffer, number, BookmarkFlagOf(buffer));
+  }
   return RecordNumberOf(buffer);
 }
 

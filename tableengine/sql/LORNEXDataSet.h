@@ -235,6 +235,10 @@ private:
   std::uint16_t fInfoOffset = 0;
   std::uint16_t fBookmarkOffset = 0;
   bool fAppendPosted = false;  // the last InternalPost was an append that came through
+  // A locate's GetRecord of the active buffer leaves its record number to
+  // be asked of the cursor by RecNo (pending until then).
+  bool fDeferRecordNumber = false;
+  bool fRecordNumberPending = false;
   std::uint16_t fBookmarkSize = 0;
   std::uint32_t fBufferSize = 0;
   std::int32_t fReadAheadCount = 1;

@@ -312,6 +312,15 @@ bool TLORNEXDataSet::LocateRecord(const QString& keyFields, const QVariant& keyV
 bool TLORNEXDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options) {
   DoBeforeScroll();
   if (!LocateRecord(keyFields, keyValues, options)) return false;
+  // The record number costs a search of the active index: few callers of a
+  // locate ask for it. Index slots only, where a bookmark is the entry's key.
+  const std::uint8_t active = Cursor()->ActiveIndex();
+  struct TDeferral {
+    bool& flag;
+    ~TDeferral() { flag = false; }
+  } deferral{fDeferRecordNumber};
+  fDeferRecordNumber = active != TDataCursor::kPhysicalOrder && active != TDataCursor::kNoIndexSelected &&
+                       active != TDataCursor::kTextIndexSlot;
   try {
     Resync();
   } catch (const ELORNEXEngineError& e) {
