@@ -29,8 +29,14 @@ public:
 
   // The buffer of that number, or none.
   TBuffer* Find(std::int32_t number) const {
-    const std::size_t i = Slot(number);
-    return i == kNoSlot ? nullptr : fSlots[i].Buffer;
+    if (fCount == 0) return nullptr;
+    std::size_t i = Home(number);
+    for (std::uint32_t distance = 0;; i = (i + 1) & fMask, ++distance) {
+      const TSlot& slot = fSlots[i];
+      // A hit is tested first: most searches end at the first slot.
+      if (slot.Number == number && slot.Buffer) return slot.Buffer;
+      if (!slot.Buffer || slot.Distance < distance) return nullptr;
+    }
   }
   // Takes the buffer under its BufferNumber() and answers it; none, with the
   // buffer deleted and the table unchanged, when that number is held already.
