@@ -18,27 +18,37 @@ TBuffer* TBufferTable::Insert(std::unique_ptr<TBuffer> buffer) {
   if ((fCount + 1) * 2 > fSlotCount) Rehash(std::max(kMinSlots, fSlotCount * 2));
   const std::int32_t number = buffer->BufferNumber();
   std::size_t i = Home(number);
-  for (; fSlots[i].Buffer; i = (i + 1) & fMask)
+  std::uint32_t distance = 0;
+  // The number is not held once a slot is free or nearer its home than the
+  // number would be there.
+  for (; fSlots[i].Buffer && fSlots[i].Distance >= distance; i = (i + 1) & fMask, ++distance)
     if (fSlots[i].Number == number) return nullptr;
-  fSlots[i] = {number, buffer.release()};
+  TBuffer* const inserted = buffer.release();
+  Place({number, distance, inserted}, i);
   ++fCount;
-  return fSlots[i].Buffer;
+  return inserted;
+}
+
+void TBufferTable::Place(TSlot entry, std::size_t i) {
+  for (;; i = (i + 1) & fMask, ++entry.Distance) {
+    TSlot& slot = fSlots[i];
+    if (!slot.Buffer) {
+      slot = entry;
+      return;
+    }
+    if (slot.Distance < entry.Distance) std::swap(slot, entry);
+  }
 }
 
 std::unique_ptr<TBuffer> TBufferTable::Take(std::int32_t number) {
-  if (fCount == 0) return nullptr;
-  std::size_t i = Home(number);
-  for (; fSlots[i].Buffer; i = (i + 1) & fMask)
-    if (fSlots[i].Number == number) break;
-  if (!fSlots[i].Buffer) return nullptr;
+  std::size_t i = Slot(number);
+  if (i == kNoSlot) return nullptr;
   std::unique_ptr<TBuffer> taken(fSlots[i].Buffer);
-  // Backward-shift deletion: the entries of the run after the hole move up
-  // unless their home lies between the hole and them, so no tombstones.
-  for (std::size_t j = (i + 1) & fMask; fSlots[j].Buffer; j = (j + 1) & fMask) {
-    const std::size_t home = Home(fSlots[j].Number);
-    const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
-    if (stays) continue;
+  // The entries after the hole that are away from home move one slot back,
+  // up to a free slot or one at home: no tombstones.
+  for (std::size_t j = (i + 1) & fMask; fSlots[j].Buffer && fSlots[j].Distance > 0; j = (j + 1) & fMask) {
     fSlots[i] = fSlots[j];
+    --fSlots[i].Distance;
     i = j;
   }
   fSlots[i] = TSlot();
@@ -67,9 +77,6 @@ void TBufferTable::Rehash(std::size_t count) {
   fShift = 32 - (bits - kGroupBits);
   for (std::size_t k = 0; k < oldCount; ++k) {
     const TSlot& slot = old[k];
-    if (!slot.Buffer) continue;
-    std::size_t i = Home(slot.Number);
-    while (fSlots[i].Buffer) i = (i + 1) & fMask;
-    fSlots[i] = slot;
+    if (slot.Buffer) Place({slot.Number, 0, slot.Buffer}, Home(slot.Number));
   }
 }

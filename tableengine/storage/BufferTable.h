@@ -13,6 +13,13 @@
 // spread by a multiplicative hash), so that the neighbouring units a read or
 // a scan handles one after the other are found in the same line. It grows at
 // half full and halves below an eighth full.
+//
+// The entries of a run of slots lie in the order of their home slots (an
+// insertion displaces an entry nearer its home than the new one would be),
+// each slot keeping its entry's distance from home: a search ends at the
+// first entry nearer its home than the search has come, and a deletion moves
+// back only the entries after it that are away from home, up to the first
+// at home.
 class TBufferTable {
 public:
   TBufferTable() = default;
@@ -23,10 +30,12 @@ public:
   // The buffer of that number, or none.
   TBuffer* Find(std::int32_t number) const {
     if (fCount == 0) return nullptr;
-    for (std::size_t i = Home(number);; i = (i + 1) & fMask) {
+    std::size_t i = Home(number);
+    for (std::uint32_t distance = 0;; i = (i + 1) & fMask, ++distance) {
       const TSlot& slot = fSlots[i];
-      if (!slot.Buffer) return nullptr;
-      if (slot.Number == number) return slot.Buffer;
+      // A hit is tested first: most searches end at the first slot.
+      if (slot.Number == number && slot.Buffer) return slot.Buffer;
+      if (!slot.Buffer || slot.Distance < distance) return nullptr;
     }
   }
   // Takes the buffer under its BufferNumber() and answers it; none, with the
@@ -41,8 +50,10 @@ public:
 private:
   struct TSlot {
     std::int32_t Number = 0;
-    TBuffer* Buffer = nullptr;  // owned; none marks a free slot
+    std::uint32_t Distance = 0;  // slots from the number's home slot
+    TBuffer* Buffer = nullptr;   // owned; none marks a free slot
   };
+  static constexpr std::size_t kNoSlot = ~std::size_t{0};
   static constexpr unsigned kGroupBits = 2;  // 4 slots of 16 bytes: one line
   static constexpr std::size_t kLineBytes = 64;
   struct TFreeSlots {
@@ -57,6 +68,20 @@ private:
     const auto group = static_cast<std::size_t>(((n >> kGroupBits) * 0x9E3779B9u) >> fShift);
     return ((group << kGroupBits) | (n & ((1u << kGroupBits) - 1))) & fMask;
   }
+  // The slot holding number, or kNoSlot.
+  std::size_t Slot(std::int32_t number) const {
+    if (fCount == 0) return kNoSlot;
+    std::size_t i = Home(number);
+    for (std::uint32_t distance = 0;; i = (i + 1) & fMask, ++distance) {
+      const TSlot& slot = fSlots[i];
+      // A hit is tested first: most searches end at the first slot.
+      if (slot.Number == number && slot.Buffer) return i;
+      if (!slot.Buffer || slot.Distance < distance) return kNoSlot;
+    }
+  }
+  // Puts the entry, absent from the table, at slot i where it is that far
+  // from home, displacing the entries nearer their homes.
+  void Place(TSlot entry, std::size_t i);
   static TSlots NewSlots(std::size_t count);
   void Rehash(std::size_t count);
 

@@ -169,26 +169,16 @@ bool TBufferedFile::DirtyWaits() const {
   return collector && !collector->Collecting() && fTable->WritesThroughJournal();
 }
 
-TFileWriteCollector* TBufferedFile::SpillCollector() const {
-  if (fFetching == 0 || !fSpillKnown) LearnSpillState();
-  return fSpill;
-}
-
 void TBufferedFile::LearnSpillState() const {
+  // An input that changes while this runs moves the generation past the one
+  // kept, so the state is learnt again at the next use.
+  fSpillGeneration = SpillInputs::Generation();
+  fSpillUnit = PhysicalBufferSize();
   fSpill = nullptr;
-  fSpillKnown = fFetching > 0;
   TFileWriteCollector* collector = Collector();
-  if (!collector || !fTable->InTransaction() || fTable->SpillHeld()) return;
-  // The collector is asked for its limit again only after a spill input changed.
-  const std::uint64_t generation = SpillInputs::Generation();
-  if (collector != fLimitOf || generation != fLimitGeneration) {
-    fLimit = collector->SpillLimit();
-    fLimitOf = collector;
-    fLimitGeneration = generation;
-  }
-  const std::int64_t limit = fLimit;
-  const std::int32_t unit = PhysicalBufferSize();
-  if (limit <= 0 || unit <= 0) return;
+  if (!collector || !fTable->InTransaction()) return;
+  const std::int64_t limit = collector->SpillLimit();
+  if (limit <= 0 || fSpillUnit <= 0) return;
   if (limit != fBoundLimit) {
     fBoundShare = SpillShare(limit);
     fBoundLimit = limit;
@@ -257,8 +247,8 @@ TBuffer* TBufferedFile::SpillColdEnd(std::int32_t cached) {
   for (TBuffer* b = coldest; b && seen < batch; b = b->fPrev, ++seen)
     if (b->fDirty && usable(b)) dirty.push_back(b);
   const std::int64_t s = PhysicalBufferSize();
-  WriteDirtyRuns(dirty, [&](std::int32_t first, const std::uint8_t* block, std::int64_t size) {
-    Collector()->Spill(*this, OffsetOf(first), block, size, s);
+  WriteDirtyRuns(dirty, [&](std::int32_t first, std::unique_ptr<std::uint8_t[]>& block, std::int64_t size) {
+    Collector()->Spill(*this, OffsetOf(first), block.get(), size, s);
   });
   return coldest;
 }
@@ -278,15 +268,13 @@ bool TBufferedFile::SpillBuffers(std::int32_t keep) {
   fDirtyMarks = kept;
   if (dirty.empty()) return false;
   const std::int64_t s = PhysicalBufferSize();
-  WriteDirtyRuns(dirty, [&](std::int32_t first, const std::uint8_t* block, std::int64_t size) {
-    Collector()->Spill(*this, OffsetOf(first), block, size, s);
+  WriteDirtyRuns(dirty, [&](std::int32_t first, std::unique_ptr<std::uint8_t[]>& block, std::int64_t size) {
+    Collector()->Spill(*this, OffsetOf(first), block.get(), size, s);
   });
   return true;
 }
 
-void TBufferedFile::WriteDirtyRuns(
-    std::vector<TBuffer*>& Dirty,
-    const std::function<void(std::int32_t FirstNumber, const std::uint8_t* Block, std::int64_t Size)>& Write) {
+void TBufferedFile::WriteDirtyRuns(std::vector<TBuffer*>& Dirty, const TRunWriter& Write) {
   if (Dirty.empty()) return;
   // The walks gather the buffers most recently used first: units changed in
   // number order (an update in key order, appends) come in reverse.
@@ -314,7 +302,8 @@ void TBufferedFile::WriteDirtyRuns(
     }
     for (std::size_t k = start; k < end; ++k) Dirty[k]->SaveToDisk(block.get() + (k - start) * s);
     try {
-      Write(Dirty[start]->fNumber, block.get(), static_cast<std::int64_t>(size));
+      Write(Dirty[start]->fNumber, block, static_cast<std::int64_t>(size));
+      if (!block) room = 0;  // taken over
     } catch (...) {
       // Nothing of this run was taken for sure: it and the rest stay dirty.
       for (std::size_t k = start; k < Dirty.size(); ++k) Dirty[k]->SetDirty(true);
@@ -426,17 +415,6 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
   buffer = nullptr;
   if (number <= 0) RaiseCorrupt();
   if (fColdOnLongSweep) NoteAccess(number);
-  // The spill state is learnt once per fetch: nothing it depends on
-  // changes while the fetch runs.
-  struct TFetchScope {
-    const TBufferedFile& file;
-    explicit TFetchScope(const TBufferedFile& f) : file(f) {
-      if (file.fFetching++ == 0) file.fSpillKnown = false;
-    }
-    ~TFetchScope() {
-      if (--file.fFetching == 0) file.fSpillKnown = false;
-    }
-  } fetch(*this);
   // In a transaction a cache keeps at most its spill bound of changed
   // units, the most recently used. Reuse keeps a cache at the bound within
   // it; one that held more before the transaction hands the others to the
@@ -466,7 +444,6 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
       ++fStatistics.Hits;
     } else {
       if (!fTable->StrictChangeDetection() && cursor && cursor->CheckTableChanged()) return false;
-      fSpillKnown = false;  // the cursor's check may have read the table anew
       // A unit spilled in this transaction is read where it is kept.
       if (LoadSpilled(number, kind)) {
         found = CachedBuffer(number);
@@ -591,10 +568,10 @@ bool TBufferedFile::FlushBuffers(bool partial) {
   }
   const std::int64_t marks = fDirtyMarks;
   const std::int64_t s = PhysicalBufferSize();
-  WriteDirtyRuns(dirty, [&](std::int32_t first, const std::uint8_t* block, std::int64_t size) {
+  WriteDirtyRuns(dirty, [&](std::int32_t first, std::unique_ptr<std::uint8_t[]>& block, std::int64_t size) {
     TEngineFileLock guard(*this);
     Seek(FirstBufferOffset() + (first - 1) * s);
-    Write(block, size);
+    WriteBlock(block, size);
     fTable->SetFilesWritten(true);
     ++fStatistics.PhysicalWrites;
   });

@@ -149,10 +149,17 @@ private:
   bool DirtyWaits() const;
   // The collector that takes a transaction's changed units when the caches
   // have grown by its limit; none outside a transaction or while the table
-  // holds its spills.
-  TFileWriteCollector* SpillCollector() const;
-  // Works out SpillCollector() and this file's share of the collector's
-  // limit from the transaction, the table's spill holds and the limit.
+  // holds its spills. Learnt anew only after a spill input moved the
+  // generation (SpillInputs.h) or the unit size changed (the header's, read
+  // and mended in many places, so compared rather than noted); the holds,
+  // taken and ended around every change of a record, are read each time.
+  TFileWriteCollector* SpillCollector() const {
+    if (SpillInputs::Generation() != fSpillGeneration || PhysicalBufferSize() != fSpillUnit) LearnSpillState();
+    return fTable->SpillHeld() ? nullptr : fSpill;
+  }
+  // Works out the spill state (the collector but for the holds, and this
+  // file's share of the collector's limit) from the transaction, the limit
+  // and the unit size.
   void LearnSpillState() const;
   // Makes room for growth more buffers by spilling instead, when the
   // transaction's caches have grown by the collector's limit; true when a
@@ -185,12 +192,12 @@ private:
   // then); true when any went.
   bool SpillBuffers(std::int32_t keep = 0);
   // Hands the images of the dirty buffers to Write, one run of consecutive
-  // unit numbers at a time, in number order (Size bytes from Block, valid
-  // during the call); a run that Write refuses (by throwing) and every run
-  // after it stay dirty.
-  void WriteDirtyRuns(
-      std::vector<TBuffer*>& Dirty,
-      const std::function<void(std::int32_t FirstNumber, const std::uint8_t* Block, std::int64_t Size)>& Write);
+  // unit numbers at a time, in number order (the first Size bytes of Block,
+  // which Write may take over: the next run then gets a block of its own);
+  // a run that Write refuses (by throwing) and every run after it stay dirty.
+  using TRunWriter =
+      std::function<void(std::int32_t FirstNumber, std::unique_ptr<std::uint8_t[]>& Block, std::int64_t Size)>;
+  void WriteDirtyRuns(std::vector<TBuffer*>& Dirty, const TRunWriter& Write);
   // Loads buffer number from the units the collector keeps; false when it
   // keeps none of that number.
   bool LoadSpilled(std::int32_t number, int kind);
@@ -247,15 +254,10 @@ private:
   mutable std::int64_t fBoundBytes = -1;
   mutable std::size_t fBoundCount = 0;
   mutable std::int32_t fBound = 1;
-  // The limit of the collector fLimitOf, as it answered while the spill
-  // inputs were at fLimitGeneration (SpillInputs.h).
-  mutable const TFileWriteCollector* fLimitOf = nullptr;
-  mutable std::uint64_t fLimitGeneration = 0;
-  mutable std::int64_t fLimit = 0;
-  // The spill state of the fetch in progress (GetBuffer), learnt at its
-  // first use; outside a fetch it is learnt at every use.
-  mutable int fFetching = 0;
-  mutable bool fSpillKnown = false;
+  // The spill state (SpillCollector()) as learnt at the spill generation
+  // fSpillGeneration (0: never) for units of fSpillUnit bytes.
+  mutable std::uint64_t fSpillGeneration = 0;
+  mutable std::int32_t fSpillUnit = 0;
   mutable TFileWriteCollector* fSpill = nullptr;
   std::vector<std::uint8_t> fSpillImage;  // scratch of LoadSpilled: one unit
   std::unique_ptr<std::uint8_t[]> fReadBlock;  // scratch of one multi-buffer read

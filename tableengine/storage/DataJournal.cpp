@@ -206,8 +206,13 @@ std::int64_t TDataJournal::HeldLimit() const {
   return std::clamp<std::int64_t>(limit - CacheGrowth(), 0, kHeldLimit);
 }
 
-void TDataJournal::Hold(TWrite& write, const void* data, std::int64_t count) {
+void TDataJournal::Hold(TWrite& write, const void* data, std::int64_t count, std::unique_ptr<std::uint8_t[]>* block) {
   if (fHeldBytes + count <= HeldLimit()) {
+    if (block) {
+      write.Block = std::move(*block);
+      fHeldBytes += count;
+      return;
+    }
     std::vector<std::string>& spare = count >= kGatherLimit ? fSpare : fSpareShort;
     if (write.Data.capacity() < static_cast<std::size_t>(count) && !spare.empty()) {
       fSpareBytes -= static_cast<std::int64_t>(spare.back().capacity());
@@ -249,6 +254,16 @@ std::uint32_t TDataJournal::NameOf(const TEngineFile& file) {
 }
 
 void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) {
+  Collect(file, offset, data, count, nullptr);
+}
+
+void TDataJournal::CollectBlock(TEngineFile& file, std::int64_t offset, std::unique_ptr<std::uint8_t[]>& block,
+                                std::int64_t count) {
+  Collect(file, offset, block.get(), count, &block);
+}
+
+void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count,
+                           std::unique_ptr<std::uint8_t[]>* block) {
   TWrite write;
   write.File = &file;
   write.Name = NameOf(file);
@@ -265,15 +280,16 @@ void TDataJournal::Collect(TEngineFile& file, std::int64_t offset, const void* d
     });
     if (at != TSlotIndex::kNone) {
       TWrite& earlier = fWrites[at];
-      fHeldBytes -= static_cast<std::int64_t>(earlier.Data.size());
+      fHeldBytes -= earlier.Held();
       earlier.Data.clear();
+      earlier.Block.reset();
       earlier.SpillAt = -1;
       earlier.SpillSize = 0;
-      Hold(earlier, data, count);
+      Hold(earlier, data, count, block);
       return;
     }
     write.Count = count;
-    Hold(write, data, count);
+    Hold(write, data, count, block);
     fWrites.push_back(std::move(write));
     fWriteIndex.Add(fWrites.size(), [this](std::size_t n) {
       const TWrite& entry = fWrites[n];
@@ -654,7 +670,7 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
     }
     record(write.Cut ? kCutRecord : kWriteRecord, NameText(write), write.Offset, write.Size());
     if (write.SpillAt < 0)
-      out.Put(write.Data.data(), static_cast<std::int64_t>(write.Data.size()));
+      out.Put(write.Bytes(), write.Held());
     else
       spilled(write.SpillAt, write.SpillSize);
   }
@@ -681,7 +697,7 @@ void TDataJournal::Apply(const std::vector<TWrite>& writes, bool sync) {
     } else if (write.SpillAt >= 0) {
       copy(*write.File, write.Offset, write.SpillAt, write.SpillSize);
     } else {
-      WriteAt(*write.File, write.Offset, write.Data, write.Cut);
+      WriteAt(*write.File, write.Offset, write.Cut ? nullptr : write.Bytes(), write.Cut ? 0 : write.Held());
     }
     if (std::find(files.begin(), files.end(), write.File) == files.end()) files.push_back(write.File);
   }

@@ -101,6 +101,10 @@ public:
 
   bool Collecting() const override { return fEnabled && fDepth > 0; }
   void Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) override;
+  // Takes the block over while the unit keeps its bytes in memory; parked
+  // in the spill file, they are copied there and the block stays.
+  void CollectBlock(TEngineFile& file, std::int64_t offset, std::unique_ptr<std::uint8_t[]>& block,
+                    std::int64_t count) override;
   std::int64_t SpillLimit() const override;
   void Spill(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count,
              std::int64_t unitSize) override;
@@ -134,6 +138,9 @@ private:
     std::int64_t Offset;    // the new size of a cut
     std::int64_t Count = 0;  // the bytes of a write that a later one of them replaces (0: none)
     std::string Data;       // empty for a cut and a spilled unit
+    // The bytes of a write as the block it came in, taken over (Count of
+    // them; Data is empty then).
+    std::unique_ptr<std::uint8_t[]> Block;
     bool Cut;
     bool Last;              // a data file's header
     std::int64_t SpillAt = -1;  // where the spill file holds the bytes parked (-1: Data holds them)
@@ -141,7 +148,10 @@ private:
     // A file's spilled units taken by the unit as a whole (Offset, Data and
     // SpillAt unused): each run is a record of its own.
     TSpilledUnits Taken;
-    std::int64_t Size() const { return SpillAt >= 0 ? SpillSize : static_cast<std::int64_t>(Data.size()); }
+    std::int64_t Size() const { return SpillAt >= 0 ? SpillSize : Held(); }
+    // The bytes kept in memory, and where they are.
+    std::int64_t Held() const { return Block ? Count : static_cast<std::int64_t>(Data.size()); }
+    const char* Bytes() const { return Block ? reinterpret_cast<const char*>(Block.get()) : Data.data(); }
   };
   // The plain name of a file object's path, kept from one unit to the next.
   struct TFileName {
@@ -168,9 +178,13 @@ private:
   void OpenFile();
   // The spill file, made on first use.
   void OpenSpill();
+  // Collects a write of data, or of block when given (which it may take over).
+  void Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count,
+               std::unique_ptr<std::uint8_t[]>* block);
   // Keeps a collected write's bytes: in memory while the unit holds less
-  // than its bound there, else parked in the spill file.
-  void Hold(TWrite& write, const void* data, std::int64_t count);
+  // than its bound there (the block, when given, taken over), else parked in
+  // the spill file.
+  void Hold(TWrite& write, const void* data, std::int64_t count, std::unique_ptr<std::uint8_t[]>* block);
   // The bytes a unit may keep in memory: a few MiB, and no more than a
   // transaction's caches have left of its memory limit, so that its commit
   // stays within the limit.

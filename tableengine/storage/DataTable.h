@@ -346,7 +346,7 @@ private:
   std::unique_ptr<TIndexFile> fIndexFile;
   std::unique_ptr<TBlobFile> fBlobFile;
   bool fIndexRebuild = false;
-  bool fInTransaction = false;
+  TSpillFlag fInTransaction{false};  // a spill input: each change is noted
   bool fListedTransaction = false;
   TDataPassword fPassword;
 };

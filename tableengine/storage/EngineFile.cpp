@@ -170,6 +170,16 @@ void TEngineFile::Write(const void* source, std::int64_t count) {
   }
 }
 
+void TEngineFile::WriteBlock(std::unique_ptr<std::uint8_t[]>& block, std::int64_t count) {
+  if (!fBaseFile || !fCollector || !fCollector->Collecting() || count <= 0) {
+    Write(block.get(), count);
+    return;
+  }
+  const std::int64_t at = fBaseFile->Seek(fHandle, 1, 0);
+  fCollector->CollectBlock(*this, at, block, count);
+  fBaseFile->Seek(fHandle, 0, at + count);
+}
+
 void TEngineFile::Flush() {
   if (fCollector && fCollector->Collecting()) return;
   if (fBaseFile && !fBaseFile->Flush(fHandle)) RaiseError(9218);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ public:
   // True while writes go to the collector instead of the file.
   virtual bool Collecting() const = 0;
   virtual void Collect(TEngineFile& file, std::int64_t offset, const void* data, std::int64_t count) = 0;
+  // Collects the first count bytes of block as Collect does; a collector may
+  // take the block over (leaving it empty) instead of copying them.
+  virtual void CollectBlock(TEngineFile& file, std::int64_t offset, std::unique_ptr<std::uint8_t[]>& block,
+                            std::int64_t count) {
+    Collect(file, offset, block.get(), count);
+  }
 
   // Bytes the caches of a transaction may grow by, all files together,
   // before they spill; 0: no spilling. A collector whose limit changes
@@ -99,6 +106,9 @@ public:
   // file there. Raises 9218 when not all were written. While the file's
   // collector collects, the write goes to it instead and only the position moves.
   virtual void Write(const void* source, std::int64_t count);
+  // Writes the first count (above 0) bytes of block as Write does; while the
+  // collector collects, it may take the block over (leaving it empty).
+  void WriteBlock(std::unique_ptr<std::uint8_t[]>& block, std::int64_t count);
   // Writes the file's buffered data through to disk; raises 9218 when the
   // system does not confirm it. Nothing while the collector collects: its
   // commit syncs.

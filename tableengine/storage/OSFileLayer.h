@@ -41,6 +41,8 @@ public:
     return SeekOSFile(handle, origin, distance);
   }
   virtual bool Truncate(std::int32_t handle) { return TruncateOSFile(handle); }
+  // Ends the file at size bytes without moving the file position.
+  virtual bool TruncateAt(std::int32_t handle, std::int64_t size) { return TruncateOSFileAt(handle, size); }
   virtual bool Flush(std::int32_t handle) { return FlushOSFile(handle); }
   // Starts the writing of what Flush would wait for; only a hint.
   virtual bool StartFlush(std::int32_t handle) { return StartFlushOSFile(handle); }

@@ -341,6 +341,18 @@ bool TruncateOSFile(std::int32_t handle) {
   return position >= 0 && ftruncate(handle, position) == 0;
 }
 
+bool TruncateOSFileAt(std::int32_t handle, std::int64_t size) {
+  if (IsReadOnlyHandle(handle)) {
+    errno = EACCES;
+    return false;
+  }
+  if (size < 0) {
+    errno = EINVAL;
+    return false;
+  }
+  return ftruncate(handle, off_t(size)) == 0;
+}
+
 bool FlushOSFile(std::int32_t handle) { return fsync(handle) == 0; }
 
 bool StartFlushOSFile(std::int32_t handle) {

@@ -46,6 +46,8 @@ std::int32_t WriteOSFileAt(std::int32_t handle, std::int64_t offset, const void*
 std::int64_t SeekOSFile(std::int32_t handle, TSeekOrigin origin, std::int64_t distance);
 // Ends the file at the current position.
 bool TruncateOSFile(std::int32_t handle);
+// Ends the file at size bytes, leaving the file position alone.
+bool TruncateOSFileAt(std::int32_t handle, std::int64_t size);
 // Writes the system's buffers of the file to disk.
 bool FlushOSFile(std::int32_t handle);
 // Starts writing the system's changed buffers of the file to disk without

@@ -16,7 +16,7 @@ void TPhysicalFile::DetachAfterFork() {
   std::lock_guard guard(HandleLock());
   if (fOSHandle >= 0) fLayer->Close(fOSHandle);
   fOSHandle = -1;
-  fPosition = -1;
+  Opened(false);
   fHandles.clear();
 }
 
@@ -24,23 +24,38 @@ bool TPhysicalFile::CloseOS() {
   if (fOSHandle < 0) return true;
   const bool closed = fLayer->Close(fOSHandle);
   fOSHandle = -1;
-  fPosition = -1;
+  Opened(false);
   if (!closed) Failure();
   return closed;
+}
+
+void TPhysicalFile::Opened(bool sizeOwned) {
+  fPosition = 0;
+  fSizeOwned = sizeOwned;
+  fEnd = -1;
+}
+
+std::int64_t TPhysicalFile::EndOfFile() {
+  if (fSizeOwned && fEnd >= 0) return fEnd;
+  const std::int64_t end = fLayer->Seek(fOSHandle, soEnd, 0);
+  if (fSizeOwned) fEnd = end;
+  return end;
+}
+
+bool TPhysicalFile::CutAt(std::int64_t size) {
+  const bool cut = fLayer->TruncateAt(fOSHandle, size);
+  // A cut that failed may have changed the size all the same.
+  fEnd = cut && fSizeOwned ? size : -1;
+  return cut;
 }
 
 std::int64_t TPhysicalFile::GetSize() {
   std::lock_guard guard(HandleLock());
   if (fOSHandle < 0) return 0;
-  fPosition = -1;  // the size is found by moving to the end
-  return fLayer->Seek(fOSHandle, soEnd, 0);
-}
-
-bool TPhysicalFile::PlacePosition() {
-  if (fPosition < 0) return true;
-  const std::int64_t position = fPosition;
-  fPosition = -1;
-  return fLayer->Seek(fOSHandle, soBeginning, position) == position;
+  // Finding the size leaves the position at the end, as a move there does.
+  const std::int64_t size = EndOfFile();
+  if (size >= 0) fPosition = size;
+  return size;
 }
 
 std::int32_t TPhysicalFile::CreateHandle() {
@@ -48,6 +63,8 @@ std::int32_t TPhysicalFile::CreateHandle() {
   if (fOSHandle < 0) {
     fOSHandle = fLayer->Create(FileName, Temporary, Hidden, CreateNew);
     if (fOSHandle < 0) return Failure();
+    Opened(true);
+    fEnd = 0;  // made or emptied
   }
   return TBaseFile::CreateHandle();
 }
@@ -83,6 +100,7 @@ std::int32_t TPhysicalFile::OpenHandle() {
       }
       ReadOnly = true;
     }
+    Opened(Exclusive);
   }
   return TBaseFile::OpenHandle();
 }
@@ -108,7 +126,6 @@ std::int32_t TPhysicalFile::Delete() {
 std::int32_t TPhysicalFile::Read(std::int32_t, void* buffer, std::int32_t count) {
   std::lock_guard guard(HandleLock());
   if (fOSHandle < 0) return -1;
-  if (fPosition < 0) return fLayer->Read(fOSHandle, buffer, count);
   const std::int32_t got = fLayer->ReadAt(fOSHandle, fPosition, buffer, count);
   if (got > 0) fPosition += got;
   return got;
@@ -127,24 +144,22 @@ std::int32_t TPhysicalFile::ReadAt(std::int32_t handle, std::int64_t offset, voi
 std::int32_t TPhysicalFile::Write(std::int32_t, const void* buffer, std::int32_t count) {
   std::lock_guard guard(HandleLock());
   if (fOSHandle < 0) return -1;
-  if (count == 0) return PlacePosition() && fLayer->Truncate(fOSHandle) ? 0 : -1;
-  // The write starts at the position noted, else where the handle stands;
-  // the position after it is noted, as the handle itself stays at the end.
-  std::int64_t start = fPosition;
-  fPosition = -1;
-  if (start < 0) start = fLayer->Seek(fOSHandle, soCurrent, 0);
-  const std::int64_t end = fLayer->Seek(fOSHandle, soEnd, 0);
-  if (start < 0 || end < 0) return -1;
+  if (count == 0) return CutAt(fPosition) ? 0 : -1;
+  const std::int64_t start = fPosition;
+  const std::int64_t end = EndOfFile();
+  if (end < 0) return -1;
   const std::int32_t written = fLayer->WriteAt(fOSHandle, start, buffer, count);
   if (written != count && start + count > end) {
     // A write past the end that stopped short (a full disk) takes its torn
     // tail back, so that the file keeps the size its header describes.
     const int error = errno;
-    if (fLayer->Seek(fOSHandle, soBeginning, end) == end) fLayer->Truncate(fOSHandle);
+    CutAt(end);
+    fPosition = end;
     errno = error;
     return written;
   }
   fPosition = start + std::max<std::int32_t>(written, 0);
+  if (fEnd >= 0 && fPosition > fEnd) fEnd = fPosition;
   return written;
 }
 
@@ -165,24 +180,15 @@ void TPhysicalFile::StartFlush(std::int32_t) {
 std::int64_t TPhysicalFile::Seek(std::int32_t, int origin, std::int64_t offset) {
   std::lock_guard guard(HandleLock());
   if (fOSHandle < 0) return 0;
-  // A position from the start, or from one only noted, is noted too: the
-  // next read reads there without a seek of its own.
-  if (origin == soCurrent && fPosition >= 0) {
-    offset += fPosition;
-    origin = soBeginning;
-  }
-  if (origin == soBeginning && offset >= 0) {
-    fPosition = offset;
-    return offset;
-  }
-  // A move from the end does not depend on where the handle stands: the
-  // noted position is dropped rather than placed first.
-  if (origin == soEnd) {
-    fPosition = -1;
-  } else if (!PlacePosition()) {
+  const std::int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? fPosition : EndOfFile();
+  if (base < 0) return -1;
+  // A move before the start is refused, as the system refuses it.
+  if (offset < -base) {
+    errno = EINVAL;
     return -1;
   }
-  return fLayer->Seek(fOSHandle, TSeekOrigin(origin), offset);
+  fPosition = base + offset;
+  return fPosition;
 }
 
 bool TPhysicalFile::LockRange(std::int64_t offset, std::int64_t length) {

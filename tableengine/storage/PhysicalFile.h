@@ -6,8 +6,12 @@
 #include "tableengine/storage/OSFileLayer.h"
 
 // An engine file backed by one operating-system file of the given layer,
-// shared by all its handles (one file pointer for all of them). Every system
-// call runs under the handle lock.
+// shared by all its handles (one file position for all of them). Every system
+// call runs under the handle lock. Reads and writes go to the system at their
+// position (the system file's own pointer is never used), so that a transfer
+// at a known offset is one call; the size of a file no other handle can
+// change (created, or opened exclusively) is kept, so that a write needs no
+// call to find it.
 class TPhysicalFile : public TBaseFile {
 public:
   TPhysicalFile(TDataEngine* engine, std::shared_ptr<TOSFileLayer> layer)
@@ -41,13 +45,20 @@ private:
   // Closes the system file: false (the failure recorded) when the system
   // reports that it could not close it cleanly.
   bool CloseOS();
-  // Moves the system file to a position that Seek only noted; false when
-  // the system refuses.
-  bool PlacePosition();
+  // Takes the system file just opened or created: position 0, and its size
+  // kept when no other handle can change it.
+  void Opened(bool sizeOwned);
+  // The size of the system file: the one kept, else the system's answer
+  // (kept from now on when owned); -1 on failure.
+  std::int64_t EndOfFile();
+  // Ends the system file at size; the size kept follows.
+  bool CutAt(std::int64_t size);
 
   std::shared_ptr<TOSFileLayer> fLayer;
   std::int32_t fOSHandle = -1;  // below zero while the file is not open
-  // The file position set by Seek and moved by reads but not yet given to the
-  // system file, which reads at it directly; -1: the system file's own.
-  std::int64_t fPosition = -1;
+  std::int64_t fPosition = 0;   // where the next read or write starts
+  // Only this object changes the system file's size: it was created here
+  // (creation takes the file for itself) or opened exclusively.
+  bool fSizeOwned = false;
+  std::int64_t fEnd = -1;  // the size while fSizeOwned, once known; -1: ask the system
 };

@@ -4,9 +4,10 @@
 #include <cstdint>
 
 // A cache's spill state (BufferedFile) rests on inputs that change seldom:
-// the collector of its file and that collector's limit. Every change of one
-// moves this process-wide generation, so that a cache asks for them again
-// only after it moved.
+// the collector of its file, that collector's limit and the transaction
+// state of its table. Every change of one moves this
+// process-wide generation, so that a cache learns its state again only after
+// it moved.
 namespace SpillInputs {
 
 inline std::atomic<std::uint64_t> gGeneration{1};
@@ -36,4 +37,24 @@ public:
 
 private:
   std::atomic<std::int64_t> fValue;
+};
+
+// A yes-or-no spill input (a table's transaction state): every assignment
+// that changes it is noted.
+class TSpillFlag {
+public:
+  explicit TSpillFlag(bool value) : fValue(value) {}
+  TSpillFlag(const TSpillFlag&) = delete;
+  TSpillFlag& operator=(const TSpillFlag&) = delete;
+  TSpillFlag& operator=(bool value) {
+    if (value != fValue) {
+      fValue = value;
+      SpillInputs::NoteChange();
+    }
+    return *this;
+  }
+  operator bool() const { return fValue; }
+
+private:
+  bool fValue;
 };

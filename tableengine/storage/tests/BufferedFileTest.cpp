@@ -498,6 +498,64 @@ TEST(BufferTable, FindsEveryBufferThroughGrowthAndShrinkingForAnyNumberPattern) 
   }
 }
 
+// A cache's churn: buffers taken and new ones put in, in windows that slide
+// and jump, every lookup checked against a plain map, hits and misses, so
+// that every place a search may stop early is passed.
+TEST(BufferTable, KeepsFindingEveryBufferThroughChurn) {
+  TempDir dir;
+  TTestTable table;
+  TDataFile file(&table);
+  CreateDataFile(file, dir.file("table.dat"), {MakeField("Id", 6)});
+  struct TChurn {
+    const char* name;
+    std::int32_t window;  // buffers held
+    std::int32_t (*number)(std::int32_t step);  // the number put in at each step
+  };
+  const TChurn churns[] = {
+      {"a sliding window", 700, [](std::int32_t k) { return k + 1; }},
+      {"runs of four far apart", 500, [](std::int32_t k) { return 1 + (k / 4) * 1021 + k % 4; }},
+      {"scattered", 900, [](std::int32_t k) { return 1 + static_cast<std::int32_t>((static_cast<std::uint32_t>(k) * 2654435761u) >> 3); }},
+      {"two windows", 600, [](std::int32_t k) { return k % 2 == 0 ? k / 2 + 1 : 5000000 + k / 2; }},
+  };
+  for (const TChurn& churn : churns) {
+    SCOPED_TRACE(churn.name);
+    TBufferTable buffers;
+    std::map<std::int32_t, TBuffer*> held;
+    std::vector<std::int32_t> order;  // numbers in the order put in
+    std::uint32_t random = 12345;
+    for (std::int32_t k = 0; k < 20000; ++k) {
+      const std::int32_t number = churn.number(k);
+      if (held.count(number) == 0) {
+        std::unique_ptr<TBuffer> buffer = file.NewBuffer();
+        buffer->SetBufferNumber(number);
+        TBuffer* raw = buffer.get();
+        ASSERT_EQ(buffers.Insert(std::move(buffer)), raw) << k;
+        held[number] = raw;
+        order.push_back(number);
+      }
+      // The oldest, or now and then one at random, goes.
+      while (static_cast<std::int32_t>(held.size()) > churn.window) {
+        random = random * 1103515245u + 12345u;
+        const std::size_t at = random % 8 == 0 ? (random >> 8) % order.size() : 0;
+        const std::int32_t gone = order[at];
+        order.erase(order.begin() + static_cast<std::ptrdiff_t>(at));
+        if (held.count(gone) == 0) continue;
+        std::unique_ptr<TBuffer> taken = buffers.Take(gone);
+        ASSERT_EQ(taken.get(), held[gone]) << k;
+        held.erase(gone);
+      }
+      ASSERT_EQ(buffers.Size(), held.size());
+      if (k % 97 != 0) continue;
+      for (const auto& [n, buffer] : held) ASSERT_EQ(buffers.Find(n), buffer) << k << " " << n;
+      for (std::int32_t probe = 0; probe < 200; ++probe) {
+        const std::int32_t n = churn.number(k + 1 + probe);
+        const auto it = held.find(n);
+        ASSERT_EQ(buffers.Find(n), it == held.end() ? nullptr : it->second) << k << " " << n;
+      }
+    }
+  }
+}
+
 namespace {
 
 // A data file whose reads fail while the test says so.
@@ -836,5 +894,52 @@ TEST_F(BufferedFileTest, TheSpillBoundFollowsTheLimitTheHoldsAndTheTransaction) 
   EXPECT_LE(file.BufferCount(), std::max(kBound, file.Capacity()));
   file.ClearBuffers();
   table.fInTransaction = false;
+  file.SetCollector(nullptr);
+}
+
+// The spill state is learnt once and kept from fetch to fetch: each of its
+// inputs changed alone (the transaction, a hold, the collector, its limit,
+// the unit size) is followed at the next fetch, never a state learnt before.
+TEST_F(BufferedFileTest, EachSpillInputChangedAloneIsFollowedAtTheNextFetch) {
+  constexpr std::int64_t kLimit = std::int64_t(100) * 16 * (kRecord + TBufferedFile::kBufferOverhead);
+  TMemoryCollector first(kLimit), second(kLimit);
+  file.SetCollector(&first);
+  std::int32_t written = 0;
+  const auto appendDirty = [&] {
+    for (std::int32_t k = 0; k < 1000; ++k) {
+      TRecord* r = static_cast<TRecord*>(Get(file.LastBufferNumber() + 1));
+      r->SetRecordID(static_cast<std::uint32_t>(++written));
+      file.ReleaseBuffer(r);
+    }
+  };
+  appendDirty();  // learnt outside a transaction
+  ASSERT_TRUE(first.fUnits.empty());
+  struct TStep {
+    const char* name;
+    std::function<void()> change;
+    const TMemoryCollector* spillsTo;  // none: the appends after it spill nowhere
+  };
+  const TStep steps[] = {
+      {"the transaction begun", [&] { table.fInTransaction = true; }, &first},
+      {"a spill hold", [&] { table.BeginSpillHold(); }, nullptr},
+      {"a second hold", [&] { table.BeginSpillHold(); }, nullptr},
+      {"the second hold ended", [&] { table.EndSpillHold(); }, nullptr},
+      {"the first hold ended", [&] { table.EndSpillHold(); }, &first},
+      {"another collector", [&] { file.SetCollector(&second); }, &second},
+      {"no limit", [&] { second.SetLimit(0); }, nullptr},
+      {"the limit again", [&] { second.SetLimit(kLimit); }, &second},
+      {"units of no size", [&] { file.fUnitsUnknown = true; }, nullptr},
+      {"units of their size again", [&] { file.fUnitsUnknown = false; }, &second},
+      {"the transaction ended", [&] { table.fInTransaction = false; }, nullptr},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    const std::size_t before[] = {first.fUnits.size(), second.fUnits.size()};
+    step.change();
+    appendDirty();
+    EXPECT_EQ(first.fUnits.size() > before[0], step.spillsTo == &first);
+    EXPECT_EQ(second.fUnits.size() > before[1], step.spillsTo == &second);
+  }
+  file.ClearBuffers();
   file.SetCollector(nullptr);
 }

@@ -55,7 +55,7 @@ class TTestTable : public TTableFileOwner {
 public:
   bool InTransaction() const override { return fInTransaction; }
   bool StrictChangeDetection() const override { return fStrict; }
-  bool fInTransaction = false;
+  TSpillFlag fInTransaction{false};  // set as the table's is: each change noted
   bool fStrict = false;
 };
 
@@ -98,6 +98,9 @@ public:
   // The cache's probation in a spilling transaction, as an index file has it.
   bool ProbationOnSpill() const override { return fProbation; }
   bool fProbation = false;
+  // Units of no size, as a file has them before its fields are known.
+  std::int32_t PhysicalBufferSize() const override { return fUnitsUnknown ? 0 : TDataFile::PhysicalBufferSize(); }
+  bool fUnitsUnknown = false;
   std::vector<std::int64_t> fReads;
   std::vector<std::int64_t> fWrites;
 };

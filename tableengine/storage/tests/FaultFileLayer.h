@@ -138,6 +138,10 @@ public:
     Step();
     return TOSFileLayer::Truncate(handle);
   }
+  bool TruncateAt(std::int32_t handle, std::int64_t size) override {
+    Step();
+    return TOSFileLayer::TruncateAt(handle, size);
+  }
   bool SyncFolder(const std::string& folder) override {
     Step();
     if (Fails(fFolderSyncCountdown)) return false;

@@ -1,0 +1,200 @@
+// The cache hands the journal the blocks its changed units were saved into,
+// and the journal keeps them instead of copies: what each commit writes into
+// the journal is exactly what it then writes into the table files, whether
+// the unit keeps its bytes in memory or parks them in the spill file.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tableengine/storage/Crc32.h"
+#include "tableengine/storage/DataJournal.h"
+#include "tableengine/storage/OSFileLayer.h"
+#include "tableengine/storage/tests/TableTestSupport.h"
+
+using namespace qvt::test;
+
+namespace {
+
+// The system's files, keeping the image of every journal unit written:
+// what the journal held when it was emptied.
+class TJournalRecorder : public TOSFileLayer {
+public:
+  explicit TJournalRecorder(std::string journalName) : fJournalName(std::move(journalName)) {}
+
+  std::int32_t Open(const std::string& name, bool readOnly, bool exclusive, bool temporary, bool hidden) override {
+    return Note(TOSFileLayer::Open(name, readOnly, exclusive, temporary, hidden), name);
+  }
+  std::int32_t Create(const std::string& name, bool temporary, bool hidden, bool createNew) override {
+    return Note(TOSFileLayer::Create(name, temporary, hidden, createNew), name);
+  }
+  std::int32_t WriteAt(std::int32_t handle, std::int64_t offset, const void* buffer, std::int32_t count) override {
+    const std::int32_t written = TOSFileLayer::WriteAt(handle, offset, buffer, count);
+    if (IsJournal(handle) && written > 0) {
+      if (fImage.size() < std::size_t(offset + written)) fImage.resize(std::size_t(offset + written));
+      std::memcpy(fImage.data() + offset, buffer, std::size_t(written));
+    }
+    return written;
+  }
+  bool TruncateAt(std::int32_t handle, std::int64_t size) override {
+    if (IsJournal(handle) && size == 0 && !fImage.empty()) {
+      fUnits.push_back(fImage);
+      fImage.clear();
+    }
+    return TOSFileLayer::TruncateAt(handle, size);
+  }
+
+  std::vector<std::string> fUnits;  // the images of the units, in order
+
+private:
+  std::int32_t Note(std::int32_t handle, const std::string& name) {
+    if (handle >= 0) fNames[handle] = name;
+    return handle;
+  }
+  bool IsJournal(std::int32_t handle) const {
+    const auto name = fNames.find(handle);
+    return name != fNames.end() && name->second.size() >= fJournalName.size() &&
+           name->second.compare(name->second.size() - fJournalName.size(), fJournalName.size(), fJournalName) == 0;
+  }
+
+  std::string fJournalName;
+  std::map<std::int32_t, std::string> fNames;  // by handle, as last opened
+  std::string fImage;
+};
+
+std::uint64_t LittleEndian(const std::string& bytes, std::size_t at, int count) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < count; ++i) value |= std::uint64_t(std::uint8_t(bytes[at + std::size_t(i)])) << (8 * i);
+  return value;
+}
+
+class JournalBlocksTest : public TableTest {
+protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    fEngine.Files(false).SetFileLayer(fRecorder);
+  }
+  void TearDown() override {
+    fEngine.TransactionMemoryLimit = std::int64_t(64) << 20;
+    TableTest::TearDown();
+  }
+
+  // The files of the folder that units write, by plain name.
+  std::map<std::string, std::string> TableFiles() const {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"t.dat", "t.idx", "t.blb"}) {
+      const TBytes bytes = FileBytes(fDir.file(name));
+      files[name] = std::string(bytes.begin(), bytes.end());
+    }
+    return files;
+  }
+  // Checks the journal image of a unit (its head, its mark, its CRC-32),
+  // puts its records into the files as they were before it and answers
+  // the bytes of its write records whose data are longer than one unit.
+  static std::int64_t ApplyUnit(const std::string& unit, std::map<std::string, std::string>& files) {
+    EXPECT_GE(unit.size(), 8u + 16u);
+    if (unit.size() < 24) return 0;
+    EXPECT_EQ(unit.substr(0, 8), "QVT-JRN1");
+    EXPECT_EQ(unit.substr(unit.size() - 4), "DONE");
+    const std::size_t mark = unit.size() - 16;
+    EXPECT_EQ(LittleEndian(unit, mark, 8), mark - 8) << "the records' size";
+    EXPECT_EQ(LittleEndian(unit, mark + 8, 4), Crc32(0, unit.data(), mark + 8));
+    std::int64_t longBytes = 0;
+    for (std::size_t at = 8; at < mark;) {
+      const auto kind = std::uint8_t(unit[at]);
+      const auto nameLength = std::size_t(std::uint8_t(unit[at + 1]));
+      const std::string name = unit.substr(at + 2, nameLength);
+      const auto offset = std::size_t(LittleEndian(unit, at + 2 + nameLength, 8));
+      const auto count = std::size_t(LittleEndian(unit, at + 2 + nameLength + 8, 4));
+      at += 2 + nameLength + 12;
+      EXPECT_TRUE(kind == 1 || kind == 2) << "a write or a cut";
+      EXPECT_TRUE(files.count(name)) << name;
+      std::string& file = files[name];
+      if (kind == 2) {
+        file.resize(offset);
+        continue;
+      }
+      if (file.size() < offset + count) file.resize(offset + count);
+      file.replace(offset, count, unit, at, count);
+      if (count > 1000) longBytes += std::int64_t(count);
+      at += count;
+    }
+    return longBytes;
+  }
+
+  std::shared_ptr<TJournalRecorder> fRecorder = std::make_shared<TJournalRecorder>("qvt_journal.jnl");
+};
+
+// Commits of many records in runs, inside a transaction and out, with the
+// bytes kept in memory and parked: each unit's journal describes the files
+// it leaves, and the records read back as written.
+TEST_F(JournalBlocksTest, EachCommitJournalsTheBytesItWritesIntoTheTables) {
+  MakeTable("t");
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = OpenDirectory(session);
+  TDataTable* table = directory->OpenTable("t", "", false, false, false, false, false, false);
+  std::map<std::int32_t, std::string> expected;
+  const auto change = [&](std::int32_t first, std::int32_t last, const std::string& text) {
+    for (std::int32_t n = first; n <= last; ++n) {
+      const std::string value = text + std::to_string(n);
+      SetRecordText(*table, n, value);
+      expected[n] = value;
+    }
+  };
+  struct TCommit {
+    const char* name;
+    bool transaction;
+    std::int64_t memoryLimit;  // of the engine: a small one parks the unit's bytes
+    std::function<void()> changes;
+  };
+  const TCommit commits[] = {
+      {"records appended in a transaction", true, std::int64_t(64) << 20, [&] { change(1, 400, "a"); }},
+      {"three runs changed and records appended", true, std::int64_t(64) << 20,
+       [&] {
+         change(5, 120, "b");
+         change(200, 260, "c");
+         change(399, 399, "d");
+         change(401, 450, "e");
+       }},
+      {"runs changed outside a transaction", false, std::int64_t(64) << 20,
+       [&] {
+         change(30, 90, "f");
+         change(300, 350, "g");
+       }},
+      {"runs changed with the bytes parked", false, 64,
+       [&] {
+         change(1, 70, "h");
+         change(100, 180, "i");
+       }},
+  };
+  for (const TCommit& commit : commits) {
+    SCOPED_TRACE(commit.name);
+    fEngine.TransactionMemoryLimit = commit.memoryLimit;
+    std::map<std::string, std::string> files = TableFiles();
+    const std::size_t units = fRecorder->fUnits.size();
+    if (commit.transaction) {
+      table->StartTableTransaction(false);
+      commit.changes();
+      table->CommitTableTransaction(false, true);
+    } else {
+      WriteLocked(*table, commit.changes);
+    }
+    ASSERT_EQ(fRecorder->fUnits.size(), units + 1) << "one unit";
+    EXPECT_GT(ApplyUnit(fRecorder->fUnits.back(), files), 40 * 32) << "runs of many records";
+    EXPECT_EQ(files, TableFiles()) << "the journal describes what the commit wrote";
+    for (const auto& [n, text] : expected) ASSERT_EQ(RecordText(*table, n), text) << n;
+  }
+  directory->CloseTable(table, true, false, false, false);
+  TDataSession again(&fEngine);
+  TDataDirectory* reopenedDirectory = OpenDirectory(again);
+  TDataTable* reopened = reopenedDirectory->OpenTable("t", "", false, false, false, false, false, false);
+  for (const auto& [n, text] : expected) ASSERT_EQ(RecordText(*reopened, n), text) << n;
+  reopenedDirectory->CloseTable(reopened, true, false, false, false);
+}
+
+}  // namespace
