@@ -426,8 +426,9 @@ TEST_F(TransactionSpillTest, TheSpillFileGivesBackTheNewestImageOfEveryUnitWhate
       read.assign(static_cast<std::size_t>(c.unit), 0);
       for (const std::int64_t offset : {c.first + 4 * c.unit + 1, c.first + 50 * c.unit, c.first + 102 * c.unit,
                                         c.first + 2000000 * c.unit, c.first - c.unit})
-        if (newest.count(offset) == 0)
+        if (newest.count(offset) == 0) {
           EXPECT_FALSE(journal.ReadSpilled(file, offset, read.data(), c.unit)) << when << ", offset " << offset;
+        }
     };
     expectNewest("spilled");
     // A unit of work that takes the units and is dropped gives them back.

@@ -112,7 +112,9 @@ TEST_F(PhysicalFileSize, AFileOfItsOwnKeepsItsSizeWithoutAskingTheSystem) {
     EXPECT_LT(file->Seek(handle, 0, -1), 0) << "a move before the start is refused";
     EXPECT_EQ(file->Seek(handle, 1, 0), 208) << "and leaves the position";
     EXPECT_LE(layer->fSeeks, c.mostSeeks);
-    if (c.open == oShared) EXPECT_GE(layer->fSeeks, 8) << "a shared file asks at every write";
+    if (c.open == oShared) {
+      EXPECT_GE(layer->fSeeks, 8) << "a shared file asks at every write";
+    }
     EXPECT_EQ(engine.CloseFile(file, false, handle), 0);
     EXPECT_EQ(DiskFile(path), expected);
   }
