@@ -946,10 +946,10 @@ private:
   // index), with SearchPage's answer for the key there.
   TPage* DescendToLeaf(const TIndexInfo& index, const std::uint8_t* key, int& position, bool& equal);
   // The leaf a walk of the index's keys from key on starts in, pinned (none
-  // for an empty index), with SearchPage's last entry <= key there: the
-  // leaf the last walk ended in when it still holds the key, else by a
-  // descent.
-  TPage* LeafForWalk(const TIndexInfo& index, const std::uint8_t* key, int& position);
+  // for an empty index), with SearchPage's last entry <= key there and
+  // whether it equals the key: the leaf the last walk ended in when it
+  // still holds the key, else by a descent.
+  TPage* LeafForWalk(const TIndexInfo& index, const std::uint8_t* key, int& position, bool& equal);
   // Notes the leaf, reached from the index's root, in which a walk ended.
   void RememberLeaf(const TIndexInfo& index, const TPage& leaf);
   // The leaf a walk ended in, for the next walk. It is still a leaf of the

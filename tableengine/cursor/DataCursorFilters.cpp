@@ -355,21 +355,29 @@ void TDataCursor::RecombineVisibleBit(std::uint32_t n) {
 
 template <class TFound>
 void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_t* end, TFound found) {
-  if (CompareKeys(fActive, start, end, fActive.KeyLength) > 0) return;
+  const std::uint16_t length = fActive.KeyLength;
+  // A range of one key (a seek of a unique key's value): the entry equal to
+  // start is within the end without a test.
+  const bool single = std::memcmp(start, end, length) == 0;
+  if (!single && CompareKeys(fActive, start, end, length) > 0) return;
   int position = 0;
-  TPage* page = LeafForWalk(fActive, start, position);
+  bool equal = false;
+  TPage* page = LeafForWalk(fActive, start, position, equal);
   if (!page) return;
-  position = std::max(position, 1);
   // The keys go up: once one reached start, the rest need only the end test.
-  bool started = false;
+  bool started = equal && position >= 1;
+  bool within = started && single;
+  position = std::max(position, 1);
   for (;;) {
     for (; position <= page->GetKeyCount(); ++position) {
       const std::uint8_t* key = page->GetEntry(position);
       if (!started) {
-        if (CompareKeys(fActive, key, start, fActive.KeyLength) < 0) continue;
+        if (CompareKeys(fActive, key, start, length) < 0) continue;
         started = true;
       }
-      if (CompareKeys(fActive, key, end, fActive.KeyLength) > 0) {
+      if (within) {
+        within = false;
+      } else if (CompareKeys(fActive, key, end, length) > 0) {
         RememberLeaf(fActive, *page);
         ReleasePage(page);
         return;

@@ -185,7 +185,7 @@ TPage* TDataCursor::DescendToLeaf(const TIndexInfo& index, const std::uint8_t* k
   return nullptr;
 }
 
-TPage* TDataCursor::LeafForWalk(const TIndexInfo& index, const std::uint8_t* key, int& position) {
+TPage* TDataCursor::LeafForWalk(const TIndexInfo& index, const std::uint8_t* key, int& position, bool& equal) {
   TLeafMemory& memory = fLeafMemory;
   if (memory.Valid) {
     memory.Valid = false;  // a walk that ends notes its leaf again
@@ -198,40 +198,32 @@ TPage* TDataCursor::LeafForWalk(const TIndexInfo& index, const std::uint8_t* key
       if (!page) throw TCursorRestart();
       // Read from the disk again, the page may now be anything; otherwise
       // it holds the key when its first and last keys enclose it, and no key
-      // of the leaves before it reaches the key.
+      // of the leaves before it reaches the key. The search tells both: an
+      // entry at or below the key, and the key not past the last entry.
       const int count = page->GetKeyCount();
-      if (file.PageGeneration() == memory.Pages && page->IsLeaf() && count > 0 &&
-          CompareKeys(index, page->GetEntry(1), key, index.KeyLength) <= 0 &&
-          CompareKeys(index, key, page->GetEntry(count), index.KeyLength) <= 0) {
-        bool equal = false;
+      std::uint32_t next = 0;
+      if (file.PageGeneration() == memory.Pages && page->IsLeaf() && count > 0) {
         position = SearchPage(index, *page, key, index.KeyLength, equal);
-        return page;
+        if (position >= 1 && (position < count || equal)) return page;
+        // Walks in ascending order go on in the next leaf: a key past this
+        // leaf's last and not past the next one's last has its place there.
+        // The link is this leaf's as it stands, so the next leaf may come
+        // from the disk as a descent's pages do.
+        if (position == count) next = page->GetNextPage();
       }
-      // Walks in ascending order go on in the next leaf: a key past this
-      // leaf's last and not past the next one's last has its place there.
-      // The link is this leaf's as it stands, so the next leaf may come from
-      // the disk as a descent's pages do.
-      const std::uint32_t next =
-          file.PageGeneration() == memory.Pages && page->IsLeaf() && count > 0 &&
-                  CompareKeys(index, page->GetEntry(count), key, index.KeyLength) < 0
-              ? page->GetNextPage()
-              : 0;
       ReleasePage(page);
       if (next != 0 && file.IsValidPage(next)) {
         page = ReadPage(index.Slot, next);
         if (!page) throw TCursorRestart();
         const int nextCount = page->GetKeyCount();
-        if (page->IsLeaf() && nextCount > 0 &&
-            CompareKeys(index, key, page->GetEntry(nextCount), index.KeyLength) <= 0) {
-          bool equal = false;
+        if (page->IsLeaf() && nextCount > 0) {
           position = SearchPage(index, *page, key, index.KeyLength, equal);
-          return page;
+          if (position < nextCount || equal) return page;
         }
         ReleasePage(page);
       }
     }
   }
-  bool equal = false;
   return DescendToLeaf(index, key, position, equal);
 }
 

@@ -3,6 +3,7 @@
 // from the root would whatever another cursor changed in between.
 
 #include <functional>
+#include <memory>
 
 #include "tableengine/cursor/tests/CursorTestSupport.h"
 
@@ -164,4 +165,58 @@ TEST_F(KeyRangeWalkTest, ARolledBackChangeIsNotSeenByTheNextWalk) {
   ExpectWalks(*cursor, {20, 21, 22, 23}, "after the rollback");
   delete other;
   delete cursor;
+}
+
+namespace {
+
+constexpr std::uint8_t kById = 1;
+constexpr int kIds = 3000;  // even IDs 2 .. 2 * kIds: the unique index has many leaves
+
+// The records whose key in the unique one-field index is the record's
+// value of that field, start and end of the walk the same key.
+std::vector<std::uint32_t> WalkOneKey(TDataCursor& cursor, std::int32_t value) {
+  cursor.SetActiveIndex(kById);
+  const TIndexInfo& info = cursor.ActiveIndexInfo();
+  std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+  SetInt(cursor, record, info.FieldNumbers[0], value);
+  std::vector<std::uint8_t> key(info.KeyLength);
+  cursor.BuildKey(record.data(), key.data());
+  std::vector<std::uint32_t> records;
+  cursor.VisibleRecordsInKeyRange(key.data(), key.data(), records, nullptr);
+  return records;
+}
+
+}  // namespace
+
+// A seek of one value of a unique index, as a join seeks its joined rows:
+// the walk from the key to itself, whether the key is the first or the last
+// of its leaf, between two leaves or absent, whichever leaf the last ended.
+TEST_F(KeyRangeWalkTest, WalksOfOneUniqueKeyFindItsRecordAlone) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("ID", dtInteger), Field("Status", dtInteger)});
+  spec.Add(Index("ById", {1}, true));
+  Create("u", spec);
+  std::unique_ptr<TDataCursor> cursor(Open("u"));
+  for (int n = 1; n <= kIds; ++n) {
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    cursor->InitRecord(record.data());
+    SetInt(*cursor, record, 1, 2 * n);
+    cursor->AppendRecord(record.data());
+  }
+  auto expected = [](std::int32_t value) {
+    const bool held = value % 2 == 0 && value >= 2 && value <= 2 * kIds;
+    return held ? std::vector<std::uint32_t>{static_cast<std::uint32_t>(value / 2)} : std::vector<std::uint32_t>{};
+  };
+  struct TCase {
+    const char* what;
+    int first, step, count;
+  };
+  const TCase cases[] = {
+      {"every value up", 0, 1, 2 * kIds + 2},   {"every value down", 2 * kIds + 1, -1, 2 * kIds + 2},
+      {"held values up by 14", 2, 14, 400},     {"absent values up by 14", 1, 14, 400},
+      {"held values down by 58", 2 * kIds, -58, 100}, {"up in leaps", 4, 1002, 6},
+  };
+  for (const TCase& test : cases)
+    for (int n = 0, value = test.first; n < test.count; ++n, value += test.step)
+      ASSERT_EQ(WalkOneKey(*cursor, value), expected(value)) << test.what << ", " << value;
 }
