@@ -31,6 +31,9 @@ bool KeySeekableType(std::uint8_t type) {
   }
 }
 
+// The rows made from keys by which the seeks judge whether keys spare reads.
+constexpr std::uint32_t kKeyRowsTried = 256;
+
 bool RefersToTableAnywhere(const TExpToken* token, const TSourceTable* table) {
   if (!token) return false;
   if (token->Kind == tkColumnName && token->SourceTable == table) return true;
@@ -196,6 +199,7 @@ void TSourceTable::ClearJoins() { Joins.clear(); }
 
 void TSourceTable::DropWhereFilters() {
   fReadsKeyRowsKnown = -1;
+  fKeyRowsMade = fKeyRowsLoaded = 0;
   ClearWhereSeek();
   if (!ActiveJoin) EndSeek();
   auto filters = std::move(WhereFilters);
@@ -255,6 +259,8 @@ bool TSourceTable::ReadSeekRow(std::size_t entry, bool forward) {
     if (field[0] != 0) DecodeKeyValue(*part.Field, key + part.Position + 1, field + 1);
   }
   fRowFromKey = true;
+  fRowCounted = fKeyRowsMade < kKeyRowsTried;
+  if (fRowCounted) ++fKeyRowsMade;
   return true;
 }
 
@@ -361,9 +367,14 @@ void TSourceTable::BoundKey(int fieldNumber, const TExpToken& value, std::vector
   const auto size = static_cast<std::size_t>(std::max(value.DataSize, 0));
   fBoundValue.assign(std::max<std::size_t>(field->StoredSize(), size) + 1, 0);
   std::memcpy(fBoundValue.data(), value.Value, size);
-  fProbe.assign(cursor.GetRecordSize(), 0);
+  // The probe holds no value but the field written last, and a write covers
+  // its field whole: only another field (or record size) clears it first.
+  if (fProbe.size() != cursor.GetRecordSize() || fProbeField != fieldNumber) {
+    fProbe.assign(cursor.GetRecordSize(), 0);
+    fProbeField = fieldNumber;
+  }
   cursor.WriteFieldValue(fieldNumber, fProbe.data(), fBoundValue.data());
-  key.assign(cursor.ActiveIndexInfo().KeyLength, 0);
+  key.resize(cursor.ActiveIndexInfo().KeyLength);  // BuildKey writes every byte
   cursor.BuildKey(fProbe.data(), key.data());
 }
 
@@ -401,7 +412,7 @@ bool TSourceTable::SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<co
   }
   // Asked once an execution: a join seeks once per outer row.
   if (fReadsKeyRowsKnown < 0) fReadsKeyRowsKnown = ReadsKeyRows() ? 1 : 0;
-  const bool keyRows = fReadsKeyRowsKnown == 1;
+  const bool keyRows = fReadsKeyRowsKnown == 1 && !KeyRowsSpent();
   cursor.VisibleRecordsInKeyRange(fStartKey.data(), fEndKey.data(), SeekRecords, keyRows ? &fSeekKeys : nullptr);
   SeekPosition = 0;
   SeekActive = true;
@@ -470,9 +481,13 @@ void TSourceTable::EnsureField(int number) {
   LoadRecord();
 }
 
+bool TSourceTable::KeyRowsSpent() const { return fKeyRowsMade >= kKeyRowsTried && fKeyRowsLoaded == fKeyRowsMade; }
+
 void TSourceTable::LoadRecord() {
   if (!fRowFromKey) return;
   fRowFromKey = false;
+  if (fRowCounted) ++fKeyRowsLoaded;
+  fRowCounted = false;
   Cursor->ReadPhysicalRecord(fRowPhysical, RecordBuffer.data());
 }
 

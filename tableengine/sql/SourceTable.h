@@ -180,7 +180,17 @@ private:
   int fKeyFieldsCount = 0;
   bool fRowFromKey = false;
   std::uint32_t fRowPhysical = 0;
+  // Rows this execution made from keys, and how many of them read their
+  // records all the same.
+  std::uint32_t fKeyRowsMade = 0;
+  std::uint32_t fKeyRowsLoaded = 0;
+  bool fRowCounted = false;  // the current row from a key is one of those counted
+  // Every one of the first rows made from keys read its record: the statement
+  // needs a field outside the key in each row, and the seeks that follow
+  // read the records at once.
+  bool KeyRowsSpent() const;
   std::vector<std::uint8_t> fProbe, fStartKey, fEndKey, fBoundKey, fBoundValue;  // reused by the seeks
+  int fProbeField = 0;  // the field fProbe was last written for
 };
 
 // Orderings for sorting source tables: -1, 0 or 1.

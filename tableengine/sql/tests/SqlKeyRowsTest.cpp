@@ -350,6 +350,80 @@ TEST_F(SqlKeyRowsTest, SoughtTableReadsOnlyTheSoughtRecords) {
   }
 }
 
+// A joined table whose every row needs a field outside its key stops making
+// rows from keys after the first rows and reads each sought record once;
+// one whose rows need only the key keeps making them without a read.
+TEST_F(SqlKeyRowsTest, JoinedRowsNeedingTheirRecordsReadThemAtOnce) {
+  constexpr int kMembers = 3000;  // 600 members in each of 5 groups
+  // Members (ID unique, Status) and memberships (MemberID, GroupID) of their
+  // own for each case, so that each counts its own reads.
+  auto makeTables = [&](const std::string& suffix) {
+    TTableSpec members;
+    members.Fields = Numbered({Field("ID", dtInteger), Field("Status", dtInteger)});
+    members.Add(Index("ById", {1}, true));
+    Create("big" + suffix, members);
+    TTableSpec memberships;
+    memberships.Fields = Numbered({Field("MemberID", dtInteger), Field("GroupID", dtInteger)});
+    memberships.Add(Index("ByGroup", {2, 1}));
+    Create("bg" + suffix, memberships);
+    std::unique_ptr<TDataCursor> member(Open("big" + suffix));
+    std::unique_ptr<TDataCursor> membership(Open("bg" + suffix));
+    std::vector<std::uint8_t> record = member->NewRecordBuffer();
+    std::vector<std::uint8_t> link = membership->NewRecordBuffer();
+    for (int id = 1; id <= kMembers; ++id) {
+      member->InitRecord(record.data());
+      SetInt(*member, record, 1, id);
+      SetInt(*member, record, 2, id % 2);
+      member->AppendRecord(record.data());
+      membership->InitRecord(link.data());
+      SetInt(*membership, link, 1, id);
+      SetInt(*membership, link, 2, id % 5);
+      membership->AppendRecord(link.data());
+    }
+  };
+  struct TCase {
+    const char* sql;  // {n} stands for the case's number
+    const char* rows;
+    bool keyRows;      // big's last seek made its row from the key
+    bool recordsRead;  // each of the 600 records sought read once, else none
+  };
+  const TCase cases[] = {
+      {"SELECT COUNT(*) FROM bg{n} INNER JOIN big{n} ON bg{n}.MemberID = big{n}.ID "
+       "WHERE bg{n}.GroupID = 3 AND big{n}.Status = 1",
+       "300", false, true},
+      {"SELECT COUNT(*), SUM(big{n}.Status) FROM bg{n} INNER JOIN big{n} ON bg{n}.MemberID = big{n}.ID "
+       "WHERE bg{n}.GroupID = 3",
+       "600|300", false, true},
+      {"SELECT COUNT(*), SUM(big{n}.ID) FROM bg{n} INNER JOIN big{n} ON bg{n}.MemberID = big{n}.ID "
+       "WHERE bg{n}.GroupID = 3",
+       "600|900300", true, false},
+  };
+  int number = 0;
+  for (const TCase& c : cases) {
+    const std::string suffix = std::to_string(++number);
+    std::string sql = c.sql;
+    for (std::size_t at; (at = sql.find("{n}")) != std::string::npos;) sql.replace(at, 3, suffix);
+    SCOPED_TRACE(sql);
+    makeTables(suffix);
+    TQueryStatement& statement = Prepared(sql);
+    TDataCursor* result = nullptr;
+    std::string plan;
+    statement.Execute(result, 0, plan, false, nullptr, 0, nullptr);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(Read(*result), TRows{c.rows});
+    bool seen = false;
+    for (const auto& table : statement.Query().SourceTables) {
+      if (table->TableName != "big" + suffix) continue;
+      seen = true;
+      EXPECT_EQ(table->SeeksKeyRows(), c.keyRows);
+      TDataCursor& cursor = *table->Cursor;
+      const TBufferStatistics& reads = cursor.Table()->DataFile().Statistics();
+      EXPECT_EQ(reads.BytesRead, c.recordsRead ? 600u * cursor.GetRecordSize() : 0u);
+    }
+    EXPECT_TRUE(seen);
+  }
+}
+
 TEST_F(SqlKeyRowsTest, RangeChangesMatchTheScan) {
   ExpectSameChanges("as loaded", RangeChanges());
 }
