@@ -1,5 +1,6 @@
 #include "tableengine/sql/LORNEXDataSet.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 #include <cstring>
 
@@ -58,7 +59,7 @@ void TLORNEXDataSet::ApplyFieldOrigins() {
   const QString table = QString::fromStdString(Cursor()->GetDisplayName());
   for (int i = 0; i < FieldCount(); ++i) {
     TField* field = Field(i);
-    if (field->FieldNo() >= 1) field->SetOrigin(table + QLatin1Char('.') + field->FieldName());
+    if (field->FieldNo() >= 1) field->SetOrigin(table % QLatin1Char('.') % field->FieldName());
   }
 }
 
