@@ -148,6 +148,7 @@ TEST_F(SearchTest, LocatesRepeatedWithTheSameNamesFindTheirRecordsAcrossReopens)
       {"Grp;Name", QVariantList{10, QStringLiteral("Cid")}, 3},
       {"Name;Grp", QVariantList{QStringLiteral("Eve"), 20}, 5},
       {"Name", QStringLiteral("Zed"), 0},  {"ID", 3, 3},
+      {"Name", QStringLiteral("Cid"), 3},  // as the next round begins
   };
   const struct {
     const char* Name;

@@ -187,6 +187,7 @@ TEST_F(GridDataSetTest, CalculatedValuesAreTheTablesOwnBesideItsRecordValues) {
     for (int f = 0; f < fTable->FieldCount(); ++f) expected.back().push_back(fTable->Field(f)->AsVariant());
   }
   ASSERT_EQ(expected.size(), 5u);
+  fTable->First();
   for (const int pageRows : {64, 2}) {
     SCOPED_TRACE(pageRows);
     TLORNEXGridDataSet rows(*fTable);
@@ -194,7 +195,7 @@ TEST_F(GridDataSetTest, CalculatedValuesAreTheTablesOwnBesideItsRecordValues) {
     ASSERT_EQ(rows.FieldCount(), fTable->FieldCount());
     for (int row = rows.RecordCount() - 1; row >= 0; --row)
       for (int f = 0; f < rows.FieldCount(); ++f) {
-        SCOPED_TRACE(testing::Message() << "row " << row << " field " << rows.FieldName(f));
+        SCOPED_TRACE(testing::Message() << "row " << row << " field " << rows.FieldName(f).toStdString());
         EXPECT_EQ(rows.Value(row, f), expected[std::size_t(row)][std::size_t(f)]);
         EXPECT_EQ(rows.Value(row, f).isNull(), expected[std::size_t(row)][std::size_t(f)].isNull());
       }
