@@ -1,5 +1,6 @@
 #include "tableengine/sql/LORNEXDataSet.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 #include <cstring>
 
@@ -58,7 +59,7 @@ void TLORNEXDataSet::ApplyFieldOrigins() {
   const QString table = QString::fromStdString(Cursor()->GetDisplayName());
   for (int i = 0; i < FieldCount(); ++i) {
     TField* field = Field(i);
-    if (field->FieldNo() >= 1) field->SetOrigin(table + QLatin1Char('.') + field->FieldName());
+    if (field->FieldNo() >= 1) field->SetOrigin(table % QLatin1Char('.') % field->FieldName());
   }
 }
 
@@ -103,6 +104,7 @@ void TLORNEXDataSet::AllocKeyBuffers() {
 
 void TLORNEXDataSet::InternalOpen() {
   fRecordNumberPending = false;
+  ForgetLocateFields();
   TDataCursor* cursor = CreateCursor();
   if (!cursor) DatabaseErrorAgainst(this, QStringLiteral("Error creating table handle"));
   SetCursor(cursor);
@@ -124,11 +126,12 @@ void TLORNEXDataSet::InternalOpen() {
   cursor->ReadAheadCount = fReadAheadCount;
   CursorOpened();
   if (Filtered()) ActivateFilters();
-  cursor->SetToBegin();
+  // The open's First puts the cursor at the beginning.
 }
 
 void TLORNEXDataSet::InternalClose() {
   fRecordNumberPending = false;
+  ForgetLocateFields();
   fExpressionFilter = nullptr;
   fCallbackFilter = nullptr;
   fFindFiltersActive = false;
@@ -157,6 +160,13 @@ void TLORNEXDataSet::FreeCursor() {
     throw;
   }
   delete cursor;
+}
+
+void TLORNEXDataSet::ForgetLocateFields() {
+  fLocateResolved = false;
+  fLocateNames.clear();
+  fLocateFields.clear();
+  fLocateNumbers.clear();
 }
 
 // ---- record buffers ----
@@ -205,7 +215,15 @@ TGetResult TLORNEXDataSet::GetRecord(std::uint8_t* buffer, TGetMode mode, bool d
   std::string message;
   try {
     switch (mode) {
-      case gmCurrent: code = cursor->GetCurrentRecord(buffer, false); break;
+      case gmCurrent:
+        if (fLocatedInTemp && buffer == ActiveBuffer()) {
+          // The record the locate just copied out, as a read would find it.
+          fLocatedInTemp = false;
+          std::memcpy(buffer, fTempBuffer.data(), fRecordSize);
+        } else {
+          code = cursor->GetCurrentRecord(buffer, false);
+        }
+        break;
       case gmNext: code = cursor->GetNextRecord(buffer); break;
       case gmPrior: code = cursor->GetPriorRecord(buffer); break;
     }

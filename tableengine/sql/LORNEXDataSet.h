@@ -63,7 +63,8 @@ public:
   // empty one: the current record) in the order, range and filters the
   // dataset shows, without moving the dataset or sending events: each is
   // read with its calculated fields and visit runs while the fields show
-  // it, given its bookmark. The cursor is put back on the dataset's record.
+  // it, given its bookmark. The cursor is left where the reads end; the
+  // dataset's next move puts it back on the dataset's record first.
   // The records read; -1 when the bookmark's record is gone.
   // REQUIRES: open, browse state.
   int ReadRecordsAfter(const TBookmark& bookmark, int count, const std::function<void(const TBookmark&)>& visit);
@@ -211,6 +212,7 @@ private:
   void SetFilterData(const QString& text, TFilterOptions options);
   void SetFindFiltersActive(bool on);
   bool FilterRecordCallback(const std::uint8_t* record);
+  void ForgetLocateFields();
   // Positions the cursor on the record whose fields hold the values; the
   // record is left in the temporary buffer.
   bool LocateRecord(const QString& keyFields, const QVariant& keyValues, TLocateOptions options);
@@ -239,6 +241,15 @@ private:
   // be asked of the cursor by RecNo (pending until then).
   bool fDeferRecordNumber = false;
   bool fRecordNumberPending = false;
+  // A locate's record waits in the temporary buffer for the locate's own
+  // read of the active buffer, which takes it from there.
+  bool fLocatedInTemp = false;
+  // The fields of the last locate's names and their table numbers, for the
+  // locates that name the same fields; dropped when the fields are made anew.
+  bool fLocateResolved = false;
+  QString fLocateNames;
+  std::vector<TField*> fLocateFields;
+  std::vector<std::int16_t> fLocateNumbers;
   std::uint16_t fBookmarkSize = 0;
   std::uint32_t fBufferSize = 0;
   std::int32_t fReadAheadCount = 1;

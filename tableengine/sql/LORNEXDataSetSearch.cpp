@@ -88,20 +88,12 @@ int TLORNEXDataSet::ReadAhead(const TBookmark* after, int count, const std::func
   if (!cursor || State() != dsBrowse) DatabaseErrorAgainst(this, QStringLiteral("Dataset not in browse mode"));
   if (count <= 0 || IsEmpty()) return 0;
   if (after && !after->isEmpty() && after->size() != fBookmarkSize) return -1;
-  UpdateCursorPos();
-  // From here on the cursor leaves the dataset's record; it goes back to it
-  // however the reads end.
-  struct TPutBack {
-    TLORNEXDataSet& DataSet;
-    ~TPutBack() {
-      DataSet.CursorPosChanged();
-      try {
-        DataSet.UpdateCursorPos();
-      } catch (...) {
-        // The record is gone: the next move of the dataset finds its place.
-      }
-    }
-  } putBack{*this};
+  // Only a read after the current record starts from the dataset's record.
+  if (after && after->isEmpty()) UpdateCursorPos();
+  // From here on the cursor leaves the dataset's record. It is put back by
+  // the dataset's next move, not here: reads that follow one another (a
+  // grid's screen) go on from where the last one stopped.
+  CursorPosChanged();
   if (!after) {
     cursor->SetToBegin();
   } else if (!after->isEmpty()) {
@@ -276,7 +268,11 @@ bool TLORNEXDataSet::LocateRecord(const QString& keyFields, const QVariant& keyV
   TDataCursor* cursor = Cursor();
   // A locate names a few fields: their lists stay off the heap.
   QVarLengthArray<TField*, 8> fields;
-  VisitFieldNames(keyFields, [&](const QString& name) { fields.push_back(FieldByName(name)); });
+  const bool known = fLocateResolved && keyFields == fLocateNames;
+  if (known)
+    fields.append(fLocateFields.data(), static_cast<qsizetype>(fLocateFields.size()));
+  else
+    VisitFieldNames(keyFields, [&](const QString& name) { fields.push_back(FieldByName(name)); });
   if (fields.size() > 128) DatabaseErrorAgainst(this, QStringLiteral("Too many fields for locate"));
   if (fields.empty()) DatabaseErrorAgainst(this, QStringLiteral("No fields specified for locate"));
 
@@ -299,10 +295,19 @@ bool TLORNEXDataSet::LocateRecord(const QString& keyFields, const QVariant& keyV
     if ((options & loPartialKey) && fields.back()->DataType() == ftString)
       partialLength = static_cast<int>(fields.back()->AsString().toUtf8().size());
     QVarLengthArray<std::int16_t, 8> numbers;
-    for (TField* field : fields) {
-      const std::int32_t number = cursor->TableFieldNumberByName(EngineText(field->FieldName()));
-      if (number == 0) DatabaseErrorAgainst(this, QStringLiteral("Field '%1' not found").arg(field->FieldName()));
-      numbers.push_back(static_cast<std::int16_t>(number));
+    if (known) {
+      numbers.append(fLocateNumbers.data(), static_cast<qsizetype>(fLocateNumbers.size()));
+    } else {
+      for (TField* field : fields) {
+        const std::int32_t number = cursor->TableFieldNumberByName(EngineText(field->FieldName()));
+        if (number == 0) DatabaseErrorAgainst(this, QStringLiteral("Field '%1' not found").arg(field->FieldName()));
+        numbers.push_back(static_cast<std::int16_t>(number));
+      }
+      // Only names that passed every check are kept.
+      fLocateNames = keyFields;
+      fLocateFields.assign(fields.begin(), fields.end());
+      fLocateNumbers.assign(numbers.begin(), numbers.end());
+      fLocateResolved = true;
     }
     return cursor->Locate(static_cast<int>(numbers.size()), numbers.data(), fTempBuffer.data(), partialLength,
                            (options & loCaseInsensitive) != 0, fTempBuffer.data());
@@ -321,6 +326,8 @@ bool TLORNEXDataSet::Locate(const QString& keyFields, const QVariant& keyValues,
   } deferral{fDeferRecordNumber};
   fDeferRecordNumber = active != TDataCursor::kPhysicalOrder && active != TDataCursor::kNoIndexSelected &&
                        active != TDataCursor::kTextIndexSlot;
+  const TDeferral located{fLocatedInTemp};
+  fLocatedInTemp = true;
   try {
     Resync();
   } catch (const ELORNEXEngineError& e) {

@@ -165,9 +165,20 @@ QVariant TLORNEXGridDataSet::Value(int Position, int Field) const {
   if (page->Pending[at]) {
     page->Pending[at] = 0;
     try {
-      const std::uint8_t* native =
-          page->Native.data() + std::size_t(row) * page->NativeStride + page->NativeOffsets[std::size_t(Field)];
-      page->Values[at] = fTable.DataConvertFromNative(fTable.Field(Field), native);
+      TField* field = fTable.Field(Field);
+      if (page->Sources[std::size_t(Field)] == TPage::kRecord) {
+        // As the dataset reads a field of its record: into zeroed bytes.
+        const std::size_t size = std::size_t(std::max(field->DataSize(), 8));
+        if (fNative.size() < size) fNative.resize(size);
+        std::memset(fNative.data(), 0, size);
+        const std::uint8_t* record = page->Records.data() + std::size_t(row) * page->RecordStride;
+        if (fTable.Cursor() && fTable.Cursor()->GetFieldValue(field->FieldNo(), record, fNative.data()))
+          page->Values[at] = fTable.DataConvertFromNative(field, fNative.data());
+      } else {
+        const std::uint8_t* native =
+            page->Native.data() + std::size_t(row) * page->NativeStride + page->NativeOffsets[std::size_t(Field)];
+        page->Values[at] = fTable.DataConvertFromNative(field, native);
+      }
     } catch (const std::exception&) {
       page->Values[at] = QVariant();  // a value that cannot be converted shows empty
     }
@@ -220,6 +231,7 @@ bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
   // Room for the page's rows at once: the reads of its steps allocate nothing.
   Into.Values.reserve(std::size_t(rows) * std::size_t(Into.Fields));
   Into.Pending.reserve(std::size_t(rows) * std::size_t(Into.Fields));
+  Into.Records.reserve(std::size_t(rows) * Into.RecordStride);
   Into.Native.reserve(std::size_t(rows) * Into.NativeStride);
   if (Page == 0) {
     // The first page without a move of the table: its rows from the first on.
@@ -280,14 +292,24 @@ std::vector<bool> TLORNEXGridDataSet::SkippedFieldFlags() const {
 
 void TLORNEXGridDataSet::StartRows(const std::vector<bool>& Skipped, TPage& Into) const {
   Into.Fields = fTable.FieldCount();
+  Into.RecordStride = fTable.Cursor() ? fTable.Cursor()->GetRecordSize() : 0;
   Into.NativeOffsets.assign(std::size_t(Into.Fields), 0);
+  Into.Sources.assign(std::size_t(Into.Fields), TPage::kNone);
   Into.NativeStride = 0;
-  Into.Reads.clear();
   for (int i = 0; i < Into.Fields; ++i) {
-    Into.NativeOffsets[std::size_t(i)] = Into.NativeStride;
-    // As a field's own conversion sizes its buffer.
-    Into.NativeStride += std::size_t(std::max(fTable.Field(i)->DataSize(), 8));
-    if (std::size_t(i) >= Skipped.size() || !Skipped[std::size_t(i)]) Into.Reads.push_back({i, fTable.Field(i)->IsBlob()});
+    if (std::size_t(i) < Skipped.size() && Skipped[std::size_t(i)]) continue;
+    const TField* field = fTable.Field(i);
+    TPage::TSource& source = Into.Sources[std::size_t(i)];
+    if (field->IsBlob()) {
+      source = TPage::kBlob;
+    } else if (field->IsCalculated()) {
+      source = TPage::kCalculated;
+      Into.NativeOffsets[std::size_t(i)] = Into.NativeStride;
+      // As a field's own conversion sizes its buffer.
+      Into.NativeStride += std::size_t(std::max(field->DataSize(), 8));
+    } else if (field->FieldNo() >= 1 && Into.RecordStride > 0) {
+      source = TPage::kRecord;  // a field that is not in the record shows empty
+    }
   }
 }
 
@@ -296,27 +318,44 @@ void TLORNEXGridDataSet::ReadRow(TPage& Into) const {
   // drops the pages anyway.
   const int count = std::min(fTable.FieldCount(), Into.Fields);
   const std::size_t before = Into.Values.size();
+  const std::size_t recordBefore = Into.Records.size();
   const std::size_t nativeBefore = Into.Native.size();
+  auto& table = const_cast<TLORNEXTable&>(fTable);
   try {
+    std::uint8_t* buffer = nullptr;
+    const bool hasRecord = table.GetActiveRecordBuffer(buffer);
+    if (hasRecord) {
+      Into.Records.insert(Into.Records.end(), buffer, buffer + Into.RecordStride);
+    } else {
+      Into.Records.resize(recordBefore + Into.RecordStride, 0);
+    }
     // Zeroed, as a field's conversion zeroes its buffer before the read.
     Into.Native.resize(nativeBefore + Into.NativeStride, 0);
     Into.Values.resize(before + std::size_t(Into.Fields));
     Into.Pending.resize(before + std::size_t(Into.Fields), 0);
     std::uint8_t* native = Into.Native.data() + nativeBefore;
-    for (const TPage::TRead& read : Into.Reads) {
-      if (read.Field >= count) break;
-      const std::size_t at = std::size_t(read.Field);
-      TField* field = fTable.Field(read.Field);
-      // A BLOB is read now, while the table stands on the record.
-      if (read.Blob)
-        Into.Values[before + at] = field->AsVariant();
-      else
-        Into.Pending[before + at] = fTable.GetFieldData(field, native + Into.NativeOffsets[at]) ? 1 : 0;
+    for (int i = 0; i < count; ++i) {
+      const std::size_t at = std::size_t(i);
+      switch (Into.Sources[at]) {
+        case TPage::kRecord:
+          Into.Pending[before + at] = hasRecord ? 1 : 0;
+          break;
+        case TPage::kCalculated:
+          Into.Pending[before + at] = fTable.GetFieldData(fTable.Field(i), native + Into.NativeOffsets[at]) ? 1 : 0;
+          break;
+        case TPage::kBlob:
+          // A BLOB is read now, while the table stands on the record.
+          Into.Values[before + at] = fTable.Field(i)->AsVariant();
+          break;
+        case TPage::kNone:
+          break;
+      }
     }
   } catch (...) {
     // No part of a row.
     Into.Values.resize(before);
     Into.Pending.resize(before);
+    Into.Records.resize(recordBefore);
     Into.Native.resize(nativeBefore);
     throw;
   }

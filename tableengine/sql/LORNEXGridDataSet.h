@@ -73,18 +73,18 @@ private:
   class TLink;
   struct TPage {
     std::vector<QVariant> Values;  // the page's first rows, as far as they were asked for, row after row
-    // A value is kept as the dataset's native bytes until it is first asked
-    // for (Pending), then converted once: a screen converts only what it shows.
+    // A value is kept as the table's bytes until it is first asked for
+    // (Pending), then converted once: a screen converts only what it shows.
+    // A row keeps its record image whole (one copy per row); calculated
+    // values, which live outside it, as their native bytes.
+    std::vector<std::uint8_t> Records;       // RecordStride bytes per row
     std::vector<std::uint8_t> Native;        // NativeStride bytes per row
-    std::vector<std::uint8_t> Pending;       // per value: 1 while still in Native
-    std::vector<std::size_t> NativeOffsets;  // per field, within a row's bytes
-    // Per field read from the table: its number and whether it is a BLOB,
-    // worked out once for the page's rows.
-    struct TRead {
-      int Field;
-      bool Blob;
-    };
-    std::vector<TRead> Reads;
+    std::vector<std::uint8_t> Pending;       // per value: 1 while not yet converted
+    std::vector<std::size_t> NativeOffsets;  // per calculated field, within a row's native bytes
+    // How a field's value is read, worked out once for the page's rows.
+    enum TSource : std::uint8_t { kNone, kRecord, kCalculated, kBlob };
+    std::vector<TSource> Sources;  // per field
+    std::size_t RecordStride = 0;
     std::size_t NativeStride = 0;
     int Fields = 0;                // values per row
     int Rows = 0;
@@ -131,6 +131,7 @@ private:
   std::unique_ptr<TLink> fLink;
   QSet<QString> fSkipped;  // upper-case names
   int fPageRows = 64;
+  mutable std::vector<std::uint8_t> fNative;  // a record field's native bytes while it is converted
   static constexpr std::size_t kMaxPages = 8;
   mutable std::map<int, TPage> fPages;
   // The page the last value came from (its number in fLastPageNumber), for

@@ -1,6 +1,7 @@
 #include "tableengine/storage/DataHeaderCheck.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "tableengine/storage/DataFileLayout.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -26,6 +27,23 @@ std::string TrimmedUpper(const std::string& text) {
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
+}
+
+// TrimmedUpper(first) == TrimmedUpper(second), without making either.
+bool SameTrimmedUpper(const std::string& first, const std::string& second) {
+  auto trimmed = [](const std::string& text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+    return std::pair{b, e};
+  };
+  const auto [b1, e1] = trimmed(first);
+  const auto [b2, e2] = trimmed(second);
+  if (e1 - b1 != e2 - b2) return false;
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (std::size_t i = 0; i < e1 - b1; ++i)
+    if (upper(first[b1 + i]) != upper(second[b2 + i])) return false;
+  return true;
 }
 
 bool IsSizedType(std::uint8_t type) { return type == 1 || type == 9 || type == 15; }
@@ -120,9 +138,8 @@ TDataHeaderCheckResult CheckDataHeader(TDataFileHeader& header, std::vector<TFie
       if (check.Repairing()) field.SetName(RawName(field).substr(0, TFieldDescriptor::kMaxNameLength));
     }
     auto taken = [&](const std::string& candidate) {
-      const std::string key = TrimmedUpper(candidate);
       return std::any_of(fields.begin(), fields.end(), [&](const TFieldDescriptor& other) {
-        return &other != &field && TrimmedUpper(RawName(other)) == key;
+        return &other != &field && SameTrimmedUpper(RawName(other), candidate);
       });
     };
     if (taken(RawName(field))) {

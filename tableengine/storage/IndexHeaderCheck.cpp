@@ -72,8 +72,11 @@ public:
       const std::int16_t number = d.KeyField(k);
       bool bad = false;
       if (number == 0) {
-        bool later = false;
-        for (int j = k + 1; j <= TIndexDescriptor::kMaxFieldCount && !later; ++j) later = d.KeyField(j) != 0;
+        // A later key field is one with a byte that is not zero.
+        const std::uint8_t* fields = d.Bytes() + TIndexDescriptor::kOfsKeyFields;
+        const bool later = std::any_of(fields + 2 * static_cast<std::size_t>(k),
+                                       fields + 2 * static_cast<std::size_t>(TIndexDescriptor::kMaxFieldCount),
+                                       [](std::uint8_t byte) { return byte != 0; });
         if (!later) break;
         bad = true;
       } else {

@@ -137,6 +137,53 @@ TEST_F(SearchTest, LocateRefusesWhatItCannotSearch) {
   EXPECT_EQ(Text(*fTable, "Name"), "Cid");
 }
 
+TEST_F(SearchTest, LocatesRepeatedWithTheSameNamesFindTheirRecordsAcrossReopens) {
+  const struct {
+    const char* Fields;
+    QVariant Values;
+    int Id;  // 0: none found
+  } locates[] = {
+      {"Name", QStringLiteral("Dee"), 4},  {"Name", QStringLiteral("Bob"), 2},
+      {"name", QStringLiteral("Eve"), 5},  {"Grp", 10, 1},
+      {"Grp;Name", QVariantList{10, QStringLiteral("Cid")}, 3},
+      {"Name;Grp", QVariantList{QStringLiteral("Eve"), 20}, 5},
+      {"Name", QStringLiteral("Zed"), 0},  {"ID", 3, 3},
+      {"Name", QStringLiteral("Cid"), 3},  // as the next round begins
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Apply;
+  } rounds[] = {
+      {"as opened", [] {}},
+      {"again", [] {}},
+      {"after a close and an open",
+       [&] {
+         fTable->Close();
+         fTable->Open();
+       }},
+      {"with a calculated field added",
+       [&] {
+         fTable->Close();
+         fTable->AddCalculatedField(QStringLiteral("Label"), ftString, 20);
+         fTable->Open();
+       }},
+  };
+  for (const auto& round : rounds) {
+    round.Apply();
+    for (const auto& c : locates) {
+      SCOPED_TRACE(std::string(round.Name) + ": " + c.Fields + " " + c.Values.toString().toStdString());
+      fTable->Last();
+      ASSERT_EQ(fTable->Locate(QString::fromLatin1(c.Fields), c.Values, 0), c.Id != 0);
+      EXPECT_EQ(fTable->FieldByName(QStringLiteral("ID"))->AsInteger(), c.Id != 0 ? c.Id : 5);
+      EXPECT_EQ(fTable->RecNo(), c.Id != 0 ? c.Id : 5);
+    }
+  }
+  // A field that is not in the table's records is refused each time alike.
+  const QString refusal = DatabaseErrorOf([&] { fTable->Locate(QStringLiteral("Label"), QStringLiteral("x"), 0); });
+  EXPECT_FALSE(refusal.isEmpty());
+  EXPECT_EQ(DatabaseErrorOf([&] { fTable->Locate(QStringLiteral("Label"), QStringLiteral("x"), 0); }), refusal);
+}
+
 TEST_F(SearchTest, LookupAnswersWithoutMovingTheDataset) {
   fTable->First();
   fTable->Next();

@@ -131,6 +131,77 @@ TEST_F(GridDataSetTest, EveryValueEqualsTheTablesOwnWhicheverOrderItIsAskedIn) {
     for (int f = 0; f < fields; ++f) EXPECT_EQ(rows.Value(row, f), expected[std::size_t(row)][std::size_t(f)]);
 }
 
+TEST_F(GridDataSetTest, AfterItsRowsAreReadTheTablesOwnStepsStartFromItsRecord) {
+  // The table stands on Bob while the adapter reads every row, in one page
+  // or in pages of two; each step of the table then goes from Bob.
+  const struct {
+    const char* Name;
+    std::function<QString(TLORNEXTable&)> Step;
+    QString Expected;
+  } steps[] = {
+      {"next", [](TLORNEXTable& t) { return (t.Next(), Text(t, "Name")); }, "Cid"},
+      {"prior", [](TLORNEXTable& t) { return (t.Prior(), Text(t, "Name")); }, "Ann"},
+      {"record number", [](TLORNEXTable& t) { return QString::number(t.RecNo()); }, "2"},
+      {"edit and post",
+       [](TLORNEXTable& t) {
+         t.Edit();
+         t.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Bea"));
+         t.Post();
+         return Names(t).join(QLatin1Char(','));
+       },
+       "Ann,Bea,Cid,Dee,Eve"},
+      {"delete", [](TLORNEXTable& t) { return (t.Delete(), Names(t).join(QLatin1Char(','))); }, "Ann,Cid,Dee,Eve"},
+      {"refresh", [](TLORNEXTable& t) { return (t.Refresh(), Text(t, "Name")); }, "Bob"},
+  };
+  int number = 0;
+  for (const int pageRows : {64, 2})
+    for (const auto& step : steps) {
+      SCOPED_TRACE(testing::Message() << step.Name << ", pages of " << pageRows);
+      std::unique_ptr<TLORNEXTable> table = CreateMembers(QStringLiteral("M%1").arg(number++));
+      table->Open();
+      for (int i = 0; i < 5; ++i)
+        AppendMember(*table, i + 1, QStringList{"Ann", "Bob", "Cid", "Dee", "Eve"}[i], 10);
+      table->First();
+      table->Next();
+      TLORNEXGridDataSet rows(*table);
+      rows.SetPageRows(pageRows);
+      EXPECT_EQ(AdapterNames(rows), (QStringList{"Ann", "Bob", "Cid", "Dee", "Eve"}));
+      EXPECT_EQ(Text(*table, "Name"), "Bob");
+      EXPECT_EQ(step.Step(*table), step.Expected);
+    }
+}
+
+TEST_F(GridDataSetTest, CalculatedValuesAreTheTablesOwnBesideItsRecordValues) {
+  fTable->Close();
+  fTable->AddCalculatedField(QStringLiteral("Label"), ftString, 50);
+  fTable->OnCalcFields = [](TDataSet* dataSet) {
+    if (dataSet->FieldByName(QStringLiteral("Grp"))->AsInteger() == 20) return;  // left empty
+    dataSet->FieldByName(QStringLiteral("Label"))
+        ->SetAsString(dataSet->FieldByName(QStringLiteral("Name"))->AsString() + QLatin1Char('/') +
+                      dataSet->FieldByName(QStringLiteral("Grp"))->AsString());
+  };
+  fTable->Open();
+  std::vector<std::vector<QVariant>> expected;
+  for (fTable->First(); !fTable->Eof(); fTable->Next()) {
+    expected.emplace_back();
+    for (int f = 0; f < fTable->FieldCount(); ++f) expected.back().push_back(fTable->Field(f)->AsVariant());
+  }
+  ASSERT_EQ(expected.size(), 5u);
+  fTable->First();
+  for (const int pageRows : {64, 2}) {
+    SCOPED_TRACE(pageRows);
+    TLORNEXGridDataSet rows(*fTable);
+    rows.SetPageRows(pageRows);
+    ASSERT_EQ(rows.FieldCount(), fTable->FieldCount());
+    for (int row = rows.RecordCount() - 1; row >= 0; --row)
+      for (int f = 0; f < rows.FieldCount(); ++f) {
+        SCOPED_TRACE(testing::Message() << "row " << row << " field " << rows.FieldName(f).toStdString());
+        EXPECT_EQ(rows.Value(row, f), expected[std::size_t(row)][std::size_t(f)]);
+        EXPECT_EQ(rows.Value(row, f).isNull(), expected[std::size_t(row)][std::size_t(f)].isNull());
+      }
+  }
+}
+
 TEST_F(GridDataSetTest, SkippedFieldsAreNotReadInAnyCaseAndComeBackWhenNoLongerSkipped) {
   TLORNEXGridDataSet rows(*fTable);
   rows.SetPageRows(2);
