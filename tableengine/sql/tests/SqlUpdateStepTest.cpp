@@ -48,7 +48,8 @@ protected:
   }
 
   void Fill() {
-    fTable->EmptyTable();
+    Execute(QStringLiteral("DELETE FROM Steps"));
+    fTable->Refresh();
     int id = 0;
     for (const TRow& row : kRows) {
       fTable->Append();
