@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tableengine/cursor/CursorRestart.h"
+#include "tableengine/cursor/KeyBytes.h"
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -183,7 +184,7 @@ bool TDataCursor::WriteKeepsFilterBits(std::uint32_t n, const std::uint8_t* reco
     if (!filter->ReadsOnlyFields || filter->Bitmap.Count() != slots) return false;
     for (const std::uint16_t number : filter->ReadFields) {
       const TFieldDescriptor& field = GetFieldDesc(number);
-      if (std::memcmp(record + field.Offset(), old + field.Offset(), field.StoredSize() + 1u) != 0) return false;
+      if (!SameBytes(record + field.Offset(), old + field.Offset(), field.StoredSize() + 1u)) return false;
     }
   }
   return true;

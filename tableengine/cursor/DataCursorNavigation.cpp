@@ -38,13 +38,23 @@ bool TDataCursor::ReadRecordImage(std::uint32_t n, std::uint8_t* target, int dir
 std::int32_t TDataCursor::GetPhysicalRecordCount() const { return fTable->DataUnitCount(); }
 
 std::int32_t TDataCursor::FilteredReadAhead(std::int32_t maximum, int direction) const {
+  // Bit by bit: the visible records of a scan mostly follow one another,
+  // and a search for each next one costs more than the test of a bit.
   const bool forward = direction != 2;
-  std::uint32_t last = fFilteredRead;
-  for (std::uint32_t n = last; forward ? fVisible.FindNext(n, 1) : fVisible.FindPrior(n, 1); last = n) {
-    const std::uint32_t span = forward ? n - fFilteredRead + 1 : fFilteredRead - n + 1;
-    if ((forward ? n - last : last - n) > kFilteredReadGap || span > static_cast<std::uint32_t>(maximum)) break;
+  const std::uint32_t count = fVisible.Count();
+  const auto limit = static_cast<std::uint32_t>(std::max(maximum, 1));
+  std::uint32_t span = 1;  // records from fFilteredRead to the last visible one, both counted
+  for (std::uint32_t gap = 0, steps = 1; steps < limit; ++steps) {
+    if (forward ? fFilteredRead + steps > count : steps >= fFilteredRead) break;
+    const std::uint32_t n = forward ? fFilteredRead + steps : fFilteredRead - steps;
+    if (fVisible.GetBit(n)) {
+      span = steps + 1;
+      gap = 0;
+    } else if (++gap >= kFilteredReadGap) {
+      break;
+    }
   }
-  return static_cast<std::int32_t>(forward ? last - fFilteredRead + 1 : fFilteredRead - last + 1);
+  return static_cast<std::int32_t>(span);
 }
 
 std::int32_t TDataCursor::GetRecordReadAhead(std::int32_t maximum, int direction) {

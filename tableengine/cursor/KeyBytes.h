@@ -30,3 +30,30 @@ inline int CompareKeyBytewise(const std::uint8_t* left, const std::uint8_t* righ
     if (left[i] != right[i]) return left[i] < right[i] ? -1 : 1;
   return 0;
 }
+
+// Whether length bytes are equal, as memcmp's zero tells. Up to sixteen
+// bytes are compared in place with two loads that may overlap: the short
+// fields of a record compare at less than memcmp's call; longer runs go to
+// memcmp.
+inline bool SameBytes(const std::uint8_t* left, const std::uint8_t* right, std::size_t length) {
+  if (length > 16) return std::memcmp(left, right, length) == 0;
+  if (length >= 8) {
+    std::uint64_t a0, b0, a1, b1;
+    std::memcpy(&a0, left, 8);
+    std::memcpy(&b0, right, 8);
+    std::memcpy(&a1, left + length - 8, 8);
+    std::memcpy(&b1, right + length - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  if (length >= 4) {
+    std::uint32_t a0, b0, a1, b1;
+    std::memcpy(&a0, left, 4);
+    std::memcpy(&b0, right, 4);
+    std::memcpy(&a1, left + length - 4, 4);
+    std::memcpy(&b1, right + length - 4, 4);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  for (std::size_t i = 0; i < length; ++i)
+    if (left[i] != right[i]) return false;
+  return true;
+}

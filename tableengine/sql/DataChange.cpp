@@ -3,10 +3,12 @@
 // intervals.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_set>
 
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/sql/DataQuery.h"
+#include "tableengine/sql/IntegerStep.h"
 #include "tableengine/sql/QueryEvaluation.h"
 #include "tableengine/sql/QueryRows.h"
 #include "tableengine/sql/QueryStatement.h"
@@ -412,6 +414,9 @@ bool TDataQuery::ExecuteUpdate() {
   std::uint32_t lastUpdated = 0;
   bool anyUpdated = false;
   std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+  std::vector<std::optional<TIntegerStep>> steps;
+  for (std::size_t i = 0; i < UpdateFields.size(); ++i)
+    steps.push_back(TIntegerStep::Of(*UpdateFields[i], *UpdateValues[i]->Value, target));
   ForEachQualifyingCombination(*this, run, cursor.GetRecordCount(), [&] {
     const std::uint32_t physical = cursor.GetCurrentPhysicalRecord();
     // A record the update moved ahead of the scan is not updated twice.
@@ -421,6 +426,7 @@ bool TDataQuery::ExecuteUpdate() {
       std::copy(target.RecordBuffer.begin(), target.RecordBuffer.end(), record.begin());
       cursor.GetCurrentRecord(record.data(), true);
       for (std::size_t i = 0; i < UpdateFields.size(); ++i) {
+        if (steps[i] && steps[i]->Store(cursor, target, record.data())) continue;
         TExpToken& value = *UpdateValues[i]->Value;
         EvaluateExpToken(value, context);
         if (!StoreTokenValue(cursor, *UpdateFields[i], value, record.data()))

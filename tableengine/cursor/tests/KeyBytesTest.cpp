@@ -39,4 +39,26 @@ TEST(KeyBytesTest, OrdersAsMemcmpForEveryLengthAndPlaceOfTheFirstDifference) {
   EXPECT_EQ(CompareKeyBytewise(a, b, 2), 0) << "only the length counts";
 }
 
+TEST(KeyBytesTest, SameBytesTellsEveryDifferenceAtEveryLengthAndPlace) {
+  // Lengths at and around the in-place loads' sizes, each byte in turn the
+  // only one that differs, copies placed off word boundaries.
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::vector<std::uint8_t> left(length + 3), right(length + 3);
+    for (std::size_t i = 0; i < left.size(); ++i) left[i] = right[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    const std::uint8_t* l = left.data() + 3;
+    std::uint8_t* r = right.data() + 3;
+    SCOPED_TRACE(testing::Message() << "length " << length);
+    EXPECT_TRUE(SameBytes(l, r, length));
+    for (std::size_t place = 0; place < length; ++place) {
+      for (const std::uint8_t flip : {0x01, 0x80}) {
+        r[place] ^= flip;
+        EXPECT_FALSE(SameBytes(l, r, length)) << "place " << place << ", flip " << int(flip);
+        r[place] ^= flip;
+      }
+    }
+  }
+  const std::uint8_t a[] = {1, 2, 3}, b[] = {1, 2, 4};
+  EXPECT_TRUE(SameBytes(a, b, 2)) << "only the length counts";
+}
+
 }  // namespace
