@@ -1,0 +1,229 @@
+// The journal's writes go out in as few system calls as their places
+// allow: units spilled again over their old places a run at a time, the
+// journal a block at a time, and the bytes of a commit that follow one
+// another in a table file together; a failure of such a write is reported
+// as that of a single one.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tableengine/storage/DataJournal.h"
+#include "tableengine/storage/tests/FaultFileLayer.h"
+#include "tableengine/storage/tests/TableTestSupport.h"
+
+using namespace qvt::test;
+
+namespace {
+
+constexpr std::int64_t kBlock = std::int64_t(1) << 20;  // the journal's block
+
+// The fault layer, counting the writes to each file by the end of its name
+// (".spill" for the spill file).
+class TCountingLayer : public TFaultFileLayer {
+public:
+  std::int32_t Open(const std::string& name, bool readOnly, bool exclusive, bool temporary, bool hidden) override {
+    return Note(TFaultFileLayer::Open(name, readOnly, exclusive, temporary, hidden), name);
+  }
+  std::int32_t Create(const std::string& name, bool temporary, bool hidden, bool createNew) override {
+    return Note(TFaultFileLayer::Create(name, temporary, hidden, createNew), name);
+  }
+  std::int32_t WriteAt(std::int32_t handle, std::int64_t offset, const void* buffer, std::int32_t count) override {
+    const std::int32_t written = TFaultFileLayer::WriteAt(handle, offset, buffer, count);
+    if (written > 0) {
+      ++fCalls[fNames[handle]];
+      fBytes[fNames[handle]] += written;
+    }
+    return written;
+  }
+
+  std::map<std::string, int> fCalls;  // by kind of file
+  std::map<std::string, std::int64_t> fBytes;
+
+private:
+  std::int32_t Note(std::int32_t handle, const std::string& name) {
+    if (handle < 0) return handle;
+    std::string kind = name.substr(name.find_last_of('/') + 1);
+    if (kind.find(".spill") != std::string::npos) kind = ".spill";
+    fNames[handle] = kind;
+    return handle;
+  }
+  std::map<std::int32_t, std::string> fNames;
+};
+
+class JournalWritesTest : public TableTest {
+protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    fEngine.Files(false).SetFileLayer(fLayer);
+  }
+  void TearDown() override {
+    fLayer->Heal();
+    fEngine.TransactionMemoryLimit = std::int64_t(64) << 20;
+    TableTest::TearDown();
+  }
+  // Runs of records (first, last) of table t changed to text plus their
+  // number in one transaction, with every byte of it parked in the spill
+  // file: the engine error code of the commit, or 0.
+  std::uint16_t CommitParked(TDataTable& table, const std::vector<std::pair<std::int32_t, std::int32_t>>& runs,
+                             const std::string& text) {
+    fEngine.TransactionMemoryLimit = 64;
+    table.StartTableTransaction(false);
+    for (const auto& [first, last] : runs)
+      for (std::int32_t n = first; n <= last; ++n) SetRecordText(table, n, text + std::to_string(n));
+    EXPECT_GT(fLayer->fBytes[".spill"], 0) << "the units are parked";
+    const std::uint16_t code = ErrorCodeOf([&] { table.CommitTableTransaction(false, true); });
+    fEngine.TransactionMemoryLimit = std::int64_t(64) << 20;
+    return code;
+  }
+
+  std::shared_ptr<TCountingLayer> fLayer = std::make_shared<TCountingLayer>();
+};
+
+}  // namespace
+
+TEST_F(JournalWritesTest, UnitsSpilledAgainAreWrittenOverARunOfPlacesAtATime) {
+  struct TCase {
+    const char* name;
+    std::int64_t unit;
+    std::vector<std::pair<std::int64_t, std::int64_t>> before;  // spills: first unit, count
+    std::pair<std::int64_t, std::int64_t> again;
+    int writes;  // of the spill again
+  };
+  const TCase cases[] = {
+      {"a run spilled again", 4096, {{1, 4}}, {1, 4}, 1},
+      {"two runs whose places follow each other", 4096, {{1, 2}, {3, 2}}, {1, 4}, 1},
+      {"a run whose places do not follow each other", 4096, {{3, 1}, {1, 2}}, {1, 3}, 2},
+      {"new units between spilled ones", 4096, {{1, 1}, {3, 1}}, {1, 3}, 3},
+      {"records, new ones around spilled ones", 170, {{1, 3}, {4, 3}}, {0, 8}, 3},
+      {"records spilled in reverse", 170, {{3, 1}, {2, 1}, {1, 1}}, {1, 3}, 3},
+  };
+  TDataSession session(&fEngine);
+  TDataJournal& journal = OpenDirectory(session)->Journal();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEngineFile file;
+    const std::int64_t first = 0x6200;
+    std::map<std::int64_t, std::vector<std::uint8_t>> newest;  // by offset
+    std::uint8_t stamp = 0;
+    const auto spill = [&](const std::pair<std::int64_t, std::int64_t>& units) {
+      const auto [number, count] = units;
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(c.unit * count));
+      for (std::int64_t k = 0; k < count; ++k) {
+        std::fill_n(bytes.begin() + k * c.unit, c.unit, ++stamp);
+        newest[first + (number + k) * c.unit].assign(bytes.begin() + k * c.unit, bytes.begin() + (k + 1) * c.unit);
+      }
+      journal.Spill(file, first + number * c.unit, bytes.data(), c.unit * count, c.unit);
+    };
+    for (const auto& units : c.before) spill(units);
+    const int before = fLayer->fCalls[".spill"];
+    spill(c.again);
+    EXPECT_EQ(fLayer->fCalls[".spill"] - before, c.writes);
+    std::vector<std::uint8_t> read;
+    for (const auto& [offset, image] : newest) {
+      read.assign(image.size(), 0);
+      ASSERT_TRUE(journal.ReadSpilled(file, offset, read.data(), static_cast<std::int64_t>(read.size()))) << offset;
+      EXPECT_EQ(read, image) << "offset " << offset;
+    }
+    journal.DropSpilled(file);
+  }
+}
+
+TEST_F(JournalWritesTest, ACommitWritesItsJournalABlockAtATimeAndEachRunOfATableFileAtOnce) {
+  // Two runs of records (a change and an append), the second longer than
+  // the journal's block.
+  MakeTable("t");
+  TDataSession session(&fEngine);
+  TDataDirectory* directory = OpenDirectory(session);
+  TDataTable* table = directory->OpenTable("t", "", false, false, false, false, false, false);
+  WriteLocked(*table, [&] { SetRecordText(*table, 400, "old"); });
+  const std::int32_t last = 400 + static_cast<std::int32_t>(kBlock / table->DataFile().PhysicalBufferSize()) * 3 / 2;
+  fLayer->fCalls.clear();
+  fLayer->fBytes.clear();
+  ASSERT_EQ(CommitParked(*table, {{20, 60}, {401, last}}, "new"), 0);
+  const std::int64_t journalBytes = fLayer->fBytes["qvt_journal.jnl"];
+  EXPECT_GT(journalBytes, kBlock);
+  EXPECT_EQ(fLayer->fCalls["qvt_journal.jnl"], (journalBytes + kBlock - 1) / kBlock) << "a block at a time";
+  // The runs, a block at a time, and the header.
+  EXPECT_LE(fLayer->fCalls["t.dat"], 2 + fLayer->fBytes["t.dat"] / kBlock + 1);
+  directory->CloseTable(table, true, false, false, false);
+
+  TDataSession again(&fEngine);
+  TDataDirectory* reopenedDirectory = OpenDirectory(again);
+  TDataTable* reopened = reopenedDirectory->OpenTable("t", "", false, false, false, false, false, false);
+  for (std::int32_t n = 1; n <= last; ++n) {
+    const bool changed = (n >= 20 && n <= 60) || n > 400;
+    ASSERT_EQ(RecordText(*reopened, n), changed ? "new" + std::to_string(n) : n == 400 ? "old" : "") << n;
+  }
+  reopenedDirectory->CloseTable(reopened, true, false, false, false);
+}
+
+TEST_F(JournalWritesTest, AGatheredWriteThatFailsIsReportedAndTheCommitStandsWholeOrNotAtAll) {
+  // Each write of a commit in turn fails (as a failed, a short or a full
+  // disk's write, the disk staying full or not): the commit raises when it
+  // cannot finish, and the next open finds every record of it or none.
+  MakeTable("t");
+  const std::vector<std::pair<std::int32_t, std::int32_t>> runs = {{1, 300}, {350, 900}};
+  // A transaction writing text into the records of the runs, its commit's
+  // nth write failing (none for 0): the commit's error code and its writes.
+  const auto commit = [&](const std::string& text, int n, TFaultFileLayer::TWriteFault fault, bool sticky) {
+    TDataSession session(&fEngine);
+    TDataDirectory* directory = OpenDirectory(session);
+    TDataTable* table = directory->OpenTable("t", "", false, false, false, false, false, false);
+    fEngine.TransactionMemoryLimit = 64;
+    table->StartTableTransaction(false);
+    for (const auto& [first, last] : runs)
+      for (std::int32_t k = first; k <= last; ++k) SetRecordText(*table, k, text + std::to_string(k));
+    const int writes = fLayer->Writes();
+    if (n > 0) fLayer->FailWrite(n, fault, sticky);
+    const std::uint16_t code = ErrorCodeOf([&] { table->CommitTableTransaction(false, true); });
+    const int committed = fLayer->Writes() - writes;
+    fLayer->Heal();
+    fEngine.TransactionMemoryLimit = std::int64_t(64) << 20;
+    if (code != 0) table->RollbackTableTransaction();
+    directory->CloseTable(table, true, false, false, false);
+    return std::make_pair(code, committed);
+  };
+  // The texts the records hold, as a new open finds them, without their numbers.
+  const auto texts = [&] {
+    TDataSession session(&fEngine);
+    TDataDirectory* directory = OpenDirectory(session);
+    TDataTable* table = directory->OpenTable("t", "", true, false, false, false, false, false);
+    std::map<std::string, int> seen;
+    for (const auto& [first, last] : runs)
+      for (std::int32_t n = first; n <= last; ++n) {
+        const std::string text = RecordText(*table, n);
+        ++seen[text.substr(0, text.size() - std::to_string(n).size())];
+      }
+    directory->CloseTable(table, true, false, false, false);
+    return seen;
+  };
+  const auto [code, writes] = commit("r0-", 0, TFaultFileLayer::wfFail, false);
+  ASSERT_EQ(code, 0);
+  ASSERT_GE(writes, 3) << "the journal, the table file and its header";
+  const int records = texts()["r0-"];
+  ASSERT_EQ(records, 851);
+  std::string current = "r0-";
+  int round = 0;
+  for (auto fault : {TFaultFileLayer::wfFail, TFaultFileLayer::wfShort, TFaultFileLayer::wfDiskFull})
+    for (bool sticky : {false, true})
+      for (int n = 1; n <= writes; ++n) {
+        const std::string text = "r" + std::to_string(++round) + "-";
+        SCOPED_TRACE(text + " fault " + std::to_string(fault) + (sticky ? " sticky" : "") + " at write " +
+                     std::to_string(n));
+        const std::uint16_t failed = commit(text, n, fault, sticky).first;
+        EXPECT_TRUE(failed == 0 || failed == 9218) << failed;
+        const std::map<std::string, int> seen = texts();
+        ASSERT_EQ(seen.size(), 1u) << "all records of one commit";
+        EXPECT_EQ(seen.begin()->second, records);
+        if (failed == 0) {
+          EXPECT_EQ(seen.begin()->first, text) << "a commit reported whole is there";
+        } else {
+          EXPECT_TRUE(seen.begin()->first == text || seen.begin()->first == current) << seen.begin()->first;
+        }
+        current = seen.begin()->first;
+      }
+}
