@@ -82,10 +82,12 @@ void WriteAt(TEngineFile& file, std::int64_t offset, const std::string& data, bo
 
 // Writes the journal's bytes in order from the start of its file, with the
 // running CRC-32 of them: short ones gathered in the block first, long ones
-// from where they are.
+// from where they are. With startWriteback, the disk starts on each write
+// while the next is made, so that the sync at the end waits less.
 class TJournalWriter {
 public:
-  TJournalWriter(TEngineFile& file, char* block) : fFile(file), fBlock(block) {}
+  TJournalWriter(TEngineFile& file, char* block, bool startWriteback)
+      : fFile(file), fBlock(block), fStartWriteback(startWriteback) {}
 
   // Makes room for count (at most kRecordRoom) more bytes in the block.
   void Reserve(std::size_t count) {
@@ -127,6 +129,7 @@ public:
     fCrc = Crc32(fCrc, data, static_cast<std::size_t>(count));
     WriteAt(fFile, fWritten, data, count);
     fWritten += count;
+    if (fStartWriteback) fFile.StartFlush();
   }
   // The bytes so far, written or gathered.
   std::int64_t Size() const { return fWritten + static_cast<std::int64_t>(fUsed); }
@@ -146,6 +149,7 @@ public:
 private:
   TEngineFile& fFile;
   char* fBlock;  // kBlockSize bytes
+  bool fStartWriteback;
   std::size_t fUsed = 0;
   std::int64_t fWritten = 0;
   std::uint32_t fCrc = 0;
@@ -155,11 +159,13 @@ private:
 // one another in a file into the block, so that they go out in one write;
 // spilled ones that also follow one another in the spill file are read in
 // one read. Bytes of kGatherLimit or more held in memory go out from where
-// they are. What is gathered is written by Flush at the latest.
+// they are. What is gathered is written by Flush at the latest. With
+// startWriteback, the disk starts on each write while the next is made.
 template <class TReadSpill>
 class TGatheredWrites {
 public:
-  TGatheredWrites(char* block, TReadSpill readSpill) : fBlock(block), fReadSpill(std::move(readSpill)) {}
+  TGatheredWrites(char* block, TReadSpill readSpill, bool startWriteback = false)
+      : fBlock(block), fReadSpill(std::move(readSpill)), fStartWriteback(startWriteback) {}
 
   // count bytes of the spill file at spillAt, for the file at offset.
   void Spilled(TEngineFile& file, std::int64_t offset, std::int64_t spillAt, std::int64_t count) {
@@ -181,6 +187,7 @@ public:
     if (count >= kGatherLimit) {
       Flush();
       WriteAt(file, offset, data, count);
+      if (fStartWriteback) file.StartFlush();
       return;
     }
     for (std::int64_t done = 0; done < count;) {
@@ -196,8 +203,10 @@ public:
   }
   void Flush() {
     ReadPending();
-    if (fUsed > 0) WriteAt(*fFile, fAt, fBlock, fUsed);
+    if (fUsed == 0) return;
+    WriteAt(*fFile, fAt, fBlock, fUsed);
     fUsed = 0;
+    if (fStartWriteback) fFile->StartFlush();
   }
 
 private:
@@ -218,6 +227,7 @@ private:
 
   char* fBlock;  // kReadChunk bytes at least
   TReadSpill fReadSpill;
+  bool fStartWriteback;
   TEngineFile* fFile = nullptr;  // of the gathered bytes
   std::int64_t fAt = 0;          // their offset in it
   std::int64_t fUsed = 0;
@@ -713,7 +723,7 @@ void TDataJournal::MoveFiles(const std::vector<TMove>& moves) {
 void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::vector<TMove>& moves, bool sync) {
   // The records go out a block at a time, and long bytes straight from where
   // they are, so that a unit never needs its size in memory.
-  TJournalWriter out(fFile, Block());
+  TJournalWriter out(fFile, Block(), sync);
   out.Append(kHead, kHeadSize);
   const auto record = [&](std::uint8_t kind, const std::string& name, std::int64_t offset, std::int64_t size) {
     out.Reserve(2 + name.size() + 8 + 4);
@@ -737,9 +747,19 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
   };
   for (const TWrite& write : writes) {
     if (!write.Taken.empty()) {
-      for (const auto& [offset, unit] : write.Taken) {
-        record(kWriteRecord, NameText(write), offset, unit.Size);
-        spilled(unit.At, unit.Size);
+      // Runs that follow one another in the file and in the spill file go
+      // as one record, of no more than a block: a recovery holds a record
+      // in memory.
+      for (auto run = write.Taken.begin(); run != write.Taken.end();) {
+        const std::int64_t offset = run->first;
+        const std::int64_t at = run->second.At;
+        std::int64_t size = run->second.Size;
+        for (++run; run != write.Taken.end() && run->first == offset + size && run->second.At == at + size &&
+                    size + run->second.Size <= kReadChunk;
+             ++run)
+          size += run->second.Size;
+        record(kWriteRecord, NameText(write), offset, size);
+        spilled(at, size);
       }
       continue;
     }
@@ -760,7 +780,8 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
 
 void TDataJournal::Apply(const std::vector<TWrite>& writes, bool sync) {
   std::vector<TEngineFile*> files;
-  TGatheredWrites out(Block(), [this](std::int64_t at, void* target, std::int64_t count) { ReadSpill(at, target, count); });
+  TGatheredWrites out(
+      Block(), [this](std::int64_t at, void* target, std::int64_t count) { ReadSpill(at, target, count); }, sync);
   for (const TWrite& write : writes) {
     if (!write.Taken.empty()) {
       for (const auto& [offset, unit] : write.Taken) out.Spilled(*write.File, offset, unit.At, unit.Size);
@@ -775,10 +796,8 @@ void TDataJournal::Apply(const std::vector<TWrite>& writes, bool sync) {
   }
   out.Flush();
   if (!sync) return;
-  // Every file's writing starts before the first sync waits, so that the
-  // syncs overlap instead of queueing one after the other.
-  if (files.size() > 1)
-    for (TEngineFile* file : files) file->StartFlush();
+  // Every file's writing started with its writes, before the first sync
+  // waits, so that the syncs overlap instead of queueing one after the other.
   for (TEngineFile* file : files) file->Flush();
 }
 

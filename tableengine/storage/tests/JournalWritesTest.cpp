@@ -21,8 +21,8 @@ namespace {
 
 constexpr std::int64_t kBlock = std::int64_t(1) << 20;  // the journal's block
 
-// The fault layer, counting the writes to each file by the end of its name
-// (".spill" for the spill file).
+// The fault layer, counting the writes and reads of each file by its plain
+// name (".spill" for the spill file).
 class TCountingLayer : public TFaultFileLayer {
 public:
   std::int32_t Open(const std::string& name, bool readOnly, bool exclusive, bool temporary, bool hidden) override {
@@ -40,8 +40,14 @@ public:
     return written;
   }
 
-  std::map<std::string, int> fCalls;  // by kind of file
+  std::int32_t ReadAt(std::int32_t handle, std::int64_t offset, void* buffer, std::int32_t count) override {
+    ++fReads[fNames[handle]];
+    return TFaultFileLayer::ReadAt(handle, offset, buffer, count);
+  }
+
+  std::map<std::string, int> fCalls;  // writes by kind of file
   std::map<std::string, std::int64_t> fBytes;
+  std::map<std::string, int> fReads;
 
 private:
   std::int32_t Note(std::int32_t handle, const std::string& name) {
@@ -75,6 +81,7 @@ protected:
     for (const auto& [first, last] : runs)
       for (std::int32_t n = first; n <= last; ++n) SetRecordText(table, n, text + std::to_string(n));
     EXPECT_GT(fLayer->fBytes[".spill"], 0) << "the units are parked";
+    fLayer->fReads.clear();
     const std::uint16_t code = ErrorCodeOf([&] { table.CommitTableTransaction(false, true); });
     fEngine.TransactionMemoryLimit = std::int64_t(64) << 20;
     return code;
@@ -148,7 +155,11 @@ TEST_F(JournalWritesTest, ACommitWritesItsJournalABlockAtATimeAndEachRunOfATable
   EXPECT_GT(journalBytes, kBlock);
   EXPECT_EQ(fLayer->fCalls["qvt_journal.jnl"], (journalBytes + kBlock - 1) / kBlock) << "a block at a time";
   // The runs, a block at a time, and the header.
-  EXPECT_LE(fLayer->fCalls["t.dat"], 2 + fLayer->fBytes["t.dat"] / kBlock + 1);
+  const std::int64_t pieces = 2 + fLayer->fBytes["t.dat"] / kBlock + 1;
+  EXPECT_LE(fLayer->fCalls["t.dat"], pieces);
+  // The parked bytes, read for the journal and for the table file a run
+  // or a block at a time, and the few units and headers parked apart.
+  EXPECT_LE(fLayer->fReads[".spill"], 2 * pieces + 8);
   directory->CloseTable(table, true, false, false, false);
 
   TDataSession again(&fEngine);
