@@ -40,6 +40,10 @@ public:
     return written;
   }
 
+  bool StartFlush(std::int32_t handle) override {
+    ++fStarts[fNames[handle]];
+    return TFaultFileLayer::StartFlush(handle);
+  }
   std::int32_t ReadAt(std::int32_t handle, std::int64_t offset, void* buffer, std::int32_t count) override {
     ++fReads[fNames[handle]];
     return TFaultFileLayer::ReadAt(handle, offset, buffer, count);
@@ -48,6 +52,7 @@ public:
   std::map<std::string, int> fCalls;  // writes by kind of file
   std::map<std::string, std::int64_t> fBytes;
   std::map<std::string, int> fReads;
+  std::map<std::string, int> fStarts;  // of the writing through
 
 private:
   std::int32_t Note(std::int32_t handle, const std::string& name) {
@@ -75,14 +80,14 @@ protected:
   // number in one transaction, with every byte of it parked in the spill
   // file: the engine error code of the commit, or 0.
   std::uint16_t CommitParked(TDataTable& table, const std::vector<std::pair<std::int32_t, std::int32_t>>& runs,
-                             const std::string& text) {
+                             const std::string& text, bool toDisk = false) {
     fEngine.TransactionMemoryLimit = 64;
     table.StartTableTransaction(false);
     for (const auto& [first, last] : runs)
       for (std::int32_t n = first; n <= last; ++n) SetRecordText(table, n, text + std::to_string(n));
     EXPECT_GT(fLayer->fBytes[".spill"], 0) << "the units are parked";
     fLayer->fReads.clear();
-    const std::uint16_t code = ErrorCodeOf([&] { table.CommitTableTransaction(false, true); });
+    const std::uint16_t code = ErrorCodeOf([&] { table.CommitTableTransaction(toDisk, true); });
     fEngine.TransactionMemoryLimit = std::int64_t(64) << 20;
     return code;
   }
@@ -141,7 +146,7 @@ TEST_F(JournalWritesTest, UnitsSpilledAgainAreWrittenOverARunOfPlacesAtATime) {
 
 TEST_F(JournalWritesTest, ACommitWritesItsJournalABlockAtATimeAndEachRunOfATableFileAtOnce) {
   // Two runs of records (a change and an append), the second longer than
-  // the journal's block.
+  // the journal's block, committed to disk.
   MakeTable("t");
   TDataSession session(&fEngine);
   TDataDirectory* directory = OpenDirectory(session);
@@ -150,7 +155,7 @@ TEST_F(JournalWritesTest, ACommitWritesItsJournalABlockAtATimeAndEachRunOfATable
   const std::int32_t last = 400 + static_cast<std::int32_t>(kBlock / table->DataFile().PhysicalBufferSize()) * 3 / 2;
   fLayer->fCalls.clear();
   fLayer->fBytes.clear();
-  ASSERT_EQ(CommitParked(*table, {{20, 60}, {401, last}}, "new"), 0);
+  ASSERT_EQ(CommitParked(*table, {{20, 60}, {401, last}}, "new", true), 0);
   const std::int64_t journalBytes = fLayer->fBytes["qvt_journal.jnl"];
   EXPECT_GT(journalBytes, kBlock);
   EXPECT_EQ(fLayer->fCalls["qvt_journal.jnl"], (journalBytes + kBlock - 1) / kBlock) << "a block at a time";
@@ -160,6 +165,10 @@ TEST_F(JournalWritesTest, ACommitWritesItsJournalABlockAtATimeAndEachRunOfATable
   // The parked bytes, read for the journal and for the table file a run
   // or a block at a time, and the few units and headers parked apart.
   EXPECT_LE(fLayer->fReads[".spill"], 2 * pieces + 8);
+  // A commit to disk starts the writing through after each write but the
+  // journal's last, so that the syncs find most of it on its way.
+  EXPECT_GE(fLayer->fStarts["qvt_journal.jnl"], fLayer->fCalls["qvt_journal.jnl"] - 1);
+  EXPECT_GE(fLayer->fStarts["t.dat"], fLayer->fCalls["t.dat"]);
   directory->CloseTable(table, true, false, false, false);
 
   TDataSession again(&fEngine);
@@ -219,6 +228,9 @@ TEST_F(JournalWritesTest, AGatheredWriteThatFailsIsReportedAndTheCommitStandsWho
   ASSERT_EQ(records, 851);
   std::string current = "r0-";
   int round = 0;
+  // Faults that left the commit out, that it stood through (raised past its
+  // mark, finished by the next open) and that it finished despite.
+  int left = 0, stood = 0, finished = 0;
   for (auto fault : {TFaultFileLayer::wfFail, TFaultFileLayer::wfShort, TFaultFileLayer::wfDiskFull})
     for (bool sticky : {false, true})
       for (int n = 1; n <= writes; ++n) {
@@ -232,9 +244,54 @@ TEST_F(JournalWritesTest, AGatheredWriteThatFailsIsReportedAndTheCommitStandsWho
         EXPECT_EQ(seen.begin()->second, records);
         if (failed == 0) {
           EXPECT_EQ(seen.begin()->first, text) << "a commit reported whole is there";
+          ++finished;
         } else {
           EXPECT_TRUE(seen.begin()->first == text || seen.begin()->first == current) << seen.begin()->first;
+          ++(seen.begin()->first == text ? stood : left);
         }
         current = seen.begin()->first;
       }
+  EXPECT_GT(left, 0);
+  EXPECT_GT(stood, 0);
+  EXPECT_GT(finished, 0);
+}
+
+TEST_F(JournalWritesTest, SpilledUnitsCommittedTogetherReachEachItsPlaceWhateverTheOrderTheySpilledIn) {
+  // Units next to each other in the file whose places in the spill file are
+  // apart, or next to each other the other way round.
+  struct TCase {
+    const char* name;
+    std::int64_t unit;
+    std::vector<std::pair<std::int64_t, std::int64_t>> spills;  // first unit, count
+  };
+  const TCase cases[] = {
+      {"pages spilled in reverse", 4096, {{3, 1}, {2, 1}, {1, 1}}},
+      {"a page spilled after its neighbours", 4096, {{1, 1}, {3, 1}, {2, 1}}},
+      {"runs spilled out of order and again", 4096, {{4, 2}, {1, 3}, {6, 1}, {2, 3}}},
+      {"records spilled out of order", 170, {{5, 4}, {1, 4}, {9, 1}, {0, 1}, {3, 3}}},
+  };
+  TDataSession session(&fEngine);
+  TDataJournal& journal = OpenDirectory(session)->Journal();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEngineFile file;
+    file.SetFileName(fDir.file("units.bin"));
+    file.CreateFile();
+    TBytes expected;
+    std::uint8_t stamp = 0;
+    for (const auto& [number, count] : c.spills) {
+      TBytes bytes(static_cast<std::size_t>(c.unit * count));
+      for (std::uint8_t& byte : bytes) byte = ++stamp;
+      const std::int64_t offset = number * c.unit;
+      if (expected.size() < std::size_t(offset) + bytes.size()) expected.resize(std::size_t(offset) + bytes.size());
+      std::copy(bytes.begin(), bytes.end(), expected.begin() + offset);
+      journal.Spill(file, offset, bytes.data(), c.unit * count, c.unit);
+    }
+    journal.Begin();
+    journal.TakeSpilled(file);
+    journal.Commit(true);
+    file.Close();
+    EXPECT_EQ(FileBytes(fDir.file("units.bin")), expected);
+    EXPECT_EQ(journal.SpilledBytes(), 0);
+  }
 }
