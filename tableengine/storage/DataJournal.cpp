@@ -82,10 +82,12 @@ void WriteAt(TEngineFile& file, std::int64_t offset, const std::string& data, bo
 
 // Writes the journal's bytes in order from the start of its file, with the
 // running CRC-32 of them: short ones gathered in the block first, long ones
-// from where they are.
+// from where they are. With startWriteback, the disk starts on each write
+// while the next is made, so that the sync at the end waits less.
 class TJournalWriter {
 public:
-  TJournalWriter(TEngineFile& file, char* block) : fFile(file), fBlock(block) {}
+  TJournalWriter(TEngineFile& file, char* block, bool startWriteback)
+      : fFile(file), fBlock(block), fStartWriteback(startWriteback) {}
 
   // Makes room for count (at most kRecordRoom) more bytes in the block.
   void Reserve(std::size_t count) {
@@ -111,8 +113,11 @@ public:
     Flush();
     Out(data, count);
   }
-  // Where count gathered bytes go (Gathers(count)); Added takes them.
+  // Where count gathered bytes go (Gathers(count), or at most Room()); Added
+  // takes them.
   char* Tail() { return fBlock + fUsed; }
+  // Bytes the block takes before it is written (0: Flush first).
+  std::int64_t Room() const { return std::max<std::int64_t>(0, kReadChunk - static_cast<std::int64_t>(fUsed)); }
   void Added(std::int64_t count) { fUsed += static_cast<std::size_t>(count); }
   // Writes what the block holds; it is then free for bytes to Out.
   void Flush() {
@@ -124,6 +129,7 @@ public:
     fCrc = Crc32(fCrc, data, static_cast<std::size_t>(count));
     WriteAt(fFile, fWritten, data, count);
     fWritten += count;
+    if (fStartWriteback) fFile.StartFlush();
   }
   // The bytes so far, written or gathered.
   std::int64_t Size() const { return fWritten + static_cast<std::int64_t>(fUsed); }
@@ -143,9 +149,93 @@ public:
 private:
   TEngineFile& fFile;
   char* fBlock;  // kBlockSize bytes
+  bool fStartWriteback;
   std::size_t fUsed = 0;
   std::int64_t fWritten = 0;
   std::uint32_t fCrc = 0;
+};
+
+// Writes bytes into files in the order given, gathering those that follow
+// one another in a file into the block, so that they go out in one write;
+// spilled ones that also follow one another in the spill file are read in
+// one read. Bytes of kGatherLimit or more held in memory go out from where
+// they are. What is gathered is written by Flush at the latest. With
+// startWriteback, the disk starts on each write while the next is made.
+template <class TReadSpill>
+class TGatheredWrites {
+public:
+  TGatheredWrites(char* block, TReadSpill readSpill, bool startWriteback = false)
+      : fBlock(block), fReadSpill(std::move(readSpill)), fStartWriteback(startWriteback) {}
+
+  // count bytes of the spill file at spillAt, for the file at offset.
+  void Spilled(TEngineFile& file, std::int64_t offset, std::int64_t spillAt, std::int64_t count) {
+    for (std::int64_t done = 0; done < count;) {
+      const std::int64_t n = Join(file, offset + done, count - done);
+      if (fReadCount > 0 && fReadAt + fReadCount == spillAt + done && fReadInto + fReadCount == fUsed) {
+        fReadCount += n;
+      } else {
+        ReadPending();
+        fReadAt = spillAt + done;
+        fReadInto = fUsed;
+        fReadCount = n;
+      }
+      fUsed += n;
+      done += n;
+    }
+  }
+  void Held(TEngineFile& file, std::int64_t offset, const char* data, std::int64_t count) {
+    if (count >= kGatherLimit) {
+      Flush();
+      WriteAt(file, offset, data, count);
+      if (fStartWriteback) file.StartFlush();
+      return;
+    }
+    for (std::int64_t done = 0; done < count;) {
+      const std::int64_t n = Join(file, offset + done, count - done);
+      std::memcpy(fBlock + fUsed, data + done, static_cast<std::size_t>(n));
+      fUsed += n;
+      done += n;
+    }
+  }
+  void Cut(TEngineFile& file, std::int64_t size) {
+    Flush();
+    WriteAt(file, size, nullptr, 0);
+  }
+  void Flush() {
+    ReadPending();
+    if (fUsed == 0) return;
+    WriteAt(*fFile, fAt, fBlock, fUsed);
+    fUsed = 0;
+    if (fStartWriteback) fFile->StartFlush();
+  }
+
+private:
+  // Makes the gathered bytes a run of the file that ends at offset (writing
+  // the others first): how many of count more bytes the block takes now.
+  std::int64_t Join(TEngineFile& file, std::int64_t offset, std::int64_t count) {
+    if (fUsed > 0 && (fFile != &file || fAt + fUsed != offset || fUsed == kReadChunk)) Flush();
+    if (fUsed == 0) {
+      fFile = &file;
+      fAt = offset;
+    }
+    return std::min(count, kReadChunk - fUsed);
+  }
+  void ReadPending() {
+    if (fReadCount > 0) fReadSpill(fReadAt, fBlock + fReadInto, fReadCount);
+    fReadCount = 0;
+  }
+
+  char* fBlock;  // kReadChunk bytes at least
+  TReadSpill fReadSpill;
+  bool fStartWriteback;
+  TEngineFile* fFile = nullptr;  // of the gathered bytes
+  std::int64_t fAt = 0;          // their offset in it
+  std::int64_t fUsed = 0;
+  // Spilled bytes not read yet: fReadCount of them at fReadAt of the spill
+  // file, for the block at fReadInto.
+  std::int64_t fReadAt = 0;
+  std::int64_t fReadInto = 0;
+  std::int64_t fReadCount = 0;
 };
 
 // The part of a spill file's name after the journal's.
@@ -320,17 +410,31 @@ void TDataJournal::Spill(TEngineFile& file, std::int64_t offset, const void* dat
     fSpillEnd += end - runStart;
     runStart = -1;
   };
+  // Units spilled before whose places follow one another are written over
+  // in one call.
+  std::int64_t keptStart = -1;
+  std::int64_t keptAt = -1;
+  const auto rewriteRun = [&](std::int64_t end) {
+    if (keptStart < 0) return;
+    WriteAt(fSpill, keptAt, bytes + keptStart, end - keptStart);
+    keptStart = -1;
+  };
   std::int64_t k = 0;
   for (; k + unitSize <= count; k += unitSize) {
     const std::int64_t kept = SpilledAt(spill, offset + k, unitSize);
     if (kept < 0) {
+      rewriteRun(k);
       if (runStart < 0) runStart = k;
       continue;
     }
     appendRun(k);
-    WriteAt(fSpill, kept, bytes + k, unitSize);
+    if (keptStart >= 0 && kept == keptAt + (k - keptStart)) continue;
+    rewriteRun(k);
+    keptStart = k;
+    keptAt = kept;
   }
   appendRun(k);
+  rewriteRun(k);
 }
 
 std::int64_t TDataJournal::SpilledAt(const TSpilledUnits& units, std::int64_t offset, std::int64_t unitSize) {
@@ -397,17 +501,6 @@ void TDataJournal::OpenSpill() {
   fSpillEnd = 0;
 }
 
-template <class TPut>
-void TDataJournal::CopySpill(std::int64_t at, std::int64_t count, TPut&& put) {
-  char* const chunk = Block();
-  for (std::int64_t done = 0; done < count;) {
-    const std::int64_t n = std::min(count - done, kReadChunk);
-    ReadSpill(at + done, chunk, n);
-    put(chunk, n);
-    done += n;
-  }
-}
-
 char* TDataJournal::Block() {
   if (!fBlock) fBlock = std::make_unique_for_overwrite<char[]>(kBlockSize);
   return fBlock.get();
@@ -441,13 +534,9 @@ void TDataJournal::TakeSpilled(TEngineFile& file) {
   fSpilled.erase(units);
   if (!Collecting()) {
     // No unit to join: the units go to the file as its other writes do.
-    for (const auto& [offset, unit] : taken) {
-      std::int64_t at = offset;
-      CopySpill(unit.At, unit.Size, [&](const char* data, std::int64_t count) {
-        WriteAt(file, at, data, count);
-        at += count;
-      });
-    }
+    TGatheredWrites out(Block(), [this](std::int64_t at, void* target, std::int64_t count) { ReadSpill(at, target, count); });
+    for (const auto& [offset, unit] : taken) out.Spilled(file, offset, unit.At, unit.Size);
+    out.Flush();
     ReleaseSpill();
     return;
   }
@@ -634,7 +723,7 @@ void TDataJournal::MoveFiles(const std::vector<TMove>& moves) {
 void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::vector<TMove>& moves, bool sync) {
   // The records go out a block at a time, and long bytes straight from where
   // they are, so that a unit never needs its size in memory.
-  TJournalWriter out(fFile, Block());
+  TJournalWriter out(fFile, Block(), sync);
   out.Append(kHead, kHeadSize);
   const auto record = [&](std::uint8_t kind, const std::string& name, std::int64_t offset, std::int64_t size) {
     out.Reserve(2 + name.size() + 8 + 4);
@@ -644,27 +733,33 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
     out.AppendUInt(static_cast<std::uint64_t>(offset), 8);
     out.AppendUInt(static_cast<std::uint64_t>(size), 4);
   };
-  // Spilled bytes are read into the block: behind the gathered records when
-  // short, else a block at a time after them.
+  // Spilled bytes are read into the block behind the gathered records, which
+  // goes out whenever it is full: the journal is written a block at a time
+  // whatever the records' sizes.
   const auto spilled = [&](std::int64_t at, std::int64_t count) {
-    if (out.Gathers(count)) {
-      ReadSpill(at, out.Tail(), count);
-      out.Added(count);
-      return;
-    }
-    out.Flush();
     for (std::int64_t done = 0; done < count;) {
-      const std::int64_t n = std::min(count - done, kReadChunk);
-      ReadSpill(at + done, fBlock.get(), n);
-      out.Out(fBlock.get(), n);
+      if (out.Room() == 0) out.Flush();
+      const std::int64_t n = std::min(count - done, out.Room());
+      ReadSpill(at + done, out.Tail(), n);
+      out.Added(n);
       done += n;
     }
   };
   for (const TWrite& write : writes) {
     if (!write.Taken.empty()) {
-      for (const auto& [offset, unit] : write.Taken) {
-        record(kWriteRecord, NameText(write), offset, unit.Size);
-        spilled(unit.At, unit.Size);
+      // Runs that follow one another in the file and in the spill file go
+      // as one record, of no more than a block: a recovery holds a record
+      // in memory.
+      for (auto run = write.Taken.begin(); run != write.Taken.end();) {
+        const std::int64_t offset = run->first;
+        const std::int64_t at = run->second.At;
+        std::int64_t size = run->second.Size;
+        for (++run; run != write.Taken.end() && run->first == offset + size && run->second.At == at + size &&
+                    size + run->second.Size <= kReadChunk;
+             ++run)
+          size += run->second.Size;
+        record(kWriteRecord, NameText(write), offset, size);
+        spilled(at, size);
       }
       continue;
     }
@@ -685,27 +780,24 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
 
 void TDataJournal::Apply(const std::vector<TWrite>& writes, bool sync) {
   std::vector<TEngineFile*> files;
-  const auto copy = [this](TEngineFile& file, std::int64_t offset, std::int64_t spillAt, std::int64_t size) {
-    CopySpill(spillAt, size, [&](const char* data, std::int64_t count) {
-      WriteAt(file, offset, data, count);
-      offset += count;
-    });
-  };
+  TGatheredWrites out(
+      Block(), [this](std::int64_t at, void* target, std::int64_t count) { ReadSpill(at, target, count); }, sync);
   for (const TWrite& write : writes) {
     if (!write.Taken.empty()) {
-      for (const auto& [offset, unit] : write.Taken) copy(*write.File, offset, unit.At, unit.Size);
+      for (const auto& [offset, unit] : write.Taken) out.Spilled(*write.File, offset, unit.At, unit.Size);
     } else if (write.SpillAt >= 0) {
-      copy(*write.File, write.Offset, write.SpillAt, write.SpillSize);
+      out.Spilled(*write.File, write.Offset, write.SpillAt, write.SpillSize);
+    } else if (write.Cut) {
+      out.Cut(*write.File, write.Offset);
     } else {
-      WriteAt(*write.File, write.Offset, write.Cut ? nullptr : write.Bytes(), write.Cut ? 0 : write.Held());
+      out.Held(*write.File, write.Offset, write.Bytes(), write.Held());
     }
     if (std::find(files.begin(), files.end(), write.File) == files.end()) files.push_back(write.File);
   }
+  out.Flush();
   if (!sync) return;
-  // Every file's writing starts before the first sync waits, so that the
-  // syncs overlap instead of queueing one after the other.
-  if (files.size() > 1)
-    for (TEngineFile* file : files) file->StartFlush();
+  // Every file's writing started with its writes, before the first sync
+  // waits, so that the syncs overlap instead of queueing one after the other.
   for (TEngineFile* file : files) file->Flush();
 }
 

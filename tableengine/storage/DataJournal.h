@@ -189,13 +189,9 @@ private:
   // transaction's caches have left of its memory limit, so that its commit
   // stays within the limit.
   std::int64_t HeldLimit() const;
-  // The block that gathers a commit's records and carries spilled bytes on
-  // their way, made on first use.
+  // The block that gathers a commit's journal records and its writes into
+  // the table files, and carries spilled bytes on their way; made on first use.
   char* Block();
-  // Hands count bytes of the spill file at offset to put, a chunk at a time
-  // (in the block).
-  template <class TPut>
-  void CopySpill(std::int64_t at, std::int64_t count, TPut&& put);
   // Replays or discards what the journal holds; under the journal lock.
   void RecoverLocked();
   // Writes the unit's writes into the journal as records with the mark, a
