@@ -1116,6 +1116,9 @@ private:
   std::vector<std::uint8_t> fPendingKey;
   TKeptPosition fKept;  // after the last reposition after an append
   TLeafMemory fLeafMemory;  // of the last key-range walk
+  // Bit s: the last key inserted into index slot s went after every other
+  // (InsertKey then tries the end of each page first).
+  std::uint32_t fAppendingSlots = 0;
   std::vector<std::uint8_t> fKeptImage;  // the current record then
   bool fAppendedCurrent = false;  // the last change was an append that repositioned
   // A record left current as stored, and the data change counter then.

@@ -324,6 +324,10 @@ void TDataCursor::InsertKey(const TIndexInfo& index, const std::uint8_t* key, st
   TTreePath path;
   std::uint32_t number = root;
   std::int32_t logical = 0;
+  const std::uint32_t slotBit = std::uint32_t(1) << (static_cast<unsigned>(index.Slot) & 31u);
+  // Keys inserted in ascending order (a rising ID) take the last entry of
+  // every page on the way: one comparison with it saves the search.
+  const bool appending = (fAppendingSlots & slotBit) != 0;
   for (int level = 1;; ++level) {
     if (level > TTreePath::kMaxLevels) RaiseError(8965);
     TPage* page = ReadPage(index.Slot, number);
@@ -331,7 +335,14 @@ void TDataCursor::InsertKey(const TIndexInfo& index, const std::uint8_t* key, st
     bool equal = false;
     int position = 0;
     try {
-      position = SearchPage(index, *page, key, index.KeyLength, equal);
+      const int count = page->GetKeyCount();
+      const int last = appending && count > 0 ? CompareKeys(index, page->GetEntry(count), key, index.KeyLength) : 1;
+      if (last <= 0) {
+        position = count;
+        equal = last == 0;
+      } else {
+        position = SearchPage(index, *page, key, index.KeyLength, equal);
+      }
     } catch (...) {
       ReleasePage(page);
       throw;
@@ -349,6 +360,10 @@ void TDataCursor::InsertKey(const TIndexInfo& index, const std::uint8_t* key, st
         for (int up = 1; up < level; ++up) path.Page(up)->DecSubtreeCount(std::max(path.Position(up), 1));
         RaiseDuplicateKey(index);
       }
+      if (position == page->GetKeyCount() && page->GetNextPage() == 0)
+        fAppendingSlots |= slotBit;
+      else
+        fAppendingSlots &= ~slotBit;
       fJournal->KeepInsert(page, position);
       if (!InsertIntoPage(index, path, level, page, key, 0, record) && place) {
         place->Known = true;

@@ -96,6 +96,7 @@ private:
   bool fCached = false;     // in its owner's cache: its room counts in the cache's bytes
   std::uint16_t fPinCount = 0;
   std::int32_t fNumber = 0;
+  std::uint32_t fHeadStamp = 0;  // its owner's head stamp when it last went to the head
   std::uint8_t* fBytes = nullptr;  // the image: in the object's own room or in fHeap
   std::uint32_t fSize = 0;
   std::uint32_t fCapacity = 0;

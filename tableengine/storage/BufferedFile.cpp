@@ -76,6 +76,7 @@ void TBufferedFile::LinkAtHead(TBuffer* buffer) {
   if (fHead) fHead->fPrev = buffer;
   fHead = buffer;
   if (!fTail) fTail = buffer;
+  buffer->fHeadStamp = ++fHeadStamp;
   buffer->fProtected = true;
   ++fProtectedCount;
   // The least recently used protected buffers go back to probation.
@@ -138,7 +139,7 @@ void TBufferedFile::MoveToHead(TBuffer* buffer) {
 TBuffer* TBufferedFile::Lookup(std::int32_t number) {
   if (fHead && fHead->fNumber == number && fHead->fProtected) return fHead;
   TBuffer* b = fBuffers.Find(number);
-  if (b) MoveToHead(b);
+  if (b && !NearHead(b)) MoveToHead(b);
   return b;
 }
 

@@ -230,6 +230,14 @@ private:
   bool SweepsPastTheCache() const;
   void Unlink(TBuffer* buffer);
   void MoveToHead(TBuffer* buffer);
+  // A protected buffer among the most recently used eighth of the cache,
+  // which a hit leaves in its place: the order within that eighth decides
+  // no reuse before the buffers behind it are gone, and the hits on the
+  // pages every change visits (the inner pages of an index, the page being
+  // filled) then cost no relinking.
+  bool NearHead(const TBuffer* buffer) const {
+    return buffer->fProtected && fHeadStamp - buffer->fHeadStamp < fBuffers.Size() / 8;
+  }
   bool InReadRange(std::int32_t number) const;
 
   TTableFileOwner* fTable;
@@ -239,6 +247,9 @@ private:
   TBuffer* fHead = nullptr;  // most recently used
   TBuffer* fTail = nullptr;  // least recently used
   TBuffer* fProbation = nullptr;  // the most recently used buffer on probation
+  // Counts the buffers put at the head: a buffer stamped less than a few
+  // moves ago lies at most that many places from the head (NearHead).
+  std::uint32_t fHeadStamp = 0;
   std::int64_t fProtectedCount = 0;
   std::int32_t fCapacity = 1;
   std::int64_t fGrownBytes = 0;  // the growth beyond the capacity reported to the collector

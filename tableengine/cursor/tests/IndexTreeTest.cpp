@@ -822,3 +822,53 @@ TEST_F(IndexTreeTest, SplitsAtTheRightEdgeAreUndoneByteForByte) {
     delete cursor;
   }
 }
+
+// Keys come in runs of rising ones (each after every key so far), broken by
+// keys that fall among the others, equal to the last one, or below every
+// one: each lands in its place, an equal one is refused, and every tree stays
+// exact, through splits of leaves and interior pages.
+TEST_F(IndexTreeTest, KeysAfterEveryOtherAndKeysBetweenLandInOrder) {
+  struct TCase {
+    const char* what;
+    std::vector<std::pair<std::int32_t, std::int32_t>> runs;  // first key, count: keys first, first + 3, ...
+  };
+  const TCase cases[] = {
+      {"one rising run", {{0, 900}}},
+      {"a run, keys among it, the run goes on", {{0, 600}, {1, 200}, {1800, 600}}},
+      {"a run, then below every key, then rising again", {{3000, 500}, {-3000, 400}, {4500, 300}}},
+      {"single keys among the runs", {{0, 300}, {301, 1}, {900, 300}, {2, 1}, {1800, 300}, {-1, 1}, {2700, 50}}},
+      {"falling keys", {{3000, 1}, {2997, 1}, {2994, 1}, {2991, 1}, {2988, 1}, {0, 400}}},
+  };
+  int table = 0;
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20)});
+    spec.Values.IndexPageSize = 1024;
+    spec.Add(Index("ByNumber", {1}, true));
+    spec.Add(Index("ByName", {2}));
+    const std::string name = "rise" + std::to_string(table++);
+    Create(name, spec);
+    TDataCursor* cursor = Open(name);
+    cursor->SetIndexName("ByNumber");
+    std::set<std::int32_t> model;
+    for (const auto& [first, count] : test.runs) {
+      for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t number = first + 3 * i;
+        if (model.count(number) > 0) continue;
+        const std::string text = Named("n", 500000 - number);
+        AppendInt(*cursor, number, &text);
+        model.insert(number);
+      }
+      // The last key again, and the key after every other one again.
+      const std::int32_t last = first + 3 * (count - 1);
+      EXPECT_EQ(CodeOf([&] { AppendInt(*cursor, last); }), 9729) << last;
+      EXPECT_EQ(CodeOf([&] { AppendInt(*cursor, *model.rbegin()); }), 9729) << *model.rbegin();
+      for (std::uint8_t slot = 0; slot <= 2; ++slot) ASSERT_TRUE(cursor->VerifyIndex(slot)) << int(slot);
+    }
+    EXPECT_EQ(Ints(*cursor, 1), std::vector<std::int32_t>(model.begin(), model.end()));
+    cursor->SetIndexName("ByName");
+    EXPECT_EQ(Ints(*cursor, 1), std::vector<std::int32_t>(model.rbegin(), model.rend()));
+    delete cursor;
+  }
+}

@@ -292,6 +292,42 @@ TEST_F(BufferedFileTest, AFullCacheReusesTheLeastRecentlyUsedCleanBuffer) {
   EXPECT_EQ(file.CachedBuffer(2), nullptr);
 }
 
+// A hit leaves a buffer among the most recently used eighth of the cache in
+// its place; one used again after more others than that goes to the head
+// and outlives every buffer used before it. Unit 1 is used, then `others`
+// units, then unit 1 again, and the cache then fills with new units.
+TEST_F(BufferedFileTest, ABufferUsedAgainOutlivesTheOnesUsedBeforeItWhereverItLay) {
+  const std::int32_t capacity = file.Capacity();
+  ASSERT_GT(capacity, 16);
+  AppendRecords(file, 3 * capacity);
+  const std::int32_t eighth = capacity / 8;
+  struct TCase {
+    std::int32_t others;
+    bool atHead;  // unit 1 outlives the others too
+  };
+  const TCase cases[] = {{1, false},         {eighth - 1, false},   {eighth, true},
+                         {eighth + 1, true}, {capacity / 2, true}, {capacity - 2, true}};
+  for (const TCase& test : cases) {
+    SCOPED_TRACE("after " + std::to_string(test.others) + " others");
+    file.ClearBuffers();
+    for (std::int32_t n = 1; n <= capacity; ++n) file.ReleaseBuffer(Get(n));
+    file.ReleaseBuffer(Get(1));
+    for (std::int32_t n = 2; n <= test.others + 1; ++n) file.ReleaseBuffer(Get(n));
+    file.ReleaseBuffer(Get(1));
+    // Every buffer used before unit 1's first use goes first.
+    std::int32_t next = 2 * capacity;
+    for (std::int32_t k = 0; k < capacity - 1 - test.others; ++k) file.ReleaseBuffer(Get(next++));
+    ASSERT_EQ(file.BufferCount(), capacity);
+    for (std::int32_t n = 1; n <= test.others + 1; ++n) EXPECT_NE(file.CachedBuffer(n), nullptr) << n;
+    // Then the others.
+    for (std::int32_t k = 0; k < test.others; ++k) file.ReleaseBuffer(Get(next++));
+    if (test.atHead) {
+      EXPECT_NE(file.CachedBuffer(1), nullptr);
+      for (std::int32_t n = 2; n <= test.others + 1; ++n) EXPECT_EQ(file.CachedBuffer(n), nullptr) << n;
+    }
+  }
+}
+
 // A sweep reads every unit once in ascending order, one at a time, and is
 // then run again; the cache is full of other units before the first.
 TEST_F(BufferedFileTest, ASweepLongerThanTheCacheLeavesItsFirstPartCachedForTheNext) {
