@@ -224,8 +224,14 @@ TGetResult TLORNEXDataSet::GetRecord(std::uint8_t* buffer, TGetMode mode, bool d
           code = cursor->GetCurrentRecord(buffer, false);
         }
         break;
-      case gmNext: code = cursor->GetNextRecord(buffer); break;
-      case gmPrior: code = cursor->GetPriorRecord(buffer); break;
+      case gmNext:
+      case gmPrior:
+        // The cursor clears the record at either end; the buffer keeps the
+        // record it showed.
+        fStepBuffer.assign(buffer, buffer + fRecordSize);
+        code = mode == gmNext ? cursor->GetNextRecord(buffer) : cursor->GetPriorRecord(buffer);
+        if (code == LORNEX_EOF || code == LORNEX_BOF) std::memcpy(buffer, fStepBuffer.data(), fRecordSize);
+        break;
     }
   } catch (const std::exception& e) {
     code = GetEngineErrorCode(e);

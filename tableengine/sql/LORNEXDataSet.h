@@ -227,6 +227,7 @@ private:
   bool fFindFiltersActive = false;
   std::uint8_t* fFilterBuffer = nullptr;  // the record the filter state shows
   std::vector<std::uint8_t> fTempBuffer;  // Locate's and Lookup's record
+  std::vector<std::uint8_t> fStepBuffer;  // the record a step starts from
   int fKeyFieldCount = 0;
   std::array<std::uint16_t, 128> fKeyFieldNumbers{};  // 0xFFFF RecordID, 0xFFFE RecordHash
   std::array<TKeyBuffer, kKeyBufferCount> fKeyBuffers;

@@ -357,5 +357,43 @@ TEST_F(TableTest, VariantsWriteMemoAndBlobFields) {
   EXPECT_EQ(table->Cursor()->OpenBlobCount(), 0u);
 }
 
+// Stepping off either end leaves the dataset on the record it showed: its
+// fields, number and the next step back are that record's.
+TEST_F(OpenMembersTest, AStepOffEitherEndKeepsTheRecordShown) {
+  struct TCase {
+    const char* Index;
+    bool Forward;
+    const char* Kept;      // Name of the record kept
+    int RecNo;
+    const char* StepBack;  // Name after one step the other way
+  };
+  const TCase cases[] = {
+      {"", true, "Eve", 5, "Dee"},
+      {"", false, "Ann", 1, "Bob"},
+      {"ByGroup", true, "Dee", 5, "Eve"},
+      {"ByGroup", false, "Ann", 1, "Cid"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Index) + (c.Forward ? " forward" : " back"));
+    fTable->SetIndexName(QString::fromLatin1(c.Index));
+    if (c.Forward) {
+      fTable->First();
+      while (!fTable->Eof()) fTable->Next();
+      fTable->Next();  // once more at the end: nothing moves
+    } else {
+      fTable->Last();
+      while (!fTable->Bof()) fTable->Prior();
+      fTable->Prior();
+    }
+    EXPECT_EQ(Text(*fTable, "Name"), c.Kept);
+    EXPECT_EQ(fTable->RecNo(), c.RecNo);
+    if (c.Forward)
+      fTable->Prior();
+    else
+      fTable->Next();
+    EXPECT_EQ(Text(*fTable, "Name"), c.StepBack);
+  }
+}
+
 }  // namespace
 }  // namespace qvt::test
