@@ -1,7 +1,7 @@
 #include "tableengine/storage/DataHeaderCheck.h"
 
 #include <algorithm>
-#include <utility>
+#include <string_view>
 
 #include "tableengine/storage/DataFileLayout.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -19,31 +19,27 @@ bool IsNameStartChar(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 128 && c <= 254);
 }
 
-std::string TrimmedUpper(const std::string& text) {
+// The text without the control characters and spaces at either end.
+std::string_view Trimmed(std::string_view text) {
   std::size_t b = 0, e = text.size();
   while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  std::string out = text.substr(b, e - b);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text.substr(b, e - b);
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string TrimmedUpper(const std::string& text) {
+  std::string out(Trimmed(text));
+  for (char& c : out) c = UpperAscii(c);
   return out;
 }
 
 // TrimmedUpper(first) == TrimmedUpper(second), without making either.
 bool SameTrimmedUpper(const std::string& first, const std::string& second) {
-  auto trimmed = [](const std::string& text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-    return std::pair{b, e};
-  };
-  const auto [b1, e1] = trimmed(first);
-  const auto [b2, e2] = trimmed(second);
-  if (e1 - b1 != e2 - b2) return false;
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  for (std::size_t i = 0; i < e1 - b1; ++i)
-    if (upper(first[b1 + i]) != upper(second[b2 + i])) return false;
-  return true;
+  const std::string_view a = Trimmed(first), b = Trimmed(second);
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
 }
 
 bool IsSizedType(std::uint8_t type) { return type == 1 || type == 9 || type == 15; }
