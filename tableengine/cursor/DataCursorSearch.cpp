@@ -111,9 +111,43 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
   if (!fRangeActive && !FiltersActive())
     for (; prefix > 0 && slot < 0; --prefix)
       if ((slot = ChooseLocateIndex(prefix, fields, caseInsensitive)) >= 0) break;
+  // Where the cursor stood before the search first moved it, so that a
+  // locate that finds nothing puts it back: taken once, as a restarted
+  // round begins from wherever the last round's search left the cursor.
+  struct TStart {
+    bool Taken = false;
+    std::vector<std::uint8_t> Current;
+    std::uint32_t Physical = 0;
+    bool HasCurrent = false;
+    bool AtBegin = true;
+    bool AtEnd = true;
+  } start;
+  auto leave = [&] {
+    if (start.Taken) return;
+    start.Taken = true;
+    start.Current = fCurrent;
+    start.Physical = fPhysical;
+    start.HasCurrent = fHasCurrent;
+    start.AtBegin = fBOF;
+    start.AtEnd = fEOF;
+  };
+  // Stands on the starting record again in the active order, as after a
+  // change by another cursor.
+  auto goBack = [&] {
+    std::memcpy(fCurrent.data(), start.Current.data(), std::min(fCurrent.size(), start.Current.size()));
+    fPhysical = start.Physical;
+    fHasCurrent = start.HasCurrent;
+    fBOF = start.AtBegin;
+    fEOF = start.AtEnd;
+    fEntryPending = false;
+    if (fActive.Slot == kPhysicalOrder) fLogical = 0;
+    Reposition();
+    return false;
+  };
   const bool found = Restarting([&]() -> bool {
     if (slot < 0) {
-      if (!LocateByScan(count, fields, partialLength, caseInsensitive, values)) return false;
+      leave();
+      if (!LocateByScan(count, fields, partialLength, caseInsensitive, values)) return goBack();
       ReadCurrentRecord(0);
       return true;
     }
@@ -158,6 +192,7 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
           std::uint8_t activeKey[TIndexInfo::kMaxKeyLength];
           BuildKey(fActive, fScratch.data(), activeKey);
           if (StandOnLocatedRecord(n, activeKey)) return true;
+          leave();
           if (SeekKey(activeKey, false, false)) {
             ReadCurrentRecord(0);
             return true;
@@ -165,6 +200,7 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
         }
       }
     }
+    leave();
     const TIndexInfo active = fActive;
     struct TRestore {
       TDataCursor& cursor;
@@ -173,17 +209,17 @@ bool TDataCursor::Locate(int count, const std::int16_t* fields, std::uint8_t* re
     } restore{*this, active};
     fActive = chosen;
     SeekKey(key, true, false);
+    bool all = false;
     for (;;) {
-      if (!fHasCurrent || fEOF) return false;
+      if (!fHasCurrent || fEOF) break;
       ReadCurrentRecord(0);
       bool inRun = true;
-      const bool all = matches(fCurrent.data(), inRun);
-      if (!inRun) return false;
-      if (all) break;
-      if (!MoveBy(1)) return false;
+      all = matches(fCurrent.data(), inRun);
+      if (all || !inRun || !MoveBy(1)) break;
     }
-    std::vector<std::uint8_t> record(fCurrent.begin(), fCurrent.end());
     fActive = active;
+    if (!all) return goBack();
+    std::vector<std::uint8_t> record(fCurrent.begin(), fCurrent.end());
     if (fActive.Slot == kPhysicalOrder) {
       fLogical = 0;
     } else {

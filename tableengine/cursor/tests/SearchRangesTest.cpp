@@ -263,6 +263,87 @@ TEST_F(SearchRangesTest, LocateInsideARangeOnAnotherIndexKeepsTheRange) {
   delete cursor;
 }
 
+// A locate that finds nothing leaves the cursor on the record it was on, in
+// its own order: the record it shows, its number, and where the next and
+// the prior step go are those of before.
+TEST_F(SearchRangesTest, AFailedLocateLeavesTheCursorWhereItWas) {
+  TDataCursor* cursor = MakeTable(Numbers(1200));
+  const std::int16_t numberField[] = {1};
+  const std::int16_t nameField[] = {2};
+  const std::int16_t numberThenName[] = {1, 2};
+  struct TCase {
+    const char* what;
+    std::uint8_t index;  // the active order
+    int steps;           // next steps from the start (0: before the first; -1: past the last)
+    const std::int16_t* fields;
+    int count;
+    std::int32_t number;  // the values sought
+    const char* name;
+    bool caseInsensitive;
+    bool range;  // a range over numbers 100 to 900: the search reads the records
+  };
+  const TCase cases[] = {
+      {"a name before all", 1, 600, nameField, 1, 0, "n0", false, false},
+      {"a name after all", 1, 600, nameField, 1, 0, "zz", false, false},
+      {"a name between", 1, 600, nameField, 1, 0, "n20x", false, false},
+      {"a name in any case", 1, 600, nameField, 1, 0, "N20X", true, false},
+      {"in descending order", 2, 300, nameField, 1, 0, "n20x", false, false},
+      {"in name order", 4, 300, numberField, 1, 5000, "", false, false},
+      {"in physical order", TDataCursor::kPhysicalOrder, 700, nameField, 1, 0, "n20x", false, false},
+      {"a run of equal numbers", 4, 300, numberThenName, 2, 7, "n8", false, false},
+      {"before the first", 1, 0, nameField, 1, 0, "n20x", false, false},
+      {"past the last", 1, -1, nameField, 1, 0, "n20x", false, false},
+      {"the last record", 1, 1200, nameField, 1, 0, "n20x", false, false},
+      {"in a range", 1, 300, nameField, 1, 0, "n20x", false, true},
+  };
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  // The number of the record the step lands on, or the step's code.
+  auto number = [&](std::uint16_t code) {
+    return code == 0 ? std::to_string(GetInt(*cursor, record.data(), 1)) : "code " + std::to_string(code);
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    cursor->SwitchIndex(c.index);
+    if (c.range) {
+      std::vector<std::uint8_t> low = Values(*cursor, 100);
+      std::vector<std::uint8_t> high = Values(*cursor, 900);
+      cursor->SetRange(false, low.data(), 1, high.data(), 1);
+    }
+    auto place = [&] {
+      if (c.steps < 0) {
+        cursor->SetToEnd();
+        return;
+      }
+      cursor->SetToBegin();
+      for (int i = 0; i < c.steps; ++i) ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+    };
+    // What each step shows from the place, before any locate.
+    place();
+    const std::string current = number(cursor->GetCurrentRecord(record.data(), false));
+    const std::int32_t recordNumber = cursor->GetRecordNumber();
+    const std::string next = number(cursor->GetNextRecord(record.data()));
+    place();
+    const std::string prior = number(cursor->GetPriorRecord(record.data()));
+
+    std::vector<std::uint8_t> values = Values(*cursor, c.number);
+    if (c.fields != numberField) SetText(*cursor, values, 2, c.name);
+    std::vector<std::uint8_t> found = cursor->NewRecordBuffer();
+    auto failedLocate = [&] {
+      ASSERT_FALSE(cursor->Locate(c.count, c.fields, found.data(), 0, c.caseInsensitive, values.data()));
+    };
+    place();
+    failedLocate();
+    EXPECT_EQ(number(cursor->GetCurrentRecord(record.data(), false)), current);
+    EXPECT_EQ(cursor->GetRecordNumber(), recordNumber);
+    EXPECT_EQ(number(cursor->GetNextRecord(record.data())), next);
+    place();
+    failedLocate();
+    EXPECT_EQ(number(cursor->GetPriorRecord(record.data())), prior);
+    if (c.range) cursor->ResetRange();
+  }
+  delete cursor;
+}
+
 TEST_F(SearchRangesTest, FindNearestByFields) {
   TDataCursor* cursor = MakeTable(Numbers(10));
   cursor->SwitchIndex(1);
