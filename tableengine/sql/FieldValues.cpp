@@ -114,15 +114,31 @@ void WriteText(const QString& text, int dataSize, std::uint8_t* data) {
 
 }  // namespace
 
-QVariant EngineValueToVariant(TFieldType type, int size, const std::uint8_t* data) {
-  const TEngineTypeMapping m = EngineTypeOfFieldType(type);
-  switch (m.Type) {
-    case dtString: {
-      const int limit = FieldDataSize(type, size);
-      const void* end = std::memchr(data, 0, static_cast<std::size_t>(limit));
-      const int length = end ? static_cast<int>(static_cast<const std::uint8_t*>(end) - data) : limit;
-      return QString::fromUtf8(reinterpret_cast<const char*>(data), length);
-    }
+QString EngineTextToString(const std::uint8_t* data, std::size_t limit) {
+  const void* end = std::memchr(data, 0, limit);
+  const std::size_t length = end ? std::size_t(static_cast<const std::uint8_t*>(end) - data) : limit;
+  const char* text = reinterpret_cast<const char*>(data);
+  // Mostly ASCII: its bytes are its Latin-1 characters, which widen without
+  // the UTF-8 decoder's work. Eight bytes at a time tell.
+  std::uint64_t bits = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    bits |= word;
+  }
+  for (; i < length; ++i) bits |= data[i];
+  if ((bits & 0x8080808080808080ULL) == 0) return QString::fromLatin1(text, qsizetype(length));
+  return QString::fromUtf8(text, qsizetype(length));
+}
+
+TEngineValueDecoder EngineValueDecoder(TFieldType type, int size) {
+  return {EngineTypeOfFieldType(type).Type, FieldDataSize(type, size)};
+}
+
+QVariant DecodeEngineValue(const TEngineValueDecoder& decoder, const std::uint8_t* data) {
+  switch (decoder.EngineType) {
+    case dtString: return EngineTextToString(data, std::size_t(decoder.Bytes));
     case dtDate: {
       const auto day = static_cast<std::int32_t>(ReadUInt32LE(data));
       return DateOfDateTime(DayNumberToDateTime(day));
@@ -136,10 +152,13 @@ QVariant EngineValueToVariant(TFieldType type, int size, const std::uint8_t* dat
     case dtLargeInt: return static_cast<qlonglong>(ReadUInt64LE(data));
     case dtFloat: return ReadDoubleLE(data);
     case dtBCD: return static_cast<double>(BcdToCurrency(ReadBcd(data))) / 10000.0;
-    case dtBytes: case dtVarBytes:
-      return QByteArray(reinterpret_cast<const char*>(data), FieldDataSize(type, size));
+    case dtBytes: case dtVarBytes: return QByteArray(reinterpret_cast<const char*>(data), decoder.Bytes);
     default: return QVariant();
   }
+}
+
+QVariant EngineValueToVariant(TFieldType type, int size, const std::uint8_t* data) {
+  return DecodeEngineValue(EngineValueDecoder(type, size), data);
 }
 
 bool VariantToEngineValue(TFieldType type, int size, const QVariant& value, std::uint8_t* data) {

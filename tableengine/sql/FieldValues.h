@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -13,6 +15,17 @@
 
 // The Qt value of the engine bytes of a field of the type and declared size.
 QVariant EngineValueToVariant(TFieldType type, int size, const std::uint8_t* data);
+// A field type's conversion worked out once for the values of many records:
+// DecodeEngineValue(EngineValueDecoder(type, size), data) is
+// EngineValueToVariant(type, size, data), and reads at most Bytes bytes.
+struct TEngineValueDecoder {
+  std::uint8_t EngineType = 0;
+  int Bytes = 0;  // FieldDataSize of the type and size
+};
+TEngineValueDecoder EngineValueDecoder(TFieldType type, int size);
+QVariant DecodeEngineValue(const TEngineValueDecoder& decoder, const std::uint8_t* data);
+// The zero-ended UTF-8 text of at most limit bytes as a QString.
+QString EngineTextToString(const std::uint8_t* data, std::size_t limit);
 // Writes the engine bytes (FieldDataSize of them) of a Qt value; false when
 // the value does not convert to the type. Text is cut at the field's size
 // on a character boundary.

@@ -119,3 +119,38 @@ TEST(FieldValues, TextStoresAsItsVariantDoes) {
     }
   }
 }
+
+// A string field's bytes read back as their UTF-8 text up to the first zero
+// byte or the field's end, wherever a character above ASCII stands: in the
+// first eight bytes, in a later eight, in the last few, or nowhere.
+TEST(FieldValues, TextReadsAsItsUtf8WhereverACharacterAboveAsciiStands) {
+  const QString others[] = {QStringLiteral("\u00fc"), QStringLiteral("\u20ac"), QString::fromUtf8("\xf0\x9f\x98\x80"),
+                            QStringLiteral("\u00ff")};
+  constexpr int kSize = 40;
+  const int dataSize = FieldDataSize(ftString, kSize);
+  for (int length = 0; length <= 36; ++length)
+    for (int at = -1; at < length; ++at)
+      for (const QString& other : others) {
+        QString text;
+        for (int i = 0; i < length; ++i) text += QChar(u'a' + i % 26);
+        if (at >= 0) text.insert(at, other);
+        SCOPED_TRACE(text.toStdString());
+        TBytes bytes(std::size_t(dataSize) + 8, 0);
+        const QByteArray utf8 = text.toUtf8();
+        ASSERT_LT(utf8.size(), dataSize);
+        std::copy(utf8.begin(), utf8.end(), bytes.begin());
+        // Bytes after the terminator are not part of the text.
+        bytes[std::size_t(utf8.size()) + 1] = 0xC3;
+        const QVariant value = EngineValueToVariant(ftString, kSize, bytes.data());
+        ASSERT_EQ(value.typeId(), QMetaType::QString);
+        EXPECT_EQ(value.toString(), text);
+        EXPECT_EQ(DecodeEngineValue(EngineValueDecoder(ftString, kSize), bytes.data()), value);
+        if (at < 0) break;
+      }
+  // A text that fills the field, without a terminator in it.
+  TBytes full(std::size_t(dataSize), 'x');
+  full[3] = 0xC3;
+  full[4] = 0xA9;
+  EXPECT_EQ(EngineValueToVariant(ftString, kSize, full.data()).toString(),
+            QStringLiteral("xxx\u00e9") + QString(dataSize - 5, QLatin1Char('x')));
+}
