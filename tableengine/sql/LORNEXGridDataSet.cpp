@@ -8,10 +8,14 @@
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/sql/DataSource.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "tableengine/storage/EngineTypes.h"
+#include "tableengine/storage/FieldDescriptor.h"
 
 namespace {
 
 constexpr std::size_t kMaxAnchors = 4096;
+// Bytes before the first field of a record: status, number, ID and hash.
+constexpr std::size_t kRecordPrefixSize = 25;
 
 // Into takes From's bytes into its own storage, which after the first row
 // is reused: no allocation per row read.
@@ -151,7 +155,9 @@ int TLORNEXGridDataSet::RecordCount() const {
 }
 
 QVariant TLORNEXGridDataSet::Value(int Position, int Field) const {
-  if (Position < 0 || Field < 0 || !Readable() || Field >= fTable.FieldCount()) return QVariant();
+  // Readable(), without a call for each value of a screen.
+  if (Position < 0 || Field < 0 || !fSource->DataSet() || fTable.State() != dsBrowse || Field >= fTable.FieldCount())
+    return QVariant();
   const int row = Position % fPageRows;
   const int number = Position / fPageRows;
   TPage* page = fLastPage;
@@ -161,29 +167,37 @@ QVariant TLORNEXGridDataSet::Value(int Position, int Field) const {
     page = LoadPage(number, row);
   if (!page) return QVariant();
   if (row >= page->Rows || Field >= page->Fields) return QVariant();
-  const std::size_t at = std::size_t(row) * std::size_t(page->Fields) + std::size_t(Field);
-  if (page->Pending[at]) {
-    page->Pending[at] = 0;
-    try {
-      TField* field = fTable.Field(Field);
-      if (page->Sources[std::size_t(Field)] == TPage::kRecord) {
+  const TColumn& column = page->Columns[std::size_t(Field)];
+  try {
+    switch (column.Source) {
+      case TColumn::kRecord: {
+        if (!page->HasRecord[std::size_t(row)]) return QVariant();
+        const std::uint8_t* record = page->Records.data() + std::size_t(row) * page->RecordStride;
+        if (column.Direct)
+          return record[column.Offset] != 0 ? DecodeEngineValue(column.Decoder, record + column.Offset + 1) : QVariant();
         // As the dataset reads a field of its record: into zeroed bytes.
+        TField* field = fTable.Field(Field);
         const std::size_t size = std::size_t(std::max(field->DataSize(), 8));
         if (fNative.size() < size) fNative.resize(size);
         std::memset(fNative.data(), 0, size);
-        const std::uint8_t* record = page->Records.data() + std::size_t(row) * page->RecordStride;
         if (fTable.Cursor() && fTable.Cursor()->GetFieldValue(field->FieldNo(), record, fNative.data()))
-          page->Values[at] = fTable.DataConvertFromNative(field, fNative.data());
-      } else {
-        const std::uint8_t* native =
-            page->Native.data() + std::size_t(row) * page->NativeStride + page->NativeOffsets[std::size_t(Field)];
-        page->Values[at] = fTable.DataConvertFromNative(field, native);
+          return fTable.DataConvertFromNative(field, fNative.data());
+        return QVariant();
       }
-    } catch (const std::exception&) {
-      page->Values[at] = QVariant();  // a value that cannot be converted shows empty
+      case TColumn::kCalculated: {
+        if (!page->Present[std::size_t(row) * std::size_t(page->Calculated) + std::size_t(column.Slot)]) return QVariant();
+        const std::uint8_t* native = page->Native.data() + std::size_t(row) * page->NativeStride + column.Offset;
+        return fTable.DataConvertFromNative(fTable.Field(Field), native);
+      }
+      case TColumn::kBlob:
+        return page->Blobs[std::size_t(row) * std::size_t(page->BlobFields) + std::size_t(column.Slot)];
+      case TColumn::kNone:
+        break;
     }
+  } catch (const std::exception&) {
+    // A value that cannot be converted shows empty.
   }
-  return page->Values[at];
+  return QVariant();
 }
 
 TLORNEXGridDataSet::TPage* TLORNEXGridDataSet::LoadPage(int Page, int Row) const {
@@ -229,10 +243,11 @@ bool TLORNEXGridDataSet::StartPage(int Page, TPage& Into) const {
   const int rows = std::min(fPageRows, RecordCount() - start);
   StartRows(SkippedFieldFlags(), Into);
   // Room for the page's rows at once: the reads of its steps allocate nothing.
-  Into.Values.reserve(std::size_t(rows) * std::size_t(Into.Fields));
-  Into.Pending.reserve(std::size_t(rows) * std::size_t(Into.Fields));
   Into.Records.reserve(std::size_t(rows) * Into.RecordStride);
+  Into.HasRecord.reserve(std::size_t(rows));
   Into.Native.reserve(std::size_t(rows) * Into.NativeStride);
+  Into.Present.reserve(std::size_t(rows) * std::size_t(Into.Calculated));
+  Into.Blobs.reserve(std::size_t(rows) * std::size_t(Into.BlobFields));
   if (Page == 0) {
     // The first page without a move of the table: its rows from the first on.
     const int read = self.fTable.ReadFirstRecords(std::min(rows, kReadStep), [&](const QByteArray& bookmark) {
@@ -292,23 +307,39 @@ std::vector<bool> TLORNEXGridDataSet::SkippedFieldFlags() const {
 
 void TLORNEXGridDataSet::StartRows(const std::vector<bool>& Skipped, TPage& Into) const {
   Into.Fields = fTable.FieldCount();
-  Into.RecordStride = fTable.Cursor() ? fTable.Cursor()->GetRecordSize() : 0;
-  Into.NativeOffsets.assign(std::size_t(Into.Fields), 0);
-  Into.Sources.assign(std::size_t(Into.Fields), TPage::kNone);
+  const TDataCursor* cursor = fTable.Cursor();
+  Into.RecordStride = cursor ? cursor->GetRecordSize() : 0;
+  Into.Columns.assign(std::size_t(Into.Fields), TColumn());
   Into.NativeStride = 0;
+  Into.Calculated = 0;
+  Into.BlobFields = 0;
   for (int i = 0; i < Into.Fields; ++i) {
     if (std::size_t(i) < Skipped.size() && Skipped[std::size_t(i)]) continue;
     const TField* field = fTable.Field(i);
-    TPage::TSource& source = Into.Sources[std::size_t(i)];
+    TColumn& column = Into.Columns[std::size_t(i)];
     if (field->IsBlob()) {
-      source = TPage::kBlob;
+      column.Source = TColumn::kBlob;
+      column.Slot = Into.BlobFields++;
     } else if (field->IsCalculated()) {
-      source = TPage::kCalculated;
-      Into.NativeOffsets[std::size_t(i)] = Into.NativeStride;
+      column.Source = TColumn::kCalculated;
+      column.Slot = Into.Calculated++;
+      column.Offset = Into.NativeStride;
       // As a field's own conversion sizes its buffer.
       Into.NativeStride += std::size_t(std::max(field->DataSize(), 8));
     } else if (field->FieldNo() >= 1 && Into.RecordStride > 0) {
-      source = TPage::kRecord;  // a field that is not in the record shows empty
+      column.Source = TColumn::kRecord;  // a field that is not in the record shows empty
+      // In place where every byte the conversion reads is the field's own
+      // stored byte, which is what the dataset's copy of it would hold; the
+      // dataset types convert as DataConvertFromNative, which TLORNEXDataSet
+      // keeps as it is.
+      if (field->FieldNo() <= cursor->GetFieldCount()) {
+        const TFieldDescriptor& stored = cursor->GetFieldDesc(field->FieldNo());
+        const std::size_t bytes = std::size_t(std::max(field->DataSize(), 0));
+        column.Direct = stored.Offset() >= kRecordPrefixSize && stored.DataType() != dtBlob &&
+                        stored.StoredSize() >= bytes && stored.Offset() + 1 + bytes <= Into.RecordStride;
+        column.Offset = stored.Offset();
+        column.Decoder = EngineValueDecoder(field->DataType(), field->Size());
+      }
     }
   }
 }
@@ -317,9 +348,10 @@ void TLORNEXGridDataSet::ReadRow(TPage& Into) const {
   // Rows keep the field count the page began with; a change of the fields
   // drops the pages anyway.
   const int count = std::min(fTable.FieldCount(), Into.Fields);
-  const std::size_t before = Into.Values.size();
   const std::size_t recordBefore = Into.Records.size();
   const std::size_t nativeBefore = Into.Native.size();
+  const std::size_t presentBefore = Into.Present.size();
+  const std::size_t blobsBefore = Into.Blobs.size();
   auto& table = const_cast<TLORNEXTable&>(fTable);
   try {
     std::uint8_t* buffer = nullptr;
@@ -330,33 +362,30 @@ void TLORNEXGridDataSet::ReadRow(TPage& Into) const {
       Into.Records.resize(recordBefore + Into.RecordStride, 0);
     }
     // Zeroed, as a field's conversion zeroes its buffer before the read.
-    Into.Native.resize(nativeBefore + Into.NativeStride, 0);
-    Into.Values.resize(before + std::size_t(Into.Fields));
-    Into.Pending.resize(before + std::size_t(Into.Fields), 0);
-    std::uint8_t* native = Into.Native.data() + nativeBefore;
-    for (int i = 0; i < count; ++i) {
-      const std::size_t at = std::size_t(i);
-      switch (Into.Sources[at]) {
-        case TPage::kRecord:
-          Into.Pending[before + at] = hasRecord ? 1 : 0;
-          break;
-        case TPage::kCalculated:
-          Into.Pending[before + at] = fTable.GetFieldData(fTable.Field(i), native + Into.NativeOffsets[at]) ? 1 : 0;
-          break;
-        case TPage::kBlob:
+    if (Into.NativeStride > 0) Into.Native.resize(nativeBefore + Into.NativeStride, 0);
+    if (Into.Calculated > 0 || Into.BlobFields > 0) {
+      Into.Present.resize(presentBefore + std::size_t(Into.Calculated), 0);
+      Into.Blobs.resize(blobsBefore + std::size_t(Into.BlobFields));
+      std::uint8_t* native = Into.Native.data() + nativeBefore;
+      for (int i = 0; i < count; ++i) {
+        const TColumn& column = Into.Columns[std::size_t(i)];
+        if (column.Source == TColumn::kCalculated) {
+          Into.Present[presentBefore + std::size_t(column.Slot)] =
+              fTable.GetFieldData(fTable.Field(i), native + column.Offset) ? 1 : 0;
+        } else if (column.Source == TColumn::kBlob) {
           // A BLOB is read now, while the table stands on the record.
-          Into.Values[before + at] = fTable.Field(i)->AsVariant();
-          break;
-        case TPage::kNone:
-          break;
+          Into.Blobs[blobsBefore + std::size_t(column.Slot)] = fTable.Field(i)->AsVariant();
+        }
       }
     }
+    Into.HasRecord.push_back(hasRecord ? 1 : 0);
   } catch (...) {
     // No part of a row.
-    Into.Values.resize(before);
-    Into.Pending.resize(before);
     Into.Records.resize(recordBefore);
     Into.Native.resize(nativeBefore);
+    Into.Present.resize(presentBefore);
+    Into.Blobs.resize(blobsBefore);
+    Into.HasRecord.resize(std::size_t(Into.Rows));
     throw;
   }
   ++Into.Rows;

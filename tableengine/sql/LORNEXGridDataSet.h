@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/controls/GridDataSet.h"
+#include "tableengine/sql/FieldValues.h"
 
 class TDataSource;
 class TLORNEXTable;
@@ -71,22 +72,34 @@ public:
 
 private:
   class TLink;
-  struct TPage {
-    std::vector<QVariant> Values;  // the page's first rows, as far as they were asked for, row after row
-    // A value is kept as the table's bytes until it is first asked for
-    // (Pending), then converted once: a screen converts only what it shows.
-    // A row keeps its record image whole (one copy per row); calculated
-    // values, which live outside it, as their native bytes.
-    std::vector<std::uint8_t> Records;       // RecordStride bytes per row
-    std::vector<std::uint8_t> Native;        // NativeStride bytes per row
-    std::vector<std::uint8_t> Pending;       // per value: 1 while not yet converted
-    std::vector<std::size_t> NativeOffsets;  // per calculated field, within a row's native bytes
-    // How a field's value is read, worked out once for the page's rows.
+  // How a field's value is read, worked out once for a page's rows.
+  struct TColumn {
     enum TSource : std::uint8_t { kNone, kRecord, kCalculated, kBlob };
-    std::vector<TSource> Sources;  // per field
+    TSource Source = kNone;
+    // A record field whose bytes the conversion reads in place: its flag
+    // byte at Offset in the record, its value after it.
+    bool Direct = false;
+    std::size_t Offset = 0;  // kRecord: see Direct; kCalculated: within a row's native bytes
+    int Slot = 0;            // kCalculated, kBlob: among the row's calculated (BLOB) values
+    TEngineValueDecoder Decoder;
+  };
+  struct TPage {
+    // A row keeps its record image whole (one copy per row) and its values
+    // are converted from it whenever they are asked for: a screen converts
+    // only what it shows, and a value is handed out without a copy of a
+    // kept one. Calculated values, which live outside the record, are kept
+    // as their native bytes, BLOB values as they were read.
+    std::vector<std::uint8_t> Records;  // RecordStride bytes per row
+    std::vector<std::uint8_t> HasRecord;  // per row: 0 where the table gave no record
+    std::vector<std::uint8_t> Native;   // NativeStride bytes per row
+    std::vector<std::uint8_t> Present;  // per row and calculated field: 1 where it has a value
+    std::vector<QVariant> Blobs;        // per row and BLOB field
+    std::vector<TColumn> Columns;       // per field
     std::size_t RecordStride = 0;
     std::size_t NativeStride = 0;
-    int Fields = 0;                // values per row
+    int Calculated = 0;  // calculated fields read per row
+    int BlobFields = 0;  // BLOB fields read per row
+    int Fields = 0;      // values per row
     int Rows = 0;
     QByteArray Last;         // bookmark of the last row read, where the reads go on
     bool Complete = false;   // every row of the page is read
@@ -106,8 +119,8 @@ private:
   // The page with at least its rows up to Row read; null when it cannot
   // be read.
   TPage* LoadPage(int Page, int Row) const;
-  // Sets the page's fields, the places of their native values and the
-  // fields its rows read (all but the skipped ones).
+  // Sets the page's fields, how each is read and the places of their
+  // values (all but the skipped ones).
   void StartRows(const std::vector<bool>& Skipped, TPage& Into) const;
   // Reads the page's first step of rows: those of the first page through
   // the cursor alone, those of others with the table moved to the page's
@@ -131,7 +144,7 @@ private:
   std::unique_ptr<TLink> fLink;
   QSet<QString> fSkipped;  // upper-case names
   int fPageRows = 64;
-  mutable std::vector<std::uint8_t> fNative;  // a record field's native bytes while it is converted
+  mutable std::vector<std::uint8_t> fNative;  // a record field's native bytes while it is converted, where not Direct
   static constexpr std::size_t kMaxPages = 8;
   mutable std::map<int, TPage> fPages;
   // The page the last value came from (its number in fLastPageNumber), for

@@ -131,6 +131,104 @@ TEST_F(GridDataSetTest, EveryValueEqualsTheTablesOwnWhicheverOrderItIsAskedIn) {
     for (int f = 0; f < fields; ++f) EXPECT_EQ(rows.Value(row, f), expected[std::size_t(row)][std::size_t(f)]);
 }
 
+// Values of every field type, read from the rows' record bytes, are the
+// table's own in value and type: NULLs, texts that fill their field, ASCII
+// and multi-byte texts (the first byte above ASCII early, late or last),
+// numbers at their bounds, dates and bytes, memos and BLOBs.
+TEST_F(GridDataSetTest, ValuesOfEveryTypeAreTheTablesOwnInValueAndType) {
+  struct TColumn {
+    const char* Name;
+    TFieldType Type;
+    int Size;
+    std::vector<QVariant> Values;  // per row; an invalid variant leaves the field NULL
+  };
+  const QString ascii40 = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCD");
+  const std::vector<TColumn> columns = {
+      {"Short", ftString, 10,
+       {QVariant(), QStringLiteral("abc"), QStringLiteral("abcdefghij"), QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9"),
+        QStringLiteral("a\u00fc"), QStringLiteral(" x"), QStringLiteral("\u20acx")}},
+      {"Long", ftString, 40,
+       {QStringLiteral(""), ascii40, ascii40.left(33) + QStringLiteral("\u00fc"),
+        ascii40.left(17) + QStringLiteral("\u00df") + ascii40.left(5), QStringLiteral("\u00fc") + ascii40.left(30),
+        QVariant(), ascii40.left(39) + QStringLiteral("\u00e9")}},
+      {"Fixed", ftFixedChar, 6,
+       {QStringLiteral("ab"), QVariant(), QStringLiteral("abcdef"), QStringLiteral("\u00e4b"), QStringLiteral("1"),
+        QStringLiteral("z"), QVariant()}},
+      {"Small", ftSmallint, 0, {-32768, 32767, QVariant(), 0, -1, 7, 1}},
+      {"Word", ftWord, 0, {0, 65535, 1, QVariant(), 2, 3, 4}},
+      {"Int", ftInteger, 0, {QVariant(), -2147483647 - 1, 2147483647, 0, 5, -5, 9}},
+      {"Large", ftLargeint, 0,
+       {Q_INT64_C(-9223372036854775807) - 1, Q_INT64_C(9223372036854775807), QVariant(), 0, 1, -1, 2}},
+      {"Flag", ftBoolean, 0, {true, false, QVariant(), true, false, true, QVariant()}},
+      {"Real", ftFloat, 0, {1.5, -0.25, 1e300, QVariant(), 0.0, 3.0, -7.125}},
+      {"Money", ftCurrency, 0, {12.34, QVariant(), -0.01, 0.0, 5.0, 1e6, 2.5}},
+      {"Bcd", ftBCD, 2, {QVariant(), 12.34, -99.99, 0.0, 1.0, 2.0, 3.5}},
+      {"Day", ftDate, 0,
+       {QDate(2024, 2, 29), QVariant(), QDate(1899, 12, 30), QDate(9999, 12, 31), QDate(1900, 1, 1), QDate(2000, 1, 1),
+        QDate(1970, 6, 15)}},
+      {"Clock", ftTime, 0,
+       {QTime(0, 0), QTime(23, 59, 59, 999), QVariant(), QTime(12, 30), QTime(1, 2, 3), QTime(4, 5), QTime(6, 7)}},
+      {"Stamp", ftDateTime, 0,
+       {QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)), QVariant(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+        QDateTime(QDate(2001, 1, 1), QTime(23, 0)), QVariant(), QDateTime(QDate(1999, 9, 9), QTime(9, 9)),
+        QDateTime(QDate(2030, 3, 3), QTime(3, 3))}},
+      {"Raw", ftBytes, 3,
+       {QByteArray("\x01\x02\x03", 3), QVariant(), QByteArray("\xff\x00\xfe", 3), QByteArray("ab"), QByteArray("x"),
+        QByteArray("\x80\x81\x82", 3), QByteArray("zzz")}},
+      {"VarRaw", ftVarBytes, 4,
+       {QVariant(), QByteArray("\x00\x01", 2), QByteArray("abcd"), QByteArray("\xc3\xa9"), QByteArray("q"),
+        QByteArray("rs"), QByteArray("tuvw")}},
+      {"Memo", ftMemo, 0,
+       {QStringLiteral("note \u00fc"), QVariant(), QStringLiteral("x"), QStringLiteral(""), QStringLiteral("y"),
+        QStringLiteral("z"), QVariant()}},
+      {"Picture", ftBlob, 0,
+       {QVariant(), QByteArray("\x00\x01\x02", 3), QByteArray("blob"), QVariant(), QByteArray("b"), QByteArray("c"),
+        QByteArray("d")}},
+  };
+  std::unique_ptr<TLORNEXTable> table = NewTable(QStringLiteral("Typed"));
+  table->FieldDefs().Add(QStringLiteral("ID"), ftInteger, 0, true);
+  for (const TColumn& column : columns)
+    table->FieldDefs().Add(QString::fromLatin1(column.Name), column.Type, column.Size);
+  table->IndexDefs().Add(QString(), QStringLiteral("ID"), ixPrimary | ixUnique);
+  table->CreateTable();
+  table->Open();
+  const int rows = int(columns.front().Values.size());
+  for (int row = 0; row < rows; ++row) {
+    table->Append();
+    table->FieldByName(QStringLiteral("ID"))->SetAsInteger(row + 1);
+    for (const TColumn& column : columns)
+      if (column.Values[std::size_t(row)].isValid())
+        table->FieldByName(QString::fromLatin1(column.Name))->SetAsVariant(column.Values[std::size_t(row)]);
+    table->Post();
+  }
+  std::vector<std::vector<QVariant>> expected;
+  for (table->First(); !table->Eof(); table->Next()) {
+    expected.emplace_back();
+    for (int f = 0; f < table->FieldCount(); ++f) expected.back().push_back(table->Field(f)->AsVariant());
+  }
+  ASSERT_EQ(int(expected.size()), rows);
+  // What the table shows is what was stored, so that the comparison below
+  // compares values and not two empty answers.
+  EXPECT_EQ(expected[2][1].toString(), QStringLiteral("abcdefghij"));
+  EXPECT_EQ(expected[3][1].toString(), QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9"));
+  EXPECT_EQ(expected[6][2].toString(), ascii40.left(39)) << "cut before a character that does not fit";
+  for (const int pageRows : {64, 3}) {
+    TLORNEXGridDataSet grid(*table);
+    grid.SetPageRows(pageRows);
+    ASSERT_EQ(grid.RecordCount(), rows);
+    for (int row = 0; row < rows; ++row)
+      for (int f = 0; f < grid.FieldCount(); ++f) {
+        SCOPED_TRACE(testing::Message() << "pages of " << pageRows << ", row " << row << ", field "
+                                        << grid.FieldName(f).toStdString());
+        const QVariant value = grid.Value(row, f);
+        const QVariant& own = expected[std::size_t(row)][std::size_t(f)];
+        EXPECT_EQ(value.typeId(), own.typeId());
+        EXPECT_EQ(value.isNull(), own.isNull());
+        EXPECT_EQ(value, own);
+      }
+  }
+}
+
 TEST_F(GridDataSetTest, AfterItsRowsAreReadTheTablesOwnStepsStartFromItsRecord) {
   // The table stands on Bob while the adapter reads every row, in one page
   // or in pages of two; each step of the table then goes from Bob.
