@@ -220,6 +220,9 @@ private:
   // Positions the cursor on the record whose fields hold the values; the
   // record is left in the temporary buffer.
   bool LocateRecord(const QString& keyFields, const QVariant& keyValues, TLocateOptions options);
+  // Whether the cursor still stands where a read after the bookmark goes
+  // on, so that it needs no seek of it.
+  bool StandsOnBookmark(const TBookmark& bookmark) const;
   // ReadRecordsAfter after the bookmark's record, or from the first with none.
   int ReadAhead(const TBookmark* after, int count, const std::function<void(const TBookmark&)>& visit);
   // Runs body in the state showing the buffer, both put back after.

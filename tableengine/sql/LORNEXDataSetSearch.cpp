@@ -10,6 +10,7 @@
 #include "tableengine/sql/DataSource.h"
 #include "tableengine/sql/DatabaseError.h"
 #include "tableengine/sql/LORNEXDataSet.h"
+#include "tableengine/storage/DataSession.h"
 #include "tableengine/storage/EngineErrors.h"
 #include "tableengine/storage/LORNEXEngineError.h"
 
@@ -82,6 +83,20 @@ int TLORNEXDataSet::ReadFirstRecords(int count, const std::function<void(const T
   return ReadAhead(nullptr, count, visit);
 }
 
+bool TLORNEXDataSet::StandsOnBookmark(const TBookmark& bookmark) const {
+  // Where the seek of the bookmark would find the entry the cursor stands
+  // on: nothing changed the table since (a change another session makes is
+  // seen at the locked check of strict change detection, which the seek
+  // would make), and the cursor stands on that entry.
+  const TDataCursor* cursor = Cursor();
+  if (cursor->GetSession()->StrictChangeDetection() || cursor->TableChanged()) return false;
+  if (cursor->GetCurrentPhysicalRecord() == 0 || cursor->IsBOF() || cursor->IsEOF()) return false;
+  std::uint8_t here[TIndexInfo::kMaxKeyLength];
+  if (bookmark.size() != cursor->GetBookmarkSize() || std::size_t(bookmark.size()) > sizeof(here)) return false;
+  cursor->GetBookmark(here);
+  return std::memcmp(here, bookmark.constData(), std::size_t(bookmark.size())) == 0;
+}
+
 int TLORNEXDataSet::ReadAhead(const TBookmark* after, int count, const std::function<void(const TBookmark&)>& visit) {
   CheckActive();
   TDataCursor* cursor = Cursor();
@@ -96,7 +111,7 @@ int TLORNEXDataSet::ReadAhead(const TBookmark* after, int count, const std::func
   CursorPosChanged();
   if (!after) {
     cursor->SetToBegin();
-  } else if (!after->isEmpty()) {
+  } else if (!after->isEmpty() && !StandsOnBookmark(*after)) {
     std::vector<std::uint8_t> key(fBookmarkSize);
     std::memcpy(key.data(), after->constData(), key.size());
     if (!cursor->SetToBookmark(key.data(), false, false)) return -1;

@@ -449,6 +449,41 @@ TEST_F(GridDataSetTest, PagesReadInStepsShowEveryRowOnceInOrder) {
   for (int i = 0; i < 40; ++i) EXPECT_EQ(rows.Value(i, name).toString(), names[i]) << i;
 }
 
+// A step of a page's rows goes on after the page's last row read, wherever
+// the table itself went in between (or stayed).
+TEST_F(GridDataSetTest, TheTablesOwnMovesBetweenStepsLeaveThePagesRowsInOrder) {
+  QStringList names{"Ann", "Bob", "Cid", "Dee", "Eve"};
+  for (int id = 6; id <= 75; ++id) {
+    const QString name = QStringLiteral("M%1").arg(id, 3, 10, QLatin1Char('0'));
+    AppendMember(*fTable, id, name, 20);
+    names << name;
+  }
+  const struct {
+    const char* Name;
+    std::function<void(TLORNEXTable&)> Move;
+  } moves[] = {
+      {"nowhere", [](TLORNEXTable&) {}},
+      {"to the last", [](TLORNEXTable& t) { t.Last(); }},
+      {"to the first", [](TLORNEXTable& t) { t.First(); }},
+      {"onto a row of the page", [](TLORNEXTable& t) { t.Locate(QStringLiteral("ID"), 5, 0); }},
+      {"onto the page's last row read", [](TLORNEXTable& t) { t.Locate(QStringLiteral("ID"), 12, 0); }},
+      {"past it", [](TLORNEXTable& t) { t.Locate(QStringLiteral("ID"), 13, 0); }},
+      {"to the next page", [](TLORNEXTable& t) { t.Locate(QStringLiteral("ID"), 70, 0); }},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.Name);
+    fTable->First();
+    TLORNEXGridDataSet rows(*fTable);
+    const int name = rows.FieldIndex(QStringLiteral("Name"));
+    ASSERT_EQ(rows.Value(0, name).toString(), "Ann");  // the first step: rows 0 to 11
+    move.Move(*fTable);
+    const QByteArray at = fTable->GetBookmark();
+    EXPECT_EQ(rows.Value(40, name).toString(), names[40]);
+    for (int i = 0; i < names.size(); ++i) EXPECT_EQ(rows.Value(i, name).toString(), names[i]) << i;
+    EXPECT_EQ(fTable->GetBookmark(), at);
+  }
+}
+
 // 100,000 members, opened with a calculated field whose calculation runs
 // for every record the table reads.
 class LargeGridDataSetTest : public TableTest {
