@@ -133,7 +133,9 @@ QString EngineTextToString(const std::uint8_t* data, std::size_t limit) {
 }
 
 TEngineValueDecoder EngineValueDecoder(TFieldType type, int size) {
-  return {EngineTypeOfFieldType(type).Type, FieldDataSize(type, size)};
+  // FieldDataSize, without a second look-up of the mapping.
+  const TEngineTypeMapping m = EngineTypeOfFieldType(type);
+  return {m.Type, StoredFieldSize(m.Type, m.SubType, size)};
 }
 
 QVariant DecodeEngineValue(const TEngineValueDecoder& decoder, const std::uint8_t* data) {

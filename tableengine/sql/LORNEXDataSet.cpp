@@ -8,6 +8,7 @@
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/sql/DataSource.h"
 #include "tableengine/sql/DatabaseError.h"
+#include "tableengine/sql/FieldValues.h"
 #include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/storage/EngineErrors.h"
 #include "tableengine/storage/EngineTypes.h"
@@ -373,6 +374,10 @@ bool TLORNEXDataSet::GetActiveRecordBuffer(std::uint8_t*& buffer) {
     default: buffer = IsEmpty() ? nullptr : ActiveBuffer();
   }
   return buffer != nullptr;
+}
+
+QVariant TLORNEXDataSet::DataConvertFromNative(const TField* field, const std::uint8_t* native) {
+  return EngineValueToVariant(field->DataType(), field->Size(), native);
 }
 
 bool TLORNEXDataSet::GetFieldData(const TField* field, std::uint8_t* buffer) {

@@ -120,10 +120,9 @@ public:
   // Final: SetFieldData counts on the edit and insert states showing ActiveBuffer.
   bool GetActiveRecordBuffer(std::uint8_t*& buffer) final;
   bool GetFieldData(const TField* field, std::uint8_t* buffer) override;
-  // Final: the grid data set converts record values in place as this does.
-  QVariant DataConvertFromNative(const TField* field, const std::uint8_t* native) final {
-    return TDataSet::DataConvertFromNative(field, native);
-  }
+  // TDataSet's conversion, final: the grid data set converts record values
+  // in place as this does.
+  QVariant DataConvertFromNative(const TField* field, const std::uint8_t* native) final;
   // Only in edit, insert, key entry and the internal states; any other
   // state raises "Table is not in edit or insert mode".
   void SetFieldData(TField* field, const std::uint8_t* buffer) override;
