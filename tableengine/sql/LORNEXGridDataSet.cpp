@@ -138,7 +138,8 @@ bool TLORNEXGridDataSet::HasTable() const { return fSource->DataSet() != nullptr
 
 bool TLORNEXGridDataSet::Active() const { return fSource->DataSet() && fTable.Active(); }
 
-int TLORNEXGridDataSet::FieldCount() const { return Active() ? fTable.FieldCount() : 0; }
+// Active(), without a call: a view asks for the count with each cell.
+int TLORNEXGridDataSet::FieldCount() const { return fSource->DataSet() && fTable.Active() ? fTable.FieldCount() : 0; }
 
 QString TLORNEXGridDataSet::FieldName(int Field) const {
   return Field >= 0 && Field < FieldCount() ? fTable.Field(Field)->FieldName() : QString();
