@@ -463,6 +463,8 @@ TEST_F(GridDataSetTest, TheTablesOwnMovesBetweenStepsLeaveThePagesRowsInOrder) {
     std::function<void(TLORNEXTable&)> Move;
   } moves[] = {
       {"nowhere", [](TLORNEXTable&) {}},
+      {"a step on", [](TLORNEXTable& t) { t.Next(); }},
+      {"steps on and back", [](TLORNEXTable& t) { t.Next(), t.Next(), t.Next(), t.Prior(); }},
       {"to the last", [](TLORNEXTable& t) { t.Last(); }},
       {"to the first", [](TLORNEXTable& t) { t.First(); }},
       {"onto a row of the page", [](TLORNEXTable& t) { t.Locate(QStringLiteral("ID"), 5, 0); }},
