@@ -15,6 +15,7 @@
 #include "tableengine/sql/SourceTable.h"
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
+#include "tableengine/storage/DataFileLayout.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ExpEvaluator.h"
@@ -422,8 +423,11 @@ bool TDataQuery::ExecuteUpdate() {
     // A record the update moved ahead of the scan is not updated twice.
     if (!joins && anyUpdated && physical == lastUpdated) return;
     try {
-      // The record as the scan read it: a change by another user since then is refused.
-      std::copy(target.RecordBuffer.begin(), target.RecordBuffer.end(), record.begin());
+      // The record as the scan read it: a change by another user since then
+      // is refused. The read for edit compares only the prefix's number and
+      // hash, and fills the rest.
+      const std::size_t prefix = std::min<std::size_t>(DataFileLayout::kRecordPrefixSize, record.size());
+      std::copy_n(target.RecordBuffer.begin(), prefix, record.begin());
       cursor.GetCurrentRecord(record.data(), true);
       for (std::size_t i = 0; i < UpdateFields.size(); ++i) {
         if (steps[i] && steps[i]->Store(cursor, target, record.data())) continue;
@@ -434,7 +438,9 @@ bool TDataQuery::ExecuteUpdate() {
                            value.Scale, record.data(), true);
       }
       cursor.ModifyRecord(record.data());
-      if (!cursor.TakeModifiedRecord(target.RecordBuffer.data()))
+      // Only a join reads the target's row again, for its next combination;
+      // a single table's next step reads the row it steps to.
+      if (joins && !cursor.TakeModifiedRecord(target.RecordBuffer.data()))
         cursor.GetCurrentRecord(target.RecordBuffer.data(), false);
     } catch (...) {
       cursor.CancelRecord();

@@ -116,5 +116,38 @@ TEST_F(SqlUpdateStepTest, EachRowGetsTheEvaluatorsValue) {
   }
 }
 
+TEST_F(SqlUpdateStepTest, AJoinedRowChangedOncePerCombinationBuildsOnItsLastChange) {
+  // Each combination that names a row of the changed table reads that row as
+  // the combination before left it.
+  std::unique_ptr<TLORNEXTable> twice = NewTable(QStringLiteral("Twice"));
+  twice->SetDatabaseName(QStringLiteral("TestDB"));
+  twice->FieldDefs().Add(QStringLiteral("StepID"), ftInteger, 0, true);
+  twice->CreateTable();
+  twice->Open();
+  for (int id : {1, 3, 1, 1, 2, 2}) {
+    twice->Append();
+    twice->FieldByName(QStringLiteral("StepID"))->SetAsInteger(id);
+    twice->Post();
+  }
+  const TValue null;
+  const struct {
+    const char* sql;
+    std::vector<TRow> expected;  // by ID
+  } cases[] = {
+      {"UPDATE Steps SET A = A + 1 FROM Steps INNER JOIN Twice ON Steps.ID = Twice.StepID",
+       {{8, null}, {kMin + 1, 1}, {kMin + 1, -7}, {null, 3}}},
+      {"UPDATE Steps SET B = B - 3 FROM Steps INNER JOIN Twice ON Steps.ID = Twice.StepID",
+       {{5, null}, {kMax, -5}, {kMin, -10}, {null, 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    Fill();
+    Execute(QString::fromUtf8(c.sql));
+    std::vector<std::pair<TValue, TValue>> expected;
+    for (const TRow& row : c.expected) expected.emplace_back(row.A, row.B);
+    EXPECT_EQ(Rows(QString()), expected);
+  }
+}
+
 }  // namespace
 }  // namespace qvt::test
