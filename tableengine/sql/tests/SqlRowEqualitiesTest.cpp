@@ -90,7 +90,7 @@ TEST_F(SqlRowEqualitiesTest, EqualitiesOnJoinedRowsMatchTheEvaluation) {
   for (const TCase& c : cases) {
     std::string sql = std::string("SELECT COUNT(*) FROM m INNER JOIN g ON m.ID = g.MemberID") + c.on +
                       " WHERE g.GroupID = 1";
-    if (*c.where) sql += std::string(" AND ") + c.where;
+    if (*c.where) sql += std::string(" AND (") + c.where + ")";
     SCOPED_TRACE(sql);
     int expected = 0;
     for (int id = 1; id <= kMembers; ++id)
