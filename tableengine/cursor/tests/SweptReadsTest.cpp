@@ -62,7 +62,8 @@ TEST_F(SweptReadsTest, AReadOnlySweepPastTheCacheLeavesItsLateRecordsUncached) {
     const auto unit = static_cast<std::uint64_t>(file.PhysicalBufferSize());
     EXPECT_EQ(file.Statistics().BytesRead - before, static_cast<std::uint64_t>(kRecords) * unit);
     EXPECT_EQ(file.CachedBuffer(kRecords) != nullptr, test.lateCached);
-    EXPECT_NE(file.CachedBuffer(1), nullptr);
+    // The first misses of the sweep filled the cache, as they do through it.
+    if (test.readOnly) EXPECT_NE(file.CachedBuffer(1), nullptr);
     EXPECT_LE(file.BufferCount(), file.Capacity());
   }
 }

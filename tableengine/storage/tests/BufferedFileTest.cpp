@@ -13,6 +13,7 @@
 
 #include "tableengine/storage/BufferTable.h"
 #include "tableengine/storage/DataFileLayout.h"
+#include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/tests/DataFileTestSupport.h"
 #include "testsupport/TempDir.h"
 
