@@ -809,6 +809,10 @@ private:
   void ReadSteppedRecord(int direction);
   struct TStepImageScope;
   void ReadCurrentRecord(int direction);
+  // ReadCurrentRecord without read-ahead for a read-only cursor, which keeps
+  // no hold on the record's unit: a unit read in a sweep past the cache
+  // stays out of it (TBufferedFile::CopyUnit).
+  void ReadCopiedRecord();
   // Puts the physical number into a live record's image read from slot n.
   static void NotePhysical(std::uint8_t* record, std::uint32_t n);
   // The physical number and computed fields of the image just read into the

@@ -112,14 +112,19 @@ auto FindFilter(TList& filters, const TFilter* filter) {
 }  // namespace
 
 void TDataCursor::DropFilter(TFilter* filter) {
+  bool wasActive = false;
   if (filter) {
     const auto found = FindFilter(fFilters, filter);
     if (found == fFilters.end()) RaiseError(10050);
+    wasActive = (*found)->Active;
     fFilters.erase(found);
   } else {
+    wasActive = FiltersActive();
     fFilters.clear();
   }
-  RepositionAfterFilterChange();
+  // An inactive filter hid no record: the position and the visible records
+  // stand, and a cursor not on a record reads none.
+  if (wasActive) RepositionAfterFilterChange();
 }
 
 void TDataCursor::SetFilterActive(TFilter* filter, bool active) {

@@ -80,6 +80,18 @@ void TDataCursor::ReadCurrentRecord(int direction) {
   FinishCurrentRecord();
 }
 
+void TDataCursor::ReadCopiedRecord() {
+  fReadCurrent.Valid = false;
+  if (!fHasCurrent || fPhysical == 0) {
+    std::fill(fCurrent.begin(), fCurrent.end(), 0);
+    return;
+  }
+  const std::size_t length = std::min<std::size_t>(fCurrent.size(), DataFile().GetRecordLength());
+  if (!fTable->CopyDataUnit(this, static_cast<std::int32_t>(fPhysical), fCurrent.data(), length))
+    throw TCursorRestart();
+  FinishCurrentRecord();
+}
+
 void TDataCursor::ReadSteppedRecord(int direction) {
   const std::uint32_t imageOf = fStepImageOf;
   fStepImageOf = 0;
@@ -937,7 +949,10 @@ std::uint16_t TDataCursor::ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buf
       ~TFilteredRead() { slot = 0; }
     } reading{fFilteredRead};
     if (ahead) fFilteredRead = n;
-    ReadCurrentRecord(ahead ? 1 : 0);
+    if (ahead || !ReadOnly)
+      ReadCurrentRecord(ahead ? 1 : 0);
+    else
+      ReadCopiedRecord();
     fReadCurrent = {true, n, fTable->DataChangeCounter()};
     std::memcpy(buffer, fCurrent.data(), fRecordSize);
     return 0;

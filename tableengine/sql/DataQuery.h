@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tableengine/cursor/CursorTypes.h"
+#include "tableengine/sql/ColumnEqualities.h"
 #include "tableengine/sql/QueryClauses.h"
 #include "tableengine/storage/FieldDescriptor.h"
 #include "tableengine/storage/IndexDescriptor.h"
@@ -124,6 +125,8 @@ public:
   TExpToken* HavingCondition = nullptr;
   TExpToken* ScanCondition = nullptr;  // spans tables, checked per row combination
   TExpToken* RowCondition = nullptr;   // single-table parts that became no filter
+  // RowCondition taken apart when it is only column equalities, for this execution.
+  TColumnEqualities RowEqualities;
   bool Encrypted = false;
   std::string Password;
   std::uint32_t Locale = 0;

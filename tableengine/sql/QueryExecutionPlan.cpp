@@ -73,6 +73,7 @@ void TDataQuery::ResetJoinFilters() {
   FilterCostTotal = 0;
   FilterInstalled = false;
   FreeExpTokenTree(RowCondition);
+  RowEqualities.Clear();
 }
 
 void TDataQuery::RefreshSourceTables() {
@@ -371,6 +372,7 @@ void TDataQuery::PrepareExecution(bool canned) {
   } else if (ordering && Kind == skSelect) {
     OrderJoins();
   }
+  RowEqualities.Compile(RowCondition);
   const bool changing = Kind == skUpdate || Kind == skDelete;
   if (ScanCondition && (PlanRequested() || changing)) {
     WritePlanTitle("Scan Expression Execution");
@@ -401,5 +403,7 @@ void TDataQuery::PrepareExecution(bool canned) {
 
 bool TDataQuery::RowCombinationHolds() {
   if (ScanCondition && !EvaluateQueryCondition(*this, *ScanCondition)) return false;
-  return !RowCondition || EvaluateQueryCondition(*this, *RowCondition);
+  if (!RowCondition) return true;
+  if (!RowEqualities.Empty()) return RowEqualities.Hold();
+  return EvaluateQueryCondition(*this, *RowCondition);
 }

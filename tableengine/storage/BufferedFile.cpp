@@ -1,6 +1,7 @@
 #include "tableengine/storage/BufferedFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "tableengine/storage/CursorServices.h"
@@ -471,6 +472,44 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
 
 void TBufferedFile::ReleaseBuffer(TBuffer* buffer) {
   if (buffer) buffer->Unpin();
+}
+
+bool TBufferedFile::CopyUnit(TCursorServices* cursor, int kind, std::int32_t number, std::uint8_t* target,
+                             std::size_t length) {
+  // GetBuffer counts the same access again without a change to the run.
+  if (fColdOnLongSweep && number > 0) NoteAccess(number);
+  const TFileWriteCollector* collector = Collector();
+  const bool outside = fColdOnLongSweep && number > 0 && number <= LastBufferNumber() && !CachedBuffer(number) &&
+                       SweepsPastTheCache() && !(collector && collector->HasSpilled(*this));
+  if (!outside) {
+    TBuffer* buffer = nullptr;
+    if (!GetBuffer(cursor, kind, number, false, 0, buffer)) return false;
+    std::memcpy(target, buffer->Data(), std::min<std::size_t>(buffer->Size(), length));
+    ReleaseBuffer(buffer);
+    return true;
+  }
+  if (!fTable->StrictChangeDetection() && cursor && cursor->CheckTableChanged()) return false;
+  ++fStatistics.Misses;
+  const std::int64_t s = PhysicalBufferSize();
+  if (s <= 0) RaiseCorrupt();
+  if (fReadBlockSize < static_cast<std::size_t>(s)) {
+    fReadBlock.reset();
+    fReadBlockSize = 0;
+    fReadBlock.reset(new std::uint8_t[static_cast<std::size_t>(s)]);
+    fReadBlockSize = static_cast<std::size_t>(s);
+  }
+  const bool allowShort = (Exclusive() || fTable->InTransaction()) && fTable->FilesWritten();
+  const std::int64_t got = ReadAt(OffsetOf(number), fReadBlock.get(), s, allowShort);
+  ++fStatistics.PhysicalReads;
+  fStatistics.BytesRead += static_cast<std::uint64_t>(got);
+  // A short read leaves the unit unread, as ReadBuffers would cache none.
+  if (got < s) RaiseCorrupt();
+  if (!fSweptBuffer) fSweptBuffer = NewBuffer();
+  fSweptBuffer->ClearForLoad(kind);
+  fSweptBuffer->fNumber = number;
+  fSweptBuffer->LoadFromDisk(fReadBlock.get());
+  std::memcpy(target, fSweptBuffer->Data(), std::min<std::size_t>(fSweptBuffer->Size(), length));
+  return true;
 }
 
 bool TBufferedFile::InReadRange(std::int32_t number) const {

@@ -101,6 +101,13 @@ public:
                  TBuffer*& buffer);
   // Unpins a buffer.
   void ReleaseBuffer(TBuffer* buffer);
+  // Copies the usable bytes of unit number (at most length) into target,
+  // finding or reading it as GetBuffer does, for a reader that keeps no
+  // hold on the unit; false as GetBuffer's false. A unit read alone while
+  // the accesses run past the cache (where GetBuffer would put it at the
+  // cold end, for the next unit read to take its place) is read into a
+  // buffer outside the cache instead.
+  bool CopyUnit(TCursorServices* cursor, int kind, std::int32_t number, std::uint8_t* target, std::size_t length);
   // Writes the dirty, unpinned buffers in runs of consecutive numbers (after
   // the units spilled in a transaction); a full flush (partial false) raises
   // the corrupt error on a dirty pinned buffer. True when anything was written.
@@ -272,6 +279,7 @@ private:
   mutable TFileWriteCollector* fSpill = nullptr;
   std::vector<std::uint8_t> fSpillImage;  // scratch of LoadSpilled: one unit
   std::unique_ptr<std::uint8_t[]> fReadBlock;  // scratch of one multi-buffer read
+  std::unique_ptr<TBuffer> fSweptBuffer;       // CopyUnit's unit outside the cache
   std::size_t fReadBlockSize = 0;
   std::int64_t fReadSize = 0;
   std::int64_t fReadOffset = 0;

@@ -238,6 +238,10 @@ public:
     return fBlobFile->GetBuffer(cursor, 0, number, readAhead, direction, buffer);
   }
   void ReleaseDataBuffer(TBuffer* buffer) { fDataFile->ReleaseBuffer(buffer); }
+  // A data unit's bytes copied out (TBufferedFile::CopyUnit).
+  bool CopyDataUnit(TCursorServices* cursor, std::int32_t number, std::uint8_t* target, std::size_t length) {
+    return fDataFile->CopyUnit(cursor, 0, number, target, length);
+  }
   void ReleaseIndexBuffer(TBuffer* buffer) { fIndexFile->ReleaseBuffer(buffer); }
   void ReleaseBlobBuffer(TBuffer* buffer) { fBlobFile->ReleaseBuffer(buffer); }
   // A record or page object of this table, cleared, for use as a work area.

@@ -381,15 +381,16 @@ TEST_F(SqlKeyRowsTest, JoinedRowsNeedingTheirRecordsReadThemAtOnce) {
       membership->AppendRecord(link.data());
     }
   };
-  enum TReads { kNone, kSoughtOnce, kUncounted };
+  enum TReads { kNone, kSoughtOnce };
   struct TCase {
     const char* sql;  // {n} stands for the case's number
     const char* rows;
     bool keyRows;  // big's last seek made its row from the key
     TReads reads;  // of big's records: none, each of the 600 sought once
   };
-  // A condition on a field of big reads one record besides the rows' own,
-  // with rows from keys or without: those reads are not counted.
+  // A condition on a field of big, in WHERE or in ON, reads no record
+  // besides the rows' own: the filter the plan tries for it and gives up
+  // reads none.
   const TCase cases[] = {
       {"SELECT COUNT(*), SUM(big{n}.Status) FROM bg{n} INNER JOIN big{n} ON bg{n}.MemberID = big{n}.ID "
        "WHERE bg{n}.GroupID = 3",
@@ -399,10 +400,10 @@ TEST_F(SqlKeyRowsTest, JoinedRowsNeedingTheirRecordsReadThemAtOnce) {
        "600|900300", true, kNone},
       {"SELECT COUNT(*) FROM bg{n} INNER JOIN big{n} ON bg{n}.MemberID = big{n}.ID "
        "WHERE bg{n}.GroupID = 3 AND big{n}.Status = 1",
-       "300", false, kUncounted},
+       "300", false, kSoughtOnce},
       {"SELECT COUNT(*) FROM bg{n} INNER JOIN big{n} ON bg{n}.MemberID = big{n}.ID AND big{n}.Status = 1 "
        "WHERE bg{n}.GroupID = 3",
-       "300", false, kUncounted},
+       "300", false, kSoughtOnce},
   };
   int number = 0;
   for (const TCase& c : cases) {
@@ -424,8 +425,7 @@ TEST_F(SqlKeyRowsTest, JoinedRowsNeedingTheirRecordsReadThemAtOnce) {
       EXPECT_EQ(table->SeeksKeyRows(), c.keyRows);
       TDataCursor& cursor = *table->Cursor;
       const TBufferStatistics& reads = cursor.Table()->DataFile().Statistics();
-      if (c.reads != kUncounted)
-        EXPECT_EQ(reads.BytesRead, c.reads == kSoughtOnce ? 600u * cursor.GetRecordSize() : 0u);
+      EXPECT_EQ(reads.BytesRead, c.reads == kSoughtOnce ? 600u * cursor.GetRecordSize() : 0u);
     }
     EXPECT_TRUE(seen);
   }

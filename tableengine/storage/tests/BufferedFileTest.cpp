@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "tableengine/storage/BufferTable.h"
+#include "tableengine/storage/DataFileLayout.h"
+#include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/tests/DataFileTestSupport.h"
 #include "testsupport/TempDir.h"
 
@@ -379,6 +381,83 @@ TEST_F(BufferedFileTest, AReadAheadOfALongSweepKeepsAllItsUnits) {
   for (std::int32_t n = 1; n <= 2 * capacity; ++n) file.ReleaseBuffer(Get(n));
   file.ReleaseBuffer(Get(2 * capacity + 1, &cursor, true, 1));
   for (std::int32_t n = 2 * capacity + 1; n <= 2 * capacity + 8; ++n) EXPECT_NE(file.CachedBuffer(n), nullptr) << n;
+}
+
+// Units copied out in an ascending sweep three caches long, after the cache
+// was filled with others: each copy holds the unit's bytes, and the cache
+// ends as a sweep through GetBuffer leaves it but for the units such a
+// sweep would have put at the cold end one after another, which stay out.
+TEST_F(BufferedFileTest, ACopiedSweepPastTheCacheKeepsItsLateUnitsOutOfTheCache) {
+  const std::int32_t capacity = file.Capacity();
+  ASSERT_GT(capacity, 16);
+  AppendRecords(file, 4 * capacity);
+  struct TCase {
+    const char* what;
+    bool inTransaction;
+    bool writer;          // a unit is changed (dirty, unwritten) before the sweep
+    bool lateUnitCached;  // the sweep's last unit is cached after it
+  };
+  const TCase cases[] = {
+      {"outside a transaction", false, false, false},
+      // A plain least-recently-used list: the unit read last is the newest.
+      {"in a transaction", true, false, true},
+      {"with a changed unit cached", false, true, true},
+  };
+  const std::int32_t first = capacity + 1, last = 4 * capacity;
+  std::vector<std::uint8_t> copy(static_cast<std::size_t>(kRecord));
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    file.ClearBuffers();
+    for (std::int32_t n = capacity; n >= 1; --n) file.ReleaseBuffer(Get(n));
+    table.fInTransaction = test.inTransaction;
+    if (test.writer) {
+      TBuffer* changed = Get(1);
+      changed->SetDirty(true);
+      file.ReleaseBuffer(changed);
+    }
+    const TBufferStatistics before = file.Statistics();
+    for (std::int32_t n = first; n <= last; ++n) {
+      ASSERT_TRUE(file.CopyUnit(nullptr, 0, n, copy.data(), copy.size()));
+      ASSERT_EQ(ReadUInt32LE(copy.data() + DataFileLayout::kOfsRecordID), static_cast<std::uint32_t>(n));
+    }
+    EXPECT_EQ(file.Statistics().BytesRead - before.BytesRead, static_cast<std::uint64_t>((last - first + 1) * kRecord));
+    EXPECT_EQ(file.CachedBuffer(last) != nullptr, test.lateUnitCached);
+    EXPECT_LE(file.BufferCount(), test.inTransaction ? 4 * capacity : capacity);
+    // A unit that is cached is copied from the cache: the sweep's first
+    // units stay where the cold end kept them, its last ones elsewhere.
+    const std::int32_t cached = test.lateUnitCached ? last : first;
+    ASSERT_NE(file.CachedBuffer(cached), nullptr);
+    const std::uint64_t read = file.Statistics().BytesRead;
+    ASSERT_TRUE(file.CopyUnit(nullptr, 0, cached, copy.data(), copy.size()));
+    EXPECT_EQ(ReadUInt32LE(copy.data() + DataFileLayout::kOfsRecordID), static_cast<std::uint32_t>(cached));
+    EXPECT_EQ(file.Statistics().BytesRead, read);
+    if (test.writer) {
+      TBuffer* changed = Get(1);
+      changed->SetDirty(false);
+      file.ReleaseBuffer(changed);
+    }
+    table.fInTransaction = false;
+  }
+}
+
+// A copy of a unit outside the cache asks the cursor for changes as a miss
+// does, unless detection is strict.
+TEST_F(BufferedFileTest, ACopyOutsideTheCacheAsksTheCursorForChanges) {
+  const std::int32_t capacity = file.Capacity();
+  AppendRecords(file, 3 * capacity);
+  file.ClearBuffers();
+  TTestCursor cursor;
+  std::vector<std::uint8_t> copy(static_cast<std::size_t>(kRecord));
+  for (std::int32_t n = 1; n <= 2 * capacity; ++n) ASSERT_TRUE(file.CopyUnit(&cursor, 0, n, copy.data(), copy.size()));
+  const int checks = cursor.fChangeChecks;
+  cursor.fChanged = true;
+  EXPECT_FALSE(file.CopyUnit(&cursor, 0, 2 * capacity + 1, copy.data(), copy.size()));
+  EXPECT_EQ(cursor.fChangeChecks, checks + 1);
+  table.fStrict = true;
+  EXPECT_TRUE(file.CopyUnit(&cursor, 0, 2 * capacity + 2, copy.data(), copy.size()));
+  EXPECT_EQ(cursor.fChangeChecks, checks + 1);
+  EXPECT_EQ(ReadUInt32LE(copy.data() + DataFileLayout::kOfsRecordID), static_cast<std::uint32_t>(2 * capacity + 2));
+  EXPECT_EQ(file.CachedBuffer(2 * capacity + 2), nullptr);
 }
 
 TEST_F(BufferedFileTest, AFullCacheOfDirtyBuffersIsFlushedOutsideATransaction) {
