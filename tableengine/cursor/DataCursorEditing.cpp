@@ -443,8 +443,11 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       }
       if (ordinalFromLeaf && place.Known) {
         // Elsewhere after all: the cursor finds the record by a search.
-        if (place.Leaf == static_cast<std::uint32_t>(fLeaf->BufferNumber()))
+        const auto leaf = static_cast<std::uint32_t>(fLeaf->BufferNumber());
+        if (place.Leaf == leaf)
           place.Logical = fLogical - fEntry + place.Entry;
+        else if (place.Split && place.SplitFrom == leaf)
+          place.Logical = fLogical - fEntry + place.SplitKept + place.Entry;
         else
           place.Known = false;
       }
