@@ -269,10 +269,12 @@ TEST_F(AppendPositionTest, AnImportKeepsTheCursorOnItsRecord) {
 }
 
 // Small index pages split every few dozen appends: at the right edge (keys
-// rising), in the middle of the last leaf (each pair of keys swapped) and
-// anywhere. After each append the cursor counts the keys before its record
-// and steps from it to its neighbours as the index holds them; every other
-// append starts where the one before left the cursor.
+// rising), in the middle of the last leaf (each pair of keys swapped, or
+// keys falling just after the last rising one) and anywhere. After each
+// append the cursor counts the keys before its record, and after every
+// other one it steps from it to the key before and on to the end as the
+// index holds them; the appends between start where the one before left
+// the cursor.
 TEST_F(AppendPositionTest, AfterAppendsThatSplitLeavesTheCursorStandsOnItsKey) {
   struct Case {
     const char* name;
@@ -282,6 +284,8 @@ TEST_F(AppendPositionTest, AfterAppendsThatSplitLeavesTheCursorStandsOnItsKey) {
       {"rising", [](std::int32_t i) { return 10 * i; }},
       {"each pair swapped", [](std::int32_t i) { return 10 * (i % 2 == 0 ? i + 1 : i - 1); }},
       {"at random", [](std::int32_t i) { return static_cast<std::int32_t>((i * 7919) % 1201); }},
+      // Each just after the last rising one: the last leaf halves, keeping the new key.
+      {"falling into the last leaf", [](std::int32_t i) { return i < 300 ? 10 * i : 3000000 - i; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,12 +308,12 @@ TEST_F(AppendPositionTest, AfterAppendsThatSplitLeavesTheCursorStandsOnItsKey) {
       }
       ASSERT_EQ(cursor->GetNextRecord(record.data()), 0) << i;
       ASSERT_EQ(GetInt(*cursor, record.data(), 1), number) << i;
-      if (std::next(at) == numbers.end()) {
-        ASSERT_NE(cursor->GetNextRecord(record.data()), 0) << i;
-      } else {
+      // On to the end, through the leaves after its own.
+      for (auto after = std::next(at); after != numbers.end(); ++after) {
         ASSERT_EQ(cursor->GetNextRecord(record.data()), 0) << i;
-        ASSERT_EQ(GetInt(*cursor, record.data(), 1), *std::next(at)) << i;
+        ASSERT_EQ(GetInt(*cursor, record.data(), 1), *after) << i;
       }
+      ASSERT_NE(cursor->GetNextRecord(record.data()), 0) << i;
     }
     EXPECT_EQ(Ints(*cursor, 1).size(), numbers.size());
     delete cursor;

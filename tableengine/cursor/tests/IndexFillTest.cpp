@@ -280,10 +280,9 @@ TEST_F(IndexFillTest, APageFullAtTheRightEdgeGivesUpOnlyTheNewKey) {
 
 // Members join groups in turn, each group's member numbers rising: every
 // key goes into the middle of the index, at the end of its group's keys.
-// Such runs fill the leaves they go through, where halving splits would
-// leave each half full; the leaves with room are those the groups' keys
-// shared while the runs were short, and those at the runs' ends. Keys
-// between the others still halve the leaves they split.
+// Such runs fill the leaves they go through (but for the keys of the next
+// group that a leaf held when it split), where halving splits would leave
+// each half full. Keys between the others still halve the leaves they split.
 TEST_F(IndexFillTest, KeysRisingWithinGroupsFillTheLeavesTheirRunsGoThrough) {
   TTableSpec spec;
   spec.Fields = Numbered({Field("Member", dtInteger), Field("Group", dtInteger)});
@@ -314,8 +313,8 @@ TEST_F(IndexFillTest, KeysRisingWithinGroupsFillTheLeavesTheirRunsGoThrough) {
   ASSERT_GE(shape.Levels.size(), 2u);
   const int capacity = shape.Levels.back().front().Capacity;
   const int full = (kGroups * kMembers + capacity - 1) / capacity;
-  EXPECT_LE(roomyLeaves(shape), 3 * kGroups);
   EXPECT_LE(LeafCount(shape), full + 3 * kGroups);
+  EXPECT_GE(kGroups * kMembers * 5, LeafCount(shape) * capacity * 4) << "four fifths full on average";
   ASSERT_TRUE(cursor->VerifyIndex(1));
 
   // Odd members between the others, at random.
