@@ -1028,6 +1028,9 @@ private:
   void AssignAutoIncValues(std::uint8_t* record, bool afterWrite);
   void AssignRecordID(std::uint8_t* record, bool afterWrite);
   TRecord* WriteRecordSlot(std::uint32_t number);
+  // WriteRecordSlot of an append's slot, past the file's end, with record
+  // (record-length bytes) written into it.
+  TRecord* WriteAppendedRecordSlot(std::uint32_t number, const std::uint8_t* record);
   // Copies record n (record-length bytes); false when the read found the
   // table changed. direction 1 or 2 lets the data file read ahead.
   bool ReadRecordImage(std::uint32_t n, std::uint8_t* target, int direction);

@@ -298,6 +298,21 @@ void TDataCursor::ResetTableBuffers(bool trimCache, bool reloadHeaders, bool rel
 
 // ---- pieces of a change ----
 
+TRecord* TDataCursor::WriteAppendedRecordSlot(std::uint32_t number, const std::uint8_t* record) {
+  if (static_cast<std::int64_t>(number) != std::int64_t(DataFile().LastBufferNumber()) + 1) {
+    TRecord* slot = WriteRecordSlot(number);
+    slot->Write(record);
+    return slot;
+  }
+  // Written whole before the journal keeps it, so not zeroed first: the
+  // undo of an appended unit leaves it past the restored end in any case.
+  TBuffer* buffer = nullptr;
+  if (!DataFile().GetBufferToOverwrite(this, 0, static_cast<std::int32_t>(number), buffer)) RaiseError(8962);
+  buffer->Write(record);
+  fJournal->Touch(buffer);
+  return static_cast<TRecord*>(buffer);
+}
+
 TRecord* TDataCursor::WriteRecordSlot(std::uint32_t number) {
   TBuffer* buffer = nullptr;
   if (!fTable->GetDataBuffer(this, static_cast<std::int32_t>(number), false, 0, buffer)) RaiseError(8962);
@@ -390,9 +405,11 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       TJournalScope journal(*this);
       TBlobPostScope blobs(*this);
       const bool fromChain = DataFile().Header().FirstDeletedRecord() != 0;
-      TRecord* buffer = WriteRecordSlot(slot);
-      if (fromChain) DataFile().SetFirstDeletedRecord(buffer->GetNextDeleted());
-      buffer->Write(record.data());
+      TRecord* buffer = fromChain ? WriteRecordSlot(slot) : WriteAppendedRecordSlot(slot, record.data());
+      if (fromChain) {
+        DataFile().SetFirstDeletedRecord(buffer->GetNextDeleted());
+        buffer->Write(record.data());
+      }
       buffer->SetPhysicalNumber(slot);
       DataFile().IncRecordCount();
       if (fHasAutoInc) AssignAutoIncValues(buffer->Data(), true);
@@ -426,8 +443,11 @@ void TDataCursor::AppendRecord(std::uint8_t* values, bool reposition, bool keepP
       }
       if (ordinalFromLeaf && place.Known) {
         // Elsewhere after all: the cursor finds the record by a search.
-        if (place.Leaf == static_cast<std::uint32_t>(fLeaf->BufferNumber()))
+        const auto leaf = static_cast<std::uint32_t>(fLeaf->BufferNumber());
+        if (place.Leaf == leaf)
           place.Logical = fLogical - fEntry + place.Entry;
+        else if (place.Split && place.SplitFrom == leaf)
+          place.Logical = fLogical - fEntry + place.SplitKept + place.Entry;
         else
           place.Known = false;
       }

@@ -365,11 +365,20 @@ void TDataCursor::InsertKey(const TIndexInfo& index, const std::uint8_t* key, st
       else
         fAppendingSlots &= ~slotBit;
       fJournal->KeepInsert(page, position);
-      if (!InsertIntoPage(index, path, level, page, key, 0, record) && place) {
+      const bool split = InsertIntoPage(index, path, level, page, key, 0, record);
+      if (!split) page->SetLastInsert(path.Position(level));
+      if (place) {
+        // A split keeps the order of the entries: those left in the leaf,
+        // then those of the one split off after it.
+        const int entry = path.Position(level);
+        const int kept = split ? page->GetKeyCount() : entry;
         place->Known = true;
-        place->Leaf = number;
-        place->Entry = path.Position(level);
-        place->Logical = wantLogical ? logical + place->Entry : 0;
+        place->Leaf = entry <= kept ? number : page->GetNextPage();
+        place->Entry = entry <= kept ? entry : entry - kept;
+        place->Logical = wantLogical ? logical + entry : 0;
+        place->Split = split;
+        place->SplitFrom = split ? number : 0;
+        place->SplitKept = split ? kept : 0;
       }
       return;
     }
@@ -422,11 +431,17 @@ void TDataCursor::SplitPage(const TIndexInfo& index, TTreePath& path, int level,
   added->SetPageType(type);
   page->SetPageType(type);
   const int n = page->GetKeyCount();
+  const int position = path.Position(level);
   // A page that overflowed by a key at the right edge of its level gives up
   // only that key: keys appended in ascending order fill every page instead
-  // of leaving each half full. Any other split halves the page.
-  const bool rightEdge = path.Position(level) == n && page->GetNextPage() == 0;
-  const int moved = rightEdge ? 1 : n / 2;
+  // of leaving each half full. A leaf whose keys rise where they go in (the
+  // last insert put its key just before this one's: the members of one
+  // group) keeps the keys before the new one and the split-off leaf starts
+  // at it, so that the run goes on filling that leaf. Any other split halves
+  // the page.
+  const bool rightEdge = position == n && page->GetNextPage() == 0;
+  const bool rising = leaf && position > 1 && position <= n && page->LastInsert() == position - 1;
+  const int moved = rightEdge ? 1 : rising ? n - position + 1 : n / 2;
   MoveEntries(*page, n - moved + 1, moved, *added, 0);
   const auto pageNumber = static_cast<std::uint32_t>(page->BufferNumber());
   added->SetPreviousPage(pageNumber);
@@ -439,6 +454,11 @@ void TDataCursor::SplitPage(const TIndexInfo& index, TTreePath& path, int level,
     while (added->GetPackedSize() > usable && added->GetKeyCount() > 1)
       MoveEntries(*added, 1, 1, *page, page->GetKeyCount());
     if (page->GetPackedSize() > usable || added->GetPackedSize() > usable) RaiseError(8965);
+  }
+  if (leaf) {
+    const int kept = page->GetKeyCount();
+    page->SetLastInsert(position <= kept ? position : 0);
+    added->SetLastInsert(position <= kept ? 0 : position - kept);
   }
   if (wasRoot) {
     if (level != 1) RaiseError(9479);

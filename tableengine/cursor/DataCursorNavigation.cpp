@@ -507,9 +507,9 @@ void TDataCursor::RepositionAt(const TKeyPlace& place, bool currentStored, const
   const auto leaf = fLeaf ? static_cast<std::uint32_t>(fLeaf->BufferNumber()) : 0;
   // The copy is the leaf as it was before the key went into it: the same
   // insert makes it the page as it is now.
-  const bool inCopy = insertedKey && !fEntryPending && place.Known && leaf != 0 && place.Leaf == leaf && fLeaf->IsLeaf() &&
-                      fLeaf->KeySize() == fActive.KeyLength && place.Entry >= 1 &&
-                      place.Entry <= fLeaf->GetKeyCount() + 1;
+  const bool inCopy = insertedKey && !fEntryPending && place.Known && !place.Split && leaf != 0 &&
+                      place.Leaf == leaf && fLeaf->IsLeaf() && fLeaf->KeySize() == fActive.KeyLength &&
+                      place.Entry >= 1 && place.Entry <= fLeaf->GetKeyCount() + 1;
   TPage* page = nullptr;
   if (inCopy) {
     int position = place.Entry - 1;
@@ -587,8 +587,9 @@ bool TDataCursor::KeptPositionFresh() const {
 void TDataCursor::RepositionKept(const TKeyPlace& place, bool insertedBefore, bool keptFresh) {
   fKept.Valid = false;
   const auto leaf = fLeaf ? static_cast<std::uint32_t>(fLeaf->BufferNumber()) : 0;
-  if (!place.Known || !fHasCurrent || fEntryPending || fEntry < 1 || leaf == 0 || fActive.Slot == kPhysicalOrder ||
-      fActive.Slot == kNoIndexSelected) {
+  // A split may have moved the current entry to another leaf.
+  if (!place.Known || place.Split || !fHasCurrent || fEntryPending || fEntry < 1 || leaf == 0 ||
+      fActive.Slot == kPhysicalOrder || fActive.Slot == kNoIndexSelected) {
     Reposition();
     return;
   }

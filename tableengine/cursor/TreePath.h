@@ -27,14 +27,18 @@ private:
   std::array<TPage*, kMaxLevels + 1> fPages;
 };
 
-// Where an inserted key ended up while the tree above its leaf stayed as it
-// was (no split): the leaf's page number, the entry's position in it and the
-// key's 1-based ordinal in the index (worked out only when WantLogical: it
-// sums the subtree counts before the entry taken on every inner page).
+// Where an inserted key ended up: the leaf's page number, the entry's
+// position in it and the key's 1-based ordinal in the index (worked out only
+// when WantLogical: it sums the subtree counts before the entry taken on
+// every inner page). After a split of the leaf the key lies in it or in the
+// leaf split off after it, and the pages beside it changed too.
 struct TKeyPlace {
   bool WantLogical = true;
   bool Known = false;
   std::uint32_t Leaf = 0;
   int Entry = 0;
   std::int32_t Logical = 0;
+  bool Split = false;
+  std::uint32_t SplitFrom = 0;  // after a split, the leaf the key's leaf was split from (or the leaf itself)
+  int SplitKept = 0;            // the keys left there, before those of the leaf split off
 };

@@ -137,13 +137,6 @@ void TBufferedFile::MoveToHead(TBuffer* buffer) {
   LinkAtHead(buffer);
 }
 
-TBuffer* TBufferedFile::Lookup(std::int32_t number) {
-  if (fHead && fHead->fNumber == number && fHead->fProtected) return fHead;
-  TBuffer* b = fBuffers.Find(number);
-  if (b && !NearHead(b)) MoveToHead(b);
-  return b;
-}
-
 // --- taking buffer objects ---
 
 TBuffer* TBufferedFile::FindReusable() {
@@ -412,8 +405,8 @@ std::unique_ptr<TBuffer> TBufferedFile::Remove(TBuffer* buffer) {
 
 // --- finding a buffer ---
 
-bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t number, bool readAhead,
-                              int direction, TBuffer*& buffer) {
+bool TBufferedFile::FetchBuffer(TCursorServices* cursor, int kind, std::int32_t number, bool readAhead,
+                                int direction, TBuffer*& buffer, bool zero) {
   buffer = nullptr;
   if (number <= 0) RaiseCorrupt();
   if (fColdOnLongSweep) NoteAccess(number);
@@ -437,7 +430,7 @@ bool TBufferedFile::GetBuffer(TCursorServices* cursor, int kind, std::int32_t nu
       if (stale->fPinCount > 0) RaiseCorrupt();
       Remove(stale);
     }
-    found = Install(AcquireBuffer(kind, number));
+    found = Install(AcquireBuffer(kind, number, !zero));
     ++fStatistics.Hits;
     AddBuffer();
   } else {

@@ -98,7 +98,17 @@ public:
   // when a cache miss found the table changed by another process: the caller
   // restarts. Raises the corrupt error for number 0 or a lookup gone wrong.
   bool GetBuffer(TCursorServices* cursor, int kind, std::int32_t number, bool readAhead, int direction,
-                 TBuffer*& buffer);
+                 TBuffer*& buffer) {
+    if ((buffer = CleanHit(number))) return true;
+    return FetchBuffer(cursor, kind, number, readAhead, direction, buffer, true);
+  }
+  // GetBuffer without read-ahead, but an appended buffer comes sized and
+  // not zeroed. REQUIRES: the caller writes every byte of the buffer's image
+  // before anything reads it or anything can fail.
+  bool GetBufferToOverwrite(TCursorServices* cursor, int kind, std::int32_t number, TBuffer*& buffer) {
+    if ((buffer = CleanHit(number))) return true;
+    return FetchBuffer(cursor, kind, number, false, 0, buffer, false);
+  }
   // Unpins a buffer.
   void ReleaseBuffer(TBuffer* buffer);
   // Copies the usable bytes of unit number (at most length) into target,
@@ -148,7 +158,29 @@ public:
   void GiveSpareBuffer(std::unique_ptr<TBuffer> buffer);
 
 private:
-  TBuffer* Lookup(std::int32_t number);
+  // The cached buffer of number, pinned and counted as a hit, when no
+  // cached unit is changed (so there is nothing to spill first) and the
+  // unit lies within the file; else none, with nothing changed but the
+  // ascending run, which FetchBuffer's count of the same access leaves as
+  // it is.
+  TBuffer* CleanHit(std::int32_t number) {
+    if (fDirtyMarks != 0 || number <= 0 || number > LastBufferNumber()) return nullptr;
+    if (fColdOnLongSweep) NoteAccess(number);
+    TBuffer* found = Lookup(number);
+    if (!found || found->fNumber != number) return nullptr;
+    ++fStatistics.Hits;
+    found->Pin();
+    return found;
+  }
+  // GetBuffer's every case; an appended buffer is zeroed when zero is set.
+  bool FetchBuffer(TCursorServices* cursor, int kind, std::int32_t number, bool readAhead, int direction,
+                   TBuffer*& buffer, bool zero);
+  TBuffer* Lookup(std::int32_t number) {
+    if (fHead && fHead->fNumber == number && fHead->fProtected) return fHead;
+    TBuffer* b = fBuffers.Find(number);
+    if (b && !NearHead(b)) MoveToHead(b);
+    return b;
+  }
   void ReadBuffers(std::int32_t number, std::int32_t count, int direction, int kind);
   // Changed buffers stay cached rather than written to make room: in a
   // transaction, and for a table whose writes go through the journal

@@ -337,6 +337,10 @@ private:
   TDataTableLocks* fLocks = nullptr;  // owned by the directory's lock object
   TRecordsBitmap fLockedRecords;
   TRecordsBitmap fHeldRecords;  // released inside the transaction, byte kept
+  // No bit of either bitmap was ever set: both are empty, and the walks and
+  // counts over all their words are saved (a table object opened, read and
+  // closed locks no record).
+  bool fNoRecordBits = true;
   bool fTableLocked = false;
   bool fTableLockHeld = false;  // released inside the transaction, range kept
   // The range of all records taken for the rest of the transaction in place

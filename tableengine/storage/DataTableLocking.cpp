@@ -33,6 +33,7 @@ bool TDataTable::BitOf(const TRecordsBitmap& bitmap, std::uint32_t n) {
 }
 
 void TDataTable::SetRecordBit(TRecordsBitmap& bitmap, std::uint32_t n) {
+  fNoRecordBits = false;
   if (n > bitmap.Count()) bitmap.SetCount(std::max(n, bitmap.Count() * 2));
   bitmap.SetBit(n);
 }
@@ -153,7 +154,9 @@ void TDataTable::UnlockAllRecords(bool transactionEnd) {
     fRecordsEscalated = false;
     records.ClearAll();
   }
-  if (fInTransaction || fTableLocked || fTableLockHeld) {
+  if (fNoRecordBits) {
+    // No record has a byte or a bit to give back.
+  } else if (fInTransaction || fTableLocked || fTableLockHeld) {
     for (std::uint32_t n = 0; records.FindNext(n, 1);) UnlockRecord(n);
   } else {
     // Runs of consecutive records are given back with one call each, from
@@ -177,7 +180,8 @@ void TDataTable::UnlockAllRecords(bool transactionEnd) {
 // --- the table-wide lock ---
 
 bool TDataTable::LockTable() {
-  if (fTableLocked || fRecordsEscalated || fLockedRecords.CountSet() > 0 || fHeldRecords.CountSet() > 0)
+  if (fTableLocked || fRecordsEscalated ||
+      (!fNoRecordBits && (fLockedRecords.CountSet() > 0 || fHeldRecords.CountSet() > 0)))
     Raise(10241);
   bool changed = false;
   if (!fTableLockHeld) {
@@ -227,6 +231,7 @@ bool TDataTable::UnlockSemaphore(std::int32_t n) {
 }
 
 void TDataTable::UnlockAllSemaphores() {
+  if (fSemaphores.none()) return;
   for (std::int32_t n = 1; n <= kSemaphoreCount; ++n)
     if (IsSemaphoreLocked(n)) UnlockSemaphore(n);
 }

@@ -44,9 +44,11 @@ void TPage::Assign(const TBuffer& other) {
   fTextIndex = page.fTextIndex;
   fCompression = page.fCompression;
   fStride = page.fStride;
+  fLastInsert = 0;
 }
 
 void TPage::Clear(int kind) {
+  fLastInsert = 0;
   IndexFile()->NotePageChange();
   Empty(static_cast<std::uint32_t>(std::max<std::int32_t>(0, IndexFile()->UsableBufferSize())));
   fHeader.fill(0);
@@ -345,6 +347,7 @@ void TPage::RecomputePackedSize() {
 // --- disk images ---
 
 void TPage::LoadFromDisk(std::uint8_t* image) {
+  fLastInsert = 0;
   TIndexFile* file = IndexFile();
   file->NotePageChange();
   const std::size_t pageSize = static_cast<std::size_t>(file->PhysicalBufferSize());

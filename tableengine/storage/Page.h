@@ -116,6 +116,11 @@ public:
   std::uint8_t Compression() const { return fCompression; }
   bool IsLeaf() const { return GetPageType() == ptLeaf || GetPageType() == ptRootLeaf; }
   bool IsCompressedLeaf() const { return IsLeaf() && fCompression != kcNone; }
+  // The entry the last insert into this page put its key at, or 0: a hint
+  // for the choice of a split, kept in memory only (a page read, cleared or
+  // copied has none).
+  int LastInsert() const { return fLastInsert; }
+  void SetLastInsert(int entry) { fLastInsert = entry; }
 
 private:
   // Marks the page dirty and moves its file's page generation.
@@ -144,4 +149,5 @@ private:
   bool fTextIndex = false;
   std::uint8_t fCompression = 0;
   std::uint16_t fStride = 8;  // StrideOfType(), kept for the per-entry accessors
+  int fLastInsert = 0;
 };

@@ -267,3 +267,55 @@ TEST_F(AppendPositionTest, AnImportKeepsTheCursorOnItsRecord) {
     delete cursor;
   }
 }
+
+// Small index pages split every few dozen appends: at the right edge (keys
+// rising), in the middle of the last leaf (each pair of keys swapped, or
+// keys falling just after the last rising one) and anywhere. After each
+// append the cursor counts the keys before its record, and after every
+// other one it steps from it to the key before and on to the end as the
+// index holds them; the appends between start where the one before left
+// the cursor.
+TEST_F(AppendPositionTest, AfterAppendsThatSplitLeavesTheCursorStandsOnItsKey) {
+  struct Case {
+    const char* name;
+    std::function<std::int32_t(std::int32_t)> key;  // of the i-th append
+  };
+  const Case cases[] = {
+      {"rising", [](std::int32_t i) { return 10 * i; }},
+      {"each pair swapped", [](std::int32_t i) { return 10 * (i % 2 == 0 ? i + 1 : i - 1); }},
+      {"at random", [](std::int32_t i) { return static_cast<std::int32_t>((i * 7919) % 1201); }},
+      // Each just after the last rising one: the last leaf halves, keeping the new key.
+      {"falling into the last leaf", [](std::int32_t i) { return i < 300 ? 10 * i : 3000000 - i; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDataCursor* cursor = FreshKeptTable(NumberedSpec());
+    std::set<std::int32_t> numbers;
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    for (std::int32_t i = 0; i < 1200; ++i) {
+      const std::int32_t number = c.key(i);
+      AppendInt(*cursor, number);
+      numbers.insert(number);
+      const auto at = numbers.find(number);
+      ASSERT_EQ(cursor->GetRecordNumber(), std::distance(numbers.begin(), at) + 1) << i;
+      ASSERT_EQ(GetInt(*cursor, cursor->GetCurrentRecordData(), 1), number) << i;
+      if (i % 2 == 0) continue;
+      if (at == numbers.begin()) {
+        ASSERT_NE(cursor->GetPriorRecord(record.data()), 0) << i;
+      } else {
+        ASSERT_EQ(cursor->GetPriorRecord(record.data()), 0) << i;
+        ASSERT_EQ(GetInt(*cursor, record.data(), 1), *std::prev(at)) << i;
+      }
+      ASSERT_EQ(cursor->GetNextRecord(record.data()), 0) << i;
+      ASSERT_EQ(GetInt(*cursor, record.data(), 1), number) << i;
+      // On to the end, through the leaves after its own.
+      for (auto after = std::next(at); after != numbers.end(); ++after) {
+        ASSERT_EQ(cursor->GetNextRecord(record.data()), 0) << i;
+        ASSERT_EQ(GetInt(*cursor, record.data(), 1), *after) << i;
+      }
+      ASSERT_NE(cursor->GetNextRecord(record.data()), 0) << i;
+    }
+    EXPECT_EQ(Ints(*cursor, 1).size(), numbers.size());
+    delete cursor;
+  }
+}

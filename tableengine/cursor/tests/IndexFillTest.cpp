@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <set>
 
 #include "tableengine/cursor/tests/CursorTestSupport.h"
 #include "tableengine/storage/DataTable.h"
@@ -274,5 +275,67 @@ TEST_F(IndexFillTest, APageFullAtTheRightEdgeGivesUpOnlyTheNewKey) {
   for (const std::int32_t number : numbers) expected.push_back(Named("k", 100000 + number));
   expected.insert(expected.begin() + 1, "k1000005");
   EXPECT_EQ(names, expected);
+  delete cursor;
+}
+
+// Members join groups in turn, each group's member numbers rising: every
+// key goes into the middle of the index, at the end of its group's keys.
+// Such runs fill the leaves they go through (but for the keys of the next
+// group that a leaf held when it split), where halving splits would leave
+// each half full. Keys between the others still halve the leaves they split.
+TEST_F(IndexFillTest, KeysRisingWithinGroupsFillTheLeavesTheirRunsGoThrough) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Member", dtInteger), Field("Group", dtInteger)});
+  spec.Values.IndexPageSize = 1024;
+  spec.Add(Index("ByGroup", {2, 1}, true));
+  Create("groups", spec);
+  TDataCursor* cursor = Open("groups", true);
+  constexpr int kGroups = 5;
+  constexpr int kMembers = 700;
+  std::set<std::pair<std::int32_t, std::int32_t>> keys;  // group, member
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  const auto add = [&](std::int32_t group, std::int32_t member) {
+    if (!keys.emplace(group, member).second) return;
+    cursor->InitRecord(record.data());
+    SetInt(*cursor, record, 1, member);
+    SetInt(*cursor, record, 2, group);
+    cursor->AppendRecord(record.data());
+  };
+  const auto roomyLeaves = [](const TTreeShape& shape) {
+    int roomy = 0;
+    for (const TPageShape& page : shape.Levels.back()) roomy += page.Count < page.Capacity ? 1 : 0;
+    return roomy;
+  };
+  for (std::int32_t member = 1; member <= kMembers; ++member)
+    for (std::int32_t group = 1; group <= kGroups; ++group) add(group, 2 * member);
+  TTreeShape shape = ShapeOf(*cursor, 1);
+  ASSERT_TRUE(shape.Linked);
+  ASSERT_GE(shape.Levels.size(), 2u);
+  const int capacity = shape.Levels.back().front().Capacity;
+  const int full = (kGroups * kMembers + capacity - 1) / capacity;
+  EXPECT_LE(LeafCount(shape), full + 3 * kGroups);
+  EXPECT_GE(kGroups * kMembers * 5, LeafCount(shape) * capacity * 4) << "four fifths full on average";
+  ASSERT_TRUE(cursor->VerifyIndex(1));
+
+  // Odd members between the others, at random.
+  std::mt19937 random(31);
+  const int before = LeafCount(shape);
+  const int roomyBefore = roomyLeaves(shape);
+  for (int i = 0; i < 400; ++i)
+    add(static_cast<std::int32_t>(random() % kGroups) + 1, 2 * static_cast<std::int32_t>(random() % kMembers) + 1);
+  shape = ShapeOf(*cursor, 1);
+  EXPECT_TRUE(shape.Linked);
+  EXPECT_GT(LeafCount(shape), before);
+  EXPECT_GT(roomyLeaves(shape), roomyBefore + (LeafCount(shape) - before) / 2) << "halved";
+  ASSERT_TRUE(cursor->VerifyIndex(1));
+
+  // The index holds every key once, in order.
+  cursor->SetIndexName("ByGroup");
+  std::vector<std::pair<std::int32_t, std::int32_t>> read;
+  cursor->SetToBegin();
+  while (cursor->GetNextRecord(record.data()) == 0)
+    read.emplace_back(GetInt(*cursor, record.data(), 2), GetInt(*cursor, record.data(), 1));
+  const std::vector<std::pair<std::int32_t, std::int32_t>> expected(keys.begin(), keys.end());
+  EXPECT_EQ(read, expected);
   delete cursor;
 }

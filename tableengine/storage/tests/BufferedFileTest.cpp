@@ -71,6 +71,94 @@ TEST_F(BufferedFileTest, AppendGivesAZeroedPinnedBufferWithoutReading) {
   EXPECT_EQ(buffer->PinCount(), 0);  // unpinning at 0 stays 0
 }
 
+// A full cache appends into the least recently used buffer object, whose
+// image still holds the unit it had.
+TEST_F(BufferedFileTest, AnAppendedBufferIsZeroedAlsoWhenItReusesACachedOne) {
+  const std::int32_t capacity = file.Capacity();
+  AppendRecords(file, capacity);
+  ASSERT_EQ(file.BufferCount(), capacity);
+  TBuffer* buffer = Get(capacity + 1);
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(file.BufferCount(), capacity);  // reused, not grown
+  for (std::uint32_t i = 0; i < buffer->Size(); ++i) ASSERT_EQ(buffer->Data()[i], 0) << i;
+  file.ReleaseBuffer(buffer);
+}
+
+// A change that failed puts back the header it found and leaves the units
+// it appended cached past the restored end: the next append of such a
+// number, by either way of fetching, makes the unit anew.
+TEST_F(BufferedFileTest, AUnitLeftPastTheRestoredEndIsAppendedAnew) {
+  for (const bool overwrite : {false, true}) {
+    SCOPED_TRACE(overwrite ? "to overwrite" : "zeroed");
+    file.ClearBuffers();
+    file.ResetHeader();
+    AppendRecords(file, 3);
+    std::vector<std::uint8_t> image(file.HeaderImage(), file.HeaderImage() + TTableFileHeader::kSize);
+    for (std::int32_t n = 4; n <= 5; ++n) {
+      TBuffer* left = Get(n);
+      std::fill(left->Data(), left->Data() + left->Size(), std::uint8_t{0xA5});
+      left->SetDirty(true);
+      file.ReleaseBuffer(left);
+    }
+    // Clean and past the end, as the failed change's undo leaves them.
+    file.FlushBuffers(false);
+    file.RestoreHeaderImage(image.data());
+    ASSERT_EQ(file.LastBufferNumber(), 3);
+    ASSERT_NE(file.CachedBuffer(4), nullptr);
+    file.ResetCounts();
+    TBuffer* buffer = nullptr;
+    ASSERT_TRUE(overwrite ? file.GetBufferToOverwrite(nullptr, 0, 4, buffer)
+                          : file.GetBuffer(nullptr, 0, 4, false, 0, buffer));
+    EXPECT_EQ(buffer->BufferNumber(), 4);
+    EXPECT_EQ(file.LastBufferNumber(), 4);
+    EXPECT_TRUE(file.fReads.empty());
+    EXPECT_EQ(buffer->Size(), kRecord);
+    if (!overwrite)
+      for (std::uint32_t i = 0; i < buffer->Size(); ++i) ASSERT_EQ(buffer->Data()[i], 0) << i;
+    file.ReleaseBuffer(buffer);
+    file.ClearBuffers();
+  }
+}
+
+// A buffer fetched to be overwritten is the unit itself unless it is
+// appended: cached or read, changed or not.
+TEST_F(BufferedFileTest, ABufferToOverwriteHoldsItsUnitUnlessAppended) {
+  struct TCase {
+    const char* what;
+    std::int32_t number;
+    bool cached, changed;
+    std::uint32_t id;  // the RecordID it holds; 0: appended, unread
+  };
+  const TCase cases[] = {
+      {"cached", 3, true, false, 3},  {"read", 4, false, false, 4}, {"cached and changed", 5, true, true, 1005},
+      {"appended", 9, false, false, 0},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    file.ClearBuffers();
+    file.ResetHeader();
+    AppendRecords(file, 8);
+    file.ClearBuffers();
+    if (test.cached) {
+      auto* record = static_cast<TRecord*>(Get(test.number));
+      if (test.changed) record->SetRecordID(1000 + static_cast<std::uint32_t>(test.number));
+      file.ReleaseBuffer(record);
+    }
+    file.ResetCounts();
+    const std::uint32_t hits = file.Statistics().Hits;
+    TBuffer* buffer = nullptr;
+    ASSERT_TRUE(file.GetBufferToOverwrite(nullptr, 0, test.number, buffer));
+    EXPECT_EQ(buffer->BufferNumber(), test.number);
+    EXPECT_EQ(buffer->PinCount(), 1);
+    EXPECT_EQ(buffer->Size(), kRecord);
+    EXPECT_EQ(file.fReads.size(), test.cached || test.id == 0 ? 0u : 1u);
+    EXPECT_EQ(file.Statistics().Hits - hits, test.cached || test.id == 0 ? 1u : 0u);
+    if (test.id != 0) EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), test.id);
+    EXPECT_EQ(file.LastBufferNumber(), std::max(8, test.number));
+    file.ReleaseBuffer(buffer);
+  }
+}
+
 TEST_F(BufferedFileTest, DirtyRunsAreWrittenWithOneWriteEach) {
   AppendRecords(file, 22);
   file.ClearBuffers();
