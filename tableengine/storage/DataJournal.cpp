@@ -1,11 +1,17 @@
 #include "tableengine/storage/DataJournal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <limits>
 #include <memory>
 #include <set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "tableengine/storage/BufferedFile.h"
 #include "tableengine/storage/Crc32.h"
@@ -47,6 +53,11 @@ constexpr std::int64_t kGatherLimit = std::int64_t(64) << 10;
 // their way are read into it.
 constexpr std::size_t kRecordRoom = 2 + 255 + 8 + 4 + 255;
 constexpr std::size_t kBlockSize = static_cast<std::size_t>(kReadChunk) + kRecordRoom;
+// The file's bytes a write is compared with are read this many at a time.
+constexpr std::int64_t kBaseChunk = std::int64_t(256) << 10;
+// Shorter writes go into the journal whole: the few bytes they would save
+// cost the sync less than a read of the table file costs the commit.
+constexpr std::int64_t kCompareFrom = std::int64_t(16) << 10;
 
 std::uint64_t GetUInt(const std::uint8_t* in, int bytes) {
   std::uint64_t value = 0;
@@ -99,6 +110,11 @@ public:
     fUsed += count;
   }
   void AppendUInt(std::uint64_t value, int bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(fBlock + fUsed, &value, static_cast<std::size_t>(bytes));
+      fUsed += static_cast<std::size_t>(bytes);
+      return;
+    }
     for (int i = 0; i < bytes; ++i) fBlock[fUsed++] = static_cast<char>((value >> (8 * i)) & 0xFF);
   }
   // Whether count bytes are gathered rather than written on their own.
@@ -237,6 +253,104 @@ private:
   std::int64_t fReadInto = 0;
   std::int64_t fReadCount = 0;
 };
+
+// The byte ranges a unit writes into each file (by plain name), to tell
+// the writes that may go into the journal as their changed bytes alone:
+// those of a file the unit never cuts that no other write of the unit
+// overlaps. Their other bytes are the file's already, so replaying them
+// over the file as it is, as the commit leaves it or any mix of the two
+// gives the same bytes.
+class TLoneRanges {
+public:
+  void Add(const std::string& name, std::int64_t offset, std::int64_t end) {
+    fFiles[name].Ranges.push_back({offset, end, 0});
+  }
+  void Cut(const std::string& name) { fFiles[name].Cut = true; }
+  void Seal() {
+    for (auto& [name, file] : fFiles) {
+      std::sort(file.Ranges.begin(), file.Ranges.end(), Precedes);
+      std::int64_t reach = std::numeric_limits<std::int64_t>::min();
+      for (TRange& range : file.Ranges) {
+        range.Before = reach;
+        reach = std::max(reach, range.End);
+      }
+    }
+  }
+  // Whether the added range [offset, end) of the file is alone (after Seal).
+  bool Alone(const std::string& name, std::int64_t offset, std::int64_t end) const {
+    const auto file = fFiles.find(name);
+    if (file == fFiles.end() || file->second.Cut) return false;
+    const std::vector<TRange>& ranges = file->second.Ranges;
+    const auto at = std::lower_bound(ranges.begin(), ranges.end(), TRange{offset, end, 0}, Precedes);
+    if (at == ranges.end() || at->Offset != offset || at->End != end || at->Before > offset) return false;
+    return at + 1 == ranges.end() || (at + 1)->Offset >= end;
+  }
+
+private:
+  struct TRange {
+    std::int64_t Offset;
+    std::int64_t End;
+    std::int64_t Before;  // the farthest end of the ranges sorted before it
+  };
+  static bool Precedes(const TRange& a, const TRange& b) {
+    return a.Offset != b.Offset ? a.Offset < b.Offset : a.End < b.End;
+  }
+  struct TFile {
+    std::vector<TRange> Ranges;
+    bool Cut = false;
+  };
+  std::map<std::string, TFile> fFiles;
+};
+
+// The first of the bytes [from, count) of data that differs from base, whose
+// first have bytes are the file's (those past them differ); count if none.
+std::int64_t FirstDifference(const char* data, const char* base, std::int64_t from, std::int64_t have,
+                             std::int64_t count) {
+  const std::int64_t limit = std::min(have, count);
+  std::int64_t i = from;
+#if defined(__SSE2__)
+  // Sixteen bytes a compare: a commit compares every byte it writes.
+  for (; i + 16 <= limit; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+    if (same != 0xFFFFu) return i + __builtin_ctz(~same);
+  }
+#endif
+  for (; i + 8 <= limit; i += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, data + i, 8);
+    std::memcpy(&b, base + i, 8);
+    if (a != b) break;
+  }
+  for (; i < limit && data[i] == base[i]; ++i) {
+  }
+  return std::min(i, count);
+}
+
+// One past the last byte of a run of differing bytes of data that ends
+// before from: where the first gap or more bytes that equal base's begin
+// (or limit), bytes before limit being compared.
+std::int64_t RunEnd(const char* data, const char* base, std::int64_t from, std::int64_t limit, std::int64_t gap) {
+  std::int64_t end = from;
+  std::int64_t i = from;
+#if defined(__SSE2__)
+  for (; i + 16 <= limit; i += 16) {
+    if (i - end >= gap) return end;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) & 0xFFFFu;
+    if (differ == 0) continue;
+    if (i + __builtin_ctz(differ) - end >= gap) return end;
+    end = i + 32 - __builtin_clz(differ);
+  }
+#endif
+  for (; i < limit; ++i) {
+    if (i - end >= gap) return end;
+    if (data[i] != base[i]) end = i + 1;
+  }
+  return end;
+}
 
 // The part of a spill file's name after the journal's.
 constexpr char kSpillPart[] = ".spill";
@@ -506,6 +620,12 @@ char* TDataJournal::Block() {
   return fBlock.get();
 }
 
+char* TDataJournal::DiffBlock() {
+  if (!fDiffBlock)
+    fDiffBlock = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(kBaseChunk + kReadChunk));
+  return fDiffBlock.get();
+}
+
 void TDataJournal::ReadSpill(std::int64_t at, void* target, std::int64_t count) {
   TEngineFileLock guard(fSpill);
   fSpill.Seek(at);
@@ -745,22 +865,120 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
       done += n;
     }
   };
+  // Runs that follow one another in the file and in the spill file go as
+  // one record, of no more than a block: a recovery holds a record in memory.
+  struct TJoined {
+    std::int64_t Offset;  // in the file
+    std::int64_t At;      // in the spill file
+    std::int64_t Size;
+  };
+  const auto nextTaken = [](TSpilledUnits::const_iterator& run, TSpilledUnits::const_iterator end) {
+    TJoined joined{run->first, run->second.At, run->second.Size};
+    for (++run; run != end && run->first == joined.Offset + joined.Size && run->second.At == joined.At + joined.Size &&
+                joined.Size + run->second.Size <= kReadChunk;
+         ++run)
+      joined.Size += run->second.Size;
+    return joined;
+  };
+  TLoneRanges lone;
+  for (const TWrite& write : writes) {
+    if (write.Cut) {
+      lone.Cut(NameText(write));
+    } else if (!write.Taken.empty()) {
+      for (auto run = write.Taken.begin(); run != write.Taken.end();) {
+        const TJoined joined = nextTaken(run, write.Taken.end());
+        lone.Add(NameText(write), joined.Offset, joined.Offset + joined.Size);
+      }
+    } else {
+      lone.Add(NameText(write), write.Offset, write.Offset + write.Size());
+    }
+  }
+  lone.Seal();
+  // The bytes of a lone write that differ from its file's, as records of
+  // their own; runs of equal bytes shorter than a record's fixed part stay in.
+  // Copied bytes (a piece of the spill file) fill the block as spilled ones
+  // do, so that the journal goes out a block at a time.
+  const auto changed = [&](const TWrite& write, std::int64_t offset, const char* data, std::int64_t count,
+                           bool copied) {
+    char* const base = DiffBlock();
+    const std::string& name = NameText(write);
+    const auto gap = static_cast<std::int64_t>(2 + name.size() + 8 + 4);
+    std::int64_t runStart = -1, runEnd = -1;  // of data, the run not yet put
+    const auto put = [&] {
+      if (runStart < 0) return;
+      record(kWriteRecord, name, offset + runStart, runEnd - runStart);
+      if (!copied) {
+        out.Put(data + runStart, runEnd - runStart);
+      } else {
+        for (std::int64_t at = runStart; at < runEnd;) {
+          if (out.Room() == 0) out.Flush();
+          const std::int64_t n = std::min(runEnd - at, out.Room());
+          std::memcpy(out.Tail(), data + at, static_cast<std::size_t>(n));
+          out.Added(n);
+          at += n;
+        }
+      }
+      runStart = -1;
+    };
+    // A difference at first (of data) joins the run before it unless a gap apart.
+    const auto differs = [&](std::int64_t first) {
+      if (runStart >= 0 && first - runEnd < gap) return;
+      put();
+      runStart = first;
+    };
+    for (std::int64_t done = 0; done < count;) {
+      const std::int64_t n = std::min(count - done, kBaseChunk);
+      const char* bytes = data + done;
+      std::int64_t have = 0;
+      try {
+        have = write.File->TEngineFile::ReadAt(offset + done, base, n, true);
+      } catch (...) {
+        have = 0;  // compared with nothing: all of them go in
+      }
+      if (have < n) {
+        // The file ends here: the rest goes in as it is.
+        differs(done + FirstDifference(bytes, base, 0, have, n));
+        runEnd = count;
+        break;
+      }
+      for (std::int64_t at = FirstDifference(bytes, base, 0, n, n); at < n;) {
+        differs(done + at);
+        const std::int64_t end = RunEnd(bytes, base, at + 1, n, gap);
+        runEnd = done + end;
+        at = FirstDifference(bytes, base, end, n, n);
+      }
+      done += n;
+    }
+    put();
+  };
+  const auto changedSpilled = [&](const TWrite& write, std::int64_t offset, std::int64_t at, std::int64_t count) {
+    for (std::int64_t done = 0; done < count;) {
+      const std::int64_t n = std::min(count - done, kReadChunk);
+      char* const piece = DiffBlock() + kBaseChunk;
+      ReadSpill(at + done, piece, n);
+      changed(write, offset + done, piece, n, true);
+      done += n;
+    }
+  };
   for (const TWrite& write : writes) {
     if (!write.Taken.empty()) {
-      // Runs that follow one another in the file and in the spill file go
-      // as one record, of no more than a block: a recovery holds a record
-      // in memory.
       for (auto run = write.Taken.begin(); run != write.Taken.end();) {
-        const std::int64_t offset = run->first;
-        const std::int64_t at = run->second.At;
-        std::int64_t size = run->second.Size;
-        for (++run; run != write.Taken.end() && run->first == offset + size && run->second.At == at + size &&
-                    size + run->second.Size <= kReadChunk;
-             ++run)
-          size += run->second.Size;
-        record(kWriteRecord, NameText(write), offset, size);
-        spilled(at, size);
+        const TJoined joined = nextTaken(run, write.Taken.end());
+        if (joined.Size >= kCompareFrom && lone.Alone(NameText(write), joined.Offset, joined.Offset + joined.Size)) {
+          changedSpilled(write, joined.Offset, joined.At, joined.Size);
+          continue;
+        }
+        record(kWriteRecord, NameText(write), joined.Offset, joined.Size);
+        spilled(joined.At, joined.Size);
       }
+      continue;
+    }
+    if (!write.Cut && write.Size() >= kCompareFrom &&
+        lone.Alone(NameText(write), write.Offset, write.Offset + write.Size())) {
+      if (write.SpillAt < 0)
+        changed(write, write.Offset, write.Bytes(), write.Held(), false);
+      else
+        changedSpilled(write, write.Offset, write.SpillAt, write.SpillSize);
       continue;
     }
     record(write.Cut ? kCutRecord : kWriteRecord, NameText(write), write.Offset, write.Size());

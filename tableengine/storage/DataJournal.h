@@ -40,6 +40,11 @@ class TDataEngine;
 // journal with the writes, made after the table files are written, and
 // finished by a recovery like them.
 //
+// A write that no other write of its unit overlaps, into a file the unit
+// does not cut, goes into the journal as the runs of its bytes that differ
+// from the file's: replayed over the file before the unit, after it or
+// between, they leave the same bytes.
+//
 // Journal format (little-endian): "QVT-JRN1", then the records, each a kind
 // byte (1 write, 2 cut, 3 move), the file-name length (1 byte) and the plain
 // file name in the folder, the 64-bit offset (the new size of a cut; 0 for
@@ -192,6 +197,9 @@ private:
   // The block that gathers a commit's journal records and its writes into
   // the table files, and carries spilled bytes on their way; made on first use.
   char* Block();
+  // Room for a table file's bytes that collected ones are compared with,
+  // and for a piece of the spill file's on their way; made on first use.
+  char* DiffBlock();
   // Replays or discards what the journal holds; under the journal lock.
   void RecoverLocked();
   // Writes the unit's writes into the journal as records with the mark, a
@@ -243,6 +251,7 @@ private:
   std::int64_t fSpillEnd = 0;
   std::map<const TEngineFile*, TFileSpill> fSpilled;
   std::unique_ptr<char[]> fBlock;  // see Block()
+  std::unique_ptr<char[]> fDiffBlock;  // see DiffBlock()
 };
 
 // A unit of the directory's journal: committed by Commit, dropped when it

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -195,6 +197,117 @@ TEST_F(JournalBlocksTest, EachCommitJournalsTheBytesItWritesIntoTheTables) {
   TDataTable* reopened = reopenedDirectory->OpenTable("t", "", false, false, false, false, false, false);
   for (const auto& [n, text] : expected) ASSERT_EQ(RecordText(*reopened, n), text) << n;
   reopenedDirectory->CloseTable(reopened, true, false, false, false);
+}
+
+// A unit's long writes go into the journal as the bytes that differ from
+// the file's, whole where that could lose a byte (bytes another write of
+// the unit overlaps, a file the unit cuts, bytes past the file's end): its
+// journal, replayed over the file as the unit found it or as it left it,
+// gives the bytes the unit wrote, and the few changes of a long write make
+// a short journal.
+TEST_F(JournalBlocksTest, AUnitJournalsTheBytesItChangesAndReplaysToWhatItWrote) {
+  constexpr std::int64_t kOld = 600 << 10;
+  std::string old(static_cast<std::size_t>(kOld), '\0');
+  for (std::size_t k = 0; k < old.size(); ++k) old[k] = static_cast<char>('a' + k % 23);
+  const auto changedEvery = [&](std::int64_t offset, std::int64_t count, std::int64_t step) {
+    std::string bytes = old.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+    for (std::size_t k = 0; k < bytes.size(); k += static_cast<std::size_t>(step)) bytes[k] = '#';
+    return bytes;
+  };
+  // Changes of 1 to 40 bytes, 1 to 100 bytes apart: runs both sides of
+  // every length of gap a record's fixed part makes worth leaving in.
+  const auto scattered = [&](std::int64_t offset, std::int64_t count) {
+    std::string bytes = old.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+    std::uint32_t random = 12345;
+    const auto next = [&](std::uint32_t range) {
+      random = random * 1103515245u + 12345u;
+      return (random >> 16) % range;
+    };
+    for (std::size_t k = next(100); k < bytes.size(); k += 1 + next(100))
+      for (std::size_t end = std::min(bytes.size(), k + 1 + next(40)); k < end; ++k)
+        bytes[k] = static_cast<char>(~bytes[k]);
+    return bytes;
+  };
+  struct TStep {
+    std::int64_t offset;
+    std::string bytes;  // empty: a cut at offset
+  };
+  struct TCase {
+    const char* name;
+    std::vector<TStep> steps;
+    std::size_t journalAtMost;  // bytes of the unit's journal
+  };
+  const TCase cases[] = {
+      {"a long write changing a byte a record", {{4096, changedEvery(4096, 300 << 10, 192)}}, 64 << 10},
+      {"a long write of scattered changes", {{1000, scattered(1000, 400 << 10)}}, 400 << 10},
+      {"a long write of the file's own bytes", {{8192, old.substr(8192, 100 << 10)}}, 64},
+      {"a long write reaching past the file's end",
+       {{kOld - (50 << 10), old.substr(old.size() - (50 << 10)) + std::string(100 << 10, 'z')}},
+       (100 << 10) + 256},
+      {"a later write putting the file's bytes back over an earlier one",
+       {{0, std::string(64 << 10, 'x')}, {32 << 10, old.substr(32 << 10, 64 << 10)}},
+       std::size_t(1) << 30},
+      {"a cut, then the file's old bytes written again", {{0, ""}, {0, old.substr(0, 64 << 10)}},
+       std::size_t(1) << 30},
+  };
+  const std::string path = fDir.file("units.bin");
+  const auto put = [](const std::string& name, const std::string& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+  };
+  const auto content = [](const std::string& name) {
+    const TBytes bytes = FileBytes(name);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    put(path, old);
+    std::string expected = old;
+    for (const TStep& step : c.steps) {
+      const auto at = static_cast<std::size_t>(step.offset);
+      if (step.bytes.empty()) {
+        expected.resize(at);
+        continue;
+      }
+      if (expected.size() < at + step.bytes.size()) expected.resize(at + step.bytes.size());
+      expected.replace(at, step.bytes.size(), step.bytes);
+    }
+    const std::size_t units = fRecorder->fUnits.size();
+    {
+      TDataSession session(&fEngine);
+      TDataJournal& journal = OpenDirectory(session)->Journal();
+      TEngineFile file;
+      file.SetEngine(&fEngine);
+      file.SetFileName(path);
+      file.Open();
+      file.SetCollector(&journal);
+      journal.Begin();
+      for (const TStep& step : c.steps) {
+        file.Seek(step.offset);
+        file.Write(step.bytes.data(), static_cast<std::int64_t>(step.bytes.size()));
+      }
+      journal.Commit(true);
+      file.SetCollector(nullptr);
+      file.Close();
+    }
+    EXPECT_EQ(content(path), expected) << "the commit's writes";
+    ASSERT_EQ(fRecorder->fUnits.size(), units + 1) << "one unit";
+    const std::string unit = fRecorder->fUnits.back();
+    EXPECT_LE(unit.size(), c.journalAtMost);
+    // The journal as a writer that died past its mark leaves it, over the
+    // file as the unit found it and as it left it.
+    for (const bool before : {true, false}) {
+      SCOPED_TRACE(before ? "replayed over the file before the unit" : "replayed over the file after it");
+      put(path, before ? old : expected);
+      put(fDir.file("qvt_journal.jnl"), unit);
+      {
+        TDataSession session(&fEngine);
+        OpenDirectory(session);
+      }
+      EXPECT_EQ(content(path), expected);
+      EXPECT_EQ(std::filesystem::file_size(fDir.file("qvt_journal.jnl")), 0u);
+    }
+  }
 }
 
 }  // namespace
