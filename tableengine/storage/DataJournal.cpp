@@ -898,8 +898,13 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
   // their own; runs of equal bytes shorter than a record's fixed part stay in.
   // Copied bytes (a piece of the spill file) fill the block as spilled ones
   // do, so that the journal goes out a block at a time.
+  // The bytes left out must be on the disk before the journal can stand for
+  // them: an earlier unsynced write (of any process) may still be only in
+  // the page cache, and a power cut would leave a record half old, half new.
+  std::set<TEngineFile*> settled;
   const auto changed = [&](const TWrite& write, std::int64_t offset, const char* data, std::int64_t count,
                            bool copied) {
+    if (settled.insert(write.File).second) write.File->TEngineFile::Flush();
     char* const base = DiffBlock();
     const std::string& name = NameText(write);
     const auto gap = static_cast<std::int64_t>(2 + name.size() + 8 + 4);

@@ -51,7 +51,23 @@ public:
     return TOSFileLayer::TruncateAt(handle, size);
   }
 
+  bool Flush(std::int32_t handle) override {
+    const bool done = TOSFileLayer::Flush(handle);
+    const auto name = fNames.find(handle);
+    if (done && name != fNames.end()) {
+      if (!IsJournal(handle)) {
+        const TBytes bytes = FileBytes(name->second);
+        fSynced[name->second].assign(bytes.begin(), bytes.end());
+      } else if (!fImage.empty()) {
+        fSyncedAtMark = fSynced;
+      }
+    }
+    return done;
+  }
+
   std::vector<std::string> fUnits;  // the images of the units, in order
+  std::map<std::string, std::string> fSynced;        // by name: a file's bytes as of its last sync
+  std::map<std::string, std::string> fSyncedAtMark;  // fSynced as the journal's last sync found it
 
 private:
   std::int32_t Note(std::int32_t handle, const std::string& name) {
@@ -308,6 +324,60 @@ TEST_F(JournalBlocksTest, AUnitJournalsTheBytesItChangesAndReplaysToWhatItWrote)
       EXPECT_EQ(std::filesystem::file_size(fDir.file("qvt_journal.jnl")), 0u);
     }
   }
+}
+
+// The bytes a long write leaves out of the journal, as the file's own, are
+// on the disk before the journal is, though an earlier unit put them there
+// without a sync: a power cut between the journal's sync and the table's
+// leaves the bytes the unit wrote, not half of them over the old ones.
+TEST_F(JournalBlocksTest, BytesLeftOutOfTheJournalAreOnTheDiskBeforeIt) {
+  constexpr std::size_t kSize = 400 << 10, kAt = 4096, kCount = 300 << 10;
+  std::string old(kSize, '\0');
+  for (std::size_t k = 0; k < old.size(); ++k) old[k] = static_cast<char>('a' + k % 23);
+  std::string first = old;
+  for (std::size_t k = kAt; k < kAt + kCount; ++k) first[k] = static_cast<char>('A' + k % 19);
+  std::string second = first;
+  for (std::size_t k = kAt; k < kAt + kCount; k += 192) second[k] = '#';
+  const std::string path = fDir.file("settled.bin");
+  const auto put = [](const std::string& name, const std::string& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+  };
+  const auto content = [](const std::string& name) {
+    const TBytes bytes = FileBytes(name);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  put(path, old);
+  fRecorder->fSynced[path] = old;
+  {
+    TDataSession session(&fEngine);
+    TDataJournal& journal = OpenDirectory(session)->Journal();
+    TEngineFile file;
+    file.SetEngine(&fEngine);
+    file.SetFileName(path);
+    file.Open();
+    file.SetCollector(&journal);
+    for (const std::string* image : {&first, &second}) {
+      journal.Begin();
+      file.Seek(static_cast<std::int64_t>(kAt));
+      file.Write(image->data() + kAt, static_cast<std::int64_t>(kCount));
+      journal.Commit(image == &second);
+    }
+    file.SetCollector(nullptr);
+    file.Close();
+  }
+  ASSERT_TRUE(content(path) == second) << "the commit's writes";
+  ASSERT_EQ(fRecorder->fSyncedAtMark.count(path), 1u);
+  const std::string unit = fRecorder->fUnits.back();
+  EXPECT_LT(unit.size(), std::size_t(64) << 10) << "the second unit journals its changes alone";
+  // The power cut: the files as their last syncs left them when the journal's was done.
+  put(path, fRecorder->fSyncedAtMark[path]);
+  put(fDir.file("qvt_journal.jnl"), unit);
+  {
+    TDataSession session(&fEngine);
+    OpenDirectory(session);
+  }
+  EXPECT_TRUE(content(path) == second) << "the replayed journal leaves the bytes the unit wrote";
 }
 
 }  // namespace
