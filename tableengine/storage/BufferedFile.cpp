@@ -467,6 +467,20 @@ void TBufferedFile::ReleaseBuffer(TBuffer* buffer) {
   if (buffer) buffer->Unpin();
 }
 
+std::uint8_t* TBufferedFile::ReadBlock(std::size_t size) {
+  if (fReadBlockSize < size) {
+    fReadBlock.reset();
+    fReadBlockSize = 0;
+    fReadBlock.reset(new std::uint8_t[size]);
+    fReadBlockSize = size;
+  }
+  return fReadBlock.get();
+}
+
+bool TBufferedFile::AllowsShortRead() const {
+  return (Exclusive() || fTable->InTransaction()) && fTable->FilesWritten();
+}
+
 bool TBufferedFile::CopyUnit(TCursorServices* cursor, int kind, std::int32_t number, std::uint8_t* target,
                              std::size_t length) {
   // GetBuffer counts the same access again without a change to the run.
@@ -485,14 +499,7 @@ bool TBufferedFile::CopyUnit(TCursorServices* cursor, int kind, std::int32_t num
   ++fStatistics.Misses;
   const std::int64_t s = PhysicalBufferSize();
   if (s <= 0) RaiseCorrupt();
-  if (fReadBlockSize < static_cast<std::size_t>(s)) {
-    fReadBlock.reset();
-    fReadBlockSize = 0;
-    fReadBlock.reset(new std::uint8_t[static_cast<std::size_t>(s)]);
-    fReadBlockSize = static_cast<std::size_t>(s);
-  }
-  const bool allowShort = (Exclusive() || fTable->InTransaction()) && fTable->FilesWritten();
-  const std::int64_t got = ReadAt(OffsetOf(number), fReadBlock.get(), s, allowShort);
+  const std::int64_t got = ReadAt(OffsetOf(number), ReadBlock(static_cast<std::size_t>(s)), s, AllowsShortRead());
   ++fStatistics.PhysicalReads;
   fStatistics.BytesRead += static_cast<std::uint64_t>(got);
   // A short read leaves the unit unread, as ReadBuffers would cache none.
@@ -532,15 +539,8 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
   fReadFirst = first;
   fReadCount = count;
   // Not zero-filled: only the bytes the read brought are used.
-  if (fReadBlockSize < static_cast<std::size_t>(fReadSize)) {
-    fReadBlock.reset();
-    fReadBlockSize = 0;
-    fReadBlock.reset(new std::uint8_t[static_cast<std::size_t>(fReadSize)]);
-    fReadBlockSize = static_cast<std::size_t>(fReadSize);
-  }
-
-  const bool allowShort = (Exclusive() || fTable->InTransaction()) && fTable->FilesWritten();
-  const std::int64_t got = ReadAt(fReadOffset, fReadBlock.get(), fReadSize, allowShort);
+  const std::int64_t got =
+      ReadAt(fReadOffset, ReadBlock(static_cast<std::size_t>(fReadSize)), fReadSize, AllowsShortRead());
   ++fStatistics.PhysicalReads;
   fStatistics.BytesRead += static_cast<std::uint64_t>(got);
 

@@ -182,6 +182,11 @@ private:
     return b;
   }
   void ReadBuffers(std::int32_t number, std::int32_t count, int direction, int kind);
+  // The read scratch, of at least size bytes (not zeroed).
+  std::uint8_t* ReadBlock(std::size_t size);
+  // Whether a read may come back short: the file may end before units this
+  // process appended and has not written yet.
+  bool AllowsShortRead() const;
   // Changed buffers stay cached rather than written to make room: in a
   // transaction, and for a table whose writes go through the journal
   // outside the journal's units.

@@ -91,6 +91,16 @@ std::uint64_t LittleEndian(const std::string& bytes, std::size_t at, int count) 
   return value;
 }
 
+void PutFile(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string FileText(const std::string& name) {
+  const TBytes bytes = FileBytes(name);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 class JournalBlocksTest : public TableTest {
 protected:
   void SetUp() override {
@@ -267,17 +277,9 @@ TEST_F(JournalBlocksTest, AUnitJournalsTheBytesItChangesAndReplaysToWhatItWrote)
        std::size_t(1) << 30},
   };
   const std::string path = fDir.file("units.bin");
-  const auto put = [](const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-  };
-  const auto content = [](const std::string& name) {
-    const TBytes bytes = FileBytes(name);
-    return std::string(bytes.begin(), bytes.end());
-  };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    put(path, old);
+    PutFile(path, old);
     std::string expected = old;
     for (const TStep& step : c.steps) {
       const auto at = static_cast<std::size_t>(step.offset);
@@ -306,7 +308,7 @@ TEST_F(JournalBlocksTest, AUnitJournalsTheBytesItChangesAndReplaysToWhatItWrote)
       file.SetCollector(nullptr);
       file.Close();
     }
-    EXPECT_EQ(content(path), expected) << "the commit's writes";
+    EXPECT_EQ(FileText(path), expected) << "the commit's writes";
     ASSERT_EQ(fRecorder->fUnits.size(), units + 1) << "one unit";
     const std::string unit = fRecorder->fUnits.back();
     EXPECT_LE(unit.size(), c.journalAtMost);
@@ -314,13 +316,13 @@ TEST_F(JournalBlocksTest, AUnitJournalsTheBytesItChangesAndReplaysToWhatItWrote)
     // file as the unit found it and as it left it.
     for (const bool before : {true, false}) {
       SCOPED_TRACE(before ? "replayed over the file before the unit" : "replayed over the file after it");
-      put(path, before ? old : expected);
-      put(fDir.file("qvt_journal.jnl"), unit);
+      PutFile(path, before ? old : expected);
+      PutFile(fDir.file("qvt_journal.jnl"), unit);
       {
         TDataSession session(&fEngine);
         OpenDirectory(session);
       }
-      EXPECT_EQ(content(path), expected);
+      EXPECT_EQ(FileText(path), expected);
       EXPECT_EQ(std::filesystem::file_size(fDir.file("qvt_journal.jnl")), 0u);
     }
   }
@@ -339,15 +341,7 @@ TEST_F(JournalBlocksTest, BytesLeftOutOfTheJournalAreOnTheDiskBeforeIt) {
   std::string second = first;
   for (std::size_t k = kAt; k < kAt + kCount; k += 192) second[k] = '#';
   const std::string path = fDir.file("settled.bin");
-  const auto put = [](const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-  };
-  const auto content = [](const std::string& name) {
-    const TBytes bytes = FileBytes(name);
-    return std::string(bytes.begin(), bytes.end());
-  };
-  put(path, old);
+  PutFile(path, old);
   fRecorder->fSynced[path] = old;
   {
     TDataSession session(&fEngine);
@@ -366,18 +360,18 @@ TEST_F(JournalBlocksTest, BytesLeftOutOfTheJournalAreOnTheDiskBeforeIt) {
     file.SetCollector(nullptr);
     file.Close();
   }
-  ASSERT_TRUE(content(path) == second) << "the commit's writes";
+  ASSERT_TRUE(FileText(path) == second) << "the commit's writes";
   ASSERT_EQ(fRecorder->fSyncedAtMark.count(path), 1u);
   const std::string unit = fRecorder->fUnits.back();
   EXPECT_LT(unit.size(), std::size_t(64) << 10) << "the second unit journals its changes alone";
   // The power cut: the files as their last syncs left them when the journal's was done.
-  put(path, fRecorder->fSyncedAtMark[path]);
-  put(fDir.file("qvt_journal.jnl"), unit);
+  PutFile(path, fRecorder->fSyncedAtMark[path]);
+  PutFile(fDir.file("qvt_journal.jnl"), unit);
   {
     TDataSession session(&fEngine);
     OpenDirectory(session);
   }
-  EXPECT_TRUE(content(path) == second) << "the replayed journal leaves the bytes the unit wrote";
+  EXPECT_TRUE(FileText(path) == second) << "the replayed journal leaves the bytes the unit wrote";
 }
 
 }  // namespace
