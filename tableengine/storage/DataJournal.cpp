@@ -26,6 +26,11 @@ namespace {
 
 constexpr char kHead[] = "QVT-JRN1";
 constexpr char kTail[] = "DONE";
+// A journal's head and tail once its unit is done: the file holds nothing
+// pending, and is kept for the next unit to write over instead of cut, which
+// costs the kernel far more than two short writes.
+constexpr char kClearedHead[] = "QVT-JRN0";
+constexpr char kClearedTail[] = "NONE";
 constexpr std::size_t kHeadSize = 8;
 constexpr std::size_t kMarkSize = 8 + 4 + 4;
 constexpr std::uint8_t kWriteRecord = 1;
@@ -383,6 +388,11 @@ TDataJournal::TDataJournal(TDataDirectory& directory)
 }
 
 TDataJournal::~TDataJournal() {
+  try {
+    CutCleared();
+  } catch (...) {
+    // A cleared journal left at its length holds nothing pending for any reader.
+  }
   fFile.CloseQuietly();
   fSpill.CloseQuietly();
 }
@@ -801,10 +811,10 @@ void TDataJournal::ApplyAndClear(const std::vector<TWrite>& writes, const std::v
       return;
     }
   }
-  // The emptying is not synced: a journal that a power cut brings back
+  // The clearing is not synced: a journal that a power cut brings back
   // holds this unit, whose table files are synced already, so replaying it
   // changes nothing. Writes outside the journal settle it first.
-  Clear(false);
+  MarkCleared();
   fMarked = false;
 }
 
@@ -998,6 +1008,11 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
     out.Append(move.Target.data(), move.Target.size());
   }
   out.Finish(static_cast<std::uint64_t>(out.Size() - static_cast<std::int64_t>(kHeadSize)), kTail);
+  // A reader finds the mark at the file's end: what an earlier, longer unit
+  // left past this one goes before the sync.
+  const std::int64_t end = out.Size();
+  if (fLength > end) WriteAt(fFile, end, nullptr, 0);
+  fLength = end;
   if (sync) fFile.Flush();
 }
 
@@ -1030,7 +1045,29 @@ void TDataJournal::Clear(bool sync) {
     fFile.Seek(0);
     fFile.Write(nullptr, 0);
   }
+  fLength = 0;
   if (sync) fFile.Flush();
+}
+
+void TDataJournal::MarkCleared() {
+  // The tail first: a journal whose head alone is still the unit's has no
+  // mark and is discarded. Without its mark, the unit's bytes left in the
+  // file never complete a later unit written over them that a crash cut
+  // short.
+  WriteAt(fFile, fLength - 4, kClearedTail, 4);
+  WriteAt(fFile, 0, kClearedHead, kHeadSize);
+}
+
+bool TDataJournal::HeldCleared() {
+  std::uint8_t head[kHeadSize];
+  return fFile.ReadAt(0, head, kHeadSize, true) == static_cast<std::int64_t>(kHeadSize) &&
+         std::memcmp(head, kClearedHead, kHeadSize) == 0;
+}
+
+void TDataJournal::CutCleared() {
+  if (!fFile.IsOpen() || fFile.GetSize() <= 0 || !HeldCleared()) return;
+  TJournalLock lock(fDirectory.Locks());
+  if (fFile.GetSize() > 0 && HeldCleared()) Clear(false);
 }
 
 void TDataJournal::SettleClear(const std::string& folder, TDataEngine* engine) {
@@ -1052,8 +1089,13 @@ void TDataJournal::SettleClear(const std::string& folder, TDataEngine* engine) {
 bool TDataJournal::RecoverIfPending(bool outsideJournal) {
   if (!fEnabled) return false;
   const std::int64_t size = FileSizeOf(FileName());
-  if (size == 0 && outsideJournal) SettleClear(fDirectory.Folder(), fDirectory.Engine());
-  if (size <= 0) return false;
+  bool cleared = size == 0;
+  if (size > 0) {
+    OpenFile();
+    cleared = HeldCleared();
+  }
+  if (cleared && outsideJournal) SettleClear(fDirectory.Folder(), fDirectory.Engine());
+  if (size <= 0 || cleared) return false;
   TJournalLock lock(fDirectory.Locks());
   OpenFile();
   RecoverLocked();
@@ -1062,7 +1104,8 @@ bool TDataJournal::RecoverIfPending(bool outsideJournal) {
 
 void TDataJournal::RecoverLocked() {
   const std::int64_t size = fFile.GetSize();
-  if (size <= 0) return;
+  fLength = std::max<std::int64_t>(size, 0);
+  if (size <= 0 || HeldCleared()) return;
   // Whole, with its mark, and unchanged since: the unit it holds stands.
   bool whole = false;
   if (size >= static_cast<std::int64_t>(kHeadSize + kMarkSize)) {

@@ -16,9 +16,13 @@ class TDataEngine;
 // commit of a transaction, or one change outside a transaction), the table
 // files' writes are collected here instead of reaching the files. Its commit
 // writes them all into the journal with a commit mark and syncs it, then
-// writes the table files and syncs them, then empties the journal (not
-// synced: replaying a unit whose files are synced changes nothing). A writer
-// that dies after the mark leaves a journal that the next process to take
+// writes the table files and syncs them, then clears the journal in place
+// (not synced: replaying a unit whose files are synced changes nothing). A
+// cleared journal holds nothing pending; the next unit is written over it,
+// and the file is cut to that unit's end before its sync, as the reader
+// takes the mark at the file's end. Closing the folder empties a cleared
+// journal, so that a folder at rest has an empty one. A writer that dies
+// after the mark leaves a journal that the next process to take
 // the journal lock finishes (replays); one without a whole mark is
 // discarded, and the table files were never touched by it. So every table
 // of the folder is before or after each unit, never between.
@@ -50,7 +54,9 @@ class TDataEngine;
 // file name in the folder, the 64-bit offset (the new size of a cut; 0 for
 // a move), the 32-bit byte count and the bytes (a move's new plain name);
 // then the mark: the 64-bit size of the records, the CRC-32 of everything
-// before the mark, and "DONE".
+// before the mark, and "DONE". A cleared journal has "QVT-JRN0" for its
+// head and "NONE" for the mark's last 4 bytes; a reader that knows only the
+// unit's head and mark finds no whole unit in it and discards it.
 class TDataJournal : public TFileWriteCollector {
 public:
   explicit TDataJournal(TDataDirectory& directory);
@@ -86,11 +92,11 @@ public:
 
   // Finishes a journal that a writer left behind (or discards it without a
   // whole mark) under the journal lock, which waits for a live writer to
-  // end its commit first. Nothing when the journal is missing; an empty one
-  // is settled when outsideJournal (SettleClear). True when there was a
+  // end its commit first. Nothing when the journal is missing; an empty or
+  // cleared one is settled when outsideJournal (SettleClear). True when there was a
   // journal to finish or discard.
   bool RecoverIfPending(bool outsideJournal = false);
-  // Syncs the emptied journal of the folder, if it has one, before table
+  // Syncs the emptied or cleared journal of the folder, if it has one, before table
   // files are written outside the journal (exclusive use, files made,
   // renamed, deleted or replaced): a journal that a power cut brought back
   // must never be replayed over such writes.
@@ -226,6 +232,14 @@ private:
   void KeepSpare(std::vector<TWrite>& writes);
   // Empties the journal file.
   void Clear(bool sync);
+  // Marks the journal of the unit just applied as holding nothing pending,
+  // in place: its head and its mark's tail are written over.
+  void MarkCleared();
+  // Whether the journal file's head is that of a cleared one.
+  bool HeldCleared();
+  // Empties a cleared journal under the journal lock, so that a folder at
+  // rest has an empty one.
+  void CutCleared();
 
   TDataDirectory& fDirectory;
   TDataEngine* fEngine;  // the directory's, asked for its spill limit at every cache lookup
@@ -247,6 +261,8 @@ private:
   std::vector<TFileName> fNames;  // the names of fWrites (and of files before them)
   std::size_t fLastName = 0;      // the one found last
   bool fMarked = false;
+  // The journal file's length as the journal lock's holder found or left it.
+  std::int64_t fLength = 0;
   TEngineFile fSpill;
   std::int64_t fSpillEnd = 0;
   std::map<const TEngineFile*, TFileSpill> fSpilled;

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -145,6 +146,13 @@ protected:
       }
     }
   }
+  // The journal holds no unit that a reader would finish: missing, empty or
+  // cleared.
+  static bool NothingPending(const std::string& journal) {
+    if (!std::filesystem::exists(journal) || std::filesystem::file_size(journal) == 0) return true;
+    const std::string bytes = ReadBytes(journal);
+    return bytes.starts_with("QVT-JRN0") && bytes.ends_with("NONE");
+  }
   // A database whose "members" holds a record with a duplicated unique key.
   std::string DatabaseWithADuplicate(const std::string& name);
 
@@ -192,7 +200,9 @@ protected:
   // A child that runs transactions from 1 on, one byte per returned commit
   // on reports; with a step, it is killed at that file step after the first
   // kPrefix commits.
-  pid_t StartWriter(const std::string& folder, const TVariant& variant, int step, int count, TPipe& reports) {
+  // Before the kill is armed, beforeArmed runs when given.
+  pid_t StartWriter(const std::string& folder, const TVariant& variant, int step, int count, TPipe& reports,
+                    const std::function<void(TDataDirectory*)>& beforeArmed = {}) {
     const std::vector<std::string> tables = variant.Tables;
     const std::int64_t limit = variant.MemoryLimit;
     return Spawn([&, folder, tables, step, count, limit] {
@@ -202,6 +212,7 @@ protected:
       TDataDirectory* database = OpenDatabase(folder);
       auto cursors = OpenCursors(database, tables);
       for (int k = 1; k <= count; ++k) {
+        if (k == kPrefix + 1 && beforeArmed) beforeArmed(database);
         if (step > 0 && k == kPrefix + 1) layer->KillAtStep(step);
         std::int64_t spilled = 0;
         RunTransaction(database, cursors, tables, k, &spilled);
@@ -242,7 +253,7 @@ protected:
                     const std::string& what) {
     TDataDirectory* database = OpenDatabase(folder);
     const std::string journal = database->Journal().FileName();
-    EXPECT_TRUE(!std::filesystem::exists(journal) || std::filesystem::file_size(journal) == 0) << what;
+    EXPECT_TRUE(NothingPending(journal)) << what;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
       EXPECT_EQ(entry.path().filename().string().find(".spill"), std::string::npos) << what << ": " << entry.path();
     int commit = -2;
@@ -270,6 +281,7 @@ protected:
       }
     }
     fEngine.FreeAllSessions();
+    EXPECT_TRUE(!std::filesystem::exists(journal) || std::filesystem::file_size(journal) == 0) << what;
     return commit;
   }
 
@@ -302,6 +314,54 @@ TEST_F(CommitCrashTest, AWriterKilledAtEveryStepOfACommitLeavesWholeCommits) {
     EXPECT_GT(outcomes[kPrefix], 0) << variant.Name;
     EXPECT_GT(outcomes[kPrefix + 1], 0) << variant.Name;
   }
+}
+
+// The armed commits are written over the cleared journal of a far longer
+// unit: killed at every step, before and after its journal is cut to its
+// own end and cleared, a commit is whole or not there, and the long unit is
+// never replayed over the tables.
+TEST_F(CommitCrashTest, AWriterKilledInCommitsAfterALongerOneLeavesWholeCommits) {
+  const TVariant& variant = kVariants[0];
+  const auto longUnit = [](TDataDirectory* database) {
+    TDataCursor bulk(database);
+    bulk.SetTableName("bulk");
+    bulk.OpenCursor();
+    database->StartTransaction({"bulk"});
+    for (int n = 1; n <= 300; ++n) Append(bulk, n, n);
+    database->Commit(false, true);
+  };
+  std::map<int, int> outcomes;
+  int step = 1;
+  for (; step <= kMaxSteps; ++step) {
+    const std::string folder = NewDatabase(Named("longer", step), {"members", "bulk"});
+    TPipe reports;
+    const pid_t child = StartWriter(folder, variant, step, kPrefix + kArmed, reports, longUnit);
+    const int exitCode = WaitFor(child);
+    const int reported = Drain(reports);
+    ASSERT_TRUE(exitCode == 0 || exitCode == -1) << "the writer failed at step " << step << " (exit code " << exitCode
+                                                 << ")";
+    const std::string what = "kill at step " + std::to_string(step);
+    ++outcomes[CheckDatabase(folder, variant.Tables, reported, what)];
+    {
+      TDataDirectory* database = OpenDatabase(folder);
+      {
+        TDataCursor check(database);
+        check.SetTableName("bulk");
+        check.Exclusive = true;
+        EXPECT_TRUE(check.RepairTable(true, false, false)) << what;
+      }
+      TDataCursor bulk(database);
+      bulk.SetTableName("bulk");
+      bulk.OpenCursor();
+      EXPECT_EQ(bulk.GetTotalRecordCount(), 300) << what;
+    }
+    fEngine.FreeAllSessions();
+    std::filesystem::remove_all(folder);
+    if (exitCode == 0) break;
+  }
+  ASSERT_LE(step, kMaxSteps) << "the writer never ended";
+  EXPECT_GT(outcomes[kPrefix], 0);
+  EXPECT_GT(outcomes[kPrefix + 1], 0);
 }
 
 TEST_F(CommitCrashTest, AWriterKilledAtRandomMomentsLeavesWholeCommits) {

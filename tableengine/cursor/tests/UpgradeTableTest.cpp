@@ -50,8 +50,11 @@ protected:
     for (const auto& entry : std::filesystem::directory_iterator(fDir.path())) {
       const std::string name = entry.path().filename().string();
       if (name.size() > 4 && name.substr(name.size() - 4) == ".lck") continue;
-      // The database's journal, emptied after each commit, is no table's file.
-      if (name == "qvt_journal.jnl" && std::filesystem::file_size(entry.path()) == 0) continue;
+      // The database's journal, cleared after each commit, is no table's file.
+      if (name == "qvt_journal.jnl") {
+        const std::string journal = ReadBytes(entry.path().string());
+        if (journal.empty() || (journal.starts_with("QVT-JRN0") && journal.ends_with("NONE"))) continue;
+      }
       files[name] = ReadBytes(entry.path().string());
     }
     return files;

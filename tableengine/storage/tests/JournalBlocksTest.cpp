@@ -24,7 +24,7 @@ using namespace qvt::test;
 namespace {
 
 // The system's files, keeping the image of every journal unit written:
-// what the journal held when it was emptied.
+// what the journal held when it was cleared or emptied.
 class TJournalRecorder : public TOSFileLayer {
 public:
   explicit TJournalRecorder(std::string journalName) : fJournalName(std::move(journalName)) {}
@@ -36,6 +36,8 @@ public:
     return Note(TOSFileLayer::Create(name, temporary, hidden, createNew), name);
   }
   std::int32_t WriteAt(std::int32_t handle, std::int64_t offset, const void* buffer, std::int32_t count) override {
+    if (IsJournal(handle) && HoldsUnit() && (offset == 0 || offset + count == std::int64_t(fImage.size())))
+      fUnits.push_back(fImage);
     const std::int32_t written = TOSFileLayer::WriteAt(handle, offset, buffer, count);
     if (IsJournal(handle) && written > 0) {
       if (fImage.size() < std::size_t(offset + written)) fImage.resize(std::size_t(offset + written));
@@ -44,9 +46,9 @@ public:
     return written;
   }
   bool TruncateAt(std::int32_t handle, std::int64_t size) override {
-    if (IsJournal(handle) && size == 0 && !fImage.empty()) {
-      fUnits.push_back(fImage);
-      fImage.clear();
+    if (IsJournal(handle)) {
+      if (size == 0 && HoldsUnit()) fUnits.push_back(fImage);
+      if (fImage.size() > std::size_t(size)) fImage.resize(std::size_t(size));
     }
     return TOSFileLayer::TruncateAt(handle, size);
   }
@@ -58,7 +60,7 @@ public:
       if (!IsJournal(handle)) {
         const TBytes bytes = FileBytes(name->second);
         fSynced[name->second].assign(bytes.begin(), bytes.end());
-      } else if (!fImage.empty()) {
+      } else if (HoldsUnit()) {
         fSyncedAtMark = fSynced;
       }
     }
@@ -70,6 +72,14 @@ public:
   std::map<std::string, std::string> fSyncedAtMark;  // fSynced as the journal's last sync found it
 
 private:
+  // Whether the journal's image is a whole unit, head to mark.
+  bool HoldsUnit() const {
+    if (fImage.size() < 24 || fImage.compare(0, 8, "QVT-JRN1") != 0 || fImage.compare(fImage.size() - 4, 4, "DONE") != 0)
+      return false;
+    std::uint64_t records = 0;
+    for (int i = 0; i < 8; ++i) records |= std::uint64_t(std::uint8_t(fImage[fImage.size() - 16 + std::size_t(i)])) << (8 * i);
+    return records == fImage.size() - 24;
+  }
   std::int32_t Note(std::int32_t handle, const std::string& name) {
     if (handle >= 0) fNames[handle] = name;
     return handle;
@@ -372,6 +382,87 @@ TEST_F(JournalBlocksTest, BytesLeftOutOfTheJournalAreOnTheDiskBeforeIt) {
     OpenDirectory(session);
   }
   EXPECT_TRUE(FileText(path) == second) << "the replayed journal leaves the bytes the unit wrote";
+}
+
+// A done unit leaves its journal cleared in place, at the unit's length,
+// and a later, shorter unit cuts it to its own: no reader replays a cleared
+// journal, nor one whose head a unit written over it put back before it
+// died, whose bytes past that head are the cleared unit's own.
+TEST_F(JournalBlocksTest, AClearedJournalHoldsNothingPendingAndNeverCompletesAUnitWrittenOverIt) {
+  const std::string path = fDir.file("cleared.bin");
+  const std::string journalPath = fDir.file("qvt_journal.jnl");
+  const std::string old(200 << 10, 'a');
+  const std::string longBytes(150 << 10, 'L');
+  const std::string shortBytes(3000, 'S');
+  std::string afterLong = old, afterShort;
+  afterLong.replace(0, longBytes.size(), longBytes);
+  afterShort = afterLong;
+  afterShort.replace(10000, shortBytes.size(), shortBytes);
+  PutFile(path, old);
+  std::string clearedLong, clearedShort, shortUnit;
+  {
+    TDataSession session(&fEngine);
+    TDataJournal& journal = OpenDirectory(session)->Journal();
+    TEngineFile file;
+    file.SetEngine(&fEngine);
+    file.SetFileName(path);
+    file.Open();
+    file.SetCollector(&journal);
+    struct TStep {
+      std::int64_t offset;
+      const std::string* bytes;
+      std::string* cleared;
+    };
+    for (const TStep& step : {TStep{0, &longBytes, &clearedLong}, TStep{10000, &shortBytes, &clearedShort}}) {
+      const std::size_t units = fRecorder->fUnits.size();
+      journal.Begin();
+      file.Seek(step.offset);
+      file.Write(step.bytes->data(), static_cast<std::int64_t>(step.bytes->size()));
+      journal.Commit(true);
+      ASSERT_EQ(fRecorder->fUnits.size(), units + 1) << "one whole unit";
+      const std::string& unit = fRecorder->fUnits.back();
+      *step.cleared = FileText(journalPath);
+      ASSERT_EQ(step.cleared->size(), unit.size()) << "the journal ends where its unit does";
+      EXPECT_EQ(step.cleared->substr(0, 8), "QVT-JRN0");
+      EXPECT_EQ(step.cleared->substr(step.cleared->size() - 4), "NONE");
+      EXPECT_EQ(step.cleared->substr(8, unit.size() - 12), unit.substr(8, unit.size() - 12));
+    }
+    shortUnit = fRecorder->fUnits.back();
+    EXPECT_LT(shortUnit.size(), clearedLong.size());
+    file.SetCollector(nullptr);
+    file.Close();
+  }
+  EXPECT_EQ(FileText(path), afterShort);
+  EXPECT_EQ(std::filesystem::file_size(journalPath), 0u) << "emptied when the folder closes";
+  // The table file as writes outside the journal may have left it since.
+  const std::string outside(200 << 10, 'o');
+  std::string afterShortOverOutside = outside;
+  afterShortOverOutside.replace(10000, shortBytes.size(), shortBytes);
+  std::string headAgain = clearedLong;
+  headAgain.replace(0, 8, "QVT-JRN1");
+  struct TCase {
+    const char* name;
+    std::string journal;
+    std::string expected;  // the table file after the next open
+  };
+  const TCase cases[] = {
+      {"the cleared journal the last unit left", clearedShort, outside},
+      {"a longer cleared journal", clearedLong, outside},
+      {"a longer cleared journal whose head a unit wrote again", headAgain, outside},
+      {"a journal of another head", "QVT-XXXX" + shortUnit.substr(8), outside},
+      {"a unit written over a longer cleared journal and cut to its end", shortUnit, afterShortOverOutside},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutFile(path, outside);
+    PutFile(journalPath, c.journal);
+    {
+      TDataSession session(&fEngine);
+      OpenDirectory(session);
+    }
+    EXPECT_TRUE(FileText(path) == c.expected);
+    EXPECT_EQ(std::filesystem::file_size(journalPath), 0u);
+  }
 }
 
 }  // namespace

@@ -156,9 +156,12 @@ TEST_F(JournalWritesTest, ACommitWritesItsJournalABlockAtATimeAndEachRunOfATable
   fLayer->fCalls.clear();
   fLayer->fBytes.clear();
   ASSERT_EQ(CommitParked(*table, {{20, 60}, {401, last}}, "new", true), 0);
-  const std::int64_t journalBytes = fLayer->fBytes["qvt_journal.jnl"];
+  // The unit's records, then the two short writes that clear the journal:
+  // its mark's tail and its head.
+  const std::int64_t journalBytes = fLayer->fBytes["qvt_journal.jnl"] - 4 - 8;
+  const int journalWrites = fLayer->fCalls["qvt_journal.jnl"] - 2;
   EXPECT_GT(journalBytes, kBlock);
-  EXPECT_EQ(fLayer->fCalls["qvt_journal.jnl"], (journalBytes + kBlock - 1) / kBlock) << "a block at a time";
+  EXPECT_EQ(journalWrites, (journalBytes + kBlock - 1) / kBlock) << "a block at a time";
   // The runs, a block at a time, and the header.
   const std::int64_t pieces = 2 + fLayer->fBytes["t.dat"] / kBlock + 1;
   EXPECT_LE(fLayer->fCalls["t.dat"], pieces);
@@ -167,7 +170,7 @@ TEST_F(JournalWritesTest, ACommitWritesItsJournalABlockAtATimeAndEachRunOfATable
   EXPECT_LE(fLayer->fReads[".spill"], 2 * pieces + 8);
   // A commit to disk starts the writing through after each write but the
   // journal's last, so that the syncs find most of it on its way.
-  EXPECT_GE(fLayer->fStarts["qvt_journal.jnl"], fLayer->fCalls["qvt_journal.jnl"] - 1);
+  EXPECT_GE(fLayer->fStarts["qvt_journal.jnl"], journalWrites - 1);
   EXPECT_GE(fLayer->fStarts["t.dat"], fLayer->fCalls["t.dat"]);
   directory->CloseTable(table, true, false, false, false);
 
