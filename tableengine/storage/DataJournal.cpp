@@ -388,8 +388,9 @@ TDataJournal::TDataJournal(TDataDirectory& directory)
 }
 
 TDataJournal::~TDataJournal() {
+  // An engine deactivated first has freed the file objects already.
   try {
-    CutCleared();
+    if (fEngine->Active) CutCleared();
   } catch (...) {
     // A cleared journal left at its length holds nothing pending for any reader.
   }

@@ -28,6 +28,7 @@
 #include "tableengine/storage/WorkFilesLock.h"
 #include "tableengine/storage/tests/FaultFileLayer.h"
 #include "tableengine/storage/tests/ProcessTestSupport.h"
+#include "tableengine/storage/tests/TableTestSupport.h"
 
 using namespace qvt::test;
 
@@ -146,13 +147,6 @@ protected:
       }
     }
   }
-  // The journal holds no unit that a reader would finish: missing, empty or
-  // cleared.
-  static bool NothingPending(const std::string& journal) {
-    if (!std::filesystem::exists(journal) || std::filesystem::file_size(journal) == 0) return true;
-    const std::string bytes = ReadBytes(journal);
-    return bytes.starts_with("QVT-JRN0") && bytes.ends_with("NONE");
-  }
   // A database whose "members" holds a record with a duplicated unique key.
   std::string DatabaseWithADuplicate(const std::string& name);
 
@@ -253,7 +247,7 @@ protected:
                     const std::string& what) {
     TDataDirectory* database = OpenDatabase(folder);
     const std::string journal = database->Journal().FileName();
-    EXPECT_TRUE(NothingPending(journal)) << what;
+    EXPECT_TRUE(JournalHoldsNothingPending(journal)) << what;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
       EXPECT_EQ(entry.path().filename().string().find(".spill"), std::string::npos) << what << ": " << entry.path();
     int commit = -2;

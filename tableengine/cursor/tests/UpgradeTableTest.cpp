@@ -7,6 +7,7 @@
 #include "tableengine/cursor/tests/BlobTableSupport.h"
 #include "tableengine/storage/RecordsBitmap.h"
 #include "tableengine/storage/tests/FaultFileLayer.h"
+#include "tableengine/storage/tests/TableTestSupport.h"
 
 using namespace qvt::test;
 
@@ -51,10 +52,7 @@ protected:
       const std::string name = entry.path().filename().string();
       if (name.size() > 4 && name.substr(name.size() - 4) == ".lck") continue;
       // The database's journal, cleared after each commit, is no table's file.
-      if (name == "qvt_journal.jnl") {
-        const std::string journal = ReadBytes(entry.path().string());
-        if (journal.empty() || (journal.starts_with("QVT-JRN0") && journal.ends_with("NONE"))) continue;
-      }
+      if (name == "qvt_journal.jnl" && JournalHoldsNothingPending(entry.path().string())) continue;
       files[name] = ReadBytes(entry.path().string());
     }
     return files;

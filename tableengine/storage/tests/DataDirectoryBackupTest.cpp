@@ -61,13 +61,9 @@ protected:
     for (const auto& entry : fs::directory_iterator(fDir.path())) {
       const std::string name = entry.path().filename().string();
       if (name == fEngine.LockFileName.Get() || name == "db.bak") continue;
-      const TBytes bytes = FileBytes(entry.path().string());
       // The journal, empty or cleared after each commit, is no table's file.
-      const std::string text(bytes.begin(), bytes.end());
-      if (name == fEngine.JournalFileName.Get() &&
-          (text.empty() || (text.starts_with("QVT-JRN0") && text.ends_with("NONE"))))
-        continue;
-      files[name] = bytes;
+      if (name == fEngine.JournalFileName.Get() && JournalHoldsNothingPending(entry.path().string())) continue;
+      files[name] = FileBytes(entry.path().string());
     }
     return files;
   }

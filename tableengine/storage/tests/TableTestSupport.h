@@ -27,6 +27,14 @@ inline TBytes FileBytes(const std::string& path) {
   return TBytes(std::istreambuf_iterator<char>(in), {});
 }
 
+// Whether a journal file holds no unit that a reader would finish: missing,
+// empty, or cleared by the unit it held.
+inline bool JournalHoldsNothingPending(const std::string& path) {
+  const TBytes bytes = FileBytes(path);
+  const std::string text(bytes.begin(), bytes.end());
+  return text.empty() || (text.starts_with("QVT-JRN0") && text.ends_with("NONE"));
+}
+
 // A table of a text field and a BLOB field.
 inline TTableDefinition TextAndBlobTable() {
   TTableDefinition definition;
