@@ -463,7 +463,14 @@ bool TBufferedFile::FetchBuffer(TCursorServices* cursor, int kind, std::int32_t 
   }
   struct TQuietScope {
     TBufferedFile& file;
-    ~TQuietScope() { file.LearnQuietHits(); }
+    ~TQuietScope() {
+      // Without marks a hit needs no learnt state; the first mark sends the
+      // next hit here.
+      if (file.fDirtyMarks != 0)
+        file.LearnQuietHits();
+      else
+        file.fQuietMarks = 1;
+    }
   } quiet{*this};
   TBuffer* found = nullptr;
   if (number == LastBufferNumber() + 1) {
