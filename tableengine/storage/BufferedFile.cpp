@@ -190,6 +190,10 @@ std::int64_t TBufferedFile::BufferMemory() const {
 
 std::int32_t TBufferedFile::SpillBound() const {
   if (!SpillCollector()) return std::numeric_limits<std::int32_t>::max();
+  return LearntSpillBound();
+}
+
+std::int32_t TBufferedFile::LearntSpillBound() const {
   // Worked out again only after the cache's buffers or bytes changed: the
   // fetches between (hits) keep it.
   if (fCachedBytes != fBoundBytes || fBuffers.Size() != fBoundCount) {
@@ -269,6 +273,39 @@ bool TBufferedFile::SpillBuffers(std::int32_t keep) {
   return true;
 }
 
+void TBufferedFile::SortByNumber(std::vector<TBuffer*>& buffers) {
+  const auto before = [](const TBuffer* a, const TBuffer* b) { return a->fNumber < b->fNumber; };
+  // A cache holds each unit once: numbers spanning at most a few times
+  // their count (a transaction's changes, read and changed in runs) are put
+  // in place in one pass instead of sorted.
+  constexpr std::size_t kFewest = 64;
+  constexpr std::int64_t kSpanPerBuffer = 4;
+  if (buffers.size() < kFewest) {
+    std::sort(buffers.begin(), buffers.end(), before);
+    return;
+  }
+  const auto [lowest, highest] = std::minmax_element(buffers.begin(), buffers.end(), before);
+  const std::int32_t first = (*lowest)->fNumber;
+  const std::int64_t span = std::int64_t((*highest)->fNumber) - first + 1;
+  if (span > kSpanPerBuffer * static_cast<std::int64_t>(buffers.size())) {
+    std::sort(buffers.begin(), buffers.end(), before);
+    return;
+  }
+  std::vector<TBuffer*> places(static_cast<std::size_t>(span), nullptr);
+  for (TBuffer* b : buffers) {
+    TBuffer*& place = places[static_cast<std::size_t>(b->fNumber - first)];
+    if (place) {
+      // Two buffers of one number (a list gone wrong): sorted as any list.
+      std::sort(buffers.begin(), buffers.end(), before);
+      return;
+    }
+    place = b;
+  }
+  std::size_t k = 0;
+  for (TBuffer* b : places)
+    if (b) buffers[k++] = b;
+}
+
 void TBufferedFile::WriteDirtyRuns(std::vector<TBuffer*>& Dirty, const TRunWriter& Write) {
   if (Dirty.empty()) return;
   // The walks gather the buffers most recently used first: units changed in
@@ -277,7 +314,7 @@ void TBufferedFile::WriteDirtyRuns(std::vector<TBuffer*>& Dirty, const TRunWrite
   if (std::is_sorted(Dirty.rbegin(), Dirty.rend(), before))
     std::reverse(Dirty.begin(), Dirty.end());
   else if (!std::is_sorted(Dirty.begin(), Dirty.end(), before))
-    std::sort(Dirty.begin(), Dirty.end(), before);
+    SortByNumber(Dirty);
   const std::int64_t s = PhysicalBufferSize();
   if (s <= 0) RaiseCorrupt();
   // Runs of at most 1 MiB, so that no write needs a large block.
@@ -378,6 +415,7 @@ TBuffer* TBufferedFile::Install(std::unique_ptr<TBuffer> buffer, bool cold) {
   if (!installed) RaiseCorrupt();  // that unit is cached already
   installed->fCached = true;
   fCachedBytes += kBufferOverhead + installed->fCapacity;
+  fQuietMarks = 1;
   // A transaction that spills puts a new page of a file whose units are
   // visited again (an index) on probation; elsewhere the list is a plain
   // least-recently-used one.
@@ -400,6 +438,7 @@ std::unique_ptr<TBuffer> TBufferedFile::Remove(TBuffer* buffer) {
   }
   taken->fCached = false;
   fCachedBytes -= kBufferOverhead + taken->fCapacity;
+  fQuietMarks = 1;
   return taken;
 }
 
@@ -422,6 +461,17 @@ bool TBufferedFile::FetchBuffer(TCursorServices* cursor, int kind, std::int32_t 
     if (static_cast<std::int32_t>(fBuffers.Size()) > bound && fDirtyMarks >= bound)
       SpillBuffers(bound - std::max<std::int32_t>(1, bound / 8));
   }
+  struct TQuietScope {
+    TBufferedFile& file;
+    ~TQuietScope() {
+      // Without marks a hit needs no learnt state; the first mark sends the
+      // next hit here.
+      if (file.fDirtyMarks != 0)
+        file.LearnQuietHits();
+      else
+        file.fQuietMarks = 1;
+    }
+  } quiet{*this};
   TBuffer* found = nullptr;
   if (number == LastBufferNumber() + 1) {
     CheckSizeLimit();
@@ -461,6 +511,20 @@ bool TBufferedFile::FetchBuffer(TCursorServices* cursor, int kind, std::int32_t 
   found->Pin();
   buffer = found;
   return true;
+}
+
+void TBufferedFile::LearnQuietHits() {
+  SpillCollector();  // the state learnt at the current generation
+  fQuietGeneration = fSpillGeneration;
+  // A hold only keeps the spill from starting: the marks are learnt as
+  // without one, for the hits after it ended.
+  constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+  if (!fSpill || fCachedBytes <= fBoundShare) {
+    fQuietMarks = kNever;
+    return;
+  }
+  const std::int32_t bound = LearntSpillBound();
+  fQuietMarks = static_cast<std::int32_t>(fBuffers.Size()) > bound ? bound : kNever;
 }
 
 void TBufferedFile::ReleaseBuffer(TBuffer* buffer) {
@@ -635,6 +699,7 @@ void TBufferedFile::ClearBuffers() {
   fBuffers.Clear();
   fCachedBytes = 0;
   fDirtyMarks = 0;
+  fQuietMarks = 1;
   if (TFileWriteCollector* collector = Collector()) collector->DropSpilled(*this);
 }
 

@@ -139,7 +139,10 @@ public:
   // A buffer of the cache became dirty (the spill walks only after one did).
   void NoteDirty() { ++fDirtyMarks; }
   // The image of a cached buffer took that many more bytes of room.
-  void NoteBufferRoom(std::int64_t bytes) { fCachedBytes += bytes; }
+  void NoteBufferRoom(std::int64_t bytes) {
+    fCachedBytes += bytes;
+    fQuietMarks = 1;
+  }
   // Memory the cached buffers take: each image's room and kBufferOverhead.
   std::int64_t CachedBytes() const { return fCachedBytes; }
   // Memory of a cached buffer besides its image: the object, its place in
@@ -158,13 +161,14 @@ public:
   void GiveSpareBuffer(std::unique_ptr<TBuffer> buffer);
 
 private:
-  // The cached buffer of number, pinned and counted as a hit, when no
-  // cached unit is changed (so there is nothing to spill first) and the
-  // unit lies within the file; else none, with nothing changed but the
+  // The cached buffer of number, pinned and counted as a hit, when nothing
+  // is to be spilled first (no cached unit is changed, or FetchBuffer's
+  // spill of a cache past its bound would not start: HitsSpillNothing) and
+  // the unit lies within the file; else none, with nothing changed but the
   // ascending run, which FetchBuffer's count of the same access leaves as
   // it is.
   TBuffer* CleanHit(std::int32_t number) {
-    if (fDirtyMarks != 0 || number <= 0 || number > LastBufferNumber()) return nullptr;
+    if ((fDirtyMarks != 0 && !HitsSpillNothing()) || number <= 0 || number > LastBufferNumber()) return nullptr;
     if (fColdOnLongSweep) NoteAccess(number);
     TBuffer* found = Lookup(number);
     if (!found || found->fNumber != number) return nullptr;
@@ -172,6 +176,15 @@ private:
     found->Pin();
     return found;
   }
+  // FetchBuffer's spill at its start would not start on a hit: the spill
+  // state is the one learnt then, and fewer dirty marks came than make it
+  // start with the cache's buffers and bytes as they were (Install, Remove
+  // and a grown image forget it).
+  bool HitsSpillNothing() const {
+    return fDirtyMarks < fQuietMarks && SpillInputs::Generation() == fQuietGeneration;
+  }
+  // Learns, after a fetch, the dirty marks below which hits spill nothing.
+  void LearnQuietHits();
   // GetBuffer's every case; an appended buffer is zeroed when zero is set.
   bool FetchBuffer(TCursorServices* cursor, int kind, std::int32_t number, bool readAhead, int direction,
                    TBuffer*& buffer, bool zero);
@@ -222,6 +235,8 @@ private:
   // (images differ: a compressed index leaf unpacks to more than a page);
   // no bound outside a transaction.
   std::int32_t SpillBound() const;
+  // SpillBound() for the state learnt, held or not.
+  std::int32_t LearntSpillBound() const;
   // Memory a cached buffer takes on average (for an empty cache, one with
   // an image of a unit's usable size).
   std::int64_t BufferMemory() const;
@@ -242,6 +257,8 @@ private:
   using TRunWriter =
       std::function<void(std::int32_t FirstNumber, std::unique_ptr<std::uint8_t[]>& Block, std::int64_t Size)>;
   void WriteDirtyRuns(std::vector<TBuffer*>& Dirty, const TRunWriter& Write);
+  // Puts the buffers in ascending order of their numbers.
+  static void SortByNumber(std::vector<TBuffer*>& buffers);
   // Loads buffer number from the units the collector keeps; false when it
   // keeps none of that number.
   bool LoadSpilled(std::int32_t number, int kind);
@@ -301,6 +318,10 @@ private:
   // least): never 0 while a cached buffer is dirty.
   std::int64_t fDirtyMarks = 0;
   std::int64_t fCachedBytes = 0;  // CachedBytes()
+  // HitsSpillNothing(): the dirty marks from which a hit must go through
+  // FetchBuffer (1: from the first), at spill generation fQuietGeneration.
+  std::int64_t fQuietMarks = 1;
+  std::uint64_t fQuietGeneration = 0;
   // This file's share of the limit fBoundLimit (SpillShare), and the
   // SpillBound() it gives for the cache's bytes and buffers fBoundBytes and
   // fBoundCount.

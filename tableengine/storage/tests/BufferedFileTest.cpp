@@ -212,6 +212,75 @@ TEST_F(BufferedFileTest, DirtyRunsAreWrittenInNumberOrderWhateverTheOrderOfChang
   }
 }
 
+// Many changed buffers in the orders a transaction leaves them (units read
+// in runs and changed one by one, a shuffle, a sparse set, two distant
+// groups) are written in number order, each at its own place, in one write
+// per run of consecutive units.
+TEST_F(BufferedFileTest, ManyChangedBuffersInAnyOrderAreWrittenInRunsInNumberOrder) {
+  constexpr std::int32_t kCount = 1000;
+  struct TCase {
+    const char* name;
+    std::vector<std::int32_t> order;
+    std::vector<std::int64_t> runs;  // units of each write, in file order
+  };
+  const auto shuffled = [](std::vector<std::int32_t> numbers) {
+    std::uint32_t state = 12345;
+    for (std::size_t i = numbers.size(); i > 1; --i) {
+      state = state * 1103515245u + 12345u;
+      std::swap(numbers[i - 1], numbers[(state >> 8) % i]);
+    }
+    return numbers;
+  };
+  const auto range = [](std::int32_t first, std::int32_t last, std::int32_t step = 1) {
+    std::vector<std::int32_t> numbers;
+    for (std::int32_t n = first; n <= last; n += step) numbers.push_back(n);
+    return numbers;
+  };
+  std::vector<std::int32_t> blocks;  // blocks of 50 ascending, the last block first
+  for (std::int32_t start = kCount - 49; start >= 1; start -= 50)
+    for (std::int32_t n = start; n < start + 50; ++n) blocks.push_back(n);
+  std::vector<std::int32_t> evenThenOdd = range(2, kCount, 2);
+  for (std::int32_t n = kCount - 1; n >= 1; n -= 2) evenThenOdd.push_back(n);
+  std::vector<std::int32_t> twoGroups = range(1, 300);
+  for (std::int32_t n : range(701, kCount)) twoGroups.push_back(n);
+  std::vector<std::int64_t> singles(kCount / 5, 1);
+  const TCase cases[] = {
+      {"blocks read in runs, the last first", blocks, {kCount}},
+      {"even then odd", evenThenOdd, {kCount}},
+      {"a shuffled half", shuffled(range(101, 600)), {500}},
+      {"a shuffled sparse fifth", shuffled(range(5, kCount, 5)), singles},
+      {"two distant groups shuffled", shuffled(twoGroups), {300, 300}},
+      {"a few shuffled", shuffled(range(11, 40)), {30}},
+  };
+  AppendRecords(file, kCount);
+  std::vector<std::uint32_t> ids(kCount + 1);
+  for (std::int32_t n = 1; n <= kCount; ++n) ids[n] = static_cast<std::uint32_t>(n);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    file.ClearBuffers();
+    // In a transaction the cache keeps every changed buffer until the flush.
+    table.fInTransaction = true;
+    for (const std::int32_t n : c.order) {
+      TRecord* record = static_cast<TRecord*>(Get(n));
+      ids[n] += 1000;
+      record->SetRecordID(ids[n]);
+      file.ReleaseBuffer(record);
+    }
+    table.fInTransaction = false;
+    file.ResetCounts();
+    EXPECT_TRUE(file.FlushBuffers(false));
+    std::vector<std::int64_t> expected;
+    for (const std::int64_t units : c.runs) expected.push_back(units * kRecord);
+    EXPECT_EQ(file.fWrites, expected);
+    file.ClearBuffers();
+    for (std::int32_t n = 1; n <= kCount; ++n) {
+      TRecord* record = static_cast<TRecord*>(Get(n));
+      ASSERT_EQ(record->GetRecordID(), ids[n]) << n;
+      file.ReleaseBuffer(record);
+    }
+  }
+}
+
 // A flush saves its runs into one block it does not clear: a unit shorter
 // than the file's units still reaches the file as zeros past its bytes,
 // where the run before it left bytes of its own.
@@ -1145,4 +1214,45 @@ TEST_F(BufferedFileTest, EachSpillInputChangedAloneIsFollowedAtTheNextFetch) {
   }
   file.ClearBuffers();
   file.SetCollector(nullptr);
+}
+
+// A cache filled before a transaction holds more than the transaction's
+// bound: hits that change its buffers one after the other spill from the
+// hit that finds the bound's worth of changes, as any fetch would, and a
+// cache within its share never spills on hits.
+TEST_F(BufferedFileTest, HitsOnACacheFilledBeforeATransactionSpillFromTheBoundsWorthOfChanges) {
+  constexpr std::int32_t kCached = 200;
+  struct TCase {
+    std::int32_t bound;
+    std::int32_t firstSpillAt;  // the hit after which units were spilled; 0: none
+  };
+  for (const TCase& c : {TCase{50, 51}, TCase{120, 121}, TCase{kCached - 1, kCached}, TCase{400, 0}}) {
+    SCOPED_TRACE("bound of " + std::to_string(c.bound));
+    file.ClearBuffers();
+    AppendRecords(file, kCached - file.LastBufferNumber());
+    file.ClearBuffers();
+    for (std::int32_t n = 1; n <= kCached; ++n) file.ReleaseBuffer(Get(n));
+    ASSERT_EQ(file.BufferCount(), kCached);
+    TMemoryCollector collector(std::int64_t(c.bound) * 16 * (kRecord + TBufferedFile::kBufferOverhead));
+    file.SetCollector(&collector);
+    table.fInTransaction = true;
+    const std::uint32_t misses = file.Statistics().Misses;
+    std::int32_t firstSpillAt = 0;
+    for (std::int32_t n = 1; n <= kCached; ++n) {
+      TRecord* r = static_cast<TRecord*>(Get(n));
+      if (firstSpillAt == 0 && !collector.fUnits.empty()) firstSpillAt = n;
+      r->SetRecordID(static_cast<std::uint32_t>(5000 + n));
+      file.ReleaseBuffer(r);
+    }
+    EXPECT_EQ(firstSpillAt, c.firstSpillAt);
+    EXPECT_EQ(file.Statistics().Misses, misses);
+    for (std::int32_t n = 1; n <= kCached; ++n) {
+      TRecord* r = static_cast<TRecord*>(Get(n));
+      ASSERT_EQ(r->GetRecordID(), static_cast<std::uint32_t>(5000 + n)) << n;
+      file.ReleaseBuffer(r);
+    }
+    file.ClearBuffers();
+    table.fInTransaction = false;
+    file.SetCollector(nullptr);
+  }
 }
