@@ -176,10 +176,10 @@ private:
     found->Pin();
     return found;
   }
-  // FetchBuffer's spill at its start would not start on a hit: the spill
-  // state is the one learnt then, and fewer dirty marks came than make it
-  // start with the cache's buffers and bytes as they were (Install, Remove
-  // and a grown image forget it).
+  // True when a hit would not start FetchBuffer's spill: the spill settings
+  // are those learnt at the last fetch, and fewer dirty marks came since
+  // than would start it with the cache's buffers and bytes as they were
+  // (Install, Remove and a grown image forget what was learnt).
   bool HitsSpillNothing() const {
     return fDirtyMarks < fQuietMarks && SpillInputs::Generation() == fQuietGeneration;
   }
