@@ -160,6 +160,10 @@ private:
   void ClearWhereSeek();
   // The active index's key of a record holding only the value in the field.
   void BoundKey(int fieldNumber, const TExpToken& value, std::vector<std::uint8_t>& key);
+  // fStartKey's first field the key of the value, as BoundKey writes it, for
+  // a stored number field first in an ascending index (PadEqualBounds then
+  // writes the rest); false, nothing written, for other fields and indexes.
+  bool ExactBoundPrefix(const TIndexInfo& info, int fieldNumber, const TExpToken& value);
   // fStartKey, holding a bound's key, padded low past the first field and fEndKey as it padded high.
   void PadEqualBounds(const TIndexInfo& info, std::size_t prefix);
   // fKeyFields and fKeyCovered for the index of the slot.
