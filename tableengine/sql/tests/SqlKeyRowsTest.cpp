@@ -489,6 +489,7 @@ TEST_F(SqlNumberSeeksTest, SeeksByEveryNumberTypeFindWhatTheScanFinds) {
     std::int64_t low, high;            // the type's range
     std::vector<std::int64_t> values;  // the indexed table's K, some twice where not unique
     bool unique;
+    bool literals = true;  // SQL writes the type's values as number literals
   };
   const std::int64_t big = std::int64_t{1} << 40;
   const TCase cases[] = {
@@ -499,6 +500,8 @@ TEST_F(SqlNumberSeeksTest, SeeksByEveryNumberTypeFindWhatTheScanFinds) {
       {"integers twice", dtInteger, 4, INT32_MIN, INT32_MAX, {INT32_MIN, INT32_MIN, -1, -1, 0, 256, 256, INT32_MAX}, false},
       {"large integers", dtLargeInt, 8, INT64_MIN, INT64_MAX, {INT64_MIN, -big, -big + 1, -1, 0, 1, big, big + 256, INT64_MAX}, true},
       {"large integers twice", dtLargeInt, 8, INT64_MIN, INT64_MAX, {-big, -big, -1, 0, big, big, INT64_MAX}, false},
+      {"dates", dtDate, 4, INT32_MIN, INT32_MAX, {1, 2, 255, 256, 693594, 730000, 2958465}, true, false},
+      {"times twice", dtTime, 4, INT32_MIN, INT32_MAX, {0, 1, 1, 255, 256, 3600000, 86399999}, false, false},
   };
   int number = 0;
   for (const TCase& test : cases) {
@@ -532,6 +535,7 @@ TEST_F(SqlNumberSeeksTest, SeeksByEveryNumberTypeFindWhatTheScanFinds) {
               Run("SELECT COUNT(*), SUM(" + n + "p.Tag), SUM(" + o + ".Tag) FROM " + o + " INNER JOIN " + n + "p ON " +
                   o + ".K = " + n + "p.K" + kept))
         << test.what;
+    if (!test.literals) continue;
     for (std::int64_t value : {test.values[1], test.values[test.values.size() / 2], test.values[test.values.size() - 2]}) {
       const std::string where = " WHERE K = " + std::to_string(value);
       EXPECT_EQ(Run("SELECT COUNT(*), SUM(Tag) FROM " + n + where), Run("SELECT COUNT(*), SUM(Tag) FROM " + n + "p" + where))
