@@ -31,17 +31,6 @@ bool KeySeekableType(std::uint8_t type) {
   }
 }
 
-// A number type whose field bytes hold the value as it came, and whose key
-// is those bytes encoded, each value one key.
-bool KeyDecidesValue(std::uint8_t type) {
-  switch (type) {
-    case dtDate: case dtSmallInt: case dtInteger: case dtTime: case dtWord: case dtLargeInt:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The rows made from keys by which the seeks judge whether keys spare reads.
 constexpr std::uint32_t kKeyRowsTried = 256;
 
@@ -178,6 +167,15 @@ void TSourceTable::GetFirstField(int& number, std::string& name) const {
   if (!Cursor || Cursor->GetFieldCount() == 0) return;
   number = 1;
   name = Cursor->GetFieldDesc(1).Name();
+}
+
+bool KeyDecidesEquality(std::uint8_t type) {
+  switch (type) {
+    case dtDate: case dtSmallInt: case dtInteger: case dtTime: case dtWord: case dtLargeInt:
+      return true;
+    default:
+      return false;
+  }
 }
 
 int CompareSourceTableLevels(const TSourceTable* a, const TSourceTable* b) {
@@ -392,7 +390,7 @@ void TSourceTable::BoundKey(int fieldNumber, const TExpToken& value, std::vector
 bool TSourceTable::ExactBoundPrefix(const TIndexInfo& info, int fieldNumber, const TExpToken& value) {
   const TFieldDescriptor* field = info.Fields[0];
   if (!field || info.AnyDescending || info.FieldNumbers[0] != fieldNumber || field->Calculated()) return false;
-  if (!KeyDecidesValue(field->DataType()) || value.DataType != field->DataType() || !value.Value) return false;
+  if (!KeyDecidesEquality(field->DataType()) || value.DataType != field->DataType() || !value.Value) return false;
   const auto size = static_cast<std::size_t>(std::max(value.DataSize, 0));
   if (size > 8 || field->StoredSize() > 8) return false;
   // The field's bytes as the probe record would hold them: the value, zero

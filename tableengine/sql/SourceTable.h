@@ -197,6 +197,12 @@ private:
   int fProbeField = 0;  // the field fProbe was last written for
 };
 
+// Two values of the number type have the same index key exactly when they
+// are equal, and a field holds such a value as its bytes came. Not so for
+// text, whose keys are cut to the field's size; the other types are left to
+// the condition.
+bool KeyDecidesEquality(std::uint8_t type);
+
 // Orderings for sorting source tables: -1, 0 or 1.
 int CompareSourceTableLevels(const TSourceTable* a, const TSourceTable* b);
 int CompareSourceTableNumbers(const TSourceTable* a, const TSourceTable* b);
