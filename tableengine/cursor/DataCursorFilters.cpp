@@ -375,7 +375,11 @@ void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_
   bool within = started && single;
   position = std::max(position, 1);
   for (;;) {
-    for (; position <= page->GetKeyCount(); ++position) {
+    const int count = page->GetKeyCount();
+    // The keys go up: a page whose last key is within the end has no key
+    // past it, and its keys are found without an end test each.
+    const bool pageWithin = !single && count >= 1 && CompareKeys(fActive, page->GetEntry(count), end, length) <= 0;
+    for (; position <= count; ++position) {
       const std::uint8_t* key = page->GetEntry(position);
       if (!started) {
         if (CompareKeys(fActive, key, start, length) < 0) continue;
@@ -383,7 +387,7 @@ void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_
       }
       if (within) {
         within = false;
-      } else if (CompareKeys(fActive, key, end, length) > 0) {
+      } else if (!pageWithin && CompareKeys(fActive, key, end, length) > 0) {
         RememberLeaf(fActive, *page);
         ReleasePage(page);
         return;

@@ -45,18 +45,6 @@ bool RefersInCondition(const TExpToken* token, const TSourceTable* table) {
   return false;
 }
 
-// Two values of the type have the same index key exactly when they are
-// equal. Not so for text, whose keys are cut to the field's size; the other
-// types are left to the condition.
-bool KeyDecidesEquality(std::uint8_t type) {
-  switch (type) {
-    case dtDate: case dtSmallInt: case dtInteger: case dtTime: case dtWord: case dtLargeInt:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 TJoin::TJoin(TSourceTable* from, TSourceTable* to, TExpToken* condition, std::uint8_t kind)

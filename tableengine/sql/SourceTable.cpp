@@ -169,6 +169,15 @@ void TSourceTable::GetFirstField(int& number, std::string& name) const {
   name = Cursor->GetFieldDesc(1).Name();
 }
 
+bool KeyDecidesEquality(std::uint8_t type) {
+  switch (type) {
+    case dtDate: case dtSmallInt: case dtInteger: case dtTime: case dtWord: case dtLargeInt:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int CompareSourceTableLevels(const TSourceTable* a, const TSourceTable* b) {
   return a->Level < b->Level ? -1 : a->Level > b->Level ? 1 : 0;
 }
@@ -378,6 +387,22 @@ void TSourceTable::BoundKey(int fieldNumber, const TExpToken& value, std::vector
   cursor.BuildKey(fProbe.data(), key.data());
 }
 
+bool TSourceTable::ExactBoundPrefix(const TIndexInfo& info, int fieldNumber, const TExpToken& value) {
+  const TFieldDescriptor* field = info.Fields[0];
+  if (!field || info.AnyDescending || info.FieldNumbers[0] != fieldNumber || field->Calculated()) return false;
+  if (!KeyDecidesEquality(field->DataType()) || value.DataType != field->DataType() || !value.Value) return false;
+  const auto size = static_cast<std::size_t>(std::max(value.DataSize, 0));
+  if (size > 8 || field->StoredSize() > 8) return false;
+  // The field's bytes as the probe record would hold them: the value, zero
+  // past its size.
+  std::uint8_t bytes[8] = {};
+  std::memcpy(bytes, value.Value, size);
+  fStartKey.resize(info.KeyLength);
+  fStartKey[0] = 1;
+  EncodeKeyValue(*field, bytes, info.CaseInsensitive, info.Locale, fStartKey.data() + 1);
+  return true;
+}
+
 bool TSourceTable::SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<const TExpToken* const> lows,
                                 std::span<const TExpToken* const> highs) {
   EndSeek();
@@ -392,7 +417,7 @@ bool TSourceTable::SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<co
   // whose first field has the bound's value.
   const auto prefix = static_cast<std::size_t>(1 + KeyFieldWidth(*info.Fields[0]));
   if (lows.size() == 1 && highs.size() == 1 && lows[0] == highs[0]) {
-    BoundKey(fieldNumber, *lows[0], fStartKey);
+    if (!ExactBoundPrefix(info, fieldNumber, *lows[0])) BoundKey(fieldNumber, *lows[0], fStartKey);
     PadEqualBounds(info, prefix);
   } else {
     fStartKey.assign(info.KeyLength, 0);

@@ -160,6 +160,10 @@ private:
   void ClearWhereSeek();
   // The active index's key of a record holding only the value in the field.
   void BoundKey(int fieldNumber, const TExpToken& value, std::vector<std::uint8_t>& key);
+  // fStartKey's first field the key of the value, as BoundKey writes it, for
+  // a stored number field first in an ascending index (PadEqualBounds then
+  // writes the rest); false, nothing written, for other fields and indexes.
+  bool ExactBoundPrefix(const TIndexInfo& info, int fieldNumber, const TExpToken& value);
   // fStartKey, holding a bound's key, padded low past the first field and fEndKey as it padded high.
   void PadEqualBounds(const TIndexInfo& info, std::size_t prefix);
   // fKeyFields and fKeyCovered for the index of the slot.
@@ -192,6 +196,12 @@ private:
   std::vector<std::uint8_t> fProbe, fStartKey, fEndKey, fBoundKey, fBoundValue;  // reused by the seeks
   int fProbeField = 0;  // the field fProbe was last written for
 };
+
+// Two values of the number type have the same index key exactly when they
+// are equal, and a field holds such a value as its bytes came. Not so for
+// text, whose keys are cut to the field's size; the other types are left to
+// the condition.
+bool KeyDecidesEquality(std::uint8_t type);
 
 // Orderings for sorting source tables: -1, 0 or 1.
 int CompareSourceTableLevels(const TSourceTable* a, const TSourceTable* b);

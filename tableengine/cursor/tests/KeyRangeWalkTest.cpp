@@ -220,3 +220,42 @@ TEST_F(KeyRangeWalkTest, WalksOfOneUniqueKeyFindItsRecordAlone) {
     for (int n = 0, value = test.first; n < test.count; ++n, value += test.step)
       ASSERT_EQ(WalkOneKey(*cursor, value), expected(value)) << test.what << ", " << value;
 }
+
+// The walking cursor itself changes the leaf its last walk ended in; the
+// walk after that ends there again: the one after must see the change, not
+// the leaf as the first walk left it.
+TEST_F(KeyRangeWalkTest, AChangeByTheWalkingCursorToItsLastLeafIsSeen) {
+  struct TCase {
+    const char* what;
+    std::function<void(TDataCursor&)> change;
+    std::int32_t value;                      // walked after the change
+    std::vector<std::uint32_t> records;      // its records then
+  };
+  const TCase cases[] = {
+      {"the next key deleted", [](TDataCursor& c) { ChangeOwner(c, 102, [](auto&) { return false; }); }, 102, {}},
+      {"the next key rewritten",
+       [](TDataCursor& c) {
+         ChangeOwner(c, 102, [&](std::vector<std::uint8_t>& record) {
+           SetInt(c, record, 1, 103);
+           return true;
+         });
+       },
+       103, {51}},
+      {"a key added beside", [](TDataCursor& c) { Append(c, 101, 0, 0); }, 101, {kIds + 1}},
+  };
+  int number = 0;
+  for (const TCase& test : cases) {
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("ID", dtInteger), Field("Status", dtInteger), Field("Other", dtInteger)});
+    spec.Add(Index("ById", {1}, true));
+    const std::string name = "w" + std::to_string(++number);
+    Create(name, spec);
+    std::unique_ptr<TDataCursor> cursor(Open(name));
+    for (int n = 1; n <= kIds; ++n) Append(*cursor, 2 * n, 0, 0);
+    ASSERT_EQ(WalkOneKey(*cursor, 100), std::vector<std::uint32_t>{50}) << test.what;
+    test.change(*cursor);
+    ASSERT_EQ(WalkOneKey(*cursor, 100), std::vector<std::uint32_t>{50}) << test.what;
+    EXPECT_EQ(WalkOneKey(*cursor, test.value), test.records) << test.what;
+    EXPECT_EQ(WalkOneKey(*cursor, 100), std::vector<std::uint32_t>{50}) << test.what;
+  }
+}

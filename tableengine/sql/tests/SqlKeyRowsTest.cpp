@@ -443,5 +443,106 @@ TEST_F(SqlKeyRowsTest, RangeChangesSeeUncommittedChanges) {
   EXPECT_EQ(Contents("g"), Contents("gp"));
 }
 
+// Seeks by a number column of each type, with the type's extremes, its
+// negative values and values whose keys differ only in their low bytes:
+// inner tables of a join and WHERE equalities over a table with an index on
+// the column (unique or not) give what the same statements give over the
+// table without one.
+class SqlNumberSeeksTest : public SqlTest {
+protected:
+  static std::vector<std::uint8_t> Bytes(std::int64_t value, std::size_t size) {
+    std::vector<std::uint8_t> bytes(8, 0);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i));
+    return bytes;
+  }
+  // Rows (K, Tag) with the values, each K given the size's bytes.
+  void Fill(const std::string& name, std::uint8_t type, std::size_t size, const std::vector<std::int64_t>& values,
+            std::optional<TIndexDescriptor> index) {
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("K", type), Field("Tag", dtInteger)});
+    if (index) spec.Add(*index);
+    Create(name, spec);
+    std::unique_ptr<TDataCursor> cursor(Open(name));
+    int tag = 0;
+    for (std::int64_t value : values) {
+      std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+      cursor->InitRecord(record.data());
+      cursor->SetFieldValue(1, record.data(), Bytes(value, size).data());
+      SetInt(*cursor, record, 2, ++tag);
+      cursor->AppendRecord(record.data());
+    }
+  }
+  TRows Run(const std::string& sql) {
+    TQueryStatement& statement = Prepared(sql);
+    TDataCursor* result = nullptr;
+    std::string plan;
+    statement.Execute(result, 0, plan, false, nullptr, 0, nullptr);
+    return result ? Read(*result) : TRows{"<no result>"};
+  }
+};
+
+TEST_F(SqlNumberSeeksTest, SeeksByEveryNumberTypeFindWhatTheScanFinds) {
+  struct TCase {
+    const char* what;
+    std::uint8_t type;
+    std::size_t size;
+    std::int64_t low, high;            // the type's range
+    std::vector<std::int64_t> values;  // the indexed table's K, some twice where not unique
+    bool unique;
+    bool literals = true;  // SQL writes the type's values as number literals
+  };
+  const std::int64_t big = std::int64_t{1} << 40;
+  const TCase cases[] = {
+      {"small integers", dtSmallInt, 2, -32768, 32767, {-32768, -300, -256, -1, 0, 1, 255, 256, 300, 32767}, true},
+      {"small integers twice", dtSmallInt, 2, -32768, 32767, {-300, -300, -1, 0, 0, 1, 256, 32767, 32767}, false},
+      {"words", dtWord, 2, 0, 65535, {0, 1, 255, 256, 300, 32768, 65535}, true},
+      {"integers", dtInteger, 4, INT32_MIN, INT32_MAX, {INT32_MIN, -70000, -65536, -256, -1, 0, 1, 256, 65536, 70000, INT32_MAX}, true},
+      {"integers twice", dtInteger, 4, INT32_MIN, INT32_MAX, {INT32_MIN, INT32_MIN, -1, -1, 0, 256, 256, INT32_MAX}, false},
+      {"large integers", dtLargeInt, 8, INT64_MIN, INT64_MAX, {INT64_MIN, -big, -big + 1, -1, 0, 1, big, big + 256, INT64_MAX}, true},
+      {"large integers twice", dtLargeInt, 8, INT64_MIN, INT64_MAX, {-big, -big, -1, 0, big, big, INT64_MAX}, false},
+      {"dates", dtDate, 4, INT32_MIN, INT32_MAX, {1, 2, 255, 256, 693594, 730000, 2958465}, true, false},
+      {"times twice", dtTime, 4, INT32_MIN, INT32_MAX, {0, 1, 1, 255, 256, 3600000, 86399999}, false, false},
+  };
+  int number = 0;
+  for (const TCase& test : cases) {
+    const std::string n = "n" + std::to_string(++number);
+    Fill(n, test.type, test.size, test.values, Index("ByK", {1}, test.unique));
+    Fill(n + "p", test.type, test.size, test.values, std::nullopt);
+    // Outer rows: every value once and its neighbours, which the inner
+    // table holds only sometimes.
+    std::vector<std::int64_t> outer;
+    for (std::int64_t value : test.values) {
+      outer.push_back(value);
+      if (value > test.low) outer.push_back(value - 1);
+      if (value < test.high) outer.push_back(value + 1);
+    }
+    const std::string o = "o" + std::to_string(number);
+    Fill(o, test.type, test.size, outer, std::nullopt);
+    // Declared order kept: the inner table is sought by its index.
+    const std::string kept = " NOJOINOPTIMIZE";
+    std::size_t pairs = 0;
+    for (std::int64_t a : outer) pairs += static_cast<std::size_t>(std::count(test.values.begin(), test.values.end(), a));
+    for (const std::string& inner : {n, n + "p"}) {
+      const std::string join =
+          "SELECT COUNT(*), SUM(" + inner + ".Tag), SUM(" + o + ".Tag) FROM " + o + " INNER JOIN " + inner + " ON " +
+          o + ".K = " + inner + ".K" + kept;
+      const TRows rows = Run(join);
+      ASSERT_EQ(rows.size(), 1u) << test.what;
+      EXPECT_EQ(rows[0].substr(0, rows[0].find('|')), std::to_string(pairs)) << test.what << ", " << inner;
+    }
+    EXPECT_EQ(Run("SELECT COUNT(*), SUM(" + n + ".Tag), SUM(" + o + ".Tag) FROM " + o + " INNER JOIN " + n + " ON " +
+                  o + ".K = " + n + ".K" + kept),
+              Run("SELECT COUNT(*), SUM(" + n + "p.Tag), SUM(" + o + ".Tag) FROM " + o + " INNER JOIN " + n + "p ON " +
+                  o + ".K = " + n + "p.K" + kept))
+        << test.what;
+    if (!test.literals) continue;
+    for (std::int64_t value : {test.values[1], test.values[test.values.size() / 2], test.values[test.values.size() - 2]}) {
+      const std::string where = " WHERE K = " + std::to_string(value);
+      EXPECT_EQ(Run("SELECT COUNT(*), SUM(Tag) FROM " + n + where), Run("SELECT COUNT(*), SUM(Tag) FROM " + n + "p" + where))
+          << test.what << where;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qvt::test
