@@ -44,16 +44,16 @@ void TBuffer::AssignBytes(const std::uint8_t* source, std::uint32_t size) {
 }
 
 void TBuffer::Assign(const TBuffer& other) {
+  if (other.fDirty && !fDirty) NoteDirty();
   fDirty = other.fDirty;
-  if (fDirty) NoteDirty();
   fNumber = other.fNumber;
   const std::size_t n = std::min(fSize, other.fSize);
   if (n > 0) std::memcpy(fBytes, other.fBytes, n);
 }
 
 void TBuffer::AssignWhole(const TBuffer& other) {
+  if (other.fDirty && !fDirty) NoteDirty();
   fDirty = other.fDirty;
-  if (fDirty) NoteDirty();
   fNumber = other.fNumber;
   Reserve(other.fSize);
   if (other.fSize > 0) std::memcpy(fBytes, other.fBytes, other.fSize);
@@ -68,8 +68,9 @@ void TBuffer::Empty(std::uint32_t room) {
 
 void TBuffer::Write(const std::uint8_t* source) {
   if (fSize > 0) std::memcpy(fBytes, source, fSize);
+  // Only a clean buffer becoming dirty counts with its owner's cache.
+  if (!fDirty) NoteDirty();
   fDirty = true;
-  NoteDirty();
 }
 
 void TBuffer::Read(std::uint8_t* target) const {

@@ -249,6 +249,10 @@ TBuffer* TBufferedFile::SpillColdEnd(std::int32_t cached) {
   WriteDirtyRuns(dirty, [&](std::int32_t first, std::unique_ptr<std::uint8_t[]>& block, std::int64_t size) {
     Collector()->Spill(*this, OffsetOf(first), block.get(), size, s);
   });
+  // Each of them was counted dirty and is clean now: the marks stay at or
+  // above the dirty buffers, and the walk of the cache that counts them
+  // waits for changes made since.
+  fDirtyMarks = std::max<std::int64_t>(0, fDirtyMarks - static_cast<std::int64_t>(dirty.size()));
   return coldest;
 }
 
@@ -414,6 +418,7 @@ TBuffer* TBufferedFile::Install(std::unique_ptr<TBuffer> buffer, bool cold) {
   TBuffer* installed = fBuffers.Insert(std::move(buffer));
   if (!installed) RaiseCorrupt();  // that unit is cached already
   installed->fCached = true;
+  if (installed->fDirty) NoteDirty();  // changed outside the cache
   fCachedBytes += kBufferOverhead + installed->fCapacity;
   fQuietMarks = 1;
   // A transaction that spills puts a new page of a file whose units are

@@ -24,7 +24,8 @@ TPage::TPage(TIndexFile* file) : TBuffer(file, 0) { UpdateStride(); }
 TIndexFile* TPage::IndexFile() const { return static_cast<TIndexFile*>(Owner()); }
 
 void TPage::Changed() {
-  SetDirty(true);
+  // A page changed again while dirty counts nothing more with its cache.
+  if (!Dirty()) SetDirty(true);
   IndexFile()->NotePageChange();
 }
 

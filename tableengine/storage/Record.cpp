@@ -48,10 +48,11 @@ void TRecord::SaveToDisk(std::uint8_t* image) {
 
 std::uint8_t TRecord::GetStatus() const { return HasPrefix() ? Data()[kOfsStatus] : 0; }
 
+// A record changed again while dirty counts nothing more with its cache.
 void TRecord::SetStatus(std::uint8_t status) {
   if (!HasPrefix()) return;
   Data()[kOfsStatus] = status;
-  SetDirty(true);
+  if (!Dirty()) SetDirty(true);
 }
 
 std::uint32_t TRecord::GetNextDeleted() const {
@@ -61,7 +62,7 @@ std::uint32_t TRecord::GetNextDeleted() const {
 void TRecord::SetNextDeleted(std::uint32_t record) {
   if (!HasPrefix()) return;
   WriteUInt32LE(Data() + kOfsNextOrSelf, record);
-  SetDirty(true);
+  if (!Dirty()) SetDirty(true);
 }
 
 void TRecord::SetPhysicalNumber(std::uint32_t record) {
@@ -73,7 +74,7 @@ std::uint32_t TRecord::GetRecordID() const { return HasPrefix() ? ReadUInt32LE(D
 void TRecord::SetRecordID(std::uint32_t id) {
   if (!HasPrefix()) return;
   WriteUInt32LE(Data() + kOfsRecordID, id);
-  SetDirty(true);
+  if (!Dirty()) SetDirty(true);
 }
 
 void TRecord::GetRecordHash(std::uint8_t* target) const {
@@ -84,5 +85,5 @@ void TRecord::GetRecordHash(std::uint8_t* target) const {
 void TRecord::SetRecordHash(const std::uint8_t* hash) {
   if (!HasPrefix()) return;
   std::memcpy(Data() + kOfsRecordHash, hash, kRecordHashSize);
-  SetDirty(true);
+  if (!Dirty()) SetDirty(true);
 }

@@ -1256,3 +1256,90 @@ TEST_F(BufferedFileTest, HitsOnACacheFilledBeforeATransactionSpillFromTheBoundsW
     file.SetCollector(nullptr);
   }
 }
+
+// Whatever the changes of a spilling transaction (records changed again
+// while dirty, changed again after their spill, spills that fail and are
+// made again) and however many reads after them spill the changed buffers
+// they push out, every change is in the collector or in a dirty cached
+// buffer at its end: the units spilled, then the cache's flush, bring the
+// file to the newest image of every record.
+TEST_F(BufferedFileTest, EveryChangeOfASpillingTransactionReachesTheFileAtItsEnd) {
+  struct TCase {
+    const char* name;
+    int changesPerStep;  // of the record just appended and of earlier ones
+    bool failing;        // every 300th step arms a spill that fails
+  };
+  const TCase cases[] = {
+      {"each record written once", 0, false},
+      {"records changed again while dirty", 3, false},
+      {"with failing spills", 3, true},
+  };
+  constexpr std::int32_t kCount = 2000;
+  // A sixteenth of the limit, the data file's share, holds 64 records.
+  constexpr std::int64_t kLimit = std::int64_t(64) * 16 * (kRecord + TBufferedFile::kBufferOverhead);
+  int caseNumber = 0;
+  for (const TCase& c : cases) {
+    for (const std::int32_t readsAfter : {0, 24, 40, 56, 100, 300}) {
+      SCOPED_TRACE(std::string(c.name) + ", then " + std::to_string(readsAfter) + " reads");
+      TCountingDataFile spilling{&table};
+      CreateDataFile(spilling, dir.file("ends" + std::to_string(++caseNumber) + ".dat"), {MakeField("Id", 6)});
+      TMemoryCollector collector(kLimit);
+      spilling.SetCollector(&collector);
+      table.fInTransaction = true;
+      std::map<std::int32_t, std::uint32_t> expected;
+      const auto change = [&](std::int32_t number, std::uint32_t id) {
+        TBuffer* buffer = nullptr;
+        const std::uint16_t code = ErrorCodeOf([&] {
+          ASSERT_TRUE(spilling.GetBuffer(nullptr, 0, number, false, 0, buffer));
+          static_cast<TRecord*>(buffer)->SetRecordID(id);
+          spilling.ReleaseBuffer(buffer);
+        });
+        if (code != 0) {
+          EXPECT_EQ(code, 9218);
+          return false;
+        }
+        expected[number] = id;
+        return true;
+      };
+      int failures = 0;
+      for (std::int32_t n = 1; n <= kCount;) {
+        if (c.failing && n % 300 == 0 && collector.fFailAt == 0 && failures < n / 300) {
+          collector.fFailAt = 1;
+          ++failures;
+        }
+        if (!change(spilling.LastBufferNumber() + 1, static_cast<std::uint32_t>(n))) continue;
+        for (int k = 1; k <= c.changesPerStep; ++k) {
+          change(n, static_cast<std::uint32_t>(n + k * kCount));
+          if (n > 2 * k) change(n / (2 * k), static_cast<std::uint32_t>(n + k * 10 * kCount));
+        }
+        ++n;
+      }
+      ASSERT_LT(spilling.BufferCount(), kCount / 4);
+      ASSERT_FALSE(collector.fUnits.empty());
+      if (c.failing) EXPECT_EQ(collector.fFailAt, 0);
+      for (std::int32_t k = 0; k < readsAfter; ++k) {
+        TBuffer* buffer = nullptr;
+        ASSERT_TRUE(spilling.GetBuffer(nullptr, 0, 1 + (k * 7) % kCount, false, 0, buffer));
+        spilling.ReleaseBuffer(buffer);
+      }
+      table.fInTransaction = false;
+      for (const auto& [offset, bytes] : collector.fUnits) {
+        TEngineFileLock guard(spilling);
+        spilling.Seek(offset);
+        spilling.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+      }
+      collector.fUnits.clear();
+      spilling.FlushBuffers(false);
+      spilling.ClearBuffers();
+      spilling.SetCollector(nullptr);
+      ASSERT_EQ(expected.size(), static_cast<std::size_t>(kCount));
+      for (const auto& [number, id] : expected) {
+        TBuffer* buffer = nullptr;
+        ASSERT_TRUE(spilling.GetBuffer(nullptr, 0, number, false, 0, buffer));
+        EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), id) << "record " << number;
+        spilling.ReleaseBuffer(buffer);
+      }
+      spilling.Close();
+    }
+  }
+}
