@@ -172,6 +172,7 @@ __attribute__((target("avx512f"))) void Transform16(std::uint32_t state[4][16], 
 template <std::size_t L>
 void HashLanes(void (*transform)(std::uint32_t[4][L], const std::uint8_t* const[L], std::size_t),
                const std::uint8_t* const messages[], std::size_t used, std::size_t length, TMD5Digest digests[]) {
+  used = std::min(used, L);
   alignas(64) std::uint32_t state[4][L];
   constexpr std::uint32_t kStart[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
   for (int w = 0; w < 4; ++w) std::fill_n(state[w], L, kStart[w]);
