@@ -53,17 +53,10 @@ constexpr std::uint8_t kWordOfStep[64] = {
     QVT_MD5_LANE_STEP(VI, b, c, d, a, i + 3, 21);                                                   \
   }
 
-__attribute__((target("avx2"))) void Transform8(std::uint32_t state[4][8], const std::uint8_t* const blocks[8],
-                                                std::size_t offset) {
-#define ADD _mm256_add_epi32
-#define ROL(x, n) _mm256_or_si256(_mm256_slli_epi32(x, n), _mm256_srli_epi32(x, 32 - (n)))
-#define LOAD(p) _mm256_load_si256(reinterpret_cast<const __m256i*>(p))
-#define SET1(k) _mm256_set1_epi32(static_cast<int>(k))
-#define VF(b, c, d) _mm256_xor_si256(d, _mm256_and_si256(b, _mm256_xor_si256(c, d)))
-#define VG(b, c, d) _mm256_xor_si256(c, _mm256_and_si256(d, _mm256_xor_si256(b, c)))
-#define VH(b, c, d) _mm256_xor_si256(_mm256_xor_si256(b, c), d)
-#define VI(b, c, d) _mm256_xor_si256(c, _mm256_or_si256(b, _mm256_xor_si256(d, ones)))
-  __m256i words[16];
+// The words of eight lanes' blocks, one vector per word.
+__attribute__((target("avx2"), always_inline)) inline void LoadWords8(__m256i words[16],
+                                                                      const std::uint8_t* const blocks[8],
+                                                                      std::size_t offset) {
   for (int half = 0; half < 2; ++half) {
     __m256i r[8], t[8], u[8];
     for (int j = 0; j < 8; ++j)
@@ -83,18 +76,32 @@ __attribute__((target("avx2"))) void Transform8(std::uint32_t state[4][8], const
       words[8 * half + 4 + m] = _mm256_permute2x128_si256(u[m], u[4 + m], 0x31);
     }
   }
-  const __m256i ones = _mm256_set1_epi32(-1);
-  const __m256i a0 = LOAD(state[0]), b0 = LOAD(state[1]), c0 = LOAD(state[2]), d0 = LOAD(state[3]);
-  __m256i a = a0, b = b0, c = c0, d = d0;
-  QVT_MD5_LANE_ROUNDS(VF, VG, VH, VI)
-  _mm256_store_si256(reinterpret_cast<__m256i*>(state[0]), ADD(a, a0));
-  _mm256_store_si256(reinterpret_cast<__m256i*>(state[1]), ADD(b, b0));
-  _mm256_store_si256(reinterpret_cast<__m256i*>(state[2]), ADD(c, c0));
+}
+
+#define QVT_MD5_TRANSFORM8                                                                   \
+  __m256i words[16];                                                                          \
+  LoadWords8(words, blocks, offset);                                                          \
+  const __m256i a0 = LOAD(state[0]), b0 = LOAD(state[1]), c0 = LOAD(state[2]), d0 = LOAD(state[3]); \
+  __m256i a = a0, b = b0, c = c0, d = d0;                                                     \
+  QVT_MD5_LANE_ROUNDS(VF, VG, VH, VI)                                                         \
+  _mm256_store_si256(reinterpret_cast<__m256i*>(state[0]), ADD(a, a0));                      \
+  _mm256_store_si256(reinterpret_cast<__m256i*>(state[1]), ADD(b, b0));                      \
+  _mm256_store_si256(reinterpret_cast<__m256i*>(state[2]), ADD(c, c0));                      \
   _mm256_store_si256(reinterpret_cast<__m256i*>(state[3]), ADD(d, d0));
-#undef ADD
+
+__attribute__((target("avx2"))) void Transform8(std::uint32_t state[4][8], const std::uint8_t* const blocks[8],
+                                                std::size_t offset) {
+#define ADD _mm256_add_epi32
+#define ROL(x, n) _mm256_or_si256(_mm256_slli_epi32(x, n), _mm256_srli_epi32(x, 32 - (n)))
+#define LOAD(p) _mm256_load_si256(reinterpret_cast<const __m256i*>(p))
+#define SET1(k) _mm256_set1_epi32(static_cast<int>(k))
+#define VF(b, c, d) _mm256_xor_si256(d, _mm256_and_si256(b, _mm256_xor_si256(c, d)))
+#define VG(b, c, d) _mm256_xor_si256(c, _mm256_and_si256(d, _mm256_xor_si256(b, c)))
+#define VH(b, c, d) _mm256_xor_si256(_mm256_xor_si256(b, c), d)
+#define VI(b, c, d) _mm256_xor_si256(c, _mm256_or_si256(b, _mm256_xor_si256(d, ones)))
+  const __m256i ones = _mm256_set1_epi32(-1);
+  QVT_MD5_TRANSFORM8
 #undef ROL
-#undef LOAD
-#undef SET1
 #undef VF
 #undef VG
 #undef VH
@@ -108,7 +115,29 @@ __attribute__((target("avx2"))) void Transform8(std::uint32_t state[4][8], const
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 // The four round functions are one ternary-logic instruction each, the
-// rotation one instruction.
+// rotation one instruction, here on 256-bit registers.
+__attribute__((target("avx2,avx512f,avx512vl"))) void Transform8Ternary(std::uint32_t state[4][8],
+                                                                        const std::uint8_t* const blocks[8],
+                                                                        std::size_t offset) {
+#define ROL(x, n) _mm256_rol_epi32(x, n)
+#define VF(b, c, d) _mm256_ternarylogic_epi32(b, c, d, 0xCA)
+#define VG(b, c, d) _mm256_ternarylogic_epi32(b, c, d, 0xE4)
+#define VH(b, c, d) _mm256_ternarylogic_epi32(b, c, d, 0x96)
+#define VI(b, c, d) _mm256_ternarylogic_epi32(b, c, d, 0x39)
+  QVT_MD5_TRANSFORM8
+#undef ADD
+#undef ROL
+#undef LOAD
+#undef SET1
+#undef VF
+#undef VG
+#undef VH
+#undef VI
+}
+
+#undef QVT_MD5_TRANSFORM8
+
+// The same on 512-bit registers, 16 lanes.
 __attribute__((target("avx512f"))) void Transform16(std::uint32_t state[4][16], const std::uint8_t* const blocks[16],
                                                     std::size_t offset) {
 #define ADD _mm512_add_epi32
@@ -205,42 +234,54 @@ void HashLanes(void (*transform)(std::uint32_t[4][L], const std::uint8_t* const[
 
 }  // namespace
 
-TMD5Lanes MD5LanesOfCpu() {
+std::vector<TMD5Routine> MD5RoutinesOfCpu() {
+  std::vector<TMD5Routine> routines = {TMD5Routine::Plain};
 #ifdef QVT_MD5_VECTOR_LANES
   // The checks include the operating system's saving of the wider registers.
-  static const TMD5Lanes lanes = __builtin_cpu_supports("avx512f") ? TMD5Lanes::Sixteen
-                                 : __builtin_cpu_supports("avx2")  ? TMD5Lanes::Eight
-                                                                   : TMD5Lanes::One;
-  return lanes;
-#else
-  return TMD5Lanes::One;
+  if (__builtin_cpu_supports("avx2")) routines.push_back(TMD5Routine::Avx2);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) {
+    routines.push_back(TMD5Routine::Avx512Narrow);
+    routines.push_back(TMD5Routine::Avx512Wide);
+  }
 #endif
+  return routines;
+}
+
+TMD5Routine MD5RoutineOfCpu() {
+  static const TMD5Routine routine = [] {
+    const std::vector<TMD5Routine> routines = MD5RoutinesOfCpu();
+    for (TMD5Routine best : {TMD5Routine::Avx512Narrow, TMD5Routine::Avx2})
+      if (std::find(routines.begin(), routines.end(), best) != routines.end()) return best;
+    return TMD5Routine::Plain;
+  }();
+  return routine;
 }
 
 void CalcMD5Digests(const std::uint8_t* const messages[], std::size_t count, std::size_t length,
                     TMD5Digest digests[]) {
-  CalcMD5DigestsUpTo(MD5LanesOfCpu(), messages, count, length, digests);
+  CalcMD5DigestsWith(MD5RoutineOfCpu(), messages, count, length, digests);
 }
 
-void CalcMD5DigestsUpTo(TMD5Lanes lanes, const std::uint8_t* const messages[], std::size_t count,
+void CalcMD5DigestsWith(TMD5Routine routine, const std::uint8_t* const messages[], std::size_t count,
                         std::size_t length, TMD5Digest digests[]) {
   std::size_t i = 0;
 #ifdef QVT_MD5_VECTOR_LANES
   // A pass costs the same however many of its lanes are used: fewer than
   // half the lanes go to the narrower routine, fewer than three to the
   // plain one.
-  while (lanes == TMD5Lanes::Sixteen && count - i > 8) {
+  while (routine == TMD5Routine::Avx512Wide && count - i > 8) {
     const std::size_t used = std::min<std::size_t>(16, count - i);
     HashLanes<16>(Transform16, messages + i, used, length, digests + i);
     i += used;
   }
-  while (lanes != TMD5Lanes::One && count - i >= 3) {
+  while (routine != TMD5Routine::Plain && count - i >= 3) {
     const std::size_t used = std::min<std::size_t>(8, count - i);
-    HashLanes<8>(Transform8, messages + i, used, length, digests + i);
+    HashLanes<8>(routine == TMD5Routine::Avx2 ? Transform8 : Transform8Ternary, messages + i, used, length,
+                 digests + i);
     i += used;
   }
 #else
-  (void)lanes;
+  (void)routine;
 #endif
   for (; i < count; ++i) CalcMD5Digest(messages[i], length, digests[i]);
 }

@@ -9,12 +9,7 @@ namespace {
 
 // Every routine this CPU runs: the plain one always, the wider ones when the
 // CPU has them.
-std::vector<TMD5Lanes> RoutinesOfThisCpu() {
-  std::vector<TMD5Lanes> routines;
-  for (TMD5Lanes lanes : {TMD5Lanes::One, TMD5Lanes::Eight, TMD5Lanes::Sixteen})
-    if (lanes <= MD5LanesOfCpu()) routines.push_back(lanes);
-  return routines;
-}
+std::vector<TMD5Routine> RoutinesOfThisCpu() { return MD5RoutinesOfCpu(); }
 
 // count messages of length bytes, each of its own content, apart in memory
 // by a stride that leaves them unaligned.
@@ -32,16 +27,16 @@ TEST(MD5Lanes, EveryRoutineGivesThePlainDigestOfEachMessage) {
   // over one and several blocks; message counts that fill passes of 8 and
   // 16 lanes, leave lanes idle or leave some for a narrower routine.
   const std::size_t lengths[] = {0, 1, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 167, 1000};
-  for (TMD5Lanes routine : RoutinesOfThisCpu())
+  for (TMD5Routine routine : RoutinesOfThisCpu())
     for (std::size_t length : lengths)
       for (std::size_t count = 1; count <= 35; ++count) {
         const TMessages messages(count, length);
         std::vector<TMD5Digest> digests(count);
-        CalcMD5DigestsUpTo(routine, messages.Pointers.data(), count, length, digests.data());
+        CalcMD5DigestsWith(routine, messages.Pointers.data(), count, length, digests.data());
         for (std::size_t j = 0; j < count; ++j) {
           TMD5Digest plain;
           CalcMD5Digest(messages.Pointers[j], length, plain);
-          ASSERT_EQ(digests[j], plain) << "lanes " << int(routine) << ", length " << length << ", " << count
+          ASSERT_EQ(digests[j], plain) << "routine " << int(routine) << ", length " << length << ", " << count
                                        << " messages, message " << j;
         }
       }
@@ -56,11 +51,11 @@ TEST(MD5Lanes, EachLaneHashesOnlyItsOwnMessage) {
   for (const auto& copy : copies) pointers.push_back(copy.data());
   TMD5Digest same;
   CalcMD5Digest(copies[0].data(), length, same);
-  for (TMD5Lanes routine : RoutinesOfThisCpu())
+  for (TMD5Routine routine : RoutinesOfThisCpu())
     for (std::size_t changed = 0; changed < 16; ++changed) {
       copies[changed][length - 1] ^= 1;
       std::vector<TMD5Digest> digests(16);
-      CalcMD5DigestsUpTo(routine, pointers.data(), 16, length, digests.data());
+      CalcMD5DigestsWith(routine, pointers.data(), 16, length, digests.data());
       for (std::size_t j = 0; j < 16; ++j) EXPECT_EQ(digests[j] == same, j != changed) << j << " of " << changed;
       copies[changed][length - 1] ^= 1;
     }
