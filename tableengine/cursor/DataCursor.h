@@ -568,6 +568,8 @@ public:
   // expectations before; none when the digests are not foreseeable.
   void ExpectRecordHashes(const std::uint8_t* const records[], std::size_t count);
   void ForgetExpectedRecordHashes() { fHashMemo.Clear(); }
+  // The digests ComputeRecordHash has taken from those worked out ahead.
+  std::uint64_t ExpectedRecordHashesTaken() const { return fHashMemo.Taken(); }
   // Copies the live record number's image as the cache holds it, without a
   // read of the file or a lock; false when the cache holds no live image.
   bool PeekCachedRecord(std::uint32_t number, std::uint8_t* buffer) const;

@@ -26,6 +26,7 @@ bool TRecordHashMemo::Take(const std::uint8_t* bytes, std::size_t length, std::u
     if (std::memcmp(fBytes.data() + i * length, bytes, length) != 0) continue;
     std::memcpy(digest, fDigests[i].data(), fDigests[i].size());
     fNext = i + 1;
+    ++fTaken;
     return true;
   }
   return false;

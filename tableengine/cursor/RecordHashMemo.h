@@ -24,6 +24,8 @@ public:
   // Forgets the kept digests and gives their bytes' memory back.
   void Clear();
   bool Empty() const { return fCount == 0; }
+  // The digests Take has handed out since the memo was made.
+  std::uint64_t Taken() const { return fTaken; }
 
 private:
   std::vector<std::uint8_t> fBytes;  // fCount runs of fLength bytes
@@ -31,4 +33,5 @@ private:
   std::size_t fCount = 0;
   std::size_t fLength = 0;
   std::size_t fNext = 0;  // the entry after the last taken: changes come in the order expected
+  std::uint64_t fTaken = 0;
 };

@@ -48,6 +48,7 @@ TEST(RecordHashMemo, HandsOutTheDigestOfExactlyTheBytesInAnyOrder) {
         ASSERT_TRUE(memo.Take(images[n].data(), kLength, digest.data())) << n;
         EXPECT_EQ(digest, Plain(images[n])) << n;
       }
+    EXPECT_EQ(memo.Taken(), 2 * count);
   }
 }
 
@@ -73,6 +74,7 @@ TEST(RecordHashMemo, HandsOutNothingForOtherBytes) {
   memo.Clear();
   EXPECT_TRUE(memo.Empty());
   EXPECT_FALSE(memo.Take(images[3].data(), kLength, digest));
+  EXPECT_EQ(memo.Taken(), 0u);
 }
 
 }  // namespace

@@ -48,9 +48,15 @@ protected:
     delete cursor;
   }
 
-  void Run(const std::string& sql) {
-    Plan(Prepared(sql));
+  // Runs the statement; answers how many of the changed rows' digests were
+  // taken from those worked out ahead.
+  std::uint64_t Run(const std::string& sql) {
+    TQueryStatement& statement = Prepared(sql);
+    Plan(statement);
+    TSourceTable* target = statement.Query().ChangedTable();
+    const std::uint64_t taken = target && target->Cursor ? target->Cursor->ExpectedRecordHashesTaken() : 0;
     fStatements.clear();
+    return taken;
   }
 
   // Verification's findings on m; none when every digest is right.
@@ -116,6 +122,26 @@ TEST_F(SqlUpdateDigestTest, StoredDigestsAreThoseOfTheStoredBytes) {
     } else {
       EXPECT_EQ(Column(4), c.bounces);
     }
+    EXPECT_EQ(Findings(), std::vector<std::string>{});
+    Run("DROP TABLE m");
+  }
+}
+
+TEST_F(SqlUpdateDigestTest, RowsChangedInPhysicalOrderTakeTheirDigestsFromTheLookAhead) {
+  const struct {
+    const char* sql;
+    std::uint64_t taken;
+  } cases[] = {
+      {"UPDATE m SET Bounces = Bounces + 1", kRows},
+      {"UPDATE m SET Bounces = Code + 1, Code = Bounces + 1000", kRows},
+      {"UPDATE m SET Bounces = Bounces + 1 WHERE ID > 10 AND ID <= 30", 20},
+      // Not an integer step: nothing is worked out ahead.
+      {"UPDATE m SET Bounces = Bounces * 2", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    MakeTable(false);
+    EXPECT_EQ(Run(c.sql), c.taken);
     EXPECT_EQ(Findings(), std::vector<std::string>{});
     Run("DROP TABLE m");
   }
