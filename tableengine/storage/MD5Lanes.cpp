@@ -18,7 +18,7 @@ constexpr std::uint8_t kWordOfStep[64] = {
 
 #ifdef QVT_MD5_VECTOR_LANES
 
-// Both transforms take the state lane-minor (state[word][lane]) and each
+// The transforms take the state lane-minor (state[word][lane]) and each
 // lane's block at blocks[lane] + offset. The blocks are turned into one
 // vector per word in registers; their words are little-endian, as an x86
 // load reads them.
