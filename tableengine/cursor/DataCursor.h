@@ -12,6 +12,7 @@
 #include "tableengine/cursor/CursorTypes.h"
 #include "tableengine/cursor/Filter.h"
 #include "tableengine/cursor/IndexInfo.h"
+#include "tableengine/cursor/RecordHashMemo.h"
 #include "tableengine/cursor/TextImportExport.h"
 #include "tableengine/storage/BlobBuffer.h"
 #include "tableengine/storage/CursorServices.h"
@@ -558,6 +559,20 @@ public:
   bool CheckValueLimit(const std::string& limit, int kind, const TFieldDescriptor& field,
                        const std::uint8_t* record) const;
   void ComputeRecordHash(const std::uint8_t* record, std::uint8_t* digest);
+  // Whether a record's digest follows from its stored bytes alone (no BLOB
+  // or computed fields, no live result), so that it can be worked out ahead.
+  bool RecordHashesForeseeable() const;
+  // Works out in one pass the digests of records (record buffers) that
+  // coming changes are expected to store; ComputeRecordHash takes one instead
+  // of hashing when it hashes exactly that record's bytes. Replaces the
+  // expectations before; none when the digests are not foreseeable.
+  void ExpectRecordHashes(const std::uint8_t* const records[], std::size_t count);
+  void ForgetExpectedRecordHashes() { fHashMemo.Clear(); }
+  // The digests ComputeRecordHash has taken from those worked out ahead.
+  std::uint64_t ExpectedRecordHashesTaken() const { return fHashMemo.Taken(); }
+  // Copies the live record number's image as the cache holds it, without a
+  // read of the file or a lock; false when the cache holds no live image.
+  bool PeekCachedRecord(std::uint32_t number, std::uint8_t* buffer) const;
   // Whether the two records differ in a field of the index's key (true when
   // that cannot be told from the field bytes); equal fields build equal keys.
   bool KeyFieldsDiffer(const TIndexInfo& index, const std::uint8_t* record, const std::uint8_t* other) const;
@@ -1082,6 +1097,7 @@ private:
   // the same bytes again takes the digest without hashing.
   std::vector<std::uint8_t> fHashedBytes;
   std::array<std::uint8_t, 16> fHashedDigest{};
+  TRecordHashMemo fHashMemo;  // ExpectRecordHashes' digests
   std::vector<std::uint8_t> fWrittenCopy;  // RecordWritten's spare copy of a record
   // While a next or prior record is read in physical order: the image of
   // the live record the step landed on (fStepImageOf, else 0), so that the

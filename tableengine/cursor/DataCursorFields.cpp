@@ -280,6 +280,7 @@ void TDataCursor::ComputeRecordHash(const std::uint8_t* record, std::uint8_t* di
   const std::size_t count = length - kPrefixSize;
   TMD5Digest result{};
   if (!fTable->HasBlobFields() && !LiveResult) {
+    if (fHashMemo.Take(record + kPrefixSize, count, digest)) return;
     CalcMD5Digest(record + kPrefixSize, count, result);
     std::memcpy(digest, result.data(), result.size());
     return;
@@ -311,4 +312,16 @@ void TDataCursor::ComputeRecordHash(const std::uint8_t* record, std::uint8_t* di
   fHashedBytes.swap(fScratch);
   fHashedDigest = result;
   std::memcpy(digest, result.data(), result.size());
+}
+
+bool TDataCursor::RecordHashesForeseeable() const {
+  return !fTable->HasBlobFields() && !LiveResult && !fHasComputed && fRecordSize >= DataFile().GetRecordLength();
+}
+
+void TDataCursor::ExpectRecordHashes(const std::uint8_t* const records[], std::size_t count) {
+  if (!RecordHashesForeseeable()) return;
+  const std::uint8_t* hashed[TRecordHashMemo::kCapacity];
+  count = std::min(count, TRecordHashMemo::kCapacity);
+  for (std::size_t i = 0; i < count; ++i) hashed[i] = records[i] + kPrefixSize;
+  fHashMemo.Fill(hashed, count, DataFile().GetRecordLength() - kPrefixSize);
 }

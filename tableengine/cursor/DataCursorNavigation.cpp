@@ -35,6 +35,14 @@ bool TDataCursor::ReadRecordImage(std::uint32_t n, std::uint8_t* target, int dir
   return true;
 }
 
+bool TDataCursor::PeekCachedRecord(std::uint32_t number, std::uint8_t* buffer) const {
+  const TBuffer* cached = number == 0 ? nullptr : DataFile().CachedBuffer(static_cast<std::int32_t>(number));
+  if (cached == nullptr || cached->Data()[0] != 0) return false;
+  const std::size_t length = std::min<std::size_t>({cached->Size(), DataFile().GetRecordLength(), fRecordSize});
+  std::memcpy(buffer, cached->Data(), length);
+  return true;
+}
+
 std::int32_t TDataCursor::GetPhysicalRecordCount() const { return fTable->DataUnitCount(); }
 
 std::int32_t TDataCursor::FilteredReadAhead(std::int32_t maximum, int direction) const {

@@ -13,6 +13,7 @@
 #include "tableengine/sql/QueryRows.h"
 #include "tableengine/sql/QueryStatement.h"
 #include "tableengine/sql/SourceTable.h"
+#include "tableengine/sql/UpdateHashLookAhead.h"
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataFileLayout.h"
@@ -418,6 +419,7 @@ bool TDataQuery::ExecuteUpdate() {
   std::vector<std::optional<TIntegerStep>> steps;
   for (std::size_t i = 0; i < UpdateFields.size(); ++i)
     steps.push_back(TIntegerStep::Of(*UpdateFields[i], *UpdateValues[i]->Value, target));
+  TUpdateHashLookAhead lookAhead(cursor, steps, !joins && !HasBlobColumns);
   ForEachQualifyingCombination(*this, run, cursor.GetRecordCount(), [&] {
     const std::uint32_t physical = cursor.GetCurrentPhysicalRecord();
     // A record the update moved ahead of the scan is not updated twice.
@@ -437,6 +439,7 @@ bool TDataQuery::ExecuteUpdate() {
           AssignFieldValue(*this, cursor, *UpdateFields[i], QueryValueOfToken(value), value.DataType, value.DataSize,
                            value.Scale, record.data(), true);
       }
+      lookAhead.BeforeChange(physical, record.data());
       cursor.ModifyRecord(record.data());
       // Only a join reads the target's row again, for its next combination;
       // a single table's next step reads the row it steps to.

@@ -50,7 +50,12 @@ std::optional<TIntegerStep> TIntegerStep::Of(const TUpdateField& field, const TE
 bool TIntegerStep::Store(TDataCursor& cursor, TSourceTable& target, std::uint8_t* record) const {
   if (fConstant->IsNull || !target.HasRow || target.RecordBuffer.size() < fOffset + 5) return false;
   target.EnsureField(fColumn);
-  const std::uint8_t* stored = target.RecordBuffer.data() + fOffset;
+  return StoreFrom(cursor, target.RecordBuffer.data(), record);
+}
+
+bool TIntegerStep::StoreFrom(TDataCursor& cursor, const std::uint8_t* scanned, std::uint8_t* record) const {
+  if (fConstant->IsNull) return false;
+  const std::uint8_t* stored = scanned + fOffset;
   if (stored[0] == 0) return false;
   const std::uint32_t a = ReadUInt32LE(stored + 1);
   const std::uint32_t c = ReadUInt32LE(fConstant->Value);

@@ -23,6 +23,9 @@ public:
   // Stores the value for the target's current row into record; false, with
   // nothing stored, when the column or the constant is NULL.
   bool Store(TDataCursor& cursor, TSourceTable& target, std::uint8_t* record) const;
+  // The same with the column read from scanned, a whole record's image (it
+  // may be record itself).
+  bool StoreFrom(TDataCursor& cursor, const std::uint8_t* scanned, std::uint8_t* record) const;
 
 private:
   const TExpToken* fConstant = nullptr;

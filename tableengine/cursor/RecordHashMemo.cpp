@@ -1,0 +1,41 @@
+#include "tableengine/cursor/RecordHashMemo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tableengine/storage/MD5Lanes.h"
+
+void TRecordHashMemo::Fill(const std::uint8_t* const bytes[], std::size_t count, std::size_t length) {
+  count = std::min(count, kCapacity);
+  fBytes.resize(count * length);
+  const std::uint8_t* kept[kCapacity];
+  for (std::size_t i = 0; i < count; ++i) {
+    std::memcpy(fBytes.data() + i * length, bytes[i], length);
+    kept[i] = fBytes.data() + i * length;
+  }
+  CalcMD5Digests(kept, count, length, fDigests.data());
+  fCount = count;
+  fLength = length;
+  fNext = 0;
+}
+
+bool TRecordHashMemo::Take(const std::uint8_t* bytes, std::size_t length, std::uint8_t* digest) {
+  if (fCount == 0 || length != fLength) return false;
+  for (std::size_t step = 0; step < fCount; ++step) {
+    const std::size_t i = (fNext + step) % fCount;
+    if (std::memcmp(fBytes.data() + i * length, bytes, length) != 0) continue;
+    std::memcpy(digest, fDigests[i].data(), fDigests[i].size());
+    fNext = i + 1;
+    ++fTaken;
+    return true;
+  }
+  return false;
+}
+
+void TRecordHashMemo::Clear() {
+  fBytes.clear();
+  fBytes.shrink_to_fit();
+  fCount = 0;
+  fLength = 0;
+  fNext = 0;
+}

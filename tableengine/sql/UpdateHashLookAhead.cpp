@@ -1,0 +1,57 @@
+#include "tableengine/sql/UpdateHashLookAhead.h"
+
+#include <cstring>
+
+#include "tableengine/cursor/DataCursor.h"
+#include "tableengine/cursor/RecordHashMemo.h"
+
+TUpdateHashLookAhead::TUpdateHashLookAhead(TDataCursor& cursor, const std::vector<std::optional<TIntegerStep>>& steps,
+                                           bool on)
+    : fCursor(cursor), fSteps(steps) {
+  fOn = on && !steps.empty() && cursor.RecordHashesForeseeable();
+  for (const auto& step : steps) fOn = fOn && step.has_value();
+}
+
+TUpdateHashLookAhead::~TUpdateHashLookAhead() {
+  if (fFirst != 0) fCursor.ForgetExpectedRecordHashes();
+}
+
+void TUpdateHashLookAhead::BeforeChange(std::uint32_t physical, const std::uint8_t* record) {
+  if (!fOn) return;
+  const std::uint32_t reached = fReached;
+  fReached = physical;
+  if (fFirst != 0 && physical > fFirst && physical <= fLast) return;
+  if (fFirst != 0 && reached < fLast && ++fWasted >= kWastedWindows) {
+    fOn = false;
+    fCursor.ForgetExpectedRecordHashes();
+    fFirst = fLast = 0;
+    return;
+  }
+  const std::size_t size = fCursor.GetRecordSize();
+  if (fImages.empty()) {
+    fImages.resize((TRecordHashMemo::kCapacity - 1) * size);
+    if (fSteps.size() > 1) fScanned.resize(size);
+  }
+  const std::uint8_t* records[TRecordHashMemo::kCapacity] = {record};
+  std::size_t count = 1;
+  for (; count < TRecordHashMemo::kCapacity; ++count) {
+    std::uint8_t* image = fImages.data() + (count - 1) * size;
+    if (!fCursor.PeekCachedRecord(physical + count, image)) break;
+    // Every step reads the row as scanned, before any of them stored.
+    const std::uint8_t* scanned = image;
+    if (fSteps.size() > 1) scanned = static_cast<const std::uint8_t*>(std::memcpy(fScanned.data(), image, size));
+    bool stored = true;
+    for (const auto& step : fSteps) stored = stored && step->StoreFrom(fCursor, scanned, image);
+    if (!stored) break;
+    records[count] = image;
+  }
+  if (count == 1) {
+    // No row after this one to share the pass with.
+    if (fFirst != 0) fCursor.ForgetExpectedRecordHashes();
+    fFirst = fLast = 0;
+    return;
+  }
+  fCursor.ExpectRecordHashes(records, count);
+  fFirst = physical;
+  fLast = physical + static_cast<std::uint32_t>(count) - 1;
+}
