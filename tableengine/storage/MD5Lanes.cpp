@@ -27,31 +27,20 @@ constexpr std::uint8_t kWordOfStep[64] = {
   a = ADD(b, ROL(ADD(ADD(a, VF(b, c, d)), ADD(words[kWordOfStep[step]], SET1(kMD5Sine[step]))), \
                  shift))
 
-#define QVT_MD5_LANE_ROUNDS(VF, VG, VH, VI)                                                          \
-  for (int i = 0; i < 16; i += 4) {                                                                 \
-    QVT_MD5_LANE_STEP(VF, a, b, c, d, i, 7);                                                        \
-    QVT_MD5_LANE_STEP(VF, d, a, b, c, i + 1, 12);                                                   \
-    QVT_MD5_LANE_STEP(VF, c, d, a, b, i + 2, 17);                                                   \
-    QVT_MD5_LANE_STEP(VF, b, c, d, a, i + 3, 22);                                                   \
-  }                                                                                                 \
-  for (int i = 16; i < 32; i += 4) {                                                                \
-    QVT_MD5_LANE_STEP(VG, a, b, c, d, i, 5);                                                        \
-    QVT_MD5_LANE_STEP(VG, d, a, b, c, i + 1, 9);                                                    \
-    QVT_MD5_LANE_STEP(VG, c, d, a, b, i + 2, 14);                                                   \
-    QVT_MD5_LANE_STEP(VG, b, c, d, a, i + 3, 20);                                                   \
-  }                                                                                                 \
-  for (int i = 32; i < 48; i += 4) {                                                                \
-    QVT_MD5_LANE_STEP(VH, a, b, c, d, i, 4);                                                        \
-    QVT_MD5_LANE_STEP(VH, d, a, b, c, i + 1, 11);                                                   \
-    QVT_MD5_LANE_STEP(VH, c, d, a, b, i + 2, 16);                                                   \
-    QVT_MD5_LANE_STEP(VH, b, c, d, a, i + 3, 23);                                                   \
-  }                                                                                                 \
-  for (int i = 48; i < 64; i += 4) {                                                                \
-    QVT_MD5_LANE_STEP(VI, a, b, c, d, i, 6);                                                        \
-    QVT_MD5_LANE_STEP(VI, d, a, b, c, i + 1, 10);                                                   \
-    QVT_MD5_LANE_STEP(VI, c, d, a, b, i + 2, 15);                                                   \
-    QVT_MD5_LANE_STEP(VI, b, c, d, a, i + 3, 21);                                                   \
+// One round: sixteen steps of one function, four shifts in turn.
+#define QVT_MD5_LANE_ROUND(V, first, s1, s2, s3, s4)                                                 \
+  for (int i = first; i < first + 16; i += 4) {                                                     \
+    QVT_MD5_LANE_STEP(V, a, b, c, d, i, s1);                                                        \
+    QVT_MD5_LANE_STEP(V, d, a, b, c, i + 1, s2);                                                    \
+    QVT_MD5_LANE_STEP(V, c, d, a, b, i + 2, s3);                                                    \
+    QVT_MD5_LANE_STEP(V, b, c, d, a, i + 3, s4);                                                    \
   }
+
+#define QVT_MD5_LANE_ROUNDS(VF, VG, VH, VI)                                                          \
+  QVT_MD5_LANE_ROUND(VF, 0, 7, 12, 17, 22)                                                          \
+  QVT_MD5_LANE_ROUND(VG, 16, 5, 9, 14, 20)                                                          \
+  QVT_MD5_LANE_ROUND(VH, 32, 4, 11, 16, 23)                                                         \
+  QVT_MD5_LANE_ROUND(VI, 48, 6, 10, 15, 21)
 
 // The words of eight lanes' blocks, one vector per word.
 __attribute__((target("avx2"), always_inline)) inline void LoadWords8(__m256i words[16],

@@ -122,6 +122,13 @@ protected:
     TableTest::TearDown();
   }
 
+  // Opens the file at path with its writes collected by journal.
+  void OpenCollected(TEngineFile& file, const std::string& path, TDataJournal& journal) {
+    file.SetEngine(&fEngine);
+    file.SetFileName(path);
+    file.Open();
+    file.SetCollector(&journal);
+  }
   // The files of the folder that units write, by plain name.
   std::map<std::string, std::string> TableFiles() const {
     std::map<std::string, std::string> files;
@@ -305,10 +312,7 @@ TEST_F(JournalBlocksTest, AUnitJournalsTheBytesItChangesAndReplaysToWhatItWrote)
       TDataSession session(&fEngine);
       TDataJournal& journal = OpenDirectory(session)->Journal();
       TEngineFile file;
-      file.SetEngine(&fEngine);
-      file.SetFileName(path);
-      file.Open();
-      file.SetCollector(&journal);
+      OpenCollected(file, path, journal);
       journal.Begin();
       for (const TStep& step : c.steps) {
         file.Seek(step.offset);
@@ -357,10 +361,7 @@ TEST_F(JournalBlocksTest, BytesLeftOutOfTheJournalAreOnTheDiskBeforeIt) {
     TDataSession session(&fEngine);
     TDataJournal& journal = OpenDirectory(session)->Journal();
     TEngineFile file;
-    file.SetEngine(&fEngine);
-    file.SetFileName(path);
-    file.Open();
-    file.SetCollector(&journal);
+    OpenCollected(file, path, journal);
     for (const std::string* image : {&first, &second}) {
       journal.Begin();
       file.Seek(static_cast<std::int64_t>(kAt));
@@ -404,10 +405,7 @@ TEST_F(JournalBlocksTest, AClearedJournalHoldsNothingPendingAndNeverCompletesAUn
     TDataSession session(&fEngine);
     TDataJournal& journal = OpenDirectory(session)->Journal();
     TEngineFile file;
-    file.SetEngine(&fEngine);
-    file.SetFileName(path);
-    file.Open();
-    file.SetCollector(&journal);
+    OpenCollected(file, path, journal);
     struct TStep {
       std::int64_t offset;
       const std::string* bytes;
