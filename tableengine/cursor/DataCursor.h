@@ -838,6 +838,12 @@ private:
   // in the current record, the data change counter then being `counter`:
   // where the cursor stays on that record, it is not read again.
   void RepositionOnStored(std::uint32_t number, std::uint32_t counter);
+  // Whether a modify storing the values over the stored record changes
+  // nothing else (no key, word or BLOB) and writes no file before its
+  // transaction or exclusive use ends.
+  bool ChangesOnlyItsRecord(const std::uint8_t* values, const std::uint8_t* stored) const;
+  // A stored modify's filter bits, record lock, position and kept image.
+  void FinishModify(std::uint32_t number, std::uint32_t counter, const std::uint8_t* before, bool unlock);
   // Reposition after an append whose key went to a known place in the
   // active index: no search of the tree. With currentStored the current
   // record holds the appended record's stored image, which is not read again
@@ -1043,6 +1049,8 @@ private:
   void AssignAutoIncValues(std::uint8_t* record, bool afterWrite);
   void AssignRecordID(std::uint8_t* record, bool afterWrite);
   TRecord* WriteRecordSlot(std::uint32_t number);
+  // The stored record, pinned for the caller, not yet in the journal.
+  TRecord* StoredRecordSlot(std::uint32_t number);
   // WriteRecordSlot of an append's slot, past the file's end, with record
   // (record-length bytes) written into it.
   TRecord* WriteAppendedRecordSlot(std::uint32_t number, const std::uint8_t* record);

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr std::size_t kOfsPhysical = 1;
+constexpr std::size_t kOfsRecordID = 5;
 constexpr std::size_t kOfsHash = 9;
 constexpr std::size_t kHashSize = 16;
 
@@ -53,6 +54,41 @@ private:
   std::uint8_t* fData = fInPlace;
   std::size_t fSize = 0;
 };
+
+// A record buffer as the cache lends it, pinned: unpinned on leaving unless
+// its pin went to a journal.
+class TPinnedRecord {
+public:
+  explicit TPinnedRecord(TRecord* record) : fRecord(record) {}
+  ~TPinnedRecord() { Unpin(); }
+  TPinnedRecord(const TPinnedRecord&) = delete;
+  TPinnedRecord& operator=(const TPinnedRecord&) = delete;
+
+  TRecord* Record() const { return fRecord; }
+  void Unpin() {
+    if (fPinned) fRecord->Unpin();
+    fPinned = false;
+  }
+  void PassTo(TEditJournal& journal) {
+    fPinned = false;
+    journal.Touch(fRecord);
+  }
+
+private:
+  TRecord* fRecord;
+  bool fPinned = true;
+};
+
+// The caller's record stored in the slot with the prefix a change gives it.
+void StoreModified(TRecord& slot, const std::uint8_t* values, std::uint32_t number, std::uint32_t id,
+                   const std::uint8_t* digest) {
+  slot.Write(values);
+  std::uint8_t* stored = slot.Data();
+  stored[0] = 0;
+  slot.SetPhysicalNumber(number);
+  WriteUInt32LE(stored + kOfsRecordID, id);
+  std::memcpy(stored + kOfsHash, digest, kHashSize);
+}
 
 }  // namespace
 
@@ -313,11 +349,16 @@ TRecord* TDataCursor::WriteAppendedRecordSlot(std::uint32_t number, const std::u
   return static_cast<TRecord*>(buffer);
 }
 
-TRecord* TDataCursor::WriteRecordSlot(std::uint32_t number) {
+TRecord* TDataCursor::StoredRecordSlot(std::uint32_t number) {
   TBuffer* buffer = nullptr;
   if (!fTable->GetDataBuffer(this, static_cast<std::int32_t>(number), false, 0, buffer)) RaiseError(8962);
-  fJournal->Touch(buffer);
   return static_cast<TRecord*>(buffer);
+}
+
+TRecord* TDataCursor::WriteRecordSlot(std::uint32_t number) {
+  TRecord* record = StoredRecordSlot(number);
+  fJournal->Touch(record);
+  return record;
 }
 
 void TDataCursor::Trigger(int kind, std::uint8_t* record, std::int32_t number) {
@@ -534,54 +575,84 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
            ReadUInt32LE(fOld.data() + kOfsPhysical) != number))
         RaiseError(8708);
       TRecordLockScope lock(*this, number);
-      TRecordCopy record(values, fRecordSize);
-      record[0] = 0;
-      WriteUInt32LE(record.data() + kOfsPhysical, number);
-      if (fHasConstraints) CheckConstraints(record.data());
-      if (!KeepRecordIDs) std::memcpy(record.data() + 5, fCurrent.data() + 5, 4);
-      ComputeRecordHash(record.data(), record.data() + kOfsHash);
-
-      TJournalScope journal(*this);
-      TBlobPostScope blobs(*this);
-      TRecord* buffer = WriteRecordSlot(number);
-      const TRecordCopy before(buffer->Data(), StoredLength());
-      if (before[0] != 0) RaiseError(8708);
+      // The constraints and the digest read only the fields, which are
+      // stored as the caller gives them.
+      if (fHasConstraints) CheckConstraints(values);
+      const std::uint32_t id = ReadUInt32LE((KeepRecordIDs ? values : fCurrent.data()) + kOfsRecordID);
+      std::uint8_t digest[kHashSize];
+      ComputeRecordHash(values, digest);
       // A changed key already in a unique index is refused by its insert.
       (void)skipUnique;
-      buffer->Write(record.data());
-      buffer->SetPhysicalNumber(number);
-      AssignRecordID(buffer->Data(), true);
-      std::uint8_t key[TIndexInfo::kMaxKeyLength];
-      std::uint8_t old[TIndexInfo::kMaxKeyLength];
-      bool keysChanged = false;
-      for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
-        if (!KeyFieldsDiffer(KeptIndexInfo(static_cast<std::uint8_t>(s)), buffer->Data(), before.data())) continue;
-        const std::shared_ptr<const TIndexInfo> index = CachedIndexInfo(static_cast<std::uint8_t>(s));
-        BuildKey(*index, buffer->Data(), key);
-        BuildKey(*index, before.data(), old);
-        if (CompareKeys(*index, key, old, index->KeyLength) == 0) continue;
-        ReplaceKey(*index, old, key, number);
-        keysChanged = true;
+      const bool unlock = unlockAfter && pessimistic;
+
+      TPinnedRecord slot(StoredRecordSlot(number));
+      TRecord* buffer = slot.Record();
+      const TRecordCopy before(buffer->Data(), StoredLength());
+      if (ChangesOnlyItsRecord(values, before.data())) {
+        // Nothing after the record's bytes can fail: no journal to undo them.
+        if (before[0] != 0) RaiseError(8708);
+        StoreModified(*buffer, values, number, id, digest);
+        AssignRecordID(buffer->Data(), true);
+        std::memcpy(fCurrent.data(), buffer->Data(), StoredLength());
+        slot.Unpin();
+        FlushBuffers(false, false, false, false, true);
+        const std::uint32_t counter = fTable->DataChangeCounter();
+        const TSpillHoldScope done(*fTable);
+        FinishModify(number, counter, before.data(), unlock);
+      } else {
+        TJournalScope journal(*this);
+        TBlobPostScope blobs(*this);
+        slot.PassTo(journal.Journal());
+        if (before[0] != 0) RaiseError(8708);
+        StoreModified(*buffer, values, number, id, digest);
+        AssignRecordID(buffer->Data(), true);
+        std::uint8_t key[TIndexInfo::kMaxKeyLength];
+        std::uint8_t old[TIndexInfo::kMaxKeyLength];
+        bool keysChanged = false;
+        for (int s = 0; s <= GetSecondaryIndexCount(); ++s) {
+          if (!KeyFieldsDiffer(KeptIndexInfo(static_cast<std::uint8_t>(s)), buffer->Data(), before.data())) continue;
+          const std::shared_ptr<const TIndexInfo> index = CachedIndexInfo(static_cast<std::uint8_t>(s));
+          BuildKey(*index, buffer->Data(), key);
+          BuildKey(*index, before.data(), old);
+          if (CompareKeys(*index, key, old, index->KeyLength) == 0) continue;
+          ReplaceKey(*index, old, key, number);
+          keysChanged = true;
+        }
+        const bool wordsChanged = UpdateRecordWords(buffer->Data(), before.data());
+        const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());
+        std::memcpy(fCurrent.data(), buffer->Data(), StoredLength());
+        journal.Journal().Unpin();
+        FlushBuffers(false, false, blobsWritten, keysChanged || wordsChanged, true);
+        const std::uint32_t counter = fTable->DataChangeCounter();
+        journal.Commit();
+        const TSpillHoldScope done(*fTable);
+        blobs.Commit(number);
+        FinishModify(number, counter, before.data(), unlock);
       }
-      const bool wordsChanged = UpdateRecordWords(buffer->Data(), before.data());
-      const bool blobsWritten = fTable->HasBlobFields() && PostRecordBlobs(buffer->Data());
-      std::memcpy(fCurrent.data(), buffer->Data(), StoredLength());
-      journal.Journal().Unpin();
-      FlushBuffers(false, false, blobsWritten, keysChanged || wordsChanged, true);
-      const std::uint32_t counter = fTable->DataChangeCounter();
-      journal.Commit();
-      const TSpillHoldScope done(*fTable);
-      blobs.Commit(number);
-      RecordWritten(number, fCurrent.data(), before.data());
-      if (unlockAfter && pessimistic && !Exclusive && fTable->IsRecordLocked(number)) UnlockRecord(number);
-      RepositionOnStored(number, counter);
-      fModifiedCurrent = {fHasCurrent && fPhysical == number && fTable->DataChangeCounter() == counter, number, counter};
     }
     // A trigger is given the current record and may write into it.
     if (!NoTriggers && GetSession()->Engine()->TriggerHook) fModifiedCurrent.Valid = false;
     Trigger(3, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
     std::fill(fOld.begin(), fOld.end(), 0);
   });
+}
+
+bool TDataCursor::ChangesOnlyItsRecord(const std::uint8_t* values, const std::uint8_t* stored) const {
+  // Inside another change its journal must see the record; outside a
+  // transaction or an exclusive table the change writes the files.
+  if (fJournal || !(Exclusive || fTable->InTransaction()) || fTable->HasBlobFields() ||
+      IndexFile().GetIndexDescriptor(kTextIndexSlot).FieldCount() != 0)
+    return false;
+  for (int s = 0; s <= GetSecondaryIndexCount(); ++s)
+    if (KeyFieldsDiffer(KeptIndexInfo(static_cast<std::uint8_t>(s)), values, stored)) return false;
+  return true;
+}
+
+void TDataCursor::FinishModify(std::uint32_t number, std::uint32_t counter, const std::uint8_t* before, bool unlock) {
+  RecordWritten(number, fCurrent.data(), before);
+  if (unlock && !Exclusive && fTable->IsRecordLocked(number)) UnlockRecord(number);
+  RepositionOnStored(number, counter);
+  fModifiedCurrent = {fHasCurrent && fPhysical == number && fTable->DataChangeCounter() == counter, number, counter};
 }
 
 void TDataCursor::RepositionOnStored(std::uint32_t number, std::uint32_t counter) {
