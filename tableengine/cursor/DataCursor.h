@@ -842,6 +842,9 @@ private:
   // nothing else (no key, word or BLOB) and writes no file before its
   // transaction or exclusive use ends.
   bool ChangesOnlyItsRecord(const std::uint8_t* values, const std::uint8_t* stored) const;
+  struct TKeyedBytes;
+  // fKeyedBytes, found again when a descriptor changed.
+  const TKeyedBytes& KeyedBytes() const;
   // A stored modify's filter bits, record lock, position and kept image.
   void FinishModify(std::uint32_t number, std::uint32_t counter, const std::uint8_t* before, bool unlock);
   // Reposition after an append whose key went to a known place in the
@@ -1128,6 +1131,17 @@ private:
   mutable std::uint64_t fIndexInfosIndexGeneration = 0;
   mutable std::uint64_t fIndexInfosFieldGeneration = 0;
   mutable std::uint32_t fIndexInfosLocale = 0;
+  // The record bytes the keys of the indexes are built of, merged into runs
+  // (offset, length), and the descriptor generations they were found with;
+  // Whole when some key is built of more than fields, or the table has
+  // words or BLOBs to follow: no change is its record's alone.
+  struct TKeyedBytes {
+    bool Whole = true;
+    std::uint64_t IndexGeneration = 0;
+    std::uint64_t FieldGeneration = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> Runs;
+  };
+  mutable TKeyedBytes fKeyedBytes;
 
   // Position.
   TIndexInfo fActive;

@@ -640,12 +640,49 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
 bool TDataCursor::ChangesOnlyItsRecord(const std::uint8_t* values, const std::uint8_t* stored) const {
   // Inside another change its journal must see the record; outside a
   // transaction or an exclusive table the change writes the files.
-  if (fJournal || !(Exclusive || fTable->InTransaction()) || fTable->HasBlobFields() ||
-      IndexFile().GetIndexDescriptor(kTextIndexSlot).FieldCount() != 0)
-    return false;
-  for (int s = 0; s <= GetSecondaryIndexCount(); ++s)
-    if (KeyFieldsDiffer(KeptIndexInfo(static_cast<std::uint8_t>(s)), values, stored)) return false;
+  if (fJournal || !(Exclusive || fTable->InTransaction())) return false;
+  const TKeyedBytes& keyed = KeyedBytes();
+  if (keyed.Whole) return false;
+  for (const auto& [offset, length] : keyed.Runs)
+    if (std::memcmp(values + offset, stored + offset, length) != 0) return false;
   return true;
+}
+
+const TDataCursor::TKeyedBytes& TDataCursor::KeyedBytes() const {
+  TKeyedBytes& keyed = fKeyedBytes;
+  const std::uint64_t indexGeneration = IndexFile().DescriptorGeneration();
+  const std::uint64_t fieldGeneration = DataFile().DescriptorGeneration();
+  if (keyed.IndexGeneration == indexGeneration && keyed.FieldGeneration == fieldGeneration) return keyed;
+  keyed.Whole = true;
+  keyed.Runs.clear();
+  keyed.IndexGeneration = 0;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> bytes;
+  bool whole = fTable->HasBlobFields() || IndexFile().GetIndexDescriptor(kTextIndexSlot).FieldCount() != 0;
+  for (int s = 0; !whole && s <= GetSecondaryIndexCount(); ++s) {
+    const TIndexInfo& index = KeptIndexInfo(static_cast<std::uint8_t>(s));
+    // As KeyFieldsDiffer: a key of the record's own number, ID or hash.
+    whole = index.FieldCount == 0;
+    for (int k = 0; !whole && k < index.FieldCount; ++k) {
+      const auto at = static_cast<std::size_t>(k);
+      whole = index.FieldNumbers[at] <= 0;
+      if (!whole) bytes.emplace_back(index.Fields[at]->Offset(), index.Fields[at]->StoredSize() + 1u);
+    }
+  }
+  if (!whole) {
+    std::sort(bytes.begin(), bytes.end());
+    for (const auto& [offset, length] : bytes) {
+      if (!keyed.Runs.empty() && offset <= keyed.Runs.back().first + keyed.Runs.back().second) {
+        auto& last = keyed.Runs.back();
+        last.second = std::max(last.second, offset + length - last.first);
+      } else {
+        keyed.Runs.emplace_back(offset, length);
+      }
+    }
+  }
+  keyed.Whole = whole;
+  keyed.IndexGeneration = indexGeneration;
+  keyed.FieldGeneration = fieldGeneration;
+  return keyed;
 }
 
 void TDataCursor::FinishModify(std::uint32_t number, std::uint32_t counter, const std::uint8_t* before, bool unlock) {

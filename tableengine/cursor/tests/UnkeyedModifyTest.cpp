@@ -245,3 +245,26 @@ TEST_F(UnkeyedModifyTest, AnUnindexedChangeFailingAtAnyWriteChangesNothing) {
   ExpectRecords(*cursor, count, false, ids);
   delete cursor;
 }
+
+TEST_F(UnkeyedModifyTest, AnIndexAddedOverAChangedFieldFollowsItsLaterChanges) {
+  delete CreateTable("t", false, false);
+  TDataCursor* cursor = Open("t", true);
+  ChangeOddRecords(*cursor, {"count", scExclusive, kCount, false, false});
+  cursor->AddSecondaryIndex(Index("ByCount", {kCount}), false);
+  // The counts reversed: each change moves its record in ByCount.
+  std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+  for (int n = 1; n <= kRecords; ++n) {
+    ASSERT_TRUE(Seek(*cursor, n, record));
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+    SetInt(*cursor, record, kCount, 100 - n);
+    cursor->ModifyRecord(record.data());
+  }
+  for (std::uint8_t slot : {0, 1, 2}) {
+    EXPECT_TRUE(cursor->VerifyIndex(slot)) << int(slot);
+  }
+  std::vector<std::int32_t> counts;
+  for (int n = kRecords; n >= 1; --n) counts.push_back(100 - n);
+  cursor->SetIndexName("ByCount");
+  EXPECT_EQ(Ints(*cursor, kCount), counts);
+  delete cursor;
+}
