@@ -528,7 +528,7 @@ TEST_F(JournalBlocksTest, AShorterUnitIsPaddedToTheJournalsEndAndReplaysToWhatIt
     ApplyUnit(unit, replayed);
     EXPECT_TRUE(replayed["padded.bin"] == content) << "the unit's records";
     // The journal as a writer that died past its mark leaves it.
-    for (const std::string* start : {&before, &content}) {
+    for (const std::string* start : std::initializer_list<const std::string*>{&before, &content}) {
       SCOPED_TRACE(start == &before ? "replayed over the file before the unit" : "replayed over the file after it");
       PutFile(path, *start);
       PutFile(journalPath, unit);
