@@ -61,7 +61,8 @@ constexpr std::size_t kBlockSize = static_cast<std::size_t>(kReadChunk) + kRecor
 // A unit shorter than the journal's file by up to this many bytes is padded
 // to the file's end rather than the file cut.
 constexpr std::int64_t kPadLimit = std::int64_t(64) << 10;
-// A spill file emptied at no more than this length keeps its room.
+// A spill file emptied at no more than this length (or the transaction
+// memory limit, when larger) keeps its room.
 constexpr std::int64_t kKeptSpill = std::int64_t(16) << 20;
 // The file's bytes a write is compared with are read this many at a time.
 constexpr std::int64_t kBaseChunk = std::int64_t(256) << 10;
@@ -715,11 +716,12 @@ void TDataJournal::ReleaseSpill() {
   if (!fSpilled.empty() || !fSpill.IsOpen() || fSpillEnd == 0) return;
   for (const TWrite& write : fWrites)
     if (write.SpillAt >= 0 || !write.Taken.empty()) return;
-  // A spill file of a few MiB keeps its bytes for the next transaction to
-  // write over: cutting it costs every commit that spilled a system call,
-  // and the next spill the file system's allocation of the room again.
-  // Nothing past fSpillEnd is ever read.
-  const bool cut = fSpillEnd > kKeptSpill;
+  // A spill file no longer than a transaction may keep in memory (a few
+  // MiB at least) keeps its bytes for the next transaction to write over:
+  // cutting it costs every commit that spilled a system call, and the next
+  // spill the file system's allocation of the room again. Nothing past
+  // fSpillEnd is ever read.
+  const bool cut = fSpillEnd > std::max(kKeptSpill, SpillLimit());
   fSpillEnd = 0;
   if (!cut) return;
   try {
