@@ -22,8 +22,8 @@ class TDataEngine;
 // and the file is cut to that unit's end before its sync, as the reader
 // takes the mark at the file's end (a unit a little shorter is padded to
 // the file's end instead, or a few bytes past it, with records that repeat
-// bytes of its last write). Closing the folder empties a cleared
-// journal, so that a folder at rest has an empty one. A writer that dies
+// bytes of its last write). Closing the folder empties a cleared journal,
+// so that a folder at rest has an empty one. A writer that dies
 // after the mark leaves a journal that the next process to take
 // the journal lock finishes (replays); one without a whole mark is
 // discarded, and the table files were never touched by it. So every table
@@ -37,10 +37,10 @@ class TDataEngine;
 // file of the journal instead of memory: the journal's name, ".spill" and a
 // random part, made new and deleted when the journal closes (one a crashed
 // process left is deleted when the folder is opened next); emptied, it
-// keeps its room for the next transaction unless it grew large. The commit copies
-// them into the journal before the cache's newer units; a rollback forgets
-// them. A unit's collected writes beyond a few MiB are parked there too, so
-// a commit needs no more memory than its caches.
+// keeps its room for the next transaction unless it grew large. The commit
+// copies them into the journal before the cache's newer units; a rollback
+// forgets them. A unit's collected writes beyond a few MiB are parked there
+// too, so a commit needs no more memory than its caches.
 //
 // A unit may also move files of the folder to new names (a table built
 // under a work name that the unit's changes refer to): the moves are in the
