@@ -58,6 +58,12 @@ constexpr std::int64_t kGatherLimit = std::int64_t(64) << 10;
 // their way are read into it.
 constexpr std::size_t kRecordRoom = 2 + 255 + 8 + 4 + 255;
 constexpr std::size_t kBlockSize = static_cast<std::size_t>(kReadChunk) + kRecordRoom;
+// A unit shorter than the journal's file by up to this many bytes is padded
+// to the file's end rather than the file cut.
+constexpr std::int64_t kPadLimit = std::int64_t(64) << 10;
+// A spill file emptied at no more than this length (or the transaction
+// memory limit, when larger) keeps its room.
+constexpr std::int64_t kKeptSpill = std::int64_t(16) << 20;
 // The file's bytes a write is compared with are read this many at a time.
 constexpr std::int64_t kBaseChunk = std::int64_t(256) << 10;
 // Shorter writes go into the journal whole: the few bytes they would save
@@ -314,7 +320,18 @@ std::int64_t FirstDifference(const char* data, const char* base, std::int64_t fr
   const std::int64_t limit = std::min(have, count);
   std::int64_t i = from;
 #if defined(__SSE2__)
-  // Sixteen bytes a compare: a commit compares every byte it writes.
+  // Sixteen bytes a compare, and four compares a test while all are equal:
+  // a commit compares every byte it writes, most of them unchanged.
+  const auto equal = [&](std::int64_t at) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
+    return _mm_cmpeq_epi8(a, b);
+  };
+  for (; i + 64 <= limit; i += 64) {
+    const __m128i all =
+        _mm_and_si128(_mm_and_si128(equal(i), equal(i + 16)), _mm_and_si128(equal(i + 32), equal(i + 48)));
+    if (_mm_movemask_epi8(all) != 0xFFFF) break;
+  }
   for (; i + 16 <= limit; i += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
@@ -699,7 +716,14 @@ void TDataJournal::ReleaseSpill() {
   if (!fSpilled.empty() || !fSpill.IsOpen() || fSpillEnd == 0) return;
   for (const TWrite& write : fWrites)
     if (write.SpillAt >= 0 || !write.Taken.empty()) return;
+  // A spill file no longer than a transaction may keep in memory (a few
+  // MiB at least) keeps its bytes for the next transaction to write over:
+  // cutting it costs every commit that spilled a system call, and the next
+  // spill the file system's allocation of the room again. Nothing past
+  // fSpillEnd is ever read.
+  const bool cut = fSpillEnd > std::max(kKeptSpill, SpillLimit());
   fSpillEnd = 0;
+  if (!cut) return;
   try {
     WriteAt(fSpill, 0, nullptr, 0);
   } catch (...) {
@@ -976,7 +1000,9 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
       done += n;
     }
   };
+  const TWrite* wholeLast = nullptr;  // the last write, when its record holds it whole from memory
   for (const TWrite& write : writes) {
+    wholeLast = nullptr;
     if (!write.Taken.empty()) {
       for (auto run = write.Taken.begin(); run != write.Taken.end();) {
         const TJoined joined = nextTaken(run, write.Taken.end());
@@ -998,15 +1024,35 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
       continue;
     }
     record(write.Cut ? kCutRecord : kWriteRecord, NameText(write), write.Offset, write.Size());
-    if (write.SpillAt < 0)
+    if (write.SpillAt < 0) {
       out.Put(write.Bytes(), write.Held());
-    else
+      if (!write.Cut && write.Held() > 0) wholeLast = &write;
+    } else {
       spilled(write.SpillAt, write.SpillSize);
+    }
   }
   for (const TMove& move : moves) {
     out.Reserve(2 + move.Source.size() + 8 + 4 + move.Target.size());
     record(kMoveRecord, move.Source, 0, static_cast<std::int64_t>(move.Target.size()));
     out.Append(move.Target.data(), move.Target.size());
+  }
+  // A unit a little shorter than the file is padded with records writing
+  // the first bytes of its last write again (they follow it: replaying them
+  // changes nothing), to the file's end, or past it by less than a record
+  // when records cannot end there: the file is not cut.
+  const std::int64_t shortBy = fLength - out.Size() - static_cast<std::int64_t>(kMarkSize);
+  if (wholeLast && moves.empty() && shortBy > 0 && shortBy <= kPadLimit) {
+    const std::string& name = NameText(*wholeLast);
+    const auto fixed = static_cast<std::int64_t>(2 + name.size() + 8 + 4);
+    const std::int64_t most = wholeLast->Held();
+    // The fewest records of 1 to most bytes each that reach shortBy.
+    const std::int64_t count = (shortBy + fixed + most - 1) / (fixed + most);
+    const std::int64_t bytes = std::max(shortBy, count * (fixed + 1)) - count * fixed;
+    for (std::int64_t k = 0; k < count; ++k) {
+      const std::int64_t n = bytes / count + (k < bytes % count ? 1 : 0);
+      record(kWriteRecord, name, wholeLast->Offset, n);
+      out.Put(wholeLast->Bytes(), n);
+    }
   }
   out.Finish(static_cast<std::uint64_t>(out.Size() - static_cast<std::int64_t>(kHeadSize)), kTail);
   // A reader finds the mark at the file's end: what an earlier, longer unit

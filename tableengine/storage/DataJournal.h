@@ -20,8 +20,10 @@ class TDataEngine;
 // (not synced: replaying a unit whose files are synced changes nothing). A
 // cleared journal holds nothing pending; the next unit is written over it,
 // and the file is cut to that unit's end before its sync, as the reader
-// takes the mark at the file's end. Closing the folder empties a cleared
-// journal, so that a folder at rest has an empty one. A writer that dies
+// takes the mark at the file's end (a unit a little shorter is padded to
+// the file's end instead, or a few bytes past it, with records that repeat
+// bytes of its last write). Closing the folder empties a cleared journal,
+// so that a folder at rest has an empty one. A writer that dies
 // after the mark leaves a journal that the next process to take
 // the journal lock finishes (replays); one without a whole mark is
 // discarded, and the table files were never touched by it. So every table
@@ -34,10 +36,11 @@ class TDataEngine;
 // A transaction's changed units that its caches cannot hold wait in a spill
 // file of the journal instead of memory: the journal's name, ".spill" and a
 // random part, made new and deleted when the journal closes (one a crashed
-// process left is deleted when the folder is opened next). The commit copies
-// them into the journal before the cache's newer units; a rollback forgets
-// them. A unit's collected writes beyond a few MiB are parked there too, so
-// a commit needs no more memory than its caches.
+// process left is deleted when the folder is opened next); emptied, it
+// keeps its room for the next transaction unless it grew large. The commit
+// copies them into the journal before the cache's newer units; a rollback
+// forgets them. A unit's collected writes beyond a few MiB are parked there
+// too, so a commit needs no more memory than its caches.
 //
 // A unit may also move files of the folder to new names (a table built
 // under a work name that the unit's changes refer to): the moves are in the

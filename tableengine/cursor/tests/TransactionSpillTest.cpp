@@ -166,6 +166,37 @@ TEST_F(TransactionSpillTest, ALargeTransactionSpillsAndCommitsWhole) {
   EXPECT_TRUE(SpillFiles().empty());
 }
 
+TEST_F(TransactionSpillTest, AnEmptiedSpillFileKeepsItsRoomAndTheNextTransactionReadsBackItsOwnUnits) {
+  fDatabase->StartTransaction({"members"});
+  RunLargeTransaction();
+  const std::int64_t spilled = fDatabase->Journal().SpilledBytes();
+  EXPECT_GT(spilled, 8 * kLimit);
+  fDatabase->Commit(false, true);
+  EXPECT_EQ(fDatabase->Journal().SpilledBytes(), 0);
+  ASSERT_EQ(SpillFiles().size(), 1u);
+  const std::filesystem::path spillFile = std::filesystem::path(Folder()) / SpillFiles().front();
+  EXPECT_GE(std::filesystem::file_size(spillFile), static_cast<std::uintmax_t>(spilled)) << "not cut";
+  // The next transaction's units are written over the room of the last
+  // one's, and read back as its own.
+  fDatabase->StartTransaction({"members"});
+  std::vector<std::uint8_t> record = fCursor->NewRecordBuffer();
+  for (int seq = 2; seq <= kOld + kNew; seq += 5) {
+    if (fExpected.count(seq) == 0) continue;
+    ASSERT_TRUE(Find(seq, record)) << seq;
+    fCursor->GetCurrentRecord(record.data(), true);
+    SetInt(*fCursor, record, 3, ValueOf(seq, 3));
+    fCursor->ModifyRecord(record.data());
+    fExpected[seq] = ValueOf(seq, 3);
+  }
+  EXPECT_GT(fDatabase->Journal().SpilledBytes(), 0);
+  ExpectRecords("in the next transaction");
+  fDatabase->Commit(false, true);
+  EXPECT_EQ(fDatabase->Journal().SpilledBytes(), 0);
+  ExpectRecords("the next one committed");
+  ExpectVerifies("the next one committed");
+  EXPECT_TRUE(SpillFiles().empty());
+}
+
 TEST_F(TransactionSpillTest, ALargeTransactionRolledBackLeavesTheTableAsItWas) {
   const std::map<int, int> before = fExpected;
   fCursor->FlushOSBuffers();

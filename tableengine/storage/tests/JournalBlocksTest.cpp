@@ -47,6 +47,7 @@ public:
   }
   bool TruncateAt(std::int32_t handle, std::int64_t size) override {
     if (IsJournal(handle)) {
+      ++fJournalCuts;
       if (size == 0 && HoldsUnit()) fUnits.push_back(fImage);
       if (fImage.size() > std::size_t(size)) fImage.resize(std::size_t(size));
     }
@@ -68,6 +69,7 @@ public:
   }
 
   std::vector<std::string> fUnits;  // the images of the units, in order
+  int fJournalCuts = 0;
   std::map<std::string, std::string> fSynced;        // by name: a file's bytes as of its last sync
   std::map<std::string, std::string> fSyncedAtMark;  // fSynced as the journal's last sync found it
 
@@ -460,6 +462,83 @@ TEST_F(JournalBlocksTest, AClearedJournalHoldsNothingPendingAndNeverCompletesAUn
     }
     EXPECT_TRUE(FileText(path) == c.expected);
     EXPECT_EQ(std::filesystem::file_size(journalPath), 0u);
+  }
+}
+
+// A unit shorter than the cleared journal it is written over ends where
+// the journal does, or a few bytes past it, instead of cutting it, unless
+// it is far shorter: every unit's journal is whole, and replays over the
+// file as the unit found it or left it to what the unit wrote.
+TEST_F(JournalBlocksTest, AShorterUnitIsPaddedToTheJournalsEndAndReplaysToWhatItWrote) {
+  const std::string path = fDir.file("padded.bin");
+  const std::string journalPath = fDir.file("qvt_journal.jnl");
+  // Units of short writes, each whole in the journal: 8 bytes of head, a
+  // record of 2 + 10 + 12 bytes and its bytes each, and 16 bytes of mark.
+  struct TCase {
+    const char* name;
+    std::vector<std::size_t> counts;  // the unit's writes, 20,000 bytes apart
+    std::size_t journal;               // the cleared journal's length after it
+    bool cut;
+  };
+  const TCase cases[] = {
+      {"a first unit", {10000}, 10048, false},
+      {"a unit as long", {9000, 976}, 10048, false},
+      {"a unit 3 bytes shorter: one record past the end", {9997}, 10070, false},
+      {"a unit 88 bytes shorter: three records to the end", {9900, 10}, 10070, false},
+      {"a unit 47 bytes shorter with a last write of a byte: two records past the end", {9950, 1}, 10073, false},
+      {"a unit 4025 bytes shorter", {6000}, 10073, false},
+      {"a unit of a byte", {1}, 10074, false},
+      {"a longer unit", std::vector<std::size_t>(8, 10000), 80216, false},
+      {"a unit far shorter", {100}, 148, true},
+  };
+  std::string content(200 << 10, 'a');
+  PutFile(path, content);
+  std::string cleared;  // the journal as the last commit left it
+  char fill = 'A';
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = content;
+    {
+      TDataSession session(&fEngine);
+      TDataJournal& journal = OpenDirectory(session)->Journal();
+      PutFile(journalPath, cleared);
+      TEngineFile file;
+      OpenCollected(file, path, journal);
+      const std::size_t units = fRecorder->fUnits.size();
+      const int cuts = fRecorder->fJournalCuts;
+      journal.Begin();
+      for (std::size_t k = 0; k < c.counts.size(); ++k) {
+        const std::string bytes(c.counts[k], fill++);
+        content.replace(k * 20000, bytes.size(), bytes);
+        file.Seek(static_cast<std::int64_t>(k * 20000));
+        file.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+      }
+      journal.Commit(true);
+      EXPECT_EQ(fRecorder->fJournalCuts > cuts, c.cut);
+      ASSERT_EQ(fRecorder->fUnits.size(), units + 1) << "one whole unit";
+      cleared = FileText(journalPath);
+      EXPECT_EQ(cleared.size(), c.journal);
+      EXPECT_EQ(fRecorder->fUnits.back().size(), c.journal) << "the journal ends where its unit does";
+      file.SetCollector(nullptr);
+      file.Close();
+    }
+    EXPECT_TRUE(FileText(path) == content) << "the commit's writes";
+    const std::string unit = fRecorder->fUnits.back();
+    std::map<std::string, std::string> replayed{{"padded.bin", before}};
+    ApplyUnit(unit, replayed);
+    EXPECT_TRUE(replayed["padded.bin"] == content) << "the unit's records";
+    // The journal as a writer that died past its mark leaves it.
+    for (const std::string* start : std::initializer_list<const std::string*>{&before, &content}) {
+      SCOPED_TRACE(start == &before ? "replayed over the file before the unit" : "replayed over the file after it");
+      PutFile(path, *start);
+      PutFile(journalPath, unit);
+      {
+        TDataSession session(&fEngine);
+        OpenDirectory(session);
+      }
+      EXPECT_TRUE(FileText(path) == content);
+      EXPECT_EQ(std::filesystem::file_size(journalPath), 0u);
+    }
   }
 }
 
