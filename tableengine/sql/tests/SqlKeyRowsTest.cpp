@@ -431,6 +431,83 @@ TEST_F(SqlKeyRowsTest, JoinedRowsNeedingTheirRecordsReadThemAtOnce) {
   }
 }
 
+// Joined rows sought by the bytes of the outer rows' keys give what the
+// same join over tables without indexes gives: for each number type, with
+// negative values and NULLs, and with the outer index's member field
+// running either way.
+TEST_F(SqlKeyRowsTest, JoinSeeksByOuterKeysMatchTheRecords) {
+  struct TLayout {
+    std::uint8_t type;  // of MemberID and ID
+    bool descending;    // MemberID in the outer index
+  };
+  const TLayout layouts[] = {{dtInteger, false}, {dtSmallInt, false}, {dtLargeInt, false},
+                             {dtInteger, true},  {dtSmallInt, true},  {dtLargeInt, true}};
+  auto execute = [&](const std::string& sql) {
+    TDataCursor* result = nullptr;
+    std::string plan;
+    Prepared(sql).Execute(result, 0, plan, false, nullptr, 0, nullptr);
+  };
+  int number = 0;
+  for (const TLayout& layout : layouts) {
+    const std::string n = std::to_string(++number);
+    SCOPED_TRACE("layout " + n);
+    for (const std::string& name : {"ko" + n, "kp" + n}) {
+      TTableSpec spec;
+      spec.Fields = Numbered({Field("MemberID", layout.type), Field("GroupID", dtInteger)});
+      if (name[1] == 'o') spec.Add(Index("ByGroup", {2, 1}, false, {false, layout.descending}));
+      Create(name, spec);
+    }
+    for (const std::string& name : {"km" + n, "kq" + n}) {
+      TTableSpec spec;
+      spec.Fields = Numbered({Field("ID", layout.type), Field("Status", dtInteger)});
+      if (name[1] == 'm') spec.Add(Index("ById", {1}, true));
+      Create(name, spec);
+    }
+    for (int id = -6; id <= 45; ++id) {
+      const std::string status = id % 9 == 0 ? "NULL" : std::to_string((id + 9) % 3);
+      for (const std::string& name : {"km" + n, "kq" + n})
+        execute("INSERT INTO " + name + " VALUES (" + std::to_string(id) + ", " + status + ")");
+      for (const std::string& name : {"ko" + n, "kp" + n}) {
+        execute("INSERT INTO " + name + " VALUES (" + std::to_string(id) + ", " + std::to_string((id + 8) % 4) + ")");
+        if (id % 5 == 0) execute("INSERT INTO " + name + " VALUES (" + std::to_string(id + 1) + ", 2)");
+      }
+    }
+    for (const std::string& name : {"ko" + n, "kp" + n}) {
+      execute("INSERT INTO " + name + " VALUES (NULL, 2)");
+      execute("INSERT INTO " + name + " VALUES (99, 2)");
+    }
+    const char* statements[] = {
+        "SELECT COUNT(*) FROM {m} INNER JOIN {o} ON {m}.ID = {o}.MemberID WHERE {o}.GroupID = 2 AND {m}.Status = 1",
+        "SELECT COUNT(*), SUM({m}.ID), SUM({m}.Status) FROM {o} INNER JOIN {m} ON {o}.MemberID = {m}.ID "
+        "WHERE {o}.GroupID = 2",
+        "SELECT {o}.MemberID, {m}.ID, {m}.Status FROM {o} LEFT OUTER JOIN {m} ON {o}.MemberID = {m}.ID "
+        "WHERE {o}.GroupID >= 1 AND {o}.GroupID <= 2",
+    };
+    for (const char* text : statements) {
+      SCOPED_TRACE(text);
+      TRows answers[2];
+      for (int indexed = 0; indexed < 2; ++indexed) {
+        std::string sql = text;
+        for (const auto& [mark, name] : {std::pair<std::string, std::string>{"{o}", (indexed ? "ko" : "kp") + n},
+                                         std::pair<std::string, std::string>{"{m}", (indexed ? "km" : "kq") + n}})
+          for (std::size_t at; (at = sql.find(mark)) != std::string::npos;) sql.replace(at, mark.size(), name);
+        bool keyRows = false;
+        TQueryStatement& statement = Prepared(sql);
+        TDataCursor* result = nullptr;
+        std::string plan;
+        statement.Execute(result, 0, plan, false, nullptr, 0, nullptr);
+        for (const auto& table : statement.Query().SourceTables)
+          if (table->TableName == "ko" + n && table->SeeksKeyRows()) keyRows = true;
+        EXPECT_EQ(keyRows, indexed == 1);
+        answers[indexed] = result ? Read(*result) : TRows{"<no result>"};
+        std::sort(answers[indexed].begin(), answers[indexed].end());
+      }
+      EXPECT_EQ(answers[1], answers[0]);
+      EXPECT_GT(answers[0].size(), 0u);
+    }
+  }
+}
+
 TEST_F(SqlKeyRowsTest, RangeChangesMatchTheScan) {
   ExpectSameChanges("as loaded", RangeChanges());
 }
