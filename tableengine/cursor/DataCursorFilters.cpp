@@ -393,6 +393,14 @@ void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_
         return;
       }
       found(page->GetEntryReference(position), key);
+      // An index holds each key once over its whole length: the one key of
+      // such a range is found, and neither the entries after it nor the
+      // next leaf need a look.
+      if (single) {
+        RememberLeaf(fActive, *page);
+        ReleasePage(page);
+        return;
+      }
     }
     const std::uint32_t next = page->GetNextPage();
     if (next == 0) RememberLeaf(fActive, *page);

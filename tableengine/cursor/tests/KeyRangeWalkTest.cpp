@@ -55,6 +55,8 @@ protected:
         cursor.DeleteRecord(record.data());
     }
   }
+  // ID and Status, with the even IDs 2 .. 2 * kIds in the unique index ById.
+  TDataCursor* MakeEvenIds(const std::string& name);
   // The walk of each owner's keys against the records that hold it.
   static void ExpectWalks(TDataCursor& cursor, std::initializer_list<std::int32_t> owners, const std::string& what) {
     for (std::int32_t owner : owners) {
@@ -188,21 +190,26 @@ std::vector<std::uint32_t> WalkOneKey(TDataCursor& cursor, std::int32_t value) {
 
 }  // namespace
 
-// A seek of one value of a unique index, as a join seeks its joined rows:
-// the walk from the key to itself, whether the key is the first or the last
-// of its leaf, between two leaves or absent, whichever leaf the last ended.
-TEST_F(KeyRangeWalkTest, WalksOfOneUniqueKeyFindItsRecordAlone) {
+TDataCursor* KeyRangeWalkTest::MakeEvenIds(const std::string& name) {
   TTableSpec spec;
   spec.Fields = Numbered({Field("ID", dtInteger), Field("Status", dtInteger)});
   spec.Add(Index("ById", {1}, true));
-  Create("u", spec);
-  std::unique_ptr<TDataCursor> cursor(Open("u"));
+  Create(name, spec);
+  TDataCursor* cursor = Open(name);
   for (int n = 1; n <= kIds; ++n) {
     std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
     cursor->InitRecord(record.data());
     SetInt(*cursor, record, 1, 2 * n);
     cursor->AppendRecord(record.data());
   }
+  return cursor;
+}
+
+// A seek of one value of a unique index, as a join seeks its joined rows:
+// the walk from the key to itself, whether the key is the first or the last
+// of its leaf, between two leaves or absent, whichever leaf the last ended.
+TEST_F(KeyRangeWalkTest, WalksOfOneUniqueKeyFindItsRecordAlone) {
+  std::unique_ptr<TDataCursor> cursor(MakeEvenIds("u"));
   auto expected = [](std::int32_t value) {
     const bool held = value % 2 == 0 && value >= 2 && value <= 2 * kIds;
     return held ? std::vector<std::uint32_t>{static_cast<std::uint32_t>(value / 2)} : std::vector<std::uint32_t>{};
@@ -219,6 +226,19 @@ TEST_F(KeyRangeWalkTest, WalksOfOneUniqueKeyFindItsRecordAlone) {
   for (const TCase& test : cases)
     for (int n = 0, value = test.first; n < test.count; ++n, value += test.step)
       ASSERT_EQ(WalkOneKey(*cursor, value), expected(value)) << test.what << ", " << value;
+}
+
+// A walk of one unique key ends at the key: walked again, it reads the leaf
+// holding the key and no other page, also where the key is its leaf's last.
+TEST_F(KeyRangeWalkTest, AWalkOfOneUniqueKeyReadsOnlyItsLeaf) {
+  std::unique_ptr<TDataCursor> cursor(MakeEvenIds("r"));
+  const TBufferStatistics& pages = cursor->Table()->IndexFile().Statistics();
+  for (int value = 2; value <= 2 * kIds; value += 2) {
+    ASSERT_EQ(WalkOneKey(*cursor, value).size(), 1u) << value;
+    const std::uint32_t before = pages.Hits + pages.Misses;
+    ASSERT_EQ(WalkOneKey(*cursor, value).size(), 1u) << value;
+    ASSERT_EQ(pages.Hits + pages.Misses - before, 1u) << value;
+  }
 }
 
 // The walking cursor itself changes the leaf its last walk ended in; the
