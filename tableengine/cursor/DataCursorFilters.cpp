@@ -318,12 +318,18 @@ int TDataCursor::JumpToVisibleKey(bool forward) {
 void TDataCursor::CombineFilterBitmaps() {
   const auto slots = static_cast<std::uint32_t>(std::max(GetPhysicalRecordCount(), 0));
   fVisible.SetCount(slots);
-  fVisible.SetAll();
+  bool first = true;
   for (auto& filter : fFilters) {
     if (!filter->Active) continue;
     filter->Bitmap.SetCount(slots);
-    fVisible.AndWith(filter->Bitmap);
+    // The first filter's bits are taken as they are, the others' ANDed in.
+    if (first)
+      fVisible.Assign(filter->Bitmap);
+    else
+      fVisible.AndWith(filter->Bitmap);
+    first = false;
   }
+  if (first) fVisible.SetAll();
   if (fRangeActive && fActive.Slot != kPhysicalOrder) {
     TRecordsBitmap range;
     range.SetCount(slots);
