@@ -446,16 +446,24 @@ bool TSourceTable::SeekKeyBytes(std::uint8_t slot, const std::uint8_t* bytes, co
   cursor.SetActiveIndex(slot);
   const TIndexInfo& info = cursor.ActiveIndexInfo();
   const TFieldDescriptor* field = info.FieldCount >= 1 ? info.Fields[0] : nullptr;
-  // Keys of such a field are made from its type and width alone, so the
-  // other index's bytes are the ones this index holds for the value.
-  if (!field || info.AnyDescending || info.CaseInsensitive || field->Calculated() ||
-      field->DataType() != of.DataType() || !KeyDecidesEquality(field->DataType()) ||
-      KeyFieldWidth(*field) != KeyFieldWidth(of))
-    return false;
+  // A join asks once per outer row, each time for the same index and field.
+  if (fKeyBytesSlot != slot || fKeyBytesField != field || fKeyBytesOf != &of || fKeyBytesLength != info.KeyLength) {
+    fKeyBytesSlot = slot;
+    fKeyBytesLength = info.KeyLength;
+    fKeyBytesField = field;
+    fKeyBytesOf = &of;
+    fKeyBytesPrefix = 0;
+    // Keys of such a field are made from its type and width alone, so the
+    // other index's bytes are the ones this index holds for the value.
+    if (field && !info.AnyDescending && !info.CaseInsensitive && !field->Calculated() &&
+        field->DataType() == of.DataType() && KeyDecidesEquality(field->DataType()) &&
+        KeyFieldWidth(*field) == KeyFieldWidth(of) && KeyFieldWidth(*field) + 1 <= info.KeyLength)
+      fKeyBytesPrefix = static_cast<std::size_t>(1 + KeyFieldWidth(*field));
+  }
+  const std::size_t prefix = fKeyBytesPrefix;
+  if (prefix == 0) return false;
   found = false;
   if (bytes[0] == 0) return true;  // NULL seeks nothing
-  const auto prefix = static_cast<std::size_t>(1 + KeyFieldWidth(*field));
-  if (prefix > info.KeyLength) return false;
   fStartKey.resize(info.KeyLength);
   std::memcpy(fStartKey.data(), bytes, prefix);
   PadEqualBounds(info, prefix);

@@ -211,6 +211,13 @@ private:
   bool KeyRowsSpent() const;
   std::vector<std::uint8_t> fProbe, fStartKey, fEndKey, fBoundKey, fBoundValue;  // reused by the seeks
   int fProbeField = 0;  // the field fProbe was last written for
+  // SeekKeyBytes' check of the slot's first field against the key field:
+  // the bytes a seek takes (has-value byte and value), 0 when it does not apply.
+  int fKeyBytesSlot = -1;
+  const TFieldDescriptor* fKeyBytesField = nullptr;
+  const TFieldDescriptor* fKeyBytesOf = nullptr;
+  std::size_t fKeyBytesLength = 0;
+  std::size_t fKeyBytesPrefix = 0;
 };
 
 // Two values of the number type have the same index key exactly when they

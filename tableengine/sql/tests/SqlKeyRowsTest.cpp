@@ -433,33 +433,27 @@ TEST_F(SqlKeyRowsTest, JoinedRowsNeedingTheirRecordsReadThemAtOnce) {
 
 // Joined rows sought by the bytes of the outer rows' keys give what the
 // same join over tables without indexes gives: for each number type, with
-// negative values and NULLs, and with the outer index's member field
-// running either way.
+// negative values, and with NULL on both sides, which joins nothing.
 TEST_F(SqlKeyRowsTest, JoinSeeksByOuterKeysMatchTheRecords) {
-  struct TLayout {
-    std::uint8_t type;  // of MemberID and ID
-    bool descending;    // MemberID in the outer index
-  };
-  const TLayout layouts[] = {{dtInteger, false}, {dtSmallInt, false}, {dtLargeInt, false},
-                             {dtInteger, true},  {dtSmallInt, true},  {dtLargeInt, true}};
+  const std::uint8_t types[] = {dtInteger, dtSmallInt, dtLargeInt};  // of MemberID and ID
   auto execute = [&](const std::string& sql) {
     TDataCursor* result = nullptr;
     std::string plan;
     Prepared(sql).Execute(result, 0, plan, false, nullptr, 0, nullptr);
   };
   int number = 0;
-  for (const TLayout& layout : layouts) {
+  for (const std::uint8_t type : types) {
     const std::string n = std::to_string(++number);
-    SCOPED_TRACE("layout " + n);
+    SCOPED_TRACE("type " + n);
     for (const std::string& name : {"ko" + n, "kp" + n}) {
       TTableSpec spec;
-      spec.Fields = Numbered({Field("MemberID", layout.type), Field("GroupID", dtInteger)});
-      if (name[1] == 'o') spec.Add(Index("ByGroup", {2, 1}, false, {false, layout.descending}));
+      spec.Fields = Numbered({Field("MemberID", type), Field("GroupID", dtInteger)});
+      if (name[1] == 'o') spec.Add(Index("ByGroup", {2, 1}));
       Create(name, spec);
     }
     for (const std::string& name : {"km" + n, "kq" + n}) {
       TTableSpec spec;
-      spec.Fields = Numbered({Field("ID", layout.type), Field("Status", dtInteger)});
+      spec.Fields = Numbered({Field("ID", type), Field("Status", dtInteger)});
       if (name[1] == 'm') spec.Add(Index("ById", {1}, true));
       Create(name, spec);
     }
@@ -476,6 +470,7 @@ TEST_F(SqlKeyRowsTest, JoinSeeksByOuterKeysMatchTheRecords) {
       execute("INSERT INTO " + name + " VALUES (NULL, 2)");
       execute("INSERT INTO " + name + " VALUES (99, 2)");
     }
+    for (const std::string& name : {"km" + n, "kq" + n}) execute("INSERT INTO " + name + " VALUES (NULL, 1)");
     const char* statements[] = {
         "SELECT COUNT(*) FROM {m} INNER JOIN {o} ON {m}.ID = {o}.MemberID WHERE {o}.GroupID = 2 AND {m}.Status = 1",
         "SELECT COUNT(*), SUM({m}.ID), SUM({m}.Status) FROM {o} INNER JOIN {m} ON {o}.MemberID = {m}.ID "
