@@ -2,6 +2,8 @@
 // may start in the leaf the one before ended in, and must answer as a walk
 // from the root would whatever another cursor changed in between.
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -239,6 +241,48 @@ TEST_F(KeyRangeWalkTest, AWalkOfOneUniqueKeyReadsOnlyItsLeaf) {
     ASSERT_EQ(WalkOneKey(*cursor, value).size(), 1u) << value;
     ASSERT_EQ(pages.Hits + pages.Misses - before, 1u) << value;
   }
+}
+
+// Seeks in leaves whose keys are spread unevenly (runs of neighbours with
+// wide gaps between them, both signs, the ends of the type) find each held
+// key and none between, as from a fresh cursor and after the walk before.
+TEST_F(KeyRangeWalkTest, WalksOfOneKeyAmongUnevenlySpreadKeys) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("ID", dtInteger), Field("Status", dtInteger)});
+  spec.Add(Index("ById", {1}, true));
+  Create("s", spec);
+  std::unique_ptr<TDataCursor> cursor(Open("s"));
+  std::vector<std::int32_t> held = {INT32_MIN, INT32_MIN + 1, -1000000, -3, 0, 1, 2, INT32_MAX - 1, INT32_MAX};
+  for (std::int32_t n = 0; n < 900; ++n) held.push_back(1000 + n);              // a dense run
+  for (std::int32_t n = 0; n < 60; ++n) held.push_back(5000000 + n * n * 997);  // gaps widening
+  for (std::int32_t n = 0; n < 600; ++n) held.push_back(-900000000 + 3 * n);    // a run far below
+  for (std::int32_t value : held) {
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    cursor->InitRecord(record.data());
+    SetInt(*cursor, record, 1, value);
+    cursor->AppendRecord(record.data());
+  }
+  std::vector<std::int32_t> sorted = held;
+  std::sort(sorted.begin(), sorted.end());
+  auto recordOf = [&](std::int32_t value) {
+    const auto at = std::find(held.begin(), held.end(), value);
+    return at == held.end() ? std::vector<std::uint32_t>{}
+                            : std::vector<std::uint32_t>{static_cast<std::uint32_t>(at - held.begin() + 1)};
+  };
+  std::vector<std::int32_t> sought;
+  for (std::int32_t value : sorted) {
+    sought.push_back(value);
+    if (value > INT32_MIN) sought.push_back(value - 1);
+    if (value < INT32_MAX) sought.push_back(value + 1);
+  }
+  for (std::int32_t value : {-5, 999, 4999999, 12345678, -899999999}) sought.push_back(value);
+  for (int order = 0; order < 2; ++order) {
+    if (order == 1) std::reverse(sought.begin(), sought.end());
+    for (std::int32_t value : sought) ASSERT_EQ(WalkOneKey(*cursor, value), recordOf(value)) << value;
+  }
+  std::unique_ptr<TDataCursor> fresh(Open("s"));
+  for (std::size_t i = 0; i < sought.size(); i += 7)
+    ASSERT_EQ(WalkOneKey(*fresh, sought[i]), recordOf(sought[i])) << sought[i];
 }
 
 // The walking cursor itself changes the leaf its last walk ended in; the
