@@ -503,6 +503,47 @@ TEST_F(SqlKeyRowsTest, JoinSeeksByOuterKeysMatchTheRecords) {
   }
 }
 
+// A single group of COUNT(*) columns counts every row the same statement
+// without the aggregate gives, over the indexed and the plain tables alike;
+// beside another column or in an expression the count is the same.
+TEST_F(SqlKeyRowsTest, CountsOfASingleGroupCountEveryRow) {
+  struct TCase {
+    const char* count;  // {g} and {m} stand for the tables
+    const char* rows;   // the rows counted
+    const char* shape;  // the count row, n for the count
+  };
+  const TCase cases[] = {
+      {"SELECT COUNT(*) FROM {g}", "SELECT MemberID FROM {g}", "n"},
+      {"SELECT COUNT(*), COUNT(*) FROM {g} WHERE GroupID = 2", "SELECT Note FROM {g} WHERE GroupID = 2", "n|n"},
+      {"SELECT COUNT(*) FROM {g} WHERE GroupID = 99", "SELECT Note FROM {g} WHERE GroupID = 99", "n"},
+      {"SELECT COUNT(*) FROM {g} WHERE GroupID = 3 AND MemberID > 10",
+       "SELECT MemberID FROM {g} WHERE GroupID = 3 AND MemberID > 10", "n"},
+      {"SELECT COUNT(*) FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID WHERE {g}.GroupID = 2 AND {m}.Status = 1",
+       "SELECT {m}.Name FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID WHERE {g}.GroupID = 2 AND {m}.Status = 1",
+       "n"},
+      {"SELECT COUNT(*), MAX(MemberID) > 0 FROM {g} WHERE GroupID = 1", "SELECT Note FROM {g} WHERE GroupID = 1",
+       "n|true"},
+      {"SELECT COUNT(*) + 1000 FROM {g} WHERE GroupID = 4", "SELECT MemberID FROM {g} WHERE GroupID = 4", "n+1000"},
+  };
+  for (const TCase& c : cases) {
+    for (bool indexed : {true, false}) {
+      SCOPED_TRACE(Statement(c.count, indexed));
+      bool keyRows = false;
+      const std::size_t counted = Run(Statement(c.rows, indexed), keyRows).size();
+      std::string expected = c.shape;
+      if (expected == "n+1000") {
+        expected = std::to_string(counted + 1000);
+      } else {
+        for (std::size_t at; (at = expected.find('n')) != std::string::npos;)
+          expected.replace(at, 1, std::to_string(counted));
+      }
+      EXPECT_EQ(Run(Statement(c.count, indexed), keyRows), TRows{expected});
+    }
+  }
+  bool keyRows = false;
+  EXPECT_GT(Run(Statement("SELECT MemberID FROM {g} WHERE GroupID = 2", true), keyRows).size(), 2u);
+}
+
 TEST_F(SqlKeyRowsTest, RangeChangesMatchTheScan) {
   ExpectSameChanges("as loaded", RangeChanges());
 }
