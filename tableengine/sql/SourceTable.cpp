@@ -463,7 +463,7 @@ bool TSourceTable::SeekKeyBytes(std::uint8_t slot, const std::uint8_t* bytes, co
   const std::size_t prefix = fKeyBytesPrefix;
   if (prefix == 0) return false;
   found = false;
-  if (bytes[0] == 0) return true;  // NULL seeks nothing
+  if (bytes[0] == 0) return true;  // NULL seeks nothing: the condition decides, as after SeekKeyPrefix
   fStartKey.resize(info.KeyLength);
   std::memcpy(fStartKey.data(), bytes, prefix);
   PadEqualBounds(info, prefix);
