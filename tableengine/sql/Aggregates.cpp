@@ -97,7 +97,8 @@ void TAggregateCalculator::MergeCountedRows(std::int64_t rows, TQueryValue& grou
   std::int32_t count = 0;
   if (!groupValue.Null) std::memcpy(&count, groupValue.Bytes.data(), 4);
   // The 32-bit count as that many single merges leave it.
-  groupValue = IntegerValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + static_cast<std::uint64_t>(rows)));
+  const std::uint64_t total = static_cast<std::uint32_t>(count) + static_cast<std::uint64_t>(rows);
+  groupValue = IntegerValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(total)));
 }
 
 void TAggregateCalculator::Merge(const TResultField& column, const TQueryValue& rowValue,
