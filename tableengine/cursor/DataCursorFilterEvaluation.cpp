@@ -164,12 +164,18 @@ void TDataCursor::ScanConditionRanges(const TConditionRanges& ranges, TRecordsBi
     return;
   }
   TRecordsBitmap work;
-  work.SetCount(bitmap.Count());
-  bitmap.ClearAll();
-  for (const TKeyRangePair& pair : ranges.Union) {
-    ScanKeyRange(pair.Start.data(), pair.End.data(), work);
-    bitmap.OrWith(work);
+  if (ranges.Union.size() == 1) {
+    // One range is its own union: scanned into the bitmap as it stands.
+    ScanKeyRange(ranges.Union[0].Start.data(), ranges.Union[0].End.data(), bitmap);
+  } else {
+    work.SetCount(bitmap.Count());
+    bitmap.ClearAll();
+    for (const TKeyRangePair& pair : ranges.Union) {
+      ScanKeyRange(pair.Start.data(), pair.End.data(), work);
+      bitmap.OrWith(work);
+    }
   }
+  if (!ranges.Minus.empty()) work.SetCount(bitmap.Count());
   for (const TKeyRangePair& pair : ranges.Minus) {
     ScanKeyRange(pair.Start.data(), pair.End.data(), work);
     work.Invert();
@@ -323,8 +329,9 @@ void TDataCursor::EvaluateFilter(TFilter& filter) {
   // before any record is read, whatever the other terms select.
   if (const TExpToken* subQuery = FindSubQuery(filter.Expression); subQuery && !fEvalHooks.RunInSubQuery)
     RaiseMissingEvalHook(fDatabase->Engine(), *subQuery, "sub-query execution");
+  // Refining, the records of the range are kept aside to be taken out again.
   TRecordsBitmap candidates;
-  candidates.Assign(filter.Bitmap);
+  if (mode == kModeRefine) candidates.Assign(filter.Bitmap);
   EvaluateOptimized(filter.Bitmap, *filter.Expression, mode);
   if (mode == kModeRefine) filter.Bitmap.AndWith(candidates);
 }

@@ -318,12 +318,18 @@ int TDataCursor::JumpToVisibleKey(bool forward) {
 void TDataCursor::CombineFilterBitmaps() {
   const auto slots = static_cast<std::uint32_t>(std::max(GetPhysicalRecordCount(), 0));
   fVisible.SetCount(slots);
-  fVisible.SetAll();
+  bool first = true;
   for (auto& filter : fFilters) {
     if (!filter->Active) continue;
     filter->Bitmap.SetCount(slots);
-    fVisible.AndWith(filter->Bitmap);
+    // The first filter's bits are taken as they are, the others' ANDed in.
+    if (first)
+      fVisible.Assign(filter->Bitmap);
+    else
+      fVisible.AndWith(filter->Bitmap);
+    first = false;
   }
+  if (first) fVisible.SetAll();
   if (fRangeActive && fActive.Slot != kPhysicalOrder) {
     TRecordsBitmap range;
     range.SetCount(slots);
@@ -393,6 +399,14 @@ void TDataCursor::ForEachKeyInRange(const std::uint8_t* start, const std::uint8_
         return;
       }
       found(page->GetEntryReference(position), key);
+      // An index holds each key once over its whole length: the one key of
+      // such a range is found, and neither the entries after it nor the
+      // next leaf need a look.
+      if (single) {
+        RememberLeaf(fActive, *page);
+        ReleasePage(page);
+        return;
+      }
     }
     const std::uint32_t next = page->GetNextPage();
     if (next == 0) RememberLeaf(fActive, *page);

@@ -127,6 +127,61 @@ int LastEntryNotAbove(int count, TCompare compare, bool& equal) {
   return found;
 }
 
+// LastEntryNotAbove's answer where the entries' values, value(n), rise
+// strictly with n: the search starts where the key's value would lie were
+// the values spread evenly, brackets the answer by steps doubling from there
+// and halves the bracket, so that evenly spread keys (numbers given in
+// order) take a few reads, and any others at most twice the binary search's.
+template <class TValue>
+int LastValueNotAbove(int count, std::uint64_t wanted, TValue value, bool& equal) {
+  equal = false;
+  const std::uint64_t lowest = value(1);
+  if (wanted <= lowest) {
+    equal = wanted == lowest;
+    return equal ? 1 : 0;
+  }
+  const std::uint64_t highest = value(count);
+  if (wanted >= highest) {
+    equal = wanted == highest;
+    return count;
+  }
+  // value(low) <= wanted < value(high) from here on.
+  int low = 1;
+  int high = count;
+  if (high - low >= 2) {
+    const double share = static_cast<double>(wanted - lowest) / static_cast<double>(highest - lowest);
+    const int guess = std::clamp(1 + static_cast<int>(share * (count - 1)), low + 1, high - 1);
+    if (value(guess) <= wanted) {
+      low = guess;
+      for (int step = 1; low + step < high; step *= 2) {
+        if (value(low + step) > wanted) {
+          high = low + step;
+          break;
+        }
+        low += step;
+      }
+    } else {
+      high = guess;
+      for (int step = 1; high - step > low; step *= 2) {
+        if (value(high - step) <= wanted) {
+          low = high - step;
+          break;
+        }
+        high -= step;
+      }
+    }
+  }
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    if (value(middle) <= wanted)
+      low = middle;
+    else
+      high = middle;
+  }
+  equal = value(low) == wanted;
+  return low;
+}
+
 }  // namespace
 
 // The last entry <= key (0 when the key is below every entry); equal tells
@@ -147,6 +202,17 @@ int TDataCursor::SearchPage(const TIndexInfo& index, const TPage& page, const st
       std::uint64_t wanted = 0;
       std::memcpy(&wanted, key, length);
       wanted = BigEndianWord(wanted) >> drop;
+      // Over whole keys the entries of a page rise strictly: no key is in
+      // an index twice.
+      if (length == index.KeyLength && length == page.KeySize())
+        return LastValueNotAbove(
+            count, wanted,
+            [&](int n) {
+              std::uint64_t entry;
+              std::memcpy(&entry, first + static_cast<std::size_t>(n - 1) * stride, 8);
+              return BigEndianWord(entry) >> drop;
+            },
+            equal);
       return LastEntryNotAbove(
           count,
           [&](int n) {

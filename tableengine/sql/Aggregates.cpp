@@ -88,6 +88,19 @@ void TAggregateCalculator::Add(const TResultField& column, const TQueryValue& va
   running = QueryValueOfToken(*fResult);
 }
 
+bool TAggregateCalculator::CountsEveryRow(const TResultField& column) {
+  return column.AggregateKind == akCount && column.CountStar;
+}
+
+void TAggregateCalculator::MergeCountedRows(std::int64_t rows, TQueryValue& groupValue) const {
+  if (rows <= 0) return;
+  std::int32_t count = 0;
+  if (!groupValue.Null) std::memcpy(&count, groupValue.Bytes.data(), 4);
+  // The 32-bit count as that many single merges leave it.
+  const std::uint64_t total = static_cast<std::uint32_t>(count) + static_cast<std::uint64_t>(rows);
+  groupValue = IntegerValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(total)));
+}
+
 void TAggregateCalculator::Merge(const TResultField& column, const TQueryValue& rowValue,
                                  const TAggregateState& rowState, TQueryValue& groupValue,
                                  TAggregateState& groupState) {

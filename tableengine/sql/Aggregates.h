@@ -26,6 +26,11 @@ public:
   // Accumulates a row's prepared value into the group's.
   void Merge(const TResultField& column, const TQueryValue& rowValue, const TAggregateState& rowState,
              TQueryValue& groupValue, TAggregateState& groupState);
+  // The column is COUNT(*): every row adds one, whatever its values.
+  static bool CountsEveryRow(const TResultField& column);
+  // Merges of that many more rows into a COUNT(*) column's group value at
+  // once, as Merge of each would count them.
+  void MergeCountedRows(std::int64_t rows, TQueryValue& groupValue) const;
   // The final value of a group's aggregate column.
   void Finish(const TResultField& column, TQueryValue& value, const TAggregateState& state);
   // running += value, in the column's type.

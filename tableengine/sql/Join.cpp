@@ -158,6 +158,14 @@ bool TJoin::FindSeekIndex(TExpToken*& innerColumn, TExpToken*& outerSide, std::u
 
 void TJoin::SeekInnerRecords() {
   TExpToken& outer = *fSeekOuter;
+  if (fSeekExact) {
+    // An outer row made from a key holds the value sought as key bytes
+    // already: the seek takes them as they are, without the value.
+    const TFieldDescriptor* field = nullptr;
+    const auto* table = static_cast<const TSourceTable*>(outer.SourceTable);
+    const std::uint8_t* bytes = table ? table->CurrentKeyBytes(outer.FieldNumber, field) : nullptr;
+    if (bytes && ToTable->SeekKeyBytes(fSeekSlot, bytes, *field, fSeekFound)) return;
+  }
   EvaluateExpToken(outer, QueryEvalContext(*FromTable->Query));
   // A NULL value seeks nothing: the joined table is read with the condition.
   fSeekFound = ToTable->SeekKeyPrefix(fSeekSlot, fSeekInner->FieldNumber, outer);

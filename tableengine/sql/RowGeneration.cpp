@@ -122,6 +122,12 @@ bool TDataQuery::GenerateRows() {
       if (ResultFields[i]->AggregateKind != 0)
         calculator.Merge(*ResultFields[i], row.Values[i], row.States[i], group.Values[i], group.States[i]);
   };
+  // A single group of COUNT(*) columns alone: each row after the first only
+  // adds one to every count, so those rows are counted and merged at the end.
+  bool countsOnly = SingleGroup && columns > 0;
+  for (const auto& column : ResultFields)
+    if (!TAggregateCalculator::CountsEveryRow(*column)) countsOnly = false;
+  std::int64_t rowsToCount = 0;
   std::vector<std::size_t> groupColumns;
   for (const auto& item : GroupByFields) groupColumns.push_back(static_cast<std::size_t>(item->ColumnNumber - 1));
 
@@ -142,6 +148,11 @@ bool TDataQuery::GenerateRows() {
     }
     if (!RowCombinationHolds()) continue;
     if ((MaxRowCount != -1 && produced >= MaxRowCount) || (topStops && produced >= TopCount)) break;
+    if (countsOnly && !rows.Rows.empty()) {
+      ++rowsToCount;
+      ++produced;
+      continue;
+    }
     computeRow(row);
     ++produced;
     if (SingleGroup) {
@@ -166,6 +177,8 @@ bool TDataQuery::GenerateRows() {
     }
   }
   reads.Pause();
+  if (rowsToCount > 0)
+    for (TQueryValue& value : rows.Rows.front().Values) calculator.MergeCountedRows(rowsToCount, value);
   if (abort) return false;
   if (lastReported != 100) {
     bool ignored = false;

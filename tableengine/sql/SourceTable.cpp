@@ -252,6 +252,7 @@ bool TSourceTable::ConditionHolds() { return !RowCondition || EvaluateQueryCondi
 
 bool TSourceTable::ReadSeekRow(std::size_t entry, bool forward) {
   fRowPhysical = SeekRecords[entry];
+  fRowEntry = entry;
   if (!fKeyRows) {
     fRowFromKey = false;
     // The WHERE clause's records are the ones its filters show: a forward
@@ -435,6 +436,54 @@ bool TSourceTable::SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<co
       if (cursor.CompareKeys(fBoundKey.data(), fEndKey.data(), info.KeyLength) < 0) fEndKey.swap(fBoundKey);
     }
   }
+  return SeekPaddedKeys(info, slot);
+}
+
+bool TSourceTable::SeekKeyBytes(std::uint8_t slot, const std::uint8_t* bytes, const TFieldDescriptor& of,
+                                bool& found) {
+  EndSeek();
+  TDataCursor& cursor = *Cursor;
+  cursor.SetActiveIndex(slot);
+  const TIndexInfo& info = cursor.ActiveIndexInfo();
+  const TFieldDescriptor* field = info.FieldCount >= 1 ? info.Fields[0] : nullptr;
+  // A join asks once per outer row, each time for the same index and field.
+  if (fKeyBytesSlot != slot || fKeyBytesField != field || fKeyBytesOf != &of || fKeyBytesLength != info.KeyLength) {
+    fKeyBytesSlot = slot;
+    fKeyBytesLength = info.KeyLength;
+    fKeyBytesField = field;
+    fKeyBytesOf = &of;
+    fKeyBytesPrefix = 0;
+    // Keys of such a field are made from its type and width alone, so the
+    // other index's bytes are the ones this index holds for the value.
+    if (field && !info.AnyDescending && !info.CaseInsensitive && !field->Calculated() &&
+        field->DataType() == of.DataType() && KeyDecidesEquality(field->DataType()) &&
+        KeyFieldWidth(*field) == KeyFieldWidth(of) && KeyFieldWidth(*field) + 1 <= info.KeyLength)
+      fKeyBytesPrefix = static_cast<std::size_t>(1 + KeyFieldWidth(*field));
+  }
+  const std::size_t prefix = fKeyBytesPrefix;
+  if (prefix == 0) return false;
+  found = false;
+  if (bytes[0] == 0) return true;  // NULL seeks nothing: the condition decides, as after SeekKeyPrefix
+  fStartKey.resize(info.KeyLength);
+  std::memcpy(fStartKey.data(), bytes, prefix);
+  PadEqualBounds(info, prefix);
+  found = SeekPaddedKeys(info, slot);
+  return true;
+}
+
+const std::uint8_t* TSourceTable::CurrentKeyBytes(int number, const TFieldDescriptor*& field) const {
+  if (!HasRow || !fRowFromKey || !fKeyRows || fRowEntry >= SeekRecords.size()) return nullptr;
+  for (const TKeyField& part : fKeyFields) {
+    if (part.Number != number) continue;
+    if (part.Descending) return nullptr;
+    field = part.Field;
+    return fSeekKeys.data() + fRowEntry * fSeekKeyLength + part.Position;
+  }
+  return nullptr;
+}
+
+bool TSourceTable::SeekPaddedKeys(const TIndexInfo& info, std::uint8_t slot) {
+  TDataCursor& cursor = *Cursor;
   // Asked once an execution: a join seeks once per outer row.
   if (fReadsKeyRowsKnown < 0) fReadsKeyRowsKnown = ReadsKeyRows() ? 1 : 0;
   const bool keyRows = fReadsKeyRowsKnown == 1 && !KeyRowsSpent();
@@ -484,7 +533,7 @@ void TSourceTable::NoteKeyFields(const TIndexInfo& info, std::uint8_t slot) {
     const std::int16_t number = info.FieldNumbers[static_cast<std::size_t>(k)];
     const std::uint8_t zero[8] = {};
     if (number > 0 && static_cast<std::size_t>(number) < fKeyCovered.size() && DecodeKeyValue(keyField, zero, scratch)) {
-      fKeyFields.push_back({position, &keyField});
+      fKeyFields.push_back({position, &keyField, number, info.Descending[static_cast<std::size_t>(k)]});
       fKeyCovered[static_cast<std::size_t>(number)] = true;
     }
     position += static_cast<std::size_t>(KeyFieldWidth(keyField)) + 1;

@@ -115,6 +115,17 @@ public:
   // decide which of the records in the range qualify.
   bool SeekKeyRange(std::uint8_t slot, int fieldNumber, std::span<const TExpToken* const> lows,
                     std::span<const TExpToken* const> highs);
+  // The current row made from a key: the bytes of the field (table
+  // numbering) in that key, has-value byte first, and the key field's
+  // descriptor; nullptr when the row's record was read, the field is not in
+  // the key or its bytes there run descending.
+  const std::uint8_t* CurrentKeyBytes(int number, const TFieldDescriptor*& field) const;
+  // SeekKeyPrefix by a value given as the key bytes CurrentKeyBytes gives,
+  // where the first field of the index of the slot has the type and key
+  // width of theirs (a number type whose keys decide equality) and runs
+  // ascending: true then, with found as SeekKeyPrefix's answer; false,
+  // nothing sought, for any other index.
+  bool SeekKeyBytes(std::uint8_t slot, const std::uint8_t* bytes, const TFieldDescriptor& of, bool& found);
   void EndSeek();
   // A seek of the table keeps the keys it finds and makes rows from them:
   // the statement only reads the table.
@@ -155,7 +166,11 @@ private:
   struct TKeyField {
     std::size_t Position;  // of its has-value byte in the key
     const TFieldDescriptor* Field;
+    int Number;  // in table numbering
+    bool Descending;
   };
+  // The seek's keys, padded, are in fStartKey and fEndKey: reads the range.
+  bool SeekPaddedKeys(const TIndexInfo& info, std::uint8_t slot);
   void NoteWhereBound(TExpToken* column, TExpToken* value, bool low, bool high);
   void ClearWhereSeek();
   // The active index's key of a record holding only the value in the field.
@@ -184,6 +199,7 @@ private:
   int fKeyFieldsCount = 0;
   bool fRowFromKey = false;
   std::uint32_t fRowPhysical = 0;
+  std::size_t fRowEntry = 0;  // of SeekRecords, the current row's
   // Rows this execution made from keys, and how many of them read their
   // records all the same.
   std::uint32_t fKeyRowsMade = 0;
@@ -195,6 +211,13 @@ private:
   bool KeyRowsSpent() const;
   std::vector<std::uint8_t> fProbe, fStartKey, fEndKey, fBoundKey, fBoundValue;  // reused by the seeks
   int fProbeField = 0;  // the field fProbe was last written for
+  // SeekKeyBytes' check of the slot's first field against the key field:
+  // the bytes a seek takes (has-value byte and value), 0 when it does not apply.
+  int fKeyBytesSlot = -1;
+  const TFieldDescriptor* fKeyBytesField = nullptr;
+  const TFieldDescriptor* fKeyBytesOf = nullptr;
+  std::size_t fKeyBytesLength = 0;
+  std::size_t fKeyBytesPrefix = 0;
 };
 
 // Two values of the number type have the same index key exactly when they

@@ -1,6 +1,7 @@
 #include "tableengine/cursor/tests/CursorTestSupport.h"
 
 #include <functional>
+#include <memory>
 
 #include "tableengine/storage/ExpEngineLink.h"
 #include "tableengine/storage/FieldDescriptor.h"
@@ -22,11 +23,14 @@ const TRow kRows[] = {
 
 class FiltersTest : public CursorTest {
 protected:
-  TDataCursor* MakeTable(const std::string& name = "t") {
+  TDataCursor* MakeTable(const std::string& name = "t", std::uint32_t locale = 0, bool indexed = true) {
     TTableSpec spec;
     spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20), Field("Flag", dtBoolean)});
-    spec.Add(Index("ByNumber", {1}));
-    spec.Add(Index("ByName", {2}));
+    if (indexed) {
+      spec.Add(Index("ByNumber", {1}));
+      spec.Add(Index("ByName", {2}));
+    }
+    spec.Values.Locale = locale;
     Create(name, spec);
     TDataCursor* cursor = Open(name);
     for (const TRow& row : kRows) {
@@ -106,6 +110,30 @@ TEST_F(FiltersTest, ExpressionFiltersInEveryOrder) {
     EXPECT_EQ(cursor->GetRecordCount(), 10);
   }
   delete cursor;
+}
+
+// Under a locale's collation a bound on an indexed text is the keys up to
+// or from it less those equal to it: the records a table without indexes
+// shows through the same filter, alone or beside a filter on another field.
+TEST_F(FiltersTest, CollatedTextBoundsShowWhatTheUnindexedTableShows) {
+  constexpr std::uint32_t kEnglish = 0x0409;
+  std::unique_ptr<TDataCursor> indexed(MakeTable("ci", kEnglish, true));
+  std::unique_ptr<TDataCursor> plain(MakeTable("cp", kEnglish, false));
+  const char* texts[] = {"Name > 'bet'", "Name < 'bet'", "Name > 'Beam'", "Name < 'beam'", "Name > 'b'",
+                         "Name < 'zeta'", "Name > 'bet' AND Number > 3"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    std::vector<std::int32_t> shown[2];
+    int side = 0;
+    for (TDataCursor* cursor : {indexed.get(), plain.get()}) {
+      TFilter* filter = cursor->AddFilter(nullptr, text, nullptr, nullptr, false, false, true, false, true);
+      cursor->ActivateFilter(filter);
+      shown[side++] = Sorted(Ints(*cursor, 1));
+      cursor->DropFilter(filter);
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_FALSE(shown[1].empty());
+  }
 }
 
 TEST_F(FiltersTest, NavigationBackwardsAndEditsFollowTheFilter) {

@@ -2,6 +2,8 @@
 // may start in the leaf the one before ended in, and must answer as a walk
 // from the root would whatever another cursor changed in between.
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -55,6 +57,8 @@ protected:
         cursor.DeleteRecord(record.data());
     }
   }
+  // ID and Status, with the even IDs 2 .. 2 * kIds in the unique index ById.
+  TDataCursor* MakeEvenIds(const std::string& name);
   // The walk of each owner's keys against the records that hold it.
   static void ExpectWalks(TDataCursor& cursor, std::initializer_list<std::int32_t> owners, const std::string& what) {
     for (std::int32_t owner : owners) {
@@ -188,21 +192,26 @@ std::vector<std::uint32_t> WalkOneKey(TDataCursor& cursor, std::int32_t value) {
 
 }  // namespace
 
-// A seek of one value of a unique index, as a join seeks its joined rows:
-// the walk from the key to itself, whether the key is the first or the last
-// of its leaf, between two leaves or absent, whichever leaf the last ended.
-TEST_F(KeyRangeWalkTest, WalksOfOneUniqueKeyFindItsRecordAlone) {
+TDataCursor* KeyRangeWalkTest::MakeEvenIds(const std::string& name) {
   TTableSpec spec;
   spec.Fields = Numbered({Field("ID", dtInteger), Field("Status", dtInteger)});
   spec.Add(Index("ById", {1}, true));
-  Create("u", spec);
-  std::unique_ptr<TDataCursor> cursor(Open("u"));
+  Create(name, spec);
+  TDataCursor* cursor = Open(name);
   for (int n = 1; n <= kIds; ++n) {
     std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
     cursor->InitRecord(record.data());
     SetInt(*cursor, record, 1, 2 * n);
     cursor->AppendRecord(record.data());
   }
+  return cursor;
+}
+
+// A seek of one value of a unique index, as a join seeks its joined rows:
+// the walk from the key to itself, whether the key is the first or the last
+// of its leaf, between two leaves or absent, whichever leaf the last ended.
+TEST_F(KeyRangeWalkTest, WalksOfOneUniqueKeyFindItsRecordAlone) {
+  std::unique_ptr<TDataCursor> cursor(MakeEvenIds("u"));
   auto expected = [](std::int32_t value) {
     const bool held = value % 2 == 0 && value >= 2 && value <= 2 * kIds;
     return held ? std::vector<std::uint32_t>{static_cast<std::uint32_t>(value / 2)} : std::vector<std::uint32_t>{};
@@ -219,6 +228,61 @@ TEST_F(KeyRangeWalkTest, WalksOfOneUniqueKeyFindItsRecordAlone) {
   for (const TCase& test : cases)
     for (int n = 0, value = test.first; n < test.count; ++n, value += test.step)
       ASSERT_EQ(WalkOneKey(*cursor, value), expected(value)) << test.what << ", " << value;
+}
+
+// A walk of one unique key ends at the key: walked again, it reads the leaf
+// holding the key and no other page, also where the key is its leaf's last.
+TEST_F(KeyRangeWalkTest, AWalkOfOneUniqueKeyReadsOnlyItsLeaf) {
+  std::unique_ptr<TDataCursor> cursor(MakeEvenIds("r"));
+  const TBufferStatistics& pages = cursor->Table()->IndexFile().Statistics();
+  for (int value = 2; value <= 2 * kIds; value += 2) {
+    ASSERT_EQ(WalkOneKey(*cursor, value).size(), 1u) << value;
+    const std::uint32_t before = pages.Hits + pages.Misses;
+    ASSERT_EQ(WalkOneKey(*cursor, value).size(), 1u) << value;
+    ASSERT_EQ(pages.Hits + pages.Misses - before, 1u) << value;
+  }
+}
+
+// Seeks in leaves whose keys are spread unevenly (runs of neighbours with
+// wide gaps between them, both signs, the ends of the type) find each held
+// key and none between, as from a fresh cursor and after the walk before.
+TEST_F(KeyRangeWalkTest, WalksOfOneKeyAmongUnevenlySpreadKeys) {
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("ID", dtInteger), Field("Status", dtInteger)});
+  spec.Add(Index("ById", {1}, true));
+  Create("s", spec);
+  std::unique_ptr<TDataCursor> cursor(Open("s"));
+  std::vector<std::int32_t> held = {INT32_MIN, INT32_MIN + 1, -1000000, -3, 0, 1, 2, INT32_MAX - 1, INT32_MAX};
+  for (std::int32_t n = 0; n < 900; ++n) held.push_back(1000 + n);              // a dense run
+  for (std::int32_t n = 0; n < 60; ++n) held.push_back(5000000 + n * n * 997);  // gaps widening
+  for (std::int32_t n = 0; n < 600; ++n) held.push_back(-900000000 + 3 * n);    // a run far below
+  for (std::int32_t value : held) {
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    cursor->InitRecord(record.data());
+    SetInt(*cursor, record, 1, value);
+    cursor->AppendRecord(record.data());
+  }
+  std::vector<std::int32_t> sorted = held;
+  std::sort(sorted.begin(), sorted.end());
+  auto recordOf = [&](std::int32_t value) {
+    const auto at = std::find(held.begin(), held.end(), value);
+    return at == held.end() ? std::vector<std::uint32_t>{}
+                            : std::vector<std::uint32_t>{static_cast<std::uint32_t>(at - held.begin() + 1)};
+  };
+  std::vector<std::int32_t> sought;
+  for (std::int32_t value : sorted) {
+    sought.push_back(value);
+    if (value > INT32_MIN) sought.push_back(value - 1);
+    if (value < INT32_MAX) sought.push_back(value + 1);
+  }
+  for (std::int32_t value : {-5, 999, 4999999, 12345678, -899999999}) sought.push_back(value);
+  for (int order = 0; order < 2; ++order) {
+    if (order == 1) std::reverse(sought.begin(), sought.end());
+    for (std::int32_t value : sought) ASSERT_EQ(WalkOneKey(*cursor, value), recordOf(value)) << value;
+  }
+  std::unique_ptr<TDataCursor> fresh(Open("s"));
+  for (std::size_t i = 0; i < sought.size(); i += 7)
+    ASSERT_EQ(WalkOneKey(*fresh, sought[i]), recordOf(sought[i])) << sought[i];
 }
 
 // The walking cursor itself changes the leaf its last walk ended in; the

@@ -431,6 +431,119 @@ TEST_F(SqlKeyRowsTest, JoinedRowsNeedingTheirRecordsReadThemAtOnce) {
   }
 }
 
+// Joined rows sought by the bytes of the outer rows' keys give what the
+// same join over tables without indexes gives: for each number type, with
+// negative values, and with NULL on both sides, which joins nothing.
+TEST_F(SqlKeyRowsTest, JoinSeeksByOuterKeysMatchTheRecords) {
+  const std::uint8_t types[] = {dtInteger, dtSmallInt, dtLargeInt};  // of MemberID and ID
+  auto execute = [&](const std::string& sql) {
+    TDataCursor* result = nullptr;
+    std::string plan;
+    Prepared(sql).Execute(result, 0, plan, false, nullptr, 0, nullptr);
+  };
+  int number = 0;
+  for (const std::uint8_t type : types) {
+    const std::string n = std::to_string(++number);
+    SCOPED_TRACE("type " + n);
+    for (const std::string& name : {"ko" + n, "kp" + n}) {
+      TTableSpec spec;
+      spec.Fields = Numbered({Field("MemberID", type), Field("GroupID", dtInteger)});
+      if (name[1] == 'o') spec.Add(Index("ByGroup", {2, 1}));
+      Create(name, spec);
+    }
+    for (const std::string& name : {"km" + n, "kq" + n}) {
+      TTableSpec spec;
+      spec.Fields = Numbered({Field("ID", type), Field("Status", dtInteger)});
+      if (name[1] == 'm') spec.Add(Index("ById", {1}, true));
+      Create(name, spec);
+    }
+    for (int id = -6; id <= 45; ++id) {
+      const std::string status = id % 9 == 0 ? "NULL" : std::to_string((id + 9) % 3);
+      for (const std::string& name : {"km" + n, "kq" + n})
+        execute("INSERT INTO " + name + " VALUES (" + std::to_string(id) + ", " + status + ")");
+      for (const std::string& name : {"ko" + n, "kp" + n}) {
+        execute("INSERT INTO " + name + " VALUES (" + std::to_string(id) + ", " + std::to_string((id + 8) % 4) + ")");
+        if (id % 5 == 0) execute("INSERT INTO " + name + " VALUES (" + std::to_string(id + 1) + ", 2)");
+      }
+    }
+    for (const std::string& name : {"ko" + n, "kp" + n}) {
+      execute("INSERT INTO " + name + " VALUES (NULL, 2)");
+      execute("INSERT INTO " + name + " VALUES (99, 2)");
+    }
+    for (const std::string& name : {"km" + n, "kq" + n}) execute("INSERT INTO " + name + " VALUES (NULL, 1)");
+    const char* statements[] = {
+        "SELECT COUNT(*) FROM {m} INNER JOIN {o} ON {m}.ID = {o}.MemberID WHERE {o}.GroupID = 2 AND {m}.Status = 1",
+        "SELECT COUNT(*), SUM({m}.ID), SUM({m}.Status) FROM {o} INNER JOIN {m} ON {o}.MemberID = {m}.ID "
+        "WHERE {o}.GroupID = 2",
+        "SELECT {o}.MemberID, {m}.ID, {m}.Status FROM {o} LEFT OUTER JOIN {m} ON {o}.MemberID = {m}.ID "
+        "WHERE {o}.GroupID >= 1 AND {o}.GroupID <= 2",
+    };
+    for (const char* text : statements) {
+      SCOPED_TRACE(text);
+      TRows answers[2];
+      for (int indexed = 0; indexed < 2; ++indexed) {
+        std::string sql = text;
+        for (const auto& [mark, name] : {std::pair<std::string, std::string>{"{o}", (indexed ? "ko" : "kp") + n},
+                                         std::pair<std::string, std::string>{"{m}", (indexed ? "km" : "kq") + n}})
+          for (std::size_t at; (at = sql.find(mark)) != std::string::npos;) sql.replace(at, mark.size(), name);
+        bool keyRows = false;
+        TQueryStatement& statement = Prepared(sql);
+        TDataCursor* result = nullptr;
+        std::string plan;
+        statement.Execute(result, 0, plan, false, nullptr, 0, nullptr);
+        for (const auto& table : statement.Query().SourceTables)
+          if (table->TableName == "ko" + n && table->SeeksKeyRows()) keyRows = true;
+        EXPECT_EQ(keyRows, indexed == 1);
+        answers[indexed] = result ? Read(*result) : TRows{"<no result>"};
+        std::sort(answers[indexed].begin(), answers[indexed].end());
+      }
+      EXPECT_EQ(answers[1], answers[0]);
+      EXPECT_GT(answers[0].size(), 0u);
+    }
+  }
+}
+
+// A single group of COUNT(*) columns counts every row the same statement
+// without the aggregate gives, over the indexed and the plain tables alike;
+// beside another column or in an expression the count is the same.
+TEST_F(SqlKeyRowsTest, CountsOfASingleGroupCountEveryRow) {
+  struct TCase {
+    const char* count;  // {g} and {m} stand for the tables
+    const char* rows;   // the rows counted
+    const char* shape;  // the count row, n for the count
+  };
+  const TCase cases[] = {
+      {"SELECT COUNT(*) FROM {g}", "SELECT MemberID FROM {g}", "n"},
+      {"SELECT COUNT(*), COUNT(*) FROM {g} WHERE GroupID = 2", "SELECT Note FROM {g} WHERE GroupID = 2", "n|n"},
+      {"SELECT COUNT(*) FROM {g} WHERE GroupID = 99", "SELECT Note FROM {g} WHERE GroupID = 99", "n"},
+      {"SELECT COUNT(*) FROM {g} WHERE GroupID = 3 AND MemberID > 10",
+       "SELECT MemberID FROM {g} WHERE GroupID = 3 AND MemberID > 10", "n"},
+      {"SELECT COUNT(*) FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID WHERE {g}.GroupID = 2 AND {m}.Status = 1",
+       "SELECT {m}.Name FROM {m} INNER JOIN {g} ON {m}.ID = {g}.MemberID WHERE {g}.GroupID = 2 AND {m}.Status = 1",
+       "n"},
+      {"SELECT COUNT(*), MAX(MemberID) > 0 FROM {g} WHERE GroupID = 1", "SELECT Note FROM {g} WHERE GroupID = 1",
+       "n|true"},
+      {"SELECT COUNT(*) + 1000 FROM {g} WHERE GroupID = 4", "SELECT MemberID FROM {g} WHERE GroupID = 4", "n+1000"},
+  };
+  for (const TCase& c : cases) {
+    for (bool indexed : {true, false}) {
+      SCOPED_TRACE(Statement(c.count, indexed));
+      bool keyRows = false;
+      const std::size_t counted = Run(Statement(c.rows, indexed), keyRows).size();
+      std::string expected = c.shape;
+      if (expected == "n+1000") {
+        expected = std::to_string(counted + 1000);
+      } else {
+        for (std::size_t at; (at = expected.find('n')) != std::string::npos;)
+          expected.replace(at, 1, std::to_string(counted));
+      }
+      EXPECT_EQ(Run(Statement(c.count, indexed), keyRows), TRows{expected});
+    }
+  }
+  bool keyRows = false;
+  EXPECT_GT(Run(Statement("SELECT MemberID FROM {g} WHERE GroupID = 2", true), keyRows).size(), 2u);
+}
+
 TEST_F(SqlKeyRowsTest, RangeChangesMatchTheScan) {
   ExpectSameChanges("as loaded", RangeChanges());
 }
