@@ -1257,6 +1257,62 @@ TEST_F(BufferedFileTest, HitsOnACacheFilledBeforeATransactionSpillFromTheBoundsW
   }
 }
 
+// Hits that change the buffers of a cache filled before a transaction,
+// within its share at first, spill once the changes reach the bound, also
+// when the bound fell between two hits: an image grown in place raises the
+// memory a buffer takes, and the bound is worked out anew at the next hit.
+TEST_F(BufferedFileTest, HitsSpillFromABoundLoweredBetweenThemByAnImageGrownInPlace) {
+  constexpr std::int32_t kCached = 200;
+  constexpr std::int32_t kShareBuffers = 250;  // of a unit's size: the cache fits
+  struct TCase {
+    const char* what;
+    std::uint32_t growth;  // bytes the image of the last unit grows by, after kChanged hits
+    bool spills;
+  };
+  constexpr std::int32_t kChanged = 50;
+  const TCase cases[] = {
+      {"no image grown", 0, false},
+      // 200 buffers then take about 392 bytes each: a bound of 122 buffers.
+      {"an image grown by 40,000 bytes", 40000, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    file.ClearBuffers();
+    AppendRecords(file, kCached - file.LastBufferNumber());
+    file.ClearBuffers();
+    for (std::int32_t n = 1; n <= kCached; ++n) file.ReleaseBuffer(Get(n));
+    ASSERT_EQ(file.BufferCount(), kCached);
+    TMemoryCollector collector(std::int64_t(kShareBuffers) * 16 * (kRecord + TBufferedFile::kBufferOverhead));
+    file.SetCollector(&collector);
+    table.fInTransaction = true;
+    const std::uint32_t misses = file.Statistics().Misses;
+    const auto change = [&](std::int32_t n) {
+      TRecord* r = static_cast<TRecord*>(Get(n));
+      r->SetRecordID(static_cast<std::uint32_t>(7000 + n));
+      file.ReleaseBuffer(r);
+    };
+    for (std::int32_t n = 1; n <= kChanged; ++n) change(n);
+    ASSERT_TRUE(collector.fUnits.empty());
+    if (c.growth > 0) {
+      TBuffer* grown = file.CachedBuffer(kCached);
+      ASSERT_NE(grown, nullptr);
+      grown->SetSize(static_cast<std::uint32_t>(kRecord) + c.growth);
+      grown->SetSize(static_cast<std::uint32_t>(kRecord));  // the room stays
+    }
+    for (std::int32_t n = kChanged + 1; n < kCached; ++n) change(n);
+    EXPECT_EQ(!collector.fUnits.empty(), c.spills);
+    EXPECT_EQ(file.Statistics().Misses, misses);
+    for (std::int32_t n = 1; n < kCached; ++n) {
+      TRecord* r = static_cast<TRecord*>(Get(n));
+      ASSERT_EQ(r->GetRecordID(), static_cast<std::uint32_t>(7000 + n)) << n;
+      file.ReleaseBuffer(r);
+    }
+    file.ClearBuffers();
+    table.fInTransaction = false;
+    file.SetCollector(nullptr);
+  }
+}
+
 // Whatever the changes of a spilling transaction (records changed again
 // while dirty, changed again after their spill, spills that fail and are
 // made again) and however many reads after them spill the changed buffers
