@@ -388,10 +388,22 @@ void TSourceTable::BoundKey(int fieldNumber, const TExpToken& value, std::vector
   cursor.BuildKey(fProbe.data(), key.data());
 }
 
+namespace {
+
+// The index's first field where its key bytes are made from its value alone
+// and decide equality: a stored number field in an ascending index.
+const TFieldDescriptor* FirstFieldKeyedByValue(const TIndexInfo& info) {
+  const TFieldDescriptor* field = info.FieldCount >= 1 ? info.Fields[0] : nullptr;
+  if (!field || info.AnyDescending || field->Calculated() || !KeyDecidesEquality(field->DataType())) return nullptr;
+  return field;
+}
+
+}  // namespace
+
 bool TSourceTable::ExactBoundPrefix(const TIndexInfo& info, int fieldNumber, const TExpToken& value) {
-  const TFieldDescriptor* field = info.Fields[0];
-  if (!field || info.AnyDescending || info.FieldNumbers[0] != fieldNumber || field->Calculated()) return false;
-  if (!KeyDecidesEquality(field->DataType()) || value.DataType != field->DataType() || !value.Value) return false;
+  const TFieldDescriptor* field = FirstFieldKeyedByValue(info);
+  if (!field || info.FieldNumbers[0] != fieldNumber) return false;
+  if (value.DataType != field->DataType() || !value.Value) return false;
   const auto size = static_cast<std::size_t>(std::max(value.DataSize, 0));
   if (size > 8 || field->StoredSize() > 8) return false;
   // The field's bytes as the probe record would hold them: the value, zero
@@ -445,7 +457,7 @@ bool TSourceTable::SeekKeyBytes(std::uint8_t slot, const std::uint8_t* bytes, co
   TDataCursor& cursor = *Cursor;
   cursor.SetActiveIndex(slot);
   const TIndexInfo& info = cursor.ActiveIndexInfo();
-  const TFieldDescriptor* field = info.FieldCount >= 1 ? info.Fields[0] : nullptr;
+  const TFieldDescriptor* field = FirstFieldKeyedByValue(info);
   // A join asks once per outer row, each time for the same index and field.
   if (fKeyBytesSlot != slot || fKeyBytesField != field || fKeyBytesOf != &of || fKeyBytesLength != info.KeyLength) {
     fKeyBytesSlot = slot;
@@ -455,8 +467,7 @@ bool TSourceTable::SeekKeyBytes(std::uint8_t slot, const std::uint8_t* bytes, co
     fKeyBytesPrefix = 0;
     // Keys of such a field are made from its type and width alone, so the
     // other index's bytes are the ones this index holds for the value.
-    if (field && !info.AnyDescending && !info.CaseInsensitive && !field->Calculated() &&
-        field->DataType() == of.DataType() && KeyDecidesEquality(field->DataType()) &&
+    if (field && !info.CaseInsensitive && field->DataType() == of.DataType() &&
         KeyFieldWidth(*field) == KeyFieldWidth(of) && KeyFieldWidth(*field) + 1 <= info.KeyLength)
       fKeyBytesPrefix = static_cast<std::size_t>(1 + KeyFieldWidth(*field));
   }
