@@ -403,6 +403,35 @@ void ForEachQualifyingCombination(TDataQuery& query, TChangeRun& run, std::int64
   }
 }
 
+// The records a change is about to lock, told to its table until it ends.
+class TRecordLockExpectation {
+public:
+  explicit TRecordLockExpectation(TDataCursor& cursor) : fCursor(cursor) {}
+  ~TRecordLockExpectation() {
+    if (fTold) fCursor.Table()->ExpectRecordLocks(0);
+  }
+  TRecordLockExpectation(const TRecordLockExpectation&) = delete;
+  TRecordLockExpectation& operator=(const TRecordLockExpectation&) = delete;
+  void Tell(std::uint32_t count) {
+    if (fTold || count == 0 || fCursor.Exclusive || fCursor.ReadOnlyAttribute()) return;
+    fCursor.Table()->ExpectRecordLocks(count);
+    fTold = true;
+  }
+
+private:
+  TDataCursor& fCursor;
+  bool fTold = false;
+};
+
+// The rows a single-table change visits when no condition is left to each
+// row: the target's sought records, or else its cursor's visible ones; 0
+// when some may not qualify. Asked once its first row is read.
+std::uint32_t KnownChangeRows(const TDataQuery& query, const TSourceTable& target) {
+  if (query.SourceTables.size() != 1 || query.ScanCondition || query.RowCondition || target.RowCondition) return 0;
+  if (target.SeekActive) return static_cast<std::uint32_t>(target.SeekRecords.size());
+  return static_cast<std::uint32_t>(std::max(0, target.Cursor->GetRecordCount()));
+}
+
 }  // namespace
 
 bool TDataQuery::ExecuteUpdate() {
@@ -420,10 +449,12 @@ bool TDataQuery::ExecuteUpdate() {
   for (std::size_t i = 0; i < UpdateFields.size(); ++i)
     steps.push_back(TIntegerStep::Of(*UpdateFields[i], *UpdateValues[i]->Value, target));
   TUpdateHashLookAhead lookAhead(cursor, steps, !joins && !HasBlobColumns);
+  TRecordLockExpectation expectation(cursor);
   ForEachQualifyingCombination(*this, run, cursor.GetRecordCount(), [&] {
     const std::uint32_t physical = cursor.GetCurrentPhysicalRecord();
     // A record the update moved ahead of the scan is not updated twice.
     if (!joins && anyUpdated && physical == lastUpdated) return;
+    if (!anyUpdated) expectation.Tell(KnownChangeRows(*this, target));
     try {
       // The record as the scan read it: a change by another user since then
       // is refused. The read for edit compares only the prefix's number and

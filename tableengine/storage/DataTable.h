@@ -125,6 +125,11 @@ public:
   // as many when refused); once held, records are locked in memory only
   // until the transaction ends.
   bool LockRecord(std::uint32_t n);
+  // In a transaction, from a statement that knows how many records it is
+  // about to lock: when they and those locked before reach
+  // kRecordLocksBeforeRange, the range is tried once at the next record byte
+  // instead of after that many. 0 ends the expectation (the statement's end).
+  void ExpectRecordLocks(std::uint32_t count);
   // Releases record n (inside a transaction its byte is kept until the end).
   // Raises 10242 for a record not locked or a refused unlock.
   void UnlockRecord(std::uint32_t n);
@@ -349,6 +354,7 @@ private:
   bool fRecordsEscalated = false;
   std::uint32_t fRecordLocksTaken = 0;  // record bytes locked in this transaction
   std::uint32_t fEscalateAt = 0;        // the count at which the range is tried next
+  bool fRangeExpected = false;          // ExpectRecordLocks' range, tried at the next byte
   std::bitset<kSemaphoreCount> fSemaphores;
   std::unique_ptr<TDataFile> fDataFile;
   std::unique_ptr<TIndexFile> fIndexFile;

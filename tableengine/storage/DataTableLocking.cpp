@@ -121,9 +121,18 @@ bool TDataTable::LockRecord(std::uint32_t n) {
   return changed;
 }
 
+void TDataTable::ExpectRecordLocks(std::uint32_t count) {
+  // Those records would take the range anyway, each byte before it a system
+  // call; a refused range leaves the usual schedule.
+  fRangeExpected = count > 0 && fInTransaction && !fRecordsEscalated && !fTableLocked && !fTableLockHeld &&
+                   std::uint64_t(fRecordLocksTaken) + count >= kRecordLocksBeforeRange;
+}
+
 void TDataTable::CountRecordLock() {
-  if (++fRecordLocksTaken < fEscalateAt) return;
-  fEscalateAt = fRecordLocksTaken * 2;
+  const bool scheduled = ++fRecordLocksTaken >= fEscalateAt;
+  if (!scheduled && !fRangeExpected) return;
+  fRangeExpected = false;
+  if (scheduled) fEscalateAt = fRecordLocksTaken * 2;
   // Refused while another table object of this process holds a record of
   // this file (its bytes are on the same handle) or another process does.
   fRecordsEscalated = fDataFile->LockAllRecordsOver(fLockedRecords.CountSet() + fHeldRecords.CountSet());
@@ -264,6 +273,7 @@ void TDataTable::StartTableTransaction(bool allTables) {
   fInTransaction = true;
   fRecordLocksTaken = 0;
   fEscalateAt = kRecordLocksBeforeRange;
+  fRangeExpected = false;
 }
 
 void TDataTable::WriteTransaction(bool forceToDisk, bool end) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "tableengine/sql/LORNEXQuery.h"
 #include "tableengine/sql/tests/TableTestSupport.h"
@@ -46,6 +47,21 @@ protected:
     query.SetSQLText(QStringLiteral("UPDATE Links SET Grp = %1 WHERE ID <= %2").arg(group).arg(kChanged));
     query.ExecSQL();
     query.Close();
+  }
+  // Runs UPDATE Links SET Grp = Grp + 1 with the condition; whether another
+  // process could not lock record 1150, which it leaves alone, at its first
+  // progress report (before any of its rows bar 1% of them was changed).
+  bool UpdateHoldsRangeEarly(const QString& condition) {
+    TLORNEXQuery query;
+    query.SetDatabaseName(QStringLiteral("TestDB"));
+    query.SetSQLText(QStringLiteral("UPDATE Links SET Grp = Grp + 1 ") + condition);
+    std::optional<bool> held;
+    query.OnQueryProgress = [&](TComponent*, std::uint16_t, bool&) {
+      if (!held) held = Held(1150);
+    };
+    query.ExecSQL();
+    query.Close();
+    return held.value_or(false);
   }
   int RowsOfGroup(int group) {
     fTable->Refresh();
@@ -95,6 +111,39 @@ TEST_F(SqlUpdateLocksTest, RecordOfAnotherProcessLeavesTheUpdateALockPerRow) {
   EXPECT_FALSE(Held(1000));
   EXPECT_EQ(RowsOfGroup(9), kChanged);
   ::close(other);
+}
+
+TEST_F(SqlUpdateLocksTest, UpdateThatKnowsItsManyRowsTakesTheRangeAtItsFirstRow) {
+  struct TCase {
+    const char* condition;
+    bool early;
+  };
+  const TCase cases[] = {
+      {"WHERE ID <= 1000", true},
+      {"", true},
+      {"WHERE ID <= 300", false},  // too few to take the range
+      {"WHERE ID <= 1000 AND UPPER(Name) <> 'X'", false},  // a condition left to each row
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.condition);
+    fDatabase->StartTransaction();
+    EXPECT_EQ(UpdateHoldsRangeEarly(QString::fromLatin1(c.condition)), c.early);
+    fDatabase->Rollback();
+    EXPECT_FALSE(Held(1150));
+  }
+}
+
+TEST_F(SqlUpdateLocksTest, ExpectationOfAnUpdateEndsWithIt) {
+  fDatabase->StartTransaction();
+  // The second update's rows are held from the first: it locks no byte, and
+  // the record locked after it is locked on its own.
+  EXPECT_FALSE(UpdateHoldsRangeEarly(QStringLiteral("WHERE ID <= 300")));
+  EXPECT_FALSE(UpdateHoldsRangeEarly(QStringLiteral("WHERE ID <= 300")));
+  EXPECT_FALSE(UpdateHoldsRangeEarly(QStringLiteral("WHERE ID = 1100 AND UPPER(Name) <> 'X'")));
+  EXPECT_TRUE(Held(1100));
+  EXPECT_FALSE(Held(1150));
+  fDatabase->Commit(false);
+  EXPECT_FALSE(Held(1100));
 }
 
 }  // namespace
