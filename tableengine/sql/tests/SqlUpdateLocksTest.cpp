@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,20 +49,29 @@ protected:
     query.ExecSQL();
     query.Close();
   }
-  // Runs UPDATE Links SET Grp = Grp + 1 with the condition; whether another
-  // process could not lock record 1150, which it leaves alone, at its first
-  // progress report (before any of its rows bar 1% of them was changed).
-  bool UpdateHoldsRangeEarly(const QString& condition) {
+  // Whether another process could not lock record 1150, which the updates
+  // leave alone, at the first progress report of an update (before any of
+  // its rows bar 1% of them were changed) and after it.
+  struct TRangeSeen {
+    bool First = false;
+    bool After = false;
+  };
+  TRangeSeen UpdateSeesRange(const QString& condition) {
+    std::optional<bool> first;
+    Execute(QStringLiteral("UPDATE Links SET Grp = Grp + 1 ") + condition, [&] {
+      if (!first) first = Held(1150);
+    });
+    return {first.value_or(false), Held(1150)};
+  }
+  void Execute(const QString& sql, const std::function<void()>& onProgress = {}) {
     TLORNEXQuery query;
     query.SetDatabaseName(QStringLiteral("TestDB"));
-    query.SetSQLText(QStringLiteral("UPDATE Links SET Grp = Grp + 1 ") + condition);
-    std::optional<bool> held;
+    query.SetSQLText(sql);
     query.OnQueryProgress = [&](TComponent*, std::uint16_t, bool&) {
-      if (!held) held = Held(1150);
+      if (onProgress) onProgress();
     };
     query.ExecSQL();
     query.Close();
-    return held.value_or(false);
   }
   int RowsOfGroup(int group) {
     fTable->Refresh();
@@ -116,18 +126,23 @@ TEST_F(SqlUpdateLocksTest, RecordOfAnotherProcessLeavesTheUpdateALockPerRow) {
 TEST_F(SqlUpdateLocksTest, UpdateThatKnowsItsManyRowsTakesTheRangeAtItsFirstRow) {
   struct TCase {
     const char* condition;
-    bool early;
+    bool first;  // the range held at the first progress report
+    bool after;  // and after the update
   };
   const TCase cases[] = {
-      {"WHERE ID <= 1000", true},
-      {"", true},
-      {"WHERE ID <= 300", false},  // too few to take the range
-      {"WHERE ID <= 1000 AND UPPER(Name) <> 'X'", false},  // a condition left to each row
+      {"WHERE ID <= 1000", true, true},
+      {"", true, true},
+      {"WHERE ID <= 300", false, false},  // too few to take the range
+      // Filters count exactly the rows they pass.
+      {"WHERE ID <= 1000 AND Name = 'Row5'", false, false},
+      {"WHERE ID <= 1000 AND UPPER(Name) <> 'X'", true, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.condition);
     fDatabase->StartTransaction();
-    EXPECT_EQ(UpdateHoldsRangeEarly(QString::fromLatin1(c.condition)), c.early);
+    const TRangeSeen seen = UpdateSeesRange(QString::fromLatin1(c.condition));
+    EXPECT_EQ(seen.First, c.first);
+    EXPECT_EQ(seen.After, c.after);
     fDatabase->Rollback();
     EXPECT_FALSE(Held(1150));
   }
@@ -136,10 +151,10 @@ TEST_F(SqlUpdateLocksTest, UpdateThatKnowsItsManyRowsTakesTheRangeAtItsFirstRow)
 TEST_F(SqlUpdateLocksTest, ExpectationOfAnUpdateEndsWithIt) {
   fDatabase->StartTransaction();
   // The second update's rows are held from the first: it locks no byte, and
-  // the record locked after it is locked on its own.
-  EXPECT_FALSE(UpdateHoldsRangeEarly(QStringLiteral("WHERE ID <= 300")));
-  EXPECT_FALSE(UpdateHoldsRangeEarly(QStringLiteral("WHERE ID <= 300")));
-  EXPECT_FALSE(UpdateHoldsRangeEarly(QStringLiteral("WHERE ID = 1100 AND UPPER(Name) <> 'X'")));
+  // the record the delete locks after it is locked on its own.
+  EXPECT_FALSE(UpdateSeesRange(QStringLiteral("WHERE ID <= 300")).After);
+  EXPECT_FALSE(UpdateSeesRange(QStringLiteral("WHERE ID <= 300")).After);
+  Execute(QStringLiteral("DELETE FROM Links WHERE ID = 1100"));
   EXPECT_TRUE(Held(1100));
   EXPECT_FALSE(Held(1150));
   fDatabase->Commit(false);
