@@ -160,6 +160,68 @@ TEST_F(RecordLockRangeTest, AnotherSessionOfThisProcessKeepsItsRecordAndIsKeptOf
   for (std::uint32_t n : {10u, last, 3u}) EXPECT_TRUE(CanLock(*theirs, n)) << n;
 }
 
+TEST_F(RecordLockRangeTest, ExpectedRecordsTakeTheRangeAtTheNextByteWhenEnough) {
+  struct TCase {
+    const char* name;
+    bool transaction;
+    std::uint32_t before;    // records locked in the transaction first
+    std::uint32_t expected;  // told, 0 for an expectation ended again
+    bool escalated;          // by the next record's lock
+  };
+  const TCase cases[] = {
+      {"many", true, 0, 600, true},
+      {"few", true, 0, 100, false},
+      {"with those before", true, 450, 100, true},
+      {"ended", true, 0, 0, false},
+      {"outside a transaction", false, 0, 600, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeTable("t");
+    TDataSession session(&fEngine);
+    TDataTable* mine = OpenT(session);
+    if (c.transaction) mine->StartTableTransaction(false);
+    for (std::uint32_t n = 1; n <= c.before; ++n) {
+      mine->LockRecord(n);
+      mine->UnlockRecord(n);
+    }
+    mine->ExpectRecordLocks(600);
+    if (c.expected != 600) mine->ExpectRecordLocks(c.expected);
+    mine->LockRecord(1000);
+    mine->ReadUnlockTable();
+    EXPECT_EQ(mine->RecordsEscalated(), c.escalated);
+    mine->UnlockRecord(1000);
+    if (c.transaction) mine->CommitTableTransaction(false, true);
+    EXPECT_FALSE(mine->RecordsEscalated());
+    EXPECT_FALSE(IsByteLocked(DataPath(), RecordByte(1000)));
+  }
+}
+
+TEST_F(RecordLockRangeTest, ExpectedRangeRefusedLeavesTheUsualSchedule) {
+  MakeTable("t");
+  TDataEngine other;
+  ActivateWithLockWaits(other, 0, 1);
+  TDataSession session(&fEngine), elsewhere(&other);
+  RefuseAtOnce(session);
+  TDataTable* mine = OpenT(session);
+  TDataTable* theirs = OpenT(elsewhere);
+  theirs->LockRecord(7);
+  theirs->ReadUnlockTable();
+  mine->StartTableTransaction(false);
+  mine->ExpectRecordLocks(3000);
+  mine->LockRecord(2);
+  mine->UnlockRecord(2);
+  EXPECT_FALSE(mine->RecordsEscalated());
+  theirs->UnlockRecord(7);
+  // Not at once: at the usual count.
+  mine->LockRecord(4);
+  mine->UnlockRecord(4);
+  EXPECT_FALSE(mine->RecordsEscalated());
+  LockScattered(*mine, 6, 3006);
+  EXPECT_TRUE(mine->RecordsEscalated());
+  mine->CommitTableTransaction(false, true);
+}
+
 TEST_F(RecordLockRangeTest, InMemoryTablesOfTwoSessionsFollowTheSameRules) {
   TDataSession session(&fEngine), neighbour(&fEngine);
   RefuseAtOnce(session);
