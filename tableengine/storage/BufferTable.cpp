@@ -44,6 +44,13 @@ std::unique_ptr<TBuffer> TBufferTable::Take(std::int32_t number) {
   std::size_t i = Slot(number);
   if (i == kNoSlot) return nullptr;
   std::unique_ptr<TBuffer> taken(fSlots[i].Buffer);
+  Vacate(i);
+  --fCount;
+  if (fSlotCount > kMinSlots && fCount * 8 < fSlotCount) Rehash(fSlotCount / 2);
+  return taken;
+}
+
+void TBufferTable::Vacate(std::size_t i) {
   // The entries after the hole that are away from home move one slot back,
   // up to a free slot or one at home: no tombstones.
   for (std::size_t j = (i + 1) & fMask; fSlots[j].Buffer && fSlots[j].Distance > 0; j = (j + 1) & fMask) {
@@ -52,9 +59,25 @@ std::unique_ptr<TBuffer> TBufferTable::Take(std::int32_t number) {
     i = j;
   }
   fSlots[i] = TSlot();
-  --fCount;
-  if (fSlotCount > kMinSlots && fCount * 8 < fSlotCount) Rehash(fSlotCount / 2);
-  return taken;
+}
+
+bool TBufferTable::Renumber(std::int32_t from, std::int32_t to) {
+  const std::size_t i = Slot(from);
+  if (i == kNoSlot || Slot(to) != kNoSlot) return false;
+  TBuffer* const buffer = fSlots[i].Buffer;
+  Vacate(i);
+  // The count is unchanged: the table has the room it had.
+  std::size_t k = Home(to);
+  std::uint32_t distance = 0;
+  for (; fSlots[k].Buffer && fSlots[k].Distance >= distance; k = (k + 1) & fMask) ++distance;
+  Place({to, distance, buffer}, k);
+  return true;
+}
+
+void TBufferTable::Reserve(std::size_t count) {
+  std::size_t slots = std::max(kMinSlots, fSlotCount);
+  while (count * 2 > slots) slots *= 2;
+  if (slots > fSlotCount) Rehash(slots);
 }
 
 void TBufferTable::Clear() {

@@ -43,9 +43,23 @@ public:
   TBuffer* Insert(std::unique_ptr<TBuffer> buffer);
   // Gives back the buffer of that number, out of the table; none when absent.
   std::unique_ptr<TBuffer> Take(std::int32_t number);
+  // Files the buffer held under from under to instead, without allocating
+  // (a cache reusing a buffer for another unit). False, with the table
+  // unchanged, when from is absent or to is held already. The caller sets
+  // the buffer's number.
+  bool Renumber(std::int32_t from, std::int32_t to);
+  // Room for count buffers without growing (it may shrink again below an
+  // eighth full).
+  void Reserve(std::size_t count);
   // Deletes every buffer.
   void Clear();
   std::size_t Size() const { return fCount; }
+  // Buffers the table holds before it grows.
+  std::size_t Room() const { return fSlotCount / 2; }
+  // Starts loading the slots where a search for number begins.
+  void Prefetch(std::int32_t number) const {
+    if (fCount != 0) __builtin_prefetch(&fSlots[Home(number)]);
+  }
 
 private:
   struct TSlot {
@@ -82,6 +96,8 @@ private:
   // Puts the entry, absent from the table, at slot i where it is that far
   // from home, displacing the entries nearer their homes.
   void Place(TSlot entry, std::size_t i);
+  // Empties slot i, moving back the entries after it that are away from home.
+  void Vacate(std::size_t i);
   static TSlots NewSlots(std::size_t count);
   void Rehash(std::size_t count);
 

@@ -358,52 +358,54 @@ bool TBufferedFile::LoadSpilled(std::int32_t number, int kind) {
   if (fSpillImage.size() != size) fSpillImage.assign(size, 0);
   if (!collector->ReadSpilled(*this, OffsetOf(number), fSpillImage.data(), static_cast<std::int64_t>(size)))
     return false;
-  std::unique_ptr<TBuffer> buffer = AcquireBuffer(kind, number, true);
-  buffer->LoadFromDisk(fSpillImage.data());
-  Install(std::move(buffer));
+  CacheImage(kind, number, fSpillImage.data(), false);
   return true;
+}
+
+inline TBuffer* TBufferedFile::FindVictim(std::int32_t count, std::int32_t bound) {
+  // A transaction's cache that alone holds the limit's worth hands its
+  // changed units to the collector and reuses clean buffers.
+  if (count < std::min(fCapacity, bound)) return nullptr;
+  // The growth is at least a quarter of the cache, so that the fruitless
+  // searches of a long transaction stay a small share of its work.
+  const std::int32_t growth = std::max<std::int32_t>(CapacityStep(), fCapacity / 4);
+  // A cache that must not grow gives up its least recently used buffer,
+  // spilling the changed ones among the coldest first: buffers in use
+  // again and again (the inner pages of an index, the page being filled)
+  // stay in memory and are not spilled over and over.
+  TBuffer* victim = nullptr;
+  if (count >= bound || SpillGrowthSpent(growth)) victim = SpillColdEnd(std::min(count, bound));
+  if (!victim) victim = FindReusable();
+  if (!victim && count >= bound && SpillBuffers()) victim = FindReusable();
+  if (!victim && !DirtyWaits()) {
+    FlushBuffers(true);
+    victim = FindReusable();
+  }
+  // Once the transaction's caches have grown by its limit, the changed
+  // units go to the collector and their buffers are reused instead.
+  if (!victim && SpillInsteadOfGrowing(growth)) victim = FindReusable();
+  if (!victim && count >= fCapacity) {
+    // Inside a transaction dirty buffers stay until commit or spill
+    // (outside one those of a journaled shared table until its flush).
+    // Below its capacity, with every buffer in use, a cache at its spill
+    // bound takes one more without growing.
+    fCapacity += growth;
+    if (TFileWriteCollector* collector = SpillCollector()) {
+      const std::int64_t bytes = std::int64_t(growth) * BufferMemory();
+      collector->AddCacheGrowth(bytes);
+      fGrownBytes += bytes;
+    }
+  }
+  return victim;
 }
 
 std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t number, bool load) {
   std::unique_ptr<TBuffer> buffer;
   const auto count = static_cast<std::int32_t>(fBuffers.Size());
-  // A transaction's cache that alone holds the limit's worth hands its
-  // changed units to the collector and reuses clean buffers.
   const std::int32_t bound = SpillBound();
-  if (count >= std::min(fCapacity, bound)) {
-    // The growth is at least a quarter of the cache, so that the fruitless
-    // searches of a long transaction stay a small share of its work.
-    const std::int32_t growth = std::max<std::int32_t>(CapacityStep(), fCapacity / 4);
-    // A cache that must not grow gives up its least recently used buffer,
-    // spilling the changed ones among the coldest first: buffers in use
-    // again and again (the inner pages of an index, the page being filled)
-    // stay in memory and are not spilled over and over.
-    TBuffer* victim = nullptr;
-    if (count >= bound || SpillGrowthSpent(growth)) victim = SpillColdEnd(std::min(count, bound));
-    if (!victim) victim = FindReusable();
-    if (!victim && count >= bound && SpillBuffers()) victim = FindReusable();
-    if (!victim && !DirtyWaits()) {
-      FlushBuffers(true);
-      victim = FindReusable();
-    }
-    // Once the transaction's caches have grown by its limit, the changed
-    // units go to the collector and their buffers are reused instead.
-    if (!victim && SpillInsteadOfGrowing(growth)) victim = FindReusable();
-    if (victim) {
-      buffer = Remove(victim);
-      if (count > bound) DropToBound(bound);
-    } else if (count >= fCapacity) {
-      // Inside a transaction dirty buffers stay until commit or spill
-      // (outside one those of a journaled shared table until its flush).
-      // Below its capacity, with every buffer in use, a cache at its spill
-      // bound takes one more without growing.
-      fCapacity += growth;
-      if (TFileWriteCollector* collector = SpillCollector()) {
-        const std::int64_t bytes = std::int64_t(growth) * BufferMemory();
-        collector->AddCacheGrowth(bytes);
-        fGrownBytes += bytes;
-      }
-    }
+  if (TBuffer* victim = count >= std::min(fCapacity, bound) ? FindVictim(count, bound) : nullptr) {
+    buffer = Remove(victim);
+    if (count > bound) DropToBound(bound);
   }
   if (!buffer) buffer = NewBuffer();
   if (load)
@@ -414,6 +416,51 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
   return buffer;
 }
 
+TBuffer* TBufferedFile::CacheImage(int kind, std::int32_t number, std::uint8_t* image, bool cold) {
+  const auto count = static_cast<std::int32_t>(fBuffers.Size());
+  const std::int32_t bound = SpillBound();
+  TBuffer* victim = count >= std::min(fCapacity, bound) ? FindVictim(count, bound) : nullptr;
+  if (!victim || count > bound) {
+    std::unique_ptr<TBuffer> buffer;
+    if (victim) {
+      buffer = Remove(victim);
+      DropToBound(bound);
+    } else {
+      buffer = NewBuffer();
+    }
+    buffer->ClearForLoad(kind);
+    buffer->fNumber = number;
+    buffer->LoadFromDisk(image);
+    return Install(std::move(buffer), cold);
+  }
+  // The victim keeps its object, its room and its place in the table; the
+  // cache's buffers and bytes stay as they were.
+  if (!fBuffers.Renumber(victim->fNumber, number)) RaiseCorrupt();
+  victim->fNumber = number;
+  // A sweep reuses the buffers at the cold end one after the other, and
+  // each new one at the head moves the protected part's last buffer back:
+  // the ones those steps reach next are fetched now, so that their misses
+  // overlap the work on this one.
+  if (TBuffer* next = victim->fPrev) {
+    __builtin_prefetch(next->fBytes, 1);
+    fBuffers.Prefetch(next->fNumber);
+    if (next->fPrev) __builtin_prefetch(next->fPrev, 1);
+  }
+  Unlink(victim);
+  Link(victim, cold);
+  if (fProbation && fProbation->fPrev) __builtin_prefetch(fProbation->fPrev, 1);
+  fQuietMarks = 1;
+  try {
+    victim->ClearForLoad(kind);
+    victim->LoadFromDisk(image);
+  } catch (...) {
+    // The unit must not stay cached with another's image.
+    Remove(victim);
+    throw;
+  }
+  return victim;
+}
+
 TBuffer* TBufferedFile::Install(std::unique_ptr<TBuffer> buffer, bool cold) {
   TBuffer* installed = fBuffers.Insert(std::move(buffer));
   if (!installed) RaiseCorrupt();  // that unit is cached already
@@ -421,16 +468,20 @@ TBuffer* TBufferedFile::Install(std::unique_ptr<TBuffer> buffer, bool cold) {
   if (installed->fDirty) NoteDirty();  // changed outside the cache
   fCachedBytes += kBufferOverhead + installed->fCapacity;
   fQuietMarks = 1;
+  Link(installed, cold);
+  return installed;
+}
+
+inline void TBufferedFile::Link(TBuffer* buffer, bool cold) {
   // A transaction that spills puts a new page of a file whose units are
   // visited again (an index) on probation; elsewhere the list is a plain
   // least-recently-used one.
   if (cold)
-    LinkAtTail(installed);
+    LinkAtTail(buffer);
   else if (ProbationOnSpill() && SpillCollector())
-    LinkOnProbation(installed);
+    LinkOnProbation(buffer);
   else
-    LinkAtHead(installed);
-  return installed;
+    LinkAtHead(buffer);
 }
 
 std::unique_ptr<TBuffer> TBufferedFile::Remove(TBuffer* buffer) {
@@ -619,6 +670,10 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
   const bool cold = count == 1 && fColdOnLongSweep && SweepsPastTheCache();
   TFileWriteCollector* collector = Collector();
   const bool spilled = collector && collector->HasSpilled(*this);
+  // The table takes the units of the read at once rather than doubling on the way.
+  if (units > 1)
+    fBuffers.Reserve(std::min<std::size_t>(fBuffers.Size() + static_cast<std::size_t>(units),
+                                           std::max<std::size_t>(fBuffers.Size(), static_cast<std::size_t>(fCapacity))));
   for (std::int32_t i = 0; i < units; ++i) {
     const std::int32_t k = direction == 2 ? i : units - 1 - i;
     const std::int32_t n = first + k;
@@ -629,9 +684,7 @@ void TBufferedFile::ReadBuffers(std::int32_t number, std::int32_t count, int dir
       if (cached->fPinCount == 0 && !cached->fDirty) cached->LoadFromDisk(image);
       continue;
     }
-    std::unique_ptr<TBuffer> buffer = AcquireBuffer(kind, n, true);
-    buffer->LoadFromDisk(image);
-    Install(std::move(buffer), cold);
+    CacheImage(kind, n, image, cold);
   }
 }
 

@@ -269,8 +269,20 @@ private:
   // recently used clean one taken out of the cache; cleared, or readied for
   // LoadFromDisk when load is set.
   std::unique_ptr<TBuffer> AcquireBuffer(int kind, std::int32_t number, bool load = false);
+  // The cached buffer to give up for one more of a cache of count buffers
+  // with that spill bound, clean and unpinned (changed ones spilled or
+  // written first), or none: the cache takes one more, its capacity grown
+  // when it was reached.
+  TBuffer* FindVictim(std::int32_t count, std::int32_t bound);
+  // Caches unit number loaded from its disk image as ReadBuffers finds it
+  // (cold: at the cold end), in the buffer given up for it when there is
+  // one; a load that fails leaves neither that unit nor the one given up
+  // cached.
+  TBuffer* CacheImage(int kind, std::int32_t number, std::uint8_t* image, bool cold);
   // Caches the buffer at the head of the list (cold: at its cold end).
   TBuffer* Install(std::unique_ptr<TBuffer> buffer, bool cold = false);
+  // Links a buffer not in the list where Install puts a new one.
+  void Link(TBuffer* buffer, bool cold);
   // Takes a buffer out of the list and the table.
   std::unique_ptr<TBuffer> Remove(TBuffer* buffer);
   TBuffer* FindReusable();

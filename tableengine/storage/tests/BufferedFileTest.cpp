@@ -828,6 +828,168 @@ TEST(BufferTable, KeepsFindingEveryBufferThroughChurn) {
   }
 }
 
+// A cache that reuses its coldest buffer for each new unit files it under
+// the new number in place: every buffer stays found under its number alone,
+// and a number absent or held already is refused with the table unchanged.
+TEST(BufferTable, RenumberedBuffersAreFoundUnderTheirNewNumbersOnly) {
+  TempDir dir;
+  TTestTable table;
+  TDataFile file(&table);
+  CreateDataFile(file, dir.file("table.dat"), {MakeField("Id", 6)});
+  struct TReuse {
+    const char* name;
+    std::int32_t window;
+    std::int32_t (*number)(std::int32_t step);
+  };
+  const TReuse reuses[] = {
+      {"a sweep", 300, [](std::int32_t k) { return k + 1; }},
+      {"a sweep backwards", 300, [](std::int32_t k) { return 1000000 - k; }},
+      {"scattered", 500, [](std::int32_t k) { return 1 + static_cast<std::int32_t>((static_cast<std::uint32_t>(k) * 2654435761u) >> 3); }},
+      {"runs of four far apart", 200, [](std::int32_t k) { return 1 + (k / 4) * 4093 + k % 4; }},
+  };
+  for (const TReuse& reuse : reuses) {
+    SCOPED_TRACE(reuse.name);
+    TBufferTable buffers;
+    std::map<std::int32_t, TBuffer*> held;
+    std::vector<std::int32_t> order;
+    for (std::int32_t k = 0; k < 6000; ++k) {
+      const std::int32_t number = reuse.number(k);
+      if (held.count(number) != 0) continue;
+      if (static_cast<std::int32_t>(held.size()) < reuse.window) {
+        std::unique_ptr<TBuffer> buffer = file.NewBuffer();
+        buffer->SetBufferNumber(number);
+        TBuffer* raw = buffer.get();
+        ASSERT_EQ(buffers.Insert(std::move(buffer)), raw);
+        held[number] = raw;
+      } else {
+        const std::int32_t old = order.front();
+        order.erase(order.begin());
+        TBuffer* raw = held[old];
+        const std::size_t room = buffers.Room();
+        ASSERT_TRUE(buffers.Renumber(old, number)) << k;
+        raw->SetBufferNumber(number);
+        EXPECT_EQ(buffers.Room(), room) << "nothing allocated";
+        held.erase(old);
+        held[number] = raw;
+        ASSERT_EQ(buffers.Find(old), nullptr) << k;
+      }
+      order.push_back(number);
+      ASSERT_EQ(buffers.Size(), held.size());
+      if (k % 211 != 0) continue;
+      for (const auto& [n, buffer] : held) ASSERT_EQ(buffers.Find(n), buffer) << k << " " << n;
+      // Refused: a number not held, and one held already.
+      const std::int32_t first = held.begin()->first;
+      const std::int32_t last = held.rbegin()->first;
+      EXPECT_FALSE(buffers.Renumber(reuse.number(k + 1) == first ? -5 : -7, reuse.number(k + 1)));
+      EXPECT_FALSE(buffers.Renumber(first, last));
+      ASSERT_EQ(buffers.Find(first), held[first]);
+      ASSERT_EQ(buffers.Find(last), held[last]);
+      ASSERT_EQ(buffers.Size(), held.size());
+    }
+    for (const auto& [n, buffer] : held) ASSERT_EQ(buffers.Find(n), buffer) << n;
+  }
+}
+
+// Room made ahead for a read's units holds them without growing, is never
+// taken back by asking for less, and keeps what the table held.
+TEST(BufferTable, ReservedRoomHoldsThatManyWithoutGrowing) {
+  TempDir dir;
+  TTestTable table;
+  TDataFile file(&table);
+  CreateDataFile(file, dir.file("table.dat"), {MakeField("Id", 6)});
+  const std::size_t counts[] = {0, 1, 7, 8, 9, 100, 1000, 4097};
+  for (const std::size_t held : {std::size_t{0}, std::size_t{5}, std::size_t{300}}) {
+    for (const std::size_t count : counts) {
+      SCOPED_TRACE(std::to_string(held) + " held, room for " + std::to_string(count));
+      TBufferTable buffers;
+      std::vector<TBuffer*> inserted;
+      const auto add = [&](std::int32_t n) {
+        std::unique_ptr<TBuffer> buffer = file.NewBuffer();
+        buffer->SetBufferNumber(n);
+        inserted.push_back(buffers.Insert(std::move(buffer)));
+        ASSERT_NE(inserted.back(), nullptr);
+      };
+      for (std::size_t i = 0; i < held; ++i) add(static_cast<std::int32_t>(i + 1));
+      const std::size_t before = buffers.Room();
+      buffers.Reserve(held + count);
+      const std::size_t room = buffers.Room();
+      EXPECT_GE(room, held + count);
+      EXPECT_GE(room, before);
+      for (std::size_t i = 0; i < count; ++i) add(static_cast<std::int32_t>(held + i + 1));
+      EXPECT_EQ(buffers.Room(), room);
+      for (std::size_t i = 0; i < inserted.size(); ++i)
+        ASSERT_EQ(buffers.Find(static_cast<std::int32_t>(i + 1)), inserted[i]) << i;
+    }
+  }
+}
+
+namespace {
+
+// A data file whose records fail to load from their disk images while the
+// test says so (a record of an encrypted table whose decryption fails).
+class TLoadFailingDataFile : public TCountingDataFile {
+public:
+  using TCountingDataFile::TCountingDataFile;
+  class TFailingRecord : public TRecord {
+  public:
+    explicit TFailingRecord(TLoadFailingDataFile* file) : TRecord(file), fFile(file) {}
+    void LoadFromDisk(std::uint8_t* image) override {
+      if (fFile->fFailLoads) fFile->RaiseError(9217);
+      TRecord::LoadFromDisk(image);
+    }
+    TLoadFailingDataFile* fFile;
+  };
+  std::unique_ptr<TBuffer> NewBuffer() override { return std::make_unique<TFailingRecord>(this); }
+  bool fFailLoads = false;
+};
+
+}  // namespace
+
+// A full cache reads a unit into the buffer it gives up: a load that fails
+// there leaves neither the unit given up nor the unit read cached, every
+// other buffer holds its own unit, and the next read of it succeeds.
+TEST_F(BufferedFileTest, ALoadFailingInAReusedBufferLeavesTheCacheConsistent) {
+  for (const bool readAhead : {false, true}) {
+    SCOPED_TRACE(readAhead ? "read ahead" : "one unit");
+    TLoadFailingDataFile failing(&table);
+    CreateDataFile(failing, dir.file(readAhead ? "ahead.dat" : "one.dat"), {MakeField("Id", 6)});
+    const std::int32_t capacity = failing.Capacity();
+    ASSERT_GT(capacity, 8);
+    AppendRecords(failing, capacity + 8);
+    failing.ClearBuffers();
+    for (std::int32_t n = 1; n <= capacity; ++n) {
+      TBuffer* buffer = nullptr;
+      ASSERT_TRUE(failing.GetBuffer(nullptr, 0, n, false, 0, buffer));
+      failing.ReleaseBuffer(buffer);
+    }
+    ASSERT_EQ(failing.BufferCount(), capacity);
+    TTestCursor cursor;
+    cursor.fReadAhead = 4;
+    failing.fFailLoads = true;
+    TBuffer* buffer = nullptr;
+    EXPECT_EQ(ErrorCodeOf([&] { failing.GetBuffer(&cursor, 0, capacity + 1, readAhead, readAhead ? 1 : 0, buffer); }),
+              9217);
+    failing.fFailLoads = false;
+    EXPECT_EQ(failing.CachedBuffer(1), nullptr) << "the unit given up";
+    for (std::int32_t n = capacity + 1; n <= capacity + 8; ++n) EXPECT_EQ(failing.CachedBuffer(n), nullptr) << n;
+    EXPECT_EQ(failing.BufferCount(), capacity - 1);
+    for (std::int32_t n = 2; n <= capacity; ++n) {
+      const TBuffer* cached = failing.CachedBuffer(n);
+      ASSERT_NE(cached, nullptr) << n;
+      ASSERT_EQ(static_cast<const TRecord*>(cached)->GetRecordID(), static_cast<std::uint32_t>(n)) << n;
+    }
+    ASSERT_TRUE(failing.GetBuffer(&cursor, 0, capacity + 1, readAhead, readAhead ? 1 : 0, buffer));
+    EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), static_cast<std::uint32_t>(capacity + 1));
+    failing.ReleaseBuffer(buffer);
+    for (std::int32_t n = 1; n <= capacity + 8; ++n) {
+      ASSERT_TRUE(failing.GetBuffer(&cursor, 0, n, readAhead, readAhead ? 1 : 0, buffer));
+      ASSERT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), static_cast<std::uint32_t>(n)) << n;
+      failing.ReleaseBuffer(buffer);
+    }
+    EXPECT_LE(failing.BufferCount(), failing.Capacity());
+  }
+}
+
 namespace {
 
 // A data file whose reads fail while the test says so.
