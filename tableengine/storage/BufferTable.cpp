@@ -67,10 +67,7 @@ bool TBufferTable::Renumber(std::int32_t from, std::int32_t to) {
   TBuffer* const buffer = fSlots[i].Buffer;
   Vacate(i);
   // The count is unchanged: the table has the room it had.
-  std::size_t k = Home(to);
-  std::uint32_t distance = 0;
-  for (; fSlots[k].Buffer && fSlots[k].Distance >= distance; k = (k + 1) & fMask) ++distance;
-  Place({to, distance, buffer}, k);
+  Place({to, 0, buffer}, Home(to));
   return true;
 }
 
