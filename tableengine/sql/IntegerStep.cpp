@@ -38,10 +38,10 @@ std::optional<TIntegerStep> TIntegerStep::Of(const TUpdateField& field, const TE
   if (!StoredInteger(read) || constant.Kind != tkConstantValue || constant.DataType != dtInteger || !constant.Value)
     return std::nullopt;
   TIntegerStep step;
+  step.fTargetOffset = target.Cursor->GetFieldDesc(field.FieldNumber).Offset();
   step.fConstant = &constant;
   step.fColumn = column.FieldNumber;
   step.fOffset = read->Offset();
-  step.fTarget = field.FieldNumber;
   step.fSubtract = op == opSubtract;
   step.fConstantFirst = constantFirst;
   return step;
@@ -60,8 +60,11 @@ bool TIntegerStep::StoreFrom(TDataCursor& cursor, const std::uint8_t* scanned, s
   const std::uint32_t a = ReadUInt32LE(stored + 1);
   const std::uint32_t c = ReadUInt32LE(fConstant->Value);
   const std::uint32_t sum = !fSubtract ? a + c : fConstantFirst ? c - a : a - c;
-  std::uint8_t bytes[4];
-  WriteUInt32LE(bytes, sum);
-  cursor.SetFieldValue(fTarget, record, bytes);
+  // The target is a stored 4-byte integer (checked when the step was made):
+  // SetFieldValue would write the same flag and bytes.
+  std::uint8_t* area = record + fTargetOffset;
+  area[0] = 1;
+  WriteUInt32LE(area + 1, sum);
+  cursor.EvaluateComputedFields(record);
   return true;
 }

@@ -31,7 +31,7 @@ private:
   const TExpToken* fConstant = nullptr;
   std::uint16_t fColumn = 0;  // field read
   std::size_t fOffset = 0;    // of the field read, in the record
-  std::uint16_t fTarget = 0;  // field written
+  std::size_t fTargetOffset = 0;  // of the field written, in the record
   bool fSubtract = false;
   bool fConstantFirst = false;
 };

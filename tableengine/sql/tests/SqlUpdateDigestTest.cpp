@@ -203,5 +203,26 @@ TEST_F(SqlUpdateDigestTest, ARowThatFailsLeavesTheChangedOnesSound) {
   EXPECT_EQ(Findings(), std::vector<std::string>{});
 }
 
+TEST_F(SqlUpdateDigestTest, AStepGivesANullTargetTheValueComputed) {
+  const struct {
+    const char* sql;
+    std::function<std::int32_t(int)> bounces;
+  } cases[] = {
+      {"UPDATE m SET Bounces = Code + 1", [](int id) { return CodeOf(id) + 1; }},
+      {"UPDATE m SET Bounces = 1000 - Code", [](int id) { return 1000 - CodeOf(id); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    MakeTable(false);
+    Run("UPDATE m SET Bounces = NULL WHERE ID <= 20");
+    Run(c.sql);
+    std::vector<std::int32_t> expected;
+    for (int id = 1; id <= kRows; ++id) expected.push_back(c.bounces(id));
+    EXPECT_EQ(Column(4), expected);
+    EXPECT_EQ(Findings(), std::vector<std::string>{});
+    Run("DROP TABLE m");
+  }
+}
+
 }  // namespace
 }  // namespace qvt::test
