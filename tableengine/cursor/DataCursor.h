@@ -562,11 +562,13 @@ public:
   // Whether a record's digest follows from its stored bytes alone (no BLOB
   // or computed fields, no live result), so that it can be worked out ahead.
   bool RecordHashesForeseeable() const;
-  // Works out in one pass the digests of records (record buffers) that
-  // coming changes are expected to store; ComputeRecordHash takes one instead
-  // of hashing when it hashes exactly that record's bytes. Replaces the
-  // expectations before; none when the digests are not foreseeable.
-  void ExpectRecordHashes(const std::uint8_t* const records[], std::size_t count);
+  // Works out in one pass the digests of count records that coming changes
+  // are expected to store, record buffers one after another in images;
+  // ComputeRecordHash takes one instead of hashing when it hashes exactly
+  // that record's bytes. Replaces the expectations before; none when the
+  // digests are not foreseeable. Keeps images' memory rather than a copy:
+  // images is handed back with the memory kept before.
+  void ExpectRecordHashes(std::vector<std::uint8_t>& images, std::size_t count);
   void ForgetExpectedRecordHashes() { fHashMemo.Clear(); }
   // The digests ComputeRecordHash has taken from those worked out ahead.
   std::uint64_t ExpectedRecordHashesTaken() const { return fHashMemo.Taken(); }

@@ -318,10 +318,8 @@ bool TDataCursor::RecordHashesForeseeable() const {
   return !fTable->HasBlobFields() && !LiveResult && !fHasComputed && fRecordSize >= DataFile().GetRecordLength();
 }
 
-void TDataCursor::ExpectRecordHashes(const std::uint8_t* const records[], std::size_t count) {
-  if (!RecordHashesForeseeable()) return;
-  const std::uint8_t* hashed[TRecordHashMemo::kCapacity];
+void TDataCursor::ExpectRecordHashes(std::vector<std::uint8_t>& images, std::size_t count) {
   count = std::min(count, TRecordHashMemo::kCapacity);
-  for (std::size_t i = 0; i < count; ++i) hashed[i] = records[i] + kPrefixSize;
-  fHashMemo.Fill(hashed, count, DataFile().GetRecordLength() - kPrefixSize);
+  if (!RecordHashesForeseeable() || images.size() < count * fRecordSize) return;
+  fHashMemo.Adopt(images, count, fRecordSize, kPrefixSize, DataFile().GetRecordLength() - kPrefixSize);
 }

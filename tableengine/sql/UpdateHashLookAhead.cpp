@@ -28,14 +28,12 @@ void TUpdateHashLookAhead::BeforeChange(std::uint32_t physical, const std::uint8
     return;
   }
   const std::size_t size = fCursor.GetRecordSize();
-  if (fImages.empty()) {
-    fImages.resize((TRecordHashMemo::kCapacity - 1) * size);
-    if (fSteps.size() > 1) fScanned.resize(size);
-  }
-  const std::uint8_t* records[TRecordHashMemo::kCapacity] = {record};
+  // Each time: the memory the cursor hands back may not have the room.
+  fImages.resize(TRecordHashMemo::kCapacity * size);
+  if (fSteps.size() > 1 && fScanned.empty()) fScanned.resize(size);
   std::size_t count = 1;
   for (; count < TRecordHashMemo::kCapacity; ++count) {
-    std::uint8_t* image = fImages.data() + (count - 1) * size;
+    std::uint8_t* image = fImages.data() + count * size;
     if (!fCursor.PeekCachedRecord(physical + count, image)) break;
     // Every step reads the row as scanned, before any of them stored.
     const std::uint8_t* scanned = image;
@@ -43,7 +41,6 @@ void TUpdateHashLookAhead::BeforeChange(std::uint32_t physical, const std::uint8
     bool stored = true;
     for (const auto& step : fSteps) stored = stored && step->StoreFrom(fCursor, scanned, image);
     if (!stored) break;
-    records[count] = image;
   }
   if (count == 1) {
     // No row after this one to share the pass with.
@@ -51,7 +48,8 @@ void TUpdateHashLookAhead::BeforeChange(std::uint32_t physical, const std::uint8
     fFirst = fLast = 0;
     return;
   }
-  fCursor.ExpectRecordHashes(records, count);
+  std::memcpy(fImages.data(), record, size);
+  fCursor.ExpectRecordHashes(fImages, count);
   fFirst = physical;
   fLast = physical + static_cast<std::uint32_t>(count) - 1;
 }

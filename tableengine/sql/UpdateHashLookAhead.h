@@ -41,6 +41,6 @@ private:
   std::uint32_t fLast = 0;
   std::uint32_t fReached = 0;   // the last row changed
   int fWasted = 0;
-  std::vector<std::uint8_t> fImages;   // the window's rows after the first, one record buffer each
+  std::vector<std::uint8_t> fImages;   // the window's rows, one record buffer each, until the cursor keeps them
   std::vector<std::uint8_t> fScanned;  // a row as peeked, while several steps store into its image
 };

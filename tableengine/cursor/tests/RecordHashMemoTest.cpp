@@ -77,4 +77,42 @@ TEST(RecordHashMemo, HandsOutNothingForOtherBytes) {
   EXPECT_EQ(memo.Taken(), 0u);
 }
 
+TEST(RecordHashMemo, AdoptedSlotsAreKeptApartFromTheMemoryHandedBack) {
+  constexpr std::size_t kOffset = 25;
+  constexpr std::size_t kStride = kOffset + kLength + 8;
+  for (std::size_t count : {1u, 9u, 16u}) {
+    SCOPED_TRACE(count);
+    const auto images = Images(count);
+    // Slot bytes outside the runs differ from slot to slot and are not hashed.
+    std::vector<std::uint8_t> slots(count * kStride);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::memset(slots.data() + i * kStride, int(0xA0 + i), kStride);
+      std::memcpy(slots.data() + i * kStride + kOffset, images[i].data(), kLength);
+    }
+    TRecordHashMemo memo;
+    memo.Adopt(slots, count, kStride, kOffset, kLength);
+    // The caller's next slots, written with other bytes, are not the memo's.
+    std::vector<std::uint8_t> other = images[0];
+    other[40] = std::uint8_t(other[40] ^ 0x10);
+    slots.assign(count * kStride, 0);
+    for (std::size_t i = 0; i < count; ++i) std::memcpy(slots.data() + i * kStride + kOffset, other.data(), kLength);
+    std::uint8_t digest[16] = {};
+    EXPECT_FALSE(memo.Take(other.data(), kLength, digest));
+    for (std::size_t n = 0; n < count; ++n) {
+      TMD5Digest taken{};
+      ASSERT_TRUE(memo.Take(images[n].data(), kLength, taken.data())) << n;
+      EXPECT_EQ(taken, Plain(images[n])) << n;
+    }
+    // A second adoption hands back the first slots' memory.
+    std::vector<std::uint8_t> again(kStride, 0);
+    std::memcpy(again.data() + kOffset, other.data(), kLength);
+    memo.Adopt(again, 1, kStride, kOffset, kLength);
+    EXPECT_EQ(again.size(), count * kStride);
+    TMD5Digest taken{};
+    ASSERT_TRUE(memo.Take(other.data(), kLength, taken.data()));
+    EXPECT_EQ(taken, Plain(other));
+    EXPECT_FALSE(memo.Take(images[0].data(), kLength, digest));
+  }
+}
+
 }  // namespace
