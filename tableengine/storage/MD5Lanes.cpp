@@ -208,7 +208,12 @@ void HashLanes(void (*transform)(std::uint32_t[4][L], const std::uint8_t* const[
   }
   for (std::size_t j = 0; j < used; ++j) {
     std::uint8_t* end = tails[j];
-    std::memset(end, 0, 64 * tailBlocks);
+    // Sizes the compiler knows: a zeroing of unknown size is a string store
+    // whose start-up costs more than the block's vector stores.
+    if (tailBlocks == 1)
+      std::memset(end, 0, 64);
+    else
+      std::memset(end, 0, 128);
     if (rest > 0) std::memcpy(end, lane[j] + whole * 64, rest);
     end[rest] = 0x80;
     std::memcpy(end + 64 * tailBlocks - 8, &bits, 8);
