@@ -3,6 +3,7 @@
 // intervals.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <unordered_set>
 
@@ -81,10 +82,19 @@ public:
   }
   // Reports item of total; true when the callback asked to stop.
   bool Progress(std::int64_t item, std::int64_t total) {
+    // A division for every row costs more than the rest of its bookkeeping:
+    // the percent is worked out only from the first item that reaches the
+    // next report's.
+    if (total != fDueTotal) {
+      fDueTotal = total;
+      fDueItem = DueItem(total);
+    }
+    if (item < fDueItem) return fStopped;
     const auto percent = static_cast<std::uint16_t>(total > 0 ? std::min<std::int64_t>(100, item * 100 / total) : 100);
     if (percent >= fLastReported + fStep) {
       fQuery.DoQueryProgress(percent, fStopped);
       fLastReported = percent;
+      fDueItem = DueItem(total);
     }
     return fStopped;
   }
@@ -109,6 +119,15 @@ public:
   bool Stopped() const { return fStopped; }
 
 private:
+  // The least item whose percent of total reaches the next report's: the
+  // item * 100 / total >= due of Progress is item * 100 >= due * total.
+  std::int64_t DueItem(std::int64_t total) const {
+    const std::int64_t due = std::int64_t(fLastReported) + fStep;
+    if (total <= 0) return 0;
+    if (due > 100) return std::numeric_limits<std::int64_t>::max();
+    return (due * total + 99) / 100;
+  }
+
   TDataQuery& fQuery;
   TSourceTable& fTarget;
   TDataDirectory& fDatabase;
@@ -119,6 +138,8 @@ private:
   std::int32_t fCount = 0;
   std::uint16_t fLastReported = 0;
   std::uint16_t fStep = static_cast<std::uint16_t>(fQuery.GetProgressPercentStep());
+  std::int64_t fDueTotal = -1;  // the total fDueItem was worked out for
+  std::int64_t fDueItem = 0;
 };
 
 }  // namespace
