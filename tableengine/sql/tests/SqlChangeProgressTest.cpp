@@ -10,9 +10,10 @@
 namespace qvt::test {
 namespace {
 
-// A change statement reports its progress as the percent of the table's
-// records its scan has reached, each time that percent has grown by the
-// session's step since the last report, and 100 at its end.
+// A change statement reports its progress as the percent of the records it
+// scans (those its WHERE seek finds, or the table's) that it has reached,
+// each time that percent has grown by the session's step since the last
+// report, and 100 at its end.
 class SqlChangeProgressTest : public SqlTest {
 protected:
   static constexpr int kRows = 45;
@@ -45,13 +46,12 @@ protected:
     return percents;
   }
 
-  // The reports of a scan that reaches rows of total records, by the
-  // rule above.
-  static std::vector<int> Expected(int rows, int total, int step) {
+  // The reports of a scan of rows records, by the rule above.
+  static std::vector<int> Expected(int rows, int step) {
     std::vector<int> percents;
     int last = 0;
     for (int item = 1; item <= rows; ++item) {
-      const int percent = std::min(100, item * 100 / total);
+      const int percent = std::min(100, item * 100 / rows);
       if (percent < last + step) continue;
       percents.push_back(percent);
       last = percent;
@@ -65,7 +65,7 @@ TEST_F(SqlChangeProgressTest, ReportsEachPercentStepAsTheScanReachesIt) {
   const struct {
     const char* sql;
     std::uint16_t steps;  // the session's: the step is 100 / steps
-    int rows;             // the rows the scan reaches
+    int rows;             // the records scanned
   } cases[] = {
       {"UPDATE m SET Bounces = Bounces + 1", 100, kRows},
       {"UPDATE m SET Bounces = Bounces + 1", 20, kRows},
@@ -73,11 +73,12 @@ TEST_F(SqlChangeProgressTest, ReportsEachPercentStepAsTheScanReachesIt) {
       {"UPDATE m SET Bounces = Bounces + 1", 3, kRows},
       {"UPDATE m SET Bounces = Bounces * 2 WHERE ID <= 20", 100, 20},
       {"UPDATE m SET Bounces = Bounces + 1 WHERE ID <= 9", 5, 9},
+      {"UPDATE m SET Bounces = Bounces - 1 WHERE ID <= 7", 100, 7},
       {"DELETE FROM m WHERE ID > 40", 100, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.sql) + " in steps of " + std::to_string(100 / c.steps));
-    EXPECT_EQ(Reported(c.sql, c.steps), Expected(c.rows, kRows, 100 / c.steps));
+    EXPECT_EQ(Reported(c.sql, c.steps), Expected(c.rows, 100 / c.steps));
   }
 }
 
