@@ -403,11 +403,19 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
   std::unique_ptr<TBuffer> buffer;
   const auto count = static_cast<std::int32_t>(fBuffers.Size());
   const std::int32_t bound = SpillBound();
-  if (TBuffer* victim = count >= std::min(fCapacity, bound) ? FindVictim(count, bound) : nullptr) {
+  TBuffer* victim = count >= std::min(fCapacity, bound) ? FindVictim(count, bound) : nullptr;
+  return TakeVictim(victim, count > bound ? bound : -1, kind, number, load);
+}
+
+std::unique_ptr<TBuffer> TBufferedFile::TakeVictim(TBuffer* victim, std::int32_t dropTo, int kind,
+                                                   std::int32_t number, bool load) {
+  std::unique_ptr<TBuffer> buffer;
+  if (victim) {
     buffer = Remove(victim);
-    if (count > bound) DropToBound(bound);
+    if (dropTo >= 0) DropToBound(dropTo);
+  } else {
+    buffer = NewBuffer();
   }
-  if (!buffer) buffer = NewBuffer();
   if (load)
     buffer->ClearForLoad(kind);
   else
@@ -421,15 +429,7 @@ TBuffer* TBufferedFile::CacheImage(int kind, std::int32_t number, std::uint8_t* 
   const std::int32_t bound = SpillBound();
   TBuffer* victim = count >= std::min(fCapacity, bound) ? FindVictim(count, bound) : nullptr;
   if (!victim || count > bound) {
-    std::unique_ptr<TBuffer> buffer;
-    if (victim) {
-      buffer = Remove(victim);
-      DropToBound(bound);
-    } else {
-      buffer = NewBuffer();
-    }
-    buffer->ClearForLoad(kind);
-    buffer->fNumber = number;
+    std::unique_ptr<TBuffer> buffer = TakeVictim(victim, bound, kind, number, true);
     buffer->LoadFromDisk(image);
     return Install(std::move(buffer), cold);
   }

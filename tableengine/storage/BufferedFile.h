@@ -269,6 +269,11 @@ private:
   // recently used clean one taken out of the cache; cleared, or readied for
   // LoadFromDisk when load is set.
   std::unique_ptr<TBuffer> AcquireBuffer(int kind, std::int32_t number, bool load = false);
+  // AcquireBuffer's buffer object once the victim (or none) is chosen: the
+  // victim taken out of the cache, which then gives up clean buffers down to
+  // the bound dropTo unless it is negative, or a new one.
+  std::unique_ptr<TBuffer> TakeVictim(TBuffer* victim, std::int32_t dropTo, int kind, std::int32_t number,
+                                      bool load);
   // The cached buffer to give up for one more of a cache of count buffers
   // with that spill bound, clean and unpinned (changed ones spilled or
   // written first), or none: the cache takes one more, its capacity grown
