@@ -91,6 +91,7 @@ void TBufferedFile::LinkAtHead(TBuffer* buffer) {
 }
 
 void TBufferedFile::LinkOnProbation(TBuffer* buffer) {
+  ForgetKnownDirty();
   buffer->fProtected = false;
   buffer->fNext = fProbation;
   buffer->fPrev = fProbation ? fProbation->fPrev : fTail;
@@ -119,6 +120,7 @@ bool TBufferedFile::SweepsPastTheCache() const {
 }
 
 void TBufferedFile::Unlink(TBuffer* buffer) {
+  if (buffer == fKnownHead || buffer == fKnownTail) ForgetKnownDirty();
   if (buffer == fProbation) fProbation = buffer->fNext;
   if (buffer->fProtected) {
     buffer->fProtected = false;
@@ -143,9 +145,18 @@ TBuffer* TBufferedFile::FindReusable() {
   // Inside a transaction a dirty buffer stays dirty until commit; the ones
   // passed go to the head, so that the next searches do not walk them again.
   // The clean buffers keep their order among themselves.
+  // A fruitless search leaves the changed buffers it moved next to the head
+  // as a known run, joined to the run known before when nothing lies between
+  // them, so that a cache growing in steps does not walk them at every step.
   const bool keepDirty = DirtyWaits();
+  if (!keepDirty) ForgetKnownDirty();
   TBuffer* passedFirst = nullptr;
   for (TBuffer* b = fTail; b && b != passedFirst;) {
+    if (b == fKnownTail) {
+      b = fKnownHead->fPrev;
+      continue;
+    }
+    ++fStatistics.ReuseSteps;
     TBuffer* previous = b->fPrev;
     if (!b->fDirty && b->fPinCount == 0) return b;
     if (keepDirty && b->fDirty && b->fPinCount == 0) {
@@ -153,6 +164,10 @@ TBuffer* TBufferedFile::FindReusable() {
       if (!passedFirst) passedFirst = b;
     }
     b = previous;
+  }
+  if (passedFirst) {
+    if (!fKnownHead || passedFirst->fNext != fKnownHead) fKnownTail = passedFirst;
+    fKnownHead = fHead;
   }
   return nullptr;
 }
@@ -312,6 +327,7 @@ void TBufferedFile::SortByNumber(std::vector<TBuffer*>& buffers) {
 
 void TBufferedFile::WriteDirtyRuns(std::vector<TBuffer*>& Dirty, const TRunWriter& Write) {
   if (Dirty.empty()) return;
+  ForgetKnownDirty();
   // The walks gather the buffers most recently used first: units changed in
   // number order (an update in key order, appends) come in reverse.
   const auto before = [](const TBuffer* a, const TBuffer* b) { return a->fNumber < b->fNumber; };
@@ -753,6 +769,7 @@ void TBufferedFile::GiveSpareBuffer(std::unique_ptr<TBuffer> buffer) {
 
 void TBufferedFile::ClearBuffers() {
   fHead = fTail = fProbation = nullptr;
+  ForgetKnownDirty();
   fProtectedCount = 0;
   fBuffers.Clear();
   fCachedBytes = 0;

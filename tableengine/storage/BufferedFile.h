@@ -19,6 +19,7 @@ struct TBufferStatistics {
   std::uint32_t PhysicalReads = 0;
   std::uint32_t PhysicalWrites = 0;
   std::uint64_t BytesRead = 0;
+  std::uint64_t ReuseSteps = 0;  // buffers the searches for one to reuse looked at
 };
 
 // An engine file read and written in fixed-size units (buffers) through a
@@ -291,6 +292,7 @@ private:
   // Takes a buffer out of the list and the table.
   std::unique_ptr<TBuffer> Remove(TBuffer* buffer);
   TBuffer* FindReusable();
+  void ForgetKnownDirty() { fKnownHead = fKnownTail = nullptr; }
   bool EvictOne();
   // Puts a buffer at the head of the list, protected.
   void LinkAtHead(TBuffer* buffer);
@@ -325,6 +327,13 @@ private:
   TBuffer* fHead = nullptr;  // most recently used
   TBuffer* fTail = nullptr;  // least recently used
   TBuffer* fProbation = nullptr;  // the most recently used buffer on probation
+  // After a fruitless search for reuse while changes wait: the run of the
+  // list from fKnownHead to fKnownTail (towards the cold end) then held only
+  // changed buffers not in use, which later searches pass in one step. A
+  // write of changed buffers, an insertion into the list's middle or the
+  // unlinking of either end forgets it.
+  TBuffer* fKnownHead = nullptr;
+  TBuffer* fKnownTail = nullptr;
   // Counts the buffers put at the head: a buffer stamped less than a few
   // moves ago lies at most that many places from the head (NearHead).
   std::uint32_t fHeadStamp = 0;

@@ -672,6 +672,83 @@ TEST_F(BufferedFileTest, InsideATransactionCleanBuffersBehindDirtyOnesAreReusedI
   file.FlushBuffers(false);
 }
 
+TEST_F(BufferedFileTest, ACacheGrowingThroughChangedBuffersLooksAtEachOfThemAboutOnce) {
+  const std::int32_t capacity = file.Capacity();
+  table.fInTransaction = true;
+  const std::int32_t count = capacity * 8;
+  DirtyBuffers(count);
+  ASSERT_GE(file.Capacity(), count);
+  EXPECT_LE(file.Statistics().ReuseSteps, 2u * static_cast<std::uint64_t>(count));
+  table.fInTransaction = false;
+  file.FlushBuffers(false);
+}
+
+TEST_F(BufferedFileTest, BuffersMadeReusableAfterAFruitlessSearchAreReusedInOrder) {
+  struct TCase {
+    const char* name;
+    // Runs with units 1 ... filled changed and cached, until the cache is
+    // full again with units up to last; answers the unit that the next
+    // unit must take the place of.
+    std::function<std::int32_t(std::int32_t filled, std::int32_t& last)> makeReusable;
+  };
+  const TCase cases[] = {
+      {"the changes written",
+       [&](std::int32_t filled, std::int32_t& last) {
+         for (last = filled + 1; last <= file.Capacity(); ++last) {
+           TRecord* r = static_cast<TRecord*>(Get(last));
+           r->SetRecordID(static_cast<std::uint32_t>(last));
+           file.ReleaseBuffer(r);
+         }
+         --last;
+         file.FlushBuffers(true);
+         return 1;
+       }},
+      {"a clean buffer released after a search passed it",
+       [&](std::int32_t filled, std::int32_t& last) {
+         TBuffer* held = Get(filled + 1);
+         const std::int32_t grown = file.Capacity();
+         for (std::int32_t n = filled + 2; n <= grown + 1; ++n) {
+           TRecord* r = static_cast<TRecord*>(Get(n));
+           r->SetRecordID(static_cast<std::uint32_t>(n));
+           file.ReleaseBuffer(r);
+         }
+         file.ReleaseBuffer(held);
+         last = grown + 1;
+         while (static_cast<std::int32_t>(file.BufferCount()) < file.Capacity()) {
+           TRecord* r = static_cast<TRecord*>(Get(++last));
+           r->SetRecordID(static_cast<std::uint32_t>(last));
+           file.ReleaseBuffer(r);
+         }
+         return filled + 1;
+       }},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    file.ClearBuffers();
+    file.TrimBuffers();
+    table.fInTransaction = true;
+    // A full cache of changed buffers: the search for one more finds none
+    // and the cache grows.
+    const std::int32_t filled = file.Capacity() + 1;
+    DirtyBuffers(filled);
+    ASSERT_GT(file.Capacity(), filled);
+    std::int32_t last = 0;
+    const std::int32_t reused = test.makeReusable(filled, last);
+    const std::int32_t capacity = file.Capacity();
+    ASSERT_EQ(static_cast<std::int32_t>(file.BufferCount()), capacity);
+    ASSERT_NE(file.CachedBuffer(reused), nullptr);
+    const std::int32_t next = last + 1;
+    TRecord* appended = static_cast<TRecord*>(Get(next));
+    appended->SetRecordID(static_cast<std::uint32_t>(next));
+    file.ReleaseBuffer(appended);
+    EXPECT_EQ(file.CachedBuffer(reused), nullptr);
+    EXPECT_NE(file.CachedBuffer(next), nullptr);
+    EXPECT_EQ(file.Capacity(), capacity);
+    table.fInTransaction = false;
+    file.FlushBuffers(false);
+  }
+}
+
 TEST_F(BufferedFileTest, CorruptStatesRaiseTheFilesError) {
   EXPECT_EQ(ErrorCodeOf([&] { Get(0); }), 8962);
   TRecord* r = static_cast<TRecord*>(Get(1));
