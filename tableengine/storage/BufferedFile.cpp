@@ -14,7 +14,10 @@ TBufferedFile::TBufferedFile(TTableFileOwner* table) : fTable(table) {
   }
 }
 
-TBufferedFile::~TBufferedFile() { ClearBuffers(); }
+TBufferedFile::~TBufferedFile() {
+  ClearBuffers();
+  GiveBackGrowth(fGrownBytes);
+}
 
 void TBufferedFile::Open() {
   if (IsOpen()) return;
@@ -23,6 +26,7 @@ void TBufferedFile::Open() {
 
 void TBufferedFile::Close() {
   ClearBuffers();
+  GiveBackGrowth(fGrownBytes);
   fSpareBuffers.clear();
   TEngineFile::Close();
 }
@@ -415,16 +419,8 @@ inline TBuffer* TBufferedFile::FindVictim(std::int32_t count, std::int32_t bound
   return victim;
 }
 
-std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t number, bool load) {
-  std::unique_ptr<TBuffer> buffer;
-  const auto count = static_cast<std::int32_t>(fBuffers.Size());
-  const std::int32_t bound = SpillBound();
-  TBuffer* victim = count >= std::min(fCapacity, bound) ? FindVictim(count, bound) : nullptr;
-  return TakeVictim(victim, count > bound ? bound : -1, kind, number, load);
-}
-
-std::unique_ptr<TBuffer> TBufferedFile::TakeVictim(TBuffer* victim, std::int32_t dropTo, int kind,
-                                                   std::int32_t number, bool load) {
+inline std::unique_ptr<TBuffer> TBufferedFile::TakeVictim(TBuffer* victim, std::int32_t dropTo, int kind,
+                                                          std::int32_t number, bool load) {
   std::unique_ptr<TBuffer> buffer;
   if (victim) {
     buffer = Remove(victim);
@@ -438,6 +434,13 @@ std::unique_ptr<TBuffer> TBufferedFile::TakeVictim(TBuffer* victim, std::int32_t
     buffer->Clear(kind);
   buffer->fNumber = number;
   return buffer;
+}
+
+std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t number, bool load) {
+  const auto count = static_cast<std::int32_t>(fBuffers.Size());
+  const std::int32_t bound = SpillBound();
+  TBuffer* victim = count >= std::min(fCapacity, bound) ? FindVictim(count, bound) : nullptr;
+  return TakeVictim(victim, count > bound ? bound : -1, kind, number, load);
 }
 
 TBuffer* TBufferedFile::CacheImage(int kind, std::int32_t number, std::uint8_t* image, bool cold) {
@@ -794,8 +797,31 @@ void TBufferedFile::TrimBuffers() {
   while (static_cast<std::int32_t>(fBuffers.Size()) > maximum && EvictOne()) {
   }
   fCapacity = std::max(static_cast<std::int32_t>(fBuffers.Size()), std::max<std::int32_t>(1, maximum));
-  if (fGrownBytes != 0) {
-    if (TFileWriteCollector* collector = Collector()) collector->AddCacheGrowth(-fGrownBytes);
-    fGrownBytes = 0;
+  GiveBackGrowth(fGrownBytes);
+}
+
+void TBufferedFile::TrimKeepingGrowth() {
+  const TFileWriteCollector* collector = Collector();
+  const std::int64_t limit = collector ? collector->SpillLimit() : 0;
+  const std::int32_t maximum = std::max<std::int32_t>(1, MaxBufferCount());
+  const std::int64_t base = std::int64_t(maximum) * (kBufferOverhead + std::max<std::int32_t>(0, UsableBufferSize()));
+  // The other tables of the next transactions keep most of the limit to
+  // grow by.
+  const std::int64_t most = std::min(SpillShare(limit), limit / 4) - base;
+  const std::int64_t kept = std::clamp<std::int64_t>(most, 0, fGrownBytes);
+  if (kept == 0) {
+    TrimBuffers();
+    return;
   }
+  while (fCachedBytes > base + kept && EvictOne()) {
+  }
+  // Only the growth that buffers still take stays counted.
+  GiveBackGrowth(fGrownBytes - std::clamp<std::int64_t>(fCachedBytes - base, 0, kept));
+  fCapacity = std::max(static_cast<std::int32_t>(fBuffers.Size()), maximum);
+}
+
+void TBufferedFile::GiveBackGrowth(std::int64_t bytes) {
+  if (bytes == 0) return;
+  if (TFileWriteCollector* collector = Collector()) collector->AddCacheGrowth(-bytes);
+  fGrownBytes -= bytes;
 }

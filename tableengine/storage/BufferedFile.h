@@ -125,8 +125,17 @@ public:
   bool FlushBuffers(bool partial);
   // Frees every cached buffer without writing, and the spilled units with them.
   void ClearBuffers();
-  // Evicts clean buffers down to MaxBufferCount().
+  // Evicts clean buffers down to MaxBufferCount() and gives the cache's
+  // growth back to the collector.
   void TrimBuffers();
+  // After a commit: evicts clean buffers down to the memory of
+  // MaxBufferCount() buffers of a unit's usable size and of the growth kept
+  // for the next transaction, which stays counted in the collector's growth
+  // (against the limit of the transactions that follow) until TrimBuffers,
+  // Close or the file's end. Kept: what the transactions grew the cache by,
+  // up to the file's share of the collector's limit and a quarter of that
+  // limit; nothing without a collector that spills.
+  void TrimKeepingGrowth();
   // FirstBufferOffset() + LastBufferNumber() units.
   std::int64_t GetFileSize() const;
 
@@ -294,6 +303,8 @@ private:
   TBuffer* FindReusable();
   void ForgetKnownDirty() { fKnownHead = fKnownTail = nullptr; }
   bool EvictOne();
+  // Gives that many bytes of the growth reported back to the collector.
+  void GiveBackGrowth(std::int64_t bytes);
   // Puts a buffer at the head of the list, protected.
   void LinkAtHead(TBuffer* buffer);
   // Puts a buffer at the head of the probation part.
