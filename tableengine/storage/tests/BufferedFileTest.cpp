@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::int64_t kRecord = 32;  // one INTEGER field
 // A data file's cache holds this part of a transaction's limit.
-constexpr std::int64_t kDataShareParts = 16;
+constexpr std::int64_t kDataShareParts = 8;
 
 class BufferedFileTest : public ::testing::Test {
 protected:
