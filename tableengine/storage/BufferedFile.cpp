@@ -14,7 +14,10 @@ TBufferedFile::TBufferedFile(TTableFileOwner* table) : fTable(table) {
   }
 }
 
-TBufferedFile::~TBufferedFile() { ClearBuffers(); }
+TBufferedFile::~TBufferedFile() {
+  ClearBuffers();
+  GiveBackGrowth(fGrownBytes);
+}
 
 void TBufferedFile::Open() {
   if (IsOpen()) return;
@@ -23,6 +26,7 @@ void TBufferedFile::Open() {
 
 void TBufferedFile::Close() {
   ClearBuffers();
+  GiveBackGrowth(fGrownBytes);
   fSpareBuffers.clear();
   TEngineFile::Close();
 }
@@ -91,6 +95,7 @@ void TBufferedFile::LinkAtHead(TBuffer* buffer) {
 }
 
 void TBufferedFile::LinkOnProbation(TBuffer* buffer) {
+  ForgetKnownDirty();
   buffer->fProtected = false;
   buffer->fNext = fProbation;
   buffer->fPrev = fProbation ? fProbation->fPrev : fTail;
@@ -119,6 +124,7 @@ bool TBufferedFile::SweepsPastTheCache() const {
 }
 
 void TBufferedFile::Unlink(TBuffer* buffer) {
+  if (buffer == fKnownHead || buffer == fKnownTail) ForgetKnownDirty();
   if (buffer == fProbation) fProbation = buffer->fNext;
   if (buffer->fProtected) {
     buffer->fProtected = false;
@@ -143,9 +149,18 @@ TBuffer* TBufferedFile::FindReusable() {
   // Inside a transaction a dirty buffer stays dirty until commit; the ones
   // passed go to the head, so that the next searches do not walk them again.
   // The clean buffers keep their order among themselves.
+  // A fruitless search leaves the changed buffers it moved next to the head
+  // as a known run, joined to the run known before when nothing lies between
+  // them, so that a cache growing in steps does not walk them at every step.
   const bool keepDirty = DirtyWaits();
+  if (!keepDirty) ForgetKnownDirty();
   TBuffer* passedFirst = nullptr;
   for (TBuffer* b = fTail; b && b != passedFirst;) {
+    if (b == fKnownTail) {
+      b = fKnownHead->fPrev;
+      continue;
+    }
+    ++fStatistics.ReuseSteps;
     TBuffer* previous = b->fPrev;
     if (!b->fDirty && b->fPinCount == 0) return b;
     if (keepDirty && b->fDirty && b->fPinCount == 0) {
@@ -153,6 +168,10 @@ TBuffer* TBufferedFile::FindReusable() {
       if (!passedFirst) passedFirst = b;
     }
     b = previous;
+  }
+  if (passedFirst) {
+    if (!fKnownHead || passedFirst->fNext != fKnownHead) fKnownTail = passedFirst;
+    fKnownHead = fHead;
   }
   return nullptr;
 }
@@ -312,6 +331,7 @@ void TBufferedFile::SortByNumber(std::vector<TBuffer*>& buffers) {
 
 void TBufferedFile::WriteDirtyRuns(std::vector<TBuffer*>& Dirty, const TRunWriter& Write) {
   if (Dirty.empty()) return;
+  ForgetKnownDirty();
   // The walks gather the buffers most recently used first: units changed in
   // number order (an update in key order, appends) come in reverse.
   const auto before = [](const TBuffer* a, const TBuffer* b) { return a->fNumber < b->fNumber; };
@@ -399,15 +419,15 @@ inline TBuffer* TBufferedFile::FindVictim(std::int32_t count, std::int32_t bound
   return victim;
 }
 
-std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t number, bool load) {
+inline std::unique_ptr<TBuffer> TBufferedFile::TakeVictim(TBuffer* victim, std::int32_t dropTo, int kind,
+                                                          std::int32_t number, bool load) {
   std::unique_ptr<TBuffer> buffer;
-  const auto count = static_cast<std::int32_t>(fBuffers.Size());
-  const std::int32_t bound = SpillBound();
-  if (TBuffer* victim = count >= std::min(fCapacity, bound) ? FindVictim(count, bound) : nullptr) {
+  if (victim) {
     buffer = Remove(victim);
-    if (count > bound) DropToBound(bound);
+    if (dropTo >= 0) DropToBound(dropTo);
+  } else {
+    buffer = NewBuffer();
   }
-  if (!buffer) buffer = NewBuffer();
   if (load)
     buffer->ClearForLoad(kind);
   else
@@ -416,20 +436,19 @@ std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t num
   return buffer;
 }
 
+std::unique_ptr<TBuffer> TBufferedFile::AcquireBuffer(int kind, std::int32_t number, bool load) {
+  const auto count = static_cast<std::int32_t>(fBuffers.Size());
+  const std::int32_t bound = SpillBound();
+  TBuffer* victim = count >= std::min(fCapacity, bound) ? FindVictim(count, bound) : nullptr;
+  return TakeVictim(victim, count > bound ? bound : -1, kind, number, load);
+}
+
 TBuffer* TBufferedFile::CacheImage(int kind, std::int32_t number, std::uint8_t* image, bool cold) {
   const auto count = static_cast<std::int32_t>(fBuffers.Size());
   const std::int32_t bound = SpillBound();
   TBuffer* victim = count >= std::min(fCapacity, bound) ? FindVictim(count, bound) : nullptr;
   if (!victim || count > bound) {
-    std::unique_ptr<TBuffer> buffer;
-    if (victim) {
-      buffer = Remove(victim);
-      DropToBound(bound);
-    } else {
-      buffer = NewBuffer();
-    }
-    buffer->ClearForLoad(kind);
-    buffer->fNumber = number;
+    std::unique_ptr<TBuffer> buffer = TakeVictim(victim, bound, kind, number, true);
     buffer->LoadFromDisk(image);
     return Install(std::move(buffer), cold);
   }
@@ -753,6 +772,7 @@ void TBufferedFile::GiveSpareBuffer(std::unique_ptr<TBuffer> buffer) {
 
 void TBufferedFile::ClearBuffers() {
   fHead = fTail = fProbation = nullptr;
+  ForgetKnownDirty();
   fProtectedCount = 0;
   fBuffers.Clear();
   fCachedBytes = 0;
@@ -777,8 +797,31 @@ void TBufferedFile::TrimBuffers() {
   while (static_cast<std::int32_t>(fBuffers.Size()) > maximum && EvictOne()) {
   }
   fCapacity = std::max(static_cast<std::int32_t>(fBuffers.Size()), std::max<std::int32_t>(1, maximum));
-  if (fGrownBytes != 0) {
-    if (TFileWriteCollector* collector = Collector()) collector->AddCacheGrowth(-fGrownBytes);
-    fGrownBytes = 0;
+  GiveBackGrowth(fGrownBytes);
+}
+
+void TBufferedFile::TrimKeepingGrowth() {
+  const TFileWriteCollector* collector = Collector();
+  const std::int64_t limit = collector ? collector->SpillLimit() : 0;
+  const std::int32_t maximum = std::max<std::int32_t>(1, MaxBufferCount());
+  const std::int64_t base = std::int64_t(maximum) * (kBufferOverhead + std::max<std::int32_t>(0, UsableBufferSize()));
+  // The other tables of the next transactions keep most of the limit to
+  // grow by.
+  const std::int64_t most = std::min(SpillShare(limit), limit / 4) - base;
+  const std::int64_t kept = std::clamp<std::int64_t>(most, 0, fGrownBytes);
+  if (kept == 0) {
+    TrimBuffers();
+    return;
   }
+  while (fCachedBytes > base + kept && EvictOne()) {
+  }
+  // Only the growth that buffers still take stays counted.
+  GiveBackGrowth(fGrownBytes - std::clamp<std::int64_t>(fCachedBytes - base, 0, kept));
+  fCapacity = std::max(static_cast<std::int32_t>(fBuffers.Size()), maximum);
+}
+
+void TBufferedFile::GiveBackGrowth(std::int64_t bytes) {
+  if (bytes == 0) return;
+  if (TFileWriteCollector* collector = Collector()) collector->AddCacheGrowth(-bytes);
+  fGrownBytes -= bytes;
 }

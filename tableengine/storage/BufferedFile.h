@@ -19,6 +19,7 @@ struct TBufferStatistics {
   std::uint32_t PhysicalReads = 0;
   std::uint32_t PhysicalWrites = 0;
   std::uint64_t BytesRead = 0;
+  std::uint64_t ReuseSteps = 0;  // buffers the searches for one to reuse looked at
 };
 
 // An engine file read and written in fixed-size units (buffers) through a
@@ -124,8 +125,17 @@ public:
   bool FlushBuffers(bool partial);
   // Frees every cached buffer without writing, and the spilled units with them.
   void ClearBuffers();
-  // Evicts clean buffers down to MaxBufferCount().
+  // Evicts clean buffers down to MaxBufferCount() and gives the cache's
+  // growth back to the collector.
   void TrimBuffers();
+  // After a commit: evicts clean buffers down to the memory of
+  // MaxBufferCount() buffers of a unit's usable size and of the growth kept
+  // for the next transaction, which stays counted in the collector's growth
+  // (against the limit of the transactions that follow) until TrimBuffers,
+  // Close or the file's end. Kept: what the transactions grew the cache by,
+  // up to the file's share of the collector's limit and a quarter of that
+  // limit; nothing without a collector that spills.
+  void TrimKeepingGrowth();
   // FirstBufferOffset() + LastBufferNumber() units.
   std::int64_t GetFileSize() const;
 
@@ -269,6 +279,11 @@ private:
   // recently used clean one taken out of the cache; cleared, or readied for
   // LoadFromDisk when load is set.
   std::unique_ptr<TBuffer> AcquireBuffer(int kind, std::int32_t number, bool load = false);
+  // AcquireBuffer's buffer object once the victim (or none) is chosen: the
+  // victim taken out of the cache, which then gives up clean buffers down to
+  // the bound dropTo unless it is negative, or a new one.
+  std::unique_ptr<TBuffer> TakeVictim(TBuffer* victim, std::int32_t dropTo, int kind, std::int32_t number,
+                                      bool load);
   // The cached buffer to give up for one more of a cache of count buffers
   // with that spill bound, clean and unpinned (changed ones spilled or
   // written first), or none: the cache takes one more, its capacity grown
@@ -286,7 +301,10 @@ private:
   // Takes a buffer out of the list and the table.
   std::unique_ptr<TBuffer> Remove(TBuffer* buffer);
   TBuffer* FindReusable();
+  void ForgetKnownDirty() { fKnownHead = fKnownTail = nullptr; }
   bool EvictOne();
+  // Gives that many bytes of the growth reported back to the collector.
+  void GiveBackGrowth(std::int64_t bytes);
   // Puts a buffer at the head of the list, protected.
   void LinkAtHead(TBuffer* buffer);
   // Puts a buffer at the head of the probation part.
@@ -320,6 +338,13 @@ private:
   TBuffer* fHead = nullptr;  // most recently used
   TBuffer* fTail = nullptr;  // least recently used
   TBuffer* fProbation = nullptr;  // the most recently used buffer on probation
+  // After a fruitless search for reuse while changes wait: the run of the
+  // list from fKnownHead to fKnownTail (towards the cold end) then held only
+  // changed buffers not in use, which later searches pass in one step. A
+  // write of changed buffers, an insertion into the list's middle or the
+  // unlinking of either end forgets it.
+  TBuffer* fKnownHead = nullptr;
+  TBuffer* fKnownTail = nullptr;
   // Counts the buffers put at the head: a buffer stamped less than a few
   // moves ago lies at most that many places from the head (NearHead).
   std::uint32_t fHeadStamp = 0;

@@ -129,6 +129,8 @@ std::int32_t TDataFile::MaxBufferCount() const {
   return LimitedBufferCount(length + static_cast<std::int64_t>(sizeof(TRecord)), engine->MaxTableDataBufferSize, count);
 }
 
+std::int64_t TDataFile::SpillShare(std::int64_t limit) const { return limit / 8; }
+
 std::int32_t TDataFile::ReadAheadDefault() const { return std::max<std::int32_t>(1, Capacity() / 2); }
 
 std::int64_t TDataFile::FirstBufferOffset() const { return static_cast<std::int64_t>(FirstRecordOffset(GetFieldCount())); }

@@ -51,9 +51,9 @@ public:
   // final: the cursor's checks per append read it directly.
   std::int32_t LastBufferNumber() const final { return fHeader.NextPhysicalRecord() - 1; }
   int CapacityStep() const override { return 64; }
-  // A sixteenth: the records a transaction changed are seldom visited again,
+  // An eighth: the records a transaction changed are seldom visited again,
   // its index pages are, so those keep the larger part of the memory.
-  std::int64_t SpillShare(std::int64_t limit) const override { return limit / 16; }
+  std::int64_t SpillShare(std::int64_t limit) const override;
   // The cursor's read-ahead rule with the file's default; 1 without a cursor.
   std::int32_t ReadAheadCount(TCursorServices* cursor, int direction) override;
   void ReadHeader() override;

@@ -480,6 +480,12 @@ void TDataTable::WriteTable(bool trim, bool forceDataHeader, bool forceToDisk, b
   }
 }
 
+void TDataTable::TrimAfterCommit() {
+  if (fDataFile->IsOpen()) fDataFile->TrimKeepingGrowth();
+  if (fIndexFile->IsOpen()) fIndexFile->TrimKeepingGrowth();
+  if (HasBlobFields() && fBlobFile->IsOpen()) fBlobFile->TrimKeepingGrowth();
+}
+
 void TDataTable::DiscardBuffers(bool trim, bool rereadHeaders, bool resetIndexes) {
   for (TBufferedFile* file : {static_cast<TBufferedFile*>(fDataFile.get()), static_cast<TBufferedFile*>(fIndexFile.get()),
                               static_cast<TBufferedFile*>(fBlobFile.get())}) {

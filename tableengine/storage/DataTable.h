@@ -315,6 +315,9 @@ private:
   bool Durable() const;
   // Writes the directory's folder entries to disk; raises 9218.
   void SyncFolder(TDataDirectory* directory) const;
+  // The trim of the files' caches after a commit: each keeps what its
+  // transactions grew it by within its bound, for the next.
+  void TrimAfterCommit();
   // FlushTable's writing.
   void WriteTable(bool trim, bool forceDataHeader, bool forceToDisk, bool forceBlobHeader, bool forceIndexHeader);
   // Raises code with the display name and the directory's folder.

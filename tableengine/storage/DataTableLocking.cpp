@@ -281,7 +281,8 @@ void TDataTable::WriteTransaction(bool forceToDisk, bool end) {
   // Cleared while the buffers are written, so that they reach the files.
   fInTransaction = false;
   try {
-    FlushTable(end, false, forceToDisk);
+    FlushTable(false, false, forceToDisk);
+    if (end) TrimAfterCommit();
   } catch (...) {
     fInTransaction = true;
     throw;

@@ -394,7 +394,7 @@ TEST_F(TransactionSpillTest, ACompressedIndexWhoseLeavesUnpackBeyondAPageKeepsIt
     SetText(*notes, record, 2, textOf(seq));
     notes->AppendRecord(record.data());
     mostIndexBytes = std::max(mostIndexBytes, table->IndexFile().CachedBytes());
-    ASSERT_LE(table->DataFile().CachedBytes(), kCompressedLimit / 16 + 4096) << seq;
+    ASSERT_LE(table->DataFile().CachedBytes(), kCompressedLimit / 8 + 4096) << seq;
   }
   // Unpacked, the leaves would take about five times the limit.
   EXPECT_GT(fDatabase->Journal().SpilledBytes(), 0);
@@ -475,4 +475,50 @@ TEST_F(TransactionSpillTest, TheSpillFileGivesBackTheNewestImageOfEveryUnitWhate
     EXPECT_FALSE(journal.HasSpilled(file));
   }
   EXPECT_EQ(journal.SpilledBytes(), 0);
+}
+
+TEST_F(TransactionSpillTest, ACacheKeptAfterACommitStaysWithinTheLimitAndHoldsOnlyWhatWasCommitted) {
+  // A limit whose data share holds the transaction's records: the caches
+  // grow in it and keep that growth for the next transaction.
+  constexpr std::int64_t kKeepingLimit = std::int64_t(8) << 20;
+  const std::shared_ptr<TFaultFileLayer> layer = UseFaultLayer();
+  fEngine.TransactionMemoryLimit = kKeepingLimit;
+  fDatabase->StartTransaction({"members"});
+  RunLargeTransaction();
+  fDatabase->Commit(false, true);
+  const TDataFile& data = fDatabase->FindTable("members")->DataFile();
+  EXPECT_GT(data.BufferCount(), data.MaxBufferCount());
+  EXPECT_LE(data.CachedBytes(), kKeepingLimit / 8);
+  EXPECT_GT(fDatabase->Journal().CacheGrowth(), 0);
+  EXPECT_LE(fDatabase->Journal().CacheGrowth(), kKeepingLimit / 2);
+  ExpectRecords("committed");
+  const std::map<int, int> committed = fExpected;
+  struct TCase {
+    const char* what;
+    int failingWrite;  // the write of the commit that fails; 0: rolled back instead
+  };
+  const TCase cases[] = {{"rolled back", 0}, {"a commit whose first write fails", 1}, {"rolled back again", 0}};
+  int round = 3;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fDatabase->StartTransaction({"members"});
+    std::vector<std::uint8_t> record = fCursor->NewRecordBuffer();
+    for (const auto& [seq, value] : committed) {
+      ASSERT_TRUE(Find(seq, record)) << seq;
+      fCursor->GetCurrentRecord(record.data(), true);
+      SetInt(*fCursor, record, 3, ValueOf(seq, round));
+      fCursor->ModifyRecord(record.data());
+    }
+    ++round;
+    if (c.failingWrite == 0) {
+      fDatabase->Rollback();
+    } else {
+      layer->FailWrite(c.failingWrite);
+      EXPECT_NE(CodeOf([&] { fDatabase->Commit(false, true); }), 0);
+      layer->Heal();
+    }
+    fExpected = committed;
+    ExpectRecords(c.what);
+  }
+  ExpectVerifies("after the rollbacks");
 }

@@ -22,6 +22,8 @@ using namespace qvt::test;
 namespace {
 
 constexpr std::int64_t kRecord = 32;  // one INTEGER field
+// A data file's cache holds this part of a transaction's limit.
+constexpr std::int64_t kDataShareParts = 8;
 
 class BufferedFileTest : public ::testing::Test {
 protected:
@@ -672,6 +674,83 @@ TEST_F(BufferedFileTest, InsideATransactionCleanBuffersBehindDirtyOnesAreReusedI
   file.FlushBuffers(false);
 }
 
+TEST_F(BufferedFileTest, ACacheGrowingThroughChangedBuffersLooksAtEachOfThemAboutOnce) {
+  const std::int32_t capacity = file.Capacity();
+  table.fInTransaction = true;
+  const std::int32_t count = capacity * 8;
+  DirtyBuffers(count);
+  ASSERT_GE(file.Capacity(), count);
+  EXPECT_LE(file.Statistics().ReuseSteps, 2u * static_cast<std::uint64_t>(count));
+  table.fInTransaction = false;
+  file.FlushBuffers(false);
+}
+
+TEST_F(BufferedFileTest, BuffersMadeReusableAfterAFruitlessSearchAreReusedInOrder) {
+  struct TCase {
+    const char* name;
+    // Runs with units 1 ... filled changed and cached, until the cache is
+    // full again with units up to last; answers the unit that the next
+    // unit must take the place of.
+    std::function<std::int32_t(std::int32_t filled, std::int32_t& last)> makeReusable;
+  };
+  const TCase cases[] = {
+      {"the changes written",
+       [&](std::int32_t filled, std::int32_t& last) {
+         for (last = filled + 1; last <= file.Capacity(); ++last) {
+           TRecord* r = static_cast<TRecord*>(Get(last));
+           r->SetRecordID(static_cast<std::uint32_t>(last));
+           file.ReleaseBuffer(r);
+         }
+         --last;
+         file.FlushBuffers(true);
+         return 1;
+       }},
+      {"a clean buffer released after a search passed it",
+       [&](std::int32_t filled, std::int32_t& last) {
+         TBuffer* held = Get(filled + 1);
+         const std::int32_t grown = file.Capacity();
+         for (std::int32_t n = filled + 2; n <= grown + 1; ++n) {
+           TRecord* r = static_cast<TRecord*>(Get(n));
+           r->SetRecordID(static_cast<std::uint32_t>(n));
+           file.ReleaseBuffer(r);
+         }
+         file.ReleaseBuffer(held);
+         last = grown + 1;
+         while (static_cast<std::int32_t>(file.BufferCount()) < file.Capacity()) {
+           TRecord* r = static_cast<TRecord*>(Get(++last));
+           r->SetRecordID(static_cast<std::uint32_t>(last));
+           file.ReleaseBuffer(r);
+         }
+         return filled + 1;
+       }},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    file.ClearBuffers();
+    file.TrimBuffers();
+    table.fInTransaction = true;
+    // A full cache of changed buffers: the search for one more finds none
+    // and the cache grows.
+    const std::int32_t filled = file.Capacity() + 1;
+    DirtyBuffers(filled);
+    ASSERT_GT(file.Capacity(), filled);
+    std::int32_t last = 0;
+    const std::int32_t reused = test.makeReusable(filled, last);
+    const std::int32_t capacity = file.Capacity();
+    ASSERT_EQ(static_cast<std::int32_t>(file.BufferCount()), capacity);
+    ASSERT_NE(file.CachedBuffer(reused), nullptr);
+    const std::int32_t next = last + 1;
+    TRecord* appended = static_cast<TRecord*>(Get(next));
+    appended->SetRecordID(static_cast<std::uint32_t>(next));
+    file.ReleaseBuffer(appended);
+    EXPECT_EQ(file.CachedBuffer(reused), nullptr);
+    EXPECT_NE(file.CachedBuffer(next), nullptr);
+    EXPECT_EQ(file.Capacity(), capacity);
+    table.fInTransaction = false;
+    file.FlushBuffers(false);
+  }
+}
+
 TEST_F(BufferedFileTest, CorruptStatesRaiseTheFilesError) {
   EXPECT_EQ(ErrorCodeOf([&] { Get(0); }), 8962);
   TRecord* r = static_cast<TRecord*>(Get(1));
@@ -1249,8 +1328,8 @@ TEST_F(BufferedFileTest, ALimitLoweredInATransactionSpillsAtTheNextHit) {
     file.ReleaseBuffer(Get(file.LastBufferNumber()));
     ASSERT_EQ(file.BufferCount(), kCount);
     ASSERT_TRUE(collector.fUnits.empty());
-    // A sixteenth of the new limit holds share of them.
-    collector.SetLimit(std::int64_t(share) * 16 * (kRecord + TBufferedFile::kBufferOverhead));
+    // The data file's share of the new limit holds share of them.
+    collector.SetLimit(std::int64_t(share) * kDataShareParts * (kRecord + TBufferedFile::kBufferOverhead));
     file.ReleaseBuffer(Get(file.LastBufferNumber()));
     EXPECT_EQ(file.BufferCount(), kCount);
     EXPECT_GE(collector.fUnits.size(), static_cast<std::size_t>(kCount - share));
@@ -1270,10 +1349,10 @@ TEST_F(BufferedFileTest, ALimitLoweredInATransactionSpillsAtTheNextHit) {
 // of what it depends on: the collector's limit (raised and lowered within a
 // transaction), a spill hold of the table, the transaction itself.
 TEST_F(BufferedFileTest, TheSpillBoundFollowsTheLimitTheHoldsAndTheTransaction) {
-  // A data file may hold a sixteenth of the limit: 100 buffers of 32 bytes
+  // A data file may hold its share of the limit: 100 buffers of 32 bytes
   // (the image and the overhead each, as the cache counts them).
   constexpr std::int32_t kBound = 100;
-  constexpr std::int64_t kLimit = std::int64_t(kBound) * 16 * (kRecord + TBufferedFile::kBufferOverhead);
+  constexpr std::int64_t kLimit = std::int64_t(kBound) * kDataShareParts * (kRecord + TBufferedFile::kBufferOverhead);
   TMemoryCollector collector(kLimit);
   file.SetCollector(&collector);
   table.fInTransaction = true;
@@ -1335,7 +1414,7 @@ TEST_F(BufferedFileTest, TheSpillBoundFollowsTheLimitTheHoldsAndTheTransaction) 
 // inputs changed alone (the transaction, a hold, the collector, its limit,
 // the unit size) is followed at the next fetch, never a state learnt before.
 TEST_F(BufferedFileTest, EachSpillInputChangedAloneIsFollowedAtTheNextFetch) {
-  constexpr std::int64_t kLimit = std::int64_t(100) * 16 * (kRecord + TBufferedFile::kBufferOverhead);
+  constexpr std::int64_t kLimit = std::int64_t(100) * kDataShareParts * (kRecord + TBufferedFile::kBufferOverhead);
   TMemoryCollector first(kLimit), second(kLimit);
   file.SetCollector(&first);
   std::int32_t written = 0;
@@ -1395,7 +1474,7 @@ TEST_F(BufferedFileTest, HitsOnACacheFilledBeforeATransactionSpillFromTheBoundsW
     file.ClearBuffers();
     for (std::int32_t n = 1; n <= kCached; ++n) file.ReleaseBuffer(Get(n));
     ASSERT_EQ(file.BufferCount(), kCached);
-    TMemoryCollector collector(std::int64_t(c.bound) * 16 * (kRecord + TBufferedFile::kBufferOverhead));
+    TMemoryCollector collector(std::int64_t(c.bound) * kDataShareParts * (kRecord + TBufferedFile::kBufferOverhead));
     file.SetCollector(&collector);
     table.fInTransaction = true;
     const std::uint32_t misses = file.Statistics().Misses;
@@ -1444,7 +1523,7 @@ TEST_F(BufferedFileTest, HitsSpillFromABoundLoweredBetweenThemByAnImageGrownInPl
     file.ClearBuffers();
     for (std::int32_t n = 1; n <= kCached; ++n) file.ReleaseBuffer(Get(n));
     ASSERT_EQ(file.BufferCount(), kCached);
-    TMemoryCollector collector(std::int64_t(kShareBuffers) * 16 * (kRecord + TBufferedFile::kBufferOverhead));
+    TMemoryCollector collector(std::int64_t(kShareBuffers) * kDataShareParts * (kRecord + TBufferedFile::kBufferOverhead));
     file.SetCollector(&collector);
     table.fInTransaction = true;
     const std::uint32_t misses = file.Statistics().Misses;
@@ -1493,8 +1572,8 @@ TEST_F(BufferedFileTest, EveryChangeOfASpillingTransactionReachesTheFileAtItsEnd
       {"with failing spills", 3, true},
   };
   constexpr std::int32_t kCount = 2000;
-  // A sixteenth of the limit, the data file's share, holds 64 records.
-  constexpr std::int64_t kLimit = std::int64_t(64) * 16 * (kRecord + TBufferedFile::kBufferOverhead);
+  // The data file's share of the limit holds 64 records.
+  constexpr std::int64_t kLimit = std::int64_t(64) * kDataShareParts * (kRecord + TBufferedFile::kBufferOverhead);
   int caseNumber = 0;
   for (const TCase& c : cases) {
     for (const std::int32_t readsAfter : {0, 24, 40, 56, 100, 300}) {
@@ -1559,5 +1638,86 @@ TEST_F(BufferedFileTest, EveryChangeOfASpillingTransactionReachesTheFileAtItsEnd
       }
       spilling.Close();
     }
+  }
+}
+
+// A commit leaves a cache grown in its transaction with the growth that its
+// share of the limit holds (a quarter of the limit at most), counted in the
+// collector's growth, so that the next transaction finds those units
+// without reading them; a trim or the close gives it back. A share below
+// what the cache holds outside a transaction keeps nothing.
+TEST_F(BufferedFileTest, ACommitKeepsTheGrowthItsShareHoldsCountedUntilATrimOrTheClose) {
+  const std::int64_t perBuffer = kRecord + TBufferedFile::kBufferOverhead;
+  const std::int32_t maximum = file.MaxBufferCount();
+  const std::int64_t base = maximum * perBuffer;
+  const std::int64_t limit = 64 * base;
+  struct TCase {
+    const char* what;
+    std::int64_t shareParts;  // the file's share: the limit divided by this
+    std::int64_t kept;        // the growth kept after the commit
+    bool close;               // closed rather than trimmed at the end
+  };
+  const TCase cases[] = {
+      {"a share above a quarter of the limit, trimmed", 2, limit / 4 - base, false},
+      {"a share below a quarter of the limit, closed", 8, limit / 8 - base, true},
+      {"a share below the cache outside a transaction", 128, 0, false},
+  };
+  int caseNumber = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCountingDataFile grown{&table};
+    grown.fShareParts = c.shareParts;
+    CreateDataFile(grown, dir.file("kept" + std::to_string(++caseNumber) + ".dat"), {MakeField("Id", 6)});
+    TMemoryCollector collector(limit);
+    grown.SetCollector(&collector);
+    table.fInTransaction = true;
+    // More than any of the shares holds.
+    const auto count = static_cast<std::int32_t>(limit / 2 / perBuffer) + maximum;
+    for (std::int32_t n = 1; n <= count; ++n) {
+      TBuffer* buffer = nullptr;
+      ASSERT_TRUE(grown.GetBuffer(nullptr, 0, grown.LastBufferNumber() + 1, false, 0, buffer));
+      static_cast<TRecord*>(buffer)->SetRecordID(static_cast<std::uint32_t>(n));
+      grown.ReleaseBuffer(buffer);
+    }
+    table.fInTransaction = false;
+    for (const auto& [offset, bytes] : collector.fUnits) {
+      TEngineFileLock guard(grown);
+      grown.Seek(offset);
+      grown.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    }
+    collector.fUnits.clear();
+    grown.FlushBuffers(false);
+    grown.TrimKeepingGrowth();
+    EXPECT_LE(grown.CachedBytes(), base + c.kept);
+    EXPECT_EQ(collector.CacheGrowth(), std::clamp<std::int64_t>(grown.CachedBytes() - base, 0, c.kept));
+    if (c.kept == 0) {
+      EXPECT_LE(grown.BufferCount(), maximum);
+    } else {
+      EXPECT_GT(grown.CachedBytes(), base + c.kept - perBuffer);
+    }
+    // The units kept are the last ones changed: the next transaction reads
+    // none of them, and its hits leave the growth as it is.
+    const std::int32_t cached = grown.BufferCount();
+    const std::int64_t growth = collector.CacheGrowth();
+    table.fInTransaction = true;
+    grown.ResetCounts();
+    for (std::int32_t n = count - cached + 1; n <= count; ++n) {
+      TBuffer* buffer = nullptr;
+      ASSERT_TRUE(grown.GetBuffer(nullptr, 0, n, false, 0, buffer));
+      ASSERT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), static_cast<std::uint32_t>(n));
+      grown.ReleaseBuffer(buffer);
+    }
+    EXPECT_TRUE(grown.fReads.empty());
+    EXPECT_EQ(grown.BufferCount(), cached);
+    EXPECT_EQ(collector.CacheGrowth(), growth);
+    table.fInTransaction = false;
+    if (c.close) {
+      grown.Close();
+    } else {
+      grown.TrimBuffers();
+      EXPECT_LE(grown.BufferCount(), maximum);
+    }
+    EXPECT_EQ(collector.CacheGrowth(), 0);
+    grown.SetCollector(nullptr);
   }
 }

@@ -98,6 +98,12 @@ public:
   // The cache's probation in a spilling transaction, as an index file has it.
   bool ProbationOnSpill() const override { return fProbation; }
   bool fProbation = false;
+  // The share of a transaction's limit the cache may hold, when set: the
+  // limit divided by fShareParts.
+  std::int64_t SpillShare(std::int64_t limit) const override {
+    return fShareParts > 0 ? limit / fShareParts : TDataFile::SpillShare(limit);
+  }
+  std::int64_t fShareParts = 0;
   // Units of no size, as a file has them before its fields are known.
   std::int32_t PhysicalBufferSize() const override { return fUnitsUnknown ? 0 : TDataFile::PhysicalBufferSize(); }
   bool fUnitsUnknown = false;
