@@ -627,6 +627,7 @@ bool TBufferedFile::CopyUnit(TCursorServices* cursor, int kind, std::int32_t num
   std::uint8_t* image = ReadBlock(static_cast<std::size_t>(s));
   if (const std::uint8_t* held = fSweepWindow.Find(number, ChangeCounter())) {
     ++fStatistics.Hits;
+    fStatistics.BytesAhead -= std::min<std::uint64_t>(fStatistics.BytesAhead, static_cast<std::uint64_t>(s));
     // Loading may change the image in place (decryption): the window keeps its bytes.
     std::memcpy(image, held, static_cast<std::size_t>(s));
   } else if (!(dense && ReadWindow(number, image))) {
@@ -658,6 +659,7 @@ bool TBufferedFile::ReadWindow(std::int32_t number, std::uint8_t* image) {
   fStatistics.BytesRead += static_cast<std::uint64_t>(got);
   fSweepWindow.Hold(got, ChangeCounter());
   if (got < s) return false;
+  fStatistics.BytesAhead += static_cast<std::uint64_t>(got - s);
   std::memcpy(image, block, static_cast<std::size_t>(s));
   return true;
 }

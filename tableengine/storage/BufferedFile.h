@@ -20,6 +20,9 @@ struct TBufferStatistics {
   std::uint32_t PhysicalReads = 0;
   std::uint32_t PhysicalWrites = 0;
   std::uint64_t BytesRead = 0;
+  // Of BytesRead, the bytes a read brought ahead of the unit asked that no
+  // copy has taken yet: BytesRead less these are the bytes of units asked.
+  std::uint64_t BytesAhead = 0;
 };
 
 // An engine file read and written in fixed-size units (buffers) through a

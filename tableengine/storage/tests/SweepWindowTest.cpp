@@ -77,10 +77,15 @@ TEST_F(SweepWindowTest, CloseUnitsOfASweepComeManyToARead) {
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.what);
     file.ResetCounts();
+    const TBufferStatistics before = file.Statistics();
     std::int32_t copies = 0;
     for (std::int32_t n = capacity + 1 + test.step; n <= units; n += test.step, ++copies)
       ASSERT_EQ(Copy(n), static_cast<std::uint32_t>(n));
     ASSERT_GT(copies, 40);
+    const TBufferStatistics& statistics = file.Statistics();
+    // The bytes read but for those brought ahead and not copied are the copies'.
+    EXPECT_EQ(statistics.BytesRead - statistics.BytesAhead - before.BytesRead + before.BytesAhead,
+              static_cast<std::uint64_t>(copies) * kRecord);
     const auto reads = static_cast<std::int32_t>(file.fReads.size());
     if (test.fewReads)
       EXPECT_LT(reads, copies / 4);
