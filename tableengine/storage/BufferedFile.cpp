@@ -31,6 +31,11 @@ void TBufferedFile::Close() {
   TEngineFile::Close();
 }
 
+void TBufferedFile::Write(const void* source, std::int64_t count) {
+  fSweepWindow.Drop();
+  TEngineFile::Write(source, count);
+}
+
 std::int32_t TBufferedFile::ReadAheadCount(TCursorServices* cursor, int direction) {
   (void)cursor;
   (void)direction;
@@ -635,19 +640,46 @@ bool TBufferedFile::CopyUnit(TCursorServices* cursor, int kind, std::int32_t num
     return true;
   }
   if (!fTable->StrictChangeDetection() && cursor && cursor->CheckTableChanged()) return false;
-  ++fStatistics.Misses;
   const std::int64_t s = PhysicalBufferSize();
   if (s <= 0) RaiseCorrupt();
-  const std::int64_t got = ReadAt(OffsetOf(number), ReadBlock(static_cast<std::size_t>(s)), s, AllowsShortRead());
-  ++fStatistics.PhysicalReads;
-  fStatistics.BytesRead += static_cast<std::uint64_t>(got);
-  // A short read leaves the unit unread, as ReadBuffers would cache none.
-  if (got < s) RaiseCorrupt();
+  const bool dense = fSweepWindow.NoteAccess(number, s);
+  std::uint8_t* image = ReadBlock(static_cast<std::size_t>(s));
+  if (const std::uint8_t* held = fSweepWindow.Find(number, ChangeCounter())) {
+    ++fStatistics.Hits;
+    fStatistics.BytesAhead -= std::min<std::uint64_t>(fStatistics.BytesAhead, static_cast<std::uint64_t>(s));
+    // Loading may change the image in place (decryption): the window keeps its bytes.
+    std::memcpy(image, held, static_cast<std::size_t>(s));
+  } else if (!(dense && ReadWindow(number, image))) {
+    ++fStatistics.Misses;
+    const std::int64_t got = ReadAt(OffsetOf(number), image, s, AllowsShortRead());
+    ++fStatistics.PhysicalReads;
+    fStatistics.BytesRead += static_cast<std::uint64_t>(got);
+    // A short read leaves the unit unread, as ReadBuffers would cache none.
+    if (got < s) RaiseCorrupt();
+  }
   if (!fSweptBuffer) fSweptBuffer = NewBuffer();
   fSweptBuffer->ClearForLoad(kind);
   fSweptBuffer->fNumber = number;
-  fSweptBuffer->LoadFromDisk(fReadBlock.get());
+  fSweptBuffer->LoadFromDisk(image);
   std::memcpy(target, fSweptBuffer->Data(), std::min<std::size_t>(fSweptBuffer->Size(), length));
+  return true;
+}
+
+bool TBufferedFile::ReadWindow(std::int32_t number, std::uint8_t* image) {
+  const std::int64_t s = PhysicalBufferSize();
+  const std::int64_t count = std::min<std::int64_t>(TSweepWindow::kBytes / s, LastBufferNumber() - number + 1);
+  if (count <= 1) return false;
+  std::uint8_t* block = fSweepWindow.Prepare(number, static_cast<std::int32_t>(count), s);
+  // Short is allowed here: the window ends at the file's end, and a unit
+  // asked that it did not bring is read alone, as without the window.
+  const std::int64_t got = ReadAt(OffsetOf(number), block, count * s, true);
+  ++fStatistics.Misses;
+  ++fStatistics.PhysicalReads;
+  fStatistics.BytesRead += static_cast<std::uint64_t>(got);
+  fSweepWindow.Hold(got, ChangeCounter());
+  if (got < s) return false;
+  fStatistics.BytesAhead += static_cast<std::uint64_t>(got - s);
+  std::memcpy(image, block, static_cast<std::size_t>(s));
   return true;
 }
 
@@ -771,6 +803,7 @@ void TBufferedFile::GiveSpareBuffer(std::unique_ptr<TBuffer> buffer) {
 }
 
 void TBufferedFile::ClearBuffers() {
+  fSweepWindow.Release();
   fHead = fTail = fProbation = nullptr;
   ForgetKnownDirty();
   fProtectedCount = 0;

@@ -8,6 +8,7 @@
 #include "tableengine/storage/Buffer.h"
 #include "tableengine/storage/BufferTable.h"
 #include "tableengine/storage/EngineFile.h"
+#include "tableengine/storage/SweepWindow.h"
 #include "tableengine/storage/TableFileOwner.h"
 
 class TCursorServices;
@@ -20,6 +21,9 @@ struct TBufferStatistics {
   std::uint32_t PhysicalWrites = 0;
   std::uint64_t BytesRead = 0;
   std::uint64_t ReuseSteps = 0;  // buffers the searches for one to reuse looked at
+  // Of BytesRead, the bytes a read brought ahead of the unit asked that no
+  // copy has taken yet: BytesRead less these are the bytes of units asked.
+  std::uint64_t BytesAhead = 0;
 };
 
 // An engine file read and written in fixed-size units (buffers) through a
@@ -41,6 +45,8 @@ public:
   void Open() override;
   // Frees every buffer without writing, then closes.
   void Close() override;
+  // Writes as the engine file does; the units CopyUnit read ahead are forgotten first.
+  void Write(const void* source, std::int64_t count) override;
 
   // A new buffer object of the file's kind.
   virtual std::unique_ptr<TBuffer> NewBuffer() = 0;
@@ -117,7 +123,9 @@ public:
   // hold on the unit; false as GetBuffer's false. A unit read alone while
   // the accesses run past the cache (where GetBuffer would put it at the
   // cold end, for the next unit read to take its place) is read into a
-  // buffer outside the cache instead.
+  // buffer outside the cache instead; while such units lie close together,
+  // one read brings the units after it as well (TSweepWindow), for the
+  // copies that follow until the file is written or its cache cleared.
   bool CopyUnit(TCursorServices* cursor, int kind, std::int32_t number, std::uint8_t* target, std::size_t length);
   // Writes the dirty, unpinned buffers in runs of consecutive numbers (after
   // the units spilled in a transaction); a full flush (partial false) raises
@@ -330,6 +338,9 @@ private:
     return buffer->fProtected && fHeadStamp - buffer->fHeadStamp < fBuffers.Size() / 8;
   }
   bool InReadRange(std::int32_t number) const;
+  // CopyUnit's read of the window from unit number, whose image it copies
+  // to image; false when no window was read or it did not bring the unit.
+  bool ReadWindow(std::int32_t number, std::uint8_t* image);
 
   TTableFileOwner* fTable;
   std::unique_ptr<TTableFileOwner> fOwnTable;  // the plain owner when none is given
@@ -375,6 +386,7 @@ private:
   std::vector<std::uint8_t> fSpillImage;  // scratch of LoadSpilled: one unit
   std::unique_ptr<std::uint8_t[]> fReadBlock;  // scratch of one multi-buffer read
   std::unique_ptr<TBuffer> fSweptBuffer;       // CopyUnit's unit outside the cache
+  TSweepWindow fSweepWindow;                   // CopyUnit's units read ahead outside the cache
   std::size_t fReadBlockSize = 0;
   std::int64_t fReadSize = 0;
   std::int64_t fReadOffset = 0;

@@ -425,7 +425,7 @@ TEST_F(SqlKeyRowsTest, JoinedRowsNeedingTheirRecordsReadThemAtOnce) {
       EXPECT_EQ(table->SeeksKeyRows(), c.keyRows);
       TDataCursor& cursor = *table->Cursor;
       const TBufferStatistics& reads = cursor.Table()->DataFile().Statistics();
-      EXPECT_EQ(reads.BytesRead, c.reads == kSoughtOnce ? 600u * cursor.GetRecordSize() : 0u);
+      EXPECT_EQ(reads.BytesRead - reads.BytesAhead, c.reads == kSoughtOnce ? 600u * cursor.GetRecordSize() : 0u);
     }
     EXPECT_TRUE(seen);
   }
