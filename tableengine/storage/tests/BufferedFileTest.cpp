@@ -751,6 +751,40 @@ TEST_F(BufferedFileTest, BuffersMadeReusableAfterAFruitlessSearchAreReusedInOrde
   }
 }
 
+// Units changed again, read again and read anew in a mixed order move
+// buffers in and out of the stretch of changed buffers a search remembers:
+// whatever the order, a full cache holding a clean buffer not in use reuses
+// it rather than grow.
+TEST_F(BufferedFileTest, AFullCacheWithACleanBufferReusesItWhateverTheOrderOfChanges) {
+  const std::int32_t units = file.Capacity() * 6;
+  AppendRecords(file, units);
+  file.ClearBuffers();
+  table.fInTransaction = true;
+  std::uint32_t state = 12345;
+  const auto next = [&state](std::uint32_t range) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % range;
+  };
+  const auto cleanIdle = [&] {
+    for (std::int32_t n = 1; n <= units; ++n)
+      if (const TBuffer* b = file.CachedBuffer(n); b && !b->Dirty() && b->PinCount() == 0) return true;
+    return false;
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const auto n = static_cast<std::int32_t>(1 + next(static_cast<std::uint32_t>(units)));
+    const bool change = next(3) == 0;
+    const bool mustReuse = !file.CachedBuffer(n) && file.BufferCount() == file.Capacity() && cleanIdle();
+    const std::int32_t capacity = file.Capacity();
+    TBuffer* buffer = Get(n);
+    ASSERT_NE(buffer, nullptr);
+    if (change) static_cast<TRecord*>(buffer)->SetRecordID(static_cast<std::uint32_t>(n) + 1);
+    file.ReleaseBuffer(buffer);
+    if (mustReuse) ASSERT_EQ(file.Capacity(), capacity) << "step " << step << ", unit " << n;
+  }
+  table.fInTransaction = false;
+  file.FlushBuffers(false);
+}
+
 TEST_F(BufferedFileTest, CorruptStatesRaiseTheFilesError) {
   EXPECT_EQ(ErrorCodeOf([&] { Get(0); }), 8962);
   TRecord* r = static_cast<TRecord*>(Get(1));
