@@ -301,24 +301,6 @@ TEST(DataFile, VerifyRefusesALocaleTheEngineDoesNotKnow) {
   EXPECT_NO_THROW(file.VerifyHeader());
 }
 
-namespace {
-
-// A table whose cipher turns every byte over with a fixed mask.
-class TMaskedTable : public TTableFileOwner {
-public:
-  void EncryptBuffer(std::uint8_t* data, std::size_t size) override { Mask(data, size); }
-  void DecryptBuffer(std::uint8_t* data, std::size_t size) override { Mask(data, size); }
-  void CheckPassword(const std::uint8_t*) override { ++fPasswordChecks; }
-  int fPasswordChecks = 0;
-
-private:
-  static void Mask(std::uint8_t* data, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) data[i] ^= 0x5A;
-  }
-};
-
-}  // namespace
-
 TEST(DataFile, EncryptedTablesEncryptDescriptorsAndRecordsButNotTheHeader) {
   TempDir dir;
   const std::string path = dir.file("secret.dat");

@@ -59,6 +59,21 @@ public:
   bool fStrict = false;
 };
 
+// A table whose cipher turns every byte over with a fixed mask; it counts
+// the password checks asked of it.
+class TMaskedTable : public TTestTable {
+public:
+  void EncryptBuffer(std::uint8_t* data, std::size_t size) override { Mask(data, size); }
+  void DecryptBuffer(std::uint8_t* data, std::size_t size) override { Mask(data, size); }
+  void CheckPassword(const std::uint8_t*) override { ++fPasswordChecks; }
+  int fPasswordChecks = 0;
+
+private:
+  static void Mask(std::uint8_t* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) data[i] ^= 0x5A;
+  }
+};
+
 // A cursor with a fixed read-ahead answer, a change flag and a log.
 class TTestCursor : public TCursorServices {
 public:

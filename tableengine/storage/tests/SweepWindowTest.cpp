@@ -134,22 +134,6 @@ TEST_F(SweepWindowTest, AUnitChangedAfterTheReadAheadIsCopiedAsChanged) {
   }
 }
 
-namespace {
-
-// A table whose cipher turns every byte over with a fixed mask.
-class TMaskedTable : public TTestTable {
-public:
-  void EncryptBuffer(std::uint8_t* data, std::size_t size) override { Mask(data, size); }
-  void DecryptBuffer(std::uint8_t* data, std::size_t size) override { Mask(data, size); }
-
-private:
-  static void Mask(std::uint8_t* data, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) data[i] ^= 0x5A;
-  }
-};
-
-}  // namespace
-
 // Records are decrypted where they are loaded: a unit read ahead copies the
 // same bytes however often it is copied.
 TEST(SweepWindow, AnEncryptedUnitReadAheadCopiesAlikeEachTime) {
