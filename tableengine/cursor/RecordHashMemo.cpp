@@ -5,22 +5,6 @@
 
 #include "tableengine/storage/MD5Lanes.h"
 
-void TRecordHashMemo::Fill(const std::uint8_t* const bytes[], std::size_t count, std::size_t length) {
-  count = std::min(count, kCapacity);
-  fBytes.resize(count * length);
-  const std::uint8_t* kept[kCapacity];
-  for (std::size_t i = 0; i < count; ++i) {
-    std::memcpy(fBytes.data() + i * length, bytes[i], length);
-    kept[i] = fBytes.data() + i * length;
-  }
-  CalcMD5Digests(kept, count, length, fDigests.data());
-  fCount = count;
-  fLength = length;
-  fStride = length;
-  fOffset = 0;
-  fNext = 0;
-}
-
 void TRecordHashMemo::Adopt(std::vector<std::uint8_t>& bytes, std::size_t count, std::size_t stride,
                             std::size_t offset, std::size_t length) {
   count = std::min(count, kCapacity);

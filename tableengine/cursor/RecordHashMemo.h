@@ -15,11 +15,9 @@ class TRecordHashMemo {
 public:
   static constexpr std::size_t kCapacity = 16;
 
-  // Replaces the kept digests by those of count (at most kCapacity) runs of
-  // length bytes.
-  void Fill(const std::uint8_t* const bytes[], std::size_t count, std::size_t length);
-  // The same for the runs of length bytes at offset in each of count (at
-  // most kCapacity) slots of stride bytes that bytes holds one after another.
+  // Replaces the kept digests by those of the runs of length bytes at offset
+  // in each of count (at most kCapacity) slots of stride bytes that bytes
+  // holds one after another.
   // Keeps bytes' memory rather than a copy of it: bytes is handed back with
   // the memory the memo held before, for the caller's next slots.
   // REQUIRES: offset + length <= stride and count * stride <= bytes.size().

@@ -23,10 +23,11 @@ std::vector<std::vector<std::uint8_t>> Images(std::size_t count) {
   return images;
 }
 
-std::vector<const std::uint8_t*> Pointers(const std::vector<std::vector<std::uint8_t>>& images) {
-  std::vector<const std::uint8_t*> pointers;
-  for (const auto& image : images) pointers.push_back(image.data());
-  return pointers;
+// Hands the memo the images one after another, as the look-ahead does.
+void AdoptImages(TRecordHashMemo& memo, const std::vector<std::vector<std::uint8_t>>& images) {
+  std::vector<std::uint8_t> bytes;
+  for (const auto& image : images) bytes.insert(bytes.end(), image.begin(), image.end());
+  memo.Adopt(bytes, images.size(), kLength, 0, kLength);
 }
 
 TMD5Digest Plain(const std::vector<std::uint8_t>& bytes) {
@@ -40,7 +41,7 @@ TEST(RecordHashMemo, HandsOutTheDigestOfExactlyTheBytesInAnyOrder) {
     SCOPED_TRACE(count);
     const auto images = Images(count);
     TRecordHashMemo memo;
-    memo.Fill(Pointers(images).data(), count, kLength);
+    AdoptImages(memo, images);
     // Backwards, each twice: the order expected is only the first looked at.
     for (std::size_t n = count; n-- > 0;)
       for (int pass = 0; pass < 2; ++pass) {
@@ -55,7 +56,7 @@ TEST(RecordHashMemo, HandsOutTheDigestOfExactlyTheBytesInAnyOrder) {
 TEST(RecordHashMemo, HandsOutNothingForOtherBytes) {
   const auto images = Images(16);
   TRecordHashMemo memo;
-  memo.Fill(Pointers(images).data(), 16, kLength);
+  AdoptImages(memo, images);
   struct TCase {
     const char* what;
     std::size_t at;  // the byte changed
