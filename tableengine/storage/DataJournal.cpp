@@ -9,11 +9,8 @@
 #include <memory>
 #include <set>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "tableengine/storage/BufferedFile.h"
+#include "tableengine/storage/ByteDifferences.h"
 #include "tableengine/storage/Crc32.h"
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
@@ -312,67 +309,6 @@ private:
   };
   std::map<std::string, TFile> fFiles;
 };
-
-// The first of the bytes [from, count) of data that differs from base, whose
-// first have bytes are the file's (those past them differ); count if none.
-std::int64_t FirstDifference(const char* data, const char* base, std::int64_t from, std::int64_t have,
-                             std::int64_t count) {
-  const std::int64_t limit = std::min(have, count);
-  std::int64_t i = from;
-#if defined(__SSE2__)
-  // Sixteen bytes a compare, and four compares a test while all are equal:
-  // a commit compares every byte it writes, most of them unchanged.
-  const auto equal = [&](std::int64_t at) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
-    return _mm_cmpeq_epi8(a, b);
-  };
-  for (; i + 64 <= limit; i += 64) {
-    const __m128i all =
-        _mm_and_si128(_mm_and_si128(equal(i), equal(i + 16)), _mm_and_si128(equal(i + 32), equal(i + 48)));
-    if (_mm_movemask_epi8(all) != 0xFFFF) break;
-  }
-  for (; i + 16 <= limit; i += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-    const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
-    if (same != 0xFFFFu) return i + __builtin_ctz(~same);
-  }
-#endif
-  for (; i + 8 <= limit; i += 8) {
-    std::uint64_t a, b;
-    std::memcpy(&a, data + i, 8);
-    std::memcpy(&b, base + i, 8);
-    if (a != b) break;
-  }
-  for (; i < limit && data[i] == base[i]; ++i) {
-  }
-  return std::min(i, count);
-}
-
-// One past the last byte of a run of differing bytes of data that ends
-// before from: where the first gap or more bytes that equal base's begin
-// (or limit), bytes before limit being compared.
-std::int64_t RunEnd(const char* data, const char* base, std::int64_t from, std::int64_t limit, std::int64_t gap) {
-  std::int64_t end = from;
-  std::int64_t i = from;
-#if defined(__SSE2__)
-  for (; i + 16 <= limit; i += 16) {
-    if (i - end >= gap) return end;
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-    const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) & 0xFFFFu;
-    if (differ == 0) continue;
-    if (i + __builtin_ctz(differ) - end >= gap) return end;
-    end = i + 32 - __builtin_clz(differ);
-  }
-#endif
-  for (; i < limit; ++i) {
-    if (i - end >= gap) return end;
-    if (data[i] != base[i]) end = i + 1;
-  }
-  return end;
-}
 
 // The part of a spill file's name after the journal's.
 constexpr char kSpillPart[] = ".spill";
@@ -977,16 +913,17 @@ void TDataJournal::WriteJournal(const std::vector<TWrite>& writes, const std::ve
       }
       if (have < n) {
         // The file ends here: the rest goes in as it is.
-        differs(done + FirstDifference(bytes, base, 0, have, n));
+        std::int64_t first = have;
+        ByteDifferences::ForEachDifference(bytes, base, have,
+                                           [&](std::int64_t from, std::int64_t) { first = std::min(first, from); });
+        differs(done + first);
         runEnd = count;
         break;
       }
-      for (std::int64_t at = FirstDifference(bytes, base, 0, n, n); at < n;) {
-        differs(done + at);
-        const std::int64_t end = RunEnd(bytes, base, at + 1, n, gap);
+      ByteDifferences::ForEachDifference(bytes, base, n, [&](std::int64_t first, std::int64_t end) {
+        differs(done + first);
         runEnd = done + end;
-        at = FirstDifference(bytes, base, end, n, n);
-      }
+      });
       done += n;
     }
     put();

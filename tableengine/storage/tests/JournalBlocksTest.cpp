@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tableengine/storage/Crc32.h"
@@ -342,6 +343,80 @@ TEST_F(JournalBlocksTest, AUnitJournalsTheBytesItChangesAndReplaysToWhatItWrote)
       EXPECT_EQ(std::filesystem::file_size(fDir.file("qvt_journal.jnl")), 0u);
     }
   }
+}
+
+// A long write's record runs are its changed bytes, two changes in one run
+// when fewer equal bytes than a record's fixed part lie between them, and
+// alone otherwise: wherever the changes fall against the steps and the
+// pieces the compare reads the file in.
+TEST_F(JournalBlocksTest, ALongWriteJournalsEachRunOfChangesAsItsOwnRecordUnlessTheyAreCloserThanARecord) {
+  constexpr std::int64_t kSize = 700 << 10, kAt = 1000, kCount = 600 << 10;
+  const std::string name = "runs.bin";
+  const auto gap = static_cast<std::int64_t>(2 + name.size() + 8 + 4);
+  std::string old(static_cast<std::size_t>(kSize), '\0');
+  for (std::size_t k = 0; k < old.size(); ++k) old[k] = static_cast<char>('a' + k % 23);
+  // Changed bytes, as offsets into the write: pairs a gap and one less
+  // apart, across the edges of 64-byte steps, and across the 256 KiB
+  // pieces (at 262144 into the write) the file is compared in.
+  std::vector<std::int64_t> changed;
+  const auto change = [&](std::int64_t first, std::int64_t count) {
+    for (std::int64_t k = first; k < first + count; ++k) changed.push_back(k);
+  };
+  change(0, 1);
+  change(1 + gap - 1, 3);  // gap - 1 equal bytes: joins the one before
+  change(500, 1);
+  change(501 + gap, 1);  // gap equal bytes: a record of its own
+  change(1024 - 3, 6);  // across the edges of 64-byte steps of the write's bytes
+  change(4096 - 1, 2);
+  for (std::int64_t k = 10000; k < 10000 + 192 * 40; k += 192) change(k, 1 + k % 17);
+  change(262144 - 5, 10);
+  change(262144 + 5 + gap - 1, 1);
+  change(2 * 262144 - 1, 1);
+  change(2 * 262144 + gap - 1, 1);
+  change(kCount - 1, 1);
+  std::string bytes = old.substr(static_cast<std::size_t>(kAt), static_cast<std::size_t>(kCount));
+  for (const std::int64_t k : changed) bytes[static_cast<std::size_t>(k)] = static_cast<char>(~bytes[static_cast<std::size_t>(k)]);
+  // The expected records: [offset, end) in the file.
+  std::vector<std::pair<std::int64_t, std::int64_t>> expected;
+  for (const std::int64_t k : changed) {
+    if (!expected.empty() && kAt + k - expected.back().second < gap)
+      expected.back().second = kAt + k + 1;
+    else
+      expected.emplace_back(kAt + k, kAt + k + 1);
+  }
+  const std::string path = fDir.file(name);
+  PutFile(path, old);
+  {
+    TDataSession session(&fEngine);
+    TDataJournal& journal = OpenDirectory(session)->Journal();
+    TEngineFile file;
+    OpenCollected(file, path, journal);
+    journal.Begin();
+    file.Seek(kAt);
+    file.Write(bytes.data(), kCount);
+    journal.Commit(true);
+    file.SetCollector(nullptr);
+    file.Close();
+  }
+  std::string expectedFile = old;
+  expectedFile.replace(static_cast<std::size_t>(kAt), bytes.size(), bytes);
+  ASSERT_TRUE(FileText(path) == expectedFile) << "the commit's writes";
+  ASSERT_FALSE(fRecorder->fUnits.empty());
+  const std::string unit = fRecorder->fUnits.back();
+  std::vector<std::pair<std::int64_t, std::int64_t>> records;
+  for (std::size_t at = 8; at + 16 < unit.size();) {
+    const auto nameLength = std::size_t(std::uint8_t(unit[at + 1]));
+    EXPECT_EQ(unit.substr(at + 2, nameLength), name);
+    const auto offset = static_cast<std::int64_t>(LittleEndian(unit, at + 2 + nameLength, 8));
+    const auto count = static_cast<std::int64_t>(LittleEndian(unit, at + 2 + nameLength + 8, 4));
+    EXPECT_EQ(unit.compare(at + 2 + nameLength + 12, std::size_t(count), expectedFile, std::size_t(offset),
+                           std::size_t(count)),
+              0)
+        << "the bytes of the record at " << offset;
+    records.emplace_back(offset, offset + count);
+    at += 2 + nameLength + 12 + std::size_t(count);
+  }
+  EXPECT_EQ(records, expected);
 }
 
 // The bytes a long write leaves out of the journal, as the file's own, are
