@@ -99,6 +99,11 @@ void TBuffer::SaveToDisk(std::uint8_t* image) {
   fDirty = false;
 }
 
+void TBuffer::SaveRunToDisk(TBuffer* const* buffers, std::size_t count, std::uint8_t* image) {
+  const auto unit = static_cast<std::size_t>(std::max<std::int32_t>(0, fOwner->PhysicalBufferSize()));
+  for (std::size_t k = 0; k < count; ++k) buffers[k]->SaveToDisk(image + k * unit);
+}
+
 bool TBuffer::EqualsBuffer(const TBuffer& other) const {
   return fSize <= other.fSize && (fSize == 0 || std::memcmp(fBytes, other.fBytes, fSize) == 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -36,6 +37,10 @@ public:
   // disk image is written, those past the unit's contents as zeros: the
   // cache saves into blocks it does not clear.
   virtual void SaveToDisk(std::uint8_t* image);
+  // SaveToDisk for count buffers of this one's owner and class into
+  // consecutive disk images from image on; a format may save them all
+  // without a call each.
+  virtual void SaveRunToDisk(TBuffer* const* buffers, std::size_t count, std::uint8_t* image);
   // True when the first Size() bytes equal the other buffer's or the bytes.
   virtual bool EqualsBuffer(const TBuffer& other) const;
   virtual bool EqualsData(const std::uint8_t* bytes) const;

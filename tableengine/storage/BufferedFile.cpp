@@ -361,7 +361,7 @@ void TBufferedFile::WriteDirtyRuns(std::vector<TBuffer*>& Dirty, const TRunWrite
       block = std::make_unique_for_overwrite<std::uint8_t[]>(size);
       room = size;
     }
-    for (std::size_t k = start; k < end; ++k) Dirty[k]->SaveToDisk(block.get() + (k - start) * s);
+    Dirty[start]->SaveRunToDisk(&Dirty[start], end - start, block.get());
     try {
       Write(Dirty[start]->fNumber, block, static_cast<std::int64_t>(size));
       if (!block) room = 0;  // taken over

@@ -46,6 +46,21 @@ void TRecord::SaveToDisk(std::uint8_t* image) {
   if (DataFile()->IsEncrypted()) DataFile()->Table()->EncryptBuffer(image, DataFile()->GetRecordLength());
 }
 
+void TRecord::SaveRunToDisk(TBuffer* const* buffers, std::size_t count, std::uint8_t* image) {
+  TDataFile* const file = DataFile();
+  const auto usable = static_cast<std::size_t>(std::max<std::int32_t>(0, file->UsableBufferSize()));
+  const auto unit = static_cast<std::size_t>(std::max<std::int32_t>(0, file->PhysicalBufferSize()));
+  const bool encrypted = file->IsEncrypted();
+  for (std::size_t k = 0; k < count; ++k, image += unit) {
+    TBuffer* const record = buffers[k];
+    const std::size_t n = std::min<std::size_t>(record->Size(), usable);
+    if (n > 0) std::memcpy(image, record->Data(), n);
+    if (unit > n) std::memset(image + n, 0, unit - n);
+    if (encrypted) file->Table()->EncryptBuffer(image, file->GetRecordLength());
+    record->SetDirty(false);
+  }
+}
+
 std::uint8_t TRecord::GetStatus() const { return HasPrefix() ? Data()[kOfsStatus] : 0; }
 
 // A record changed again while dirty counts nothing more with its cache.

@@ -26,6 +26,8 @@ public:
   // Puts the record into the image and encrypts it there when the table is
   // encrypted.
   void SaveToDisk(std::uint8_t* image) override;
+  // As SaveToDisk for each, the sizes and the encryption looked up once.
+  void SaveRunToDisk(TBuffer* const* buffers, std::size_t count, std::uint8_t* image) override;
 
   // 0 active, 1 deleted.
   std::uint8_t GetStatus() const;
