@@ -526,6 +526,7 @@ std::int64_t TDataJournal::SpilledAt(const TSpilledUnits& units, std::int64_t of
 }
 
 std::int64_t TDataJournal::SpilledAt(const TFileSpill& spill, std::int64_t offset, std::int64_t unitSize) {
+  if (offset >= spill.Reach) return -1;
   if (spill.PlacedUnit != unitSize || offset < 0 || offset % unitSize != spill.PlacedPhase)
     return SpilledAt(spill.Runs, offset, unitSize);
   const auto n = static_cast<std::uint64_t>(offset / unitSize);
@@ -537,6 +538,7 @@ void TDataJournal::AddRun(TFileSpill& spill, std::int64_t offset, const TSpilled
   // spills long runs of many units, which a place each would outweigh.
   constexpr std::int64_t kPlacedUnit = 1024;
   spill.Runs[offset] = run;
+  spill.Reach = std::max(spill.Reach, offset + run.Size);
   if (spill.PlacedUnit == 0) {
     const bool placed = run.Unit >= kPlacedUnit && offset >= 0;
     spill.PlacedUnit = placed ? run.Unit : -1;

@@ -145,6 +145,9 @@ private:
     std::int64_t PlacedUnit = 0;       // 0: not yet known, -1: Places unused
     std::int64_t PlacedPhase = 0;      // offset % PlacedUnit of every unit placed
     std::size_t PlacedCount = 0;       // units in Places
+    // One past the farthest unit spilled: a lookup past it (a sweep reading
+    // ahead of the units it changed) needs no walk.
+    std::int64_t Reach = 0;
   };
   struct TWrite {
     TEngineFile* File;      // the table's own file object, open for the unit

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -141,6 +143,68 @@ TEST_F(JournalWritesTest, UnitsSpilledAgainAreWrittenOverARunOfPlacesAtATime) {
       EXPECT_EQ(read, image) << "offset " << offset;
     }
     journal.DropSpilled(file);
+  }
+}
+
+// A spilled unit is found with its newest bytes wherever it lies among the
+// others, also once a unit that took it is abandoned; units before and past
+// all of them are not found, and their lookup reads nothing.
+TEST_F(JournalWritesTest, SpilledUnitsAreFoundWhereverTheyLieAndNoneBeyondTheFarthest) {
+  struct TCase {
+    const char* name;
+    std::int64_t unit;
+    std::vector<std::pair<std::int64_t, std::int64_t>> spills;  // first unit, count
+  };
+  const TCase cases[] = {
+      {"records, the farthest first", 170, {{40, 5}, {10, 3}, {20, 1}}},
+      {"records, the farthest last", 170, {{10, 3}, {20, 1}, {40, 5}}},
+      {"records spilled again past their end", 170, {{10, 3}, {11, 6}}},
+      {"pages, the farthest first", 4096, {{9, 2}, {1, 1}, {4, 3}}},
+      {"pages, the farthest last", 4096, {{1, 1}, {4, 3}, {9, 2}}},
+  };
+  TDataSession session(&fEngine);
+  TDataJournal& journal = OpenDirectory(session)->Journal();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEngineFile file;
+    const std::int64_t first = 0x6200;
+    std::map<std::int64_t, std::vector<std::uint8_t>> newest;  // by offset
+    std::uint8_t stamp = 0;
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::max(), farthest = 0;  // unit numbers
+    for (const auto& [number, count] : c.spills) {
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(c.unit * count));
+      for (std::int64_t k = 0; k < count; ++k) {
+        std::fill_n(bytes.begin() + k * c.unit, c.unit, ++stamp);
+        newest[first + (number + k) * c.unit].assign(bytes.begin() + k * c.unit, bytes.begin() + (k + 1) * c.unit);
+      }
+      journal.Spill(file, first + number * c.unit, bytes.data(), c.unit * count, c.unit);
+      lowest = std::min(lowest, number);
+      farthest = std::max(farthest, number + count - 1);
+    }
+    const auto check = [&](const char* when) {
+      SCOPED_TRACE(when);
+      std::vector<std::uint8_t> read(static_cast<std::size_t>(c.unit));
+      for (std::int64_t n = lowest - 2; n <= farthest + 2; ++n) {
+        const std::int64_t offset = first + n * c.unit;
+        const auto image = newest.find(offset);
+        const int reads = fLayer->fReads[".spill"];
+        const bool found = journal.ReadSpilled(file, offset, read.data(), c.unit);
+        ASSERT_EQ(found, image != newest.end()) << "unit " << n;
+        if (found) {
+          EXPECT_EQ(read, image->second) << "unit " << n;
+        } else {
+          EXPECT_EQ(fLayer->fReads[".spill"], reads) << "unit " << n << " is looked up without a read";
+        }
+      }
+    };
+    check("spilled");
+    journal.Begin();
+    journal.TakeSpilled(file);
+    EXPECT_FALSE(journal.HasSpilled(file));
+    journal.Abandon();
+    check("given back by an abandoned unit");
+    journal.DropSpilled(file);
+    EXPECT_FALSE(journal.HasSpilled(file));
   }
 }
 
