@@ -9,6 +9,7 @@
 
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/EditJournal.h"
+#include "tableengine/cursor/KeyBytes.h"
 #include "tableengine/cursor/TreePath.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataSession.h"
@@ -363,7 +364,9 @@ TRecord* TDataCursor::WriteRecordSlot(std::uint32_t number) {
 
 void TDataCursor::Trigger(int kind, std::uint8_t* record, std::int32_t number) {
   if (NoTriggers) return;
-  GetSession()->Engine()->DoTrigger(kind, GetSession(), fOld.data(), record, number, this, fDatabase);
+  TDataSession* session = GetSession();
+  TDataEngine* engine = session->Engine();
+  if (engine->TriggerHook) engine->DoTrigger(kind, session, fOld.data(), record, number, this, fDatabase);
 }
 
 template <class TBody>
@@ -644,7 +647,7 @@ bool TDataCursor::ChangesOnlyItsRecord(const std::uint8_t* values, const std::ui
   const TKeyedBytes& keyed = KeyedBytes();
   if (keyed.Whole) return false;
   for (const auto& [offset, length] : keyed.Runs)
-    if (std::memcmp(values + offset, stored + offset, length) != 0) return false;
+    if (!SameBytes(values + offset, stored + offset, length)) return false;
   return true;
 }
 
