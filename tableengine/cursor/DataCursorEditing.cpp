@@ -558,7 +558,8 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
   RunEdit(1, fPhysical, values, [&] {
     fModifiedCurrent.Valid = false;
     Trigger(2, values, static_cast<std::int32_t>(fPhysical));
-    const bool pessimistic = GetSession()->LockProtocol() != kLockOptimistic;
+    TDataSession* session = GetSession();
+    const bool pessimistic = session->LockProtocol() != kLockOptimistic;
     struct TOldRecordBlobs {
       TDataCursor& cursor;
       ~TOldRecordBlobs() {
@@ -634,7 +635,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       }
     }
     // A trigger is given the current record and may write into it.
-    if (!NoTriggers && GetSession()->Engine()->TriggerHook) fModifiedCurrent.Valid = false;
+    if (!NoTriggers && session->Engine()->TriggerHook) fModifiedCurrent.Valid = false;
     Trigger(3, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
     std::fill(fOld.begin(), fOld.end(), 0);
   });
