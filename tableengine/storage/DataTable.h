@@ -329,6 +329,9 @@ private:
     return n >= 1 && n <= bitmap.Count() && bitmap.GetBit(n);
   }
   void ClearRecordBit(TRecordsBitmap& bitmap, std::uint32_t n);
+  // LockRecord's byte of record n, waited for as the session says; whether
+  // the table changed meanwhile. Apart, so that a lock without one is short.
+  bool LockRecordByte(std::uint32_t n);
   // Counts a record byte locked in the transaction and, at the count due,
   // tries once to take the range of all records in place of them.
   void CountRecordLock();

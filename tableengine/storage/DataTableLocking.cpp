@@ -94,22 +94,25 @@ bool TDataTable::DetectChanges() {
 bool TDataTable::LockRecord(std::uint32_t n) {
   if (fTableLocked || fTableLockHeld) return false;
   if (n == 0 || IsRecordLocked(n)) Raise(10258);
-  bool changed = false;
   const bool takeByte = !fRecordsEscalated && !IsRecordHeld(n);
-  if (takeByte) {
-    const TDataSession* session = Session();
-    if (!session->StrictChangeDetection()) changed = ReadLockTable();
-    for (unsigned count = 0; !fDataFile->LockRecord(n);) {
-      // Let the writer that holds the record finish before trying again.
-      ReadUnlockTable();
-      if (++count > session->LockRetryCount()) Raise(10258);
-      std::this_thread::sleep_for(std::chrono::milliseconds(session->LockWaitTime()));
-      if (ReadLockTable()) changed = true;
-    }
-  }
+  const bool changed = takeByte && LockRecordByte(n);
   SetRecordBit(fLockedRecords, n);
   ClearRecordBit(fHeldRecords, n);
   if (takeByte && fInTransaction) CountRecordLock();
+  return changed;
+}
+
+bool TDataTable::LockRecordByte(std::uint32_t n) {
+  bool changed = false;
+  const TDataSession* session = Session();
+  if (!session->StrictChangeDetection()) changed = ReadLockTable();
+  for (unsigned count = 0; !fDataFile->LockRecord(n);) {
+    // Let the writer that holds the record finish before trying again.
+    ReadUnlockTable();
+    if (++count > session->LockRetryCount()) Raise(10258);
+    std::this_thread::sleep_for(std::chrono::milliseconds(session->LockWaitTime()));
+    if (ReadLockTable()) changed = true;
+  }
   return changed;
 }
 
