@@ -591,10 +591,15 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
 
       TPinnedRecord slot(StoredRecordSlot(number));
       TRecord* buffer = slot.Record();
-      const TRecordCopy before(buffer->Data(), StoredLength());
-      if (ChangesOnlyItsRecord(values, before.data())) {
+      TRecordCopy before;
+      if (ChangesOnlyItsRecord(values, buffer->Data())) {
         // Nothing after the record's bytes can fail: no journal to undo them.
-        if (before[0] != 0) RaiseError(8708);
+        if (buffer->Data()[0] != 0) RaiseError(8708);
+        // Asked of the fields before they are overwritten (the prefix the
+        // store gives is no field): only filter bits that may change need
+        // the record as it was.
+        const bool bitsHold = FilterBitsHoldAfterWrite(number, values, buffer->Data());
+        if (!bitsHold) before.Assign(buffer->Data(), StoredLength());
         StoreModified(*buffer, values, number, id, digest);
         AssignRecordID(buffer->Data(), true);
         std::memcpy(fCurrent.data(), buffer->Data(), StoredLength());
@@ -602,8 +607,9 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
         FlushBuffers(false, false, false, false, true);
         const std::uint32_t counter = fTable->DataChangeCounter();
         const TSpillHoldScope done(*fTable);
-        FinishModify(number, counter, before.data(), unlock);
+        FinishModify(number, counter, bitsHold ? nullptr : before.data(), unlock);
       } else {
+        before.Assign(buffer->Data(), StoredLength());
         TJournalScope journal(*this);
         TBlobPostScope blobs(*this);
         slot.PassTo(journal.Journal());
@@ -690,7 +696,7 @@ const TDataCursor::TKeyedBytes& TDataCursor::KeyedBytes() const {
 }
 
 void TDataCursor::FinishModify(std::uint32_t number, std::uint32_t counter, const std::uint8_t* before, bool unlock) {
-  RecordWritten(number, fCurrent.data(), before);
+  if (before) RecordWritten(number, fCurrent.data(), before);
   if (unlock && !Exclusive && fTable->IsRecordLocked(number)) UnlockRecord(number);
   RepositionOnStored(number, counter);
   fModifiedCurrent = {fHasCurrent && fPhysical == number && fTable->DataChangeCounter() == counter, number, counter};
