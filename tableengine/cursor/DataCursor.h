@@ -845,8 +845,12 @@ private:
   // transaction or exclusive use ends.
   bool ChangesOnlyItsRecord(const std::uint8_t* values, const std::uint8_t* stored) const;
   struct TKeyedBytes;
-  // fKeyedBytes, found again when a descriptor changed.
+  // fKeyedBytes, found again (FindKeyedBytes) when a descriptor changed.
   const TKeyedBytes& KeyedBytes() const;
+  void FindKeyedBytes() const;
+  // ComputeRecordHash's digest of the stored fields alone (BLOB fields or a
+  // live result), apart so that the plain digest's way stays short.
+  void HashStoredFields(const std::uint8_t* record, std::uint8_t* digest);
   // A stored modify's filter bits, record lock, position and kept image;
   // before: the record as it was, none when its filter bits hold.
   void FinishModify(std::uint32_t number, std::uint32_t counter, const std::uint8_t* before, bool unlock);

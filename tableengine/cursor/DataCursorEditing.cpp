@@ -647,6 +647,14 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
   });
 }
 
+const TDataCursor::TKeyedBytes& TDataCursor::KeyedBytes() const {
+  const TKeyedBytes& keyed = fKeyedBytes;
+  if (keyed.IndexGeneration != IndexFile().DescriptorGeneration() ||
+      keyed.FieldGeneration != DataFile().DescriptorGeneration())
+    FindKeyedBytes();
+  return keyed;
+}
+
 bool TDataCursor::ChangesOnlyItsRecord(const std::uint8_t* values, const std::uint8_t* stored) const {
   // Inside another change its journal must see the record; outside a
   // transaction or an exclusive table the change writes the files.
@@ -658,11 +666,10 @@ bool TDataCursor::ChangesOnlyItsRecord(const std::uint8_t* values, const std::ui
   return true;
 }
 
-const TDataCursor::TKeyedBytes& TDataCursor::KeyedBytes() const {
+void TDataCursor::FindKeyedBytes() const {
   TKeyedBytes& keyed = fKeyedBytes;
   const std::uint64_t indexGeneration = IndexFile().DescriptorGeneration();
   const std::uint64_t fieldGeneration = DataFile().DescriptorGeneration();
-  if (keyed.IndexGeneration == indexGeneration && keyed.FieldGeneration == fieldGeneration) return keyed;
   keyed.Whole = true;
   keyed.Runs.clear();
   keyed.IndexGeneration = 0;
@@ -692,7 +699,6 @@ const TDataCursor::TKeyedBytes& TDataCursor::KeyedBytes() const {
   keyed.Whole = whole;
   keyed.IndexGeneration = indexGeneration;
   keyed.FieldGeneration = fieldGeneration;
-  return keyed;
 }
 
 void TDataCursor::FinishModify(std::uint32_t number, std::uint32_t counter, const std::uint8_t* before, bool unlock) {
