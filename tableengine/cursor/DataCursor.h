@@ -845,9 +845,14 @@ private:
   // transaction or exclusive use ends.
   bool ChangesOnlyItsRecord(const std::uint8_t* values, const std::uint8_t* stored) const;
   struct TKeyedBytes;
-  // fKeyedBytes, found again when a descriptor changed.
+  // fKeyedBytes, found again (FindKeyedBytes) when a descriptor changed.
   const TKeyedBytes& KeyedBytes() const;
-  // A stored modify's filter bits, record lock, position and kept image.
+  void FindKeyedBytes() const;
+  // ComputeRecordHash's digest of the stored fields alone (BLOB fields or a
+  // live result), apart so that the plain digest's way stays short.
+  void HashStoredFields(const std::uint8_t* record, std::uint8_t* digest);
+  // A stored modify's filter bits, record lock, position and kept image;
+  // before: the record as it was, none when its filter bits hold.
   void FinishModify(std::uint32_t number, std::uint32_t counter, const std::uint8_t* before, bool unlock);
   // Reposition after an append whose key went to a known place in the
   // active index: no search of the tree. With currentStored the current
@@ -901,6 +906,9 @@ private:
   // no visible bit can change, as the filters read only fields the modify
   // left alone (and a key range's index fields are unchanged too).
   bool WriteKeepsFilterBits(std::uint32_t n, const std::uint8_t* record, const std::uint8_t* old) const;
+  // Whether RecordWritten has nothing to do for that write: no active
+  // filter, a full evaluation due anyway, or bits the write keeps.
+  bool FilterBitsHoldAfterWrite(std::uint32_t n, const std::uint8_t* record, const std::uint8_t* old) const;
   // The visible bit and count after a change of record n alone.
   void RecombineVisibleBit(std::uint32_t n);
   // EvaluateComputedFields' work, when there are computed fields and no

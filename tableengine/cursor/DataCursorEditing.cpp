@@ -9,6 +9,7 @@
 
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/EditJournal.h"
+#include "tableengine/cursor/KeyBytes.h"
 #include "tableengine/cursor/TreePath.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/DataSession.h"
@@ -363,7 +364,9 @@ TRecord* TDataCursor::WriteRecordSlot(std::uint32_t number) {
 
 void TDataCursor::Trigger(int kind, std::uint8_t* record, std::int32_t number) {
   if (NoTriggers) return;
-  GetSession()->Engine()->DoTrigger(kind, GetSession(), fOld.data(), record, number, this, fDatabase);
+  TDataSession* session = GetSession();
+  TDataEngine* engine = session->Engine();
+  if (engine->TriggerHook) engine->DoTrigger(kind, session, fOld.data(), record, number, this, fDatabase);
 }
 
 template <class TBody>
@@ -555,7 +558,8 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
   RunEdit(1, fPhysical, values, [&] {
     fModifiedCurrent.Valid = false;
     Trigger(2, values, static_cast<std::int32_t>(fPhysical));
-    const bool pessimistic = GetSession()->LockProtocol() != kLockOptimistic;
+    TDataSession* session = GetSession();
+    const bool pessimistic = session->LockProtocol() != kLockOptimistic;
     struct TOldRecordBlobs {
       TDataCursor& cursor;
       ~TOldRecordBlobs() {
@@ -587,10 +591,15 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
 
       TPinnedRecord slot(StoredRecordSlot(number));
       TRecord* buffer = slot.Record();
-      const TRecordCopy before(buffer->Data(), StoredLength());
-      if (ChangesOnlyItsRecord(values, before.data())) {
+      TRecordCopy before;
+      if (ChangesOnlyItsRecord(values, buffer->Data())) {
         // Nothing after the record's bytes can fail: no journal to undo them.
-        if (before[0] != 0) RaiseError(8708);
+        if (buffer->Data()[0] != 0) RaiseError(8708);
+        // Asked of the fields before they are overwritten (the prefix the
+        // store gives is no field): only filter bits that may change need
+        // the record as it was.
+        const bool bitsHold = FilterBitsHoldAfterWrite(number, values, buffer->Data());
+        if (!bitsHold) before.Assign(buffer->Data(), StoredLength());
         StoreModified(*buffer, values, number, id, digest);
         AssignRecordID(buffer->Data(), true);
         std::memcpy(fCurrent.data(), buffer->Data(), StoredLength());
@@ -598,8 +607,9 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
         FlushBuffers(false, false, false, false, true);
         const std::uint32_t counter = fTable->DataChangeCounter();
         const TSpillHoldScope done(*fTable);
-        FinishModify(number, counter, before.data(), unlock);
+        FinishModify(number, counter, bitsHold ? nullptr : before.data(), unlock);
       } else {
+        before.Assign(buffer->Data(), StoredLength());
         TJournalScope journal(*this);
         TBlobPostScope blobs(*this);
         slot.PassTo(journal.Journal());
@@ -631,10 +641,18 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
       }
     }
     // A trigger is given the current record and may write into it.
-    if (!NoTriggers && GetSession()->Engine()->TriggerHook) fModifiedCurrent.Valid = false;
+    if (!NoTriggers && session->Engine()->TriggerHook) fModifiedCurrent.Valid = false;
     Trigger(3, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
     std::fill(fOld.begin(), fOld.end(), 0);
   });
+}
+
+const TDataCursor::TKeyedBytes& TDataCursor::KeyedBytes() const {
+  const TKeyedBytes& keyed = fKeyedBytes;
+  if (keyed.IndexGeneration != IndexFile().DescriptorGeneration() ||
+      keyed.FieldGeneration != DataFile().DescriptorGeneration())
+    FindKeyedBytes();
+  return keyed;
 }
 
 bool TDataCursor::ChangesOnlyItsRecord(const std::uint8_t* values, const std::uint8_t* stored) const {
@@ -644,15 +662,14 @@ bool TDataCursor::ChangesOnlyItsRecord(const std::uint8_t* values, const std::ui
   const TKeyedBytes& keyed = KeyedBytes();
   if (keyed.Whole) return false;
   for (const auto& [offset, length] : keyed.Runs)
-    if (std::memcmp(values + offset, stored + offset, length) != 0) return false;
+    if (!SameBytes(values + offset, stored + offset, length)) return false;
   return true;
 }
 
-const TDataCursor::TKeyedBytes& TDataCursor::KeyedBytes() const {
+void TDataCursor::FindKeyedBytes() const {
   TKeyedBytes& keyed = fKeyedBytes;
   const std::uint64_t indexGeneration = IndexFile().DescriptorGeneration();
   const std::uint64_t fieldGeneration = DataFile().DescriptorGeneration();
-  if (keyed.IndexGeneration == indexGeneration && keyed.FieldGeneration == fieldGeneration) return keyed;
   keyed.Whole = true;
   keyed.Runs.clear();
   keyed.IndexGeneration = 0;
@@ -682,11 +699,10 @@ const TDataCursor::TKeyedBytes& TDataCursor::KeyedBytes() const {
   keyed.Whole = whole;
   keyed.IndexGeneration = indexGeneration;
   keyed.FieldGeneration = fieldGeneration;
-  return keyed;
 }
 
 void TDataCursor::FinishModify(std::uint32_t number, std::uint32_t counter, const std::uint8_t* before, bool unlock) {
-  RecordWritten(number, fCurrent.data(), before);
+  if (before) RecordWritten(number, fCurrent.data(), before);
   if (unlock && !Exclusive && fTable->IsRecordLocked(number)) UnlockRecord(number);
   RepositionOnStored(number, counter);
   fModifiedCurrent = {fHasCurrent && fPhysical == number && fTable->DataChangeCounter() == counter, number, counter};

@@ -276,15 +276,19 @@ void TDataCursor::AssignRecordID(std::uint8_t* record, bool afterWrite) {
 }
 
 void TDataCursor::ComputeRecordHash(const std::uint8_t* record, std::uint8_t* digest) {
-  const std::size_t length = DataFile().GetRecordLength();
-  const std::size_t count = length - kPrefixSize;
-  TMD5Digest result{};
-  if (!fTable->HasBlobFields() && !LiveResult) {
-    if (fHashMemo.Take(record + kPrefixSize, count, digest)) return;
-    CalcMD5Digest(record + kPrefixSize, count, result);
-    std::memcpy(digest, result.data(), result.size());
+  if (fTable->HasBlobFields() || LiveResult) {
+    HashStoredFields(record, digest);
     return;
   }
+  const std::size_t count = DataFile().GetRecordLength() - kPrefixSize;
+  if (fHashMemo.Take(record + kPrefixSize, count, digest)) return;
+  TMD5Digest result{};
+  CalcMD5Digest(record + kPrefixSize, count, result);
+  std::memcpy(digest, result.data(), result.size());
+}
+
+void TDataCursor::HashStoredFields(const std::uint8_t* record, std::uint8_t* digest) {
+  const std::size_t count = DataFile().GetRecordLength() - kPrefixSize;
   std::fill(fScratch.begin(), fScratch.end(), 0);
   // Fields that follow each other in the record are copied as one run.
   std::size_t runStart = 0, runEnd = 0;
@@ -307,6 +311,7 @@ void TDataCursor::ComputeRecordHash(const std::uint8_t* record, std::uint8_t* di
     return;
   }
   if (fHashedBytes.size() != fScratch.size()) fHashedBytes.assign(fScratch.size(), 0);
+  TMD5Digest result{};
   CalcMD5Digest(fScratch.data() + kPrefixSize, count, result);
   // The hashed image becomes the kept one; the old one is the next scratch.
   fHashedBytes.swap(fScratch);

@@ -52,7 +52,10 @@ void NormalizeComparisons(TExpToken* token) {
 }  // namespace
 
 bool TDataCursor::FiltersActive() const {
-  return std::any_of(fFilters.begin(), fFilters.end(), [](const auto& filter) { return filter->Active; });
+  // A plain loop: the list is short and asked for every change.
+  for (const auto& filter : fFilters)
+    if (filter->Active) return true;
+  return false;
 }
 
 TFilter* TDataCursor::AddFilter(void* owner, const std::string& text, TExpToken* expression,
@@ -195,8 +198,12 @@ bool TDataCursor::WriteKeepsFilterBits(std::uint32_t n, const std::uint8_t* reco
   return true;
 }
 
+bool TDataCursor::FilterBitsHoldAfterWrite(std::uint32_t n, const std::uint8_t* record, const std::uint8_t* old) const {
+  return fFiltersStale || !FiltersActive() || WriteKeepsFilterBits(n, record, old);
+}
+
 void TDataCursor::RecordWritten(std::uint32_t n, const std::uint8_t* record, const std::uint8_t* old) {
-  if (!FiltersActive() || fFiltersStale || WriteKeepsFilterBits(n, record, old)) return;
+  if (FilterBitsHoldAfterWrite(n, record, old)) return;
   // The filters' evaluation writes the computed fields into a copy, kept for
   // its capacity: taken out while in use, should a callback change the
   // table through this cursor.

@@ -52,7 +52,7 @@ struct TTableDefinition {
 // process's changes are noticed through the data header's change counter
 // each time this object newly takes the table's read, write or table-wide
 // lock.
-class TDataTable : public TTableFileOwner {
+class TDataTable final : public TTableFileOwner {
 public:
   static constexpr int kSemaphoreCount = 1024;
 
@@ -146,8 +146,8 @@ public:
   bool UnlockSemaphore(std::int32_t n);
   void UnlockAllSemaphores();
   // Bits of the locked and of the held (released in a transaction) records.
-  bool IsRecordLocked(std::uint32_t n) const;
-  bool IsRecordHeld(std::uint32_t n) const;
+  bool IsRecordLocked(std::uint32_t n) const { return BitOf(fLockedRecords, n); }
+  bool IsRecordHeld(std::uint32_t n) const { return BitOf(fHeldRecords, n); }
   bool IsSemaphoreLocked(std::int32_t n) const;
   // The transaction holds the range of all records in place of record bytes.
   bool RecordsEscalated() const { return fRecordsEscalated; }
@@ -325,8 +325,13 @@ private:
   // Tries lock until it succeeds or the session's retries are used up.
   bool RetryLock(const std::function<bool()>& lock) const;
   void SetRecordBit(TRecordsBitmap& bitmap, std::uint32_t n);
-  static bool BitOf(const TRecordsBitmap& bitmap, std::uint32_t n);
+  static bool BitOf(const TRecordsBitmap& bitmap, std::uint32_t n) {
+    return n >= 1 && n <= bitmap.Count() && bitmap.GetBit(n);
+  }
   void ClearRecordBit(TRecordsBitmap& bitmap, std::uint32_t n);
+  // LockRecord's byte of record n, waited for as the session says; whether
+  // the table changed meanwhile. Apart, so that a lock without one is short.
+  bool LockRecordByte(std::uint32_t n);
   // Counts a record byte locked in the transaction and, at the count due,
   // tries once to take the range of all records in place of them.
   void CountRecordLock();

@@ -28,10 +28,6 @@ bool TDataTable::RetryLock(const std::function<bool()>& lock) const {
   }
 }
 
-bool TDataTable::BitOf(const TRecordsBitmap& bitmap, std::uint32_t n) {
-  return n >= 1 && n <= bitmap.Count() && bitmap.GetBit(n);
-}
-
 void TDataTable::SetRecordBit(TRecordsBitmap& bitmap, std::uint32_t n) {
   fNoRecordBits = false;
   if (n > bitmap.Count()) bitmap.SetCount(std::max(n, bitmap.Count() * 2));
@@ -41,10 +37,6 @@ void TDataTable::SetRecordBit(TRecordsBitmap& bitmap, std::uint32_t n) {
 void TDataTable::ClearRecordBit(TRecordsBitmap& bitmap, std::uint32_t n) {
   if (BitOf(bitmap, n)) bitmap.ClearBit(n);
 }
-
-bool TDataTable::IsRecordLocked(std::uint32_t n) const { return BitOf(fLockedRecords, n); }
-
-bool TDataTable::IsRecordHeld(std::uint32_t n) const { return BitOf(fHeldRecords, n); }
 
 bool TDataTable::IsSemaphoreLocked(std::int32_t n) const {
   return n >= 1 && n <= kSemaphoreCount && fSemaphores.test(static_cast<std::size_t>(n - 1));
@@ -102,22 +94,25 @@ bool TDataTable::DetectChanges() {
 bool TDataTable::LockRecord(std::uint32_t n) {
   if (fTableLocked || fTableLockHeld) return false;
   if (n == 0 || IsRecordLocked(n)) Raise(10258);
-  bool changed = false;
-  const bool takeByte = !IsRecordHeld(n) && !fRecordsEscalated;
-  if (takeByte) {
-    const TDataSession* session = Session();
-    if (!session->StrictChangeDetection()) changed = ReadLockTable();
-    for (unsigned count = 0; !fDataFile->LockRecord(n);) {
-      // Let the writer that holds the record finish before trying again.
-      ReadUnlockTable();
-      if (++count > session->LockRetryCount()) Raise(10258);
-      std::this_thread::sleep_for(std::chrono::milliseconds(session->LockWaitTime()));
-      if (ReadLockTable()) changed = true;
-    }
-  }
+  const bool takeByte = !fRecordsEscalated && !IsRecordHeld(n);
+  const bool changed = takeByte && LockRecordByte(n);
   SetRecordBit(fLockedRecords, n);
   ClearRecordBit(fHeldRecords, n);
   if (takeByte && fInTransaction) CountRecordLock();
+  return changed;
+}
+
+bool TDataTable::LockRecordByte(std::uint32_t n) {
+  bool changed = false;
+  const TDataSession* session = Session();
+  if (!session->StrictChangeDetection()) changed = ReadLockTable();
+  for (unsigned count = 0; !fDataFile->LockRecord(n);) {
+    // Let the writer that holds the record finish before trying again.
+    ReadUnlockTable();
+    if (++count > session->LockRetryCount()) Raise(10258);
+    std::this_thread::sleep_for(std::chrono::milliseconds(session->LockWaitTime()));
+    if (ReadLockTable()) changed = true;
+  }
   return changed;
 }
 

@@ -33,16 +33,30 @@ protected:
     spec.Values.Locale = locale;
     Create(name, spec);
     TDataCursor* cursor = Open(name);
-    for (const TRow& row : kRows) {
-      std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
-      cursor->InitRecord(record.data());
-      SetInt(*cursor, record, 1, row.Number);
-      if (row.Name) SetText(*cursor, record, 2, row.Name);
-      const std::uint8_t flag[2] = {static_cast<std::uint8_t>(row.Flag ? 1 : 0), 0};
-      cursor->SetFieldValue(3, record.data(), flag);
-      cursor->AppendRecord(record.data());
-    }
+    Fill(*cursor);
     return cursor;
+  }
+  // The rows under a unique primary index on Number alone: a change of Name
+  // or Flag touches no key.
+  TDataCursor* MakeNumberKeyed(const std::string& name, bool exclusive) {
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Number", dtInteger), Field("Name", dtString, 20), Field("Flag", dtBoolean)});
+    spec.Indexes[0] = Index("", {1}, true);
+    Create(name, spec);
+    TDataCursor* cursor = Open(name, exclusive);
+    Fill(*cursor);
+    return cursor;
+  }
+  static void Fill(TDataCursor& cursor) {
+    for (const TRow& row : kRows) {
+      std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+      cursor.InitRecord(record.data());
+      SetInt(cursor, record, 1, row.Number);
+      if (row.Name) SetText(cursor, record, 2, row.Name);
+      const std::uint8_t flag[2] = {static_cast<std::uint8_t>(row.Flag ? 1 : 0), 0};
+      cursor.SetFieldValue(3, record.data(), flag);
+      cursor.AppendRecord(record.data());
+    }
   }
   static std::vector<std::int32_t> Expected(const std::function<bool(const TRow&)>& accepts) {
     std::vector<std::int32_t> numbers;
@@ -417,4 +431,55 @@ TEST_F(FiltersTest, OwnModifiesOfTheRangeFieldFollowTheRange) {
   EXPECT_EQ(Sorted(Ints(*cursor, 1)), (std::vector<std::int32_t>{5, 9, 10}));
   EXPECT_EQ(cursor->GetRecordCount(), 3);
   delete cursor;
+}
+
+// In a transaction or on an exclusive table a change of unindexed fields
+// stores only its record: the filters follow it all the same, whether they
+// read the changed field or not.
+TEST_F(FiltersTest, UnkeyedModifiesInATransactionOrOnAnExclusiveTableFollowTheFilters) {
+  struct TCase {
+    const char* Filter;
+    std::int32_t Changed;  // the record's number, which is also its slot
+    const char* Name;      // its new name; none: its flag set instead
+    std::vector<std::int32_t> Shown;
+  };
+  const TCase cases[] = {
+      {"Name = 'beta'", 2, "gamma", {}},
+      {"Name = 'beta'", 5, "beta", {2, 5}},
+      {"Name = 'beta'", 2, nullptr, {2}},
+      {"Number > 5", 7, "eta", {6, 7, 8, 9, 10}},
+      {"Number > 5", 3, nullptr, {6, 7, 8, 9, 10}},
+      {"UPPER(Name) = 'GAMMA'", 1, "Gamma", {1, 5}},
+      {"UPPER(Name) = 'GAMMA'", 5, "delta", {}},
+  };
+  int table = 0;
+  for (const TCase& c : cases) {
+    for (const bool exclusive : {false, true}) {
+      SCOPED_TRACE(std::string(c.Filter) + ", record " + std::to_string(c.Changed) +
+                   (exclusive ? ", exclusive" : ", in a transaction"));
+      const std::string name = "k" + std::to_string(++table);
+      TDataCursor* cursor = MakeNumberKeyed(name, exclusive);
+      TFilter* filter = cursor->AddFilter(nullptr, c.Filter, nullptr, nullptr, false, false, true, false, true);
+      cursor->ActivateFilter(filter);
+      if (!exclusive) fDatabase->StartTransaction({name});
+      std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+      ASSERT_EQ(cursor->ReadPhysicalRecord(static_cast<std::uint32_t>(c.Changed), record.data()), 0);
+      ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+      if (c.Name) {
+        SetText(*cursor, record, 2, c.Name);
+      } else {
+        const std::uint8_t flag[2] = {1, 0};
+        cursor->SetFieldValue(3, record.data(), flag);
+      }
+      cursor->ModifyRecord(record.data());
+      EXPECT_EQ(Ints(*cursor, 1), c.Shown);
+      EXPECT_EQ(cursor->GetRecordCount(), static_cast<std::int32_t>(c.Shown.size()));
+      if (!exclusive) fDatabase->Commit(false, true);
+      // A full evaluation agrees.
+      cursor->DeactivateFilter(filter);
+      cursor->ActivateFilter(filter);
+      EXPECT_EQ(Ints(*cursor, 1), c.Shown);
+      delete cursor;
+    }
+  }
 }

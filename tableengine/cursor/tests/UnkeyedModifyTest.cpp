@@ -268,3 +268,80 @@ TEST_F(UnkeyedModifyTest, AnIndexAddedOverAChangedFieldFollowsItsLaterChanges) {
   EXPECT_EQ(Ints(*cursor, kCount), counts);
   delete cursor;
 }
+
+TEST_F(UnkeyedModifyTest, AChangeOfAKeysLastByteMovesItsRecordAtEveryKeyLength) {
+  // An unindexed field apart the two keys, so that each is compared alone:
+  // Number's five bytes, and Key's, whose values differ in their last byte.
+  constexpr int kKey = 3;
+  struct TKeyCase {
+    const char* What;
+    std::uint16_t Length;  // of the text key; 0: an integer key
+  };
+  const TKeyCase keys[] = {{"integer", 0},  {"text of 2", 2},   {"text of 6", 6},  {"text of 7", 7},
+                           {"text of 12", 12}, {"text of 15", 15}, {"text of 16", 16}, {"text of 40", 40}};
+  // The key of record n, before and after its change; only the last byte differs.
+  const auto key = [](const TKeyCase& k, int n, bool changed) {
+    if (k.Length == 0) return std::to_string(n + (changed ? (kRecords + 1 - n) << 24 : 0));
+    return std::string(k.Length - 1u, 'k') + char(changed ? 'z' - n : 'a' + n);
+  };
+  int round = 0;
+  for (const TKeyCase& k : keys) {
+    for (const TScope scope : {scTransaction, scExclusive}) {
+      SCOPED_TRACE(std::string(k.What) + (scope == scTransaction ? " in a transaction" : " on an exclusive table"));
+      const std::string table = Named("k", ++round);
+      TTableSpec spec;
+      spec.Fields = Numbered({Field("Number", dtInteger), Field("Count", dtInteger),
+                              k.Length == 0 ? Field("Key", dtInteger) : Field("Key", dtString, k.Length)});
+      spec.Indexes[0] = Index("", {kNumber}, true);
+      spec.Add(Index("ByKey", {kKey}));
+      Create(table, spec);
+      TDataCursor* cursor = Open(table, scope == scExclusive);
+      std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+      const auto setKey = [&](const std::string& value) {
+        if (k.Length == 0)
+          SetInt(*cursor, record, kKey, std::stoi(value));
+        else
+          SetText(*cursor, record, kKey, value);
+      };
+      const auto getKey = [&] {
+        return k.Length == 0 ? std::to_string(GetInt(*cursor, record.data(), kKey)) : GetText(*cursor, record.data(), kKey);
+      };
+      for (int n = 1; n <= kRecords; ++n) {
+        cursor->InitRecord(record.data());
+        SetInt(*cursor, record, kNumber, n);
+        SetInt(*cursor, record, 2, 0);
+        setKey(key(k, n, false));
+        cursor->AppendRecord(record.data());
+      }
+      if (scope == scTransaction) fDatabase->StartTransaction({table});
+      for (int n = 1; n <= kRecords; n += 2) {
+        ASSERT_TRUE(Seek(*cursor, n, record));
+        ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+        setKey(key(k, n, true));
+        cursor->ModifyRecord(record.data());
+      }
+      if (scope == scTransaction) fDatabase->Commit(false, true);
+      // ByKey holds every record under its key as it is now, in key order.
+      const auto expectKeys = [&](TDataCursor& c) {
+        EXPECT_TRUE(c.VerifyIndex(1));
+        std::vector<std::pair<std::string, std::int32_t>> expected;
+        for (int n = 1; n <= kRecords; ++n) expected.emplace_back(key(k, n, n % 2 == 1), n);
+        if (k.Length == 0)
+          std::sort(expected.begin(), expected.end(),
+                    [](const auto& a, const auto& b) { return std::stoll(a.first) < std::stoll(b.first); });
+        else
+          std::sort(expected.begin(), expected.end());
+        std::vector<std::pair<std::string, std::int32_t>> found;
+        c.SetIndexName("ByKey");
+        c.SetToBegin();
+        while (c.GetNextRecord(record.data()) == 0) found.emplace_back(getKey(), GetInt(c, record.data(), kNumber));
+        EXPECT_EQ(found, expected);
+      };
+      expectKeys(*cursor);
+      delete cursor;
+      cursor = Open(table);
+      expectKeys(*cursor);
+      delete cursor;
+    }
+  }
+}
