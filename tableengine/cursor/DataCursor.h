@@ -369,7 +369,15 @@ public:
   // 0, or 8705 at the beginning.
   std::uint16_t GetPriorRecord(std::uint8_t* buffer);
   // 0, 8705, 8706 or 8709; forEdit takes the record lock or checks for changes.
-  std::uint16_t GetCurrentRecord(std::uint8_t* buffer, bool forEdit);
+  std::uint16_t GetCurrentRecord(std::uint8_t* buffer, bool forEdit) {
+    return CopyCurrentRecord(buffer, forEdit, buffer);
+  }
+  // GetCurrentRecord(buffer, true) for a record read before into asRead: the
+  // check for a change since then compares asRead's number and hash, not
+  // buffer's. asRead may be buffer.
+  std::uint16_t GetCurrentRecordForEdit(std::uint8_t* buffer, const std::uint8_t* asRead) {
+    return CopyCurrentRecord(buffer, true, asRead);
+  }
   // Right after an AppendRecord that repositioned: copies the current record
   // as GetCurrentRecord(buffer, false) would and answers true when the
   // position and image the append kept still hold and no other process can
@@ -826,10 +834,16 @@ private:
   void ReadSteppedRecord(int direction);
   struct TStepImageScope;
   void ReadCurrentRecord(int direction);
+  // GetCurrentRecord's body; asRead is the image a read for edit checks.
+  std::uint16_t CopyCurrentRecord(std::uint8_t* buffer, bool forEdit, const std::uint8_t* asRead);
   // ReadCurrentRecord without read-ahead for a read-only cursor, which keeps
   // no hold on the record's unit: a unit read in a sweep past the cache
   // stays out of it (TBufferedFile::CopyUnit).
   void ReadCopiedRecord();
+  // ReadCurrentRecord's read where the record's unit is cached and the read
+  // needs no fetch (whatever its direction or copying would be): false, with
+  // nothing read, otherwise.
+  bool ReadCachedCurrentRecord();
   // Puts the physical number into a live record's image read from slot n.
   static void NotePhysical(std::uint8_t* record, std::uint32_t n);
   // The physical number and computed fields of the image just read into the

@@ -100,6 +100,17 @@ void TDataCursor::ReadCopiedRecord() {
   FinishCurrentRecord();
 }
 
+bool TDataCursor::ReadCachedCurrentRecord() {
+  if (!fHasCurrent || fPhysical == 0) return false;
+  TBuffer* buffer = fTable->GetCachedDataBuffer(static_cast<std::int32_t>(fPhysical));
+  if (!buffer) return false;
+  fReadCurrent.Valid = false;
+  std::memcpy(fCurrent.data(), buffer->Data(), std::min<std::size_t>(buffer->Size(), DataFile().GetRecordLength()));
+  fTable->ReleaseDataBuffer(buffer);
+  FinishCurrentRecord();
+  return true;
+}
+
 void TDataCursor::ReadSteppedRecord(int direction) {
   const std::uint32_t imageOf = fStepImageOf;
   fStepImageOf = 0;
@@ -771,13 +782,13 @@ std::uint16_t TDataCursor::GetPriorRecord(std::uint8_t* buffer) {
   });
 }
 
-std::uint16_t TDataCursor::GetCurrentRecord(std::uint8_t* buffer, bool forEdit) {
+std::uint16_t TDataCursor::CopyCurrentRecord(std::uint8_t* buffer, bool forEdit, const std::uint8_t* asRead) {
   return Restarting([&]() -> std::uint16_t {
     if (forEdit && fHasCurrent && !fBOF && !fEOF) {
       if (GetSession()->LockProtocol() == kLockOptimistic) {
         ReadCurrentRecord(0);
         std::copy(fCurrent.begin(), fCurrent.end(), fOld.begin());
-        if (std::memcmp(buffer + 9, fOld.data() + 9, 16) != 0 || fOld[0] != 0) RaiseError(8708);
+        if (std::memcmp(asRead + 9, fOld.data() + 9, 16) != 0 || fOld[0] != 0) RaiseError(8708);
       } else {
         // The record is read once, under the lock. Taking the lock may find
         // the table changed and move the cursor on; the lock released on a
@@ -785,8 +796,8 @@ std::uint16_t TDataCursor::GetCurrentRecord(std::uint8_t* buffer, bool forEdit) 
         const std::uint32_t lockedRecord = fPhysical;
         LockRecord(lockedRecord);
         if (!ReadCurrentUnchanged()) ReadCurrentRecord(0);
-        if (!Exclusive && (std::memcmp(buffer + 9, fCurrent.data() + 9, 16) != 0 || fCurrent[0] != 0 ||
-                           GetCurrentPhysicalRecord() != ReadUInt32LE(buffer + kOfsPhysical))) {
+        if (!Exclusive && (std::memcmp(asRead + 9, fCurrent.data() + 9, 16) != 0 || fCurrent[0] != 0 ||
+                           GetCurrentPhysicalRecord() != ReadUInt32LE(asRead + kOfsPhysical))) {
           UnlockRecord(lockedRecord);
           RaiseError(8708);
         }
@@ -952,16 +963,20 @@ std::uint16_t TDataCursor::ReadPhysicalRecord(std::uint32_t n, std::uint8_t* buf
     fPhysical = n;
     fHasCurrent = true;
     fBOF = fEOF = false;
-    const bool ahead = forward && fActive.Slot == kPhysicalOrder && FiltersActive() && !fFiltersStale;
-    struct TFilteredRead {
-      std::uint32_t& slot;
-      ~TFilteredRead() { slot = 0; }
-    } reading{fFilteredRead};
-    if (ahead) fFilteredRead = n;
-    if (ahead || !ReadOnly)
-      ReadCurrentRecord(ahead ? 1 : 0);
-    else
-      ReadCopiedRecord();
+    // A cached record is read alike on every way below: which one is taken
+    // matters only to a fetch.
+    if (!ReadCachedCurrentRecord()) {
+      const bool ahead = forward && fActive.Slot == kPhysicalOrder && FiltersActive() && !fFiltersStale;
+      struct TFilteredRead {
+        std::uint32_t& slot;
+        ~TFilteredRead() { slot = 0; }
+      } reading{fFilteredRead};
+      if (ahead) fFilteredRead = n;
+      if (ahead || !ReadOnly)
+        ReadCurrentRecord(ahead ? 1 : 0);
+      else
+        ReadCopiedRecord();
+    }
     fReadCurrent = {true, n, fTable->DataChangeCounter()};
     std::memcpy(buffer, fCurrent.data(), fRecordSize);
     return 0;

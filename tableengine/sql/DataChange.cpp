@@ -17,7 +17,6 @@
 #include "tableengine/sql/UpdateHashLookAhead.h"
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataEngine.h"
-#include "tableengine/storage/DataFileLayout.h"
 #include "tableengine/storage/EnginePaths.h"
 #include "tableengine/storage/EngineTypes.h"
 #include "tableengine/storage/ExpEvaluator.h"
@@ -478,11 +477,9 @@ bool TDataQuery::ExecuteUpdate() {
     if (!anyUpdated) expectation.Tell(KnownChangeRows(*this, target));
     try {
       // The record as the scan read it: a change by another user since then
-      // is refused. The read for edit compares only the prefix's number and
-      // hash, and fills the rest.
-      const std::size_t prefix = std::min<std::size_t>(DataFileLayout::kRecordPrefixSize, record.size());
-      std::copy_n(target.RecordBuffer.begin(), prefix, record.begin());
-      cursor.GetCurrentRecord(record.data(), true);
+      // is refused. The read for edit compares the scanned prefix's number
+      // and hash.
+      cursor.GetCurrentRecordForEdit(record.data(), target.RecordBuffer.data());
       for (std::size_t i = 0; i < UpdateFields.size(); ++i) {
         if (steps[i] && steps[i]->Store(cursor, target, record.data())) continue;
         TExpToken& value = *UpdateValues[i]->Value;

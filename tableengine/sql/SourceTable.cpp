@@ -253,12 +253,14 @@ bool TSourceTable::ConditionHolds() { return !RowCondition || EvaluateQueryCondi
 bool TSourceTable::ReadSeekRow(std::size_t entry, bool forward) {
   fRowPhysical = SeekRecords[entry];
   fRowEntry = entry;
-  if (!fKeyRows) {
-    fRowFromKey = false;
-    // The WHERE clause's records are the ones its filters show: a forward
-    // walk reads them ahead as the scan would.
-    return Cursor->ReadPhysicalRecord(fRowPhysical, RecordBuffer.data(), forward && SeeksWhereKeys()) == 0;
-  }
+  if (fKeyRows) return MakeKeyRow(entry);
+  fRowFromKey = false;
+  // The WHERE clause's records are the ones its filters show: a forward
+  // walk reads them ahead as the scan would.
+  return Cursor->ReadPhysicalRecord(fRowPhysical, RecordBuffer.data(), forward && SeeksWhereKeys()) == 0;
+}
+
+bool TSourceTable::MakeKeyRow(std::size_t entry) {
   // An index holds keys of live records only.
   std::fill(RecordBuffer.begin(), RecordBuffer.end(), 0);
   WriteUInt32LE(RecordBuffer.data() + 1, fRowPhysical);
@@ -707,6 +709,6 @@ bool TSourceTable::Step(bool backward) {
   }
 }
 
-bool TSourceTable::Next() { return Step(false); }
+bool TSourceTable::Next() { return Joins.empty() ? StepMatching(false) : Step(false); }
 
-bool TSourceTable::Prior() { return Step(true); }
+bool TSourceTable::Prior() { return Joins.empty() ? StepMatching(true) : Step(true); }

@@ -153,6 +153,8 @@ public:
 private:
   bool AcceptRecord();
   bool ReadSeekRow(std::size_t entry, bool forward);
+  // The row of SeekRecords' entry made from its kept key.
+  bool MakeKeyRow(std::size_t entry);
   bool ReadNext();
   bool ReadPrior();
   bool StepMatching(bool backward);

@@ -607,10 +607,6 @@ void TBufferedFile::LearnQuietHits() {
   fQuietMarks = static_cast<std::int32_t>(fBuffers.Size()) > bound ? bound : kNever;
 }
 
-void TBufferedFile::ReleaseBuffer(TBuffer* buffer) {
-  if (buffer) buffer->Unpin();
-}
-
 std::uint8_t* TBufferedFile::ReadBlock(std::size_t size) {
   if (fReadBlockSize < size) {
     fReadBlock.reset();

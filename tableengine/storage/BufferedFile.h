@@ -116,8 +116,14 @@ public:
     if ((buffer = CleanHit(number))) return true;
     return FetchBuffer(cursor, kind, number, false, 0, buffer, false);
   }
+  // The buffer GetBuffer would find in the cache without a fetch, pinned
+  // and counted as a hit; none, with the access counted but nothing else
+  // changed, where GetBuffer would fetch (its read-ahead would matter then).
+  TBuffer* GetCachedBuffer(std::int32_t number) { return CleanHit(number); }
   // Unpins a buffer.
-  void ReleaseBuffer(TBuffer* buffer);
+  void ReleaseBuffer(TBuffer* buffer) {
+    if (buffer) buffer->Unpin();
+  }
   // Copies the usable bytes of unit number (at most length) into target,
   // finding or reading it as GetBuffer does, for a reader that keeps no
   // hold on the unit; false as GetBuffer's false. A unit read alone while

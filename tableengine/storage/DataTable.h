@@ -243,6 +243,9 @@ public:
     return fBlobFile->GetBuffer(cursor, 0, number, readAhead, direction, buffer);
   }
   void ReleaseDataBuffer(TBuffer* buffer) { fDataFile->ReleaseBuffer(buffer); }
+  // A data unit's buffer when GetDataBuffer would find it cached without a
+  // fetch (TBufferedFile::GetCachedBuffer), pinned; else none.
+  TBuffer* GetCachedDataBuffer(std::int32_t number) { return fDataFile->GetCachedBuffer(number); }
   // A data unit's bytes copied out (TBufferedFile::CopyUnit).
   bool CopyDataUnit(TCursorServices* cursor, std::int32_t number, std::uint8_t* target, std::size_t length) {
     return fDataFile->CopyUnit(cursor, 0, number, target, length);

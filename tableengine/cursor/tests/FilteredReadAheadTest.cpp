@@ -4,6 +4,7 @@
 // read-ahead allows.
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "tableengine/cursor/tests/CursorTestSupport.h"
@@ -80,5 +81,57 @@ TEST_F(FilteredReadAheadTest, ReadsTheCloseVisibleRecordsAheadAndStopsAtALongGap
     EXPECT_EQ(GetInt(*fCursor, record.data(), 1), c.from);
     EXPECT_EQ(CachedRun(c.from), std::min(c.expected, limit));
     fCursor->DropFilter(filter);
+  }
+}
+
+// A record whose unit is cached is read from the cache alike by every kind of
+// physical read: one hit, nothing read from the disk, nothing more cached,
+// and the unit left unpinned.
+TEST_F(FilteredReadAheadTest, ACachedRecordIsReadFromTheCacheWhicheverWayTheReadWouldFetch) {
+  struct TCase {
+    const char* what;
+    bool readOnly;
+    bool filtered;
+    bool forward;
+  };
+  const TCase cases[] = {
+      {"writing, forward under a filter", false, true, true},
+      {"writing, plain", false, false, false},
+      {"read-only, forward under a filter", true, true, true},
+      {"read-only, plain", true, false, false},
+  };
+  constexpr std::uint32_t kSlot = 5;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<TDataCursor> cursor(NewCursor("t"));
+    cursor->ReadOnly = c.readOnly;
+    cursor->OpenCursor();
+    cursor->SetActiveIndex(TDataCursor::kPhysicalOrder);
+    TFilter* filter = nullptr;
+    if (c.filtered) {
+      filter = cursor->AddFilter(nullptr, "Number <= 100", nullptr, nullptr, false, false, true, false, true);
+      cursor->ActivateFilter(filter);
+    }
+    TDataFile& file = cursor->Table()->DataFile();
+    file.ClearBuffers();
+    std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+    // Brings the unit into the cache.
+    ASSERT_EQ(cursor->ReadPhysicalRecord(kSlot, record.data(), false), 0);
+    ASSERT_NE(file.CachedBuffer(kSlot), nullptr);
+    const std::int32_t cached = file.BufferCount();
+    const TBufferStatistics before = file.Statistics();
+    std::fill(record.begin(), record.end(), 0xA5);
+    ASSERT_EQ(cursor->ReadPhysicalRecord(kSlot, record.data(), c.forward), 0);
+    EXPECT_EQ(GetInt(*cursor, record.data(), 1), static_cast<std::int32_t>(kSlot));
+    EXPECT_EQ(ReadUInt32LE(record.data() + 1), kSlot);
+    EXPECT_EQ(file.Statistics().Hits, before.Hits + 1);
+    EXPECT_EQ(file.Statistics().Misses, before.Misses);
+    EXPECT_EQ(file.Statistics().BytesRead, before.BytesRead);
+    EXPECT_EQ(file.BufferCount(), cached);
+    EXPECT_EQ(file.CachedBuffer(kSlot)->PinCount(), 0);
+    std::vector<std::uint8_t> current(cursor->GetCurrentRecordData(),
+                                      cursor->GetCurrentRecordData() + cursor->GetRecordSize());
+    EXPECT_EQ(current, record);
+    if (filter) cursor->DropFilter(filter);
   }
 }

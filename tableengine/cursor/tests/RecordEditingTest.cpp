@@ -559,6 +559,75 @@ TEST_F(RecordEditingTest, AnEditReadAfterAPhysicalReadSeesWhatChangedSince) {
   delete first;
 }
 
+// An edit read of a record read before checks the image that read gave (its
+// number and digest), whatever the buffer it fills holds: a mismatch is
+// refused with the record lock given back, a match fills the buffer and
+// holds the lock. Alike in a transaction, where the edit read may take the
+// record the read left current, and outside one.
+TEST_F(RecordEditingTest, AnEditReadChecksTheImageTheRecordWasReadInto) {
+  fSession->SetLockRetryCount(2);
+  fSession->SetLockWaitTime(1);
+  enum TBetween { kNothing, kOtherCursorChanges, kImageOfAnotherSlot };
+  struct TCase {
+    const char* Name;
+    bool InTransaction;
+    TBetween Between;
+    std::uint16_t Code;
+  };
+  const TCase cases[] = {
+      {"nothing, in a transaction", true, kNothing, 0},
+      {"nothing, outside", false, kNothing, 0},
+      {"another cursor changes the record, in a transaction", true, kOtherCursorChanges, 8708},
+      {"another cursor changes the record, outside", false, kOtherCursorChanges, 8708},
+      {"the image names another slot, in a transaction", true, kImageOfAnotherSlot, 8708},
+      {"the image names another slot, outside", false, kImageOfAnotherSlot, 8708},
+  };
+  TTableSpec spec;
+  spec.Fields = Numbered({Field("Number", dtInteger)});
+  Create("t", spec);
+  TDataCursor* first = Open("t");
+  TDataCursor* second = Open("t");
+  AppendInt(*first, 5);
+  AppendInt(*first, 7);
+  std::int32_t stored = 7;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.InTransaction) fDatabase->StartTransaction();
+    std::vector<std::uint8_t> scanned = first->NewRecordBuffer();
+    std::vector<std::uint8_t> other = second->NewRecordBuffer();
+    ASSERT_EQ(first->ReadPhysicalRecord(2, scanned.data()), 0);
+    if (c.Between == kOtherCursorChanges) {
+      ASSERT_EQ(second->ReadPhysicalRecord(2, other.data()), 0);
+      ASSERT_EQ(second->GetCurrentRecord(other.data(), true), 0);
+      SetInt(*second, other, 1, ++stored);
+      second->ModifyRecord(other.data());
+    }
+    if (c.Between == kImageOfAnotherSlot) WriteUInt32LE(scanned.data() + 1, 1);
+    // A buffer whose own prefix matches nothing: only the image is checked.
+    std::vector<std::uint8_t> buffer(scanned.size(), 0xA5);
+    EXPECT_EQ(CodeOf([&] { first->GetCurrentRecordForEdit(buffer.data(), scanned.data()); }), c.Code);
+    if (c.Code == 0) {
+      EXPECT_EQ(GetInt(*first, buffer.data(), 1), stored);
+      EXPECT_EQ(ReadUInt32LE(buffer.data() + 1), 2u);
+      EXPECT_TRUE(first->IsRecordLocked());
+      ASSERT_EQ(second->ReadPhysicalRecord(2, other.data()), 0);
+      EXPECT_EQ(CodeOf([&] { second->GetCurrentRecord(other.data(), true); }), 10258);
+      SetInt(*first, buffer, 1, ++stored);
+      first->ModifyRecord(buffer.data());
+    } else {
+      EXPECT_FALSE(first->IsRecordLocked());
+      ASSERT_EQ(second->ReadPhysicalRecord(2, other.data()), 0);
+      EXPECT_EQ(CodeOf([&] { second->GetCurrentRecord(other.data(), true); }), 0);
+      second->CancelRecord();
+    }
+    ASSERT_EQ(second->ReadPhysicalRecord(2, other.data()), 0);
+    EXPECT_EQ(GetInt(*second, other.data(), 1), stored);
+    if (c.InTransaction) fDatabase->Commit(false, true);
+  }
+  delete second;
+  delete first;
+}
+
 TEST_F(RecordEditingTest, EveryStoredRecordCarriesTheDigestOfItsBytes) {
   // Changes storing the same bytes again, and changes of the first hashed
   // byte or the record's last byte alone, each store the digest of the bytes

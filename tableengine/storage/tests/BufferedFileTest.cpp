@@ -423,6 +423,46 @@ TEST_F(BufferedFileTest, ReadAheadFillsSeveralBuffersWithOneReadAndStopsAtTheEnd
   EXPECT_NE(file.CachedBuffer(1), nullptr);
 }
 
+// A cached unit is answered as GetBuffer's hit (pinned, counted, used again);
+// a unit GetBuffer would fetch is answered with none and nothing read or cached.
+TEST_F(BufferedFileTest, ACachedBufferIsTakenWithoutAFetchAndAMissingOneIsNotRead) {
+  const std::int32_t capacity = file.Capacity();
+  ASSERT_GT(capacity, 2);
+  AppendRecords(file, capacity + 1);
+  file.ClearBuffers();
+  for (std::int32_t n = 1; n <= capacity; ++n) file.ReleaseBuffer(Get(n));
+  file.ResetCounts();
+  const TBufferStatistics before = file.Statistics();
+  struct TCase {
+    std::int32_t number;
+    bool cached;
+  };
+  const TCase cases[] = {{1, true}, {capacity, true}, {capacity + 1, false}, {capacity + 2, false}, {0, false}};
+  std::uint32_t hits = before.Hits;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.number);
+    TBuffer* buffer = file.GetCachedBuffer(c.number);
+    ASSERT_EQ(buffer != nullptr, c.cached);
+    if (buffer) {
+      ++hits;
+      EXPECT_EQ(buffer->BufferNumber(), c.number);
+      EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), static_cast<std::uint32_t>(c.number));
+      EXPECT_EQ(buffer->PinCount(), 1);
+      file.ReleaseBuffer(buffer);
+      EXPECT_EQ(buffer->PinCount(), 0);
+    }
+    EXPECT_EQ(file.Statistics().Hits, hits);
+    EXPECT_EQ(file.Statistics().Misses, before.Misses);
+    EXPECT_TRUE(file.fReads.empty());
+    EXPECT_EQ(file.BufferCount(), capacity);
+    EXPECT_EQ(file.LastBufferNumber(), capacity + 1);
+  }
+  // Unit 1, used again, outlives unit 2 when a new unit takes a buffer.
+  file.ReleaseBuffer(Get(capacity + 1));
+  EXPECT_NE(file.CachedBuffer(1), nullptr);
+  EXPECT_EQ(file.CachedBuffer(2), nullptr);
+}
+
 TEST_F(BufferedFileTest, ReadAheadLeavesDirtyAndPinnedBuffersAlone) {
   AppendRecords(file, 8);
   file.ClearBuffers();
