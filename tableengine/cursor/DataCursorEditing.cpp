@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "tableengine/cursor/CursorRestart.h"
 #include "tableengine/cursor/EditJournal.h"
@@ -560,15 +561,19 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
     Trigger(2, values, static_cast<std::int32_t>(fPhysical));
     TDataSession* session = GetSession();
     const bool pessimistic = session->LockProtocol() != kLockOptimistic;
+    // The handles the triggers opened on the old record, freed before the
+    // old record is cleared (afterwards nothing refers to them).
     struct TOldRecordBlobs {
       TDataCursor& cursor;
-      ~TOldRecordBlobs() {
-        if (cursor.NoTriggers || !cursor.fTable->HasBlobFields()) return;
+      bool released = false;
+      void Release() {
+        if (std::exchange(released, true) || cursor.NoTriggers || !cursor.fTable->HasBlobFields()) return;
         try {
           cursor.ReleaseRecordBlobHandles(cursor.fOld.data());
         } catch (...) {
         }
       }
+      ~TOldRecordBlobs() { Release(); }
     } oldBlobs{*this};
     {
       TWriteBracket bracket(*this);
@@ -643,6 +648,7 @@ void TDataCursor::ModifyRecord(std::uint8_t* values, bool unlockAfter, bool skip
     // A trigger is given the current record and may write into it.
     if (!NoTriggers && session->Engine()->TriggerHook) fModifiedCurrent.Valid = false;
     Trigger(3, fCurrent.data(), static_cast<std::int32_t>(fPhysical));
+    oldBlobs.Release();
     std::fill(fOld.begin(), fOld.end(), 0);
   });
 }

@@ -272,3 +272,39 @@ TEST_F(BlobFieldsTest, TheRecordHashCoversEveryFieldButTheBlobs) {
   }
   delete cursor;
 }
+
+TEST_F(BlobFieldsTest, HandlesTriggersOpenOnTheOldRecordAreFreedByTheModify) {
+  // The trigger before the change opens the old notes on the old record, the
+  // one after it reads them through that handle, which the modify frees.
+  const struct {
+    const char* Name;
+    std::uint8_t Protocol;
+  } cases[] = {{"pessimistic", 0}, {"optimistic", kLockOptimistic}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fSession->SetLockProtocol(c.Protocol);
+    TDataCursor* cursor = CreateNotes(std::string("notes_") + c.Name);
+    Append(*cursor, 1, "old notes");
+    std::vector<std::string> seen;
+    fEngine.TriggerHook = [&](int kind, TDataSession*, std::uint8_t* old, std::uint8_t*, std::int32_t,
+                              TDataCursor* source, TDataDirectory*) {
+      if (kind != 2 && kind != 3) return;
+      const std::uint32_t length =
+          kind == 2 ? source->OpenBlob(2, old, false, TDataCursor::kBlobSnapshot) : source->GetBlobSize(2, old);
+      std::string text(length, '\0');
+      source->ReadBlobData(2, old, length, reinterpret_cast<std::uint8_t*>(text.data()), 0);
+      seen.push_back(text);
+    };
+    std::vector<std::uint8_t> record;
+    ASSERT_TRUE(GoTo(*cursor, 1, record));
+    ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+    SetText(*cursor, record, 3, "new title");
+    cursor->ModifyRecord(record.data());
+    fEngine.TriggerHook = nullptr;
+    EXPECT_EQ(seen, (std::vector<std::string>{"old notes", "old notes"}));
+    EXPECT_EQ(cursor->OpenBlobCount(), 0u);
+    EXPECT_EQ(Notes(*cursor, 1), "old notes");
+    delete cursor;
+  }
+  fSession->SetLockProtocol(0);
+}
