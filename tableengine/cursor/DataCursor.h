@@ -580,9 +580,12 @@ public:
   void ForgetExpectedRecordHashes() { fHashMemo.Clear(); }
   // The digests ComputeRecordHash has taken from those worked out ahead.
   std::uint64_t ExpectedRecordHashesTaken() const { return fHashMemo.Taken(); }
-  // Copies the live record number's image as the cache holds it, without a
-  // read of the file or a lock; false when the cache holds no live image.
-  bool PeekCachedRecord(std::uint32_t number, std::uint8_t* buffer) const;
+  // Copies the images of the live records from first on, as the cache holds
+  // them, into images one each stride bytes, without a read of the file or a
+  // lock: at most count (and 16), up to the first the cache holds no live
+  // image of. Answers how many it copied.
+  std::size_t PeekCachedRecords(std::uint32_t first, std::size_t count, std::uint8_t* images,
+                                std::size_t stride) const;
   // Whether the two records differ in a field of the index's key (true when
   // that cannot be told from the field bytes); equal fields build equal keys.
   bool KeyFieldsDiffer(const TIndexInfo& index, const std::uint8_t* record, const std::uint8_t* other) const;

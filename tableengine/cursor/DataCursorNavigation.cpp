@@ -35,12 +35,30 @@ bool TDataCursor::ReadRecordImage(std::uint32_t n, std::uint8_t* target, int dir
   return true;
 }
 
-bool TDataCursor::PeekCachedRecord(std::uint32_t number, std::uint8_t* buffer) const {
-  const TBuffer* cached = number == 0 ? nullptr : DataFile().CachedBuffer(static_cast<std::int32_t>(number));
-  if (cached == nullptr || cached->Data()[0] != 0) return false;
-  const std::size_t length = std::min<std::size_t>({cached->Size(), DataFile().GetRecordLength(), fRecordSize});
-  std::memcpy(buffer, cached->Data(), length);
-  return true;
+std::size_t TDataCursor::PeekCachedRecords(std::uint32_t first, std::size_t count, std::uint8_t* images,
+                                           std::size_t stride) const {
+  // Each image is an allocation of its own: all are asked for before the
+  // first is copied, so that their cache misses overlap.
+  constexpr std::size_t kMost = 16;
+  constexpr std::size_t kLine = 64;
+  const TBuffer* found[kMost];
+  const std::size_t wanted = first == 0 ? 0 : std::min(count, kMost);
+  const std::size_t length = std::min<std::size_t>(DataFile().GetRecordLength(), fRecordSize);
+  std::size_t held = 0;
+  for (; held < wanted; ++held) {
+    const TBuffer* cached = DataFile().CachedBuffer(static_cast<std::int32_t>(first + held));
+    if (cached == nullptr) break;
+    found[held] = cached;
+    const std::uint8_t* bytes = cached->Data();
+    for (std::size_t offset = 0; offset < length; offset += kLine) __builtin_prefetch(bytes + offset);
+    if (length != 0) __builtin_prefetch(bytes + length - 1);
+  }
+  for (std::size_t i = 0; i < held; ++i) {
+    const TBuffer& cached = *found[i];
+    if (cached.Data()[0] != 0) return i;
+    std::memcpy(images + i * stride, cached.Data(), std::min<std::size_t>(cached.Size(), length));
+  }
+  return held;
 }
 
 std::int32_t TDataCursor::GetPhysicalRecordCount() const { return fTable->DataUnitCount(); }

@@ -31,10 +31,11 @@ void TUpdateHashLookAhead::BeforeChange(std::uint32_t physical, const std::uint8
   // Each time: the memory the cursor hands back may not have the room.
   fImages.resize(TRecordHashMemo::kCapacity * size);
   if (fSteps.size() > 1 && fScanned.empty()) fScanned.resize(size);
+  const std::size_t peeked =
+      fCursor.PeekCachedRecords(physical + 1, TRecordHashMemo::kCapacity - 1, fImages.data() + size, size);
   std::size_t count = 1;
-  for (; count < TRecordHashMemo::kCapacity; ++count) {
+  for (; count <= peeked; ++count) {
     std::uint8_t* image = fImages.data() + count * size;
-    if (!fCursor.PeekCachedRecord(physical + count, image)) break;
     // Every step reads the row as scanned, before any of them stored.
     const std::uint8_t* scanned = image;
     if (fSteps.size() > 1) scanned = static_cast<const std::uint8_t*>(std::memcpy(fScanned.data(), image, size));
