@@ -63,11 +63,22 @@ void TBufferTable::Vacate(std::size_t i) {
 
 bool TBufferTable::Renumber(std::int32_t from, std::int32_t to) {
   const std::size_t i = Slot(from);
-  if (i == kNoSlot || Slot(to) != kNoSlot) return false;
+  if (i == kNoSlot) return false;
+  if (from == to) return false;  // held already
   TBuffer* const buffer = fSlots[i].Buffer;
   Vacate(i);
-  // The count is unchanged: the table has the room it had.
-  Place({to, 0, buffer}, Home(to));
+  // One walk from the new number's home both finds where it goes and
+  // whether it is held already (as Insert's); a refusal files the buffer
+  // back under its old number. The count is unchanged: the table has the
+  // room it had.
+  std::size_t j = Home(to);
+  std::uint32_t distance = 0;
+  for (; fSlots[j].Buffer && fSlots[j].Distance >= distance; j = (j + 1) & fMask, ++distance)
+    if (fSlots[j].Number == to) {
+      Place({from, 0, buffer}, Home(from));
+      return false;
+    }
+  Place({to, distance, buffer}, j);
   return true;
 }
 

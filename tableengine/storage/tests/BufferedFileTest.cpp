@@ -1035,6 +1035,7 @@ TEST(BufferTable, RenumberedBuffersAreFoundUnderTheirNewNumbersOnly) {
       const std::int32_t last = held.rbegin()->first;
       EXPECT_FALSE(buffers.Renumber(reuse.number(k + 1) == first ? -5 : -7, reuse.number(k + 1)));
       EXPECT_FALSE(buffers.Renumber(first, last));
+      EXPECT_FALSE(buffers.Renumber(last, last));
       ASSERT_EQ(buffers.Find(first), held[first]);
       ASSERT_EQ(buffers.Find(last), held[last]);
       ASSERT_EQ(buffers.Size(), held.size());
