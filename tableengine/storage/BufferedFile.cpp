@@ -266,6 +266,7 @@ TBuffer* TBufferedFile::SpillColdEnd(std::int32_t cached) {
   // walk and the runs of consecutive units are shared by many reuses.
   const std::int32_t batch = std::max<std::int32_t>(1, cached / 8);
   std::vector<TBuffer*> dirty;
+  dirty.reserve(static_cast<std::size_t>(batch));
   std::int32_t seen = 0;
   for (TBuffer* b = coldest; b && seen < batch; b = b->fPrev, ++seen)
     if (b->fDirty && usable(b)) dirty.push_back(b);
