@@ -334,6 +334,47 @@ TEST(DataFile, EncryptedTablesEncryptDescriptorsAndRecordsButNotTheHeader) {
   file.ReleaseBuffer(buffer);
 }
 
+// A buffer the cache reuses for another record takes that record's bytes
+// decrypted once, clean, whichever way the records are visited.
+TEST(DataFile, ReusedBuffersLoadEncryptedRecordsDecryptedAndClean) {
+  TempDir dir;
+  TMaskedTable table;
+  TDataFile file(&table);
+  file.SetFileName(dir.file("secret.dat"));
+  file.CreateFile();
+  const std::uint8_t check[16] = {1, 2, 3};
+  file.SetTableAttributes(0, 0, 0, true, check, "", 4096, 512, 0);
+  file.SetFieldDescriptors(MakeFields({MakeField("Id", 6)}));
+  file.WriteHeader(true);
+  file.WriteFieldDescriptors();
+  const std::int32_t units = 2 * file.Capacity() + 37;
+  AppendRecords(file, units);
+  ASSERT_TRUE(file.IsEncrypted());
+  file.ClearBuffers();
+  struct TVisit {
+    const char* name;
+    std::int32_t (*number)(std::int32_t step, std::int32_t units);
+  };
+  const TVisit visits[] = {
+      {"ascending", [](std::int32_t k, std::int32_t) { return k + 1; }},
+      {"descending", [](std::int32_t k, std::int32_t units) { return units - k; }},
+      {"strided", [](std::int32_t k, std::int32_t units) { return 1 + static_cast<std::int32_t>((std::int64_t(k) * 7919) % units); }},
+  };
+  for (const TVisit& visit : visits) {
+    SCOPED_TRACE(visit.name);
+    for (std::int32_t k = 0; k < 2 * units; ++k) {
+      const std::int32_t n = visit.number(k % units, units);
+      TBuffer* buffer = nullptr;
+      ASSERT_TRUE(file.GetBuffer(nullptr, 0, n, false, 0, buffer)) << n;
+      EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), static_cast<std::uint32_t>(n));
+      EXPECT_EQ(buffer->Size(), static_cast<std::uint32_t>(file.GetRecordLength()));
+      EXPECT_FALSE(buffer->Dirty());
+      file.ReleaseBuffer(buffer);
+      ASSERT_LE(file.BufferCount(), file.Capacity()) << "buffers are reused, not added";
+    }
+  }
+}
+
 TEST(DataFile, OpenTakesHeaderAndDescriptorsInOneReadAsFarAsItBringsThem) {
   // Ten fields' descriptors end at 8192, the first read's end. A cut file
   // is refused as before, whether the cut lies within that read or beyond.
