@@ -307,13 +307,7 @@ TEST(DataFile, EncryptedTablesEncryptDescriptorsAndRecordsButNotTheHeader) {
   TMaskedTable table;
   {
     TDataFile file(&table);
-    file.SetFileName(path);
-    file.CreateFile();
-    const std::uint8_t check[16] = {1, 2, 3};
-    file.SetTableAttributes(0, 0, 0, true, check, "", 4096, 512, 0);
-    file.SetFieldDescriptors(MakeFields({MakeField("Id", 6)}));
-    file.WriteHeader(true);
-    file.WriteFieldDescriptors();
+    CreateEncryptedIdFile(file, path);
     AppendRecords(file, 2);
   }
   const auto bytes = FileBytes(path);
@@ -340,13 +334,7 @@ TEST(DataFile, ReusedBuffersLoadEncryptedRecordsDecryptedAndClean) {
   TempDir dir;
   TMaskedTable table;
   TDataFile file(&table);
-  file.SetFileName(dir.file("secret.dat"));
-  file.CreateFile();
-  const std::uint8_t check[16] = {1, 2, 3};
-  file.SetTableAttributes(0, 0, 0, true, check, "", 4096, 512, 0);
-  file.SetFieldDescriptors(MakeFields({MakeField("Id", 6)}));
-  file.WriteHeader(true);
-  file.WriteFieldDescriptors();
+  CreateEncryptedIdFile(file, dir.file("secret.dat"));
   const std::int32_t units = 2 * file.Capacity() + 37;
   AppendRecords(file, units);
   ASSERT_TRUE(file.IsEncrypted());

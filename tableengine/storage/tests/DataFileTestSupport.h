@@ -135,6 +135,18 @@ inline void CreateDataFile(TDataFile& file, const std::string& path, const std::
   file.WriteFieldDescriptors();
 }
 
+// Creates an encrypted data file of one integer field Id (its table masks
+// the bytes), writes header and descriptors.
+inline void CreateEncryptedIdFile(TDataFile& file, const std::string& path) {
+  file.SetFileName(path);
+  file.CreateFile();
+  const std::uint8_t check[16] = {1, 2, 3};
+  file.SetTableAttributes(0, 0, 0, true, check, "", 4096, 512, 0);
+  file.SetFieldDescriptors(MakeFields({MakeField("Id", 6)}));
+  file.WriteHeader(true);
+  file.WriteFieldDescriptors();
+}
+
 // Appends count records whose RecordID is their number, then flushes them.
 inline void AppendRecords(TDataFile& file, std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i) {

@@ -140,13 +140,7 @@ TEST(SweepWindow, AnEncryptedUnitReadAheadCopiesAlikeEachTime) {
   TempDir dir;
   TMaskedTable table;
   TCountingDataFile file{&table};
-  file.SetFileName(dir.file("secret.dat"));
-  file.CreateFile();
-  const std::uint8_t check[16] = {1, 2, 3};
-  file.SetTableAttributes(0, 0, 0, true, check, "", 4096, 512, 0);
-  file.SetFieldDescriptors(MakeFields({MakeField("Id", 6)}));
-  file.WriteHeader(true);
-  file.WriteFieldDescriptors();
+  CreateEncryptedIdFile(file, dir.file("secret.dat"));
   const std::int32_t units = 3 * file.Capacity() + 64;
   AppendRecords(file, units);
   ASSERT_TRUE(file.IsEncrypted());
