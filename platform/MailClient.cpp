@@ -49,6 +49,7 @@ bool SplitStoreFolderPath(const QString& Path, QStringList& Segments) {
   QStringList parts;
   for (const QString& p : Path.split(QStringLiteral("//"))) {
     const QString s = p.trimmed();
+    if (s.isEmpty()) continue;
     if (!IsPlainStoreName(s)) return false;
     parts.append(s);
   }

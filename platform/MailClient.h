@@ -262,9 +262,9 @@ QString NewMailEntryID();
 // or "..", without "/", "\" or control characters, not beginning with "."
 // (the store's own files) and at most 255 bytes as UTF-8.
 bool IsPlainStoreName(const QString& Name);
-// A folder path ("//" between segments) as trimmed segments; false, with
-// Segments empty, when the path is empty or a segment is not a plain name
-// (so "", ".", ".." and absolute paths are refused).
+// A folder path ("//" between segments) as trimmed segments, empty segments
+// dropped; false, with Segments empty, when no segment is left or a segment
+// is not a plain name (so ".", ".." and absolute paths are refused).
 bool SplitStoreFolderPath(const QString& Path, QStringList& Segments);
 
 // The default folders a new default store is given, with their kinds and item types.

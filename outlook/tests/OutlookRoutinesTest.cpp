@@ -51,6 +51,24 @@ TYPED_TEST(OutlookFolders, OpensByPathAndByEntryID) {
   EXPECT_EQ(f->EntryID(), this->Env.Year->EntryID());
 }
 
+TYPED_TEST(OutlookFolders, EmptyPathSegmentsAreDropped) {
+  const PMailSession ns = this->NameSpace();
+  const PMailFolder sales = this->Env.Inbox->AddFolder(QStringLiteral("Sales"));
+  const struct {
+    const char* Path;
+    QString EntryID;
+  } cases[] = {{"Personal Folders//Inbox////Sales//", sales->EntryID()},
+               {"//Archive////Old", this->Env.Old->EntryID()},
+               {"Personal Folders\\\\Lists\\Clients\\", this->Env.Clients->EntryID()},
+               {"Personal Folders////Lists//", this->Env.Lists->EntryID()}};
+  for (const auto& c : cases) {
+    PMailFolder f;
+    ASSERT_TRUE(NavigateToOLFolder(*ns, StrToOutlookFolder(QString::fromLatin1(c.Path)), f, QString(), true, 6)) << c.Path;
+    EXPECT_EQ(f->EntryID(), c.EntryID) << c.Path;
+  }
+  EXPECT_TRUE(this->Boxes->texts.isEmpty());
+}
+
 TYPED_TEST(OutlookFolders, StaleEntryIDFallsBackToPathThenPersonalFolders) {
   const PMailSession ns = this->NameSpace();
   const QString stale = NewMailEntryID();
@@ -82,7 +100,7 @@ TYPED_TEST(OutlookFolders, PathsWithDotSegmentsOrAbsoluteArePlainFailures) {
   const PMailSession ns = this->NameSpace();
   PMailFolder f;
   for (const char* path : {"Personal Folders//..//Archive", "Personal Folders//.//Lists", "/etc", "/tmp//x",
-                           "Personal Folders////Lists", "Personal Folders//Lists//", "..", "Personal Folders//../x"}) {
+                           "Personal Folders////..//Lists", "//..//", "..", "Personal Folders//../x"}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(NavigateToOLFolder(*ns, FolderOf(path), f, QString(), false, 6));
     EXPECT_FALSE(NavigateToOLFolder(*ns, FolderOf(path, NewMailEntryID()), f, QString(), false, 6));

@@ -18,7 +18,18 @@ TEST(StoreNames, FolderPathsSplitIntoPlainSegments) {
   QStringList s;
   EXPECT_TRUE(SplitStoreFolderPath(" Personal Folders // Lists//2024 ", s));
   EXPECT_EQ(s, (QStringList{"Personal Folders", "Lists", "2024"}));
-  for (const char* path : {"", "//", "A////B", "A//", "//A", "A//..//B", "A//.", "/etc/passwd", "A//b/c"}) {
+  const struct {
+    const char* Path;
+    QStringList Segments;
+  } dropped[] = {{"Store//Inbox////Sales//", {"Store", "Inbox", "Sales"}},
+                 {"//A", {"A"}},
+                 {"A//", {"A"}},
+                 {" // A //  // B", {"A", "B"}}};
+  for (const auto& c : dropped) {
+    EXPECT_TRUE(SplitStoreFolderPath(QString::fromLatin1(c.Path), s)) << c.Path;
+    EXPECT_EQ(s, c.Segments) << c.Path;
+  }
+  for (const char* path : {"", "//", " // // ", "A//..//B", "A//.", "/etc/passwd", "A//b/c", "A////..//B"}) {
     EXPECT_FALSE(SplitStoreFolderPath(QString::fromLatin1(path), s)) << path;
     EXPECT_TRUE(s.isEmpty());
   }
