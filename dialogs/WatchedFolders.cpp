@@ -29,7 +29,7 @@ QString WatchedFolderExtensions(bool SendMode) {
 }
 
 void ProcessWatchedFolderFiles(const QString& Folder, bool SendMode,
-                               const std::function<bool(const QString& File)>& ProcessFile) {
+                               const std::function<bool(const QString& File, const QString& Name)>& ProcessFile) {
   if (Folder.trimmed().isEmpty()) return;
   MainWindow::SetOperationCancelled(false);
   QStringList files;
@@ -51,16 +51,16 @@ void ProcessWatchedFolderFiles(const QString& Folder, bool SendMode,
         Log(QStringLiteral("Cancelled"));
         break;
       }
-      const QString moved = done + name;
-      if (!MoveFileChecked(file, moved, true)) {
+      const QString moved = MoveFileToFreeName(file, done + name);
+      if (moved.isEmpty()) {
         Log(QStringLiteral("Cannot move to Done: ") + file);
         break;
       }
-      const bool handled = ProcessFile(moved);
-      Log(name + (handled ? QStringLiteral(": processed") : QStringLiteral(": failed")));
+      const bool handled = ProcessFile(moved, name);
+      Log(moved + (handled ? QStringLiteral(": processed") : QStringLiteral(": failed")));
       if (!handled) {
         const QString failed = SubFolder(Folder, QStringLiteral("Failed"));
-        if (EnsureFolder(failed, false) && !MoveFileChecked(moved, failed + name, true))
+        if (!EnsureFolder(failed, false) || MoveFileToFreeName(moved, failed + name).isEmpty())
           Log(QStringLiteral("Cannot move to Failed: ") + moved);
       }
     } catch (const std::exception& e) {

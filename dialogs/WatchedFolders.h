@@ -13,8 +13,9 @@
 QString WatchedFolderExtensions(bool SendMode);
 
 // Processes the files of Folder (not of its sub-folders, hidden and system
-// files left out) with ProcessFile, given the moved file's path; true when
-// the file was handled. The progress window can cancel the run; an error
-// asks whether to go on.
+// files left out) with ProcessFile, given the moved file's path and the name
+// it had in Folder; true when the file was handled. A file never replaces
+// one in "Done" or "Failed": it is given a free numbered name there. The
+// progress window can cancel the run; an error asks whether to go on.
 void ProcessWatchedFolderFiles(const QString& Folder, bool SendMode,
-                               const std::function<bool(const QString& File)>& ProcessFile);
+                               const std::function<bool(const QString& File, const QString& Name)>& ProcessFile);

@@ -62,6 +62,26 @@ bool MoveFileChecked(const QString& source, const QString& dest, bool verifySize
   return false;
 }
 
+QString MoveFileToFreeName(const QString& source, const QString& dest) {
+  // The no-replace move is the test of each name, so a file that takes a
+  // name meanwhile (or a dangling link holding it) only moves on the number.
+  constexpr int kMaxNumber = 1000000;
+  const QString base = ExtractFilePath(dest) + ExtractFileNameNoExt(dest);
+  const QString ext = ExtractFileExt(dest);
+  for (int n = 1; n <= kMaxNumber; ++n) {
+    const QString name = n == 1 ? dest : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(ext);
+    switch (MoveFileNoReplace(source, name)) {
+      case TNoReplaceMove::Moved:
+        return name;
+      case TNoReplaceMove::Exists:
+        continue;
+      case TNoReplaceMove::Failed:
+        return QString();
+    }
+  }
+  return QString();
+}
+
 bool CopyFolderFiles(const QString& source, const QString& dest, const QString& mask, bool skipExisting,
                      bool showError) {
   const auto fail = [&](const QString& text) {

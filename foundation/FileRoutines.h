@@ -25,6 +25,10 @@ bool CopyFileChecked(const QString& source, const QString& dest, bool verifySize
 // CopyFileChecked, then deletes source (clearing its read-only flag if that
 // is what stops it); when source stays, the copy is deleted and the result is false.
 bool MoveFileChecked(const QString& source, const QString& dest, bool verifySize);
+// Moves source to dest, or, when a file of that name is there (or appears
+// meanwhile), to the first free numbered name beside it ("a (2).txt"); never
+// replaces a file. The name it got; '' when the move failed (source stays).
+QString MoveFileToFreeName(const QString& source, const QString& dest);
 // Copies the plain files of source matching mask into the existing folder
 // dest under their own names; skipExisting leaves files already in dest
 // alone. The first failure ends the copy (told to the user with showError).

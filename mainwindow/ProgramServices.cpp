@@ -141,15 +141,16 @@ void InstallWatchedFolderServices(Tfrmmain& Window) {
       AddToDebugLog(QStringLiteral("ProcessWatchedFolder"), QStringLiteral("No open database: ") + Folder);
       return false;
     }
-    ProcessWatchedFolderFiles(Folder, Mode == kWatchedFolderSend, [&Window, db, Mode](const QString& File) {
+    const auto process = [&Window, db, Mode](const QString& File, const QString& Name) {
       if (Mode == kWatchedFolderSend)
-        return ForwardMessageFileToGroup(*db, ForwardingSettingsOf(Window.Settings().Records()), File, false);
+        return ForwardMessageFileToGroup(*db, ForwardingSettingsOf(Window.Settings().Records()), File, false, Name);
       if (IsXScriptFile(File)) {
         TImportContext context{*db, UnattendedImportSettingsOf(Window.Settings().Records()), {}};
         return ImportXScriptFileByName(context, File, false, false) >= 0;
       }
       return ImportMemberFileThroughWizard(ImportWizardHostOf(Window, *db), File, true, &Window);
-    });
+    };
+    ProcessWatchedFolderFiles(Folder, Mode == kWatchedFolderSend, process);
     return true;
   });
 }

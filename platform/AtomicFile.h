@@ -16,6 +16,17 @@ bool WriteFileAtomically(const QString& FileName, const QByteArray& Data, bool O
 // than Source, not even while it is made. False (Dest untouched) on failure.
 bool CopyFileAtomically(const QString& Source, const QString& Dest);
 
+// How MoveFileNoReplace ended.
+enum class TNoReplaceMove {
+  Moved,   // Source is now Dest, both folders synced
+  Exists,  // Dest exists; nothing changed
+  Failed,  // Source stays where it was
+};
+// Moves the file Source to the name Dest in one step that never replaces a
+// file there, not even one that appears during the move (a rename refused
+// when Dest exists; across file systems a synced copy linked into place).
+TNoReplaceMove MoveFileNoReplace(const QString& Source, const QString& Dest);
+
 // Writes the entries of the folder that holds FileName to disk, so that a
 // file just renamed or linked there keeps its name through a crash.
 bool SyncParentFolder(const QByteArray& FileName);

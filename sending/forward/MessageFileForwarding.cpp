@@ -22,10 +22,10 @@ bool IsHtmlFile(const QString& Suffix) {
 }  // namespace
 
 bool ForwardMessageFileToGroup(TdmML& DM, const TForwardingSettings& Settings, const QString& FileName,
-                               bool DeleteAttachments) {
+                               bool DeleteAttachments, const QString& NamedAs) {
   try {
     // "\" separates folders too: the name is what follows the last separator.
-    QString name = FileName;
+    QString name = NamedAs.isEmpty() ? FileName : NamedAs;
     name = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
     const QString suffix = QFileInfo(name).suffix();
     if (!suffix.isEmpty()) name.chop(suffix.size() + 1);

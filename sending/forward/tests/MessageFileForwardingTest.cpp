@@ -73,6 +73,12 @@ TEST_F(ForwardingTest, AMessageFileGoesToTheGroupsInItsName) {
     if (c.attachments.isEmpty()) EXPECT_TRUE(attachments.isEmpty()) << attachments.toStdString();
     else EXPECT_TRUE(attachments.contains(c.attachments)) << attachments.toStdString();
   }
+
+  // A file renamed on its way is read under the name it was given.
+  WriteText(folder + "Weekly [Sales] (2).txt", "This week");
+  ASSERT_TRUE(ForwardMessageFileToGroup(*dm, settings, folder + "Weekly [Sales] (2).txt", false, "Weekly [Open Days].txt"));
+  EXPECT_EQ(Tasks().back().Subject, "Weekly");
+  EXPECT_EQ(Tasks().back().TaskName, "Admin message to Open Days");
 }
 
 }  // namespace
