@@ -35,7 +35,7 @@ QString CountQuery(const QString& Table) {
   };
   const QStringList columns = {sum(">= 0", "TotalRecipients"),    sum("IN (5, 7)", "SentSuccess"),
                                sum("= 8", "SentSuccessResponse"), sum("= 4", "SentSuccessUndeliverable"),
-                               sum("= 1", "Attempted"),           sum("= 2", "Failed"),
+                               sum("= 1", "Attempted"),           sum("IN (2, 3)", "Failed"),
                                sum("IN (9, 10)", "Skipped"),      sum("IN (12)", "Paused"),
                                sum("NOT IN (0, 9, 10, 12)", "Sent")};
   return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + Table;

@@ -9,6 +9,7 @@ TRecipientStatusCategory GetRecipientStatusCategory(int Status, bool TaskSending
     case ssSending: return TaskSending ? TRecipientStatusCategory{QStringLiteral("Sending"), 4}
                                        : TRecipientStatusCategory{QStringLiteral("Send Failed"), 1};
     case ssFailed: return {QStringLiteral("Send Failed"), 1};
+    case ssUnknown: return {QStringLiteral("Unknown"), 1};
     case ssUndeliverable: return ShowResults ? TRecipientStatusCategory{QStringLiteral("Bounced"), 5} : delivered;
     case ssDelivered: return delivered;
     case ssUnsubscribed: return ShowResults ? TRecipientStatusCategory{QStringLiteral("Unsubscribed"), 8} : delivered;

@@ -38,6 +38,7 @@ TRecipientStatusChange TableCell(int From, int Action) {
       return Cell(target, 1, 1);
     case ssSending:
     case ssFailed:
+    case ssUnknown:
       if (Action == raUnsent) return Cell(ssPending, 0, -1, -1);
       if (Action == raPaused) return Cell(ssPaused, 0, -1, -1, 0, 0, 0, 1);
       return Cell(target, 1, 0, -1);
@@ -106,7 +107,7 @@ TRecipientStatusChange ReadMessageCell(int From) {
     default: break;
   }
   TRecipientStatusChange c = From == ssPending                       ? Cell(ssDelivered, 1, 1)
-                             : From == ssSending || From == ssFailed ? Cell(ssDelivered, 1, 0, -1)
+                             : From == ssSending || From == ssFailed || From == ssUnknown ? Cell(ssDelivered, 1, 0, -1)
                              : From == ssPaused                      ? Cell(ssDelivered, 1, 1, 0, 0, 0, 0, -1)
                                                                      : Cell(ssDelivered, 0, 0);
   c.RecordReadReceipt = true;
@@ -186,7 +187,7 @@ TRecipientFilter BuildRecipientFilter(const TRecipientFilterRequest& R) {
     if (t[rcPending]) f.Codes << ssPending;
     if (t[rcDelivered]) f.Codes << ssDelivered;
     if (t[rcSendFailures]) {
-      f.Codes << ssFailed;
+      f.Codes << ssFailed << ssUnknown;
       if (!R.ActiveTable) f.Codes << ssSending;
     }
     // Responded and unsubscribed recipients were delivered too.
@@ -272,7 +273,7 @@ bool RecipientActionEnabled(const TRecipientActionState& S, int Action) {
   if (S.SelectedRows == 1) {
     const int st = S.CurrentStatus;
     switch (Action) {
-      case raUnsent: return in(st, {ssFailed, ssUndeliverable, ssDelivered, ssResponded});
+      case raUnsent: return in(st, {ssFailed, ssUnknown, ssUndeliverable, ssDelivered, ssResponded});
       case raSent: return !in(st, {ssUndeliverable, ssDelivered, ssUnsubscribed, ssResponded, ssRemoved, ssSkipped});
       case raUndeliverable: return !in(st, {ssUndeliverable, ssRemoved, ssSkipped});
       case raReadMessage:

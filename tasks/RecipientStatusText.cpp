@@ -16,6 +16,7 @@ QString GetRecipientStatusText(int Status, TDateTime Date, bool TaskSending, boo
     case ssPending: return QStringLiteral("Pending");
     case ssSending: return TaskSending ? QStringLiteral("Sending in Progress") : QStringLiteral("Delivery Error");
     case ssFailed: return QStringLiteral("Delivery Failed");
+    case ssUnknown: return QStringLiteral("Delivery Unknown");
     case ssUndeliverable:
       return ShowResults ? WithDate(QStringLiteral("Undeliverable"), Date, QStringLiteral("Undeliverable")) : delivered;
     case ssDelivered: return delivered;

@@ -32,6 +32,19 @@ TLORNEXTable& SendingCopy(TdmML& DM, int Which, const char* Routine) {
 
 }  // namespace
 
+TSendListCounts CountSendListRows(TLORNEXTable& List) {
+  TSendListCounts c;
+  for (List.First(); !List.Eof(); List.Next()) {
+    const int status = List.FieldByName("SendStatus")->AsInteger();
+    ++c.Rows;
+    if (status == ssPending) ++c.Pending;
+    if (status != ssPending && !IsKept(status)) ++c.Sent;
+    if (IsSent(status)) ++c.Delivered;
+    if (status == ssSending || status == ssFailed || status == ssUnknown) ++c.Failed;
+  }
+  return c;
+}
+
 void RepairSendTable(TdmML& DM, int Which) {
   TLORNEXTable& t = SendingCopy(DM, Which, "RepairSendTable");
   const int recNo = t.Active() ? t.RecNo() : 0;

@@ -11,11 +11,21 @@ class TLORNEXTable;
 
 // Repairs the sending copy's table and returns to its record. Raises on failure.
 void RepairSendTable(TdmML& DM, int Which);
-// Every row leaves its message (BatchID 0) and every unsent row (0, 1, 2)
+// Every row leaves its message (BatchID 0) and every unsent row (0 to 3)
 // becomes pending; with CountOnly nothing is written. SentCount gets the
 // sent rows. True when unsent rows remain, and also after an error (which is
 // logged), so that no task counts as done on a list not fully read.
 bool MarkAllAttemptedAsUnsent(TdmML& DM, int Which, int& SentCount, bool CountOnly);
+// The rows of a send list by what the task's counters hold of them.
+struct TSendListCounts {
+  int Rows = 0;
+  int Pending = 0;    // 0
+  int Sent = 0;       // taken by a run: all but pending, removed, skipped and paused
+  int Delivered = 0;  // 4, 5, 7 and 8
+  int Failed = 0;     // 1, 2 and 3: failed or without a known outcome
+};
+// Walks the open list from its first row.
+TSendListCounts CountSendListRows(TLORNEXTable& List);
 // MarkAllAttemptedAsUnsent, then the current task's counters reset to the
 // sent count; errors are raised. True when unsent rows remain.
 bool ResetUnsentRecipientsOfCurrentSendingTask(TdmML& DM, int Which);

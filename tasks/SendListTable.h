@@ -16,6 +16,7 @@ enum TSendListStatus : int {
   ssPending = 0,
   ssSending = 1,
   ssFailed = 2,
+  ssUnknown = 3,  // taken by a run that ended before the server's answer was recorded
   ssUndeliverable = 4,
   ssDelivered = 5,
   ssUnsubscribed = 7,

@@ -3,6 +3,7 @@
 #include "tasks/StaggerWait.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@
 #include "sending/SendingLimits.h"
 #include "sending/SendingProfile.h"
 #include "sending/batch/BatchDelivery.h"
+#include "sending/batch/SendListCommit.h"
 #include "sending/mailsend/dmMailSend.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/BatchRunDecision.h"
@@ -69,11 +71,16 @@ QString SendListPath(TdmML& DM, const QString& File) {
   return File;
 }
 
-int RowsOf(TLORNEXTable& List) {
-  int n = 0;
-  for (List.First(); !List.Eof(); List.Next()) ++n;
-  return n;
+// The task's counters become what its send list holds.
+void SetCountsFromList(TdmML& DM, const TSendListCounts& Counts) {
+  EditRecord(Tasks(DM), [&](TLORNEXTable& Row) {
+    Row.FieldByName("RecipientSent")->SetAsInteger(Counts.Sent);
+    Row.FieldByName("RecipientSentSuccess")->SetAsInteger(Counts.Delivered);
+    Row.FieldByName("RecipientSentFailure")->SetAsInteger(Counts.Failed);
+  });
 }
+
+QString NowText() { return QLocale().toString(DateTimeToQDateTime(CurrentDateTime()), QLocale::ShortFormat); }
 
 // The task's display name for messages: ", " and the name in quotes, or ''.
 QString QuotedTaskName(TdmML& DM) {
@@ -183,29 +190,26 @@ void TSendTaskRun::CheckSendList(bool Stops, const QString& Path) {
   if (CreateOrLoadSendMailTable(fDM, 1, Path, true).isEmpty()) throw EError(QStringLiteral("Unable to load recipient list"));
 }
 
-int TSendTaskRun::ResolveAttemptedRecipients() {
-  // A run that died left these rows taken: they may have been delivered, so
-  // they count as failed rather than being sent a second time.
+QStringList TSendTaskRun::ResolveAttemptedRecipients() {
+  // A run that ended between a message's going out and its answer's being
+  // recorded left its rows attempted: they may have been delivered, so their
+  // outcome is unknown, and they are not sent again unless the user asks.
   TLORNEXTable& list = GetSendListTable(fDM, 1);
-  int resolved = 0;
+  QStringList resolved;
   const TDateTime now = CurrentDateTime();
+  TSendListCommit commit(list);
   for (list.First(); !list.Eof(); list.Next()) {
     if (list.FieldByName("SendStatus")->AsInteger() != ssSending) continue;
     EditRecord(list, [&](TLORNEXTable& Row) {
-      Row.FieldByName("SendStatus")->SetAsInteger(ssFailed);
+      Row.FieldByName("SendStatus")->SetAsInteger(ssUnknown);
       Row.FieldByName("BatchID")->SetAsInteger(0);
       SetDateTimeField(Row, "Date", now);
     });
-    ++resolved;
+    resolved << list.FieldByName("Email")->AsString();
   }
-  if (resolved > 0) {
-    Log(QStringLiteral("Recipients left attempted by an earlier run counted as failed: %1").arg(resolved));
-    EditRecord(Tasks(fDM), [&](TLORNEXTable& Row) {
-      Row.FieldByName("RecipientSent")->SetAsInteger(Row.FieldByName("RecipientSent")->AsInteger() + resolved);
-      Row.FieldByName("RecipientSentFailure")
-          ->SetAsInteger(Row.FieldByName("RecipientSentFailure")->AsInteger() + resolved);
-    });
-  }
+  commit.End();
+  if (!resolved.isEmpty())
+    Log(QStringLiteral("Recipients an earlier run left without a known outcome: %1").arg(resolved.size()));
   return resolved;
 }
 
@@ -245,11 +249,15 @@ bool TSendTaskRun::DoSendBatchMessageTask(int TaskIndex, bool ShowMessages) {
     const bool administrator = messageType == 0 || messageType == 1;
     SetCurrentTaskSendingState(fDM, true, true);
 
-    const int rows = RowsOf(list);
-    if (rows == 0) throw EError(QStringLiteral("Recipient list is empty"));
-    ResolveAttemptedRecipients();
+    if (CountSendListRows(list).Rows == 0) throw EError(QStringLiteral("Recipient list is empty"));
+    const QStringList unknown = ResolveAttemptedRecipients();
     if (restart && !ResetUnsentRecipientsOfCurrentSendingTask(fDM, 1))
       throw EError(QStringLiteral("There are no recipients remaining for delivery"));
+    // The counters come from the list, so a run that died before writing
+    // them leaves nothing wrong behind.
+    const TSendListCounts start = CountSendListRows(list);
+    const int rows = start.Rows;
+    SetCountsFromList(fDM, start);
 
     const QStringList attachments = List(fDM, "Attachments");
     const QStringList fields = List(fDM, "PersonalizedFields");
@@ -293,6 +301,12 @@ bool TSendTaskRun::DoSendBatchMessageTask(int TaskIndex, bool ShowMessages) {
       AddToDebugLog(tag, QStringLiteral("Declined: a missing attachment"));
       return false;
     }
+    for (const QString& email : unknown) {
+      fMail.AddToSendLog(QStringLiteral("%1: UNKNOWN at %2 (an earlier run ended before the server's answer was "
+                                        "recorded; not sent again)")
+                             .arg(email, NowText()));
+      fMail.WriteSendLogCsv(email, QStringLiteral("Unknown"), QStringLiteral("No answer recorded"));
+    }
 
     const int periodRemaining =
         ExceededMaximumSendingCountForPeriod(method) ? -1 : RecipientsRemainingForCurrentSendingPeriod(method);
@@ -316,6 +330,9 @@ bool TSendTaskRun::DoSendBatchMessageTask(int TaskIndex, bool ShowMessages) {
     if (cap.NoneAllowed) {
       AddToDebugLog(tag, QStringLiteral("The sending period allows no recipients now"));
       batch.LimitReached = true;
+    } else if (start.Pending == 0) {
+      // An earlier run took every recipient: the task ends on its results.
+      AddToDebugLog(tag, QStringLiteral("No pending recipients left"));
     } else {
       if (BeforeDelivery) BeforeDelivery(batch);
       // Forwarded mail names the list, so that no copy of it is forwarded again.
@@ -338,8 +355,12 @@ bool TSendTaskRun::DoSendBatchMessageTask(int TaskIndex, bool ShowMessages) {
     before.RecipientSent = Int(fDM, "RecipientSent");
     before.RecipientSentSuccess = Int(fDM, "RecipientSentSuccess");
     before.RecipientSentFailure = Int(fDM, "RecipientSentFailure");
-    const TTaskRunCounts counts =
+    TTaskRunCounts counts =
         CountsAfterRun(before, cap.BatchRest, batch.AttemptedCount, batch.SentCount, batch.FailedCount);
+    const TSendListCounts after = CountSendListRows(list);
+    counts.RecipientSent = after.Sent;
+    counts.RecipientSentSuccess = after.Delivered;
+    counts.RecipientSentFailure = after.Failed;
     const double measured = batch.AverageMsPerRecipient > 0 ? batch.AverageMsPerRecipient / 1000 : speed;
     EditRecord(Tasks(fDM), [&](TLORNEXTable& Row) {
       Row.FieldByName("RecipientSent")->SetAsInteger(counts.RecipientSent);

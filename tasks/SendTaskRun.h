@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -47,7 +48,8 @@ private:
   void Log(const QString& Text) const;
   void ProfileOfTask(TSendingProfile& Profile);
   void CheckSendList(bool Stops, const QString& Path);
-  int ResolveAttemptedRecipients();
+  // Rows an earlier run left attempted become unknown (committed); their addresses.
+  QStringList ResolveAttemptedRecipients();
 
   TdmML& fDM;
   TdmMailSend& fMail;

@@ -32,6 +32,7 @@
 #include "sending/batch/BatchMessageBuilder.h"
 #include "sending/batch/BatchProgressWindow.h"
 #include "sending/batch/BatchTiming.h"
+#include "sending/batch/SendListCommit.h"
 #include "sending/mailsend/SendRules.h"
 #include "sending/mailsend/dmMailSend.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -39,8 +40,6 @@
 namespace {
 
 const QString kProgressCaption = QStringLiteral("Message Sending Progress");
-// Results are written to disk at least this often, besides the batch end.
-constexpr int kFlushEvery = 100;
 
 QStringList FieldLines(const QString& Memo) {
   QStringList lines;
@@ -271,12 +270,12 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
   fShowProgress = progressAllowed && !minimized;
 
   int taken = 0;
+  fUnrecorded = {};
   try {
     if (IsSmtpRoute(method)) ConnectSmtp(Profile);
     bool first = true;
     bool cancelled = false;
     int mark = 0;
-    int sinceFlush = 0;
     list.First();
     while (!list.Eof()) {
       if (ShowProgressRequested || (!minimized && progressAllowed)) fShowProgress = true;
@@ -301,7 +300,17 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
         break;
       }
       if (mark == 0) mark = NewBatchID();
-      SetCurrentRecipientSendAttempted(1, mark);
+      {
+        // The recipient is marked attempted on disk before its message goes
+        // out, in one unit with the outcome of the message before: a crash
+        // leaves it attempted, never pending for a second copy.
+        TSendListCommit unit(list);
+        fCommit = &unit;
+        RecordSendResult();
+        SetCurrentRecipientSendAttempted(1, mark);
+        fCommit = nullptr;
+        unit.End();
+      }
       const QString text = GetSmtpAddressText(recipient);
       switch (grouping.FieldFor(settings.General.SendField)) {
         case 0: CurrentTo << text; break;
@@ -311,10 +320,6 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
       if (grouping.Take()) {
         SendPendingMessage(grouping, Profile, first, mark, fieldValues, recipient);
         first = false;
-        if (++sinceFlush >= kFlushEvery / grouping.RecipientsPerMessage() + 1) {
-          tblSendList_FlushBuffers(1);
-          sinceFlush = 0;
-        }
       }
       if (!grouping.CanTake()) {
         StopAtPeriodLimit(grouping);
@@ -341,11 +346,26 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
       }
       list.Next();
     }
-    if (!cancelled) {
-      if (grouping.HasPartialMessage()) SendPendingMessage(grouping, Profile, first, mark, {}, TSmtpAddress());
-      fMailSend.AddToSendLog(QStringLiteral("Send to %1 recipients has been completed").arg(grouping.Done()));
+    if (!cancelled && grouping.HasPartialMessage())
+      SendPendingMessage(grouping, Profile, first, mark, {}, TSmtpAddress());
+    {
+      TSendListCommit unit(list);
+      RecordSendResult();
+      if (cancelled && mark != 0) ReleaseUnsentRecipients(mark);
+      unit.End();
     }
+    if (!cancelled)
+      fMailSend.AddToSendLog(QStringLiteral("Send to %1 recipients has been completed").arg(grouping.Done()));
   } catch (...) {
+    fCommit = nullptr;
+    // The outcome of a message that went out still belongs on the list.
+    try {
+      TSendListCommit unit(list);
+      RecordSendResult();
+      unit.End();
+    } catch (const std::exception& e) {
+      AddToDebugLog(tag, QStringLiteral("Error: ") + ExceptionMessage(e));
+    }
     EndWalk(Profile);
     fBuilder.reset();
     throw;
@@ -423,26 +443,49 @@ bool TBatchDelivery::SendPendingMessage(TBatchGrouping& Grouping, TSendingProfil
   if (!FirstMessage && stagger > 0) {
     const int answer = Delay(stagger);
     if (answer == 2 || answer == 111) {
-      // Nothing is sent now: the rows stay attempted for the next run to take up.
+      // Nothing is sent now: the rows are pending again for the next run.
       SetCancelFlag(answer == 2 ? 2 : 1);
+      {
+        TSendListCommit unit(*fDM.tblSendList_Send);
+        RecordSendResult();
+        ReleaseUnsentRecipients(Mark);
+        unit.End();
+      }
       reset();
       return false;
     }
   }
   const int showErrors = fShowErrors;
-  bool sent = false;
-  if (Grouping.RecipientsPerMessage() == 1) {
-    sent = SendPersonalizedMessage(Recipient, FieldValues, showErrors, false, Profile);
-    if (sent)
-      SetCurrentRecipientSendSucceeded(1);
-    else
-      SetCurrentRecipientSendFailed(1, fMailSend.LastError());
-  } else {
-    sent = SendPersonalizedMessage(TSmtpAddress(), {}, showErrors, false, Profile);
-    SetRecipientSendSuccessOrFailure(1, Mark, sent ? QString() : fMailSend.LastError(), sent, -1, QString());
-  }
+  const bool single = Grouping.RecipientsPerMessage() == 1;
+  const int recNo = fDM.tblSendList_Send->RecNo();
+  const bool sent = single ? SendPersonalizedMessage(Recipient, FieldValues, showErrors, false, Profile)
+                           : SendPersonalizedMessage(TSmtpAddress(), {}, showErrors, false, Profile);
+  // Recorded on the list with the next unit of work (RecordSendResult).
+  fUnrecorded.Waiting = true;
+  fUnrecorded.RecNo = single ? recNo : -1;
+  fUnrecorded.Mark = Mark;
+  fUnrecorded.Sent = sent;
+  fUnrecorded.Error = sent ? QString() : fMailSend.LastError();
   reset();
   return sent;
+}
+
+void TBatchDelivery::RecordSendResult() {
+  if (!fUnrecorded.Waiting) return;
+  const TUnrecordedResult r = fUnrecorded;
+  fUnrecorded = {};
+  if (r.RecNo < 0) {
+    SetRecipientSendSuccessOrFailure(1, r.Mark, r.Error, r.Sent, -1, QString());
+    return;
+  }
+  TLORNEXTable& list = *fDM.tblSendList_Send;
+  const int saved = list.Eof() ? -1 : list.RecNo();
+  list.SetRecNo(r.RecNo);
+  if (r.Sent)
+    SetCurrentRecipientSendSucceeded(1);
+  else
+    SetCurrentRecipientSendFailed(1, r.Error);
+  if (saved > 0) list.SetRecNo(saved);
 }
 
 bool TBatchDelivery::SendPersonalizedMessage(const TSmtpAddress& Recipient, const QStringList& FieldValues,

@@ -14,6 +14,7 @@ class TLORNEXTable;
 class TBatchGrouping;
 class TBatchMessageBuilder;
 class IBatchProgressWindow;
+class TSendListCommit;
 struct TSendingProfile;
 
 // One batch of a sending task. The task runner stores the batch in the
@@ -23,6 +24,10 @@ struct TSendingProfile;
 // The rows taken are marked attempted (1) with their message's mark, sent
 // through TdmMailSend::SendMail and marked sent (5) or failed (2) with the
 // error; the counters, LimitReached and TaskError stay readable afterwards.
+// The walk commits each attempted mark, with the outcome of the message
+// before, before the message goes to the server, and holds no unit of work
+// open while it sends or lets events run; a crash leaves at most the rows
+// of the message in flight attempted.
 // The marking routines are also those the delivery windows use.
 //
 // Every routine on the send list takes Which, which must be 1 (the sending
@@ -120,6 +125,12 @@ private:
   void SetCancelFlag(int Value);
   qint64 Tick() const;
   void MarkCurrent(TLORNEXTable& List, int Status);
+  // The rows of the message Mark, marked attempted but never sent, become
+  // pending again.
+  void ReleaseUnsentRecipients(int Mark);
+  // Marks the rows of the message sent last with its outcome, when that is
+  // still waiting. REQUIRES: a unit of work on the list is open.
+  void RecordSendResult();
   bool SendPendingMessage(TBatchGrouping& Grouping, TSendingProfile& Profile, bool FirstMessage, int& Mark,
                           const QStringList& FieldValues, const TSmtpAddress& Recipient);
   void StopAtPeriodLimit(const TBatchGrouping& Grouping);
@@ -140,4 +151,13 @@ private:
   std::unique_ptr<TBatchMessageBuilder> fBuilder;  // the personalized message of this batch
   std::unique_ptr<IBatchProgressWindow> fProgressWindow;  // the run's own progress window, when one is made
   bool fProgressWindowTried = false;
+  TSendListCommit* fCommit = nullptr;  // the walk's open unit of work on the send list
+  // The outcome of the message sent last, until the next unit records it.
+  struct TUnrecordedResult {
+    bool Waiting = false;
+    int RecNo = -1;  // its one recipient's row; -1 for a message of several (found by Mark)
+    int Mark = 0;
+    bool Sent = false;
+    QString Error;
+  } fUnrecorded;
 };

@@ -9,6 +9,7 @@
 #include "memberdb/dmML.h"
 #include "sending/batch/BatchDelivery.h"
 #include "sending/batch/BatchGrouping.h"
+#include "sending/batch/SendListCommit.h"
 #include "sending/mailsend/dmMailSend.h"
 #include "tableengine/sql/LORNEXTable.h"
 
@@ -67,7 +68,10 @@ void TBatchDelivery::SetCurrentRecipientSendAttempted(int Which, int Mark) {
     }
     try {
       if (!fServices.RepairSendTable) throw EError(QStringLiteral("Send list repair not available"));
+      // The repair closes the list: the walk's open unit is committed first.
+      if (fCommit) fCommit->End();
       fServices.RepairSendTable(fDM);
+      if (fCommit) fCommit->Begin();
       write();
     } catch (const std::exception& again) {
       CancelEdit(list);
@@ -122,6 +126,20 @@ void TBatchDelivery::SetCurrentRecipientSendFailed(int Which, const QString& Err
     CancelEdit(list);
     throw EError(QStringLiteral("Error recording sent status: ") + ExceptionMessage(e));
   }
+}
+
+void TBatchDelivery::ReleaseUnsentRecipients(int Mark) {
+  TLORNEXTable& list = SendList("ReleaseUnsentRecipients", 1);
+  const int saved = list.RecNo();
+  // Each row set back has BatchID 0, so the search ends with the last one.
+  while (Mark > 0 && list.Locate(QStringLiteral("BatchID"), Mark, 0)) {
+    list.Edit();
+    list.FieldByName("SendStatus")->SetAsInteger(0);
+    list.FieldByName("BatchID")->SetAsInteger(0);
+    list.Post();
+    --AttemptedCount;
+  }
+  if (saved > 0) list.SetRecNo(saved);
 }
 
 int TBatchDelivery::SetRecipientSendSuccessOrFailure(int Which, int Mark, const QString& Error, bool Success,

@@ -49,7 +49,9 @@ TEST(RecipientStatusRulesTest, EveryStatusAgainstEveryAction) {
       {10, {"=", "=", "=", "=", "=", "=", "="}},
       {12, {"P-1 ->0 p", "D+1 N+1 P-1 ->5", "D+1 N+1 B+1 P-1 ->4 b", "D+1 N+1 P-1 ->5 t", "D+1 N+1 R+1 P-1 ->8 r",
             "D+1 N+1 U+1 P-1 ->7 x", "="}},
-      {3, {"->0 p", "->5", "B+1 ->4 b", "->5 t", "R+1 ->8 r", "U+1 ->7 x", "P+1 ->12"}},
+      {3, {"F-1 N-1 ->0 p", "F-1 D+1 ->5", "F-1 D+1 B+1 ->4 b", "F-1 D+1 ->5 t", "F-1 D+1 R+1 ->8 r",
+           "F-1 D+1 U+1 ->7 x", "F-1 N-1 P+1 ->12"}},
+      {6, {"->0 p", "->5", "B+1 ->4 b", "->5 t", "R+1 ->8 r", "U+1 ->7 x", "P+1 ->12"}},
   };
   // Status 4 to Response: B-1 and R+1, shown as such.
   for (const auto& [from, cells] : table)
@@ -114,8 +116,8 @@ TEST(RecipientStatusRulesTest, FilterAndOrderOfEachViewAndClass) {
       {"delivered", Filter({rcDelivered}), "\"SendStatus\" in (5,8)", false},
       {"delivered, undeliverable known", Filter({rcDelivered}, {}, false, true), "\"SendStatus\" in (5,8,7)", false},
       {"delivered and responded", Filter({rcDelivered, rcResponded}), "\"SendStatus\" in (5,8)", false},
-      {"failures", Filter({rcSendFailures}), "\"SendStatus\" in (2,1)", false},
-      {"failures while sending", Filter({rcSendFailures}, {}, true), "\"SendStatus\" in (2)", false},
+      {"failures", Filter({rcSendFailures}), "\"SendStatus\" in (2,3,1)", false},
+      {"failures while sending", Filter({rcSendFailures}, {}, true), "\"SendStatus\" in (2,3)", false},
       {"responded", Filter({rcResponded}), "\"SendStatus\" in (8)", false},
       {"undeliverable", Filter({rcUndeliverable}), "\"SendStatus\" in (4)", false},
       {"unsubscribed", Filter({rcUnsubscribed}), "\"SendStatus\" in (7)", false},

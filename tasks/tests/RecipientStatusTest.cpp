@@ -183,6 +183,7 @@ TEST_F(RecipientStatusTest, TheGridReadsTheStatusByViewAndByWhatIsKnown) {
   model.Refresh();
   EXPECT_EQ(model.StatusText(1, 0), "Delivery Error");
   EXPECT_EQ(model.StatusText(12, 0), "Recipient Paused");
+  EXPECT_EQ(model.StatusText(3, 0), "Delivery Unknown");
   EXPECT_EQ(model.index(0, TRecipientListModel::colRecipient).data().toString(), Address(0, 1));
   model.SetFullNameHidden(true);
   EXPECT_EQ(model.index(0, TRecipientListModel::colRecipient).data().toString(),

@@ -267,16 +267,42 @@ TEST_F(SendTaskRunTest, CancelOrPauseDuringARunKeepTheCountsAndARestartSendsOnly
   }
 }
 
-TEST_F(SendTaskRunTest, RowsLeftAttemptedByARunThatDiedCountAsFailedAndAreNotSentAgain) {
+TEST_F(SendTaskRunTest, RowsLeftAttemptedByARunThatDiedAreReportedUnknownOnceAndNotSentAgain) {
   PythonSmtpServer server({});
-  const int index = AddTask({{"died@example.net", ssSending}, {"b@example.net", ssPending}, {"c@example.net", ssPending}});
+  // The counters of the run that died never reached the task row.
+  const int index = AddTask({{"died@example.net", ssSending}, {"sent@example.net", ssDelivered},
+                             {"b@example.net", ssPending}, {"c@example.net", ssPending}},
+                            [](TLORNEXTable& t) { t.FieldByName("Status")->SetAsInteger(tsActive); });
   EXPECT_TRUE(Run(index, server));
   EXPECT_EQ(Deliveries(server), QStringList({"b@example.net", "c@example.net"}));
-  EXPECT_EQ(ListStatuses().value("died@example.net"), ssFailed);
-  EXPECT_EQ(Field(index, "RecipientSent"), 3);
-  EXPECT_EQ(Field(index, "RecipientSentSuccess"), 2);
+  EXPECT_EQ(ListStatuses().value("died@example.net"), ssUnknown);
+  EXPECT_EQ(Field(index, "RecipientSent"), 4);
+  EXPECT_EQ(Field(index, "RecipientSentSuccess"), 3);
   EXPECT_EQ(Field(index, "RecipientSentFailure"), 1);
   EXPECT_EQ(Field(index, "Status"), tsCompleted);
+  const QString logFile = Task(index).FieldByName("SendLogFile")->AsString();
+  QFile f(logFile);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  EXPECT_EQ(text.count("died@example.net: UNKNOWN at "), 1) << text.toStdString();
+
+  // Started again by the user: the one without a known outcome goes out.
+  ASSERT_TRUE(StartSendingTask(*dm, index, false, false, true));
+  EXPECT_TRUE(Run(index, server));
+  EXPECT_EQ(Deliveries(server), QStringList({"b@example.net", "c@example.net", "died@example.net"}));
+  EXPECT_EQ(ListStatuses().value("died@example.net"), ssDelivered);
+}
+
+TEST_F(SendTaskRunTest, ARunWithEveryRecipientTakenAlreadyEndsOnTheListsResults) {
+  PythonSmtpServer server({});
+  // A run died after the last message went out: nothing is pending.
+  const int index = AddTask({{"a@example.net", ssDelivered}, {"b@example.net", ssSending}});
+  EXPECT_TRUE(Run(index, server));
+  EXPECT_TRUE(Deliveries(server).isEmpty());
+  EXPECT_EQ(Field(index, "Status"), tsCompleted);
+  EXPECT_EQ(Field(index, "RecipientSent"), 2);
+  EXPECT_EQ(Field(index, "RecipientSentSuccess"), 1);
+  EXPECT_EQ(Field(index, "RecipientSentFailure"), 1);
 }
 
 TEST_F(SendTaskRunTest, ARunInWhichEveryRecipientFailsEndsInErrorWithTheLastSendingError) {

@@ -184,7 +184,7 @@ TEST_F(BatchDeliveryTest, CancelFromTheProgressWindowStopsBeforeTheNextRecipient
                                              "c5@example.net"}));
 }
 
-TEST_F(BatchDeliveryTest, PauseWhileWaitingForTheNextMessageLeavesItsRecipientsAttemptedForTheNextRun) {
+TEST_F(BatchDeliveryTest, PauseWhileWaitingForTheNextMessageLeavesItsRecipientsPendingForTheNextRun) {
   PythonSmtpServer server({});
   for (int i = 1; i <= 6; ++i) AddRecipient(QString("p%1@example.net").arg(i));
   settings.Delivery.StaggerDelay = 1;
@@ -198,7 +198,10 @@ TEST_F(BatchDeliveryTest, PauseWhileWaitingForTheNextMessageLeavesItsRecipientsA
   TSendingProfile p = Profile(4, server.Port());
   ASSERT_TRUE(batch->Batch_SendMessages(0, p, 0, 2));
   EXPECT_EQ(SendCancelFlag(), 1);
-  EXPECT_EQ(Statuses().values(), QList<int>({5, 5, 1, 1, 0, 0}));
+  // Never sent, so not of unknown outcome: pending, out of their message.
+  EXPECT_EQ(Statuses().values(), QList<int>({5, 5, 0, 0, 0, 0}));
+  EXPECT_EQ(Marks().values(), QList<int>(6, 0));
+  EXPECT_EQ(batch->AttemptedCount, 2);
   EXPECT_EQ(Deliveries(server), QStringList({"p1@example.net p2@example.net"}));
 
   int sentCount = 0;
