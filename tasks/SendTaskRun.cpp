@@ -331,8 +331,10 @@ bool TSendTaskRun::DoSendBatchMessageTask(int TaskIndex, bool ShowMessages) {
       AddToDebugLog(tag, QStringLiteral("The sending period allows no recipients now"));
       batch.LimitReached = true;
     } else if (start.Pending == 0) {
-      // An earlier run took every recipient: the task ends on its results.
+      // An earlier run took every recipient: the task ends on its results
+      // (in error, as a delivery would, when none was delivered).
       AddToDebugLog(tag, QStringLiteral("No pending recipients left"));
+      fMail.SetLastError(QStringLiteral("No recipients remaining"));
     } else {
       if (BeforeDelivery) BeforeDelivery(batch);
       // Forwarded mail names the list, so that no copy of it is forwarded again.

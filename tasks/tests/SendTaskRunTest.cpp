@@ -303,6 +303,13 @@ TEST_F(SendTaskRunTest, ARunWithEveryRecipientTakenAlreadyEndsOnTheListsResults)
   EXPECT_EQ(Field(index, "RecipientSent"), 2);
   EXPECT_EQ(Field(index, "RecipientSentSuccess"), 1);
   EXPECT_EQ(Field(index, "RecipientSentFailure"), 1);
+
+  // With none delivered it ends in error, as a delivery to none would.
+  const int none = AddTask({{"x@example.net", ssSending}});
+  EXPECT_FALSE(Run(none, server));
+  EXPECT_EQ(Field(none, "Status"), tsError);
+  EXPECT_EQ(LastError(none), "No recipients remaining");
+  EXPECT_TRUE(Deliveries(server).isEmpty());
 }
 
 TEST_F(SendTaskRunTest, ARunInWhichEveryRecipientFailsEndsInErrorWithTheLastSendingError) {
