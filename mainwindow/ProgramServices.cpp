@@ -141,7 +141,8 @@ void InstallWatchedFolderServices(Tfrmmain& Window) {
       AddToDebugLog(QStringLiteral("ProcessWatchedFolder"), QStringLiteral("No open database: ") + Folder);
       return false;
     }
-    const auto process = [&Window, db, Mode](const QString& File, const QString& Name) {
+    ProcessWatchedFolderFiles(Folder, Mode == kWatchedFolderSend, [&Window, db, Mode](const QString& File,
+                                                                                     const QString& Name) {
       if (Mode == kWatchedFolderSend)
         return ForwardMessageFileToGroup(*db, ForwardingSettingsOf(Window.Settings().Records()), File, false, Name);
       if (IsXScriptFile(File)) {
@@ -149,8 +150,7 @@ void InstallWatchedFolderServices(Tfrmmain& Window) {
         return ImportXScriptFileByName(context, File, false, false) >= 0;
       }
       return ImportMemberFileThroughWizard(ImportWizardHostOf(Window, *db), File, true, &Window);
-    };
-    ProcessWatchedFolderFiles(Folder, Mode == kWatchedFolderSend, process);
+    });
     return true;
   });
 }
