@@ -71,7 +71,6 @@ bool IsNoFailureAction(const QString& Action) {
          a.startsWith(QLatin1String("relayed")) || a.startsWith(QLatin1String("expanded"));
 }
 
-
 // Marker lines above the quoted message of known plain-text reports.
 const struct {
   const char* Marker;
