@@ -70,7 +70,7 @@ TEST_F(UndeliverableReportsProgramTest, OnAFreshInstallCommonReportsCountTheirMe
                       "Auto-Submitted: auto-replied\nDate: Wed, 16 Dec 2026 10:04:00 +0000\n\n"
                       "I am away until January; mail to away@members-mail.net waits for me.\n"));
   pop.AddMessage("listbox", 6,
-                 Crlf("From: fbl@isp.example\nTo: list@example.net\nSubject: complaint about message\n"
+                 Crlf("From: postmaster@isp.example\nTo: list@example.net\nSubject: complaint about message\n"
                       "Date: Wed, 16 Dec 2026 10:05:00 +0000\nMIME-Version: 1.0\n"
                       "Content-Type: multipart/report; report-type=feedback-report; boundary=\"f\"\n\n"
                       "--f\nContent-Type: text/plain\n\nAn abuse report.\n\n"

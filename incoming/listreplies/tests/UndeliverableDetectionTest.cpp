@@ -225,6 +225,15 @@ TEST(UndeliverableDetection, TheNearestAnswerBelowAnAddressIsItsDiagnostic) {
                         "Remote host said: 550 5.1.1 <q@example.com>... User unknown\n\n"
                         "--- Below this line is a copy of the message.\n";
   EXPECT_EQ(Describe(ScanKnownFormat(qmail)), QStringList{"q@example.com|1|550 5.1.1 <q@example.com>... User unknown"});
+  // Addresses deeper in a recipient's lines are details of its failure, not failures.
+  const QString sendmail = "<alias@example.com>\n    (reason: 550 5.1.1 <real@mail.example.com>... User unknown)\n"
+                           "    (expanded from: <alias@example.com>)\n<big@example.com>\n"
+                           "    (reason: 552 5.3.4 Message size exceeds fixed maximum message size)\n\n"
+                           "--- Below this line is a copy of the message.\nTo: alias@example.com\n";
+  EXPECT_EQ(Describe(ScanKnownFormat(sendmail)),
+            (QStringList{"alias@example.com|1|550 5.1.1 <real@mail.example.com>... User unknown) (expanded from: "
+                         "<alias@example.com>)",
+                         "big@example.com|0|552 5.3.4 Message size exceeds fixed maximum message size)"}));
   // A recipient of a failed-recipients header, found in prose.
   const TFailedRecipient f = FailureNamedInText(
       "Delivery failed.\n  m@example.com on 15.12.2026\n   The account does not exist.\n"
