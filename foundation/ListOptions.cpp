@@ -7,7 +7,9 @@
 #include "foundation/IniRoutines.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/SettingsFolder.h"
+#include "foundation/SmtpAddress.h"
 #include "foundation/StringListRoutines.h"
+#include "foundation/UndeliverablePhrases.h"
 
 namespace {
 bool AsciiLess(const QString& A, const QString& B) { return AsciiUpper(A) < AsciiUpper(B); }
@@ -26,6 +28,11 @@ QString FindPhrase(const TSortedStringList& List, const QString& Subject) {
   for (const QString& phrase : List.Items())
     if (!phrase.isEmpty() && AsciiIndexOf(Subject, phrase) >= 0) return phrase;
   return QString();
+}
+
+bool IsSenderEntry(const QString& Entry) {
+  return AsciiIndexOf(Entry.left(int(sizeof(kUndeliverableSenderPrefix)) - 1),
+                      QLatin1String(kUndeliverableSenderPrefix)) == 0;
 }
 
 #define KEY(Section, Field) TSettingKey<R>{Section, #Field, &R::Field}
@@ -98,10 +105,25 @@ bool TBlockingOptions::IsBlockedCountry(const QString& S) const {
 }
 
 bool TBounceOptions::SubjectMatchesUndeliverables(const QString& Subject) const {
-  const QString phrase = FindPhrase(UndeliverableSubjects, Subject);
-  if (phrase.isEmpty()) return false;
-  AddToDebugLog(QStringLiteral("SubjectMatchesUndeliverables"), "IsUndeliverableMessage: TRUE (\"" + phrase + "\")");
-  return true;
+  for (const QString& phrase : UndeliverableSubjects.Items()) {
+    if (phrase.isEmpty() || IsSenderEntry(phrase) || AsciiIndexOf(Subject, phrase) < 0) continue;
+    AddToDebugLog(QStringLiteral("SubjectMatchesUndeliverables"),
+                  "IsUndeliverableMessage: TRUE (\"" + phrase + "\")");
+    return true;
+  }
+  return false;
+}
+
+bool TBounceOptions::SenderMatchesUndeliverables(const TSmtpAddress& Sender) const {
+  const QString email = Sender.Email.trimmed(), name = Sender.Name.trimmed();
+  for (const QString& entry : UndeliverableSubjects.Items()) {
+    if (!IsSenderEntry(entry)) continue;
+    const QString form = entry.mid(int(sizeof(kUndeliverableSenderPrefix)) - 1).trimmed();
+    if (form.isEmpty() || (AsciiIndexOf(email, form) != 0 && !SameText(name, form))) continue;
+    AddToDebugLog(QStringLiteral("SenderMatchesUndeliverables"), "IsUndeliverableMessage: TRUE (\"" + entry + "\")");
+    return true;
+  }
+  return false;
 }
 
 bool TBounceOptions::IsOutOfOfficeSubject(const QString& Subject) const {
@@ -130,7 +152,8 @@ void LoadOptions(TCustomIniFile& Ini, TMailingListCommandOptions& O) {
 
 void LoadOptions(TCustomIniFile& Ini, TBounceOptions& O) {
   ReadSettingKeys(Ini, O, BounceKeys());
-  LoadSorted(O.UndeliverableSubjects, QStringLiteral("Failed.txt"), QStringLiteral("Undeliverable.ddt"), {});
+  LoadSorted(O.UndeliverableSubjects, QStringLiteral("Failed.txt"), QStringLiteral("Undeliverable.ddt"),
+             DefaultUndeliverablePhrases());
   LoadSorted(O.OutOfOfficeSubjects, QStringLiteral("OutOfOffice.txt"), QStringLiteral("OutOfOffice.ddt"), {});
 }
 

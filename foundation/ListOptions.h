@@ -5,6 +5,8 @@
 
 #include "foundation/IniFile.h"
 
+struct TSmtpAddress;
+
 // The option objects of list mail processing: word and phrase lists kept as
 // list files in the settings folder, with the switches that go with them.
 
@@ -70,12 +72,16 @@ struct TBounceOptions {
   int BounceDays = 7;
   bool ProcessUnknownUndeliverableMessages = true;
   int HardBounceRatio = 3;
-  TSortedStringList UndeliverableSubjects;  // "Failed.txt", default file "Undeliverable.ddt"
+  TSortedStringList UndeliverableSubjects;  // "Failed.txt", default file "Undeliverable.ddt", else the shipped list
   TSortedStringList OutOfOfficeSubjects;    // "OutOfOffice.txt", default file "OutOfOffice.ddt"
 
   // Some undeliverable phrase occurs in Subject (ASCII case ignored); a match
-  // is written to the debug log with the phrase.
+  // is written to the debug log with the phrase. Sender entries are skipped.
   bool SubjectMatchesUndeliverables(const QString& Subject) const;
+  // A sender entry ("SENDER: text") of the undeliverable list begins the
+  // sender's address or is its display name (ASCII case ignored); a match is
+  // written to the debug log with the entry.
+  bool SenderMatchesUndeliverables(const TSmtpAddress& Sender) const;
   // The same over the out-of-office phrases, without logging.
   bool IsOutOfOfficeSubject(const QString& Subject) const;
   // Subject tells of a delayed delivery.

@@ -12,6 +12,7 @@
 #include "foundation/ServiceHooks.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/StringListRoutines.h"
+#include "foundation/UndeliverablePhrases.h"
 #include "mainwindow/SettingsHost.h"
 #include "mainwindow/SettingsRecords.h"
 
@@ -42,7 +43,7 @@ const std::vector<TListFile>& ListFiles() {
       {"Addstr.txt", SORTED(Commands.SubscribeWords), nullptr, {"ADD", "JOIN", "SUBSCRIBE", "SUSCRIBE"}},
       {"WebFormSubjects.ddt", PLAIN(WebForms.WebFormSubjects), nullptr, {}},
       {"BlockedCountries.txt", SORTED(Blocking.BlockedCountries), nullptr, {}},
-      {"Failed.txt", SORTED(Bounce.UndeliverableSubjects), "Undeliverable.ddt", {}},
+      {"Failed.txt", SORTED(Bounce.UndeliverableSubjects), "Undeliverable.ddt", DefaultUndeliverablePhrases()},
       {"MembersHeader.txt", PLAIN(MemberSending.HeaderText), nullptr, {}},
       {"MembersHeader.html", PLAIN(MemberSending.HeaderHtml), nullptr, {}},
       {"MembersFooter.txt", PLAIN(MemberSending.FooterText), nullptr, {}},
@@ -58,6 +59,10 @@ const std::vector<TListFile>& ListFiles() {
 const QStringList kDefaultMembersHeader{"*** Member's Message ****", "Sender: %FullName% <%Email%>", "Date: %Date%"};
 
 const QString kSmsHostFile = QStringLiteral("SmsHost.ddt");
+
+// The undeliverable list is written into the settings folder on the first
+// start, so that the user finds it there to edit.
+const QString kUndeliverableFile = QStringLiteral("Failed.txt");
 
 }  // namespace
 
@@ -84,6 +89,9 @@ QStringList LoadSettingsLists(TSettingsRecords& S, TSettingsHost& Host) {
   }
   if (IsStringsEmpty(&S.MemberSending.HeaderText))
     S.MemberSending.HeaderText = kDefaultMembersHeader;
+  if (!found.contains(kUndeliverableFile) &&
+      !SaveSettingsList(S.Bounce.UndeliverableSubjects.Items(), kUndeliverableFile))
+    AddToDebugLog(QStringLiteral("LoadSettingsLists"), "Error: " + kUndeliverableFile + " could not be written");
   return found;
 }
 

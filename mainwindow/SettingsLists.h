@@ -12,7 +12,8 @@ struct TSettingsRecords;
 // Loads every list into S by the settings-folder rule: a file found in the
 // settings folder is used as it stands, even when empty; otherwise its default
 // file beside the program, or its built-in default. An empty plain-text
-// member-message header gets the built-in header. Returns the names of the
+// member-message header gets the built-in header; an undeliverable list not
+// found in the settings folder is written there. Returns the names of the
 // lists found in the settings folder.
 QStringList LoadSettingsLists(TSettingsRecords& S, TSettingsHost& Host);
 // Writes every list into the settings folder; false when one could not be written.

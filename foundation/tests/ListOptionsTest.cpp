@@ -6,6 +6,8 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/IniFile.h"
 #include "foundation/ListOptions.h"
+#include "foundation/SmtpAddress.h"
+#include "foundation/UndeliverablePhrases.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/tests/SettingsFolderFixture.h"
 #include "platform/SpecialFolders.h"
@@ -91,6 +93,22 @@ TEST_F(ListOptionsTest, ListsLoadBySettingsFolderRuleAndSaveBack) {
   ASSERT_TRUE(SaveOptions(ini, o));
   EXPECT_TRUE(Read(Path(Settings("OutOfOffice.txt"))).contains("Auto reply\n"));
   EXPECT_EQ(ini.ReadString("Settings", "BounceMax", ""), "5");
+}
+
+TEST_F(ListOptionsTest, WithoutAnUndeliverableListTheShippedOneServesAndItsSenderEntriesNameSenders) {
+  TMemIniFile ini(Path("Settings.ini"));
+  TBounceOptions o;
+  LoadOptions(ini, o);
+  EXPECT_EQ(o.UndeliverableSubjects.Count(), DefaultUndeliverablePhrases().size());
+  QStringList log;
+  SetDebugLogHook([&](const QString& tag, const QString& text) { log << tag + "|" + text; });
+  EXPECT_TRUE(o.SenderMatchesUndeliverables(TSmtpAddress{"", "postmaster@example.org"}));
+  EXPECT_EQ(log, QStringList({"SenderMatchesUndeliverables|IsUndeliverableMessage: TRUE (\"SENDER: postmaster@\")"}));
+  SetDebugLogHook({});
+  EXPECT_FALSE(o.SenderMatchesUndeliverables(TSmtpAddress{"Ann", "ann@example.org"}));
+  // A user's list without sender entries recognises no sender.
+  o.UndeliverableSubjects.Assign({"Returned mail"});
+  EXPECT_FALSE(o.SenderMatchesUndeliverables(TSmtpAddress{"", "postmaster@example.org"}));
 }
 
 TEST_F(ListOptionsTest, WebFormSubjectsTakeOverTheOlderKey) {

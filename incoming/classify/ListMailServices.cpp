@@ -31,7 +31,7 @@ public:
     return ::ProcessConfirmationReponse(S.Subject, S.MessageFile, S.Sender);
   }
   bool IsUndeliverable(const TMessageState& S) override {
-    return ::IsUndeliverableMessage(S.Subject, S.ReportText, S.Sender);
+    return ::IsUndeliverableMessage(S.Subject, S.ReportText, S.Sender, Structure(S));
   }
   bool ProcessUndeliverable(const TMessageState& S) override {
     TUndeliverableMessage m;
@@ -43,6 +43,7 @@ public:
     m.Sender = S.Sender;
     m.MessageDate = S.MessageDate;
     m.ReportText = S.ReportText;
+    m.Structure = Structure(S);
     return ::ProcessUndeliverableMessage(m);
   }
   void RecordOutOfOffice(const TMessageState& S) override { RecordOutOfOfficeReply(fDM, S.Sender, S.MessageDate); }
@@ -75,6 +76,12 @@ public:
   }
 
 private:
+  // The report structure of a message parsed by the POP retrieval; other
+  // sources carry none.
+  static TReportStructure Structure(const TMessageState& S) {
+    return S.Mime ? ReadReportStructure(*S.Mime) : TReportStructure{};
+  }
+
   TdmML& fDM;
   const TListMailProgramSettings& fSettings;
   TListMailCommands fCommands;

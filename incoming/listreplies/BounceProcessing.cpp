@@ -39,19 +39,21 @@ void Log(const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); }
 TBounceProcessing::TBounceProcessing(TdmML& DM, TBounceSettings Settings) : fDM(DM), fSettings(std::move(Settings)) {}
 
 bool TBounceProcessing::IsUndeliverableMessage(const QString& Subject, const QString& ReportText,
-                                               const TSmtpAddress& Sender) const {
-  return ::IsUndeliverableMessage(Subject, ReportText, Sender, fSettings.Options, fSettings.DebugDeepLogging);
+                                               const TSmtpAddress& Sender, const TReportStructure& Structure) const {
+  return ::IsUndeliverableMessage(Subject, ReportText, Sender, fSettings.Options, fSettings.DebugDeepLogging,
+                                  Structure);
 }
 
 bool TBounceProcessing::TakeFailures(const QList<TFailedRecipient>& Failures, TDateTime Date) {
   for (const TFailedRecipient& f : Failures) {
-    if (f.Kind < 0) {
-      ProcessBounceForAddressText(f.AddressText, f.Diagnostic, Date);
-      continue;
-    }
+    const QString details = TruncateText(TrimBounceDiagnostic(f.Diagnostic), 120, true);
     TSmtpAddress address;
     SetSmtpAddressText(address, f.AddressText);
-    ProcessBounce(quint8(f.Kind), address, TruncateText(TrimBounceDiagnostic(f.Diagnostic), 120, true), false, Date);
+    if (ProcessBounce(quint8(f.Kind), address, details, false, Date) || f.Original.isEmpty()) continue;
+    // The address as the list sent it, before the receiving side changed it.
+    Log(QStringLiteral("ProcessUndeliverableMessage"), "Original recipient: " + f.Original);
+    SetSmtpAddressText(address, f.Original);
+    ProcessBounce(quint8(f.Kind), address, details, false, Date);
   }
   return true;
 }
@@ -73,6 +75,17 @@ bool TBounceProcessing::ProcessUndeliverableMessage(const TUndeliverableMessage&
     if (scan.Failures.isEmpty()) Log(tag, QStringLiteral("No failed recipient (delay or delivery report)"));
     return TakeFailures(scan.Failures, M.MessageDate);
   }
+  if (!M.Structure.FailedRecipients.isEmpty()) {
+    Log(tag, QStringLiteral("Process X-Failed-Recipients"));
+    QList<TFailedRecipient> failures;
+    for (const QString& address : M.Structure.FailedRecipients)
+      failures << FailureNamedInText(M.BodyText + QLatin1Char('\n') + M.PartsText, address);
+    return TakeFailures(failures, M.MessageDate);
+  }
+  if (IsDelayNotice(M.Subject, M.BodyText)) {
+    Log(tag, QStringLiteral("No failed recipient (delay warning)"));
+    return true;
+  }
   int format = 0;
   const TReportScan known = ScanKnownFormat(M.BodyText, &format);
   if (known.Recognised) {
@@ -90,8 +103,16 @@ bool TBounceProcessing::ProcessUndeliverableMessage(const TUndeliverableMessage&
         HarvestUnknownFormatAddresses(M.Subject, M.BodyText, M.PartsText, M.Recipients, M.TrackingAddress);
     Log(QStringLiteral("ExtractEmailsInUnknownUndeliverableMessage"),
         QStringLiteral("Addresses in message (Unknown): %1").arg(list.size()));
-    for (const QString& entry : list)
-      if (!IsSkippedHarvestEntry(entry)) ProcessBounceForAddressText(entry, QString(), M.MessageDate);
+    QList<TFailedRecipient> failures;
+    for (const QString& entry : list) {
+      if (IsSkippedHarvestEntry(entry)) continue;
+      TSmtpAddress address;
+      SetSmtpAddressText(address, entry);
+      TFailedRecipient f = FailureNamedInText(M.BodyText, GetSmtpAddressEmail(address));
+      f.AddressText = entry;
+      failures << f;
+    }
+    TakeFailures(failures, M.MessageDate);
     return !list.isEmpty();
   }
   Log(tag, QStringLiteral("Not processed"));

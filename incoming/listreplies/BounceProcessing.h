@@ -29,6 +29,7 @@ struct TUndeliverableMessage {
   TSmtpAddress Sender;
   TDateTime MessageDate = 0;
   QString ReportText;  // the kept report attachment ("Details.txt")
+  TReportStructure Structure;  // what the message's form says (POP retrieval)
 };
 
 // History codes of the bounce policy.
@@ -52,9 +53,11 @@ public:
   TBounceProcessing(const TBounceProcessing&) = delete;
   TBounceProcessing& operator=(const TBounceProcessing&) = delete;
 
-  bool IsUndeliverableMessage(const QString& Subject, const QString& ReportText, const TSmtpAddress& Sender) const;
+  bool IsUndeliverableMessage(const QString& Subject, const QString& ReportText, const TSmtpAddress& Sender,
+                              const TReportStructure& Structure = {}) const;
   // Counts the failures the message reports: its delivery-status fields
-  // (report text, other parts, body), else a known format, else (with
+  // (report text, other parts, body), else the recipients of its
+  // "X-Failed-Recipients" header, else a known format, else (with
   // ProcessUnknownUndeliverableMessages) every address in it. True when the
   // message was taken as a report; a report of delays only is taken and
   // counts nothing.

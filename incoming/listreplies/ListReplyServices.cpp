@@ -80,9 +80,11 @@ void InstallListReplyServices(TListReplyProgram* Program) {
   SetPendingRequestServicesHook(pending);
 }
 
-bool IsUndeliverableMessage(const QString& Subject, const QString& ReportText, const TSmtpAddress& Sender) {
-  return WithBounces("IsUndeliverableMessage",
-                     [&](TBounceProcessing& b) { return b.IsUndeliverableMessage(Subject, ReportText, Sender); });
+bool IsUndeliverableMessage(const QString& Subject, const QString& ReportText, const TSmtpAddress& Sender,
+                            const TReportStructure& Structure) {
+  return WithBounces("IsUndeliverableMessage", [&](TBounceProcessing& b) {
+    return b.IsUndeliverableMessage(Subject, ReportText, Sender, Structure);
+  });
 }
 
 bool ProcessUndeliverableMessage(const TUndeliverableMessage& Message) {

@@ -31,7 +31,8 @@ void InstallListReplyServices(TListReplyProgram* Program);
 // The entry points of list-mail classification and the main window, over
 // the installed program's open database. Without one (or without an open
 // database) each logs the missing service and answers False, 0 or nothing.
-bool IsUndeliverableMessage(const QString& Subject, const QString& ReportText, const TSmtpAddress& Sender);
+bool IsUndeliverableMessage(const QString& Subject, const QString& ReportText, const TSmtpAddress& Sender,
+                            const TReportStructure& Structure = {});
 bool ProcessUndeliverableMessage(const TUndeliverableMessage& Message);
 bool ProcessManualBounce(quint8 Kind, const TSmtpAddress& Address, TDateTime Date);
 bool ProcessBounceWithDetails(const TSmtpAddress& Address, const QString& Diagnostic, TDateTime Date);

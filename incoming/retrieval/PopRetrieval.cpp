@@ -242,6 +242,7 @@ void TPopRetrieval::TakeApart(const TMimeMessage& Mime, bool KeepAttachments) {
         if (!part.Text.trimmed().isEmpty()) st.ReportLines << part.Text.split(u'\n');
       }
     } else if (type.contains(QStringLiteral("/delivery-status"), Qt::CaseInsensitive) ||
+               type.contains(QStringLiteral("/global-delivery-status"), Qt::CaseInsensitive) ||
                type.contains(QStringLiteral("/rfc822-headers"), Qt::CaseInsensitive)) {
       Log(tag, item + QStringLiteral(" is ") + type);
       st.ReportLines << part.Text.split(u'\n');

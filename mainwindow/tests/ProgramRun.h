@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "foundation/UserMessages.h"
+#include "incoming/RetrievalAccounts.h"
+#include "mainwindow/CheckDriverHooks.h"
 #include "mainwindow/MainProgram.h"
 #include "mainwindow/frmmain.h"
 
@@ -34,6 +36,20 @@ inline int RunProgramUntilShown(const std::function<void(Tfrmmain& Window)>& Wor
   const int result = RunProgram();
   EXPECT_TRUE(done) << "the window never showed";
   return result;
+}
+
+// Fetches and processes the messages of the list account User on the POP3
+// server of 127.0.0.1 at Port, in the background as the mail check does.
+inline void RetrieveListAccount(int Port, const QString& User, const QString& Password) {
+  TAccountRetrieval request;
+  request.Account.Clear();
+  request.Account.AccountType = kPopAccount;
+  request.Account.Pop = MakePopSettings("127.0.0.1", User, Password, 0, Port);
+  request.IsListAccount = true;
+  request.InBackground = true;
+  std::unique_ptr<TRetrievalWindow> run = CreateRetrievalWindow(request, nullptr);
+  ASSERT_TRUE(run);
+  run->Start();
 }
 
 }  // namespace qvt::test

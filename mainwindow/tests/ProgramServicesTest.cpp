@@ -97,6 +97,7 @@
 #include "mainwindow/SidePanelHooks.h"
 #include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/tests/MainWindowFixture.h"
+#include "mainwindow/tests/ProgramRun.h"
 #include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseInformation.h"
 #include "memberdb/DatabaseUpgradeHooks.h"
@@ -1997,15 +1998,7 @@ TEST_F(ProgramStartTest, ListMailCommandsFromTheMailboxReachTheDatabaseAndTheirA
     ASSERT_EQ(AddUserToGroup(*db, true, m.FieldByName("Index")->AsInteger(), club, 0, QString(), false, false, false,
                              QString(), true, true),
               0);
-    TAccountRetrieval request;
-    request.Account.Clear();
-    request.Account.AccountType = kPopAccount;
-    request.Account.Pop = MakePopSettings("127.0.0.1", "listbox", "pw-listbox", 0, pop.PlainPort());
-    request.IsListAccount = true;
-    request.InBackground = true;
-    std::unique_ptr<TRetrievalWindow> run = CreateRetrievalWindow(request, nullptr);
-    ASSERT_TRUE(run);
-    run->Start();
+    qvt::test::RetrieveListAccount(pop.PlainPort(), "listbox", "pw-listbox");
     const auto inClub = [&](const char* email) {
       TLORNEXTable& l = *db->tblLinks;
       l.SetFiltered(false);

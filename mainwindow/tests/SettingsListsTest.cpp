@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "foundation/FolderRoutines.h"
+#include "foundation/UndeliverablePhrases.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/tests/SettingsStoreFixture.h"
 
@@ -64,6 +65,22 @@ TEST_F(SettingsStoreTest, ADefaultFileBesideTheProgramServesUntilTheListIsSaved)
   EXPECT_TRUE(store.Records().Bounce.OutOfOfficeSubjects.Items().isEmpty());
   store.SaveEntries();
   EXPECT_EQ(Read(Path(Settings("Failed.txt"))), "Mail delivery failed\nReturned mail\n");
+}
+
+TEST_F(SettingsStoreTest, TheShippedUndeliverableListIsWrittenOnTheFirstStartAndTheUsersListKept) {
+  {
+    TSettingsStore store(&host);
+    Load(store);
+    TSortedStringList shipped;
+    shipped.Assign(DefaultUndeliverablePhrases());
+    EXPECT_EQ(store.Records().Bounce.UndeliverableSubjects.Items(), shipped.Items());
+    EXPECT_EQ(Read(Path(Settings("Failed.txt"))), shipped.Items().join('\n') + '\n');
+  }
+  Write(Settings("Failed.txt"), "Bounced\n");
+  TSettingsStore again(&host);
+  Load(again);
+  EXPECT_EQ(again.Records().Bounce.UndeliverableSubjects.Items(), QStringList{"Bounced"});
+  EXPECT_EQ(Read(Path(Settings("Failed.txt"))), "Bounced\n");
 }
 
 TEST_F(SettingsStoreTest, TheOlderBlockedAddressFileIsTakenOverOnce) {

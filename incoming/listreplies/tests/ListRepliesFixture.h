@@ -63,14 +63,22 @@ protected:
   TTestListReplyProgram program;
 };
 
-// A fixture message of tests/data taken apart as the retrieval reads it:
-// the first plain text as the body, the other parts' texts as PartsText.
-inline TUndeliverableMessage ReadFixtureMessage(const QString& Name) {
+// A fixture message of tests/data (Name may hold a subfolder) with CR LF
+// line ends; empty when it cannot be read.
+inline QByteArray ReadFixtureBytes(const QString& Name) {
   QFile f(QStringLiteral(QVT_LISTREPLIES_DATA "/") + Name);
   if (!f.open(QIODevice::ReadOnly)) return {};
   QByteArray raw = f.readAll();
   raw.replace("\r\n", "\n");
   raw.replace("\n", "\r\n");
+  return raw;
+}
+
+// A fixture message of tests/data taken apart as the retrieval reads it:
+// the first plain text as the body, the other parts' texts as PartsText.
+inline TUndeliverableMessage ReadFixtureMessage(const QString& Name) {
+  const QByteArray raw = ReadFixtureBytes(Name);
+  if (raw.isEmpty()) return {};
   const TMimeMessage m = ParseMimeMessage(raw);
   TUndeliverableMessage u;
   u.Subject = m.Subject;
