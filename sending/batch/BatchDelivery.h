@@ -26,10 +26,12 @@ struct TSendingProfile;
 // The rows taken are marked attempted (1) with their message's mark, sent
 // through TdmMailSend::SendMail and marked sent (5) or failed (2) with the
 // error; the counters, LimitReached and TaskError stay readable afterwards.
-// The walk commits each attempted mark, with the outcome of the message
-// before, before the message goes to the server, and holds no unit of work
-// open while it sends or lets events run; a crash leaves at most the rows
-// of the message in flight attempted.
+// The walk marks recipients attempted kMarkedAhead at a time, committed in
+// one unit with the outcomes of the messages sent since the last one, before
+// any of their messages goes to the server; it holds no unit of work open
+// while it sends or lets events run. A crash leaves at most the rows of the
+// last group attempted, never a sent row pending. The outcomes reach the
+// counters and the sending log with the next group's unit.
 // The marking routines are also those the delivery windows use.
 //
 // Every routine on the send list takes Which, which must be 1 (the sending
