@@ -270,7 +270,9 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
   fShowProgress = progressAllowed && !minimized;
 
   int taken = 0;
-  fUnrecorded = {};
+  fUnrecorded.clear();
+  fReserved.clear();
+  fMessageRows.clear();
   try {
     if (IsSmtpRoute(method)) ConnectSmtp(Profile);
     bool first = true;
@@ -279,7 +281,8 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
     list.First();
     while (!list.Eof()) {
       if (ShowProgressRequested || (!minimized && progressAllowed)) fShowProgress = true;
-      if (!TBatchGrouping::IsSendable(list.FieldByName("SendStatus")->AsInteger())) {
+      const bool reserved = fReserved.contains(list.RecNo());
+      if (!reserved && !TBatchGrouping::IsSendable(list.FieldByName("SendStatus")->AsInteger())) {
         list.Next();
         continue;
       }
@@ -299,18 +302,22 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
         cancelled = true;
         break;
       }
-      if (mark == 0) mark = NewBatchID();
-      {
-        // The recipient is marked attempted on disk before its message goes
-        // out, in one unit with the outcome of the message before: a crash
-        // leaves it attempted, never pending for a second copy.
+      if (!reserved) {
+        // The recipients are marked attempted on disk before their messages
+        // go out, a group at a time, in one unit with the outcomes of the
+        // messages before: a crash leaves them attempted, never pending for
+        // a second copy.
         TSendListCommit unit(list);
         fCommit = &unit;
-        RecordSendResult();
-        SetCurrentRecipientSendAttempted(1, mark);
+        RecordSendResults();
+        ReserveRecipients(grouping, mark);
         fCommit = nullptr;
         unit.End();
       }
+      // Reserved with the mark of its message.
+      mark = list.FieldByName("BatchID")->AsInteger();
+      fReserved.remove(list.RecNo());
+      fMessageRows << list.RecNo();
       const QString text = GetSmtpAddressText(recipient);
       switch (grouping.FieldFor(settings.General.SendField)) {
         case 0: CurrentTo << text; break;
@@ -350,8 +357,8 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
       SendPendingMessage(grouping, Profile, first, mark, {}, TSmtpAddress());
     {
       TSendListCommit unit(list);
-      RecordSendResult();
-      if (cancelled && mark != 0) ReleaseUnsentRecipients(mark);
+      RecordSendResults();
+      ReleaseUnsentRecipients();
       unit.End();
     }
     if (!cancelled)
@@ -361,7 +368,8 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
     // The outcome of a message that went out still belongs on the list.
     try {
       TSendListCommit unit(list);
-      RecordSendResult();
+      RecordSendResults();
+      ReleaseUnsentRecipients();
       unit.End();
     } catch (const std::exception& e) {
       AddToDebugLog(tag, QStringLiteral("Error: ") + ExceptionMessage(e));
@@ -443,49 +451,25 @@ bool TBatchDelivery::SendPendingMessage(TBatchGrouping& Grouping, TSendingProfil
   if (!FirstMessage && stagger > 0) {
     const int answer = Delay(stagger);
     if (answer == 2 || answer == 111) {
-      // Nothing is sent now: the rows are pending again for the next run.
+      // Nothing is sent now: the walk's end makes the rows pending again.
       SetCancelFlag(answer == 2 ? 2 : 1);
-      {
-        TSendListCommit unit(*fDM.tblSendList_Send);
-        RecordSendResult();
-        ReleaseUnsentRecipients(Mark);
-        unit.End();
-      }
       reset();
       return false;
     }
   }
   const int showErrors = fShowErrors;
   const bool single = Grouping.RecipientsPerMessage() == 1;
-  const int recNo = fDM.tblSendList_Send->RecNo();
-  const bool sent = single ? SendPersonalizedMessage(Recipient, FieldValues, showErrors, false, Profile)
-                           : SendPersonalizedMessage(TSmtpAddress(), {}, showErrors, false, Profile);
-  // Recorded on the list with the next unit of work (RecordSendResult).
-  fUnrecorded.Waiting = true;
-  fUnrecorded.RecNo = single ? recNo : -1;
-  fUnrecorded.Mark = Mark;
-  fUnrecorded.Sent = sent;
-  fUnrecorded.Error = sent ? QString() : fMailSend.LastError();
+  TUnrecordedResult r;
+  r.RecNo = single && !fMessageRows.isEmpty() ? fMessageRows.first() : -1;
+  fMessageRows.clear();
+  r.Mark = Mark;
+  r.Sent = single ? SendPersonalizedMessage(Recipient, FieldValues, showErrors, false, Profile)
+                  : SendPersonalizedMessage(TSmtpAddress(), {}, showErrors, false, Profile);
+  r.Error = r.Sent ? QString() : fMailSend.LastError();
+  // Recorded on the list with the next unit of work (RecordSendResults).
+  fUnrecorded << r;
   reset();
-  return sent;
-}
-
-void TBatchDelivery::RecordSendResult() {
-  if (!fUnrecorded.Waiting) return;
-  const TUnrecordedResult r = fUnrecorded;
-  fUnrecorded = {};
-  if (r.RecNo < 0) {
-    SetRecipientSendSuccessOrFailure(1, r.Mark, r.Error, r.Sent, -1, QString());
-    return;
-  }
-  TLORNEXTable& list = *fDM.tblSendList_Send;
-  const int saved = list.Eof() ? -1 : list.RecNo();
-  list.SetRecNo(r.RecNo);
-  if (r.Sent)
-    SetCurrentRecipientSendSucceeded(1);
-  else
-    SetCurrentRecipientSendFailed(1, r.Error);
-  if (saved > 0) list.SetRecNo(saved);
+  return r.Sent;
 }
 
 bool TBatchDelivery::SendPersonalizedMessage(const TSmtpAddress& Recipient, const QStringList& FieldValues,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -24,10 +26,12 @@ struct TSendingProfile;
 // The rows taken are marked attempted (1) with their message's mark, sent
 // through TdmMailSend::SendMail and marked sent (5) or failed (2) with the
 // error; the counters, LimitReached and TaskError stay readable afterwards.
-// The walk commits each attempted mark, with the outcome of the message
-// before, before the message goes to the server, and holds no unit of work
-// open while it sends or lets events run; a crash leaves at most the rows
-// of the message in flight attempted.
+// The walk marks recipients attempted kMarkedAhead at a time, committed in
+// one unit with the outcomes of the messages sent since the last one, before
+// any of their messages goes to the server; it holds no unit of work open
+// while it sends or lets events run. A crash leaves at most the rows of the
+// last group attempted, never a sent row pending. The outcomes reach the
+// counters and the sending log with the next group's unit.
 // The marking routines are also those the delivery windows use.
 //
 // Every routine on the send list takes Which, which must be 1 (the sending
@@ -118,6 +122,10 @@ public:
 
   // The time-outs in a row after which the user is warned once a batch.
   static constexpr int kTimeoutWarningCount = 20;
+  // The walk marks recipients attempted (on disk, one commit) this many at
+  // a time ahead of sending them: a crash leaves at most these without a
+  // known outcome, and the commit's cost is shared by them.
+  static constexpr int kMarkedAhead = 50;
 
 private:
   TLORNEXTable& SendList(const char* Routine, int Which);
@@ -125,12 +133,17 @@ private:
   void SetCancelFlag(int Value);
   qint64 Tick() const;
   void MarkCurrent(TLORNEXTable& List, int Status);
-  // The rows of the message Mark, marked attempted but never sent, become
-  // pending again.
-  void ReleaseUnsentRecipients(int Mark);
-  // Marks the rows of the message sent last with its outcome, when that is
-  // still waiting. REQUIRES: a unit of work on the list is open.
-  void RecordSendResult();
+  // From the current row on, marks up to kMarkedAhead pending rows that the
+  // batch may still take attempted, each with the mark of the message it
+  // will go in (the current message, of Mark, continued first), and returns
+  // to the row. REQUIRES: a unit of work on the list is open.
+  void ReserveRecipients(const TBatchGrouping& Grouping, int Mark);
+  // The outcomes of the messages sent since the last unit go on their rows.
+  // REQUIRES: a unit of work on the list is open.
+  void RecordSendResults();
+  // Rows reserved or taken into a message that never went out become
+  // pending again. REQUIRES: a unit of work on the list is open.
+  void ReleaseUnsentRecipients();
   bool SendPendingMessage(TBatchGrouping& Grouping, TSendingProfile& Profile, bool FirstMessage, int& Mark,
                           const QStringList& FieldValues, const TSmtpAddress& Recipient);
   void StopAtPeriodLimit(const TBatchGrouping& Grouping);
@@ -152,12 +165,14 @@ private:
   std::unique_ptr<IBatchProgressWindow> fProgressWindow;  // the run's own progress window, when one is made
   bool fProgressWindowTried = false;
   TSendListCommit* fCommit = nullptr;  // the walk's open unit of work on the send list
-  // The outcome of the message sent last, until the next unit records it.
+  // The outcome of a message sent, until the next unit records it.
   struct TUnrecordedResult {
-    bool Waiting = false;
     int RecNo = -1;  // its one recipient's row; -1 for a message of several (found by Mark)
     int Mark = 0;
     bool Sent = false;
     QString Error;
-  } fUnrecorded;
+  };
+  QList<TUnrecordedResult> fUnrecorded;
+  QSet<int> fReserved;     // rows marked attempted ahead of the walk, not taken yet
+  QList<int> fMessageRows;  // rows of the message being assembled
 };

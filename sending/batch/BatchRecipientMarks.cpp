@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <utility>
+
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
@@ -128,18 +131,60 @@ void TBatchDelivery::SetCurrentRecipientSendFailed(int Which, const QString& Err
   }
 }
 
-void TBatchDelivery::ReleaseUnsentRecipients(int Mark) {
-  TLORNEXTable& list = SendList("ReleaseUnsentRecipients", 1);
+void TBatchDelivery::ReserveRecipients(const TBatchGrouping& Grouping, int Mark) {
+  TLORNEXTable& list = SendList("ReserveRecipients", 1);
   const int saved = list.RecNo();
-  // Each row set back has BatchID 0, so the search ends with the last one.
-  while (Mark > 0 && list.Locate(QStringLiteral("BatchID"), Mark, 0)) {
+  const int perMessage = Grouping.RecipientsPerMessage();
+  int room = Grouping.Cap() < 0 ? kMarkedAhead : std::min(kMarkedAhead, Grouping.Cap() - Grouping.Done());
+  int filled = Grouping.Pending();
+  int mark = filled > 0 ? Mark : 0;
+  for (; room > 0 && !list.Eof(); list.Next()) {
+    if (!TBatchGrouping::IsSendable(list.FieldByName("SendStatus")->AsInteger())) continue;
+    if (mark == 0) mark = NewBatchID();
+    SetCurrentRecipientSendAttempted(1, mark);
+    fReserved.insert(list.RecNo());
+    --room;
+    if (++filled >= perMessage) {
+      filled = 0;
+      mark = 0;
+    }
+  }
+  list.SetRecNo(saved);
+}
+
+void TBatchDelivery::RecordSendResults() {
+  TLORNEXTable& list = SendList("RecordSendResults", 1);
+  const QList<TUnrecordedResult> results = std::exchange(fUnrecorded, {});
+  const int saved = list.Eof() ? -1 : list.RecNo();
+  for (const TUnrecordedResult& r : results) {
+    if (r.RecNo < 0) {
+      SetRecipientSendSuccessOrFailure(1, r.Mark, r.Error, r.Sent, -1, QString());
+      continue;
+    }
+    list.SetRecNo(r.RecNo);
+    if (r.Sent)
+      SetCurrentRecipientSendSucceeded(1);
+    else
+      SetCurrentRecipientSendFailed(1, r.Error);
+  }
+  if (saved > 0 && !results.isEmpty()) list.SetRecNo(saved);
+}
+
+void TBatchDelivery::ReleaseUnsentRecipients() {
+  TLORNEXTable& list = SendList("ReleaseUnsentRecipients", 1);
+  QList<int> rows = fReserved.values();
+  rows << fMessageRows;
+  fReserved.clear();
+  fMessageRows.clear();
+  for (const int recNo : rows) {
+    list.SetRecNo(recNo);
+    if (list.RecNo() != recNo) continue;
     list.Edit();
     list.FieldByName("SendStatus")->SetAsInteger(0);
     list.FieldByName("BatchID")->SetAsInteger(0);
     list.Post();
     --AttemptedCount;
   }
-  if (saved > 0) list.SetRecNo(saved);
 }
 
 int TBatchDelivery::SetRecipientSendSuccessOrFailure(int Which, int Mark, const QString& Error, bool Success,

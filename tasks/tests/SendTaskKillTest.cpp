@@ -25,8 +25,9 @@
 namespace qvt::test {
 namespace {
 
-constexpr int kRecipients = 400;
-constexpr int kBatch = 10;
+constexpr int kRecipients = 2500;
+// More than the walk marks ahead at a time, so that a batch takes several groups.
+constexpr int kBatch = TBatchDelivery::kMarkedAhead + 5;
 constexpr int kKills = 20;
 // What a run's process tells after each batch: its task's counters are or
 // are not those of the send list.
@@ -122,7 +123,7 @@ TEST_F(SendTaskKillTest, AKilledTaskResumesWithoutSendingTwiceAndEndsCompleted) 
     // Every other round the kill may meet the resume itself; the others
     // let one batch of the resumed run end first.
     if (round % 2 == 1 && reports.Wait() == kCountsMatch) ++matched;
-    ASSERT_TRUE(sink.WaitForMessages(SinkCount(sink) + 1 + int(random.bounded(8))));
+    ASSERT_TRUE(sink.WaitForMessages(SinkCount(sink) + 1 + int(random.bounded(kBatch))));
     // Somewhere in the round of the next message.
     std::this_thread::sleep_for(std::chrono::microseconds(random.bounded(3000)));
     kill(child, SIGKILL);
@@ -161,8 +162,8 @@ TEST_F(SendTaskKillTest, AKilledTaskResumesWithoutSendingTwiceAndEndsCompleted) 
       EXPECT_EQ(copies.value(s.key()), 1);
     }
   }
-  // At most the message in flight at each kill is without a known outcome.
-  EXPECT_LE(unknown, kKills);
+  // At most the recipients marked ahead at each kill are without a known outcome.
+  EXPECT_LE(unknown, kKills * TBatchDelivery::kMarkedAhead);
   EXPECT_EQ(dm->tblSendTasks->FieldByName("RecipientSentSuccess")->AsInteger(), kRecipients - unknown);
 }
 
