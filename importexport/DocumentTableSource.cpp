@@ -136,6 +136,7 @@ void TDocumentTableSource::StartTable(int Index) {
   fNextRow = 0;
   fRepeats = 0;
   fRepeated.clear();
+  fCells = 0;
 }
 
 bool TDocumentTableSource::NextRow(QStringList& Cells, int& RowIndex) {
@@ -158,6 +159,9 @@ bool TDocumentTableSource::NextRow(QStringList& Cells, int& RowIndex) {
       fNextRow += repeat;
       continue;
     }
+    const qint64 rows = std::min(repeat, kMaxRows - fNextRow);
+    fCells += FilledWidth(Cells) * rows;
+    CheckTableCells(fCells);
     RowIndex = int(fNextRow++);
     if (repeat > 1) {
       fRepeated = Cells;

@@ -8,6 +8,18 @@ bool IsEmptyRow(const QStringList& Cells) {
   return std::all_of(Cells.begin(), Cells.end(), [](const QString& c) { return c.isEmpty(); });
 }
 
+qsizetype FilledWidth(const QStringList& Cells) {
+  qsizetype width = Cells.size();
+  while (width > 0 && Cells[width - 1].isEmpty()) --width;
+  return width;
+}
+
+void CheckTableCells(qint64 Cells) {
+  if (Cells > TImportRowSource::kMaxCells)
+    throw EError(QStringLiteral("The table is too large to import: its repeated rows and cells stand for more than "
+                                "%L1 cells.").arg(TImportRowSource::kMaxCells));
+}
+
 TGridImportReader::TGridImportReader(std::unique_ptr<TImportRowSource> Source, int Table, bool HasHeaderRow,
                                      bool NamesFromFirstRow)
     : fSource(std::move(Source)), fTable(Table), fHasHeaderRow(HasHeaderRow), fNamesFromFirstRow(NamesFromFirstRow) {}
@@ -16,6 +28,8 @@ bool TGridImportReader::NextNonEmpty(QStringList& Cells, int& Row) {
   while (fSource->NextRow(Cells, Row)) {
     if (Cells.size() > TImportRowSource::kMaxColumns) Cells.resize(TImportRowSource::kMaxColumns);
     while (!Cells.isEmpty() && Cells.last().isEmpty()) Cells.removeLast();
+    fCells += Cells.size();
+    CheckTableCells(fCells);
     if (!Cells.isEmpty()) return true;
   }
   return false;
@@ -25,6 +39,7 @@ bool TGridImportReader::Count(int Index) {
   fSource->StartTable(Index);
   fColumns.clear();
   fRecordCount = 0;
+  fCells = 0;
   QStringList cells;
   int row = 0;
   bool header = fHasHeaderRow, first = true, any = false;
@@ -75,6 +90,7 @@ void TGridImportReader::Open() {
   if (!any) throw EError(QStringLiteral("No Data"));
   fOpened = true;
   fSource->StartTable(fTable);
+  fCells = 0;
   fHeaderPending = fHasHeaderRow;
   fRecordIndex = -1;
 }

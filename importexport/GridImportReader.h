@@ -11,6 +11,10 @@ class TImportRowSource {
 public:
   // Rows wider than this are cut (the widest worksheets have 16,384 columns).
   static constexpr int kMaxColumns = 16384;
+  // A table may stand for at most this many cells: repeated rows and cells
+  // and spans count each time, empty rows and a row's trailing empty cells
+  // are free.
+  static constexpr qint64 kMaxCells = 30'000'000;
 
   virtual ~TImportRowSource() = default;
   // The number of tables (worksheets, document tables). Raises EError when
@@ -48,6 +52,7 @@ private:
   void Open();
   // Counts table Index; false when it holds no value at all.
   bool Count(int Index);
+  // Raises EError beyond TImportRowSource::kMaxCells cells in one pass.
   bool NextNonEmpty(QStringList& Cells, int& Row);
 
   std::unique_ptr<TImportRowSource> fSource;
@@ -58,8 +63,14 @@ private:
   bool fHeaderPending = false;  // the next non-empty row is the header
   int fRecordIndex = -1;
   int fRecordCount = 0;
+  qint64 fCells = 0;  // cells of the rows read in this pass
   QList<TImportColumn> fColumns;
 };
 
 // Whether every cell is empty.
 bool IsEmptyRow(const QStringList& Cells);
+// The cells up to the last one that is not empty.
+qsizetype FilledWidth(const QStringList& Cells);
+// Raises EError when a table that has stood for Cells cells so far lies past
+// TImportRowSource::kMaxCells.
+void CheckTableCells(qint64 Cells);
