@@ -62,7 +62,8 @@ QList<QByteArrayView> SplitMultipart(QByteArrayView Body, const QByteArray& Boun
     const qsizetype eol = Body.indexOf('\n', pos);
     const qsizetype lineEnd = eol < 0 ? Body.size() : eol;
     const qsizetype next = eol < 0 ? Body.size() : eol + 1;
-    if (Body.at(pos) == '-' && lineEnd - pos >= delimiter.size() && Body.sliced(pos, delimiter.size()) == delimiter) {
+    if (Body.at(pos) == '-' && lineEnd - pos >= delimiter.size() &&
+        Body.sliced(pos, delimiter.size()) == delimiter) {
       const QByteArrayView rest = Body.sliced(pos + delimiter.size(), lineEnd - pos - delimiter.size()).trimmed();
       const bool closing = rest.startsWith("--");
       if (rest.isEmpty() || closing) {

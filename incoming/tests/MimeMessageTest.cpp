@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <sys/resource.h>
@@ -300,6 +301,14 @@ TEST(MimeCoding, DecodingRoutines) {
   EXPECT_EQ(p.Param("size"), "12");
   EXPECT_EQ(DecodeTransferEncoding("aGVsbG8=\r\n", "Base64"), QByteArray("hello"));
   EXPECT_EQ(DecodeTransferEncoding("=41", "7bit"), QByteArray("=41"));
+  // Words that are never closed are searched to the end once, not once a
+  // word: 1.4 MB of them took minutes.
+  const QByteArray unclosed = QByteArray("=?a?q?x").repeated(200000);
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_TRUE(DecodeHeaderText(unclosed) == QString::fromLatin1(unclosed));
+  EXPECT_EQ(DecodeHeaderText("=?utf-8?q?b?= =?a?q?y =?utf-8?q?c"), "b =?a?q?y =?utf-8?q?c");
+  EXPECT_LT(timer.elapsed(), 5000);
 }
 
 namespace {
