@@ -6,6 +6,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/TextFiles.h"
 #include "importexport/BoundedLineRead.h"
+#include "importexport/GridImportReader.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ void TDelimitedTextReader::Open() {
     c.Size = widths[i];
     fColumns << c;
   }
+  // Every record is given a value for every column.
+  CheckTableCells(qint64(fRecordCount) * fColumns.size());
   Rewind();
 }
 

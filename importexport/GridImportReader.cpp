@@ -28,9 +28,11 @@ bool TGridImportReader::NextNonEmpty(QStringList& Cells, int& Row) {
   while (fSource->NextRow(Cells, Row)) {
     if (Cells.size() > TImportRowSource::kMaxColumns) Cells.resize(TImportRowSource::kMaxColumns);
     while (!Cells.isEmpty() && Cells.last().isEmpty()) Cells.removeLast();
-    fCells += Cells.size();
-    CheckTableCells(fCells);
-    if (!Cells.isEmpty()) return true;
+    if (Cells.isEmpty()) continue;
+    // Every record is given a value for every column.
+    fWidest = std::max(fWidest, Cells.size());
+    CheckTableCells(qint64(fWidest) * ++fRows);
+    return true;
   }
   return false;
 }
@@ -39,7 +41,8 @@ bool TGridImportReader::Count(int Index) {
   fSource->StartTable(Index);
   fColumns.clear();
   fRecordCount = 0;
-  fCells = 0;
+  fRows = 0;
+  fWidest = 0;
   QStringList cells;
   int row = 0;
   bool header = fHasHeaderRow, first = true, any = false;
@@ -90,7 +93,8 @@ void TGridImportReader::Open() {
   if (!any) throw EError(QStringLiteral("No Data"));
   fOpened = true;
   fSource->StartTable(fTable);
-  fCells = 0;
+  fRows = 0;
+  fWidest = 0;
   fHeaderPending = fHasHeaderRow;
   fRecordIndex = -1;
 }

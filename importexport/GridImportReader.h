@@ -42,7 +42,8 @@ public:
   TGridImportReader(const TGridImportReader&) = delete;
   TGridImportReader& operator=(const TGridImportReader&) = delete;
 
-  // Raises EError "No Data" for a table without any value.
+  // Raises EError "No Data" for a table without any value, and for one
+  // whose rows, each as wide as the widest, hold more than kMaxCells.
   QList<TImportColumn> Columns() override;
   bool NextRecord(QStringList& Values) override;
   int RecordCount() override;
@@ -52,7 +53,8 @@ private:
   void Open();
   // Counts table Index; false when it holds no value at all.
   bool Count(int Index);
-  // Raises EError beyond TImportRowSource::kMaxCells cells in one pass.
+  // Raises EError once the rows read in this pass, each as wide as the
+  // widest, stand for more than TImportRowSource::kMaxCells cells.
   bool NextNonEmpty(QStringList& Cells, int& Row);
 
   std::unique_ptr<TImportRowSource> fSource;
@@ -63,7 +65,8 @@ private:
   bool fHeaderPending = false;  // the next non-empty row is the header
   int fRecordIndex = -1;
   int fRecordCount = 0;
-  qint64 fCells = 0;  // cells of the rows read in this pass
+  qint64 fRows = 0;       // non-empty rows read in this pass
+  qsizetype fWidest = 0;  // the widest of them
   QList<TImportColumn> fColumns;
 };
 

@@ -158,6 +158,22 @@ TEST_F(ImportReaderTest, AQuoteOpenOverManyLinesIsReadInOnePass) {
   EXPECT_LT(timer.elapsed(), 5000) << "one pass takes well under a second";
 }
 
+// Each record is widened to the widest: one record of 40,001 fields and a
+// thousand short ones stand for 40 million cells.
+TEST_F(ImportReaderTest, RecordsThatWidenPastTheCellCapAreRefused) {
+  QByteArray bytes = QByteArray(40000, ',') + "\n";
+  for (int i = 0; i < 1000; ++i) bytes += "x\n";
+  TDelimitedTextReader wide(File("wide.csv", bytes), u',', false);
+  try {
+    wide.RecordCount();
+    ADD_FAILURE() << "read";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("too large to import"), std::string::npos) << e.what();
+  }
+  TDelimitedTextReader fine(File("fine.csv", QByteArray(100, ',') + "\nx\n"), u',', false);
+  EXPECT_EQ(fine.Columns().size(), 101);
+}
+
 TEST_F(ImportReaderTest, LineFilesAreReadLineByLineWithTheirCount) {
   TImportLineFile lines(File("d.txt", "one\r\ntwo\n\nthree"));
   EXPECT_EQ(lines.Count(), 4);

@@ -307,6 +307,13 @@ TEST_F(SourceReaderTest, TablesThatExpandPastTheCellCapAreRefused) {
                        "<table:table-row table:number-rows-repeated='1048576'>"
                        "<table:table-cell table:number-columns-repeated='16384'><text:p>x</text:p></table:table-cell>"
                        "</table:table-row>" + odfEnd;
+  // One row as wide as a sheet, then a million rows of one value that each
+  // record is widened to.
+  const QString wideThenLong =
+      odfStart +
+      "<table:table-row><table:table-cell table:number-columns-repeated='16384'><text:p>w</text:p>"
+      "</table:table-cell></table:table-row><table:table-row table:number-rows-repeated='1048575'>"
+      "<table:table-cell><text:p>x</text:p></table:table-cell></table:table-row>" + odfEnd;
   QString wideRows;  // rows that each name only their last cell
   for (int i = 0; i < 2000; ++i) wideRows += QStringLiteral("<row><c r='XFD%1'><v>1</v></c></row>").arg(i + 1);
   const QString wideSheet =
@@ -318,6 +325,8 @@ TEST_F(SourceReaderTest, TablesThatExpandPastTheCellCapAreRefused) {
   } cases[] = {
       {WriteFixtureBySpec("zip", Path("bomb.ods"), QJsonObject{{"entries", QJsonObject{{"content.xml", bomb}}}}), ""},
       {WorkbookWith("wide.xlsx", wideSheet), "S"},
+      {WriteFixtureBySpec("zip", Path("long.ods"), QJsonObject{{"entries", QJsonObject{{"content.xml", wideThenLong}}}}),
+       ""},
   };
   for (const auto& c : cases) {
     QString error;
