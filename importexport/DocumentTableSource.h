@@ -35,6 +35,8 @@ protected:
   // many rows in a row it stands for.
   virtual void ReadRow(TZipXmlEntry& X, QStringList& Cells, qint64& Repeat) = 0;
 
+  qint64 fText = 0;  // characters the cells of the table have held so far
+
 private:
   // Moves to the start of table Index: on from the end of the table before
   // it (tables are searched in order), else from the part's start; false

@@ -20,6 +20,12 @@ void CheckTableCells(qint64 Cells) {
                                 "%L1 cells.").arg(TImportRowSource::kMaxCells));
 }
 
+void CheckTableText(qint64 Characters) {
+  if (Characters > TImportRowSource::kMaxText)
+    throw EError(QStringLiteral("The table is too large to import: its cells stand for more than %L1 characters.")
+                     .arg(TImportRowSource::kMaxText));
+}
+
 TGridImportReader::TGridImportReader(std::unique_ptr<TImportRowSource> Source, int Table, bool HasHeaderRow,
                                      bool NamesFromFirstRow)
     : fSource(std::move(Source)), fTable(Table), fHasHeaderRow(HasHeaderRow), fNamesFromFirstRow(NamesFromFirstRow) {}
@@ -32,6 +38,8 @@ bool TGridImportReader::NextNonEmpty(QStringList& Cells, int& Row) {
     // Every record is given a value for every column.
     fWidest = std::max(fWidest, Cells.size());
     CheckTableCells(qint64(fWidest) * ++fRows);
+    for (const QString& c : Cells) fText += c.size();
+    CheckTableText(fText);
     return true;
   }
   return false;
@@ -43,6 +51,7 @@ bool TGridImportReader::Count(int Index) {
   fRecordCount = 0;
   fRows = 0;
   fWidest = 0;
+  fText = 0;
   QStringList cells;
   int row = 0;
   bool header = fHasHeaderRow, first = true, any = false;
@@ -95,6 +104,7 @@ void TGridImportReader::Open() {
   fSource->StartTable(fTable);
   fRows = 0;
   fWidest = 0;
+  fText = 0;
   fHeaderPending = fHasHeaderRow;
   fRecordIndex = -1;
 }

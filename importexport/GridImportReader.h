@@ -15,6 +15,9 @@ public:
   // and spans count each time, empty rows and a row's trailing empty cells
   // are free.
   static constexpr qint64 kMaxCells = 30'000'000;
+  // A table's cells may hold at most this many characters in all: a
+  // repeated or shared value counts each time.
+  static constexpr qint64 kMaxText = qint64(1) << 28;
 
   virtual ~TImportRowSource() = default;
   // The number of tables (worksheets, document tables). Raises EError when
@@ -67,6 +70,7 @@ private:
   int fRecordCount = 0;
   qint64 fRows = 0;       // non-empty rows read in this pass
   qsizetype fWidest = 0;  // the widest of them
+  qint64 fText = 0;       // characters of their cells
   QList<TImportColumn> fColumns;
 };
 
@@ -77,3 +81,6 @@ qsizetype FilledWidth(const QStringList& Cells);
 // Raises EError when a table that has stood for Cells cells so far lies past
 // TImportRowSource::kMaxCells.
 void CheckTableCells(qint64 Cells);
+// Raises EError when the cells of a table have held more than
+// TImportRowSource::kMaxText characters.
+void CheckTableText(qint64 Characters);

@@ -70,18 +70,20 @@ protected:
     if (!ok) return {QStringLiteral("failed: ") + text};
     return Loaded(module);
   }
-  // A workbook of one worksheet "S" holding Sheet.
-  QString WorkbookWith(const char* name, const QString& Sheet) {
-    return WriteFixtureBySpec(
-        "zip", Path(name),
-        QJsonObject{{"entries",
-                     QJsonObject{{"xl/workbook.xml",
-                                  "<workbook xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
-                                  "<sheets><sheet name='S' r:id='rId1'/></sheets></workbook>"},
-                                 {"xl/_rels/workbook.xml.rels",
-                                  "<Relationships><Relationship Id='rId1' Type='x/worksheet' Target='s.xml'/>"
-                                  "</Relationships>"},
-                                 {"xl/s.xml", Sheet}}}});
+  // A workbook of one worksheet "S" holding Sheet, with SharedStrings as
+  // its shared strings part when given.
+  QString WorkbookWith(const char* name, const QString& Sheet, const QString& SharedStrings = QString()) {
+    QJsonObject entries{{"xl/workbook.xml",
+                         "<workbook xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+                         "<sheets><sheet name='S' r:id='rId1'/></sheets></workbook>"},
+                        {"xl/_rels/workbook.xml.rels",
+                         "<Relationships><Relationship Id='rId1' Type='x/worksheet' Target='s.xml'/>" +
+                             QString(SharedStrings.isEmpty() ? "" : "<Relationship Id='rId2' Type='x/sharedStrings' "
+                                                                    "Target='strings.xml'/>") +
+                             "</Relationships>"},
+                        {"xl/s.xml", Sheet}};
+    if (!SharedStrings.isEmpty()) entries.insert("xl/strings.xml", SharedStrings);
+    return WriteFixtureBySpec("zip", Path(name), QJsonObject{{"entries", entries}});
   }
   // Reads a page through the grid reader.
   static QStringList HtmlRows(const QByteArray& page, bool header = false) {
@@ -292,10 +294,11 @@ TEST_F(SourceReaderTest, OpenDocumentRepeatsAndCoveredCellsAreBounded) {
   EXPECT_EQ(reader.RecordCount(), 4);
 }
 
-// Repeats, far cell references and spans stand for cells the reader
-// produces one by one: beyond the cap the table is refused, and a repeat
-// that would take it there is refused before any of its rows is read.
-TEST_F(SourceReaderTest, TablesThatExpandPastTheCellCapAreRefused) {
+// Repeats, far cell references, spans and shared strings stand for cells
+// and text the reader produces one by one: beyond the caps the table is
+// refused, and a repeat that would take it there is refused before any of
+// its rows is read.
+TEST_F(SourceReaderTest, TablesThatExpandPastTheCapsAreRefused) {
   const QString odfStart =
       "<office:document-content xmlns:office='urn:oasis:names:tc:opendocument:xmlns:office:1.0' "
       "xmlns:table='urn:oasis:names:tc:opendocument:xmlns:table:1.0' "
@@ -314,11 +317,21 @@ TEST_F(SourceReaderTest, TablesThatExpandPastTheCellCapAreRefused) {
       "<table:table-row><table:table-cell table:number-columns-repeated='16384'><text:p>w</text:p>"
       "</table:table-cell></table:table-row><table:table-row table:number-rows-repeated='1048575'>"
       "<table:table-cell><text:p>x</text:p></table:table-cell></table:table-row>" + odfEnd;
+  // Long texts repeated: a value over many cells, blanks over many rows, a
+  // shared string named by many cells.
+  const QString longValue = odfStart +
+                            "<table:table-row><table:table-cell table:number-columns-repeated='16384'><text:p>" +
+                            QString(20000, u'v') + "</text:p></table:table-cell></table:table-row>" + odfEnd;
+  const QString blanks = odfStart + "<table:table-row table:number-rows-repeated='1000'><table:table-cell><text:p>" +
+                         QString("<text:s text:c='1000'/>").repeated(300) + "x</text:p></table:table-cell>"
+                         "</table:table-row>" + odfEnd;
+  const QString sheetStart = "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><sheetData>";
+  const QString sharedSheet = sheetStart + QString("<row><c t='s'><v>0</v></c></row>").repeated(3000) +
+                              "</sheetData></worksheet>";
+  const QString strings = "<sst><si><t>" + QString(100000, u's') + "</t></si></sst>";
   QString wideRows;  // rows that each name only their last cell
   for (int i = 0; i < 2000; ++i) wideRows += QStringLiteral("<row><c r='XFD%1'><v>1</v></c></row>").arg(i + 1);
-  const QString wideSheet =
-      "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><sheetData>" + wideRows +
-      "</sheetData></worksheet>";
+  const QString wideSheet = sheetStart + wideRows + "</sheetData></worksheet>";
   const struct {
     QString File;
     const char* Table;
@@ -327,6 +340,11 @@ TEST_F(SourceReaderTest, TablesThatExpandPastTheCellCapAreRefused) {
       {WorkbookWith("wide.xlsx", wideSheet), "S"},
       {WriteFixtureBySpec("zip", Path("long.ods"), QJsonObject{{"entries", QJsonObject{{"content.xml", wideThenLong}}}}),
        ""},
+      {WriteFixtureBySpec("zip", Path("value.ods"), QJsonObject{{"entries", QJsonObject{{"content.xml", longValue}}}}),
+       ""},
+      {WriteFixtureBySpec("zip", Path("blanks.ods"), QJsonObject{{"entries", QJsonObject{{"content.xml", blanks}}}}),
+       ""},
+      {WorkbookWith("shared.xlsx", sharedSheet, strings), "S"},
   };
   for (const auto& c : cases) {
     QString error;
