@@ -16,8 +16,8 @@ qsizetype FilledWidth(const QStringList& Cells) {
 
 void CheckTableCells(qint64 Cells) {
   if (Cells > TImportRowSource::kMaxCells)
-    throw EError(QStringLiteral("The table is too large to import: its repeated rows and cells stand for more than "
-                                "%L1 cells.").arg(TImportRowSource::kMaxCells));
+    throw EError(QStringLiteral("The table is too large to import: it stands for more than %L1 cells.")
+                     .arg(TImportRowSource::kMaxCells));
 }
 
 void CheckTableText(qint64 Characters) {
