@@ -6,6 +6,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/TextFiles.h"
 #include "importexport/BoundedLineRead.h"
+#include "importexport/GridImportReader.h"
 
 namespace {
 
@@ -45,27 +46,41 @@ void SplitBytes(const QByteArray& Record, char Separator, QList<QByteArray>& Fie
   }
 }
 
-// Whether the bytes end inside a quoted field.
-bool EndsInsideQuotes(const QByteArray& Record, char Separator) {
-  bool quoted = false, atStart = true;
-  const qsizetype n = Record.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char c = Record[i];
-    if (quoted) {
-      if (c == '"') {
-        if (i + 1 < n && Record[i + 1] == '"') ++i;
-        else quoted = false;
+// The quote state of a record read line by line: each call looks only at
+// the bytes added since the last, so a long quoted field costs one pass.
+class TQuoteScan {
+public:
+  explicit TQuoteScan(char Separator) : fSeparator(Separator) {}
+  // Whether Record (the bytes seen before, with more appended) ends inside
+  // a quoted field. Lines are added whole, so a doubled quote never spans
+  // two calls.
+  bool EndsInsideQuotes(const QByteArray& Record) {
+    const qsizetype n = Record.size();
+    for (qsizetype i = fScanned; i < n; ++i) {
+      const char c = Record[i];
+      if (fQuoted) {
+        if (c == '"') {
+          if (i + 1 < n && Record[i + 1] == '"') ++i;
+          else fQuoted = false;
+        }
+        fAtStart = false;
+      } else if (c == fSeparator) {
+        fAtStart = true;
+      } else {
+        if (c == '"' && fAtStart) fQuoted = true;
+        fAtStart = false;
       }
-      atStart = false;
-    } else if (c == Separator) {
-      atStart = true;
-    } else {
-      if (c == '"' && atStart) quoted = true;
-      atStart = false;
     }
+    fScanned = n;
+    return fQuoted;
   }
-  return quoted;
-}
+
+private:
+  char fSeparator;
+  qsizetype fScanned = 0;  // bytes of the record looked at
+  bool fQuoted = false;
+  bool fAtStart = true;    // the next byte begins a field
+};
 
 // A field's text: plain ASCII as it is, anything else as DecodeText reads it.
 QString DecodeField(const QByteArray& Bytes) {
@@ -116,6 +131,8 @@ void TDelimitedTextReader::Open() {
     c.Size = widths[i];
     fColumns << c;
   }
+  // Every record is given a value for every column.
+  CheckTableCells(qint64(fRecordCount) * fColumns.size());
   Rewind();
 }
 
@@ -133,8 +150,9 @@ bool TDelimitedTextReader::ReadRecord(QList<QByteArray>& Fields) {
     if (!ReadBoundedLine(fFile, kMaxRecordBytes, fBuffer, record) && fFile.error() != QFileDevice::NoError)
       throw EError(QStringLiteral("The file %1 cannot be read: %2").arg(fFileName, fFile.errorString()));
     ++fLine;
-    while (record.endsWith('\n') && EndsInsideQuotes(record, fSeparator) && !fFile.atEnd()) {
-      if (record.size() > kMaxRecordBytes) break;
+    TQuoteScan quotes(fSeparator);
+    while (record.size() <= kMaxRecordBytes && record.endsWith('\n') && quotes.EndsInsideQuotes(record) &&
+           !fFile.atEnd()) {
       ReadBoundedLine(fFile, kMaxRecordBytes, fBuffer, more);
       record += more;
       ++fLine;

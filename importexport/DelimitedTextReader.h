@@ -13,7 +13,9 @@
 // line feed outside quotes (a CR before it is dropped); lines without any
 // character are skipped. Text is UTF-8, or Windows-1252 where it is not
 // valid UTF-8. Opening runs one counting pass that finds the record count,
-// the column count and the widest value of each column.
+// the column count and the widest value of each column; a file whose
+// records, each as wide as the widest, would hold more cells than an import
+// table may is refused there.
 class TDelimitedTextReader final : public TImportReader {
 public:
   // A record may not be longer than this (an unclosed quote would otherwise

@@ -30,9 +30,16 @@ struct TCellTextRules {
   QStringList Paragraph, Skipped, Text, Tab, Break, Space;
 };
 
-QString CellText(TZipXmlEntry& X, const TCellTextRules& R, QStringList* Spans = nullptr) {
+// Text counts the characters added, against the table's cap, so that a cell
+// of many repeated blanks is refused before it is built.
+QString CellText(TZipXmlEntry& X, const TCellTextRules& R, qint64& Text, QStringList* Spans = nullptr) {
   QStringList paragraphs;
   QString current;
+  const auto add = [&](const QString& Piece) {
+    Text += Piece.size();
+    CheckTableText(Text);
+    current += Piece;
+  };
   bool open = false;  // current holds a paragraph begun
   int depth = 1;
   while (depth > 0 && X.Next()) {
@@ -62,14 +69,14 @@ QString CellText(TZipXmlEntry& X, const TCellTextRules& R, QStringList* Spans = 
         current.clear();
         open = true;
       } else if (R.Text.contains(name)) {
-        current += X.ElementText();
+        add(X.ElementText());
         --depth;
       } else if (R.Tab.contains(name)) {
-        current += u'\t';
+        add(QStringLiteral("\t"));
       } else if (R.Break.contains(name)) {
-        current += u'\n';
+        add(QStringLiteral("\n"));
       } else if (R.Space.contains(name)) {
-        current += QString(int(CountAttribute(X, u"c", 1000)), u' ');
+        add(QString(int(CountAttribute(X, u"c", 1000)), u' '));
       }
     } else if (x.isEndElement()) {
       --depth;
@@ -79,7 +86,7 @@ QString CellText(TZipXmlEntry& X, const TCellTextRules& R, QStringList* Spans = 
         open = false;
       }
     } else if (x.isCharacters() && R.Text.isEmpty() && open) {
-      current += x.text();
+      add(x.text().toString());
     }
   }
   if (open) paragraphs << current;
@@ -136,6 +143,8 @@ void TDocumentTableSource::StartTable(int Index) {
   fNextRow = 0;
   fRepeats = 0;
   fRepeated.clear();
+  fCells = 0;
+  fText = 0;
 }
 
 bool TDocumentTableSource::NextRow(QStringList& Cells, int& RowIndex) {
@@ -157,6 +166,15 @@ bool TDocumentTableSource::NextRow(QStringList& Cells, int& RowIndex) {
     if (IsEmptyRow(Cells)) {
       fNextRow += repeat;
       continue;
+    }
+    const qint64 rows = std::min(repeat, kMaxRows - fNextRow);
+    fCells += FilledWidth(Cells) * rows;
+    CheckTableCells(fCells);
+    if (rows > 1) {
+      qint64 text = 0;
+      for (const QString& c : Cells) text += c.size();
+      fText += text * (rows - 1);  // the first is counted as read
+      CheckTableText(fText);
     }
     RowIndex = int(fNextRow++);
     if (repeat > 1) {
@@ -204,7 +222,7 @@ void TOdfTableSource::ReadRow(TZipXmlEntry& X, QStringList& Cells, qint64& Repea
     } else if (type == QStringLiteral("boolean")) {
       value = BooleanCellText(X.Attribute(u"boolean-value") == QStringLiteral("true"));
     }
-    const QString text = CellText(X, kRules);
+    const QString text = CellText(X, kRules, fText);
     if (type.isEmpty() || type == QStringLiteral("string") || (value.isEmpty() && !text.isEmpty())) value = text;
     if (value.isEmpty()) {
       empties += count;
@@ -212,6 +230,8 @@ void TOdfTableSource::ReadRow(TZipXmlEntry& X, QStringList& Cells, qint64& Repea
     }
     AppendCells(Cells, QString(), empties);
     empties = 0;
+    fText += value.size() * (count - 1);  // the first is counted as read
+    CheckTableText(fText);
     AppendCells(Cells, value, count);
   }
 }
@@ -241,7 +261,7 @@ void TDocxTableSource::ReadRow(TZipXmlEntry& X, QStringList& Cells, qint64& Repe
       AppendCells(Cells, QString(), CountAttribute(X, u"val", kMaxColumns));
     } else if (X.IsStart(u"tc")) {
       QStringList spans;
-      const QString text = CellText(X, kRules, &spans);
+      const QString text = CellText(X, kRules, fText, &spans);
       AppendCells(Cells, text, 1);
       bool ok = false;
       const qint64 span = spans.isEmpty() ? 1 : spans.first().toLongLong(&ok);

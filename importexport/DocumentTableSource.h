@@ -16,6 +16,8 @@ class TZipXmlEntry;
 class TDocumentTableSource : public TImportRowSource {
 public:
   // A table stops after this many rows (rows that repeat count each time).
+  // A row that repeats is refused at once when its cells, repeated, would
+  // take the table past kMaxCells.
   static constexpr qint64 kMaxRows = 1048576;
 
   ~TDocumentTableSource() override;
@@ -33,6 +35,8 @@ protected:
   // many rows in a row it stands for.
   virtual void ReadRow(TZipXmlEntry& X, QStringList& Cells, qint64& Repeat) = 0;
 
+  qint64 fText = 0;  // characters the cells of the table have held so far
+
 private:
   // Moves to the start of table Index: on from the end of the table before
   // it (tables are searched in order), else from the part's start; false
@@ -49,6 +53,7 @@ private:
   qint64 fNextRow = 0;     // index of the next row of the table
   QStringList fRepeated;   // a row that stands for more rows
   qint64 fRepeats = 0;     // how many more
+  qint64 fCells = 0;       // cells the rows of the table stand for so far
 };
 
 // The tables of an OpenDocument spreadsheet or text (.ods, .odt): cells

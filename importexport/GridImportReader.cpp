@@ -8,6 +8,24 @@ bool IsEmptyRow(const QStringList& Cells) {
   return std::all_of(Cells.begin(), Cells.end(), [](const QString& c) { return c.isEmpty(); });
 }
 
+qsizetype FilledWidth(const QStringList& Cells) {
+  qsizetype width = Cells.size();
+  while (width > 0 && Cells[width - 1].isEmpty()) --width;
+  return width;
+}
+
+void CheckTableCells(qint64 Cells) {
+  if (Cells > TImportRowSource::kMaxCells)
+    throw EError(QStringLiteral("The table is too large to import: it stands for more than %L1 cells.")
+                     .arg(TImportRowSource::kMaxCells));
+}
+
+void CheckTableText(qint64 Characters) {
+  if (Characters > TImportRowSource::kMaxText)
+    throw EError(QStringLiteral("The table is too large to import: its cells stand for more than %L1 characters.")
+                     .arg(TImportRowSource::kMaxText));
+}
+
 TGridImportReader::TGridImportReader(std::unique_ptr<TImportRowSource> Source, int Table, bool HasHeaderRow,
                                      bool NamesFromFirstRow)
     : fSource(std::move(Source)), fTable(Table), fHasHeaderRow(HasHeaderRow), fNamesFromFirstRow(NamesFromFirstRow) {}
@@ -16,7 +34,13 @@ bool TGridImportReader::NextNonEmpty(QStringList& Cells, int& Row) {
   while (fSource->NextRow(Cells, Row)) {
     if (Cells.size() > TImportRowSource::kMaxColumns) Cells.resize(TImportRowSource::kMaxColumns);
     while (!Cells.isEmpty() && Cells.last().isEmpty()) Cells.removeLast();
-    if (!Cells.isEmpty()) return true;
+    if (Cells.isEmpty()) continue;
+    // Every record is given a value for every column.
+    fWidest = std::max(fWidest, Cells.size());
+    CheckTableCells(qint64(fWidest) * ++fRows);
+    for (const QString& c : Cells) fText += c.size();
+    CheckTableText(fText);
+    return true;
   }
   return false;
 }
@@ -25,6 +49,9 @@ bool TGridImportReader::Count(int Index) {
   fSource->StartTable(Index);
   fColumns.clear();
   fRecordCount = 0;
+  fRows = 0;
+  fWidest = 0;
+  fText = 0;
   QStringList cells;
   int row = 0;
   bool header = fHasHeaderRow, first = true, any = false;
@@ -75,6 +102,9 @@ void TGridImportReader::Open() {
   if (!any) throw EError(QStringLiteral("No Data"));
   fOpened = true;
   fSource->StartTable(fTable);
+  fRows = 0;
+  fWidest = 0;
+  fText = 0;
   fHeaderPending = fHasHeaderRow;
   fRecordIndex = -1;
 }

@@ -11,6 +11,13 @@ class TImportRowSource {
 public:
   // Rows wider than this are cut (the widest worksheets have 16,384 columns).
   static constexpr int kMaxColumns = 16384;
+  // A table may stand for at most this many cells: repeated rows and cells
+  // and spans count each time, empty rows and a row's trailing empty cells
+  // are free.
+  static constexpr qint64 kMaxCells = 30'000'000;
+  // A table's cells may hold at most this many characters in all: a
+  // repeated or shared value counts each time.
+  static constexpr qint64 kMaxText = qint64(1) << 28;
 
   virtual ~TImportRowSource() = default;
   // The number of tables (worksheets, document tables). Raises EError when
@@ -38,7 +45,8 @@ public:
   TGridImportReader(const TGridImportReader&) = delete;
   TGridImportReader& operator=(const TGridImportReader&) = delete;
 
-  // Raises EError "No Data" for a table without any value.
+  // Raises EError "No Data" for a table without any value, and for one
+  // whose rows, each as wide as the widest, hold more than kMaxCells.
   QList<TImportColumn> Columns() override;
   bool NextRecord(QStringList& Values) override;
   int RecordCount() override;
@@ -48,6 +56,8 @@ private:
   void Open();
   // Counts table Index; false when it holds no value at all.
   bool Count(int Index);
+  // Raises EError once the rows read in this pass, each as wide as the
+  // widest, stand for more than TImportRowSource::kMaxCells cells.
   bool NextNonEmpty(QStringList& Cells, int& Row);
 
   std::unique_ptr<TImportRowSource> fSource;
@@ -58,8 +68,19 @@ private:
   bool fHeaderPending = false;  // the next non-empty row is the header
   int fRecordIndex = -1;
   int fRecordCount = 0;
+  qint64 fRows = 0;       // non-empty rows read in this pass
+  qsizetype fWidest = 0;  // the widest of them
+  qint64 fText = 0;       // characters of their cells
   QList<TImportColumn> fColumns;
 };
 
 // Whether every cell is empty.
 bool IsEmptyRow(const QStringList& Cells);
+// The cells up to the last one that is not empty.
+qsizetype FilledWidth(const QStringList& Cells);
+// Raises EError when a table that has stood for Cells cells so far lies past
+// TImportRowSource::kMaxCells.
+void CheckTableCells(qint64 Cells);
+// Raises EError when the cells of a table have held more than
+// TImportRowSource::kMaxText characters.
+void CheckTableText(qint64 Characters);

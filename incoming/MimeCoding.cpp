@@ -42,27 +42,28 @@ QByteArray DecodeQWord(const QByteArray& Bytes) {
 }
 
 // Decodes the encoded word starting at Raw[At] ("=?"), setting End past it;
-// False when it is not a complete encoded word.
-bool DecodeEncodedWord(const QByteArray& Raw, qsizetype At, qsizetype& End, QString& Text) {
+// False when it is not a complete encoded word. NoCloseFrom (-1 at first)
+// keeps where a search for the closing "?=" found none, so that a text of
+// many unclosed words is searched to its end once, not once a word.
+bool DecodeEncodedWord(const QByteArray& Raw, qsizetype At, qsizetype& End, QString& Text, qsizetype& NoCloseFrom) {
   const qsizetype q1 = Raw.indexOf('?', At + 2);
   if (q1 < 0) return false;
   const qsizetype q2 = Raw.indexOf('?', q1 + 1);
   if (q2 != q1 + 2) return false;
-  const qsizetype close = Raw.indexOf("?=", q2 + 1);
-  if (close < 0) return false;
   QByteArray charset = Raw.mid(At + 2, q1 - At - 2);
   if (charset.isEmpty() || charset.contains(' ')) return false;
+  const char encoding = char(Raw[q1 + 1] | 0x20);
+  if (encoding != 'b' && encoding != 'q') return false;
+  if (NoCloseFrom >= 0 && q2 + 1 >= NoCloseFrom) return false;
+  const qsizetype close = Raw.indexOf("?=", q2 + 1);
+  if (close < 0) {
+    NoCloseFrom = q2 + 1;
+    return false;
+  }
   const qsizetype star = charset.indexOf('*');  // language suffix of RFC 2231
   if (star >= 0) charset.truncate(star);
-  const char encoding = char(Raw[q1 + 1] | 0x20);
   const QByteArray payload = Raw.mid(q2 + 1, close - q2 - 1);
-  QByteArray bytes;
-  if (encoding == 'b')
-    bytes = QByteArray::fromBase64(payload);
-  else if (encoding == 'q')
-    bytes = DecodeQWord(payload);
-  else
-    return false;
+  const QByteArray bytes = encoding == 'b' ? QByteArray::fromBase64(payload) : DecodeQWord(payload);
   Text = DecodeCharset(bytes, QString::fromLatin1(charset));
   End = close + 2;
   return true;
@@ -124,11 +125,12 @@ QString DecodeHeaderText(const QByteArray& Raw) {
   QString out;
   QByteArray plain;  // raw bytes since the last encoded word
   bool lastWasEncoded = false;
+  qsizetype noCloseFrom = -1;
   qsizetype i = 0;
   while (i < Raw.size()) {
     qsizetype end = 0;
     QString word;
-    if (Raw[i] == '=' && i + 1 < Raw.size() && Raw[i + 1] == '?' && DecodeEncodedWord(Raw, i, end, word)) {
+    if (Raw[i] == '=' && i + 1 < Raw.size() && Raw[i + 1] == '?' && DecodeEncodedWord(Raw, i, end, word, noCloseFrom)) {
       const bool onlyBlanks = std::all_of(plain.begin(), plain.end(), [](char c) {
         return c == ' ' || c == '\t' || c == '\r' || c == '\n';
       });

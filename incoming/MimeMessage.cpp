@@ -10,29 +10,29 @@ namespace {
 constexpr int kMaxDepth = 32;
 constexpr int kMaxParts = 10000;
 
-// Header block and body of an entity. False when the text starts with no
-// header line at all.
-bool SplitEntity(const QByteArray& Raw, QList<TMimeHeader>& Headers, QByteArray& HeaderBlock, QByteArray& Body) {
+// Header block and body of an entity, both views into Raw. False when the
+// text starts with no header line at all.
+bool SplitEntity(QByteArrayView Raw, QList<TMimeHeader>& Headers, QByteArrayView& HeaderBlock, QByteArrayView& Body) {
   qsizetype pos = 0;
   bool any = false;
   qsizetype bodyStart = Raw.size();
   while (pos < Raw.size()) {
-    qsizetype eol = Raw.indexOf('\n', pos);
+    const qsizetype eol = Raw.indexOf('\n', pos);
     const qsizetype next = eol < 0 ? Raw.size() : eol + 1;
-    QByteArray line = Raw.mid(pos, (eol < 0 ? Raw.size() : eol) - pos);
+    QByteArrayView line = Raw.sliced(pos, (eol < 0 ? Raw.size() : eol) - pos);
     if (line.endsWith('\r')) line.chop(1);
     if (line.isEmpty()) {
       bodyStart = next;
-      HeaderBlock = Raw.left(pos);
+      HeaderBlock = Raw.first(pos);
       break;
     }
     if ((line[0] == ' ' || line[0] == '\t') && !Headers.isEmpty()) {
-      Headers.last().Value += ' ' + line.trimmed();
+      Headers.last().Value += ' ' + line.trimmed().toByteArray();
     } else {
       const qsizetype colon = line.indexOf(':');
       const bool mboxLine = !any && line.startsWith("From ");
-      if (colon > 0 && !line.left(colon).contains(' ')) {
-        Headers.append({QString::fromLatin1(line.left(colon)), line.mid(colon + 1).trimmed()});
+      if (colon > 0 && !line.first(colon).contains(' ')) {
+        Headers.append({QString::fromLatin1(line.first(colon)), line.sliced(colon + 1).trimmed().toByteArray()});
         any = true;
       } else if (!mboxLine && !any) {
         return false;
@@ -40,8 +40,8 @@ bool SplitEntity(const QByteArray& Raw, QList<TMimeHeader>& Headers, QByteArray&
     }
     pos = next;
   }
-  if (bodyStart == Raw.size()) HeaderBlock = Raw.left(pos);
-  Body = Raw.mid(bodyStart);
+  if (bodyStart == Raw.size()) HeaderBlock = Raw.first(pos);
+  Body = Raw.sliced(bodyStart);
   return any;
 }
 
@@ -51,10 +51,10 @@ QByteArray FindHeader(const QList<TMimeHeader>& Headers, const QString& Name) {
   return QByteArray();
 }
 
-// The bodies between the delimiter lines of Boundary.
-QList<QByteArray> SplitMultipart(const QByteArray& Body, const QByteArray& Boundary) {
+// The bodies between the delimiter lines of Boundary, as views into Body.
+QList<QByteArrayView> SplitMultipart(QByteArrayView Body, const QByteArray& Boundary) {
   const QByteArray delimiter = "--" + Boundary;
-  QList<QByteArray> parts;
+  QList<QByteArrayView> parts;
   qsizetype pos = 0;
   qsizetype partStart = -1;
   bool found = false;
@@ -63,8 +63,8 @@ QList<QByteArray> SplitMultipart(const QByteArray& Body, const QByteArray& Bound
     const qsizetype lineEnd = eol < 0 ? Body.size() : eol;
     const qsizetype next = eol < 0 ? Body.size() : eol + 1;
     if (Body.at(pos) == '-' && lineEnd - pos >= delimiter.size() &&
-        Body.mid(pos, delimiter.size()) == delimiter) {
-      const QByteArray rest = Body.mid(pos + delimiter.size(), lineEnd - pos - delimiter.size()).trimmed();
+        Body.sliced(pos, delimiter.size()) == delimiter) {
+      const QByteArrayView rest = Body.sliced(pos + delimiter.size(), lineEnd - pos - delimiter.size()).trimmed();
       const bool closing = rest.startsWith("--");
       if (rest.isEmpty() || closing) {
         found = true;
@@ -72,7 +72,7 @@ QList<QByteArray> SplitMultipart(const QByteArray& Body, const QByteArray& Bound
           qsizetype end = pos;  // the line break before a delimiter belongs to it
           if (end > partStart && Body[end - 1] == '\n') --end;
           if (end > partStart && Body[end - 1] == '\r') --end;
-          parts << Body.mid(partStart, end - partStart);
+          parts << Body.sliced(partStart, end - partStart);
         }
         if (closing) return parts;
         partStart = next;
@@ -82,15 +82,25 @@ QList<QByteArray> SplitMultipart(const QByteArray& Body, const QByteArray& Bound
   }
   if (!found) throw EError(QStringLiteral("The multipart body has no part delimiter \"--%1\".").arg(QString::fromLatin1(Boundary)));
   // A missing closing delimiter: the last part runs to the end.
-  if (partStart >= 0 && partStart < Body.size()) parts << Body.mid(partStart);
+  if (partStart >= 0 && partStart < Body.size()) parts << Body.sliced(partStart);
   return parts;
+}
+
+// The content of a leaf with its transfer encoding undone, in bytes of its
+// own (Body is a view into the raw message).
+QByteArray LeafData(QByteArrayView Body, const QString& Encoding) {
+  QByteArray data = DecodeTransferEncoding(QByteArray::fromRawData(Body.data(), Body.size()), Encoding);
+  if (data.constData() == Body.data()) data = Body.toByteArray();  // passed through: still the raw bytes
+  return data;
 }
 
 struct TWalker {
   TMimeMessage& Message;
   int PartCount = 0;
 
-  void Walk(const QList<TMimeHeader>& Headers, const QByteArray& Body, int Depth, const QString& DefaultType) {
+  // Body is a view into the raw message, which outlives the walk; only a
+  // leaf's content is copied, once, into its part.
+  void Walk(const QList<TMimeHeader>& Headers, QByteArrayView Body, int Depth, const QString& DefaultType) {
     if (Depth > kMaxDepth) throw EError(QStringLiteral("The message nests its parts too deeply."));
     const THeaderParams type = ParseHeaderParams(FindHeader(Headers, QStringLiteral("Content-Type")));
     const QString contentType = type.Value.isEmpty() || !type.Value.contains(u'/') ? DefaultType : type.Value;
@@ -99,13 +109,13 @@ struct TWalker {
       if (boundary.isEmpty()) throw EError(QStringLiteral("A multipart section has no boundary."));
       const QString childDefault =
           contentType == u"multipart/digest" ? QStringLiteral("message/rfc822") : QStringLiteral("text/plain");
-      for (const QByteArray& child : SplitMultipart(Body, boundary.toUtf8())) {
+      for (const QByteArrayView child : SplitMultipart(Body, boundary.toUtf8())) {
         QList<TMimeHeader> childHeaders;
-        QByteArray headerBlock, childBody;
+        QByteArrayView headerBlock, childBody;
         if (!SplitEntity(child, childHeaders, headerBlock, childBody)) {
           // A part that begins with its content: no headers of its own.
           childHeaders.clear();
-          childBody = child.startsWith('\n') || child.startsWith("\r\n") ? child.mid(child.indexOf('\n') + 1) : child;
+          childBody = child.startsWith('\n') || child.startsWith("\r\n") ? child.sliced(child.indexOf('\n') + 1) : child;
         }
         Walk(childHeaders, childBody, Depth + 1, childDefault);
       }
@@ -122,7 +132,7 @@ struct TWalker {
     if (part.FileName.isEmpty()) part.FileName = type.Param(QStringLiteral("name"));
     part.ContentID = QString::fromLatin1(FindHeader(Headers, QStringLiteral("Content-ID")).trimmed());
     if (part.ContentID.startsWith(u'<') && part.ContentID.endsWith(u'>')) part.ContentID = part.ContentID.mid(1, part.ContentID.size() - 2);
-    part.Data = DecodeTransferEncoding(Body, QString::fromLatin1(FindHeader(Headers, QStringLiteral("Content-Transfer-Encoding"))));
+    part.Data = LeafData(Body, QString::fromLatin1(FindHeader(Headers, QStringLiteral("Content-Transfer-Encoding"))));
     if (part.IsText()) part.Text = DecodeCharset(part.Data, part.CharSet);
 
     if (!part.IsAttachment()) {
@@ -228,12 +238,12 @@ QString TMimeMessage::Header(const QString& Name) const { return DecodeHeaderTex
 QByteArray TMimeMessage::RawHeader(const QString& Name) const { return FindHeader(Headers, Name); }
 
 TMimeMessage ParseMimeMessage(const QByteArray& Raw) {
-  if (Raw.trimmed().isEmpty()) throw EError(QStringLiteral("The message is empty."));
+  if (QByteArrayView(Raw).trimmed().isEmpty()) throw EError(QStringLiteral("The message is empty."));
   TMimeMessage message;
-  QByteArray headerBlock, body;
+  QByteArrayView headerBlock, body;
   if (!SplitEntity(Raw, message.Headers, headerBlock, body))
     throw EError(QStringLiteral("The message does not begin with header lines."));
-  message.RawHeaders = DecodeCharset(headerBlock, QString());
+  message.RawHeaders = DecodeCharset(headerBlock.toByteArray(), QString());
   message.Subject = message.Header(QStringLiteral("Subject"));
   const QList<TSmtpAddress> from = ParseAddressList(message.RawHeader(QStringLiteral("From")));
   if (!from.isEmpty()) message.From = from.first();

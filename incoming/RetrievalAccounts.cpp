@@ -230,7 +230,7 @@ bool TRetrievalAccounts::LoadFromFile(const QString& FileName) {
     if (!ok) return false;
     try {
       OutlookShowConnectionErrors = ReadIniBool(ini, kSettings, QStringLiteral("OutlookShowConnectionErrors"), true);
-      PopMaxMessageSize = ReadIniInteger(ini, kSettings, QStringLiteral("PopMaxMessageSize"), 0);
+      PopMaxMessageSize = ReadIniInteger(ini, kSettings, QStringLiteral("PopMaxMessageSize"), kDefaultPopMaxMessageSize);
       POPShowConnectionErrors = ReadIniBool(ini, kSettings, QStringLiteral("POPShowConnectionErrors"), true);
       POPDontForwardBounces = ReadIniBool(ini, kSettings, QStringLiteral("POPDontForwardBounces"), false);
       PopTimeOut = ReadIniInteger(ini, kSettings, QStringLiteral("PopTimeOut"), 30);
@@ -293,7 +293,8 @@ bool TRetrievalAccounts::LoadFromLegacySettings(const QString& SettingsIniFile) 
     Clear();
     OutlookShowConnectionErrors =
         ReadIniBool(ini, QStringLiteral("MessageChecking"), QStringLiteral("ShowOutlookConnectionErrors"), true);
-    PopMaxMessageSize = ReadIniInteger(ini, QStringLiteral("Servers"), QStringLiteral("POPMaxMessageSize"), 0);
+    PopMaxMessageSize =
+        ReadIniInteger(ini, QStringLiteral("Servers"), QStringLiteral("POPMaxMessageSize"), kDefaultPopMaxMessageSize);
     POPShowConnectionErrors =
         ReadIniBool(ini, QStringLiteral("Servers"), QStringLiteral("POPShowConnectionErrors"), true);
     PopTimeOut = 30;

@@ -21,7 +21,10 @@ public:
   TRetrievalAccount MemberSendingAccount;
   TRetrievalAccount AutoRespondersAccount;
   bool OutlookShowConnectionErrors = true;
-  int PopMaxMessageSize = 0;  // KB; 0 no limit
+  // KB; 0 no limit. Larger POP messages stay on the server, so that one
+  // message cannot take the memory a parse of it would need.
+  static constexpr int kDefaultPopMaxMessageSize = 64 * 1024;
+  int PopMaxMessageSize = kDefaultPopMaxMessageSize;
   bool POPShowConnectionErrors = true;
   int PopTimeOut = 30;  // seconds
   bool POPDontForwardBounces = false;

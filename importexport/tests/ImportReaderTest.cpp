@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -134,6 +135,43 @@ TEST_F(ImportReaderTest, AnUnclosedQuoteLongerThanTheLimitIsAnErrorNotAWholeFile
   bytes += QByteArray(TDelimitedTextReader::kMaxRecordBytes + 10, 'x');
   TDelimitedTextReader r(File("c.csv", bytes), u',', false);
   EXPECT_THROW(r.RecordCount(), std::exception);
+}
+
+// Each line added to an open quoted field is looked at once: 786 KB with a
+// quote open over 262,144 lines took minutes when the record was scanned
+// again after every line.
+TEST_F(ImportReaderTest, AQuoteOpenOverManyLinesIsReadInOnePass) {
+  constexpr int kLines = 262144;
+  QByteArray bytes = "\"";
+  bytes.reserve(3 * kLines + 1);
+  for (int i = 0; i < kLines; ++i) bytes += "ab\n";
+  QElapsedTimer timer;
+  timer.start();
+  TDelimitedTextReader r(File("open.csv", bytes), u',', false);
+  ASSERT_EQ(r.RecordCount(), 1);
+  QStringList values;
+  ASSERT_TRUE(r.NextRecord(values));
+  ASSERT_EQ(values.size(), 1);
+  EXPECT_EQ(values.first().size(), 3 * kLines - 1);  // the file's last line end is the record's
+  EXPECT_TRUE(values.first().startsWith(u"ab\nab\n"));
+  EXPECT_FALSE(r.NextRecord(values));
+  EXPECT_LT(timer.elapsed(), 5000) << "one pass takes well under a second";
+}
+
+// Each record is widened to the widest: one record of 40,001 fields and a
+// thousand short ones stand for 40 million cells.
+TEST_F(ImportReaderTest, RecordsThatWidenPastTheCellCapAreRefused) {
+  QByteArray bytes = QByteArray(40000, ',') + "\n";
+  for (int i = 0; i < 1000; ++i) bytes += "x\n";
+  TDelimitedTextReader wide(File("wide.csv", bytes), u',', false);
+  try {
+    wide.RecordCount();
+    ADD_FAILURE() << "read";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("too large to import"), std::string::npos) << e.what();
+  }
+  TDelimitedTextReader fine(File("fine.csv", QByteArray(100, ',') + "\nx\n"), u',', false);
+  EXPECT_EQ(fine.Columns().size(), 101);
 }
 
 TEST_F(ImportReaderTest, LineFilesAreReadLineByLineWithTheirCount) {

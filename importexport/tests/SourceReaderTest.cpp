@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
 #include "importexport/CellText.h"
 #include "importexport/DocumentTableSource.h"
@@ -67,6 +69,21 @@ protected:
     if (error) *error = text;
     if (!ok) return {QStringLiteral("failed: ") + text};
     return Loaded(module);
+  }
+  // A workbook of one worksheet "S" holding Sheet, with SharedStrings as
+  // its shared strings part when given.
+  QString WorkbookWith(const char* name, const QString& Sheet, const QString& SharedStrings = QString()) {
+    QJsonObject entries{{"xl/workbook.xml",
+                         "<workbook xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+                         "<sheets><sheet name='S' r:id='rId1'/></sheets></workbook>"},
+                        {"xl/_rels/workbook.xml.rels",
+                         "<Relationships><Relationship Id='rId1' Type='x/worksheet' Target='s.xml'/>" +
+                             QString(SharedStrings.isEmpty() ? "" : "<Relationship Id='rId2' Type='x/sharedStrings' "
+                                                                    "Target='strings.xml'/>") +
+                             "</Relationships>"},
+                        {"xl/s.xml", Sheet}};
+    if (!SharedStrings.isEmpty()) entries.insert("xl/strings.xml", SharedStrings);
+    return WriteFixtureBySpec("zip", Path(name), QJsonObject{{"entries", entries}});
   }
   // Reads a page through the grid reader.
   static QStringList HtmlRows(const QByteArray& page, bool header = false) {
@@ -277,6 +294,92 @@ TEST_F(SourceReaderTest, OpenDocumentRepeatsAndCoveredCellsAreBounded) {
   EXPECT_EQ(reader.RecordCount(), 4);
 }
 
+// Repeats, far cell references, spans and shared strings stand for cells
+// and text the reader produces one by one: beyond the caps the table is
+// refused, and a repeat that would take it there is refused before any of
+// its rows is read.
+TEST_F(SourceReaderTest, TablesThatExpandPastTheCapsAreRefused) {
+  const QString odfStart =
+      "<office:document-content xmlns:office='urn:oasis:names:tc:opendocument:xmlns:office:1.0' "
+      "xmlns:table='urn:oasis:names:tc:opendocument:xmlns:table:1.0' "
+      "xmlns:text='urn:oasis:names:tc:opendocument:xmlns:text:1.0'><office:body><office:spreadsheet>"
+      "<table:table table:name='A'>";
+  const QString odfEnd = "</table:table></office:spreadsheet></office:body></office:document-content>";
+  // 1,048,576 rows of 16,384 cells: 17 billion cells from a file of about 500 bytes.
+  const QString bomb = odfStart +
+                       "<table:table-row table:number-rows-repeated='1048576'>"
+                       "<table:table-cell table:number-columns-repeated='16384'><text:p>x</text:p></table:table-cell>"
+                       "</table:table-row>" + odfEnd;
+  // One row as wide as a sheet, then a million rows of one value that each
+  // record is widened to.
+  const QString wideThenLong =
+      odfStart +
+      "<table:table-row><table:table-cell table:number-columns-repeated='16384'><text:p>w</text:p>"
+      "</table:table-cell></table:table-row><table:table-row table:number-rows-repeated='1048575'>"
+      "<table:table-cell><text:p>x</text:p></table:table-cell></table:table-row>" + odfEnd;
+  // Long texts repeated: a value over many cells, blanks over many rows, a
+  // shared string named by many cells.
+  const QString longValue = odfStart +
+                            "<table:table-row><table:table-cell table:number-columns-repeated='16384'><text:p>" +
+                            QString(20000, u'v') + "</text:p></table:table-cell></table:table-row>" + odfEnd;
+  const QString blanks = odfStart + "<table:table-row table:number-rows-repeated='1000'><table:table-cell><text:p>" +
+                         QString("<text:s text:c='1000'/>").repeated(300) + "x</text:p></table:table-cell>"
+                         "</table:table-row>" + odfEnd;
+  const QString sheetStart = "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><sheetData>";
+  const QString sharedSheet = sheetStart + QString("<row><c t='s'><v>0</v></c></row>").repeated(3000) +
+                              "</sheetData></worksheet>";
+  const QString strings = "<sst><si><t>" + QString(100000, u's') + "</t></si></sst>";
+  QString wideRows;  // rows that each name only their last cell
+  for (int i = 0; i < 2000; ++i) wideRows += QStringLiteral("<row><c r='XFD%1'><v>1</v></c></row>").arg(i + 1);
+  const QString wideSheet = sheetStart + wideRows + "</sheetData></worksheet>";
+  const struct {
+    QString File;
+    const char* Table;
+  } cases[] = {
+      {WriteFixtureBySpec("zip", Path("bomb.ods"), QJsonObject{{"entries", QJsonObject{{"content.xml", bomb}}}}), ""},
+      {WorkbookWith("wide.xlsx", wideSheet), "S"},
+      {WriteFixtureBySpec("zip", Path("long.ods"), QJsonObject{{"entries", QJsonObject{{"content.xml", wideThenLong}}}}),
+       ""},
+      {WriteFixtureBySpec("zip", Path("value.ods"), QJsonObject{{"entries", QJsonObject{{"content.xml", longValue}}}}),
+       ""},
+      {WriteFixtureBySpec("zip", Path("blanks.ods"), QJsonObject{{"entries", QJsonObject{{"content.xml", blanks}}}}),
+       ""},
+      {WorkbookWith("shared.xlsx", sharedSheet, strings), "S"},
+  };
+  for (const auto& c : cases) {
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList rows = Load(c.File, c.Table, true, &error);
+    EXPECT_TRUE(error.contains("too large to import")) << c.File.toStdString() << ": " << error.toStdString();
+    EXPECT_LT(timer.elapsed(), 20000) << c.File.toStdString();
+  }
+  QFile bombFile(cases[0].File);
+  EXPECT_LT(bombFile.size(), 1024);
+  // The repeat is refused as it is read: the first row already lies past the cap.
+  TOdfTableSource source(cases[0].File);
+  source.StartTable(0);
+  QStringList cells;
+  int row = 0;
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_THROW(source.NextRow(cells, row), EError);
+  EXPECT_LT(timer.elapsed(), 1000);
+  // Empty repeats stay free, and a repeated row under the cap is read whole.
+  const QString fine =
+      odfStart +
+      "<table:table-row table:number-rows-repeated='1000'><table:table-cell table:number-columns-repeated='3'>"
+      "<text:p>v</text:p></table:table-cell><table:table-cell table:number-columns-repeated='16000'/></table:table-row>"
+      "<table:table-row table:number-rows-repeated='1000000'><table:table-cell table:number-columns-repeated='16384'/>"
+      "</table:table-row>" + odfEnd;
+  TGridImportReader reader(
+      std::make_unique<TOdfTableSource>(
+          WriteFixtureBySpec("zip", Path("fine.ods"), QJsonObject{{"entries", QJsonObject{{"content.xml", fine}}}})),
+      -1, false);
+  EXPECT_EQ(reader.Columns().size(), 3);
+  EXPECT_EQ(reader.RecordCount(), 1000);
+}
+
 TEST_F(SourceReaderTest, HtmlTablesAreReadTolerantly) {
   // Cells and rows left open, entities, spans, a table inside a cell, "th"
   // headers, upper-case tags and attributes holding ">".
@@ -307,18 +410,6 @@ TEST_F(SourceReaderTest, DamagedFilesGiveTheLoadErrorText) {
   ASSERT_TRUE(inDocx.open(QIODevice::ReadOnly));
   const QByteArray docxBytes = inDocx.readAll();
   const QString sheetStart = "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>";
-  auto workbookWith = [&](const char* name, const QString& sheet) {
-    return WriteFixtureBySpec(
-        "zip", Path(name),
-        QJsonObject{{"entries",
-                     QJsonObject{{"xl/workbook.xml",
-                                  "<workbook xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
-                                  "<sheets><sheet name='S' r:id='rId1'/></sheets></workbook>"},
-                                 {"xl/_rels/workbook.xml.rels",
-                                  "<Relationships><Relationship Id='rId1' Type='x/worksheet' Target='s.xml'/>"
-                                  "</Relationships>"},
-                                 {"xl/s.xml", sheet}}}});
-  };
   const QString laughs =
       "<?xml version='1.0'?><!DOCTYPE lolz [<!ENTITY lol 'lol'><!ENTITY lol2 '&lol;&lol;&lol;&lol;&lol;'>]>" +
       sheetStart + "<sheetData><row><c t='inlineStr'><is><t>&lol2;</t></is></c></row></sheetData></worksheet>";
@@ -331,9 +422,9 @@ TEST_F(SourceReaderTest, DamagedFilesGiveTheLoadErrorText) {
       {WriteImportFile(Path("cut.xlsx"), bytes.left(bytes.size() / 2)), "cut.xlsx cannot be read"},
       {WriteImportFile(Path("cut.docx"), docxBytes.left(docxBytes.size() - 30)), "cut.docx cannot be read"},
       {WriteImportFile(Path("text.xlsx"), "Email,Name\n"), "text.xlsx cannot be read"},
-      {workbookWith("badxml.xlsx", sheetStart + "<sheetData><row><c><v>1</v></row></sheetData>"), "is not valid XML"},
-      {workbookWith("laughs.xlsx", laughs), "declares a document type"},
-      {workbookWith("external.xlsx", external), "declares a document type"},
+      {WorkbookWith("badxml.xlsx", sheetStart + "<sheetData><row><c><v>1</v></row></sheetData>"), "is not valid XML"},
+      {WorkbookWith("laughs.xlsx", laughs), "declares a document type"},
+      {WorkbookWith("external.xlsx", external), "declares a document type"},
       {WriteFixtureBySpec("zip", Path("bomb.ods"), QJsonObject{{"big", QJsonObject{{"content.xml", 200 << 20}}}}),
        "unpacks to more than 128 MB"},
       // Headers that claim less than the entry holds: reading stops at the bound.

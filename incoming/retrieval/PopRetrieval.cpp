@@ -86,6 +86,10 @@ bool TPopRetrieval::RetrievePopMessages() {
   bool hasUidl = false;
   try {
     Pop_Connect(fClient, st.Account.Pop, fOptions.TimeOutMS);
+    // A server that gives a smaller size than it sends is held to the limit
+    // too, with room for servers that count line ends as one byte.
+    if (fOptions.PopMaxMessageSize > 0)
+      fClient.SetMaxMessageSize(qint64(fOptions.PopMaxMessageSize) * 2048 + (qint64(64) << 10));
     if (fProgress) fProgress(-1, 0, QStringLiteral("Connected to Mail Server..."));
     int count = 0;
     qint64 size = 0;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "foundation/SmtpAddress.h"
+#include "incoming/RetrievalAccounts.h"
 #include "incoming/retrieval/MessageDisposition.h"
 
 class TMessagePipeline;
@@ -16,7 +17,7 @@ struct TMimeMessage;
 
 // The POP options of the account list a run reads.
 struct TPopRunOptions {
-  int PopMaxMessageSize = 0;  // KB; 0 no limit
+  int PopMaxMessageSize = TRetrievalAccounts::kDefaultPopMaxMessageSize;  // KB; 0 no limit
   bool POPShowConnectionErrors = true;
   bool POPDontForwardBounces = false;
   int TimeOutMS = 30000;

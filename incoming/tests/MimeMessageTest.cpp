@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "foundation/Exceptions.h"
 #include "incoming/MimeCoding.h"
@@ -295,4 +301,69 @@ TEST(MimeCoding, DecodingRoutines) {
   EXPECT_EQ(p.Param("size"), "12");
   EXPECT_EQ(DecodeTransferEncoding("aGVsbG8=\r\n", "Base64"), QByteArray("hello"));
   EXPECT_EQ(DecodeTransferEncoding("=41", "7bit"), QByteArray("=41"));
+  // Words that are never closed are searched to the end once, not once a
+  // word: 1.4 MB of them took minutes.
+  const QByteArray unclosed = QByteArray("=?a?q?x").repeated(200000);
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_TRUE(DecodeHeaderText(unclosed) == QString::fromLatin1(unclosed));
+  EXPECT_EQ(DecodeHeaderText("=?utf-8?q?b?= =?a?q?y =?utf-8?q?c"), "b =?a?q?y =?utf-8?q?c");
+  EXPECT_LT(timer.elapsed(), 5000);
+}
+
+namespace {
+
+constexpr int kNestingDepth = 30;
+constexpr qsizetype kNestedTextBytes = qsizetype(60) << 20;
+constexpr long kPeakLimitKiB = 400L << 10;
+
+// A message of about 60 MB whose one text part lies 30 multipart levels deep.
+QByteArray DeeplyNestedMessage() {
+  QByteArray raw;
+  raw.reserve(kNestedTextBytes + 8192);
+  raw += "From: a@example.org\r\nSubject: nested\r\nMIME-Version: 1.0\r\n";
+  for (int level = 0; level < kNestingDepth; ++level) {
+    raw += "Content-Type: multipart/mixed; boundary=\"b" + QByteArray::number(level) + "\"\r\n\r\n";
+    raw += "--b" + QByteArray::number(level) + "\r\n";
+  }
+  raw += "Content-Type: text/plain; charset=us-ascii\r\n\r\n";
+  const QByteArray line = QByteArray(76, 'x') + "\r\n";
+  while (raw.size() + line.size() < kNestedTextBytes) raw += line;
+  for (int level = kNestingDepth - 1; level >= 0; --level) raw += "\r\n--b" + QByteArray::number(level) + "--\r\n";
+  return raw;
+}
+
+long PeakResidentKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Runs in a process of its own: builds and parses the message and exits 0
+// when the peak grew by less than the limit and the text came out whole.
+[[noreturn]] void ParseNestedMessageInBoundedMemory() {
+  const long before = PeakResidentKiB();
+  int code = 0;
+  qsizetype textSize = 0;
+  {
+    const QByteArray raw = DeeplyNestedMessage();
+    const TMimeMessage message = ParseMimeMessage(raw);
+    textSize = message.Parts.size() == 1 ? message.Parts.first().Text.size() : -1;
+    if (textSize < kNestedTextBytes - (qsizetype(64) << 10) || message.PlainBody.size() != textSize) code = 2;
+  }
+  const long grown = PeakResidentKiB() - before;
+  if (grown >= kPeakLimitKiB) code = 1;
+  std::fprintf(stderr, "peak grew by %ld MiB, text %lld bytes\n", grown >> 10, static_cast<long long>(textSize));
+  std::fflush(stderr);
+  std::_Exit(code);
+}
+
+}  // namespace
+
+// Parts are views into the one raw buffer: nesting adds no copies.
+TEST(MimeMessageMemory, DeeplyNestedMessageParsesInBoundedMemory) {
+  // A fresh process started from the test program, so that no memory of
+  // earlier tests counts and the peak is the parse's own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ParseNestedMessageInBoundedMemory(), testing::ExitedWithCode(0), "peak grew by");
 }

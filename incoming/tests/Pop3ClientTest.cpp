@@ -366,6 +366,7 @@ TEST_F(Pop3ClientTest, AServerThatStallsMidMessageTimesOut) {
 
 TEST(Pop3Sizes, LimitInKilobytes) {
   TRetrievalAccounts accounts;
+  accounts.PopMaxMessageSize = 0;  // no limit
   EXPECT_FALSE(accounts.IsPopMessageTooLarge(1 << 30));
   accounts.PopMaxMessageSize = 100;
   EXPECT_FALSE(accounts.IsPopMessageTooLarge(102400));

@@ -130,6 +130,32 @@ TEST_F(RetrievalAccountsTest, ZeroIDsAreDrawnOnUseWithTheSpecialOffsetsAndStaleS
   EXPECT_TRUE(TMemIniFile(File()).SectionExists("Retrieval_Account_2"));
 }
 
+// Without a stored limit a message above 64 MB stays on the server; a stored
+// 0 still means no limit.
+TEST_F(RetrievalAccountsTest, MessageSizeLimitHasADefault) {
+  constexpr qint64 kDefaultBytes = qint64(64) << 20;
+  TRetrievalAccounts fresh;
+  EXPECT_FALSE(fresh.IsPopMessageTooLarge(kDefaultBytes));
+  EXPECT_TRUE(fresh.IsPopMessageTooLarge(kDefaultBytes + 1));
+  const struct {
+    const char* Text;
+    int Expected;
+  } cases[] = {{"[Settings]\nRetrievalAccountCount=0\n", TRetrievalAccounts::kDefaultPopMaxMessageSize},
+               {"[Settings]\nRetrievalAccountCount=0\nPopMaxMessageSize=0\n", 0},
+               {"[Settings]\nRetrievalAccountCount=0\nPopMaxMessageSize=10\n", 10}};
+  for (const auto& c : cases) {
+    WriteText(File(), c.Text);
+    TRetrievalAccounts accounts;
+    ASSERT_TRUE(accounts.LoadFromFile(File())) << c.Text;
+    EXPECT_EQ(accounts.PopMaxMessageSize, c.Expected) << c.Text;
+  }
+  WriteText(Path("Settings.ini"), "[Settings]\nRetrieveMethod=2\nAfterMessageProcessing=3\n[Servers]\n"
+                                  "PopServerHost=pop.example.org\n");
+  TRetrievalAccounts legacy;
+  ASSERT_TRUE(legacy.LoadFromLegacySettings(Path("Settings.ini")));
+  EXPECT_EQ(legacy.PopMaxMessageSize, TRetrievalAccounts::kDefaultPopMaxMessageSize);
+}
+
 TEST_F(RetrievalAccountsTest, NoCountMeansNoAccounts) {
   WriteText(File(), "[Settings]\nSendingProfileCount=2\n");
   TRetrievalAccounts accounts;

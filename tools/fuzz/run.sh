@@ -9,7 +9,8 @@ build="$root/build-fuzz"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ExpressionFuzzer SqlFuzzer TableFilesFuzzer BackupFuzzer ImportZipFuzzer HtmlTableFuzzer)
+[ ${#targets[@]} -gt 0 ] || targets=(ExpressionFuzzer SqlFuzzer TableFilesFuzzer BackupFuzzer ImportZipFuzzer HtmlTableFuzzer
+                                     DocumentCellsFuzzer DelimitedTextFuzzer MimeFuzzer MessageFileFuzzer)
 
 # The compiler, the libFuzzer runtime and the symbolizer for reports (only
 # this script needs them).
@@ -27,9 +28,11 @@ seeds="$build/seeds"
 rm -rf "$seeds"
 "$build/FuzzSeeds" "$seeds"
 "$root/tools/fuzz/import_seeds.sh" "$seeds"
+"$root/tools/fuzz/message_seeds.sh" "$seeds"
 
 declare -A corpus=([ExpressionFuzzer]=expression [SqlFuzzer]=sql [TableFilesFuzzer]=table [BackupFuzzer]=backup
-                   [ImportZipFuzzer]=zip [HtmlTableFuzzer]=html)
+                   [ImportZipFuzzer]=zip [HtmlTableFuzzer]=html [DocumentCellsFuzzer]=cells
+                   [DelimitedTextFuzzer]=csv [MimeFuzzer]=mime [MessageFileFuzzer]=qvt)
 mkdir -p "$build/findings" "$build/work"
 # Files an input makes outside its database land here, not in the source tree.
 cd "$build/work"
