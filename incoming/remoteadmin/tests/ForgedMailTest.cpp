@@ -2,6 +2,10 @@
 
 #include "incoming/remoteadmin/tests/ForgedMailFixture.h"
 
+#include "foundation/DebugLogHook.h"
+#include "foundation/Exceptions.h"
+#include "incoming/Pop3Client.h"
+#include "memberdb/EventCounts.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/MemberLookups.h"
 
@@ -142,6 +146,123 @@ TEST_F(ForgedMailTest, TwentyFiveRequestsForOneAddressSendItOneMessageADay) {
   EXPECT_EQ(TagSentTo("target@outside.example"), tag);
   ASSERT_TRUE(Deliver({Mail("target@outside.example", "Re: Please confirm  (QVT-ID:" + tag + ")")}));
   EXPECT_TRUE(InClub("target@outside.example"));
+}
+
+TEST_F(ForgedMailTest, ARemoteCommandRunsOnceAndAnOldOneOrAGuessingSenderGetsNoAnswer) {
+  admin.settings.Addresses = {"boss@members.example"};
+  const QByteArray command = Mail("boss@members.example", "LockGroup Club PW:Secret1", "Sent by hand",
+                                  "Message-ID: <lock-1@members.example>\r\n");
+  ASSERT_TRUE(Deliver({command}));
+  EXPECT_EQ(RepliesTo("boss@members.example"), 1);
+  // The same message again, now and the next day: consumed, neither run nor answered.
+  ASSERT_TRUE(Deliver({command}));
+  SetNow(At(2026, 12, 17, 11));
+  ASSERT_TRUE(Deliver({command}));
+  EXPECT_EQ(RepliesTo("boss@members.example"), 1);
+  EXPECT_EQ(Left(), 0);
+  EXPECT_EQ(logLines.filter("the command message was processed before").size(), 2);
+  // A command whose date lies before the remembered days, or far ahead.
+  ASSERT_TRUE(Deliver({Mail("boss@members.example", "UnlockGroup Club PW:Secret1", "x",
+                            "Date: Thu, 1 Oct 2026 09:00:00 +0000\r\n"),
+                       Mail("boss@members.example", "UnlockGroup Club PW:Secret1", "x",
+                            "Date: Fri, 1 Jan 2027 09:00:00 +0000\r\n")}));
+  EXPECT_EQ(RepliesTo("boss@members.example"), 1);
+  EXPECT_EQ(logLines.filter("outside the last 30 days").size(), 2);
+  // Guessing: three wrong passwords are answered, then nothing from that sender today.
+  QList<QByteArray> guesses;
+  for (int n = 0; n < 20; ++n) guesses << Mail("mallory@outside.example", QStringLiteral("LockGroup Club PW:guess%1").arg(n));
+  guesses << Mail("mallory@outside.example", "LockGroup Club PW:Secret1");
+  ASSERT_TRUE(Deliver(guesses));
+  EXPECT_EQ(RepliesTo("mallory@outside.example"), 3);
+  EXPECT_EQ(logLines.filter("wrong passwords from mallory@outside.example today").size(), 1);
+  EXPECT_EQ(Left(), 0);
+  // Tomorrow it is answered again.
+  SetNow(At(2026, 12, 18, 11));
+  ASSERT_TRUE(Deliver({Mail("mallory@outside.example", "LockGroup Club PW:again")}));
+  EXPECT_EQ(RepliesTo("mallory@outside.example"), 4);
+}
+
+TEST_F(ForgedMailTest, ErrorRepliesToOneSenderAreAFewADay) {
+  admin.settings.Addresses = {"boss@members.example"};
+  QList<QByteArray> failing;
+  for (int n = 0; n < 6; ++n) failing << Mail("boss@members.example", QStringLiteral("LockGroup Nowhere%1 PW:Secret1").arg(n));
+  ASSERT_TRUE(Deliver(failing));
+  EXPECT_EQ(RepliesTo("boss@members.example"), kMaxNoticesPerDay);
+  // A success is always answered.
+  ASSERT_TRUE(Deliver({Mail("boss@members.example", "LockGroup Club PW:Secret1")}));
+  EXPECT_EQ(RepliesTo("boss@members.example"), kMaxNoticesPerDay + 1);
+}
+
+TEST_F(ForgedMailTest, MailMarkedAutomaticInAnyOfTheFourteenWaysGetsNoAnswer) {
+  const struct {
+    const char* name;
+    QByteArray headers;
+    QString from;
+  } cases[] = {
+      {"Auto-Submitted", "Auto-Submitted: auto-replied\r\n", ""},
+      {"a second Auto-Submitted", "Auto-Submitted: no\r\nAuto-Submitted: auto-generated\r\n", ""},
+      {"Precedence bulk", "Precedence: bulk\r\n", ""},
+      {"Precedence list", "Precedence: list\r\n", ""},
+      {"Precedence junk", "Precedence: junk\r\n", ""},
+      {"List-Id", "List-Id: <news.outside.example>\r\n", ""},
+      {"List-Unsubscribe", "List-Unsubscribe: <mailto:leave@outside.example>\r\n", ""},
+      {"List-Post", "List-Post: <mailto:news@outside.example>\r\n", ""},
+      {"X-Loop", "X-Loop: news@outside.example\r\n", ""},
+      {"X-Autoreply", "X-Autoreply: yes\r\n", ""},
+      {"X-Auto-Response-Suppress", "X-Auto-Response-Suppress: All\r\n", ""},
+      {"null return path", "Return-Path: <>\r\n", ""},
+      {"mailer daemon", "", "MAILER-DAEMON@outside.example"},
+      {"postmaster", "", "postmaster@outside.example"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString from = c.from.isEmpty() ? QStringLiteral("case%1@outside.example").arg(++n) : c.from;
+    ASSERT_TRUE(Deliver({Mail(from, "LockGroup Club PW:wrong", "x", c.headers)}));
+    EXPECT_EQ(RepliesTo(from), 0);
+  }
+  // Honest mail still gets its answer.
+  ASSERT_TRUE(Deliver({Mail("person@outside.example", "LockGroup Club PW:wrong", "x", "Auto-Submitted: no\r\n")}));
+  EXPECT_EQ(RepliesTo("person@outside.example"), 1);
+}
+
+TEST_F(ForgedMailTest, NoSecretReachesTheDebugLogOnAnyPath) {
+  QStringList entries;
+  SetDebugLogEntryHook([&](const QString& Tag, const QString& Text, bool) { entries << Tag + ": " + Text; });
+  admin.settings.Addresses = {"boss@members.example"};
+  ASSERT_TRUE(Deliver({Mail("boss@members.example", "LockGroup Club PW:Secret1"),
+                       Mail("boss@members.example", "Re: LockGroup Club password:Secret1"),
+                       Mail("mallory@outside.example", "LockGroup Club PW:Guess-Of-Mallory"),
+                       Mail("victim@members.example", "subscribe Sales")}));
+  const QString token = TagSentTo("victim@members.example").section('-', 1);
+  ASSERT_FALSE(token.isEmpty());
+  ASSERT_TRUE(Deliver({Mail("victim@members.example", "Re: Please confirm  (QVT-ID:15001-" + token + ")")}));
+  SetDebugLogEntryHook({});
+  ASSERT_TRUE(InGroup(sales, "victim@members.example"));
+  const QString all = entries.join('\n') + logLines.join('\n');
+  ASSERT_TRUE(all.contains("LockGroup"));
+  for (const QString& secret : {QStringLiteral("Secret1"), QStringLiteral("Guess-Of-Mallory"), "pw-" + user, token})
+    EXPECT_FALSE(all.contains(secret)) << secret.toStdString();
+}
+
+TEST_F(ForgedMailTest, APopAccountWithoutTlsReachesOnlyALoopbackServer) {
+  TPop3Client client;
+  client.SetTimeOut(5000);
+  // A server elsewhere is refused before any connection, with the way out.
+  try {
+    client.Connect(MakePopSettings("192.0.2.7", user, "pw-" + user, 0, 110));
+    ADD_FAILURE() << "a plain login to another host was made";
+  } catch (const EError& e) {
+    EXPECT_TRUE(e.MessageText().contains("192.0.2.7")) << e.MessageText().toStdString();
+    EXPECT_TRUE(e.MessageText().contains("SSL/TLS (port 995) or to STARTTLS")) << e.MessageText().toStdString();
+  }
+  EXPECT_FALSE(client.Connected());
+  // A loopback server still takes the plain login, and a new account asks for TLS on 995.
+  ASSERT_TRUE(Deliver({Mail("ann@members.example", "hello")}));
+  TRetrievalAccount fresh;
+  fresh.Clear();
+  EXPECT_EQ(fresh.Pop.Port, 995);
+  EXPECT_GE(fresh.Pop.SSLMethod, 1);
 }
 
 }  // namespace
