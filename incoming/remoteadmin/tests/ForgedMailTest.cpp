@@ -2,12 +2,17 @@
 
 #include "incoming/remoteadmin/tests/ForgedMailFixture.h"
 
+#include "foundation/DatabaseSecret.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
+#include "foundation/MemberIDTag.h"
+#include "incoming/MimeMessage.h"
 #include "incoming/Pop3Client.h"
+#include "incoming/retrieval/PopRetrieval.h"
 #include "memberdb/EventCounts.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/MemberLookups.h"
+#include "sending/mailsend/SmtpHeaderSet.h"
 
 namespace qvt::test {
 namespace {
@@ -263,6 +268,62 @@ TEST_F(ForgedMailTest, APopAccountWithoutTlsReachesOnlyALoopbackServer) {
   fresh.Clear();
   EXPECT_EQ(fresh.Pop.Port, 995);
   EXPECT_GE(fresh.Pop.SSLMethod, 1);
+}
+
+TEST_F(ForgedMailTest, AReadReceiptCountsOnlyWhenTheTagOfItsMemberIDVerifies) {
+  settings.Classify.AutomaticallyProcessReadReceipts = true;
+  const int ann = AddMemberWith("ann@members.example");
+  const QByteArray secret = ConfirmationSecret(dm->DatabaseFolder());
+  const QString genuine = MemberIDHeaderValue(secret, ann, "ann@members.example");
+  ASSERT_TRUE(genuine.startsWith(QStringLiteral("UID%1.T").arg(ann))) << genuine.toStdString();
+  const auto receipt = [this](const QString& uid) {
+    return Mail("receipts@outside.example", "Read: Spring news", "Your message was read.",
+                "X-Mailer-UID: " + uid.toUtf8() + "\r\n");
+  };
+  const auto count = [&] {
+    EXPECT_TRUE(LocateMemberByEmail(*dm, TSmtpAddress{"", "ann@members.example"}, 0, true));
+    return dm->tblMain->FieldByName("ReadReceiptCount")->AsInteger();
+  };
+  QString forged = genuine;
+  forged[forged.size() - 1] = forged.back() == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+  ASSERT_TRUE(Deliver({receipt(forged), receipt(genuine.left(genuine.size() - 1)),
+                       receipt(QStringLiteral("UID%1.T").arg(ann)),
+                       receipt(MemberIDHeaderValue(secret, ann + 1, "ann@members.example"))}));
+  EXPECT_EQ(count(), 0);
+  ASSERT_TRUE(Deliver({receipt(genuine)}));
+  EXPECT_EQ(count(), 1);
+}
+
+TEST_F(ForgedMailTest, AMemberIDWithoutTagNamesItsMemberOncePerSentMessage) {
+  const int ann = AddMemberWith("ann@members.example");
+  const QByteArray secret = ConfirmationSecret(dm->DatabaseFolder());
+  const QString uid = QStringLiteral("UID%1").arg(ann);
+  const struct {
+    QString value, sent;
+    bool names;
+  } cases[] = {
+      {TagMemberIDValue(secret, uid), "<a@list.example>", true},
+      {TagMemberIDValue(secret, uid) + "0", "<a@list.example>", false},
+      {uid, "<b@list.example>", true},
+      {uid, "<b@list.example>", false},  // the same sent message again
+      {uid, "<c@list.example>", true},
+      {uid, "", true},
+      {uid, "", false},
+      {"ann%members+example", "<d@list.example>", true},
+      {"ann%members+example", "<d@list.example>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.value + " " + c.sent).toStdString());
+    EXPECT_EQ(TPopRetrieval::HeaderSenderOf(c.value, c.sent).Email, c.names ? "ann@members.example" : "");
+  }
+  // The quoted original's Message-ID names the sent message.
+  const TMimeMessage report = ParseMimeMessage(
+      "From: MAILER-DAEMON@outside.example\r\nSubject: Undelivered\r\nMessage-ID: <report@outside.example>\r\n"
+      "MIME-Version: 1.0\r\nContent-Type: multipart/report; boundary=\"b\"\r\n\r\n"
+      "--b\r\nContent-Type: text/plain\r\n\r\nNot delivered.\r\n"
+      "--b\r\nContent-Type: text/rfc822-headers\r\n\r\nFrom: list@list.example\r\nMessage-ID: <sent-1@list.example>\r\n"
+      "--b--\r\n");
+  EXPECT_EQ(TPopRetrieval::SentMessageIDOf(report), "<sent-1@list.example>");
 }
 
 }  // namespace
