@@ -1,5 +1,6 @@
 #include "foundation/DebugLogHook.h"
 
+#include "foundation/LogSecrets.h"
 #include "foundation/ServiceRegistry.h"
 
 namespace {
@@ -30,8 +31,11 @@ void SetDebugLogEntryHook(TDebugLogEntryHook Hook) {
 void AddToDebugLog(const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text, true); }
 
 void AddToDebugLog(const QString& Tag, const QString& Text, bool Important) {
-  if (EntryHook()) EntryHook()(Tag, Text, Important);
-  if (Important && Hook()) Hook()(Tag, Text);
+  if (!EntryHook() && !(Important && Hook())) return;
+  // No receiver ever sees a secret.
+  const QString masked = MaskLogSecrets(Text);
+  if (EntryHook()) EntryHook()(Tag, masked, Important);
+  if (Important && Hook()) Hook()(Tag, masked);
 }
 
 void SetDebugLogWritesHook(TDebugLogWritesHook Hook) { WritesHook() = std::move(Hook); }

@@ -72,3 +72,10 @@ bool CalcHMACOfStream(const QByteArray& Key, QIODevice& Stream, THashAlg& Alg, T
   Scrub(outerPad);
   return result;
 }
+
+bool SameInConstantTime(const QByteArray& A, const QByteArray& B) {
+  if (A.size() != B.size()) return false;
+  unsigned char diff = 0;
+  for (qsizetype i = 0; i < A.size(); ++i) diff |= static_cast<unsigned char>(A[i] ^ B[i]);
+  return diff == 0;
+}

@@ -15,6 +15,7 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
+#include "foundation/LogSecrets.h"
 #include "foundation/UserMessages.h"
 #include "platform/AtomicFile.h"
 #include "platform/ConfigFolder.h"
@@ -163,7 +164,11 @@ QString UnscrambleStr(const QString& Hex, const QString& KeyName) {
                   EVP_DecryptUpdate(c.Ctx, Bytes(plain), &len, cipher, cipherSize) == 1 &&
                   EVP_CIPHER_CTX_ctrl(c.Ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, Bytes(tag)) == 1 &&
                   EVP_DecryptFinal_ex(c.Ctx, Bytes(plain) + len, &len) == 1;
-  if (ok) return QString::fromUtf8(plain);
+  if (ok) {
+    const QString secret = QString::fromUtf8(plain);
+    AddLogSecret(secret);
+    return secret;
+  }
   AddToDebugLog(QStringLiteral("UnscrambleStr"),
                 QStringLiteral("The protected value of %1 does not open with this user's key").arg(KeyName));
   return QString();

@@ -1,6 +1,7 @@
 #include "incoming/Pop3Client.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QEventLoop>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -10,6 +11,8 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
+#include "foundation/LogSecrets.h"
+#include "sending/SmtpCli.h"
 
 namespace {
 
@@ -178,6 +181,13 @@ void TPop3Client::TooLarge(qint64 Limit) {
   throw EError(QStringLiteral("The message is larger than %1 bytes.").arg(Limit));
 }
 
+QString PlainLoginRefusal(const QString& Host) {
+  return QStringLiteral("The password for the POP server %1 would travel in plain text, so the program does not log "
+                        "in. Set the account's security to SSL/TLS (port 995) or to STARTTLS in the account's "
+                        "settings.")
+      .arg(Host.trimmed());
+}
+
 void TPop3Client::Connect(const TPopSettings& Settings) {
   const QString tag = QStringLiteral("Pop_Connect");
   if (Connected()) {
@@ -199,6 +209,9 @@ void TPop3Client::Connect(const TPopSettings& Settings) {
 
   const bool useTls = Settings.SSLMethod >= 1;
   const bool implicitTls = useTls && Settings.Port == fImplicitTlsPort;
+  // The password goes in plain text only to a server on this computer.
+  const QHostAddress literal(Settings.Host.trimmed());
+  if (!useTls && !literal.isNull() && !IsSmtpAuthAllowed(false, literal)) throw EError(PlainLoginRefusal(Settings.Host));
   if (useTls) {
     Log(tag, QStringLiteral("Enabling SSL: ") + SSLMethodName(Settings.SSLMethod));
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
@@ -234,7 +247,10 @@ void TPop3Client::Connect(const TPopSettings& Settings) {
       WaitUntil([&] { return fSocket->isEncrypted(); });
     }
     if (useTls && !fSocket->isEncrypted()) throw EError(QStringLiteral("TLS could not be started."));
+    if (!fSocket->isEncrypted() && !IsSmtpAuthAllowed(false, fSocket->peerAddress()))
+      throw EError(PlainLoginRefusal(Settings.Host));
     Command("USER " + Settings.Username.toUtf8());
+    AddLogSecret(Settings.Password);
     Command("PASS " + Settings.Password.toUtf8());
   } catch (...) {
     Abort();

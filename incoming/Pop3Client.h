@@ -45,7 +45,9 @@ public:
   void SetLogHook(TPop3LogHook Hook) { fLog = std::move(Hook); }
 
   // Connects (closing an earlier connection first), starts TLS as the
-  // settings ask and logs in with USER and PASS.
+  // settings ask and logs in with USER and PASS. Without TLS only a server
+  // on a loopback address gets the password: any other raises EError with
+  // PlainLoginRefusal (an address written as such before connecting).
   void Connect(const TPopSettings& Settings);
   bool Connected() const;
   bool IsEncrypted() const;
@@ -101,5 +103,9 @@ private:
 void Pop_Connect(TPop3Client& Client, const TPopSettings& Settings, int TimeOutMS);
 // Disconnects when connected; errors are swallowed.
 void Pop_Disconnect(TPop3Client& Client);
+// The refusal of a login that would send the password in plain text (a
+// server that is not on this computer, without SSL/TLS or STARTTLS).
+QString PlainLoginRefusal(const QString& Host);
+
 // The log name of a TLS mode code: "None (0)", "Auto (2)", "SSL (3)", "TLS (4)", "Unknown (n)".
 QString SSLMethodName(int SSLMethod);

@@ -9,6 +9,9 @@
 void TRetrievalAccount::Clear() {
   *this = TRetrievalAccount();
   AccountType = GetEmailSoftware() == 1 ? kOutlookAccount : kEmailSoftwareAccount;
+  // A new mailbox is read over TLS unless the user says otherwise.
+  Pop.SSLMethod = kNewPopAccountSSLMethod;
+  Pop.Port = kNewPopAccountPort;
   OutlookFolder.Init(QStringLiteral("Inbox"));
   NewID(0);
 }

@@ -12,6 +12,10 @@ constexpr int kOutlookAccount = 1;
 constexpr int kPopAccount = 2;
 constexpr int kEmailSoftwareAccount = 3;
 
+// A new account's mailbox: TLS from the first byte ("SSL", mode 3) on port 995.
+constexpr int kNewPopAccountSSLMethod = 3;
+constexpr int kNewPopAccountPort = 995;
+
 // ID offsets of the two special accounts.
 constexpr int kMemberSendingIDOffset = 1234;
 constexpr int kAutoRespondersIDOffset = 321;

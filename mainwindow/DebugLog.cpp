@@ -5,6 +5,7 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/FolderRoutines.h"
+#include "foundation/LogSecrets.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/XLogFile.h"
 #include "platform/Clock.h"
@@ -64,12 +65,14 @@ void TDebugLog::SetEnabled(bool Value) {
 void TDebugLog::AddToDebugLog(const QString& Tag, const QString& Text, bool Important) {
   if (!Important && !fDeepLogging) return;
   try {
+    // The writer hides secrets itself, whoever calls it.
+    const QString text = MaskLogSecrets(Text);
     if (fDirectDebug) {
-      WriteDirect(Tag, Text);
+      WriteDirect(Tag, text);
       return;
     }
     if ((IsDebugPanelVisible && IsDebugPanelVisible()) || fDeepLogging) fLog->SetFlushFrequency(0);
-    fLog->LogTagged(Tag, Text);
+    fLog->LogTagged(Tag, text);
   } catch (...) {
     // The debug log never breaks its caller.
   }

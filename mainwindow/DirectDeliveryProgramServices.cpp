@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "foundation/DatabaseSecret.h"
 #include "foundation/Exceptions.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/SettingsRoutines.h"
@@ -53,8 +54,8 @@ TDirectDeliveryOptions OptionsOf(Tfrmmain& Window) {
   o.MemberIDText = [](const QString& Email, bool Fallback) {
     TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
     const int id = db ? GetMemberIDOfAddress(*db, TSmtpAddress{QString(), Email}) : -1;
-    if (id > 0) return QString::number(id);
-    return Fallback ? MemberIDHeaderForm(Email) : QString();
+    if (Fallback) return MemberIDHeaderValue(db ? ConfirmationSecretOrNone(db->DatabaseFolder()) : QByteArray(), id, Email);
+    return id > 0 ? QString::number(id) : QString();
   };
   return o;
 }

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "foundation/DatabaseSecret.h"
 #include "foundation/Exceptions.h"
 #include "foundation/SettingsFolder.h"
 #include "incoming/RetrievalAccounts.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/frmmain.h"
 #include "memberdb/AddressValidation.h"
 #include "memberdb/MemberLookups.h"
+#include "memberdb/dmML.h"
 #include "messages/MergeServices.h"
 #include "sending/SendingProfiles.h"
 #include "sending/mailsend/SmtpHeaderSet.h"
@@ -120,8 +122,8 @@ TdmMailSend* CreatedmMailSend(Tfrmmain& Window) {
   services.MemberIDText = [](const QString& Email, bool Fallback) {
     TdmML* db = OpenMemberDatabase();
     const int id = db ? GetMemberIDOfAddress(*db, TSmtpAddress{QString(), Email}) : -1;
-    if (id > 0) return QString::number(id);
-    return Fallback ? MemberIDHeaderForm(Email) : QString();
+    if (Fallback) return MemberIDHeaderValue(db ? ConfirmationSecretOrNone(db->DatabaseFolder()) : QByteArray(), id, Email);
+    return id > 0 ? QString::number(id) : QString();
   };
   services.ActiveTaskID = [window] { return window->GetActiveSendingTaskID(); };
   services.AdminSender = [window] { return window->SendingProfiles().GetSenderAddress(kAdminRole); };

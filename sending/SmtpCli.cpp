@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "foundation/HMAC.h"
+#include "foundation/LogSecrets.h"
 #include "platform/Clock.h"
 #include "sending/HashAlgMD5.h"
 #include "sending/MimeEncoding.h"
@@ -715,6 +716,7 @@ void Te_SmtpCli::Auth() {
 }
 
 void Te_SmtpCli::AuthStep() {
+  AddLogSecret(Password);
   switch (fAuthUsed) {
     case smtpAuthNone:
     case smtpAuthAutoSelect:

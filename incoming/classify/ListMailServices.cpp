@@ -99,8 +99,17 @@ void InstallListMailServices(TListMailProgram* Program) {
   if (!Program) {
     SetListMailProcessorHook({});
     SetWebFormProcessorHook({});
+    SetConfirmedWebFormHook({});
     return;
   }
+  SetConfirmedWebFormHook([](const QString& Email, const QString& Submission) {
+    TdmML* dm = gProgram ? gProgram->Database() : nullptr;
+    if (!dm) {
+      AddToDebugLog(QStringLiteral("ProcessWebFormMessage"), QStringLiteral("Error: no database is open"));
+      return false;
+    }
+    return ProcessConfirmedWebForm(Email, Submission, *dm, gProgram->Settings());
+  });
   SetListMailProcessorHook([](TMessageState& State) {
     TdmML* dm = gProgram ? gProgram->Database() : nullptr;
     if (!dm) {

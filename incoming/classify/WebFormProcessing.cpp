@@ -17,6 +17,7 @@
 #include "memberdb/HistoryTable.h"
 #include "memberdb/ListCommands.h"
 #include "memberdb/MemberEvents.h"
+#include "memberdb/MemberLookups.h"
 #include "memberdb/MembershipTags.h"
 #include "memberdb/VacationMode.h"
 #include "memberdb/dmML.h"
@@ -34,6 +35,30 @@ void WebFormFailure(TdmML& DM, const QString& Email, const QString& Text) {
   } catch (const std::exception& E) {
     AddToDebugLog(QStringLiteral("ProcessWebFormMessage"), QStringLiteral("Error: ") + QString::fromUtf8(E.what()));
   }
+}
+
+// Actions that change an existing member; anyone else's form for them waits
+// for the member's confirmation.
+bool ChangesTheMember(TWebFormAction Action) {
+  switch (Action) {
+    case TWebFormAction::UpdateDetails:
+    case TWebFormAction::UpdateDetailsAndGroups:
+    case TWebFormAction::UpdateGroups:
+    case TWebFormAction::Vacation:
+    case TWebFormAction::VacationEnable:
+    case TWebFormAction::VacationDisable:
+    case TWebFormAction::Response:
+    case TWebFormAction::Read:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What a parked change keeps of the submission: the schema's name on the
+// first line, then the body lines.
+QString ParkedSubmission(const TWebFormSubmission& Sub) {
+  return Sub.Schema + u'\n' + Sub.BodyLines.join(u'\n');
 }
 
 }  // namespace
@@ -65,7 +90,17 @@ bool ProcessWebFormMessage(const TWebFormSubmission& Sub, TdmML& DM, const TList
     const TDateTime date = Sub.MessageDate;
     bool result = true;
     AddToDebugLog(tag, QStringLiteral("Action: %1 for %2").arg(f.Action, email));
-    switch (action) {
+    // A form about an existing member from any other address is only a request.
+    const bool parked = ChangesTheMember(action) && !SameEmailAddress(email, Sub.SenderAddress) &&
+                        GetMemberIDOfAddress(DM, address) > 0;
+    if (parked) {
+      AddToDebugLog(tag, QStringLiteral("The member is asked to confirm the change: ") + email);
+      // To the address alone: the form's name field is anyone's text (days for a vacation).
+      if (!RequestWebFormChangeConfirmation(MakeSmtpAddressFromEmail(email, false), f.Action.isEmpty() ? QStringLiteral("Subscribe") : f.Action,
+                                            ParkedSubmission(Sub), date))
+        throw EError(QStringLiteral("No confirmation request was sent to ") + email);
+    }
+    switch (parked ? TWebFormAction::Nothing : action) {
       case TWebFormAction::Subscribe: {
         TSubscribeRequest r;
         r.Group = f.Groups;
@@ -91,7 +126,7 @@ bool ProcessWebFormMessage(const TWebFormSubmission& Sub, TdmML& DM, const TList
         r.Date = date;
         r.InsertionInfo = insertion;
         r.Group = f.Groups.isEmpty() ? QStringLiteral("All") : f.Groups;
-        if (!RequestConfirmationFromAddress(r)) AddToDebugLog(tag, QStringLiteral("No confirmation request was sent"));
+        if (!RequestConfirmationFromAddress(r)) throw EError(QStringLiteral("No confirmation request was sent"));
         break;
       }
       case TWebFormAction::ChangeAddress:
@@ -202,3 +237,15 @@ bool ProcessSavedWebForm(const QString& FileName, TdmML& DM, const TListMailProg
   return ProcessWebFormMessage(s, DM, Settings, true);
 }
 
+
+bool ProcessConfirmedWebForm(const QString& Email, const QString& Submission, TdmML& DM,
+                             const TListMailProgramSettings& Settings) {
+  TWebFormSubmission s;
+  s.Schema = Submission.section(u'\n', 0, 0);
+  s.BodyLines = Submission.section(u'\n', 1).split(u'\n');
+  // The member's own confirmation: the form now comes from the member.
+  s.SenderAddress = Email;
+  s.MessageDate = CurrentDateTime();
+  s.HistoryCode = 0;
+  return ProcessWebFormMessage(s, DM, Settings, true);
+}

@@ -1,38 +1,14 @@
 #include "incoming/listreplies/ConfirmationToken.h"
 
 #include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
 
-#include "foundation/Exceptions.h"
-#include "foundation/FolderRoutines.h"
-#include "foundation/IniFile.h"
-#include "foundation/ProtectedValues.h"
+#include "foundation/HMAC.h"
 
 namespace {
 
-const QString kSection = QStringLiteral("Confirmation");
-const QString kKey = QStringLiteral("ConfirmationSecretX");
-constexpr int kSecretBytes = 32;
 constexpr int kTokenHexDigits = 32;
 
 }  // namespace
-
-QByteArray ConfirmationSecret(const QString& DatabaseFolder) {
-  if (DatabaseFolder.isEmpty()) throw EError(QStringLiteral("No database folder for the confirmation secret"));
-  TMemIniFile ini(IncludeTrailingSlash(DatabaseFolder) + QStringLiteral("qvt_info.ddt"));
-  const QString stored = ini.ReadString(kSection, kKey, QString());
-  if (!stored.isEmpty()) {
-    const QByteArray secret = QByteArray::fromHex(UnscrambleStr(stored, kKey).toLatin1());
-    if (secret.size() != kSecretBytes) throw EError(QStringLiteral("The confirmation secret cannot be opened"));
-    return secret;
-  }
-  QByteArray secret(kSecretBytes, Qt::Uninitialized);
-  QRandomGenerator::system()->generate(secret.begin(), secret.end());
-  ini.SetHoldsSecrets(true);
-  ini.WriteString(kSection, kKey, ScrambleStr(QString::fromLatin1(secret.toHex()), kKey));
-  ini.UpdateFile();
-  return secret;
-}
 
 QString MakeConfirmationToken(const QByteArray& Secret, int RequestNumber, const QString& Email, int GroupID,
                               int Action) {
@@ -46,11 +22,7 @@ QString MakeConfirmationToken(const QByteArray& Secret, int RequestNumber, const
 bool VerifyConfirmationToken(const QByteArray& Secret, int RequestNumber, const QString& Email, int GroupID,
                              int Action, const QString& Token) {
   const QByteArray expected = MakeConfirmationToken(Secret, RequestNumber, Email, GroupID, Action).toLatin1();
-  const QByteArray given = Token.trimmed().toLower().toLatin1();
-  if (given.size() != expected.size()) return false;
-  unsigned char diff = 0;
-  for (qsizetype i = 0; i < expected.size(); ++i) diff |= static_cast<unsigned char>(expected[i] ^ given[i]);
-  return diff == 0;
+  return SameInConstantTime(expected, Token.trimmed().toLower().toLatin1());
 }
 
 QString MakeConfirmationTag(int RequestNumber, const QString& Token) {

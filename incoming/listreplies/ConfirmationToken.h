@@ -3,16 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include "foundation/DatabaseSecret.h"
+
 // The unguessable part of a confirmation request's subject tag: an
 // HMAC-SHA256 over the request number, the lower-cased address, the group ID
 // and the action, under a random secret of the database. The tag reads
 // "<number>-<token>"; tags of older requests are the number alone.
 
-// The database's secret, made (32 random bytes) and stored protected in its
-// information file "qvt_info.ddt" on first use. Raises EError when it cannot
-// be read or stored; a stored secret that does not open is never replaced,
-// so requests issued under it stay confirmable where it opens.
-QByteArray ConfirmationSecret(const QString& DatabaseFolder);
+
 
 // The token, 32 lower-case hex digits (the first 128 bits of the HMAC).
 QString MakeConfirmationToken(const QByteArray& Secret, int RequestNumber, const QString& Email, int GroupID,

@@ -1,5 +1,7 @@
 #include "incoming/listreplies/DoubleOptIn.h"
 
+#include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QVariantList>
 
 #include <cmath>
@@ -13,7 +15,9 @@
 #include "foundation/QVTAddress.h"
 #include "foundation/XMessage.h"
 #include "incoming/listreplies/ConfirmationToken.h"
+#include "incoming/listreplies/ListReplyServices.h"
 #include "memberdb/CurrentMemberAccessors.h"
+#include "memberdb/EventCounts.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupNames.h"
 #include "memberdb/HistoryDataModule.h"
@@ -39,6 +43,19 @@ int Int(TLORNEXTable& T, const char* Field) { return T.FieldByName(QLatin1String
 
 QString GroupNameOf(TdmML& DM, int GroupID) {
   return GroupID == -1 ? QStringLiteral("ALL GROUPS") : GetGroupName(*DM.tblGroups, GroupID, true);
+}
+
+// The event of a request message sent, per action, address and group.
+const QString kRequestEvent = QStringLiteral("request");
+const QString kChangeEvent = QStringLiteral("change request");
+// Change requests of any content to one address in a day.
+constexpr int kMaxChangeRequestsPerDay = 3;
+QString RequestKey(int Action, const QString& Email, const QString& What) {
+  return QStringLiteral("%1 %2 %3").arg(Action).arg(Email.trimmed().toLower(), What);
+}
+// What a change request asks, as a short digest.
+QString ChangeDigest(const QString& Details) {
+  return QString::fromLatin1(QCryptographicHash::hash(Details.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
 }
 
 QString MessageFileOf(bool Subscribe, const QString& GroupName) {
@@ -67,13 +84,63 @@ bool TDoubleOptIn::LocateRequest(const QString& Email, int GroupID) {
   return false;
 }
 
+bool TDoubleOptIn::LocateChangeRequest(const QString& Email, int Action, const QString& Details) {
+  TLORNEXTable& p = *fDM.tblPending;
+  p.SetFiltered(false);
+  for (p.Last(); !p.Bof(); p.Prior())
+    if (Int(p, "Action") == Action && Text(p, "Details") == Details &&
+        Text(p, "Email").trimmed().compare(Email, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
 QString TDoubleOptIn::CurrentRowToken() {
   TLORNEXTable& p = *fDM.tblPending;
   return MakeConfirmationToken(ConfirmationSecret(fDM.DatabaseFolder()), Int(p, "Index"), Text(p, "Email"),
                                Int(p, "Group"), Int(p, "Action"));
 }
 
+QStringList TDoubleOptIn::RequestGroups(const QString& Groups) {
+  const QString name = Groups.trimmed();
+  if (!name.contains(u',') && !name.contains(u';')) return {name};
+  if (GetGroupID(*fDM.tblGroups, name, false, true, false) >= 0) return {name};
+  QStringList list;
+  for (const QString& part : name.split(QRegularExpression(QStringLiteral("[,;]")))) {
+    const QString group = part.trimmed();
+    if (!group.isEmpty() && !list.contains(group, Qt::CaseInsensitive)) list << group;
+  }
+  return list;
+}
+
 bool TDoubleOptIn::RequestDoubleOptConfirmation(const TDoubleOptRequest& R, bool Forced) {
+  const QStringList groups = RequestGroups(R.Group);
+  if (groups.size() <= 1) return RequestForGroup(R, Forced);
+  // One request per group of the list; all of them or the caller acts on none.
+  bool all = true;
+  for (const QString& group : groups) {
+    TDoubleOptRequest one = R;
+    one.Group = group;
+    if (!RequestForGroup(one, Forced)) all = false;
+  }
+  if (!all)
+    AddToDebugLog(QStringLiteral("RequestDoubleOptConfirmation"),
+                  QStringLiteral("Error: not every group's request could be made: ") + R.Group);
+  return all;
+}
+
+bool TDoubleOptIn::SentToday(int Action, const QString& Email, const QString& What) {
+  TLORNEXTable& p = *fDM.tblPending;
+  if (Int(p, "Action") != Action) return false;
+  TEventCounts sent(TEventCounts::FileNameInFolder(fDM.DatabaseFolder()));
+  return sent.Count(kRequestEvent, RequestKey(Action, Email, What), CurrentDateTime(), 1) > 0;
+}
+
+void TDoubleOptIn::RecordSent(int Action, const QString& Email, const QString& What) {
+  TEventCounts sent(TEventCounts::FileNameInFolder(fDM.DatabaseFolder()));
+  sent.Add(kRequestEvent, RequestKey(Action, Email, What), CurrentDateTime());
+}
+
+bool TDoubleOptIn::RequestForGroup(const TDoubleOptRequest& R, bool Forced) {
   const QString tag = QStringLiteral("RequestDoubleOptConfirmation");
   const TDateTime date = R.Date >= 1 ? R.Date : CurrentDateTime();
   const QString email = GetSmtpAddressEmail(R.Address).trimmed();
@@ -90,7 +157,18 @@ bool TDoubleOptIn::RequestDoubleOptConfirmation(const TDoubleOptRequest& R, bool
     int groupID = -1;
     if (R.Subscribe || !IsAllGroupsName(R.Group, false)) {
       groupID = GetGroupID(*fDM.tblGroups, R.Group, false, true, false);
-      if (groupID < 0) return false;
+      if (groupID < 0) {
+        AddToDebugLog(tag, "Error: no group of the name " + R.Group);
+        return false;
+      }
+    }
+    const int action = R.Subscribe ? paSubscribe : paUnsubscribe;
+    const bool pending = LocateRequest(email, groupID);
+    if (pending && SentToday(action, email, QString::number(groupID))) {
+      // A flood of requests for one address sends it one message a day.
+      AddToDebugLog(tag, QStringLiteral("The request of today stands, no second message: %1 (%2)")
+                             .arg(email, QString::number(Int(*fDM.tblPending, "Index"))));
+      return true;
     }
     AddToDebugLog(tag, (R.Subscribe ? QStringLiteral("Start, Send (Add) DoubleOpt-In to email: ")
                                     : QStringLiteral("Start, Send (Remove) DoubleOpt-Out to email: ")) +
@@ -108,8 +186,10 @@ bool TDoubleOptIn::RequestDoubleOptConfirmation(const TDoubleOptRequest& R, bool
       t.FieldByName(QStringLiteral("ReminderSent"))->SetAsBoolean(false);
       t.FieldByName(QStringLiteral("Language"))->SetAsString(LanguageNameToCode(R.Language, QString()));
       t.FieldByName(QStringLiteral("UserID"))->SetAsInteger(R.MemberID);
+      // The request goes out with a token now: no longer one of the older format.
+      t.FieldByName(QStringLiteral("LegacyIndex"))->SetAsInteger(0);
     };
-    if (LocateRequest(email, groupID)) EditRecord(p, fill);
+    if (pending) EditRecord(p, fill);
     else AppendRecord(p, fill);
     const int number = Int(p, "Index");
     AddToDebugLog(tag, "Processing ID: " + QString::number(number));
@@ -122,6 +202,7 @@ bool TDoubleOptIn::RequestDoubleOptConfirmation(const TDoubleOptRequest& R, bool
     if (!queued)
       throw EError(R.Subscribe ? QStringLiteral("Send Subscribe Confirmation Failure")
                                : QStringLiteral("Send Unsubscribe Confirmation Failure"));
+    RecordSent(action, email, QString::number(groupID));
     result = true;
   } catch (const std::exception& e) {
     AddToDebugLog(tag, "Error: " + ExceptionMessage(e));
@@ -134,66 +215,106 @@ bool TDoubleOptIn::RequestDoubleOptConfirmation(const TDoubleOptRequest& R, bool
 
 namespace {
 
-bool QueueAddressChangeRequest(const TSmtpAddress& OldAddress, const QString& NewEmail, const QString& RequestTag,
-                               TDateTime Date, bool Reminder) {
-  const QString body =
-      QStringLiteral("A change of your mailing list address %1 to %2 was asked for.\n\n"
-                     "Reply to this message to confirm it. Without your reply nothing changes.\n")
-          .arg(GetSmtpAddressEmail(OldAddress).trimmed(), NewEmail);
+// The message asking Address to confirm a change request row: an address
+// change (Details the new address) or a web form's change (Details the
+// form's action word on its first line).
+bool QueueChangeRequest(int Action, const TSmtpAddress& Address, const QString& Details, const QString& RequestTag,
+                        TDateTime Date, bool Reminder) {
+  const QString email = GetSmtpAddressEmail(Address).trimmed();
+  QString what, body;
+  if (Action == paAddressChange) {
+    what = QStringLiteral("the change of your address");
+    body = QStringLiteral("A change of your mailing list address %1 to %2 was asked for.").arg(email, Details);
+  } else {
+    what = QStringLiteral("the change of your membership");
+    body = QStringLiteral("A web form asked for a change of your mailing list membership (%1) for %2.")
+               .arg(Details.section(QLatin1Char('\n'), 0, 0).trimmed(), email);
+  }
+  body += QStringLiteral("\n\nReply to this message to confirm it. Without your reply nothing changes.\n");
   TQueuedMessage m;
-  m.TaskName = QStringLiteral("Address Change Confirmation to ") + GetSmtpAddressEmail(OldAddress);
-  m.Recipient = OldAddress;
+  m.TaskName = (Action == paAddressChange ? QStringLiteral("Address Change Confirmation to ")
+                                          : QStringLiteral("Membership Change Confirmation to ")) +
+               email;
+  m.Recipient = Address;
   m.Date = Date;
-  const QString subject = (Reminder ? QStringLiteral("Reminder: please confirm the change of your address")
-                                    : QStringLiteral("Please confirm the change of your address")) +
-                          QStringLiteral("  (QVT-ID:%1)").arg(RequestTag);
+  const QString subject = (Reminder ? QStringLiteral("Reminder: please confirm ") : QStringLiteral("Please confirm ")) +
+                          what + QStringLiteral("  (QVT-ID:%1)").arg(RequestTag);
   return SendMessageNoFile(MakeTextXMessage(subject, body, QString(), false), m);
 }
 
 }  // namespace
 
-bool TDoubleOptIn::RequestAddressChangeConfirmation(const TSmtpAddress& OldAddress, const TSmtpAddress& NewAddress,
-                                                    TDateTime Date) {
-  const QString tag = QStringLiteral("RequestAddressChangeConfirmation");
+bool TDoubleOptIn::RequestChange(const QString& Tag, int Action, const TSmtpAddress& Address, const QString& Details,
+                                 TDateTime Date) {
   const TDateTime date = Date >= 1 ? Date : CurrentDateTime();
-  const QString email = GetSmtpAddressEmail(OldAddress).trimmed();
-  const QString newEmail = GetSmtpAddressEmail(NewAddress).trimmed();
+  const QString email = GetSmtpAddressEmail(Address).trimmed();
   try {
-    if (email.isEmpty() || newEmail.isEmpty()) return false;
+    if (email.isEmpty() || Details.trimmed().isEmpty()) return false;
     if (IsEmailInList(email, fProgram.NeverSendDomains_List)) {
-      AddToDebugLog(tag, "Address in never send list: " + email);
+      AddToDebugLog(Tag, "Address in never send list: " + email);
       return false;
     }
-    AddToDebugLog(tag, QStringLiteral("Start, %1 to %2").arg(email, newEmail));
+    AddToDebugLog(Tag, QStringLiteral("Start, ") + email);
     TLORNEXTable& p = *fDM.tblPending;
+    // The same change again within the day: the pending request stands.
+    const QString digest = ChangeDigest(Details);
+    if (LocateChangeRequest(email, Action, Details) && SentToday(Action, email, digest)) {
+      AddToDebugLog(Tag, QStringLiteral("The request of today stands, no second message: %1 (%2)")
+                             .arg(email, QString::number(Int(p, "Index"))));
+      return true;
+    }
+    // Other changes: a few requests a day to one address.
+    TEventCounts changes(TEventCounts::FileNameInFolder(fDM.DatabaseFolder()));
+    if (changes.Count(kChangeEvent, email, CurrentDateTime(), 1) >= kMaxChangeRequestsPerDay) {
+      AddToDebugLog(Tag, QStringLiteral("No further change request to %1 today").arg(email));
+      return true;
+    }
     AppendRecord(p, [&](TLORNEXTable& t) {
       SetDateTimeField(t, "Date", date);
-      t.FieldByName(QStringLiteral("Action"))->SetAsInteger(paAddressChange);
-      SetCurrentPendingAddress(fDM, MakeSmtpAddress(email, OldAddress.Name, false));
+      t.FieldByName(QStringLiteral("Action"))->SetAsInteger(Action);
+      SetCurrentPendingAddress(fDM, MakeSmtpAddress(email, Address.Name, false));
       t.FieldByName(QStringLiteral("Group"))->SetAsInteger(-1);
-      t.FieldByName(QStringLiteral("Details"))->SetAsString(newEmail);
+      t.FieldByName(QStringLiteral("Details"))->SetAsString(Details);
       t.FieldByName(QStringLiteral("ReminderSent"))->SetAsBoolean(false);
       t.FieldByName(QStringLiteral("UserID"))->SetAsInteger(0);
     });
     const int number = Int(p, "Index");
-    AddToDebugLog(tag, "Processing ID: " + QString::number(number));
-    if (!QueueAddressChangeRequest(OldAddress, newEmail, MakeConfirmationTag(number, CurrentRowToken()), date, false))
-      throw EError(QStringLiteral("Send Address Change Confirmation Failure"));
+    AddToDebugLog(Tag, "Processing ID: " + QString::number(number));
+    if (!QueueChangeRequest(Action, Address, Details, MakeConfirmationTag(number, CurrentRowToken()), date, false))
+      throw EError(Action == paAddressChange ? QStringLiteral("Send Address Change Confirmation Failure")
+                                             : QStringLiteral("Send Membership Change Confirmation Failure"));
+    RecordSent(Action, email, digest);
+    changes.Add(kChangeEvent, email, CurrentDateTime());
     return true;
   } catch (const std::exception& e) {
-    AddToDebugLog(tag, "Error: " + ExceptionMessage(e));
-    AddToMemberHistory(fDM, OldAddress, ohRequestFailed, ExceptionMessage(e), 0, 0, 0);
+    AddToDebugLog(Tag, "Error: " + ExceptionMessage(e));
+    AddToMemberHistory(fDM, Address, ohRequestFailed, ExceptionMessage(e), 0, 0, 0);
     return false;
   }
 }
 
+bool TDoubleOptIn::RequestAddressChangeConfirmation(const TSmtpAddress& OldAddress, const TSmtpAddress& NewAddress,
+                                                    TDateTime Date) {
+  return RequestChange(QStringLiteral("RequestAddressChangeConfirmation"), paAddressChange, OldAddress,
+                       GetSmtpAddressEmail(NewAddress).trimmed(), Date);
+}
+
+bool TDoubleOptIn::RequestWebFormChangeConfirmation(const TSmtpAddress& Member, const QString& Action,
+                                                    const QString& Submission, TDateTime Date) {
+  return RequestChange(QStringLiteral("RequestWebFormChangeConfirmation"), paWebFormChange, Member,
+                       Action.simplified() + QLatin1Char('\n') + Submission, Date);
+}
+
 void TDoubleOptIn::ResendCurrentPendingRequest(bool Reminder) {
   TLORNEXTable& p = *fDM.tblPending;
-  if (Int(p, "Action") == paAddressChange) {
-    if (!QueueAddressChangeRequest(GetCurrentPendingAddress(fDM), Text(p, "Details").trimmed(),
-                                   MakeConfirmationTag(Int(p, "Index"), CurrentRowToken()), DateTimeField(p, "Date"),
-                                   Reminder))
-      throw EError(QStringLiteral("Send Address Change Confirmation Failure"));
+  if (Int(p, "Action") == paAddressChange || Int(p, "Action") == paWebFormChange) {
+    const QString details =
+        Int(p, "Action") == paAddressChange ? Text(p, "Details").trimmed() : Text(p, "Details");
+    if (!QueueChangeRequest(Int(p, "Action"), GetCurrentPendingAddress(fDM), details,
+                            MakeConfirmationTag(Int(p, "Index"), CurrentRowToken()), DateTimeField(p, "Date"),
+                            Reminder))
+      throw EError(Int(p, "Action") == paAddressChange ? QStringLiteral("Send Address Change Confirmation Failure")
+                                                       : QStringLiteral("Send Membership Change Confirmation Failure"));
     return;
   }
   const QStringList custom = Text(p, "CustomFields").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -271,7 +392,7 @@ bool TDoubleOptIn::VerifiesForSomeGroup(const TReply& Reply) {
   for (g.First(); !g.Eof(); g.Next()) groups.push_back(Int(g, "Index"));
   g.SetFiltered(filtered);
   for (int group : groups)
-    for (int action : {paSubscribe, paUnsubscribe, paAddressChange})
+    for (int action : {paSubscribe, paUnsubscribe, paAddressChange, paWebFormChange})
       if (VerifyConfirmationToken(secret, Reply.Number, email, group, action, Reply.Token)) return true;
   return false;
 }
@@ -291,10 +412,16 @@ bool TDoubleOptIn::Confirm(const TReply& Reply) {
                                            Int(p, "Group"), Int(p, "Action"), Reply.Token);
         if (!accepted) AddToDebugLog(tag, QStringLiteral("Error: the confirmation token does not verify"));
       } else if (!accepted) {
-        // A tag of an older request, without token: only from the request's own address.
-        accepted = GetSmtpAddressEmail(Reply.Sender).trimmed().compare(Text(p, "Email").trimmed(),
-                                                                        Qt::CaseInsensitive) == 0;
-        if (!accepted) AddToDebugLog(tag, QStringLiteral("Error: a confirmation without token from another address"));
+        // A tag without token confirms only a request imported from the older
+        // format, whose messages carried none, and only from its own address.
+        if (Int(p, "LegacyIndex") <= 0) {
+          AddToDebugLog(tag, QStringLiteral("Error: a confirmation without token"));
+        } else {
+          accepted = GetSmtpAddressEmail(Reply.Sender).trimmed().compare(Text(p, "Email").trimmed(),
+                                                                          Qt::CaseInsensitive) == 0;
+          if (!accepted)
+            AddToDebugLog(tag, QStringLiteral("Error: a confirmation without token from another address"));
+        }
       }
       result = accepted && CarryOut(Reply.SavedMessageFile);
     } else if (Reply.Number < kFirstRequestNumber || Reply.Number > p.GetLastAutoIncValue()) {
@@ -326,6 +453,15 @@ bool TDoubleOptIn::CarryOut(const QString& SavedMessageFile) {
       return true;
     }
     fProgram.ChangeEmailAddress(oldAddress, newAddress, date);
+    return true;
+  }
+  if (Int(p, "Action") == paWebFormChange) {
+    const QString email = Text(p, "Email").trimmed();
+    const QString submission = Text(p, "Details").section(QLatin1Char('\n'), 1);
+    p.Delete();
+    if (!CarryOutConfirmedWebForm(email, submission))
+      AddToDebugLog(QStringLiteral("ProcessConfirmationReponse"),
+                    QStringLiteral("Error: the confirmed web form was not carried out"));
     return true;
   }
   const bool subscribe = Int(p, "Action") == paSubscribe;

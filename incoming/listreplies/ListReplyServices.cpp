@@ -12,6 +12,7 @@
 namespace {
 
 TListReplyProgram* gProgram = nullptr;
+TConfirmedWebFormHook gConfirmedWebForm;
 
 // The open database of the installed program; nullptr (logged) without one.
 TdmML* OpenDatabase(const char* Service) {
@@ -137,4 +138,22 @@ bool ResendPendingRequest(int RequestNumber) {
 TDateTime GetVacationExpiryDate(int MemberID) {
   return WithVacations("GetVacationExpiryDate",
                        [&](TVacationExpiry& v) { return v.GetVacationExpiryDate(MemberID); });
+}
+
+void SetConfirmedWebFormHook(TConfirmedWebFormHook Hook) { gConfirmedWebForm = std::move(Hook); }
+
+bool CarryOutConfirmedWebForm(const QString& Email, const QString& Submission) {
+  if (!gConfirmedWebForm) {
+    AddToDebugLog(QStringLiteral("CarryOutConfirmedWebForm"),
+                  QStringLiteral("Error: the web-form processing is not available: nothing changed for ") + Email);
+    return false;
+  }
+  return gConfirmedWebForm(Email, Submission);
+}
+
+bool RequestWebFormChangeConfirmation(const TSmtpAddress& Member, const QString& Action, const QString& Submission,
+                                      TDateTime Date) {
+  return WithDoubleOptIn("RequestWebFormChangeConfirmation", [&](TDoubleOptIn& o) {
+    return o.RequestWebFormChangeConfirmation(Member, Action, Submission, Date);
+  });
 }

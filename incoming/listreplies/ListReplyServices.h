@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "foundation/DateRoutines.h"
 #include "foundation/SmtpAddress.h"
 #include "incoming/listreplies/BounceProcessing.h"
@@ -43,7 +45,19 @@ bool ProcessConfirmationReponse(const QString& Subject, const QString& SavedMess
 bool RequestConfirmationFromAddress(const TDoubleOptRequest& Request);
 // Parks an address change until the old address confirms it.
 bool RequestAddressChangeConfirmation(const TSmtpAddress& OldAddress, const TSmtpAddress& NewAddress, TDateTime Date);
+// Parks a web form's change of an existing member until the member confirms it.
+bool RequestWebFormChangeConfirmation(const TSmtpAddress& Member, const QString& Action, const QString& Submission,
+                                      TDateTime Date);
 bool ConfirmRequestByNumber(int RequestNumber, const QString& SavedMessageFile);
 // Queues the request message of that number again (the pending list's resend).
 bool ResendPendingRequest(int RequestNumber);
 TDateTime GetVacationExpiryDate(int MemberID);
+
+// The web-form processing that carries out a change a member confirmed
+// (Email the member, Submission as the form's processing parked it); the
+// list-mail services install it (an empty hook removes it).
+using TConfirmedWebFormHook = std::function<bool(const QString& Email, const QString& Submission)>;
+void SetConfirmedWebFormHook(TConfirmedWebFormHook Hook);
+// Runs the installed processing; without one it logs that the service is
+// missing and answers False, changing nothing.
+bool CarryOutConfirmedWebForm(const QString& Email, const QString& Submission);

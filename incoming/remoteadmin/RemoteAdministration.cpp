@@ -1,17 +1,21 @@
 #include "incoming/remoteadmin/RemoteAdministration.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include <algorithm>
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
+#include "foundation/LogSecrets.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/XMessage.h"
+#include "incoming/MimeMessage.h"
 #include "incoming/classify/CommandParser.h"
 #include "incoming/remoteadmin/RemoteAdminAddresses.h"
 #include "incoming/retrieval/MessageState.h"
+#include "memberdb/EventCounts.h"
 #include "memberdb/FieldVocabulary.h"
 #include "memberdb/GroupChecks.h"
 #include "memberdb/GroupMembership.h"
@@ -35,6 +39,12 @@ constexpr int kRemoteImportSource = 112;
 constexpr int kRemoteGroupChangeSource = 118;
 constexpr int kHistorySuccess = 1006;
 constexpr int kHistoryFailure = -117;
+// Command messages are remembered this long; an older one is refused.
+constexpr double kCommandRetentionDays = 30;
+// Wrong passwords from one sender in a day after which it gets no answers.
+constexpr int kMaxWrongPasswordsPerDay = 3;
+const QString kCommandEvent = QStringLiteral("command");
+const QString kWrongPasswordEvent = QStringLiteral("wrong-password");
 
 void Log(const QString& Text) { AddToDebugLog(kTag, Text); }
 
@@ -73,6 +83,12 @@ public:
 private:
   bool Checked();
   bool Execute();
+  // Why a command of a message is refused without any answer: the message
+  // ran before, its date is outside the remembered days, or the sender
+  // guessed the password too often today. '' when it may run.
+  QString Unanswered(TEventCounts& Events, TDateTime Now) const;
+  // The message's Message-ID, else a digest of what it says.
+  QString MessageKey() const;
   bool Fail(const QString& Text) {
     fLastError = Text;
     return false;
@@ -98,7 +114,28 @@ private:
   int fCount = 0;
   QString fBackupAddress, fStatus, fFieldText;
   bool fNoReply = false;
+  bool fWrongPassword = false;
 };
+
+QString TCommandRun::MessageKey() const {
+  const TMessageState& m = *fR.Message;
+  const QString id = m.Mime ? m.Mime->Header(QStringLiteral("Message-ID")).trimmed() : QString();
+  if (!id.isEmpty()) return id;
+  QCryptographicHash digest(QCryptographicHash::Sha256);
+  for (const QString& part : {m.Sender.Email, m.Subject, QString::number(m.MessageDate, 'f', 6), m.BodyLines.join(u'\n')})
+    digest.addData((part + QChar(0)).toUtf8());
+  return QStringLiteral("digest:") + QString::fromLatin1(digest.result().toHex());
+}
+
+QString TCommandRun::Unanswered(TEventCounts& Events, TDateTime Now) const {
+  if (Events.Count(kWrongPasswordEvent, fSender, Now, 1) >= kMaxWrongPasswordsPerDay)
+    return QStringLiteral("%1 gave a wrong password too often today").arg(fSender);
+  if (fR.Message->MessageDate < Now - kCommandRetentionDays || fR.Message->MessageDate > Now + 1)
+    return QStringLiteral("the date of the command message lies outside the last %1 days").arg(kCommandRetentionDays);
+  if (Events.Count(kCommandEvent, MessageKey(), Now, kCommandRetentionDays) > 0)
+    return QStringLiteral("the command message was processed before (%1)").arg(MessageKey());
+  return QString();
+}
 
 QString TCommandRun::Description() const {
   // Blanks join only the parts given: the description is also the reply's subject.
@@ -166,8 +203,10 @@ bool TCommandRun::Checked() {
       return Refuse(QStringLiteral("ERROR: Remote Admin Commands require a password to be specified in the format, "
                                    "Password:MyPassword (where MyPassword is the password specified by the "
                                    "administrator)"));
-    if (!SameRemoteAdminPassword(given, set))
+    if (!SameRemoteAdminPassword(given, set)) {
+      fWrongPassword = true;
       return Refuse(QStringLiteral("ERROR: The password given is not the correct password for Remote Admin Commands"));
+    }
     const TRemoteAdminAddresses permitted(fDM, fSettings.Addresses, fSettings.Commands.RemoteAdminCommandsAdminGroup,
                                           true);
     if (n == 4) {
@@ -375,12 +414,35 @@ bool TCommandRun::SendReply(bool Success, const QString& Description, const QStr
 TRemoteAdminResult TCommandRun::Run() {
   TRemoteAdminResult out;
   out.Description = Description();
+  TEventCounts events(TEventCounts::FileNameInFolder(fDM.DatabaseFolder()));
+  const TDateTime now = CurrentDateTime();
+  // The limits guard against mail from anyone: they hold for commands of a message.
+  const bool fromMail = !fR.FromAdministrator && fR.Message;
+  if (fromMail) {
+    const QString refusal = Unanswered(events, now);
+    if (!refusal.isEmpty()) {
+      // A guessing sender was logged once when it reached the limit; its further tries are details.
+      const bool guessing = events.Count(kWrongPasswordEvent, fSender, now, 1) >= kMaxWrongPasswordsPerDay;
+      AddToDebugLog(kTag, QStringLiteral("Refused, no reply: ") + refusal, !guessing);
+      out.Reply = QStringLiteral("ERROR: ") + refusal;
+      out.Handled = true;
+      return out;
+    }
+    events.Add(kCommandEvent, MessageKey(), now);
+  }
   bool ok = false;
   try {
     ok = Checked() && Execute();
   } catch (const std::exception& e) {
     fLastError = ExceptionMessage(e);
     ok = false;
+  }
+  if (fromMail && fWrongPassword) {
+    events.Add(kWrongPasswordEvent, fSender, now);
+    if (events.Count(kWrongPasswordEvent, fSender, now, 1) == kMaxWrongPasswordsPerDay)
+      Log(QStringLiteral("Error: %1 wrong passwords from %2 today; its commands get no answer until tomorrow")
+              .arg(kMaxWrongPasswordsPerDay)
+              .arg(fSender));
   }
   if (ok) out.Reply = SuccessText();
   else if (!fOwnReply.isEmpty()) out.Reply = fOwnReply;
@@ -397,6 +459,7 @@ TRemoteAdminResult TCommandRun::Run() {
     Log(QStringLiteral("No reply: the message must not be answered automatically"));
     return out;
   }
+  if (fromMail && !ok && !TakeNoticeAllowance(fDM.DatabaseFolder(), fSender)) return out;
   out.Answered = SendReply(ok, out.Description, out.Reply);
   if (!out.Answered) Log(QStringLiteral("Error: the reply could not be queued"));
   return out;
@@ -494,6 +557,7 @@ TRemoteAdminResult RunRemoteAdminCommand(TRemoteAdminProgram& Program, const TRe
     Log(QStringLiteral("Error: no database is open"));
     return {};
   }
+  AddLogSecret(Program.Settings().Commands.RemoteAdminCommandsPassword);
   TCommandRun run(Program, *dm, Request);
   return run.Run();
 }

@@ -4,18 +4,23 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 
+#include "foundation/DatabaseSecret.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MemberAddressLookup.h"
+#include "foundation/MemberIDTag.h"
 #include "incoming/MimeMessage.h"
 #include "incoming/Pop3Client.h"
 #include "incoming/UndeliverableDetection.h"
 #include "incoming/retrieval/MessagePipeline.h"
 #include "incoming/retrieval/ProcessedMessages.h"
+#include "incoming/retrieval/RetrievalServices.h"
 #include "incoming/retrieval/TemporaryAttachments.h"
+#include "memberdb/EventCounts.h"
 #include "memberdb/HistoryRecorder.h"
 #include "memberdb/HistoryTable.h"
 #include "memberdb/dmML.h"
@@ -197,17 +202,45 @@ void TPopRetrieval::AddBody(QStringList& BodyLines, QStringList& HtmlBodyLines, 
   }
 }
 
-TSmtpAddress TPopRetrieval::HeaderSenderOf(const QString& Value) {
-  const QString value = Value.trimmed();
+TSmtpAddress TPopRetrieval::HeaderSenderOf(const QString& Value, const QString& SentMessage) {
+  const QString tag = QStringLiteral("HeaderSenderOf");
+  if (Value.trimmed().isEmpty()) return {};
+  TdmML* dm = RetrievalServices().Database();
+  const TMemberIDValue read = ReadMemberIDValue(dm ? ConfirmationSecretOrNone(dm->DatabaseFolder()) : QByteArray(), Value);
+  if (read.State == TMemberIDTagState::Forged) {
+    Log(tag, QStringLiteral("The member-ID tag does not verify: no member"));
+    return {};
+  }
+  const QString value = read.Value;
   TSmtpAddress a;
-  if (value.isEmpty()) return a;
   if (IsUIDAddress(value)) {
     GetMemberAddressFromUID(value, a);
-    return IsSmtpAddressValid(a) ? a : TSmtpAddress();
+  } else if (value.indexOf(u'%') >= 1) {
+    a = MakeSmtpAddressFromEmail(MemberIDHeaderAddress(value), false);
   }
-  if (value.indexOf(u'%') < 1) return a;
-  a = MakeSmtpAddressFromEmail(MemberIDHeaderAddress(value), false);
-  return IsSmtpAddressValid(a) ? a : TSmtpAddress();
+  if (!IsSmtpAddressValid(a)) return {};
+  if (read.State == TMemberIDTagState::Untagged && dm) {
+    // A value of the older form anyone could write: it names its member once per sent message.
+    TEventCounts uses(TEventCounts::FileNameInFolder(dm->DatabaseFolder()));
+    const QString key = value + u' ' + SentMessage;
+    if (uses.Count(QStringLiteral("untagged member id"), key, CurrentDateTime(), TEventCounts::kKeepDays) > 0) {
+      Log(tag, QStringLiteral("A member-ID value without tag that was used before: no member"));
+      return {};
+    }
+    uses.Add(QStringLiteral("untagged member id"), key, CurrentDateTime());
+  }
+  return a;
+}
+
+QString TPopRetrieval::SentMessageIDOf(const TMimeMessage& Mime) {
+  static const QRegularExpression id(QStringLiteral("^Message-ID:\\s*(<[^>\\s]+>)"),
+                                     QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+  for (const TMimePart& part : Mime.Parts) {
+    const QRegularExpressionMatch m = id.match(part.Text.isEmpty() ? QString::fromLatin1(part.Data.left(1 << 16)) : part.Text);
+    if (m.hasMatch()) return m.captured(1);
+  }
+  const QRegularExpressionMatch m = id.match(Mime.Body);
+  return m.hasMatch() ? m.captured(1) : QString();
 }
 
 void TPopRetrieval::TakeApart(const TMimeMessage& Mime, bool KeepAttachments) {
@@ -222,7 +255,7 @@ void TPopRetrieval::TakeApart(const TMimeMessage& Mime, bool KeepAttachments) {
   if (!Mime.Body.isEmpty()) AddBody(st.BodyLines, st.HtmlBodyLines, st.IsHtml, Mime.Body, FullContentType(Mime));
   if (st.ProcessListMail) {
     QString uid = Mime.Header(QStringLiteral("X-Mailer-UID"));
-    st.HeaderSender = HeaderSenderOf(uid);
+    st.HeaderSender = HeaderSenderOf(uid, SentMessageIDOf(Mime));
     Log(tag, QStringLiteral("QVTHeaderEmail: ") + st.HeaderSender.Email);
   }
   Log(tag, QStringLiteral("Get message parts: ") + QString::number(Mime.Parts.size()));

@@ -58,7 +58,14 @@ public:
                       const QString& ContentType);
   // The member of an "X-Mailer-UID" value: a "UID" pseudo-address resolved to
   // the member, or the header form of an address; empty for anything else.
-  static TSmtpAddress HeaderSenderOf(const QString& Value);
+  // A tagged value names its member only when the tag verifies under the
+  // open database's secret; a value without tag (of the older form) names
+  // its member once per SentMessage (the Message-ID of the message the
+  // report is about, '' when unknown).
+  static TSmtpAddress HeaderSenderOf(const QString& Value, const QString& SentMessage = QString());
+  // The Message-ID of the message a report quotes (its first "Message-ID:"
+  // line in a part), '' when none.
+  static QString SentMessageIDOf(const TMimeMessage& Mime);
 
 private:
   void TakeApart(const TMimeMessage& Mime, bool KeepAttachments);

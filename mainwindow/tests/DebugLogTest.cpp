@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "foundation/DebugLogHook.h"
+#include "foundation/LogSecrets.h"
 #include "mainwindow/DebugLog.h"
 #include "testsupport/FixedClock.h"
 #include "testsupport/TempDir.h"
@@ -119,6 +120,51 @@ TEST_F(DebugLogTest, TheInstalledLogSaysWhetherItWritesAnEntry) {
   EXPECT_TRUE(DebugLogWrites(true));
   EXPECT_FALSE(DebugLogWrites(false));
   SetDebugLogHook({});
+}
+
+// Each kind of secret, written through each way into the log, reaches
+// neither file nor the listener; the text around it stays.
+TEST_F(DebugLogTest, NoSecretReachesAFileOrTheListenerOnAnyPath) {
+  AddLogSecret("popSecret-77");  // a password the program opened or logs in with
+  const struct {
+    const char* kind;
+    QString text, secret, kept;
+  } kinds[] = {
+      {"command password", "Command Line: LockGroup Club PW:Hunter-22 now", "Hunter-22", "LockGroup Club PW:"},
+      {"command password word", "Subject: SetGroups a@b.example Password:Hunter-23", "Hunter-23", "SetGroups"},
+      {"registered password", "Login failed for box with popSecret-77", "popSecret-77", "Login failed"},
+      {"POP command", "SENT: PASS popSecret-88", "popSecret-88", "SENT: PASS"},
+      {"SMTP credentials", "SENT: AUTH PLAIN AGFubgBzM2NyZXQ=", "AGFubgBzM2NyZXQ=", "AUTH PLAIN"},
+      {"confirmation token", "Subject: Re: Please confirm  (QVT-ID:15001-0123456789abcdef0123456789abcdef)",
+       "0123456789abcdef0123456789abcdef", "QVT-ID:15001-"},
+      {"member tag", "QVTHeaderEmail: UID42.T0a1b2c3d4e5f6a7b", "0a1b2c3d4e5f6a7b", "UID42"},
+  };
+  QString heard;
+  SetDebugLogHook([&](const QString& Tag, const QString& Text) { heard += Tag + ' ' + Text + '\n'; });
+  const QStringList paths = {"important", "detail", "direct", "writer"};
+  for (const QString& path : paths) {
+    TDebugLog log;
+    log.SetDebugFolder(Folder() + path + "/");
+    log.SetEnabled(true);
+    log.SetDeepLogging(path == "detail");
+    log.SetDirectDebug(path == "direct");
+    log.Install();
+    for (const auto& k : kinds) {
+      if (path == "writer") log.AddToDebugLog(k.kind, k.text, true);
+      else AddToDebugLog(k.kind, k.text, path != "detail");
+    }
+    log.Flush();
+    const QString file = Read(Folder() + path + "/" + (path == "direct" ? "DirectDebugLog.txt" : "Debuglog.txt"));
+    for (const auto& k : kinds) {
+      SCOPED_TRACE(path.toStdString() + ": " + k.kind);
+      EXPECT_TRUE(file.contains(k.kept)) << file.toStdString();
+      EXPECT_FALSE(file.contains(k.secret)) << file.toStdString();
+    }
+  }
+  SetDebugLogHook({});
+  ClearLogSecrets();
+  EXPECT_TRUE(heard.contains("QVT-ID:15001-"));
+  for (const auto& k : kinds) EXPECT_FALSE(heard.contains(k.secret)) << k.kind;
 }
 
 }  // namespace

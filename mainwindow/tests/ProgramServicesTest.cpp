@@ -2039,6 +2039,64 @@ TEST_F(ProgramStartTest, ListMailCommandsFromTheMailboxReachTheDatabaseAndTheirA
   EXPECT_EQ(pop.MessageCount("listbox"), 1);  // the refused bounce command stays; the report was consumed
 }
 
+// Forged list mail end to end: a flood of subscribe requests naming one
+// outside address, and a confirmation without token from its forged From,
+// fetched from the mailbox and answered over loopback SMTP.
+TEST_F(ProgramStartTest, AFloodOfForgedRequestsSendsOneConfirmationAndATaglessReplySubscribesNobody) {
+  ReturningUser("[Settings]\nEmailSoftware=1\n[Toolbox]\nCheckForInternetConnection=False\n");
+  qvt::test::TestCertificateAuthority authority;
+  DovecotServer pop(authority);
+  pop.AddUser("listbox", "pw-listbox");
+  ASSERT_TRUE(pop.Started()) << pop.StartError().toStdString();
+  for (int n = 1; n <= 25; ++n)
+    pop.AddMessage("listbox", n,
+                   QStringLiteral("From: mallory@outside.example\r\nTo: list@example.net\r\nSubject: subscribe Club "
+                                  "target@outside.example\r\nMessage-ID: <flood-%1@outside.example>\r\n"
+                                  "Date: Wed, 16 Dec 2026 10:00:00 +0000\r\n\r\nplease\r\n")
+                       .arg(n)
+                       .toUtf8());
+  pop.AddMessage("listbox", 26,
+                 "From: target@outside.example\r\nTo: list@example.net\r\nSubject: Re: Please confirm  "
+                 "(QVT-ID:15001)\r\nDate: Wed, 16 Dec 2026 10:05:00 +0000\r\n\r\nyes\r\n");
+  qvt::test::PythonSmtpServer smtp({});
+  bool member = true;
+  const int result = RunUntilShown([&](QWidget& Window) {
+    auto& window = static_cast<Tfrmmain&>(Window);
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    window.Settings().Records().OptIn.SubscribeDoubleOptIn = true;
+    ASSERT_TRUE(CreateDefaultAckTemplate(GetDefaultSubDoubleOptMessageFile(), TAckTemplateKind::SubscribeConfirmation));
+    TSendingProfile profile;
+    profile.ID = 100;
+    profile.ProfileName = "Loopback";
+    profile.SendingMethod = 4;
+    profile.SenderAddress = TSmtpAddress{"List Owner", "owner@example.net"};
+    profile.SmtpSettings = MakeSmtpSettings("127.0.0.1", 0, "", "", 0, smtp.Port(), 30, 1);
+    ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
+    SendingProfiles().SetRoleProfileID(kAutomatedRole, 100);
+    CreateGroup(*db, false, "Club", TGroupProperties{});
+    TAccountRetrieval request;
+    request.Account.Clear();
+    request.Account.AccountType = kPopAccount;
+    request.Account.Pop = MakePopSettings("127.0.0.1", "listbox", "pw-listbox", 0, pop.PlainPort());
+    request.IsListAccount = true;
+    request.InBackground = true;
+    std::unique_ptr<TRetrievalWindow> run = CreateRetrievalWindow(request, nullptr);
+    ASSERT_TRUE(run);
+    run->Start();
+    db->tblMain->SetFiltered(false);
+    member = db->tblMain->Locate("Email", "target@outside.example", 0);
+    MainWindowHooks().SendAutomatedMessages(false);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(member);
+  QStringList received;
+  for (const QByteArray& message : smtp.Messages())
+    received << QString::fromUtf8(message).section("\nTo: ", 1).section('\n', 0, 0).trimmed();
+  EXPECT_EQ(received, QStringList{"target@outside.example"});
+  EXPECT_EQ(pop.MessageCount("listbox"), 1);  // the tagless reply stays unprocessed
+}
+
 TEST_F(ProgramStartTest, ASavedWebFormFileSubscribesItsAddress) {
   bool processed = false, member = false;
   const int result = RunUntilShown([&](QWidget&) {

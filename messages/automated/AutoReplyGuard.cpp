@@ -19,6 +19,15 @@ bool HasHeader(const TMimeMessage& M, const char* Name) {
   return false;
 }
 
+// The values of every header of that name, in order: a second header must
+// not hide what the first one says.
+QList<QByteArray> Values(const TMimeMessage& M, const char* Name) {
+  QList<QByteArray> values;
+  for (const TMimeHeader& h : M.Headers)
+    if (h.Name.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0) values << h.Value;
+  return values;
+}
+
 // The address between angle brackets, else the whole text, trimmed.
 QString BareAddress(const QString& Text) {
   const qsizetype open = Text.indexOf(u'<');
@@ -52,17 +61,31 @@ bool IsAutomatedReplyTask(const QString& TaskName) {
 }
 
 QString AutomaticReplyRefusal(const TMimeMessage& M) {
-  if (HasHeader(M, "Auto-Submitted")) {
-    const QString value = Token(M.RawHeader(QStringLiteral("Auto-Submitted")));
+  for (const QByteArray& raw : Values(M, "Auto-Submitted")) {
+    const QString value = Token(raw);
     if (value != u"no") return QStringLiteral("the message is automatic (Auto-Submitted: %1)").arg(value);
   }
-  const QString precedence = Token(M.RawHeader(QStringLiteral("Precedence")));
-  if (precedence == u"bulk" || precedence == u"list" || precedence == u"junk")
-    return QStringLiteral("the message is list or bulk mail (Precedence: %1)").arg(precedence);
-  for (const char* name : {"List-Id", "List-Unsubscribe"})
+  for (const QByteArray& raw : Values(M, "Precedence")) {
+    const QString precedence = Token(raw);
+    if (precedence == u"bulk" || precedence == u"list" || precedence == u"junk")
+      return QStringLiteral("the message is list or bulk mail (Precedence: %1)").arg(precedence);
+  }
+  for (const char* name : {"List-Id", "List-Unsubscribe", "List-Post"})
     if (HasHeader(M, name)) return QStringLiteral("the message is list mail (%1)").arg(QLatin1String(name));
-  if (HasHeader(M, "Return-Path")) {
-    const QString path = BareAddress(QString::fromLatin1(M.RawHeader(QStringLiteral("Return-Path"))));
+  // A loop marker names the list or program the message already went through.
+  if (HasHeader(M, "X-Loop")) return QStringLiteral("the message went through a mailing list already (X-Loop)");
+  for (const QByteArray& raw : Values(M, "X-Autoreply")) {
+    const QString value = Token(raw);
+    if (value != u"no" && value != u"false")
+      return QStringLiteral("the message is automatic (X-Autoreply: %1)").arg(value);
+  }
+  for (const QByteArray& raw : Values(M, "X-Auto-Response-Suppress")) {
+    const QString value = Token(raw);
+    if (value != u"none")
+      return QStringLiteral("the sender asks for no automatic answer (X-Auto-Response-Suppress: %1)").arg(value);
+  }
+  for (const QByteArray& raw : Values(M, "Return-Path")) {
+    const QString path = BareAddress(QString::fromLatin1(raw));
     if (path.isEmpty()) return QStringLiteral("the message has a null return path");
     if (IsDaemonAddress(path)) return QStringLiteral("the message comes from a mail system (%1)").arg(path);
   }

@@ -19,8 +19,10 @@ bool IsAutomatedReplyTask(const QString& TaskName);
 
 // Why a received message must not be answered automatically; '' when it may
 // be: an Auto-Submitted header other than "no", Precedence bulk, list or junk,
-// a List-Id or List-Unsubscribe header, an empty or null Return-Path, or a
-// sender (From or Return-Path) that is a mailer daemon or postmaster.
+// a List-Id, List-Unsubscribe, List-Post or X-Loop header, an X-Autoreply
+// other than "no", an X-Auto-Response-Suppress other than "None", an empty
+// or null Return-Path, or a sender (From or Return-Path) that is a mailer
+// daemon or postmaster. Every instance of each header is read.
 QString AutomaticReplyRefusal(const TMimeMessage& Message);
 // AutomaticReplyRefusal gives ''.
 bool MayAnswerAutomatically(const TMimeMessage& Message);

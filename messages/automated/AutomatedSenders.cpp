@@ -9,6 +9,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/FolderRoutines.h"
 #include "memberdb/CurrentMemberAccessors.h"
+#include "memberdb/EventCounts.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/GroupReports.h"
@@ -61,6 +62,14 @@ void UseGroupSender(TQueuedMessage& M, const QString& GroupName) {
   } catch (const std::exception& e) {
     AddToDebugLog(QStringLiteral("GroupSender"), QStringLiteral("Error: ") + ExceptionMessage(e));
   }
+}
+
+// A failure notice goes to Recipient only while the day's allowance lasts:
+// the sender of a request can be forged.
+bool NoticeAllowed(bool Success, const TSmtpAddress& Recipient) {
+  if (Success) return true;
+  TdmML* dm = AutomatedMessageServices().Database();
+  return !dm || TakeNoticeAllowance(dm->DatabaseFolder(), GetSmtpAddressEmail(Recipient));
 }
 
 QString FailureCopy(bool Success) {
@@ -155,6 +164,7 @@ bool SendSubscribeAcknowledgement(const TSmtpAddress& Recipient, bool Success, c
                                   const QStringList& ExtraFields, const QString& Language, const TQVTAddress& Member) {
   const QString file = GetSubscribeAckFileOfGroup(GroupName);
   if (file.isEmpty()) return true;
+  if (!NoticeAllowed(Success, Recipient)) return true;
   TQueuedMessage m = Acknowledgement(QStringLiteral("Subscribe Acknowledgement to "), file, Recipient, Success, Result,
                                      ResultInEnglish, Date, ExtraFields, Language, Member);
   UseGroupSender(m, GroupName);
@@ -171,6 +181,7 @@ bool SendUnsubscribeAcknowledgement(const TSmtpAddress& Recipient, bool Success,
                                     const TQVTAddress& Member) {
   const QString file = GetUnsubscribeAckFileOfGroup(GroupName);
   if (file.isEmpty()) return true;
+  if (!NoticeAllowed(Success, Recipient)) return true;
   TQueuedMessage m = Acknowledgement(QStringLiteral("Unsubscribe Acknowledgement to "), file, Recipient, Success,
                                      Result, ResultInEnglish, Date, ExtraFields, Language, Member);
   UseGroupSender(m, GroupName);
@@ -183,6 +194,7 @@ bool SendEmailUpdateAcknowledgement(const TSmtpAddress& Recipient, const TSmtpAd
                                     TDateTime Date, const QStringList& ExtraFields, const QString& Language,
                                     const TQVTAddress& Member, const QString& ResultInEnglish, const QString& Result) {
   if (!AutomatedMessageServices().Settings().Automated.ModifyAcknowledgement) return true;
+  if (!NoticeAllowed(Success, Recipient)) return true;
   TQueuedMessage m = Acknowledgement(QStringLiteral("Email Update Acknowledgement to "), GetModifyMessageFile(),
                                      Recipient, Success, Result, ResultInEnglish, Date, ExtraFields, Language, Member);
   m.HistoryCode = 3005;
@@ -203,6 +215,7 @@ bool SendVacationAcknowledgement(const TSmtpAddress& Recipient, bool Success, co
 }
 
 bool SendSendingFailureAdvisory(const TSmtpAddress& Recipient, const QString& Result, const QString& ResultInEnglish) {
+  if (!NoticeAllowed(false, Recipient)) return true;
   TQueuedMessage m = Base(QStringLiteral("Sending Failure Advisory to "), GetUnforwardableMessageFile(), Recipient);
   m.Success = false;
   m.Result = Result;

@@ -11,7 +11,9 @@
 // (AckTemplateFiles.h), queues it through the core sender with the kind's
 // task name, history code, sender and copies, and gives True when it was
 // queued or there was nothing to send (no template chosen), False when
-// queueing failed.
+// queueing failed. Failure acknowledgements and advisories go to one address
+// at most kMaxNoticesPerDay times a day (EventCounts.h); beyond that nothing
+// is sent (True, logged).
 
 // The group's welcome message, then the group's delayed follow-ups (".skd").
 bool SendWelcomeMessage(const TSmtpAddress& Recipient, const QString& GroupName, const TQVTAddress& Member,

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "foundation/MemberIDTag.h"
 #include "sending/MimeEncoding.h"
 
 namespace {
@@ -66,6 +67,11 @@ QString MemberIDHeaderAddress(const QString& HeaderForm) {
     out += c == QLatin1Char('%') ? QChar(u'@') : c == QLatin1Char('+') ? QChar(u'.') : c;
   }
   return out;
+}
+
+QString MemberIDHeaderValue(const QByteArray& Secret, int MemberID, const QString& Email) {
+  const QString value = MemberID > 0 ? QStringLiteral("UID%1").arg(MemberID) : MemberIDHeaderForm(Email);
+  return Secret.isEmpty() || value.isEmpty() ? value : TagMemberIDValue(Secret, value);
 }
 
 TSmtpHeaderSet BuildSmtpHeaderSet(const TSmtpHeaderSettings& Settings, const TSmtpAddress& Sender,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -56,4 +57,8 @@ QString RecipientDisplayText(const TSmtpAddress& Address);
 // as "=" and two hex digits, so that MemberIDHeaderAddress gives it back.
 QString MemberIDHeaderForm(const QString& Email);
 QString MemberIDHeaderAddress(const QString& HeaderForm);
+// The "X-Mailer-UID" value of a message to Email: "UID" + MemberID for a
+// member (MemberID above 0), else the header form of Email, with its keyed
+// tag under Secret (foundation/MemberIDTag.h); without a secret untagged.
+QString MemberIDHeaderValue(const QByteArray& Secret, int MemberID, const QString& Email);
 

@@ -5,6 +5,7 @@
 #include "incoming/classify/tests/ListMailFixture.h"
 #include "memberdb/MemberLookups.h"
 #include "incoming/retrieval/RetrievalServices.h"
+#include "incoming/listreplies/ListReplyServices.h"
 
 namespace qvt::test {
 namespace {
@@ -171,18 +172,44 @@ TEST_F(WebFormProcessingTest, FailuresEndWithTheirTextAndAHistoryItem) {
   EXPECT_EQ(error, "No new E-mail address was found");
 }
 
-TEST_F(WebFormProcessingTest, UpdateAndVacationActionsReachTheMember) {
+TEST_F(WebFormProcessingTest, ChangesOfAMemberFromAnotherSenderWaitForTheMembersTokenedReply) {
+  SetConfirmedWebFormHook([this](const QString& Email, const QString& Submission) {
+    return ProcessConfirmedWebForm(Email, Submission, *dm, settings);
+  });
+  const auto member = [this](const char* field) {
+    EXPECT_TRUE(LocateMemberByEmail(*dm, TSmtpAddress{"", "ann@example.com"}, 2, true));
+    return dm->tblMain->FieldByName(field)->AsString();
+  };
+  const auto confirm = [this] {
+    return ::ProcessConfirmationReponse("Re: " + Tasks().back().Subject, QString(), TSmtpAddress{"", "x@y.example"});
+  };
   ASSERT_TRUE(Submit({"E-mail: ann@example.com", "Group: Club"}));
-  EXPECT_TRUE(Submit({"Action: UpdateUserDetails", "E-mail: ann@example.com", "City: Lyon"}));
-  ASSERT_TRUE(LocateMemberByEmail(*dm, TSmtpAddress{"", "ann@example.com"}, 2, true));
-  EXPECT_EQ(dm->tblMain->FieldByName("City")->AsString(), "Lyon");
-  EXPECT_TRUE(Submit({"Action: Vacation", "E-mail: ann@example.com", "Full Name: 10"}));
-  ASSERT_TRUE(LocateMemberByEmail(*dm, TSmtpAddress{"", "ann@example.com"}, 2, true));
-  EXPECT_TRUE(dm->tblMain->FieldByName("Vacation")->AsBoolean());
-  EXPECT_TRUE(Submit({"Action: VacationDisable", "E-mail: ann@example.com"}));
-  ASSERT_TRUE(LocateMemberByEmail(*dm, TSmtpAddress{"", "ann@example.com"}, 2, true));
-  EXPECT_FALSE(dm->tblMain->FieldByName("Vacation")->AsBoolean());
+  // The member's own form acts at once.
+  EXPECT_TRUE(Submit({"Action: UpdateUserDetails", "E-mail: ann@example.com", "City: Lyon"}, nullptr, "ann@example.com"));
+  EXPECT_EQ(member("City"), "Lyon");
+  // The web site's forms only ask the member, and the tokened reply carries each out.
+  const struct {
+    QStringList body;
+    const char* field;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {{"Action: UpdateUserDetails", "E-mail: ann@example.com", "City: Paris"}, "City", "Lyon", "Paris"},
+      {{"Action: Vacation", "E-mail: ann@example.com", "Full Name: 10"}, "Vacation", "false", "true"},
+      {{"Action: VacationDisable", "E-mail: ann@example.com"}, "Vacation", "true", "false"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body.first().toStdString());
+    const size_t queued = Tasks().size();
+    EXPECT_TRUE(Submit(c.body));
+    EXPECT_EQ(member(c.field), c.before);
+    ASSERT_EQ(Tasks().size(), queued + 1);
+    EXPECT_EQ(Queued().last(), "ann@example.com: Please confirm the change of your membership");
+    EXPECT_TRUE(confirm());
+    EXPECT_EQ(member(c.field), c.after);
+  }
   EXPECT_TRUE(Submit({"Action: none", "E-mail: ann@example.com"}));
+  SetConfirmedWebFormHook({});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "incoming/listreplies/tests/ListRepliesFixture.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/PendingRequestServices.h"
+#include "memberdb/RecordWrites.h"
 #include "memberdb/SubscribeServices.h"
 #include "messages/automated/AckTemplateFiles.h"
 
@@ -66,6 +67,10 @@ TEST_F(DoubleOptInTest, ARequestQueuesItsConfirmationWithNumberAndTokenAndARepea
   ASSERT_FALSE(tag.isEmpty()) << Tasks().back().Subject.toStdString();
   EXPECT_TRUE(tag.startsWith("15001-"));
   EXPECT_EQ(Tasks().back().Subject, "Please confirm  (QVT-ID:" + tag + ")");
+  // A repeat within the day keeps the request and sends nothing; a day later it goes again.
+  EXPECT_TRUE(Request("ANN@example.com"));
+  EXPECT_EQ(Tasks().size(), 1u);
+  SetNow(At(2026, 12, 17, 10) + 0.001);
   EXPECT_TRUE(Request("ANN@example.com"));
   EXPECT_EQ(Tasks().size(), 2u);
   EXPECT_EQ(LastTag(), tag);
@@ -123,12 +128,25 @@ TEST_F(DoubleOptInTest, RepliesWithAChangedNumberOrTokenOrWithoutTokenFromAnothe
   for (const auto& r : refused) EXPECT_FALSE(Reply(r.tag, r.from)) << r.tag.toStdString();
   EXPECT_TRUE(program.carriedOut.isEmpty());
   EXPECT_EQ(PendingRows(), 2);
-  // A tag of an older request, without token, from the request's own address.
+  // A tag without token, even from the request's own address: only a request
+  // imported from the older format takes one, and only from its address.
+  EXPECT_FALSE(Reply("15002", "Bob@Example.com"));
+  EXPECT_TRUE(program.carriedOut.isEmpty());
+  ASSERT_TRUE(dm->tblPending->Locate("Index", 15002, 0));
+  EditRecord(*dm->tblPending, [](TLORNEXTable& t) { t.FieldByName("LegacyIndex")->SetAsInteger(7); });
+  EXPECT_FALSE(Reply("15002", "mallory@example.com"));
   EXPECT_TRUE(Reply("15002", "Bob@Example.com"));
   EXPECT_EQ(program.carriedOut, QStringList{"subscribe bob@example.com Club"});
   // A confirmed number with a wrong token is no reprocess.
   EXPECT_FALSE(Reply("15002-" + ann.mid(6), "bob@example.com"));
   EXPECT_TRUE(Reply(bob, "bob@example.com"));
+  // A new request over a row of the older format goes out with a token and drops the mark.
+  ASSERT_TRUE(dm->tblPending->Locate("Index", 15001, 0));
+  EditRecord(*dm->tblPending, [](TLORNEXTable& t) { t.FieldByName("LegacyIndex")->SetAsInteger(3); });
+  SetNow(At(2026, 12, 17, 11));
+  ASSERT_TRUE(Request("ann@example.com"));
+  EXPECT_FALSE(Reply("15001", "ann@example.com"));
+  EXPECT_EQ(program.carriedOut.size(), 1);
 }
 
 TEST_F(DoubleOptInTest, AnOptOutConfirmationRunsTheUnsubscribeProcessing) {

@@ -36,20 +36,35 @@ public:
   TRetrievalSettings settings;
 };
 
+// The Dovecot server a test suite shares: Users mailboxes "box1" ... with
+// the password "pw-" + the name; each test takes a mailbox of its own.
+struct TSuiteMailboxes {
+  TestCertificateAuthority* authority = nullptr;
+  DovecotServer* server = nullptr;
+  void Start(int Users) {
+    authority = new TestCertificateAuthority();
+    server = new DovecotServer(*authority);
+    for (int n = 1; n <= Users; ++n) server->AddUser(QStringLiteral("box%1").arg(n), QStringLiteral("pw-box%1").arg(n));
+  }
+  void Stop() {
+    delete server;
+    delete authority;
+    server = nullptr;
+    authority = nullptr;
+  }
+};
+
 // A database, the automated senders and a Dovecot server with one fresh
 // mailbox per test; the list-mail try is the test's classifier.
 class RetrievalTest : public AutomatedMessagesTest {
 protected:
   static void SetUpTestSuite() {
     userCount = 0;
-    authority = new TestCertificateAuthority();
-    server = new DovecotServer(*authority);
-    for (int n = 1; n <= kUsers; ++n) server->AddUser(QStringLiteral("box%1").arg(n), QStringLiteral("pw-box%1").arg(n));
+    boxes.Start(kUsers);
+    authority = boxes.authority;
+    server = boxes.server;
   }
-  static void TearDownTestSuite() {
-    delete server;
-    delete authority;
-  }
+  static void TearDownTestSuite() { boxes.Stop(); }
   void SetUp() override {
     AutomatedMessagesTest::SetUp();
     ASSERT_TRUE(server->Started()) << server->StartError().toStdString();
@@ -98,6 +113,7 @@ protected:
   }
 
   static constexpr int kUsers = 40;
+  inline static TSuiteMailboxes boxes;
   inline static TestCertificateAuthority* authority = nullptr;
   inline static DovecotServer* server = nullptr;
   inline static int userCount = 0;

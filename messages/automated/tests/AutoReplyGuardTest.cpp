@@ -27,6 +27,15 @@ const TGuardCase kCases[] = {
     {"mailer daemon", "From: MAILER-DAEMON@mail.example.com\r\n", false},
     {"postmaster", "From: Postmaster <postmaster@example.com>\r\n", false},
     {"daemon return path", "From: ann@example.com\r\nReturn-Path: <mailer-daemon@example.com>\r\n", false},
+    {"a second Auto-Submitted", "From: ann@example.com\r\nAuto-Submitted: no\r\nAuto-Submitted: auto-replied\r\n", false},
+    {"a second Precedence", "From: ann@example.com\r\nPrecedence: first-class\r\nPrecedence: bulk\r\n", false},
+    {"a second Return-Path", "From: ann@example.com\r\nReturn-Path: <ann@example.com>\r\nReturn-Path: <>\r\n", false},
+    {"List-Post", "From: ann@example.com\r\nList-Post: <mailto:news@example.com>\r\n", false},
+    {"X-Loop", "From: ann@example.com\r\nX-Loop: news@example.com\r\n", false},
+    {"X-Autoreply", "From: ann@example.com\r\nX-Autoreply: yes\r\n", false},
+    {"X-Autoreply no", "From: ann@example.com\r\nX-Autoreply: no\r\n", true},
+    {"X-Auto-Response-Suppress", "From: ann@example.com\r\nX-Auto-Response-Suppress: DR, OOF, AutoReply\r\n", false},
+    {"X-Auto-Response-Suppress None", "From: ann@example.com\r\nX-Auto-Response-Suppress: None\r\n", true},
 };
 
 TEST(AutoReplyGuard, ReceivedMailMarkedAutomaticOrListMailIsNeverAnsweredAutomatically) {

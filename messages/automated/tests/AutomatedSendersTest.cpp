@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Exceptions.h"
+#include "memberdb/EventCounts.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/MemberDbServices.h"
 #include "memberdb/MemberLookups.h"
@@ -185,6 +186,30 @@ TEST_F(AutomatedSendersTest, FailedAcknowledgementsAreCopiedToTheFailureAddressB
   EXPECT_EQ(tasks[3].Cc, QString());
   EXPECT_EQ(HistoryOf(3004).size(), 3u);
   EXPECT_EQ(HistoryOf(3005).size(), 1u);
+}
+
+TEST_F(AutomatedSendersTest, FailureNoticesToOneAddressAreAFewADayWhileSuccessesAllGo) {
+  services.settings.Automated.SubAcknowledgement = true;
+  WriteMessage(GetDefaultSubscribeMessageFile(),
+               "Subscription %CONDITION:SUCCESS=TRUE%done%CONDITION:ELSE%failed%CONDITION:END%", "%Result%", false);
+  WriteMessage(GetUnforwardableMessageFile(), "Not forwarded", "%Result%", false);
+  const TSmtpAddress ann{"", "ann@example.com"};
+  const auto failed = [](const TSmtpAddress& to) {
+    return SendSubscribeAcknowledgement(to, false, "no", "no", 0, "Readers", {}, QString(), {});
+  };
+  for (int n = 0; n < kMaxNoticesPerDay; ++n) ASSERT_TRUE(failed(ann));
+  // The day's notices to her are used up: nothing more is queued, and that is no error.
+  EXPECT_TRUE(failed(ann));
+  EXPECT_TRUE(SendSendingFailureAdvisory(ann, "too large", "too large"));
+  EXPECT_TRUE(SendSubscribeAcknowledgement(ann, true, "ok", "ok", 0, "Readers", {}, QString(), {}));
+  EXPECT_TRUE(failed(TSmtpAddress{"", "bob@example.com"}));
+  clock.Set(kNow.addDays(1).addSecs(60));
+  EXPECT_TRUE(SendSendingFailureAdvisory(ann, "too large", "too large"));
+  QStringList rows;
+  for (const auto& t : Tasks()) rows << t.To.trimmed() + ": " + t.Subject;
+  EXPECT_EQ(rows, (QStringList{"ann@example.com: Subscription failed", "ann@example.com: Subscription failed",
+                               "ann@example.com: Subscription failed", "ann@example.com: Subscription done",
+                               "bob@example.com: Subscription failed", "ann@example.com: Not forwarded"}));
 }
 
 TEST_F(AutomatedSendersTest, TheSendingLogRowOfAMessageDueNowIsDatedNowAndNamedInTheHistory) {
