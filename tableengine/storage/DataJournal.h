@@ -100,9 +100,9 @@ public:
   // journal to finish or discard.
   bool RecoverIfPending(bool outsideJournal = false);
   // Syncs the emptied or cleared journal of the folder, if it has one, before table
-  // files are written outside the journal (exclusive use, files made,
-  // renamed, deleted or replaced): a journal that a power cut brought back
-  // must never be replayed over such writes.
+  // files are written outside the journal (work tables, an exclusive user's
+  // full caches, files made, renamed, deleted or replaced): a journal that a
+  // power cut brought back must never be replayed over such writes.
   static void SettleClear(const std::string& folder, TDataEngine* engine);
 
   // Deletes the spill files of the folder that no process holds open.
