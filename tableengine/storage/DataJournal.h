@@ -13,7 +13,8 @@ class TDataDirectory;
 class TDataEngine;
 
 // The redo journal of a database folder. While a unit of work runs (one
-// commit of a transaction, or one change outside a transaction), the table
+// commit of a transaction, one change outside a transaction, or an
+// exclusive user's changes since its last flush), the table
 // files' writes are collected here instead of reaching the files. Its commit
 // writes them all into the journal with a commit mark and syncs it, then
 // writes the table files and syncs them, then clears the journal in place

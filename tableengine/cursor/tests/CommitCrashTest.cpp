@@ -695,6 +695,34 @@ TEST_F(CommitCrashTest, ARenameFinishesAnIntentThatAKilledRenameLeft) {
   EXPECT_EQ(CheckDatabase(folder, {"members"}, 0, "a rename after a left intent"), 0);
 }
 
+// An intent that a deletion killed after its moves left is finished before
+// a table of that name is created in an open database: it never moves the
+// new table's files away at a later open.
+TEST_F(CommitCrashTest, ACreationFinishesAnIntentThatAKilledDeletionLeft) {
+  const std::string folder = NewDatabase("deletion intent", {"other"});
+  TDataDirectory* database = OpenDatabase(folder);
+  const std::string data = fEngine.TableDataExtension, index = fEngine.TableIndexExtension;
+  const std::string intent = folder + "/0123456789abcdef0123456789abcdef.rpl";
+  const std::string work = std::string(kWorkTablePrefix) + "0123456789abcdef0123456789abcdef";
+  WriteBytes(intent, "QVT-REPLACE 1\nmembers" + data + "\t" + work + "1.new\t=\nmembers" + index + "\t" + work +
+                         "2.new\t=\nEND\n");
+  {
+    std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "members"));
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Owner", dtInteger), Field("Seq", dtInteger), Field("Value", dtInteger),
+                            Field("Note", dtString, 200)});
+    spec.Add(Index("ByOwner", {1, 2}, true));
+    cursor->CreateTable(spec.Indexes, spec.SecondaryCount, spec.Fields, spec.Values);
+  }
+  EXPECT_FALSE(std::filesystem::exists(intent));
+  fEngine.FreeAllSessions();
+  database = OpenDatabase(folder);
+  EXPECT_TRUE(database->TableExists("members", false));
+  fEngine.FreeAllSessions();
+  EXPECT_EQ(CheckDatabase(folder, {"members"}, 0, "a creation after a left intent"), 0);
+  ExpectNoLeftovers(folder, "a creation after a left intent");
+}
+
 std::string CommitCrashTest::OriginalDatabase(const std::string& name) {
   const std::string folder = NewDatabase(name, {"members"});
   TDataDirectory* database = OpenDatabase(folder);
