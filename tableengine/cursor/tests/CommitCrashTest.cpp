@@ -846,7 +846,7 @@ void CommitCrashTest::KillEveryOperation(bool powerCut, int stride) {
       const int exitCode = WaitFor(child);
       const std::string what =
           std::string(operation.Name) + (powerCut ? ", power cut at step " : ", kill at step ") + std::to_string(step);
-      ASSERT_TRUE(exitCode == 0 || exitCode == -1) << what << ": the operation failed";
+      ASSERT_TRUE(exitCode == 0 || exitCode == -1) << what << ": the operation failed (exit code " << exitCode << ")";
       const std::pair<TShape, TShape> found = MeasureTables(folder, source, target, what);
       EXPECT_TRUE(found == before || found == after)
           << what << ": " << source << " " << found.first.Records << "/" << found.first.Fields << ", " << target
