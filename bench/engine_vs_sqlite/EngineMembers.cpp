@@ -45,6 +45,7 @@ std::unique_ptr<TLORNEXTable> TEngineMembers::NewTable(const char* name) {
   auto table = std::make_unique<TLORNEXTable>();
   table->SetDatabaseName(kDatabase);
   table->SetTableName(QString::fromLatin1(name));
+  table->SetExclusive(EngineExclusive());
   return table;
 }
 
@@ -80,7 +81,7 @@ void TEngineMembers::InsertMembers() {
   TField* joined = fMembers->FieldByName(QStringLiteral("Joined"));
   TField* status = fMembers->FieldByName(QStringLiteral("Status"));
   TField* bounces = fMembers->FieldByName(QStringLiteral("Bounces"));
-  fDatabase->StartTransaction();
+  StartWrites();
   for (int n = 1; n <= Members(); ++n) {
     const TMember m = MemberOf(n);
     fMembers->Append();
@@ -92,7 +93,7 @@ void TEngineMembers::InsertMembers() {
     bounces->SetAsInteger(0);
     fMembers->Post();
   }
-  fDatabase->Commit(true);
+  CommitWrites(*fMembers);
 }
 
 void TEngineMembers::InsertMemberships() {
@@ -105,14 +106,14 @@ void TEngineMembers::InsertMemberships() {
   table->Open();
   TField* member = table->FieldByName(QStringLiteral("MemberID"));
   TField* group = table->FieldByName(QStringLiteral("GroupID"));
-  fDatabase->StartTransaction();
+  StartWrites();
   for (const auto& [memberId, groupId] : Memberships()) {
     table->Append();
     member->SetAsInteger(memberId);
     group->SetAsInteger(groupId);
     table->Post();
   }
-  fDatabase->Commit(true);
+  CommitWrites(*table);
 }
 
 void TEngineMembers::OpenLoaded() {
@@ -173,7 +174,36 @@ std::int64_t TEngineMembers::ScanJoinedRange() {
   return length;
 }
 
+void TEngineMembers::StartWrites() {
+  if (!EngineExclusive()) fDatabase->StartTransaction();
+}
+
+void TEngineMembers::CommitWrites(TLORNEXTable& table) {
+  if (!EngineExclusive()) {
+    fDatabase->Commit(true);
+    return;
+  }
+  // Exclusive use commits what it wrote when the table closes.
+  table.Close();
+  table.Open();
+}
+
 int TEngineMembers::UpdateTenthOfRows() {
+  if (EngineExclusive()) {
+    // A statement cannot open a table held exclusively: the table component
+    // changes the rows in ID order.
+    fMembers->SetIndexName(QString());
+    TField* bounces = fMembers->FieldByName(QStringLiteral("Bounces"));
+    int changed = 0;
+    for (fMembers->First(); !fMembers->Eof() && changed < UpdateLastId(); fMembers->Next()) {
+      fMembers->Edit();
+      bounces->SetAsInteger(bounces->AsInteger() + 1);
+      fMembers->Post();
+      ++changed;
+    }
+    CommitWrites(*fMembers);
+    return changed;
+  }
   fDatabase->StartTransaction();
   const std::string sql = "UPDATE Members SET Bounces = Bounces + 1 WHERE ID <= " + std::to_string(UpdateLastId());
   const int changed = static_cast<int>(ExecuteCount(sql.c_str()));

@@ -42,6 +42,10 @@ private:
   std::unique_ptr<TLORNEXTable> NewTable(const char* name);
   std::int64_t ExecuteCount(const char* sql);
   void CreateMembersTable();
+  // The start and the end of a write workload: one transaction committed to
+  // disk, or for tables held exclusively nothing and a close and open.
+  void StartWrites();
+  void CommitWrites(TLORNEXTable& table);
 
   std::filesystem::path fFolder;
   TLORNEXDatabase* fDatabase = nullptr;  // owned by the default session

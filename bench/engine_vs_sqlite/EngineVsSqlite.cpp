@@ -2,7 +2,9 @@
 // on the same disk, and prints each workload's time for both with the ratio,
 // and each side's peak memory while it inserts every member in one
 // transaction. --members=N sets the member count (100,000),
-// --engine_default_caches runs the engine with its own cache sizes, and
+// --engine_default_caches runs the engine with its own cache sizes,
+// --exclusive opens the engine's tables for exclusive use (the inserts and
+// the update without transactions, each ending with its table closed), and
 // --no_memory leaves out the memory runs (for profiling one workload);
 // --keep_tables=DIR keeps the loaded members and memberships in DIR and
 // opens them there in later runs instead of loading them again.
@@ -241,6 +243,8 @@ bool TakeOptions(int& argc, char** argv) {
       SetMembers(static_cast<int>(count));
     } else if (std::strcmp(arg, "--engine_default_caches") == 0) {
       SetEngineDefaultCaches(true);
+    } else if (std::strcmp(arg, "--exclusive") == 0) {
+      SetEngineExclusive(true);
     } else if (std::strncmp(arg, "--keep_tables=", 14) == 0 && arg[14] != '\0') {
       SetKeptTablesRoot(arg + 14);
     } else if (std::strcmp(arg, "--no_memory") == 0) {
@@ -263,8 +267,9 @@ int main(int argc, char** argv) {
   {
     TRatioReporter reporter;
     try {
-      std::printf("%d members, engine caches: %s\n", Members(),
-                  EngineDefaultCaches() ? "the engine's defaults" : "2,000 KiB per table file as SQLite's page cache");
+      std::printf("%d members, engine caches: %s%s\n", Members(),
+                  EngineDefaultCaches() ? "the engine's defaults" : "2,000 KiB per table file as SQLite's page cache",
+                  EngineExclusive() ? ", tables for exclusive use" : "");
       // First, while the process is small.
       TPeakMemory engineMemory, sqliteMemory;
       if (gMeasureMemory) {

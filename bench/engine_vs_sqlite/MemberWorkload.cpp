@@ -11,6 +11,7 @@ namespace memberbench {
 namespace {
 int gMembers = 100000;
 bool gEngineDefaultCaches = false;
+bool gEngineExclusive = false;
 std::filesystem::path gKeptTablesRoot;
 constexpr const char* kLoadedMark = "loaded";
 }  // namespace
@@ -19,6 +20,8 @@ int Members() { return gMembers; }
 void SetMembers(int count) { gMembers = count; }
 bool EngineDefaultCaches() { return gEngineDefaultCaches; }
 void SetEngineDefaultCaches(bool on) { gEngineDefaultCaches = on; }
+bool EngineExclusive() { return gEngineExclusive; }
+void SetEngineExclusive(bool on) { gEngineExclusive = on; }
 
 std::vector<int> LookupIds() {
   std::mt19937 random(42);

@@ -16,6 +16,10 @@ void SetMembers(int count);
 // SQLite's page cache per table.
 bool EngineDefaultCaches();
 void SetEngineDefaultCaches(bool on);
+// Whether the engine's tables are opened for exclusive use, their writes
+// made without transactions and committed when a table is closed.
+bool EngineExclusive();
+void SetEngineExclusive(bool on);
 
 constexpr int kLookups = 10000;
 constexpr int kRangeFirst = 40000;  // Joined values of the range scan

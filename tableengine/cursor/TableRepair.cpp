@@ -127,9 +127,12 @@ TTableRepair::~TTableRepair() {
 void TTableRepair::CheckHeaders() {
   const std::string step = Phase("Verifying headers", "Repairing headers");
   c.DoSteppedProgress(step, 0);
+  // A table whose writer stopped while writing outside the journal may
+  // have an index page older than its records: its indexes are rebuilt.
+  const bool unsettled = c.DataFile().Unsettled();
   const TDataTable::TRepairResult headers = c.fTable->RepairHeaders(&c, fVerify);
   fValid = headers.Data && headers.Index && headers.Blob;
-  fIndexesValid = headers.Index;
+  fIndexesValid = headers.Index && !unsettled;
 }
 
 void TTableRepair::CheckTextIndexParams() {

@@ -33,6 +33,7 @@ void TBufferedFile::Close() {
 
 void TBufferedFile::Write(const void* source, std::int64_t count) {
   fSweepWindow.Drop();
+  if (!Collector() || !Collector()->Collecting()) fTable->NoteDirectWrite();
   TEngineFile::Write(source, count);
 }
 

@@ -45,7 +45,9 @@ public:
   void Open() override;
   // Frees every buffer without writing, then closes.
   void Close() override;
-  // Writes as the engine file does; the units CopyUnit read ahead are forgotten first.
+  // Writes as the engine file does; the units CopyUnit read ahead are
+  // forgotten first, and a write outside a journal unit is told the table
+  // first (TTableFileOwner::NoteDirectWrite).
   void Write(const void* source, std::int64_t count) override;
 
   // A new buffer object of the file's kind.

@@ -56,6 +56,7 @@ void TDataFile::Open() {
   const std::size_t got = ReadOpeningBytes(opening, sizeof opening);
   if (got >= TDataFileHeader::kSize) {
     TakeHeaderBytes(fHeader, opening, false);
+    TakeUnsettledMark();
     fHeaderDirty = false;
   } else {
     ReadHeader();
@@ -143,7 +144,23 @@ std::int32_t TDataFile::ReadAheadCount(TCursorServices* cursor, int direction) {
 
 void TDataFile::ReadHeader() {
   ReadHeaderBytes(fHeader, false);
+  TakeUnsettledMark();
   fHeaderDirty = false;
+}
+
+void TDataFile::TakeUnsettledMark() {
+  fUnsettled = fHeader.Unsettled();
+  fHeader.SetUnsettled(false);
+}
+
+void TDataFile::WriteUnsettledMark() {
+  // It comes before a write of this file whose place is sought already.
+  TEngineFileLock guard(*this);
+  const std::int64_t position = Position();
+  std::uint8_t mark = 1;
+  WriteArea(TDataFileHeader::kOfsUnsettled, &mark, 1, false);
+  Flush();
+  Seek(position);
 }
 
 bool TDataFile::WriteHeader(bool force) {
@@ -168,6 +185,7 @@ void TDataFile::ResetHeader() {
 
 void TDataFile::VerifyHeader() {
   if (fHeader.Locale() != 0 && !IsLocaleInstalled(fHeader.Locale())) RaiseError(15878);
+  if (fUnsettled) RaiseError(8961);
   TDataHeaderCheckContext context;
   context.Log = [this](const std::string&) { RaiseError(8961); };
   TDataFileHeader header = fHeader;
@@ -183,12 +201,17 @@ bool TDataFile::RepairHeader(TCursorServices* cursor, bool verifyOnly) {
   };
   const TDataHeaderCheckResult result =
       CheckDataHeader(fHeader, fFields, static_cast<std::uint64_t>(GetSize()), verifyOnly, context);
+  const bool unsettled = fUnsettled;
+  if (unsettled)
+    context.Log(verifyOnly ? "Table left unfinished by a writer that stopped"
+                           : "Table left unfinished by a writer that stopped, error fixed");
   if (!verifyOnly) {
     if (result.TruncateFile) CutFileAt(static_cast<std::int64_t>(result.NewFileSize));
     fHeaderDirty = true;
     fDescriptorsDirty = true;
+    fUnsettled = false;
   }
-  return result.Valid;
+  return result.Valid && !unsettled;
 }
 
 bool TDataFile::HeaderChanged() {

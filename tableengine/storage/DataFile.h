@@ -64,10 +64,19 @@ public:
   // the layout and attributes stay.
   void ResetHeader() override;
   // Raises 15878 for a locale that is not installed and 8961 at the first
-  // fault of the header or the descriptors.
+  // fault of the header or the descriptors, or when the header read carried
+  // the unsettled mark.
   void VerifyHeader() override;
-  // Logs each fault through the cursor and, unless verifyOnly, mends it.
+  // Logs each fault through the cursor and, unless verifyOnly, mends it
+  // (an unsettled mark is dropped: the next header write clears it).
   bool RepairHeader(TCursorServices* cursor, bool verifyOnly) override;
+  // The header read last carried the unsettled mark: an exclusive user was
+  // writing the files outside the journal when it stopped, so the files may
+  // be half written. The header in memory never holds the mark.
+  bool Unsettled() const { return fUnsettled; }
+  // Puts the unsettled mark into the header on the disk, synced, before
+  // the table's files are written outside the journal.
+  void WriteUnsettledMark();
   bool HeaderChanged() override;
 
   // Lays out the fields of a new table (their sizes and offsets already set):
@@ -156,8 +165,11 @@ private:
   // encrypted and takes them.
   void TakeFieldDescriptors(std::uint8_t* block);
   void CheckGeometry() const;
+  // Takes the unsettled mark out of the header just read.
+  void TakeUnsettledMark();
 
   TDataFileHeader fHeader;
+  bool fUnsettled = false;
   bool fDescriptorsDirty = false;
   std::vector<TFieldDescriptor> fFields;
   std::uint64_t fDescriptorGeneration = NextDescriptorGeneration();

@@ -34,6 +34,9 @@ public:
     kOfsUserMajor = 193,
     kOfsUserMinor = 195,
     kOfsModifiedMark = 197,
+    // 1 while an exclusive user writes the table's files outside the
+    // journal; 0 in every table closed cleanly and in older tables.
+    kOfsUnsettled = 198,
   };
 
   // A header with every byte zero.
@@ -80,4 +83,6 @@ public:
   void SetUserMajorVersion(std::uint16_t version) { SetUInt16At(kOfsUserMajor, version); }
   std::uint16_t UserMinorVersion() const { return UInt16At(kOfsUserMinor); }
   void SetUserMinorVersion(std::uint16_t version) { SetUInt16At(kOfsUserMinor, version); }
+  bool Unsettled() const { return *At(kOfsUnsettled) != 0; }
+  void SetUnsettled(bool unsettled) { *At(kOfsUnsettled) = unsettled ? 1 : 0; }
 };

@@ -13,7 +13,8 @@ class TDataDirectory;
 class TDataEngine;
 
 // The redo journal of a database folder. While a unit of work runs (one
-// commit of a transaction, or one change outside a transaction), the table
+// commit of a transaction, one change outside a transaction, or an
+// exclusive user's changes since its last flush), the table
 // files' writes are collected here instead of reaching the files. Its commit
 // writes them all into the journal with a commit mark and syncs it, then
 // writes the table files and syncs them, then clears the journal in place
@@ -100,9 +101,9 @@ public:
   // journal to finish or discard.
   bool RecoverIfPending(bool outsideJournal = false);
   // Syncs the emptied or cleared journal of the folder, if it has one, before table
-  // files are written outside the journal (exclusive use, files made,
-  // renamed, deleted or replaced): a journal that a power cut brought back
-  // must never be replayed over such writes.
+  // files are written outside the journal (work tables, an exclusive user's
+  // full caches, files made, renamed, deleted or replaced): a journal that a
+  // power cut brought back must never be replayed over such writes.
   static void SettleClear(const std::string& folder, TDataEngine* engine);
 
   // Deletes the spill files of the folder that no process holds open.

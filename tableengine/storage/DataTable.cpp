@@ -15,6 +15,7 @@
 #include "tableengine/storage/Page.h"
 #include "tableengine/storage/Record.h"
 #include "tableengine/storage/StagedFiles.h"
+#include "tableengine/storage/WorkFilesLock.h"
 
 namespace {
 
@@ -119,6 +120,28 @@ bool TDataTable::Journaled() const { return !fTemporary && fDirectory->Journal()
 
 bool TDataTable::WritesThroughJournal() const { return Journaled() && !fExclusive && !fReadOnly; }
 
+bool TDataTable::FlushesThroughJournal() const { return Journaled() && !fReadOnly && !WorkTable(); }
+
+bool TDataTable::WorkTable() const {
+  const std::string prefix = kWorkTablePrefix;
+  return fName.size() >= prefix.size() && SameTextAscii(fName.substr(0, prefix.size()), prefix);
+}
+
+void TDataTable::NoteDirectWrite() {
+  if (!fExclusive || fMarkedUnsettled || fCreating || !fDataFile->IsOpen() || !FlushesThroughJournal()) return;
+  // Set first: the mark's own write comes back here.
+  fMarkedUnsettled = true;
+  try {
+    // A unit the journal holds cleared must never come back over these
+    // writes after a power cut (and take the mark away).
+    if (Durable()) TDataJournal::SettleClear(fDirectory->Folder(), Engine());
+    fDataFile->WriteUnsettledMark();
+  } catch (...) {
+    fMarkedUnsettled = false;
+    throw;
+  }
+}
+
 void TDataTable::Open(bool withoutUserCount, bool verify, bool* keptReadLock) {
   if (keptReadLock) *keptReadLock = false;
   if (!withoutUserCount) ++fUsers;
@@ -204,9 +227,9 @@ void TDataTable::CloseFiles(bool trim, bool flush) {
       DiscardBuffers(false, false, false);
     } else {
       FlushTable(trim);
-      // What an exclusive user wrote outside the journal is on the disk
-      // once the table is closed (a work table before it is moved in place).
-      if (FilesWritten() && Durable()) FlushToDisk();
+      // What a work table's user wrote outside the journal is on the disk
+      // once the table is closed, before it is moved in place.
+      if (FilesWritten() && Durable() && !FlushesThroughJournal()) FlushToDisk();
     }
   }
   // Outside a transaction by now; records and a table-wide lock kept from
@@ -242,8 +265,20 @@ void TDataTable::CreateFiles(const TTableDefinition& definition, bool encrypted,
       for (int i = 0; i < 3; ++i) Files[i]->SetCreateNew(false);
     }
   } plainAfterwards{files};
+  // The files of a new table are written outside the journal and synced
+  // before it is there: they need no unsettled mark.
+  fCreating = true;
+  struct TCreating {
+    bool& Flag;
+    ~TCreating() { Flag = false; }
+  } creating{fCreating};
   try {
-    if (Durable()) TDataJournal::SettleClear(fDirectory->Folder(), Engine());
+    if (Durable()) {
+      // An intent a killed deletion or rename left is finished first, so
+      // that it never moves the files made here.
+      TStagedFiles::Recover(fDirectory->Folder(), Engine());
+      TDataJournal::SettleClear(fDirectory->Folder(), Engine());
+    }
     fDataFile->CreateFile();
     std::uint8_t check[16] = {};
     if (encrypted) {
@@ -294,11 +329,23 @@ void TDataTable::CreateFiles(const TTableDefinition& definition, bool encrypted,
 
 void TDataTable::DeleteFiles() {
   if (!fOpen) SetFileNames(false);
-  if (Durable()) TDataJournal::SettleClear(fDirectory->Folder(), Engine());
+  if (Durable()) {
+    // An intent a killed process left is finished first (it may be this
+    // table's own deletion).
+    TStagedFiles::Recover(fDirectory->Folder(), Engine());
+    if (!fDataFile->Exists()) fDataFile->Delete();  // raises for the missing table
+    // The files go together, through an intent, so that a crash never
+    // leaves one of them behind for a new table of the name to take.
+    TStagedFiles removal(fDirectory->Folder(), false, Engine(), kWorkTablePrefix);
+    for (TEngineFile* file : {static_cast<TEngineFile*>(fDataFile.get()), static_cast<TEngineFile*>(fIndexFile.get()),
+                              static_cast<TEngineFile*>(fBlobFile.get())})
+      if (file->Exists()) removal.Remove(file->FileName());
+    removal.Commit();
+    return;
+  }
   fDataFile->Delete();
   if (fIndexFile->Exists()) fIndexFile->Delete();
   if (fBlobFile->Exists()) fBlobFile->Delete();
-  if (Durable()) SyncFolder(fDirectory);
 }
 
 bool TDataTable::Durable() const { return !fTemporary && !fDirectory->IsMemory(); }
@@ -427,13 +474,22 @@ void TDataTable::FlushTable(bool trim, bool forceDataHeader, bool forceToDisk, b
     MarkHeadersDirty(forceDataHeader, forceIndexHeader, forceBlobHeader);
     return;
   }
-  // A shared table's change outside a transaction is a unit of the journal
-  // of its own; inside a unit running already (a commit) it joins that one.
+  // A change outside a transaction is a unit of the journal of its own (an
+  // exclusive user's changes since its last flush are one); inside a unit
+  // running already (a commit) it joins that one. A unit that writes the
+  // data header leaves the files whole: the unsettled mark goes with it.
   TDataJournal& journal = fDirectory->Journal();
-  if (Journaled() && !fExclusive && !journal.Collecting()) {
+  if (fMarkedUnsettled) {
+    // The writes made outside the journal reach the disk before a unit
+    // that clears the mark can stand for them.
+    forceDataHeader = true;
+    if (Durable() && FilesWritten()) FlushToDisk();
+  }
+  if (FlushesThroughJournal() && !journal.Collecting()) {
     TJournalUnit unit(journal);
     WriteTable(trim, forceDataHeader, forceToDisk, forceBlobHeader, forceIndexHeader);
     unit.Commit(fDirectory->SyncCommit(forceToDisk));
+    fMarkedUnsettled = false;
     return;
   }
   WriteTable(trim, forceDataHeader, forceToDisk, forceBlobHeader, forceIndexHeader);

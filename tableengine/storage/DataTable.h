@@ -90,7 +90,9 @@ public:
   // left as it is. A failure deletes the files made so far.
   void CreateFiles(const TTableDefinition& definition, bool encrypted, const std::string& password,
                    bool createNew = false);
-  // Deletes the data and index files and the BLOB file, those that exist.
+  // Deletes the data and index files and the BLOB file, those that exist;
+  // on the disk all of them or none, once the folder has been opened after a
+  // crash (through an intent, as RenameFiles moves them).
   void DeleteFiles();
   // Renames each existing file into the target directory's folder under the
   // new name (the backup extensions when asked, replacing such a file).
@@ -163,9 +165,21 @@ public:
   // tells other processes of every change.
   void FlushTable(bool trim, bool forceDataHeader = false, bool forceToDisk = false, bool forceBlobHeader = false,
                   bool forceIndexHeader = false);
-  // Whether the table's writes go through the folder's journal: a table of
-  // a folder on disk that may be written, not a temporary one.
+  // Whether the table's files are written through the folder's journal
+  // inside a transaction: a table of a folder on disk that may be written,
+  // not a temporary one.
   bool Journaled() const;
+  // Whether its flushes outside a transaction are units of the journal:
+  // those of a journaled table that is no work table, shared or exclusive.
+  // An exclusive user's changes since its last flush are one unit; what its
+  // full caches write before (outside the journal) is preceded by the
+  // unsettled mark in the data header on the disk (TDataFile), which the
+  // next unit clears: a table left with it is refused until repaired.
+  bool FlushesThroughJournal() const;
+  // A work table (TDataDirectory::GetUniqueTableName): its files are
+  // cleared up after a crash and moved in place only once synced, so they
+  // are written outside the journal.
+  bool WorkTable() const;
   // Drops the caches of the open files without writing; optionally trims
   // them, re-reads the headers and re-reads the index descriptors.
   void DiscardBuffers(bool trim, bool rereadHeaders, bool resetIndexes);
@@ -225,6 +239,9 @@ public:
   std::string GetDisplayName() const override { return fDisplayName.empty() ? fName : fDisplayName; }
   bool InTransaction() const override { return fInTransaction; }
   bool WritesThroughJournal() const override;
+  // Puts the unsettled mark on the disk before an exclusive user's first
+  // write outside the journal since its last unit.
+  void NoteDirectWrite() override;
   bool StrictChangeDetection() const override;
   bool ForceBufferFlush() const override;
 
@@ -372,6 +389,8 @@ private:
   std::unique_ptr<TBlobFile> fBlobFile;
   bool fIndexRebuild = false;
   TSpillFlag fInTransaction{false};  // a spill input: each change is noted
+  bool fMarkedUnsettled = false;  // the data file on the disk carries the unsettled mark
+  bool fCreating = false;         // CreateFiles runs
   bool fListedTransaction = false;
   TDataPassword fPassword;
 };

@@ -67,7 +67,7 @@ bool TDataTable::WriteLockTable() {
 }
 
 void TDataTable::RecoverJournal() {
-  if (!fReadOnly && Journaled()) fDirectory->Journal().RecoverIfPending(fExclusive);
+  if (!fReadOnly && Journaled()) fDirectory->Journal().RecoverIfPending(fExclusive && !FlushesThroughJournal());
 }
 
 void TDataTable::WriteUnlockTable() {

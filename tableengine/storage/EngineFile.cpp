@@ -214,6 +214,8 @@ bool TEngineFile::UnlockRangeKeeping(std::int64_t offset, std::int64_t length, c
 
 std::int64_t TEngineFile::Seek(std::int64_t offset) { return fBaseFile ? fBaseFile->Seek(fHandle, 0, offset) : 0; }
 
+std::int64_t TEngineFile::Position() { return fBaseFile ? fBaseFile->Seek(fHandle, 1, 0) : 0; }
+
 std::int64_t TEngineFile::GetSize() {
   if (!fBaseFile) return 0;
   TEngineFileLock guard(*this);

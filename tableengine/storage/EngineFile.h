@@ -131,6 +131,8 @@ public:
   bool UnlockRangeKeeping(std::int64_t offset, std::int64_t length, const std::vector<std::int64_t>& kept);
   // Moves to offset from the start: the new position.
   std::int64_t Seek(std::int64_t offset);
+  // The current position.
+  std::int64_t Position();
   // The size of the open file.
   std::int64_t GetSize();
   // The shared file's handle lock, held around every seek and the transfer

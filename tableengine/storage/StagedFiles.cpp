@@ -167,6 +167,11 @@ void TStagedFiles::Move(const std::string& source, const std::string& finalName,
   fFiles.push_back({source, finalName, {}, false, replace});
 }
 
+void TStagedFiles::Remove(const std::string& file) {
+  fFiles.push_back(
+      {file, UnforeseeableName(fEngine, fFolder, kStagedExtension, fInMemory, fNamePrefix), {}, false, false, true});
+}
+
 void TStagedFiles::ChooseAsideNames() {
   TDataEngine* engine = fEngine;
   std::vector<std::string> taken;
@@ -230,8 +235,10 @@ void TStagedFiles::Commit() {
     }
     throw;
   }
-  for (const TStagedFile& file : fFiles)
+  for (const TStagedFile& file : fFiles) {
     if (!file.AsideName.empty()) engine->DeleteFile(file.AsideName, fInMemory);
+    if (file.Removed) engine->DeleteFile(file.FinalName, fInMemory);
+  }
   fFiles.clear();
   if (intent) {
     intent.reset();

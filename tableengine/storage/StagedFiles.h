@@ -39,9 +39,15 @@ public:
   // it is on Discard. With replace false, a file of the final name refuses
   // the Commit instead of making room.
   void Move(const std::string& source, const std::string& finalName, bool replace);
+  // Records the removal of the existing file (a file of the folder) in the
+  // same Commit: it moves to a new temporary name and is deleted there once
+  // every move is made. A crash leaves it under its name or, with a work-file
+  // prefix, a work file cleared up as one.
+  void Remove(const std::string& file);
   // Moves every staged file to its final name, the old file of that name
-  // first out of the way and deleted at the end; the folder is synced, so
-  // that the moves are on the disk when Commit returns. Raises when a move
+  // first out of the way and deleted at the end (and the removed files);
+  // the folder is synced, so that the moves are on the disk when Commit
+  // returns. Raises when a move
   // fails, after putting the old files back; the staged files stay for
   // Discard.
   void Commit();
@@ -65,6 +71,7 @@ private:
     std::string AsideName;  // where the old file waits during Commit; empty when there is none
     bool Owned = true;      // a staged file (deleted on Discard), not a moved one
     bool Replace = true;    // an old file of the final name makes room
+    bool Removed = false;   // a removed file: deleted under its final name after the moves
   };
 
   // Chooses the names under which the old files wait.

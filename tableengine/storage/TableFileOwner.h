@@ -23,6 +23,8 @@ public:
   // Outside a transaction its changes reach the files only through the
   // journal units of its flushes: until then a full cache keeps them too.
   virtual bool WritesThroughJournal() const { return false; }
+  // Called before one of its files is written outside a journal unit.
+  virtual void NoteDirectWrite() {}
   // The session's strict change detection: no change check on a cache miss.
   virtual bool StrictChangeDetection() const { return false; }
   // The session's force-buffer-flush setting: every write is flushed to disk.

@@ -34,6 +34,8 @@ using namespace qvt::test;
 
 namespace {
 
+struct TShape;
+
 constexpr int kPrefix = 2;           // transactions committed before a kill is armed
 constexpr int kArmed = 2;            // transactions run with the kill armed
 constexpr int kMaxSteps = 600;       // more than the file steps of kArmed commits
@@ -134,11 +136,18 @@ protected:
       layer->KillAtStep(step);
     }
   }
-  // After the next open: no work, staged, intent or spill file is left, and
-  // the journal is empty.
+  // After the next open: no work, staged, intent or spill file is left, the
+  // journal is empty, and no index or BLOB file is left without its data
+  // file for a new table of that name to meet.
   void ExpectNoLeftovers(const std::string& folder, const std::string& what) {
+    const std::string data = fEngine.TableDataExtension.Get();
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       const std::string name = entry.path().filename().string();
+      for (const std::string& extension : {fEngine.TableIndexExtension.Get(), fEngine.TableBlobExtension.Get()})
+        if (name.ends_with(extension)) {
+          const std::string table = name.substr(0, name.size() - extension.size());
+          EXPECT_TRUE(std::filesystem::exists(folder + "/" + table + data)) << what << ": " << name << " left behind";
+        }
       EXPECT_FALSE(name.starts_with(kWorkTablePrefix) || name.find(".spill") != std::string::npos ||
                    name.ends_with(".new") || name.ends_with(".old") || name.ends_with(".rpl"))
           << what << ": " << name << " left behind";
@@ -147,6 +156,11 @@ protected:
       }
     }
   }
+  // The shape of the table as the next open finds it, checked to verify.
+  TShape MeasureTable(TDataDirectory* database, const std::string& table, const std::string& what);
+  // The shapes of the tables source and target in the folder, opened anew.
+  std::pair<TShape, TShape> MeasureTables(const std::string& folder, const std::string& source,
+                                          const std::string& target, const std::string& what);
   // A database whose "members" holds a record with a duplicated unique key.
   std::string DatabaseWithADuplicate(const std::string& name);
 
@@ -512,10 +526,27 @@ struct TTableOperation {
   const char* Source = "members";
 };
 
-// The records and fields of a table; -1, -1 when there is none.
-using TShape = std::pair<int, int>;
+// The records and fields of a table and the bytes of its fields' values,
+// record after record in the primary order; -1, -1 when there is none, -2,
+// -2 when it does not open.
+struct TShape {
+  int Records = -1;
+  int Fields = -1;
+  std::string Contents;
+  bool operator==(const TShape&) const = default;
+};
 
-TShape OriginalShape(const std::string& table) { return table == "notes" ? TShape{3, 2} : TShape{6, 4}; }
+TShape ShapeOf(TDataCursor& cursor) {
+  TShape shape{cursor.GetTotalRecordCount(), cursor.GetFieldCount(), {}};
+  std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+  cursor.SetToBegin();
+  while (cursor.GetNextRecord(record.data()) == 0)
+    for (int f = 1; f <= shape.Fields; ++f) {
+      const TFieldDescriptor& field = cursor.GetFieldDesc(f);
+      shape.Contents.append(reinterpret_cast<const char*>(record.data()) + field.Offset(), field.StoredSize() + 1u);
+    }
+  return shape;
+}
 
 // The table "notes" (Id, Notes memo) with 3 records whose memos fill
 // several BLOB blocks.
@@ -609,6 +640,27 @@ std::vector<TTableOperation> TableOperations() {
          std::unique_ptr<TDataCursor>(ClosedCursor(database, "members"))->RepairTable(false, false, true);
        },
        "members", 6, 4},
+      {"append exclusively",
+       [](TDataDirectory* database) {
+         std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "members"));
+         cursor->OpenCursor();
+         for (int seq = 101; seq <= 110; ++seq) Append(*cursor, seq, seq);
+       },
+       "members", 16, 4},
+      {"update exclusively",
+       [](TDataDirectory* database) {
+         std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "members"));
+         cursor->OpenCursor();
+         cursor->SetIndexName("ByOwner");
+         std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+         cursor->SetToBegin();
+         while (cursor->GetNextRecord(record.data()) == 0) {
+           cursor->GetCurrentRecord(record.data(), true);
+           SetInt(*cursor, record, 3, GetInt(*cursor, record.data(), 3) + 5000);
+           cursor->ModifyRecord(record.data());
+         }
+       },
+       "members", 6, 4},
       {"append outside a transaction",
        [](TDataDirectory* database) {
          TDataCursor cursor(database);
@@ -641,6 +693,34 @@ TEST_F(CommitCrashTest, ARenameFinishesAnIntentThatAKilledRenameLeft) {
   EXPECT_FALSE(database->TableExists("gone", false));
   fEngine.FreeAllSessions();
   EXPECT_EQ(CheckDatabase(folder, {"members"}, 0, "a rename after a left intent"), 0);
+}
+
+// An intent that a deletion killed after its moves left is finished before
+// a table of that name is created in an open database: it never moves the
+// new table's files away at a later open.
+TEST_F(CommitCrashTest, ACreationFinishesAnIntentThatAKilledDeletionLeft) {
+  const std::string folder = NewDatabase("deletion intent", {"other"});
+  TDataDirectory* database = OpenDatabase(folder);
+  const std::string data = fEngine.TableDataExtension, index = fEngine.TableIndexExtension;
+  const std::string intent = folder + "/0123456789abcdef0123456789abcdef.rpl";
+  const std::string work = std::string(kWorkTablePrefix) + "0123456789abcdef0123456789abcdef";
+  WriteBytes(intent, "QVT-REPLACE 1\nmembers" + data + "\t" + work + "1.new\t=\nmembers" + index + "\t" + work +
+                         "2.new\t=\nEND\n");
+  {
+    std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "members"));
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("Owner", dtInteger), Field("Seq", dtInteger), Field("Value", dtInteger),
+                            Field("Note", dtString, 200)});
+    spec.Add(Index("ByOwner", {1, 2}, true));
+    cursor->CreateTable(spec.Indexes, spec.SecondaryCount, spec.Fields, spec.Values);
+  }
+  EXPECT_FALSE(std::filesystem::exists(intent));
+  fEngine.FreeAllSessions();
+  database = OpenDatabase(folder);
+  EXPECT_TRUE(database->TableExists("members", false));
+  fEngine.FreeAllSessions();
+  EXPECT_EQ(CheckDatabase(folder, {"members"}, 0, "a creation after a left intent"), 0);
+  ExpectNoLeftovers(folder, "a creation after a left intent");
 }
 
 std::string CommitCrashTest::OriginalDatabase(const std::string& name) {
@@ -706,19 +786,50 @@ TEST_F(CommitCrashTest, ATableOperationCutOffByAPowerCutIsDoneOrNotDone) {
   KillEveryOperation(true, std::getenv("QVT_CRASH_KILLS") ? 1 : 8);
 }
 
+TShape CommitCrashTest::MeasureTable(TDataDirectory* database, const std::string& table, const std::string& what) {
+  if (!database->TableExists(table, false)) return TShape{};
+  {
+    std::unique_ptr<TDataCursor> check(ClosedCursor(database, table));
+    std::string log;
+    check->OnLog = [&](const std::string& line) { log += line + "\n"; };
+    bool valid = false;
+    EXPECT_EQ(CodeOf([&] { valid = check->RepairTable(true, false, false); }), 0) << what << " " << table;
+    EXPECT_TRUE(valid) << what << " " << table << "\n" << log;
+  }
+  TDataCursor cursor(database);
+  cursor.SetTableName(table);
+  EXPECT_EQ(CodeOf([&] { cursor.OpenCursor(); }), 0) << what << " " << table;
+  return cursor.IsOpen() ? ShapeOf(cursor) : TShape{-2, -2, {}};
+}
+
+std::pair<TShape, TShape> CommitCrashTest::MeasureTables(const std::string& folder, const std::string& source,
+                                                          const std::string& target, const std::string& what) {
+  TDataDirectory* database = OpenDatabase(folder);
+  const TShape first = MeasureTable(database, source, what);
+  const std::pair<TShape, TShape> found{first, target != source ? MeasureTable(database, target, what) : first};
+  fEngine.FreeAllSessions();
+  return found;
+}
+
 void CommitCrashTest::KillEveryOperation(bool powerCut, int stride) {
   constexpr int kMaxOperationSteps = 600;
-  const TShape absent{-1, -1};
   int n = 0;
   for (const TTableOperation& operation : TableOperations()) {
     const std::string original = OriginalDatabase(Named("original", ++n));
     const std::string source = operation.Source;
-    const TShape members = OriginalShape(source);
     const std::string target = operation.Table;
-    const bool other = target != source;
-    const TShape done = operation.Records < 0 ? absent : TShape{operation.Records, operation.Fields};
-    const std::pair<TShape, TShape> before{members, other ? absent : members};
-    const std::pair<TShape, TShape> after{other ? (operation.Moves ? absent : members) : done, done};
+    // The tables as they were, and as the operation run to its end leaves them.
+    const std::string reference = fDir.file(Named("reference", n));
+    std::filesystem::copy(original, reference);
+    const std::pair<TShape, TShape> before = MeasureTables(reference, source, target, operation.Name);
+    operation.Run(OpenDatabase(reference));
+    fEngine.FreeAllSessions();
+    const std::pair<TShape, TShape> after = MeasureTables(reference, source, target, operation.Name);
+    std::filesystem::remove_all(reference);
+    ASSERT_EQ(after.second.Records, operation.Records) << operation.Name;
+    if (operation.Records >= 0) {
+      ASSERT_EQ(after.second.Fields, operation.Fields) << operation.Name;
+    }
     int notDone = 0;
     int step = 1;
     int increment = stride;
@@ -735,30 +846,12 @@ void CommitCrashTest::KillEveryOperation(bool powerCut, int stride) {
       const int exitCode = WaitFor(child);
       const std::string what =
           std::string(operation.Name) + (powerCut ? ", power cut at step " : ", kill at step ") + std::to_string(step);
-      ASSERT_TRUE(exitCode == 0 || exitCode == -1) << what << ": the operation failed";
-      TDataDirectory* database = OpenDatabase(folder);
-      const auto shape = [&](const std::string& table) {
-        if (!database->TableExists(table, false)) return absent;
-        {
-          std::unique_ptr<TDataCursor> check(ClosedCursor(database, table));
-          std::string log;
-          check->OnLog = [&](const std::string& line) { log += line + "\n"; };
-          bool valid = false;
-          EXPECT_EQ(CodeOf([&] { valid = check->RepairTable(true, false, false); }), 0) << what << " " << table;
-          EXPECT_TRUE(valid) << what << " " << table << "\n" << log;
-        }
-        TDataCursor cursor(database);
-        cursor.SetTableName(table);
-        EXPECT_EQ(CodeOf([&] { cursor.OpenCursor(); }), 0) << what << " " << table;
-        return cursor.IsOpen() ? TShape{cursor.GetTotalRecordCount(), cursor.GetFieldCount()} : TShape{-2, -2};
-      };
-      const TShape first = shape(source);
-      const std::pair<TShape, TShape> found{first, other ? shape(target) : first};
+      ASSERT_TRUE(exitCode == 0 || exitCode == -1) << what << ": the operation failed (exit code " << exitCode << ")";
+      const std::pair<TShape, TShape> found = MeasureTables(folder, source, target, what);
       EXPECT_TRUE(found == before || found == after)
-          << what << ": " << source << " " << found.first.first << "/" << found.first.second << ", " << target << " "
-          << found.second.first << "/" << found.second.second;
+          << what << ": " << source << " " << found.first.Records << "/" << found.first.Fields << ", " << target
+          << " " << found.second.Records << "/" << found.second.Fields;
       if (found != after) ++notDone;
-      fEngine.FreeAllSessions();
       ExpectNoLeftovers(folder, what);
       std::filesystem::remove_all(folder);
       if (exitCode == 0) {
@@ -776,6 +869,90 @@ void CommitCrashTest::KillEveryOperation(bool powerCut, int stride) {
       EXPECT_GT(notDone, 0) << operation.Name;
     }
     std::filesystem::remove_all(original);
+  }
+}
+
+// An exclusive writer whose changes outgrow its caches writes them out
+// before its close, outside the journal, after putting the unsettled mark
+// on the table. Killed (or cut off by a power cut) at any step, it leaves a
+// table that the next open finds before or after the appends, or refuses
+// (8961) until a repair, which keeps every record of before and rebuilds
+// the indexes. The default run cuts the power at every fourth step only.
+TEST_F(CommitCrashTest, AnExclusiveWriterBeyondItsCachesLeavesATableWholeOrRefused) {
+  fEngine.Deactivate();
+  fEngine.MaxTableDataBufferSize = 2048;
+  fEngine.MaxTableIndexBufferSize = 8192;
+  fEngine.Activate("qvt_lock.lck");
+  constexpr int kFirst = 101, kLast = 160;
+  const auto append = [](TDataDirectory* database) {
+    std::unique_ptr<TDataCursor> cursor(ClosedCursor(database, "members"));
+    cursor->OpenCursor();
+    for (int seq = kFirst; seq <= kLast; ++seq) Append(*cursor, seq, seq);
+  };
+  const std::string original = OriginalDatabase("outgrown");
+  const std::string reference = fDir.file("outgrown reference");
+  std::filesystem::copy(original, reference);
+  const TShape before = MeasureTables(reference, "members", "members", "before").first;
+  append(OpenDatabase(reference));
+  fEngine.FreeAllSessions();
+  const TShape after = MeasureTables(reference, "members", "members", "after").first;
+  ASSERT_EQ(after.Records, before.Records + kLast - kFirst + 1);
+  for (const bool powerCut : {false, true}) {
+    const int stride = powerCut && !std::getenv("QVT_CRASH_KILLS") ? 4 : 1;
+    int refused = 0;
+    int step = 1;
+    for (; step <= 2000; step += stride) {
+      const std::string folder = fDir.file(Named(powerCut ? "cut" : "killed", step));
+      std::filesystem::copy(original, folder);
+      const pid_t child = Spawn([&] {
+        ArmCrash(folder, powerCut, step);
+        append(OpenDatabase(folder));
+        fEngine.FreeAllSessions();
+        return 0;
+      });
+      const int exitCode = WaitFor(child);
+      const std::string what = (powerCut ? "power cut at step " : "kill at step ") + std::to_string(step);
+      ASSERT_TRUE(exitCode == 0 || exitCode == -1) << what << ": the writer failed";
+      TDataDirectory* database = OpenDatabase(folder);
+      int code = 0;
+      {
+        TDataCursor cursor(database);
+        cursor.SetTableName("members");
+        code = CodeOf([&] { cursor.OpenCursor(); });
+      }
+      if (code == 0) {
+        const TShape found = MeasureTable(database, "members", what);
+        EXPECT_TRUE(found == before || found == after) << what << ": " << found.Records << " records";
+      } else {
+        EXPECT_EQ(code, 8961) << what;
+        ++refused;
+        {
+          std::unique_ptr<TDataCursor> check(ClosedCursor(database, "members"));
+          EXPECT_FALSE(check->RepairTable(true, false, false)) << what;
+          check->RepairTable(false, false, false);
+        }
+        EXPECT_EQ(MeasureTable(database, "members", what + ", repaired").Fields, 4) << what;
+        TDataCursor cursor(database);
+        cursor.SetTableName("members");
+        cursor.OpenCursor();
+        std::map<int, int> kept, added;
+        std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
+        cursor.SetIndexName("ByOwner");
+        cursor.SetToBegin();
+        while (cursor.GetNextRecord(record.data()) == 0) {
+          const int seq = GetInt(cursor, record.data(), 2);
+          (seq < kFirst ? kept : added)[seq] = GetInt(cursor, record.data(), 3);
+        }
+        EXPECT_EQ(kept, Expected(8)) << what;
+        for (const auto& [seq, value] : added) EXPECT_EQ(value, seq) << what;
+      }
+      fEngine.FreeAllSessions();
+      ExpectNoLeftovers(folder, what);
+      std::filesystem::remove_all(folder);
+      if (exitCode == 0) break;
+    }
+    ASSERT_LE(step, 2000) << "the writer never ended";
+    EXPECT_GT(refused, 0) << (powerCut ? "power cuts" : "kills");
   }
 }
 

@@ -79,11 +79,14 @@ TEST_F(TableMaintenanceTest, OptimiseOnSecondaryIndexStoresThatOrderAndKeepsIden
   delete after;
   EXPECT_TRUE(FileExists("t.dbk"));
   EXPECT_TRUE(FileExists("t.ibk"));
-  // Only the table's files and their backups are left in the folder.
+  // Only the table's files and their backups are left in the folder (with
+  // the database's lock file and journal).
   int others = 0;
   for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
     const std::string ext = entry.path().extension().string();
-    if (ext != ".dat" && ext != ".idx" && ext != ".dbk" && ext != ".ibk" && ext != ".lck") ++others;
+    if (ext != ".dat" && ext != ".idx" && ext != ".dbk" && ext != ".ibk" && ext != ".lck" &&
+        entry.path().filename() != fEngine.JournalFileName.Get())
+      ++others;
   }
   EXPECT_EQ(others, 0);
   // The backup is the old table: opened under another name it holds five slots.

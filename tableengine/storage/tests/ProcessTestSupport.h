@@ -8,13 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
 namespace qvt::test {
 
 // Runs body in a forked child; its result is the child's exit code (98 when
-// it raised). Fork before this process opens any engine file: the child
+// it raised, with the error's text on stderr). Fork before this process opens any engine file: the child
 // would share the parent's file objects and open file descriptions, and
 // with them its byte-range locks.
 inline pid_t Spawn(const std::function<int()>& body) {
@@ -23,6 +24,10 @@ inline pid_t Spawn(const std::function<int()>& body) {
     int code = 99;
     try {
       code = body();
+    } catch (const std::exception& e) {
+      // Told, so that a test's report says why its child failed.
+      std::fprintf(stderr, "child %d failed: %s\n", static_cast<int>(getpid()), e.what());
+      code = 98;
     } catch (...) {
       code = 98;
     }
