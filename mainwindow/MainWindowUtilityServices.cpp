@@ -40,8 +40,15 @@ void InstallMainWindowUtilityServices(Tfrmmain& Window) {
   // Tests make and destroy windows while the hook stays installed.
   SetMainWindowDatabaseActionsHook([window = QPointer<Tfrmmain>(&Window)](bool Open) {
     if (!window) return;
-    UpdateDatabaseActions([&window](const QString& Name) { return window->ActionList().Action(Name); }, Open);
+    // Through the action list's rules: an action without its work stays
+    // disabled with its hint.
+    TActionChanges changes;
+    for (const QString& name : DatabaseActionNames()) changes[name].Enabled = Open;
+    window->ActionList().Apply(changes);
     if (!Open) window->SelectMode(0, QString(), true);
+    // A database opened other than by the window's own commands (a start-up
+    // switch, a file dropped, a handed-over argument) is loaded the same way.
+    else if (window->ShowCompleted() && !window->LoadingByCommand()) window->AfterLoading(true);
   });
 }
 

@@ -37,6 +37,7 @@ bool RunMemberBatchOperation(const QString& Command, const TMemberBatchRequest& 
   return Available(gBatch, Command) && gBatch(Request);
 }
 void SetMemberBatchOperationHook(std::function<bool(const TMemberBatchRequest&)> Hook) { gBatch.Set(std::move(Hook)); }
+bool MemberBatchOperationProvided() { return gBatch.Provided(); }
 
 int ConfirmMemberRemoval(int Selected, const QString& Caption) {
   if (!Available(gConfirmRemoval, QStringLiteral("Remove Member"))) return kRemovalCancelled;

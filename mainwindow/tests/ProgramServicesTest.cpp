@@ -622,7 +622,7 @@ const QStringList kNotYetProvided = {
     "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook", "SetProgramOptionsDialogHook",
     "SetSaveGridToFileHook", "SetSearchMailClientForMemberHook", "SetSelectMembersHook", "SetSendFieldHooks",
     "SetSendingReportOutputHook", "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook",
-    "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStoredMessageViewerHook",
+    "SetSmsWindowHook", "SetStatisticsGraphsHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over

@@ -121,17 +121,22 @@ TEST_F(RibbonTest, TheRecentMenusListTheOtherDatabasesAndAnEntryOpensIt) {
   db->AddPathToRecentDatabasesList(other);
   db->AddPathToRecentDatabasesList(DatabaseFolder());
   ASSERT_EQ(db->RecentDatabases.Items().size(), 2);
+  // Each entry shows the list's name, its folder as the hint.
   QMenu* recent = window->Ribbon().Menu("popRecentDatabase");
   emit recent->aboutToShow();
-  EXPECT_EQ(Captions(recent), QStringList({other}));
+  EXPECT_EQ(Captions(recent), QStringList({"Other List"}));
+  ASSERT_FALSE(recent->actions().isEmpty());
+  EXPECT_TRUE(SameFolder(recent->actions()[0]->toolTip(), other)) << recent->actions()[0]->toolTip().toStdString();
   QMenu* file = window->Ribbon().FileMenu();
   emit file->aboutToShow();
   QMenu* sub = window->findChild<QMenu*>("mnuRecentMailingLists");
-  ASSERT_EQ(Captions(sub), QStringList({other}));
+  ASSERT_EQ(Captions(sub), QStringList({"Other List"}));
   sub->actions()[0]->trigger();
   EXPECT_TRUE(SameFolder(dm->DatabaseFolder(), other)) << dm->DatabaseFolder().toStdString();
   emit recent->aboutToShow();
-  EXPECT_EQ(Captions(recent), QStringList({DatabaseFolder()}));
+  ASSERT_EQ(recent->actions().size(), 1);
+  EXPECT_TRUE(SameFolder(recent->actions()[0]->toolTip(), DatabaseFolder()));
+  EXPECT_NE(recent->actions()[0]->text(), DatabaseFolder());
 }
 
 TEST_F(RibbonTest, QuickButtonsFollowThePopupMenuAndSurviveARestart) {
