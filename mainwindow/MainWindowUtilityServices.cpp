@@ -40,11 +40,12 @@ void InstallMainWindowUtilityServices(Tfrmmain& Window) {
   // Tests make and destroy windows while the hook stays installed.
   SetMainWindowDatabaseActionsHook([window = QPointer<Tfrmmain>(&Window)](bool Open) {
     if (!window) return;
-    // Through the action list's rules: an action without its work stays
-    // disabled with its hint.
-    TActionChanges changes;
-    for (const QString& name : DatabaseActionNames()) changes[name].Enabled = Open;
-    window->ActionList().Apply(changes);
+    // An action without its work stays disabled with its hint.
+    TActionList& list = window->ActionList();
+    UpdateDatabaseActions(
+        [&list](const QString& Name) { return list.Action(Name); }, Open);
+    for (const QString& name : DatabaseActionNames())
+      if (QAction* action = list.Action(name); action && !list.HasHandler(name)) action->setEnabled(false);
     if (!Open) window->SelectMode(0, QString(), true);
     // A database opened other than by the window's own commands (a start-up
     // switch, a file dropped, a handed-over argument) is loaded the same way.

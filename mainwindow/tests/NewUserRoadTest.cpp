@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,11 @@
 #include "dialogs/dlgAboutBox.h"
 #include "foundation/DateRoutines.h"
 #include "foundation/ProgramDataFiles.h"
+#include "foundation/ServerSettings.h"
+#include "incoming/RetrievalAccount.h"
+#include "incoming/retrieval/RetrievalServices.h"
+#include "mainwindow/CheckDriverHooks.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "foundation/SmtpAddress.h"
 #include "foundation/controls/DataGrid.h"
 #include "foundation/controls/XjvCheckTreeView.h"
@@ -36,13 +42,20 @@
 #include "memberdb/GroupMembership.h"
 #include "memberdb/forms/ConditionEditors.h"
 #include "memberdb/forms/dlgGroupEdit.h"
+#include "messages/automated/AckTemplateContent.h"
+#include "messages/automated/AckTemplateFiles.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/LogMessageViewerHooks.h"
 #include "messages/editor/dlgViewLogMessage.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "platform/Clock.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "sending/SendingProfile.h"
+#include "sending/SendingProfiles.h"
 #include "testsupport/FixedClock.h"
+#include "testsupport/mail/DovecotServer.h"
+#include "testsupport/mail/MailTestServers.h"
+#include "testsupport/mail/TestCertificateAuthority.h"
 
 namespace {
 
@@ -352,6 +365,63 @@ TEST_F(NewUserRoadTest, TheFirstStepsOfANewUser) {
   EXPECT_TRUE(aboutShown);
   EXPECT_TRUE(viewerShown);
   EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+// A fresh settings folder gets the default acknowledgement and confirmation
+// templates at the first start, so a subscribe by mail is acknowledged with
+// the built-in subscribe acknowledgement.
+TEST_F(NewUserRoadTest, ASubscribeByMailOnAFreshInstallIsAcknowledgedWithTheDefaultTemplate) {
+  qvt::test::TestCertificateAuthority authority;
+  DovecotServer pop(authority);
+  pop.AddUser("listbox", "pw-listbox");
+  ASSERT_TRUE(pop.Started()) << pop.StartError().toStdString();
+  pop.AddMessage("listbox", 1,
+                 "From: Ann Lee <ann@members-mail.net>\r\nTo: list@example.net\r\nSubject: subscribe General\r\n"
+                 "Date: Wed, 16 Dec 2026 10:00:00 +0000\r\n\r\nplease\r\n");
+  qvt::test::PythonSmtpServer smtp({});
+  QStringList templates;
+  bool installed = false;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    installed = ListMailProcessorInstalled();
+    for (const QString& file : {GetDefaultSubscribeMessageFile(), GetDefaultUnsubscribeMessageFile(),
+                                GetDefaultSubDoubleOptMessageFile(), GetDefaultUnsubDoubleOptMessageFile()})
+      if (QFileInfo::exists(file)) templates << QFileInfo(file).fileName();
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    Window.Settings().Records().Automated.SubAcknowledgement = true;
+    TSendingProfile profile;
+    profile.ID = 100;
+    profile.ProfileName = "Loopback";
+    profile.SendingMethod = 4;
+    profile.SenderAddress = TSmtpAddress{"List Owner", "owner@example.net"};
+    profile.SmtpSettings = MakeSmtpSettings("127.0.0.1", 0, "", "", 0, smtp.Port(), 30, 1);
+    ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
+    SendingProfiles().SetRoleProfileID(kAutomatedRole, 100);
+    TAccountRetrieval request;
+    request.Account.Clear();
+    request.Account.AccountType = kPopAccount;
+    request.Account.Pop = MakePopSettings("127.0.0.1", "listbox", "pw-listbox", 0, pop.PlainPort());
+    request.IsListAccount = true;
+    request.InBackground = true;
+    std::unique_ptr<TRetrievalWindow> run = CreateRetrievalWindow(request, nullptr);
+    ASSERT_TRUE(run);
+    run->Start();
+    ASSERT_TRUE(MainWindowHooks().SendAutomatedMessages);
+    MainWindowHooks().SendAutomatedMessages(false);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_EQ(templates, (QStringList{QFileInfo(GetDefaultSubscribeMessageFile()).fileName(),
+                                    QFileInfo(GetDefaultUnsubscribeMessageFile()).fileName(),
+                                    QFileInfo(GetDefaultSubDoubleOptMessageFile()).fileName(),
+                                    QFileInfo(GetDefaultUnsubDoubleOptMessageFile()).fileName()}));
+  const QString subject = BuiltInAckTemplate(TAckTemplateKind::SubscribeAck).Subject;
+  ASSERT_EQ(smtp.Messages().size(), 1) << log.filter("Process").join("\n").toStdString();
+  const QString mail = QString::fromUtf8(smtp.Messages()[0]);
+  EXPECT_TRUE(mail.contains("ann@members-mail.net"));
+  const QString sent = mail.section("\nSubject: ", 1).section('\n', 0, 0).trimmed();
+  EXPECT_TRUE(sent.startsWith(subject.section('%', 0, 0).trimmed())) << sent.toStdString() << " | " << subject.toStdString();
+  EXPECT_TRUE(log.filter("-112").isEmpty()) << log.filter("-112").join("\n").toStdString();
 }
 
 }  // namespace

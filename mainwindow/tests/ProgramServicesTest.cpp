@@ -2120,10 +2120,11 @@ TEST_F(ProgramStartTest, TheDatabaseActionsFollowTheOpenDatabaseAndTheHelpButton
     // Opening a database tells the window through the data module.
     db->OpenDatabase(db->DatabaseFolder(), true, TdmML::cmNever, false, QString(), QString());
     reopened = db->DatabaseOpen;
-    // A hidden action (the mail-client exports without a mail client) is never enabled.
+    // A hidden action (the mail-client exports without a mail client) is never
+    // enabled, nor one without its work.
     for (const QString& name : DatabaseActionNames()) {
       QAction* action = frm.ActionList().Action(name);
-      if (action->isVisible() && !action->isEnabled()) disabledWhileOpen << name;
+      if (action->isVisible() && !action->isEnabled() && frm.ActionList().HasHandler(name)) disabledWhileOpen << name;
     }
   });
   EXPECT_EQ(result, 0);
