@@ -198,6 +198,7 @@ TEST_F(NewUserRoadTest, TheFirstStepsOfANewUser) {
     Window.resize(1024, 700);
     TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
     ASSERT_TRUE(db && db->DatabaseOpen);
+    Window.GoToMode(0);
     QApplication::processEvents();
     EXPECT_TRUE(Window.grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-new-user-home.png"), "PNG"));
 
