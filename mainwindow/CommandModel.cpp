@@ -242,6 +242,7 @@ void Tfrmmain::ActionListUpdate() {
   try {
     const TActionState state = ActionState();
     fActionList->Apply(ActionListUpdateRules(state));
+    fActionList->RefreshServiceStates();
     // The panels decide their own commands.
     const TSidePanel* panel = IsSendingTaskMode(state.Mode) ? fSidePanels->SendingTasksPanel()
                               : IsHistoryMode(state.Mode)   ? fSidePanels->HistoryLogsPanel()

@@ -513,7 +513,7 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
   auto run = [this](const char* Name) {
     const QString name = QLatin1String(Name);
     QAction* action = fActionList->Action(name);
-    if (!fActionList->HasHandler(name) || (action && action->isEnabled())) fActionList->Execute(name);
+    if (!fActionList->HasWork(name) || (action && action->isEnabled())) fActionList->Execute(name);
   };
   const int mode = GetCurrentMode();
   switch (Command) {

@@ -45,7 +45,7 @@ void InstallMainWindowUtilityServices(Tfrmmain& Window) {
     UpdateDatabaseActions(
         [&list](const QString& Name) { return list.Action(Name); }, Open);
     for (const QString& name : DatabaseActionNames())
-      if (QAction* action = list.Action(name); action && !list.HasHandler(name)) action->setEnabled(false);
+      if (QAction* action = list.Action(name); action && !list.HasWork(name)) action->setEnabled(false);
     if (!Open) window->SelectMode(0, QString(), true);
     // A database opened other than by the window's own commands (a start-up
     // switch, a file dropped, a handed-over argument) is loaded the same way.

@@ -781,4 +781,24 @@ void InstallMemberCommands(Tfrmmain& Window) {
     ValidateAddresses(CaptionOf(Window, "actValidate"));
     Window.AfterDialogDisplay(false, false);
   });
+
+  // Commands whose dialog or engine comes from a later layer show as not
+  // available, before a click as after, until it is there.
+  const std::pair<const char*, bool (*)()> services[] = {
+      {"actAddAddresses", &ProcessAddressesDialogProvided},
+      {"actPasteAddresses", &ProcessAddressesDialogProvided},
+      {"actAddFromFile", &ProcessAddressesDialogProvided},
+      {"actAddFromFolder", &ExtractAddressesFromFolderProvided},
+      {"actUpdateEmailAddress", &AddressUpdateDialogProvided},
+      {"actUpdateField", &FieldUpdateDialogProvided},
+      {"actReplace", &FieldUpdateDialogProvided},
+      {"actPhoneMember", &PhoneCallDialogProvided},
+      {"actFindDuplicates", &MemberBatchOperationProvided},
+      {"actCapitalizeNames", &MemberBatchOperationProvided},
+      {"actResetBounces", &MemberBatchOperationProvided},
+      {"actSetUndeliverable", &MemberBatchOperationProvided},
+      {"actSetReadMessage", &MemberBatchOperationProvided},
+      {"actSetResponseReceived", &MemberBatchOperationProvided},
+  };
+  for (const auto& [name, provided] : services) list.SetServiceCheck(QLatin1String(name), provided);
 }

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -123,7 +125,7 @@ QString DocsText() {
 TEST_F(NewUserRoadTest, EveryActionHasItsWorkOrIsDisabledWithItsHintAndListed) {
   const QString docs = DocsText();
   ASSERT_FALSE(docs.isEmpty()) << "docs/not-built.md is missing";
-  QStringList enabledWithoutWork, withoutHint, unlisted, listedButHandled;
+  QStringList enabledWithoutWork, withoutHint, unlisted, listedButHandled, worked;
   int handled = 0;
   const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
     TActionList& list = Window.ActionList();
@@ -135,8 +137,9 @@ TEST_F(NewUserRoadTest, EveryActionHasItsWorkOrIsDisabledWithItsHintAndListed) {
       QAction* action = list.Action(name);
       ASSERT_TRUE(action) << d.Name;
       const bool listed = docs.contains(QStringLiteral("`%1`").arg(name));
-      if (list.HasHandler(name)) {
+      if (list.HasWork(name)) {
         ++handled;
+        worked << name;
         if (listed) listedButHandled << name;
         continue;
       }
@@ -146,7 +149,12 @@ TEST_F(NewUserRoadTest, EveryActionHasItsWorkOrIsDisabledWithItsHintAndListed) {
     }
   });
   EXPECT_EQ(result, 0);
-  EXPECT_GT(handled, 97);
+  // The commands this program connects to their work.
+  for (const char* name : {"actGroupsFindGroup", "actExportGroupTree", "actCopyDBToFolder", "actCopySettingsToFolder",
+                           "actRenameMailingList", "actAboutQVT", "actBackup", "actHistoryViewMessage", "actImportHeader",
+                           "actExportHeader", "actPrintHeader", "actNewMember", "actNewGroup", "actGroupMembership"})
+    EXPECT_TRUE(worked.contains(name)) << name;
+  EXPECT_GT(handled, 90);
   EXPECT_EQ(enabledWithoutWork, QStringList());
   EXPECT_EQ(withoutHint, QStringList());
   EXPECT_EQ(unlisted, QStringList()) << "add them to docs/not-built.md";
@@ -423,6 +431,38 @@ TEST_F(NewUserRoadTest, ASubscribeByMailOnAFreshInstallIsAcknowledgedWithTheDefa
   const QString sent = mail.section("\nSubject: ", 1).section('\n', 0, 0).trimmed();
   EXPECT_TRUE(sent.startsWith(subject.section('%', 0, 0).trimmed())) << sent.toStdString() << " | " << subject.toStdString();
   EXPECT_TRUE(log.filter("-112").isEmpty()) << log.filter("-112").join("\n").toStdString();
+}
+
+// The window comes back where the user left it: its size and place, the
+// width of the mode tree and the last view; a first start fits the screen.
+TEST_F(NewUserRoadTest, TheWindowsPlaceSizePanelWidthAndViewAreRestoredAtTheNextStart) {
+  // The last view comes back when the user does not always start at home.
+  ReturningUser("[Defaults]\nAlwaysStartInHome=False\n[Settings]\nEmailSoftware=1\n");
+  Start();
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_LE(window->width(), screen.width());
+  EXPECT_LE(window->height(), screen.height());
+  window->setGeometry(30, 40, 900, 640);
+  auto* split = window->findChild<QSplitter*>("splMode");
+  ASSERT_TRUE(split);
+  QList<int> sizes = split->sizes();
+  ASSERT_GE(sizes.size(), 2);
+  const int total = sizes[0] + sizes[1];
+  sizes[0] = 260;
+  sizes[1] = total - 260;
+  split->setSizes(sizes);
+  window->GoToMode(3);
+  window->close();
+  ASSERT_EQ(closed, 1);
+  Stop();
+
+  Start();
+  QApplication::processEvents();
+  EXPECT_EQ(window->size(), QSize(900, 640));
+  // The platform's frame may move the place by its margin.
+  EXPECT_LE((window->pos() - QPoint(30, 40)).manhattanLength(), 8) << window->pos().x() << "," << window->pos().y();
+  EXPECT_EQ(window->ModeTree()->width(), 260);
+  EXPECT_EQ(window->GetCurrentMode(), 3);
 }
 
 }  // namespace
