@@ -79,6 +79,8 @@ function(qvt_tests)
     target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} qvt_testsupport GTest::gtest_main GTest::gmock)
     set(_env "ASAN_OPTIONS=detect_leaks=0")
   endif()
+  # Test programs find the data files the build writes beside the program.
+  list(APPEND _env "QVT_DATA_DIR=${PROJECT_BINARY_DIR}/mainwindow")
   gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
 endfunction()

@@ -1,6 +1,8 @@
 #include "dialogs/AddressDataFolder.h"
 
-#include <QCoreApplication>
+#include <QDir>
+
+#include "foundation/ProgramDataFiles.h"
 
 namespace {
 QString gFolder;
@@ -8,7 +10,12 @@ QString gFolder;
 
 QString AddressDataFolder() {
   if (!gFolder.isEmpty()) return gFolder;
-  return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+  return ProgramDataFolderOf(QStringLiteral("Lookup.dat"));
+}
+
+QString AddressDataFile(const QString& Name) {
+  if (!gFolder.isEmpty()) return QDir(gFolder).filePath(Name);
+  return ProgramDataFile(Name);
 }
 
 void SetAddressDataFolder(const QString& Folder) { gFolder = Folder; }

@@ -16,10 +16,12 @@ std::optional<QStringList> gCountries;  // the program-wide list once read
 void LoadCountryList(QStringList& List) {
   if (!gCountries) {
     bool ok = false;
-    QStringList names = ReadTextLines(QDir(AddressDataFolder()).filePath(QStringLiteral("Countries.ddt")), &ok);
+    // A missing file was told by its finder; only a file that cannot be read is told here.
+    const QString file = AddressDataFile(QStringLiteral("Countries.ddt"));
+    QStringList names = file.isEmpty() ? QStringList() : ReadTextLines(file, &ok);
     names.removeAll(QString());
     gCountries = ok ? names : QStringList();
-    if (!ok) ShowUserMessage(TMessageKind::Error, QStringLiteral("Unable to load country list!"));
+    if (!ok && !file.isEmpty()) ShowUserMessage(TMessageKind::Error, QStringLiteral("Unable to load country list!"));
   }
   List = *gCountries;
 }

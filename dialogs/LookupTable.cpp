@@ -78,7 +78,12 @@ void CheckOpenLookupTable() {
     TLORNEXTable* table = gComponent();
     if (!table) throw EError(QStringLiteral("No lookup table component"));
     if (table->Active()) return;
-    table->SetTableName(QDir(AddressDataFolder()).filePath(QStringLiteral("Lookup.dat")));
+    const QString file = AddressDataFile(QStringLiteral("Lookup.dat"));
+    if (file.isEmpty()) {  // the user was told which file is missing
+      gState.OpenFailed = true;
+      return;
+    }
+    table->SetTableName(file);
     table->SetExclusive(false);
     table->SetReadOnly(true);
     table->SetIndexName(QStringLiteral("ByTypeLookup"));

@@ -148,7 +148,10 @@ void TdlgImport::BuildForm() {
   lblFilename = new QLabel(QStringLiteral("Filename:"), tabStep1);
   edtFilename_ = new QLineEdit(tabStep1);
   edtFilename_->setObjectName(QStringLiteral("edtFilename_"));
-  edtFilename_->setReadOnly(true);
+  // A path may be typed or pasted; Enter or leaving the box opens it.
+  connect(edtFilename_, &QLineEdit::editingFinished, this, [this] {
+    if (edtFilename_->text() != fImport->SourceName) FileChange(true);
+  });
   btnbrowse = new QPushButton(QStringLiteral("Browse..."), tabStep1);
   btnbrowse->setObjectName(QStringLiteral("btnbrowse"));
   btnDataSource = new QPushButton(QStringLiteral("Data Source..."), tabStep1);
@@ -460,6 +463,12 @@ void TdlgImport::SetMultipleColumns(bool Multi) {
   } else if (rdbMultipleColumns_->isChecked()) {
     rdbSingleColumn_->setChecked(true);
   }
+  UpdateStepCaption();
+}
+
+void TdlgImport::UpdateStepCaption() {
+  fPages.MultipleColumns = IsMultiColumn();
+  setWindowTitle(fPages.Caption());
 }
 
 void TdlgImport::ResetGrid(bool KeepDestinations) {
@@ -686,6 +695,7 @@ void TdlgImport::lnkGuessMappingClick() { UpdateFieldMappingGrid(false, true, tr
 
 void TdlgImport::rdbSingleColumn_Click() {
   UpdateActionButtons();
+  UpdateStepCaption();
   if (rdbNoColumns->isChecked() != fLoadedUnformatted) {
     FileChange(true);
   } else if (IsMultiColumn() && fFileLoaded && fCodes.isEmpty()) {

@@ -141,6 +141,8 @@ private:
   bool IsMultiColumn() const;
   void GuessContainsMultipleCol(const QString& Line);
   void SetMultipleColumns(bool Multi);
+  // The caption's step count follows the pages the file's kind uses.
+  void UpdateStepCaption();
   void ResetGrid(bool KeepDestinations);
   void UpdateFieldMappingGrid(bool UseSaved, bool GuessLayout, bool GuessDestinations);
   void ShowDestinations();

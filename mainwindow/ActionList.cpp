@@ -65,9 +65,26 @@ void TActionList::SetHandler(const QString& Name, std::function<void()> Handler)
 
 bool TActionList::HasHandler(const QString& Name) const { return fHandlers.contains(Name); }
 
+void TActionList::SetServiceCheck(const QString& Name, std::function<bool()> Provided) {
+  if (Provided) fServiceChecks.insert(Name, std::move(Provided));
+  else fServiceChecks.remove(Name);
+  if (QAction* action = Action(Name)) ShowState(action);
+}
+
+bool TActionList::HasWork(const QString& Name) const {
+  if (!HasHandler(Name)) return false;
+  const auto check = fServiceChecks.constFind(Name);
+  return check == fServiceChecks.constEnd() || (*check)();
+}
+
+void TActionList::RefreshServiceStates() {
+  for (auto it = fServiceChecks.constBegin(); it != fServiceChecks.constEnd(); ++it)
+    if (QAction* action = Action(it.key())) ShowState(action);
+}
+
 void TActionList::Execute(const QString& Name) {
   const auto handler = fHandlers.constFind(Name);
-  if (handler != fHandlers.constEnd()) {
+  if (handler != fHandlers.constEnd() && HasWork(Name)) {
     // A copy: the handler may replace itself.
     const std::function<void()> work = *handler;
     work();
@@ -82,7 +99,7 @@ void TActionList::Execute(const QString& Name) {
 }
 
 void TActionList::ShowState(QAction* Action) {
-  const bool handled = HasHandler(Action->objectName());
+  const bool handled = HasWork(Action->objectName());
   Action->setEnabled(handled && Action->property(kRuleEnabled).toBool());
   QString hint = Action->property(kHint).toString();
   if (!handled) hint += QStringLiteral(" (not available yet)");

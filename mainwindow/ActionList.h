@@ -33,6 +33,13 @@ public:
   // The work of a command (its Execute handler); an empty one removes it.
   void SetHandler(const QString& Name, std::function<void()> Handler);
   bool HasHandler(const QString& Name) const;
+  // The service the handler hands its work to, when a lower layer provides
+  // it; while Provided answers false the command shows as not available.
+  void SetServiceCheck(const QString& Name, std::function<bool()> Provided);
+  // A handler, and the service it needs is there.
+  bool HasWork(const QString& Name) const;
+  // Shows the commands with a service check as their services stand.
+  void RefreshServiceStates();
   // Carries out the command: its handler, else an error box and a
   // debug-log line naming it.
   void Execute(const QString& Name);
@@ -57,4 +64,5 @@ private:
   QHash<QString, QAction*> fByName;
   QHash<QString, QObject*> fItems;
   QHash<QString, std::function<void()>> fHandlers;
+  QHash<QString, std::function<bool()>> fServiceChecks;
 };

@@ -9,6 +9,10 @@
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/frmmain.h"
+#include "foundation/DebugLogHook.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "messages/automated/AckTemplateContent.h"
+#include "messages/automated/AckTemplateFiles.h"
 #include "messages/automated/AutomatedMessageInstall.h"
 #include "messages/automated/AutomatedMessageQueue.h"
 #include "messages/automated/AutomatedMessageServices.h"
@@ -63,8 +67,20 @@ TWindowAutomatedMessageServices gServices;
 
 }  // namespace
 
+void WriteDefaultAckTemplates() {
+  const std::pair<QString, TAckTemplateKind> templates[] = {
+      {GetDefaultSubscribeMessageFile(), TAckTemplateKind::SubscribeAck},
+      {GetDefaultUnsubscribeMessageFile(), TAckTemplateKind::UnsubscribeAck},
+      {GetDefaultSubDoubleOptMessageFile(), TAckTemplateKind::SubscribeConfirmation},
+      {GetDefaultUnsubDoubleOptMessageFile(), TAckTemplateKind::UnsubscribeConfirmation}};
+  for (const auto& [file, kind] : templates)
+    if (!CreateDefaultAckTemplate(file, kind))
+      AddToDebugLog(QStringLiteral("WriteDefaultAckTemplates"), QStringLiteral("Not written: ") + file);
+}
+
 void InstallAutomatedMessageProgramServices(Tfrmmain& Window) {
   gWindow = &Window;
+  MainWindowHooks().SettingsLoaded = [] { WriteDefaultAckTemplates(); };
   SetAutomatedMessageServices(&gServices);
   InstallAutomatedMessageSenders();
   // The backup by e-mail: a plain-text message with the file attached, the

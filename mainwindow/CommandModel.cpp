@@ -161,7 +161,12 @@ void Tfrmmain::CreateActionList() {
   tmrActionUpdate = new QTimer(this);
   tmrActionUpdate->setObjectName(QStringLiteral("tmrActionUpdate"));
   tmrActionUpdate->setInterval(250);
-  connect(tmrActionUpdate, &QTimer::timeout, this, [this] { ActionListUpdate(); });
+  connect(tmrActionUpdate, &QTimer::timeout, this, [this, ticks = 0]() mutable {
+    ActionListUpdate();
+    // Members added or removed behind the window (a mail check, an import)
+    // show within a second.
+    if (++ticks % 4 == 0) RefreshIfMemberTableChanged();
+  });
 }
 
 TActionState Tfrmmain::ActionState() const {
@@ -237,6 +242,7 @@ void Tfrmmain::ActionListUpdate() {
   try {
     const TActionState state = ActionState();
     fActionList->Apply(ActionListUpdateRules(state));
+    fActionList->RefreshServiceStates();
     // The panels decide their own commands.
     const TSidePanel* panel = IsSendingTaskMode(state.Mode) ? fSidePanels->SendingTasksPanel()
                               : IsHistoryMode(state.Mode)   ? fSidePanels->HistoryLogsPanel()

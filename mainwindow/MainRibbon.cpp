@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include "mainwindow/TileIcons.h"
 #include "mainwindow/UIStyles.h"
 #include "mainwindow/WindowPaintLock.h"
+#include "memberdb/DatabaseInformation.h"
 
 namespace {
 
@@ -243,6 +245,7 @@ QAction* TMainRibbon::OwnItem(QMenu* Menu, const TMenuEntry& Entry) {
     const bool handled = fItemHandlers.contains(caption);
     item->setEnabled(handled);
     item->setToolTip(handled ? QString() : caption + QLatin1String(kNotAvailable));
+    item->setStatusTip(item->toolTip());
   }
   fOwnItems.insert(Entry.Item, item);
   return item;
@@ -304,6 +307,7 @@ void TMainRibbon::SetItemHandler(const QString& Caption, std::function<void()> H
     if (item->menu()) continue;
     item->setEnabled(handled);
     item->setToolTip(handled ? QString() : Caption + QLatin1String(kNotAvailable));
+    item->setStatusTip(item->toolTip());
   }
 }
 
@@ -372,10 +376,18 @@ void TMainRibbon::FillRecentDatabaseMenu(QMenu* Menu) {
   const QStringList recent = fHostCalls.RecentFolders ? fHostCalls.RecentFolders() : QStringList();
   const QString open = fHostCalls.OpenFolder ? fHostCalls.OpenFolder() : QString();
   const QStringList folders = RecentDatabaseMenuFolders(recent, open);
-  for (const QString& folder : folders)
-    AddMenuItemSimple(Menu, folder, 1, [this, folder](QAction*) {
+  for (const QString& folder : folders) {
+    // The list's name, else the folder's last part; the full path as its hint.
+    QString title = ReadDatabaseName(folder).trimmed();
+    if (title.isEmpty()) title = QDir(folder).dirName();
+    QAction* item = AddMenuItemSimple(Menu, title, 1, [this, folder](QAction*) {
       if (fHostCalls.OpenRecent) fHostCalls.OpenRecent(folder);
     });
+    if (item) {
+      item->setToolTip(QDir::toNativeSeparators(folder));
+      item->setStatusTip(item->toolTip());
+    }
+  }
   if (Menu == fRecentSubMenu) Menu->menuAction()->setEnabled(!folders.isEmpty());
 }
 

@@ -333,6 +333,8 @@ void Tfrmmain::AfterDialogDisplay(bool RefreshHomePage, bool KeepView) {
       UpdateDisplay(true, false);
     }
   }
+  // A member the dialog added or removed shows at once, with its count.
+  RefreshIfMemberTableChanged();
   if (RefreshHomePage) UpdateHomePage(*this, true);
   UpdateToolbarButtons();
   Log(tag, QStringLiteral("Commencing Timer"));

@@ -29,6 +29,9 @@ struct TMainWindowHooks {
   std::function<bool(int TaskID)> StartSendingTask;
   // A sending task is archived: the "Archived Tasks" node shows (empty: hidden).
   std::function<bool()> HasArchivedTasks;
+  // The settings were loaded (at the first show, and after a database with
+  // its own settings was opened): the settings folder is the one in force.
+  std::function<void()> SettingsLoaded;
 };
 
 // The program's hooks.

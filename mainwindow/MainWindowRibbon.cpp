@@ -33,6 +33,7 @@
 #include "foundation/controls/XjvCheckTreeView.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/DebugLog.h"
+#include "mainwindow/HomePage.h"
 #include "mainwindow/KeyTable.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainRibbon.h"
@@ -40,12 +41,14 @@
 #include "mainwindow/MenuRules.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/ProgressServices.h"
+#include "mainwindow/SearchPanel.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SidePanels.h"
 #include "mainwindow/WindowPaintLock.h"
 #include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/DataModuleCaches.h"
+#include "memberdb/RecentDatabases.h"
 #include "memberdb/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "memberdb/forms/dlgDBProperties.h"
@@ -284,24 +287,47 @@ void Tfrmmain::CreateRibbon() {
 // routines of the member database and its properties window.
 void Tfrmmain::BindDatabaseCommands() {
   TActionList& list = *fActionList;
-  list.SetHandler(QStringLiteral("actNewDB"), [] {
-    if (TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr) db->NewDatabase();
+  list.SetHandler(QStringLiteral("actNewDB"), [this] {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    if (db) RunDatabaseLoad([db] { db->NewDatabase(); });
   });
-  list.SetHandler(QStringLiteral("actOpenDB"), [] {
-    if (TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr) db->PromptOpenExistingDatabase();
+  list.SetHandler(QStringLiteral("actOpenDB"), [this] {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    if (db) RunDatabaseLoad([db] { db->PromptOpenExistingDatabase(); });
   });
-  list.SetHandler(QStringLiteral("actDBProperties"), [] {
-    if (TdmML* db = OpenModule()) RunDBPropertiesCommand(*db);
-  });
+  // Properties and Rename open the same dialog; the home page and caption
+  // show the name it leaves.
+  for (const char* name : {"actDBProperties", "actRenameMailingList"})
+    list.SetHandler(QLatin1String(name), [this] {
+      TdmML* db = OpenModule();
+      if (!db) return;
+      newformpreparation();
+      RunDBPropertiesCommand(*db);
+      SetLastUsageTime(QStringLiteral("DP"));
+      AfterDialogDisplay(true, false);
+      UpdateMainCaption();
+    });
 }
 
 void Tfrmmain::OpenRecentDatabase(const QString& Folder) {
   TMailingListDataModule* dm = dmML();
   TdmML* db = dm ? dm->MemberDatabase() : nullptr;
-  if (!db || Folder.trimmed().isEmpty()) return;
+  if (!db) return;
   SetLastUsageTime(QStringLiteral("RD"));
-  db->CloseDatabase();
-  db->OpenDatabase(Folder.trimmed(), true, TdmML::cmNever, false, QString(), QString());
+  const QString folder = Folder.trimmed();
+  RunDatabaseLoad([this, db, folder] {
+    if (!folder.isEmpty() && FolderHoldsDatabase(folder)) {
+      db->CloseDatabase();
+      db->OpenDatabase(folder, true, TdmML::cmNever, false, QString(), QString());
+      return;
+    }
+    if (ShowUserMessage(TMessageKind::Information,
+                        QStringLiteral("Quorvant cannot locate this database.  Use \"File > Open Mailing List...\" to "
+                                       "browse for it.\r\n\r\nYour recent databases list will be refreshed."),
+                        TMessageButtons::OKCancel, this) == TMessageAnswer::OK)
+      fRecentListNeedsUpdate = true;
+  });
+  if (fRecentListNeedsUpdate) PostIdle();
 }
 
 // ---------------------------------------------------------------- window look
@@ -487,7 +513,7 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
   auto run = [this](const char* Name) {
     const QString name = QLatin1String(Name);
     QAction* action = fActionList->Action(name);
-    if (!fActionList->HasHandler(name) || (action && action->isEnabled())) fActionList->Execute(name);
+    if (!fActionList->HasWork(name) || (action && action->isEnabled())) fActionList->Execute(name);
   };
   const int mode = GetCurrentMode();
   switch (Command) {
@@ -554,14 +580,20 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
       else NotAvailable(QStringLiteral("Command List Processor"), this);
       break;
     }
-    case TKeyCommand::FoldersDialog: NotAvailable(QStringLiteral("Display QVT Folders..."), this); break;
+    case TKeyCommand::FoldersDialog: ShowKeyFolders(*this); break;
     case TKeyCommand::SendFolderFiles: RunSendFolderFiles(*this); break;
     case TKeyCommand::RegisterLibraries: RunRegisterQVTDLLs(); break;
     case TKeyCommand::CheckDatabase: NotAvailable(QStringLiteral("Check a Database..."), this); break;
     case TKeyCommand::PasteAsSelection: NotAvailable(QStringLiteral("Paste Addresses as Selection"), this); break;
-    case TKeyCommand::StartSearch: NotAvailable(QStringLiteral("Search"), this); break;
+    case TKeyCommand::StartSearch:
+      if (!fSearchPanel->HandlesEnterItself(QApplication::focusWidget())) fSearchPanel->StartSearch();
+      break;
     case TKeyCommand::ResendLastMessage: ResendLastSentMessage(*this); break;
-    case TKeyCommand::NewTopGroup: NotAvailable(QStringLiteral("New Group"), this); break;
+    case TKeyCommand::NewTopGroup:
+      // A new group at the top of the tree, whichever group is selected.
+      SetActiveGroupTree(nullptr);
+      run("actNewGroup");
+      break;
     case TKeyCommand::FixCapitalisation: fActionList->Execute(QStringLiteral("actCapitalizeNames")); break;
   }
 }

@@ -40,8 +40,16 @@ void InstallMainWindowUtilityServices(Tfrmmain& Window) {
   // Tests make and destroy windows while the hook stays installed.
   SetMainWindowDatabaseActionsHook([window = QPointer<Tfrmmain>(&Window)](bool Open) {
     if (!window) return;
-    UpdateDatabaseActions([&window](const QString& Name) { return window->ActionList().Action(Name); }, Open);
+    // An action without its work stays disabled with its hint.
+    TActionList& list = window->ActionList();
+    UpdateDatabaseActions(
+        [&list](const QString& Name) { return list.Action(Name); }, Open);
+    for (const QString& name : DatabaseActionNames())
+      if (QAction* action = list.Action(name); action && !list.HasWork(name)) action->setEnabled(false);
     if (!Open) window->SelectMode(0, QString(), true);
+    // A database opened other than by the window's own commands (a start-up
+    // switch, a file dropped, a handed-over argument) is loaded the same way.
+    else if (window->ShowCompleted() && !window->LoadingByCommand()) window->AfterLoading(true);
   });
 }
 

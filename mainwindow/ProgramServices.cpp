@@ -1,3 +1,5 @@
+#include "mainwindow/FileToolCommands.h"
+#include "mainwindow/LogMessageViewing.h"
 #include "mainwindow/ProgramServices.h"
 
 #include "dialogs/DialogServices.h"
@@ -230,6 +232,8 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallAddressDialogProgramServices(Window);  // the address dialog of the sending layer, mailed summaries
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberCommands(Window);  // the member window and the member commands
+  InstallFileToolCommands(Window);  // copies to folders, group finder and export, about box, key folders
+  InstallLogMessageViewing(Window);  // "View Message" of the log views, stored subscribe messages
   InstallLogFileEmails(Window);  // the viewer's e-mails of a log file and the support request
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window
   InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database

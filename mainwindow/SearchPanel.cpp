@@ -132,6 +132,12 @@ bool TSearchPanel::eventFilter(QObject* Watched, QEvent* Event) {
   return QWidget::eventFilter(Watched, Event);
 }
 
+bool TSearchPanel::HandlesEnterItself(const QWidget* W) const {
+  for (; W; W = W->parentWidget())
+    if (W == edtValues->TextEdit || W == edtValues->SpinEdit || W == edtSecondValues->TextEdit) return true;
+  return false;
+}
+
 QString TSearchPanel::FieldTextAt(int Index) const { return cmbSearchField->itemData(Index).toString(); }
 
 QString TSearchPanel::CurrentFieldText() const { return FieldTextAt(cmbSearchField->currentIndex()); }

@@ -36,6 +36,9 @@ public:
   void PerformSearch(int SearchType);
   // PerformSearch with the chosen type, when btnSearch is enabled.
   void StartSearch();
+  // W is (inside) a value editor whose Enter this panel answers itself, on
+  // the key press; the window's key table leaves those alone.
+  bool HandlesEnterItself(const QWidget* W) const;
   // Shows the members with the value in the field of that caption (nothing
   // when the combo lacks it): "Contains" with Partial, else "Is"; with
   // RunNow the search runs.

@@ -7,6 +7,7 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileNames.h"
+#include "foundation/ProgramDataFiles.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/FolderRoutines.h"
 #include "foundation/ServiceHooks.h"
@@ -84,7 +85,7 @@ QStringList LoadSettingsLists(TSettingsRecords& S, TSettingsHost& Host) {
         f.List);
     if (name == QLatin1String("Addstr.txt")) {
       const QString sms = SettingsFolderPath(kSmsHostFile, true);
-      Host.LoadSmsHost(SafeFileExists(sms) ? sms : GetAppFolder() + "SMSHosts/Clickatell.xsms");
+      Host.LoadSmsHost(SafeFileExists(sms) ? sms : ProgramDataFile(QStringLiteral("SMSHosts/Clickatell.xsms")));
     }
   }
   if (IsStringsEmpty(&S.MemberSending.HeaderText))

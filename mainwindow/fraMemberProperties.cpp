@@ -136,12 +136,16 @@ void TfraMemberProperties::CreateComponents() {
   c.spnBounceCount->setRange(0, 9999);
   c.lblLastBounce = Named<QLabel>(general, QStringLiteral("lblLastBounce"));
   c.chkVacation = Named<QCheckBox>(general, QStringLiteral("chkVacation"));
+  c.chkVacation->setText(QStringLiteral("Member is on vacation (delivery disabled)"));
   c.chkSendingRights = Named<QCheckBox>(general, QStringLiteral("chkSendingRights"));
   c.chkSendingRights->setText(QStringLiteral("Member has sending rights"));
   c.chkSendWelcomeMessage = Named<QCheckBox>(general, QStringLiteral("chkSendWelcomeMessage"));
   c.chkSendWelcomeMessage->setText(QStringLiteral("Send welcome message"));
   c.chkSendWelcomeMessage->hide();
   c.memComments = Named<QPlainTextEdit>(general, QStringLiteral("memComments"));
+  // Tab moves on; Ctrl+Tab writes a tab (eventFilter).
+  c.memComments->setTabChangesFocus(true);
+  c.memComments->installEventFilter(this);
   auto* bounce = new QHBoxLayout;
   bounce->addWidget(c.spnBounceCount);
   bounce->addWidget(c.lblLastBounce, 1);
@@ -712,6 +716,13 @@ bool TfraMemberProperties::eventFilter(QObject* Watched, QEvent* Event) {
     if (edit) {
       if (Watched == sgdCustomFields) EditSelectedCustomField();
       else EditSelectedField();
+      return true;
+    }
+  }
+  if (Watched == fControls.memComments && Event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+      fControls.memComments->insertPlainText(QStringLiteral("\t"));
       return true;
     }
   }

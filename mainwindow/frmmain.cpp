@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -35,6 +36,7 @@
 #include "foundation/controls/DataGrid.h"
 #include "foundation/controls/GridGroupPanel.h"
 #include "foundation/controls/XCoolTrayIcon.h"
+#include "foundation/controls/XFormPlacement.h"
 #include "foundation/controls/XjvCheckTreeView.h"
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/ActionList.h"
@@ -71,6 +73,7 @@
 #include "memberdb/MemberFilters.h"
 #include "memberdb/SqlText.h"
 #include "memberdb/dmML.h"
+#include "tableengine/sql/LORNEXDatabase.h"
 #include "tableengine/sql/LORNEXGridDataSet.h"
 #include "tableengine/sql/LORNEXTable.h"
 
@@ -125,6 +128,17 @@ void ApplyCustomFilterCondition(TdmML& DB, const QString& Condition, QWidget* Pa
   }
 }
 
+// The window's first size: 1024 x 700, smaller where the screen's free area
+// is smaller, so the status bar shows on a 1280 x 800 screen.
+QSize DefaultWindowSize(const QWidget* Window) {
+  QSize size(1024, 700);
+  const QScreen* screen = Window->screen() ? Window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return size;
+  // Room for the title bar and the frame the window manager adds.
+  const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+  return size.boundedTo(room).expandedTo(QSize(640, 480));
+}
+
 QWidget* FilterPanel(QWidget* Parent, const QString& Name, const QString& Caption) {
   auto* panel = new QWidget(Parent);
   panel->setObjectName(Name);
@@ -162,7 +176,16 @@ Tfrmmain::~Tfrmmain() {
 
 void Tfrmmain::CreateComponents() {
   setWindowIcon(ProgramIcon());
-  resize(1024, 700);
+  resize(DefaultWindowSize(this));
+  // Size, place and state of the window are kept in the registry; not
+  // restored in safe mode.
+  FormPlacement1 = new TXFormPlacement(this);
+  FormPlacement1->setObjectName(QStringLiteral("FormPlacement1"));
+  FormPlacement1->UseRegistry = true;
+  FormPlacement1->IniFileName = QStringLiteral("SOFTWARE\\Vantrel\\Quorvant");
+  FormPlacement1->IniSection = QStringLiteral("MainWindow");
+  FormPlacement1->MainForm = true;
+  FormPlacement1->OnBeforeRestorePlacement = [this](QObject*, bool& Allow) { Allow = !SafeMode() && !fTrayTransition; };
   auto* split = new QSplitter(Qt::Horizontal, this);
   split->setObjectName(QStringLiteral("splMode"));
   trvMode = new QTreeWidget(split);
@@ -352,6 +375,7 @@ void Tfrmmain::FormShow() {
     CommenceTimer(false, false);
   }
   try {
+    if (fGroupPanel && trvShowGroups->topLevelItemCount() == 0) fGroupPanel->Reload();
     SetModeFromText(mode);
   } catch (const std::exception& E) {
     HideSplashWindow();
@@ -437,6 +461,11 @@ void Tfrmmain::FormClose() {
   fClosingDone = true;
   const THourglass hourglass = ShowHourglass();
   try {
+    try {
+      FormPlacement1->SaveFormPlacement();
+    } catch (const std::exception& E) {
+      Log(QStringLiteral("FormClose"), QStringLiteral("Window placement not saved: ") + QString::fromUtf8(E.what()));
+    }
     Log(QStringLiteral("FormClose"), QStringLiteral("SaveGridPositions"));
     if (MainWindowHooks().SaveGridPositions) MainWindowHooks().SaveGridPositions();
     if (MainWindowHooks().PerformDailyTasks) MainWindowHooks().PerformDailyTasks(true, false);
@@ -477,9 +506,30 @@ void Tfrmmain::AfterLoading(bool Reload) {
     LoadSettings(mode);
   }
   BuildModeTree();
+  // The mode tree was rebuilt: its current node is that of the shown view.
+  if (QTreeWidgetItem* node = FindModeNode(*trvMode, fCurrentMode >= 0 ? fCurrentMode : 0)) {
+    const QSignalBlocker block(trvMode);
+    trvMode->setCurrentItem(node);
+  }
   fGroupPanel->Reload();
+  RefreshHelpPanel();
   UpdateDisplay(true, false);
   CommenceTimer(false, false);
+  UpdateToolbarButtons();
+}
+
+void Tfrmmain::RunDatabaseLoad(const std::function<void()>& Open) {
+  const bool nested = fLoadingByCommand;
+  fLoadingByCommand = true;
+  BeforeLoading();
+  try {
+    Open();
+  } catch (const std::exception& E) {
+    Log(QStringLiteral("RunDatabaseLoad"), QStringLiteral("Error: ") + QString::fromUtf8(E.what()));
+    ShowUserMessage(TMessageKind::Error, QString::fromUtf8(E.what()), TMessageButtons::OK, this);
+  }
+  fLoadingByCommand = nested;
+  if (!nested) AfterLoading(true);
 }
 
 void Tfrmmain::WMQueryEndSession() {
@@ -536,6 +586,12 @@ void Tfrmmain::DoIdle() {
       UpdateDisplay(true, false);
       Log(QStringLiteral("DoIdle"), QStringLiteral("UpdateFilter done"));
     }
+    if (fRecentListNeedsUpdate) {
+      fRecentListNeedsUpdate = false;
+      Log(QStringLiteral("DoIdle"), QStringLiteral("RecentListNeedsUpdate!"));
+      if (TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr) db->UpdateRecentDatabasesList(true);
+      Log(QStringLiteral("DoIdle"), QStringLiteral("RecentListNeedsUpdate done"));
+    }
     if (fSetupWizardPending) {
       fSetupWizardPending = false;
       if (MainWindowHooks().SetUpWizard) MainWindowHooks().SetUpWizard();
@@ -555,6 +611,7 @@ void Tfrmmain::DoIdle() {
 void Tfrmmain::LoadSettings(QString& Mode) {
   fSettings->LoadSettings(true, Mode);
   ClearNoRetrievalTasks();
+  if (MainWindowHooks().SettingsLoaded) MainWindowHooks().SettingsLoaded();
 }
 
 void Tfrmmain::SaveEntries() { fSettings->SaveEntries(); }
@@ -585,6 +642,17 @@ void Tfrmmain::ApplyLoadedSettings(const TSettingsRecords& Records) {
   fCustomFilterPanel->LoadInputs(Records.Window.OtherSearchValue, Records.Window.OtherSearchDateShift,
                                  Records.Window.CustomOtherFilter);
   MemberGridView()->SetGroupPanelShown(Records.Window.ShowGroupPanel && MemberGridView()->OffersGrouping());
+  // The stored widths of the mode tree and the properties panel.
+  if (auto* split = findChild<QSplitter*>(QStringLiteral("splMode")); split && !SafeMode()) {
+    QList<int> sizes = split->sizes();
+    if (sizes.size() == 3 && Records.Window.ModePanelWidth > 0) {
+      const int total = sizes[0] + sizes[1] + sizes[2];
+      sizes[0] = Records.Window.ModePanelWidth;
+      if (sizes[2] > 0 && Records.Window.PropertiesPanelWidth > 0) sizes[2] = Records.Window.PropertiesPanelWidth;
+      sizes[1] = std::max(total - sizes[0] - sizes[2], 1);
+      split->setSizes(sizes);
+    }
+  }
 }
 
 void Tfrmmain::CollectWindowSettings(TSettingsRecords& Records) {
@@ -592,6 +660,9 @@ void Tfrmmain::CollectWindowSettings(TSettingsRecords& Records) {
   Records.Window.UIStyle2 = GetUIStyle();
   fGroupPanel->CollectSettings(Records);
   Records.Window.ShowGroupPanel = MemberGridView()->GroupPanelShown();
+  if (trvMode->width() > 0) Records.Window.ModePanelWidth = std::clamp(trvMode->width(), 50, 300);
+  if (pnlProperties->isVisible() && pnlProperties->width() > 0)
+    Records.Window.PropertiesPanelWidth = std::max(pnlProperties->width(), 50);
   // Flags left as the quick-access table starts them keep the stored text
   // (empty at first start).
   const QString flags = GetQuickButtonFlags();
@@ -845,6 +916,14 @@ void Tfrmmain::UpdateDisplay(bool KeepGridSource, bool SelectIfNone) {
   }
   UpdateCountStatus(count);
   if (IsSendingTaskMode(mode)) RefreshSendTasksPanel();
+  fShownMemberRows = -1;
+  if (db && db->tblMain && db->tblMain->Active()) {
+    try {
+      fShownMemberRows = db->tblMain->GetPhysicalRecordCount();
+    } catch (const std::exception& E) {
+      Log(tag, QStringLiteral("Member rows not counted: ") + QString::fromUtf8(E.what()));
+    }
+  }
   TXDataGrid* grid = MemberGridView();
   if (!grid->LoadAllRecords() && grid->model() && grid->model()->rowCount() > 0 &&
       !grid->selectionModel()->hasSelection())
@@ -854,6 +933,27 @@ void Tfrmmain::UpdateDisplay(bool KeepGridSource, bool SelectIfNone) {
   if (mode == 0) UpdateHomePage(*this, true);
   fPreviousDisplayMode = mode;
   Log(tag, QStringLiteral("End"));
+}
+
+bool Tfrmmain::RefreshIfMemberTableChanged() {
+  TMailingListDataModule* dm = dmML();
+  TdmML* db = dm && dm->DatabaseOpen() ? dm->MemberDatabase() : nullptr;
+  if (!db || !db->tblMain || !db->tblMain->Active() || db->BulkOperation || fShownMemberRows < 0) return false;
+  if (DialogOpen() || QApplication::activeModalWidget()) return false;
+  int rows = fShownMemberRows;
+  try {
+    if (db->DBML && db->DBML->InTransaction()) return false;
+    rows = db->tblMain->GetPhysicalRecordCount();
+  } catch (const std::exception& E) {
+    Log(QStringLiteral("RefreshIfMemberTableChanged"), QString::fromUtf8(E.what()));
+    return false;
+  }
+  if (rows == fShownMemberRows) return false;
+  Log(QStringLiteral("RefreshIfMemberTableChanged"), QStringLiteral("Member rows %1 -> %2").arg(fShownMemberRows).arg(rows));
+  db->UpdateCachedRecordCounts(false);
+  UpdateDisplay(true, false);
+  if (GetCurrentMode() == 4) RepaintGroupTree();
+  return true;
 }
 
 void Tfrmmain::SetGroupFilter(int& GroupCount, bool UseCache, bool SelectIfNone) {

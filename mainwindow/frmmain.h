@@ -35,6 +35,7 @@ class TSettingsStore;
 class TSidePanels;
 class TXCoolTrayIcon;
 class TXDataGrid;
+class TXFormPlacement;
 class TXjvCheckTreeView;
 class TMemberGrid;
 class TMainRibbon;
@@ -79,6 +80,11 @@ public:
   void FormDestroy();
   void BeforeLoading();
   void AfterLoading(bool Reload);
+  // A command that opens or creates a database: BeforeLoading, Open, then
+  // AfterLoading however the open went.
+  void RunDatabaseLoad(const std::function<void()>& Open);
+  // True while RunDatabaseLoad runs (its AfterLoading follows).
+  bool LoadingByCommand() const { return fLoadingByCommand; }
   // The end-of-session query: the session may end; the window closes with
   // its questions even when it closes to the tray.
   void WMQueryEndSession();
@@ -148,6 +154,11 @@ public:
   // Caption and status bar.
   void UpdateMainCaption();
   void UpdateCountStatus(int Count);
+  // The member table's rows changed since the view last showed them (a
+  // member added, imported, subscribed by mail or removed): the view and its
+  // count are refreshed. Nothing while a dialog, a bulk operation or a
+  // transaction is under way; true when it refreshed.
+  bool RefreshIfMemberTableChanged();
   void SetStatusText(const QString& Text);
   // The log views' count text, shown while a log view is chosen.
   void SetHistoryStatusText(const QString& Text);
@@ -492,6 +503,9 @@ private:
   bool fIdlePosted = false;
   bool fModeChangedThisStart = false;
   bool fExitAccepted = false;  // the close was accepted: the program ends
+  bool fLoadingByCommand = false;  // RunDatabaseLoad is under way
+  int fShownMemberRows = -1;  // tblMain's rows when the view was last refreshed
+  TXFormPlacement* FormPlacement1 = nullptr;
   bool fAccessViolationShown = false;
   int fCurrentMode = -1;
   int fPreviousDisplayMode = -1;

@@ -569,7 +569,8 @@ void Te_SmtpCli::OnSocketError(int Error) {
     return;
   }
   fStartingTls = false;
-  Fail(status, "500 " + text + " (Winsock error #" + QString::number(status) + ")");
+  // The status keeps its number for the sending rules; the user reads the system's own words.
+  Fail(status, "500 " + (text.isEmpty() ? QStringLiteral("Network error") : text));
   RequestDone();
 }
 
@@ -578,7 +579,7 @@ void Te_SmtpCli::OnSocketClosed() {
     if (fRequest == smtpQuit) {
       fStatus = 0;
     } else {
-      Fail(SmtpStatusConnectionClosed, QStringLiteral("500 Connection closed by the server (Winsock error #10004)"));
+      Fail(SmtpStatusConnectionClosed, QStringLiteral("500 Connection closed by the server"));
     }
     RequestDone();
   }

@@ -37,6 +37,12 @@ bool RunMemberBatchOperation(const QString& Command, const TMemberBatchRequest& 
   return Available(gBatch, Command) && gBatch(Request);
 }
 void SetMemberBatchOperationHook(std::function<bool(const TMemberBatchRequest&)> Hook) { gBatch.Set(std::move(Hook)); }
+bool MemberBatchOperationProvided() { return gBatch.Provided(); }
+bool ProcessAddressesDialogProvided() { return gProcessAddresses.Provided(); }
+bool ExtractAddressesFromFolderProvided() { return gExtractFolder.Provided(); }
+bool AddressUpdateDialogProvided() { return gAddressUpdate.Provided(); }
+bool FieldUpdateDialogProvided() { return gFieldUpdate.Provided(); }
+bool PhoneCallDialogProvided() { return gPhoneCall.Provided(); }
 
 int ConfirmMemberRemoval(int Selected, const QString& Caption) {
   if (!Available(gConfirmRemoval, QStringLiteral("Remove Member"))) return kRemovalCancelled;

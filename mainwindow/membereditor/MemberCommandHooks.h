@@ -64,6 +64,13 @@ struct TMemberBatchRequest {
 // without a provider.
 bool RunMemberBatchOperation(const QString& Command, const TMemberBatchRequest& Request);
 void SetMemberBatchOperationHook(std::function<bool(const TMemberBatchRequest&)> Hook);
+// A batch engine is installed; and the dialogs below.
+bool MemberBatchOperationProvided();
+bool ProcessAddressesDialogProvided();
+bool ExtractAddressesFromFolderProvided();
+bool AddressUpdateDialogProvided();
+bool FieldUpdateDialogProvided();
+bool PhoneCallDialogProvided();
 
 // The removal confirmation for Selected members (Caption: the current
 // member's): the removal mode, or kRemovalCancelled.

@@ -29,6 +29,7 @@
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/ModeTree.h"
+#include "mainwindow/ProgressServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/SubscribeSettings.h"
@@ -281,22 +282,70 @@ void FindDuplicateAddresses(Tfrmmain& Window) {
 
 // "Group Membership...": the group dialog over the selection; one member's
 // groups are changed here, several go to the batch operation.
+// The members a command on several members acts on: the selected rows and
+// the members checked in the view. With only the focused row it is that one.
+QList<int> SelectedAndCheckedMemberIDs(Tfrmmain& Window) {
+  QList<int> ids = GetSelectedMemberIDs(Window);
+  const TGridDataSet* data = Window.MemberGrid().DataSet();
+  const int tagged = data ? data->FieldIndex(QStringLiteral("Tagged")) : -1;
+  const int index = data ? data->FieldIndex(QStringLiteral("Index")) : -1;
+  if (tagged >= 0 && index >= 0)
+    for (int row = 0, n = data->RecordCount(); row < n; ++row)
+      if (data->Value(row, tagged).toBool()) {
+        const int id = data->Value(row, index).toInt();
+        if (id > 0 && !ids.contains(id)) ids << id;
+      }
+  return ids;
+}
+
+// The group changes of the dialog for each member of IDs in turn, through the
+// member database's routines, with a progress window that can cancel.
+void UpdateGroupsOneByOne(Tfrmmain& Window, TdmML& DB, const QList<int>& IDs, bool Removing, const QStringList& Add,
+                          const QStringList& Remove, bool Welcome) {
+  const TSettingsRecords& r = Window.Settings().Records();
+  TUnsubscribeCommand unsubscribe(DB, ListCommandSettingsOf(r));
+  TGroupChangeOptions options;
+  options.AddGroupChangesToRemovedList = r.Database.AddGroupChangesToRemovedList;
+  const QString caption = CaptionOf(Window, "actGroupMembership");
+  TProgressServices& progress = Window.Progress();
+  progress.OperationCancelled = false;
+  const auto hide = qScopeGuard([&progress] { progress.HideProgress(false); });
+  int done = 0;
+  for (int id : IDs) {
+    if (!progress.ShowProgress(caption, QStringLiteral("Updating member %1 of %2").arg(done + 1).arg(IDs.size()), done,
+                               int(IDs.size()), true, true))
+      break;
+    ++done;
+    if (!DB.tblMain->Locate(QStringLiteral("Index"), id, {})) {
+      AddToDebugLog(kTag, QStringLiteral("GroupMembership: member %1 not found").arg(id));
+      continue;
+    }
+    if (Removing) DeleteCurrentMemberByAdmin(DB, unsubscribe, adDeleteByAdmin, false);
+    else UpdateCurrentMemberGroups(DB, Add, Remove, Welcome, false, options);
+  }
+}
+
+// "Group Membership...": the group dialog over the members the command acts
+// on; one member's groups are changed at once, several one by one.
 void SetGroupMembership(Tfrmmain& Window) {
   TdmML* db = OpenDatabase();
-  const int n = SelectedCount(Window);
-  if (!db || n == 0) return;
+  if (!db || !IsMemberMode(Window.GetCurrentMode())) return;
+  QList<int> members;
+  try {
+    members = SelectedAndCheckedMemberIDs(Window);
+  } catch (const std::exception& E) {
+    ShowUserMessage(TMessageKind::Error, QString::fromUtf8(E.what()), TMessageButtons::OK, &Window);
+    return;
+  }
+  const int n = int(members.size());
+  if (n == 0) return;
   PositionCurrentMember(Window);
+  if (n == 1 && !db->tblMain->Locate(QStringLiteral("Index"), members.first(), {})) return;
   Window.newformpreparation();
   const TSettingsRecords& r = Window.Settings().Records();
   const bool collect = CollectIDsForGroupDialog(n, r.Flags.GrayGroupsForLargeSelections);
   QStringList ids;
-  TMemberBatchRequest selection;
-  if (collect && TryBatch(Window, mbaUpdateGroups, selection))
-    for (int id : selection.MemberIDs) ids << QString::number(id);
-  if (collect && ids.isEmpty()) {
-    Window.AfterDialogDisplay(false, true);
-    return;
-  }
+  for (int id : members) ids << QString::number(id);
   int result = QDialog::Rejected;
   QStringList add, remove;
   bool welcome = false;
@@ -308,7 +357,7 @@ void SetGroupMembership(Tfrmmain& Window) {
       LoadMemberGroupsTreeView(*db, tree);
       dialog.SetHeading(GroupMembershipHeading(1, GetCurrentMemberCaption(*db)));
     } else {
-      if (collect) LoadSelectionGroupsTreeView(*db, tree, ids.join(u','), int(ids.size()));
+      if (collect) LoadSelectionGroupsTreeView(*db, tree, ids.join(u','), n);
       else {
         FillGroupsTreeView(*db, tree, 0, QString(), QString());
         tree.GrayAll();
@@ -325,7 +374,7 @@ void SetGroupMembership(Tfrmmain& Window) {
   if (result == QDialog::Accepted || result == TdlgGroupsOfUser::kRemoveMembers) {
     const bool removing = result == TdlgGroupsOfUser::kRemoveMembers;
     RunBulkWork(Window, *db, QString(), removing, [&] {
-      if (n == 1 && PositionCurrentMember(Window)) {
+      if (n == 1 && db->tblMain->Locate(QStringLiteral("Index"), members.first(), {})) {
         if (removing) {
           TUnsubscribeCommand unsubscribe(*db, ListCommandSettingsOf(r));
           DeleteCurrentMemberByAdmin(*db, unsubscribe, adDeleteByAdmin, true);
@@ -336,7 +385,14 @@ void SetGroupMembership(Tfrmmain& Window) {
         UpdateCurrentMemberGroups(*db, add, remove, welcome, false, options);
         return;
       }
-      TMemberBatchRequest request = Batch(Window, removing ? mbaRemove : mbaUpdateGroups, removing ? adDeleteByAdmin : 0);
+      if (!MemberBatchOperationProvided()) {
+        UpdateGroupsOneByOne(Window, *db, members, removing, add, remove, welcome);
+        return;
+      }
+      TMemberBatchRequest request;
+      request.Action = removing ? mbaRemove : mbaUpdateGroups;
+      request.Argument = removing ? adDeleteByAdmin : 0;
+      request.MemberIDs = members;
       request.AddGroups = add;
       request.RemoveGroups = remove;
       request.SendWelcome = welcome;
@@ -725,4 +781,24 @@ void InstallMemberCommands(Tfrmmain& Window) {
     ValidateAddresses(CaptionOf(Window, "actValidate"));
     Window.AfterDialogDisplay(false, false);
   });
+
+  // Commands whose dialog or engine comes from a later layer show as not
+  // available, before a click as after, until it is there.
+  const std::pair<const char*, bool (*)()> services[] = {
+      {"actAddAddresses", &ProcessAddressesDialogProvided},
+      {"actPasteAddresses", &ProcessAddressesDialogProvided},
+      {"actAddFromFile", &ProcessAddressesDialogProvided},
+      {"actAddFromFolder", &ExtractAddressesFromFolderProvided},
+      {"actUpdateEmailAddress", &AddressUpdateDialogProvided},
+      {"actUpdateField", &FieldUpdateDialogProvided},
+      {"actReplace", &FieldUpdateDialogProvided},
+      {"actPhoneMember", &PhoneCallDialogProvided},
+      {"actFindDuplicates", &MemberBatchOperationProvided},
+      {"actCapitalizeNames", &MemberBatchOperationProvided},
+      {"actResetBounces", &MemberBatchOperationProvided},
+      {"actSetUndeliverable", &MemberBatchOperationProvided},
+      {"actSetReadMessage", &MemberBatchOperationProvided},
+      {"actSetResponseReceived", &MemberBatchOperationProvided},
+  };
+  for (const auto& [name, provided] : services) list.SetServiceCheck(QLatin1String(name), provided);
 }

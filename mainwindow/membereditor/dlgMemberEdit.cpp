@@ -246,6 +246,9 @@ void TdlgMemberEdit::FormShow() {
   }
   MemberPropertiespgcMemberChange(fFrame->GetActivePage());
   MemberActionListUpdate();
+  // The address is what a member is entered by.
+  if (auto* email = fFrame->findChild<QLineEdit*>(QStringLiteral("edtEmail")); email && email->isEnabled())
+    QTimer::singleShot(0, email, [email] { email->setFocus(Qt::OtherFocusReason); });
   if (fPrintOnly)
     QTimer::singleShot(0, this, [this] {
       QPrinter printer(QPrinter::HighResolution);

@@ -87,6 +87,8 @@ TEST_F(MemberGridTest, TheGroupsViewShowsOrHidesTheMembersOfTheCheckedGroups) {
   Join(ann, news);
   Join(bob, sales);
   Join(ann, sales);
+  // The tree holds only the two groups below (the first show filled it with General).
+  window->GroupTree()->clear();
   TXjvTreeNode* newsNode = AddGroupNode("News", news);
   TXjvTreeNode* salesNode = AddGroupNode("Sales", sales);
   MessageRecorder messages;

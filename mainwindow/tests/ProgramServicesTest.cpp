@@ -623,7 +623,7 @@ const QStringList kNotYetProvided = {
     "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook", "SetProgramOptionsDialogHook",
     "SetSaveGridToFileHook", "SetSearchMailClientForMemberHook", "SetSelectMembersHook", "SetSendFieldHooks",
     "SetSendingReportOutputHook", "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook",
-    "SetSmsWindowHook", "SetStatisticsGraphsHook", "SetStoredMessageViewerHook",
+    "SetSmsWindowHook", "SetStatisticsGraphsHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -2171,10 +2171,11 @@ TEST_F(ProgramStartTest, TheDatabaseActionsFollowTheOpenDatabaseAndTheHelpButton
     // Opening a database tells the window through the data module.
     db->OpenDatabase(db->DatabaseFolder(), true, TdmML::cmNever, false, QString(), QString());
     reopened = db->DatabaseOpen;
-    // A hidden action (the mail-client exports without a mail client) is never enabled.
+    // A hidden action (the mail-client exports without a mail client) is never
+    // enabled, nor one without its work.
     for (const QString& name : DatabaseActionNames()) {
       QAction* action = frm.ActionList().Action(name);
-      if (action->isVisible() && !action->isEnabled()) disabledWhileOpen << name;
+      if (action->isVisible() && !action->isEnabled() && frm.ActionList().HasHandler(name)) disabledWhileOpen << name;
     }
   });
   EXPECT_EQ(result, 0);

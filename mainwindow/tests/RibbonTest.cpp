@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -121,17 +123,23 @@ TEST_F(RibbonTest, TheRecentMenusListTheOtherDatabasesAndAnEntryOpensIt) {
   db->AddPathToRecentDatabasesList(other);
   db->AddPathToRecentDatabasesList(DatabaseFolder());
   ASSERT_EQ(db->RecentDatabases.Items().size(), 2);
+  // Each entry shows the list's name (a folder whose information names none:
+  // its last part), its folder as the hint.
   QMenu* recent = window->Ribbon().Menu("popRecentDatabase");
   emit recent->aboutToShow();
-  EXPECT_EQ(Captions(recent), QStringList({other}));
+  EXPECT_EQ(Captions(recent), QStringList({"other"}));
+  ASSERT_FALSE(recent->actions().isEmpty());
+  EXPECT_TRUE(SameFolder(recent->actions()[0]->toolTip(), other)) << recent->actions()[0]->toolTip().toStdString();
   QMenu* file = window->Ribbon().FileMenu();
   emit file->aboutToShow();
   QMenu* sub = window->findChild<QMenu*>("mnuRecentMailingLists");
-  ASSERT_EQ(Captions(sub), QStringList({other}));
+  ASSERT_EQ(Captions(sub), QStringList({"other"}));
   sub->actions()[0]->trigger();
   EXPECT_TRUE(SameFolder(dm->DatabaseFolder(), other)) << dm->DatabaseFolder().toStdString();
   emit recent->aboutToShow();
-  EXPECT_EQ(Captions(recent), QStringList({DatabaseFolder()}));
+  ASSERT_EQ(recent->actions().size(), 1);
+  EXPECT_TRUE(SameFolder(recent->actions()[0]->toolTip(), DatabaseFolder()));
+  EXPECT_NE(recent->actions()[0]->text(), DatabaseFolder());
 }
 
 TEST_F(RibbonTest, QuickButtonsFollowThePopupMenuAndSurviveARestart) {
@@ -258,12 +266,12 @@ TEST_F(RibbonTest, KeysOfTheTableReachTheirCommandsUnlessTheFocusedControlOwnsTh
   log.clear();
   QTest::keyClick(grid, Qt::Key_F5);
   EXPECT_TRUE(Logged("UpdateDisplay: Start"));
+  // Alt+G runs New Group, whose editor this window does not hold.
   const std::pair<std::pair<int, Qt::KeyboardModifiers>, const char*> unbuilt[] = {
-      {{Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier}, "Display QVT Folders..."},
       {{Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier}, "Check a Database..."},
       {{Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier}, "Paste Addresses as Selection"},
       {{Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier}, "Import Legacy Database..."},
-      {{Qt::Key_G, Qt::AltModifier}, "New Group"},
+      {{Qt::Key_G, Qt::AltModifier}, "New Group..."},
   };
   for (const auto& [key, caption] : unbuilt) {
     asked.clear();
@@ -311,6 +319,17 @@ TEST_F(RibbonTest, KeysOfTheTableReachTheirCommandsUnlessTheFocusedControlOwnsTh
   EXPECT_EQ(removes, 2);
   EXPECT_EQ(pastes, 1);
   EXPECT_EQ(search->text(), "abcann@example.com");  // the box pasted, at its cursor
+
+  // Ctrl+Shift+I shows the key folders.
+  QString folders;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* dlg = QApplication::activeModalWidget()) {
+      folders = dlg->objectName();
+      static_cast<QDialog*>(dlg)->reject();
+    }
+  });
+  QTest::keyClick(grid, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(folders, "dlgKeyFolders");
 }
 
 TEST_F(RibbonTest, PopupMenusShowTheirEntriesForTheViewAndTheSelection) {

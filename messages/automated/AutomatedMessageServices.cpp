@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "foundation/FolderRoutines.h"
+#include "foundation/ProgramDataFiles.h"
 #include "foundation/ServiceRegistry.h"
 
 namespace {
@@ -13,9 +14,7 @@ TServiceHookEntry gState("SetAutomatedMessageServices", "the settings and databa
 
 }  // namespace
 
-QString TAutomatedMessageServices::ProgramFolder() {
-  return QCoreApplication::instance() ? IncludeTrailingSlash(QCoreApplication::applicationDirPath()) : QString();
-}
+QString TAutomatedMessageServices::ProgramFolder() { return ProgramDataFolderOf(QStringLiteral("Localize.txt")); }
 
 void SetAutomatedMessageServices(TAutomatedMessageServices* Services) {
   gInstalled = Services;
