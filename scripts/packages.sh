@@ -3,7 +3,7 @@
 # test.sh, which installs QVT_TEST_PACKAGES (those and what only the tests
 # and benchmarks use). Only what dpkg says is missing is installed.
 QVT_RUN_PACKAGES=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache pkg-config lld
   qt6-base-dev libssl-dev zlib1g-dev libicu-dev libhunspell-dev hunspell-en-us
   iso-codes publicsuffix python3-phonenumbers
   xvfb xauth

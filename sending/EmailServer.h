@@ -105,6 +105,7 @@ public:
   QString Host;
   QString Port = QStringLiteral("smtp");  // SMTP port of exchangers and relays
   int DnsPort = 53;                       // port of the DNS server
+  int DnsTimeOutMs = 3000;                // a DNS try without an answer is sent again after this
   bool OnlyConnectOnce = false;
   TSmtpTlsMode RelayTlsMode = smtpTlsWhenOffered;  // TLS to relay hosts (htExternal)
   TValidateType ValidateType = TValidateType::FullMXValidate;

@@ -62,6 +62,7 @@ TEmailThread::TEmailThread(TEmailServer& Owner, int Slot) : QObject(&Owner), fOw
   fClient.SetEmailFiles(fOwner.Attachments());
   fDns.Server = fOwner.fDnsServers.value(0);
   fDns.ServerPort = static_cast<quint16>(fOwner.DnsPort);
+  fDns.TimeOutMs = fOwner.DnsTimeOutMs;
   fDns.OnDone = [this](int Error, const QList<TDnsAnswer>& Answers) {
     if (!fResolving) {
       DnsQueryDone(Error, Answers);

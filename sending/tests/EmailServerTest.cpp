@@ -244,6 +244,7 @@ TEST_F(DirectDelivery, LookupFailuresAreReportedWithTheirCode) {
   silent.From = "s@example.org";
   silent.SetDns("127.0.0.1");
   silent.DnsPort = FreeLoopbackPort();  // nothing answers there
+  silent.DnsTimeOutMs = 50;
   silent.SetRecipients({"someone@pref.test"});
   int code = 0;
   bool finished = false;

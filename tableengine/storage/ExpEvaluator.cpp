@@ -25,7 +25,10 @@ uint16_t Word(const TExpToken& t) { return ReadUInt16LE(t.Value); }
 void SetBoolean(TExpToken& t, bool value) { WriteUInt16LE(t.Value, value ? 1 : 0); }
 bool IsTrue(const TExpToken& t) { return Word(t) != 0; }
 
-void EvaluateExtended(TExpToken& t, const TExpEvalContext& c) {
+// The walk below recurses once per level of the tree: what it calls on the
+// way, out of line, keeps its frame small, as the depth limit's stack
+// promise counts it per level.
+[[gnu::noinline]] void EvaluateExtended(TExpToken& t, const TExpEvalContext& c) {
   TExpToken* value = t.GetArgument(0);
   if (!value) return;
   switch (t.Code) {
@@ -101,6 +104,11 @@ void EvaluateExtended(TExpToken& t, const TExpEvalContext& c) {
   WriteUInt16LE(t.Value, NormalizeBoolean(Word(t)));
 }
 
+[[gnu::noinline]] [[noreturn]] void RaiseIllegalColumn(const TExpToken& t, const TExpEvalContext& c) {
+  RaiseExpressionError(c.Engine, LORNEX_SQLPARSE, std::string(), std::string(),
+                       "Internal error: Column \"" + t.ColumnName + "\" specified illegally", t.Line, t.Column);
+}
+
 }  // namespace
 
 void EvaluateExpToken(TExpToken& t, const TExpEvalContext& c) {
@@ -149,10 +157,7 @@ void EvaluateExpToken(TExpToken& t, const TExpEvalContext& c) {
       return;
     case tkColumnName:
       t.IsNull = false;
-      if (!c.FetchColumn || !*c.FetchColumn)
-        RaiseExpressionError(c.Engine, LORNEX_SQLPARSE, std::string(), std::string(),
-                             "Internal error: Column \"" + t.ColumnName + "\" specified illegally",
-                             t.Line, t.Column);
+      if (!c.FetchColumn || !*c.FetchColumn) RaiseIllegalColumn(t, c);
       (*c.FetchColumn)(c.Owner, c.Record, t);
       return;
     case tkFunctionName:
@@ -264,6 +269,12 @@ struct TFolder {
     copy.CaseInsensitive = SameCaseFunction(source.Left, source.Right);
     copy.Left = Adopt(&copy, Fold(source.Left));
     copy.Right = Adopt(&copy, FoldOrConstant(*source.Left, source.Right));
+    NarrowComparison(copy);
+  }
+
+  // The text work after the operands are folded stays out of the frames of
+  // the recursion, which the depth limit's stack promise counts per level.
+  [[gnu::noinline]] void NarrowComparison(TExpToken& copy) const {
     copy.LikePrefixLength = 0;
     const uint8_t op = copy.Code & 0x7F;
     TExpToken* right = copy.Right;
@@ -297,6 +308,11 @@ struct TFolder {
     TExpToken* a1 = value ? Adopt(&copy, FoldOrConstant(*value, pattern)) : nullptr;
     copy.SetArgument(1, a1);
     if (escape) copy.SetArgument(2, Adopt(&copy, Fold(escape)));
+    NarrowLike(source.Code, copy, a0, a1);
+  }
+
+  // As NarrowComparison, for LIKE with a pattern of a literal prefix.
+  [[gnu::noinline]] static void NarrowLike(uint8_t code, TExpToken& copy, TExpToken* a0, TExpToken* a1) {
     const char escapeChar = copy.GetArgument(2) ? static_cast<char>(copy.GetArgument(2)->Value[0]) : 0;
     if (!a0 || !a1 || a1->Kind != tkConstantValue || a1->DataType != dtString || a1->IsNull) return;
     const std::string text = a1->StringValue();
@@ -322,7 +338,7 @@ struct TFolder {
     FreeExpTokenTree(escapeToken);
     copy.Arguments.clear();
     copy.Kind = tkCompareOperator;
-    copy.Code = source.Code == opLike ? opEqual : opNotEqual;
+    copy.Code = code == opLike ? opEqual : opNotEqual;
     copy.Left = a0;
     copy.Right = a1;
     if (prefix.empty()) {

@@ -265,6 +265,9 @@ bool SameExpTokenTree(const TExpToken* a, const TExpToken* b) {
 
 namespace {
 
+// Out of line, so that the walk's frame holds no string of its own.
+[[gnu::noinline]] void AppendSqlTypeText(const TExpToken& t, std::string& out) { out += SqlTypeText(t); }
+
 // Appends the text form of the tree to out; one small frame a level.
 void AppendExpTokenText(const TExpToken* token, std::string& out) {
   if (!token) return;
@@ -324,7 +327,7 @@ void AppendExpTokenText(const TExpToken* token, std::string& out) {
       } else if (t.Code == fnCast) {
         AppendExpTokenText(t.GetArgument(0), out);
         out += ',';
-        out += SqlTypeText(t);
+        AppendSqlTypeText(t, out);
       } else if (t.Code >= fnExtractYear && t.Code <= fnExtractMSecond) {
         static const char* const parts[] = {"YEAR", "MONTH", "WEEK", "DAY", "DAYOFWEEK",
                                             "DAYOFYEAR", "HOUR", "MINUTE", "SECOND", "MSECOND"};

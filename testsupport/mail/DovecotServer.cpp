@@ -123,6 +123,10 @@ service pop3-login {
 }
 service anvil {
   chroot =
+  # No growing delay after repeated failed logins from one address.
+  unix_listener anvil-auth-penalty {
+    mode = 0
+  }
 }
 service auth {
   user = %11

@@ -11,6 +11,10 @@
 //
 // QVT_CRASH_KILLS sets the random kills per variant (a benchmark-length run
 // takes 100 or more); the default keeps the test short.
+//
+// The loops that kill a process at every step take tens of seconds in the
+// sanitizer build: each step is a child process started, killed and its
+// database opened and verified.
 
 #include <signal.h>
 

@@ -242,10 +242,14 @@ protected:
     spec.Values.IndexPageSize = 1024;
     Create(name, spec);
     TDataCursor* cursor = Open(name);
+    // One transaction for the fill: a commit per record would take most of
+    // the test's time.
+    fDatabase->StartTransaction({name});
     for (int i = kRows; i >= 1; --i) {
       const std::string text = Named("n", i);
       AppendInt(*cursor, i, &text);
     }
+    fDatabase->Commit(false, true);
     delete cursor;
   }
 

@@ -63,7 +63,9 @@ TEST_F(SweptReadsTest, AReadOnlySweepPastTheCacheLeavesItsLateRecordsUncached) {
     EXPECT_EQ(file.Statistics().BytesRead - before, static_cast<std::uint64_t>(kRecords) * unit);
     EXPECT_EQ(file.CachedBuffer(kRecords) != nullptr, test.lateCached);
     // The first misses of the sweep filled the cache, as they do through it.
-    if (test.readOnly) EXPECT_NE(file.CachedBuffer(1), nullptr);
+    if (test.readOnly) {
+      EXPECT_NE(file.CachedBuffer(1), nullptr);
+    }
     EXPECT_LE(file.BufferCount(), file.Capacity());
   }
 }

@@ -370,6 +370,9 @@ TEST_F(SqlKeyRowsTest, JoinedRowsNeedingTheirRecordsReadThemAtOnce) {
     std::unique_ptr<TDataCursor> membership(Open("bg" + suffix));
     std::vector<std::uint8_t> record = member->NewRecordBuffer();
     std::vector<std::uint8_t> link = membership->NewRecordBuffer();
+    // One transaction for the fill: a commit per record would take most of
+    // the test's time.
+    fDatabase->StartTransaction({"big" + suffix, "bg" + suffix});
     for (int id = 1; id <= kMembers; ++id) {
       member->InitRecord(record.data());
       SetInt(*member, record, 1, id);
@@ -380,6 +383,7 @@ TEST_F(SqlKeyRowsTest, JoinedRowsNeedingTheirRecordsReadThemAtOnce) {
       SetInt(*membership, link, 2, id % 5);
       membership->AppendRecord(link.data());
     }
+    fDatabase->Commit(false, true);
   };
   enum TReads { kNone, kSoughtOnce };
   struct TCase {

@@ -115,8 +115,9 @@ TEST_F(BufferedFileTest, AUnitLeftPastTheRestoredEndIsAppendedAnew) {
     EXPECT_EQ(file.LastBufferNumber(), 4);
     EXPECT_TRUE(file.fReads.empty());
     EXPECT_EQ(buffer->Size(), kRecord);
-    if (!overwrite)
+    if (!overwrite) {
       for (std::uint32_t i = 0; i < buffer->Size(); ++i) ASSERT_EQ(buffer->Data()[i], 0) << i;
+    }
     file.ReleaseBuffer(buffer);
     file.ClearBuffers();
   }
@@ -155,7 +156,9 @@ TEST_F(BufferedFileTest, ABufferToOverwriteHoldsItsUnitUnlessAppended) {
     EXPECT_EQ(buffer->Size(), kRecord);
     EXPECT_EQ(file.fReads.size(), test.cached || test.id == 0 ? 0u : 1u);
     EXPECT_EQ(file.Statistics().Hits - hits, test.cached || test.id == 0 ? 1u : 0u);
-    if (test.id != 0) EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), test.id);
+    if (test.id != 0) {
+      EXPECT_EQ(static_cast<TRecord*>(buffer)->GetRecordID(), test.id);
+    }
     EXPECT_EQ(file.LastBufferNumber(), std::max(8, test.number));
     file.ReleaseBuffer(buffer);
   }
@@ -819,7 +822,9 @@ TEST_F(BufferedFileTest, AFullCacheWithACleanBufferReusesItWhateverTheOrderOfCha
     ASSERT_NE(buffer, nullptr);
     if (change) static_cast<TRecord*>(buffer)->SetRecordID(static_cast<std::uint32_t>(n) + 1);
     file.ReleaseBuffer(buffer);
-    if (mustReuse) ASSERT_EQ(file.Capacity(), capacity) << "step " << step << ", unit " << n;
+    if (mustReuse) {
+      ASSERT_EQ(file.Capacity(), capacity) << "step " << step << ", unit " << n;
+    }
   }
   table.fInTransaction = false;
   file.FlushBuffers(false);
@@ -1688,7 +1693,9 @@ TEST_F(BufferedFileTest, EveryChangeOfASpillingTransactionReachesTheFileAtItsEnd
       }
       ASSERT_LT(spilling.BufferCount(), kCount / 4);
       ASSERT_FALSE(collector.fUnits.empty());
-      if (c.failing) EXPECT_EQ(collector.fFailAt, 0);
+      if (c.failing) {
+        EXPECT_EQ(collector.fFailAt, 0);
+      }
       for (std::int32_t k = 0; k < readsAfter; ++k) {
         TBuffer* buffer = nullptr;
         ASSERT_TRUE(spilling.GetBuffer(nullptr, 0, 1 + (k * 7) % kCount, false, 0, buffer));

@@ -39,7 +39,9 @@ void RunOnSmallStack(size_t stackBytes, const std::function<void()>& action) {
   if (job.Raised) std::rethrow_exception(job.Raised);
 }
 
-// A quarter of a megabyte; the sanitizer's frames are several times larger.
+// The stack a walk at the depth limit is promised: a quarter of a megabyte
+// (optimised, each walk needs about half of it); the sanitizer's frames are
+// several times larger.
 #ifdef __SANITIZE_ADDRESS__
 constexpr size_t kSmallStack = 6 * 256 * 1024;
 #else
