@@ -8,6 +8,8 @@ qvt_install_packages "${QVT_TEST_PACKAGES[@]}"
 BUILD_DIR=${BUILD_DIR:-build-test}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQVT_SANITIZE=ON \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1 -gz"
+# The floors: core libraries link no widgets, includes go only downward.
+python3 scripts/layercheck.py "$BUILD_DIR"
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" "$@")
 

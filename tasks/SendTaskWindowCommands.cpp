@@ -16,13 +16,13 @@
 #include <QTextEdit>
 #include <QUrl>
 
-#include "dialogs/dlgEditEntries.h"
-#include "dialogs/dlgEditText.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/EmailSyntax.h"
 #include "foundation/Exceptions.h"
 #include "foundation/SmtpAddress.h"
 #include "foundation/UserMessages.h"
+#include "gui/dialogs/dlgEditEntries.h"
+#include "gui/dialogs/dlgEditText.h"
 #include "memberdb/RecordWrites.h"
 #include "memberdb/TaskAccessors.h"
 #include "memberdb/dmML.h"

@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QTextCursor>
 
-#include "dialogs/dlgEditText.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/UserMessages.h"
+#include "gui/dialogs/dlgEditText.h"
 #include "messages/EditorSettings.h"
 #include "messages/editor/EditorFrameRules.h"
 #include "messages/editor/EditorHooks.h"
