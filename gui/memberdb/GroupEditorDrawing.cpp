@@ -6,9 +6,9 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include "gui/sending/SendingProfileCombo.h"
 #include "memberdb/StatsChartData.h"
 #include "sending/SendingProfile.h"
-#include "sending/SendingProfileCombo.h"
 #include "sending/SendingProfiles.h"
 
 namespace {

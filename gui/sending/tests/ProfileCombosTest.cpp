@@ -4,8 +4,8 @@
 #include <QMenu>
 
 #include "foundation/IniFile.h"
-#include "sending/SendingProfileCombo.h"
-#include "sending/SignatureCombo.h"
+#include "gui/sending/SendingProfileCombo.h"
+#include "gui/sending/SignatureCombo.h"
 #include "sending/tests/ProfilesFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "sending/SendingProfileCombo.h"
+#include "gui/sending/SendingProfileCombo.h"
 
 #include <QComboBox>
 

@@ -1,4 +1,4 @@
-#include "sending/SignatureCombo.h"
+#include "gui/sending/SignatureCombo.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "foundation/DebugLogHook.h"
+#include "gui/sending/SendingProfileCombo.h"
 #include "sending/SendingHooks.h"
-#include "sending/SendingProfileCombo.h"
 #include "sending/SendingSignature.h"
 
 const char* const kNewSignatureItem = "New Signature...";
