@@ -15,6 +15,8 @@ JOBS=${QVT_JOBS:-$(nproc)}
 BUILD_DIR=${BUILD_DIR:-build-test}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQVT_SANITIZE=ON -DQVT_BENCH=OFF \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1 -gz" -DQVT_TEST_PROGRAM_OPTIMIZATION=-O0
+# The floors: core libraries link no widgets, includes go only downward.
+python3 scripts/layercheck.py "$BUILD_DIR"
 cmake --build "$BUILD_DIR" --parallel "$JOBS"
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$JOBS" "$@")
 

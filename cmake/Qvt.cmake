@@ -1,20 +1,62 @@
 # One static library per subsystem folder. Sources are picked up from the
 # folder itself (not from tests/), so adding a file needs no CMake edit.
 #
-#   qvt_library(NAME qvt_x [QT] [UI] DEPS ...)   UI: forms laid out in .ui files
+#   qvt_library(NAME qvt_x [CORE|WIDGETS] [UI] DEPS ...)   UI: forms laid out in .ui files
 #   qvt_tests(NAME qvt_x_tests [QT] DEPS ...)
+#
+# Neither: plain C++, no Qt (the storage core and the cursor).
+# CORE: Qt Core, Gui (images, colours, text documents) and Network; never
+# Qt Widgets. The libraries of every floor below gui/ are core.
+# WIDGETS: Qt Widgets as well; the libraries of gui/ and mainwindow/.
+# scripts/layercheck.py checks both against the targets' link interfaces.
 
-# The Qt libraries share one precompiled header: one per library would cost
-# a hundred megabytes of disk each for the same four headers.
-add_library(qvt_qt_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/QtPch.cpp)
-target_link_libraries(qvt_qt_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
-target_precompile_headers(qvt_qt_pch PRIVATE <QString> <QStringList> <QByteArray> <QList>)
-if(QVT_ODR_CHECK)
-  target_compile_options(qvt_qt_pch PRIVATE -flto -ffat-lto-objects)
-endif()
+set(QVT_CORE_QT Qt6::Core Qt6::Gui Qt6::Network)
+set(QVT_WIDGETS_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+
+# The libraries of each kind share one precompiled header: one per library
+# would cost a hundred megabytes of disk each for the same four headers.
+# The core one is made without Qt Widgets, as its users are.
+foreach(_kind IN ITEMS core widgets)
+  string(TOUPPER "${_kind}" _upper)
+  add_library(qvt_qt_pch_${_kind} STATIC ${CMAKE_CURRENT_LIST_DIR}/QtPch.cpp)
+  target_link_libraries(qvt_qt_pch_${_kind} PUBLIC ${QVT_${_upper}_QT})
+  target_precompile_headers(qvt_qt_pch_${_kind} PRIVATE <QString> <QStringList> <QByteArray> <QList>)
+  if(QVT_ODR_CHECK)
+    target_compile_options(qvt_qt_pch_${_kind} PRIVATE -flto -ffat-lto-objects)
+  endif()
+endforeach()
+
+# The check reads each target's link interface from CMake's file API and
+# each library's kind from qvt_library_kinds.txt, written once every
+# folder is read.
+file(WRITE "${CMAKE_BINARY_DIR}/.cmake/api/v1/query/codemodel-v2" "")
+function(qvt_write_library_kinds)
+  get_property(_kinds GLOBAL PROPERTY QVT_LIBRARY_KINDS)
+  list(JOIN _kinds "\n" _text)
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/qvt_library_kinds.txt" CONTENT "${_text}\n" @ONLY)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qvt_write_library_kinds)
 
 function(qvt_library)
-  cmake_parse_arguments(A "QT;UI" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "CORE;WIDGETS;QT;UI" "NAME" "DEPS" ${ARGN})
+  if(A_QT)
+    # The former word for a widget library, until every caller says which kind.
+    message(AUTHOR_WARNING "qvt_library(${A_NAME} QT): say CORE or WIDGETS")
+    set(A_WIDGETS TRUE)
+  endif()
+  if(A_CORE AND A_WIDGETS)
+    message(FATAL_ERROR "qvt_library(${A_NAME}): CORE or WIDGETS, not both")
+  endif()
+  if(A_WIDGETS)
+    set(_kind WIDGETS)
+    set(_pch qvt_qt_pch_widgets)
+  elseif(A_CORE)
+    set(_kind CORE)
+    set(_pch qvt_qt_pch_core)
+  else()
+    set(_kind PLAIN)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QVT_LIBRARY_KINDS "${A_NAME} ${_kind}")
   set(_patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(A_UI)
     list(APPEND _patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.ui")
@@ -42,9 +84,9 @@ function(qvt_library)
       # for the link check's comparison of types (linkcheck/).
       target_compile_options(${A_NAME} PRIVATE -flto -ffat-lto-objects)
     endif()
-    if(A_QT)
-      target_link_libraries(${A_NAME} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
-      target_precompile_headers(${A_NAME} REUSE_FROM qvt_qt_pch)
+    if(NOT _kind STREQUAL "PLAIN")
+      target_link_libraries(${A_NAME} PUBLIC ${QVT_${_kind}_QT})
+      target_precompile_headers(${A_NAME} REUSE_FROM ${_pch})
     endif()
     if(A_UI)
       set_target_properties(${A_NAME} PROPERTIES AUTOUIC ON)
@@ -52,10 +94,7 @@ function(qvt_library)
   else()
     add_library(${A_NAME} INTERFACE)
     target_include_directories(${A_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${A_NAME} INTERFACE ${A_DEPS})
-    if(A_QT)
-      target_link_libraries(${A_NAME} INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
-    endif()
+    target_link_libraries(${A_NAME} INTERFACE ${A_DEPS} ${QVT_${_kind}_QT})
   endif()
 endfunction()
 

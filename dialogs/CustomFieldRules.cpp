@@ -1,7 +1,7 @@
 #include "dialogs/CustomFieldRules.h"
 
 #include "foundation/UserMessages.h"
-#include "foundation/controls/XStringGrid.h"
+#include "gui/controls/XStringGrid.h"
 #include "memberdb/CustomFieldCursors.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/dmML.h"

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QWidget>
 
 #include "foundation/FileNames.h"
 
@@ -60,12 +59,6 @@ QString MinimizePathText(const TTextMeasurer& Measure, const QString& Path, int 
   return text + kEllipsis;
 }
 
-QString MinimizePathForWindow(QWidget* Wnd, const QString& Path, int Margin, const QString& Reserved, int MaxWidth) {
-  if (!Wnd) return Path;
-  return MinimizePathText(MeasurerFor(QFontMetrics(Wnd->font())), Path, Margin, Reserved,
-                          MaxWidth == -1 ? Wnd->width() : MaxWidth);
-}
-
 QString MinimizePathForCanvas(QPainter* Canvas, const QString& Path, int Margin, const QString& Reserved,
                               int MaxWidth) {
   if (!Canvas || !Canvas->device()) return Path;
@@ -87,11 +80,6 @@ QString FitTextWithMeasurer(const TTextMeasurer& Measure, const QString& S, int 
 QString FitTextToWidth(QPainter* Canvas, const QString& S, int MaxWidth) {
   if (!Canvas) return S;
   return FitTextWithMeasurer(MeasurerFor(Canvas->fontMetrics()), S, MaxWidth, true);
-}
-
-QString FitTextToWindow(QWidget* Wnd, const QString& S, int MaxWidth) {
-  if (!Wnd || S.isEmpty()) return S;
-  return FitTextWithMeasurer(MeasurerFor(QFontMetrics(Wnd->font())), S, MaxWidth, false);
 }
 
 int GetTextWidthDC(QPainter* DC, const QString& S) { return DC ? DC->fontMetrics().horizontalAdvance(S) : 0; }

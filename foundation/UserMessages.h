@@ -20,7 +20,7 @@ using TUserMessageHook =
 
 // Shows text through the installed hook and returns the user's answer.
 // Without a hook (the program installs the message boxes of
-// foundation/controls) the text is logged and the answer is the cautious
+// gui/controls) the text is logged and the answer is the cautious
 // one: OK, Cancel, No (Cancel for YesNoCancel, No for YesNoAll).
 TMessageAnswer ShowUserMessage(TMessageKind kind, const QString& text,
                                TMessageButtons buttons = TMessageButtons::OK, QWidget* parent = nullptr);

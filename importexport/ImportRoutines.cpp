@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include "dialogs/dlgProcessingErrors.h"
 #include "foundation/DateRoutines.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
@@ -15,13 +14,14 @@
 #include "foundation/TextFiles.h"
 #include "foundation/TextSplitting.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/DialogRoutines.h"
+#include "gui/controls/DialogRoutines.h"
+#include "gui/dialogs/dlgProcessingErrors.h"
 #include "incoming/listreplies/ListReplyServices.h"
-#include "memberdb/PendingGroupCounters.h"
 #include "memberdb/GroupNames.h"
 #include "memberdb/ListCommands.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/MemberEvents.h"
+#include "memberdb/PendingGroupCounters.h"
 #include "memberdb/RemovedAddresses.h"
 #include "memberdb/RemovedAddressesTable.h"
 #include "memberdb/VacationMode.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "dialogs/AddressText.h"
+#include "gui/dialogs/AddressText.h"
 #include "importexport/ImportRoutines.h"
 
 void InstallImportServices() {

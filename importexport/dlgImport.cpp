@@ -22,15 +22,18 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "dialogs/AddressText.h"
 #include "dialogs/DialogHost.h"
+#include "foundation/ControlBeep.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/XStringGrid.h"
-#include "foundation/controls/XjvCheckTreeViewComboBox.h"
+#include "gui/controls/XStringGrid.h"
+#include "gui/controls/XjvCheckTreeViewComboBox.h"
+#include "gui/dialogs/AddressText.h"
+#include "gui/memberdb/GroupTree.h"
+#include "gui/memberdb/dlgGroupDelete.h"
+#include "gui/memberdb/dlgGroupSelect.h"
 #include "importexport/FieldMapping.h"
 #include "importexport/ImportDestinations.h"
 #include "importexport/ImportGuesses.h"
@@ -41,13 +44,10 @@
 #include "memberdb/CustomFields.h"
 #include "memberdb/GroupChecks.h"
 #include "memberdb/GroupRecords.h"
-#include "memberdb/GroupTree.h"
 #include "memberdb/MembershipTags.h"
 #include "memberdb/dmML.h"
-#include "memberdb/forms/dlgGroupDelete.h"
-#include "memberdb/forms/dlgGroupSelect.h"
-#include "tableengine/sql/LORNEXTable.h"
 #include "messages/automated/ManualEntryAckCheckboxes.h"
+#include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 

@@ -1,9 +1,5 @@
 #include "incoming/RetrievalAccounts.h"
 
-#include <QComboBox>
-#include <QListWidget>
-#include <QMenu>
-
 #include "foundation/Exceptions.h"
 #include "foundation/IniFile.h"
 #include "foundation/IniRoutines.h"
@@ -189,36 +185,6 @@ QString TRetrievalAccounts::GetSummaryText() const {
   if (enabled == 0) return QStringLiteral("None");
   if (enabled == 1) return GetFirstEnabled().GetName();
   return QStringLiteral("%1 mailing list accounts").arg(enabled);
-}
-
-void TRetrievalAccounts::FillList(QListWidget* List, bool Checkable) const {
-  List->clear();
-  for (const auto& a : fAccounts) {
-    auto* item = new QListWidgetItem(QString::number(a.ID), List);
-    if (Checkable) {
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(a.Enabled ? Qt::Checked : Qt::Unchecked);
-    }
-  }
-}
-
-void TRetrievalAccounts::FillList(QComboBox* Combo) const {
-  Combo->clear();
-  for (const auto& a : fAccounts) Combo->addItem(QString::number(a.ID));
-}
-
-void TRetrievalAccounts::FillMenu(QMenu* Menu, int AccountType, int ExcludedID,
-                                  const std::function<void(int)>& Handler) const {
-  Menu->clear();
-  for (const auto& a : fAccounts) {
-    if (a.ID == ExcludedID || (AccountType > 0 && a.GetAccountType() != AccountType)) continue;
-    QAction* action = Menu->addAction(a.GetName());
-    action->setData(a.ID);
-    const int id = a.ID;
-    QObject::connect(action, &QAction::triggered, Menu, [Handler, id] {
-      if (Handler) Handler(id);
-    });
-  }
 }
 
 bool TRetrievalAccounts::LoadFromFile(const QString& FileName) {

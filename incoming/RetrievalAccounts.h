@@ -7,10 +7,6 @@
 
 #include "incoming/RetrievalAccount.h"
 
-class QComboBox;
-class QListWidget;
-class QMenu;
-
 // The ordered ordinary retrieval accounts, the member-sending and
 // auto-responders accounts and the program-wide POP options, kept in the
 // accounts file beside the sending profiles.
@@ -66,13 +62,6 @@ public:
   // PopTimeOut in milliseconds, a stored value below 5 first reset to 30.
   int GetPopTimeOutMS();
   QString GetSummaryText() const;
-
-  // One item per account, text the ID; checked when enabled (with Checkable).
-  void FillList(QListWidget* List, bool Checkable) const;
-  void FillList(QComboBox* Combo) const;
-  // One action per account (text its name, data its ID), only of AccountType
-  // when that is above 0, without ExcludedID; Handler gets the chosen ID.
-  void FillMenu(QMenu* Menu, int AccountType, int ExcludedID, const std::function<void(int ID)>& Handler) const;
 
   // False when the file holds no account count (the migration then runs).
   bool LoadFromFile(const QString& FileName);

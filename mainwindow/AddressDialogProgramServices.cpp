@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "dialogs/dlgAskEmail.h"
 #include "foundation/XMessage.h"
+#include "gui/dialogs/dlgAskEmail.h"
 #include "mainwindow/frmmain.h"
 #include "messages/automated/AutomatedMessageQueue.h"
 #include "sending/SendingHooks.h"

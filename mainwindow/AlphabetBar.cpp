@@ -3,8 +3,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "foundation/controls/DataGrid.h"
-#include "foundation/controls/GridRoutines.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/GridRoutines.h"
 #include "mainwindow/CustomFilterRules.h"
 
 void BuildAlphabetButtons(QWidget* Bar, double Scale, const std::function<void(int Tag)>& OnClick) {

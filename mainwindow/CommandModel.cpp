@@ -15,18 +15,18 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Hourglass.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/DataGrid.h"
-#include "foundation/controls/XjvCheckTreeView.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/XjvCheckTreeView.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/ActivityRecord.h"
 #include "mainwindow/AlphabetBar.h"
 #include "mainwindow/EmailSoftware.h"
-#include "mainwindow/MainRibbon.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MainRibbon.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/PhoneNumberHook.h"

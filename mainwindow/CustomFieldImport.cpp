@@ -9,7 +9,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/XStringGrid.h"
+#include "gui/controls/XStringGrid.h"
 #include "memberdb/CustomFields.h"
 
 bool ImportCustomFieldValues(TdmML& DM, TXStringGrid& Grid, const QString& FileName) {

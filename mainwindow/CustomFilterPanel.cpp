@@ -20,14 +20,14 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "dialogs/CheckboxFieldStep.h"
 #include "foundation/DateRoutines.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Hourglass.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/DataGrid.h"
-#include "foundation/controls/OwnerDrawRoutines.h"
-#include "foundation/controls/XSpinEdit.h"
-#include "dialogs/CheckboxFieldStep.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/OwnerDrawRoutines.h"
+#include "gui/controls/XSpinEdit.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/CustomFilterCatalogue.h"
 #include "mainwindow/CustomFilterRules.h"

@@ -1,8 +1,8 @@
 #include "mainwindow/FileToolCommands.h"
 
-#include "dialogs/dlgAboutBox.h"
-#include "foundation/controls/DialogRoutines.h"
-#include "foundation/controls/XjvCheckTreeView.h"
+#include "gui/dialogs/dlgAboutBox.h"
+#include "gui/controls/DialogRoutines.h"
+#include "gui/controls/XjvCheckTreeView.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/AutomationServices.h"
 #include "mainwindow/GroupPanel.h"
@@ -11,9 +11,9 @@
 #include "mainwindow/MainRibbon.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/DatabaseCopy.h"
-#include "memberdb/GroupTree.h"
+#include "gui/memberdb/GroupTree.h"
 #include "memberdb/dmML.h"
-#include "memberdb/forms/dlgGroupFind.h"
+#include "gui/memberdb/dlgGroupFind.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QTableView>
 #include <QTreeView>
 
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/DataGrid.h"
-#include "foundation/controls/GridRoutines.h"
+#include "foundation/ControlBeep.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/GridRoutines.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/SettingsStore.h"

@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "foundation/controls/DataGrid.h"
+#include "gui/controls/DataGrid.h"
 
 TGridColumnSelector::TGridColumnSelector(TXDataGrid* Grid, QWidget* Parent)
     : QDialog(Parent, Qt::Tool), fGrid(Grid) {

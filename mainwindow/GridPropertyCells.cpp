@@ -2,7 +2,7 @@
 
 #include <QTableWidgetItem>
 
-#include "foundation/controls/XStringGrid.h"
+#include "gui/controls/XStringGrid.h"
 #include "mainwindow/MemberPropertyTable.h"
 
 namespace {

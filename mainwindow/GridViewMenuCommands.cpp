@@ -6,8 +6,8 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/DataGrid.h"
-#include "foundation/menus/MenuRoutines.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/MenuRoutines.h"
 #include "mainwindow/GridViewMenus.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGrid.h"

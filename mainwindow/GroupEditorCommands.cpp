@@ -2,16 +2,16 @@
 
 #include <QPointer>
 
-#include "dialogs/dlgAskEmailList.h"
-#include "foundation/controls/XjvCheckTreeView.h"
+#include "gui/controls/XjvCheckTreeView.h"
+#include "gui/dialogs/dlgAskEmailList.h"
+#include "gui/memberdb/GroupEditorServices.h"
+#include "gui/memberdb/GroupTree.h"
+#include "gui/memberdb/dlgGroupEdit.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
-#include "memberdb/GroupTree.h"
 #include "memberdb/dmML.h"
-#include "memberdb/forms/GroupEditorServices.h"
-#include "memberdb/forms/dlgGroupEdit.h"
 #include "messages/automated/AckTemplateFiles.h"
 
 namespace {

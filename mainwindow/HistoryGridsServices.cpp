@@ -2,14 +2,14 @@
 
 #include <QPointer>
 
-#include "mainwindow/ActionList.h"
+#include "gui/controls/DataGrid.h"
 #include "mainwindow/ActionAvailability.h"
+#include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SidePanelHooks.h"
 #include "mainwindow/SidePanels.h"
 #include "mainwindow/frmmain.h"
-#include "foundation/controls/DataGrid.h"
 #include "mainwindow/loggrids/HistoryGrids.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/DataSource.h"

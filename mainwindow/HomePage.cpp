@@ -24,6 +24,7 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/Hourglass.h"
 #include "foundation/SettingsFolder.h"
+#include "gui/memberdb/StatsCharts.h"
 #include "mainwindow/DebugLog.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/HomePageCommands.h"
@@ -35,7 +36,6 @@
 #include "mainwindow/frmmain.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/GroupStatistics.h"
-#include "memberdb/StatsCharts.h"
 #include "memberdb/dmML.h"
 
 namespace {

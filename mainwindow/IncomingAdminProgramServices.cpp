@@ -7,7 +7,7 @@
 #include "incoming/membersmail/MembersMessages.h"
 #include "incoming/remoteadmin/RemoteAdminAddresses.h"
 #include "incoming/remoteadmin/RemoteAdministration.h"
-#include "incoming/remoteadmin/dlgRemoteAdmin.h"
+#include "gui/incoming/dlgRemoteAdmin.h"
 #include "incoming/retrieval/MessageState.h"
 #include "incoming/retrieval/RetrievalServices.h"
 #include "memberdb/MembershipTags.h"

@@ -5,7 +5,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/XCoolTrayIcon.h"
+#include "gui/controls/XCoolTrayIcon.h"
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/AccountRunOrder.h"
 #include "mainwindow/CheckDriverHooks.h"

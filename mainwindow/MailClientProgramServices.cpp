@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "foundation/controls/DialogRoutines.h"
+#include "gui/controls/DialogRoutines.h"
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/MailClientOutbox.h"
 #include "mainwindow/MainWindowUtilityServices.h"
@@ -12,13 +12,13 @@
 #include "mainwindow/utilities/ExchangeAddressDetection.h"
 #include "mainwindow/utilities/LibraryRegistration.h"
 #include "messages/MessageFileReaders.h"
-#include "outlook/retrieval/MailClientRetrieval.h"
 #include "outlook/MailClientSending.h"
 #include "outlook/MailStoreSubmitter.h"
-#include "outlook/OutlookMessageFiles.h"
 #include "outlook/OutlookItemRoutines.h"
+#include "outlook/OutlookMessageFiles.h"
 #include "outlook/OutlookRoutines.h"
 #include "outlook/RedemptionObjects.h"
+#include "outlook/retrieval/MailClientRetrieval.h"
 #include "sending/mailsend/dmMailSend.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <QWidgetAction>
 
 #include "foundation/DebugLogHook.h"
-#include "foundation/menus/MenuRoutines.h"
+#include "gui/controls/MenuRoutines.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/RibbonAppearance.h"
 #include "mainwindow/RibbonTables.h"

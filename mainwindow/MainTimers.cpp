@@ -8,7 +8,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/SettingsRoutines.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/DataGrid.h"
+#include "gui/controls/DataGrid.h"
 #include "mainwindow/AutomatedActionConfirmation.h"
 #include "mainwindow/AutomationHooks.h"
 #include "mainwindow/HomePage.h"

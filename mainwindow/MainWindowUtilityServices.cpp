@@ -10,17 +10,17 @@
 #include "foundation/SmtpAddress.h"
 #include "foundation/UserMessages.h"
 #include "foundation/XMessage.h"
-#include "foundation/controls/DialogRoutines.h"
+#include "gui/controls/DialogRoutines.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/ProgressServices.h"
-#include "mainwindow/utilities/FolderSending.h"
-#include "messages/automated/AutomatedMessageQueue.h"
-#include "sending/SendingProfiles.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/utilities/DatabaseActions.h"
+#include "mainwindow/utilities/FolderSending.h"
 #include "mainwindow/utilities/HelpTopics.h"
 #include "mainwindow/utilities/LibraryRegistration.h"
+#include "messages/automated/AutomatedMessageQueue.h"
 #include "messages/editor/HtmlEditor.h"
+#include "sending/SendingProfiles.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/DateRoutines.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Hourglass.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/DataGrid.h"
-#include "foundation/controls/GridCaching.h"
-#include "foundation/controls/GridLayouts.h"
-#include "foundation/controls/GridRoutines.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/GridCaching.h"
+#include "gui/controls/GridLayouts.h"
+#include "gui/controls/GridRoutines.h"
 #include "mainwindow/GridColumnSelector.h"
 #include "mainwindow/MemberGridModel.h"
 #include "mainwindow/SettingsRecords.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/DateRoutines.h"
 #include "foundation/DateTimeText.h"
-#include "foundation/controls/GridDataSet.h"
+#include "foundation/GridDataSet.h"
 
 TMemberGridModel::TMemberGridModel(TGridDataSet* DataSet, const QStringList& ColumnFields, QObject* Parent)
     : TRecordSourceModel(DataSet, Parent), fColumnFields(ColumnFields) {}

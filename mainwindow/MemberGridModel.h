@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/controls/RecordSourceModel.h"
+#include "gui/controls/RecordSourceModel.h"
 
 // The member grid's model: one model column per grid column (two columns
 // may show one field, a column may show none), rows paged from the grid

@@ -1,6 +1,6 @@
 #include "mainwindow/MemberGridServices.h"
 
-#include "foundation/controls/GridServices.h"
+#include "gui/controls/GridServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MemberGrid.h"

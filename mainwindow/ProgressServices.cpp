@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "foundation/NumberRoutines.h"
+#include "foundation/ProgressWindow.h"
 #include "foundation/ServiceHooks.h"
-#include "foundation/controls/ProgressWindow.h"
 #include "platform/Clock.h"
 
 namespace {

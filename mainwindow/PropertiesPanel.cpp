@@ -9,7 +9,7 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/DataGrid.h"
+#include "gui/controls/DataGrid.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"

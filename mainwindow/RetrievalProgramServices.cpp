@@ -7,7 +7,7 @@
 #include "incoming/retrieval/AutoResponderRule.h"
 #include "incoming/retrieval/RetrievalRun.h"
 #include "incoming/retrieval/RetrievalServices.h"
-#include "incoming/retrieval/dlgGetMessages.h"
+#include "gui/incoming/dlgGetMessages.h"
 #include "mainwindow/CheckDriverHooks.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SettingsStore.h"

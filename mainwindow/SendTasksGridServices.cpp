@@ -10,7 +10,7 @@
 
 #include "foundation/SettingsRoutines.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/DataGrid.h"
+#include "gui/controls/DataGrid.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/GridColumnSelector.h"
 #include "mainwindow/MailingListDataModule.h"

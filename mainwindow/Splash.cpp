@@ -5,8 +5,8 @@
 #include <QPixmap>
 #include <QSplashScreen>
 
-#include "dialogs/SplashPicture.h"
 #include "foundation/ServiceHooks.h"
+#include "gui/dialogs/SplashPicture.h"
 
 namespace {
 QSplashScreen* gSplash = nullptr;

@@ -4,17 +4,17 @@
 
 #include <QPointer>
 
-#include "dialogs/dlgProcessingErrors.h"
+#include "gui/dialogs/dlgProcessingErrors.h"
 #include "mainwindow/AutomationHooks.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SendWindowsProgramServices.h"
 #include "mainwindow/SendingProgramServices.h"
-#include "memberdb/AddressValidation.h"
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/frmmain.h"
+#include "memberdb/AddressValidation.h"
 #include "sending/ses/SendDelayHook.h"
 #include "tasks/BatchRunServices.h"
 #include "tasks/RecipientFileSource.h"

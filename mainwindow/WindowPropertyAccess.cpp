@@ -9,9 +9,9 @@
 #include <QStringList>
 
 #include "foundation/DateTimeText.h"
-#include "foundation/controls/GridCaching.h"
-#include "foundation/controls/ListControlRoutines.h"
-#include "foundation/controls/FixedDateTimePicker.h"
+#include "gui/controls/FixedDateTimePicker.h"
+#include "gui/controls/GridCaching.h"
+#include "gui/controls/ListControlRoutines.h"
 #include "mainwindow/MemberPropertyTable.h"
 #include "messages/LanguageCodes.h"
 

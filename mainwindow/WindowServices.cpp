@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "dialogs/DialogHost.h"
-#include "foundation/controls/ProgressWindow.h"
+#include "foundation/ProgressWindow.h"
 #include "mainwindow/ProgressServices.h"
 #include "mainwindow/SearchPanel.h"
 #include "mainwindow/SettingsStore.h"

@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "dialogs/dlgEditDate.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
+#include "gui/dialogs/dlgEditDate.h"
 #include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupMembership.h"

@@ -27,12 +27,13 @@
 #include <exception>
 #include <limits>
 
-#include "dialogs/dlgEditDate.h"
+#include "foundation/ControlBeep.h"
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/XStringGrid.h"
-#include "foundation/controls/XjvCheckTreeView.h"
+#include "gui/controls/XStringGrid.h"
+#include "gui/controls/XjvCheckTreeView.h"
+#include "gui/dialogs/dlgEditDate.h"
+#include "gui/memberdb/GroupTree.h"
 #include "mainwindow/CustomFieldImport.h"
 #include "mainwindow/MemberMap.h"
 #include "mainwindow/MemberPhotos.h"
@@ -43,7 +44,6 @@
 #include "memberdb/CustomFieldGrid.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/GroupMembership.h"
-#include "memberdb/GroupTree.h"
 #include "memberdb/Reminders.h"
 #include "memberdb/dmML.h"
 

@@ -20,16 +20,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Hourglass.h"
 #include "foundation/QVTAddress.h"
 #include "foundation/UserMessages.h"
-#include "foundation/WindowRoutines.h"
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/FixedDateTimePicker.h"
-#include "foundation/controls/GridCaching.h"
-#include "foundation/controls/XStringGrid.h"
+#include "gui/controls/FixedDateTimePicker.h"
+#include "gui/controls/GridCaching.h"
+#include "gui/controls/WindowRoutines.h"
+#include "gui/controls/XStringGrid.h"
 #include "mainwindow/GridPropertyCells.h"
 #include "mainwindow/MemberPropertyTable.h"
 #include "mainwindow/PanelPropertyAccess.h"

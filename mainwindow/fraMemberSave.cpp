@@ -8,8 +8,9 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/XStringGrid.h"
-#include "foundation/controls/XjvCheckTreeView.h"
+#include "gui/controls/XStringGrid.h"
+#include "gui/controls/XjvCheckTreeView.h"
+#include "gui/memberdb/GroupTree.h"
 #include "mainwindow/MemberPropertyTable.h"
 #include "mainwindow/MemberSave.h"
 #include "mainwindow/SettingsRecords.h"
@@ -17,7 +18,6 @@
 #include "mainwindow/dlgMemberConfirmOverwrite.h"
 #include "mainwindow/fraMemberProperties.h"
 #include "memberdb/GroupLookup.h"
-#include "memberdb/GroupTree.h"
 #include "memberdb/dmML.h"
 
 namespace {

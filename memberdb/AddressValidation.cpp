@@ -1,9 +1,7 @@
 #include "memberdb/AddressValidation.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 
 #include <exception>
 
@@ -149,14 +147,10 @@ bool TAddressValidation::CheckEmailAddress(const TSmtpAddress& Address, bool Che
   return ValidEmailAddress(address, CheckRestrictions, Groups, false, code, Country);
 }
 
-bool TAddressValidation::CheckEmailAddressInControl(QWidget* Control, bool CheckRestrictions, const QString& Groups,
-                                                    const QString& Country) const {
-  QString text;
-  if (auto* edit = qobject_cast<QLineEdit*>(Control)) text = edit->text();
-  else if (auto* combo = qobject_cast<QComboBox*>(Control)) text = combo->currentText();
-  else throw EError(QStringLiteral("Invalid Control"));
+bool TAddressValidation::CheckEmailAddressText(const QString& Text, bool CheckRestrictions, const QString& Groups,
+                                               const QString& Country) const {
   TSmtpAddress address;
-  SetSmtpAddressText(address, text);
+  SetSmtpAddressText(address, Text);
   return CheckEmailAddress(address, CheckRestrictions, Groups, Country);
 }
 

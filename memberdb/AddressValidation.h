@@ -4,7 +4,6 @@
 
 #include "foundation/SmtpAddress.h"
 
-class QWidget;
 class TdmML;
 
 // The rules that decide whether an e-mail address may enter or stay in the
@@ -49,10 +48,10 @@ public:
   // The same without repair; the code is dropped.
   bool CheckEmailAddress(const TSmtpAddress& Address, bool CheckRestrictions, const QString& Groups,
                          const QString& Country) const;
-  // The address typed into a line edit or a combo box; raises "Invalid
-  // Control" for any other widget.
-  bool CheckEmailAddressInControl(QWidget* Control, bool CheckRestrictions, const QString& Groups,
-                                  const QString& Country) const;
+  // The address typed as Text ("Name <e-mail>" or the e-mail alone); the
+  // windows check their edits through it (gui/memberdb/AddressControlCheck.h).
+  bool CheckEmailAddressText(const QString& Text, bool CheckRestrictions, const QString& Groups,
+                             const QString& Country) const;
   // The first repair candidate that passes the syntax check replaces the
   // e-mail; False (Address unchanged) when none does. True for an address
   // that needs no repair.

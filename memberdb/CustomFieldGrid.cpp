@@ -2,10 +2,10 @@
 
 #include <exception>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/QVTAddress.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/XStringGrid.h"
+#include "gui/controls/XStringGrid.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/dmML.h"
 

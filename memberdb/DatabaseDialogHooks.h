@@ -5,7 +5,7 @@
 #include <functional>
 
 // The database dialogs as the member database reaches them; the forms of
-// memberdb/forms install them. Without a provider each answers "cancelled"
+// gui/memberdb install them. Without a provider each answers "cancelled"
 // and logs the missing service once.
 
 // The folder chooser: Folder in (where to start, may be '') and out.

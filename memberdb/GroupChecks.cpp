@@ -1,6 +1,5 @@
 #include "memberdb/GroupChecks.h"
 
-#include <QComboBox>
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/TextRoutines.h"
@@ -74,14 +73,6 @@ bool CheckGroup(TdmML& DM, QString& Group, bool ConfirmOnly, int Kind, TSmtpAddr
   if (answer) Group = group;
   AddToDebugLog(tag, QStringLiteral("End"), false);
   return answer;
-}
-
-bool CheckGroupSupported_GroupsCombo(TdmML& DM, QComboBox& Combo, bool AllowAllGroups, bool AllowSeveral,
-                                     bool ConfirmOnly) {
-  QString text = Combo.currentText();
-  if (!CheckGroupSupported_GroupsText(DM, text, AllowAllGroups, AllowSeveral, ConfirmOnly)) return false;
-  if (text != Combo.currentText()) Combo.setCurrentText(text);
-  return true;
 }
 
 bool CheckGroupSupported_GroupsText(TdmML& DM, QString& Text, bool AllowAllGroups, bool AllowSeveral,

@@ -4,7 +4,6 @@
 
 #include "foundation/SmtpAddress.h"
 
-class QComboBox;
 class TdmML;
 
 // The group checks of the list commands and of the dialogs that take a
@@ -27,11 +26,9 @@ QString CheckGroupQuestion(const QString& Group, int Kind);
 // group: an information box and False). A positive answer outside an
 // unsubscribe creates the group; a name the group rules refuse gives False.
 bool CheckGroup(TdmML& DM, QString& Group, bool ConfirmOnly, int Kind, TSmtpAddress& Address, bool ShowAddress);
-// Checks the group text of a dialog's group combo: all groups only with
-// AllowAllGroups, several names only with AllowSeveral; every name through
-// CheckGroup (kind 99). The combo's text is replaced only when all passed.
-bool CheckGroupSupported_GroupsCombo(TdmML& DM, QComboBox& Combo, bool AllowAllGroups, bool AllowSeveral,
-                                     bool ConfirmOnly);
-// The same check of a group text, which is replaced only when all passed.
+// Checks a group text (a dialog's group combo: gui/memberdb/GroupComboCheck.h):
+// all groups only with AllowAllGroups, several names only with AllowSeveral;
+// every name through CheckGroup (kind 99). The text is replaced only when
+// all passed.
 bool CheckGroupSupported_GroupsText(TdmML& DM, QString& Text, bool AllowAllGroups, bool AllowSeveral,
                                     bool ConfirmOnly);

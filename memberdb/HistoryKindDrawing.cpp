@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QStringList>
 
-#include "foundation/controls/ImageList.h"
-#include "foundation/controls/OwnerDrawRoutines.h"
+#include "gui/controls/ImageList.h"
+#include "gui/controls/OwnerDrawRoutines.h"
 
 void DrawHistoryKindItem(QComboBox* Combo, int Index, const QRect& Rect, QPainter* Canvas, const TImageList* Images,
                          bool Selected) {

@@ -2,10 +2,10 @@
 
 #include <exception>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/Exceptions.h"
 #include "foundation/SmtpAddress.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/ControlBeep.h"
 #include "memberdb/HistoryCodes.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"

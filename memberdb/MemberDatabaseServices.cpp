@@ -2,7 +2,7 @@
 
 #include "foundation/MemberAddressLookup.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/GridServices.h"
+#include "gui/controls/GridServices.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/GroupNames.h"
 #include "memberdb/MemberLookups.h"

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "foundation/XMessage.h"
-#include "foundation/menus/MenuRoutines.h"
+#include "gui/controls/MenuRoutines.h"
 
 class QMenu;
 class TdmML;

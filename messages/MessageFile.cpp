@@ -1,7 +1,6 @@
 #include "messages/MessageFile.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "foundation/AsciiCase.h"
@@ -241,26 +240,6 @@ QString MessageSaveFileFilter(bool IsHTML) {
 QString CompleteMessageSaveFileName(const QString& FileName) {
   if (FileName.isEmpty() || !ExtractFileExt(FileName).isEmpty()) return FileName;
   return FileName + QStringLiteral(".qvt");
-}
-
-QString PromptForMessageSaveFileName(bool IsHTML, const QString& Proposed) {
-  // The program's filter form "Description|*.EXT|..." as the dialog's
-  // filters: each description holds its pattern.
-  const QStringList parts = MessageSaveFileFilter(IsHTML).split(u'|');
-  QStringList filters;
-  for (qsizetype i = 0; i < parts.size(); i += 2) filters << parts[i];
-  QFileDialog dialog(nullptr, QStringLiteral("Save Message to File"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in the program's words
-  dialog.setNameFilters(filters);
-  if (!Proposed.isEmpty()) {
-    dialog.setDirectory(QFileInfo(Proposed).absolutePath());
-    dialog.selectFile(QFileInfo(Proposed).fileName());
-  }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  const QString chosen = CompleteMessageSaveFileName(dialog.selectedFiles().constFirst());
-  if (chosen.isEmpty() || !ConfirmOverwrite(chosen)) return QString();
-  return chosen;
 }
 
 void LoadHtmlFileAsMessage(const QString& FileName, TXMessage& Message) {

@@ -70,9 +70,6 @@ bool SaveMessageToFileSimple(const QString& FileName, const QString& Subject, co
 QString MessageSaveFileFilter(bool IsHTML);
 // The chosen name with ".qvt" when it has no extension; '' stays ''.
 QString CompleteMessageSaveFileName(const QString& FileName);
-// The "Save Message to File" dialog (proposing Proposed when given); ''
-// when cancelled or when the user does not want an existing file overwritten.
-QString PromptForMessageSaveFileName(bool IsHTML, const QString& Proposed = QString());
 
 // An HTML file as a message: the whole file as body, its title as subject.
 // An error opening the file is raised.

@@ -9,12 +9,12 @@
 
 #include <memory>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Hourglass.h"
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/DialogRoutines.h"
+#include "gui/controls/DialogRoutines.h"
 
 void PrintRichEditLines(QTextEdit* RichEdit, const QString& Title, QPrinter* Printer) {
   if (!RichEdit) return;

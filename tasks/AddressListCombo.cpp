@@ -4,11 +4,11 @@
 #include <QSignalBlocker>
 
 #include "dialogs/EntryListRules.h"
-#include "dialogs/dlgEditEntries.h"
-#include "dialogs/dlgEditText.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/UserMessages.h"
+#include "gui/dialogs/dlgEditEntries.h"
+#include "gui/dialogs/dlgEditText.h"
 #include "sending/SendingProfiles.h"
 
 namespace {

@@ -16,20 +16,20 @@
 #include <QTextEdit>
 #include <QUrl>
 
-#include "dialogs/dlgEditEntries.h"
-#include "dialogs/dlgEditText.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/EmailSyntax.h"
 #include "foundation/Exceptions.h"
 #include "foundation/SmtpAddress.h"
 #include "foundation/UserMessages.h"
+#include "gui/dialogs/dlgEditEntries.h"
+#include "gui/dialogs/dlgEditText.h"
+#include "gui/sending/SendingProfileCombo.h"
 #include "memberdb/RecordWrites.h"
 #include "memberdb/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "messages/RichEditRoutines.h"
 #include "messages/editor/LogMessageViewerHooks.h"
 #include "messages/editor/fraEditor.h"
-#include "sending/SendingProfileCombo.h"
 #include "sending/SendingProfiles.h"
 #include "tableengine/sql/LORNEXGridDataSet.h"
 #include "tableengine/sql/LORNEXTable.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "foundation/controls/DataGrid.h"
+#include "gui/controls/DataGrid.h"
 #include "tasks/SendTasksGridModel.h"
 #include "tasks/rfmSendTasksGrid.h"
 

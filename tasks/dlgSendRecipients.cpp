@@ -14,14 +14,14 @@
 #include <QVBoxLayout>
 
 #include "dialogs/EntryListRules.h"
-#include "dialogs/dlgEditEntries.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/UserMessages.h"
+#include "gui/dialogs/dlgEditEntries.h"
+#include "gui/memberdb/dlgGroupSelectMultiple.h"
 #include "memberdb/dmML.h"
-#include "memberdb/forms/dlgGroupSelectMultiple.h"
 #include "messages/PreviewRecipients.h"
 #include "messages/RecipientFieldValues.h"
 #include "sending/SendingProfiles.h"

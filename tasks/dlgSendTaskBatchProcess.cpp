@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 
 #include "dialogs/AddressPickerHooks.h"
-#include "dialogs/AddressText.h"
 #include "foundation/HtmlRegExprRoutines.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
+#include "gui/dialogs/AddressText.h"
 #include "tasks/RecipientStatus.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
-#include "foundation/controls/XStringGrid.h"
-#include "memberdb/StatsCharts.h"
+#include "gui/controls/XStringGrid.h"
+#include "gui/memberdb/StatsCharts.h"
 #include "tasks/SendTaskProgressCharts.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QWidget>
 
 #include "foundation/TextFitting.h"
 
@@ -49,19 +48,9 @@ TEST(TextFitting, FitTextToWidth) {
   EXPECT_EQ(FitTextWithMeasurer(FakeWidth, "Hello", 20, true), "...");
 }
 
-TEST(TextFitting, WindowAndCanvasFormsMeasureWithTheirFont) {
-  EXPECT_EQ(MinimizePathForWindow(nullptr, "/a/b/c.txt", 0, ""), "/a/b/c.txt");
-  EXPECT_EQ(FitTextToWindow(nullptr, "abc", 1), "abc");
+TEST(TextFitting, CanvasFormsMeasureWithTheirFont) {
   EXPECT_EQ(GetTextWidthDC(nullptr, "abc"), 0);
-
-  QWidget window;
-  window.resize(60, 20);
   const QString path = "/home/someone/a/long/folder/name/file.txt";
-  const QString shown = MinimizePathForWindow(&window, path, 0, "");
-  EXPECT_NE(shown, path);
-  EXPECT_LE(QFontMetrics(window.font()).horizontalAdvance(shown), 60);
-  EXPECT_EQ(MinimizePathForWindow(&window, path, 0, "", 10000), path);
-  EXPECT_TRUE(FitTextToWindow(&window, "a rather long caption text", 60).endsWith("..."));
 
   QImage image(80, 20, QImage::Format_RGB32);
   QPainter painter(&image);

@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dialogs/dlgProcessingErrors.h"
 #include "dialogs/tests/DialogTestSupport.h"
+#include "gui/dialogs/dlgProcessingErrors.h"
 #include "importexport/ImportRoutines.h"
 #include "importexport/tests/ImportFixture.h"
 #include "importexport/tests/ImportTestSupport.h"

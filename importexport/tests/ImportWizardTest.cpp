@@ -10,18 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/IniFile.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/XStringGrid.h"
-#include "foundation/controls/XjvCheckTreeViewComboBox.h"
+#include "gui/controls/XStringGrid.h"
+#include "gui/controls/XjvCheckTreeViewComboBox.h"
 #include "importexport/DelimitedTextReader.h"
 #include "importexport/FieldMapping.h"
-#include "importexport/dmImportWithSM.h"
 #include "importexport/ImportDestinations.h"
 #include "importexport/dlgImport.h"
+#include "importexport/dmImportWithSM.h"
 #include "importexport/tests/ImportFixture.h"
 #include "importexport/tests/ImportTestSupport.h"
 #include "memberdb/CustomFields.h"

@@ -15,17 +15,17 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/DateRoutines.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/EmailSyntax.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Hourglass.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/DataGrid.h"
-#include "foundation/controls/GridCaching.h"
-#include "foundation/controls/GridLayouts.h"
-#include "foundation/controls/GridRoutines.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/GridCaching.h"
+#include "gui/controls/GridLayouts.h"
+#include "gui/controls/GridRoutines.h"
 #include "mainwindow/loggrids/LogGridModel.h"
 #include "memberdb/FailureCodes.h"
 #include "memberdb/GroupLookup.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/DateRoutines.h"
 #include "foundation/DateTimeText.h"
-#include "foundation/controls/GridDataSet.h"
+#include "foundation/GridDataSet.h"
 
 TLogGridModel::TLogGridModel(TGridDataSet* DataSet, const QStringList& ColumnFields, const QStringList& Captions,
                              QObject* Parent)

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "foundation/controls/RecordSourceModel.h"
+#include "gui/controls/RecordSourceModel.h"
 
 // A log grid's model: one model column per grid column, each showing a
 // field of the grid data set ('' none). Dates are given as the program's

@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/FolderRoutines.h"
 #include "foundation/SettingsRoutines.h"
 #include "foundation/SmtpAddress.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/ControlBeep.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsStore.h"

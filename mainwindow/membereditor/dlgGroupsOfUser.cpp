@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "foundation/UserMessages.h"
-#include "foundation/controls/XjvCheckTreeView.h"
-#include "memberdb/GroupTree.h"
+#include "gui/controls/XjvCheckTreeView.h"
+#include "gui/memberdb/DialogButtons.h"
+#include "gui/memberdb/GroupTree.h"
+#include "gui/memberdb/dlgGroupEdit.h"
 #include "memberdb/Reminders.h"
-#include "memberdb/forms/DialogButtons.h"
-#include "memberdb/forms/dlgGroupEdit.h"
 
 namespace {
 

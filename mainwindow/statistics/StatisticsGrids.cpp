@@ -10,8 +10,8 @@
 
 #include "foundation/NumberRoutines.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/DataGrid.h"
-#include "foundation/controls/GridRoutines.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/GridRoutines.h"
 #include "mainwindow/statistics/StatisticsData.h"
 #include "memberdb/dmML.h"
 

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "dialogs/dlgAskEmail.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
+#include "gui/dialogs/dlgAskEmail.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"

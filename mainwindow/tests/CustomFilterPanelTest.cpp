@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-#include "foundation/controls/XSpinEdit.h"
 #include "foundation/tests/MessageRecorder.h"
+#include "gui/controls/XSpinEdit.h"
 #include "mainwindow/CustomFilterCatalogue.h"
 #include "mainwindow/CustomFilterPanel.h"
 #include "mainwindow/CustomFilterRules.h"

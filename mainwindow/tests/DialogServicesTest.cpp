@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dialogs/DialogServices.h"
-#include "dialogs/dlgCustomFieldList.h"
-#include "dialogs/dlgEditEntries.h"
-#include "dialogs/dlgProcessingErrors.h"
-#include "dialogs/dlgProgress.h"
 #include "dialogs/tests/DialogTestSupport.h"
+#include "gui/dialogs/DialogServices.h"
+#include "gui/dialogs/dlgCustomFieldList.h"
+#include "gui/dialogs/dlgEditEntries.h"
+#include "gui/dialogs/dlgProcessingErrors.h"
+#include "gui/dialogs/dlgProgress.h"
 #include "mainwindow/MemberDataModule.h"
 #include "mainwindow/ProgressServices.h"
 #include "mainwindow/tests/MainWindowFixture.h"

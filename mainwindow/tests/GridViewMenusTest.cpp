@@ -4,9 +4,9 @@
 #include <QHeaderView>
 #include <QMenu>
 
-#include "foundation/controls/DataGrid.h"
-#include "foundation/controls/GridGroupPanel.h"
-#include "foundation/controls/GridRoutines.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/GridGroupPanel.h"
+#include "gui/controls/GridRoutines.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/GridViewMenus.h"
 #include "mainwindow/MainRibbon.h"

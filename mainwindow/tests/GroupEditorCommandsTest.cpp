@@ -8,16 +8,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include "gui/memberdb/DatabasePropertiesHooks.h"
+#include "gui/memberdb/GroupTree.h"
+#include "gui/memberdb/dlgGroupDelete.h"
+#include "gui/memberdb/dlgGroupEdit.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/GroupEditorCommands.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/tests/MemberWindowFixture.h"
 #include "memberdb/GroupStatistics.h"
 #include "testsupport/FixedClock.h"
-#include "memberdb/GroupTree.h"
-#include "memberdb/forms/DatabasePropertiesHooks.h"
-#include "memberdb/forms/dlgGroupDelete.h"
-#include "memberdb/forms/dlgGroupEdit.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "foundation/controls/LinkLabel.h"
+#include "gui/controls/LinkLabel.h"
+#include "gui/memberdb/GroupTree.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/tests/MemberWindowFixture.h"
-#include "memberdb/GroupTree.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "foundation/DateRoutines.h"
-#include "foundation/controls/XCoolTrayIcon.h"
 #include "foundation/tests/MessageRecorder.h"
+#include "gui/controls/XCoolTrayIcon.h"
 #include "incoming/Pop3Client.h"
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/CheckDriverHooks.h"

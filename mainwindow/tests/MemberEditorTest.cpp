@@ -21,9 +21,12 @@
 #include <deque>
 
 #include "foundation/Exceptions.h"
+#include "foundation/FolderRoutines.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/UserMessages.h"
-#include "memberdb/AdminDeletions.h"
+#include "gui/controls/XjvCheckTreeView.h"
+#include "gui/memberdb/dlgHistoryAdd.h"
+#include "incoming/listreplies/ListReplyServices.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/ListReplyProgramServices.h"
 #include "mainwindow/MemberGrid.h"
@@ -31,19 +34,16 @@
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/StartupCommandHooks.h"
-#include "outlook/OutlookRoutines.h"
 #include "mainwindow/fraMemberProperties.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "mainwindow/membereditor/MemberCommandRules.h"
 #include "mainwindow/membereditor/MemberCommands.h"
+#include "mainwindow/membereditor/MemberWindowRoutines.h"
 #include "mainwindow/membereditor/dlgGroupsOfUser.h"
 #include "mainwindow/membereditor/dlgMemberEdit.h"
-#include "mainwindow/membereditor/MemberWindowRoutines.h"
-#include "foundation/FolderRoutines.h"
-#include "foundation/controls/XjvCheckTreeView.h"
 #include "mainwindow/tests/MemberSaveFixture.h"
-#include "memberdb/forms/dlgHistoryAdd.h"
-#include "incoming/listreplies/ListReplyServices.h"
+#include "memberdb/AdminDeletions.h"
+#include "outlook/OutlookRoutines.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/DateRoutines.h"
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/DataGrid.h"
-#include "foundation/controls/GridServices.h"
-#include "foundation/controls/XjvCheckTreeView.h"
 #include "foundation/tests/MessageRecorder.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/GridServices.h"
+#include "gui/controls/XjvCheckTreeView.h"
 #include "mainwindow/GridColumnSelector.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/MemberGridServices.h"

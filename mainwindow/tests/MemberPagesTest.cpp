@@ -20,13 +20,14 @@
 
 #include <memory>
 
-#include "dialogs/dlgEditDate.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/DesktopOpener.h"
 #include "foundation/Exceptions.h"
-#include "foundation/controls/XStringGrid.h"
-#include "foundation/controls/XjvCheckTreeView.h"
 #include "foundation/tests/MessageRecorder.h"
+#include "gui/controls/XStringGrid.h"
+#include "gui/controls/XjvCheckTreeView.h"
+#include "gui/dialogs/dlgEditDate.h"
+#include "gui/memberdb/GroupTree.h"
 #include "mainwindow/CustomFieldImport.h"
 #include "mainwindow/MemberMap.h"
 #include "mainwindow/MemberPhotos.h"
@@ -36,7 +37,6 @@
 #include "mainwindow/fraMemberProperties.h"
 #include "mainwindow/tests/MemberSaveFixture.h"
 #include "memberdb/CustomFields.h"
-#include "memberdb/GroupTree.h"
 #include "memberdb/MemberLookups.h"
 #include "memberdb/ReminderCache.h"
 

@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "foundation/controls/XStringGrid.h"
 #include "foundation/tests/MessageRecorder.h"
+#include "gui/controls/XStringGrid.h"
 #include "mainwindow/ContactCard.h"
 #include "mainwindow/GridPropertyCells.h"
 #include "mainwindow/MemberGridServices.h"

@@ -9,8 +9,8 @@
 
 #include "foundation/DateRoutines.h"
 #include "foundation/Exceptions.h"
-#include "foundation/controls/XStringGrid.h"
 #include "foundation/tests/MessageRecorder.h"
+#include "gui/controls/XStringGrid.h"
 #include "mainwindow/GridPropertyCells.h"
 #include "mainwindow/MemberPropertyTable.h"
 #include "mainwindow/PanelPropertyAccess.h"

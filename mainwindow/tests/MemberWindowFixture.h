@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/DataGrid.h"
-#include "foundation/controls/GridServices.h"
-#include "foundation/controls/XjvCheckTreeView.h"
+#include "foundation/ControlBeep.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/GridServices.h"
+#include "gui/controls/XjvCheckTreeView.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "memberdb/CustomFields.h"

@@ -16,7 +16,7 @@
 
 #include <functional>
 
-#include "dialogs/dlgAboutBox.h"
+#include "gui/dialogs/dlgAboutBox.h"
 #include "foundation/DateRoutines.h"
 #include "foundation/ProgramDataFiles.h"
 #include "foundation/ServerSettings.h"
@@ -25,8 +25,8 @@
 #include "mainwindow/CheckDriverHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "foundation/SmtpAddress.h"
-#include "foundation/controls/DataGrid.h"
-#include "foundation/controls/XjvCheckTreeView.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/XjvCheckTreeView.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "mainwindow/ActionDefinitions.h"
 #include "mainwindow/ActionList.h"
@@ -42,8 +42,8 @@
 #include "memberdb/GroupLookup.h"
 #include "memberdb/dmML.h"
 #include "memberdb/GroupMembership.h"
-#include "memberdb/forms/ConditionEditors.h"
-#include "memberdb/forms/dlgGroupEdit.h"
+#include "gui/memberdb/ConditionEditors.h"
+#include "gui/memberdb/dlgGroupEdit.h"
 #include "messages/automated/AckTemplateContent.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/editor/HtmlEditor.h"

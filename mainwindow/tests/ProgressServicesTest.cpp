@@ -2,8 +2,8 @@
 
 #include <QProgressBar>
 
+#include "foundation/ProgressWindow.h"
 #include "mainwindow/ProgressServices.h"
-#include "foundation/controls/ProgressWindow.h"
 #include "testsupport/FixedClock.h"
 
 namespace {

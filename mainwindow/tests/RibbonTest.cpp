@@ -19,7 +19,7 @@
 
 #include "foundation/FolderRoutines.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/DataGrid.h"
+#include "gui/controls/DataGrid.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MainRibbon.h"
 #include "mainwindow/ProgressServices.h"

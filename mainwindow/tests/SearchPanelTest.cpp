@@ -4,13 +4,13 @@
 #include <QTest>
 
 #include "foundation/AddressDataHooks.h"
-#include "foundation/controls/XSpinEdit.h"
+#include "gui/controls/XSpinEdit.h"
+#include "gui/memberdb/ConditionEditors.h"
 #include "mainwindow/SearchPanel.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MemberWindowFixture.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/MemberSearch.h"
-#include "memberdb/forms/ConditionEditors.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/UserMessages.h"
+#include "gui/memberdb/DatabasePropertiesHooks.h"
 #include "memberdb/dmML.h"
-#include "memberdb/forms/DatabasePropertiesHooks.h"
 #include "memberdb/maintenance/dlgOptimizeDatabase.h"
 
 namespace {

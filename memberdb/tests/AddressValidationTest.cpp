@@ -1,5 +1,3 @@
-#include <QLineEdit>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -145,18 +143,6 @@ TEST_F(AddressValidationTest, ACheckThatCannotBeMadeRefusesWithItsCode) {
   EXPECT_EQ(noDatabase.GetAddressErrorText(address), "Unknown");
   EXPECT_EQ(noDatabase.GetAddressErrorText({QString(), "no-at-sign"}), "Address does not contain an @ symbol");
   EXPECT_FALSE(log.filter("Error: ").isEmpty());
-}
-
-TEST_F(AddressValidationTest, TheAddressOfAnEditOrComboIsChecked) {
-  TAddressValidation rules(dm.get(), {});
-  QLineEdit edit("Ann Lee <ann@example.com>");
-  QComboBox combo;
-  combo.setEditable(true);
-  combo.setCurrentText("not an address");
-  EXPECT_TRUE(rules.CheckEmailAddressInControl(&edit, true, QString(), QString()));
-  EXPECT_FALSE(rules.CheckEmailAddressInControl(&combo, true, QString(), QString()));
-  QWidget other;
-  EXPECT_THROW(rules.CheckEmailAddressInControl(&other, true, QString(), QString()), EError);
 }
 
 TEST_F(AddressValidationTest, ReservedDomainAndIgnoredDomains) {

@@ -7,7 +7,7 @@
 #include <QSet>
 
 #include "foundation/Exceptions.h"
-#include "foundation/controls/ImageList.h"
+#include "gui/controls/ImageList.h"
 #include "memberdb/DataModuleEvents.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/HistoryCodes.h"

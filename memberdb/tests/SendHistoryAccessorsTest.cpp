@@ -6,7 +6,7 @@
 
 #include "foundation/FileRoutines.h"
 #include "foundation/ServiceHooks.h"
-#include "foundation/menus/MenuRoutines.h"
+#include "gui/controls/MenuRoutines.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/DataModuleCaches.h"
 #include "memberdb/GroupInformationCache.h"

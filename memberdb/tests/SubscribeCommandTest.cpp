@@ -1,4 +1,3 @@
-#include <QComboBox>
 #include <QDateTime>
 
 #include <functional>
@@ -486,9 +485,7 @@ TEST_F(SubscribeCommandTest, TheGroupChecksAskAndCreateOnlyValidNames) {
   messages.clear();
   EXPECT_FALSE(CheckGroup(*dm, nothing, true, gkOwnEntry, a, false));
   EXPECT_EQ(messages, QStringList{"You have not specified a group."});
-  // The group combo of a dialog.
-  QComboBox combo;
-  combo.setEditable(true);
+  // The group text of a dialog's combo.
   struct Case {
     const char* Text;
     bool AllowAll, AllowSeveral;
@@ -509,10 +506,10 @@ TEST_F(SubscribeCommandTest, TheGroupChecksAskAndCreateOnlyValidNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
-    combo.setCurrentText(c.Text);
+    QString text = c.Text;
     answer = c.Answer;
-    EXPECT_EQ(CheckGroupSupported_GroupsCombo(*dm, combo, c.AllowAll, c.AllowSeveral, true), c.Result);
-    EXPECT_EQ(combo.currentText(), c.After);
+    EXPECT_EQ(CheckGroupSupported_GroupsText(*dm, text, c.AllowAll, c.AllowSeveral, true), c.Result);
+    EXPECT_EQ(text, c.After);
   }
   EXPECT_TRUE(SupportedGroup(*dm, "Brand New"));
   EXPECT_FALSE(SupportedGroup(*dm, "Unknown"));

@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QIcon>
 
-#include "foundation/controls/ImageList.h"
+#include "gui/controls/ImageList.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/SafeHtmlView.h"
+#include "gui/controls/SafeHtmlView.h"
 #include "messages/PersonalizationMerge.h"
 #include "messages/PreviewRecipients.h"
 #include "messages/RandomField.h"

@@ -19,11 +19,11 @@
 #include "foundation/FileNames.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/FolderRoutines.h"
-#include "foundation/HtmlRoutines.h"
 #include "foundation/Hourglass.h"
+#include "foundation/HtmlRoutines.h"
 #include "foundation/StringListRoutines.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/SafeHtmlView.h"
+#include "gui/controls/SafeHtmlView.h"
 #include "messages/EditorSettings.h"
 
 namespace {

@@ -14,16 +14,16 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/FileNames.h"
 #include "foundation/FolderRoutines.h"
 #include "foundation/Hourglass.h"
 #include "foundation/MailRoutines.h"
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/DialogRoutines.h"
-#include "foundation/controls/ImageList.h"
-#include "foundation/controls/ListBox_NoFocus.h"
-#include "foundation/controls/ListControlRoutines.h"
-#include "foundation/controls/OwnerDrawRoutines.h"
+#include "gui/controls/DialogRoutines.h"
+#include "gui/controls/ImageList.h"
+#include "gui/controls/ListBox_NoFocus.h"
+#include "gui/controls/ListControlRoutines.h"
+#include "gui/controls/OwnerDrawRoutines.h"
 #include "messages/AttachmentLaunch.h"
 #include "messages/EditorSettings.h"
 #include "messages/editor/XShellIcons.h"

@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QRandomGenerator>
 
-#include "dialogs/dlgEditText.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileNames.h"
@@ -17,10 +16,11 @@
 #include "foundation/Hourglass.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/TextFiles.h"
-#include "foundation/TextFitting.h"
 #include "foundation/TextRoutines.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/DialogRoutines.h"
+#include "gui/controls/DialogRoutines.h"
+#include "gui/controls/WindowTextFitting.h"
+#include "gui/dialogs/dlgEditText.h"
 #include "messages/DraftFiles.h"
 #include "messages/EditorSettings.h"
 #include "messages/MessageFile.h"
@@ -30,6 +30,7 @@
 #include "messages/SpellChecker.h"
 #include "messages/editor/EditorFrameRules.h"
 #include "messages/editor/HtmlEditor.h"
+#include "messages/editor/MessageSavePrompt.h"
 #include "messages/editor/XUrlRichEdit.h"
 #include "messages/editor/fraAttachment.h"
 #include "messages/editor/fraEditor.h"

@@ -5,9 +5,10 @@
 #include <QMenu>
 #include <QTextCursor>
 
-#include "dialogs/dlgEditText.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/UserMessages.h"
+#include "gui/dialogs/dlgEditText.h"
+#include "gui/sending/SignatureCombo.h"
 #include "messages/EditorSettings.h"
 #include "messages/editor/EditorFrameRules.h"
 #include "messages/editor/EditorHooks.h"
@@ -17,7 +18,6 @@
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfiles.h"
 #include "sending/SendingSignature.h"
-#include "sending/SignatureCombo.h"
 
 namespace {
 const char* kLoseFormatting =

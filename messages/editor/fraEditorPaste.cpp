@@ -13,7 +13,7 @@
 #include <QTextCursor>
 #include <QUrl>
 
-#include "dialogs/dlgEditText.h"
+#include "foundation/ControlBeep.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/DesktopOpener.h"
 #include "foundation/Exceptions.h"
@@ -23,8 +23,8 @@
 #include "foundation/Hourglass.h"
 #include "foundation/SettingsRoutines.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/ClipboardRoutines.h"
-#include "foundation/controls/ControlBeep.h"
+#include "gui/controls/ClipboardRoutines.h"
+#include "gui/dialogs/dlgEditText.h"
 #include "messages/EditorSettings.h"
 #include "messages/EmbeddedImageFiles.h"
 #include "messages/PasteKinds.h"

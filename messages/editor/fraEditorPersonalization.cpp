@@ -6,7 +6,7 @@
 #include "dialogs/DialogHost.h"
 #include "foundation/SmtpAddress.h"
 #include "foundation/UserMessages.h"
-#include "foundation/menus/MenuRoutines.h"
+#include "gui/controls/MenuRoutines.h"
 #include "messages/EditorSettings.h"
 #include "messages/RecipientFieldValues.h"
 #include "messages/editor/fraAttachment.h"

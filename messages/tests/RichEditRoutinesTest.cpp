@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <QTextEdit>
 
-#include "foundation/controls/ControlBeep.h"
+#include "foundation/ControlBeep.h"
 #include "foundation/tests/TempFolderTest.h"
 #include "messages/RichEditRoutines.h"
 

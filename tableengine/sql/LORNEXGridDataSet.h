@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/controls/GridDataSet.h"
+#include "foundation/GridDataSet.h"
 #include "tableengine/sql/FieldValues.h"
 
 class TDataSource;

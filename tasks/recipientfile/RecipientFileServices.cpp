@@ -1,8 +1,8 @@
 #include "tasks/recipientfile/RecipientFileServices.h"
 
-#include "dialogs/AddressText.h"
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
+#include "gui/dialogs/AddressText.h"
 #include "tasks/recipientfile/dlgRecipientsFromFile.h"
 
 bool EditRecipientListFile(TdlgRecipientsFromFile& Dialog, int MessageType, const QString& FileName) {

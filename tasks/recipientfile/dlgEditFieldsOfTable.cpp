@@ -11,7 +11,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/XStringGrid.h"
+#include "gui/controls/XStringGrid.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {

@@ -12,15 +12,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "dialogs/AddressText.h"
 #include "dialogs/DialogHost.h"
-#include "dialogs/dlgEditEntries.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/Hourglass.h"
 #include "foundation/NumberRoutines.h"
 #include "foundation/UserMessages.h"
+#include "gui/dialogs/AddressText.h"
+#include "gui/dialogs/dlgEditEntries.h"
 #include "importexport/FieldMapping.h"
 #include "importexport/ImportRoutines.h"
 #include "importexport/dmImportWithSM.h"

@@ -12,16 +12,16 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileNames.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/ControlBeep.h"
+#include "gui/sending/SendingProfileCombo.h"
 #include "memberdb/dmML.h"
-#include "tableengine/sql/LORNEXTable.h"
 #include "messages/editor/fraAttachment.h"
 #include "messages/editor/fraEditor.h"
-#include "sending/SendingProfileCombo.h"
+#include "tableengine/sql/LORNEXTable.h"
 #include "tasks/RecipientCount.h"
 #include "tasks/RecipientFileDialogHooks.h"
 #include "tasks/SendRecipientsDialogs.h"

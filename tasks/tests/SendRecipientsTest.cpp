@@ -9,14 +9,14 @@
 
 #include <optional>
 
-#include "dialogs/dlgEditEntries.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "foundation/SettingsFolder.h"
+#include "gui/dialogs/dlgEditEntries.h"
+#include "gui/memberdb/dlgGroupSelectMultiple.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/MemberFilters.h"
 #include "memberdb/RemovedAddresses.h"
 #include "memberdb/RemovedAddressesTable.h"
-#include "memberdb/forms/dlgGroupSelectMultiple.h"
 #include "messages/PreviewRecipients.h"
 #include "tasks/RecipientFileDialogHooks.h"
 #include "tasks/SendListExclusions.h"

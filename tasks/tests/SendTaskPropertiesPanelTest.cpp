@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "foundation/Exceptions.h"
-#include "foundation/controls/XStringGrid.h"
+#include "gui/controls/XStringGrid.h"
 #include "memberdb/RecordWrites.h"
 #include "memberdb/TaskAccessors.h"
 #include "sending/SendingProfile.h"

@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "foundation/DateRoutines.h"
-#include "foundation/controls/DataGrid.h"
-#include "foundation/controls/GridLayouts.h"
 #include "foundation/tests/MessageRecorder.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/GridLayouts.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/HistoryGridsServices.h"
 #include "mainwindow/ModeTree.h"

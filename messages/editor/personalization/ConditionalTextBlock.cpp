@@ -1,6 +1,6 @@
 #include "messages/editor/personalization/ConditionalTextBlock.h"
 
-#include "memberdb/forms/ConditionEditorRules.h"
+#include "gui/memberdb/ConditionEditorRules.h"
 #include "messages/ConditionalText.h"
 #include "messages/editor/personalization/PersonalizationMenu.h"
 

@@ -2,7 +2,7 @@
 
 #include <QMenu>
 
-#include "foundation/menus/MenuRoutines.h"
+#include "gui/controls/MenuRoutines.h"
 #include "memberdb/FieldVocabulary.h"
 #include "messages/ConditionalText.h"
 #include "messages/MessageSettings.h"

@@ -10,15 +10,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "messages/editor/personalization/DialogButtonRow.h"
 #include "dialogs/DialogHost.h"
 #include "foundation/UserMessages.h"
+#include "gui/memberdb/ConditionEditors.h"
 #include "memberdb/FieldVocabulary.h"
 #include "memberdb/FieldVocabularyCombo.h"
-#include "memberdb/forms/ConditionEditors.h"
 #include "messages/ConditionOperators.h"
 #include "messages/PersonalizationFields.h"
 #include "messages/editor/personalization/ConditionalTextBlock.h"
+#include "messages/editor/personalization/DialogButtonRow.h"
 #include "messages/editor/personalization/PersonalizationMenu.h"
 #include "messages/editor/personalization/PersonalizationServices.h"
 

@@ -12,14 +12,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "messages/editor/personalization/DialogButtonRow.h"
 #include "dialogs/DialogHost.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/DialogRoutines.h"
+#include "gui/controls/DialogRoutines.h"
 #include "memberdb/GroupRecords.h"
 #include "messages/MessageSettings.h"
 #include "messages/PersonalizationFiles.h"
 #include "messages/PersonalizationPlaceholders.h"
+#include "messages/editor/personalization/DialogButtonRow.h"
 #include "messages/editor/personalization/PersonalizationMenu.h"
 #include "messages/editor/personalization/PersonalizationServices.h"
 

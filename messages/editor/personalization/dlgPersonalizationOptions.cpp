@@ -13,14 +13,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "messages/editor/personalization/DialogButtonRow.h"
 #include "dialogs/DialogHost.h"
 #include "foundation/AddressDataHooks.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/XStringGrid.h"
+#include "gui/controls/XStringGrid.h"
 #include "memberdb/CustomFieldGrid.h"
 #include "memberdb/CustomFields.h"
 #include "messages/EditorSettings.h"
+#include "messages/editor/personalization/DialogButtonRow.h"
 #include "messages/editor/personalization/PersonalizationServices.h"
 
 namespace {

@@ -17,11 +17,11 @@
 
 #include <functional>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/DesktopOpener.h"
-#include "foundation/controls/ControlBeep.h"
-#include "foundation/controls/ImageList.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "foundation/tests/TempFolderTest.h"
+#include "gui/controls/ImageList.h"
 #include "messages/EditorSettings.h"
 #include "messages/editor/fraAttachment.h"
 

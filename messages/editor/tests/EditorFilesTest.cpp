@@ -7,8 +7,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "dialogs/dlgEditText.h"
 #include "foundation/XMessage.h"
+#include "gui/dialogs/dlgEditText.h"
 #include "messages/MessageFile.h"
 #include "messages/editor/fraAttachment.h"
 #include "messages/editor/tests/EditorFilesFixture.h"

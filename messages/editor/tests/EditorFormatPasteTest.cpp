@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTextCursor>
 
-#include "dialogs/dlgEditText.h"
 #include "foundation/IniFile.h"
 #include "foundation/ProgramSettings.h"
+#include "gui/dialogs/dlgEditText.h"
 #include "messages/editor/XUrlRichEdit.h"
 #include "messages/editor/tests/EditorWorkFixture.h"
 #include "platform/SpecialFolders.h"

@@ -6,7 +6,7 @@
 #include <QTextEdit>
 
 #include "foundation/StringListRoutines.h"
-#include "foundation/controls/SafeHtmlView.h"
+#include "gui/controls/SafeHtmlView.h"
 #include "messages/StationeryList.h"
 #include "messages/editor/dlgSaveStationery.h"
 #include "messages/editor/dlgStationery.h"

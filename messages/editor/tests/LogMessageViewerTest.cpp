@@ -20,9 +20,9 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/ControlBeep.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/TextFiles.h"
-#include "foundation/controls/ControlBeep.h"
 #include "memberdb/ProcessingErrorsTable.h"
 #include "memberdb/tests/MemberListFixture.h"
 #include "messages/LogMessageRules.h"

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 
 #include "foundation/IniFile.h"
-#include "foundation/controls/XStringGrid.h"
+#include "gui/controls/XStringGrid.h"
 #include "messages/FieldDefaults.h"
 #include "messages/editor/personalization/PersonalizationMenu.h"
 #include "messages/editor/personalization/dlgConditionalText.h"

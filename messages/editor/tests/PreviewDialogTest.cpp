@@ -13,8 +13,8 @@
 #include <QTreeWidget>
 
 #include "foundation/UserMessages.h"
-#include "foundation/controls/SafeHtmlView.h"
 #include "foundation/tests/TempFolderTest.h"
+#include "gui/controls/SafeHtmlView.h"
 #include "messages/PreviewRecipients.h"
 #include "messages/RecipientFieldValues.h"
 #include "messages/editor/dlgPreview.h"

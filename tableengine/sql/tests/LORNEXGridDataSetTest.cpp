@@ -4,8 +4,8 @@
 #include <QScrollBar>
 
 #include "foundation/Exceptions.h"
-#include "foundation/controls/DataGrid.h"
-#include "foundation/controls/RecordSourceModel.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/RecordSourceModel.h"
 #include "tableengine/sql/LORNEXGridDataSet.h"
 #include "tableengine/sql/tests/TableTestSupport.h"
 

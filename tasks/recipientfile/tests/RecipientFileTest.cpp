@@ -16,7 +16,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/UserMessages.h"
-#include "foundation/controls/XStringGrid.h"
+#include "gui/controls/XStringGrid.h"
 #include "importexport/DelimitedTextReader.h"
 #include "importexport/FieldMapping.h"
 #include "importexport/dmImportWithSM.h"
