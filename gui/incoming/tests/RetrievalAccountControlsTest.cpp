@@ -42,7 +42,8 @@ TEST(RetrievalAccountControls, ListsShowEachIDAndItsEnabledState) {
     EXPECT_EQ(list.item(i)->checkState() == Qt::Checked, accounts.GetAccount(i).Enabled);
   }
   FillList(accounts, &list, false);
-  EXPECT_FALSE(list.item(0)->flags() & Qt::ItemIsUserCheckable);
+  ASSERT_EQ(list.count(), 3);
+  EXPECT_FALSE(list.item(0)->data(Qt::CheckStateRole).isValid());  // no check box shown
 
   QComboBox combo;
   combo.addItem("old");
