@@ -92,9 +92,18 @@ function(qvt_set_build_speed)
 endfunction()
 
 # The linker: mold or lld when present, for the many test programs that each
-# link much of Qt; the system's linker otherwise.
+# link much of Qt; the system's linker otherwise. Objects that carry GCC's
+# intermediate code beside their machine code (QVT_ODR_CHECK) are not for
+# lld, which reports each of their functions defined twice.
 function(qvt_choose_linker)
-  foreach(_linker mold lld)
+  set(_linkers mold lld)
+  if(QVT_ODR_CHECK)
+    set(_linkers mold)
+    # The programs link the machine code: the intermediate code is for the
+    # link check's comparison of types alone (linkcheck/).
+    add_link_options(-fno-lto)
+  endif()
+  foreach(_linker IN LISTS _linkers)
     find_program(_found NAMES ld.${_linker} NO_CACHE)
     if(_found)
       include(CheckLinkerFlag)

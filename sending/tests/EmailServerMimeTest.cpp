@@ -234,7 +234,8 @@ TEST(EncodedWords, HeaderWordsAreShortCompleteAndOnlyWhenNeeded) {
 }
 
 TEST(HeaderValues, AreSanitizedAndNamesQuotedOrEncoded) {
-  EXPECT_EQ(SanitizeHeaderValue(QString::fromUtf8("a\r\nBcc: x@y\0z", 15)), "aBcc: x@yz");
+  const char withNul[] = "a\r\nBcc: x@y\0z";  // the NUL inside, not the one that ends it
+  EXPECT_EQ(SanitizeHeaderValue(QString::fromUtf8(withNul, sizeof withNul - 1)), "aBcc: x@yz");
   EXPECT_EQ(EncodeAddressForHeader("John Smith <js@example.org>", "iso-8859-1"), "John Smith <js@example.org>");
   EXPECT_EQ(EncodeAddressForHeader("Smith, John <js@example.org>", "iso-8859-1"), "\"Smith, John\" <js@example.org>");
   EXPECT_EQ(EncodeAddressForHeader("\"Smith, John\" <js@example.org>", "iso-8859-1"), "\"Smith, John\" <js@example.org>");
