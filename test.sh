@@ -21,14 +21,14 @@ cmake --build "$BUILD_DIR" --parallel "$JOBS"
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$JOBS" "$@")
 
 # The optimised build without sanitizers, as ./run.sh builds the program (the
-# test programs' own files at -O1). Its libraries carry their intermediate
+# test programs' own files unoptimised). Its libraries carry their intermediate
 # code beside the machine code, and the link check merges them by link-time
 # optimisation, which compares every type two files define under one name:
 # two different types of one name fail the build here (linkcheck/).
 if [ "${QVT_RELEASE_TESTS:-1}" != 0 ]; then
   RELEASE_DIR=${RELEASE_DIR:-build-release}
   cmake -S . -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVT_SANITIZE=OFF -DQVT_ODR_CHECK=ON \
-        -DQVT_TEST_PROGRAM_OPTIMIZATION=-O1
+        -DQVT_TEST_PROGRAM_OPTIMIZATION=-O0
   cmake --build "$RELEASE_DIR" --parallel "$JOBS"
   (cd "$RELEASE_DIR" && ctest --output-on-failure --parallel "$JOBS" "$@")
 fi
