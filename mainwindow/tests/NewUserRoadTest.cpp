@@ -406,15 +406,7 @@ TEST_F(NewUserRoadTest, ASubscribeByMailOnAFreshInstallIsAcknowledgedWithTheDefa
     profile.SmtpSettings = MakeSmtpSettings("127.0.0.1", 0, "", "", 0, smtp.Port(), 30, 1);
     ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
     SendingProfiles().SetRoleProfileID(kAutomatedRole, 100);
-    TAccountRetrieval request;
-    request.Account.Clear();
-    request.Account.AccountType = kPopAccount;
-    request.Account.Pop = MakePopSettings("127.0.0.1", "listbox", "pw-listbox", 0, pop.PlainPort());
-    request.IsListAccount = true;
-    request.InBackground = true;
-    std::unique_ptr<TRetrievalWindow> run = CreateRetrievalWindow(request, nullptr);
-    ASSERT_TRUE(run);
-    run->Start();
+    qvt::test::RetrieveListAccount(pop.PlainPort(), "listbox", "pw-listbox");
     ASSERT_TRUE(MainWindowHooks().SendAutomatedMessages);
     MainWindowHooks().SendAutomatedMessages(false);
   });

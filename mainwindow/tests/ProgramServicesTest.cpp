@@ -2075,15 +2075,7 @@ TEST_F(ProgramStartTest, AFloodOfForgedRequestsSendsOneConfirmationAndATaglessRe
     ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
     SendingProfiles().SetRoleProfileID(kAutomatedRole, 100);
     CreateGroup(*db, false, "Club", TGroupProperties{});
-    TAccountRetrieval request;
-    request.Account.Clear();
-    request.Account.AccountType = kPopAccount;
-    request.Account.Pop = MakePopSettings("127.0.0.1", "listbox", "pw-listbox", 0, pop.PlainPort());
-    request.IsListAccount = true;
-    request.InBackground = true;
-    std::unique_ptr<TRetrievalWindow> run = CreateRetrievalWindow(request, nullptr);
-    ASSERT_TRUE(run);
-    run->Start();
+    qvt::test::RetrieveListAccount(pop.PlainPort(), "listbox", "pw-listbox");
     db->tblMain->SetFiltered(false);
     member = db->tblMain->Locate("Email", "target@outside.example", 0);
     MainWindowHooks().SendAutomatedMessages(false);

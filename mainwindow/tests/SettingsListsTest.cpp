@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLockFile>
 
 #include "foundation/FolderRoutines.h"
 #include "foundation/UndeliverablePhrases.h"
@@ -8,6 +9,10 @@
 #include "mainwindow/tests/SettingsStoreFixture.h"
 
 namespace {
+
+// The tests that put a list file beside the program, or expect none there,
+// take turns: the test programs run in parallel and share that folder.
+QString ProgramFolderLockName() { return GetAppFolder() + "SettingsListsTest.lock"; }
 
 TEST_F(SettingsStoreTest, MissingListsTakeTheirBuiltInDefaultsAndAreWrittenBack) {
   TSettingsStore store(&host);
@@ -54,6 +59,8 @@ TEST_F(SettingsStoreTest, AnEmptyMemberMessageHeaderGetsTheBuiltInHeader) {
 }
 
 TEST_F(SettingsStoreTest, ADefaultFileBesideTheProgramServesUntilTheListIsSaved) {
+  QLockFile turn(ProgramFolderLockName());
+  ASSERT_TRUE(turn.lock());
   const QString beside = GetAppFolder() + "Undeliverable.ddt";
   ASSERT_FALSE(QFile::exists(beside));
   Write("Undeliverable.ddt", "Mail delivery failed\nReturned mail\n");
@@ -68,6 +75,8 @@ TEST_F(SettingsStoreTest, ADefaultFileBesideTheProgramServesUntilTheListIsSaved)
 }
 
 TEST_F(SettingsStoreTest, TheShippedUndeliverableListIsWrittenOnTheFirstStartAndTheUsersListKept) {
+  QLockFile turn(ProgramFolderLockName());
+  ASSERT_TRUE(turn.lock());
   {
     TSettingsStore store(&host);
     Load(store);
