@@ -398,14 +398,7 @@ TEST_F(NewUserRoadTest, ASubscribeByMailOnAFreshInstallIsAcknowledgedWithTheDefa
     TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
     ASSERT_TRUE(db && db->DatabaseOpen);
     Window.Settings().Records().Automated.SubAcknowledgement = true;
-    TSendingProfile profile;
-    profile.ID = 100;
-    profile.ProfileName = "Loopback";
-    profile.SendingMethod = 4;
-    profile.SenderAddress = TSmtpAddress{"List Owner", "owner@example.net"};
-    profile.SmtpSettings = MakeSmtpSettings("127.0.0.1", 0, "", "", 0, smtp.Port(), 30, 1);
-    ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
-    SendingProfiles().SetRoleProfileID(kAutomatedRole, 100);
+    qvt::test::SendAutomatedMessagesThroughLoopback(smtp.Port());
     qvt::test::RetrieveListAccount(pop.PlainPort(), "listbox", "pw-listbox");
     ASSERT_TRUE(MainWindowHooks().SendAutomatedMessages);
     MainWindowHooks().SendAutomatedMessages(false);

@@ -8,11 +8,13 @@
 #include <csignal>
 #include <functional>
 
+#include "foundation/ServerSettings.h"
 #include "foundation/UserMessages.h"
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/CheckDriverHooks.h"
 #include "mainwindow/MainProgram.h"
 #include "mainwindow/frmmain.h"
+#include "sending/SendingProfiles.h"
 
 namespace qvt::test {
 
@@ -50,6 +52,19 @@ inline void RetrieveListAccount(int Port, const QString& User, const QString& Pa
   std::unique_ptr<TRetrievalWindow> run = CreateRetrievalWindow(request, nullptr);
   ASSERT_TRUE(run);
   run->Start();
+}
+
+// Makes profile 100 send through the SMTP server of 127.0.0.1 at Port and
+// gives it the automated messages.
+inline void SendAutomatedMessagesThroughLoopback(int Port) {
+  TSendingProfile profile;
+  profile.ID = 100;
+  profile.ProfileName = "Loopback";
+  profile.SendingMethod = 4;
+  profile.SenderAddress = TSmtpAddress{"List Owner", "owner@example.net"};
+  profile.SmtpSettings = MakeSmtpSettings("127.0.0.1", 0, "", "", 0, Port, 30, 1);
+  ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
+  SendingProfiles().SetRoleProfileID(kAutomatedRole, 100);
 }
 
 }  // namespace qvt::test

@@ -1980,14 +1980,7 @@ TEST_F(ProgramStartTest, ListMailCommandsFromTheMailboxReachTheDatabaseAndTheirA
     ASSERT_TRUE(CreateDefaultAckTemplate(GetDefaultSubscribeMessageFile(), TAckTemplateKind::SubscribeAck));
     ASSERT_TRUE(CreateDefaultAckTemplate(GetDefaultUnsubDoubleOptMessageFile(),
                                          TAckTemplateKind::UnsubscribeConfirmation));
-    TSendingProfile profile;
-    profile.ID = 100;
-    profile.ProfileName = "Loopback";
-    profile.SendingMethod = 4;
-    profile.SenderAddress = TSmtpAddress{"List Owner", "owner@example.net"};
-    profile.SmtpSettings = MakeSmtpSettings("127.0.0.1", 0, "", "", 0, smtp.Port(), 30, 1);
-    ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
-    SendingProfiles().SetRoleProfileID(kAutomatedRole, 100);
+    qvt::test::SendAutomatedMessagesThroughLoopback(smtp.Port());
     const int club = CreateGroup(*db, false, "Club", TGroupProperties{});
     TLORNEXTable& m = *db->tblMain;
     AppendAndPost(m, [&] {
@@ -2066,14 +2059,7 @@ TEST_F(ProgramStartTest, AFloodOfForgedRequestsSendsOneConfirmationAndATaglessRe
     ASSERT_TRUE(db && db->DatabaseOpen);
     window.Settings().Records().OptIn.SubscribeDoubleOptIn = true;
     ASSERT_TRUE(CreateDefaultAckTemplate(GetDefaultSubDoubleOptMessageFile(), TAckTemplateKind::SubscribeConfirmation));
-    TSendingProfile profile;
-    profile.ID = 100;
-    profile.ProfileName = "Loopback";
-    profile.SendingMethod = 4;
-    profile.SenderAddress = TSmtpAddress{"List Owner", "owner@example.net"};
-    profile.SmtpSettings = MakeSmtpSettings("127.0.0.1", 0, "", "", 0, smtp.Port(), 30, 1);
-    ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
-    SendingProfiles().SetRoleProfileID(kAutomatedRole, 100);
+    qvt::test::SendAutomatedMessagesThroughLoopback(smtp.Port());
     CreateGroup(*db, false, "Club", TGroupProperties{});
     qvt::test::RetrieveListAccount(pop.PlainPort(), "listbox", "pw-listbox");
     db->tblMain->SetFiltered(false);
