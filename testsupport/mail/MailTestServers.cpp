@@ -10,7 +10,10 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -48,10 +51,24 @@ void WriteFile(const QString& Path, const QByteArray& Text) {
 
 }  // namespace
 
+// Test programs run in parallel, and two of them may be told the same free
+// port between its release here and their server's start. A port is taken
+// only with a lock on its name, held until the program ends, which the
+// other programs respect.
 quint16 FreeLoopbackPort(const QString& Address) {
-  QTcpServer server;
-  if (!server.listen(QHostAddress(Address), 0)) throw std::runtime_error("no free port on " + Address.toStdString());
-  return server.serverPort();
+  const QByteArray folder = QDir::tempPath().toLocal8Bit() + "/qvt-test-ports";
+  ::mkdir(folder.constData(), 0700);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QTcpServer server;
+    if (!server.listen(QHostAddress(Address), 0)) throw std::runtime_error("no free port on " + Address.toStdString());
+    const quint16 port = server.serverPort();
+    const QByteArray name = folder + "/" + QByteArray::number(port);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return port;  // no lock folder: take the port as before
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return port;  // fd stays open: the lock lasts the program
+    ::close(fd);
+  }
+  throw std::runtime_error("no unclaimed port on " + Address.toStdString());
 }
 
 TestServerProcess::TestServerProcess() : fDir(std::make_unique<TempDir>()) {}
