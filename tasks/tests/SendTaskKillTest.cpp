@@ -103,6 +103,7 @@ protected:
   QString listPath;
 };
 
+// Long by design: the task is killed and resumed at many points of its run.
 TEST_F(SendTaskKillTest, AKilledTaskResumesWithoutSendingTwiceAndEndsCompleted) {
   SmtpSink sink;
   listPath = CreateOrLoadSendMailTable(*dm, 1, QString(), true);

@@ -303,6 +303,7 @@ protected:
 
 }  // namespace
 
+// Long by design: a child process is started and killed at every file step.
 TEST_F(CommitCrashTest, AWriterKilledAtEveryStepOfACommitLeavesWholeCommits) {
   for (const TVariant& variant : kVariants) {
     std::map<int, int> outcomes;  // commit reached -> kills
@@ -781,6 +782,7 @@ TEST_F(CommitCrashTest, APowerCutAfterATableOperationLeavesTheNewTable) {
 // A process killed at every file step of a table operation leaves it done
 // or not done: the next open, without a repair, finds the old tables or the
 // new ones, each verifying, and no work files of the operation.
+// Long by design, as above: one killed child process per file step.
 TEST_F(CommitCrashTest, ATableOperationKilledAtAnyStepIsDoneOrNotDone) { KillEveryOperation(false, 1); }
 
 // The same with a power cut at the kill: what was not synced is lost too.

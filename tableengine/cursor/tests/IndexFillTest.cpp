@@ -159,6 +159,8 @@ std::vector<std::int32_t> Numbers(int count, TOrder order) {
 // any order the trees stay exact in their keys, counts and links, also once
 // keys go into the middle of full pages and after the table is read again
 // from its files, and the table's verification finds nothing to repair.
+// Long under the sanitizers: each order and compression needs enough keys for
+// several tree levels, and every tree is walked whole after each stage.
 TEST_F(IndexFillTest, AppendsInAnyOrderKeepExactTreesAndAscendingOnesFillThePages) {
   const std::uint8_t compressions[] = {TPage::kcNone, TPage::kcFull, TPage::kcDuplicate, TPage::kcTrailing};
   const TOrder orders[] = {oAscending, oDescending, oRandom};
