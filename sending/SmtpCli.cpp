@@ -131,7 +131,7 @@ Te_SmtpCli::Te_SmtpCli(QObject* Owner)
     : QObject(Owner), fTimer(new QTimer(this)), fBodyEncoder(std::make_unique<TSmtpBodyEncoder>()) {
   fTimer->setSingleShot(true);
   connect(fTimer, &QTimer::timeout, this, [this] {
-    Fail(SmtpStatusTimedOut, QStringLiteral("500 Timed out waiting for the server (Winsock error #10060)"));
+    Fail(SmtpStatusTimedOut, QStringLiteral("500 Timed out waiting for the server (connection timed out)"));
     if (fSocket) {
       fSocket->disconnect(this);
       fSocket->abort();

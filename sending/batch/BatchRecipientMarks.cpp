@@ -30,8 +30,10 @@ QString BareAddress(const QString& Address) {
 // The table engine's code of a damaged table.
 bool IsDamagedTableError(const QString& Text) { return Text.contains(QLatin1String("8965")); }
 
+// The client's own time-out text, and the codes older task files carry.
 bool IsTimeoutError(const QString& Text) {
-  return Text.contains(QLatin1String("10060")) || Text.contains(QLatin1String("10004"));
+  return Text.contains(QLatin1String("Timed out waiting for the server")) || Text.contains(QLatin1String("10060")) ||
+         Text.contains(QLatin1String("10004"));
 }
 
 void CancelEdit(TLORNEXTable& List) {

@@ -223,7 +223,7 @@ TEST_F(BatchDeliveryTest, AStallingServerTimesOutCountsTheTimeOutAndTheBatchGoes
   ASSERT_TRUE(batch->Batch_SendMessages(0, p, 0, 1));
   EXPECT_EQ(Statuses().value("stall1@example.net"), 2);
   EXPECT_EQ(Statuses().value("after@example.net"), 5);
-  EXPECT_TRUE(LogText().contains(QRegularExpression("stall1@example.net: FAILURE at .*10060")));
+  EXPECT_TRUE(LogText().contains(QRegularExpression("stall1@example.net: FAILURE at .*connection timed out")));
   // The success after it resets the run of time-outs.
   EXPECT_EQ(batch->ConsecutiveTimeouts, 0);
   EXPECT_EQ(batch->FailedCount, 1);
@@ -234,7 +234,7 @@ TEST_F(BatchDeliveryTest, TwentyOneTimeOutsInARowWarnOnceABatchAndASuccessResets
   Prepare(kText);
   batch->Batch_ResetVars();
   List().First();
-  const QString timeout = "500 Timed out waiting for the server (Winsock error #10060)";
+  const QString timeout = "500 Timed out waiting for the server (connection timed out)";
   const auto warnings = [&] {
     return int(messages.filter("consecutive timeouts").size());
   };
