@@ -2,19 +2,24 @@
 // CSV files with ArchiveHistory, then recounts the groups and every member's
 // group count with UpdateTableCounts; SQLite writes the same rows to CSV,
 // deletes them and computes the same counts on tables of the same rows and
-// indexes. Prints both times and their ratio.
+// indexes. Prints both times and their ratio, and fails unless both archives
+// hold the same rows (address and code) and both tables lost them.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/SqliteSession.h"
 #include "bench/support/BenchMemberDatabase.h"
@@ -22,6 +27,7 @@
 #include "foundation/DateRoutines.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/maintenance/DatabaseMaintenance.h"
+#include "memberdb/maintenance/HistoryArchive.h"
 #include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/sql/LORNEXTable.h"
 
@@ -34,6 +40,48 @@ int GroupOf(int m) { return m % kGroups + 1; }
 // Spread over the two years before 2024-01-01, every row older than 12 months.
 double HistoryDate(int h) { return EncodeDateTime(QDate(2022, 1, 1)) + double(h % 730) + double(h % 1000) / 1000.0; }
 std::string EmailOf(int m) { return "member" + std::to_string(m) + "@example.com"; }
+
+// The quoted fields of one archive line ("a","b ""c""",...).
+std::vector<std::string> QuotedFields(const std::string& Line) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool inside = false;
+  for (std::size_t i = 0; i < Line.size(); ++i) {
+    const char c = Line[i];
+    if (inside && c == '"' && i + 1 < Line.size() && Line[i + 1] == '"') {
+      field += '"';
+      ++i;
+    } else if (c == '"') {
+      inside = !inside;
+    } else if (c == ',' && !inside) {
+      fields.push_back(field);
+      field.clear();
+    } else if (inside) {
+      field += c;
+    }
+  }
+  fields.push_back(field);
+  return fields;
+}
+
+// "address code" of every line of the CSV files of Folder, sorted.
+std::vector<std::string> ArchivedRows(const std::filesystem::path& Folder) {
+  std::vector<std::string> rows;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder)) {
+    if (entry.path().extension() != ".csv") continue;
+    QFile file(QString::fromStdString(entry.path().string()));
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + entry.path().string());
+    while (!file.atEnd()) {
+      const std::string line = file.readLine().trimmed().toStdString();
+      if (line.empty()) continue;
+      const std::vector<std::string> fields = QuotedFields(line);
+      if (fields.size() != 4) throw std::runtime_error("an archive line without four fields: " + line);
+      rows.push_back(fields[1] + " " + fields[3]);
+    }
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
 
 class TEngineDatabase {
 public:
@@ -52,6 +100,9 @@ public:
     for (int m = 1; m <= kMembers; ++m) {
       members.Append();
       members.FieldByName("Email")->SetAsString(QString::fromStdString(EmailOf(m)));
+      // The counts the recount finds, so that it corrects nothing and adds no history.
+      members.FieldByName("GroupMembership")->SetAsInteger(1);
+      members.FieldByName("LastGroupJoined")->SetAsInteger(GroupOf(m));
       members.Post();
       links.Append();
       links.FieldByName("UserID")->SetAsInteger(members.FieldByName("Index")->AsInteger());
@@ -74,12 +125,16 @@ public:
     DM.reset();
     ShutdownEngine();
   }
+  // The rows the archive took out of the history table.
   int Run() {
-    if (!ArchiveHistory(*DM, 12, true)) throw std::runtime_error("the archive failed");
-    if (!UpdateTableCounts(*DM, true)) throw std::runtime_error("the recount failed");
     DM->tblHistory->SetFiltered(false);
-    return kHistory - DM->tblHistory->RecordCount();
+    const int before = DM->tblHistory->RecordCount();
+    if (!ArchiveHistory(*DM, 12, true)) throw std::runtime_error("the archive failed");
+    const int archived = before - DM->tblHistory->RecordCount();
+    if (!UpdateTableCounts(*DM, true)) throw std::runtime_error("the recount failed");
+    return archived;
   }
+  std::filesystem::path ArchiveFolder() const { return HistoryArchiveFolder(DM->DatabaseFolder()).toStdString(); }
 
   std::unique_ptr<TdmML> DM;
 };
@@ -137,6 +192,7 @@ public:
     fSql.Exec("COMMIT");
     return archived;
   }
+  const std::filesystem::path& Folder() const { return fFolder; }
 
 private:
   std::filesystem::path fFolder;
@@ -147,6 +203,7 @@ void BM_ArchiveAndRecountBesideSqlite(benchmark::State& state) {
   const std::filesystem::path folder = MakeBenchFolder("qvt_maintenance");
   double engineSeconds = 0, sqliteSeconds = 0;
   int engineRows = 0, sqliteRows = 0;
+  bool sameArchives = false;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(folder);
@@ -163,10 +220,15 @@ void BM_ArchiveAndRecountBesideSqlite(benchmark::State& state) {
     const auto end = TClock::now();
     engineSeconds += std::chrono::duration<double>(middle - start).count();
     sqliteSeconds += std::chrono::duration<double>(end - middle).count();
+    state.PauseTiming();
+    const std::vector<std::string> engineArchive = ArchivedRows(engine.ArchiveFolder());
+    sameArchives = engineArchive == ArchivedRows(sqlite.Folder()) &&
+                   static_cast<int>(engineArchive.size()) == engineRows;
+    state.ResumeTiming();
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-  if (engineRows != sqliteRows) state.SkipWithError("the two archives differ");
+  if (engineRows != sqliteRows || !sameArchives) state.SkipWithError("the two archives differ");
   const double runs = double(state.iterations());
   state.counters["rows_archived"] = engineRows;
   state.counters["engine_ms"] = engineSeconds * 1000 / runs;

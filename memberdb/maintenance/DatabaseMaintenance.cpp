@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <functional>
+#include <utility>
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
@@ -49,12 +50,62 @@ private:
 
 enum class TWalkEnd { Done, Cancelled };
 
+// Groups the row changes of a long walk into one commit per kRowsPerCommit
+// rows when no transaction is open; inside the caller's transaction the
+// commit is the caller's. BeforeCommit makes durable first what the rows'
+// removal relies on (the archive lines of deleted history rows). Ended
+// early, by a cancel or a failure, it commits the rows done so far, and rolls
+// back only when that commit fails.
+class TBatchCommits {
+public:
+  static constexpr int kRowsPerCommit = 2000;
+
+  explicit TBatchCommits(TdmML& DM, std::function<void()> BeforeCommit = {})
+      : fDM(DM), fOwn(!DM.InTransaction()), fBeforeCommit(std::move(BeforeCommit)) {
+    if (fOwn) fDM.StartTransaction();
+  }
+  ~TBatchCommits() {
+    if (!fOwn || fFinished) return;
+    try {
+      Finish();
+    } catch (const std::exception& e) {
+      AddToDebugLog(QStringLiteral("TBatchCommits"), "Error: " + ExceptionMessage(e));
+      try {
+        fDM.RollbackTransaction();
+      } catch (const std::exception& e2) {
+        AddToDebugLog(QStringLiteral("TBatchCommits"), "Error: " + ExceptionMessage(e2));
+      }
+    }
+  }
+  TBatchCommits(const TBatchCommits&) = delete;
+  TBatchCommits& operator=(const TBatchCommits&) = delete;
+
+  void RowDone() {
+    if (!fOwn || ++fRows % kRowsPerCommit != 0) return;
+    if (fBeforeCommit) fBeforeCommit();
+    fDM.CommitAndRestartTransaction();
+  }
+  void Finish() {
+    if (!fOwn || fFinished) return;
+    fFinished = true;
+    if (fBeforeCommit) fBeforeCommit();
+    fDM.CommitTransaction();
+  }
+
+private:
+  TdmML& fDM;
+  bool fOwn;
+  bool fFinished = false;
+  int fRows = 0;
+  std::function<void()> fBeforeCommit;
+};
+
 // Deletes the first row of Table while it is older than Cutoff (every row
 // with AllRows). Before each row the progress shows Text(rows done); a
 // cancel ends the walk with the row untouched. Before the delete, BeforeDelete
-// handles the row's companions.
-TWalkEnd DeleteLeadingRows(TLORNEXTable& Table, bool AllRows, TDateTime Cutoff, const QString& Caption,
-                           const std::function<QString(int Done)>& Text,
+// handles the row's companions. The deletes are grouped into Commits.
+TWalkEnd DeleteLeadingRows(TBatchCommits& Commits, TLORNEXTable& Table, bool AllRows, TDateTime Cutoff,
+                           const QString& Caption, const std::function<QString(int Done)>& Text,
                            const std::function<void()>& BeforeDelete = {}) {
   const int total = Table.RecordCount();
   int done = 0;
@@ -63,6 +114,7 @@ TWalkEnd DeleteLeadingRows(TLORNEXTable& Table, bool AllRows, TDateTime Cutoff, 
     if (!AllRows && DateTimeField(Table, "Date") >= Cutoff) break;
     if (BeforeDelete) BeforeDelete();
     Table.Delete();
+    Commits.RowDone();
     ++done;
   }
   return TWalkEnd::Done;
@@ -131,8 +183,9 @@ bool DeleteOldSendingLogs(TdmML& DM, int Months) {
     TLORNEXTable& logs = *DM.tblSendLog;
     TTableOrder order(logs, QString());
     bool missingService = false;
+    TBatchCommits commits(DM);
     const TWalkEnd end = DeleteLeadingRows(
-        logs, Months == 0, cutoff, QStringLiteral("Deleting Sending Logs"),
+        commits, logs, Months == 0, cutoff, QStringLiteral("Deleting Sending Logs"),
         [&](int) { return QStringLiteral("Deleting old sending log file: %1").arg(logs.FieldByName("SendLogFile")->AsString()); },
         [&] {
           const QString stored = logs.FieldByName("SendLogFile")->AsString();
@@ -146,36 +199,47 @@ bool DeleteOldSendingLogs(TdmML& DM, int Months) {
           }
           if (missingService) throw EError(QStringLiteral("The deletion of sending log files is not available"));
         });
+    commits.Finish();
     return end == TWalkEnd::Done;
   });
 }
 
-bool DeleteOldStatistics(TdmML& DM, int Months) {
-  return RunMaintenance(QStringLiteral("An error was encountered deleting your old statistics records: "), [&] {
-    TLORNEXTable& stats = *DM.tblStats;
-    TTableOrder order(stats, QStringLiteral("ByDate"));
-    return DeleteLeadingRows(stats, Months == 0, MaintenanceCutoff(CurrentDateTime(), Months),
-                             QStringLiteral("Deleting Statistics"), [](int done) {
-                               return NumberedText(QStringLiteral("Deleting old statistics record %1"), done);
-                             }) == TWalkEnd::Done;
+namespace {
+
+// Deletes the rows of Table older than Months months (every row with 0) in
+// the order of IndexName, with the progress Caption and RowText.
+bool DeleteOldRows(TdmML& DM, TLORNEXTable& Table, const QString& IndexName, int Months, const QString& ErrorPrefix,
+                   const QString& Caption, const QString& RowText) {
+  return RunMaintenance(ErrorPrefix, [&] {
+    TTableOrder order(Table, IndexName);
+    TBatchCommits commits(DM);
+    const TWalkEnd end = DeleteLeadingRows(commits, Table, Months == 0, MaintenanceCutoff(CurrentDateTime(), Months),
+                                           Caption, [&](int done) { return NumberedText(RowText, done); });
+    commits.Finish();
+    return end == TWalkEnd::Done;
   });
 }
 
+}  // namespace
+
+bool DeleteOldStatistics(TdmML& DM, int Months) {
+  return DeleteOldRows(DM, *DM.tblStats, QStringLiteral("ByDate"), Months,
+                       QStringLiteral("An error was encountered deleting your old statistics records: "),
+                       QStringLiteral("Deleting Statistics"), QStringLiteral("Deleting old statistics record %1"));
+}
+
 bool DeleteOldErrors(TdmML& DM, int Months) {
-  return RunMaintenance(QStringLiteral("An error was encountered deleting your error records: "), [&] {
-    TLORNEXTable& errors = *DM.tblErrors;
-    TTableOrder order(errors, QString());
-    return DeleteLeadingRows(errors, Months == 0, MaintenanceCutoff(CurrentDateTime(), Months),
-                             QStringLiteral("Deleting Error Records"), [](int done) {
-                               return NumberedText(QStringLiteral("Deleting old error record %1"), done);
-                             }) == TWalkEnd::Done;
-  });
+  return DeleteOldRows(DM, *DM.tblErrors, QString(), Months,
+                       QStringLiteral("An error was encountered deleting your error records: "),
+                       QStringLiteral("Deleting Error Records"), QStringLiteral("Deleting old error record %1"));
 }
 
 bool ArchiveHistory(TdmML& DM, int Months, bool AsCSV) {
   return RunMaintenance(QStringLiteral("An error was encountered archiving your database log: "), [&] {
     const TDateTime cutoff = MaintenanceCutoff(CurrentDateTime(), Months);
     THistoryArchiveWriter archive(HistoryArchiveFolder(DM.DatabaseFolder()), AsCSV);
+    // A history row's delete is committed only once its archive line is on disk.
+    TBatchCommits commits(DM, [&archive] { archive.Sync(); });
     {
       TLORNEXTable& history = *DM.tblHistory;
       TTableOrder order(history, QStringLiteral("ByDate"));
@@ -186,6 +250,7 @@ bool ArchiveHistory(TdmML& DM, int Months, bool AsCSV) {
         if (!MainWindow::ShowProgress(QStringLiteral("Archiving History"),
                                       NumberedText(QStringLiteral("Adding record %1 to history archive"), done), done,
                                       total, false, true)) {
+          commits.Finish();
           archive.Close();
           return false;
         }
@@ -202,14 +267,17 @@ bool ArchiveHistory(TdmML& DM, int Months, bool AsCSV) {
         row.TextWithAddress = GetHistoryItemText(address, row.HistoryCode, detail, true, messageID, detailID);
         archive.Append(row);
         history.Delete();
+        commits.RowDone();
         ++done;
       }
     }
     TLORNEXTable& errors = *DM.tblErrors;
     TTableOrder order(errors, QString());
-    const TWalkEnd end = DeleteLeadingRows(errors, false, cutoff, QStringLiteral("Deleting Error Records"), [](int done) {
-      return NumberedText(QStringLiteral("Deleting old error record %1"), done);
-    });
+    const TWalkEnd end =
+        DeleteLeadingRows(commits, errors, false, cutoff, QStringLiteral("Deleting Error Records"), [](int done) {
+          return NumberedText(QStringLiteral("Deleting old error record %1"), done);
+        });
+    commits.Finish();
     archive.Close();
     return end == TWalkEnd::Done;
   });
@@ -226,6 +294,7 @@ bool UpdateTableCounts(TdmML& DM, bool UpdateUserGroupCounts) {
     TTableOrder order(members, members.IndexName());
     const int total = members.RecordCount();
     int done = 0;
+    TBatchCommits commits(DM);
     for (members.First(); !members.Eof(); members.Next()) {
       const QString email = members.FieldByName("Email")->AsString();
       if (!MainWindow::ShowProgress(QStringLiteral("Updating Membership Counts"),
@@ -233,7 +302,9 @@ bool UpdateTableCounts(TdmML& DM, bool UpdateUserGroupCounts) {
                                     false, true))
         return false;
       UpdateMemberGroupSummary(DM, -999, 2, -1, -1, 0, 0);
+      commits.RowDone();
     }
+    commits.Finish();
     return true;
   });
   AddToDebugLog(tag, QStringLiteral("End"));

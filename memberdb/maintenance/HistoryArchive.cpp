@@ -59,6 +59,12 @@ void THistoryArchiveWriter::Append(const THistoryArchiveRow& Row) {
     throw EError(QStringLiteral("Cannot write to %1: %2").arg(file->fileName(), file->errorString()));
 }
 
+void THistoryArchiveWriter::Sync() {
+  for (auto& [name, file] : fFiles)
+    if (!file->flush() || ::fsync(file->handle()) != 0)
+      throw EError(QStringLiteral("Cannot write to %1: %2").arg(file->fileName(), file->errorString()));
+}
+
 void THistoryArchiveWriter::Close() {
   QString failure;
   for (auto& [name, file] : fFiles) {

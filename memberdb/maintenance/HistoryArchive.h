@@ -39,6 +39,8 @@ public:
   THistoryArchiveWriter& operator=(const THistoryArchiveWriter&) = delete;
 
   void Append(const THistoryArchiveRow& Row);
+  // Puts every line appended so far on disk; raises on the first failure.
+  void Sync();
   // Syncs and closes every file; raises on the first failure.
   void Close();
 

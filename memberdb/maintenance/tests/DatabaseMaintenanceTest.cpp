@@ -135,6 +135,30 @@ TEST_F(DatabaseMaintenanceTest, HistoryIsArchivedIntoMonthFilesThatReadBackAsFou
   EXPECT_EQ(Rows(*dm->tblErrors), 0);
 }
 
+// More rows than one commit takes: every removed row is in the archive once,
+// row for row, the newer rows stay, and nothing is left uncommitted.
+TEST_F(DatabaseMaintenanceTest, AnArchiveOfManyRowsHoldsExactlyTheRowsItRemoved) {
+  QStringList removed;
+  for (int i = 0; i < 4500; ++i) {
+    const QString email = QStringLiteral("m%1@example.com").arg(i);
+    const int code = i % 2 ? 2005 : 2006;
+    AddHistory(EncodeDateTime(QDate(2023, 1 + i % 12, 1 + i % 28), QTime(9, 0)), email, code, QString());
+    removed << email + " " + QString::number(code);
+  }
+  for (int i = 0; i < 3; ++i) AddHistory(DaysAgo(i + 1), "new@example.com", 2005, QString());
+
+  ASSERT_TRUE(ArchiveHistory(*dm, 12, true));
+  EXPECT_FALSE(dm->InTransaction());
+  EXPECT_EQ(AgesOf(*dm->tblHistory), (QList<int>{3, 2, 1}));
+  QStringList archived;
+  const QDir archive(DbFolder() + "Archive");
+  for (const QString& name : archive.entryList({"*.csv"}, QDir::Files))
+    for (const QStringList& row : ReadCsvWithPython(archive.filePath(name))) archived << row.value(1) + " " + row.value(3);
+  removed.sort();
+  archived.sort();
+  EXPECT_EQ(archived, removed);
+}
+
 TEST_F(DatabaseMaintenanceTest, AHistoryRowStaysWhenItsArchiveLineCannotBeWritten) {
   AddHistory(EncodeDateTime(QDate(2023, 1, 10), QTime(9, 0)), "a@example.com", 2005, QString());
   AddHistory(EncodeDateTime(QDate(2023, 3, 10), QTime(9, 0)), "b@example.com", 2005, QString());
