@@ -324,8 +324,13 @@ void UpdateMemberGroupSummary(TdmML& DM, int MemberID, int Mode, int GroupID, in
   TLORNEXTable& Members = *DM.tblMain;
   const int ID = Int(Members, "Index");
   const TDateTime When = DateOrNow(Date);
-  int Count = -1, Last = -1;
-  if (Mode == 2) Count = GetMemberGroupCountAndLast(DM, ID, Last);
+  if (Mode == 2) {
+    int Last = -1;
+    const int Count = GetMemberGroupCountAndLast(DM, ID, Last);
+    if (!LocateMemberRecord(DM, ID)) throw EError(QStringLiteral("User not found"));
+    SetCurrentMemberGroupCount(DM, Count, Last, When);
+    return;
+  }
   // A join to a named group needs no first group.
   const int FirstGroup = Mode == 1 || (Mode == 0 && GroupID == -1) ? GetMemberFirstGroupID(DM, ID) : -1;
   if (!LocateMemberRecord(DM, ID)) throw EError(QStringLiteral("User not found"));
@@ -352,12 +357,23 @@ void UpdateMemberGroupSummary(TdmML& DM, int MemberID, int Mode, int GroupID, in
       if (HistoryCode != -1) AddToEditedMemberHistory(DM, HistoryCode, QString(), GroupID, When, 0);
       if (Int(Members, "LastGroupJoined") == GroupID)
         Members.FieldByName("LastGroupJoined")->SetAsInteger(NewCount == 1 ? FirstGroup : -1);
-    } else if (Mode == 2 && Count >= 0) {
-      if (Count != OldCount || Last != Int(Members, "LastGroupJoined")) {
-        Members.FieldByName("GroupMembership")->SetAsInteger(Count);
-        Members.FieldByName("LastGroupJoined")->SetAsInteger(Last);
-        AddToEditedMemberHistory(DM, 1000, QString(), Count, When, 0);
-      }
+    }
+    SetDateTimeField(Members, "ModifyDate", CurrentDateTime());
+    Members.Post();
+  } catch (...) {
+    CancelQuietly(Members);
+    throw;
+  }
+}
+
+void SetCurrentMemberGroupCount(TdmML& DM, int Count, int Last, TDateTime Date) {
+  TLORNEXTable& Members = *DM.tblMain;
+  Members.Edit();
+  try {
+    if (Count >= 0 && (Count != Int(Members, "GroupMembership") || Last != Int(Members, "LastGroupJoined"))) {
+      Members.FieldByName("GroupMembership")->SetAsInteger(Count);
+      Members.FieldByName("LastGroupJoined")->SetAsInteger(Last);
+      AddToEditedMemberHistory(DM, 1000, QString(), Count, Date, 0);
     }
     SetDateTimeField(Members, "ModifyDate", CurrentDateTime());
     Members.Post();
@@ -385,6 +401,21 @@ int GetMemberGroupCountAndLast(TdmML& DM, int MemberID, int& LastGroupID) {
     LastGroupID = -1;
     return -1;
   }
+}
+
+// The links in the order of their member: within one member the rows come
+// as the member's own query gives them, so the last one is the same.
+std::unordered_map<int, TMemberGroupCount> GetAllMemberGroupCounts(TdmML& DM) {
+  std::unordered_map<int, TMemberGroupCount> counts;
+  ReadQueryRows(DM,
+                QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                    .arg(SqlName("UserID"), SqlName("GroupID"), DM.SqlTableName(*DM.tblLinks)),
+                [&](TDataSet& Row) {
+                  TMemberGroupCount& c = counts[Row.Field(0)->AsInteger()];
+                  ++c.Count;
+                  c.Last = Row.Field(1)->AsInteger();
+                });
+  return counts;
 }
 
 TDateTime GetMemberGroupJoinDateByID(TdmML& DM, int MemberID, int GroupID) {

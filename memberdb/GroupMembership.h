@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +57,17 @@ void UpdateMemberGroupSummary(TdmML& DM, int MemberID, int Mode, int GroupID, in
 // The member's number of memberships and one of its groups (-1 when none);
 // -1 on failure.
 int GetMemberGroupCountAndLast(TdmML& DM, int MemberID, int& LastGroupID);
+// What GetMemberGroupCountAndLast gives for every member with a membership,
+// by member ID, read in one pass over the links (for recounts of all members).
+struct TMemberGroupCount {
+  int Count = 0;
+  int Last = -1;
+};
+std::unordered_map<int, TMemberGroupCount> GetAllMemberGroupCounts(TdmML& DM);
+// The recount of the current member from its counted memberships: a changed
+// count or last group is stored with a history row 1000; the ModifyDate is
+// set in any case. Count -1 (the count failed) changes only the ModifyDate.
+void SetCurrentMemberGroupCount(TdmML& DM, int Count, int Last, TDateTime Date);
 
 TDateTime GetMemberGroupJoinDateByID(TdmML& DM, int MemberID, int GroupID);
 TDateTime GetMemberGroupJoinDate(TdmML& DM, int MemberID, const QString& GroupName);

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/DebugLogHook.h"
@@ -87,9 +88,9 @@ public:
   }
   void Finish() {
     if (!fOwn || fFinished) return;
-    fFinished = true;
     if (fBeforeCommit) fBeforeCommit();
     fDM.CommitTransaction();
+    fFinished = true;
   }
 
 private:
@@ -294,6 +295,8 @@ bool UpdateTableCounts(TdmML& DM, bool UpdateUserGroupCounts) {
     TTableOrder order(members, members.IndexName());
     const int total = members.RecordCount();
     int done = 0;
+    const std::unordered_map<int, TMemberGroupCount> counts = GetAllMemberGroupCounts(DM);
+    const TDateTime now = CurrentDateTime();
     TBatchCommits commits(DM);
     for (members.First(); !members.Eof(); members.Next()) {
       const QString email = members.FieldByName("Email")->AsString();
@@ -301,7 +304,9 @@ bool UpdateTableCounts(TdmML& DM, bool UpdateUserGroupCounts) {
                                     QStringLiteral("Updating membership count for %1").arg(email), done++, total,
                                     false, true))
         return false;
-      UpdateMemberGroupSummary(DM, -999, 2, -1, -1, 0, 0);
+      const auto found = counts.find(members.FieldByName("Index")->AsInteger());
+      const TMemberGroupCount count = found == counts.end() ? TMemberGroupCount{} : found->second;
+      SetCurrentMemberGroupCount(DM, count.Count, count.Last, now);
       commits.RowDone();
     }
     commits.Finish();

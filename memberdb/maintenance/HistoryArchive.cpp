@@ -55,7 +55,7 @@ void THistoryArchiveWriter::Append(const THistoryArchiveRow& Row) {
     }
   }
   const QByteArray line = (HistoryArchiveLine(Row, fAsCSV) + QLatin1Char('\n')).toUtf8();
-  if (file->write(line) != line.size() || !file->flush())
+  if (file->write(line) != line.size())
     throw EError(QStringLiteral("Cannot write to %1: %2").arg(file->fileName(), file->errorString()));
 }
 

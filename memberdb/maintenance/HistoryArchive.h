@@ -28,9 +28,10 @@ QString HistoryArchiveFileName(TDateTime Date, bool AsCSV);
 // Without the line break.
 QString HistoryArchiveLine(const THistoryArchiveRow& Row, bool AsCSV);
 
-// Appends archive lines to the month files of one folder. Each line is
-// handed to the system before Append returns, so a row may be deleted once
-// its line is written. Write failures raise EError naming the file.
+// Appends archive lines to the month files of one folder. The lines are
+// buffered: they are on disk after Sync or Close, so the delete of an
+// archived row is committed only after one of them. Write failures raise
+// EError naming the file.
 class THistoryArchiveWriter {
 public:
   THistoryArchiveWriter(const QString& Folder, bool AsCSV);

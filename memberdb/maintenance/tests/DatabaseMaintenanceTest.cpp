@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
+#include <QSet>
 
 #include "memberdb/GroupMembership.h"
 #include "memberdb/HistoryCodes.h"
@@ -200,6 +202,49 @@ TEST_F(DatabaseMaintenanceTest, UpdateTableCountsRepairsGroupAndMemberCounts) {
   ASSERT_TRUE(LocateMemberRecord(*dm, a));
   EXPECT_EQ(dm->tblMain->FieldByName("GroupMembership")->AsInteger(), 1);
   EXPECT_EQ(log.filter("UpdateTableCounts: ").size(), 3);  // Start, the member pass, End
+}
+
+// The recount's one pass over the links gives every member the count and
+// last group of the member's own query, also after links were deleted and
+// their places taken by new ones.
+TEST_F(DatabaseMaintenanceTest, TheCountsOfAllMembersAgreeWithEachMembersOwnCount) {
+  QList<int> groups, members;
+  for (int g = 0; g < 5; ++g) groups << AddGroup(QStringLiteral("G%1").arg(g));
+  for (int m = 0; m < 12; ++m) members << AddMember(QStringLiteral("m%1@example.com").arg(m));
+  QSet<QPair<int, int>> linked;
+  const auto link = [&](int Member, int Group) {
+    if (!linked.contains({Member, Group})) AddLink(Member, Group);
+    linked.insert({Member, Group});
+  };
+  // Groups joined in descending and mixed order.
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < members.size(); ++i)
+      if ((i + round) % 3 != 0) link(members[(i * 7 + round) % members.size()], groups[(100 - i - 2 * round) % groups.size()]);
+  TLORNEXTable& links = *dm->tblLinks;
+  int n = 0;
+  for (links.First(); !links.Eof();) {
+    if (n++ % 4 != 1) {
+      links.Next();
+      continue;
+    }
+    linked.remove({links.FieldByName("UserID")->AsInteger(), links.FieldByName("GroupID")->AsInteger()});
+    links.Delete();
+  }
+  for (int i = 0; i < 8; ++i) link(members[(i * 5) % members.size()], groups[(7 * i) % groups.size()]);
+
+  const std::unordered_map<int, TMemberGroupCount> all = GetAllMemberGroupCounts(*dm);
+  int withLinks = 0;
+  for (const int m : members) {
+    int last = -1;
+    const int count = GetMemberGroupCountAndLast(*dm, m, last);
+    const auto found = all.find(m);
+    const TMemberGroupCount one = found == all.end() ? TMemberGroupCount{} : found->second;
+    EXPECT_EQ(one.Count, count) << m;
+    EXPECT_EQ(one.Last, last) << m;
+    withLinks += count > 0;
+  }
+  EXPECT_EQ(static_cast<int>(all.size()), withLinks);
+  EXPECT_GT(withLinks, 6);
 }
 
 }  // namespace
