@@ -124,8 +124,8 @@ TEST_F(UpdateSqlTest, TheUpdateObjectsStatementChangesExactlyTheDeltasRow) {
 
   EXPECT_TRUE(fProvider->ProviderUpdateRecord(ukModify, *fDelta));
   EXPECT_EQ(Row(2), name + QStringLiteral("/25"));
-  for (int id : {1, 3, 4, 5}) EXPECT_FALSE(Row(id).startsWith(QLatin1Char('O'))) << id;
-  EXPECT_EQ(Row(1), "Ann/10");
+  const std::pair<int, const char*> others[] = {{1, "Ann/10"}, {3, "Cid/10"}, {4, "Dee/30"}, {5, "Eve/20"}};
+  for (const auto& [id, row] : others) EXPECT_EQ(Row(id), QString::fromLatin1(row)) << id;
   EXPECT_FALSE(HoldsUse(*fProvider, duProvider));
 
   // The row no longer holds the delta's old values.
@@ -141,6 +141,17 @@ TEST_F(UpdateSqlTest, TheUpdateObjectsStatementChangesExactlyTheDeltasRow) {
   // A handler that applies the update comes first.
   fProvider->OnUpdateRecord = [](TDataSet*, TUpdateKind, TUpdateAction& action) { action = uaApplied; };
   EXPECT_TRUE(fProvider->ProviderUpdateRecord(ukModify, *fDelta));
+}
+
+TEST_F(UpdateSqlTest, AnInsertTakesTheNewRecordsValues) {
+  fObject.Sql[ukInsert] = {QStringLiteral("INSERT INTO Members (ID, Name, Grp) VALUES (:ID, :Name, :OLD_Grp)")};
+  fDelta->Cancel();
+  fDelta->Append();
+  fDelta->FieldByName(QStringLiteral("ID"))->SetAsInteger(9);
+  fDelta->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Ivy"));
+  fDelta->FieldByName(QStringLiteral("Grp"))->SetAsInteger(50);
+  EXPECT_TRUE(fProvider->ProviderUpdateRecord(ukInsert, *fDelta));
+  EXPECT_EQ(Row(9), "Ivy/");  // a new record has no old values
 }
 
 TEST_F(UpdateSqlTest, DeltaParametersTakeOldAndNewValuesByName) {
