@@ -143,26 +143,28 @@ void TLORNEXTable::WithTransferCursor(const std::function<void(TDataCursor&)>& b
 }
 
 void TLORNEXTable::CopyTable(const QString& newDatabaseName, const QString& newTableName) {
-  WithTransferCursor([&](TDataCursor& cursor) { RunCursorTransfer(cursor, OnCopyProgress, trKeepBuffers, [&] {
-    // A database of the session is reached by its name and opened for the
-    // copy; any other name is a folder path or the in-memory database.
-    TLORNEXSession* session = Database() ? Database()->Session() : nullptr;
-    const QString name = newDatabaseName.left(255);
-    if (name.isEmpty() || !session || !session->FindDatabase(name)) {
-      cursor.CopyTable(Limited(newDatabaseName), Limited(newTableName));
-      return;
-    }
-    TLORNEXDatabase* target = session->OpenDatabase(name);
-    try {
-      const TDataDirectory& directory = *target->Core();
-      cursor.CopyTable(directory.IsMemory() ? std::string("Memory") : directory.GetDirectoryName(),
-                       Limited(newTableName));
-    } catch (...) {
+  WithTransferCursor([&](TDataCursor& cursor) {
+    RunCursorTransfer(cursor, OnCopyProgress, trKeepBuffers, [&] {
+      // A database of the session is reached by its name and opened for the
+      // copy; any other name is a folder path or the in-memory database.
+      TLORNEXSession* session = Database() ? Database()->Session() : nullptr;
+      const QString name = newDatabaseName.left(255);
+      if (name.isEmpty() || !session || !session->FindDatabase(name)) {
+        cursor.CopyTable(Limited(newDatabaseName), Limited(newTableName));
+        return;
+      }
+      TLORNEXDatabase* target = session->OpenDatabase(name);
+      try {
+        const TDataDirectory& directory = *target->Core();
+        cursor.CopyTable(directory.IsMemory() ? std::string("Memory") : directory.GetDirectoryName(),
+                         Limited(newTableName));
+      } catch (...) {
+        session->CloseDatabase(target);
+        throw;
+      }
       session->CloseDatabase(target);
-      throw;
-    }
-    session->CloseDatabase(target);
-  }); });
+    });
+  });
 }
 
 void TLORNEXTable::OptimizeTable(const QString& indexName, bool noBackup) {
