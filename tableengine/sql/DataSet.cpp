@@ -286,9 +286,11 @@ void TDataSet::Prior() {
 
 void TDataSet::Refresh() {
   CheckBrowseMode();
+  Fire(BeforeRefresh, this);
   UpdateCursorPos();
   InternalRefresh();
   Resync();
+  Fire(AfterRefresh, this);
 }
 
 void TDataSet::Edit() {

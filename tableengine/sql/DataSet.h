@@ -136,7 +136,8 @@ public:
   void Last();
   void Next();
   void Prior();
-  // Reads the current record again.
+  // Reads the source's data again and the current record with it, between
+  // BeforeRefresh and AfterRefresh.
   void Refresh();
   // Browse to edit; no change of state when already editing or inserting.
   // An empty dataset inserts instead.
@@ -194,7 +195,7 @@ public:
 
   TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit,
       AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll,
-      AfterScroll, OnNewRecord;
+      AfterScroll, BeforeRefresh, AfterRefresh, OnNewRecord;
   // A failed edit, post or delete: daFail raises the error, daAbort ends the
   // operation with the silent EAbort, daRetry tries it again (the handler
   // is called again for each attempt that fails).

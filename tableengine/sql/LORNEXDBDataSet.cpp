@@ -52,8 +52,8 @@ bool TLORNEXDBDataSet::SetDatabaseUse(TDatabaseUse reason, bool take) {
   const bool held = (fDatabaseUses & bit) != 0;
   if (take && !held) {
     if (fDatabaseUses == 0) {
-      TLORNEXSession* session = GetEngine()->GetSessionByName(fSessionName);
-      TLORNEXDatabase* database = session->OpenDatabase(fDatabaseName);
+      RebindDatabaseSession();
+      TLORNEXDatabase* database = OpenBoundDatabase();
       fDatabase = database;
       database->RegisterClient(this);
     }
@@ -68,6 +68,19 @@ bool TLORNEXDBDataSet::SetDatabaseUse(TDatabaseUse reason, bool take) {
     }
   }
   return held;
+}
+
+void TLORNEXDBDataSet::RebindDatabaseSession() {
+  if (fSessionName.isEmpty() || fDatabaseName.isEmpty()) return;
+  TLORNEXSession* session = GetEngine()->FindSession(fSessionName);
+  if (!session || session->LookupDatabase(fDatabaseName)) return;
+  TLORNEXSession* defaultSession = GetDefaultSession();
+  if (!defaultSession || defaultSession == session) return;
+  if (TLORNEXDatabase* database = defaultSession->LookupDatabase(fDatabaseName)) database->BindSession(true);
+}
+
+TLORNEXDatabase* TLORNEXDBDataSet::OpenBoundDatabase() {
+  return GetEngine()->GetSessionByName(fSessionName)->OpenDatabase(fDatabaseName);
 }
 
 void TLORNEXDBDataSet::InternalOpen() {

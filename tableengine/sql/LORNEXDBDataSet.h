@@ -6,6 +6,7 @@
 #include "tableengine/sql/LORNEXDataSet.h"
 
 class TLORNEXDatabase;
+class TLORNEXParams;
 
 // Why a dataset holds its database connected.
 enum TDatabaseUse : std::uint8_t {
@@ -44,6 +45,34 @@ public:
   // Closes the dataset because its database disconnects.
   virtual void CloseForDisconnect() { Close(); }
 
+  // ---- provider support ----
+
+  bool ProviderIsSQLBased() override { return false; }
+  QString ProviderQuoteChar() override { return QStringLiteral("\""); }
+  // Whether the database of DatabaseName in SessionName's session is in a
+  // transaction; an unknown session raises.
+  bool ProviderInTransaction() override;
+  // A transaction over every table of the database, which stays connected
+  // (duProvider) until the transaction ends.
+  void ProviderStartTransaction() override;
+  // Commits (with flushing) or rolls back; gives duProvider back on every outcome.
+  void ProviderEndTransaction(bool commit) override;
+  // Runs the statement on the database with copies of the parameters
+  // (values are bound, never put into the text); a result dataset is a
+  // TLORNEXQuery. duProvider is as it was found afterwards.
+  int ProviderExecuteStatement(const QString& sql, TLORNEXParams* params,
+                               std::unique_ptr<TDataSet>* resultSet) override;
+  // OnUpdateRecord first; else the update object's SQL for the kind with
+  // its parameters from the delta. "Record not found or changed by another
+  // user" when the statement changed no row.
+  bool ProviderUpdateRecord(TUpdateKind kind, TDataSet& delta) override;
+  // Each parameter named for a field of the delta takes its value and
+  // type: "OLD_" and a field name (any case) the field's old value, the
+  // field name alone its new value. A delta's new value is the field's
+  // value in the new-value state, which an unchanged field keeps from its
+  // old one. Parameters without a field are left alone.
+  static void AssignDeltaParams(TDataSet& delta, TLORNEXParams& params);
+
 protected:
   // Before DatabaseName or SessionName changes: a query gives up its
   // prepared statement (and the database use it holds).
@@ -52,13 +81,20 @@ protected:
   void InternalClose() override;
 
 private:
+  // A database component made in the default session before the session
+  // it names joins that session, so the named session finds it.
+  void RebindDatabaseSession();
+  // The database of DatabaseName in SessionName's session, connected and
+  // counted once more.
+  TLORNEXDatabase* OpenBoundDatabase();
+
   std::uint16_t fDatabaseUses = 0;
   TLORNEXDatabase* fDatabase = nullptr;
   QString fDatabaseName;
   QString fSessionName;
 };
 
-// Holds one database use for its lifetime.
+// Holds one database use for its lifetime; a use held before stays held.
 class TDatabaseUseScope {
 public:
   TDatabaseUseScope(TLORNEXDBDataSet& dataSet, TDatabaseUse reason)

@@ -24,6 +24,7 @@ constexpr std::uint16_t kRecordInfoSize = 5;
 TLORNEXDataSet::TLORNEXDataSet(TComponent* owner) : TLORNEXBaseDataSet(owner) {}
 
 TLORNEXDataSet::~TLORNEXDataSet() {
+  SetUpdateObject(nullptr);
   try {
     Close();
   } catch (...) {

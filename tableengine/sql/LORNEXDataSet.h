@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -8,8 +9,11 @@
 
 #include "tableengine/cursor/CursorTypes.h"
 #include "tableengine/sql/LORNEXBaseDataSet.h"
+#include "tableengine/sql/ProviderSupport.h"
 
+class QIODevice;
 class TFilter;
+class TLORNEXDataSetUpdateObject;
 
 using TProgressEvent = std::function<void(TComponent* sender, std::uint16_t percentDone)>;
 using TSteppedProgressEvent = std::function<void(TComponent* sender, const QString& step, std::uint16_t percentDone)>;
@@ -18,12 +22,27 @@ using TLogEvent = std::function<void(TComponent* sender, const QString& logMessa
 using TDataLostEvent = std::function<void(TComponent* sender, TDataLossCause cause, const QString& contextInfo,
                                           bool& continueWork, bool& stopAsking)>;
 
+// The arguments of a delimited text import or export.
+struct TTextTransfer {
+  QString FileName;
+  QChar Delimiter = QLatin1Char(',');
+  // Import: the columns are those the first line names (FieldNames is
+  // ignored). Export: the names are written as the first line.
+  bool Headers = false;
+  // The columns' fields in order; none: every field. An import skips a
+  // column whose name the table lacks; an export raises 9985 for it.
+  const QStringList* FieldNames = nullptr;
+  QString DateFormat;
+  QString TimeFormat;
+  QChar DecimalSeparator = QLatin1Char('.');
+};
+
 // A dataset over one table cursor: the cursor comes from a descendant
 // (CreateCursor); navigation, bookmarks, field values, editing, filters,
 // Locate and Lookup, index switching and key ranges run through it.
 // One record buffer holds the record image, the calculated and lookup
 // values, the record's number and bookmark flag, and its bookmark.
-class TLORNEXDataSet : public TLORNEXBaseDataSet {
+class TLORNEXDataSet : public TLORNEXBaseDataSet, public TProviderSupport {
 public:
   // The key-entry buffers behind ranges and master-detail links.
   enum TKeyIndex { kiLookup, kiRangeStart, kiRangeEnd, kiCurRangeStart, kiCurRangeEnd, kiSave };
@@ -49,6 +68,43 @@ public:
   TSteppedProgressEvent OnVerifyProgress, OnRepairProgress, OnUpgradeProgress;
   TLogEvent OnVerifyLog, OnRepairLog, OnUpgradeLog;
   TDataLostEvent OnDataLost;
+
+  // ---- provider updates ----
+
+  // Supplies the SQL of provider updates; serves this dataset only. A new
+  // object is first taken from the dataset it served, and the old one
+  // serves none. Cleared when the object is destroyed.
+  TLORNEXDataSetUpdateObject* UpdateObject() const { return fUpdateObject; }
+  void SetUpdateObject(TLORNEXDataSetUpdateObject* object);
+  // Applies a provider's update itself (ProviderUpdateRecord asks it first).
+  TUpdateRecordEvent OnUpdateRecord;
+  // Declared for cached updates, which this system does not make: nothing raises it.
+  TCachedUpdateErrorEvent OnCachedUpdateError;
+
+  // Engine errors keep their code (and the previous error's code).
+  EUpdateError ProviderUpdateException(const std::exception_ptr& error, const EUpdateError* previous) override;
+  bool ProviderSupportsSQL() override { return true; }
+  // The cursor reads the table's changes again.
+  void ProviderReset() override;
+  // OnUpdateRecord's answer: true when it applied the update.
+  bool ProviderUpdateRecord(TUpdateKind kind, TDataSet& delta) override;
+
+  // ---- text import and export, table streams ----
+
+  // Appends the records of a delimited text file (see TTextTransfer).
+  // Progress goes to OnImportProgress.
+  virtual void ImportTable(const QString& fileName, QChar delimiter, bool readHeaders, const QStringList* fieldNames,
+                           const QString& dateFormat, const QString& timeFormat, QChar decimalSeparator) = 0;
+  // Writes the records the dataset shows into a delimited text file.
+  // Progress goes to OnExportProgress.
+  virtual void ExportTable(const QString& fileName, QChar delimiter, bool writeHeaders, const QStringList* fieldNames,
+                           const QString& dateFormat, const QString& timeFormat, QChar decimalSeparator) = 0;
+  // Appends the records of a table stream read whole from the device's
+  // start; fields match by name. Progress goes to OnLoadFromStreamProgress.
+  virtual void LoadFromStream(QIODevice& stream) = 0;
+  // Replaces the device's contents by a table stream of the records the
+  // dataset shows. Progress goes to OnSaveToStreamProgress.
+  virtual void SaveToStream(QIODevice& stream) = 0;
 
   // Writes an exclusive table's changed buffers and has the system write
   // the table's files to disk. REQUIRES: open.
@@ -158,6 +214,21 @@ protected:
   void BindStepEvents(TDataCursor& cursor, const TSteppedProgressEvent& progress, const TLogEvent& log);
   void BindProgressEvent(TDataCursor& cursor, const TProgressEvent& progress);
   void BindDataLostEvent(TDataCursor& cursor);
+  // The shared steps behind ImportTable, ExportTable, LoadFromStream and
+  // SaveToStream, on the cursor a descendant gives (its own or one for the
+  // operation). More than 1,024 field names are refused before anything is
+  // read or written. The dataset's position (and after an import or a load
+  // its records) follows the table afterwards, also after a failure.
+  void DoImportTable(TDataCursor& cursor, const TTextTransfer& transfer);
+  void DoExportTable(TDataCursor& cursor, const TTextTransfer& transfer);
+  void DoLoadFromStream(TDataCursor& cursor, QIODevice& stream);
+  void DoSaveToStream(TDataCursor& cursor, QIODevice& stream);
+  // Runs body on the cursor with the progress event bound (unbound after)
+  // and the position bookkeeping restored after it on every outcome.
+  enum TTransferResync : bool { trKeepBuffers = false, trResync = true };
+  void RunCursorTransfer(TDataCursor& cursor, const TProgressEvent& progress, TTransferResync resync,
+                         const std::function<void()>& body);
+  void Notification(TComponent* component, bool inserted) override;
 
   std::uint8_t* AllocRecordBuffer() override;
   void FreeRecordBuffer(std::uint8_t*& buffer) override;
@@ -262,4 +333,5 @@ private:
   std::int32_t fReadAheadCount = 1;
   bool fAutoDisplayLabels = false;
   TSavedFilters fSaved;
+  TLORNEXDataSetUpdateObject* fUpdateObject = nullptr;
 };

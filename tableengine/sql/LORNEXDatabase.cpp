@@ -3,6 +3,7 @@
 #include "tableengine/sql/DataSet.h"
 #include "tableengine/sql/DatabaseError.h"
 #include "tableengine/sql/LORNEXDBDataSet.h"
+#include "tableengine/sql/LORNEXQuery.h"
 #include "tableengine/sql/LORNEXSession.h"
 #include "tableengine/storage/DataDirectory.h"
 #include "tableengine/storage/DataSession.h"
@@ -234,3 +235,21 @@ void TLORNEXDatabase::Rollback() {
 }
 
 bool TLORNEXDatabase::InTransaction() const { return fDirectory_ && fDirectory_->InTransaction(); }
+
+// ---- statements ----
+
+int TLORNEXDatabase::Execute(const QString& sql, TLORNEXParams* params, TLORNEXQuery* query) {
+  Open();
+  std::unique_ptr<TLORNEXQuery> made;
+  if (!query) {
+    made = std::make_unique<TLORNEXQuery>();
+    query = made.get();
+  }
+  query->Close();
+  query->SetSessionName(fSessionName);
+  query->SetDatabaseName(fDatabaseName);
+  query->SetSQLText(sql);
+  if (params) query->SetParams(*params);
+  query->ExecSQL();
+  return query->RowsAffected();
+}

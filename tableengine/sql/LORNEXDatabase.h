@@ -7,6 +7,8 @@
 #include "tableengine/sql/CustomConnection.h"
 
 class TDataDirectory;
+class TLORNEXParams;
+class TLORNEXQuery;
 class TLORNEXSession;
 
 using TSteppedProgressEvent = std::function<void(TComponent* sender, const QString& step, std::uint16_t percentDone)>;
@@ -54,6 +56,15 @@ public:
   // Connected and the directory has an active transaction.
   bool InTransaction() const;
 
+  // Runs the SQL text with the parameters (none: without) through the
+  // query, or through one made for the call; the rows it affected. A query
+  // given is set to this database and keeps the result of a SELECT open.
+  int Execute(const QString& sql, TLORNEXParams* params = nullptr, TLORNEXQuery* query = nullptr);
+
+  // Joins the session SessionName names (raising: "Session name '%s' is
+  // not valid" for none, and the session is activated).
+  void BindSession(bool raising);
+
   // Binds an unconnected component to an open core directory it did not open.
   void AttachDirectory(TDataDirectory* directory);
   TDataDirectory* Core() const { return fDirectory_; }
@@ -78,7 +89,6 @@ protected:
   void Loaded() override;
 
 private:
-  void BindSession(bool raising);
   void CheckDuplicateName(const QString& name);
   void CheckConnected() const;
 

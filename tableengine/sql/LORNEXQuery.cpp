@@ -376,3 +376,29 @@ void TLORNEXQuery::BindEvents() {
     default: break;
   }
 }
+
+// ---- text import and export, table streams ----
+
+void TLORNEXQuery::ImportTable(const QString& fileName, QChar delimiter, bool readHeaders,
+                               const QStringList* fieldNames, const QString& dateFormat, const QString& timeFormat,
+                               QChar decimalSeparator) {
+  CheckActive();
+  DoImportTable(*Cursor(), {fileName, delimiter, readHeaders, fieldNames, dateFormat, timeFormat, decimalSeparator});
+}
+
+void TLORNEXQuery::ExportTable(const QString& fileName, QChar delimiter, bool writeHeaders,
+                               const QStringList* fieldNames, const QString& dateFormat, const QString& timeFormat,
+                               QChar decimalSeparator) {
+  CheckActive();
+  DoExportTable(*Cursor(), {fileName, delimiter, writeHeaders, fieldNames, dateFormat, timeFormat, decimalSeparator});
+}
+
+void TLORNEXQuery::LoadFromStream(QIODevice& stream) {
+  CheckActive();
+  DoLoadFromStream(*Cursor(), stream);
+}
+
+void TLORNEXQuery::SaveToStream(QIODevice& stream) {
+  CheckActive();
+  DoSaveToStream(*Cursor(), stream);
+}

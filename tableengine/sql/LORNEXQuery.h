@@ -100,6 +100,15 @@ public:
   // Closes and unprepares: the statement lives on the database.
   void CloseForDisconnect() override { CloseAndUnprepare(); }
 
+  // Text import and export and table streams on the result.
+  // REQUIRES: open.
+  void ImportTable(const QString& fileName, QChar delimiter, bool readHeaders, const QStringList* fieldNames,
+                   const QString& dateFormat, const QString& timeFormat, QChar decimalSeparator) override;
+  void ExportTable(const QString& fileName, QChar delimiter, bool writeHeaders, const QStringList* fieldNames,
+                   const QString& dateFormat, const QString& timeFormat, QChar decimalSeparator) override;
+  void LoadFromStream(QIODevice& stream) override;
+  void SaveToStream(QIODevice& stream) override;
+
   TAbortProgressEvent OnQueryProgress;
   TNotifyEvent OnGetParams;
   TNotifyEvent BeforeExecute;

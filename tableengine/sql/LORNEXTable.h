@@ -151,19 +151,19 @@ public:
   void ImportTable(const QString& fileName, QChar delimiter = QLatin1Char(','), bool readHeaders = false,
                    const QStringList* fieldNames = nullptr, const QString& dateFormat = QStringLiteral("yyyy-mm-dd"),
                    const QString& timeFormat = QStringLiteral("hh:mm:ss.zzz ampm"),
-                   QChar decimalSeparator = QLatin1Char('.'));
+                   QChar decimalSeparator = QLatin1Char('.')) override;
   // Writes the named fields (none: every field) of the records the table
   // shows into a delimited text file. Progress goes to OnExportProgress.
   void ExportTable(const QString& fileName, QChar delimiter = QLatin1Char(','), bool writeHeaders = false,
                    const QStringList* fieldNames = nullptr, const QString& dateFormat = QStringLiteral("yyyy-mm-dd"),
                    const QString& timeFormat = QStringLiteral("hh:mm:ss.zzz ampm"),
-                   QChar decimalSeparator = QLatin1Char('.'));
+                   QChar decimalSeparator = QLatin1Char('.')) override;
   // Appends the records of a table stream read whole from the device's
   // start; fields match by name. Progress goes to OnLoadFromStreamProgress.
-  void LoadFromStream(QIODevice& stream);
+  void LoadFromStream(QIODevice& stream) override;
   // Replaces the device's contents by a table stream of the records the
   // table shows. Progress goes to OnSaveToStreamProgress.
-  void SaveToStream(QIODevice& stream);
+  void SaveToStream(QIODevice& stream) override;
 
   // Called by the master link.
   void MasterChanged();
@@ -193,9 +193,9 @@ private:
   // The dataset's cursor when open, else a working cursor kept in working
   // (opened when open is set).
   TDataCursor* OwnOrWorkingCursor(std::unique_ptr<TDataCursor>& working, bool exclusive, bool open);
-  // Runs body on the dataset's own cursor or a shared working one, with the
-  // progress event bound.
-  void RunTransfer(const TProgressEvent& progress, bool resync, const std::function<void(TDataCursor&)>& body);
+  // Runs body on the dataset's own cursor or a shared working one, inside
+  // a table-operation use of the database.
+  void WithTransferCursor(const std::function<void(TDataCursor&)>& body);
 
   TLORNEXFieldDefs fFieldDefs;
   TLORNEXIndexDefs fIndexDefs;

@@ -2,9 +2,6 @@
 // copy, optimise, repair, upgrade, the table lock, text import and export and
 // table streams, each on the dataset's own cursor or a working cursor that
 // lives for the one operation.
-#include <QBuffer>
-#include <QFileDevice>
-#include <QIODevice>
 #include <QStringList>
 
 #include <algorithm>
@@ -135,91 +132,38 @@ void TLORNEXTable::UnlockTable() {
 
 namespace {
 
-// Clears the callbacks an operation bound to the dataset's own cursor, which
-// outlives the operation.
-class TBoundEvents {
-public:
-  explicit TBoundEvents(TDataCursor& cursor) : fCursor(cursor) {}
-  ~TBoundEvents() {
-    fCursor.OnProgress = nullptr;
-    fCursor.OnStepProgress = nullptr;
-    fCursor.OnLog = nullptr;
-    fCursor.OnDataLoss = nullptr;
-  }
-  TBoundEvents(const TBoundEvents&) = delete;
-  TBoundEvents& operator=(const TBoundEvents&) = delete;
-
-private:
-  TDataCursor& fCursor;
-};
-
 std::string Limited(const QString& text) { return text.left(255).toStdString(); }
-
-TTextFileOptions TextOptions(QChar delimiter, bool headers, const QString& dateFormat, const QString& timeFormat,
-                             QChar decimalSeparator) {
-  TTextFileOptions options;
-  options.Delimiter = delimiter.toLatin1();
-  options.Headers = headers;
-  options.DateFormat = Limited(dateFormat);
-  options.TimeFormat = Limited(timeFormat);
-  options.DecimalSeparator = decimalSeparator.toLatin1();
-  return options;
-}
-
-std::vector<std::string> Names(const QStringList* names) {
-  std::vector<std::string> list;
-  if (names)
-    for (const QString& name : *names) list.push_back(name.toStdString());
-  return list;
-}
 
 }  // namespace
 
-void TLORNEXTable::RunTransfer(const TProgressEvent& progress, bool resync,
-                               const std::function<void(TDataCursor&)>& body) {
+void TLORNEXTable::WithTransferCursor(const std::function<void(TDataCursor&)>& body) {
   TDatabaseUseScope use(*this, duTableOperation);
-  if (Active()) CheckBrowseMode();
   std::unique_ptr<TDataCursor> working;
-  TDataCursor* cursor = OwnOrWorkingCursor(working, false, true);
-  TBoundEvents events(*cursor);
-  BindProgressEvent(*cursor, progress);
-  // The dataset's position (and with resync its buffers) follows the
-  // table afterwards, also after a failure.
-  auto restore = [this, resync] {
-    if (!Active()) return;
-    CursorPosChanged();
-    UpdateCursorPos();
-    if (resync) Resync();
-  };
-  try {
-    body(*cursor);
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
+  body(*OwnOrWorkingCursor(working, false, true));
 }
 
 void TLORNEXTable::CopyTable(const QString& newDatabaseName, const QString& newTableName) {
-  RunTransfer(OnCopyProgress, false, [&](TDataCursor& cursor) {
-    // A database of the session is reached by its name and opened for the
-    // copy; any other name is a folder path or the in-memory database.
-    TLORNEXSession* session = Database() ? Database()->Session() : nullptr;
-    const QString name = newDatabaseName.left(255);
-    if (name.isEmpty() || !session || !session->FindDatabase(name)) {
-      cursor.CopyTable(Limited(newDatabaseName), Limited(newTableName));
-      return;
-    }
-    TLORNEXDatabase* target = session->OpenDatabase(name);
-    try {
-      const TDataDirectory& directory = *target->Core();
-      cursor.CopyTable(directory.IsMemory() ? std::string("Memory") : directory.GetDirectoryName(),
-                       Limited(newTableName));
-    } catch (...) {
+  WithTransferCursor([&](TDataCursor& cursor) {
+    RunCursorTransfer(cursor, OnCopyProgress, trKeepBuffers, [&] {
+      // A database of the session is reached by its name and opened for the
+      // copy; any other name is a folder path or the in-memory database.
+      TLORNEXSession* session = Database() ? Database()->Session() : nullptr;
+      const QString name = newDatabaseName.left(255);
+      if (name.isEmpty() || !session || !session->FindDatabase(name)) {
+        cursor.CopyTable(Limited(newDatabaseName), Limited(newTableName));
+        return;
+      }
+      TLORNEXDatabase* target = session->OpenDatabase(name);
+      try {
+        const TDataDirectory& directory = *target->Core();
+        cursor.CopyTable(directory.IsMemory() ? std::string("Memory") : directory.GetDirectoryName(),
+                         Limited(newTableName));
+      } catch (...) {
+        session->CloseDatabase(target);
+        throw;
+      }
       session->CloseDatabase(target);
-      throw;
-    }
-    session->CloseDatabase(target);
+    });
   });
 }
 
@@ -250,42 +194,21 @@ void TLORNEXTable::UpgradeTable() {
 void TLORNEXTable::ImportTable(const QString& fileName, QChar delimiter, bool readHeaders,
                                const QStringList* fieldNames, const QString& dateFormat, const QString& timeFormat,
                                QChar decimalSeparator) {
-  const TTextFileOptions options = TextOptions(delimiter, readHeaders, dateFormat, timeFormat, decimalSeparator);
-  RunTransfer(OnImportProgress, true, [&](TDataCursor& cursor) {
-    const TTextFieldList fields = readHeaders ? TTextFieldList{} : cursor.TextFieldList(Names(fieldNames), true);
-    cursor.ImportTable(Limited(fileName), fields, options);
-  });
+  const TTextTransfer transfer{fileName, delimiter, readHeaders, fieldNames, dateFormat, timeFormat, decimalSeparator};
+  WithTransferCursor([&](TDataCursor& cursor) { DoImportTable(cursor, transfer); });
 }
 
 void TLORNEXTable::ExportTable(const QString& fileName, QChar delimiter, bool writeHeaders,
                                const QStringList* fieldNames, const QString& dateFormat, const QString& timeFormat,
                                QChar decimalSeparator) {
-  const TTextFileOptions options = TextOptions(delimiter, writeHeaders, dateFormat, timeFormat, decimalSeparator);
-  RunTransfer(OnExportProgress, false, [&](TDataCursor& cursor) {
-    cursor.ExportTable(Limited(fileName), cursor.TextFieldList(Names(fieldNames), false), options);
-  });
+  const TTextTransfer transfer{fileName, delimiter, writeHeaders, fieldNames, dateFormat, timeFormat, decimalSeparator};
+  WithTransferCursor([&](TDataCursor& cursor) { DoExportTable(cursor, transfer); });
 }
 
 void TLORNEXTable::LoadFromStream(QIODevice& stream) {
-  RunTransfer(OnLoadFromStreamProgress, true, [&](TDataCursor& cursor) {
-    if (!stream.seek(0)) DatabaseErrorAgainst(this, QStringLiteral("Stream read error"));
-    const QByteArray block = stream.readAll();
-    cursor.LoadFromStream(reinterpret_cast<const std::uint8_t*>(block.constData()),
-                          static_cast<std::size_t>(block.size()));
-  });
+  WithTransferCursor([&](TDataCursor& cursor) { DoLoadFromStream(cursor, stream); });
 }
 
 void TLORNEXTable::SaveToStream(QIODevice& stream) {
-  RunTransfer(OnSaveToStreamProgress, false, [&](TDataCursor& cursor) {
-    const std::vector<std::uint8_t> block = cursor.SaveToStream();
-    // The stream holds only the new contents, whatever it held before.
-    if (auto* buffer = qobject_cast<QBuffer*>(&stream)) {
-      buffer->buffer().clear();
-    } else if (auto* file = qobject_cast<QFileDevice*>(&stream)) {
-      if (!file->resize(0)) DatabaseErrorAgainst(this, QStringLiteral("Stream write error"));
-    }
-    const auto size = static_cast<qint64>(block.size());
-    if (!stream.seek(0) || stream.write(reinterpret_cast<const char*>(block.data()), size) != size)
-      DatabaseErrorAgainst(this, QStringLiteral("Stream write error"));
-  });
+  WithTransferCursor([&](TDataCursor& cursor) { DoSaveToStream(cursor, stream); });
 }

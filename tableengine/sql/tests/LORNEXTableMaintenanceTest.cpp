@@ -3,23 +3,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "tableengine/sql/tests/TableTestSupport.h"
 
 namespace qvt::test {
 namespace {
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFileText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
 
 bool Logged(const QStringList& log, const char* part) {
   return std::any_of(log.begin(), log.end(), [&](const QString& line) { return line.contains(QLatin1String(part)); });

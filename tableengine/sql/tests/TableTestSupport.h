@@ -1,11 +1,25 @@
 #pragma once
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "tableengine/sql/LORNEXTable.h"
 #include "tableengine/sql/tests/ComponentTestSupport.h"
 
 namespace qvt::test {
+
+// The bytes of a file ("" when it cannot be read).
+inline std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFileText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
 
 // Table components on a folder database: Members (ID integer, Name string
 // 40, Grp integer, Notes memo) with a primary index on ID and a secondary
