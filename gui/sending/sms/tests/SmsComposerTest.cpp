@@ -68,6 +68,8 @@ void AnswerNumber(QObject* Context, const QString& Number) {
 class SmsComposerTest : public SmsTaskTest {
 protected:
   void SetUp() override {
+    // The calling codes beside the program, also when the runner does not say where they are.
+    if (qEnvironmentVariableIsEmpty("QVT_DATA_DIR")) qputenv("QVT_DATA_DIR", QVT_BUILD_DIR "/mainwindow");
     SmsTaskTest::SetUp();
     SetEditorMailSendHook([this] { return mail.get(); });
   }
@@ -272,6 +274,55 @@ TEST_F(SmsComposerTest, ATestSmsPostsOnceToTheAskedNumber) {
   EXPECT_EQ(gateway.Posts()[0].Field("text"), "Test text");
   EXPECT_EQ(Rows(*dm->tblSendTasks), 0);
   EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(SmsComposerTest, TextFilesOpenAndSaveAndUnsavedChangesAreAskedAboutOnClosing) {
+  const QString file = Folder() + "/notice.txt";
+  ASSERT_TRUE(WriteTextFile(file, "Club closed\nMonday\n"));
+  TdlgSendSMS& w = Open("Club", "");
+  w.OpenFile(file);
+  EXPECT_EQ(w.MessageText(), "Club closed\nMonday");
+  EXPECT_EQ(w.windowTitle(), "Club closed  Monday - SMS");
+  EXPECT_FALSE(w.Modified());
+  QTest::keyClicks(w.memMessage, "!");
+  ASSERT_TRUE(w.Modified());
+  // Cancel keeps the window, No closes it unsaved.
+  answers->queue = {TMessageAnswer::Cancel};
+  w.reject();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(answers->texts.value(0), "Do you want to save changes?");
+  // Yes saves into the opened file.
+  answers->queue = {TMessageAnswer::Yes};
+  w.reject();
+  EXPECT_FALSE(w.isVisible());
+  bool ok = false;
+  EXPECT_EQ(ReadTextFile(file, &ok), "!Club closed\nMonday");
+  EXPECT_TRUE(ok);
+}
+
+TEST_F(SmsComposerTest, TheOpenerKeepsTheSendListOfAQueuedSmsOnly) {
+  CloseSendListTable(*dm, 0, true);
+  const auto listFiles = [this] {
+    return QDir(dm->DatabaseFolder()).entryList({"qvt_send_task*"}, QDir::Files);
+  };
+  const QStringList before = listFiles();
+  host.SetGroupSelection("Club", false);
+  QTimer timer;
+  OnModal<TdlgSendSMS>(&timer, [](TdlgSendSMS& w) { w.reject(); });
+  EXPECT_FALSE(ComposeSms(*dm, settings, {}, "Cancelled", nullptr));
+  EXPECT_EQ(listFiles(), before);
+  OnModal<TdlgSendSMS>(&timer, [](TdlgSendSMS& w) {
+    EXPECT_EQ(w.MessageText(), "Sent");
+    EXPECT_EQ(w.lblStatusRecipients->text(), "2 Recipients");
+    w.actSendNow->trigger();
+  });
+  EXPECT_TRUE(ComposeSms(*dm, settings, {"0215550007 Gus", "0215550008"}, "Sent", nullptr))
+      << answers->All().toStdString();
+  const int task = OnlyTask();
+  EXPECT_EQ(TaskField(task, "RecipientTotal"), "2");
+  EXPECT_TRUE(before.isEmpty()) << before.join(",").toStdString();
+  EXPECT_TRUE(listFiles().contains(TaskField(task, "SendTableFile"))) << listFiles().join(",").toStdString();
+  EXPECT_EQ(dlgSendRecipients(), nullptr);
 }
 
 class SmsOptionsTest : public SmsComposerTest {};
