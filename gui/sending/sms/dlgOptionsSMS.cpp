@@ -4,9 +4,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,7 +11,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimeEdit>
-#include <QVBoxLayout>
 
 #include "dialogs/DialogHost.h"
 #include "foundation/DebugLogHook.h"
@@ -26,10 +22,10 @@
 #include "gui/controls/DialogRoutines.h"
 #include "gui/sending/sms/SmsTestSend.h"
 #include "messages/editor/EditorHooks.h"
-#include "messages/editor/personalization/DialogButtonRow.h"
 #include "sending/sms/SmsGatewayChecks.h"
 #include "tasks/ScheduleMapping.h"
 #include "tasks/SendTaskStates.h"
+#include "ui_dlgOptionsSMS.h"
 
 namespace {
 
@@ -40,122 +36,68 @@ constexpr int kPerPostAtLoad = 30;  // the spin's value when a gateway takes one
 const QString kRecommendedGatewayUrl;
 const QString kSmsGuideUrl;
 
-QLabel* Link(QWidget* Parent, const char* Name, const QString& Caption, const QString& Url) {
-  auto* l = new QLabel(Parent);
-  l->setObjectName(QLatin1String(Name));
-  l->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Url.toHtmlEscaped(), Caption.toHtmlEscaped()));
-  l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  l->setVisible(IsOpenableSignUpUrl(Url));
-  QObject::connect(l, &QLabel::linkActivated, l, [l](const QString& A) {
-    if (IsOpenableSignUpUrl(A)) ShellOpen(l->window(), A);
+// A link shown only for a web address, opened through the desktop.
+void SetLink(QLabel* Label, const QString& Caption, const QString& Url) {
+  Label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Url.toHtmlEscaped(), Caption.toHtmlEscaped()));
+  Label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  Label->setVisible(IsOpenableSignUpUrl(Url));
+  QObject::connect(Label, &QLabel::linkActivated, Label, [Label](const QString& A) {
+    if (IsOpenableSignUpUrl(A)) ShellOpen(Label->window(), A);
   });
-  return l;
 }
 
 }  // namespace
 
-TdlgOptionsSMS::TdlgOptionsSMS(bool ShowHostSettings, bool ShowStart, QWidget* Owner) : QDialog(Owner) {
-  setObjectName(QStringLiteral("dlgOptionsSMS"));
-  setWindowTitle(QStringLiteral("SMS Sending Options"));
+TdlgOptionsSMS::TdlgOptionsSMS(bool ShowHostSettings, bool ShowStart, QWidget* Owner)
+    : QDialog(Owner), ui(std::make_unique<Ui::TdlgOptionsSMS>()) {
   BuildForm(ShowHostSettings, ShowStart);
   MailSend = [] { return EditorMailSend(); };
   SetStart(kNextSendDueNow);
 }
 
+TdlgOptionsSMS::~TdlgOptionsSMS() = default;
+
 void TdlgOptionsSMS::BuildForm(bool ShowHostSettings, bool ShowStart) {
-  auto* main = new QVBoxLayout(this);
-  grpSendingOptions = new QGroupBox(QStringLiteral("Sending Options"), this);
-  grpSendingOptions->setObjectName(QStringLiteral("grpSendingOptions"));
-  auto* start = new QVBoxLayout(grpSendingOptions);
-  rdbImmediately = new QRadioButton(QStringLiteral("Immediately"), grpSendingOptions);
-  rdbImmediately->setObjectName(QStringLiteral("rdbImmediately"));
-  rdbStartOn = new QRadioButton(QStringLiteral("Start on the date:"), grpSendingOptions);
-  rdbStartOn->setObjectName(QStringLiteral("rdbStartOn"));
-  dtpStartDate = new QDateEdit(grpSendingOptions);
-  dtpStartDate->setObjectName(QStringLiteral("dtpStartDate"));
-  dtpStartDate->setCalendarPopup(true);
-  dtpStartTime = new QTimeEdit(grpSendingOptions);
-  dtpStartTime->setObjectName(QStringLiteral("dtpStartTime"));
-  rdbOutbox = new QRadioButton(QStringLiteral("Pause delivery until I start the task in the Outbox"), grpSendingOptions);
-  rdbOutbox->setObjectName(QStringLiteral("rdbOutbox"));
-  auto* dateRow = new QHBoxLayout;
-  dateRow->addWidget(rdbStartOn);
-  dateRow->addWidget(dtpStartDate);
-  dateRow->addWidget(dtpStartTime);
-  dateRow->addStretch();
-  start->addWidget(rdbImmediately);
-  start->addLayout(dateRow);
-  start->addWidget(rdbOutbox);
+  ui->setupUi(this);
+  setObjectName(QStringLiteral("dlgOptionsSMS"));
+  grpSendingOptions = ui->grpSendingOptions;
+  rdbImmediately = ui->rdbImmediately;
+  rdbStartOn = ui->rdbStartOn;
+  dtpStartDate = ui->dtpStartDate;
+  dtpStartTime = ui->dtpStartTime;
+  rdbOutbox = ui->rdbOutbox;
+  grpHost = ui->grpHost;
+  edtPostURL = ui->edtPostURL;
+  memPostParameters = ui->memPostParameters;
+  lblParametersNote = ui->lblParametersNote;
+  cmbCountryPrefix = ui->cmbCountryPrefix;
+  chkRecipientsPerPost = ui->chkRecipientsPerPost;
+  spnRecipientsPerPost = ui->spnRecipientsPerPost;
+  edtSender = ui->edtSender;
+  chkIncludePlusPrefix = ui->chkIncludePlusPrefix;
+  lnkRecommendedGateway = ui->lnkRecommendedGateway;
+  lnkSmsGuide = ui->lnkSmsGuide;
+  btnLoadSettings = ui->btnLoadSettings;
+  btnSendTest = ui->btnSendTest;
+  btnOK = ui->btnOK;
+  btnCancel = ui->btnCancel;
+  btnHelp = ui->btnHelp;
+  SetLink(lnkRecommendedGateway, QStringLiteral("Sign up for an SMS gateway"), kRecommendedGatewayUrl);
+  SetLink(lnkSmsGuide, QStringLiteral("SMS sending guide"), kSmsGuideUrl);
+  grpSendingOptions->setVisible(ShowStart);
+  grpHost->setVisible(ShowHostSettings);
   // Changing the date or time chooses it.
   connect(dtpStartDate, &QDateEdit::dateChanged, this, [this] { rdbStartOn->setChecked(true); });
   connect(dtpStartTime, &QTimeEdit::timeChanged, this, [this] { rdbStartOn->setChecked(true); });
-  main->addWidget(grpSendingOptions);
-  grpSendingOptions->setVisible(ShowStart);
-
-  grpHost = new QGroupBox(QStringLiteral("SMS Sending Host"), this);
-  grpHost->setObjectName(QStringLiteral("grpHost"));
-  auto* form = new QFormLayout(grpHost);
-  edtPostURL = new QLineEdit(grpHost);
-  edtPostURL->setObjectName(QStringLiteral("edtPostURL"));
-  form->addRow(QStringLiteral("SMS Service URL:"), edtPostURL);
-  memPostParameters = new QPlainTextEdit(grpHost);
-  memPostParameters->setObjectName(QStringLiteral("memPostParameters"));
-  memPostParameters->setTabChangesFocus(true);
-  form->addRow(QStringLiteral("SMS Sending Parameters:"), memPostParameters);
-  lblParametersNote = new QLabel(QStringLiteral("Note: Your parameters must contain the fields %RECIPIENT% and %TEXT%"),
-                                 grpHost);
-  lblParametersNote->setObjectName(QStringLiteral("lblParametersNote"));
-  form->addRow(QString(), lblParametersNote);
-  cmbCountryPrefix = new QComboBox(grpHost);
-  cmbCountryPrefix->setObjectName(QStringLiteral("cmbCountryPrefix"));
-  form->addRow(QStringLiteral("Default Country Prefix:"), cmbCountryPrefix);
-  auto* perPost = new QHBoxLayout;
-  chkRecipientsPerPost = new QCheckBox(QStringLiteral("Send to "), grpHost);
-  chkRecipientsPerPost->setObjectName(QStringLiteral("chkRecipientsPerPost"));
-  spnRecipientsPerPost = new QSpinBox(grpHost);
-  spnRecipientsPerPost->setObjectName(QStringLiteral("spnRecipientsPerPost"));
-  spnRecipientsPerPost->setRange(1, 9999);
-  spnRecipientsPerPost->setSingleStep(5);
-  perPost->addWidget(chkRecipientsPerPost);
-  perPost->addWidget(spnRecipientsPerPost);
-  perPost->addWidget(new QLabel(QStringLiteral("recipients with each post"), grpHost));
-  perPost->addStretch();
-  form->addRow(QString(), perPost);
   connect(chkRecipientsPerPost, &QCheckBox::toggled, spnRecipientsPerPost, &QSpinBox::setEnabled);
-  edtSender = new QLineEdit(grpHost);
-  edtSender->setObjectName(QStringLiteral("edtSender"));
-  form->addRow(QStringLiteral("Reply Phone Number:"), edtSender);
-  chkIncludePlusPrefix = new QCheckBox(QStringLiteral("Include the \"+\" before international numbers"), grpHost);
-  chkIncludePlusPrefix->setObjectName(QStringLiteral("chkIncludePlusPrefix"));
-  form->addRow(QString(), chkIncludePlusPrefix);
-  lnkRecommendedGateway = Link(grpHost, "lnkRecommendedGateway", QStringLiteral("Sign up for an SMS gateway"),
-                               kRecommendedGatewayUrl);
-  lnkSmsGuide = Link(grpHost, "lnkSmsGuide", QStringLiteral("SMS sending guide"), kSmsGuideUrl);
-  form->addRow(QString(), lnkRecommendedGateway);
-  form->addRow(QString(), lnkSmsGuide);
-  auto* hostButtons = new QHBoxLayout;
-  btnLoadSettings = new QPushButton(QStringLiteral("Load Settings"), grpHost);
-  btnLoadSettings->setObjectName(QStringLiteral("btnLoadSettings"));
-  btnSendTest = new QPushButton(QStringLiteral("Send Test SMS..."), grpHost);
-  btnSendTest->setObjectName(QStringLiteral("btnSendTest"));
-  hostButtons->addWidget(btnLoadSettings);
-  hostButtons->addWidget(btnSendTest);
-  hostButtons->addStretch();
-  form->addRow(QString(), hostButtons);
   connect(memPostParameters, &QPlainTextEdit::textChanged, this, &TdlgOptionsSMS::UpdateSenderEnabled);
   connect(btnLoadSettings, &QPushButton::clicked, this, &TdlgOptionsSMS::LoadSettingsClick);
   connect(btnSendTest, &QPushButton::clicked, this, &TdlgOptionsSMS::SendTestClick);
-  main->addWidget(grpHost);
-  grpHost->setVisible(ShowHostSettings);
-
-  const TDialogButtonRow row = AddDialogButtonRow(this, main);
-  btnHelp = row.Help;
-  btnOK = row.OK;
-  btnCancel = row.Cancel;
   connect(btnOK, &QPushButton::clicked, this, &TdlgOptionsSMS::accept);
   connect(btnCancel, &QPushButton::clicked, this, &TdlgOptionsSMS::reject);
   connect(btnHelp, &QPushButton::clicked, this, [] { DialogHostServices::ShowHelpTopic(QStringLiteral("SMS.htm")); });
   UpdateSenderEnabled();
+  adjustSize();
 }
 
 void TdlgOptionsSMS::LoadPrefixList() {

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 #include "foundation/DateRoutines.h"
 #include "sending/sms/SmsHostSettings.h"
@@ -19,6 +20,9 @@ class QRadioButton;
 class QSpinBox;
 class QTimeEdit;
 class TdmMailSend;
+namespace Ui {
+class TdlgOptionsSMS;
+}
 
 // "SMS Sending Options": the start of an SMS task ("Sending Options") and
 // the gateway settings ("SMS Sending Host"), each group shown or not. OK
@@ -27,6 +31,7 @@ class TdlgOptionsSMS : public QDialog {
   Q_OBJECT
 public:
   TdlgOptionsSMS(bool ShowHostSettings, bool ShowStart, QWidget* Owner = nullptr);
+  ~TdlgOptionsSMS() override;
 
   // The gateway group from Settings (the prefix list is loaded here).
   void LoadSettings(const TSmsHostSettings& Settings);
@@ -83,6 +88,7 @@ private:
   void LoadSettingsClick();
   QStringList Parameters() const;
 
+  std::unique_ptr<Ui::TdlgOptionsSMS> ui;  // the form's layout (dlgOptionsSMS.ui)
   TSmsHostSettings fLoaded;
   bool fPrefixesLoaded = false;
 };
