@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -323,6 +325,43 @@ TEST_F(SmsComposerTest, TheOpenerKeepsTheSendListOfAQueuedSmsOnly) {
   EXPECT_TRUE(before.isEmpty()) << before.join(",").toStdString();
   EXPECT_TRUE(listFiles().contains(TaskField(task, "SendTableFile"))) << listFiles().join(",").toStdString();
   EXPECT_EQ(dlgSendRecipients(), nullptr);
+}
+
+TEST_F(SmsComposerTest, RecentTextsComeFromTheSmsRowsOfTheSendingLogAndADroppedTextFileIsLoaded) {
+  TSendLogMessage m;
+  m.Body = "Earlier SMS";
+  ASSERT_GE(dm->AddToSendLog(false, 2, {}, "Club", "", 3, m, false, "", Now(), nullptr, ""), 0);
+  m.Body = "An e-mail";
+  m.Subject = "Mail";
+  ASSERT_GE(dm->AddToSendLog(false, 0, {}, "Club", "", 3, m, false, "", Now(), nullptr, ""), 0);
+  TdlgSendSMS& w = Open("Club", "");
+  emit w.mnuOpenRecent->aboutToShow();
+  QStringList captions;
+  for (QAction* a : w.mnuOpenRecent->actions()) captions << a->text();
+  EXPECT_EQ(captions, QStringList({"Earlier SMS"}));
+  w.mnuOpenRecent->actions().value(0)->trigger();
+  EXPECT_EQ(w.MessageText(), "Earlier SMS");
+
+  const QString file = Folder() + "/dropped.txt";
+  ASSERT_TRUE(WriteTextFile(file, "Dropped text\n"));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(file)});
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  static_cast<QObject*>(&w)->event(&drop);  // as the platform delivers a drop
+  EXPECT_EQ(w.MessageText(), "Dropped text");
+  EXPECT_EQ(w.FileName(), file);
+}
+
+TEST_F(SmsComposerTest, TheAdministratorsConfirmationIsAskedBeforeQueueing) {
+  settings.AdminSendingConfirmationMessage = "Check the list|Then press OK";
+  TdlgSendSMS& w = Open("Club", "Hello");
+  w.SendClick(false);
+  EXPECT_FALSE(w.Queued());
+  ASSERT_EQ(answers->texts.size(), 1);
+  EXPECT_EQ(answers->texts[0], "Sending To: Club\r\nCount: 3\r\n\r\nCheck the list\r\nThen press OK");
+  answers->queue = {TMessageAnswer::OK};
+  w.SendClick(false);
+  EXPECT_TRUE(w.Queued()) << answers->All().toStdString();
 }
 
 class SmsOptionsTest : public SmsComposerTest {};
