@@ -364,6 +364,25 @@ TEST_F(SmsComposerTest, TheAdministratorsConfirmationIsAskedBeforeQueueing) {
   EXPECT_TRUE(w.Queued()) << answers->All().toStdString();
 }
 
+TEST_F(SmsComposerTest, TheFieldMenuInsertsAMemberFieldAtTheCursor) {
+  TdlgSendSMS& w = Open("Club", "Hello ");
+  emit w.mnuPersonalize->aboutToShow();
+  QAction* first = nullptr;
+  std::function<void(QMenu*)> find = [&](QMenu* Menu) {
+    for (QAction* a : Menu->actions()) {
+      if (a->menu()) find(a->menu());
+      else if (!first && a->statusTip() == "%FirstName%") first = a;
+    }
+  };
+  find(w.mnuPersonalize);
+  ASSERT_NE(first, nullptr);
+  first->trigger();
+  EXPECT_EQ(w.MessageText(), "Hello %FirstName%");
+  EXPECT_TRUE(w.ValidateText());
+  EXPECT_TRUE(w.Personalized());
+  EXPECT_EQ(w.Fields(), QStringList({"%FirstName%"}));
+}
+
 class SmsOptionsTest : public SmsComposerTest {};
 
 TEST_F(SmsOptionsTest, OkRefusesSettingsInTheirOrderAndStoresTheRest) {
