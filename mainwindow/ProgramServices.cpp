@@ -48,6 +48,7 @@
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/ServiceProviders.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/SmsComposerProgramServices.h"
 #include "mainwindow/SmsProgramServices.h"
 #include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/StatisticsServices.h"
@@ -208,6 +209,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallAmazonSesServices([&Window] { return CreatedmMailSend(Window); },  // sending method 6 and its window
                            [&Window] { return Window.Settings().Records().Legacy.AmazonSesApiURL; });
   InstallSmsProgramServices(Window);  // the SMS method through its delivery window, the phone-number test
+  InstallSmsComposerServices(Window);  // the SMS composer, the SMS task's message and start editors
   InstallDirectDeliveryProgramServices(Window);  // methods 5 and multi-connection 4: the direct-delivery window
   InstallLegacyImportServices(Window);  // old-format folders: the open's import, its command
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store

@@ -622,8 +622,7 @@ const QStringList kNotYetProvided = {
     "SetOutlookSyncHook", "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
     "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook", "SetProgramOptionsDialogHook",
     "SetSaveGridToFileHook", "SetSearchMailClientForMemberHook", "SetSelectMembersHook", "SetSendFieldHooks",
-    "SetSendingReportOutputHook", "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook",
-    "SetSmsWindowHook", "SetStatisticsGraphsHook",
+    "SetSendingReportOutputHook", "SetShowSignatureListHook", "SetStatisticsGraphsHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over

@@ -31,6 +31,7 @@
 #include "tasks/SendListFills.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/sendmessage/SendMessageHooks.h"
+#include "tasks/sendmessage/tests/GroupViewHost.h"
 #include "tasks/sendmessage/SendMessageLoad.h"
 #include "tasks/SendListTable.h"
 #include "tasks/SendRecipientsDialogs.h"
@@ -160,21 +161,6 @@ TEST(SendMessageRulesTest, MissingAttachmentsAreAskedFromTheLastAndNoRemovesThem
             "The attached file, a.pdf, cannot be located. Do you still want to attach the file?");
 }
 
-// The main window's part over the test's database: a group view.
-class THost : public TSendRecipientsHost {
-public:
-  TdmML* Database() override { return dm; }
-  int ViewMode() const override { return 4; }
-  bool GridBound() const override { return true; }
-  QString CheckedGroups() const override { return groups; }
-  void SetGroupSelection(const QString& Groups, bool Hide) override {
-    groups = Groups;
-    FilterTblMainByGroups(*dm, Groups, Hide, false);
-  }
-  QString SelectionCaption(bool) const override { return DescribeGroupSelection(groups, false); }
-  TdmML* dm = nullptr;
-  QString groups;
-};
 
 // Group names as the program's group cache resolves them.
 class TGroupHistoryServices : public TBlockingHistoryServices {
@@ -337,7 +323,7 @@ protected:
   }
   void UseSmtpProfile(quint16 Port) { AddProfile(4, true, {"The Club", "club@example.com"}, Port); }
 
-  THost host;
+  TGroupViewHost host;
   TGroupHistoryServices groupHistory;
   TSendMessageSettings settings;
   std::unique_ptr<TEditorSettingsFile> editorSettings;
