@@ -2,7 +2,7 @@
 
 #include "foundation/DateRoutines.h"
 #include "outlook/ContactCard.h"
-#include "outlook/OutlookContacts.h"
+#include "outlook/sync/OutlookContacts.h"
 
 using namespace qvt::test;
 
@@ -48,19 +48,6 @@ using OutlookContacts = TOutlookTest<TDiskMailEnv>;
 
 QString Short(int Y, int M, int D) { return DateToShortText(EncodeDateTime(QDate(Y, M, D))); }
 
-struct TRead {
-  TSmtpAddress Email1, Email2, Email3;
-  QString Notes, Language, EntryID, Categories;
-  TQVTAddress Details;
-};
-
-TRead Read(const PMailItem& Contact) {
-  TRead r;
-  GetDetailsFromOutlookContact(Contact, r.Email1, r.Email2, false, r.Notes, r.Language, r.EntryID, r.Categories,
-                               r.Details, r.Email3);
-  return r;
-}
-
 TEST_F(OutlookContacts, ReadsTheFirstAddressAndTheDetails) {
   PMailItem c = Env.Contacts->CreateItem(olContactItem);
   const QList<std::pair<QString, QString>> fields = {
@@ -78,7 +65,7 @@ TEST_F(OutlookContacts, ReadsTheFirstAddressAndTheDetails) {
   };
   for (const auto& [name, value] : fields) c->SetProperty(name, value);
   c->Save();
-  TRead r = Read(c);
+  TOutlookContactDetails r = ReadOutlookContact(c);
   EXPECT_EQ(r.Email1.Email, "a@x.example");
   EXPECT_EQ(r.Email2.Email, "second@example.org");
   EXPECT_EQ(r.Email2.Name, "Second Display");  // no full name: the display name
@@ -95,7 +82,7 @@ TEST_F(OutlookContacts, ReadsTheFirstAddressAndTheDetails) {
   c->SetProperty("FullName", "Ann Lee");
   c->SetProperty("Birthday", NoBirthdayText());
   c->SetProperty("Gender", "2");
-  r = Read(c);
+  r = ReadOutlookContact(c);
   EXPECT_EQ(r.Email1.Name, "Ann Lee");
   EXPECT_EQ(r.Email2.Name, "Ann Lee");
   EXPECT_EQ(r.Details.Birthday, 0);

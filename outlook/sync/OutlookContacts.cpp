@@ -1,4 +1,4 @@
-#include "outlook/OutlookContacts.h"
+#include "outlook/sync/OutlookContacts.h"
 
 #include "foundation/DateRoutines.h"
 #include "foundation/DateTimeText.h"
@@ -124,6 +124,13 @@ void GetDetailsFromOutlookContact(const PMailItem& Contact, TSmtpAddress& Email1
     AddToDebugLog(QStringLiteral("GetDetailsFromOutlookContact"), QStringLiteral("ERROR getting contacts: ") +
                                                                       ExceptionMessage(E));
   }
+}
+
+TOutlookContactDetails ReadOutlookContact(const PMailItem& Contact) {
+  TOutlookContactDetails r;
+  GetDetailsFromOutlookContact(Contact, r.Email1, r.Email2, false, r.Notes, r.Language, r.EntryID, r.Categories,
+                               r.Details, r.Email3);
+  return r;
 }
 
 void WriteMemberToOutlookContact(const PMailItem& Contact, const TContactMember& Member, bool SetCategories) {

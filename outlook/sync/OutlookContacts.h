@@ -33,6 +33,13 @@ struct TContactMember {
 void GetDetailsFromOutlookContact(const PMailItem& Contact, TSmtpAddress& Email1, TSmtpAddress& Email2,
                                   bool KeepAllAddresses, QString& Notes, QString& Language, QString& EntryID,
                                   QString& Categories, TQVTAddress& Details, TSmtpAddress& Email3);
+// GetDetailsFromOutlookContact as one record (the first addresses only).
+struct TOutlookContactDetails {
+  TSmtpAddress Email1, Email2, Email3;
+  QString Notes, Language, EntryID, Categories;
+  TQVTAddress Details;
+};
+TOutlookContactDetails ReadOutlookContact(const PMailItem& Contact);
 // Writes Member into the contact and saves it (through the low-level
 // contact with the Extended MAPI switch on). The phones, title and
 // birthday are assigned only when they differ from the contact's; a member
