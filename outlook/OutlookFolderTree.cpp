@@ -54,6 +54,15 @@ void ReadDefaults(IMailSession& NameSpace, TFillContext& C) {
   C.SentName = DefaultName(NameSpace, olFolderSentMail);
 }
 
+// The session, with the default folders and the path to select read.
+PMailSession OpenSession(TFillContext& C) {
+  PMailClient app;
+  PMailSession ns;
+  GetOutlookAppAndNameSpace(app, ns);
+  ReadDefaults(*ns, C);
+  return ns;
+}
+
 constexpr int kSkipped = -1;
 
 // The kind image of a folder below a store; kSkipped for a folder the tree
@@ -172,10 +181,7 @@ void AddFoldersToOutlookTreeView(TOutlookFolderTree& Tree, const TOutlookFolder&
   TFillContext c{Tree};
   c.Lazy = Tree.UseEntryIDs;
   try {
-    PMailClient app;
-    PMailSession ns;
-    GetOutlookAppAndNameSpace(app, ns);
-    ReadDefaults(*ns, c);
+    const PMailSession ns = OpenSession(c);
     const QList<PMailFolder> stores = ns->Folders();
     for (qsizetype i = 0; i < stores.size(); ++i) {
       AddToDebugLog(kTreeTag, QStringLiteral("Checking PST #%1").arg(i + 1));
@@ -209,10 +215,7 @@ void ExpandOutlookFolderNode(TOutlookFolderTree& Tree, TFolderTreeNode* Node, bo
   c.Expanding = true;
   c.Remembered = Tree.Selected;
   try {
-    PMailClient app;
-    PMailSession ns;
-    GetOutlookAppAndNameSpace(app, ns);
-    ReadDefaults(*ns, c);
+    const PMailSession ns = OpenSession(c);
     TOutlookFolder where;
     where.Init(Node->PathTexts().join(QStringLiteral("//")));
     if (Node->Data > 0 && Node->Data <= Tree.EntryIDs.size()) where.EntryID = Tree.EntryIDs[Node->Data - 1];
