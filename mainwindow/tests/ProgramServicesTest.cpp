@@ -621,7 +621,7 @@ const QStringList kNotYetProvided = {
     "SetMemberBatchOperationHook", "SetMemberReportHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
     "SetOutlookSyncHook", "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
     "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook", "SetProgramOptionsDialogHook",
-    "SetSaveGridToFileHook", "SetSearchMailClientForMemberHook", "SetSelectMembersHook", "SetSendFieldHooks",
+    "SetSaveGridToFileHook", "SetSelectMembersHook", "SetSendFieldHooks",
     "SetSendingReportOutputHook", "SetShowSignatureListHook", "SetStatisticsGraphsHook",
 };
 
