@@ -113,16 +113,13 @@ function(qvt_tests)
     # Every test file of the program must see the same printers for Qt values:
     # they come with the precompiled header shared by the Qt test programs.
     target_precompile_headers(${A_NAME} REUSE_FROM qvt_testsupport_qt)
-    set(_env "QT_QPA_PLATFORM=offscreen")
+    # The Qt test programs' main starts them on the offscreen platform.
   else()
     target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} qvt_testsupport GTest::gtest_main GTest::gmock)
-    set(_env "")
   endif()
   # Test programs find the data files the build writes beside the program.
-  list(APPEND _env "QVT_DATA_DIR=${PROJECT_BINARY_DIR}/mainwindow")
-  # The list goes on as one value: a bare ";" would make each further
-  # variable a property name of its own.
-  string(REPLACE ";" "\\;" _env "${_env}")
+  # One variable only: the discovery would make a second one a property name.
+  set(_env "QVT_DATA_DIR=${PROJECT_BINARY_DIR}/mainwindow")
   gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
 endfunction()
