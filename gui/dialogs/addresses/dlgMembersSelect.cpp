@@ -78,7 +78,7 @@ TdlgMembersSelect::TdlgMembersSelect(TdmML& DM, bool Phones, bool OnlyEmailEntri
   treeLayout->addWidget(fTree);
   InitGroupsTreeView(*fTree, true);
   AttachGroupTreeHandlers(*fTree, [this]() -> TdmML* { return &fDM; });
-  fTree->OnToggled = [this](QObject*, TXjvTreeNode*) { UpdateGroupsLabel(); };
+  fTree->OnNodeCheckedChange = [this](QObject*, TXjvTreeNode*) { UpdateGroupsLabel(); };
   connect(ui->btnSelectAll, &QPushButton::clicked, this, [this] {
     fTree->CheckAll(false);
     UpdateGroupsLabel();
