@@ -15,6 +15,9 @@
 #include "mainwindow/CustomFilterPanel.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/ListMailProgramServices.h"
+#include "mainwindow/MemberGrid.h"
+#include "mainwindow/ModeTree.h"
+#include "gui/controls/DataGrid.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SearchPanel.h"
 #include "mainwindow/SubscribeSettings.h"
@@ -28,6 +31,7 @@ namespace {
 
 // The view of the member grid's other filters.
 constexpr int kOtherFiltersMode = 6;
+constexpr int kAllMembersMode = 3;
 // The request's source of its addresses: the clipboard.
 constexpr int kFromClipboard = 2;
 
@@ -88,6 +92,23 @@ bool RunAddressUpdate(Tfrmmain& Window, TdmML& DM, const QString& OldAddress) {
   return UpdateEmailAddresses(host, TSmtpAddress{QString(), OldAddress}, TSmtpAddress{}, MemberDialogOwner(Window));
 }
 
+// The member grid's focus on the member (an ungrouped grid), so that the
+// member commands act on it; false when no row shows it.
+bool FocusMemberInGrid(Tfrmmain& Window, int MemberID) {
+  TXDataGrid* grid = Window.MemberGridView();
+  if (!grid || grid->IsGrouped()) return false;
+  Window.MemberGrid().Refresh();
+  QAbstractItemModel* model = grid->model();
+  for (int row = 0;; ++row) {
+    if (row >= model->rowCount() && model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
+    if (row >= model->rowCount()) return false;
+    if (Window.MemberGrid().RowKey(row) != MemberID) continue;
+    grid->clearSelection();
+    grid->setCurrentIndex(model->index(row, 0));
+    return true;
+  }
+}
+
 // "Find Member...": 1 opens the member found, 2 runs the search panel, else
 // the member table's filter is restored.
 void FindMemberCommand(Tfrmmain& Window) {
@@ -105,7 +126,12 @@ void FindMemberCommand(Tfrmmain& Window) {
   Window.AfterDialogDisplay(false, true);
   r.UserDefaults.FindDlgAllowPartialMatches = settings.AllowPartialMatches;
   r.UserDefaults.FindDlgDefaultField = settings.DefaultField;
-  if (result == frFound) Window.ActionList().Execute(QStringLiteral("actEditMember"));
+  if (result == frFound) {
+    // The member commands act on the grid's member: a view of members shows it.
+    if (!IsMemberMode(Window.GetCurrentMode())) Window.SelectMode(kAllMembersMode, QString(), true);
+    FocusMemberInGrid(Window, db->tblMain->FieldByName(QStringLiteral("Index"))->AsInteger());
+    Window.ActionList().Execute(QStringLiteral("actEditMember"));
+  }
   else if (result == frSearch) Window.SearchPanel().StartSearch();
   else SetMainFiltered(*db, filtered);
   Window.SetLastUsageTime(QStringLiteral("FM"));
