@@ -112,7 +112,7 @@ TEST_F(MemberWindowsTest, UpdateEmailAddressShowsABatchAgainAfterNo) {
     if (shown == 1) {
       EXPECT_EQ(Child<QLineEdit>(dlg, "edtOldAddress")->text(), "ann@example.com");
       EXPECT_EQ(Child<QLineEdit>(dlg, "edtOldDomain")->text(), "example.com");
-      EXPECT_TRUE(Child<QLineEdit>(dlg, "edtNewAddress")->hasFocus());
+      EXPECT_EQ(dlg.focusWidget(), Child<QLineEdit>(dlg, "edtNewAddress"));
       EXPECT_FALSE(Child<QPushButton>(dlg, "btnOK")->isEnabled());
       SaveScreenshot(dlg, "UpdateAddress-single.png");
       pages->setCurrentIndex(1);
