@@ -49,7 +49,7 @@ TMemberFindQuery::TMemberFindQuery(TdmML& DM, const QList<TMemberFindPair>& Pair
       // Any custom value of the member, or the values of one named field.
       fCustom = true;
       QString inner = QStringLiteral("Select L2.%1 from %2 L2 WHERE ")
-                          .arg(SqlName(QStringLiteral("UserID")), DM.SqlTableName(*DM.tblAssignedCustomFields));
+                          .arg(SqlName(QStringLiteral("UserID")), SqlName(DM.tblAssignedCustomFields->TableName()));
       if (!IsCustomFieldsFieldName(field))
         inner += QStringLiteral("(L2.%1=%2) AND ")
                      .arg(SqlName(QStringLiteral("FieldID")))
@@ -93,7 +93,7 @@ QString TMemberFindQuery::Conditions(bool Exact) const {
 
 QString TMemberFindQuery::SelectSql(bool Exact) const {
   return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-      .arg(SqlName(QStringLiteral("Index")), fDM.SqlTableName(*fDM.tblMain), Conditions(Exact));
+      .arg(SqlName(QStringLiteral("Index")), SqlName(fDM.tblMain->TableName()), Conditions(Exact));
 }
 
 QString TMemberFindQuery::EmailValue() const {

@@ -26,7 +26,8 @@ enum class TMemberFindStep {
 // Pairs with an empty field or value are left out; a member ID row takes
 // the number of a "UID" address or a bare number, -1 otherwise. Every value
 // enters the statement as a literal of the one quoting routine; a value
-// holding a control character raises EError.
+// holding a control character raises EError. Tables are named as the
+// database knows them, never by their file path.
 class TMemberFindQuery {
 public:
   TMemberFindQuery(TdmML& DM, const QList<TMemberFindPair>& Pairs, bool Exact, bool AnyField);
