@@ -51,6 +51,7 @@ TEST_F(MemberFindTest, EachFieldKindFindsItsMember) {
       {"Index", uidBob.toLower(), exact, &bob},
       {"Index", QString::number(carol), exact, &carol},  // the bare number
       {"Index", "carol", partial, nullptr},            // anything else is -1
+      {"Index", QString::number(carol / 10), partial, nullptr},  // no prefix of a member number
       {"Colour", "blue", partial, &carol},             // a named custom field
       {"Colour", "dark blue", exact, &carol},
       {"Colour", "blue", exact, nullptr},

@@ -56,7 +56,8 @@ protected:
 
 TEST_F(MemberDialogsProgramTest, TheCommandsOpenTheirWindowsAndChangeTheTable) {
   QStringList added, afterPaste, afterUpdate, loaded, picked;
-  QString edited, shortcut;
+  QString edited;
+  QStringList shortcuts;
   int findResult = -1;
   const QString file = Path("addresses.txt");
   {
@@ -72,6 +73,7 @@ TEST_F(MemberDialogsProgramTest, TheCommandsOpenTheirWindowsAndChangeTheTable) {
       dlg.Frame().AppendAddresses({"ann@example.com", "Bob Stone <bob@example.com>"});
       QTest::mouseClick(dlg.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     });
+    shortcuts << Window.findChild<QAction*>("actAddAddresses")->shortcut().toString();
     Run(Window, "actAddAddresses");
     added = Emails();
     for (const QString& e : before) added.removeOne(e);
@@ -107,7 +109,7 @@ TEST_F(MemberDialogsProgramTest, TheCommandsOpenTheirWindowsAndChangeTheTable) {
     // Ctrl+F: Find opens the member window on the member found.
     QAction* find = Window.findChild<QAction*>("actFindMember");
     ASSERT_NE(find, nullptr);
-    shortcut = find->shortcut().toString();
+    shortcuts << find->shortcut().toString();
     WhenShown<TdlgFindRecord>([&](TdlgFindRecord& dlg) {
       WhenShown<TdlgMemberEdit>([&](TdlgMemberEdit& editor) {
         if (auto* email = editor.findChild<QLineEdit*>("edtEmail")) edited = email->text();
@@ -140,7 +142,7 @@ TEST_F(MemberDialogsProgramTest, TheCommandsOpenTheirWindowsAndChangeTheTable) {
   EXPECT_EQ(loaded, (QStringList{"eve@example.com", "fay@example.com"}));
   EXPECT_TRUE(afterUpdate.contains("bob@new.org")) << afterUpdate.join(",").toStdString();
   EXPECT_FALSE(afterUpdate.contains("bob@example.com"));
-  EXPECT_EQ(shortcut, "Ctrl+F");
+  EXPECT_EQ(shortcuts, (QStringList{"Ctrl+M", "Ctrl+F"}));
   EXPECT_EQ(findResult, frFound);
   EXPECT_EQ(edited, "cid@example.com");
   EXPECT_EQ(picked.size(), 1);

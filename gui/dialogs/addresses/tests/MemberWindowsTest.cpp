@@ -98,6 +98,25 @@ TEST_F(MemberWindowsTest, SelectMembersByRowsAndByGroups) {
   EXPECT_TRUE(next.GroupsPage());
 }
 
+TEST_F(MemberWindowsTest, SpaceSetsTheSelectedRowsToTheOppositeOfTheCurrentOne) {
+  TdlgMembersSelect dlg(*dm, false, true);
+  dlg.show();
+  auto* grid = Child<QTableView>(dlg, "grdMembers");
+  QItemSelectionModel& selection = *grid->selectionModel();
+  const QModelIndex bobRow = grid->model()->index(RowOf(dlg, bob), 1), zedRow = grid->model()->index(RowOf(dlg, zed), 1);
+  grid->setCurrentIndex(bobRow);
+  selection.select(bobRow, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  selection.select(zedRow, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_EQ(dlg.Picker().Selection.Entries(), (QStringList{"Bob Stone <bob@example.com>", "zed@other.org"}));
+  dlg.Picker().Toggle(RowOf(dlg, zed));  // the current row decides: bob is checked
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_TRUE(dlg.Picker().Selection.Entries().isEmpty());
+  // Typing goes to the address that begins with the letters.
+  QTest::keyClicks(grid, "ze");
+  EXPECT_EQ(grid->currentIndex().row(), RowOf(dlg, zed));
+}
+
 TEST_F(MemberWindowsTest, UpdateEmailAddressShowsABatchAgainAfterNo) {
   TAddressUpdateHost host{*dm, {}};
   host.Settings.AlwaysShowProcessingFailures = true;
