@@ -18,6 +18,7 @@
 #include "gui/dialogs/addresses/dlgMembersSelect.h"
 #include "gui/dialogs/addresses/dlgProcessAddresses.h"
 #include "gui/dialogs/dlgAskEmailList.h"
+#include "gui/controls/DataGrid.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/membereditor/dlgMemberEdit.h"
@@ -57,6 +58,7 @@ protected:
 TEST_F(MemberDialogsProgramTest, TheCommandsOpenTheirWindowsAndChangeTheTable) {
   QStringList added, afterPaste, afterUpdate, loaded, picked;
   QString edited;
+  int selectionMode = -1, selectionRows = -1;
   QStringList shortcuts;
   int findResult = -1;
   const QString file = Path("addresses.txt");
@@ -71,6 +73,7 @@ TEST_F(MemberDialogsProgramTest, TheCommandsOpenTheirWindowsAndChangeTheTable) {
     // Ctrl+M: the addresses typed are added.
     WhenShown<TdlgProcessAddresses>([](TdlgProcessAddresses& dlg) {
       dlg.Frame().AppendAddresses({"ann@example.com", "Bob Stone <bob@example.com>"});
+      dlg.Frame().SetAction(0);
       QTest::mouseClick(dlg.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     });
     shortcuts << Window.findChild<QAction*>("actAddAddresses")->shortcut().toString();
@@ -78,10 +81,23 @@ TEST_F(MemberDialogsProgramTest, TheCommandsOpenTheirWindowsAndChangeTheTable) {
     added = Emails();
     for (const QString& e : before) added.removeOne(e);
 
+    // Show as Selection: the grid shows the members of the addresses.
+    WhenShown<TdlgProcessAddresses>([](TdlgProcessAddresses& dlg) {
+      dlg.Frame().AppendAddresses({"Bob Stone <bob@example.com>", "nobody"});
+      dlg.Frame().SetAction(3);
+      QTest::mouseClick(dlg.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    Run(Window, "actAddAddresses");
+    selectionMode = Window.GetCurrentMode();
+    if (TXDataGrid* grid = Window.MemberGridView()) selectionRows = grid->model()->rowCount();
+    Window.SelectMode(3, QString(), true);
+
     // Paste Addresses: the clipboard's list.
     QApplication::clipboard()->setText("cid@example.com\ndan@example.com");
     Window.ActionListUpdate();
     WhenShown<TdlgProcessAddresses>([](TdlgProcessAddresses& dlg) {
+      EXPECT_EQ(dlg.Frame().Action(), 3);  // the action chosen last
+      dlg.Frame().SetAction(0);
       QTest::mouseClick(dlg.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     });
     Run(Window, "actPasteAddresses");
@@ -142,6 +158,8 @@ TEST_F(MemberDialogsProgramTest, TheCommandsOpenTheirWindowsAndChangeTheTable) {
   EXPECT_EQ(loaded, (QStringList{"eve@example.com", "fay@example.com"}));
   EXPECT_TRUE(afterUpdate.contains("bob@new.org")) << afterUpdate.join(",").toStdString();
   EXPECT_FALSE(afterUpdate.contains("bob@example.com"));
+  EXPECT_EQ(selectionMode, 6);
+  EXPECT_EQ(selectionRows, 1);
   EXPECT_EQ(shortcuts, (QStringList{"Ctrl+M", "Ctrl+F"}));
   EXPECT_EQ(findResult, frFound);
   EXPECT_EQ(edited, "cid@example.com");
