@@ -78,6 +78,7 @@ TdlgMembersSelect::TdlgMembersSelect(TdmML& DM, bool Phones, bool OnlyEmailEntri
   treeLayout->addWidget(fTree);
   InitGroupsTreeView(*fTree, true);
   AttachGroupTreeHandlers(*fTree, [this]() -> TdmML* { return &fDM; });
+  InstallGroupTreeDrawing(*fTree, [this]() -> TdmML* { return &fDM; });
   fTree->OnNodeCheckedChange = [this](QObject*, TXjvTreeNode*) { UpdateGroupsLabel(); };
   connect(ui->btnSelectAll, &QPushButton::clicked, this, [this] {
     fTree->CheckAll(false);
