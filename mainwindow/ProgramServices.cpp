@@ -38,6 +38,7 @@
 #include "mainwindow/MainRibbon.h"
 #include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/MaintenanceProgramServices.h"
+#include "mainwindow/MemberDialogProgramServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/RecipientFileProgramServices.h"
@@ -233,6 +234,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallRecipientFileProgramServices();  // the recipients dialog's file source
   InstallAddressDialogProgramServices(Window);  // the address dialog of the sending layer, mailed summaries
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
+  InstallMemberDialogProgramServices(Window);  // member picker, add/remove addresses, address update, member find
   InstallMemberCommands(Window);  // the member window and the member commands
   InstallFileToolCommands(Window);  // copies to folders, group finder and export, about box, key folders
   InstallLogMessageViewing(Window);  // "View Message" of the log views, stored subscribe messages

@@ -611,7 +611,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAddMailClientItemsHook", "SetAddMemberToContactsHook", "SetAddressUpdateDialogHook",
+    "SetAddMailClientItemsHook", "SetAddMemberToContactsHook",
     "SetAutoImportBlockingFileHook", "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
     "SetEditGroupsOptionsHook", "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook",
@@ -620,8 +620,8 @@ const QStringList kNotYetProvided = {
     "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMailFolderAddressesHook",
     "SetMemberBatchOperationHook", "SetMemberReportHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
     "SetOutlookSyncHook", "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
-    "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook", "SetProgramOptionsDialogHook",
-    "SetSaveGridToFileHook", "SetSelectMembersHook", "SetSendFieldHooks",
+    "SetProcessOutlookFolderHook", "SetProgramOptionsDialogHook",
+    "SetSaveGridToFileHook", "SetSendFieldHooks",
     "SetSendingReportOutputHook", "SetShowSignatureListHook", "SetStatisticsGraphsHook",
 };
 
