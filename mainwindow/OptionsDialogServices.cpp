@@ -19,6 +19,7 @@
 #include "mainwindow/ActionList.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/DatabaseCopy.h"
@@ -126,6 +127,8 @@ bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
     window.ShowOptimizeSettings = [] { Optimize::ShowAutomaticOptimizeSettings(); };
     window.OptimizeDatabaseNow = [] { Optimize::ShowOptimizeDatabaseDialog(); };
     window.SetLoadAllRecords = [this] { SetLoadAllRecords(); };
+    window.CurrentEmailSoftware = [this] { return EmailSoftware(); };
+    window.SetUpWizard = MainWindowHooks().SetUpWizard;  // empty while the wizard is not built
     QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
     TdlgOptions dialog(model, Settings().Records(), std::move(window), owner);
     TOptionsPage page;

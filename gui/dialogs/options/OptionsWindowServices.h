@@ -17,6 +17,7 @@ struct TOptionsWindowServices {
   // "Show graphics on buttons" applied at once.
   std::function<void(bool Disabled)> SetButtonGlyphsDisabled;
   std::function<void()> SetUpWizard;           // "Email Software Wizard..."
+  std::function<int()> CurrentEmailSoftware;   // [Settings] EmailSoftware now
   std::function<bool()> ShowSmsOptions;        // the SMS gateway settings; false when cancelled
   std::function<void()> ShowHomePageSettings;  // "Home Page Options..."
   std::function<void()> ShowOutlookOptions;    // "Outlook Options..."
