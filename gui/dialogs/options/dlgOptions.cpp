@@ -64,6 +64,11 @@ void TdlgOptions::FormCreate() {
     QWidget* widget = fPages[i] ? static_cast<QWidget*>(fPages[i]) : NotBuiltPage(info, ui->pgcOptions);
     widget->setObjectName(QString::fromLatin1(info.Name));
     ui->pgcOptions->addTab(widget, QString::fromLatin1(info.Caption));
+    if (fPages[i])
+      for (TXjvCheckTreeViewComboBox* combo : fPages[i]->GroupCombos()) {
+        combo->installEventFilter(this);
+        for (QWidget* part : combo->findChildren<QWidget*>()) part->installEventFilter(this);
+      }
   }
   ui->pgcOptions->setCurrentIndex(0);
   AddToDebugLog(QStringLiteral("dlgOptions.FormCreate"), QStringLiteral("End"));
@@ -189,16 +194,19 @@ void TdlgOptions::ShowOnlyPage(TOptionsPage Page) {
   SetActivePage(Page);
 }
 
-void TdlgOptions::keyPressEvent(QKeyEvent* Event) {
-  if (Event->key() == Qt::Key_A && Event->modifiers() == Qt::ControlModifier) {
-    for (TOptionsPageWidget* page : fPages) {
-      if (!page) continue;
-      for (TXjvCheckTreeViewComboBox* combo : page->GroupCombos())
-        if (combo->isAncestorOf(focusWidget()) || combo == focusWidget()) {
-          if (GroupsComboFormKeyDown(*combo, Event)) return;
+bool TdlgOptions::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
+      for (TOptionsPageWidget* page : fPages) {
+        if (!page) continue;
+        for (TXjvCheckTreeViewComboBox* combo : page->GroupCombos()) {
+          auto* widget = qobject_cast<QWidget*>(Watched);
+          if (widget && (widget == combo || combo->isAncestorOf(widget)) && GroupsComboFormKeyDown(*combo, key))
+            return true;
         }
+      }
     }
   }
-  // Esc cancels (QDialog's own handling), Enter presses OK.
-  QDialog::keyPressEvent(Event);
+  return QDialog::eventFilter(Watched, Event);
 }

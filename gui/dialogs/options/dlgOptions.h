@@ -49,7 +49,8 @@ public:
 
 protected:
   void showEvent(QShowEvent* Event) override;
-  void keyPressEvent(QKeyEvent* Event) override;
+  // Ctrl+A in a group combo (the window previews the keys of its combos).
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void StoreAllValues();

@@ -273,5 +273,20 @@ TEST_F(OptionsWindowTest, CancelStoresNothingAndOKRefusesABadBackupAddressOnTheD
   EXPECT_EQ(services.software.last(), 5);  // the e-mail software applied again
 }
 
+TEST_F(OptionsWindowTest, CtrlAInAGroupComboTakesAllGroupsAndEscapeCancels) {
+  Open();
+  auto* combo = Child<TXjvCheckTreeViewComboBox>("cmbSubscribeDefaultGroup");
+  QWidget* edit = combo->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(combo->Text(), "All Groups");
+  QTest::keyClick(dialog.get(), Qt::Key_Escape);
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(records.Database.DefaultGroup, "Club");
+  EXPECT_EQ(services.commits, 0);
+}
+
 }  // namespace
 }  // namespace qvt::test
