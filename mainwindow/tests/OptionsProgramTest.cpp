@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,6 +12,8 @@
 
 #include "dialogs/options/OptionsModel.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FolderRoutines.h"
+#include "foundation/SettingsFolder.h"
 #include "gui/dialogs/options/dlgOptions.h"
 #include "gui/memberdb/DatabasePropertiesHooks.h"
 #include "mainwindow/ActionList.h"
@@ -151,6 +154,44 @@ TEST_F(OptionsProgramTest, AFailureWhileStoringLeavesTheRecordsAndSettingsIniUnc
   EXPECT_FALSE(kept.Tracking.AutomaticallyProcessReadReceipts);
   EXPECT_FALSE(before.isEmpty());
   EXPECT_EQ(after, before);
+}
+
+TEST_F(OptionsProgramTest, SettingsOfTheDatabaseAlreadyThereAreOverwrittenOnlyWhenTheUserAgrees) {
+  QString oldFolder, newFolder, marker, asked;
+  bool stored = false;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    ASSERT_FALSE(Window.DatabasePath().isEmpty());
+    oldFolder = GetSettingsFolder();
+    newFolder = IncludeTrailingSlash(Window.DatabasePath()) + "Config/";
+    ASSERT_TRUE(QDir().mkpath(newFolder));
+    const auto write = [](const QString& File, const QByteArray& Text) {
+      QFile f(File);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(Text), Text.size());
+    };
+    write(newFolder + "Settings.ini", "[Settings]\nEmailSoftware=5\n");
+    write(newFolder + "Marker.txt", "the database's own");
+    write(oldFolder + "Marker.txt", "the program's");
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+      asked += Text;
+      return TMessageAnswer::No;
+    });
+    TProgramOptionsServices services(Window);
+    TOptionsModel model(services);
+    model.Load(Window.Settings().Records());
+    model.Values().Database.EachDBHasOwnSettings = true;
+    model.Save(Window.Settings().Records());
+    stored = Window.Settings().EachDBHasOwnSettingsStored();
+    QFile f(newFolder + "Marker.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    marker = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(GetSettingsFolder(), newFolder);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(stored);
+  EXPECT_TRUE(asked.startsWith("Settings files already exist in the folder")) << asked.toStdString();
+  EXPECT_EQ(marker, "the database's own");
+  EXPECT_NE(oldFolder, newFolder);
 }
 
 }  // namespace
