@@ -39,6 +39,7 @@
 #include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/MaintenanceProgramServices.h"
 #include "mainwindow/MemberDialogProgramServices.h"
+#include "mainwindow/OptionsDialogServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/RecipientFileProgramServices.h"
@@ -241,6 +242,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallLogFileEmails(Window);  // the viewer's e-mails of a log file and the support request
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window
   InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database
+  InstallOptionsDialogServices(Window);  // the Options window: File > Options, the hooks of the send-message and properties windows
   InstallMainWindowUtilityServices(Window);  // help topics, database actions, the registration command
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

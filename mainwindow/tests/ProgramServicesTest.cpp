@@ -613,14 +613,14 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddMemberToContactsHook",
     "SetAutoImportBlockingFileHook", "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
-    "SetEditGroupsOptionsHook", "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
+    "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
     "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook", "SetMailClientAddressesHook",
     "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMailFolderAddressesHook",
     "SetMemberBatchOperationHook", "SetMemberReportHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
     "SetOutlookSyncHook", "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
-    "SetProcessOutlookFolderHook", "SetProgramOptionsDialogHook",
+    "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks",
     "SetSendingReportOutputHook", "SetShowSignatureListHook", "SetStatisticsGraphsHook",
 };
