@@ -21,6 +21,7 @@
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/SmsComposerProgramServices.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/DatabaseCopy.h"
 #include "memberdb/GroupChecks.h"
@@ -129,6 +130,7 @@ bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
     window.SetLoadAllRecords = [this] { SetLoadAllRecords(); };
     window.CurrentEmailSoftware = [this] { return EmailSoftware(); };
     window.SetUpWizard = MainWindowHooks().SetUpWizard;  // empty while the wizard is not built
+    window.ShowSmsOptions = [this] { return EditProgramSmsSettings(*this); };
     QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
     TdlgOptions dialog(model, Settings().Records(), std::move(window), owner);
     TOptionsPage page;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -111,6 +112,42 @@ TEST_F(OptionsProgramTest, EveryOpenerShowsTheWindowAndOKIsReadBackByAFreshLoad)
   EXPECT_FALSE(fresh.Records().Display.AlwaysStartInHome);
   EXPECT_FALSE(fresh.Records().Database.GuessCountry);
   EXPECT_EQ(fresh.Records().Database.NoGroupWhenSubscribe, 2);
+}
+
+// Turning SMS sending on asks for the gateway settings at once; cancelled,
+// the box goes off again and its "Settings..." button with it.
+TEST_F(OptionsProgramTest, TurningSmsSendingOnOpensTheGatewaySettings) {
+  ReturningUser("[Settings]\nEmailSoftware=5\nDefaultToAddress=list@example.com\n");
+  int shown = 0, gatewayShown = 0;
+  bool checkedAfter = true, buttonAfter = true;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    OnOptionsWindow(
+        [&](TdlgOptions& d) {
+          auto* sms = d.findChild<QCheckBox*>("chkSMSSending_");
+          ASSERT_NE(sms, nullptr);
+          ASSERT_FALSE(sms->isChecked());
+          auto* poll = new QTimer;
+          QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != "dlgOptionsSMS") return;
+            poll->stop();
+            poll->deleteLater();
+            ++gatewayShown;
+            qobject_cast<QDialog*>(modal)->reject();
+          });
+          poll->start(20);
+          sms->click();
+          checkedAfter = sms->isChecked();
+          buttonAfter = d.findChild<QPushButton*>("btnSMSSettings")->isEnabled();
+        },
+        "btnCancel", shown);
+    Window.ActionList().Execute("actOptions");
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(gatewayShown, 1);
+  EXPECT_FALSE(checkedAfter);
+  EXPECT_FALSE(buttonAfter);
 }
 
 // The services of the running program, but the account list fails in the
