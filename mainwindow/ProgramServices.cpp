@@ -41,6 +41,7 @@
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/RecipientFileProgramServices.h"
+#include "mainwindow/ReportProgramServices.h"
 #include "mainwindow/RetrievalProgramServices.h"
 #include "mainwindow/SendMessageProgramServices.h"
 #include "mainwindow/SendTaskWindowServices.h"
@@ -238,5 +239,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window
   InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database
   InstallMainWindowUtilityServices(Window);  // help topics, database actions, the registration command
+  InstallReportProgramServices(Window);  // the sending, group and member reports and their settings
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

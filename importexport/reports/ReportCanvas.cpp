@@ -248,7 +248,6 @@ void TReportCanvas::DrawReportPairRow(const QString& Label, const QString& Value
 
 void TReportCanvas::DrawReportSection(const QString& Heading, const QString& SubHeading, const QStringList& Lines,
                                       bool Rule, bool Beside, const QImage& Image, const TReportChart& Chart) {
-  const int headingY = fY;
   DrawReportHeading(Heading, SubHeading, Rule);
   const int belowHeading = fY;
   TReportRow pattern;
@@ -288,7 +287,8 @@ void TReportCanvas::DrawReportSection(const QString& Heading, const QString& Sub
   } else if (!Image.isNull()) {
     DrawFittedImage(Image, QRect(middle, belowHeading + 14, fPage.Right - middle, std::max(1, fY - belowHeading - 14)));
   } else if (Chart) {
-    DrawChartImage(Chart, QRect(middle, headingY, fPage.Right - middle, std::max(1, fY - headingY)), 1);
+    // Below the heading, which a chart's own background would cover.
+    DrawChartImage(Chart, QRect(middle, belowHeading, fPage.Right - middle, std::max(1, fY - belowHeading)), 1);
   }
 }
 
