@@ -17,6 +17,10 @@
 #include "mainwindow/membereditor/dlgMemberEdit.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
+#include "importexport/reports/ReportDocument.h"
+#include "mainwindow/statistics/StatisticsHooks.h"
+#include "mainwindow/statistics/fraStatistics.h"
+#include "memberdb/GroupRecords.h"
 #include "memberdb/HistoryDataModule.h"
 #include "memberdb/MemberLookups.h"
 #include "memberdb/dmML.h"
@@ -81,6 +85,44 @@ TEST_F(ReportsProgramTest, TheStatisticsViewSavesTheListReport) {
   EXPECT_TRUE(text.contains("Grouped by "));
   EXPECT_FALSE(PdfInfo(file).value("Title").isEmpty());
   EXPECT_TRUE(RenderPdfPage(file, 1, 60).save(QStringLiteral(QVT_BUILD_DIR "/screenshots/reports/GroupReport-page1.png")));
+}
+
+TEST_F(ReportsProgramTest, AGroupReportHoldsItsHistoryCountAndAMissingGroupWritesNothing) {
+  const QString file = Target("News.pdf"), missing = Target("Nobody.pdf");
+  bool written = true, missingWritten = true;
+  EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain& Window) {
+              TdmML* db = Database();
+              ASSERT_NE(db, nullptr);
+              SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+                messages << Text;
+                return TMessageAnswer::OK;
+              });
+              const int news = CreateGroup(*db, false, "News", TGroupProperties{});
+              ASSERT_GT(news, 0);
+              for (int i = 0; i < 12; ++i)
+                AddToMemberHistory(*db, TSmtpAddress{QString(), QStringLiteral("m%1@example.com").arg(i)}, 1004,
+                                   QStringLiteral("group note %1").arg(i), CurrentDateTime(), news, 0);
+              Window.Settings().Records().Reports.Groups_HistoryCount = 7;
+              Window.GoToMode(23);
+              QApplication::processEvents();
+              auto* panel = Window.findChild<TfraStatistics*>();
+              ASSERT_NE(panel, nullptr);
+              written = WriteGroupReport(*panel, {file, "News", "Ann Author", "News Report"});
+              missingWritten = WriteGroupReport(*panel, {missing, "Nobody", "Ann Author", "Nobody Report"});
+            }),
+            0);
+  EXPECT_TRUE(written);
+  EXPECT_FALSE(missingWritten);
+  EXPECT_EQ(messages, QStringList{kGroupReportFailure});
+  EXPECT_FALSE(QFileInfo::exists(missing));
+  const QString text = PdfText(file);
+  EXPECT_TRUE(text.contains("News Report")) << text.toStdString();
+  EXPECT_EQ(text.split(u'\n').filter("group note ").size(), 7);
+  EXPECT_FALSE(text.contains("Group Membership"));
+  const QMap<QString, QString> info = PdfInfo(file);
+  EXPECT_EQ(info.value("Title"), "News Report");
+  EXPECT_EQ(info.value("Author"), "Ann Author");
+  EXPECT_EQ(info.value("Producer"), "Ann Author");
 }
 
 TEST_F(ReportsProgramTest, TheMemberWindowsReportButtonWritesTheMemberReport) {
