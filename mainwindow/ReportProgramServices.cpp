@@ -117,6 +117,16 @@ bool EditProgramPdfProperties(QString& Author, QString& Title) {
 void InstallReportProgramServices(Tfrmmain& Window) {
   gReportWindow = &Window;
   SetSendingReportOutputHook(WriteSendingReport);
+  SetSendingReportSettingsHook([](QWidget* Owner) {
+    ProgramReportStyle();
+    const auto advanced = [Owner] {
+      QString title, author, subject;
+      if (EditPDFProperties(Owner, ProgramReportSettings(), title, author, subject)) SaveProgramReportSettings();
+    };
+    if (!EditSendingReportSettings(Owner, ProgramReportSettings(), advanced)) return false;
+    SaveProgramReportSettings();
+    return true;
+  });
   SetGroupReportWriterHook(WriteGroupReportOf);
   SetGroupReportSettingsHook([](bool ListReport) {
     ProgramReportStyle();

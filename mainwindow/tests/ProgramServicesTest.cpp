@@ -338,6 +338,10 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        [] {
          if (SendingReportOutputHook.Provided()) SendingReportOutputHook(TSendingReportRequest{});
        }},
+      {"SetSendingReportSettingsHook",
+       [] {
+         if (SendingReportSettingsHook.Provided()) SendingReportSettingsHook(nullptr);
+       }},
       {"SetDeleteSendingTaskHook",
        [] {
          if (DeleteSendingTaskHook.Provided()) DeleteSendingTaskHook(1);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidgetItem>
 
@@ -17,6 +18,7 @@
 #include "mainwindow/membereditor/dlgMemberEdit.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
+#include "gui/importexport/dlgSendingReportProperties.h"
 #include "importexport/reports/ReportDocument.h"
 #include "mainwindow/statistics/StatisticsHooks.h"
 #include "mainwindow/statistics/fraStatistics.h"
@@ -180,6 +182,7 @@ TEST_F(ReportsProgramTest, TheMemberWindowsReportButtonWritesTheMemberReport) {
 TEST_F(ReportsProgramTest, TheTaskWindowWritesItsSendingReportAndDrawsItsPreview) {
   const QString file = Target("Sending Report.pdf");
   bool written = false;
+  int recipientsSetting = 0;
   QImage preview;
   EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain& Window) {
               TdmML* db = Database();
@@ -216,12 +219,22 @@ TEST_F(ReportsProgramTest, TheTaskWindowWritesItsSendingReportAndDrawsItsPreview
                 window->PaintReportPage();
                 preview = window->findChild<QWidget*>("pnlReport")->palette().brush(QPalette::Window).textureImage();
                 window->grab().save(QStringLiteral(QVT_BUILD_DIR "/screenshots/reports/SendingReportPreview.png"));
+                // The report's settings from the window's Report menu.
+                QTimer::singleShot(0, [&] {
+                  auto* settings = qobject_cast<TdlgSendingReportProperties*>(QApplication::activeModalWidget());
+                  ASSERT_NE(settings, nullptr);
+                  settings->edtSection[0]->setValue(150);
+                  static_cast<QDialog*>(settings)->accept();
+                });
+                window->Action("actSendReportSettings")->trigger();
+                recipientsSetting = reports.Sending_RecipientsCount;
                 window->reject();
               });
               Window.ActionList().Execute("actTaskProperties");
             }),
             0);
   ASSERT_TRUE(written);
+  EXPECT_EQ(recipientsSetting, 150);
   const QString text = PdfText(file);
   EXPECT_TRUE(text.contains("Campaign Sending Report")) << text.toStdString();
   EXPECT_TRUE(text.contains("Autumn news"));
