@@ -12,9 +12,17 @@
 #include "mainwindow/reports/ReportChartImage.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "tasks/RecipientListModel.h"
 #include "tasks/RecipientStatus.h"
 #include "tasks/RecipientStatusText.h"
 #include "tasks/dlgSendTaskProperties.h"
+
+namespace {
+
+// The status images in points.
+constexpr int kStatusImageSize = 10;
+
+}  // namespace
 
 TSendTaskReportSource::TSendTaskReportSource(TdlgSendTaskProperties& Window, TdmML& DM,
                                              const TSendTaskPropertySettings& Settings)
@@ -93,7 +101,15 @@ TSendingReportRecipient TSendTaskReportSource::Recipient(int Index) {
   return Index >= 0 && Index < fRows.size() ? fRows.at(Index) : TSendingReportRecipient{};
 }
 
-QImage TSendTaskReportSource::StatusImage(int) { return QImage(); }
+QImage TSendTaskReportSource::StatusImage(int Status) {
+  // The window's status image: a square in the colour of the status.
+  const TRecipientListModel* model = fWindow.findChild<TRecipientListModel*>();
+  const QColor colour = model ? model->StatusColour(Status) : QColor();
+  if (!colour.isValid()) return QImage();
+  QImage image(kStatusImageSize, kStatusImageSize, QImage::Format_RGB32);
+  image.fill(colour);
+  return image;
+}
 
 QString TSendTaskReportSource::TableName() {
   TRecipientStatus* status = fWindow.Recipients();

@@ -246,6 +246,7 @@ TEST_F(ReportsProgramTest, TheTaskWindowWritesItsSendingReportAndDrawsItsPreview
   EXPECT_EQ(info.value("Author"), "List Owner");
   EXPECT_EQ(info.value("Producer"), "List Owner");
   EXPECT_TRUE(RenderPdfPage(file, 1, 60).save(QStringLiteral(QVT_BUILD_DIR "/screenshots/reports/SendingReport-page1.png")));
+  EXPECT_TRUE(RenderPdfPage(file, 2, 60).save(QStringLiteral(QVT_BUILD_DIR "/screenshots/reports/SendingReport-page2.png")));
   // The preview shows the recipients page: some of it is not white.
   ASSERT_FALSE(preview.isNull());
   bool drawn = false;
