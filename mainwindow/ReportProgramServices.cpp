@@ -105,6 +105,13 @@ bool WriteMemberReport(TdmML& DM, int MemberID, const QString& FileName) {
   return CreateMemberReport(job, settings, lines, images);
 }
 
+// "Advanced..." of the sending and member report settings: the document
+// properties, whose author becomes the default report author.
+void EditReportAuthor(QWidget* Owner) {
+  QString title, author, subject;
+  if (EditPDFProperties(Owner, ProgramReportSettings(), title, author, subject)) SaveProgramReportSettings();
+}
+
 bool EditProgramPdfProperties(QString& Author, QString& Title) {
   QString subject;
   if (!EditPDFProperties(ReportOwner(), ProgramReportSettings(), Title, Author, subject)) return false;
@@ -119,10 +126,7 @@ void InstallReportProgramServices(Tfrmmain& Window) {
   SetSendingReportOutputHook(WriteSendingReport);
   SetSendingReportSettingsHook([](QWidget* Owner) {
     ProgramReportStyle();
-    const auto advanced = [Owner] {
-      QString title, author, subject;
-      if (EditPDFProperties(Owner, ProgramReportSettings(), title, author, subject)) SaveProgramReportSettings();
-    };
+    const auto advanced = [Owner] { EditReportAuthor(Owner); };
     if (!EditSendingReportSettings(Owner, ProgramReportSettings(), advanced)) return false;
     SaveProgramReportSettings();
     return true;
@@ -135,6 +139,13 @@ void InstallReportProgramServices(Tfrmmain& Window) {
   });
   SetPDFPropertiesHook(EditProgramPdfProperties);
   SetMemberReportHook(WriteMemberReport);
+  SetMemberReportSettingsHook([](QWidget* Owner) {
+    ProgramReportStyle();
+    const auto advanced = [Owner] { EditReportAuthor(Owner); };
+    if (!EditMemberReportSettings(Owner, ProgramReportSettings(), advanced)) return false;
+    SaveProgramReportSettings();
+    return true;
+  });
   // "PDF Settings...": the document properties of the statistics reports.
   Window.ActionList().SetHandler(QStringLiteral("actPDFProperties"), [] {
     QString author = TfraStatistics::ReportAuthor(), title = TfraStatistics::ReportTitle();

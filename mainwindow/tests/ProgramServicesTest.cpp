@@ -342,6 +342,11 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        [] {
          if (SendingReportSettingsHook.Provided()) SendingReportSettingsHook(nullptr);
        }},
+      {"SetMemberReportSettingsHook",
+       [] {
+         MessageRecorder notAvailable;
+         RunMemberReportSettings("Settings...", nullptr);
+       }},
       {"SetDeleteSendingTaskHook",
        [] {
          if (DeleteSendingTaskHook.Provided()) DeleteSendingTaskHook(1);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -18,6 +19,7 @@
 #include "mainwindow/membereditor/dlgMemberEdit.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
+#include "gui/importexport/dlgMemberReportProperties.h"
 #include "gui/importexport/dlgSendingReportProperties.h"
 #include "importexport/reports/ReportDocument.h"
 #include "mainwindow/statistics/StatisticsHooks.h"
@@ -129,7 +131,7 @@ TEST_F(ReportsProgramTest, AGroupReportHoldsItsHistoryCountAndAMissingGroupWrite
 
 TEST_F(ReportsProgramTest, TheMemberWindowsReportButtonWritesTheMemberReport) {
   const QString file = Target("Member Report.pdf");
-  bool enabled = false, written = false;
+  bool enabled = false, written = false, settingsEnabled = false, photo = true;
   EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain& Window) {
               TdmML* db = Database();
               ASSERT_NE(db, nullptr);
@@ -160,10 +162,21 @@ TEST_F(ReportsProgramTest, TheMemberWindowsReportButtonWritesTheMemberReport) {
               ChooseFileWhenAsked(poll, file);
               editor.Action("actSaveReport")->trigger();
               written = QFileInfo::exists(file);
+              settingsEnabled = editor.Action("actReportSettings")->isEnabled();
+              QTimer::singleShot(0, [] {
+                auto* settings = qobject_cast<TdlgMemberReportProperties*>(QApplication::activeModalWidget());
+                ASSERT_NE(settings, nullptr);
+                settings->lstInclude->item(2)->setCheckState(Qt::Unchecked);  // Photo
+                static_cast<QDialog*>(settings)->accept();
+              });
+              editor.Action("actReportSettings")->trigger();
+              photo = Window.Settings().Records().Reports.Member_Photo;
               editor.done(QDialog::Rejected);
             }),
             0);
   EXPECT_TRUE(enabled);
+  EXPECT_TRUE(settingsEnabled);
+  EXPECT_FALSE(photo);
   ASSERT_TRUE(written);
   const QString text = PdfText(file);
   EXPECT_TRUE(text.contains("Ann <b>Lee</b>")) << text.toStdString();
