@@ -86,7 +86,7 @@ void OutputSendingReportPage(TReportCanvas& Canvas, ISendingReportSource& Source
   }
   Canvas.UseBodySectionFont();
   Canvas.DrawReportHeading(SendingReportHeading(Page), SendingReportSubHeading(Page), false);
-  const int count = Source.SelectRecipients(Page);
+  const int count = Source.SelectRecipients(Page, RowLimit);
   if (count <= 0) {
     TReportRow none;
     none.Label = QStringLiteral("None");

@@ -41,9 +41,10 @@ public:
   virtual TSendingReportSummary Summary() = 0;
   virtual TReportChart ProgressPie() = 0;
   virtual TReportChart ProgressBar() = 0;
-  // Restricts the recipients to those of the page; their count.
-  virtual int SelectRecipients(TSendingReportPage Page) = 0;
-  // The selected recipient at Index (0 .. count - 1).
+  // Restricts the recipients to those of the page; their count. Only the
+  // first MaxRows (0: all) need be kept for Recipient.
+  virtual int SelectRecipients(TSendingReportPage Page, int MaxRows) = 0;
+  // The selected recipient at Index (0 .. the rows kept - 1).
   virtual TSendingReportRecipient Recipient(int Index) = 0;
   // The image of a send status (may be null).
   virtual QImage StatusImage(int Status) = 0;

@@ -72,7 +72,7 @@ TReportChart TSendTaskReportSource::ProgressBar() {
   return ChartViewImage(fWindow.findChild<QChartView*>(QStringLiteral("chtProgressBar")));
 }
 
-int TSendTaskReportSource::SelectRecipients(TSendingReportPage Page) {
+int TSendTaskReportSource::SelectRecipients(TSendingReportPage Page, int MaxRows) {
   const int statusClass = Page == srpRespondents     ? rcResponded
                           : Page == srpUnsubscribers ? rcUnsubscribed
                           : Page == srpUndeliverables ? rcUndeliverable
@@ -85,7 +85,10 @@ int TSendTaskReportSource::SelectRecipients(TSendingReportPage Page) {
   const bool results = (status->UndeliverableKnown() || status->UndeliverableMarkedByHand()) &&
                        (status->ResponsesKnown() || status->ResponseMarkedByHand());
   TLORNEXTable& list = status->List();
+  int count = 0;
   for (list.First(); !list.Eof(); list.Next()) {
+    // Past the rows shown only the count is wanted.
+    if (MaxRows > 0 && count++ >= MaxRows) continue;
     TSendingReportRecipient r;
     const QString email = list.FieldByName(QStringLiteral("Email"))->AsString();
     r.Status = list.FieldByName(QStringLiteral("SendStatus"))->AsInteger();
@@ -94,7 +97,7 @@ int TSendTaskReportSource::SelectRecipients(TSendingReportPage Page) {
     r.StatusText = GetRecipientStatusText(r.Status, DateTimeField(list, "Date"), sending, results);
     fRows.append(r);
   }
-  return int(fRows.size());
+  return MaxRows > 0 ? count : int(fRows.size());
 }
 
 TSendingReportRecipient TSendTaskReportSource::Recipient(int Index) {

@@ -21,7 +21,7 @@ public:
   TSendingReportSummary Summary() override;
   TReportChart ProgressPie() override;
   TReportChart ProgressBar() override;
-  int SelectRecipients(TSendingReportPage Page) override;
+  int SelectRecipients(TSendingReportPage Page, int MaxRows) override;
   TSendingReportRecipient Recipient(int Index) override;
   QImage StatusImage(int Status) override;
   QString TableName() override;

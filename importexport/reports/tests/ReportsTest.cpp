@@ -43,7 +43,7 @@ public:
   }
   TReportChart ProgressPie() override { return SolidChart(Qt::green); }
   TReportChart ProgressBar() override { return SolidChart(Qt::blue); }
-  int SelectRecipients(TSendingReportPage Page) override {
+  int SelectRecipients(TSendingReportPage Page, int) override {
     const int wanted = Page == srpRespondents ? 2 : Page == srpUnsubscribers ? 3 : 4;
     Selected.clear();
     for (int i = 0; i < Statuses.size(); ++i)
