@@ -20,7 +20,7 @@
 namespace {
 
 // The status images in points.
-constexpr int kStatusImageSize = 10;
+constexpr int kReportStatusImageSize = 10;
 
 }  // namespace
 
@@ -109,7 +109,7 @@ QImage TSendTaskReportSource::StatusImage(int Status) {
   const TRecipientListModel* model = fWindow.findChild<TRecipientListModel*>();
   const QColor colour = model ? model->StatusColour(Status) : QColor();
   if (!colour.isValid()) return QImage();
-  QImage image(kStatusImageSize, kStatusImageSize, QImage::Format_RGB32);
+  QImage image(kReportStatusImageSize, kReportStatusImageSize, QImage::Format_RGB32);
   image.fill(colour);
   return image;
 }
