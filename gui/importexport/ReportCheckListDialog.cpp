@@ -1,28 +1,27 @@
 #include "gui/importexport/ReportCheckListDialog.h"
 
 #include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "foundation/ProgramSettings.h"
 #include "gui/importexport/ReportFormatControls.h"
 #include "importexport/reports/ReportSettingsRules.h"
+#include "ui_ReportCheckListDialog.h"
 
 TReportCheckListDialog::TReportCheckListDialog(QWidget* Parent, TReportSettings& Settings, const QStringList& Items,
                                                const std::function<bool(int)>& Enabled,
                                                const std::function<bool(int)>& Ticked, int HistoryCount,
                                                std::function<void()> Advanced)
-    : QDialog(Parent), fSettings(Settings) {
-  auto* layout = new QVBoxLayout(this);
-  lblInclude = new QLabel(this);
-  lblInclude->setObjectName(QStringLiteral("lblInclude"));
-  layout->addWidget(lblInclude);
-  lstInclude = new QListWidget(this);
-  lstInclude->setObjectName(QStringLiteral("lstInclude"));
+    : QDialog(Parent), ui(std::make_unique<Ui::TReportCheckListDialog>()), fSettings(Settings) {
+  ui->setupUi(this);
+  lblInclude = ui->lblInclude;
+  lstInclude = ui->lstInclude;
+  lblMaxHistory = ui->lblMaxHistory;
+  edtMaxHistory = ui->edtMaxHistory;
+  btnButtons = ui->btnButtons;
   for (int i = 0; i < Items.size(); ++i) {
     auto* item = new QListWidgetItem(Items.at(i), lstInclude);
     Qt::ItemFlags flags = Qt::ItemIsUserCheckable | Qt::ItemIsSelectable;
@@ -31,22 +30,14 @@ TReportCheckListDialog::TReportCheckListDialog(QWidget* Parent, TReportSettings&
     item->setCheckState(Ticked(i) ? Qt::Checked : Qt::Unchecked);
   }
   lblInclude->setBuddy(lstInclude);
-  layout->addWidget(lstInclude);
-  auto* form = new QFormLayout;
-  edtMaxHistory = NewReportCountBox(this, "edtMaxHistory", HistoryCount);
-  lblMaxHistory = new QLabel(QStringLiteral("Max &History items to output:"), this);
-  lblMaxHistory->setObjectName(QStringLiteral("lblMaxHistory"));
-  lblMaxHistory->setBuddy(edtMaxHistory);
-  form->addRow(lblMaxHistory, edtMaxHistory);
-  fFormat = new TReportFormatControls(this, *form, Settings);
-  layout->addLayout(form);
-  btnButtons = NewReportDialogButtons(this, std::move(Advanced), btnAdvanced);
-  layout->addWidget(btnButtons);
+  if (HistoryCount > 0) edtMaxHistory->setValue(HistoryCount);
+  ShowReportFormat(ui->edtResolution, ui->cmbPageFormat, Settings);
+  btnAdvanced = SetUpReportDialogButtons(this, btnButtons, std::move(Advanced));
   connect(lstInclude, &QListWidget::itemChanged, this, [this] { UpdateHistoryBox(); });
   UpdateHistoryBox();
 }
 
-TReportCheckListDialog::~TReportCheckListDialog() { delete fFormat; }
+TReportCheckListDialog::~TReportCheckListDialog() = default;
 
 bool TReportCheckListDialog::Ticked(int Item) const {
   const QListWidgetItem* item = lstInclude->item(Item);
@@ -63,6 +54,6 @@ void TReportCheckListDialog::UpdateHistoryBox() {
 void TReportCheckListDialog::accept() {
   const int last = lstInclude->count() - 1;
   StoreItems(fSettings, StoredReportCount(Ticked(last), edtMaxHistory->cleanText()));
-  fFormat->Store(fSettings);
+  StoreReportFormat(ui->edtResolution, ui->cmbPageFormat, fSettings);
   QDialog::accept();
 }

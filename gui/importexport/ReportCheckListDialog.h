@@ -3,14 +3,17 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QDialogButtonBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
-class TReportFormatControls;
 struct TReportSettings;
+namespace Ui {
+class TReportCheckListDialog;
+}
 
 // The frame the group and member report settings share: a check list of the
 // report's parts whose last item is the history with its count box, the
@@ -43,6 +46,6 @@ protected:
 private:
   void UpdateHistoryBox();
 
+  std::unique_ptr<Ui::TReportCheckListDialog> ui;
   TReportSettings& fSettings;
-  TReportFormatControls* fFormat;
 };

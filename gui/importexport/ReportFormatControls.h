@@ -2,30 +2,20 @@
 
 #include <functional>
 
+class QComboBox;
 class QDialog;
 class QDialogButtonBox;
 class QPushButton;
-
-class QComboBox;
-class QFormLayout;
 class QSpinBox;
-class QWidget;
 struct TReportSettings;
 
-// The resolution and page format rows every report settings dialog shows.
-class TReportFormatControls {
-public:
-  // Adds "Resolution (DPI):" and "Page Format:" to Form, showing Settings.
-  TReportFormatControls(QWidget* Owner, QFormLayout& Form, const TReportSettings& Settings);
-  void Store(TReportSettings& Settings) const;
+// What the report settings dialogs share: the resolution and page format
+// boxes, and the button row.
 
-  QSpinBox* edtResolution;
-  QComboBox* cmbPageFormat;
-};
+// Shows the settings' resolution and page format.
+void ShowReportFormat(QSpinBox* Resolution, QComboBox* PageFormat, const TReportSettings& Settings);
+void StoreReportFormat(const QSpinBox* Resolution, const QComboBox* PageFormat, TReportSettings& Settings);
 
-// A count box: 1 to 10000000, whose cleared text reads as 0.
-QSpinBox* NewReportCountBox(QWidget* Owner, const char* Name, int Count);
-
-// OK, Cancel and "Advanced..." (hidden without Advanced, else running it),
-// wired to Owner's accept and reject.
-QDialogButtonBox* NewReportDialogButtons(QDialog* Owner, std::function<void()> Advanced, QPushButton*& AdvancedButton);
+// Adds "Advanced..." to Buttons (hidden without Advanced, else running it)
+// and wires OK and Cancel to Owner's accept and reject.
+QPushButton* SetUpReportDialogButtons(QDialog* Owner, QDialogButtonBox* Buttons, std::function<void()> Advanced);

@@ -1,28 +1,25 @@
 #include "gui/importexport/dlgPDFProperties.h"
 
 #include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QLineEdit>
+
+#include "ui_dlgPDFProperties.h"
 
 TdlgPDFProperties::TdlgPDFProperties(QWidget* Parent, const QString& Title, const QString& Author,
                                      const QString& Subject)
-    : QDialog(Parent) {
+    : QDialog(Parent), ui(std::make_unique<Ui::TdlgPDFProperties>()) {
+  ui->setupUi(this);
   setObjectName(QStringLiteral("dlgPDFProperties"));
-  setWindowTitle(QStringLiteral("PDF Document Properties"));
-  auto* form = new QFormLayout(this);
-  const auto edit = [this, form](const char* Name, const QString& Caption, const QString& Text) {
-    auto* e = new QLineEdit(Text, this);
-    e->setObjectName(QString::fromLatin1(Name));
-    form->addRow(Caption, e);
-    return e;
-  };
-  edtTitle = edit("edtTitle", QStringLiteral("&Title:"), Title);
-  edtAuthor = edit("edtAuthor", QStringLiteral("&Author:"), Author);
-  edtSubject = edit("edtSubject", QStringLiteral("&Subject:"), Subject);
-  btnButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  btnButtons->setObjectName(QStringLiteral("btnButtons"));
+  edtTitle = ui->edtTitle;
+  edtAuthor = ui->edtAuthor;
+  edtSubject = ui->edtSubject;
+  btnButtons = ui->btnButtons;
+  edtTitle->setText(Title);
+  edtAuthor->setText(Author);
+  edtSubject->setText(Subject);
   connect(btnButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(btnButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  form->addRow(btnButtons);
   setMinimumWidth(360);
 }
+
+TdlgPDFProperties::~TdlgPDFProperties() = default;

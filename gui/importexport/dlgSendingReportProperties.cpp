@@ -2,56 +2,38 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "foundation/ProgramSettings.h"
 #include "gui/importexport/ReportFormatControls.h"
+#include "ui_dlgSendingReportProperties.h"
 #include "importexport/reports/ReportSettingsRules.h"
 
 namespace {
 
-struct TSectionControl {
-  const char* Caption;
-  const char* Check;
-  const char* Box;
-  const char* Label;
-  int TReportSettings::*Count;
-};
-const TSectionControl kSections[4] = {
-    {"&Recipients", "chkRecipients", "edtRecipients", "lblRecipients", &TReportSettings::Sending_RecipientsCount},
-    {"R&espondents", "chkRespondents", "edtRespondents", "lblRespondents", &TReportSettings::Sending_RespondentsCount},
-    {"&Unsubscribers", "chkUnsubscribers", "edtUnsubscribers", "lblUnsubscribers",
-     &TReportSettings::Sending_UnsubscribersCount},
-    {"U&ndeliverables", "chkUndeliverables", "edtUndeliverables", "lblUndeliverables",
-     &TReportSettings::Sending_UndeliverablesCount},
-};
+int TReportSettings::*const kSectionCounts[4] = {
+    &TReportSettings::Sending_RecipientsCount, &TReportSettings::Sending_RespondentsCount,
+    &TReportSettings::Sending_UnsubscribersCount, &TReportSettings::Sending_UndeliverablesCount};
 
 }  // namespace
 
 TdlgSendingReportProperties::TdlgSendingReportProperties(QWidget* Parent, TReportSettings& Settings,
                                                          std::function<void()> Advanced)
-    : QDialog(Parent), fSettings(Settings) {
+    : QDialog(Parent), ui(std::make_unique<Ui::TdlgSendingReportProperties>()), fSettings(Settings) {
+  ui->setupUi(this);
   setObjectName(QStringLiteral("dlgSendingReportProperties"));
-  setWindowTitle(QStringLiteral("Sending Report Settings"));
-  auto* layout = new QVBoxLayout(this);
-  auto* grid = new QGridLayout;
+  QCheckBox* checks[4] = {ui->chkRecipients, ui->chkRespondents, ui->chkUnsubscribers, ui->chkUndeliverables};
+  QSpinBox* boxes[4] = {ui->edtRecipients, ui->edtRespondents, ui->edtUnsubscribers, ui->edtUndeliverables};
+  QLabel* labels[4] = {ui->lblRecipients, ui->lblRespondents, ui->lblUnsubscribers, ui->lblUndeliverables};
   for (int i = 0; i < 4; ++i) {
-    const TSectionControl& c = kSections[i];
-    const int count = Settings.*c.Count;
-    chkSection[i] = new QCheckBox(QString::fromLatin1(c.Caption), this);
-    chkSection[i]->setObjectName(QString::fromLatin1(c.Check));
+    chkSection[i] = checks[i];
+    edtSection[i] = boxes[i];
+    lblSection[i] = labels[i];
+    const int count = Settings.*kSectionCounts[i];
     chkSection[i]->setChecked(count > 0);
-    edtSection[i] = NewReportCountBox(this, c.Box, count);
-    lblSection[i] = new QLabel(QStringLiteral("items at most"), this);
-    lblSection[i]->setObjectName(QString::fromLatin1(c.Label));
-    grid->addWidget(chkSection[i], i, 0);
-    grid->addWidget(edtSection[i], i, 1);
-    grid->addWidget(lblSection[i], i, 2);
+    if (count > 0) edtSection[i]->setValue(count);
     const auto enable = [this, i](bool On) {
       edtSection[i]->setEnabled(On);
       lblSection[i]->setEnabled(On);
@@ -59,19 +41,16 @@ TdlgSendingReportProperties::TdlgSendingReportProperties(QWidget* Parent, TRepor
     enable(count > 0);
     connect(chkSection[i], &QCheckBox::toggled, this, enable);
   }
-  layout->addLayout(grid);
-  auto* form = new QFormLayout;
-  fFormat = new TReportFormatControls(this, *form, Settings);
-  layout->addLayout(form);
-  btnButtons = NewReportDialogButtons(this, std::move(Advanced), btnAdvanced);
-  layout->addWidget(btnButtons);
+  ShowReportFormat(ui->edtResolution, ui->cmbPageFormat, Settings);
+  btnButtons = ui->btnButtons;
+  btnAdvanced = SetUpReportDialogButtons(this, btnButtons, std::move(Advanced));
 }
 
-TdlgSendingReportProperties::~TdlgSendingReportProperties() { delete fFormat; }
+TdlgSendingReportProperties::~TdlgSendingReportProperties() = default;
 
 void TdlgSendingReportProperties::accept() {
   for (int i = 0; i < 4; ++i)
-    fSettings.*kSections[i].Count = StoredReportCount(chkSection[i]->isChecked(), edtSection[i]->cleanText());
-  fFormat->Store(fSettings);
+    fSettings.*kSectionCounts[i] = StoredReportCount(chkSection[i]->isChecked(), edtSection[i]->cleanText());
+  StoreReportFormat(ui->edtResolution, ui->cmbPageFormat, fSettings);
   QDialog::accept();
 }

@@ -3,14 +3,17 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class TReportFormatControls;
 struct TReportSettings;
+namespace Ui {
+class TdlgSendingReportProperties;
+}
 
 // "Sending Report Settings": the four list sections with their row counts,
 // resolution and page format. OK stores them into the settings.
@@ -21,6 +24,7 @@ public:
   TdlgSendingReportProperties(QWidget* Parent, TReportSettings& Settings, std::function<void()> Advanced);
   ~TdlgSendingReportProperties() override;
 
+  // Recipients, Respondents, Unsubscribers, Undeliverables.
   QCheckBox* chkSection[4];
   QSpinBox* edtSection[4];
   QLabel* lblSection[4];
@@ -31,6 +35,6 @@ protected:
   void accept() override;
 
 private:
+  std::unique_ptr<Ui::TdlgSendingReportProperties> ui;
   TReportSettings& fSettings;
-  TReportFormatControls* fFormat;
 };
