@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTimer>
@@ -19,7 +20,9 @@
 #include "mainwindow/membereditor/dlgMemberEdit.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
+#include "gui/importexport/dlgGroupReportProperties.h"
 #include "gui/importexport/dlgMemberReportProperties.h"
+#include "gui/importexport/dlgPDFProperties.h"
 #include "gui/importexport/dlgSendingReportProperties.h"
 #include "importexport/reports/ReportDocument.h"
 #include "mainwindow/statistics/StatisticsHooks.h"
@@ -68,7 +71,8 @@ protected:
 
 TEST_F(ReportsProgramTest, TheStatisticsViewSavesTheListReport) {
   const QString file = Target("List Report.pdf");
-  bool hook = false;
+  bool hook = false, groupList = true;
+  QString caption, author, reportAuthor;
   EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain& Window) {
               hook = Installed("SetGroupReportWriterHook");
               SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
@@ -78,9 +82,34 @@ TEST_F(ReportsProgramTest, TheStatisticsViewSavesTheListReport) {
               QTimer poll;
               ChooseFileWhenAsked(poll, file);
               Window.ActionList().Execute("actAllGroupsReportSave");
+              poll.stop();
+              // The list report's settings: the list's captions, Group List switched off.
+              QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<TdlgGroupReportProperties*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                caption = dialog->windowTitle();
+                dialog->lstInclude->item(0)->setCheckState(Qt::Unchecked);
+                static_cast<QDialog*>(dialog)->accept();
+              });
+              Window.ActionList().Execute("actAllGroupsReportProps");
+              groupList = Window.Settings().Records().Reports.Groups_GroupList;
+              // "PDF Settings...": the author is kept for the reports.
+              QTimer::singleShot(0, [] {
+                auto* dialog = qobject_cast<TdlgPDFProperties*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                dialog->edtAuthor->setText("Pat Author");
+                static_cast<QDialog*>(dialog)->accept();
+              });
+              Window.ActionList().Execute("actPDFProperties");
+              author = TfraStatistics::ReportAuthor();
+              reportAuthor = Window.Settings().Records().Reports.ReportAuthor;
             }),
             0);
   EXPECT_TRUE(hook);
+  EXPECT_EQ(caption, "Mailing List Report Properties");
+  EXPECT_FALSE(groupList);
+  EXPECT_EQ(author, "Pat Author");
+  EXPECT_EQ(reportAuthor, "Pat Author");
   EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
   ASSERT_TRUE(QFileInfo::exists(file));
   const QString text = PdfText(file);
