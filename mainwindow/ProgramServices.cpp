@@ -43,6 +43,7 @@
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/RecipientFileProgramServices.h"
+#include "mainwindow/ReportProgramServices.h"
 #include "mainwindow/RetrievalProgramServices.h"
 #include "mainwindow/SendMessageProgramServices.h"
 #include "mainwindow/SendTaskWindowServices.h"
@@ -244,5 +245,6 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database
   InstallOptionsDialogServices(Window);  // the Options window: File > Options, the hooks of the send-message and properties windows
   InstallMainWindowUtilityServices(Window);  // help topics, database actions, the registration command
+  InstallReportProgramServices(Window);  // the sending, group and member reports and their settings
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

@@ -338,6 +338,15 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        [] {
          if (SendingReportOutputHook.Provided()) SendingReportOutputHook(TSendingReportRequest{});
        }},
+      {"SetSendingReportSettingsHook",
+       [] {
+         if (SendingReportSettingsHook.Provided()) SendingReportSettingsHook(nullptr);
+       }},
+      {"SetMemberReportSettingsHook",
+       [] {
+         MessageRecorder notAvailable;
+         RunMemberReportSettings("Settings...", nullptr);
+       }},
       {"SetDeleteSendingTaskHook",
        [] {
          if (DeleteSendingTaskHook.Provided()) DeleteSendingTaskHook(1);
@@ -615,14 +624,14 @@ const QStringList kNotYetProvided = {
     "SetAutoImportBlockingFileHook", "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook",
-    "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
-    "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook", "SetMailClientAddressesHook",
+    "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetLetterEditorHook",
+    "SetMailClientAddressesHook",
     "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMailFolderAddressesHook",
-    "SetMemberBatchOperationHook", "SetMemberReportHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
-    "SetOutlookSyncHook", "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
+    "SetMemberBatchOperationHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
+    "SetOutlookSyncHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
     "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks",
-    "SetSendingReportOutputHook", "SetShowSignatureListHook", "SetStatisticsGraphsHook",
+    "SetShowSignatureListHook", "SetStatisticsGraphsHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
