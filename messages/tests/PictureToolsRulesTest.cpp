@@ -11,6 +11,7 @@
 #include "messages/ColorComboColors.h"
 #include "messages/CropSelection.h"
 #include "messages/ImageTransform.h"
+#include "testsupport/ClaimedSizePng.h"
 
 namespace {
 
@@ -23,16 +24,6 @@ int MaxDifference(const QImage& A, const QImage& B) {
       most = qMax(most, qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue()))));
     }
   return most;
-}
-
-// The CRC of PNG chunks.
-quint32 PngCrc(const QByteArray& Bytes) {
-  quint32 crc = 0xFFFFFFFFu;
-  for (const char c : Bytes) {
-    crc ^= quint8(c);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return crc ^ 0xFFFFFFFFu;
 }
 
 TEST(ImageTransform, Codes) {
@@ -122,18 +113,7 @@ TEST(CropSelection, KeysMoveAndGrowAndInvalidSelectionsAreRefused) {
 }
 
 TEST_F(CropTest, AHugeOrBrokenPictureIsRefusedAndNothingIsWritten) {
-  // A PNG header claiming 20,000 x 20,000 pixels.
-  QImage small(1, 1, QImage::Format_RGB32);
-  small.fill(Qt::white);
-  ASSERT_TRUE(small.save(Path("small.png")));
-  QByteArray png = Read(Path("small.png"));
-  auto put32 = [&png](int at, quint32 v) {
-    for (int i = 0; i < 4; ++i) png[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
-  };
-  put32(16, 20000);
-  put32(20, 20000);
-  put32(29, PngCrc(png.mid(12, 17)));  // the header chunk's type and data
-  Write("huge.png", png);
+  Write("huge.png", qvt::test::PngClaimingSize(20000, 20000));
   const TBoundedImage huge = ReadBoundedImage(Path("huge.png"));
   EXPECT_TRUE(huge.Image.isNull());
   EXPECT_EQ(huge.Error, "The picture is too large (20000 x 20000 pixels)");
@@ -145,7 +125,11 @@ TEST_F(CropTest, AHugeOrBrokenPictureIsRefusedAndNothingIsWritten) {
   EXPECT_TRUE(ReadBoundedImage(Path("broken.jpg")).Image.isNull());
   EXPECT_FALSE(CropImageToFile(Path("broken.jpg"), Path("out.jpg"), QRect(0, 0, 10, 10), 90, &error));
   EXPECT_FALSE(QFile::exists(Path("out.jpg")));
+  QImage small(4, 4, QImage::Format_RGB32);
+  small.fill(Qt::white);
+  ASSERT_TRUE(small.save(Path("small.png")));
   EXPECT_FALSE(CropImageToFile(Path("small.png"), Path("/nonexistent/folder/out.png"), QRect(0, 0, 1, 1), 90, &error));
+  EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(ColorComboColors, ValuesAndHtmlForms) {

@@ -1,4 +1,5 @@
 #include <QColorDialog>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -6,8 +7,11 @@
 #include <QTest>
 
 #include "gui/messages/ColorComboBox.h"
+#include "gui/messages/CropView.h"
+#include "gui/messages/dlgCropImage.h"
 #include "gui/messages/dlgRotateImage.h"
 #include "gui/messages/tests/MessageDialogTestSupport.h"
+#include "testsupport/ClaimedSizePng.h"
 
 namespace {
 
@@ -113,6 +117,66 @@ TEST_F(RotateImageTest, CodesFlipsAndCancel) {
   Write("broken.png", "no picture");
   EXPECT_EQ(TdlgRotateImage::Execute(Path("broken.png"), back), 0);
   EXPECT_EQ(messages.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class CropImageTest : public MessageDialogTest {};
+
+TEST_F(CropImageTest, TheFirstSelectionGrowsByKeysAndIsWrittenAsTheCutOut) {
+  for (const char* name : {"shot.png", "shot.jpg"}) {
+    SCOPED_TRACE(name);
+    QImage picture(500, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(Path(name)));
+    const QString cut = Path(QStringLiteral("cut-") + name);
+    OnNextDialog<TdlgCropImage>([name](TdlgCropImage& d) {
+      EXPECT_TRUE(d.CropView->GrayCrop());
+      EXPECT_EQ(d.windowTitle(), "Crop Image (100, 60, 400, 240)");
+      for (int i = 0; i < 3; ++i) QTest::keyClick(d.CropView, Qt::Key_Right, Qt::ShiftModifier);
+      EXPECT_EQ(d.windowTitle(), "Crop Image (100, 60, 403, 240)");
+      QTest::keyClick(d.CropView, Qt::Key_Down);
+      EXPECT_EQ(d.windowTitle(), "Crop Image (100, 61, 403, 241)");
+      if (QString(name) == "shot.png") SaveScreenshot(d, "dlgCropImage.png");
+      d.btnok->click();
+    });
+    ASSERT_TRUE(TdlgCropImage::Execute(Path(name), cut));
+    EXPECT_EQ(QImage(cut).size(), QSize(303, 180));
+  }
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(CropImageTest, AZeroWidthSelectionIsRefusedAndCancelWritesNothing) {
+  QImage picture(200, 100, QImage::Format_RGB32);
+  picture.fill(Qt::gray);
+  ASSERT_TRUE(picture.save(Path("p.png")));
+  OnNextDialog<TdlgCropImage>([this](TdlgCropImage& d) {
+    const QPoint at = d.CropView->ToView(QPoint(10, 90)).toPoint();  // outside the first selection
+    QTest::mousePress(d.CropView, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(d.CropView, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(d.CropView->Selection().IsValid());
+    d.btnok->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(messages, QStringList{"You have not made a valid selection"});
+    // A drawn selection: its corners as drawn, in picture pixels.
+    QTest::mousePress(d.CropView, Qt::LeftButton, {}, d.CropView->ToView(QPoint(150, 80)).toPoint());
+    QTest::mouseMove(d.CropView, d.CropView->ToView(QPoint(20, 10)).toPoint());
+    QTest::mouseRelease(d.CropView, Qt::LeftButton, {}, d.CropView->ToView(QPoint(20, 10)).toPoint());
+    EXPECT_EQ(d.windowTitle(), "Crop Image (150, 80, 20, 10)");
+    EXPECT_EQ(d.CropView->Selection().Normalized(), QRect(20, 10, 130, 70));
+    d.btncancel->click();
+  });
+  EXPECT_FALSE(TdlgCropImage::Execute(Path("p.png"), Path("out.png")));
+  EXPECT_FALSE(QFile::exists(Path("out.png")));
+}
+
+TEST_F(CropImageTest, AHugePictureIsRefusedWithTheMessageAndNothingIsWritten) {
+  Write("huge.png", qvt::test::PngClaimingSize(20000, 20000));
+  EXPECT_FALSE(TdlgCropImage::Execute(Path("huge.png"), Path("out.png")));
+  EXPECT_EQ(messages, QStringList{"An error was encountered cropping your image."});
+  EXPECT_FALSE(QFile::exists(Path("out.png")));
 }
 
 }  // namespace
