@@ -57,6 +57,8 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         settings.InsertLine = {line.InsertLineSize, line.InsertLineWidth, TColorToQColor(line.InsertLineColor),
                                line.InsertLineStyle};
         if (!settings.InsertLine.Color.isValid()) settings.InsertLine.Color = QColor(0, 0, 0);
+        const QColor texture = TColorToQColor(records.Flags.DefaultTextureColor);
+        if (texture.isValid()) settings.DefaultTextureColor = texture;
         return settings;
       },
       [&MainWindow](const TEditorSettings& settings) {
@@ -79,6 +81,7 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         records.UserDefaults.DefaultMessageFolder = settings.DefaultMessageFolder;
         records.HorizontalLine = {settings.InsertLine.Size, settings.InsertLine.Width,
                                   QColorToTColor(settings.InsertLine.Color), settings.InsertLine.Style};
+        records.Flags.DefaultTextureColor = QColorToTColor(settings.DefaultTextureColor);
       });
   if (auto* members = dynamic_cast<TMemberDataModule*>(&DataModule)) InstallMessageMemberServices(members->Module());
 }

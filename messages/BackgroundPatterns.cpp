@@ -178,6 +178,12 @@ void DrawCell(QPainter& p, TShape Shape, const TValues& v, const QSize& Cell, co
 
 }  // namespace
 
+TBackgroundPatterns::TParameters TBackgroundPatterns::Defaults(int Index) {
+  if (Index < 0 || Index >= kCount) return {};
+  const TPattern& p = kPatterns[Index];
+  return {p.Thickness, p.Spacing, p.Size};
+}
+
 QSize TBackgroundPatterns::Period(int Index, const TParameters& Parameters) {
   if (Index < 0 || Index >= kCount) return QSize();
   const TPattern& pattern = kPatterns[Index];

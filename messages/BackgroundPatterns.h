@@ -44,6 +44,8 @@ public:
   static constexpr int kMaxParameter = 1000;
   using TParameters = TPatternParameters;
 
+  // The pattern's own thickness, spacing and size.
+  static TParameters Defaults(int Index);
   // The period of pattern Index with Parameters (the size of its tile).
   static QSize Period(int Index, const TParameters& Parameters = {});
   // One tile of pattern Index; a null image for an index out of range.

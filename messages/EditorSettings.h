@@ -51,6 +51,7 @@ struct TEditorSettings {
   QString DefaultMessageFolder;            // [Defaults], written: the folder of the last file opened
 
   THorizontalLine InsertLine;              // [Sending] InsertLine*, written
+  QColor DefaultTextureColor = QColor(0x34, 0x85, 0xDE);  // [Defaults], written: the patterns' main colour
 };
 
 void SetEditorSettingsHooks(std::function<TEditorSettings()> Read, std::function<void(const TEditorSettings&)> Write);

@@ -9,6 +9,7 @@
 #include "foundation/SettingsRoutines.h"
 #include "foundation/UserMessages.h"
 #include "gui/messages/CropView.h"
+#include "gui/messages/OkCancelRow.h"
 #include "messages/BoundedImage.h"
 #include "messages/EditorSettings.h"
 
@@ -20,18 +21,11 @@ TdlgCropImage::TdlgCropImage(QWidget* Parent) : QDialog(Parent) {
   auto* layout = new QVBoxLayout(this);
   CropView = new TCropView(this);
   layout->addWidget(CropView, 1);
-  auto* buttons = new QHBoxLayout;
-  btnok = new QPushButton(QStringLiteral("OK"), this);
-  btnok->setObjectName(QStringLiteral("btnok"));
-  btnok->setDefault(true);
-  btncancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btncancel->setObjectName(QStringLiteral("btncancel"));
-  buttons->addStretch(1);
-  buttons->addWidget(btnok);
-  buttons->addWidget(btncancel);
-  layout->addLayout(buttons);
+  const TOkCancelRow buttons = MakeOkCancelRow(this, "btnok", "btncancel");
+  btnok = buttons.OK;
+  btncancel = buttons.Cancel;
+  layout->addLayout(buttons.Layout);
   connect(btnok, &QPushButton::clicked, this, &TdlgCropImage::btnokClick);
-  connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(CropView, &TCropView::SelectionChanging, this, &TdlgCropImage::SelectionChanging);
   SetGrayCrop(true);  // FormCreate
 }

@@ -11,6 +11,7 @@
 
 #include "foundation/UserMessages.h"
 #include "gui/messages/ColorComboBox.h"
+#include "gui/messages/OkCancelRow.h"
 #include "messages/BoundedImage.h"
 #include "messages/ImageResampler.h"
 
@@ -74,18 +75,11 @@ TdlgRotateImage::TdlgRotateImage(QWidget* Parent) : QDialog(Parent) {
   imgPreview->setMinimumSize(kPreviewWidth, kPreviewHeight);
   previewLayout->addWidget(imgPreview);
   layout->addWidget(preview, 0, 3, 6, 1);
-  auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  layout->addLayout(buttons, 6, 0, 1, 4);
+  const TOkCancelRow buttons = MakeOkCancelRow(this, "btnOK", "btnCancel");
+  btnOK = buttons.OK;
+  btnCancel = buttons.Cancel;
+  layout->addLayout(buttons.Layout, 6, 0, 1, 4);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(edtrotate, &QSpinBox::valueChanged, this, [this] {  // edtrotateChange
     if (!isVisible()) return;
     if (!rdbrotate->isChecked()) rdbrotate->setChecked(true);

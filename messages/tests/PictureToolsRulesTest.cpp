@@ -11,6 +11,8 @@
 #include "messages/ColorComboColors.h"
 #include "messages/CropSelection.h"
 #include "messages/ImageTransform.h"
+#include "messages/MessageBackgroundRules.h"
+#include "testsupport/FixedClock.h"
 #include "testsupport/ClaimedSizePng.h"
 
 namespace {
@@ -201,6 +203,67 @@ TEST(BackgroundPatterns, ThicknessSpacingAndSizeChangePattern12) {
         TBackgroundPatterns::TParameters{-1, -1, 30}})
     EXPECT_NE(TBackgroundPatterns::Tile(12, Qt::black, Qt::white, changed), standard);
   EXPECT_EQ(TBackgroundPatterns::Period(12, {5000, 5000, 5000}), QSize(3000, 3000));  // bounded to 1000 each
+}
+
+}  // namespace
+
+namespace {
+
+class BackgroundRulesTest : public TempFolderTest {};
+
+TEST_F(BackgroundRulesTest, ChoicesFilesAndTheEffectFileAtTheEnd) {
+  struct Case {
+    TBackgroundChoice Choice;
+    bool Plain;
+    QString File;
+  };
+  const Case cases[] = {
+      {{TBackgroundPage::Background, 0, "t.png", "p.png"}, true, ""},
+      {{TBackgroundPage::Background, 12, "", ""}, false, "effect.jpg"},
+      {{TBackgroundPage::Texture, 0, "t.png", "p.png"}, false, "t.png"},
+      {{TBackgroundPage::Texture, 3, "", ""}, false, ""},
+      {{TBackgroundPage::Image, 0, "t.png", "p.png"}, false, "p.png"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsPlainColour(c.Choice), c.Plain);
+    EXPECT_EQ(BackgroundFileOf(c.Choice, "effect.jpg"), c.File);
+  }
+  const TBackgroundControls plain = BackgroundControlsOf(true, true);
+  EXPECT_FALSE(plain.MainColour || plain.Advanced || plain.Boxes);
+  EXPECT_FALSE(BackgroundControlsOf(false, false).Boxes);
+  EXPECT_TRUE(BackgroundControlsOf(false, true).Boxes);
+
+  const QString effect = Write("Effect.jpg", "x");
+  Write("effect.jpg", "y");  // another file on a file system that tells case
+  EXPECT_FALSE(DeleteEffectFileAtEnd(true, true, effect, effect));
+  EXPECT_FALSE(DeleteEffectFileAtEnd(true, true, Path("./Effect.jpg"), effect));
+  EXPECT_TRUE(DeleteEffectFileAtEnd(true, true, Path("effect.jpg"), effect));
+  EXPECT_TRUE(DeleteEffectFileAtEnd(true, false, effect, effect));
+  EXPECT_TRUE(DeleteEffectFileAtEnd(true, true, "", effect));
+  EXPECT_FALSE(DeleteEffectFileAtEnd(false, false, "", effect));  // not written in this call
+
+  QString error;
+  EXPECT_TRUE(WriteBackgroundFile(TBackgroundPatterns::Tile(5, Qt::blue, Qt::white), Path("p.png"), 90, &error));
+  EXPECT_EQ(QImage(Path("p.png")).size(), TBackgroundPatterns::Period(5));
+  EXPECT_FALSE(WriteBackgroundFile(TBackgroundPatterns::Tile(5, Qt::blue, Qt::white), Path("no/such/p.png"), 90, &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(DelayedTrigger, ABurstGivesOneTurnAfterTheLastChange) {
+  const QDateTime start(QDate(2031, 5, 6), QTime(10, 0));
+  qvt::test::ScopedFixedClock clock(start);
+  TDelayedTrigger delay(125);
+  EXPECT_FALSE(delay.TakeIfDue());
+  for (int i = 0; i < 5; ++i) {
+    clock.Set(start.addMSecs(20 * i));
+    delay.Restart();
+  }
+  clock.Set(start.addMSecs(200));
+  EXPECT_EQ(delay.RemainingMs(), 5);
+  EXPECT_FALSE(delay.TakeIfDue());
+  clock.Set(start.addMSecs(205));
+  EXPECT_TRUE(delay.TakeIfDue());
+  EXPECT_FALSE(delay.TakeIfDue());
 }
 
 }  // namespace

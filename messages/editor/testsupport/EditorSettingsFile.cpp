@@ -71,6 +71,9 @@ TEditorSettings TEditorSettingsFile::Read() const {
   s.InsertLine.Width = ReadIniInteger(ini, sending, QStringLiteral("InsertLineWidth"), 100);
   s.InsertLine.Color = TColorToQColor(ReadIniColor(ini, sending, QStringLiteral("InsertLineColor"), clBlack));
   s.InsertLine.Style = ReadIniInteger(ini, sending, QStringLiteral("InsertLineStyle"), 0);
+  const QColor texture = TColorToQColor(ReadIniColor(ini, QStringLiteral("Defaults"), QStringLiteral("DefaultTextureColor"),
+                                                     QColorToTColor(s.DefaultTextureColor)));
+  if (texture.isValid()) s.DefaultTextureColor = texture;
   return s;
 }
 
@@ -112,6 +115,8 @@ void TEditorSettingsFile::Write(const TEditorSettings& s) const {
   WriteIniInteger(ini, sending, QStringLiteral("InsertLineWidth"), s.InsertLine.Width);
   WriteIniColor(ini, sending, QStringLiteral("InsertLineColor"), QColorToTColor(s.InsertLine.Color));
   WriteIniInteger(ini, sending, QStringLiteral("InsertLineStyle"), s.InsertLine.Style);
+  WriteIniColor(ini, QStringLiteral("Defaults"), QStringLiteral("DefaultTextureColor"),
+                QColorToTColor(s.DefaultTextureColor));
   WriteSettings(ini, r.personalization);
   WriteSettings(ini, r.images);
   WriteSettings(ini, r.delivery);
