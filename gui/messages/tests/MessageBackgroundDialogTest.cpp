@@ -10,6 +10,7 @@
 #include "gui/controls/XColorPanel.h"
 #include "gui/messages/dlgMessageBackground.h"
 #include "gui/messages/tests/MessageDialogTestSupport.h"
+#include "foundation/ProgramDataFiles.h"
 #include "messages/BackgroundPatterns.h"
 #include "messages/EditorSettings.h"
 #include "messages/editor/testsupport/EditorSettingsFile.h"
@@ -189,6 +190,21 @@ TEST_F(MessageBackgroundDialogTest, APatternFileThatCannotBeWrittenIsReportedAnd
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages.first().startsWith("The background could not be saved: ")) << messages.first().toStdString();
   EXPECT_FALSE(dialog.WroteEffect());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessageBackgroundDialogTest, TheProgramsOwnTexturesAreFoundBesideIt) {
+  // The build's program folder is the test program's data folder.
+  const QByteArray before = qgetenv("QVT_DATA_DIR");
+  qputenv("QVT_DATA_DIR", QVT_BUILD_DIR "/mainwindow");
+  TdlgMessageBackground dialog(effect);
+  qputenv("QVT_DATA_DIR", before);
+  dialog.Open(QColor(Qt::white), QString());
+  EXPECT_TRUE(messages.isEmpty()) << ProgramDataFolders().join(", ").toStdString();
+  EXPECT_EQ(dialog.lstTextures->count(), 12);
 }
 
 }  // namespace
