@@ -8,6 +8,7 @@
 #include "gui/controls/ControlServices.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/dlgEditEntries.h"
+#include "gui/messages/MessageDialogServices.h"
 #include "gui/memberdb/DatabaseDialogServices.h"
 #include "gui/memberdb/DatabaseUpgradeServices.h"
 #include "gui/memberdb/GroupPickerServices.h"
@@ -218,6 +219,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallMailClientProgramServices(Window);  // methods 1 and 3, the store's submitter, connection errors
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
+  InstallMessageDialogServices();  // the editor's link, line and table dialogs
   InstallPersonalizationServices(  // the personalization pickers' member database
       []() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; });
   InstallAutomationServices(Window);  // automated messages, the mailing-list backup

@@ -90,9 +90,10 @@ struct TDisplaySettings {
   bool IncludeTime = true;
 };
 
-// The horizontal-line dialog of the message editor.
+// The horizontal-line dialog of the message editor. With none stored the
+// size is 0: the first line of a fresh install is the control's standard one.
 struct THorizontalLineSettings {
-  int InsertLineSize = 1;
+  int InsertLineSize = 0;
   int InsertLineWidth = 100;
   TColor InsertLineColor = clBlack;
   int InsertLineStyle = 0;

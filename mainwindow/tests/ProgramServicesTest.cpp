@@ -134,6 +134,7 @@
 #include "messages/automated/AckTemplateContent.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/automated/AutomatedMessageServices.h"
+#include "messages/editor/EditorDialogHooks.h"
 #include "messages/editor/EditorHooks.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/LogMessageViewerHooks.h"
@@ -466,6 +467,22 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetCheckDHTMLAvailableHook", [] { CheckViewerDHTMLAvailable(); }},
       {"SetViewerRibbonAppearanceHook", [] { ApplyViewerRibbonAppearance(nullptr, nullptr); }},
       {"SetEditorMailSendHook", [] { EditorMailSend(); }},
+      {"SetInsertLinkDialogHook",
+       [] {
+         TLinkDialogRequest request;
+         ExecuteInsertLinkDialog(nullptr, request);
+       }},
+      {"SetInsertLineDialogHook",
+       [] {
+         THorizontalLine line;
+         ExecuteInsertLineDialog(nullptr, line);
+       }},
+      {"SetTablePropertiesDialogHook",
+       [] {
+         QWidget host;
+         TTextEditHtmlEditor control(&host);
+         ExecuteTablePropertiesDialog(nullptr, control, true, {});
+       }},
       {"SetPreviewEditMemberHook", [] { NotAvailableShown([] { EditPreviewMember(nullptr, "ann@example.com"); }); }},
       {"SetUpgradeDatabaseHook",
        [] {
