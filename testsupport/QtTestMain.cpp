@@ -6,6 +6,11 @@
 
 #include "testsupport/TempDir.h"
 
+// The Qt test programs run without the leak check at exit: with many image
+// plugins loaded into one process it fails on their thread-local storage
+// (the sanitizer's own fault, "Tracer caught signal 11").
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 // Every test program of a Qt layer runs with its XDG folders inside one
 // temporary folder, so no test reads or writes the real user's settings.
 int main(int argc, char** argv) {
