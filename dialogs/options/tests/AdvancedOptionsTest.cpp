@@ -184,6 +184,10 @@ TEST_F(AdvancedOptions, UpdateAndResetWriteSettingsIni) {
   const QByteArray before = FileBytes(ini);
   EXPECT_THROW(list.Reset(7, "Flag"), EXFunctionError);
   EXPECT_EQ(FileBytes(ini), before);
+  // Likewise an INTEGER default that is no number.
+  TAdvancedOptionsList odd({"Sending,SMTP,Retries,INTEGER,many,Retries."}, ini);
+  EXPECT_THROW(odd.Reset(1, "Retries"), EError);
+  EXPECT_EQ(FileBytes(ini), before);
   // The shown option must be the selected one.
   try {
     list.Update(3, "Log Smtp", edit);
