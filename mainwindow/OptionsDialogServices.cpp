@@ -8,12 +8,16 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/Hourglass.h"
 #include "foundation/MailRoutines.h"
+#include "foundation/ProgramDataFiles.h"
 #include "foundation/SettingsFolder.h"
+#include "foundation/Termination.h"
 #include "gui/controls/DialogRoutines.h"
 #include "gui/controls/ModalResults.h"
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/controls/sitBitBtn.h"
 #include "gui/dialogs/options/dlgOptions.h"
+#include "gui/dialogs/options/dlgOptionsAdvancedExtra.h"
+#include "gui/dialogs/options/dlgOptionsDBAdvanced.h"
 #include "gui/memberdb/DatabasePropertiesHooks.h"
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/ActionList.h"
@@ -108,6 +112,30 @@ void Tfrmmain::SetButtonGlyphsDisabled(bool Disabled) {
   if (trvMode) trvMode->viewport()->update();
 }
 
+namespace {
+
+// "Extra Advanced Options..." of the database's advanced options: the list
+// beside the program over the program's settings file. Its failures go to
+// the application's exception handling.
+void ShowExtraAdvancedOptionsOf(Tfrmmain& Window) {
+  TExtraAdvancedOptionsServices services;
+  services.SaveEntries = [&Window] { Window.SaveEntries(); };
+  services.LoadSettings = [&Window] {
+    QString mode;
+    Window.LoadSettings(mode);
+  };
+  const QString name = QStringLiteral("AdvOptions.ddt");
+  services.OptionsFileName = ProgramDataFolderOf(name) + name;
+  services.SettingsIniFileName = GetSettingsIniFilename();
+  try {
+    ShowExtraAdvancedOptions(services, QApplication::activeWindow());
+  } catch (const std::exception& e) {
+    HandleApplicationException(e);
+  }
+}
+
+}  // namespace
+
 bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
   const QString tag = QStringLiteral("DisplayOptions");
   AddToDebugLog(tag, QStringLiteral("Start"));
@@ -128,6 +156,10 @@ bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
     window.ShowOptimizeSettings = [] { Optimize::ShowAutomaticOptimizeSettings(); };
     window.OptimizeDatabaseNow = [] { Optimize::ShowOptimizeDatabaseDialog(); };
     window.SetLoadAllRecords = [this] { SetLoadAllRecords(); };
+    window.ShowAdvancedDatabaseOptions = [this] {
+      ShowDBAdvancedOptions(Settings().Records(), [this] { ShowExtraAdvancedOptionsOf(*this); },
+                            QApplication::activeWindow());
+    };
     window.CurrentEmailSoftware = [this] { return EmailSoftware(); };
     window.SetUpWizard = MainWindowHooks().SetUpWizard;  // empty while the wizard is not built
     window.ShowSmsOptions = [this] { return EditProgramSmsSettings(*this); };

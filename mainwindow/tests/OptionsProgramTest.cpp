@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -16,6 +17,8 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/SettingsFolder.h"
 #include "gui/dialogs/options/dlgOptions.h"
+#include "gui/dialogs/options/dlgOptionsAdvancedExtra.h"
+#include "gui/dialogs/options/dlgOptionsDBAdvanced.h"
 #include "gui/memberdb/DatabasePropertiesHooks.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/OptionsDialogServices.h"
@@ -50,6 +53,20 @@ QList<int> VisibleTabs(TdlgOptions& Dialog) {
   for (int i = 0; i < Dialog.PageControl()->count(); ++i)
     if (Dialog.PageControl()->isTabVisible(i)) tabs << i;
   return tabs;
+}
+
+// Runs Work once on the next modal window of class T.
+template <class T>
+void OnModal(const std::function<void(T&)>& Work) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!dlg || !dlg->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    Work(*dlg);
+  });
+  timer->start(20);
 }
 
 const QList<int> kAllTabs = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
@@ -148,6 +165,46 @@ TEST_F(OptionsProgramTest, TurningSmsSendingOnOpensTheGatewaySettings) {
   EXPECT_EQ(gatewayShown, 1);
   EXPECT_FALSE(checkedAfter);
   EXPECT_FALSE(buttonAfter);
+}
+
+TEST_F(OptionsProgramTest, AnExtraAdvancedOptionChangedIsSeenByTheLoadedSettings) {
+  ReturningUser("[Settings]\nEmailSoftware=5\n");
+  bool before = true, after = false, extraShown = false;
+  QStringList boxTexts;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+      boxTexts << Text;
+      return TMessageAnswer::No;
+    });
+    before = Window.Settings().Records().Debug.ExplicitGroupSorting;
+    OnModal<TdlgOptions>([&](TdlgOptions& options) {
+      options.SetActivePage(TOptionsPage::Database);
+      OnModal<TdlgOptionsDBAdvanced>([&](TdlgOptionsDBAdvanced& advanced) {
+        OnModal<TdlgOptionsAdvancedExtra>([&](TdlgOptionsAdvancedExtra& extra) {
+          extraShown = true;
+          auto* grid = extra.findChild<QTableWidget*>("sgdOptions");
+          for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text() == "Explicit Group Sorting") grid->setCurrentCell(r, 1);
+          extra.findChild<QComboBox*>("cmbBoolValue")->setCurrentText("True");
+          extra.findChild<QPushButton*>("btnUpdate")->click();
+          extra.findChild<QPushButton*>("btnClose")->click();
+        });
+        advanced.findChild<QPushButton*>("btnExtraAdvancedOptions")->click();
+        after = Window.Settings().Records().Debug.ExplicitGroupSorting;
+        advanced.findChild<QPushButton*>("btnCancel")->click();
+      });
+      auto* open = options.findChild<QPushButton*>("btnAdvancedDBOptions");
+      EXPECT_TRUE(open->isEnabled());
+      open->click();
+      options.findChild<QPushButton*>("btnCancel")->click();
+    });
+    Window.ActionList().Execute("actOptions");
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(extraShown) << boxTexts.join("\n").toStdString();
+  EXPECT_FALSE(before);
+  EXPECT_TRUE(after);
+  EXPECT_TRUE(boxTexts.isEmpty()) << boxTexts.join("\n").toStdString();
 }
 
 // The services of the running program, but the account list fails in the
