@@ -1,5 +1,7 @@
 #include "outlook/RedemptionObjects.h"
 
+#include "outlook/ContactCard.h"
+
 #include <QMap>
 
 #include "foundation/AsciiCase.h"
@@ -140,6 +142,8 @@ QString TMapiUtils::ResolveSmtpAddress(const QString& Address) const {
   return email.contains(u'@') ? email : QString();
 }
 
+double TMapiUtils::HrGMTToLocal(const QString& UtcTime) const { return ContactTimeToLocal(UtcTime); }
+
 QList<TMailAccount> TRDOSession::Accounts() const { return fSession ? fSession->Accounts() : QList<TMailAccount>(); }
 
 void TMapiTable::SetItem(PMailFolder Folder) {
@@ -157,7 +161,9 @@ QList<QStringList> TMapiTable::GetRows(int Count) {
   for (; Count > 0 && fRow < fItems.size(); --Count, ++fRow) {
     QStringList row;
     for (const QString& c : fColumns)
-      row.append(SameText(c, QStringLiteral("EntryID")) ? fItems[fRow]->EntryID() : fItems[fRow]->Property(c));
+      row.append(SameText(c, QStringLiteral("EntryID"))               ? fItems[fRow]->EntryID()
+                 : SameText(c, QStringLiteral("DAV:getlastmodified")) ? fItems[fRow]->Property(QStringLiteral("LastModificationTime"))
+                                                                      : fItems[fRow]->Property(c));
     rows.append(row);
   }
   return rows;
