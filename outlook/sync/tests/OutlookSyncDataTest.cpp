@@ -588,4 +588,44 @@ TEST_F(OutlookSync, AnUnreachableFolderRaisesItsName) {
   EXPECT_FALSE(QFileInfo::exists(Folder() + "/OutlookContactsTable.DAT"));
 }
 
+TEST_F(OutlookSync, AFailedCreationKeepsItsMessage) {
+  dm->SetDatabaseFolder(Folder() + "/missing");
+  TdmOutlookSyncData s(*dm, *Actions, Env);
+  EXPECT_FALSE(s.Created());
+  EXPECT_FALSE(s.CreationError().isEmpty());
+  EXPECT_NE(s.CreationError(), "Unknown Error");
+}
+
+TEST_F(OutlookSync, AListThatCannotBeSavedIsReportedAtTheEnd) {
+  ASSERT_TRUE(QDir().mkpath(BlockedFile()));  // a folder where the file belongs
+  NewSync().BlockedList().Lines() << "new@x.com";
+  Sync.reset();
+  ASSERT_EQ(World.Boxes->texts.size(), 1);
+  EXPECT_TRUE(World.Boxes->texts[0].startsWith("An error was encountered clearing your temporary data: "));
+  EXPECT_FALSE(QFileInfo::exists(Folder() + "/OutlookSyncTable.DAT"));
+}
+
+TEST_F(OutlookSync, AFolderGoneBeforeTheActionsEndsTheRunAsAFailure) {
+  SyncMember("m1@x.com", kAfter);
+  Contact(Team, "c1@y.com", kAfter);
+  TOutlookFolder team;
+  team.Init("Personal Folders//Contacts//Team");
+  TdmOutlookSyncData& s = NewSync();
+  ASSERT_TRUE(s.ReadOutlookContacts(team, false));
+  ASSERT_TRUE(s.BuildSyncTable(TwoWay(false)));
+  ASSERT_EQ(Rows(), (QStringList{"c1@y.com|2|1|", "m1@x.com|1|2|"}));
+  ASSERT_TRUE(QDir().rename(World.Env.FolderDir(Team), World.Env.FolderDir(Team) + "-moved"));
+  try {
+    s.SynchronizeContacts(team, TSyncRunOptions{});
+    ADD_FAILURE() << "no error";
+  } catch (const EError& E) {
+    EXPECT_EQ(ExceptionMessage(E), "Unable to access Outlook Contacts folder " + team.GetDisplayName());
+  }
+  EXPECT_TRUE(LogLines().contains("Sync FAILURE:"));
+  EXPECT_EQ(RunHistory(13000), QStringList{"/0"});
+  Sync.reset();
+  EXPECT_FALSE(QFileInfo::exists(Folder() + "/OutlookContactsTable.DAT"));
+  EXPECT_FALSE(QFileInfo::exists(Folder() + "/OutlookSyncTable.DAT"));
+}
+
 }  // namespace
