@@ -1,7 +1,5 @@
 #include "outlook/RedemptionObjects.h"
 
-#include "outlook/ContactCard.h"
-
 #include <QMap>
 
 #include "foundation/AsciiCase.h"
@@ -9,6 +7,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/TextRoutines.h"
+#include "outlook/ContactCard.h"
 
 const QString kSafeMailItemProgID = QStringLiteral("QvtDesk.SafeMailItem");
 const QString kSafeContactItemProgID = QStringLiteral("QvtDesk.SafeContactItem");

@@ -28,14 +28,18 @@ QStringList TSyncBlockedList::Header() {
 TSyncBlockedList::TSyncBlockedList() : fLines(Header()), fLoaded(fLines) {}
 
 void TSyncBlockedList::Load(const QString& FileName) {
-  if (QFileInfo(FileName).isFile()) {
+  fUnreadable = false;
+  const QFileInfo info(FileName);
+  if (info.exists()) {
     bool ok = false;
-    const QString text = ReadTextFile(FileName, &ok);
+    const QString text = info.isFile() && info.size() <= kMaxFileBytes ? ReadTextFile(FileName, &ok) : QString();
     if (ok) {
       fLines = text.split(u'\n');
       for (QString& l : fLines)
         if (l.endsWith(u'\r')) l.chop(1);
       if (!fLines.isEmpty() && fLines.last().isEmpty()) fLines.removeLast();
+    } else {
+      fUnreadable = true;
     }
   }
   fLoaded = fLines;
@@ -43,6 +47,7 @@ void TSyncBlockedList::Load(const QString& FileName) {
 
 bool TSyncBlockedList::SaveIfChanged(const QString& FileName) {
   if (!Changed()) return true;
+  if (fUnreadable) return false;
   QByteArray data;
   for (const QString& l : fLines) data += l.toUtf8() + '\n';
   if (!WriteFileAtomically(FileName, data, false)) return false;

@@ -22,11 +22,17 @@ public:
   // A new list: the header, unchanged.
   TSyncBlockedList();
 
-  // Loads FileName when it exists; a file that cannot be read leaves the
-  // header. Either way the list counts as unchanged afterwards.
+  // Files above this size are not read.
+  static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
+  // Loads FileName when it exists; a file that cannot be read (or is too
+  // large) leaves the header, and is then never replaced by SaveIfChanged,
+  // so a list the run could not read is not lost. Either way the list
+  // counts as unchanged afterwards.
   void Load(const QString& FileName);
   // When the list changed since the load, replaces FileName in one step
-  // (temporary file, sync, rename). False when the write failed.
+  // (temporary file, sync, rename). False when the write failed or the
+  // file could not be read at the load.
   bool SaveIfChanged(const QString& FileName);
   bool Changed() const { return fLines != fLoaded; }
 
@@ -39,6 +45,7 @@ public:
 private:
   QStringList fLines;
   QStringList fLoaded;  // the lines as loaded, to tell a change
+  bool fUnreadable = false;  // the file exists but could not be loaded
 };
 
 // The statements that mark the sync rows of the blocked addresses: status

@@ -5,10 +5,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <ctime>
 
 #include "foundation/Exceptions.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/ListCommands.h"
+#include "outlook/ContactCard.h"
 #include "outlook/OutlookFolderTables.h"
 #include "outlook/sync/ContactSyncActions.h"
 #include "outlook/sync/OutlookSyncData.h"
@@ -190,6 +192,35 @@ TEST(SyncActionCaptions, LongAndShortFormsAndUnknownCodes) {
     if (c.Action == saDeleteMember) deleteImage = image;
     if (c.Action == saDeleteContact) EXPECT_EQ(image, deleteImage);
   }
+}
+
+TEST(ContactTimes, ChangeTimesInUtcBecomeLocalTimes) {
+  const QByteArray oldZone = qgetenv("TZ");
+  qputenv("TZ", "EST5EDT");
+  tzset();
+  const QDateTime local(QDate(2026, 3, 1), QTime(7, 0));
+  const struct {
+    const char* Text;
+    QDateTime Expected;
+  } cases[] = {
+      {"20260301T120000Z", local},
+      {"2026-03-01T12:00:00Z", local},
+      {"2026-03-01T12:00:00+05:00", local.addSecs(-5 * 3600)},
+      {"", QDateTime()},
+      {"no time", QDateTime()},
+  };
+  for (const auto& c : cases) {
+    const TDateTime t = ContactTimeToLocal(c.Text);
+    if (c.Expected.isValid())
+      EXPECT_EQ(DateTimeToQDateTime(t), c.Expected) << c.Text;
+    else
+      EXPECT_EQ(t, 0) << c.Text;
+  }
+  if (oldZone.isEmpty())
+    qunsetenv("TZ");
+  else
+    qputenv("TZ", oldZone);
+  tzset();
 }
 
 TEST(SyncStatements, AnUnknownKindIsRefused) {
