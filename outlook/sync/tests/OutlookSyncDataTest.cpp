@@ -285,6 +285,7 @@ TEST_F(OutlookSync, ClassificationByCaseTable) {
   for (const auto& c : cases) {
     ASSERT_TRUE(Classify(TwoWay(c.RetrieveUnchanged)));
     EXPECT_EQ(Rows(), c.Rows) << c.RetrieveUnchanged;
+    EXPECT_EQ(Sync->CurrentStage(), 9);  // a skipped step still ends its stage
     EXPECT_EQ(Sync->tblOutlookContacts().GetPhysicalRecordCount(), 6);  // one of c@z.com
   }
   EXPECT_TRUE(LogLines().contains("Checking for new contacts in Quorvant...: 1"));
@@ -464,6 +465,25 @@ TEST_F(OutlookSync, RefusedContactsReachTheBlockedListAndTheSummary) {
   EXPECT_EQ(Rows(), QStringList{"no@refused.example|7|0|"});
   Sync.reset();
   EXPECT_EQ(QFileInfo(BlockedFile()).lastModified(), old);
+}
+
+TEST_F(OutlookSync, TheSummaryOnlyForInteractiveRunsWithTheSettingOn) {
+  Block("*@refused.example");
+  Contact(World.Env.Contacts, "no@refused.example", kAfter);
+  int shown = 0;
+  const struct {
+    bool Interactive, AlwaysShow, Shown;
+  } cases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
+  for (const auto& c : cases) {
+    Env.AlwaysShowProcessingFailures = c.AlwaysShow;
+    Env.ShowProcessingSummary = [&](const QString&, QStringList&) { ++shown; };
+    ASSERT_TRUE(Classify(TwoWay(false, false)));
+    TSyncRunOptions options;
+    options.Interactive = c.Interactive;
+    const int before = shown;
+    ASSERT_TRUE(Sync->SynchronizeContacts(TOutlookFolder(), options));
+    EXPECT_EQ(shown - before, c.Shown ? 1 : 0) << c.Interactive << c.AlwaysShow;
+  }
 }
 
 TEST_F(OutlookSync, ThousandsOfBlockedAddressesRunInBatches) {
