@@ -131,6 +131,10 @@ protected:
         r << h.FieldByName("Detail")->AsString() + "/" + QString::number(h.FieldByName("DetailID")->AsInteger());
     return r;
   }
+  // The files of the working tables in the folder (any extension).
+  static QStringList WorkingFiles(const QString& Folder) {
+    return QDir(Folder).entryList({"OutlookContactsTable.*", "OutlookSyncTable.*"}, QDir::Files, QDir::Name);
+  }
   QString BlockedFile() { return Folder() + "/OutlookSyncBlockedEmails.txt"; }
   void WriteBlockedFile(const QStringList& Lines) {
     QFile f(BlockedFile());
@@ -339,10 +343,11 @@ TEST_F(OutlookSync, QuotesInTheDatabaseFolderAndInAddressesClassifyCorrectly) {
   f.write("IT'S@y.com\n' OR ''='\n");
   f.close();
   ASSERT_TRUE(Classify(TwoWay(false)));
+  EXPECT_TRUE(WorkingFiles(folder).contains("OutlookSyncTable.dat"));
   EXPECT_EQ(Rows(), (QStringList{"it's@y.com|7|0|", "o'brien@x.com|5|5|", "plain@y.com|2|1|",
                                  "x') or ('a'='a@x.com|1|2|"}));
   Sync.reset();
-  EXPECT_FALSE(QFileInfo::exists(folder + "/OutlookSyncTable.DAT"));
+  EXPECT_TRUE(WorkingFiles(folder).isEmpty());
 }
 
 TEST_F(OutlookSync, CarryingOutAddsAndUpdatesOnBothSides) {
@@ -381,8 +386,7 @@ TEST_F(OutlookSync, CarryingOutAddsAndUpdatesOnBothSides) {
   }
   EXPECT_EQ(MembersWith("m1@x.com"), QList<int>{m1});
   EXPECT_EQ(MembersWith("m3@x.com"), QList<int>{m3});
-  EXPECT_FALSE(QFileInfo::exists(Folder() + "/OutlookContactsTable.DAT"));
-  EXPECT_FALSE(QFileInfo::exists(Folder() + "/OutlookSyncTable.DAT"));
+  EXPECT_TRUE(WorkingFiles(Folder()).isEmpty());
 }
 
 TEST_F(OutlookSync, AnEmptyTableRecordsNoActionAndSucceeds) {
@@ -621,6 +625,7 @@ TEST_F(OutlookSync, WorkingTablesLeftFromACrashAreRebuilt) {
     old.Post();
   }
   TdmOutlookSyncData& s = NewSync();
+  EXPECT_GE(WorkingFiles(Folder()).size(), 4);
   EXPECT_EQ(s.tblOutlookSync().GetPhysicalRecordCount(), 0);
   EXPECT_NE(s.tblOutlookSync().FindField("Status"), nullptr);
   EXPECT_NE(s.tblOutlookContacts().FindField("Email1Address"), nullptr);
@@ -636,7 +641,7 @@ TEST_F(OutlookSync, AnUnreachableFolderRaisesItsName) {
     EXPECT_EQ(ExceptionMessage(E), "Unable to navigate to Outlook Contacts folder " + missing.GetDisplayName());
   }
   Sync.reset();
-  EXPECT_FALSE(QFileInfo::exists(Folder() + "/OutlookContactsTable.DAT"));
+  EXPECT_TRUE(WorkingFiles(Folder()).isEmpty());
 }
 
 TEST_F(OutlookSync, AFailedCreationKeepsItsMessage) {
@@ -653,7 +658,7 @@ TEST_F(OutlookSync, AListThatCannotBeSavedIsReportedAtTheEnd) {
   Sync.reset();
   ASSERT_EQ(World.Boxes->texts.size(), 1);
   EXPECT_TRUE(World.Boxes->texts[0].startsWith("An error was encountered clearing your temporary data: "));
-  EXPECT_FALSE(QFileInfo::exists(Folder() + "/OutlookSyncTable.DAT"));
+  EXPECT_TRUE(WorkingFiles(Folder()).isEmpty());
 }
 
 TEST_F(OutlookSync, AFolderGoneBeforeTheActionsEndsTheRunAsAFailure) {
@@ -675,8 +680,7 @@ TEST_F(OutlookSync, AFolderGoneBeforeTheActionsEndsTheRunAsAFailure) {
   EXPECT_TRUE(LogLines().contains("Sync FAILURE:"));
   EXPECT_EQ(RunHistory(13000), QStringList{"/0"});
   Sync.reset();
-  EXPECT_FALSE(QFileInfo::exists(Folder() + "/OutlookContactsTable.DAT"));
-  EXPECT_FALSE(QFileInfo::exists(Folder() + "/OutlookSyncTable.DAT"));
+  EXPECT_TRUE(WorkingFiles(Folder()).isEmpty());
 }
 
 }  // namespace
