@@ -38,9 +38,12 @@
 #include "mainwindow/MainRibbon.h"
 #include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/MaintenanceProgramServices.h"
+#include "mainwindow/MemberDialogProgramServices.h"
+#include "mainwindow/OptionsDialogServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/RecipientFileProgramServices.h"
+#include "mainwindow/ReportProgramServices.h"
 #include "mainwindow/RetrievalProgramServices.h"
 #include "mainwindow/SendMessageProgramServices.h"
 #include "mainwindow/SendTaskWindowServices.h"
@@ -233,12 +236,15 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallRecipientFileProgramServices();  // the recipients dialog's file source
   InstallAddressDialogProgramServices(Window);  // the address dialog of the sending layer, mailed summaries
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
+  InstallMemberDialogProgramServices(Window);  // member picker, add/remove addresses, address update, member find
   InstallMemberCommands(Window);  // the member window and the member commands
   InstallFileToolCommands(Window);  // copies to folders, group finder and export, about box, key folders
   InstallLogMessageViewing(Window);  // "View Message" of the log views, stored subscribe messages
   InstallLogFileEmails(Window);  // the viewer's e-mails of a log file and the support request
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window
   InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database
+  InstallOptionsDialogServices(Window);  // the Options window: File > Options, the hooks of the send-message and properties windows
   InstallMainWindowUtilityServices(Window);  // help topics, database actions, the registration command
+  InstallReportProgramServices(Window);  // the sending, group and member reports and their settings
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

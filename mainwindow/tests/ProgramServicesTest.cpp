@@ -338,6 +338,15 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        [] {
          if (SendingReportOutputHook.Provided()) SendingReportOutputHook(TSendingReportRequest{});
        }},
+      {"SetSendingReportSettingsHook",
+       [] {
+         if (SendingReportSettingsHook.Provided()) SendingReportSettingsHook(nullptr);
+       }},
+      {"SetMemberReportSettingsHook",
+       [] {
+         MessageRecorder notAvailable;
+         RunMemberReportSettings("Settings...", nullptr);
+       }},
       {"SetDeleteSendingTaskHook",
        [] {
          if (DeleteSendingTaskHook.Provided()) DeleteSendingTaskHook(1);
@@ -611,18 +620,18 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAddMailClientItemsHook", "SetAddMemberToContactsHook", "SetAddressUpdateDialogHook",
+    "SetAddMailClientItemsHook", "SetAddMemberToContactsHook",
     "SetAutoImportBlockingFileHook", "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
-    "SetEditGroupsOptionsHook", "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
+    "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook",
-    "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
-    "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook", "SetMailClientAddressesHook",
+    "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetLetterEditorHook",
+    "SetMailClientAddressesHook",
     "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMailFolderAddressesHook",
-    "SetMemberBatchOperationHook", "SetMemberReportHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
-    "SetOutlookSyncHook", "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
-    "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook", "SetProgramOptionsDialogHook",
-    "SetSaveGridToFileHook", "SetSelectMembersHook", "SetSendFieldHooks",
-    "SetSendingReportOutputHook", "SetShowSignatureListHook", "SetStatisticsGraphsHook",
+    "SetMemberBatchOperationHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
+    "SetOutlookSyncHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
+    "SetProcessOutlookFolderHook",
+    "SetSaveGridToFileHook", "SetSendFieldHooks",
+    "SetShowSignatureListHook", "SetStatisticsGraphsHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
