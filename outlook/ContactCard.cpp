@@ -1,9 +1,11 @@
 #include "outlook/ContactCard.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QStringList>
 
 #include "foundation/DateRoutines.h"
+#include "foundation/DateTimeText.h"
 #include "messages/LanguageCodes.h"
 #include "platform/MailClient.h"
 
@@ -175,4 +177,16 @@ void SetContactCardProperty(TVCard& Card, const QString& Name, const QString& Va
 void StampContactCard(TVCard& Card) {
   Card.Set(QStringLiteral("REV"),
            DateTimeToQDateTime(CurrentDateTime()).toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
+}
+
+TDateTime ContactTimeToLocal(const QString& Text) {
+  const QString t = Text.trimmed();
+  QDateTime utc = QDateTime::fromString(t, QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+  if (utc.isValid()) {
+    utc.setTimeSpec(Qt::UTC);
+  } else {
+    utc = QDateTime::fromString(t, Qt::ISODate);
+    if (!utc.isValid() || utc.timeSpec() == Qt::LocalTime) return StrToDateTimeDefault(t, 0);
+  }
+  return QDateTimeToDateTime(utc.toLocalTime());
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "foundation/DateRoutines.h"
+
 #include "outlook/VCard.h"
 
 // The contact properties of the mail client as standard vCard 4 properties,
@@ -27,3 +29,7 @@ QString ContactCardProperty(const TVCard& Card, const QString& Name);
 void SetContactCardProperty(TVCard& Card, const QString& Name, const QString& Value);
 // Marks the card as changed now (REV, by the program's clock).
 void StampContactCard(TVCard& Card);
+// The local date-time of a LastModificationTime text: the card's REV in
+// UTC ("yyyymmddThhmmssZ" or the extended ISO form) converted to local
+// time; another text read as a local date-time; 0 when it is no time.
+TDateTime ContactTimeToLocal(const QString& Text);

@@ -7,6 +7,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/TextRoutines.h"
+#include "outlook/ContactCard.h"
 
 const QString kSafeMailItemProgID = QStringLiteral("QvtDesk.SafeMailItem");
 const QString kSafeContactItemProgID = QStringLiteral("QvtDesk.SafeContactItem");
@@ -140,6 +141,8 @@ QString TMapiUtils::ResolveSmtpAddress(const QString& Address) const {
   return email.contains(u'@') ? email : QString();
 }
 
+double TMapiUtils::HrGMTToLocal(const QString& UtcTime) const { return ContactTimeToLocal(UtcTime); }
+
 QList<TMailAccount> TRDOSession::Accounts() const { return fSession ? fSession->Accounts() : QList<TMailAccount>(); }
 
 void TMapiTable::SetItem(PMailFolder Folder) {
@@ -157,7 +160,9 @@ QList<QStringList> TMapiTable::GetRows(int Count) {
   for (; Count > 0 && fRow < fItems.size(); --Count, ++fRow) {
     QStringList row;
     for (const QString& c : fColumns)
-      row.append(SameText(c, QStringLiteral("EntryID")) ? fItems[fRow]->EntryID() : fItems[fRow]->Property(c));
+      row.append(SameText(c, QStringLiteral("EntryID"))               ? fItems[fRow]->EntryID()
+                 : SameText(c, QStringLiteral("DAV:getlastmodified")) ? fItems[fRow]->Property(QStringLiteral("LastModificationTime"))
+                                                                      : fItems[fRow]->Property(c));
     rows.append(row);
   }
   return rows;

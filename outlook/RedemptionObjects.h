@@ -84,6 +84,8 @@ public:
   // address of an address text ("Name <a@b>" or a bare address); '' when it
   // holds none.
   QString ResolveSmtpAddress(const QString& Address) const;
+  // A time in UTC as local days (ContactTimeToLocal); 0 for no time.
+  double HrGMTToLocal(const QString& UtcTime) const;
 
 private:
   bool fCleanedUp = false;
@@ -104,7 +106,8 @@ private:
 class TMapiTable : public TRedemptionObject {
 public:
   void SetItem(PMailFolder Folder);
-  // A comma-separated list of property names ("EntryID" gives the entry ID).
+  // A comma-separated list of property names ("EntryID" gives the entry ID,
+  // "DAV:getlastmodified" the last change in UTC).
   void SetColumns(const QString& Columns);
   void GoToFirst() { fRow = 0; }
   int RowCount() const { return int(fItems.size()); }

@@ -21,16 +21,6 @@ namespace {
 
 QString ContactText(const PMailItem& Contact, const char* Name) { return Contact->Property(QLatin1String(Name)); }
 
-bool FixNameCasing() {
-  const TDatabaseSettings* d = OutlookProgramSettings().Database;
-  return !d || d->FixNameCasing;
-}
-
-bool RetrieveExchangeAddresses() {
-  const TOutlookSettings* o = OutlookProgramSettings().Outlook;
-  return o && o->RetrieveExchangeAddresses == 1;
-}
-
 QString FirstAddress(const QString& Text, bool KeepAll) {
   return KeepAll ? Text.trimmed() : Text.section(u';', 0, 0).trimmed();
 }
@@ -50,7 +40,7 @@ TSmtpAddress OtherAddress(const PMailItem& Contact, const char* AddressName, con
     name = Contact->Property(QLatin1String(DisplayName));
     if (name.isEmpty() || name.contains(u'@')) name = FullName;
   }
-  return MakeSmtpAddress(email, name, FixNameCasing());
+  return MakeSmtpAddress(email, name, ContactFixNameCasing());
 }
 
 // Writes through the low-level contact with the switch on, else straight.
@@ -82,6 +72,16 @@ private:
 
 }  // namespace
 
+bool ContactFixNameCasing() {
+  const TDatabaseSettings* d = OutlookProgramSettings().Database;
+  return !d || d->FixNameCasing;
+}
+
+bool ContactRetrieveExchangeAddresses() {
+  const TOutlookSettings* o = OutlookProgramSettings().Outlook;
+  return o && o->RetrieveExchangeAddresses == 1;
+}
+
 void GetDetailsFromOutlookContact(const PMailItem& Contact, TSmtpAddress& Email1, TSmtpAddress& Email2,
                                   bool KeepAllAddresses, QString& Notes, QString& Language, QString& EntryID,
                                   QString& Categories, TQVTAddress& Details, TSmtpAddress& Email3) {
@@ -101,7 +101,7 @@ void GetDetailsFromOutlookContact(const PMailItem& Contact, TSmtpAddress& Email1
   }
   if (e.contains(QStringLiteral("/CN="), Qt::CaseInsensitive) && !e.contains(u'@')) {
     const int asked = AskExchangeAddressDetectionOfProgram();
-    if (RetrieveExchangeAddresses() || asked == 1) e = ConvertExchangeAddress(e);
+    if (ContactRetrieveExchangeAddresses() || asked == 1) e = ConvertExchangeAddress(e);
   }
   const QString gender = ContactText(Contact, "Gender").trimmed();
   EntryID = Contact->EntryID();

@@ -15,6 +15,11 @@ class TdmML;
 // The day the mail client stores for "no birthday" (1 January 4501).
 constexpr int kNoContactBirthday = 949998;
 
+// [Database] FixNameCasing (default on) and whether [Settings]
+// RetrieveExchangeAddresses is 1, from the mail-client layer's settings.
+bool ContactFixNameCasing();
+bool ContactRetrieveExchangeAddresses();
+
 // What is written of a member into a contact.
 struct TContactMember {
   TSmtpAddress Address;  // Email and FullName
