@@ -576,14 +576,19 @@ void TdmMailSend::AddToSendLog(const QString& Text, bool EnsureFolder) {
     const TMailSendSettings settings = Settings();
     const QString file = fSendLog->Filename();
     if (!settings.General.DisableSendingLogs && !file.isEmpty()) {
-      const QString folder = QFileInfo(file).absolutePath();
-      if (EnsureFolder && !QDir().mkpath(folder)) {
-        AddToDebugLog(tag, QStringLiteral("FAILURE: cannot create ") + folder);
-        return;
+      if (EnsureFolder) {
+        const QString folder = QFileInfo(file).absolutePath();
+        if (!QDir().mkpath(folder)) {
+          AddToDebugLog(tag, QStringLiteral("FAILURE: cannot create ") + folder);
+          return;
+        }
       }
       fSendLog->Log(line);
-      const QString testFile = QDir(settings.SettingsFolder).filePath(kTestSendFile);
-      if (QFileInfo(file).absoluteFilePath() != QFileInfo(testFile).absoluteFilePath()) fLastSendLog = file;
+      // The file is compared with the test log only when it is a new one.
+      if (file != fLastSendLog &&
+          QFileInfo(file).absoluteFilePath() !=
+              QFileInfo(QDir(settings.SettingsFolder).filePath(kTestSendFile)).absoluteFilePath())
+        fLastSendLog = file;
     }
     if (fSendLogWindow) fSendLogWindow->AddLine(line);
   } catch (const std::exception& e) {
