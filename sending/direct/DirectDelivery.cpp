@@ -61,9 +61,8 @@ QString MaskAuthLine(const QString& Line, bool& InAuth) {
   return Line;
 }
 
-QStringList BodyLines(const QString& Text) {
-  return Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-}
+// The lines of Text at each CR LF, lone CR or lone LF.
+QStringList BodyLines(const QString& Text) { return ToCrLfLineBreaks(Text).split(QStringLiteral("\r\n")); }
 
 }  // namespace
 
@@ -260,6 +259,7 @@ void TDirectDelivery::SetMessage(const TXMessage& Message, const QStringList& At
   fPerMember = PerMember;
   if (!(fPerMember && fAttachmentsHaveFields))
     BuildEmailBody(Message.Body, GetXMessageText(Message), fAttachments, fPrebuiltBody, fPrebuiltHeader);
+  fPrebuiltLines = BodyLines(fPrebuiltBody);
   fServer.SetPriority(Message.Urgent ? ptHigh : ptNormal);
 }
 
@@ -609,7 +609,7 @@ void TDirectDelivery::PrepareData(int Slot, QString& HeaderTo, QString& HeaderCC
       if (!header.isEmpty()) MultiPartHeader = header;
       Subject = EncodeHeaderText(subject);
     } else {
-      Body = BodyLines(fPrebuiltBody);
+      Body = fPrebuiltLines;
       if (!fPrebuiltHeader.isEmpty()) MultiPartHeader = fPrebuiltHeader;
     }
     if (grouped) {
@@ -822,7 +822,7 @@ void TDirectDelivery::StartSending() {
     fServer.SetBody({});
     fServer.SetMultiPartHeader(QString());
   } else {
-    fServer.SetBody(BodyLines(fPrebuiltBody));
+    fServer.SetBody(fPrebuiltLines);
     fServer.SetMultiPartHeader(fPrebuiltHeader);
   }
   fServer.SetSendStyle(TSendStyle::Selective);
