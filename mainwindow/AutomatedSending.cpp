@@ -139,18 +139,20 @@ void TAutomatedSender::SendAutomatedMessages(bool TimeSensitiveOnly) {
   run.Online = fModule.InternetConnected(AutomatedMethod);
   run.Refused = Confirm && !Confirm(QStringLiteral("Quorvant is attempting to commence delivery of your automated messages"));
   bool completed = true;
+  QList<TPendingSend> sent;  // sent, their outcomes not recorded yet
   try {
     int i = 0;
     while (i < due.size()) {
-      // The tasks of a group are checked and marked as sending in one unit
-      // of work, committed before any of their messages goes out; their
-      // outcomes are recorded in one unit after the group. A forward to a
+      // The outcomes of the group sent last and the checks and sending
+      // marks of the next group go to disk in one unit of work, committed
+      // before any message of the next group goes out. A forward to a
       // group runs its own batch, alone, after the group.
       QList<TPendingSend> group;
       int forward = 0;
       bool stop = false;
       {
         TAutomatedUnit unit(fDM);
+        RecordOutcomes(sent);
         while (i < due.size() && group.size() < kTasksPerUnit) {
           const int index = due[i];
           const TDueCheck check = CheckDueTask(index, run, i, due.size());
@@ -172,9 +174,13 @@ void TAutomatedSender::SendAutomatedMessages(bool TimeSensitiveOnly) {
           if (PeriodRecipientsRemaining(group.last().Profile.GetSendingMethod()) >= 0) break;
         }
         unit.Commit();
+        sent.clear();
       }
       SendGroup(group);
+      sent = group;
       if (forward > 0 && LocateSendTask(fDM, forward)) {
+        RecordGroup(sent);
+        sent.clear();
         fModule.ClearLastError();
         const bool ok = ForwardMembersMessageToGroup();
         if (LocateSendTask(fDM, forward)) FinishTask(ok);
@@ -184,8 +190,15 @@ void TAutomatedSender::SendAutomatedMessages(bool TimeSensitiveOnly) {
         break;
       }
     }
+    RecordGroup(sent);
   } catch (const std::exception& E) {
     Log(tag, QStringLiteral("Error: ") + ExceptionMessage(E));
+    // What went out is still recorded.
+    try {
+      RecordGroup(sent);
+    } catch (const std::exception& F) {
+      Log(tag, QStringLiteral("Error: ") + ExceptionMessage(F));
+    }
     ShowUserMessage(TMessageKind::Warning,
                     QStringLiteral("An error was encountered delivering your automated messages: \r\n") +
                         ExceptionMessage(E));
@@ -227,9 +240,8 @@ TAutomatedSender::TDueCheck TAutomatedSender::CheckDueTask(int Index, const TRun
 
 void TAutomatedSender::FinishTask(bool Ok) {
   const int days = AutomatedResendDays(Int(fDM, "AutoResendDays"), Int(fDM, "Frequency"));
-  if (!Ok) {
-    SMTPDisconnect();
-  } else if (days > 0) {
+  if (!Ok) return;  // the failure's record stands; the sending closed the connection
+  if (days > 0) {
     Log(QStringLiteral("SendAutomatedMessages"), QStringLiteral("Auto Resend after Days: %1").arg(days));
     const TDateTime again = CurrentDateTime() + days;
     EditRecord(Tasks(fDM), [&](TLORNEXTable& Row) {
@@ -345,7 +357,6 @@ TAutomatedSender::TPendingSend TAutomatedSender::PrepareAutomatedMessage(int Ind
 }
 
 void TAutomatedSender::SendGroup(QList<TPendingSend>& Group) {
-  if (Group.isEmpty()) return;
   int sent = 0;
   try {
     for (TPendingSend& p : Group) {
@@ -363,20 +374,24 @@ void TAutomatedSender::SendGroup(QList<TPendingSend>& Group) {
     // What went out is still recorded; the rest stay marked as sending.
     Group.resize(sent);
     RecordGroup(Group);
+    Group.clear();
     throw;
   }
-  RecordGroup(Group);
 }
 
 void TAutomatedSender::RecordGroup(const QList<TPendingSend>& Group) {
   if (Group.isEmpty()) return;
   TAutomatedUnit unit(fDM);
+  RecordOutcomes(Group);
+  unit.Commit();
+}
+
+void TAutomatedSender::RecordOutcomes(const QList<TPendingSend>& Group) {
   for (const TPendingSend& p : Group) {
     if (!LocateSendTask(fDM, p.Index)) continue;
     RecordAutomatedMessage(p);
     if (LocateSendTask(fDM, p.Index)) FinishTask(p.Ok);
   }
-  unit.Commit();
 }
 
 void TAutomatedSender::RecordAutomatedMessage(const TPendingSend& Sent) {
