@@ -23,6 +23,16 @@ QString DigitsOf(const QString& s) {
   return digits;
 }
 
+// The running program's version as four numbers; '' when it has none.
+QString ProgramVersionNumbers() {
+  if (QCoreApplication::applicationVersion().isEmpty()) return QString();
+  QStringList parts;
+  for (const QString& part : QCoreApplication::applicationVersion().split(QLatin1Char('.')))
+    parts << QString::number(DigitsOf(part).toInt());
+  while (parts.size() < 4) parts << QStringLiteral("0");
+  return parts.mid(0, 4).join(QLatin1Char('.'));
+}
+
 }  // namespace
 
 QString GetVersionInfoValue(const QString& FileName, const QString& Name) {
@@ -36,15 +46,12 @@ QString GetVersionInfoValue(const QString& FileName, const QString& Name) {
 }
 
 QString GetFileVersionStr(const QString& FileName) {
-  if (!IsProgramFile(FileName) || QCoreApplication::applicationVersion().isEmpty()) return QString();
-  QStringList parts;
-  for (const QString& part : QCoreApplication::applicationVersion().split(QLatin1Char('.')))
-    parts << QString::number(DigitsOf(part).toInt());
-  while (parts.size() < 4) parts << QStringLiteral("0");
-  return parts.mid(0, 4).join(QLatin1Char('.'));
+  return IsProgramFile(FileName) ? ProgramVersionNumbers() : QString();
 }
 
-QString GetAppVersionStr() { return GetFileVersionStr(ProgramFile()); }
+// The program's own version needs no look-up of its file (every SMTP
+// message's X-Mailer line asks for it).
+QString GetAppVersionStr() { return QCoreApplication::instance() ? ProgramVersionNumbers() : QString(); }
 
 QString GetProductVersionStr(const QString& FileName, bool WithName) {
   const QString version = GetVersionInfoValue(FileName, QStringLiteral("ProductVersion"));

@@ -63,9 +63,25 @@ void TXLogFile::Log(const QString& Msg) {
         }
       }
     } else {
-      CloseFile(true);
-      if (OverSizeLimit()) Rotate();
-      AppendLineToFile(fFilename, text, false, 0, QString(), QString(), fPrivateFile);
+      // Straight through, the file kept open between lines (a send log takes
+      // several lines a message). A file moved, removed or written by
+      // someone else since (its size is not what this log left) is opened
+      // again, so no line goes to a file that is gone.
+      if (QFileInfo(fFilename).size() != fWrittenSize) {
+        CloseFile(true);
+        OpenFile(true, false);
+      }
+      if (fMaxLogSize > 0 && fWrittenSize > qint64(fMaxLogSize) * 1024) {
+        CloseFile(true);
+        Rotate();
+        OpenFile(true, false);
+      }
+      const QByteArray line = text.toUtf8() + '\n';
+      if (fFile.write(line) != line.size() || !fFile.flush()) {
+        CloseFile(false);
+        return;
+      }
+      fWrittenSize += line.size();
     }
   } catch (...) {
     // A log line never raises.
@@ -124,6 +140,7 @@ void TXLogFile::OpenFile(bool RaiseOnError, bool Overwrite) {
   }
   fPending.clear();
   fLinesSinceFlush = 0;
+  fWrittenSize = fFile.size();
 }
 
 void TXLogFile::CloseFile(bool RaiseOnError) {

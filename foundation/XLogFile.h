@@ -97,5 +97,6 @@ private:
   QFile fFile;
   QByteArray fPending;     // lines written since the last flush
   int fLinesSinceFlush = 0;
+  qint64 fWrittenSize = 0;  // the file's size when opened plus the lines written straight through since
   std::uint64_t fCreatedTick;  // the clock's tick count at creation, for AppendSeconds
 };

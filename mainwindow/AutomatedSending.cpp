@@ -34,6 +34,10 @@ constexpr int kMethodSmtp = 4;
 constexpr int kPopBeforeSmtp = 2;
 constexpr int kStatsAutomatedSent = 3;
 constexpr int kDetailLength = 60;
+// The due tasks checked, marked and recorded in one unit of work each way:
+// a crash leaves at most these marked as sending without a known outcome,
+// and the commit's cost is shared by them.
+constexpr int kTasksPerUnit = 50;
 
 void Log(const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); }
 
@@ -53,7 +57,44 @@ int TaskMemberID(TdmML& DM, const QString& Recipient) {
   return DM.tblMain_LookUp->FieldByName("Index")->AsInteger();
 }
 
+// A unit of work over the member database, unless one is open already;
+// rolled back when not committed.
+class TAutomatedUnit {
+public:
+  explicit TAutomatedUnit(TdmML& DM) : fDM(DM), fOwn(!DM.InTransaction()) {
+    if (fOwn) fDM.StartTransaction();
+  }
+  ~TAutomatedUnit() {
+    if (!fOwn) return;
+    try {
+      fDM.RollbackTransaction();
+    } catch (const std::exception& E) {
+      Log(QStringLiteral("SendAutomatedMessages"), QStringLiteral("Error: ") + ExceptionMessage(E));
+    }
+  }
+  TAutomatedUnit(const TAutomatedUnit&) = delete;
+  TAutomatedUnit& operator=(const TAutomatedUnit&) = delete;
+  void Commit() {
+    if (!fOwn) return;
+    fOwn = false;
+    fDM.CommitTransaction();
+  }
+
+private:
+  TdmML& fDM;
+  bool fOwn;
+};
+
 }  // namespace
+
+struct TAutomatedSender::TPendingSend {
+  int Index = 0;
+  TSendingProfile Profile;
+  TAutomatedMessage Message;
+  TDateTime Started = 0, Finished = 0;
+  bool Ok = false;
+  QString Error;
+};
 
 int AutomatedResendDays(int AutoResendDays, int FrequencyMinutes) {
   return AutoResendDays != 0 ? AutoResendDays : FrequencyMinutes / 1440;
@@ -93,68 +134,71 @@ void TAutomatedSender::SendAutomatedMessages(bool TimeSensitiveOnly) {
     return;
   }
   if (due.isEmpty()) return;
-  const bool online = fModule.InternetConnected(AutomatedMethod);
-  const bool refused = Confirm && !Confirm(QStringLiteral("Quorvant is attempting to commence delivery of your automated messages"));
+  TRunState run;
+  run.TimeSensitiveOnly = TimeSensitiveOnly;
+  run.Online = fModule.InternetConnected(AutomatedMethod);
+  run.Refused = Confirm && !Confirm(QStringLiteral("Quorvant is attempting to commence delivery of your automated messages"));
   bool completed = true;
+  QList<TPendingSend> sent;  // sent, their outcomes not recorded yet
   try {
-    for (int i = 0; i < due.size(); ++i) {
-      if (!LocateSendTask(fDM, due[i])) continue;
-      TSendingProfile profile;
-      ProfileOfTask(profile);
-      if (ExceededMaximumSendingCountForPeriod(profile.GetSendingMethod())) {
+    int i = 0;
+    while (i < due.size()) {
+      // The outcomes of the group sent last and the checks and sending
+      // marks of the next group go to disk in one unit of work, committed
+      // before any message of the next group goes out. A forward to a
+      // group runs its own batch, alone, after the group.
+      QList<TPendingSend> group;
+      int forward = 0;
+      bool stop = false;
+      {
+        TAutomatedUnit unit(fDM);
+        RecordOutcomes(sent);
+        while (i < due.size() && group.size() < kTasksPerUnit) {
+          const int index = due[i];
+          const TDueCheck check = CheckDueTask(index, run, i, due.size());
+          ++i;
+          if (check == TDueCheck::Stop) {
+            stop = true;
+            break;
+          }
+          if (check == TDueCheck::Skip) continue;
+          const int type = Int(fDM, "MessageType");
+          if (type == 1 || type == 2) {
+            forward = index;
+            break;
+          }
+          if (type != 3) continue;
+          group << PrepareAutomatedMessage(index);
+          // A limit of the sending period is counted as each message goes
+          // out: with one binding, a group holds a single message.
+          if (PeriodRecipientsRemaining(group.last().Profile.GetSendingMethod()) >= 0) break;
+        }
+        unit.Commit();
+        sent.clear();
+      }
+      SendGroup(group);
+      sent = group;
+      if (forward > 0 && LocateSendTask(fDM, forward)) {
+        RecordGroup(sent);
+        sent.clear();
+        fModule.ClearLastError();
+        const bool ok = ForwardMembersMessageToGroup();
+        if (LocateSendTask(fDM, forward)) FinishTask(ok);
+      }
+      if (stop) {
         completed = false;
         break;
-      }
-      bool waiting = false;
-      const TDateTime next = NextSendingForCurrentSendTask(fDM, waiting);
-      if (next == 0) continue;
-      if (TimeSensitiveOnly && !t.FieldByName("TimeSensitive")->AsBoolean()) continue;
-      if (next > CurrentDateTime()) {
-        completed = false;
-        break;
-      }
-      if (Progress && Progress(QStringLiteral("Sending ") + GetCurrentTaskDisplayName(fDM, 0), i, due.size())) {
-        completed = false;
-        break;
-      }
-      const QStringList to = List(fDM, "SendCustomToRecip");
-      const QString recipient = to.value(0);
-      if (RemovedByStopConditions(recipient)) continue;
-      if (refused) {
-        PauseCurrentSendingTask(fDM, QString());
-        continue;
-      }
-      SetCurrentTaskSendingState(fDM, true, false);
-      if (!online) {
-        DelayCurrentSendingTask(fDM, QStringLiteral("Not connected to the Internet"));
-        continue;
-      }
-      fModule.ClearLastError();
-      const int type = Int(fDM, "MessageType");
-      bool ok = false;
-      if (type == 1 || type == 2) ok = ForwardMembersMessageToGroup();
-      else if (type == 3) ok = SendAutomatedMessage();
-      else continue;
-      if (!LocateSendTask(fDM, due[i])) continue;
-      const int days = AutomatedResendDays(Int(fDM, "AutoResendDays"), Int(fDM, "Frequency"));
-      if (!ok) {
-        SMTPDisconnect();
-      } else if (days > 0) {
-        Log(tag, QStringLiteral("Auto Resend after Days: %1").arg(days));
-        const TDateTime again = CurrentDateTime() + days;
-        EditRecord(t, [&](TLORNEXTable& Row) {
-          Row.FieldByName("RecipientSent")->SetAsInteger(0);
-          Row.FieldByName("RecipientSentSuccess")->SetAsInteger(0);
-          Row.FieldByName("RecipientSentFailure")->SetAsInteger(0);
-          Row.FieldByName("Status")->SetAsInteger(tsActive);
-          SetDateTimeField(Row, "NextSend", again);
-        });
-      } else {
-        t.Delete();
       }
     }
+    RecordGroup(sent);
   } catch (const std::exception& E) {
     Log(tag, QStringLiteral("Error: ") + ExceptionMessage(E));
+    // What went out is still recorded.
+    try {
+      RecordGroup(sent);
+    } catch (const std::exception& F) {
+      Log(tag, QStringLiteral("Error: ") + ExceptionMessage(F));
+    }
     ShowUserMessage(TMessageKind::Warning,
                     QStringLiteral("An error was encountered delivering your automated messages: \r\n") +
                         ExceptionMessage(E));
@@ -164,6 +208,52 @@ void TAutomatedSender::SendAutomatedMessages(bool TimeSensitiveOnly) {
   if (fUsedOutlook && TriggerSendReceiveAfterOLE) MailClientSendAndReceive();
   Log(tag, QStringLiteral("Freeing resources"));
   if (completed) Log(tag, QStringLiteral("End"));
+}
+
+TAutomatedSender::TDueCheck TAutomatedSender::CheckDueTask(int Index, const TRunState& Run, int Position,
+                                                            int Count) {
+  if (!LocateSendTask(fDM, Index)) return TDueCheck::Skip;
+  TLORNEXTable& t = Tasks(fDM);
+  TSendingProfile profile;
+  ProfileOfTask(profile);
+  if (ExceededMaximumSendingCountForPeriod(profile.GetSendingMethod())) return TDueCheck::Stop;
+  bool waiting = false;
+  const TDateTime next = NextSendingForCurrentSendTask(fDM, waiting);
+  if (next == 0) return TDueCheck::Skip;
+  if (Run.TimeSensitiveOnly && !t.FieldByName("TimeSensitive")->AsBoolean()) return TDueCheck::Skip;
+  if (next > CurrentDateTime()) return TDueCheck::Stop;
+  if (Progress && Progress(QStringLiteral("Sending ") + GetCurrentTaskDisplayName(fDM, 0), Position, Count))
+    return TDueCheck::Stop;
+  const QStringList to = List(fDM, "SendCustomToRecip");
+  if (RemovedByStopConditions(to.value(0))) return TDueCheck::Skip;
+  if (Run.Refused) {
+    PauseCurrentSendingTask(fDM, QString());
+    return TDueCheck::Skip;
+  }
+  SetCurrentTaskSendingState(fDM, true, false);
+  if (!Run.Online) {
+    DelayCurrentSendingTask(fDM, QStringLiteral("Not connected to the Internet"));
+    return TDueCheck::Skip;
+  }
+  return TDueCheck::Send;
+}
+
+void TAutomatedSender::FinishTask(bool Ok) {
+  const int days = AutomatedResendDays(Int(fDM, "AutoResendDays"), Int(fDM, "Frequency"));
+  if (!Ok) return;  // the failure's record stands; the sending closed the connection
+  if (days > 0) {
+    Log(QStringLiteral("SendAutomatedMessages"), QStringLiteral("Auto Resend after Days: %1").arg(days));
+    const TDateTime again = CurrentDateTime() + days;
+    EditRecord(Tasks(fDM), [&](TLORNEXTable& Row) {
+      Row.FieldByName("RecipientSent")->SetAsInteger(0);
+      Row.FieldByName("RecipientSentSuccess")->SetAsInteger(0);
+      Row.FieldByName("RecipientSentFailure")->SetAsInteger(0);
+      Row.FieldByName("Status")->SetAsInteger(tsActive);
+      SetDateTimeField(Row, "NextSend", again);
+    });
+  } else {
+    Tasks(fDM).Delete();
+  }
 }
 
 bool TAutomatedSender::RemovedByStopConditions(const QString& Recipient) {
@@ -251,24 +341,63 @@ void TAutomatedSender::RemoveTask(int MemberID, const QString& Recipient, int Co
   }
 }
 
-bool TAutomatedSender::SendAutomatedMessage() {
+TAutomatedSender::TPendingSend TAutomatedSender::PrepareAutomatedMessage(int Index) {
+  TPendingSend p;
+  p.Index = Index;
+  p.Message.To = List(fDM, "SendCustomToRecip");
+  p.Message.Cc = List(fDM, "SendCustomCCRecip");
+  p.Message.Bcc = List(fDM, "SendCustomBCCRecip");
+  p.Message.Attachments = List(fDM, "Attachments");
+  p.Message.ExtraHeaders << AutoSubmittedHeaderLine(IsAutomatedReplyTask(Text(fDM, "TaskName")));
+  ProfileOfTask(p.Profile);
+  p.Message.Message = GetCurrentTaskMessage(fDM);
+  p.Message.Sender = GetCurrentTaskSender(fDM);
+  if (!IsSmtpAddressAssigned(p.Message.Sender)) p.Message.Sender = p.Profile.GetSenderAddress();
+  return p;
+}
+
+void TAutomatedSender::SendGroup(QList<TPendingSend>& Group) {
+  int sent = 0;
+  try {
+    for (TPendingSend& p : Group) {
+      fModule.ClearLastError();
+      if (p.Profile.GetSendingMethod() == kMethodOutlook) fUsedOutlook = true;
+      SMTPConnect(p.Profile);
+      p.Started = CurrentDateTime();
+      p.Ok = fModule.SendMessage(p.Profile, p.Message);
+      if (!p.Ok) p.Error = fModule.LastError();
+      p.Finished = CurrentDateTime();
+      ++sent;
+      if (!p.Ok) SMTPDisconnect();
+    }
+  } catch (...) {
+    // What went out is still recorded; the rest stay marked as sending.
+    Group.resize(sent);
+    RecordGroup(Group);
+    Group.clear();
+    throw;
+  }
+}
+
+void TAutomatedSender::RecordGroup(const QList<TPendingSend>& Group) {
+  if (Group.isEmpty()) return;
+  TAutomatedUnit unit(fDM);
+  RecordOutcomes(Group);
+  unit.Commit();
+}
+
+void TAutomatedSender::RecordOutcomes(const QList<TPendingSend>& Group) {
+  for (const TPendingSend& p : Group) {
+    if (!LocateSendTask(fDM, p.Index)) continue;
+    RecordAutomatedMessage(p);
+    if (LocateSendTask(fDM, p.Index)) FinishTask(p.Ok);
+  }
+}
+
+void TAutomatedSender::RecordAutomatedMessage(const TPendingSend& Sent) {
   const QString tag = QStringLiteral("_SendAutomatedMessage");
-  TAutomatedMessage message;
-  message.To = List(fDM, "SendCustomToRecip");
-  message.Cc = List(fDM, "SendCustomCCRecip");
-  message.Bcc = List(fDM, "SendCustomBCCRecip");
-  message.Attachments = List(fDM, "Attachments");
-  message.ExtraHeaders << AutoSubmittedHeaderLine(IsAutomatedReplyTask(Text(fDM, "TaskName")));
-  TSendingProfile profile;
-  ProfileOfTask(profile);
-  if (profile.GetSendingMethod() == kMethodOutlook) fUsedOutlook = true;
-  SMTPConnect(profile);
-  message.Message = GetCurrentTaskMessage(fDM);
-  message.Sender = GetCurrentTaskSender(fDM);
-  if (!IsSmtpAddressAssigned(message.Sender)) message.Sender = profile.GetSenderAddress();
-  const TDateTime started = CurrentDateTime();
-  const bool ok = fModule.SendMessage(profile, message);
-  const TSmtpAddress recipient = MakeSmtpAddressFromEmail(message.To.value(0), false);
+  const bool ok = Sent.Ok;
+  const TSmtpAddress recipient = MakeSmtpAddressFromEmail(Sent.Message.To.value(0), false);
   const int member = Int(fDM, "CheckUserID");
   THistoryDataTable history(*fDM.tblHistory);
   TLORNEXTable& t = Tasks(fDM);
@@ -277,23 +406,21 @@ bool TAutomatedSender::SendAutomatedMessage() {
     Row.FieldByName("RecipientSentSuccess")->SetAsInteger(ok ? 1 : 0);
     Row.FieldByName("RecipientSentFailure")->SetAsInteger(ok ? 0 : 1);
     if (!ok) Row.FieldByName("Status")->SetAsInteger(tsError);
-    SetDateTimeField(Row, "SendingStartDate", started);
-    SetDateTimeField(Row, "SendingLastDate", CurrentDateTime());
+    SetDateTimeField(Row, "SendingStartDate", Sent.Started);
+    SetDateTimeField(Row, "SendingLastDate", Sent.Finished);
   });
   if (ok) {
     Log(tag, QStringLiteral("Message Sent"));
     ++fSent;
     const QString historyText = Text(fDM, "SchedMsgHistoryText");
     if (historyText.size() > 4) AddToHistoryEx(history, member, recipient, 3010, historyText, 0, 0, 0);
-    RecordStatisticsEvent(fDM, kStatsAutomatedSent, 1, CurrentDateTime());
+    RecordStatisticsEvent(fDM, kStatsAutomatedSent, 1, Sent.Finished);
   } else {
     Log(tag, QStringLiteral("Message Failed"));
     ++fFailed;
-    const QString error = fModule.LastError();
-    AddToHistoryEx(history, member, recipient, 6001, TruncateText(error, kDetailLength, true), 0, 0, 0);
-    DelayCurrentSendingTask(fDM, error);
+    AddToHistoryEx(history, member, recipient, 6001, TruncateText(Sent.Error, kDetailLength, true), 0, 0, 0);
+    DelayCurrentSendingTask(fDM, Sent.Error);
   }
-  return ok;
 }
 
 bool TAutomatedSender::ForwardMembersMessageToGroup() {

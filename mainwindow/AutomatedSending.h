@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -44,7 +45,30 @@ public:
   int Removed() const { return fRemoved; }
 
 private:
-  bool SendAutomatedMessage();
+  struct TPendingSend;  // a message of a group, its task and its outcome
+  struct TRunState {
+    bool TimeSensitiveOnly = false;
+    bool Online = true;
+    bool Refused = false;  // the user declined the run's confirmation
+  };
+  enum class TDueCheck { Send, Skip, Stop };
+  // Locates the due task Index and runs its checks: stop conditions, pause
+  // or delay; Send marks it as sending. REQUIRES: a unit of work is open.
+  TDueCheck CheckDueTask(int Index, const TRunState& Run, int Position, int Count);
+  // The message of the current task (message type 3) with its profile.
+  TPendingSend PrepareAutomatedMessage(int Index);
+  // Sends the group's messages, closing the connection after a failure.
+  // When it raises, the outcomes of those sent are recorded and Group is
+  // emptied.
+  void SendGroup(QList<TPendingSend>& Group);
+  // The outcomes of the group in a unit of its own / in the open unit.
+  void RecordGroup(const QList<TPendingSend>& Group);
+  void RecordOutcomes(const QList<TPendingSend>& Group);
+  // The counts, history and statistics of the current task's message.
+  void RecordAutomatedMessage(const TPendingSend& Sent);
+  // The current task after its send: removed, reset for its resend days,
+  // or (on failure) left as the failure set it.
+  void FinishTask(bool Ok);
   bool ForwardMembersMessageToGroup();
   void SMTPConnect(TSendingProfile& Profile);
   void SMTPDisconnect();

@@ -3,9 +3,9 @@
 #include <QPointer>
 
 #include "foundation/DatabaseSecret.h"
-#include "foundation/Exceptions.h"
 #include "foundation/SettingsFolder.h"
 #include "incoming/RetrievalAccounts.h"
+#include "mainwindow/MailSendSendingModule.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/ProgressServices.h"
 #include "mainwindow/SettingsRecords.h"
@@ -47,61 +47,13 @@ TMailSendSettings SettingsOf(Tfrmmain& Window) {
 
 TdmML* OpenMemberDatabase() { return dmML() ? dmML()->MemberDatabase() : nullptr; }
 
-// The automation's view of the sending module: one SMTP connection kept
-// between messages, POP before SMTP, single messages without any box.
-class TWindowSendingModule final : public TSendingModule {
-public:
-  bool Connect(TSendingProfile& Profile) override {
-    TdmMailSend* m = Module();
-    if (!m) return false;
-    try {
-      m->SMTPConnect(Profile.GetSmtpSettings(true));
-      return true;
-    } catch (const std::exception& e) {
-      m->SetLastError(ExceptionMessage(e));
-      return false;
-    }
-  }
-  void Disconnect() override {
-    if (gMailSend) gMailSend->SMTPDisconnect();
-  }
-  bool Connected() const override { return gMailSend && gMailSend->SMTPConnected(); }
-  bool PopBeforeSmtp(TSendingProfile& Profile) override {
-    TdmMailSend* m = Module();
-    if (!m) return false;
-    if (m->AuthenticateViaPop(Profile.SmtpSettings.AuthPOP, false)) return true;
-    if (m->LastError().isEmpty()) m->SetLastError(QStringLiteral("Unable to authenticate sending via POP"));
-    return false;
-  }
-  bool SendMessage(TSendingProfile& Profile, const TAutomatedMessage& Message) override {
-    TdmMailSend* m = Module();
-    if (!m) return false;
-    m->SetExtraHeaderLines(Message.ExtraHeaders);
-    const bool ok = m->SendSingleMessage(Message.To, Message.Cc, Message.Bcc, Message.Message, Message.Attachments,
-                                         Profile, Message.Sender, 0, !m->SMTPConnected());
-    m->SetExtraHeaderLines({});
-    return ok;
-  }
-  QString LastError() const override {
-    return gMailSend ? gMailSend->LastError() : QStringLiteral("The sending module is not available.");
-  }
-  void ClearLastError() override {
-    if (gMailSend) gMailSend->SetLastError(QString());
-  }
-  bool InternetConnected(int Method) override {
-    TdmMailSend* m = Module();
-    return m && m->CheckInternetConnection(Method, false);
-  }
+// The window's module, made on first use; null once the window is gone.
+TdmMailSend* WindowModule() {
+  if (gMailSend) return gMailSend;
+  return gWindow ? CreatedmMailSend(*gWindow) : nullptr;
+}
 
-private:
-  // The window's module, made on first use; null once the window is gone.
-  static TdmMailSend* Module() {
-    if (gMailSend) return gMailSend;
-    return gWindow ? CreatedmMailSend(*gWindow) : nullptr;
-  }
-};
-
-TWindowSendingModule gSendingModule;
+TMailSendSendingModule gSendingModule(&WindowModule);
 
 }  // namespace
 

@@ -186,6 +186,12 @@ void TEmailServer::AbortSession(int Slot) {
   if (TEmailThread* session = SessionAt(Slot)) session->Client().Abort();
 }
 
+bool TEmailServer::KeepsConnection(int Slot) const {
+  TEmailThread* session = SessionAt(Slot);
+  return session && fHostType == htExternal && OnlyConnectOnce && session->Client().Connected() &&
+         session->Client().State() == smtpReady;
+}
+
 void TEmailServer::ResetSessionCounters(int Slot) {
   if (TEmailThread* session = SessionAt(Slot)) session->ResetCounters();
 }

@@ -50,6 +50,9 @@ public:
   void ResetSessionCounters(int Slot);
   void MarkSessionDone(int Slot);
   int SessionElapsedSeconds(int Slot) const;
+  // The slot's session holds a connection kept for its next message: a
+  // relay host with OnlyConnectOnce, the client connected and ready.
+  bool KeepsConnection(int Slot) const;
 
   static QString ResultCodeToText(int Code) { return ::ResultCodeToText(Code); }
   // The relay of the next session from comma lists of hosts, user names and

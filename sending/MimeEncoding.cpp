@@ -201,19 +201,21 @@ QString EncodeAddressForHeader(const QString& Text, const QString& Charset) {
 }
 
 QString ToCrLfLineBreaks(const QString& Text) {
+  // Copied a line at a time: every message body of a send passes here.
+  const QStringView text(Text);
   QString out;
   out.reserve(Text.size() + Text.size() / 16);
-  for (qsizetype i = 0; i < Text.size(); ++i) {
-    const QChar c = Text[i];
-    if (c == QLatin1Char('\r')) {
-      out += QLatin1String("\r\n");
-      if (i + 1 < Text.size() && Text[i + 1] == QLatin1Char('\n')) ++i;
-    } else if (c == QLatin1Char('\n')) {
-      out += QLatin1String("\r\n");
-    } else {
-      out += c;
-    }
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c != u'\r' && c != u'\n') continue;
+    out += text.mid(start, i - start);
+    out += QLatin1String("\r\n");
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    start = i + 1;
   }
+  if (start == 0) return Text;
+  out += text.mid(start);
   return out;
 }
 

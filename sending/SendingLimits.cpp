@@ -217,6 +217,14 @@ bool IncrementSendingCountForCurrentRestrictedPeriod(int Method, int Count, int*
   return remaining > 0;
 }
 
+int PeriodRecipientsRemaining(int Method) {
+  const TSendingLimitState& s = SendingLimits();
+  if (!IsMethodBoundByISPLimits(Method) || s.SendWithoutLimits) return -1;
+  // Amazon's daily quota binds the API and its SMTP alike.
+  if (!IsCountRestrictionActive(s.Count) && Method != 6 && Method != 7) return -1;
+  return RecipientsRemainingForCurrentSendingPeriod(Method);
+}
+
 int RecipientsRemainingForCurrentSendingPeriod(int Method) {
   int remaining = 0;
   IncrementSendingCountForCurrentRestrictedPeriod(Method, 0, &remaining);

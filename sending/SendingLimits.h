@@ -60,6 +60,9 @@ bool IncrementSendingCountForCurrentRestrictedPeriod(int Method, int Count, int*
 // The recipients left in the current period, never below 0; 0 also for a
 // method no limit binds.
 int RecipientsRemainingForCurrentSendingPeriod(int Method);
+// The recipients a limit of the sending period still allows the method; -1
+// when no limit binds it.
+int PeriodRecipientsRemaining(int Method);
 TDateTime GetRestrictedPeriodEnd(bool IncludeAmazon, int Method);
 TDateTime GetNextTimeWindowStart();
 QString GetSendingResumeText(int Method, const QString& DefaultText);

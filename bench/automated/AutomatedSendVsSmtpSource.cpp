@@ -1,7 +1,8 @@
-// 1,000 due automated messages of 5 KB sent by SendAutomatedMessages over
-// one SMTP connection to smtp-sink on loopback, beside smtp-source sending
-// the same count and size over one connection to the same sink. Prints both
-// rates and their ratio.
+// 1,000 due automated messages of 5 KB sent by SendAutomatedMessages through
+// the program's sending module (the automation's module over TdmMailSend, as
+// the running program wires it) over one SMTP connection to smtp-sink on
+// loopback, beside smtp-source sending the same count and size over one
+// connection to the same sink. Prints both rates and their ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +15,9 @@
 #include "bench/support/SmtpSource.h"
 #include "foundation/DateRoutines.h"
 #include "mainwindow/AutomatedSending.h"
-#include "mainwindow/tests/SmtpTestSendingModule.h"
+#include "mainwindow/MailSendSendingModule.h"
 #include "memberdb/HistoryFieldValues.h"
+#include "sending/mailsend/dmMailSend.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/mail/MailTestServers.h"
@@ -51,6 +53,28 @@ void AddDueTasks(TdmML& DM) {
   }
 }
 
+TMailSendServices MailServices() {
+  TMailSendServices s;
+  s.Settings = [] {
+    TMailSendSettings settings;
+    settings.CheckForInternetConnection = false;
+    return settings;
+  };
+  s.InternetConnected = [] { return true; };
+  return s;
+}
+
+// The program's module, counting the connections it opens.
+class CountingSendingModule : public TMailSendSendingModule {
+public:
+  explicit CountingSendingModule(TdmMailSend& Mail) : TMailSendSendingModule([&Mail] { return &Mail; }) {}
+  bool Connect(TSendingProfile& Profile) override {
+    ++connections;
+    return TMailSendSendingModule::Connect(Profile);
+  }
+  int connections = 0;
+};
+
 void BM_SendAutomatedMessagesToSink(benchmark::State& State) {
   qvt::test::SmtpSink sink({}, QStringLiteral("127.0.0.1"), false);
   for (auto _ : State) {
@@ -58,12 +82,12 @@ void BM_SendAutomatedMessagesToSink(benchmark::State& State) {
     qvt::test::TempDir dir;
     std::unique_ptr<TdmML> dm = OpenBenchMemberDatabase(dir.path());
     AddDueTasks(*dm);
-    SmtpTestSendingModule module;
+    TdmMailSend mail(MailServices());
+    CountingSendingModule module(mail);
     TSendingProfile profile;
     profile.ID = 1;
     profile.SendingMethod = 4;
-    profile.SmtpSettings.Host = sink.Address();
-    profile.SmtpSettings.Port = sink.Port();
+    profile.SmtpSettings = MakeSmtpSettings(sink.Address(), 0, QString(), QString(), 0, sink.Port(), 30, 1);
     profile.SenderAddress = TSmtpAddress{QString(), QStringLiteral("bench@example.org")};
     TAutomatedSender sender(*dm, module);
     sender.TaskProfile = [&](TSendingProfile& P) { P = profile; };

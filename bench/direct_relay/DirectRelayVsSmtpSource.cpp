@@ -1,6 +1,7 @@
 // 10,000 messages of about 5 KB through the direct-delivery driver in relay
 // mode over 8 connections to smtp-sink on loopback (recipients from a list,
-// the body built once), beside smtp-source sending the same count, size and
+// the body built once, each connection kept for many messages as
+// smtp-source's are), beside smtp-source sending the same count, size and
 // connections to the same sink. Prints both rates and their ratio.
 
 #include <benchmark/benchmark.h>
@@ -48,6 +49,11 @@ void BM_DirectRelayToSink(benchmark::State& State) {
     TdmMailSend mail(MailServices());
     TDirectDelivery d(mail, nullptr);
     d.OnDebug = [](const QString&, const QString&) {};
+    // "Minimize reconnections for faster delivery": each connection carries
+    // many messages, as smtp-source's sessions do.
+    TDirectDeliveryOptions options;
+    options.PersistentMultiSMTPSend = true;
+    d.SetOptions(options);
     d.InitializeSettings(false, QString(), sink.Address(), QString(), {"Club", "club@example.org"}, {}, kConnections,
                          30, 60, false, false, 0);
     d.SetRelayConnection(QString::number(sink.Port()), QString(), QString(), atAuthNone, smtpTlsNone);

@@ -48,6 +48,27 @@ TEST_F(XLogFileTest, UnbufferedModeWritesEachLineAtOnceAndAppends) {
   EXPECT_EQ(Read(Path("log.txt")), "old\none\n[Tag] two\nthree\n");
 }
 
+TEST_F(XLogFileTest, UnbufferedModeFollowsTheFileWhenRemovedOrWrittenElsewhere) {
+  TXLogFile log;
+  log.SetFilename(Path("log.txt"));
+  log.SetFlushFrequency(0);
+  log.Log("one");
+  ASSERT_TRUE(QFile::remove(Path("log.txt")));
+  log.Log("two");
+  EXPECT_EQ(Read(Path("log.txt")), "two\n");
+  QFile other(Path("log.txt"));
+  ASSERT_TRUE(other.open(QIODevice::Append));
+  ASSERT_EQ(other.write("other\n"), 6);
+  other.close();
+  log.Log("three");
+  EXPECT_EQ(Read(Path("log.txt")), "two\nother\nthree\n");
+  // Replaced by a file of the same name.
+  ASSERT_TRUE(QFile::remove(Path("log.txt")));
+  Write("log.txt", "new file\n");
+  log.Log("four");
+  EXPECT_EQ(Read(Path("log.txt")), "new file\nfour\n");
+}
+
 TEST_F(XLogFileTest, RotatesPastSizeLimitToDatedUniqueName) {
   const QString line(100, 'x');
   TXLogFile log;

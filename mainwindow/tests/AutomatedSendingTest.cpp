@@ -7,6 +7,7 @@
 #include "foundation/StopDeliveryConditions.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "mainwindow/AutomatedSending.h"
+#include "mainwindow/MailSendSendingModule.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/SmtpTestSendingModule.h"
 #include "memberdb/CustomFields.h"
@@ -16,9 +17,11 @@
 #include "memberdb/MemberLookups.h"
 #include "memberdb/RecordWrites.h"
 #include "platform/InternetState.h"
+#include "sending/mailsend/dmMailSend.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/SendTaskRecord.h"
+#include "tasks/SendTaskStates.h"
 #include "testsupport/FixedClock.h"
 #include "testsupport/mail/MailTestServers.h"
 
@@ -103,7 +106,11 @@ protected:
     ASSERT_EQ(AddUserToGroup(DB(), true, Member, Group, 0, QString(), false, false, false, QString(), true, true), 0);
   }
   void Run(bool TimeSensitiveOnly = false, std::function<bool(const QString&)> Confirm = {}) {
-    TAutomatedSender sender(DB(), module);
+    RunWith(module, TimeSensitiveOnly, std::move(Confirm));
+  }
+  void RunWith(TSendingModule& Module, bool TimeSensitiveOnly = false,
+               std::function<bool(const QString&)> Confirm = {}) {
+    TAutomatedSender sender(DB(), Module);
     sender.TaskProfile = [this](TSendingProfile& P) { P = profile; };
     sender.Confirm = std::move(Confirm);
     sender.SendAutomatedMessages(TimeSensitiveOnly);
@@ -276,6 +283,73 @@ TEST_F(AutomatedSendingTest, WithoutTheInternetTasksAreDelayedAndWithoutAModuleN
   EXPECT_EQ(Tasks().FieldByName("LastError")->AsString(), "The sending module is not available.");
   EXPECT_GT(DateTimeField(Tasks(), "NextSend"), QDateTimeToDateTime(kNow.addDays(1)));
   EXPECT_EQ(sender.Sent(), 0);
+}
+
+// The test module, noting at each message whether a unit of work is open
+// and the state the database holds of each task watched.
+class WatchingSendingModule : public SmtpTestSendingModule {
+public:
+  bool SendMessage(TSendingProfile& Profile, const TAutomatedMessage& Message) override {
+    QStringList seen{QStringLiteral("open unit: ") + (DM->InTransaction() ? "yes" : "no")};
+    for (int task : watched) {
+      if (!LocateSendTask(*DM, task)) {
+        seen << "gone";
+        continue;
+      }
+      const TLORNEXTable& t = *DM->tblSendTasks;
+      seen << QStringLiteral("status %1 sent %2")
+                  .arg(t.FieldByName("Status")->AsInteger())
+                  .arg(t.FieldByName("RecipientSent")->AsInteger());
+    }
+    states << seen;
+    return SmtpTestSendingModule::SendMessage(Profile, Message);
+  }
+  TdmML* DM = nullptr;
+  QList<int> watched;
+  QList<QStringList> states;  // at each message
+};
+
+TEST_F(AutomatedSendingTest, AGroupOfTasksIsMarkedSendingAndCommittedBeforeItsFirstMessageAndRecordedAfterIt) {
+  WatchingSendingModule watching;
+  watching.DM = &DB();
+  for (const char* to : {"a@example.com", "b@example.com", "c@example.com"})
+    watching.watched << AddTask({.to = to, .autoResendDays = 2});
+  RunWith(watching);
+  const QString marked = QStringLiteral("status %1 sent 0").arg(tsActive);
+  ASSERT_EQ(watching.states.size(), 3);
+  // Every message finds no unit open and all three tasks marked, none recorded yet.
+  for (const QStringList& seen : watching.states)
+    EXPECT_EQ(seen, (QStringList{"open unit: no", marked, marked, marked})) << seen.join(", ").toStdString();
+  // Afterwards each is reset for its resend days, its counts cleared again.
+  for (int task : watching.watched) {
+    ASSERT_TRUE(TaskExists(task));
+    EXPECT_EQ(Tasks().FieldByName("Status")->AsInteger(), tsActive);
+    EXPECT_GT(DateTimeField(Tasks(), "NextSend"), QDateTimeToDateTime(kNow) + 1);
+  }
+  EXPECT_EQ(Received(), (QStringList{"a@example.com", "b@example.com", "c@example.com"}));
+}
+
+TEST_F(AutomatedSendingTest, ThroughTheProgramsSendingModuleDueTasksGoOutOverOneConnection) {
+  TMailSendServices services;
+  services.Settings = [] {
+    TMailSendSettings s;
+    s.CheckForInternetConnection = false;
+    return s;
+  };
+  TdmMailSend mail(services);
+  TMailSendSendingModule programs([&mail] { return &mail; });
+  profile.SmtpSettings = MakeSmtpSettings(server->Address(), 0, QString(), QString(), 0, server->Port(), 20, 1);
+  const int a = AddTask({.to = "a@example.com", .inDays = -0.2});
+  const int b = AddTask({.to = "b@example.com", .inDays = -0.1});
+  RunWith(programs);
+  EXPECT_EQ(Received(), (QStringList{"a@example.com", "b@example.com"}));
+  EXPECT_EQ(server->Sessions().size(), 1) << server->Sessions().join("\n").toStdString();
+  EXPECT_FALSE(TaskExists(a));
+  EXPECT_FALSE(TaskExists(b));
+  // Without its module every call fails and says why.
+  TMailSendSendingModule none([] { return nullptr; });
+  EXPECT_FALSE(none.Connect(profile));
+  EXPECT_EQ(none.LastError(), "The sending module is not available.");
 }
 
 }  // namespace

@@ -52,15 +52,6 @@ QStringList FieldLines(const QString& Memo) {
 
 bool IsSmtpRoute(int Method) { return Method == 4 || Method == 7; }
 
-// The recipients a limit of the sending period still allows; -1 when none binds.
-int PeriodRemaining(int Method) {
-  const TSendingLimitState& s = SendingLimits();
-  const bool amazon = Method == 6 || Method == 7;
-  if (!IsMethodBoundByISPLimits(Method) || s.SendWithoutLimits) return -1;
-  if (!IsCountRestrictionActive(s.Count) && !amazon) return -1;
-  return RecipientsRemainingForCurrentSendingPeriod(Method);
-}
-
 }  // namespace
 
 TBatchDelivery::TBatchDelivery(TdmMailSend& MailSend, TdmML& DM, TBatchServices Services)
@@ -239,7 +230,7 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
   const bool progressAllowed = disable != 1 && disable != 3;
 
   TBatchGrouping grouping(RecipientsPerMessage, SendCount, fMailSend.RecipientCount, fMailSend.Personalized, method,
-                          SendingLimits().AmazonSmtpMaxRecipPerMessage, PeriodRemaining(method));
+                          SendingLimits().AmazonSmtpMaxRecipPerMessage, PeriodRecipientsRemaining(method));
   if (fServices.ClearOutlookAccountCache) fServices.ClearOutlookAccountCache();
   Batch_ResetRecipientsToDefault();
 

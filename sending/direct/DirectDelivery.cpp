@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -60,9 +61,8 @@ QString MaskAuthLine(const QString& Line, bool& InAuth) {
   return Line;
 }
 
-QStringList BodyLines(const QString& Text) {
-  return Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-}
+// The lines of Text at each CR LF, lone CR or lone LF.
+QStringList BodyLines(const QString& Text) { return ToCrLfLineBreaks(Text).split(QStringLiteral("\r\n")); }
 
 }  // namespace
 
@@ -259,6 +259,7 @@ void TDirectDelivery::SetMessage(const TXMessage& Message, const QStringList& At
   fPerMember = PerMember;
   if (!(fPerMember && fAttachmentsHaveFields))
     BuildEmailBody(Message.Body, GetXMessageText(Message), fAttachments, fPrebuiltBody, fPrebuiltHeader);
+  fPrebuiltLines = BodyLines(fPrebuiltBody);
   fServer.SetPriority(Message.Urgent ? ptHigh : ptNormal);
 }
 
@@ -439,10 +440,14 @@ void TDirectDelivery::AssignNextRecipient(int Slot) {
   try {
     TDirectDeliveryRow& row = Row(Slot);
     TSlot& s = fSlots[static_cast<size_t>(Slot)];
+    // A relay connection kept between messages (PersistentMultiSMTPSend)
+    // after a delivered message carries the next one; aborting it would
+    // undo the setting.
+    const bool keep = !fValidation && row.Image == DirectRowImage::Done && fServer.KeepsConnection(Slot);
     // E-mail validation drops the connection without QUIT; the next address gets a new one.
     if (!row.Caption.isEmpty() && !DomainCheck()) {
       Debug(QStringLiteral("EmailServer"), QStringLiteral("Finishing Thread: %1").arg(Slot));
-      fServer.AbortSession(Slot);
+      if (!keep) fServer.AbortSession(Slot);
       fServer.ResetSessionCounters(Slot);
     }
     // The stagger wait comes before the next recipient is taken, so Pause or
@@ -482,7 +487,7 @@ void TDirectDelivery::AssignNextRecipient(int Slot) {
       if (DomainCheck())
         fServer.ValidateRecipient(Slot);
       else
-        fServer.SendToRecipient(Slot, true);
+        fServer.SendToRecipient(Slot, !keep);
       Changed();
       return;
     }
@@ -491,6 +496,10 @@ void TDirectDelivery::AssignNextRecipient(int Slot) {
     row = TDirectDeliveryRow{};
     s = TSlot{};
     Changed();
+    // The last slot done ends the run from the event loop now, not at the
+    // next tick of the row clock.
+    if (std::all_of(fRows.begin(), fRows.end(), [](const TDirectDeliveryRow& R) { return R.Caption.isEmpty(); }))
+      QTimer::singleShot(0, &fServer, [this] { Tick(); });
   } catch (const std::exception& e) {
     ShowUserMessage(TMessageKind::Error, ExceptionMessage(e));
   }
@@ -600,7 +609,7 @@ void TDirectDelivery::PrepareData(int Slot, QString& HeaderTo, QString& HeaderCC
       if (!header.isEmpty()) MultiPartHeader = header;
       Subject = EncodeHeaderText(subject);
     } else {
-      Body = BodyLines(fPrebuiltBody);
+      Body = fPrebuiltLines;
       if (!fPrebuiltHeader.isEmpty()) MultiPartHeader = fPrebuiltHeader;
     }
     if (grouped) {
@@ -813,7 +822,7 @@ void TDirectDelivery::StartSending() {
     fServer.SetBody({});
     fServer.SetMultiPartHeader(QString());
   } else {
-    fServer.SetBody(BodyLines(fPrebuiltBody));
+    fServer.SetBody(fPrebuiltLines);
     fServer.SetMultiPartHeader(fPrebuiltHeader);
   }
   fServer.SetSendStyle(TSendStyle::Selective);

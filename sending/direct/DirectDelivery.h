@@ -220,6 +220,7 @@ private:
   QStringList fExtraHeaderLines;
   QStringList fAttachments, fImages;
   QString fPrebuiltBody, fPrebuiltHeader;
+  QStringList fPrebuiltLines;  // fPrebuiltBody's lines, split once for every copy
 
   std::vector<TDirectDeliveryRow> fRows;
   std::vector<TSlot> fSlots;

@@ -408,10 +408,18 @@ void TdmMailSend::BuildSmtpMessage(TSmtpOutgoing& Out, const QStringList& To, co
   // A plain ASCII text needs no transfer encoding: 7bit; other text keeps the
   // writer's safe choice, so no 8-bit text goes out labelled 7bit.
   if (cte.isEmpty() && !Message.IsHTML) {
-    const QString body = Message.Body;
-    bool ascii = true;
-    for (QChar c : body) ascii = ascii && c.unicode() < 128;
-    if (ascii && !HasLongLine(body.toLatin1(), 76)) mime.TextEncoding = et7Bit;
+    // One look at each character: ASCII, and no line longer than 76.
+    bool plain = true;
+    qsizetype length = 0;
+    for (const QChar c : Message.Body) {
+      const char16_t u = c.unicode();
+      if (u >= 128 || (u != u'\r' && u != u'\n' && ++length > 76)) {
+        plain = false;
+        break;
+      }
+      if (u == u'\r' || u == u'\n') length = 0;
+    }
+    if (plain) mime.TextEncoding = et7Bit;
   }
   if (Message.IsHTML) {
     mime.SetPlainText(Message.PlainTextBody);
@@ -576,14 +584,19 @@ void TdmMailSend::AddToSendLog(const QString& Text, bool EnsureFolder) {
     const TMailSendSettings settings = Settings();
     const QString file = fSendLog->Filename();
     if (!settings.General.DisableSendingLogs && !file.isEmpty()) {
-      const QString folder = QFileInfo(file).absolutePath();
-      if (EnsureFolder && !QDir().mkpath(folder)) {
-        AddToDebugLog(tag, QStringLiteral("FAILURE: cannot create ") + folder);
-        return;
+      if (EnsureFolder) {
+        const QString folder = QFileInfo(file).absolutePath();
+        if (!QDir().mkpath(folder)) {
+          AddToDebugLog(tag, QStringLiteral("FAILURE: cannot create ") + folder);
+          return;
+        }
       }
       fSendLog->Log(line);
-      const QString testFile = QDir(settings.SettingsFolder).filePath(kTestSendFile);
-      if (QFileInfo(file).absoluteFilePath() != QFileInfo(testFile).absoluteFilePath()) fLastSendLog = file;
+      // The file is compared with the test log only when it is a new one.
+      if (file != fLastSendLog &&
+          QFileInfo(file).absoluteFilePath() !=
+              QFileInfo(QDir(settings.SettingsFolder).filePath(kTestSendFile)).absoluteFilePath())
+        fLastSendLog = file;
     }
     if (fSendLogWindow) fSendLogWindow->AddLine(line);
   } catch (const std::exception& e) {

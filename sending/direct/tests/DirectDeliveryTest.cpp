@@ -324,5 +324,36 @@ TEST_F(DirectTest, RelayModeUsesStartTlsAndAuthOverEightConnectionsAndRefusesAnU
   }
 }
 
+TEST_F(DirectTest, ARelayConnectionIsKeptForTheNextMessageOnlyWhenPersistentAndTheRunEndsWithoutTheRowClock) {
+  const struct {
+    bool persistent;
+    int sessions;
+  } cases[] = {{false, 6}, {true, 2}};
+  for (const auto& c : cases) {
+    PythonSmtpServer relay(PythonSmtpServer::TOptions{});
+    CloseSendListTable(*dm, 1, false);
+    ASSERT_FALSE(CreateOrLoadSendMailTable(*dm, 1, QString(), true).isEmpty());
+    MakeBatch();
+    for (int i = 0; i < 6; ++i) AddRecipient(QStringLiteral("k%1@anywhere.test").arg(i));
+    PrepareText("S", "Body");
+    options.PersistentMultiSMTPSend = c.persistent;
+    delivery = std::make_unique<TDirectDelivery>(*mail, dm.get(), batchServices);
+    TDirectDelivery& d = *delivery;
+    d.SetOptions(options);
+    d.OnDebug = [this](const QString& Tag, const QString& Text) { debug << Tag + ": " + Text; };
+    d.InitializeSettings(false, QString(), "127.0.0.1", QString(), Sender(), {}, 2, 30, 60, false, false, 0);
+    d.SetRelayConnection(QString::number(relay.Port()), QString(), QString(), atAuthNone, smtpTlsNone);
+    d.SetRecipients(true, {}, QString(), {}, {}, {}, 0, 0, 2, 1);
+    d.SetMessage(mail->Message, {}, false);
+    // No tick of the row clock: the last slot done ends the run.
+    d.StartSending();
+    ASSERT_TRUE(WaitFor([&d] { return d.Finished(); }, 20000)) << debug.join("\n").toStdString();
+    EXPECT_EQ(d.SuccessCount(), 6) << c.persistent;
+    EXPECT_EQ(relay.Journal().filter(QRegularExpression("^MAIL ")).size(), 6) << c.persistent;
+    EXPECT_EQ(relay.Sessions().size(), c.sessions) << c.persistent << relay.Sessions().join("\n").toStdString();
+    for (int status : Statuses()) EXPECT_EQ(status, 5) << c.persistent;
+  }
+}
+
 }  // namespace
 }  // namespace qvt::test

@@ -308,6 +308,28 @@ TEST_F(SmtpMethodTest, AMissingAttachmentFailsTheMessage) {
   EXPECT_TRUE(server.Messages().isEmpty());
 }
 
+TEST_F(SmtpMethodTest, APlainTextGoesAs7bitOnlyWhenASCIIWithNoLineLongerThan76) {
+  const QString line76(76, 'a');
+  const struct {
+    QString body;
+    bool sevenBit;
+  } cases[] = {
+      {"plain\r\ntext", true},
+      {line76, true},
+      {line76 + "a", false},
+      {line76 + "\r\n" + line76 + "\n" + line76 + "\r" + line76, true},
+      {"short\n" + line76 + "a", false},
+      {QStringLiteral("Gr\u00fc\u00dfe"), false},
+      {"", true},
+  };
+  for (const auto& c : cases) {
+    TSmtpOutgoing out;
+    module->BuildSmtpMessage(out, {"a@example.net"}, {}, false, {"S", "s@example.org"}, {},
+                             MakeTextXMessage("S", c.body, "", false), {});
+    EXPECT_EQ(out.MimeHeader.contains("Content-Transfer-Encoding: 7bit"), c.sevenBit) << c.body.toStdString();
+  }
+}
+
 class PopBeforeSmtpTest : public SmtpMethodTest {
 protected:
   static void SetUpTestSuite() {
