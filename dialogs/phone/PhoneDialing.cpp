@@ -6,6 +6,7 @@
 
 #include "foundation/DesktopOpener.h"
 #include "foundation/Exceptions.h"
+#include "foundation/Hourglass.h"
 #include "foundation/UserMessages.h"
 
 namespace {
@@ -105,6 +106,7 @@ bool DialPhoneNumber(const QString& Number, int Port, const QStringList& Devices
     ShowUserMessage(TMessageKind::Warning, QStringLiteral("You have not specified a valid telephone number."));
     return false;
   }
+  const THourglass hourglass = ShowHourglass();
   try {
     if (Number.trimmed().isEmpty()) throw EError(QStringLiteral("No number specified"));
     if (DialRouteFor(Port) == TDialRoute::ComPort) DialViaComPort(ComPortDevice(Port, Devices), Number);
@@ -115,4 +117,11 @@ bool DialPhoneNumber(const QString& Number, int Port, const QStringList& Devices
                     QStringLiteral("An error was encountered dialing your phone: ") + e.MessageText());
     return false;
   }
+}
+
+QStringList PhoneCallNumbers(const QString& Phone, const QString& Mobile) {
+  QStringList numbers;
+  for (const QString& n : {Phone.trimmed(), Mobile.trimmed()})
+    if (!n.isEmpty()) numbers << n;
+  return numbers;
 }

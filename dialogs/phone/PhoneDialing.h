@@ -47,3 +47,7 @@ void DialViaTapi(const QString& Number);
 // not specified a valid telephone number." and is not dialled. True when
 // dialling was handed over.
 bool DialPhoneNumber(const QString& Number, int Port, const QStringList& Devices = QStringList());
+
+// The numbers "Call Member" offers: the member's phone and mobile numbers,
+// trimmed, each when not empty.
+QStringList PhoneCallNumbers(const QString& Phone, const QString& Mobile);
