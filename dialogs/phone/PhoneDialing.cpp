@@ -88,9 +88,12 @@ QUrl TelUrl(const QString& Number) {
 void DialViaComPort(const QString& PortName, const QString& Number) {
   const QByteArray dial = ComDialString(Number);
   // No O_CREAT: only an existing device is opened; flock makes the open
-  // exclusive among cooperating programs.
-  TPortHandle port(::open(PortName.toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-  if (port.Fd() < 0 || ::flock(port.Fd(), LOCK_EX | LOCK_NB) != 0)
+  // exclusive among cooperating programs. O_NONBLOCK keeps the open from
+  // waiting for a modem's carrier; the write itself blocks again.
+  TPortHandle port(::open(PortName.toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  const int flags = port.Fd() < 0 ? -1 : ::fcntl(port.Fd(), F_GETFL);
+  if (flags < 0 || ::fcntl(port.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+      ::flock(port.Fd(), LOCK_EX | LOCK_NB) != 0)
     throw EError(QStringLiteral("Unable to open communications port \"%1\".").arg(PortName));
   const bool written = WriteAll(port.Fd(), dial);
   if (!port.Close() || !written)

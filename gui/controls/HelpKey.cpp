@@ -1,6 +1,7 @@
 #include "gui/controls/HelpKey.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -19,6 +20,11 @@ protected:
     for (QAbstractButton* button : widget->window()->findChildren<QAbstractButton*>(QStringLiteral("btnHelp")))
       if (button->isVisible() && button->isEnabled() && button->window() == widget->window()) {
         button->click();
+        return true;
+      }
+    for (QAction* action : widget->window()->findChildren<QAction*>(QStringLiteral("actHelp")))
+      if (action->isEnabled()) {
+        action->trigger();
         return true;
       }
     return false;

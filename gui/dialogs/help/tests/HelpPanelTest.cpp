@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -106,9 +107,19 @@ TEST_F(HelpPanelTest, AModeBoxClickSwitchesAfterTheHandlerReturns) {
   QCoreApplication::processEvents();
   EXPECT_EQ(modes, QList<int>({16, 16, 16}));
 
-  // A disabled box does not switch.
+  // The mouse over a box turns it grey until it leaves.
+  QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+  QCoreApplication::sendEvent(box, &enter);
+  EXPECT_EQ(box->Colour(), kHelpBoxHoverRgb);
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(box, &leave);
+  EXPECT_EQ(box->Colour(), kHelpBoxRgb);
+
+  // A disabled box neither changes colour nor switches.
   input.DoubleOptIn = false;
   panel.UpdateContent();
+  QCoreApplication::sendEvent(panel.ModeBox(14), &enter);
+  EXPECT_EQ(panel.ModeBox(14)->Colour(), kHelpBoxDisabledRgb);
   QTest::mouseClick(panel.ModeBox(14), Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(modes.size(), 3);
