@@ -41,6 +41,8 @@
 #include "mainwindow/MaintenanceProgramServices.h"
 #include "mainwindow/MemberDialogProgramServices.h"
 #include "mainwindow/OptionsDialogServices.h"
+#include "mainwindow/PhoneCallProgramServices.h"
+#include "mainwindow/HelpPanelProgramServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/RecipientFileProgramServices.h"
@@ -239,7 +241,9 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallAddressDialogProgramServices(Window);  // the address dialog of the sending layer, mailed summaries
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberDialogProgramServices(Window);  // member picker, add/remove addresses, address update, member find
+  InstallPhoneCallServices(Window);  // "Call Member" behind "Phone Member..."
   InstallMemberCommands(Window);  // the member window and the member commands
+  InstallHelpPanelServices(Window);  // the help area's panel, F1 on the windows' Help buttons
   InstallFileToolCommands(Window);  // copies to folders, group finder and export, about box, key folders
   InstallLogMessageViewing(Window);  // "View Message" of the log views, stored subscribe messages
   InstallLogFileEmails(Window);  // the viewer's e-mails of a log file and the support request

@@ -4,18 +4,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "dialogs/help/HelpPanelRules.h"
 #include "mainwindow/ModeTree.h"
 
-int HelpPanelPage(int Mode) {
-  switch (Mode) {
-    case 1: return 0;
-    case 2: return 1;
-    case 7: return 2;
-    case 12: return 3;
-    case 20: return 4;
-    default: return -1;
-  }
-}
+int HelpPanelPage(int Mode) { return HelpPageForMode(Mode); }
 
 int HistoryPanelPage(int Mode) { return IsHistoryMode(Mode) ? Mode - 13 : -1; }
 

@@ -167,6 +167,8 @@ struct TProgramFlags {
   int CurrentSearchFilterValue = 3;
   bool AddressesHaveBeenValidated = false;
   int EmailSoftware = 6;  // 6: not chosen yet
+  // The help panel's web pages; an empty address hides its link.
+  QString HelpFAQAddress, HelpSupportAddress, HelpForumAddress;
   TSmtpAddress DefaultToAddress;
   bool AlwaysShowProcessingFailures = true;
   bool ProcessOnlyPrimaryAddress = true;
@@ -192,6 +194,8 @@ struct TProgramFlags {
   int MachineSendingRights = 0;  // 0 all, -2 nothing on its own schedule, else tasks only
   int PhoneDialingPort = 0;
   bool PhoneDialingAddHistory = true;
+  // The serial devices of the dialing ports 1 to 4; empty: /dev/ttyS0 to /dev/ttyS3.
+  QString PhoneDialingDevice1, PhoneDialingDevice2, PhoneDialingDevice3, PhoneDialingDevice4;
   QString LastUsedLogFile;
   bool AutoRespondersSendOptIn = true;
   bool AutoRespondersSendAcknowledgement = true;

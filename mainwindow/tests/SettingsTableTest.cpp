@@ -81,8 +81,8 @@ TEST_F(SettingsStoreTest, EveryKeyOfEverySectionIsWrittenOnTheFirstSave) {
   Load(store);
   store.SaveEntries();
   TMemIniFile ini(IniPath());
-  const QMap<QString, int> expected{{"Defaults", 46}, {"Settings", 58},      {"Servers", 19},
-                                    {"AutoProcessing", 12}, {"MessageChecking", 21}, {"Sending", 67},
+  const QMap<QString, int> expected{{"Defaults", 46}, {"Settings", 61},      {"Servers", 19},
+                                    {"AutoProcessing", 12}, {"MessageChecking", 21}, {"Sending", 71},
                                     {"Remote_Admin_Commands", 4}, {"Database", 44}, {"Member_Sending", 19},
                                     {"Toolbox", 23}, {"Charts", 37},      {"BackUp", 5},
                                     {"Images", 11}, {"Reports", 21},      {"Warnings", 5},
@@ -215,7 +215,7 @@ TEST_F(SettingsStoreTest, EveryKeyReadsBackAfterASave) {
         ExpectSame(written, read, e, PathOf(s, e));
         ++checked;
       }
-  EXPECT_EQ(checked, 412 - kNotRoundTripped.size());
+  EXPECT_EQ(checked, 419 - kNotRoundTripped.size());
   EXPECT_EQ(mode, "value-CurrentMode");
   EXPECT_EQ(read.Window.SearchItems, written.Window.SearchItems);
   EXPECT_EQ(read.Blocking.BlockedAddresses.Items(), QStringList{"spam.example"});

@@ -2,16 +2,12 @@
 
 #include <QString>
 
-// The help pages: the folder "Help/" beside the program, one HTML page a
-// topic. A topic is a plain base name with an optional "#" anchor
-// ("index67.htm#CustomFields").
+#include "dialogs/help/HelpTopicTable.h"
 
 // The help folder of the running program, with trailing "/".
 QString HelpFolder();
-// Splits Topic into its page and anchor; false when the page is no plain
-// base name (empty, a path, "." or "..").
-bool ParseHelpTopic(const QString& Topic, QString& Page, QString& Anchor);
-// Opens the topic's page of Folder through the desktop (an empty topic opens
-// "index.htm"). A missing folder or page gives the warning naming it; a
-// topic that is not a plain name is refused (logged). True when opened.
+// Shows the topic's page of Folder in the program's help window (an empty
+// topic shows "index.htm"). A topic that is not a plain name (logged) or a
+// missing folder or page shows one message in the window instead; nothing
+// outside Folder is read. True when the page shows.
 bool ShowHelpTopic(const QString& Topic, const QString& Folder = HelpFolder());

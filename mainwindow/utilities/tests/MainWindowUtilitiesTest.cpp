@@ -12,6 +12,8 @@
 #include "mainwindow/utilities/ConnectionErrors.h"
 #include "mainwindow/utilities/DatabaseActions.h"
 #include "mainwindow/utilities/ExchangeAddressDetection.h"
+#include "gui/controls/SafeHtmlView.h"
+#include "gui/dialogs/help/frmHelpViewer.h"
 #include "mainwindow/utilities/HelpTopics.h"
 #include "mainwindow/utilities/LibraryRegistration.h"
 #include "testsupport/TempDir.h"
@@ -185,39 +187,47 @@ TEST(UpdateDatabaseActions, EnablesTheEightDatabaseActionsExactlyWhenOpen) {
   for (auto& [name, action] : actions) EXPECT_TRUE(action->isEnabled()) << name.toStdString();
 }
 
-TEST_F(UtilitiesTest, AHelpTopicOpensItsPageOfTheHelpFolder) {
+TEST_F(UtilitiesTest, AHelpTopicShowsItsPageOfTheHelpFolderInTheHelpWindow) {
   qvt::test::TempDir dir;
   const QString help = QString::fromStdString(dir.path().string()) + "/Help/";
   ASSERT_TRUE(QDir().mkpath(help));
   QFile page(help + "index67.htm");
   ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-  page.write("<html></html>");
+  page.write("<html><body><p>Members</p><a name=\"CustomFields\"></a><p>Fields</p></body></html>");
   page.close();
+  QFile outside(QString::fromStdString(dir.path().string()) + "/secret.htm");
+  ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+  outside.write("<p>hidden content</p>");
+  outside.close();
   QList<QUrl> opened;
   SetDesktopOpenerHook([&](const QUrl& Url) {
     opened << Url;
     return true;
   });
+  TfrmHelpViewer& viewer = TfrmHelpViewer::Instance();
   EXPECT_TRUE(ShowHelpTopic("index67.htm#CustomFields", help));
-  ASSERT_EQ(opened.size(), 1);
-  EXPECT_TRUE(opened[0].isLocalFile());
-  EXPECT_EQ(opened[0].toLocalFile(), QFileInfo(help + "index67.htm").absoluteFilePath());
-  EXPECT_EQ(opened[0].fragment(), "CustomFields");
+  EXPECT_TRUE(viewer.isVisible());
+  EXPECT_EQ(viewer.CurrentPage(), "index67.htm");
+  EXPECT_EQ(viewer.CurrentAnchor(), "CustomFields");
+  EXPECT_TRUE(viewer.View()->toPlainText().contains("Fields"));
+  EXPECT_TRUE(opened.isEmpty());  // shown by the program, not handed out
   EXPECT_TRUE(messages.isEmpty());
 
-  // A missing page or folder: the warning naming it.
+  // A missing page or folder: one message in the window naming it.
   EXPECT_FALSE(ShowHelpTopic("nothere.htm", help));
+  EXPECT_TRUE(viewer.View()->toPlainText().contains("\"nothere.htm\" cannot be found"));
   EXPECT_FALSE(ShowHelpTopic("index67.htm", help + "gone/"));
-  ASSERT_EQ(messages.size(), 2);
-  EXPECT_EQ(messages[0], "The help file, " + help + "nothere.htm, cannot be found.  Please reinstall Quorvant.");
-  EXPECT_TRUE(messages[1].startsWith("The help file, " + help + "gone/"));
+  EXPECT_TRUE(viewer.View()->toPlainText().contains("cannot be found in " + help + "gone/"));
   // A topic with a path part is refused before anything is looked up.
   for (const char* topic : {"../secret.htm", "sub/index67.htm", "..\\x.htm", ".."}) {
     EXPECT_FALSE(ShowHelpTopic(topic, help)) << topic;
+    EXPECT_TRUE(viewer.View()->toPlainText().contains("is not a page of the help")) << topic;
+    EXPECT_FALSE(viewer.View()->toPlainText().contains("hidden content")) << topic;
   }
-  EXPECT_EQ(opened.size(), 1);
-  EXPECT_EQ(messages.size(), 2);
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_TRUE(messages.isEmpty());
   EXPECT_EQ(log.filter("ShowHelpTopic: Refused topic: ").size(), 4);
+  viewer.close();
 }
 
 }  // namespace
