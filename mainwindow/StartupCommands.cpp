@@ -54,7 +54,7 @@ void AskAndImportMemberFile(QWidget* Owner, const QString& FileName) {
     ImportMemberFile(FileName);
 }
 
-TdmML* OpenDatabase() {
+TdmML* OpenStartupDatabase() {
   TMailingListDataModule* dm = dmML();
   return dm && dm->DatabaseOpen() ? dm->MemberDatabase() : nullptr;
 }
@@ -184,7 +184,7 @@ bool Tfrmmain::PromptToSendMessage(const QString& Source, bool ChooseRecipientsF
   CreatedmMailSend(*this);
   newformpreparation();
   const bool editTask = Source.compare(kEditTaskSource, Qt::CaseInsensitive) == 0;
-  TdmML* db = OpenDatabase();
+  TdmML* db = OpenStartupDatabase();
   bool result = false;
   bool listOpen = false;
   bool keepList = editTask;
@@ -242,7 +242,7 @@ bool Tfrmmain::PromptToSendMessage(const QString& Source, bool ChooseRecipientsF
 }
 
 void Tfrmmain::ResendFromSendLog() {
-  TdmML* db = OpenDatabase();
+  TdmML* db = OpenStartupDatabase();
   if (!db || !db->tblSendLog || !db->tblSendLog->Active() || db->tblSendLog->RecordCount() == 0) {
     Log(QStringLiteral("ResendFromSendLog"), QStringLiteral("No send-log entry"));
     return;
@@ -271,7 +271,7 @@ bool Tfrmmain::ForwardOutlookMessage(const QString& EntryID) {
       TellNotAvailable(this, QStringLiteral("Forwarding an Outlook message"));
       return false;
     }
-    TdmML* db = OpenDatabase();
+    TdmML* db = OpenStartupDatabase();
     if (!db) {
       Log(tag, QStringLiteral("No DB"));
       return false;
