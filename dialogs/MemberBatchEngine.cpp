@@ -19,6 +19,7 @@
 #include "memberdb/GroupCounters.h"
 #include "memberdb/HistoryDataModule.h"
 #include "memberdb/MainWindowServices.h"
+#include "memberdb/MemberDbServices.h"
 #include "memberdb/MemberEvents.h"
 #include "memberdb/MemberFilters.h"
 #include "memberdb/MemberLookups.h"
@@ -127,12 +128,15 @@ bool TMemberBatchEngine::ProcessMembers(const TMemberBatchParams& Params, const 
     for (int counter = 0; counter < count;) {
       QString caption;
       try {
-        if (!LocateMemberID(fDM, MemberIDs[counter], false))
-          throw EError(QStringLiteral("Member not found: %1").arg(MemberIDs[counter]));
+        const int id = MemberIDs[counter];
+        if (!LocateMemberID(fDM, id, false)) throw EError(QStringLiteral("Member not found: %1").arg(id));
         caption = GetCurrentMemberCaption(fDM);
-        if (progress &&
-            !MainWindow::ShowProgress(info.Caption, info.Message.arg(caption), counter + 1, count, true, true))
-          break;
+        if (progress) {
+          if (!MainWindow::ShowProgress(info.Caption, info.Message.arg(caption), counter + 1, count, true, true))
+            break;
+          // The progress display lets the views move tblMain: the member is made current again.
+          if (!LocateMemberID(fDM, id, false)) throw EError(QStringLiteral("Member not found: %1").arg(id));
+        }
         ++fVisited;
         bool goOn = true;
         if (info.Edits) {
@@ -298,9 +302,9 @@ bool TMemberBatchEngine::CarryOut(const TMemberBatchParams& Params) {
       break;
     }
     case mbaSendWelcome:
-      Need(fServices.SendWelcomeMessage, "welcome message sender")(GetCurrentMemberAddress(dm), Params.TextParam,
-                                                                   GetCurrentMemberAddressRecord(dm),
-                                                                   CurrentDateTime(), Language(main));
+      if (!MemberDbServices().SendWelcomeMessage(GetCurrentMemberAddress(dm), Params.TextParam,
+                                                 GetCurrentMemberAddressRecord(dm), CurrentDateTime(), Language(main)))
+        throw EError(QStringLiteral("The welcome message could not be queued."));
       break;
     case mbaSendReminder: Need(fServices.SendReminderMessage, "reminder sender")(GetCurrentMemberID(dm), -1); break;
     case mbaSendBirthday: {

@@ -63,10 +63,8 @@ struct TMemberBatchServices {
   std::function<bool(const QString& Number)> IsValidPhoneNumber;
   // Action 29: a manual undeliverable record of the address, no date.
   std::function<bool(const TSmtpAddress& Address)> ProcessManualBounce;
-  // Actions 32 to 35: the automated senders.
-  std::function<bool(const TSmtpAddress& Address, const QString& Group, const TQVTAddress& Details, TDateTime Date,
-                     const QString& Language)>
-      SendWelcomeMessage;
+  // Actions 33 to 35: the automated senders (32 goes through the member
+  // database's welcome sender).
   std::function<void(int MemberID, int GroupID)> SendReminderMessage;
   std::function<bool(const TSmtpAddress& Address, const TQVTAddress& Details, const QString& Language,
                      TDateTime Date)>

@@ -38,6 +38,7 @@
 #include "mainwindow/MainRibbon.h"
 #include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/MaintenanceProgramServices.h"
+#include "mainwindow/MemberBatchServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/RecipientFileProgramServices.h"
@@ -232,6 +233,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallAddressDialogProgramServices(Window);  // the address dialog of the sending layer, mailed summaries
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberCommands(Window);  // the member window and the member commands
+  InstallMemberBatchServices(Window);  // the batch member operation
   InstallFileToolCommands(Window);  // copies to folders, group finder and export, about box, key folders
   InstallLogMessageViewing(Window);  // "View Message" of the log views, stored subscribe messages
   InstallLogFileEmails(Window);  // the viewer's e-mails of a log file and the support request

@@ -377,3 +377,22 @@ TEST_F(MemberBatchEngineTest, MembershipUpdateJoinsEveryMember) {
 }
 
 }  // namespace
+
+namespace {
+
+// The progress display pumps events, and a view may move tblMain meanwhile.
+TEST_F(MemberBatchEngineTest, AViewMovingTheTableDuringProgressChangesNoOtherMember) {
+  const QList<int> ids = AddMembers(3, [](TLORNEXTable& m, int) { m.FieldByName("BounceCount")->SetAsInteger(3); });
+  const int other = AddMember("other@example.com", "Other", [](TLORNEXTable& m) {
+    m.FieldByName("BounceCount")->SetAsInteger(3);
+  });
+  MainWindowServices().ShowProgress = [this](const QString&, const QString&, int, int, bool, bool) {
+    dm->tblMain->Last();
+    return true;
+  };
+  EXPECT_TRUE(Run(mbaResetBounces, ids));
+  for (int id : ids) EXPECT_EQ(FieldOf(id, "BounceCount").toInt(), 0) << id;
+  EXPECT_EQ(FieldOf(other, "BounceCount").toInt(), 3);
+}
+
+}  // namespace

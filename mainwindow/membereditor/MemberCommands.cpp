@@ -22,7 +22,9 @@
 #include "foundation/MailRoutines.h"
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
+#include "gui/controls/ClipboardRoutines.h"
 #include "gui/controls/DataGrid.h"
+#include "gui/dialogs/dlgRemovalConfirmation.h"
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/memberdb/GroupTree.h"
 #include "gui/memberdb/dlgHistoryAdd.h"
@@ -31,7 +33,6 @@
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/ModeTree.h"
-#include "mainwindow/ProgressServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/SubscribeSettings.h"
@@ -54,6 +55,7 @@
 #include "memberdb/UnsubscribeCommand.h"
 #include "memberdb/VacationMode.h"
 #include "memberdb/dmML.h"
+#include "messages/automated/ManualEntryAckCheckboxes.h"
 #include "outlook/OutlookRoutines.h"
 #include "tableengine/sql/LORNEXGridDataSet.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -88,15 +90,6 @@ void Inform(const QString& Text, Tfrmmain& Window) {
 
 bool Ask(const QString& Text, Tfrmmain& Window) {
   return ShowUserMessage(TMessageKind::Question, Text, TMessageButtons::YesNo, &Window) == TMessageAnswer::Yes;
-}
-
-TListCommandSettings ListCommandSettingsOf(const TSettingsRecords& r) {
-  TListCommandSettings commands;
-  commands.Subscribe = SubscribeSettingsOf(r, true);
-  commands.AddFailedUnsubscribesToRemovedList = r.Flags.AddFailedUnsubscribesToRemovedList;
-  commands.AckManualEntries = r.Automated.AckManualEntries;
-  commands.DoubleOptInManualEntries = r.OptIn.DoubleOptInManualEntries;
-  return commands;
 }
 
 // The work that changes or deletes members: the hourglass and the data
@@ -145,6 +138,39 @@ bool TryBatch(Tfrmmain& Window, int Action, TMemberBatchRequest& Request, int Ar
 QString CaptionOf(Tfrmmain& Window, const char* Action) {
   QAction* a = Window.ActionList().Action(QLatin1String(Action));
   return a ? a->text() : QLatin1String(Action);
+}
+
+// "Confirm Removal" over the window's settings: the reason, the
+// acknowledgement boxes of the removal for all groups, and the choices kept.
+int ConfirmMemberRemovalWithSettings(TSettingsRecords& Records, int Selected, const QString& Caption) {
+  TRemovalSettings settings{Records.Database.ConfirmSingleUserDeletion, Records.Database.DefaultAdminRemoveAction,
+                            Records.Blocking.UnsubscriberBlocking};
+  auto boxes = std::make_shared<TManualEntryAckCheckboxes>();
+  auto loaded = std::make_shared<bool>(false);
+  TRemovalAckHost host;
+  host.SetupBoxes = [&Records, boxes, loaded](int Action) {
+    boxes->SetupManualEntryAckCheckboxes(QStringLiteral("ALL GROUPS"), Action, true);
+    if (!*loaded) {
+      boxes->LoadManualEntryAckCheckboxes(Records.Automated, Records.OptIn);
+      *loaded = true;
+    }
+    TRemovalAckBoxes b;
+    b.AckEnabled = boxes->Acknowledge.Enabled;
+    b.AckChecked = boxes->Acknowledge.Checked;
+    b.ConfirmEnabled = boxes->Confirm.Enabled;
+    b.ConfirmChecked = boxes->Confirm.Checked;
+    b.ConfirmCaption = boxes->ConfirmCaption;
+    return b;
+  };
+  host.SaveBoxes = [&Records, boxes](bool Acknowledge, bool Confirm) {
+    boxes->Acknowledge.Checked = Acknowledge;
+    boxes->Confirm.Checked = Confirm;
+    boxes->SaveManualEntryAckCheckboxes(Records.Automated, Records.OptIn);
+  };
+  const int action = ConfirmRemoval(QApplication::activeWindow(), Selected, false, Caption, settings, host);
+  Records.Database.ConfirmSingleUserDeletion = settings.ConfirmSingleUserDeletion;
+  Records.Database.DefaultAdminRemoveAction = settings.DefaultAdminRemoveAction;
+  return action == kRemovalNo ? kRemovalCancelled : action;
 }
 
 void RemoveMembers(Tfrmmain& Window) {
@@ -298,35 +324,8 @@ QList<int> SelectedAndCheckedMemberIDs(Tfrmmain& Window) {
   return ids;
 }
 
-// The group changes of the dialog for each member of IDs in turn, through the
-// member database's routines, with a progress window that can cancel.
-void UpdateGroupsOneByOne(Tfrmmain& Window, TdmML& DB, const QList<int>& IDs, bool Removing, const QStringList& Add,
-                          const QStringList& Remove, bool Welcome) {
-  const TSettingsRecords& r = Window.Settings().Records();
-  TUnsubscribeCommand unsubscribe(DB, ListCommandSettingsOf(r));
-  TGroupChangeOptions options;
-  options.AddGroupChangesToRemovedList = r.Database.AddGroupChangesToRemovedList;
-  const QString caption = CaptionOf(Window, "actGroupMembership");
-  TProgressServices& progress = Window.Progress();
-  progress.OperationCancelled = false;
-  const auto hide = qScopeGuard([&progress] { progress.HideProgress(false); });
-  int done = 0;
-  for (int id : IDs) {
-    if (!progress.ShowProgress(caption, QStringLiteral("Updating member %1 of %2").arg(done + 1).arg(IDs.size()), done,
-                               int(IDs.size()), true, true))
-      break;
-    ++done;
-    if (!DB.tblMain->Locate(QStringLiteral("Index"), id, {})) {
-      AddToDebugLog(kTag, QStringLiteral("GroupMembership: member %1 not found").arg(id));
-      continue;
-    }
-    if (Removing) DeleteCurrentMemberByAdmin(DB, unsubscribe, adDeleteByAdmin, false);
-    else UpdateCurrentMemberGroups(DB, Add, Remove, Welcome, false, options);
-  }
-}
-
 // "Group Membership...": the group dialog over the members the command acts
-// on; one member's groups are changed at once, several one by one.
+// on; one member's groups are changed at once, several by the batch operation.
 void SetGroupMembership(Tfrmmain& Window) {
   TdmML* db = OpenDatabase();
   if (!db || !IsMemberMode(Window.GetCurrentMode())) return;
@@ -383,10 +382,6 @@ void SetGroupMembership(Tfrmmain& Window) {
         TGroupChangeOptions options;
         options.AddGroupChangesToRemovedList = r.Database.AddGroupChangesToRemovedList;
         UpdateCurrentMemberGroups(*db, add, remove, welcome, false, options);
-        return;
-      }
-      if (!MemberBatchOperationProvided()) {
-        UpdateGroupsOneByOne(Window, *db, members, removing, add, remove, welcome);
         return;
       }
       TMemberBatchRequest request;
@@ -596,7 +591,15 @@ void CopySelRecToClipboard(Tfrmmain& Window) {
     QApplication::clipboard()->setText(Window.MemberGrid().GetMemberHint(rows.first(), false));
     return;
   }
-  RunMemberBatchOperation(CaptionOf(Window, "actCopyAddresses"), Batch(Window, 11));
+  TMemberBatchRequest request;
+  if (!TryBatch(Window, mbaCopyToClipboard, request)) return;
+  QStringList lines;
+  request.Collected = &lines;
+  if (!RunMemberBatchOperation(CaptionOf(Window, "actCopyAddresses"), request)) return;
+  // The lines end in CR LF; the text holds no NUL character.
+  BeginClipboardText();
+  for (const QString& line : lines) AddClipboardLine(line, false);
+  EndClipboardText(false);
 }
 
 bool EditContactHistoryRow(Tfrmmain& Window, int HistoryIndex) {
@@ -618,19 +621,8 @@ bool EditContactHistoryRow(Tfrmmain& Window, int HistoryIndex) {
 
 void InstallMemberCommands(Tfrmmain& Window) {
   InstallMemberExport(Window);
-  // The removal question until the removal dialog of the dialogs subsystem
-  // is there: Yes removes by the administrator's default kind.
   SetConfirmMemberRemovalHook([&Window](int Selected, const QString& Caption) {
-    const QString text = Selected == 1
-                             ? QStringLiteral("Are you sure you want to remove %1 from your mailing list?").arg(Caption)
-                             : QStringLiteral("Are you sure you want to remove the %1 selected members from your "
-                                              "mailing list?")
-                                   .arg(SelectionCountText(Selected));
-    if (ShowUserMessage(TMessageKind::Question, text, TMessageButtons::YesNo, QApplication::activeWindow()) !=
-        TMessageAnswer::Yes)
-      return kRemovalCancelled;
-    const int kind = Window.Settings().Records().Database.DefaultAdminRemoveAction;
-    return kind == adUnsubscribe || kind == adUndeliverable ? kind : adDeleteByAdmin;
+    return ConfirmMemberRemovalWithSettings(Window.Settings().Records(), Selected, Caption);
   });
 
   TActionList& list = Window.ActionList();

@@ -64,6 +64,7 @@
 #include "incoming/RetrievalAccounts.h"
 #include "incoming/classify/ListMailCommands.h"
 #include "incoming/membersmail/MembersMessages.h"
+#include "mainwindow/MemberBatchServices.h"
 #include "incoming/remoteadmin/RemoteAdministration.h"
 #include "incoming/retrieval/AutoResponderRule.h"
 #include "incoming/retrieval/MessageState.h"
@@ -349,6 +350,10 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetPendingRequestServicesHook", [] { ProcessExpiredVacations(); }},
       {"SetMailClientSyncHook", [] { RunMailClientSync(2); }},
       {"SetAutoImportBlockingFileHook", [] { AutoImportBlockingFile("Blocked.txt"); }},
+      {"SetBlockedListAddHook",
+       [] {
+         if (TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr) AddToBlockedListForBatch(*db, "ann@example.com");
+       }},
       {"SetOptimizeDatabaseAutomaticallyHook", [] { OptimizeDatabaseAutomatically(); }},
       {"SetAutomatedMessageServices", [] { AutomatedMessageServices(); }},
       {"SetHistoryServices", [] { HistoryServices(); }},
@@ -612,13 +617,13 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddMemberToContactsHook", "SetAddressUpdateDialogHook",
-    "SetAutoImportBlockingFileHook", "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
+    "SetAutoImportBlockingFileHook", "SetBlockedListAddHook", "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
     "SetEditGroupsOptionsHook", "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
     "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook", "SetMailClientAddressesHook",
     "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMailFolderAddressesHook",
-    "SetMemberBatchOperationHook", "SetMemberReportHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
+    "SetMemberReportHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
     "SetOutlookSyncHook", "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
     "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook", "SetProgramOptionsDialogHook",
     "SetSaveGridToFileHook", "SetSearchMailClientForMemberHook", "SetSelectMembersHook", "SetSendFieldHooks",
