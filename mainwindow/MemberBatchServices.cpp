@@ -10,6 +10,7 @@
 #include "gui/controls/DataGrid.h"
 #include "incoming/listreplies/ListReplyServices.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "messages/automated/AutomatedSenders.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/frmmain.h"
@@ -37,6 +38,9 @@ TMemberBatchServices BatchServicesOf(Tfrmmain& Window, const TMemberBatchRequest
   s.AddToBlockedList = &AddToBlockedListForBatch;
   s.IsValidPhoneNumber = [](const QString& Number) { return IsValidPhoneNumber(Number); };
   s.ProcessManualBounce = [](const TSmtpAddress& Address) { return ProcessManualBounce(0, Address, 0); };
+  s.SendReminderMessage = [](int MemberID, int GroupID) { ::SendReminderMessage(MemberID, GroupID); };
+  s.SendBirthdayGreeting = [](const TSmtpAddress& Address, const TQVTAddress& Details, const QString& Language,
+                              TDateTime Date) { return ::SendBirthdayGreeting(Address, Details, Language, Date, {}); };
   s.FreezeGrid = [&Window](bool Freeze) {
     if (TXDataGrid* grid = Window.MemberGridView()) grid->setUpdatesEnabled(!Freeze);
   };

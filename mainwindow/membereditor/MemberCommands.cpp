@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QCursor>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTextEdit>
@@ -20,6 +22,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/GridDataSet.h"
 #include "foundation/MailRoutines.h"
+#include "foundation/SettingsFolder.h"
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
 #include "gui/controls/ClipboardRoutines.h"
@@ -27,10 +30,13 @@
 #include "gui/dialogs/dlgRemovalConfirmation.h"
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/memberdb/GroupTree.h"
+#include "gui/memberdb/dlgGroupSelect.h"
 #include "gui/memberdb/dlgHistoryAdd.h"
+#include "gui/memberdb/dlgReplace.h"
 #include "incoming/listreplies/ListReplyServices.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MainRibbon.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/SettingsStore.h"
@@ -171,6 +177,34 @@ int ConfirmMemberRemovalWithSettings(TSettingsRecords& Records, int Selected, co
   Records.Database.ConfirmSingleUserDeletion = settings.ConfirmSingleUserDeletion;
   Records.Database.DefaultAdminRemoveAction = settings.DefaultAdminRemoveAction;
   return action == kRemovalNo ? kRemovalCancelled : action;
+}
+
+// "Update Field of Members..." (Mode 0) and "Replace..." (Mode 2): the field
+// dialog, then batch action 12 over the displayed members when the dialog
+// says all members, else over the selection.
+bool UpdateFieldOfMembers(Tfrmmain& Window, int Mode, int Selected) {
+  TdmML* db = OpenDatabase();
+  if (!db) return false;
+  Window.newformpreparation();
+  bool ran = false;
+  try {
+    TdlgReplace dialog(*db, GetSettingsIniFilename(), &Window);
+    dialog.SetAddGroupChangesToRemovedList(Window.Settings().Records().Database.AddGroupChangesToRemovedList);
+    if (dialog.Execute(Mode == 2 ? rtReplaceText : rtSetField, Selected)) {
+      TMemberBatchRequest request;
+      request.Action = mbaUpdateField;
+      request.ReplaceType = dialog.GetReplaceType();
+      request.MemberStep = [&dialog](TdmML&) { dialog.ProcessCurrentMember(); };
+      request.DisplayedMembers = dialog.GetAllMembers();
+      if (!request.DisplayedMembers) request.MemberIDs = GetSelectedMemberIDs(Window);
+      RunBulkWork(Window, *db, QString(), false,
+                  [&] { ran = RunMemberBatchOperation(CaptionOf(Window, "actUpdateField"), request); });
+    }
+  } catch (const std::exception& E) {
+    ShowUserMessage(TMessageKind::Error, QString::fromUtf8(E.what()), TMessageButtons::OK, &Window);
+  }
+  Window.AfterDialogDisplay(false, false);
+  return ran;
 }
 
 void RemoveMembers(Tfrmmain& Window) {
@@ -621,6 +655,7 @@ bool EditContactHistoryRow(Tfrmmain& Window, int HistoryIndex) {
 
 void InstallMemberCommands(Tfrmmain& Window) {
   InstallMemberExport(Window);
+  SetFieldUpdateDialogHook([&Window](int Mode, int Selected) { return UpdateFieldOfMembers(Window, Mode, Selected); });
   SetConfirmMemberRemovalHook([&Window](int Selected, const QString& Caption) {
     return ConfirmMemberRemovalWithSettings(Window.Settings().Records(), Selected, Caption);
   });
@@ -646,6 +681,29 @@ void InstallMemberCommands(Tfrmmain& Window) {
   list.SetHandler(QStringLiteral("actVacationModeOff"), [&Window] { SetVacation(Window, false, 0, true); });
   list.SetHandler(QStringLiteral("actSetVacationExpiry"), [&Window] { SetVacationExpiry(Window); });
   list.SetHandler(QStringLiteral("actSendingRights"), [] {});
+  list.SetHandler(QStringLiteral("actSendingResultHeader"), [] {});
+  list.SetHandler(QStringLiteral("actMemberMoreFunctions"), [&Window] {
+    Window.PreparePopupMenu(QStringLiteral("popMemberOther"));
+    if (QMenu* menu = Window.Ribbon().Menu(QStringLiteral("popMemberOther"))) menu->popup(QCursor::pos());
+  });
+  list.SetHandler(QStringLiteral("actSendWelcomeMessage"), [&Window] {
+    TdmML* db = OpenDatabase();
+    if (!db || !CheckMembersSelected(Window, true)) return;
+    QString group;
+    SelectGroup(*db, &Window, QStringLiteral("Send Welcome Message"),
+                QStringLiteral("Select a group to send its Welcome Message to selected members"), QString(), false,
+                false, false, group);
+    if (group.isEmpty()) return;
+    TMemberBatchRequest request;
+    if (!TryBatch(Window, mbaSendWelcome, request)) return;
+    request.Text = group;
+    RunBulkWork(Window, *db, QString(), false,
+                [&] { RunMemberBatchOperation(CaptionOf(Window, "actSendWelcomeMessage"), request); });
+  });
+  list.SetHandler(QStringLiteral("actSendSubscriptionReminder"),
+                  [&Window] { BatchCommand(Window, "actSendSubscriptionReminder", mbaSendReminder); });
+  list.SetHandler(QStringLiteral("actSendBirthdayGreeting"),
+                  [&Window] { BatchCommand(Window, "actSendBirthdayGreeting", mbaSendBirthday); });
   list.SetHandler(QStringLiteral("actMemberCanSend"), [&Window] { SetSendingRights(Window, true); });
   list.SetHandler(QStringLiteral("actMemberCannotSend"), [&Window] { SetSendingRights(Window, false); });
   list.SetHandler(QStringLiteral("actAddHistory"), [&Window] {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QItemSelectionModel>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/dialogs/dlgRemovalConfirmation.h"
+#include "gui/memberdb/dlgReplace.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/ModeTree.h"
@@ -65,7 +68,9 @@ TEST_F(MemberBatchProgramTest, CommandsOnThreeSelectedMembersReachAllThree) {
   QStringList stillThere, joined;
   const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
     for (const TServiceHookState& h : ProgramServiceHooks())
-      if ((h.Name == "SetMemberBatchOperationHook" || h.Name == "SetConfirmMemberRemovalHook") && !h.Installed)
+      if ((h.Name == "SetMemberBatchOperationHook" || h.Name == "SetConfirmMemberRemovalHook" ||
+           h.Name == "SetFieldUpdateDialogHook") &&
+          !h.Installed)
         uninstalled << h.Name;
     TdmML& db = DB();
     ASSERT_TRUE(db.DatabaseOpen);
@@ -104,6 +109,18 @@ TEST_F(MemberBatchProgramTest, CommandsOnThreeSelectedMembersReachAllThree) {
           LocateMemberGroupLink(db, GetCurrentMemberID(db), second))
         joined << e;
 
+    // Update Field: the three members' city set.
+    qvt::test::WhenShown<TdlgReplace>([](TdlgReplace& d) {
+      d.findChild<QComboBox*>("cmbAction")->setCurrentIndex(1);
+      d.findChild<QComboBox*>("cmbSelection")->setCurrentIndex(0);
+      d.findChild<QComboBox*>("cmbSetFieldField")->setCurrentText("City");
+      d.findChild<QComboBox*>("edtSetFieldValueString")->setCurrentText("Lyon");
+      QTest::mouseClick(d.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    SelectMembers(Window, kThree);
+    Window.ActionList().Execute("actUpdateField");
+    for (const QString& e : kThree) seen["actUpdateField"] << this->Field(e, "City");
+
     // Remove: the confirmation's Yes removes the three by the admin's reason.
     qvt::test::WhenShown<TdlgRemovalConfirmation>([](TdlgRemovalConfirmation& d) { d.accept(); });
     SelectMembers(Window, kThree);
@@ -118,6 +135,7 @@ TEST_F(MemberBatchProgramTest, CommandsOnThreeSelectedMembersReachAllThree) {
   EXPECT_EQ(seen["actVacationModeOn"], QList<QVariant>(3, true));
   EXPECT_EQ(seen["actMemberCannotSend"], QList<QVariant>(3, false));
   EXPECT_EQ(joined, kThree);
+  EXPECT_EQ(seen["actUpdateField"], QList<QVariant>(3, "Lyon"));
   EXPECT_TRUE(stillThere.isEmpty()) << stillThere.join(", ").toStdString();
 }
 

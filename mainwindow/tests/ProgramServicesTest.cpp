@@ -619,7 +619,7 @@ const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddMemberToContactsHook", "SetAddressUpdateDialogHook",
     "SetAutoImportBlockingFileHook", "SetBlockedListAddHook", "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
     "SetEditGroupsOptionsHook", "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
-    "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook",
+    "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
     "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook", "SetMailClientAddressesHook",
     "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMailFolderAddressesHook",
