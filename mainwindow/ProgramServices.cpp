@@ -28,6 +28,7 @@
 #include "mainwindow/GroupEditorCommands.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/HistoryGridsServices.h"
+#include "mainwindow/HomePageSettings.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/ListMailProgramServices.h"
@@ -234,6 +235,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberCommands(Window);  // the member window and the member commands
   InstallMemberBatchServices(Window);  // the batch member operation
+  InstallHomePageSettingsCommand(Window);  // the home page's chart settings
   InstallFileToolCommands(Window);  // copies to folders, group finder and export, about box, key folders
   InstallLogMessageViewing(Window);  // "View Message" of the log views, stored subscribe messages
   InstallLogFileEmails(Window);  // the viewer's e-mails of a log file and the support request

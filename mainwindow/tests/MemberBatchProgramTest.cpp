@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -12,9 +14,13 @@
 #include "foundation/UserMessages.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/XjvCheckTreeView.h"
+#include "foundation/IniFile.h"
+#include "foundation/SettingsFolder.h"
+#include "gui/dialogs/dlgGraphSettings.h"
 #include "gui/dialogs/dlgRemovalConfirmation.h"
 #include "gui/memberdb/dlgReplace.h"
 #include "mainwindow/ActionList.h"
+#include "mainwindow/MainRibbon.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/frmmain.h"
@@ -137,6 +143,37 @@ TEST_F(MemberBatchProgramTest, CommandsOnThreeSelectedMembersReachAllThree) {
   EXPECT_EQ(joined, kThree);
   EXPECT_EQ(seen["actUpdateField"], QList<QVariant>(3, "Lyon"));
   EXPECT_TRUE(stillThere.isEmpty()) << stillThere.join(", ").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MemberBatchProgramTest, HomePageSettingsOKReachesTheSettingsFile) {
+  bool found = false;
+  QString stored;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    QMenu* menu = Window.Ribbon().Menu("popMainGraph");
+    ASSERT_TRUE(menu);
+    Window.PreparePopupMenu("popMainGraph");
+    for (QAction* a : menu->actions())
+      if (a->text() == "Home Page Settings...") {
+        found = a->isEnabled();
+        qvt::test::WhenShown<TdlgGraphSettings>([](TdlgGraphSettings& d) {
+          d.findChild<QSpinBox*>("spnWeekCount")->setValue(104);
+          d.findChild<QComboBox*>("cmbRecentActivity")->setCurrentIndex(3);
+          d.accept();
+        });
+        a->trigger();
+      }
+    Window.SaveEntries();
+    TIniFile ini(GetSettingsIniFilename());
+    stored = ini.ReadString("Charts", "MainChartWeekCount", "") + "|" +
+             ini.ReadString("Charts", "MainChartRecentActivityDays", "");
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(stored, "104|30");
 }
 
 }  // namespace
