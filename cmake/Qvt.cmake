@@ -113,15 +113,24 @@ function(qvt_tests)
     # Every test file of the program must see the same printers for Qt values:
     # they come with the precompiled header shared by the Qt test programs.
     target_precompile_headers(${A_NAME} REUSE_FROM qvt_testsupport_qt)
-    set(_env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+    # The Qt test programs' main starts them on the offscreen platform.
   else()
     target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} qvt_testsupport GTest::gtest_main GTest::gmock)
-    set(_env "ASAN_OPTIONS=detect_leaks=0")
   endif()
   # Test programs find the data files the build writes beside the program.
-  list(APPEND _env "QVT_DATA_DIR=${PROJECT_BINARY_DIR}/mainwindow")
-  gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+  set(_env "QVT_DATA_DIR=${PROJECT_BINARY_DIR}/mainwindow")
+  # One CTest test per test suite (cmake/QvtSuiteTests.cmake), found when
+  # CTest runs, as the suites change with the program.
+  set(_include "${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_suites.cmake")
+  file(GENERATE OUTPUT "${_include}" CONTENT
+"set(QVT_SUITE_PROGRAM [==[$<TARGET_FILE:${A_NAME}>]==])
+set(QVT_SUITE_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(QVT_SUITE_ENV [==[${_env}]==])
+set(QVT_SUITE_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_suites.txt]==])
+set(QVT_SUITE_TIMEOUT 900)
+include([==[${PROJECT_SOURCE_DIR}/cmake/QvtSuiteTests.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
 endfunction()
 
 # qvt_use_charts(TARGET t SOURCES files...): the Qt Charts (and print) headers for those

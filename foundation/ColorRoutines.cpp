@@ -55,3 +55,13 @@ QString ColorToText(TColor Color) {
     if (c.Color == Color) return QLatin1String(c.Name);
   return u'$' + QString::number(static_cast<quint32>(Color), 16).toUpper().rightJustified(8, u'0');
 }
+
+QColor TColorToQColor(TColor Color) {
+  if (Color < 0 || Color > 0xFFFFFF) return QColor();
+  return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+}
+
+TColor QColorToTColor(const QColor& Color) {
+  if (!Color.isValid()) return clNone;
+  return static_cast<TColor>(Color.red() | (Color.green() << 8) | (Color.blue() << 16));
+}

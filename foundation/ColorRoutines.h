@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 // A colour value: 0x00BBGGRR for a plain colour; 0xFF000000 + index for a
@@ -17,3 +18,8 @@ constexpr TColor clDefault = 0x20000000;
 TColor StringToColorDef(const QString& S, TColor Default);
 // The colour's name when it has one, else "$" and eight upper-case hex digits.
 QString ColorToText(TColor Color);
+// The plain colour of Color; an invalid QColor (none) for clNone, clDefault
+// and the system colours.
+QColor TColorToQColor(TColor Color);
+// The TColor of a plain colour; clNone for an invalid QColor.
+TColor QColorToTColor(const QColor& Color);

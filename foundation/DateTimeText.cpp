@@ -5,21 +5,30 @@
 
 namespace {
 
-// The locale's long time format without its time-zone part.
+// The locale's long time format without its time-zone part (the last
+// locale's answer kept: texts of many rows are made one after another).
 QString LongTimeFormat(const QLocale& loc) {
-  QString f = loc.timeFormat(QLocale::LongFormat);
-  f.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
-  return f.trimmed();
+  static const QRegularExpression kTimeZone(QStringLiteral("\\s*t+\\s*"));
+  thread_local QString raw, stripped;
+  const QString f = loc.timeFormat(QLocale::LongFormat);
+  if (f != raw || stripped.isEmpty()) {
+    raw = f;
+    stripped = QString(f).remove(kTimeZone).trimmed();
+  }
+  return stripped;
 }
 
 }  // namespace
 
+// The value's own fields: no local date-time is made, which would ask the
+// C library's time zone for each value.
 QString DateTimeToText(TDateTime Value) {
-  const QDateTime dt = DateTimeToQDateTime(Value);
-  if (!dt.isValid()) return QString();
+  const QDate date = DateOfDateTime(Value);
+  if (!date.isValid()) return QString();
+  const QTime time = TimeOfDateTime(Value);
   const QLocale loc;
-  QString r = loc.toString(dt.date(), ShortDateFormat());
-  if (dt.time().msecsSinceStartOfDay() != 0) r += u' ' + loc.toString(dt.time(), LongTimeFormat(loc));
+  QString r = loc.toString(date, ShortDateFormat());
+  if (time.msecsSinceStartOfDay() != 0) r += u' ' + loc.toString(time, LongTimeFormat(loc));
   return r;
 }
 

@@ -8,6 +8,7 @@
 #include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "mainwindow/utilities/ConnectionErrors.h"
 #include "mainwindow/utilities/ExchangeAddressDetection.h"
 #include "mainwindow/utilities/LibraryRegistration.h"
@@ -17,6 +18,7 @@
 #include "outlook/OutlookItemRoutines.h"
 #include "outlook/OutlookMessageFiles.h"
 #include "outlook/OutlookRoutines.h"
+#include "outlook/OutlookSearch.h"
 #include "outlook/RedemptionObjects.h"
 #include "outlook/retrieval/MailClientRetrieval.h"
 #include "sending/mailsend/dmMailSend.h"
@@ -68,6 +70,10 @@ void InstallMailClientProgramServices(Tfrmmain& Window) {
     }
   });
   SetAskExchangeAddressDetectionHook(&AskExchangeAddressDetection);
+  SetSearchMailClientForMemberHook([](const TSmtpAddress& Member) {
+    SearchOutlookForMember(Member, 0);
+    return true;
+  });
   SetMailClientRegistrationHook([](bool Register) {
     if (Register)
       RegisterRedemptionClasses();

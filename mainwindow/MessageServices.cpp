@@ -1,5 +1,6 @@
 #include "mainwindow/MessageServices.h"
 
+#include "foundation/ColorRoutines.h"
 #include "foundation/SettingsRoutines.h"
 #include "mainwindow/MemberDataModule.h"
 #include "mainwindow/SettingsRecords.h"
@@ -52,6 +53,12 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         settings.CheckSpellingBeforeSending = records.Editor.CheckSpellingBeforeSending;
         settings.StationeryFile = records.Editor.StationeryFile;
         settings.DefaultMessageFolder = records.UserDefaults.DefaultMessageFolder;
+        const THorizontalLineSettings& line = records.HorizontalLine;
+        settings.InsertLine = {line.InsertLineSize, line.InsertLineWidth, TColorToQColor(line.InsertLineColor),
+                               line.InsertLineStyle};
+        if (!settings.InsertLine.Color.isValid()) settings.InsertLine.Color = QColor(0, 0, 0);
+        const QColor texture = TColorToQColor(records.Flags.DefaultTextureColor);
+        if (texture.isValid()) settings.DefaultTextureColor = texture;
         return settings;
       },
       [&MainWindow](const TEditorSettings& settings) {
@@ -72,6 +79,9 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         records.Personalization.PersonalizationSkipCountry = settings.PersonalizationSkipCountry;
         records.Editor.StationeryFile = settings.StationeryFile;
         records.UserDefaults.DefaultMessageFolder = settings.DefaultMessageFolder;
+        records.HorizontalLine = {settings.InsertLine.Size, settings.InsertLine.Width,
+                                  QColorToTColor(settings.InsertLine.Color), settings.InsertLine.Style};
+        records.Flags.DefaultTextureColor = QColorToTColor(settings.DefaultTextureColor);
       });
   if (auto* members = dynamic_cast<TMemberDataModule*>(&DataModule)) InstallMessageMemberServices(members->Module());
 }

@@ -8,6 +8,7 @@
 #include "gui/controls/ControlServices.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/dlgEditEntries.h"
+#include "gui/messages/MessageDialogServices.h"
 #include "gui/memberdb/DatabaseDialogServices.h"
 #include "gui/memberdb/DatabaseUpgradeServices.h"
 #include "gui/memberdb/GroupPickerServices.h"
@@ -40,9 +41,12 @@
 #include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/MaintenanceProgramServices.h"
 #include "mainwindow/MemberBatchServices.h"
+#include "mainwindow/MemberDialogProgramServices.h"
+#include "mainwindow/OptionsDialogServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/RecipientFileProgramServices.h"
+#include "mainwindow/ReportProgramServices.h"
 #include "mainwindow/RetrievalProgramServices.h"
 #include "mainwindow/SendMessageProgramServices.h"
 #include "mainwindow/SendTaskWindowServices.h"
@@ -50,6 +54,7 @@
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/ServiceProviders.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/SmsComposerProgramServices.h"
 #include "mainwindow/SmsProgramServices.h"
 #include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/StatisticsServices.h"
@@ -210,11 +215,13 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallAmazonSesServices([&Window] { return CreatedmMailSend(Window); },  // sending method 6 and its window
                            [&Window] { return Window.Settings().Records().Legacy.AmazonSesApiURL; });
   InstallSmsProgramServices(Window);  // the SMS method through its delivery window, the phone-number test
+  InstallSmsComposerServices(Window);  // the SMS composer, the SMS task's message and start editors
   InstallDirectDeliveryProgramServices(Window);  // methods 5 and multi-connection 4: the direct-delivery window
   InstallLegacyImportServices(Window);  // old-format folders: the open's import, its command
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallMailClientProgramServices(Window);  // methods 1 and 3, the store's submitter, connection errors
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
+  InstallMessageDialogServices();  // the editor's link, line and table dialogs
   InstallPersonalizationServices(  // the personalization pickers' member database
       []() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; });
   InstallAutomationServices(Window);  // automated messages, the mailing-list backup
@@ -233,6 +240,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallRecipientFileProgramServices();  // the recipients dialog's file source
   InstallAddressDialogProgramServices(Window);  // the address dialog of the sending layer, mailed summaries
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
+  InstallMemberDialogProgramServices(Window);  // member picker, add/remove addresses, address update, member find
   InstallMemberCommands(Window);  // the member window and the member commands
   InstallMemberBatchServices(Window);  // the batch member operation
   InstallHomePageSettingsCommand(Window);  // the home page's chart settings
@@ -241,6 +249,8 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallLogFileEmails(Window);  // the viewer's e-mails of a log file and the support request
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window
   InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database
+  InstallOptionsDialogServices(Window);  // the Options window: File > Options, the hooks of the send-message and properties windows
   InstallMainWindowUtilityServices(Window);  // help topics, database actions, the registration command
+  InstallReportProgramServices(Window);  // the sending, group and member reports and their settings
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines
 }

@@ -35,6 +35,7 @@
 #include "foundation/VersionRoutines.h"
 #include "foundation/ControlBeep.h"
 #include "foundation/IniFile.h"
+#include "gui/controls/sitBitBtn.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/GridGroupPanel.h"
 #include "gui/controls/XCoolTrayIcon.h"
@@ -639,6 +640,7 @@ void Tfrmmain::ApplyLoadedSettings(const TSettingsRecords& Records) {
   SetQuickButtonFlags(Records.Window.EnabledQuickButtons);
   SetEmailSoftware(Records.Flags.EmailSoftware);
   SetUIStyle(Records.Window.UIStyle2);
+  SetDisableAllButtonGlyphs(Records.Window.DisableAllButtonGlyphs);
   fGroupPanel->ApplySettings(Records);
   fCustomFilterPanel->LoadInputs(Records.Window.OtherSearchValue, Records.Window.OtherSearchDateShift,
                                  Records.Window.CustomOtherFilter);

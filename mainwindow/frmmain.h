@@ -263,6 +263,15 @@ public:
   void SetArchivedTasksFolderVisible(bool Visible);
   void UpdatePendingOptInFolder();
 
+  // The Options window: PageIndex >= 0 opens that page (with OnlyThisPage
+  // alone); Prepare brackets it with the dialog preparation. True after OK.
+  bool DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage);
+  // The group panel's automatic searching.
+  bool GetAutomaticSearching() const;
+  void SetAutomaticSearching(bool On);
+  // [Settings] DisableAllButtonGlyphs applied: the buttons and the mode tree repainted.
+  void SetButtonGlyphsDisabled(bool Disabled);
+
   // Utility commands.
   void SetEmailSoftware(int Kind);
   int EmailSoftware() const;

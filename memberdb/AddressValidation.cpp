@@ -185,7 +185,7 @@ bool TAddressValidation::IsIgnoredDomain(const TSmtpAddress& Address) const {
 
 QString GetEmailErrorCode(int Code) {
   switch (Code) {
-    case vcBlockedText: return QStringLiteral("E-mail address contains Exception text as specified in Options");
+    case vcBlockedText: return QStringLiteral("E-mail address contains Exception text as specified under File > Options, Blocking");
     case vcBlockedAddress: return QStringLiteral("E-mail Address found in the Blocked Addresses list");
     case vcUnsubscriber:
       return HistoryServices().BlockingOptions().BlockAdminDeletionsFromResubscribing

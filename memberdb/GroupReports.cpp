@@ -203,7 +203,7 @@ bool RemoteSetGroupsLocked(TdmML& DM, const QString& Names, bool Lock, QString& 
 
 bool RemoteSetGroupsMemberSending(TdmML& DM, const QString& Names, bool Enable, QString& Report) {
   if (Enable && !MemberDbServices().AllowMemberSending()) {
-    Report = QStringLiteral("Member sending has not been configured in Quorvant Options");
+    Report = QStringLiteral("Member sending has not been configured in Quorvant Options, Member Sending");
     return false;
   }
   static const TFlagTexts texts{"Success: Enabled member sending to the group, %1",

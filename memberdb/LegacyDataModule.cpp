@@ -366,7 +366,8 @@ TdmLegacyDB::TOpenResult TdmLegacyDB::OpenTables() {
       ShowUserMessage(TMessageKind::Warning,
                       QStringLiteral("Cannot open your mailing list database, another user has the table open "
                                      "already.  If you want to be able to share your database, check the Database "
-                                     "Sharing setting in Options on all your copies of Quorvant."));
+                                     "Sharing setting (the usage profile \"Network Shared Mailing List\") under File > "
+                                     "Options, Database, on all your copies of Quorvant."));
       return TOpenResult::Refused;
     }
     return RecoverFromOpenFailure(EngineMessage(e));

@@ -67,7 +67,8 @@ void TdmML::ShowSharingRefusal() {
   ShowUserMessage(TMessageKind::Warning,
                   QStringLiteral("Cannot open your mailing list database, another user already has the database open "
                                  "exclusively.  If you want to be able to share your database, check the Database "
-                                 "Sharing setting in Options on all your copies of Quorvant."));
+                                 "Sharing setting (the usage profile \"Network Shared Mailing List\") under File > "
+                                 "Options, Database, on all your copies of Quorvant."));
 }
 
 void TdmML::OpenDatabase(const QString& Folder, bool ClearPasswords, int CreateMode, bool PromptOnly,

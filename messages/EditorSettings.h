@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "foundation/ProgramSettings.h"
+#include "messages/HorizontalLine.h"
 
 // The program settings that the editor parts read and change: the folder
 // of the last attach dialog, the two live spelling options and the message
@@ -48,6 +49,9 @@ struct TEditorSettings {
   // Opening, saving and stationery.
   QString StationeryFile;                  // [Settings], written: the default stationery ('' none)
   QString DefaultMessageFolder;            // [Defaults], written: the folder of the last file opened
+
+  THorizontalLine InsertLine;              // [Sending] InsertLine*, written
+  QColor DefaultTextureColor = QColor(0x34, 0x85, 0xDE);  // [Defaults], written: the patterns' main colour
 };
 
 void SetEditorSettingsHooks(std::function<TEditorSettings()> Read, std::function<void(const TEditorSettings&)> Write);

@@ -17,6 +17,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/ProtectedValues.h"
 #include "incoming/MimeMessage.h"
+#include "outlook/ContactCard.h"
 #include "outlook/VCard.h"
 #include "platform/AtomicFile.h"
 #include "platform/ConfigFolder.h"
@@ -33,6 +34,20 @@ const QString kPasswordKey = QStringLiteral("PasswordX");
 [[noreturn]] void Fail(const QString& Text) { throw EMailClientError(Text); }
 
 QString Fold(const QString& S) { return S.toCaseFolded(); }
+
+// Reads the whole file into Data when it holds at most Limit bytes; False
+// (Data empty) when it cannot be opened or is larger.
+bool ReadBoundedFile(const QString& FileName, qint64 Limit, QByteArray& Data) {
+  Data.clear();
+  QFile f(FileName);
+  if (!f.open(QIODevice::ReadOnly) || f.size() > Limit) return false;
+  Data = f.read(f.size());  // read() reserves its whole argument up front
+  if (!f.read(1).isEmpty()) {
+    Data.clear();  // grown while being read
+    return false;
+  }
+  return true;
+}
 
 bool IsMaildirName(const QString& Name) { return Name == u"cur" || Name == u"new" || Name == u"tmp"; }
 
@@ -145,9 +160,9 @@ QList<TItemFile> ListItemFiles(const QString& Dir) {
 // ".entryids": "<entry ID> <key>" lines.
 QMap<QString, QString> ReadEntryIDs(const QString& Dir) {
   QMap<QString, QString> ids;  // key -> entry ID
-  QFile f(Dir + u'/' + kIdsFile);
-  if (!f.open(QIODevice::ReadOnly)) return ids;
-  for (const QByteArray& line : f.readAll().split('\n')) {
+  QByteArray data;
+  if (!ReadBoundedFile(Dir + u'/' + kIdsFile, kMaxStoreIndexBytes, data)) return ids;
+  for (const QByteArray& line : data.split('\n')) {
     const qsizetype sp = line.indexOf(' ');
     if (sp > 0) ids.insert(QString::fromUtf8(line.mid(sp + 1)), QString::fromLatin1(line.left(sp)));
   }
@@ -197,33 +212,6 @@ bool IniBool(const QString& S) { return S.compare(u"true", Qt::CaseInsensitive) 
 QString BoolText(bool B) { return B ? QStringLiteral("True") : QStringLiteral("False"); }
 
 class TDiskFolder;
-
-// What a contact property is called in the card.
-struct TCardField {
-  const char* Property;
-  const char* Name;
-  const char* Params;
-};
-const TCardField kCardFields[] = {
-    {"FullName", "FN", ""},
-    {"DLName", "FN", ""},
-    {"CompanyName", "ORG", ""},
-    {"JobTitle", "TITLE", ""},
-    {"BusinessTelephoneNumber", "TEL", "TYPE=work"},
-    {"HomeTelephoneNumber", "TEL", "TYPE=home"},
-    {"MobileTelephoneNumber", "TEL", "TYPE=cell"},
-    {"Categories", "CATEGORIES", ""},
-    {"Body", "NOTE", ""},
-};
-const char* const kNameParts[] = {"LastName", "FirstName", "MiddleName"};
-
-// A card property name for a property without its own: "X-QVT-" and the name.
-QString ExtraCardName(const QString& Property) {
-  for (QChar c : Property)
-    if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-')
-      Fail(QStringLiteral("The property name \"%1\" is not valid").arg(Property));
-  return QStringLiteral("X-QVT-") + Property.toUpper();
-}
 
 QString AddressListText(const QList<TSmtpAddress>& List) {
   QStringList r;
@@ -487,9 +475,9 @@ private:
 
 TDiskItem::TDiskItem(std::shared_ptr<TDiskFolder> Folder, const TItemFile& File, const QString& EntryID)
     : fFolder(std::move(Folder)), fFile(File), fEntryID(EntryID), fClass(olMail) {
-  QFile f(File.Path);
+  // A file past the limit stays an item without fields.
   QByteArray raw;
-  if (f.open(QIODevice::ReadOnly)) raw = f.readAll();
+  ReadBoundedFile(File.Path, kMaxStoreItemBytes, raw);
   if (File.Key.endsWith(u".vcf", Qt::CaseInsensitive)) {
     fCard = ParseVCard(raw);
     fClass = fCard.Value(QStringLiteral("KIND")).compare(u"group", Qt::CaseInsensitive) == 0 ? olDistributionList
@@ -510,25 +498,7 @@ std::shared_ptr<IMailFolder> TDiskItem::Parent() const { return fFolder; }
 
 QString TDiskItem::Property(const QString& Name) const {
   const QString key = Fold(Name);
-  if (IsCard()) {
-    for (const TCardField& f : kCardFields)
-      if (key == Fold(QLatin1String(f.Property))) {
-        for (const TVCardProperty* p : fCard.All(QLatin1String(f.Name)))
-          if (p->Params.compare(QLatin1String(f.Params), Qt::CaseInsensitive) == 0 || !*f.Params) return p->Value;
-        return QString();
-      }
-    for (int i = 0; i < 3; ++i)
-      if (key == Fold(QLatin1String(kNameParts[i]))) {
-        const QStringList parts = SplitVCardComponents(fCard.Value(QStringLiteral("N")));
-        return parts.size() > i ? UnescapeVCardText(parts[i]) : QString();
-      }
-    for (int i = 1; i <= 3; ++i)
-      if (key == QStringLiteral("email%1address").arg(i)) {
-        const auto all = fCard.All(QStringLiteral("EMAIL"));
-        return all.size() >= i ? all[i - 1]->Value : QString();
-      }
-    return fCard.Value(ExtraCardName(Name));
-  }
+  if (IsCard()) return ContactCardProperty(fCard, Name);
   if (!IsReceived()) {
     if (key == u"unread") return BoolText(false);
     return fProperties.value(key);
@@ -570,31 +540,7 @@ void TDiskItem::SetProperty(const QString& Name, const QString& Value) {
     fProperties[key] = Value;
     return;
   }
-  for (const TCardField& f : kCardFields)
-    if (key == Fold(QLatin1String(f.Property))) {
-      fCard.Set(QLatin1String(f.Name), Value, QLatin1String(f.Params));
-      return;
-    }
-  for (int i = 0; i < 3; ++i)
-    if (key == Fold(QLatin1String(kNameParts[i]))) {
-      QStringList parts = SplitVCardComponents(fCard.Value(QStringLiteral("N")));
-      while (parts.size() < 5) parts.append(QString());
-      parts[i] = EscapeVCardText(Value);
-      fCard.Set(QStringLiteral("N"), parts.join(u';'));
-      return;
-    }
-  for (int i = 1; i <= 3; ++i)
-    if (key == QStringLiteral("email%1address").arg(i)) {
-      QStringList emails;
-      for (const TVCardProperty* p : fCard.All(QStringLiteral("EMAIL"))) emails.append(p->Value);
-      while (emails.size() < i) emails.append(QString());
-      emails[i - 1] = Value;
-      fCard.Remove(QStringLiteral("EMAIL"));
-      for (const QString& e : emails)
-        if (!e.isEmpty()) fCard.Add(QStringLiteral("EMAIL"), e);
-      return;
-    }
-  fCard.Set(ExtraCardName(Name), Value);
+  SetContactCardProperty(fCard, Name, Value);
 }
 
 void TDiskItem::SetUnRead(bool UnRead) {
@@ -624,6 +570,7 @@ void TDiskItem::Save() {
   if (IsCard()) {
     if (fCard.Value(QStringLiteral("UID")).isEmpty())
       fCard.Set(QStringLiteral("UID"), QStringLiteral("urn:uuid:") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    StampContactCard(fCard);
     data = WriteVCard(fCard);
   } else {
     data = ComposeMessage(fProperties, fNew);
@@ -735,9 +682,10 @@ QList<TMailAttachment> TDiskItem::Attachments() const {
 
 QByteArray TDiskItem::RawMessage() const {
   if (IsCard() || fFile.Path.isEmpty()) return QByteArray();
-  QFile f(fFile.Path);
-  if (!f.open(QIODevice::ReadOnly)) Fail(QStringLiteral("Cannot read %1").arg(fFile.Path));
-  return f.readAll();
+  QByteArray raw;
+  if (!ReadBoundedFile(fFile.Path, kMaxStoreItemBytes, raw))
+    Fail(QStringLiteral("Cannot read %1 (missing, or larger than %2 bytes)").arg(fFile.Path).arg(kMaxStoreItemBytes));
+  return raw;
 }
 
 // A store value is a header of the message file: the file is written anew
@@ -823,14 +771,17 @@ public:
       a.Name = s("Name");
       a.SendStamp = s("SendStamp");
       a.POP3_Server = s("POP3_Server");
-      a.POP3_Port = s("POP3_Port").toInt();
+      bool popPort = false, smtpPort = false;
+      a.POP3_Port = s("POP3_Port").toInt(&popPort);
       a.POP3_UserName = s("POP3_UserName");
       a.POP3_UseSSL = IniBool(s("POP3_UseSSL"));
       a.SMTP_Server = s("SMTP_Server");
-      a.SMTP_Port = s("SMTP_Port").toInt();
+      a.SMTP_Port = s("SMTP_Port").toInt(&smtpPort);
       a.SMTP_UserName = s("SMTP_UserName");
       a.SMTP_UseAuth = IniBool(s("SMTP_UseAuth"));
       a.SMTP_UseSSL = IniBool(s("SMTP_UseSSL"));
+      a.PortsKnown = popPort && smtpPort && a.POP3_Port > 0 && a.SMTP_Port > 0;
+      a.SSLKnown = !s("POP3_UseSSL").isEmpty() && !s("SMTP_UseSSL").isEmpty();
       const QString password = s("SMTP_PasswordX");
       a.SMTP_Password = password.isEmpty() ? QString() : UnscrambleStr(password, QStringLiteral("SMTP_PasswordX"));
       a.Organization = s("Organization");

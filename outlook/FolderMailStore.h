@@ -24,6 +24,12 @@
 //   file's name up to ":2,"); it is replaced atomically.
 // Names that reach the disk are plain base names inside their folder (see
 // IsPlainStoreName); links are not followed.
+// The largest item file (a message or card) the store reads; a larger one
+// is an item without fields whose raw text cannot be read.
+constexpr qint64 kMaxStoreItemBytes = 64LL * 1024 * 1024;
+// The largest ".entryids" record read; a larger one counts as missing.
+constexpr qint64 kMaxStoreIndexBytes = 16LL * 1024 * 1024;
+
 class TFolderMailClient : public IMailClient, public std::enable_shared_from_this<TFolderMailClient> {
 public:
   // Opens the store root (made when missing). Use std::make_shared.

@@ -5,6 +5,7 @@
 struct TOutlookSettings;
 struct TDebugSettings;
 struct TLegacyOptions;
+struct TDatabaseSettings;
 
 // What the mail-client routines read of the program's settings. Null
 // members give the defaults: Extended MAPI on, no profile, no class check.
@@ -13,6 +14,7 @@ struct TOutlookProgramSettings {
   const TDebugSettings* Debug = nullptr;     // [Toolbox] AlwaysCheckOutlookAutomationClass
   const TLegacyOptions* Legacy = nullptr;    // [Servers] ProfileName
   const QString* ProfilePassword = nullptr;  // [Servers] ProfilePasswordX, opened (never logged)
+  const TDatabaseSettings* Database = nullptr;  // [Database] FixNameCasing
   QString MailStoreRoot;                     // the store root; '' for the default one
 
   // The members taken from the program's settings records (any type with
@@ -23,6 +25,7 @@ struct TOutlookProgramSettings {
     S.Outlook = &Records.Outlook;
     S.Debug = &Records.Debug;
     S.Legacy = &Records.Legacy;
+    S.Database = &Records.Database;
     S.ProfilePassword = &Records.Flags.ProfilePassword;
     return S;
   }

@@ -109,7 +109,7 @@ public:
   void GoToFirst() { fRow = 0; }
   int RowCount() const { return int(fItems.size()); }
   // Up to Count rows from the current one, which moves past them.
-  QList<QStringList> GetRows(int Count);
+  virtual QList<QStringList> GetRows(int Count);
 
 private:
   QList<PMailItem> fItems;

@@ -51,13 +51,13 @@ QString EscapeVCardText(const QString& Text) {
   return r;
 }
 
-QStringList SplitVCardComponents(const QString& Value) {
+QStringList SplitVCardComponents(const QString& Value, QChar Separator) {
   QStringList parts{QString()};
   for (qsizetype i = 0; i < Value.size(); ++i) {
     if (Value[i] == u'\\' && i + 1 < Value.size()) {
       parts.last() += Value[i];
       parts.last() += Value[++i];
-    } else if (Value[i] == u';') {
+    } else if (Value[i] == Separator) {
       parts.append(QString());
     } else {
       parts.last() += Value[i];
@@ -77,6 +77,10 @@ QString UnescapeVCardText(const QString& Text) {
     }
   }
   return r;
+}
+
+bool IsStructuredVCardProperty(const QString& Name) {
+  return Name == u"N" || Name == u"ADR" || Name == u"CATEGORIES" || Name == u"GENDER";
 }
 
 namespace {
@@ -119,7 +123,7 @@ TVCard ParseVCard(const QByteArray& Text) {
     }
     if (name == u"END") break;
     if (!inside || name == u"VERSION") continue;
-    card.Properties.append({name, params, name == u"N" ? value : UnescapeVCardText(value)});
+    card.Properties.append({name, params, IsStructuredVCardProperty(name) ? value : UnescapeVCardText(value)});
   }
   return card;
 }
@@ -148,7 +152,7 @@ QByteArray WriteVCard(const TVCard& Card) {
   for (const TVCardProperty& p : Card.Properties) {
     QString line = p.Name;
     if (!p.Params.isEmpty()) line += u';' + p.Params;
-    line += u':' + (p.Name == u"N" ? p.Value : EscapeVCardText(p.Value));
+    line += u':' + (IsStructuredVCardProperty(p.Name) ? p.Value : EscapeVCardText(p.Value));
     AppendFolded(out, line.toUtf8());
   }
   out += "END:VCARD\r\n";

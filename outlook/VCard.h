@@ -27,16 +27,19 @@ struct TVCard {
   void Add(const QString& Name, const QString& Value, const QString& Params = QString());
 };
 
+// The structured properties N, ADR, GENDER and the list CATEGORIES: their
+// values keep their escapes (components and items are split first).
+bool IsStructuredVCardProperty(const QString& Name);
 // The card of a vCard text (unfolded; "\n", "\,", "\;" and "\\" unescaped
-// except in the structured N value, whose components keep their escapes).
+// except in the structured values).
 // Lines outside BEGIN/END and lines without ":" are skipped.
 TVCard ParseVCard(const QByteArray& Text);
 // The vCard text: BEGIN, VERSION:4.0, the properties, END; CR LF line ends,
 // lines folded at 75 bytes without splitting a UTF-8 sequence.
 QByteArray WriteVCard(const TVCard& Card);
-// The components of a structured value (N) split at the ";" that are not
-// escaped, each still escaped.
-QStringList SplitVCardComponents(const QString& Value);
+// The components of a structured value (N) split at the Separator that are
+// not escaped (";"; "," for the items of a list), each still escaped.
+QStringList SplitVCardComponents(const QString& Value, QChar Separator = u';');
 // Escapes a text value for a vCard line.
 QString EscapeVCardText(const QString& Text);
 QString UnescapeVCardText(const QString& Text);

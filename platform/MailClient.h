@@ -56,6 +56,8 @@ struct TMailAccount {
   QString SMTP_UserName;
   bool SMTP_UseAuth = false;
   bool SMTP_UseSSL = false;
+  bool PortsKnown = true;  // false: the account's port values could not be read
+  bool SSLKnown = true;    // false: its SSL flags could not be read
   QString SMTP_Password;  // kept only in the protected form on disk; never logged
   QString Organization;
   QString SmtpAddress;

@@ -16,7 +16,7 @@ QVT_TEST_PACKAGES=(
   openssl postfix python3-aiosmtpd stunnel4 dnsmasq-base dbus-daemon
   dovecot-core dovecot-pop3d
   poppler-utils
-  libsqliteodbc libqt6sql6-sqlite python3-openpyxl python3-xlwt python3-odf python3-docx
+  libsqliteodbc libqt6sql6-sqlite python3-openpyxl python3-xlwt python3-odf python3-docx python3-vobject
 )
 
 # Installs the missing packages among its arguments.

@@ -65,14 +65,19 @@ int TRecipientListModel::rowCount(const QModelIndex& Parent) const {
 
 int TRecipientListModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : colCount; }
 
+QColor TRecipientListModel::StatusColour(int Status) const {
+  const int category = StatusCategory(Status);
+  return category >= 0 ? kCategoryColours[category] : QColor();
+}
+
 QVariant TRecipientListModel::data(const QModelIndex& Index, int Role) const {
   if (!Index.isValid()) return {};
   const int row = Index.row();
   const auto value = [&](const char* Field) { return fRows->Value(row, fRows->FieldIndex(QLatin1String(Field))); };
   const int status = value("SendStatus").toInt();
   if (Role == Qt::DecorationRole && Index.column() == colImage) {
-    const int category = StatusCategory(status);
-    return category >= 0 ? QVariant(kCategoryColours[category]) : QVariant();
+    const QColor colour = StatusColour(status);
+    return colour.isValid() ? QVariant(colour) : QVariant();
   }
   if (Role != Qt::DisplayRole) return {};
   switch (Index.column()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 #include <QAbstractTableModel>
 
 #include <memory>
@@ -27,6 +29,8 @@ public:
   // The status reading of a row's code: its text and its category (the image).
   QString StatusText(int Status, double Date) const;
   int StatusCategory(int Status) const;
+  // The colour of the status's image; invalid for a status without one.
+  QColor StatusColour(int Status) const;
 
   int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& Parent = QModelIndex()) const override;

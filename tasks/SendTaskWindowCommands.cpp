@@ -96,6 +96,11 @@ void TdlgSendTaskProperties::ConnectCommands() {
   on("actSendReportLaunch", [this] { SendingReport(0); });
   on("actSendReportEmail", [this] { SendingReport(1); });
   on("actSendReportSave", [this] { SendingReport(2); });
+  on("actSendReportSettings", [this] {
+    if (SendingReportSettingsHook.Provided()) SendingReportSettingsHook(this);
+    else ShowUserMessage(TMessageKind::Information, QStringLiteral("Sending reports are not available."),
+                         TMessageButtons::OK, this);
+  });
   on("actShowSendingReport", [this] {
     if (fPages.contains(stpReport)) ShowPage(stpReport);
   });

@@ -6,3 +6,8 @@ TServiceHook<bool(const TSendingReportRequest&)> SendingReportOutputHook{"SetSen
 void SetSendingReportOutputHook(std::function<bool(const TSendingReportRequest&)> Hook) {
   SendingReportOutputHook.Set(std::move(Hook));
 }
+
+TServiceHook<bool(QWidget*)> SendingReportSettingsHook{"SetSendingReportSettingsHook",
+                                                       "the sending report's settings dialog"};
+
+void SetSendingReportSettingsHook(std::function<bool(QWidget*)> Hook) { SendingReportSettingsHook.Set(std::move(Hook)); }

@@ -26,3 +26,8 @@ struct TSendingReportRequest {
 // failure the output shows its own message.
 extern TServiceHook<bool(const TSendingReportRequest& Request)> SendingReportOutputHook;
 void SetSendingReportOutputHook(std::function<bool(const TSendingReportRequest& Request)> Hook);
+
+// The sending report's settings dialog over the task window Owner; true
+// when confirmed.
+extern TServiceHook<bool(QWidget* Owner)> SendingReportSettingsHook;
+void SetSendingReportSettingsHook(std::function<bool(QWidget* Owner)> Hook);

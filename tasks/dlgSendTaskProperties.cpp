@@ -180,7 +180,8 @@ void TdlgSendTaskProperties::BuildToolbars() {
   AddAction("actEditMessage", QStringLiteral("Edit Message"), tlbTools);
   AttachDropDown(tlbTools, AddAction("actSendReportLaunch", QStringLiteral("Report"), tlbTools), "mnuSendReport",
                  {item("actSendReportEmail", QStringLiteral("Email Sending Report...")),
-                  item("actSendReportSave", QStringLiteral("Save to File..."))},
+                  item("actSendReportSave", QStringLiteral("Save to File...")),
+                  item("actSendReportSettings", QStringLiteral("Settings..."))},
                  QToolButton::MenuButtonPopup);
   AttachDropDown(tlbTools, AddAction("actForwardLogHeader", QStringLiteral("Forward Log"), tlbTools), "mnuForwardLog",
                  {item("actForwardLog", QStringLiteral("Forward Sending Log...")),

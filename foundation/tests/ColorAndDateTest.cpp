@@ -52,3 +52,11 @@ TEST(MiscRoutines, RectanglesPointsAndClasses) {
   EXPECT_EQ(SafeClassType(&timer), &QTimer::staticMetaObject);
   EXPECT_EQ(SafeClassType(nullptr), nullptr);
 }
+
+TEST(ColorRoutines, PlainColoursAsQColorBothWays) {
+  EXPECT_EQ(TColorToQColor(clRed), QColor(255, 0, 0));
+  EXPECT_EQ(TColorToQColor(0x563412), QColor(0x12, 0x34, 0x56));
+  EXPECT_EQ(QColorToTColor(QColor(0x12, 0x34, 0x56)), 0x563412);
+  for (TColor none : {clNone, clDefault, static_cast<TColor>(0xFF00000F)}) EXPECT_FALSE(TColorToQColor(none).isValid());
+  EXPECT_EQ(QColorToTColor(QColor()), clNone);
+}

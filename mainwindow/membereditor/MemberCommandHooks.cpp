@@ -18,6 +18,7 @@ TServiceHook<bool(const QString&)> gAddressUpdate{"SetAddressUpdateDialogHook", 
 TServiceHook<bool(int, int)> gFieldUpdate{"SetFieldUpdateDialogHook", "the field-update dialog"};
 TServiceHook<int()> gPhoneCall{"SetPhoneCallDialogHook", "the telephone dialog"};
 TServiceHook<bool(TdmML&, int, const QString&)> gReport{"SetMemberReportHook", "the member report"};
+TServiceHook<bool(QWidget*)> gReportSettings{"SetMemberReportSettingsHook", "the member report settings"};
 TServiceHook<bool(bool)> gClientAddresses{"SetMailClientAddressesHook", "the mail-client address import"};
 TServiceHook<bool(const TSmtpAddress&)> gAddContact{"SetAddMemberToContactsHook", "the mail-client contact dialog"};
 TServiceHook<bool(const TSmtpAddress&)> gSearchClient{"SetSearchMailClientForMemberHook",
@@ -81,6 +82,12 @@ bool CreateMemberReport(const QString& Command, TdmML& DM, int MemberID, const Q
   return Available(gReport, Command) && gReport(DM, MemberID, FileName);
 }
 void SetMemberReportHook(std::function<bool(TdmML&, int, const QString&)> Hook) { gReport.Set(std::move(Hook)); }
+
+bool MemberReportSettingsProvided() { return gReportSettings.Installed(); }
+bool RunMemberReportSettings(const QString& Command, QWidget* Owner) {
+  return Available(gReportSettings, Command) && gReportSettings(Owner);
+}
+void SetMemberReportSettingsHook(std::function<bool(QWidget*)> Hook) { gReportSettings.Set(std::move(Hook)); }
 
 bool AddAddressesFromMailClient(const QString& Command, bool AddressBook) {
   return Available(gClientAddresses, Command) && gClientAddresses(AddressBook);

@@ -9,6 +9,7 @@
 #include "dialogs/MemberBatchActions.h"
 #include "foundation/SmtpAddress.h"
 
+class QWidget;
 class TdmML;
 
 // The services the member commands reach in later subsystems: the batch
@@ -96,6 +97,10 @@ void SetPhoneCallDialogHook(std::function<int()> Hook);
 bool MemberReportProvided();
 bool CreateMemberReport(const QString& Command, TdmML& DM, int MemberID, const QString& FileName);
 void SetMemberReportHook(std::function<bool(TdmML& DM, int MemberID, const QString& FileName)> Hook);
+// The member report's settings dialog over Owner; true when confirmed.
+bool MemberReportSettingsProvided();
+bool RunMemberReportSettings(const QString& Command, QWidget* Owner);
+void SetMemberReportSettingsHook(std::function<bool(QWidget* Owner)> Hook);
 
 // The mail-client commands of the member views (their windows belong to
 // the mail-client subsystem).

@@ -166,7 +166,9 @@ TdlgMemberEdit::TdlgMemberEdit(QWidget* Parent, TMemberEditServices Services)
     if (!MemberReportProvided())
       Action(QLatin1String(name))->setToolTip(QStringLiteral("The member report is not available in this version."));
   Action("actEmailReport")->setEnabled(false);
-  Action("actReportSettings")->setEnabled(false);
+  Action("actReportSettings")->setEnabled(MemberReportSettingsProvided());
+  connect(Action("actReportSettings"), &QAction::triggered, this,
+          [this] { RunMemberReportSettings(QStringLiteral("Settings..."), this); });
   SetCaption(QStringLiteral("Edit Member"));
   resize(760, 640);
 }

@@ -135,6 +135,7 @@
 #include "messages/automated/AckTemplateContent.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/automated/AutomatedMessageServices.h"
+#include "messages/editor/EditorDialogHooks.h"
 #include "messages/editor/EditorHooks.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/LogMessageViewerHooks.h"
@@ -339,6 +340,15 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        [] {
          if (SendingReportOutputHook.Provided()) SendingReportOutputHook(TSendingReportRequest{});
        }},
+      {"SetSendingReportSettingsHook",
+       [] {
+         if (SendingReportSettingsHook.Provided()) SendingReportSettingsHook(nullptr);
+       }},
+      {"SetMemberReportSettingsHook",
+       [] {
+         MessageRecorder notAvailable;
+         RunMemberReportSettings("Settings...", nullptr);
+       }},
       {"SetDeleteSendingTaskHook",
        [] {
          if (DeleteSendingTaskHook.Provided()) DeleteSendingTaskHook(1);
@@ -462,6 +472,22 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetCheckDHTMLAvailableHook", [] { CheckViewerDHTMLAvailable(); }},
       {"SetViewerRibbonAppearanceHook", [] { ApplyViewerRibbonAppearance(nullptr, nullptr); }},
       {"SetEditorMailSendHook", [] { EditorMailSend(); }},
+      {"SetInsertLinkDialogHook",
+       [] {
+         TLinkDialogRequest request;
+         ExecuteInsertLinkDialog(nullptr, request);
+       }},
+      {"SetInsertLineDialogHook",
+       [] {
+         THorizontalLine line;
+         ExecuteInsertLineDialog(nullptr, line);
+       }},
+      {"SetTablePropertiesDialogHook",
+       [] {
+         QWidget host;
+         TTextEditHtmlEditor control(&host);
+         ExecuteTablePropertiesDialog(nullptr, control, true, {});
+       }},
       {"SetPreviewEditMemberHook", [] { NotAvailableShown([] { EditPreviewMember(nullptr, "ann@example.com"); }); }},
       {"SetUpgradeDatabaseHook",
        [] {
@@ -616,19 +642,18 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAddMailClientItemsHook", "SetAddMemberToContactsHook", "SetAddressUpdateDialogHook",
+    "SetAddMailClientItemsHook", "SetAddMemberToContactsHook",
     "SetAutoImportBlockingFileHook", "SetBlockedListAddHook", "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
-    "SetEditGroupsOptionsHook", "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
+    "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook",
-    "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
-    "SetGroupReportWriterHook", "SetHelpPanelHook", "SetLetterEditorHook", "SetMailClientAddressesHook",
+    "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetLetterEditorHook",
+    "SetMailClientAddressesHook",
     "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMailFolderAddressesHook",
-    "SetMemberReportHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
-    "SetOutlookSyncHook", "SetPDFPropertiesHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
-    "SetProcessAddressesDialogHook", "SetProcessOutlookFolderHook", "SetProgramOptionsDialogHook",
-    "SetSaveGridToFileHook", "SetSearchMailClientForMemberHook", "SetSelectMembersHook", "SetSendFieldHooks",
-    "SetSendingReportOutputHook", "SetShowSignatureListHook", "SetSmsTaskComposerHook", "SetSmsTaskStartHook",
-    "SetSmsWindowHook", "SetStatisticsGraphsHook",
+    "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
+    "SetOutlookSyncHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
+    "SetProcessOutlookFolderHook",
+    "SetSaveGridToFileHook", "SetSendFieldHooks",
+    "SetShowSignatureListHook", "SetStatisticsGraphsHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over

@@ -145,6 +145,7 @@ TEST_F(SettingsStoreTest, FirstStartWritesTheDocumentedDefaults) {
            Case{"Sending", "AverageDeliveryTimePerRecipient", "0"},
            Case{"Sending", "DisplaySendingSummary", "2"},
            Case{"Sending", "InsertLineColor", "clBlack"},
+           Case{"Sending", "InsertLineSize", "0"},
            Case{"Sending", "PersonalizationPostalAddressRecipient", "2"},
            Case{"Database", "GroupSelectionCacheIndex", "-1"},
            Case{"Database", "DBCacheSize", "500"},

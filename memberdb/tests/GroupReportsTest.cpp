@@ -71,7 +71,7 @@ TEST_F(GroupReportsTest, RemoteActionsReportOneLinePerGroup) {
                     "ERROR: Unable to change the lock status for the group, Nowhere: Unknown group: Nowhere");
 
   EXPECT_FALSE(RemoteSetGroupsMemberSending(*dm, "Alpha", true, report));
-  EXPECT_EQ(report, "Member sending has not been configured in Quorvant Options");
+  EXPECT_EQ(report, "Member sending has not been configured in Quorvant Options, Member Sending");
   EXPECT_TRUE(RemoteSetGroupsMemberSending(*dm, "Alpha,Beta", false, report));
   EXPECT_EQ(report, "Success: Disabled member sending to the group, Alpha\r\n"
                     "Success: Disabled member sending to the group, Beta");

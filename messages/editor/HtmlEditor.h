@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "messages/editor/HtmlTableAttributes.h"
+
 class QPrinter;
 class QWidget;
 class TSpellChecker;
@@ -110,6 +112,24 @@ public:
   // live correction on, listed mistakes are corrected as words end. The
   // marks are drawn over the document and are never part of its source.
   virtual void SetLiveSpellChecker(TSpellChecker* Spell) = 0;
+
+  // Links. The address of the link holding the caret ('' when none).
+  virtual QString LinkAtCaret() const = 0;
+  // Makes the selection (text or element) a link to Href.
+  virtual void LinkSelection(const QString& Href) = 0;
+
+  // Tables: the table and the cell are those holding the caret.
+  virtual bool CaretInTable() const = 0;
+  virtual bool CaretInTableCell() const = 0;
+  // Rows, columns, caption and attributes; an empty record outside a table.
+  virtual THtmlTable CurrentTable() const = 0;
+  virtual void SetTableAttributes(const THtmlTableAttributes& Attributes) = 0;
+  virtual THtmlCellAttributes CurrentCell() const = 0;
+  virtual void SetCellAttributes(const THtmlCellAttributes& Attributes) = 0;
+  // Inserts at the caret a table of Rows by Columns empty cells, each cell
+  // with Cell's attributes, the caption (text) when not empty.
+  virtual void InsertTable(int Rows, int Columns, const QString& Caption, const THtmlTableAttributes& Table,
+                           const THtmlCellAttributes& Cell) = 0;
 
 signals:
   // The control has made its document (sent once).

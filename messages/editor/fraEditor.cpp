@@ -131,6 +131,7 @@ TfraEditor::TfraEditor(QWidget* Owner) : QWidget(Owner) {
   CreateSpellingActions();
   CreateSendingActions();
   CreateFileActions();
+  CreateInsertActions();
   fTextEditor->installEventFilter(this);
   if (fHTMLEditor) fHTMLEditor->Widget()->installEventFilter(this);
 }

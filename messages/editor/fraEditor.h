@@ -245,6 +245,23 @@ public:
   void ProcessPictures(bool Compress);
   TfraAttachment* AttachmentFrame() const { return fAttachments; }
 
+  // Links, lines and tables (fraEditorInsert.cpp); the dialogs come
+  // through the editor's dialog hooks. Each works in HTML mode only.
+  // Ctrl+K (actInsertLink): the link dialog; the selection, a link at the
+  // caret or a caret in a table becomes the link, else the link is inserted.
+  void InsertLink();
+  // "Custom Line..." (actLineCustom): the line dialog edits [Sending]
+  // InsertLine*, then the line is inserted.
+  void InsertCustomLine();
+  // Line's markup, or the control's standard line for a size below 1.
+  void InsertHorizontalLine(const struct THorizontalLine& Line);
+  // actNewTable and actTableProperties (the caret in a table).
+  void InsertNewTable();
+  void EditTableProperties();
+  // The reference of a table or cell background: a web address as it is, a
+  // local picture added to EmbeddedImages ('' when refused).
+  QString EmbedBackgroundImage(const QString& File);
+
   // Personalization (fraEditorPersonalization.cpp).
   bool Personalized() const { return fPersonalized; }
   void SetPersonalized(bool Value) { fPersonalized = Value; }
@@ -343,6 +360,8 @@ private:
   void CreatePersonalizationActions();
   void CreateSpellingActions();
   void CreateSendingActions();
+  void CreateInsertActions();
+  void RunTableDialog(bool NewTable);
   void LoadBody(const QString& Html);
   void ReloadFromFile(const QString& FileName, const QString& BasePath);
   // The question before files outside the trusted folders are embedded.

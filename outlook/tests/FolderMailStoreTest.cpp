@@ -1,10 +1,15 @@
 #include "outlook/tests/MailClientFixture.h"
 
 #include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 
 #include "foundation/ProtectedValues.h"
 #include "incoming/MimeMessage.h"
+#include "outlook/ContactCard.h"
 #include "outlook/VCard.h"
+#include "testsupport/mail/PythonMail.h"
 
 using namespace qvt::test;
 
@@ -202,6 +207,166 @@ TEST(VCard, FoldsLongLinesAndEscapesText) {
   const QByteArray text = WriteVCard(card);
   for (const QByteArray& line : text.split('\n')) EXPECT_LE(line.size(), 76);
   EXPECT_EQ(ParseVCard(text).Value("NOTE"), QString(100, u'ä') + ",;\\\nend");
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a Python script over vobject with Input on its standard input.
+QByteArray RunVobject(const QString& Script, const QByteArray& Input) {
+  QProcess p;
+  p.start(DebianPython(), {"-c", Script});
+  EXPECT_TRUE(p.waitForStarted(10000));
+  p.write(Input);
+  p.closeWriteChannel();
+  EXPECT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return p.readAllStandardOutput();
+}
+
+TEST_F(FolderStore, ContactPropertiesAreStandardVCardFields) {
+  PMailItem c = Env.Contacts->CreateItem(olContactItem);
+  const QList<std::pair<QString, QString>> fields = {
+      {"FullName", "Ann Smith"},
+      {"FirstName", "Ann"},
+      {"LastName", "Smith; Jr."},
+      {"Title", "Dr"},
+      {"Email1Address", "ann@example.org"},
+      {"Email2Address", "ann.smith@example.net"},
+      {"CompanyName", "Vantrel, Inc."},
+      {"JobTitle", "Engineer"},
+      {"MailingAddressStreet", "1 Main St\nSuite 2"},
+      {"MailingAddressCity", "Springfield"},
+      {"MailingAddressState", "IL"},
+      {"MailingAddressPostalCode", "62701"},
+      {"MailingAddressCountry", "USA"},
+      {"BusinessTelephoneNumber", "+1 555 0100"},
+      {"BusinessFaxNumber", "+1 555 0101"},
+      {"MobileTelephoneNumber", "+1 555 0102"},
+      {"Birthday", DateToShortText(EncodeDateTime(QDate(1980, 2, 15)))},
+      {"Gender", "1"},
+      {"Language", "German"},
+      {"Categories", "Group A, Team B"},
+      {"Body", "Met at the fair; likes tea"},
+      {"FileAs", "Smith, Ann"},
+  };
+  for (const auto& [name, value] : fields) c->SetProperty(name, value);
+  c->Save();
+  const PMailItem again = Env.Reopen()->GetNameSpace("MAPI")->GetItemFromID(c->EntryID());
+  for (const auto& [name, value] : fields) EXPECT_EQ(again->Property(name), value) << name.toStdString();
+  EXPECT_FALSE(again->Property("LastModificationTime").isEmpty());
+
+  // Another vCard program reads every field where the standard puts it.
+  QByteArray card;
+  for (const QString& name : FilesIn(Env.FolderDir(Env.Contacts) + "/cur"))
+    if (ReadAll(Env.FolderDir(Env.Contacts) + "/cur/" + name).contains("Ann Smith"))
+      card = ReadAll(Env.FolderDir(Env.Contacts) + "/cur/" + name);
+  const QByteArray json = RunVobject(
+      "import sys, json, vobject\n"
+      "c = vobject.readOne(sys.stdin.read())\n"
+      "n, a = c.n.value, c.adr.value\n"
+      "tels = {','.join(t.params.get('TYPE', [])): t.value for t in c.contents['tel']}\n"
+      "print(json.dumps({'fn': c.fn.value, 'n': [n.family, n.given, n.prefix],\n"
+      "  'email': [e.value for e in c.contents['email']], 'org': c.org.value, 'title': c.title.value,\n"
+      "  'adr': [a.street, a.city, a.region, a.code, a.country], 'tel': tels, 'bday': c.bday.value,\n"
+      "  'gender': c.gender.value, 'lang': c.lang.value, 'categories': c.categories.value,\n"
+      "  'note': c.note.value, 'rev': c.rev.value}))\n",
+      card);
+  const QJsonObject o = QJsonDocument::fromJson(json).object();
+  EXPECT_EQ(o["fn"].toString(), "Ann Smith");
+  EXPECT_EQ(o["n"].toVariant().toStringList(), (QStringList{"Smith; Jr.", "Ann", "Dr"}));
+  EXPECT_EQ(o["email"].toVariant().toStringList(), (QStringList{"ann@example.org", "ann.smith@example.net"}));
+  EXPECT_EQ(o["org"].toVariant().toStringList(), QStringList{"Vantrel, Inc."});
+  EXPECT_EQ(o["title"].toString(), "Engineer");
+  EXPECT_EQ(o["adr"].toVariant().toStringList(),
+            (QStringList{"1 Main St\nSuite 2", "Springfield", "IL", "62701", "USA"}));
+  const QJsonObject tel = o["tel"].toObject();
+  EXPECT_EQ(tel["work,voice"].toString(), "+1 555 0100");
+  EXPECT_EQ(tel["work,fax"].toString(), "+1 555 0101");
+  EXPECT_EQ(tel["cell"].toString(), "+1 555 0102");
+  EXPECT_EQ(o["bday"].toString(), "19800215");
+  EXPECT_EQ(o["gender"].toString(), "F");
+  EXPECT_EQ(o["lang"].toString(), "de");
+  EXPECT_EQ(o["categories"].toVariant().toStringList(), (QStringList{"Group A", "Team B"}));
+  EXPECT_EQ(o["note"].toString(), "Met at the fair; likes tea");
+  EXPECT_FALSE(o["rev"].toString().isEmpty());
+
+  // A card made by that program is read here.
+  const QByteArray made = RunVobject(
+      "import vobject\n"
+      "c = vobject.vCard()\n"
+      "c.add('fn').value = 'Bo Berg'\n"
+      "c.add('n').value = vobject.vcard.Name(family='Berg', given='Bo', prefix='Mr')\n"
+      "c.add('email').value = 'bo@example.org'\n"
+      "c.add('org').value = ['Berg; Sons']\n"
+      "a = c.add('adr'); a.value = vobject.vcard.Address(street='Kai 3', city='Kiel', code='24103', country='DE')\n"
+      "t = c.add('tel'); t.value = '0431 1'; t.type_param = ['work', 'voice']\n"
+      "t = c.add('tel'); t.value = '0170 2'; t.type_param = 'cell'\n"
+      "c.add('bday').value = '19750704'\n"
+      "c.add('gender').value = 'M'\n"
+      "c.add('categories').value = ['Friends', 'Comma, Club']\n"
+      "c.add('note').value = 'Line one\\nline two'\n"
+      "print(c.serialize(), end='')\n",
+      QByteArray());
+  QFile f(Env.FolderDir(Env.Contacts) + "/cur/1700000000.vobject.vcf");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(made);
+  f.close();
+  PMailItem bo;
+  for (const PMailItem& i : Env.Contacts->Items())
+    if (i->Property("Email1Address") == "bo@example.org") bo = i;
+  ASSERT_NE(bo, nullptr);
+  const QList<std::pair<QString, QString>> read = {
+      {"FullName", "Bo Berg"},
+      {"FirstName", "Bo"},
+      {"LastName", "Berg"},
+      {"Title", "Mr"},
+      {"CompanyName", "Berg; Sons"},
+      {"MailingAddressStreet", "Kai 3"},
+      {"MailingAddressCity", "Kiel"},
+      {"MailingAddressPostalCode", "24103"},
+      {"MailingAddressCountry", "DE"},
+      {"BusinessTelephoneNumber", "0431 1"},
+      {"MobileTelephoneNumber", "0170 2"},
+      {"Birthday", DateToShortText(EncodeDateTime(QDate(1975, 7, 4)))},
+      {"Gender", "2"},
+      {"Categories", "Friends, Comma, Club"},
+      {"Body", "Line one\nline two"},
+  };
+  for (const auto& [name, value] : read) EXPECT_EQ(bo->Property(name), value) << name.toStdString();
+}
+
+TEST_F(FolderStore, NoBirthdayBothWays) {
+  PMailItem c = Env.Contacts->CreateItem(olContactItem);
+  c->SetProperty("FullName", "No Date");
+  EXPECT_EQ(c->Property("Birthday"), DateToShortText(EncodeDateTime(QDate(4501, 1, 1))));
+  c->SetProperty("Birthday", DateToShortText(EncodeDateTime(QDate(1990, 5, 6))));
+  c->SetProperty("Birthday", NoBirthdayText());
+  c->Save();
+  for (const QString& name : FilesIn(Env.FolderDir(Env.Contacts) + "/cur"))
+    EXPECT_FALSE(ReadAll(Env.FolderDir(Env.Contacts) + "/cur/" + name).contains("BDAY")) << name.toStdString();
+  EXPECT_EQ(c->Property("Birthday"), NoBirthdayText());
+}
+
+TEST_F(FolderStore, ItemFilesPastTheLimitAreNotRead) {
+  const QString path = Env.FolderDir(Env.Inbox) + "/new/1700000001.big.eml";
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("Subject: Huge\r\n\r\nbody");
+  ASSERT_TRUE(f.resize(kMaxStoreItemBytes + 1));  // sparse: nothing of it is in memory
+  f.close();
+  PMailItem big;
+  for (const PMailItem& i : Env.Inbox->Items())
+    if (i->EntryID() != Env.Mail->EntryID() && i->EntryID() != Env.Report->EntryID()) big = i;
+  ASSERT_NE(big, nullptr);
+  EXPECT_TRUE(big->Property("Subject").isEmpty());
+  EXPECT_THROW(big->RawMessage(), EMailClientError);
+  EXPECT_THROW(big->SetProperty("X-QVT-Processed", "1"), EMailClientError);
+  // A file at the limit is read.
+  ASSERT_TRUE(QFile::resize(path, 64));
+  for (const PMailItem& i : Env.Inbox->Items())
+    if (i->EntryID() == big->EntryID()) EXPECT_EQ(i->Property("Subject"), "Huge");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/TextFiles.h"
+#include "sending/sms/SmsGatewayChecks.h"
 #include "sending/sms/SmsText.h"
 
 namespace {
@@ -149,9 +150,9 @@ TSmsPostResult PostSMSToURL(TSmsHttpClient& Http, const QString& URL, const QStr
     const QUrl url(SmsRequestUrl(URL));
     QByteArray answer;
     QString error;
-    if (!url.isValid() || (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 &&
-                           url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)) {
-      error = QStringLiteral("The gateway URL is not a valid http or https URL");
+    if (!IsAllowedSmsGatewayUrl(url)) {
+      // The posts carry the account key: plain http only to this machine.
+      error = QStringLiteral("The gateway URL is not an https URL (plain http is for a loopback host only)");
     } else if (!Http.Post(url, parts.join(QLatin1Char('&')).toUtf8(), answer, error)) {
       // error is set
     } else {

@@ -39,7 +39,8 @@ enum class TSmsPostResult { Success = 0, Refused = 1, Error = 2 };
 // Posts one SMS: the parameter template with its %Recipient%, %Text% and
 // %Sender% values (any case) replaced, each value encoded with SmsUrlEncode,
 // to URL with exactly one "?". Recipients may be several numbers joined by
-// ",". Success unless the gateway's answer names an error ("Err:", "Error:",
+// ",". An URL that is neither https nor http to a loopback host is refused
+// unsent (the posts carry the account key). Success unless the gateway's answer names an error ("Err:", "Error:",
 // or "ERROR" without "<error />", any case): Refused with the reason as
 // Response; a failed post gives Error with its message. Logs with the
 // template's secrets masked, and scrubs them from Response. Never raises.

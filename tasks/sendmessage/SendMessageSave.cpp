@@ -26,18 +26,6 @@ std::function<void()> gPostCheck;
 
 void Log(const QString& Text) { AddToDebugLog(kTag, Text); }
 
-void DeleteSendLogRow(TdmML& DM, int Index) {
-  if (Index < 0) return;
-  try {
-    TLORNEXTable& t = *DM.tblSendLog;
-    if (t.IsEmpty() || t.FieldByName(QStringLiteral("Index"))->AsInteger() != Index)
-      if (!t.Locate(QStringLiteral("Index"), Index, 0)) return;
-    t.Delete();
-  } catch (const std::exception& E) {
-    Log(QStringLiteral("Unable to delete the sending-log row: ") + ExceptionMessage(E));
-  }
-}
-
 void ShowSaveError(const std::exception& E) {
   Log(QStringLiteral("Error: ") + ExceptionMessage(E));
   ShowUserMessage(TMessageKind::Warning,
@@ -78,6 +66,18 @@ TSendMessageSaved SaveEditedTask(TdmML& DM, const TSendMessageContent& Content, 
 }
 
 }  // namespace
+
+void DeleteSendLogRow(TdmML& DM, int Index) {
+  if (Index < 0) return;
+  try {
+    TLORNEXTable& t = *DM.tblSendLog;
+    if (t.IsEmpty() || t.FieldByName(QStringLiteral("Index"))->AsInteger() != Index)
+      if (!t.Locate(QStringLiteral("Index"), Index, 0)) return;
+    t.Delete();
+  } catch (const std::exception& E) {
+    AddToDebugLog(kTag, QStringLiteral("Unable to delete the sending-log row: ") + ExceptionMessage(E));
+  }
+}
 
 void SetSendMessagePostCheckHook(std::function<void()> Hook) { gPostCheck = std::move(Hook); }
 

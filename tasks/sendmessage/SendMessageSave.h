@@ -61,6 +61,9 @@ void SetSendMessagePostCheckHook(std::function<void()> Hook);
 // "Mail_Sent_yyyy-mm-dd_hh-mm.txt" in the database's "SendLogs" folder.
 QString SendMessageLogFileName(const QString& DatabaseFolder, TDateTime Now);
 
+// Deletes the sending-log row of Index (below 0: nothing); a failure is logged.
+void DeleteSendLogRow(TdmML& DM, int Index);
+
 // "CREATE-FROM:" + the group filter text, its "NOT " kept.
 QString CreateFromGroupFilter(const QString& GroupFilter);
 

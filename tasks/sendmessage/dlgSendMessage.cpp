@@ -146,6 +146,16 @@ TdlgSendMessage::TdlgSendMessage(TdmML& DM, const TSendMessageSettings& Settings
   top->addWidget(fraEditor, 1);
   auto* buttons = new QHBoxLayout;
   top->addLayout(buttons);
+  // The editor's link, line and table commands (each works in HTML mode only).
+  btnInsert = new QPushButton(QStringLiteral("Insert"), this);
+  btnInsert->setObjectName(QStringLiteral("btnInsert"));
+  btnInsert->setAutoDefault(false);
+  auto* insertMenu = new QMenu(btnInsert);
+  insertMenu->setObjectName(QStringLiteral("mnuInsert"));
+  for (const char* name : {"actInsertLink", "actLineCustom", "actNewTable", "actTableProperties"})
+    if (QAction* action = fraEditor->findChild<QAction*>(QLatin1String(name))) insertMenu->addAction(action);
+  btnInsert->setMenu(insertMenu);
+  buttons->addWidget(btnInsert);
   btnSendTest = new QPushButton(QStringLiteral("Send Test..."), this);
   btnSendTest->setObjectName(QStringLiteral("btnSendTest"));
   btnSendLater = new QPushButton(QStringLiteral("Send Later..."), this);

@@ -126,6 +126,7 @@ public:
   QPushButton* btnSend;
   QPushButton* btnSendLater;
   QPushButton* btnSendTest;
+  QPushButton* btnInsert;  // the editor's Insert menu
   QStatusBar* stbStatus;
   QLabel* lblStatusRecipients;
   QLabel* lblStatusSize;

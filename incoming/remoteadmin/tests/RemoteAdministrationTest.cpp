@@ -145,7 +145,7 @@ TEST_F(RemoteAdminTest, EveryCommandAnswersWithItsText) {
       {"LockGroup Club,Sales PW:Secret1", {}, true, "Success: Locked the groups, Club,Sales"},
       {"UnlockGroup Club PW:Secret1", {}, true, "Success: Unlocked the group, Club"},
       {"EnableMemberSending Club PW:Secret1", {}, false,
-       "ERROR: Member sending has not been configured in Quorvant Options"},
+       "ERROR: Member sending has not been configured in Quorvant Options, Member Sending"},
       {"DisableMemberSending Club PW:Secret1", {}, true, "Success: Disabled member sending to the group, Club"},
       {"GetQVTStatus PW:Secret1", {}, false, "ERROR: The status report is not available in this version of the program"},
       {"SendToGroup PW:Secret1", {}, false,

@@ -557,6 +557,8 @@ TEST_F(StatisticsViewTest, GroupCloudIsShownSafelyAndSavedToAChosenFile) {
 
 TEST_F(StatisticsViewTest, ReportsWithoutAWriterSayNotAvailableAndWriteNothing) {
   StartStatsWindow();
+  // The program installs its writer; this is the view without one.
+  SetGroupReportWriterHook({});
   window->GoToMode(23);
   QApplication::processEvents();
   const QStringList before = QDir(GetTempFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);

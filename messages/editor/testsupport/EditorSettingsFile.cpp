@@ -1,6 +1,8 @@
 #include "messages/editor/testsupport/EditorSettingsFile.h"
 
+#include "foundation/ColorRoutines.h"
 #include "foundation/IniFile.h"
+#include "foundation/IniRoutines.h"
 #include "foundation/ProgramSettings.h"
 #include "messages/EditorSettings.h"
 
@@ -64,6 +66,14 @@ TEditorSettings TEditorSettingsFile::Read() const {
   s.StationeryFile = editor.StationeryFile;
   s.DefaultMessageFolder = defaults.DefaultMessageFolder;
   s.ExternalHTMLEditor = ini.ReadString(QStringLiteral("Test"), QStringLiteral("ExternalHTMLEditor"), QString());
+  const QString sending = QStringLiteral("Sending");
+  s.InsertLine.Size = ReadIniInteger(ini, sending, QStringLiteral("InsertLineSize"), 0);
+  s.InsertLine.Width = ReadIniInteger(ini, sending, QStringLiteral("InsertLineWidth"), 100);
+  s.InsertLine.Color = TColorToQColor(ReadIniColor(ini, sending, QStringLiteral("InsertLineColor"), clBlack));
+  s.InsertLine.Style = ReadIniInteger(ini, sending, QStringLiteral("InsertLineStyle"), 0);
+  const QColor texture = TColorToQColor(ReadIniColor(ini, QStringLiteral("Defaults"), QStringLiteral("DefaultTextureColor"),
+                                                     QColorToTColor(s.DefaultTextureColor)));
+  if (texture.isValid()) s.DefaultTextureColor = texture;
   return s;
 }
 
@@ -100,6 +110,13 @@ void TEditorSettingsFile::Write(const TEditorSettings& s) const {
   editor.StationeryFile = s.StationeryFile;
   defaults.DefaultMessageFolder = s.DefaultMessageFolder;
   ini.WriteString(QStringLiteral("Test"), QStringLiteral("ExternalHTMLEditor"), s.ExternalHTMLEditor);
+  const QString sending = QStringLiteral("Sending");
+  WriteIniInteger(ini, sending, QStringLiteral("InsertLineSize"), s.InsertLine.Size);
+  WriteIniInteger(ini, sending, QStringLiteral("InsertLineWidth"), s.InsertLine.Width);
+  WriteIniColor(ini, sending, QStringLiteral("InsertLineColor"), QColorToTColor(s.InsertLine.Color));
+  WriteIniInteger(ini, sending, QStringLiteral("InsertLineStyle"), s.InsertLine.Style);
+  WriteIniColor(ini, QStringLiteral("Defaults"), QStringLiteral("DefaultTextureColor"),
+                QColorToTColor(s.DefaultTextureColor));
   WriteSettings(ini, r.personalization);
   WriteSettings(ini, r.images);
   WriteSettings(ini, r.delivery);

@@ -4,6 +4,7 @@
 
 #include "testsupport/QtPrinters.h"
 
+#include <QColor>
 #include <QDir>
 #include <QRegularExpression>
 #include <QSize>
@@ -171,6 +172,51 @@ const QList<THtmlDocumentCase>& HtmlDocumentCases() {
          EXPECT_TRUE(e.Source(false).contains("c.png")) << e.Source(false).toStdString();
          EXPECT_FALSE(e.Source(false).contains("a.png"));
          EXPECT_TRUE(e.Source(false).contains("b.png"));
+       }},
+      {"TableInsertAndReadBack", kText,
+       [](IHtmlEditor& e) {
+         e.SetCaretPosition(3);
+         THtmlTableAttributes table;
+         table.Width = 80;
+         table.BorderSize = 2;
+         THtmlCellAttributes cell;
+         cell.BackgroundColor = QColor(Qt::yellow);
+         e.InsertTable(2, 3, QStringLiteral("Cap <x>"), table, cell);
+       },
+       [](IHtmlEditor& e) {
+         ASSERT_TRUE(e.CaretInTable());
+         EXPECT_TRUE(e.CaretInTableCell());
+         const THtmlTable t = e.CurrentTable();
+         EXPECT_EQ(t.Rows, 2);
+         EXPECT_EQ(t.Columns, 3);
+         EXPECT_EQ(t.Caption, "Cap <x>");
+         EXPECT_EQ(t.Attributes.Width, 80);
+         EXPECT_TRUE(t.Attributes.WidthIsPercent);
+         EXPECT_EQ(t.Attributes.BorderSize, 2);
+         EXPECT_EQ(e.CurrentCell().BackgroundColor, QColor(Qt::yellow));
+         THtmlCellAttributes cell;
+         cell.VertAlignment = THtmlVertAlign::Bottom;
+         e.SetCellAttributes(cell);
+         THtmlTableAttributes table = t.Attributes;
+         table.Alignment = THtmlHorzAlign::Right;
+         e.SetTableAttributes(table);
+         ASSERT_TRUE(WaitForDocument(e));
+         EXPECT_EQ(e.CurrentCell(), cell);
+         EXPECT_EQ(e.CurrentTable().Attributes, table);
+       }},
+      {"LinkTheSelection", kText,
+       [](IHtmlEditor& e) {
+         e.SetCaretPosition(1, 3);
+         ASSERT_TRUE(WaitForDocument(e));
+         EXPECT_EQ(e.LinkAtCaret(), "");
+         EXPECT_FALSE(e.CaretInTable());
+         e.LinkSelection(QStringLiteral("https://www.example.com/?a=1&b=\"2\""));
+       },
+       [](IHtmlEditor& e) {
+         e.SetCaretPosition(2, 0);
+         ASSERT_TRUE(WaitForDocument(e));
+         EXPECT_EQ(e.LinkAtCaret(), "https://www.example.com/?a=1&b=\"2\"");
+         EXPECT_EQ(e.PlainText().trimmed(), "abcdef");
        }},
       {"BrowseMode", kText, [](IHtmlEditor& e) { e.SetBrowseMode(true); },
        [](IHtmlEditor& e) {

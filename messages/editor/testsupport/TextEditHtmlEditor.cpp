@@ -10,11 +10,13 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
+#include <QTextTable>
 #include <QTimer>
 
 #include "foundation/HtmlRoutines.h"
 #include "foundation/TextFiles.h"
 #include "messages/editor/EditorDocumentRules.h"
+#include "messages/editor/HtmlTableMarkup.h"
 
 namespace {
 const QRegularExpression kBodyTag(QStringLiteral("<body([^>]*)>"), QRegularExpression::CaseInsensitiveOption);
@@ -374,4 +376,103 @@ void TTextEditHtmlEditor::Print(QPrinter& Printer, const QString& LeadingHtml, s
   document.print(&Printer);
   const bool ok = Printer.printerState() != QPrinter::Error;
   if (Done) Done(ok);
+}
+
+namespace {
+// The records ride on the document's own formats as attribute maps.
+constexpr int kAttributesProperty = QTextFormat::UserProperty + 1;
+constexpr int kCaptionProperty = QTextFormat::UserProperty + 2;
+
+QVariantMap AsMap(const THtmlAttributeList& List) {
+  QVariantMap map;
+  for (const auto& [name, value] : List) map.insert(name, value);
+  return map;
+}
+
+QMap<QString, QString> AsAttributes(const QVariant& Value) {
+  QMap<QString, QString> out;
+  const QVariantMap map = Value.toMap();
+  for (auto it = map.constBegin(); it != map.constEnd(); ++it) out.insert(it.key(), it.value().toString());
+  return out;
+}
+
+QTextTableFormat TableFormat(const THtmlTableAttributes& T, QTextTableFormat Format) {
+  Format.setProperty(kAttributesProperty, AsMap(TableAttributeValues(T)));
+  Format.setBorder(T.BorderSize);
+  Format.setCellSpacing(T.CellSpacing);
+  Format.setCellPadding(T.CellPadding);
+  if (T.Width > 0)
+    Format.setWidth(QTextLength(T.WidthIsPercent ? QTextLength::PercentageLength : QTextLength::FixedLength, T.Width));
+  else Format.setWidth(QTextLength());
+  if (T.BackgroundColor.isValid()) Format.setBackground(T.BackgroundColor);
+  else Format.clearBackground();
+  return Format;
+}
+}  // namespace
+
+QString TTextEditHtmlEditor::LinkAtCaret() const {
+  const QTextCharFormat format = fEdit->textCursor().charFormat();
+  return format.isAnchor() ? format.anchorHref() : QString();
+}
+
+void TTextEditHtmlEditor::LinkSelection(const QString& Href) {
+  QTextCharFormat format;
+  format.setAnchor(true);
+  format.setAnchorHref(Href);
+  fEdit->textCursor().mergeCharFormat(format);
+}
+
+bool TTextEditHtmlEditor::CaretInTable() const { return fEdit->textCursor().currentTable() != nullptr; }
+
+bool TTextEditHtmlEditor::CaretInTableCell() const { return CaretInTable(); }
+
+THtmlTable TTextEditHtmlEditor::CurrentTable() const {
+  THtmlTable t;
+  const QTextTable* table = fEdit->textCursor().currentTable();
+  if (!table) return t;
+  t.Rows = table->rows();
+  t.Columns = table->columns();
+  t.Caption = table->format().property(kCaptionProperty).toString();
+  t.Attributes = TableAttributesFrom(AsAttributes(table->format().property(kAttributesProperty)));
+  return t;
+}
+
+void TTextEditHtmlEditor::SetTableAttributes(const THtmlTableAttributes& Attributes) {
+  QTextTable* table = fEdit->textCursor().currentTable();
+  if (table) table->setFormat(TableFormat(Attributes, table->format()));
+}
+
+THtmlCellAttributes TTextEditHtmlEditor::CurrentCell() const {
+  const QTextCursor cursor = fEdit->textCursor();
+  const QTextTable* table = cursor.currentTable();
+  if (!table) return THtmlCellAttributes();
+  const QTextTableCell cell = table->cellAt(cursor);
+  return CellAttributesFrom(AsAttributes(cell.format().property(kAttributesProperty)));
+}
+
+void TTextEditHtmlEditor::SetCellAttributes(const THtmlCellAttributes& Attributes) {
+  const QTextCursor cursor = fEdit->textCursor();
+  QTextTable* table = cursor.currentTable();
+  if (!table) return;
+  QTextTableCell cell = table->cellAt(cursor);
+  QTextTableCellFormat format = cell.format().toTableCellFormat();
+  format.setProperty(kAttributesProperty, AsMap(CellAttributeValues(Attributes)));
+  if (Attributes.BackgroundColor.isValid()) format.setBackground(Attributes.BackgroundColor);
+  else format.clearBackground();
+  cell.setFormat(format);
+}
+
+void TTextEditHtmlEditor::InsertTable(int Rows, int Columns, const QString& Caption, const THtmlTableAttributes& Table,
+                                      const THtmlCellAttributes& Cell) {
+  QTextCursor cursor = fEdit->textCursor();
+  QTextTableFormat format = TableFormat(Table, QTextTableFormat());
+  format.setProperty(kCaptionProperty, Caption);
+  QTextTable* table = cursor.insertTable(qMax(1, Rows), qMax(1, Columns), format);
+  fEdit->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+  for (int r = 0; r < table->rows(); ++r)
+    for (int c = 0; c < table->columns(); ++c) {
+      fEdit->setTextCursor(table->cellAt(r, c).firstCursorPosition());
+      SetCellAttributes(Cell);
+    }
+  fEdit->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
 }

@@ -24,6 +24,7 @@
 #include "foundation/UserMessages.h"
 #include "messages/SpellChecker.h"
 #include "messages/editor/EditorDocumentRules.h"
+#include "messages/editor/HtmlTableMarkup.h"
 
 namespace {
 
@@ -62,6 +63,32 @@ const char* kBridgeScript = R"JS(
   function text(n) { return n ? n.innerText : ''; }
   function q(c) { try { return document.queryCommandValue(c); } catch (e) { return ''; } }
   function st(c) { try { return document.queryCommandState(c); } catch (e) { return false; } }
+  // The element holding the selection's start (null outside the body).
+  window.qvtCaretElement = function() {
+    var s = window.getSelection();
+    if (!document.body || !s.rangeCount) return null;
+    var n = s.getRangeAt(0).startContainer;
+    var e = n.nodeType === 1 ? n : n.parentElement;
+    return e && document.body.contains(e) ? e : null;
+  };
+  window.qvtAttributes = function(e) {
+    var o = {};
+    for (var i = 0; i < e.attributes.length; ++i) o[e.attributes[i].name] = e.attributes[i].value;
+    return o;
+  };
+  // The element of the selection matching selector loses the named
+  // attributes and gets the given [name, value] pairs.
+  window.qvtSetAttributes = function(selector, names, pairs) {
+    var e = qvtCaretElement();
+    var target = e ? e.closest(selector) : null;
+    if (selector === 'table') {
+      var cell = e ? e.closest('td,th') : null;
+      if (cell) target = cell.closest('table');
+    }
+    if (!target) return;
+    names.forEach(function(n) { target.removeAttribute(n); });
+    pairs.forEach(function(p) { target.setAttribute(p[0], p[1]); });
+  };
   window.qvtState = function() {
     var d = document, b = d.body, s = window.getSelection();
     var caret = 0, len = 0, selHtml = '';
@@ -82,12 +109,24 @@ const char* kBridgeScript = R"JS(
       images.push(d.images[i].getAttribute('src') || '');
       imageSizes.push([d.images[i].width, d.images[i].height]);
     }
+    var e = qvtCaretElement();
+    var link = e ? e.closest('a[href]') : null;
+    var cell = e ? e.closest('td,th') : null;
+    var table = cell ? cell.closest('table') : (e ? e.closest('table') : null);
+    var tableState = null;
+    if (table) {
+      var cols = 0;
+      for (var k = 0; k < table.rows.length; ++k) cols = Math.max(cols, table.rows[k].cells.length);
+      tableState = { attributes: qvtAttributes(table), rows: table.rows.length, columns: cols,
+                     caption: table.caption ? table.caption.textContent : '' };
+    }
     var doctype = d.doctype ? new XMLSerializer().serializeToString(d.doctype) + '\r\n' : '';
     return {
       source: doctype + d.documentElement.outerHTML, body: b ? b.outerHTML : '', text: text(b), title: d.title,
       caret: caret, length: len, selText: s.toString(), selHtml: selHtml,
       bgcolor: b ? (b.getAttribute('bgcolor') || '') : '', background: b ? (b.getAttribute('background') || '') : '',
       fontName: q('fontName'), fontSize: q('fontSize'), foreColor: q('foreColor'), images: images, imageSizes: imageSizes,
+      link: link ? link.getAttribute('href') : '', table: tableState, cell: cell ? qvtAttributes(cell) : null,
       states: { bold: st('bold'), italic: st('italic'), underline: st('underline'), strikeThrough: st('strikeThrough'),
                 superscript: st('superscript'), subscript: st('subscript'),
                 insertOrderedList: st('insertOrderedList'), insertUnorderedList: st('insertUnorderedList'),
@@ -535,6 +574,80 @@ void TWebEngineHtmlEditor::Print(QPrinter& Printer, const QString& LeadingHtml, 
   });
   page->AllowNext = true;
   page->setHtml(html, fBaseUrl.isEmpty() ? QUrl(QStringLiteral("file:///")) : QUrl::fromLocalFile(fBaseUrl));
+}
+
+namespace {
+
+QString JsStringList(const QStringList& List) {
+  QStringList items;
+  for (const QString& s : List) items << JsString(s);
+  return u'[' + items.join(u',') + u']';
+}
+
+QString JsPairs(const THtmlAttributeList& Pairs) {
+  QStringList items;
+  for (const auto& [name, value] : Pairs) items << u'[' + JsString(name) + u',' + JsString(value) + u']';
+  return u'[' + items.join(u',') + u']';
+}
+
+QMap<QString, QString> AttributeMap(const QVariant& Value) {
+  QMap<QString, QString> out;
+  const QVariantMap map = Value.toMap();
+  for (auto it = map.constBegin(); it != map.constEnd(); ++it) out.insert(it.key(), it.value().toString());
+  return out;
+}
+
+}  // namespace
+
+QString TWebEngineHtmlEditor::LinkAtCaret() const { return fState.value(QStringLiteral("link")).toString(); }
+
+void TWebEngineHtmlEditor::LinkSelection(const QString& Href) {
+  Run(QStringLiteral("qvtCommand('createLink',%1)").arg(JsString(Href)));
+}
+
+bool TWebEngineHtmlEditor::CaretInTable() const { return fState.value(QStringLiteral("table")).toMap().size() > 0; }
+
+bool TWebEngineHtmlEditor::CaretInTableCell() const {
+  const QVariant cell = fState.value(QStringLiteral("cell"));
+  return cell.isValid() && !cell.isNull();
+}
+
+THtmlTable TWebEngineHtmlEditor::CurrentTable() const {
+  const QVariantMap table = fState.value(QStringLiteral("table")).toMap();
+  THtmlTable t;
+  if (table.isEmpty()) return t;
+  t.Rows = table.value(QStringLiteral("rows")).toInt();
+  t.Columns = table.value(QStringLiteral("columns")).toInt();
+  t.Caption = table.value(QStringLiteral("caption")).toString();
+  t.Attributes = TableAttributesFrom(AttributeMap(table.value(QStringLiteral("attributes"))));
+  return t;
+}
+
+void TWebEngineHtmlEditor::SetTableAttributes(const THtmlTableAttributes& Attributes) {
+  Run(QStringLiteral("qvtSetAttributes('table',%1,%2)")
+          .arg(JsStringList(TableAttributeNames()), JsPairs(TableAttributeValues(Attributes))));
+}
+
+THtmlCellAttributes TWebEngineHtmlEditor::CurrentCell() const {
+  return CellAttributesFrom(AttributeMap(fState.value(QStringLiteral("cell"))));
+}
+
+void TWebEngineHtmlEditor::SetCellAttributes(const THtmlCellAttributes& Attributes) {
+  Run(QStringLiteral("qvtSetAttributes('td,th',%1,%2)")
+          .arg(JsStringList(CellAttributeNames()), JsPairs(CellAttributeValues(Attributes))));
+}
+
+void TWebEngineHtmlEditor::InsertTable(int Rows, int Columns, const QString& Caption,
+                                       const THtmlTableAttributes& Table, const THtmlCellAttributes& Cell) {
+  // The new table is found by a marker of its own; the caret goes into its first cell.
+  QString html = HtmlTableMarkup(Rows, Columns, Caption, Table, Cell);
+  html.replace(0, 6, QStringLiteral("<table data-qvt-new=\"1\""));
+  Run(QStringLiteral("qvtCommand('insertHTML',%1);"
+                     "var t=document.querySelector('table[data-qvt-new]');"
+                     "if (t) { t.removeAttribute('data-qvt-new'); var c=t.querySelector('td');"
+                     "  if (c) { var r=document.createRange(); r.selectNodeContents(c); r.collapse(true);"
+                     "    var s=getSelection(); s.removeAllRanges(); s.addRange(r); } }")
+          .arg(JsString(html)));
 }
 
 namespace {

@@ -79,6 +79,16 @@ public:
   bool QueryCommandState(THtmlCommand Command) const override;
   void Print(QPrinter& Printer, const QString& LeadingHtml, std::function<void(bool Ok)> Done) override;
   void SetLiveSpellChecker(TSpellChecker* Spell) override;
+  QString LinkAtCaret() const override;
+  void LinkSelection(const QString& Href) override;
+  bool CaretInTable() const override;
+  bool CaretInTableCell() const override;
+  THtmlTable CurrentTable() const override;
+  void SetTableAttributes(const THtmlTableAttributes& Attributes) override;
+  THtmlCellAttributes CurrentCell() const override;
+  void SetCellAttributes(const THtmlCellAttributes& Attributes) override;
+  void InsertTable(int Rows, int Columns, const QString& Caption, const THtmlTableAttributes& Table,
+                   const THtmlCellAttributes& Cell) override;
   // The places of the live marks shown, in the view's coordinates.
   QList<QRect> LiveSpellMarks() const;
 

@@ -108,8 +108,11 @@ TEST_F(SmsPostTest, FailedPostsAreErrorsWithTheirMessage) {
   const quint16 closed = FreeLoopbackPort();
   EXPECT_EQ(Post(QStringLiteral("http://127.0.0.1:%1/send").arg(closed)), TSmsPostResult::Error);
   EXPECT_FALSE(response.isEmpty());
-  EXPECT_EQ(Post("ftp://127.0.0.1/send"), TSmsPostResult::Error);
-  EXPECT_EQ(response, "The gateway URL is not a valid http or https URL");
+  // Only https leaves the machine: ftp anywhere and http to another host are refused unsent.
+  for (const char* url : {"ftp://127.0.0.1/send", "http://sms-gateway.example/send", "http://10.1.2.3/send"}) {
+    EXPECT_EQ(Post(url), TSmsPostResult::Error) << url;
+    EXPECT_EQ(response, "The gateway URL is not an https URL (plain http is for a loopback host only)") << url;
+  }
 }
 
 TEST_F(SmsPostTest, HttpsVerifiesTheGatewaysCertificate) {

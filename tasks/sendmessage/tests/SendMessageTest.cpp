@@ -19,6 +19,7 @@
 #include "memberdb/GroupMembership.h"
 #include "memberdb/MemberFilters.h"
 #include "messages/EditorSettings.h"
+#include "messages/editor/EditorDialogHooks.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/fraEditor.h"
 #include "messages/editor/testsupport/EditorSettingsFile.h"
@@ -31,6 +32,7 @@
 #include "tasks/SendListFills.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/sendmessage/SendMessageHooks.h"
+#include "tasks/sendmessage/tests/GroupViewHost.h"
 #include "tasks/sendmessage/SendMessageLoad.h"
 #include "tasks/SendListTable.h"
 #include "tasks/SendRecipientsDialogs.h"
@@ -160,21 +162,6 @@ TEST(SendMessageRulesTest, MissingAttachmentsAreAskedFromTheLastAndNoRemovesThem
             "The attached file, a.pdf, cannot be located. Do you still want to attach the file?");
 }
 
-// The main window's part over the test's database: a group view.
-class THost : public TSendRecipientsHost {
-public:
-  TdmML* Database() override { return dm; }
-  int ViewMode() const override { return 4; }
-  bool GridBound() const override { return true; }
-  QString CheckedGroups() const override { return groups; }
-  void SetGroupSelection(const QString& Groups, bool Hide) override {
-    groups = Groups;
-    FilterTblMainByGroups(*dm, Groups, Hide, false);
-  }
-  QString SelectionCaption(bool) const override { return DescribeGroupSelection(groups, false); }
-  TdmML* dm = nullptr;
-  QString groups;
-};
 
 // Group names as the program's group cache resolves them.
 class TGroupHistoryServices : public TBlockingHistoryServices {
@@ -337,7 +324,7 @@ protected:
   }
   void UseSmtpProfile(quint16 Port) { AddProfile(4, true, {"The Club", "club@example.com"}, Port); }
 
-  THost host;
+  TGroupViewHost host;
   TGroupHistoryServices groupHistory;
   TSendMessageSettings settings;
   std::unique_ptr<TEditorSettingsFile> editorSettings;
@@ -372,6 +359,40 @@ TEST_F(SendMessageWindowTest, SendStoresTheTaskWithItsListLogRowAndHistory) {
   log.First();
   EXPECT_EQ(log.FieldByName("Subject")->AsString(), "Club news");
   EXPECT_EQ(HistoryCodes(), QList<int>({6000, 6020}));
+}
+
+TEST_F(SendMessageWindowTest, TheInsertMenuReachesTheEditorsLinkLineAndTableCommands) {
+  TdlgSendMessage& w = Open("Alpha");
+  TfraEditor& editor = *w.Editor();
+  editor.SetHTMLMode(true, false);
+  ASSERT_TRUE(QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000));
+  QStringList names;
+  QWidget* menu = w.findChild<QWidget*>("mnuInsert");
+  ASSERT_NE(menu, nullptr);
+  for (QAction* a : menu->actions()) names << a->objectName();
+  EXPECT_EQ(names, QStringList({"actInsertLink", "actLineCustom", "actNewTable", "actTableProperties"}));
+  QStringList opened;
+  SetInsertLinkDialogHook([&opened](QWidget*, TLinkDialogRequest& Request) {
+    opened << "link";
+    Request.Href = "http://www.example.com/";
+    Request.DisplayText = "Our site";
+    return true;
+  });
+  SetInsertLineDialogHook([&opened](QWidget*, THorizontalLine&) {
+    opened << "line";
+    return false;
+  });
+  SetTablePropertiesDialogHook([&opened](QWidget*, IHtmlEditor&, bool NewTable, const TTableDialogServices&) {
+    opened << (NewTable ? "new table" : "table");
+    return false;
+  });
+  for (QAction* a : menu->actions()) a->trigger();
+  SetInsertLinkDialogHook({});
+  SetInsertLineDialogHook({});
+  SetTablePropertiesDialogHook({});
+  EXPECT_EQ(opened, QStringList({"link", "line", "new table"}));  // no table at the caret
+  ASSERT_TRUE(QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000));
+  EXPECT_TRUE(editor.HtmlControl()->Source(false).contains("href=\"http://www.example.com/\""));
 }
 
 TEST_F(SendMessageWindowTest, AnEmptyRecipientListLeavesNothing) {

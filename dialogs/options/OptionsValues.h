@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QString>
+
+#include "foundation/SmtpAddress.h"
+
+// The values the pages of the Options window edit, one record a page. A
+// page widget reads and writes its record; the model loads the records from
+// the settings and stores them back on OK.
+
+// "Groups".
+struct TGroupsPageValues {
+  bool AllowSubGroups = false;  // applied at once
+  QString DefaultGroup;         // the default-group combo's text
+  int SubscribeInvalidGroup = 2;
+  int SubscribeNoGroup = 0;
+  int UnsubscribeInvalidGroup = 2;
+  int UnsubscribeNoGroup = 4;
+};
+
+// "Email Processing" (what OK checks of it).
+struct TEmailProcessingPageValues {
+  bool AutoChecking = false;  // "Check for new messages every"
+};
+
+// "Automatic Emails " (what OK checks of it).
+struct TAutoEmailsPageValues {
+  bool CopyFailures = false;  // "Send a copy of failures to:"
+  QString FailureAddress;
+};
+
+// "Sending Email" (what OK checks of it).
+struct TSendingPageValues {
+  int RecipientsPerMessage = 49;  // 1: a separate message to each contact
+  TSmtpAddress ToAddress;         // "Displayed To address:"
+  bool ToAddressEnabled = true;   // its combo is enabled
+  bool DontShowToAddressWarning = false;
+};
+
+// "ISP Limits" (what OK checks of it).
+struct TISPLimitsPageValues {
+  bool TimeRestrictionEnabled = false;  // "Don't send between"
+  QString TimeRestrictionDays = QStringLiteral("1111111");
+};
+
+// "Member Sending" (what OK checks of it).
+struct TMemberSendingPageValues {
+  bool AllowMemberSending = false;
+  bool OwnAccount = false;  // the member-sending account reads its own source
+  int ForwardingRights = 2;
+  QString ForwardingAddresses;
+  QString PermittedGroup;
+  int MemberMessageDetermination = 1;  // 0 "All messages in folder"
+  bool DefaultNoMemberSending = true;  // "Don't allow members to send until accepted"
+  int Moderation = 0;
+  QString DefaultGroup;
+  bool DefaultGroupEnabled = false;  // its combo is enabled
+};
+
+// "Database".
+struct TDatabasePageValues {
+  int DBUsageProfile = 0;
+  bool AutoSearch = true;
+  bool EachDBHasOwnSettings = false;
+  bool OptimizeAuto = false;
+  int OptimizeFrequency = 7;  // 1 .. 365
+  bool FixEmailErrors = false;
+  bool GuessCountry = true;
+  bool AllowEntriesWithoutEmail = false;  // [Settings] OnlyInsertEmailEntries inverted
+  bool AllowDuplicates = false;
+  bool OnlySendOnceToDuplicates = true;  // [Database] SendToDuplicateEmailAddresses inverted
+  int AutoBackUp = 0;
+  bool BackUpToFolder = true;
+  QString BackUpFolder;
+  bool BackUpToEmail = false;
+  QString BackUpEmail;
+};
+
+// The read-receipt box: its three states.
+enum class TReadReceiptState { Unchecked, Checked, Grayed };
+
+// "Other".
+struct TOtherPageValues {
+  int EmailSoftware = 6;  // applied at once; -1: none selected
+  int UIStyle = 0;
+  bool CloseToTray = false;
+  bool ConfirmSingleUserDeletion = true;
+  bool ShowGlyphs = false;  // [Settings] DisableAllButtonGlyphs inverted; applied at once
+  bool AlwaysStartInHome = true;
+  TReadReceiptState ReadReceipts = TReadReceiptState::Unchecked;
+  int ResponseMethod = 1;
+  QString ResponseGroups;
+  bool SMSSending = false;
+};
+
+struct TOptionsValues {
+  TGroupsPageValues Groups;
+  TEmailProcessingPageValues EmailProcessing;
+  TAutoEmailsPageValues AutoEmails;
+  TSendingPageValues Sending;
+  TISPLimitsPageValues ISPLimits;
+  TMemberSendingPageValues MemberSending;
+  TDatabasePageValues Database;
+  TOtherPageValues Other;
+};

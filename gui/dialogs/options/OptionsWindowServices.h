@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+class TdmML;
+class TXjvCheckTreeView;
+
+// What the Options window's pages ask of the program while they are open:
+// the open database, the main window's group tree and the effects that
+// apply at once. An empty member is a service that is not there: its
+// control is disabled.
+struct TOptionsWindowServices {
+  std::function<TdmML*()> Database;                  // the open database; null when none
+  std::function<TXjvCheckTreeView*()> MainGroupTree;  // the Groups view's tree (combos copy it)
+  // "Allow sub-grouping" applied at once: the setting, the main group tree.
+  std::function<void(bool Allow)> SetAllowSubGroups;
+  // "Show graphics on buttons" applied at once.
+  std::function<void(bool Disabled)> SetButtonGlyphsDisabled;
+  std::function<void()> SetUpWizard;           // "Email Software Wizard..."
+  std::function<int()> CurrentEmailSoftware;   // [Settings] EmailSoftware now
+  std::function<bool()> ShowSmsOptions;        // the SMS gateway settings; false when cancelled
+  std::function<void()> ShowHomePageSettings;  // "Home Page Options..."
+  std::function<void()> ShowOutlookOptions;    // "Outlook Options..."
+  std::function<void()> ShowAdvancedDatabaseOptions;
+  std::function<void()> ShowOptimizeSettings;  // the optimisation dialog in settings mode
+  std::function<void()> OptimizeDatabaseNow;   // saves the settings, then the optimisation dialog
+  std::function<void()> SetLoadAllRecords;     // the member grid reloads its records after OK
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+class Tfrmmain;
+
+// The member and group picker, "Add/Remove Addresses", "Update E-mail
+// Address" and "Find Member" over the open database, behind the hooks of
+// the member commands and the address dialogs; the handler of Find Member.
+void InstallMemberDialogProgramServices(Tfrmmain& Window);
+
+// Filters the member grid to the members with the lines' addresses (the
+// typed custom filter); false, after telling the user, when no line holds one.
+bool PasteAddressesAsSelection(Tfrmmain& Window, const QStringList& Lines);

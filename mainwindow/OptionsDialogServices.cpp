@@ -1,0 +1,164 @@
+#include "mainwindow/OptionsDialogServices.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScopeGuard>
+
+#include "dialogs/options/OptionsModel.h"
+#include "foundation/DebugLogHook.h"
+#include "foundation/Hourglass.h"
+#include "foundation/MailRoutines.h"
+#include "foundation/SettingsFolder.h"
+#include "gui/controls/DialogRoutines.h"
+#include "gui/controls/ModalResults.h"
+#include "gui/controls/XjvCheckTreeView.h"
+#include "gui/controls/sitBitBtn.h"
+#include "gui/dialogs/options/dlgOptions.h"
+#include "gui/memberdb/DatabasePropertiesHooks.h"
+#include "incoming/RetrievalAccounts.h"
+#include "mainwindow/ActionList.h"
+#include "mainwindow/GroupPanel.h"
+#include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/SettingsStore.h"
+#include "mainwindow/SmsComposerProgramServices.h"
+#include "mainwindow/frmmain.h"
+#include "memberdb/DatabaseCopy.h"
+#include "memberdb/GroupChecks.h"
+#include "memberdb/dmML.h"
+#include "memberdb/maintenance/OptimizeServices.h"
+#include "sending/SendingProfiles.h"
+#include "tasks/sendmessage/SendMessageHooks.h"
+
+namespace {
+
+TdmML* OpenDatabase() { return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr; }
+
+}  // namespace
+
+const TRetrievalAccounts* TProgramOptionsServices::RetrievalAccounts() const {
+  return fWindow.HasRetrievalAccounts() ? &fWindow.RetrievalAccounts() : nullptr;
+}
+
+bool TProgramOptionsServices::CheckGroupText(QString& Text, bool AllowAllGroups, bool AllowSeveral) {
+  // Without an open database there is no group to check against.
+  TdmML* db = OpenDatabase();
+  return !db || CheckGroupSupported_GroupsText(*db, Text, AllowAllGroups, AllowSeveral, false);
+}
+
+bool TProgramOptionsServices::FailureCopyAddressValid(const QString& Address) {
+  return IsValidEmailFormat(Address.trimmed());
+}
+
+TMessageAnswer TProgramOptionsServices::AskDontShowAgain(const QString& Caption, const QString& Text,
+                                                         bool& DontShow) {
+  const int result = MessageDlgDontShowAgain(Caption, Text, TMsgDlgType::mtConfirmation, mbYesNo, mrNo, 0, DontShow);
+  return result == mrYes ? TMessageAnswer::Yes : TMessageAnswer::No;
+}
+
+bool TProgramOptionsServices::AdminProfileLacksSmtpHost() {
+  TSendingProfile profile;
+  fWindow.SendingProfiles().GetProfile(kAdminRole, profile);
+  return profile.SendingMethod == 4 && profile.SmtpSettings.Host.trimmed().isEmpty();
+}
+
+void TProgramOptionsServices::EditAdminProfile() {
+  TSendingProfiles& profiles = fWindow.SendingProfiles();
+  profiles.EditProfile(profiles.GetProfileID(kAdminRole));
+}
+
+void TProgramOptionsServices::SetEmailSoftware(int Code) { fWindow.SetEmailSoftware(Code); }
+
+bool TProgramOptionsServices::AutomaticSearching(bool) const { return fWindow.GetAutomaticSearching(); }
+
+bool TProgramOptionsServices::EachDBHasOwnSettings() const {
+  return fWindow.Settings().EachDBHasOwnSettingsStored();
+}
+
+void TProgramOptionsServices::CommitOptions(const TOptionsStoreResult& Result) {
+  const TSettingsRecords& records = fWindow.Settings().Records();
+  if (fWindow.HasRetrievalAccounts()) fWindow.RetrievalAccounts().SetMemberSendingEnabled(Result.MemberSendingOwnAccount);
+  fWindow.SetAutomaticSearching(Result.AutomaticSearching);
+  fWindow.SetUIStyle(records.Window.UIStyle2);
+  fWindow.SetCloseToTray(records.Window.CloseToTray);
+  fWindow.SetButtonGlyphsDisabled(records.Window.DisableAllButtonGlyphs);
+  if (Result.SmsSendingChanged) fWindow.UpdateToolbarButtons();
+  if (Result.OwnSettingsChanged) {
+    // The files already in the new place are overwritten only when the user
+    // agrees; Settings.ini there then takes the values just confirmed.
+    const QString oldFolder = GetSettingsFolder();
+    fWindow.Settings().ChangeSettingsLocation(Result.EachDBHasOwnSettings);
+    const QString newFolder = GetSettingsFolder();
+    if (oldFolder != newFolder) CopySettingsFolder(oldFolder, newFolder, false, false, true);
+  }
+  fWindow.SaveEntries();
+}
+
+bool Tfrmmain::GetAutomaticSearching() const { return fGroupPanel->IsGroupSearchAutomatic(); }
+
+void Tfrmmain::SetAutomaticSearching(bool On) {
+  fGroupPanel->SetGroupSearchAutomatic(On);
+  fSettings->Records().Window.AutomaticSearching = On;
+}
+
+void Tfrmmain::SetButtonGlyphsDisabled(bool Disabled) {
+  fSettings->Records().Window.DisableAllButtonGlyphs = Disabled;
+  SetDisableAllButtonGlyphs(Disabled);
+  for (QWidget* w : QApplication::topLevelWidgets()) w->update();
+  if (trvMode) trvMode->viewport()->update();
+}
+
+bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
+  const QString tag = QStringLiteral("DisplayOptions");
+  AddToDebugLog(tag, QStringLiteral("Start"));
+  bool saved = false;
+  {
+    const THourglass hourglass = ShowHourglass();
+    TProgramOptionsServices services(*this);
+    TOptionsModel model(services);
+    model.Load(Settings().Records());
+    TOptionsWindowServices window;
+    window.Database = &OpenDatabase;
+    window.MainGroupTree = [this] { return GroupTree(); };
+    window.SetAllowSubGroups = [this](bool Allow) {
+      Settings().Records().Database.AllowSubGroups = Allow;
+      if (GroupTree() && GroupTree()->rootIsDecorated() != Allow) GroupPanel().Reload();
+    };
+    window.SetButtonGlyphsDisabled = [this](bool Disabled) { SetButtonGlyphsDisabled(Disabled); };
+    window.ShowOptimizeSettings = [] { Optimize::ShowAutomaticOptimizeSettings(); };
+    window.OptimizeDatabaseNow = [] { Optimize::ShowOptimizeDatabaseDialog(); };
+    window.SetLoadAllRecords = [this] { SetLoadAllRecords(); };
+    window.CurrentEmailSoftware = [this] { return EmailSoftware(); };
+    window.SetUpWizard = MainWindowHooks().SetUpWizard;  // empty while the wizard is not built
+    window.ShowSmsOptions = [this] { return EditProgramSmsSettings(*this); };
+    QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+    TdlgOptions dialog(model, Settings().Records(), std::move(window), owner);
+    TOptionsPage page;
+    if (OptionsPageOfIndex(PageIndex, page)) {
+      dialog.SetActivePage(page);
+      if (OnlyThisPage) dialog.ShowOnlyPage(page);
+    }
+    if (Prepare) newformpreparation();
+    dialog.HideGroupOptions(false);
+    AddToDebugLog(tag, QStringLiteral("ShowModal"));
+    const auto after = qScopeGuard([&] {
+      UpdatePendingOptInFolder();
+      if (Prepare) AfterDialogDisplay(false, false);
+    });
+    saved = dialog.exec() == QDialog::Accepted;
+  }
+  AddToDebugLog(tag, QStringLiteral("End"));
+  return saved;
+}
+
+void InstallOptionsDialogServices(Tfrmmain& Window) {
+  const QPointer<Tfrmmain> window(&Window);
+  Window.ActionList().SetHandler(QStringLiteral("actOptions"), [window] {
+    if (window) window->DisplayOptions(true, -1, false);
+  });
+  SetProgramOptionsDialogHook([window](QWidget*) { return window && window->DisplayOptions(true, -1, false); });
+  // The properties window's Edit Groups: this window alone, on its Groups page.
+  SetEditGroupsOptionsHook([window] {
+    if (window) window->DisplayOptions(true, OptionsPageIndex(TOptionsPage::Groups), true);
+  });
+}

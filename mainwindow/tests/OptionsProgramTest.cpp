@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "dialogs/options/OptionsModel.h"
+#include "foundation/Exceptions.h"
+#include "foundation/FolderRoutines.h"
+#include "foundation/SettingsFolder.h"
+#include "gui/dialogs/options/dlgOptions.h"
+#include "gui/memberdb/DatabasePropertiesHooks.h"
+#include "mainwindow/ActionList.h"
+#include "mainwindow/OptionsDialogServices.h"
+#include "mainwindow/SettingsStore.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/tests/MainWindowFixture.h"
+#include "mainwindow/tests/ProgramRun.h"
+#include "tasks/sendmessage/SendMessageHooks.h"
+
+namespace {
+
+using OptionsProgramTest = MainWindowTest;
+
+// Runs Work on the Options window the next opener shows, then closes it
+// with Button ("btnOK" or "btnCancel").
+void OnOptionsWindow(const std::function<void(TdlgOptions&)>& Work, const char* Button, int& Shown) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [=, &Shown] {
+    auto* dlg = qobject_cast<TdlgOptions*>(QApplication::activeModalWidget());
+    if (!dlg || !dlg->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    ++Shown;
+    Work(*dlg);
+    if (dlg->isVisible()) dlg->findChild<QPushButton*>(Button)->click();
+  });
+  timer->start(20);
+}
+
+QList<int> VisibleTabs(TdlgOptions& Dialog) {
+  QList<int> tabs;
+  for (int i = 0; i < Dialog.PageControl()->count(); ++i)
+    if (Dialog.PageControl()->isTabVisible(i)) tabs << i;
+  return tabs;
+}
+
+const QList<int> kAllTabs = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
+TEST_F(OptionsProgramTest, EveryOpenerShowsTheWindowAndOKIsReadBackByAFreshLoad) {
+  // A To address for the multiple recipients, so that OK asks nothing.
+  ReturningUser("[Settings]\nEmailSoftware=5\nDefaultToAddress=list@example.com\n");
+  int shown = 0;
+  QList<QList<int>> tabs;
+  QStringList during;
+  QStringList boxTexts;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    // The program's message boxes answered here.
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+      boxTexts << Text;
+      return TMessageAnswer::No;
+    });
+    log.clear();
+    const auto record = [&](TdlgOptions& d) { tabs << VisibleTabs(d); };
+    // File > Options.
+    EXPECT_TRUE(Window.ActionList().HasWork("actOptions"));
+    OnOptionsWindow(record, "btnCancel", shown);
+    Window.ActionList().Execute("actOptions");
+    // The ribbon's button.
+    auto* button = Window.findChild<QAbstractButton*>("qbtOptions");
+    ASSERT_NE(button, nullptr);
+    OnOptionsWindow(record, "btnCancel", shown);
+    button->click();
+    // The send-message window's File > Options and the properties window's Edit Groups.
+    OnOptionsWindow(record, "btnCancel", shown);
+    EXPECT_FALSE(ShowProgramOptions(&Window));
+    OnOptionsWindow(record, "btnCancel", shown);
+    ShowEditGroupsOptions();
+    // OK with values of the three pages.
+    OnOptionsWindow(
+        [](TdlgOptions& d) {
+          d.findChild<QComboBox*>("cmbUISkin")->setCurrentIndex(2);
+          d.findChild<QCheckBox*>("chkAlwaysStartInHome")->setChecked(false);
+          d.findChild<QCheckBox*>("chkGuessCountryAndLanguage")->setChecked(false);
+          d.findChild<QComboBox*>("cmbSubscribeNoGroup")->setCurrentIndex(2);
+        },
+        "btnOK", shown);
+    Window.ActionList().Execute("actOptions");
+    EXPECT_EQ(Window.GetUIStyle(), 2);
+    during = log;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown, 5) << boxTexts.join("\n").toStdString();
+  ASSERT_EQ(tabs.size(), 4);
+  EXPECT_EQ(tabs[0], kAllTabs);
+  EXPECT_EQ(tabs[1], kAllTabs);
+  EXPECT_EQ(tabs[2], kAllTabs);
+  EXPECT_EQ(tabs[3], QList<int>{0});
+  EXPECT_TRUE(during.filter("not available", Qt::CaseInsensitive).isEmpty()) << during.join("\n").toStdString();
+  EXPECT_FALSE(during.filter("btnOptionsOK: End").isEmpty());
+  // A fresh load of "Settings.ini" reads what OK stored.
+  TSettingsStore fresh;
+  Load(fresh);
+  EXPECT_EQ(fresh.Records().Window.UIStyle2, 2);
+  EXPECT_FALSE(fresh.Records().Display.AlwaysStartInHome);
+  EXPECT_FALSE(fresh.Records().Database.GuessCountry);
+  EXPECT_EQ(fresh.Records().Database.NoGroupWhenSubscribe, 2);
+}
+
+// Turning SMS sending on asks for the gateway settings at once; cancelled,
+// the box goes off again and its "Settings..." button with it.
+TEST_F(OptionsProgramTest, TurningSmsSendingOnOpensTheGatewaySettings) {
+  ReturningUser("[Settings]\nEmailSoftware=5\nDefaultToAddress=list@example.com\n");
+  int shown = 0, gatewayShown = 0;
+  bool checkedAfter = true, buttonAfter = true;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    OnOptionsWindow(
+        [&](TdlgOptions& d) {
+          auto* sms = d.findChild<QCheckBox*>("chkSMSSending_");
+          ASSERT_NE(sms, nullptr);
+          ASSERT_FALSE(sms->isChecked());
+          auto* poll = new QTimer;
+          QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != "dlgOptionsSMS") return;
+            poll->stop();
+            poll->deleteLater();
+            ++gatewayShown;
+            qobject_cast<QDialog*>(modal)->reject();
+          });
+          poll->start(20);
+          sms->click();
+          checkedAfter = sms->isChecked();
+          buttonAfter = d.findChild<QPushButton*>("btnSMSSettings")->isEnabled();
+        },
+        "btnCancel", shown);
+    Window.ActionList().Execute("actOptions");
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(gatewayShown, 1);
+  EXPECT_FALSE(checkedAfter);
+  EXPECT_FALSE(buttonAfter);
+}
+
+// The services of the running program, but the account list fails in the
+// middle of the store.
+class TFailingStoreServices : public TProgramOptionsServices {
+public:
+  using TProgramOptionsServices::TProgramOptionsServices;
+  bool FirstEnabledAccountIsPop() const override { throw EError("The account list could not be read"); }
+};
+
+TEST_F(OptionsProgramTest, AFailureWhileStoringLeavesTheRecordsAndSettingsIniUnchanged) {
+  ReturningUser("[Settings]\nEmailSoftware=5\n");
+  QByteArray before, after;
+  bool thrown = false;
+  TSettingsRecords kept;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    Window.SaveEntries();
+    QFile file(IniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    before = file.readAll();
+    file.close();
+    TFailingStoreServices services(Window);
+    TOptionsModel model(services);
+    model.Load(Window.Settings().Records());
+    model.Values().Database.GuessCountry = false;
+    model.Values().Other.UIStyle = 4;
+    model.Values().Other.ReadReceipts = TReadReceiptState::Checked;  // asks the failing account list
+    try {
+      model.Save(Window.Settings().Records());
+    } catch (const EError&) {
+      thrown = true;
+    }
+    kept = Window.Settings().Records();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    after = file.readAll();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(thrown);
+  EXPECT_TRUE(kept.Database.GuessCountry);
+  EXPECT_EQ(kept.Window.UIStyle2, 0);
+  EXPECT_FALSE(kept.Tracking.AutomaticallyProcessReadReceipts);
+  EXPECT_FALSE(before.isEmpty());
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(OptionsProgramTest, SettingsOfTheDatabaseAlreadyThereAreOverwrittenOnlyWhenTheUserAgrees) {
+  QString oldFolder, newFolder, marker, asked;
+  bool stored = false;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    ASSERT_FALSE(Window.DatabasePath().isEmpty());
+    oldFolder = GetSettingsFolder();
+    newFolder = IncludeTrailingSlash(Window.DatabasePath()) + "Config/";
+    ASSERT_TRUE(QDir().mkpath(newFolder));
+    const auto write = [](const QString& File, const QByteArray& Text) {
+      QFile f(File);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(Text), Text.size());
+    };
+    write(newFolder + "Settings.ini", "[Settings]\nEmailSoftware=5\n");
+    write(newFolder + "Marker.txt", "the database's own");
+    write(oldFolder + "Marker.txt", "the program's");
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+      asked += Text;
+      return TMessageAnswer::No;
+    });
+    TProgramOptionsServices services(Window);
+    TOptionsModel model(services);
+    model.Load(Window.Settings().Records());
+    model.Values().Database.EachDBHasOwnSettings = true;
+    model.Save(Window.Settings().Records());
+    stored = Window.Settings().EachDBHasOwnSettingsStored();
+    QFile f(newFolder + "Marker.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    marker = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(GetSettingsFolder(), newFolder);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(stored);
+  EXPECT_TRUE(asked.startsWith("Settings files already exist in the folder")) << asked.toStdString();
+  EXPECT_EQ(marker, "the database's own");
+  EXPECT_NE(oldFolder, newFolder);
+}
+
+}  // namespace
