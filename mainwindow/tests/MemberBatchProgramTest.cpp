@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QPushButton>
 #include <QItemSelectionModel>
@@ -72,6 +73,7 @@ TEST_F(MemberBatchProgramTest, CommandsOnThreeSelectedMembersReachAllThree) {
   QStringList uninstalled;
   QMap<QString, QList<QVariant>> seen;  // command to the three members' values after it
   QStringList stillThere, joined;
+  QString clipboard;
   const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
     for (const TServiceHookState& h : ProgramServiceHooks())
       if ((h.Name == "SetMemberBatchOperationHook" || h.Name == "SetConfirmMemberRemovalHook" ||
@@ -127,6 +129,12 @@ TEST_F(MemberBatchProgramTest, CommandsOnThreeSelectedMembersReachAllThree) {
     Window.ActionList().Execute("actUpdateField");
     for (const QString& e : kThree) seen["actUpdateField"] << this->Field(e, "City");
 
+    // Copy: the three addresses on the clipboard, a line each, no NUL character.
+    SelectMembers(Window, kThree);
+    Window.MemberGridView()->setFocus();
+    Window.ActionList().Execute("actCopyAddresses");
+    clipboard = QApplication::clipboard()->text();
+
     // Remove: the confirmation's Yes removes the three by the admin's reason.
     qvt::test::WhenShown<TdlgRemovalConfirmation>([](TdlgRemovalConfirmation& d) { d.accept(); });
     SelectMembers(Window, kThree);
@@ -142,6 +150,9 @@ TEST_F(MemberBatchProgramTest, CommandsOnThreeSelectedMembersReachAllThree) {
   EXPECT_EQ(seen["actMemberCannotSend"], QList<QVariant>(3, false));
   EXPECT_EQ(joined, kThree);
   EXPECT_EQ(seen["actUpdateField"], QList<QVariant>(3, "Lyon"));
+  EXPECT_FALSE(clipboard.contains(QChar(0)));
+  EXPECT_EQ(clipboard.split("\r\n", Qt::SkipEmptyParts).size(), 3) << clipboard.toStdString();
+  for (const QString& e : kThree) EXPECT_TRUE(clipboard.contains(e)) << e.toStdString();
   EXPECT_TRUE(stillThere.isEmpty()) << stillThere.join(", ").toStdString();
 }
 

@@ -13,16 +13,16 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 5, 20), QTime(9, 30));
+const QDateTime kStoreNow(QDate(2026, 5, 20), QTime(9, 30));
 
 TEST_F(SettingsStoreTest, FirstStartWithNothingStoredRequestsTheWizardAndRecordsTheVisitDay) {
-  qvt::test::ScopedFixedClock clock(kNow);
+  qvt::test::ScopedFixedClock clock(kStoreNow);
   host.profiles = false;
   TSettingsStore store(&host);
   EXPECT_EQ(Load(store), "1");
   EXPECT_TRUE(store.SetupWizardDue());
   EXPECT_EQ(host.wizardRequests, 1);
-  EXPECT_EQ(RegValue("LastSiteVisit"), QString::number(int(EncodeDateTime(kNow.date()))));
+  EXPECT_EQ(RegValue("LastSiteVisit"), QString::number(int(EncodeDateTime(kStoreNow.date()))));
   EXPECT_TRUE(store.LoadingFinished());
   EXPECT_TRUE(Logged("LoadSettings: Show SetUpWizard (6)"));
   EXPECT_TRUE(boxes.texts.isEmpty());
@@ -183,8 +183,8 @@ TEST_F(SettingsStoreTest, StoredDebugLoggingAsksWhetherToGoOn) {
 }
 
 TEST_F(SettingsStoreTest, WebSiteReminderAfterTheConfiguredMonths) {
-  qvt::test::ScopedFixedClock clock(kNow);
-  const int today = int(EncodeDateTime(kNow.date()));
+  qvt::test::ScopedFixedClock clock(kStoreNow);
+  const int today = int(EncodeDateTime(kStoreNow.date()));
   WriteIni("[Toolbox]\nSiteVisitCheckFrequency=2\n", false);
   SetRegValue("LastSiteVisit", QString::number(today - 59));
   {
