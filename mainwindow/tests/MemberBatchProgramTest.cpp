@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "dialogs/options/OptionsPages.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
@@ -19,6 +20,7 @@
 #include "foundation/SettingsFolder.h"
 #include "gui/dialogs/dlgGraphSettings.h"
 #include "gui/dialogs/dlgRemovalConfirmation.h"
+#include "gui/dialogs/options/dlgOptions.h"
 #include "gui/memberdb/dlgReplace.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MainRibbon.h"
@@ -185,6 +187,35 @@ TEST_F(MemberBatchProgramTest, HomePageSettingsOKReachesTheSettingsFile) {
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(found);
   EXPECT_EQ(stored, "104|30");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MemberBatchProgramTest, TheOptionsWindowsOtherPageOpensHomePageSettings) {
+  bool enabled = false, shown = false;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    int index = -1;
+    TOptionsPage page;
+    for (int i = 0; OptionsPageOfIndex(i, page); ++i)
+      if (page == TOptionsPage::OtherOptions) index = i;
+    ASSERT_GE(index, 0);
+    qvt::test::WhenShown<TdlgOptions>([&](TdlgOptions& d) {
+      auto* button = d.findChild<QPushButton*>("btnHomePageOptions");
+      enabled = button && button->isEnabled();
+      qvt::test::WhenShown<TdlgGraphSettings>([&](TdlgGraphSettings& g) {
+        shown = true;
+        g.reject();
+      });
+      if (enabled) button->click();
+      d.reject();
+    });
+    Window.DisplayOptions(false, index, true);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(enabled);
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace
