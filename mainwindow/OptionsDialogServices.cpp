@@ -15,6 +15,7 @@
 #include "gui/controls/ModalResults.h"
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/controls/sitBitBtn.h"
+#include "gui/dialogs/dlgOptionsOutlook.h"
 #include "gui/dialogs/options/dlgOptions.h"
 #include "gui/dialogs/options/dlgOptionsAdvancedExtra.h"
 #include "gui/dialogs/options/dlgOptionsDBAdvanced.h"
@@ -22,6 +23,7 @@
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/GroupPanel.h"
+#include "mainwindow/HomePageSettings.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SettingsStore.h"
@@ -163,6 +165,11 @@ bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
     window.CurrentEmailSoftware = [this] { return EmailSoftware(); };
     window.SetUpWizard = MainWindowHooks().SetUpWizard;  // empty while the wizard is not built
     window.ShowSmsOptions = [this] { return EditProgramSmsSettings(*this); };
+    window.ShowHomePageSettings = [this] { ::ShowHomePageSettings(*this); };
+    // The button is offered only while the mail client (code 1) is the chosen software.
+    window.ShowOutlookOptions = [this] {
+      ::ShowOutlookOptions(Settings().Records().Outlook, 1, QApplication::activeWindow());
+    };
     QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
     TdlgOptions dialog(model, Settings().Records(), std::move(window), owner);
     TOptionsPage page;

@@ -29,6 +29,7 @@
 #include "mainwindow/GroupEditorCommands.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/HistoryGridsServices.h"
+#include "mainwindow/HomePageSettings.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/ListMailProgramServices.h"
@@ -39,6 +40,7 @@
 #include "mainwindow/MainRibbon.h"
 #include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/MaintenanceProgramServices.h"
+#include "mainwindow/MemberBatchServices.h"
 #include "mainwindow/MemberDialogProgramServices.h"
 #include "mainwindow/OptionsDialogServices.h"
 #include "mainwindow/PhoneCallProgramServices.h"
@@ -244,6 +246,8 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallPhoneCallServices(Window);  // "Call Member" behind "Phone Member..."
   InstallMemberCommands(Window);  // the member window and the member commands
   InstallHelpPanelServices(Window);  // the help area's panel, F1 on the windows' Help buttons
+  InstallMemberBatchServices(Window);  // the batch member operation
+  InstallHomePageSettingsCommand(Window);  // the home page's chart settings
   InstallFileToolCommands(Window);  // copies to folders, group finder and export, about box, key folders
   InstallLogMessageViewing(Window);  // "View Message" of the log views, stored subscribe messages
   InstallLogFileEmails(Window);  // the viewer's e-mails of a log file and the support request

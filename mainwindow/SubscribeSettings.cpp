@@ -21,3 +21,12 @@ TSubscribeSettings SubscribeSettingsOf(const TSettingsRecords& Records, bool Use
   settings.UserCanBeAsked = UserCanBeAsked;
   return settings;
 }
+
+TListCommandSettings ListCommandSettingsOf(const TSettingsRecords& Records) {
+  TListCommandSettings commands;
+  commands.Subscribe = SubscribeSettingsOf(Records, true);
+  commands.AddFailedUnsubscribesToRemovedList = Records.Flags.AddFailedUnsubscribesToRemovedList;
+  commands.AckManualEntries = Records.Automated.AckManualEntries;
+  commands.DoubleOptInManualEntries = Records.OptIn.DoubleOptInManualEntries;
+  return commands;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "memberdb/SubscribeCommand.h"
+#include "memberdb/UnsubscribeCommand.h"
 
 struct TSettingsRecords;
 
@@ -9,3 +10,5 @@ struct TSettingsRecords;
 // is there to answer the approval question and the group chooser.
 TSubscribeSettings SubscribeSettingsOf(const TSettingsRecords& Records, bool UserCanBeAsked);
 TAddressValidationSettings AddressValidationSettingsOf(const TSettingsRecords& Records);
+// The settings of the list commands the administrator's removals use.
+TListCommandSettings ListCommandSettingsOf(const TSettingsRecords& Records);

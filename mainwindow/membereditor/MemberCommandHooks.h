@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "dialogs/MemberBatchActions.h"
 #include "foundation/SmtpAddress.h"
 
 class QWidget;
@@ -17,30 +18,7 @@ class TdmML;
 // provider each command says it is not available in this version and
 // changes nothing.
 
-// Actions of the batch member operation, by number.
-enum TMemberBatchAction {
-  mbaResetBounces = 1,
-  mbaEnableSending = 2,
-  mbaDisableSending = 3,
-  mbaMarkMailed = 4,
-  mbaCheckMembers = 5,
-  mbaUncheckMembers = 6,
-  mbaRemove = 8,
-  mbaBlockAddress = 9,
-  mbaUpdateGroups = 10,
-  mbaCopyToClipboard = 11,
-  mbaFixCapitalisation = 13,
-  mbaEnableVacation = 17,
-  mbaDisableVacation = 18,
-  mbaBlockDomain = 19,
-  mbaAddHistory = 21,
-  mbaReadCheckboxFields = 24,
-  mbaCollectDuplicates = 27,
-  mbaMarkDuplicates = 28,
-  mbaSetUndeliverable = 29,
-  mbaSetReadMessage = 30,
-  mbaSetResponseReceived = 31,
-};
+// The actions of the batch member operation are those of the engine.
 
 struct TMemberBatchRequest {
   int Action = 0;
@@ -56,8 +34,12 @@ struct TMemberBatchRequest {
   // Every member of the table instead of MemberIDs (the table's filter set
   // aside for the run), the view not refreshed.
   bool AllMembers = false;
+  // The members of the current view instead of MemberIDs, by member ID.
+  bool DisplayedMembers = false;
+  // Action 12: the field dialog's replace type (1 replaces text).
+  int ReplaceType = 0;
   // The work for tblMain's current member of the actions whose step the
-  // caller holds (24, the checkbox-field step).
+  // caller holds (12, the field dialog's step; 24, the checkbox-field step).
   std::function<void(TdmML& DM)> MemberStep;
 };
 

@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QCursor>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTextEdit>
@@ -20,18 +22,23 @@
 #include "foundation/Exceptions.h"
 #include "foundation/GridDataSet.h"
 #include "foundation/MailRoutines.h"
+#include "foundation/SettingsFolder.h"
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
+#include "gui/controls/ClipboardRoutines.h"
 #include "gui/controls/DataGrid.h"
+#include "gui/dialogs/dlgRemovalConfirmation.h"
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/memberdb/GroupTree.h"
+#include "gui/memberdb/dlgGroupSelect.h"
 #include "gui/memberdb/dlgHistoryAdd.h"
+#include "gui/memberdb/dlgReplace.h"
 #include "incoming/listreplies/ListReplyServices.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MainRibbon.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/ModeTree.h"
-#include "mainwindow/ProgressServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/SubscribeSettings.h"
@@ -54,6 +61,7 @@
 #include "memberdb/UnsubscribeCommand.h"
 #include "memberdb/VacationMode.h"
 #include "memberdb/dmML.h"
+#include "messages/automated/ManualEntryAckCheckboxes.h"
 #include "outlook/OutlookRoutines.h"
 #include "tableengine/sql/LORNEXGridDataSet.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -88,15 +96,6 @@ void Inform(const QString& Text, Tfrmmain& Window) {
 
 bool Ask(const QString& Text, Tfrmmain& Window) {
   return ShowUserMessage(TMessageKind::Question, Text, TMessageButtons::YesNo, &Window) == TMessageAnswer::Yes;
-}
-
-TListCommandSettings ListCommandSettingsOf(const TSettingsRecords& r) {
-  TListCommandSettings commands;
-  commands.Subscribe = SubscribeSettingsOf(r, true);
-  commands.AddFailedUnsubscribesToRemovedList = r.Flags.AddFailedUnsubscribesToRemovedList;
-  commands.AckManualEntries = r.Automated.AckManualEntries;
-  commands.DoubleOptInManualEntries = r.OptIn.DoubleOptInManualEntries;
-  return commands;
 }
 
 // The work that changes or deletes members: the hourglass and the data
@@ -145,6 +144,67 @@ bool TryBatch(Tfrmmain& Window, int Action, TMemberBatchRequest& Request, int Ar
 QString CaptionOf(Tfrmmain& Window, const char* Action) {
   QAction* a = Window.ActionList().Action(QLatin1String(Action));
   return a ? a->text() : QLatin1String(Action);
+}
+
+// "Confirm Removal" over the window's settings: the reason, the
+// acknowledgement boxes of the removal for all groups, and the choices kept.
+int ConfirmMemberRemovalWithSettings(TSettingsRecords& Records, int Selected, const QString& Caption) {
+  TRemovalSettings settings{Records.Database.ConfirmSingleUserDeletion, Records.Database.DefaultAdminRemoveAction,
+                            Records.Blocking.UnsubscriberBlocking};
+  auto boxes = std::make_shared<TManualEntryAckCheckboxes>();
+  auto loaded = std::make_shared<bool>(false);
+  TRemovalAckHost host;
+  host.SetupBoxes = [&Records, boxes, loaded](int Action) {
+    boxes->SetupManualEntryAckCheckboxes(QStringLiteral("ALL GROUPS"), Action, true);
+    if (!*loaded) {
+      boxes->LoadManualEntryAckCheckboxes(Records.Automated, Records.OptIn);
+      *loaded = true;
+    }
+    TRemovalAckBoxes b;
+    b.AckEnabled = boxes->Acknowledge.Enabled;
+    b.AckChecked = boxes->Acknowledge.Checked;
+    b.ConfirmEnabled = boxes->Confirm.Enabled;
+    b.ConfirmChecked = boxes->Confirm.Checked;
+    b.ConfirmCaption = boxes->ConfirmCaption;
+    return b;
+  };
+  host.SaveBoxes = [&Records, boxes](bool Acknowledge, bool Confirm) {
+    boxes->Acknowledge.Checked = Acknowledge;
+    boxes->Confirm.Checked = Confirm;
+    boxes->SaveManualEntryAckCheckboxes(Records.Automated, Records.OptIn);
+  };
+  const int action = ConfirmRemoval(QApplication::activeWindow(), Selected, false, Caption, settings, host);
+  Records.Database.ConfirmSingleUserDeletion = settings.ConfirmSingleUserDeletion;
+  Records.Database.DefaultAdminRemoveAction = settings.DefaultAdminRemoveAction;
+  return action == kRemovalNo ? kRemovalCancelled : action;
+}
+
+// "Update Field of Members..." (Mode 0) and "Replace..." (Mode 2): the field
+// dialog, then batch action 12 over the displayed members when the dialog
+// says all members, else over the selection.
+bool UpdateFieldOfMembers(Tfrmmain& Window, int Mode, int Selected) {
+  TdmML* db = OpenDatabase();
+  if (!db) return false;
+  Window.newformpreparation();
+  bool ran = false;
+  try {
+    TdlgReplace dialog(*db, GetSettingsIniFilename(), &Window);
+    dialog.SetAddGroupChangesToRemovedList(Window.Settings().Records().Database.AddGroupChangesToRemovedList);
+    if (dialog.Execute(Mode == 2 ? rtReplaceText : rtSetField, Selected)) {
+      TMemberBatchRequest request;
+      request.Action = mbaUpdateField;
+      request.ReplaceType = dialog.GetReplaceType();
+      request.MemberStep = [&dialog](TdmML&) { dialog.ProcessCurrentMember(); };
+      request.DisplayedMembers = dialog.GetAllMembers();
+      if (!request.DisplayedMembers) request.MemberIDs = GetSelectedMemberIDs(Window);
+      RunBulkWork(Window, *db, QString(), false,
+                  [&] { ran = RunMemberBatchOperation(CaptionOf(Window, "actUpdateField"), request); });
+    }
+  } catch (const std::exception& E) {
+    ShowUserMessage(TMessageKind::Error, QString::fromUtf8(E.what()), TMessageButtons::OK, &Window);
+  }
+  Window.AfterDialogDisplay(false, false);
+  return ran;
 }
 
 void RemoveMembers(Tfrmmain& Window) {
@@ -298,35 +358,8 @@ QList<int> SelectedAndCheckedMemberIDs(Tfrmmain& Window) {
   return ids;
 }
 
-// The group changes of the dialog for each member of IDs in turn, through the
-// member database's routines, with a progress window that can cancel.
-void UpdateGroupsOneByOne(Tfrmmain& Window, TdmML& DB, const QList<int>& IDs, bool Removing, const QStringList& Add,
-                          const QStringList& Remove, bool Welcome) {
-  const TSettingsRecords& r = Window.Settings().Records();
-  TUnsubscribeCommand unsubscribe(DB, ListCommandSettingsOf(r));
-  TGroupChangeOptions options;
-  options.AddGroupChangesToRemovedList = r.Database.AddGroupChangesToRemovedList;
-  const QString caption = CaptionOf(Window, "actGroupMembership");
-  TProgressServices& progress = Window.Progress();
-  progress.OperationCancelled = false;
-  const auto hide = qScopeGuard([&progress] { progress.HideProgress(false); });
-  int done = 0;
-  for (int id : IDs) {
-    if (!progress.ShowProgress(caption, QStringLiteral("Updating member %1 of %2").arg(done + 1).arg(IDs.size()), done,
-                               int(IDs.size()), true, true))
-      break;
-    ++done;
-    if (!DB.tblMain->Locate(QStringLiteral("Index"), id, {})) {
-      AddToDebugLog(kTag, QStringLiteral("GroupMembership: member %1 not found").arg(id));
-      continue;
-    }
-    if (Removing) DeleteCurrentMemberByAdmin(DB, unsubscribe, adDeleteByAdmin, false);
-    else UpdateCurrentMemberGroups(DB, Add, Remove, Welcome, false, options);
-  }
-}
-
 // "Group Membership...": the group dialog over the members the command acts
-// on; one member's groups are changed at once, several one by one.
+// on; one member's groups are changed at once, several by the batch operation.
 void SetGroupMembership(Tfrmmain& Window) {
   TdmML* db = OpenDatabase();
   if (!db || !IsMemberMode(Window.GetCurrentMode())) return;
@@ -383,10 +416,6 @@ void SetGroupMembership(Tfrmmain& Window) {
         TGroupChangeOptions options;
         options.AddGroupChangesToRemovedList = r.Database.AddGroupChangesToRemovedList;
         UpdateCurrentMemberGroups(*db, add, remove, welcome, false, options);
-        return;
-      }
-      if (!MemberBatchOperationProvided()) {
-        UpdateGroupsOneByOne(Window, *db, members, removing, add, remove, welcome);
         return;
       }
       TMemberBatchRequest request;
@@ -596,7 +625,15 @@ void CopySelRecToClipboard(Tfrmmain& Window) {
     QApplication::clipboard()->setText(Window.MemberGrid().GetMemberHint(rows.first(), false));
     return;
   }
-  RunMemberBatchOperation(CaptionOf(Window, "actCopyAddresses"), Batch(Window, 11));
+  TMemberBatchRequest request;
+  if (!TryBatch(Window, mbaCopyToClipboard, request)) return;
+  QStringList lines;
+  request.Collected = &lines;
+  if (!RunMemberBatchOperation(CaptionOf(Window, "actCopyAddresses"), request)) return;
+  // The lines end in CR LF; the text holds no NUL character.
+  BeginClipboardText();
+  for (const QString& line : lines) AddClipboardLine(line, false);
+  EndClipboardText(false);
 }
 
 bool EditContactHistoryRow(Tfrmmain& Window, int HistoryIndex) {
@@ -618,19 +655,9 @@ bool EditContactHistoryRow(Tfrmmain& Window, int HistoryIndex) {
 
 void InstallMemberCommands(Tfrmmain& Window) {
   InstallMemberExport(Window);
-  // The removal question until the removal dialog of the dialogs subsystem
-  // is there: Yes removes by the administrator's default kind.
+  SetFieldUpdateDialogHook([&Window](int Mode, int Selected) { return UpdateFieldOfMembers(Window, Mode, Selected); });
   SetConfirmMemberRemovalHook([&Window](int Selected, const QString& Caption) {
-    const QString text = Selected == 1
-                             ? QStringLiteral("Are you sure you want to remove %1 from your mailing list?").arg(Caption)
-                             : QStringLiteral("Are you sure you want to remove the %1 selected members from your "
-                                              "mailing list?")
-                                   .arg(SelectionCountText(Selected));
-    if (ShowUserMessage(TMessageKind::Question, text, TMessageButtons::YesNo, QApplication::activeWindow()) !=
-        TMessageAnswer::Yes)
-      return kRemovalCancelled;
-    const int kind = Window.Settings().Records().Database.DefaultAdminRemoveAction;
-    return kind == adUnsubscribe || kind == adUndeliverable ? kind : adDeleteByAdmin;
+    return ConfirmMemberRemovalWithSettings(Window.Settings().Records(), Selected, Caption);
   });
 
   TActionList& list = Window.ActionList();
@@ -654,6 +681,29 @@ void InstallMemberCommands(Tfrmmain& Window) {
   list.SetHandler(QStringLiteral("actVacationModeOff"), [&Window] { SetVacation(Window, false, 0, true); });
   list.SetHandler(QStringLiteral("actSetVacationExpiry"), [&Window] { SetVacationExpiry(Window); });
   list.SetHandler(QStringLiteral("actSendingRights"), [] {});
+  list.SetHandler(QStringLiteral("actSendingResultHeader"), [] {});
+  list.SetHandler(QStringLiteral("actMemberMoreFunctions"), [&Window] {
+    Window.PreparePopupMenu(QStringLiteral("popMemberOther"));
+    if (QMenu* menu = Window.Ribbon().Menu(QStringLiteral("popMemberOther"))) menu->popup(QCursor::pos());
+  });
+  list.SetHandler(QStringLiteral("actSendWelcomeMessage"), [&Window] {
+    TdmML* db = OpenDatabase();
+    if (!db || !CheckMembersSelected(Window, true)) return;
+    QString group;
+    SelectGroup(*db, &Window, QStringLiteral("Send Welcome Message"),
+                QStringLiteral("Select a group to send its Welcome Message to selected members"), QString(), false,
+                false, false, group);
+    if (group.isEmpty()) return;
+    TMemberBatchRequest request;
+    if (!TryBatch(Window, mbaSendWelcome, request)) return;
+    request.Text = group;
+    RunBulkWork(Window, *db, QString(), false,
+                [&] { RunMemberBatchOperation(CaptionOf(Window, "actSendWelcomeMessage"), request); });
+  });
+  list.SetHandler(QStringLiteral("actSendSubscriptionReminder"),
+                  [&Window] { BatchCommand(Window, "actSendSubscriptionReminder", mbaSendReminder); });
+  list.SetHandler(QStringLiteral("actSendBirthdayGreeting"),
+                  [&Window] { BatchCommand(Window, "actSendBirthdayGreeting", mbaSendBirthday); });
   list.SetHandler(QStringLiteral("actMemberCanSend"), [&Window] { SetSendingRights(Window, true); });
   list.SetHandler(QStringLiteral("actMemberCannotSend"), [&Window] { SetSendingRights(Window, false); });
   list.SetHandler(QStringLiteral("actAddHistory"), [&Window] {

@@ -84,6 +84,14 @@ void OnWindow(const QString& Name, std::function<void(QWidget*)> Work) {
   timer->start();
 }
 
+// Answers the next "Confirm Removal" with Yes (its default reason) or No.
+void AnswerRemoval(bool Yes) {
+  qvt::test::WhenShown<TdlgRemovalConfirmation>([Yes](TdlgRemovalConfirmation& d) {
+    if (Yes) d.accept();
+    else d.reject();
+  });
+}
+
 class MemberEditorTest : public MemberSaveTest {
 protected:
   void SetUp() override {
@@ -308,11 +316,12 @@ TEST_F(MemberEditorTest, DeletingTheMemberClosesWithItsResultAndLeavesARemovalRe
   AllMembers();
   auto editor = EditorOnRow(RowOf("gone@example.com"));
   QTest::keyClicks(editor->findChild<QLineEdit*>("edtFullName"), "Unsaved");
-  AnsweredMessages answers{TMessageAnswer::Yes};
+  AnsweredMessages answers;
+  AnswerRemoval(true);
   editor->Action("actDelete")->trigger();
   EXPECT_FALSE(editor->isVisible());
   EXPECT_EQ(editor->result(), merDeleted);
-  EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join("\n").toStdString();  // no save question
+  EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("\n").toStdString();  // no save question
   EXPECT_FALSE(Exists("gone@example.com"));
   EXPECT_TRUE(Removed().contains("gone@example.com"));
 }
@@ -322,7 +331,8 @@ TEST_F(MemberEditorTest, RemoveTakesTheSingleRoutineForOneAndTheBatchForTwo) {
   AllMembers();
   {
     Select({"b@example.com", "c@example.com"});
-    AnsweredMessages answers{TMessageAnswer::Yes};
+    AnsweredMessages answers;
+    AnswerRemoval(true);
     Run("actRemoveMember");
     EXPECT_TRUE(answers.texts.last().contains("not available in this version")) << answers.texts.join("\n").toStdString();
     EXPECT_TRUE(Exists("b@example.com") && Exists("c@example.com"));
@@ -330,7 +340,8 @@ TEST_F(MemberEditorTest, RemoveTakesTheSingleRoutineForOneAndTheBatchForTwo) {
   InstallBatch();
   {
     Select({"b@example.com", "c@example.com"});
-    AnsweredMessages answers{TMessageAnswer::Yes};
+    AnsweredMessages answers;
+    AnswerRemoval(true);
     Run("actRemoveMember");
     ASSERT_EQ(batches.size(), 1);
     EXPECT_EQ(batches[0].Action, mbaRemove);
@@ -339,12 +350,14 @@ TEST_F(MemberEditorTest, RemoveTakesTheSingleRoutineForOneAndTheBatchForTwo) {
   }
   {
     Select({"a@example.com"});
-    AnsweredMessages answers{TMessageAnswer::No};
+    AnsweredMessages answers;
+    AnswerRemoval(false);
     Run("actRemoveMember");
     EXPECT_TRUE(Exists("a@example.com"));
   }
   Select({"a@example.com"});
-  AnsweredMessages answers{TMessageAnswer::Yes};
+  AnsweredMessages answers;
+  AnswerRemoval(true);
   Run("actRemoveMember");
   EXPECT_FALSE(Exists("a@example.com"));
   EXPECT_TRUE(Removed().contains("a@example.com"));

@@ -64,6 +64,7 @@
 #include "incoming/RetrievalAccounts.h"
 #include "incoming/classify/ListMailCommands.h"
 #include "incoming/membersmail/MembersMessages.h"
+#include "mainwindow/MemberBatchServices.h"
 #include "incoming/remoteadmin/RemoteAdministration.h"
 #include "incoming/retrieval/AutoResponderRule.h"
 #include "incoming/retrieval/MessageState.h"
@@ -359,6 +360,10 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetPendingRequestServicesHook", [] { ProcessExpiredVacations(); }},
       {"SetMailClientSyncHook", [] { RunMailClientSync(2); }},
       {"SetAutoImportBlockingFileHook", [] { AutoImportBlockingFile("Blocked.txt"); }},
+      {"SetBlockedListAddHook",
+       [] {
+         if (TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr) AddToBlockedListForBatch(*db, "ann@example.com");
+       }},
       {"SetOptimizeDatabaseAutomaticallyHook", [] { OptimizeDatabaseAutomatically(); }},
       {"SetAutomatedMessageServices", [] { AutomatedMessageServices(); }},
       {"SetHistoryServices", [] { HistoryServices(); }},
@@ -638,13 +643,13 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddMemberToContactsHook",
-    "SetAutoImportBlockingFileHook", "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
+    "SetAutoImportBlockingFileHook", "SetBlockedListAddHook", "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
-    "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook",
+    "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
     "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMailFolderAddressesHook",
-    "SetMemberBatchOperationHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
+    "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
     "SetOutlookSyncHook", "SetPrintGridViaExcelHook",
     "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks",
