@@ -25,6 +25,7 @@
 #include "foundation/MailRoutines.h"
 #include "foundation/UserMessages.h"
 #include "gui/controls/XjvCheckTreeView.h"
+#include "gui/dialogs/dlgRemovalConfirmation.h"
 #include "gui/memberdb/dlgHistoryAdd.h"
 #include "incoming/listreplies/ListReplyServices.h"
 #include "mainwindow/ActionList.h"
