@@ -4,29 +4,18 @@
 #include "memberdb/BlockedAddressList.h"
 #include "memberdb/BlockedListEntries.h"
 #include "memberdb/dmML.h"
-#include "memberdb/tests/FreshHomeFixture.h"
+#include "memberdb/tests/NewDatabaseFixture.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "testsupport/FixedClock.h"
 
 namespace {
 
-using qvt::test::FreshHomeTest;
+using qvt::test::NewDatabaseTest;
 
 const QDateTime kBlockedNow(QDate(2026, 3, 14), QTime(9, 30));
 
-class BlockedListEntriesTest : public FreshHomeTest {
+class BlockedListEntriesTest : public NewDatabaseTest {
 protected:
-  void SetUp() override {
-    FreshHomeTest::SetUp();
-    db = std::make_unique<TdmML>();
-    db->OpenDatabase(Folder("list"), true, TdmML::cmCreate, false, QString(), QString());
-    ASSERT_TRUE(db->DatabaseOpen);
-    boxes.texts.clear();
-  }
-  void TearDown() override {
-    db.reset();
-    FreshHomeTest::TearDown();
-  }
   TLORNEXTable& Blocked() { return *db->tblBlockedAddresses; }
   QStringList Entries() {
     QStringList entries;
@@ -42,7 +31,6 @@ protected:
   }
 
   qvt::test::ScopedFixedClock clock{kBlockedNow};
-  std::unique_ptr<TdmML> db;
 };
 
 TEST_F(BlockedListEntriesTest, ItemsBecomeEntriesByOneRule) {
