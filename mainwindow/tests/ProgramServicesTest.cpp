@@ -612,7 +612,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddMemberToContactsHook", "SetAddressUpdateDialogHook",
-    "SetAutoImportBlockingFileHook", "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
+    "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
     "SetEditGroupsOptionsHook", "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetGroupReportSettingsHook",
