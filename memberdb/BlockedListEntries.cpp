@@ -27,6 +27,8 @@ constexpr int kShortestItem = 3;
 constexpr int kLongestEntry = 80;
 // Lists longer than this show the progress display while they import.
 constexpr int kQuietImportLines = 30;
+// Lines written between two commits of a long import.
+constexpr int kImportCommitLines = 5000;
 // Summaries with fewer entries than this list them by address.
 constexpr int kSummaryListedEntries = 11;
 
@@ -108,18 +110,32 @@ bool AddItemToBlockedList(TdmML& DM, const QString& Item, bool Quiet, bool AddNe
 bool ImportBlockedList(TdmML& DM, const QStringList& Items, bool Quiet) {
   const THourglass hourglass = ShowHourglass();
   const bool progress = Items.size() > kQuietImportLines;
+  // Long lists are written in transactions (one commit per line is slow);
+  // whatever ends the loop, the lines done are committed.
+  const bool transaction = progress && DM.DatabaseOpen && !DM.InTransaction();
   bool result = true;
-  for (qsizetype i = 0; i < Items.size(); ++i) {
-    if (progress && !MainWindow::ShowProgress(QStringLiteral("Importing Blocked Addresses"),
-                                              QStringLiteral("Importing blocked address: %1").arg(Items[i]), int(i),
-                                              int(Items.size()), false, true)) {
-      result = false;
-      break;
+  try {
+    if (transaction) DM.StartTransaction();
+    for (qsizetype i = 0; i < Items.size(); ++i) {
+      if (progress && !MainWindow::ShowProgress(QStringLiteral("Importing Blocked Addresses"),
+                                                QStringLiteral("Importing blocked address: %1").arg(Items[i]), int(i),
+                                                int(Items.size()), false, true)) {
+        result = false;
+        break;
+      }
+      if (!AddItemToBlockedList(DM, Items[i], Quiet, true)) {
+        result = false;
+        break;
+      }
+      if (transaction && (i + 1) % kImportCommitLines == 0) DM.CommitAndRestartTransaction();
     }
-    if (!AddItemToBlockedList(DM, Items[i], Quiet, true)) {
-      result = false;
-      break;
-    }
+    if (transaction) DM.CommitTransaction();
+  } catch (const std::exception& e) {
+    if (transaction && DM.InTransaction()) DM.RollbackTransaction();
+    ShowUserMessage(TMessageKind::Error,
+                    QStringLiteral("An error was encountered adding an item to the blocked list: %1")
+                        .arg(ExceptionMessage(e)));
+    result = false;
   }
   if (progress) MainWindow::HideProgress(false);
   return result;
