@@ -210,14 +210,6 @@ BENCHMARK(BM_ImportBlockedListBesideSqlite)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_CheckMembersBesideSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  // Nobody answers a question during the run.
-  SetUserMessageHook([](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
-    std::cerr << text.toStdString() << "\n";
-    return TMessageAnswer::No;
-  });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  AnswerEveryQuestionNo();
+  return RunQtBenchmarks(argc, argv);
 }
