@@ -10,10 +10,8 @@
 #include "foundation/NumberRoutines.h"
 #include "foundation/StringListRoutines.h"
 #include "foundation/UserMessages.h"
-#include "memberdb/ListQuery.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/SqlText.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tableengine/storage/EngineErrors.h"
@@ -152,17 +150,20 @@ bool ImportBlockedListFromFile(TdmML& DM, const QString& FileName) {
 }
 
 bool MarkBlockedAddressesChecked(TdmML& DM, bool Checked) {
+  // Row by row in one transaction: a statement through the query component
+  // here, while the program starts and takes over an older list, keeps the
+  // window from showing.
+  const bool transaction = DM.DatabaseOpen && !DM.InTransaction();
   try {
     TLORNEXTable& table = PreparedTable(DM);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2=%3")
-                            .arg(DM.SqlTableName(table), SqlName(QStringLiteral("Checked")),
-                                 Checked ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    if (DM.ExecuteSQLQuery(sql, &table, 0, QString(), QString(), false) != TSqlResult::Done)
-      throw EError(QStringLiteral("The statement failed: ") + sql);
-    // A finished statement would keep locks on the rows it changed.
-    DM.qryOtherExec->Close();
+    if (transaction) DM.StartTransaction();
+    for (table.First(); !table.Eof(); table.Next())
+      if (table.FieldByName("Checked")->AsVariant().toBool() != Checked)
+        EditRecord(table, [Checked](TLORNEXTable& Row) { Row.FieldByName("Checked")->SetAsBoolean(Checked); });
+    if (transaction) DM.CommitTransaction();
     return true;
   } catch (const std::exception& e) {
+    if (transaction && DM.InTransaction()) DM.RollbackTransaction();
     AddToDebugLog(QStringLiteral("MarkAllInBlockedAddressesListAsChecked"), "Error: " + ExceptionMessage(e));
     return false;
   }

@@ -42,7 +42,7 @@ bool ImportBlockedList(TdmML& DM, const QStringList& Items, bool Quiet);
 // told with the error box. True when every line was handled.
 bool ImportBlockedListFromFile(TdmML& DM, const QString& FileName);
 
-// Sets Checked of every entry with one statement; false (logged) on failure.
+// Sets Checked of every entry; false (logged) on failure.
 bool MarkBlockedAddressesChecked(TdmML& DM, bool Checked = true);
 
 // Under 11 entries their addresses joined with ", " ('' for none), else
