@@ -15,6 +15,7 @@
 #include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
+#include "memberdb/BlockedListEntries.h"
 #include "memberdb/dmML.h"
 #include "sending/sms/SmsText.h"
 
@@ -56,6 +57,8 @@ bool AddToBlockedListForBatch(TdmML& DM, const QString& Item) {
 }
 
 void InstallMemberBatchServices(Tfrmmain& Window) {
+  // The batch's block actions add quietly and as new entries.
+  SetBlockedListAddHook([](TdmML& DM, const QString& Item) { return AddItemToBlockedList(DM, Item, true, true); });
   SetMemberBatchOperationHook([&Window](const TMemberBatchRequest& Request) {
     TMailingListDataModule* module = dmML();
     TdmML* db = module && module->DatabaseOpen() ? module->MemberDatabase() : nullptr;

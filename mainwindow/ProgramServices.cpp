@@ -21,6 +21,7 @@
 #include "mainwindow/AddressDialogProgramServices.h"
 #include "mainwindow/AutomatedMessageProgramServices.h"
 #include "mainwindow/AutomationServices.h"
+#include "mainwindow/BlockedListProgramServices.h"
 #include "mainwindow/CheckDriverHooks.h"
 #include "mainwindow/CustomFilterCatalogue.h"
 #include "mainwindow/DailyTaskServices.h"
@@ -30,6 +31,7 @@
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/HistoryGridsServices.h"
 #include "mainwindow/HomePageSettings.h"
+#include "mainwindow/ImportProgramSettings.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/ListMailProgramServices.h"
@@ -75,17 +77,6 @@
 #include "tasks/recipientfile/RecipientFileServices.h"
 
 namespace {
-
-// The import routines' settings for a run with nobody to ask: a remote
-// command's addresses or script.
-TImportSettings UnattendedImportSettingsOf(const TSettingsRecords& R) {
-  TImportSettings s;
-  s.ListMail = ListMailProgramSettingsOf(R);
-  s.Lists = s.ListMail.Lists;
-  s.FixNameCasing = R.Database.FixNameCasing;
-  s.CanJoinLockedGroupWhenManuallyInserting = R.Flags.CanJoinLockedGroupWhenManuallyInserting;
-  return s;
-}
 
 // Remote administration's address lists and command scripts through the import routines.
 void InstallRemoteAdminImportServices(Tfrmmain& Window) {
@@ -236,6 +227,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallIncomingAdminProgramServices(Window);  // remote administration by e-mail, members' messages to a group
   InstallRemoteAdminImportServices(Window);  // its address lists and command scripts through the import
   InstallImportWizardServices(Window);  // the contact import wizard: files named from outside, the import commands
+  InstallBlockedListServices(Window);  // the blocked-address editor, its import command, the daily import
   InstallWatchedFolderServices(Window);  // the send and import folders of the mail check
   InstallCommandListProcessor(Window);  // "Run Commands...": command lines typed by the user
   InstallRecipientFileServices();  // formatted files of the address utilities through the recipient-file dialog

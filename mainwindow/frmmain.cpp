@@ -67,6 +67,7 @@
 #include "mainwindow/StatusTexts.h"
 #include "mainwindow/TileIcons.h"
 #include "memberdb/BlockedAddressImport.h"
+#include "memberdb/BlockedListEntries.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/MemberFilters.h"
 #include "memberdb/SqlText.h"
@@ -687,8 +688,7 @@ bool Tfrmmain::ImportBlockedAddresses(const QStringList& Lines) {
 bool Tfrmmain::MarkBlockedAddressesChecked() {
   TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
   if (!db || !db->DatabaseOpen) return false;
-  ::MarkBlockedAddressesChecked(*db);
-  return true;
+  return ::MarkBlockedAddressesChecked(*db);
 }
 
 bool Tfrmmain::LoadRetrievalAccounts(const QString& FileName) {

@@ -29,7 +29,7 @@ void AddBlockedSamples(TLORNEXTable& Blocked) {
       Blocked.FieldByName("Type")->SetAsInteger(QByteArray(Sample).startsWith("*@") ? 1 : 0);
       Blocked.FieldByName("Checked")->SetAsBoolean(false);
       Blocked.FieldByName("HitCount")->SetAsInteger(0);
-      Blocked.FieldByName("HitDate")->SetAsVariant(Now);
+      Blocked.FieldByName("HitDate")->SetAsFloat(0);  // never hit
     });
   }
 }

@@ -436,8 +436,8 @@ constexpr TListFieldSpec kBlockedFields[] = {
     {"Email", ftString, 80, false, "Address"},
     {"Type", ftSmallint, 0, false, ""},
     {"Checked", ftBoolean, 0, false, ""},
-    {"HitCount", ftInteger, 0, false, "Occurences"},
-    {"HitDate", ftDateTime, 0, true, "Last Occurence"},
+    {"HitCount", ftInteger, 0, false, "Occurrences"},
+    {"HitDate", ftDateTime, 0, true, "Last Occurrence"},
 };
 
 constexpr TListIndexSpec kBlockedIndexes[] = {

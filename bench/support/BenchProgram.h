@@ -3,11 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QString>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <string>
+
+#include "foundation/UserMessages.h"
 
 // A new folder for one run of a comparison program: under QVT_BENCH_DIR,
 // else /tmp, named from Prefix.
@@ -33,4 +37,12 @@ inline int RunQtBenchmarks(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
+}
+
+// Nobody answers a question during a run: each is printed and answered No.
+inline void AnswerEveryQuestionNo() {
+  SetUserMessageHook([](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
+    std::cerr << text.toStdString() << "\n";
+    return TMessageAnswer::No;
+  });
 }

@@ -51,7 +51,7 @@
 #include "mainwindow/membereditor/dlgGroupsOfUser.h"
 #include "mainwindow/membereditor/dlgMemberEdit.h"
 #include "memberdb/AdminDeletions.h"
-#include "memberdb/BlockedAddressImport.h"
+#include "memberdb/BlockedListEntries.h"
 #include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/HistoryDataModule.h"
@@ -237,7 +237,7 @@ void BlockMembers(Tfrmmain& Window, bool Domain) {
                               Batch(Window, Domain ? mbaBlockDomain : mbaBlockAddress));
       return;
     }
-    ImportBlockedAddresses(*db, {BlockedEntryFor(Domain, email)});
+    if (!AddItemToBlockedList(*db, BlockedEntryFor(Domain, email), false, true)) return;
     RemoveCurrentMemberAndSubbedGroups(*db, adDeleteByAdmin,
                                        Domain ? QStringLiteral("Moving domains to Blocked Addresses List")
                                               : QStringLiteral("Moving addresses to Blocked Addresses List"),

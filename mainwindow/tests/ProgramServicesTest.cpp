@@ -643,7 +643,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook", "SetAddMemberToContactsHook",
-    "SetAutoImportBlockingFileHook", "SetBlockedListAddHook", "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
+    "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",

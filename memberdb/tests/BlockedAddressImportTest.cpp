@@ -1,4 +1,5 @@
 #include "memberdb/BlockedAddressImport.h"
+#include "memberdb/BlockedListEntries.h"
 #include "memberdb/dmML.h"
 #include "memberdb/tests/FreshHomeFixture.h"
 #include "tableengine/sql/LORNEXTable.h"
