@@ -30,27 +30,36 @@ QString ActionOf(THelpTaskAction Action, int EmailSoftware) {
   return QString();
 }
 
-THelpPanelServices PanelServices(Tfrmmain& Window) {
+// The services of the window the panel belongs to; a window that is gone
+// (the hook outlives it) answers nothing and runs nothing.
+THelpPanelServices PanelServices(const QPointer<Tfrmmain>& Window) {
   THelpPanelServices s;
-  s.RunTask = [&Window](THelpTaskAction Action) {
-    const QString name = ActionOf(Action, Window.EmailSoftware());
-    if (!name.isEmpty()) Window.ActionList().Execute(name);
+  s.RunTask = [Window](THelpTaskAction Action) {
+    if (!Window) return;
+    const QString name = ActionOf(Action, Window->EmailSoftware());
+    if (!name.isEmpty()) Window->ActionList().Execute(name);
   };
-  s.ShowSettings = [&Window](int Page) { Window.DisplayOptions(true, Page, false); };
+  s.ShowSettings = [Window](int Page) {
+    if (Window) Window->DisplayOptions(true, Page, false);
+  };
   s.ShowTopic = [](const QString& Topic) { ShowHelpTopic(Topic); };
   s.OpenWebPage = [](const QUrl& Address) { OpenWithDesktop(Address); };
-  s.SwitchMode = [&Window](int Mode) { Window.GoToMode(Mode); };
-  s.ContentInput = [&Window] {
-    const TSettingsRecords& r = Window.Settings().Records();
+  s.SwitchMode = [Window](int Mode) {
+    if (Window) Window->GoToMode(Mode);
+  };
+  s.ContentInput = [Window] {
     THelpContentInput input;
-    input.EmailSoftware = Window.EmailSoftware();
-    input.ArchivedTasks = Window.ModeTree() && FindModeNode(*Window.ModeTree(), 11);
+    if (!Window) return input;
+    const TSettingsRecords& r = Window->Settings().Records();
+    input.EmailSoftware = Window->EmailSoftware();
+    input.ArchivedTasks = Window->ModeTree() && FindModeNode(*Window->ModeTree(), 11);
     input.DoubleOptIn = IsDoubleOptEnabled(r.OptIn);
     input.StatisticsDisabled = r.Database.DisableStatistics;
     return input;
   };
-  s.WebAddress = [&Window](const QString& Setting) {
-    const auto& f = Window.Settings().Records().Flags;
+  s.WebAddress = [Window](const QString& Setting) {
+    if (!Window) return QString();
+    const auto& f = Window->Settings().Records().Flags;
     if (Setting == QLatin1String("HelpFAQAddress")) return f.HelpFAQAddress;
     if (Setting == QLatin1String("HelpSupportAddress")) return f.HelpSupportAddress;
     if (Setting == QLatin1String("HelpForumAddress")) return f.HelpForumAddress;
@@ -63,8 +72,9 @@ THelpPanelServices PanelServices(Tfrmmain& Window) {
 
 void InstallHelpPanelServices(Tfrmmain& Window) {
   InstallHelpKey();
-  SetHelpPanelHook([&Window](QWidget* Parent) {
-    auto* panel = new TfrmHelp(PanelServices(Window), Parent);
+  const QPointer<Tfrmmain> window(&Window);
+  SetHelpPanelHook([window](QWidget* Parent) {
+    auto* panel = new TfrmHelp(PanelServices(window), Parent);
     const QPointer<TfrmHelp> guard(panel);
     TSidePanelContent content;
     content.Widget = panel;

@@ -235,10 +235,11 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallAddressDialogProgramServices(Window);  // the address dialog of the sending layer, mailed summaries
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberDialogProgramServices(Window);  // member picker, add/remove addresses, address update, member find
+  // Before the member commands, which ask at installation whether these exist.
   InstallPhoneCallServices(Window);  // "Call Member" behind "Phone Member..."
+  InstallMemberBatchServices(Window);  // the batch member operation
   InstallMemberCommands(Window);  // the member window and the member commands
   InstallHelpPanelServices(Window);  // the help area's panel, F1 on the windows' Help buttons
-  InstallMemberBatchServices(Window);  // the batch member operation
   InstallHomePageSettingsCommand(Window);  // the home page's chart settings
   InstallFileToolCommands(Window);  // copies to folders, group finder and export, about box, key folders
   InstallLogMessageViewing(Window);  // "View Message" of the log views, stored subscribe messages
