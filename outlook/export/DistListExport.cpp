@@ -58,6 +58,7 @@ bool TDistListExport::CreateDistributionList(const TOutlookFolder& Folder, const
   bool progressShown = false;
   try {
     TMemIniFile ini(fSettingsFile);
+    ini.SetHoldsSecrets(true);  // the settings file stays private to the user
     QSet<QString> added;
     FilterTblMainByGroups(fDM, GroupName, false, true);
     const int count = members.RecordCount();
