@@ -47,6 +47,7 @@
 #include "mainwindow/OptionsDialogServices.h"
 #include "mainwindow/PhoneCallProgramServices.h"
 #include "mainwindow/HelpPanelProgramServices.h"
+#include "mainwindow/OutlookExportProgramServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/RecipientFileProgramServices.h"
@@ -213,6 +214,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallLegacyImportServices(Window);  // old-format folders: the open's import, its command
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallMailClientProgramServices(Window);  // methods 1 and 3, the store's submitter, connection errors
+  InstallOutlookExportProgramServices(Window);  // members into contacts, groups into distribution lists
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
   InstallMessageDialogServices();  // the editor's link, line and table dialogs
   InstallPersonalizationServices(  // the personalization pickers' member database

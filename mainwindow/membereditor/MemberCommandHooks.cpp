@@ -20,7 +20,7 @@ TServiceHook<int()> gPhoneCall{"SetPhoneCallDialogHook", "the telephone dialog"}
 TServiceHook<bool(TdmML&, int, const QString&)> gReport{"SetMemberReportHook", "the member report"};
 TServiceHook<bool(QWidget*)> gReportSettings{"SetMemberReportSettingsHook", "the member report settings"};
 TServiceHook<bool(bool)> gClientAddresses{"SetMailClientAddressesHook", "the mail-client address import"};
-TServiceHook<bool(const TSmtpAddress&)> gAddContact{"SetAddMemberToContactsHook", "the mail-client contact dialog"};
+TServiceHook<bool(bool)> gAddContact{"SetAddMemberToContactsHook", "the mail-client contact dialog"};
 TServiceHook<bool(const TSmtpAddress&)> gSearchClient{"SetSearchMailClientForMemberHook",
                                                        "the mail-client member search"};
 
@@ -94,10 +94,10 @@ bool AddAddressesFromMailClient(const QString& Command, bool AddressBook) {
 }
 void SetMailClientAddressesHook(std::function<bool(bool)> Hook) { gClientAddresses.Set(std::move(Hook)); }
 
-bool AddMemberToMailClientContacts(const QString& Command, const TSmtpAddress& Member) {
-  return Available(gAddContact, Command) && gAddContact(Member);
+bool AddMemberToMailClientContacts(const QString& Command, bool CurrentMemberOnly) {
+  return Available(gAddContact, Command) && gAddContact(CurrentMemberOnly);
 }
-void SetAddMemberToContactsHook(std::function<bool(const TSmtpAddress&)> Hook) { gAddContact.Set(std::move(Hook)); }
+void SetAddMemberToContactsHook(std::function<bool(bool)> Hook) { gAddContact.Set(std::move(Hook)); }
 
 bool SearchMailClientForMember(const QString& Command, const TSmtpAddress& Member) {
   return Available(gSearchClient, Command) && gSearchClient(Member);

@@ -108,9 +108,10 @@ void SetMemberReportSettingsHook(std::function<bool(QWidget* Owner)> Hook);
 // from its address book; true when they were processed.
 bool AddAddressesFromMailClient(const QString& Command, bool AddressBook);
 void SetMailClientAddressesHook(std::function<bool(bool AddressBook)> Hook);
-// The "Add Member to Outlook Contacts" dialog for the member.
-bool AddMemberToMailClientContacts(const QString& Command, const TSmtpAddress& Member);
-void SetAddMemberToContactsHook(std::function<bool(const TSmtpAddress& Member)> Hook);
+// The "Add Member to Outlook Contacts" dialog for the current member
+// (CurrentMemberOnly) or for the members selected in the grid.
+bool AddMemberToMailClientContacts(const QString& Command, bool CurrentMemberOnly);
+void SetAddMemberToContactsHook(std::function<bool(bool CurrentMemberOnly)> Hook);
 // The mail client searches its items for the member.
 bool SearchMailClientForMember(const QString& Command, const TSmtpAddress& Member);
 void SetSearchMailClientForMemberHook(std::function<bool(const TSmtpAddress& Member)> Hook);

@@ -798,7 +798,7 @@ void InstallMemberCommands(Tfrmmain& Window) {
     TdmML* db = OpenDatabase();
     if (!db || !CheckMembersSelected(Window, true) || !PositionCurrentMember(Window)) return;
     Window.newformpreparation();
-    AddMemberToMailClientContacts(CaptionOf(Window, "actAddMemberToContacts"), GetCurrentMemberAddress(*db));
+    AddMemberToMailClientContacts(CaptionOf(Window, "actAddMemberToContacts"), false);
     Window.AfterDialogDisplay(false, true);
   });
   list.SetHandler(QStringLiteral("actFindMemberInOutlook"), [&Window] {

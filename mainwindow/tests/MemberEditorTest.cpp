@@ -876,6 +876,7 @@ TEST_F(MemberEditorTest, TheMailClientCommandsReachTheirServicesWithTheCurrentMe
   Join(AddMember("ann@example.com", [](TLORNEXTable& m) { m.FieldByName("FullName")->SetAsString("Ann Lee"); }), group);
   AllMembers();
   Select({"ann@example.com"});
+  SetAddMemberToContactsHook({});  // the program's own, which an earlier program run of this process installed
   {
     AnsweredMessages answers;
     for (const char* a : {"actAddFromOutlook", "actAddFromAddressBook", "actAddMemberToContacts"}) Run(a);
@@ -887,8 +888,8 @@ TEST_F(MemberEditorTest, TheMailClientCommandsReachTheirServicesWithTheCurrentMe
     calls << (AddressBook ? "book" : "folders");
     return true;
   });
-  SetAddMemberToContactsHook([&](const TSmtpAddress& M) {
-    calls << "contact:" + M.Name + "<" + M.Email + ">";
+  SetAddMemberToContactsHook([&](bool CurrentMemberOnly) {
+    calls << QString("contact:") + (CurrentMemberOnly ? "current" : "selected");
     return true;
   });
   SetSearchMailClientForMemberHook([&](const TSmtpAddress& M) {
@@ -905,7 +906,7 @@ TEST_F(MemberEditorTest, TheMailClientCommandsReachTheirServicesWithTheCurrentMe
   SetMailClientAddressesHook({});
   SetAddMemberToContactsHook({});
   SetSearchMailClientForMemberHook({});
-  EXPECT_EQ(calls.mid(0, 3), QStringList({"folders", "book", "contact:Ann Lee<ann@example.com>"}));
+  EXPECT_EQ(calls.mid(0, 3), QStringList({"folders", "book", "contact:selected"}));
   // The search needs a client of version 2007 or newer.
   if (IsOutlook2007OrLater()) {
     EXPECT_EQ(calls.value(3), "search:ann@example.com");

@@ -589,7 +589,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetOutlookSyncHook", [] { RunOutlookSync(0); }},
       {"SetMailClientAddressesHook", [] { NotAvailableShown([] { AddAddressesFromMailClient("Add from Outlook", false); }); }},
       {"SetAddMemberToContactsHook",
-       [] { NotAvailableShown([] { AddMemberToMailClientContacts("Add Member to Outlook Contacts...", TSmtpAddress{}); }); }},
+       [] { NotAvailableShown([] { AddMemberToMailClientContacts("Add Member to Outlook Contacts...", false); }); }},
       {"SetSearchMailClientForMemberHook",
        [] { NotAvailableShown([] { SearchMailClientForMember("Find Member in Outlook...", TSmtpAddress{}); }); }},
       {"SetDeleteOldSendingTasksHook", [] { DeleteOldSendingTasks(3); }},
@@ -642,7 +642,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAddMailClientItemsHook", "SetAddMemberToContactsHook",
+    "SetAddMailClientItemsHook",
     "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook",

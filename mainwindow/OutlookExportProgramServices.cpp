@@ -1,0 +1,48 @@
+#include "mainwindow/OutlookExportProgramServices.h"
+
+#include <QPointer>
+
+#include "foundation/DebugLogHook.h"
+#include "foundation/SettingsFolder.h"
+#include "gui/outlook/dlgOutlookContactsExport.h"
+#include "gui/outlook/dlgOutlookDistExport.h"
+#include "mainwindow/SettingsStore.h"
+#include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/membereditor/MemberCommandHooks.h"
+#include "mainwindow/membereditor/MemberCommands.h"
+
+namespace {
+
+QPointer<Tfrmmain> gWindow;
+
+TdmML* OpenMemberDatabase() {
+  return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr;
+}
+
+}  // namespace
+
+void InstallOutlookExportProgramServices(Tfrmmain& Window) {
+  gWindow = &Window;
+  SetAddMemberToContactsHook([](bool CurrentMemberOnly) {
+    TdmML* db = OpenMemberDatabase();
+    if (!gWindow || !db) {
+      AddToDebugLog(QStringLiteral("AddMemberToContacts"), QStringLiteral("No main window or no open database"));
+      return false;
+    }
+    Tfrmmain& window = *gWindow;
+    const QList<int> ids = CurrentMemberOnly ? QList<int>() : GetSelectedMemberIDs(window);
+    QString& folder = window.Settings().Records().Outlook.OutlookExportFolder;
+    if (!ShowOutlookContactsExport(*db, folder, CurrentMemberOnly, ids, &window)) return false;
+    window.Settings().SaveEntries();
+    return true;
+  });
+  Window.ActionList().SetHandler(QStringLiteral("actExportToOutlook"), [&Window] {
+    TdmML* db = OpenMemberDatabase();
+    if (!db) return;
+    Window.newformpreparation();
+    QString& folder = Window.Settings().Records().Outlook.OutlookExportFolder;
+    if (ShowOutlookDistExport(*db, folder, GetSettingsIniFilename(), &Window)) Window.Settings().SaveEntries();
+    Window.AfterDialogDisplay(true, false);
+  });
+}
