@@ -14,7 +14,7 @@
 
 namespace {
 
-QPointer<Tfrmmain> gWindow;
+QPointer<Tfrmmain> gExportWindow;
 
 TdmML* OpenMemberDatabase() {
   return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr;
@@ -23,14 +23,14 @@ TdmML* OpenMemberDatabase() {
 }  // namespace
 
 void InstallOutlookExportProgramServices(Tfrmmain& Window) {
-  gWindow = &Window;
+  gExportWindow = &Window;
   SetAddMemberToContactsHook([](bool CurrentMemberOnly) {
     TdmML* db = OpenMemberDatabase();
-    if (!gWindow || !db) {
+    if (!gExportWindow || !db) {
       AddToDebugLog(QStringLiteral("AddMemberToContacts"), QStringLiteral("No main window or no open database"));
       return false;
     }
-    Tfrmmain& window = *gWindow;
+    Tfrmmain& window = *gExportWindow;
     const QList<int> ids = CurrentMemberOnly ? QList<int>() : GetSelectedMemberIDs(window);
     QString& folder = window.Settings().Records().Outlook.OutlookExportFolder;
     if (!ShowOutlookContactsExport(*db, folder, CurrentMemberOnly, ids, &window)) return false;
