@@ -4,6 +4,7 @@
 
 #include "outlook/sync/OutlookSyncRun.h"
 #include "outlook/sync/OutlookSyncSettings.h"
+#include "outlook/sync/SyncConfirmRules.h"
 
 namespace {
 
@@ -92,6 +93,16 @@ TEST_F(OutlookSyncRun, ActionsOfEachRunKindReachTheSyncTable) {
   }
   EXPECT_FALSE(QFile::exists(LogName()));  // a cancelled run writes no log
   EXPECT_TRUE(RunHistory(shSyncFailed).isEmpty());
+}
+
+TEST_F(OutlookSyncRun, GroupCountsComeFromOneQueryOverTheSyncTable) {
+  FiveChanges();
+  SyncMember("d@w.com", kBefore);
+  Contact(World.Env.Contacts, "d@w.com", kBefore);
+  SyncMember("h@w.com", kAfter);
+  ASSERT_TRUE(Classify(TwoWay(true)));
+  EXPECT_EQ(CountSyncGroups(*Sync, true), QList<int>({2, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(CountSyncGroups(*Sync, false), QList<int>({2, 1, 1, 1, 1, 0}));
 }
 
 TEST_F(OutlookSyncRun, AnAutomaticRunWithoutDeletionDeletesNothingAndLogsItsHeader) {
