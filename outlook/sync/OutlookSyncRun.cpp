@@ -181,7 +181,7 @@ void ClearFirstSync(TOutlookSyncSettings& S, const QString& IniFileName, TdmML& 
 
 bool RunOutlookSyncQuick(TOutlookSyncRunContext& C, const QString& IniFileName, const std::function<bool()>& Wizard) {
   TOutlookSyncSettings s;
-  LoadOutlookSyncSettings(s, IniFileName, C.DM.NewDatabaseCreated);
+  LoadOutlookSyncSettings(s, IniFileName, C.DM.DatabaseProperties.NewDatabase);
   if (s.FirstSync) {
     if (Wizard) Wizard();
     return false;
@@ -195,7 +195,7 @@ bool RunAutomaticOutlookSync(TOutlookSyncRunContext& C, const QString& IniFileNa
                              bool AllowDeletion) {
   if (!Enabled) return false;
   TOutlookSyncSettings s;
-  LoadOutlookSyncSettings(s, IniFileName, C.DM.NewDatabaseCreated);
+  LoadOutlookSyncSettings(s, IniFileName, C.DM.DatabaseProperties.NewDatabase);
   if (!OutlookSyncServesDatabase(s.QVTSyncDatabase, C.DM.DatabaseFolder())) return false;
   if (!PerformOutlookSync(C, s, false, AllowDeletion)) return false;
   ClearFirstSync(s, IniFileName, C.DM);

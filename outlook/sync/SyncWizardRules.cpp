@@ -4,6 +4,7 @@
 #include "outlook/sync/OutlookSyncSettings.h"
 #include "outlook/sync/SyncActionCodes.h"
 
+const QString kOutlookSyncHelpTopic = QStringLiteral("Synchronizing_Contacts_with_Outlook.htm");
 const QList<int> kOutlookOnlyChoices = {saAddMember, saDeleteContact, saSkip};
 const QList<int> kQvtOnlyChoices = {saAddContact, saDeleteMember, saSkip};
 const QList<int> kChangedInBothChoices = {saUpdateMember, saUpdateContact, saSkip};
@@ -13,12 +14,6 @@ namespace {
 constexpr TDateTime kFirstShownSyncDate = 30000;
 constexpr int kFewUniqueRecords = 20;
 
-QString LongCaption(int Action) {
-  int image = 0;
-  QString caption;
-  GetSyncActionCaption(Action, true, image, caption);
-  return caption;
-}
 }  // namespace
 
 int SyncChoiceIndex(const QList<int>& Choices, int Action) {
@@ -55,7 +50,7 @@ const QList<TSyncAdvice>& SyncAdviceItems() {
 QString SyncAdviceQuestion(const TSyncAdvice& A) {
   return QStringLiteral("The following settings are recommended: \n\nChanged in QVT and Outlook: %1\nExists only in "
                         "QVT: %2\nExists only in Outlook: %3\n\nDo you want to use these settings?")
-      .arg(LongCaption(A.ChangedInBoth), LongCaption(A.QvtOnly), LongCaption(A.OutlookOnly));
+      .arg(SyncActionLongName(A.ChangedInBoth), SyncActionLongName(A.QvtOnly), SyncActionLongName(A.OutlookOnly));
 }
 
 QString LastSynchronizationText(TDateTime LastSyncDate) {

@@ -7,6 +7,9 @@
 
 // The synchronization wizard's rules apart from its widgets.
 
+// The help topic of the wizard and the confirmation.
+extern const QString kOutlookSyncHelpTopic;
+
 // The codes each action list offers, in order.
 extern const QList<int> kOutlookOnlyChoices;    // 1, 10, 0
 extern const QList<int> kQvtOnlyChoices;        // 2, 9, 0

@@ -280,10 +280,10 @@ TEST_F(OutlookSyncRun, QuickAndAutomaticRunsFollowTheStoredSettings) {
   ASSERT_TRUE(SaveOutlookSyncSettings(s, Ini, dm->DatabaseFolder()));
   EXPECT_FALSE(RunAutomaticOutlookSync(c, Ini, false, false));  // switched off
   EXPECT_FALSE(QFile::exists(LogName()));
-  const bool created = dm->NewDatabaseCreated;
-  dm->NewDatabaseCreated = false;
+  const bool created = dm->DatabaseProperties.NewDatabase;
+  dm->DatabaseProperties.NewDatabase = false;
   ASSERT_TRUE(RunAutomaticOutlookSync(c, Ini, true, false));
-  dm->NewDatabaseCreated = created;
+  dm->DatabaseProperties.NewDatabase = created;
   EXPECT_EQ(LastSync, QDateTimeToDateTime(kRunEnd));
   TOutlookSyncSettings after;
   LoadOutlookSyncSettings(after, Ini, false);
@@ -291,9 +291,9 @@ TEST_F(OutlookSyncRun, QuickAndAutomaticRunsFollowTheStoredSettings) {
   EXPECT_EQ(after.QVTSyncDatabase, "ALL");
 
   ConfirmWith(false);
-  dm->NewDatabaseCreated = false;
+  dm->DatabaseProperties.NewDatabase = false;
   EXPECT_FALSE(RunOutlookSyncQuick(c, Ini, wizard));  // runs, then cancelled in the confirmation
-  dm->NewDatabaseCreated = created;
+  dm->DatabaseProperties.NewDatabase = created;
   EXPECT_EQ(wizards, 1);
   EXPECT_FALSE(Confirmed.isEmpty());
 }
