@@ -20,6 +20,7 @@
 #include "gui/controls/DataGrid.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SearchPanel.h"
+#include "mainwindow/SettingsStore.h"
 #include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"

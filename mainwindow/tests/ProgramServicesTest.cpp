@@ -140,6 +140,7 @@
 #include "messages/editor/LogMessageViewerHooks.h"
 #include "messages/editor/personalization/PersonalizationServices.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "outlook/sync/OutlookSyncRun.h"
 #include "outlook/OutlookItemRoutines.h"
 #include "outlook/OutlookRoutines.h"
 #include "outlook/retrieval/MailClientRetrieval.h"
@@ -582,6 +583,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetMailClientItemSendersHook", [] { MailClientItemSenders({"ID1"}); }},
       {"SetAddMailClientItemsHook", [] { AddMailClientItemsToGroup({"ID1"}, true); }},
       {"SetOutlookSyncHook", [] { RunOutlookSync(0); }},
+      {"SetOutlookSyncConfirmDialogHook", [] { ShowOutlookSyncConfirmWindow(nullptr, {}); }},
       {"SetMailClientAddressesHook", [] { NotAvailableShown([] { AddAddressesFromMailClient("Add from Outlook", false); }); }},
       {"SetAddMemberToContactsHook",
        [] { NotAvailableShown([] { AddMemberToMailClientContacts("Add Member to Outlook Contacts...", TSmtpAddress{}); }); }},
@@ -643,9 +645,9 @@ const QStringList kNotYetProvided = {
     "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook", "SetFieldUpdateDialogHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetHelpPanelHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
-    "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMailFolderAddressesHook",
+    "SetMailClientItemSendersHook", "SetMailFolderAddressesHook",
     "SetMemberBatchOperationHook", "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
-    "SetOutlookSyncHook", "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
+    "SetPhoneCallDialogHook", "SetPrintGridViaExcelHook",
     "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks",
     "SetShowSignatureListHook", "SetStatisticsGraphsHook",

@@ -115,8 +115,11 @@ bool ConfirmOutlookSyncActions(TdmOutlookSyncData& Data, const TSyncConfirmReque
     ShowUserMessage(TMessageKind::Information, text);
     return false;
   }
-  if (!gConfirm.Provided()) return false;
-  return gConfirm(Data, Request);
+  return ShowOutlookSyncConfirmWindow(&Data, Request);
+}
+
+bool ShowOutlookSyncConfirmWindow(TdmOutlookSyncData* Data, const TSyncConfirmRequest& Request) {
+  return gConfirm.Provided() && Data && gConfirm(*Data, Request);
 }
 
 bool PerformOutlookSync(TOutlookSyncRunContext& C, const TOutlookSyncSettings& S, bool Interactive,

@@ -20,9 +20,11 @@ struct TSyncConfirmRequest {
       ChangedInBothAction = 0, UnchangedAction = 0;
 };
 
-// The confirmation window: True when the user pressed "Finish". Without a
-// provider the missing window is logged and the run stops (False).
+// The confirmation window over Data: True when the user pressed "Finish".
+// Without a provider, or without Data, the run stops (False), the missing
+// window logged.
 void SetOutlookSyncConfirmDialogHook(std::function<bool(TdmOutlookSyncData&, const TSyncConfirmRequest&)> Hook);
+bool ShowOutlookSyncConfirmWindow(TdmOutlookSyncData* Data, const TSyncConfirmRequest& Request);
 
 // Before an interactive run changes anything: an empty sync table records
 // history 13001 and tells the user by run kind that nothing is to be done
