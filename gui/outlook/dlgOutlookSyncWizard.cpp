@@ -14,6 +14,7 @@
 #include "foundation/IniRoutines.h"
 #include "foundation/UserMessages.h"
 #include "gui/outlook/OutlookFolderCombo.h"
+#include "memberdb/GroupChecks.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/dmML.h"
 #include "outlook/sync/SyncActionCodes.h"
@@ -190,10 +191,13 @@ bool TdlgOutlookSyncWizard::SyncNowConfirm() const { return ui->chkSyncNowConfir
 
 bool TdlgOutlookSyncWizard::ValidatePage(int Page) {
   if (Page != kSyncFolderPage || !ui->rdbIgnoreOutlookCategories->isChecked()) return true;
-  const QString groups = ui->cmbAddToGroup->text().trimmed();
+  QString groups = ui->cmbAddToGroup->text().trimmed();
   bool ok = groups.compare(QStringLiteral("ALL"), Qt::CaseInsensitive) != 0;
   if (ok && fContext.CheckGroups) ok = fContext.CheckGroups(groups);
-  if (!ok) ui->cmbAddToGroup->setFocus();
+  if (ok)
+    ui->cmbAddToGroup->setText(groups);
+  else
+    ui->cmbAddToGroup->setFocus();
   return ok;
 }
 
@@ -277,6 +281,8 @@ bool RunOutlookSyncWizard(TOutlookSyncRunContext& C, const QString& IniFileName,
   } catch (const std::exception& E) {
     AddToDebugLog(QStringLiteral("RunOutlookSyncWizard"), ExceptionMessage(E));
   }
+  TdmML& dm = C.DM;
+  context.CheckGroups = [&dm](QString& Groups) { return CheckGroupSupported_GroupsText(dm, Groups, false, true, false); };
   TdlgOutlookSyncWizard wizard(context, Parent ? Parent : QApplication::activeWindow());
   TOutlookSyncSettings settings;
   LoadOutlookSyncSettings(settings, IniFileName, C.DM.DatabaseProperties.NewDatabase);

@@ -27,9 +27,9 @@ struct TSyncWizardContext {
   int UniqueRecords = 0;
   TDateTime LastSyncDate = 0;
   QString DefaultGroup;  // shown while categories are the groups
-  // The main window's group check of the group text; True accepts it.
-  // Empty: every text but "ALL" is accepted.
-  std::function<bool(const QString& Groups)> CheckGroups;
+  // The group check of the group text ("ALL" is refused before it); True
+  // accepts the text, which it may correct. Empty: accepted.
+  std::function<bool(QString& Groups)> CheckGroups;
   // The new-group dialog: the new group's name, '' when cancelled.
   std::function<QString()> NewGroup;
 };

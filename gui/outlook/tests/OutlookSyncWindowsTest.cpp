@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -130,6 +132,32 @@ TEST_F(OutlookSyncWindows, ImportAndExportSkipTheRulesPageBothWays) {
     EXPECT_FALSE(Child<QPushButton>(w, "btnPrevious")->isEnabled());
   }
   EXPECT_EQ(w.windowTitle(), "Outlook Contacts Synchronization (Step 1 of 4)");
+}
+
+TEST_F(OutlookSyncWindows, LeavingTheFolderPageChecksTheGroups) {
+  TSyncWizardContext c = Context();
+  QStringList checked;
+  c.CheckGroups = [&](QString& Groups) {
+    checked << Groups;
+    Groups = Groups.trimmed() + ",Art";
+    return Groups.startsWith("Sports");
+  };
+  TdlgOutlookSyncWizard w(c);
+  w.show();
+  Child<QPushButton>(w, "btnNext")->click();
+  ASSERT_EQ(w.Page(), 3);
+  Child<QRadioButton>(w, "rdbIgnoreOutlookCategories")->setChecked(true);
+  const struct {
+    const char* Text;
+    int Page;
+  } cases[] = {{"all", 3}, {"Chess", 3}, {"Sports", 4}};
+  for (const auto& k : cases) {
+    Child<QLineEdit>(w, "cmbAddToGroup")->setText(k.Text);
+    Child<QPushButton>(w, "btnNext")->click();
+    EXPECT_EQ(w.Page(), k.Page) << k.Text;
+  }
+  EXPECT_EQ(checked, QStringList({"Chess", "Sports"}));  // "ALL" refused before the check
+  EXPECT_EQ(w.GetSettings().AddContactsToGroup, "Sports,Art");
 }
 
 TEST_F(OutlookSyncWindows, TheFirstSyncBoxShowsForFewMembersAndTheStoredCodesFillTheLists) {
