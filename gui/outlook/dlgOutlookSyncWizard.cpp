@@ -13,6 +13,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/IniRoutines.h"
 #include "foundation/UserMessages.h"
+#include "gui/memberdb/dlgGroupDelete.h"
 #include "gui/outlook/OutlookFolderCombo.h"
 #include "memberdb/GroupChecks.h"
 #include "memberdb/GroupRecords.h"
@@ -283,6 +284,7 @@ bool RunOutlookSyncWizard(TOutlookSyncRunContext& C, const QString& IniFileName,
   }
   TdmML& dm = C.DM;
   context.CheckGroups = [&dm](QString& Groups) { return CheckGroupSupported_GroupsText(dm, Groups, false, true, false); };
+  context.NewGroup = [] { return EditNewGroup(QApplication::activeModalWidget()); };
   TdlgOutlookSyncWizard wizard(context, Parent ? Parent : QApplication::activeWindow());
   TOutlookSyncSettings settings;
   LoadOutlookSyncSettings(settings, IniFileName, C.DM.DatabaseProperties.NewDatabase);

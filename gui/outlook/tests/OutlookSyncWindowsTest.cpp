@@ -142,11 +142,15 @@ TEST_F(OutlookSyncWindows, LeavingTheFolderPageChecksTheGroups) {
     Groups = Groups.trimmed() + ",Art";
     return Groups.startsWith("Sports");
   };
+  c.NewGroup = [] { return QString("Sports"); };
   TdlgOutlookSyncWizard w(c);
   w.show();
   Child<QPushButton>(w, "btnNext")->click();
   ASSERT_EQ(w.Page(), 3);
+  EXPECT_FALSE(Child<QPushButton>(w, "btnNewGroup")->isEnabled());
   Child<QRadioButton>(w, "rdbIgnoreOutlookCategories")->setChecked(true);
+  Child<QPushButton>(w, "btnNewGroup")->click();  // the new group goes into the group text
+  EXPECT_EQ(Child<QLineEdit>(w, "cmbAddToGroup")->text(), "Sports");
   const struct {
     const char* Text;
     int Page;
@@ -156,7 +160,9 @@ TEST_F(OutlookSyncWindows, LeavingTheFolderPageChecksTheGroups) {
     Child<QPushButton>(w, "btnNext")->click();
     EXPECT_EQ(w.Page(), k.Page) << k.Text;
   }
-  EXPECT_EQ(checked, QStringList({"Chess", "Sports"}));  // "ALL" refused before the check
+  EXPECT_EQ(checked, QStringList({"Chess", "Sports"}));
+  w.btnPreviousClick(false);
+  EXPECT_EQ(w.Page(), 3);  // "ALL" refused before the check
   EXPECT_EQ(w.GetSettings().AddContactsToGroup, "Sports,Art");
 }
 
