@@ -8,6 +8,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
+#include "memberdb/HistoryFieldValues.h"
 #include "outlook/sync/SyncActionCodes.h"
 #include "outlook/sync/SyncConfirmRules.h"
 #include "outlook/sync/SyncWizardRules.h"
@@ -147,7 +148,8 @@ void TdlgOutlookSyncConfirmActions::FillGrid() {
     cell(scEmail, t.FieldByName(QStringLiteral("Email"))->AsString());
     cell(scFullName, t.FieldByName(QStringLiteral("FullName"))->AsString());
     cell(scCompany, t.FieldByName(QStringLiteral("Company"))->AsString());
-    cell(scModified, t.FieldByName(QStringLiteral("ModifiedDate"))->AsString());
+    const TDateTime modified = DateTimeField(t, "ModifiedDate");
+    cell(scModified, modified > 0 ? DateTimeToText(modified) : QString());
     cell(scStatus, SyncStatusText(status));
     cell(scAction, SyncActionName(t.FieldByName(QStringLiteral("Action"))->AsInteger()) + QStringLiteral("  ..."));
   }
