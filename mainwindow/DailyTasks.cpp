@@ -59,7 +59,7 @@ bool TDailyTasks::PerformDailyTasks(bool Closing, bool Force) {
   RunStep(QStringLiteral("the old double opt-in requests"), [&] { return fSteps.ProcessOldDoubleOptRequests(); });
   RunStep(QStringLiteral("the expired vacations"), [&] { return fSteps.ProcessExpiredVacations(); });
   if (!Closing) {
-    const TOutlookSyncSettings& sync = fRecords.OutlookSync;
+    const TAutomatedOutlookSyncSettings& sync = fRecords.OutlookSync;
     if (sync.AutomatedOutlookSyncEnabled && now - sync.LastSyncDate > 0.5 &&
         fSteps.ConfirmAutomatedAction(QStringLiteral("Quorvant is attempting to synchronize contacts with Outlook.")))
       RunStep(QStringLiteral("the mail-client synchronization"), [&] { return fSteps.RunOutlookSync(2); });

@@ -48,6 +48,7 @@
 #include "mainwindow/SidePanels.h"
 #include "mainwindow/WindowPaintLock.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/membereditor/MemberCommands.h"
 #include "mainwindow/membereditor/MemberWindowRoutines.h"
 #include "memberdb/DataModuleCaches.h"
 #include "memberdb/RecentDatabases.h"
@@ -530,7 +531,7 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
     case TKeyCommand::DeleteGroup: run("actDeleteGroup"); break;
     case TKeyCommand::DebugLogOn: SetDebugLogOn(true); break;
     case TKeyCommand::NewMember: run("actNewMember"); break;
-    case TKeyCommand::OutlookSync: run("actSyncWithOutlook"); break;
+    case TKeyCommand::OutlookSync: RunOutlookSync(*this, 1); break;
     case TKeyCommand::EmailToSelection: run("actEmailToSelection"); break;
     case TKeyCommand::DirectDebug: {
       const bool on = ShowUserMessage(TMessageKind::Question, QStringLiteral("Do you want to enable Direct Debug Logging?"),

@@ -38,6 +38,7 @@
 #include "mainwindow/ListReplyProgramServices.h"
 #include "mainwindow/LogFileEmails.h"
 #include "mainwindow/MailClientProgramServices.h"
+#include "mainwindow/MailClientSyncProgramServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainRibbon.h"
 #include "mainwindow/MainWindowUtilityServices.h"
@@ -215,6 +216,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallMailClientProgramServices(Window);  // methods 1 and 3, the store's submitter, connection errors
   InstallOutlookExportProgramServices(Window);  // members into contacts, groups into distribution lists
+  InstallMailClientSyncProgramServices(Window);  // the contact synchronization: wizard, quick and daily runs
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
   InstallMessageDialogServices();  // the editor's link, line and table dialogs
   InstallPersonalizationServices(  // the personalization pickers' member database

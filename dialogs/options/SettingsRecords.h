@@ -100,7 +100,7 @@ struct THorizontalLineSettings {
 };
 
 // Automatic synchronization with Outlook contacts.
-struct TOutlookSyncSettings {
+struct TAutomatedOutlookSyncSettings {
   bool AutomatedOutlookSyncEnabled = false;
   bool AutomatedOutlookSyncAllowDeletion = false;
   TDateTime LastSyncDate = 0;
@@ -237,7 +237,7 @@ struct TSettingsRecords {
   TStatsChartSettings StatsCharts;
   TDisplaySettings Display;
   THorizontalLineSettings HorizontalLine;
-  TOutlookSyncSettings OutlookSync;
+  TAutomatedOutlookSyncSettings OutlookSync;
   TAutoOptimizeSettings AutoOptimize;
   TSendingExclusions Exclusions;
   // The group last selected, restored only into the database it belongs to.

@@ -141,6 +141,7 @@
 #include "messages/editor/LogMessageViewerHooks.h"
 #include "messages/editor/personalization/PersonalizationServices.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "outlook/sync/OutlookSyncRun.h"
 #include "outlook/OutlookItemRoutines.h"
 #include "outlook/OutlookRoutines.h"
 #include "outlook/retrieval/MailClientRetrieval.h"
@@ -587,6 +588,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetMailClientItemSendersHook", [] { MailClientItemSenders({"ID1"}); }},
       {"SetAddMailClientItemsHook", [] { AddMailClientItemsToGroup({"ID1"}, true); }},
       {"SetOutlookSyncHook", [] { RunOutlookSync(0); }},
+      {"SetOutlookSyncConfirmDialogHook", [] { ShowOutlookSyncConfirmWindow(nullptr, {}); }},
       {"SetMailClientAddressesHook", [] { NotAvailableShown([] { AddAddressesFromMailClient("Add from Outlook", false); }); }},
       {"SetAddMemberToContactsHook",
        [] { NotAvailableShown([] { AddMemberToMailClientContacts("Add Member to Outlook Contacts...", false); }); }},
@@ -648,9 +650,9 @@ const QStringList kNotYetProvided = {
     "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
-    "SetMailClientItemSendersHook", "SetMailClientSyncHook", "SetMailFolderAddressesHook",
+    "SetMailClientItemSendersHook", "SetMailFolderAddressesHook",
     "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
-    "SetOutlookSyncHook", "SetPrintGridViaExcelHook",
+    "SetPrintGridViaExcelHook",
     "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks",
     "SetShowSignatureListHook", "SetStatisticsGraphsHook",

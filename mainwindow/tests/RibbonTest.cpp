@@ -20,6 +20,7 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/UserMessages.h"
 #include "gui/controls/DataGrid.h"
+#include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MainRibbon.h"
 #include "mainwindow/ProgressServices.h"
@@ -236,18 +237,27 @@ TEST_F(RibbonTest, KeysOfTheTableReachTheirCommandsUnlessTheFocusedControlOwnsTh
   ASSERT_EQ(QApplication::focusWidget(), grid);
   int& removes = Counted("actRemoveMember");
   int& news = Counted("actNewMember");
-  int& syncs = Counted("actSyncWithOutlook");
+  QList<int> syncs;  // Ctrl+Alt+O runs the quick synchronization
+  SetOutlookSyncHook([&](int Kind) {
+    syncs << Kind;
+    return true;
+  });
   int& pastes = Counted("actPasteAddresses");
   QTest::keyClick(grid, Qt::Key_Delete);
   QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier);
   EXPECT_EQ(removes, 2);
   QTest::keyClick(grid, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_EQ(news, 1);
-  QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
-  EXPECT_EQ(syncs, 1);
   QGuiApplication::clipboard()->setText("ann@example.com");
   QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(pastes, 1);
+  QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+  SetOutlookSyncHook({});
+  EXPECT_EQ(syncs, QList<int>({1}));
+  // The run's dialog state ends with the view shown again; the grid takes the keys.
+  window->GoToMode(3);
+  grid = window->MemberGridView();
+  grid->setFocus();
   const bool confirm = window->Settings().Records().Flags.ConfirmAllAutomatedActions;
   QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_NE(window->Settings().Records().Flags.ConfirmAllAutomatedActions, confirm);

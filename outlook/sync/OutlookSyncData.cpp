@@ -32,9 +32,6 @@ const QString TdmOutlookSyncData::kSyncTableName = QStringLiteral("OutlookSyncTa
 
 namespace {
 
-// History of the run as a whole.
-constexpr int shSyncCompleted = 13000;
-constexpr int shSyncWithoutAction = 13001;
 // The number of the blocked check in "Sync Error %d: ".
 constexpr int kBlockedQueryNumber = 99;
 // Contacts read a batch, converting Exchange addresses or not.

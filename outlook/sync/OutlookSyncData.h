@@ -20,6 +20,11 @@ class TListQuery;
 class TLORNEXTable;
 class TMapiUtils;
 
+// History of a run as a whole.
+constexpr int shSyncCompleted = 13000;
+constexpr int shSyncWithoutAction = 13001;
+constexpr int shSyncFailed = 13002;
+
 // What a run reads of the settings and how it reaches the user beyond the
 // progress window and the contact operations' questions.
 struct TOutlookSyncEnvironment {
@@ -90,6 +95,7 @@ public:
   TdmOutlookSyncData(const TdmOutlookSyncData&) = delete;
   TdmOutlookSyncData& operator=(const TdmOutlookSyncData&) = delete;
 
+  TdmML& DM() { return fDM; }
   bool Created() const { return fCreated; }
   // "Unknown Error" until the creation failed with another message.
   const QString& CreationError() const { return fCreationError; }

@@ -31,3 +31,10 @@ QString SyncActionName(int Action) {
   GetSyncActionCaption(Action, false, image, caption);
   return caption;
 }
+
+QString SyncActionLongName(int Action) {
+  int image = 0;
+  QString caption;
+  GetSyncActionCaption(Action, true, image, caption);
+  return caption;
+}

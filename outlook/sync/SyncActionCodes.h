@@ -31,3 +31,5 @@ enum TSyncAction : int {
 void GetSyncActionCaption(int Action, bool LongForm, int& ImageIndex, QString& Caption);
 // The short caption, for the log and the grid.
 QString SyncActionName(int Action);
+// The long caption, for the lists and menus.
+QString SyncActionLongName(int Action);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+#include "outlook/sync/OutlookSyncRun.h"
+
+class QPoint;
+class QPushButton;
+class QLabel;
+class QMenu;
+
+namespace Ui {
+class TdlgOutlookSyncConfirmActions;
+}
+
+// "Outlook Synchronization - Confirm Actions": the rows of a run's sync
+// table with their status and planned action, the counts of the status
+// groups, and the changes of a group's or one row's action before the run
+// goes on ("Finish") or stops ("Cancel").
+class TdlgOutlookSyncConfirmActions : public QDialog {
+  Q_OBJECT
+public:
+  explicit TdlgOutlookSyncConfirmActions(QWidget* Parent = nullptr);
+  ~TdlgOutlookSyncConfirmActions() override;
+
+  // The run's data module (not owned): counts the groups and fills the grid.
+  void SetSyncData(TdmOutlookSyncData& Data);
+  void SetHeading(int Kind);
+  void SetShowUnchanged(bool Show);
+  bool ShowUnchanged() const { return fShowUnchanged; }
+  // The group action of Status (one of the six groups).
+  void SetGroupAction(int Status, int Action);
+  int GroupAction(int Status) const;
+  // Holds back the caption refresh while several actions are set.
+  void SetUpdating(bool Updating);
+
+  // The menu of Status's choices; a choice sets the group's action or the
+  // row's. Exposed for tests, which pick from it.
+  QMenu* PopupMenu() const { return fMenu.get(); }
+  // Opens the group menu of Status under its link / the row's menu.
+  void lnkOnlyInQVTActionClick(int Status);
+  void ShowRowMenu(int Row, const QPoint& Global);
+
+private:
+  void RefreshCaptions();
+  void FillGrid();
+  void ChangeGroupAction(int Status, int Action);
+  void ChangeRowAction(int Row, int Action);
+  void PopUp(int Status, const QPoint& Global, const std::function<void(int Action)>& Chosen);
+  int GroupOf(int Status) const;
+
+  std::unique_ptr<Ui::TdlgOutlookSyncConfirmActions> ui;
+  TdmOutlookSyncData* fData = nullptr;
+  std::array<int, 6> fActions{};
+  std::array<QPushButton*, 6> fLinks{};
+  std::array<QLabel*, 6> fImages{}, fCaptions{}, fCounts{}, fActionCaptions{};
+  bool fUpdating = false;
+  bool fShowUnchanged = true;
+  std::unique_ptr<QMenu> fMenu;
+};
+
+// Shows the window for ConfirmOutlookSyncActions.
+bool ShowOutlookSyncConfirmActions(TdmOutlookSyncData& Data, const TSyncConfirmRequest& Request, QWidget* Parent);
+// Installs the window behind the confirmation of interactive runs.
+void InstallOutlookSyncWindowServices();
