@@ -43,6 +43,13 @@
 
 namespace {
 
+// A file of the reports' screenshot folder, which is made when missing.
+QString ReportScreenshot(const char* Name) {
+  const QString folder = QStringLiteral(QVT_BUILD_DIR "/screenshots/reports");
+  QDir().mkpath(folder);
+  return folder + QLatin1Char('/') + QLatin1String(Name);
+}
+
 using namespace qvt::test;
 
 // The program as a user starts it on a fresh home, its reports written
@@ -117,7 +124,7 @@ TEST_F(ReportsProgramTest, TheStatisticsViewSavesTheListReport) {
   EXPECT_TRUE(text.contains("Group Membership"));
   EXPECT_TRUE(text.contains("Grouped by "));
   EXPECT_FALSE(PdfInfo(file).value("Title").isEmpty());
-  EXPECT_TRUE(RenderPdfPage(file, 1, 60).save(QStringLiteral(QVT_BUILD_DIR "/screenshots/reports/GroupReport-page1.png")));
+  EXPECT_TRUE(RenderPdfPage(file, 1, 60).save(ReportScreenshot("GroupReport-page1.png")));
 }
 
 TEST_F(ReportsProgramTest, AGroupReportHoldsItsHistoryCountAndAMissingGroupWritesNothing) {
@@ -218,7 +225,7 @@ TEST_F(ReportsProgramTest, TheMemberWindowsReportButtonWritesTheMemberReport) {
   EXPECT_EQ(history.split(u'\n').filter(DateToShortText(CurrentDate())).size(), 5) << history.toStdString();
   EXPECT_EQ(history.split(u'\n').filter("note ").size(), 5);
   EXPECT_EQ(PdfInfo(file).value("Title"), "Ann <b>Lee</b>");
-  EXPECT_TRUE(RenderPdfPage(file, 1, 60).save(QStringLiteral(QVT_BUILD_DIR "/screenshots/reports/MemberReport-page1.png")));
+  EXPECT_TRUE(RenderPdfPage(file, 1, 60).save(ReportScreenshot("MemberReport-page1.png")));
 }
 
 TEST_F(ReportsProgramTest, TheTaskWindowWritesItsSendingReportAndDrawsItsPreview) {
@@ -260,7 +267,7 @@ TEST_F(ReportsProgramTest, TheTaskWindowWritesItsSendingReportAndDrawsItsPreview
                 window->findChild<QComboBox*>("cmbReportPage")->setCurrentText("Recipients");
                 window->PaintReportPage();
                 preview = window->findChild<QWidget*>("pnlReport")->palette().brush(QPalette::Window).textureImage();
-                window->grab().save(QStringLiteral(QVT_BUILD_DIR "/screenshots/reports/SendingReportPreview.png"));
+                window->grab().save(ReportScreenshot("SendingReportPreview.png"));
                 // The report's settings from the window's Report menu.
                 QTimer::singleShot(0, [&] {
                   auto* settings = qobject_cast<TdlgSendingReportProperties*>(QApplication::activeModalWidget());
@@ -287,8 +294,8 @@ TEST_F(ReportsProgramTest, TheTaskWindowWritesItsSendingReportAndDrawsItsPreview
   EXPECT_EQ(info.value("Title"), "Autumn news");
   EXPECT_EQ(info.value("Author"), "List Owner");
   EXPECT_EQ(info.value("Producer"), "List Owner");
-  EXPECT_TRUE(RenderPdfPage(file, 1, 60).save(QStringLiteral(QVT_BUILD_DIR "/screenshots/reports/SendingReport-page1.png")));
-  EXPECT_TRUE(RenderPdfPage(file, 2, 60).save(QStringLiteral(QVT_BUILD_DIR "/screenshots/reports/SendingReport-page2.png")));
+  EXPECT_TRUE(RenderPdfPage(file, 1, 60).save(ReportScreenshot("SendingReport-page1.png")));
+  EXPECT_TRUE(RenderPdfPage(file, 2, 60).save(ReportScreenshot("SendingReport-page2.png")));
   // The preview shows the recipients page: some of it is not white.
   ASSERT_FALSE(preview.isNull());
   bool drawn = false;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QMenu>
+#include <QDir>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -19,7 +20,12 @@
 
 namespace {
 
-const QString kScreens = QStringLiteral(QVT_BUILD_DIR "/screens/");
+// The screenshots' folder, made when missing.
+QString Screens() {
+  const QString folder = QStringLiteral(QVT_BUILD_DIR "/screens/");
+  QDir().mkpath(folder);
+  return folder;
+}
 
 // The wizard and the confirmation over a member database and a folder store.
 class OutlookSyncWindows : public OutlookSync {
@@ -230,7 +236,7 @@ TEST_F(OutlookSyncWindows, WithoutTheConfirmationTheWizardRunsAutomatedAndScreen
     WhenShown<TdlgOutlookSyncWizard>([&](TdlgOutlookSyncWizard& d) {
       d.SetSyncAction(skSynchronize);
       for (int page = 1; page <= 4; ++page) {
-        EXPECT_TRUE(d.grab().save(kScreens + QStringLiteral("TdlgOutlookSyncWizard-%1.png").arg(page), "PNG"));
+        EXPECT_TRUE(d.grab().save(Screens() + QStringLiteral("TdlgOutlookSyncWizard-%1.png").arg(page), "PNG"));
         ++shots;
         if (page < 4) Child<QPushButton>(d, "btnNext")->click();
       }
@@ -266,7 +272,7 @@ TEST_F(OutlookSyncWindows, TheConfirmationChangesGroupsAndRowsAndCancelChangesNo
     EXPECT_FALSE(dlg.findChild<QPushButton*>("lnkChangedInBothAction")->isEnabled());
     EXPECT_EQ(dlg.findChild<QPushButton*>("lnkOnlyInOutlookAction")->text(), "Add to Quorvant");
     dlg.show();
-    EXPECT_TRUE(dlg.grab().save(kScreens + "TdlgOutlookSyncConfirmActions.png", "PNG"));
+    EXPECT_TRUE(dlg.grab().save(Screens() + "TdlgOutlookSyncConfirmActions.png", "PNG"));
 
     // "Skip Contact" for the group only in the store: not the blocked row.
     dlg.lnkOnlyInQVTActionClick(ssOutlookOnly);
