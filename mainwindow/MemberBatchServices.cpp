@@ -5,7 +5,6 @@
 #include "dialogs/MemberBatchEngine.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
-#include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
 #include "gui/controls/DataGrid.h"
 #include "incoming/listreplies/ListReplyServices.h"
@@ -20,9 +19,6 @@
 #include "sending/sms/SmsText.h"
 
 namespace {
-
-TServiceHook<bool(TdmML&, const QString&)> gBlockedListAdd{"SetBlockedListAddHook",
-                                                          "the blocked-address list's adding of an item"};
 
 TMemberBatchServices BatchServicesOf(Tfrmmain& Window, const TMemberBatchRequest& Request) {
   const TSettingsRecords& r = Window.Settings().Records();
@@ -50,15 +46,11 @@ TMemberBatchServices BatchServicesOf(Tfrmmain& Window, const TMemberBatchRequest
 
 }  // namespace
 
-void SetBlockedListAddHook(std::function<bool(TdmML&, const QString&)> Hook) { gBlockedListAdd.Set(std::move(Hook)); }
-
 bool AddToBlockedListForBatch(TdmML& DM, const QString& Item) {
-  return gBlockedListAdd.Provided() && gBlockedListAdd(DM, Item);
+  return AddItemToBlockedList(DM, Item, true, true);
 }
 
 void InstallMemberBatchServices(Tfrmmain& Window) {
-  // The batch's block actions add quietly and as new entries.
-  SetBlockedListAddHook([](TdmML& DM, const QString& Item) { return AddItemToBlockedList(DM, Item, true, true); });
   SetMemberBatchOperationHook([&Window](const TMemberBatchRequest& Request) {
     TMailingListDataModule* module = dmML();
     TdmML* db = module && module->DatabaseOpen() ? module->MemberDatabase() : nullptr;

@@ -2,19 +2,14 @@
 
 #include <QString>
 
-#include <functional>
-
 class TdmML;
 class Tfrmmain;
 
-// The batch member operation of the member commands: the engine of the
-// dialogs subsystem over the open database, with the window's settings,
+// The batch member operation of the member commands: the batch engine over the open database, with the window's settings,
 // its grid frozen during runs over several members.
 void InstallMemberBatchServices(Tfrmmain& Window);
 
 // The blocked-address list's adding of one item (an address or "*@domain")
 // as a new entry, quietly, for the batch's block actions; false when it was
-// not added. Without a provider those actions log the missing service and
-// remove nobody.
-void SetBlockedListAddHook(std::function<bool(TdmML& DM, const QString& Item)> Hook);
+// not added.
 bool AddToBlockedListForBatch(TdmML& DM, const QString& Item);

@@ -230,7 +230,7 @@ TdlgSendRecipients::TdlgSendRecipients(QWidget* Owner) : QDialog(Owner) {
   });
   connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   connect(btnHelp, &QPushButton::clicked, this, [] {
-    AddToDebugLog(QStringLiteral("dlgSendRecipients"), QStringLiteral("Help: Specifying_Message_Recipients.htm"));
+    AddToDebugLog(QStringLiteral("dlgSendRecipients"), QStringLiteral("Help: Choosing_Message_Recipients.htm"));
   });
 
   const TRecipientExclusionOptions options = SendRecipientsHost().ExclusionOptions();

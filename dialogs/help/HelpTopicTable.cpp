@@ -42,8 +42,8 @@ const QVector<THelpTopic>& HelpTopicTable() {
       {"SMS.htm#Sending", "Sending SMS messages"},
       {"Remote_Administration_Commands.htm", "Remote administration"},
       {"Remote_Administration_Commands.htm#RAC_List", "Remote administration command list"},
-      {"Specifying_Message_Recipients.htm", "Specifying message recipients"},
-      {"Specifying_Message_Recipients.htm#Import_Recipients", "Recipients from a file"},
+      {"Choosing_Message_Recipients.htm", "Choosing message recipients"},
+      {"Choosing_Message_Recipients.htm#Import_Recipients", "Recipients from a file"},
       {"Synchronizing_Contacts_with_Outlook.htm", "Adding addresses from address books"},
       {"Edit_Group.htm", "The group editor"},
   };

@@ -361,10 +361,6 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetPendingRequestServicesHook", [] { ProcessExpiredVacations(); }},
       {"SetMailClientSyncHook", [] { RunMailClientSync(2); }},
       {"SetAutoImportBlockingFileHook", [] { AutoImportBlockingFile("Blocked.txt"); }},
-      {"SetBlockedListAddHook",
-       [] {
-         if (TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr) AddToBlockedListForBatch(*db, "ann@example.com");
-       }},
       {"SetOptimizeDatabaseAutomaticallyHook", [] { OptimizeDatabaseAutomatically(); }},
       {"SetAutomatedMessageServices", [] { AutomatedMessageServices(); }},
       {"SetHistoryServices", [] { HistoryServices(); }},

@@ -148,7 +148,7 @@ void TdlgRecipientsFromFile::BuildForm() {
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   connect(btnHelp, &QPushButton::clicked, this, [] {
-    DialogHostServices::ShowHelpTopic(QStringLiteral("Specifying_Message_Recipients.htm#Import_Recipients"));
+    DialogHostServices::ShowHelpTopic(QStringLiteral("Choosing_Message_Recipients.htm#Import_Recipients"));
   });
   connect(btnLoadRecip, &QPushButton::clicked, this, [this] {
     QString file;
