@@ -7,12 +7,14 @@
 #include "mainwindow/MailClientOutbox.h"
 #include "mainwindow/MainWindowUtilityServices.h"
 #include "mainwindow/SendingProgramServices.h"
+#include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "mainwindow/utilities/ConnectionErrors.h"
 #include "mainwindow/utilities/ExchangeAddressDetection.h"
 #include "mainwindow/utilities/LibraryRegistration.h"
 #include "messages/MessageFileReaders.h"
+#include "outlook/ItemSenders.h"
 #include "outlook/MailClientSending.h"
 #include "outlook/MailStoreSubmitter.h"
 #include "outlook/OutlookItemRoutines.h"
@@ -68,6 +70,13 @@ void InstallMailClientProgramServices(Tfrmmain& Window) {
     } catch (const std::exception&) {
       return false;  // no store: nothing waits in it
     }
+  });
+  // "/S" of the toolbar: the addresses of the items handed over.
+  SetMailClientItemSendersHook([](const QStringList& EntryIDs) {
+    PMailClient app;
+    PMailSession ns;
+    GetOutlookAppAndNameSpace(app, ns);
+    return GetItemSenderAddresses(*ns, EntryIDs);
   });
   SetAskExchangeAddressDetectionHook(&AskExchangeAddressDetection);
   SetSearchMailClientForMemberHook([](const TSmtpAddress& Member) {

@@ -646,7 +646,7 @@ const QStringList kNotYetProvided = {
     "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
-    "SetMailClientItemSendersHook", "SetMailFolderAddressesHook",
+    "SetMailFolderAddressesHook",
     "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
     "SetPrintGridViaExcelHook",
     "SetProcessOutlookFolderHook",
