@@ -27,7 +27,6 @@ bool CollectsItems(int Action) {
 // The state of one click.
 struct TAddInModule::TClick {
   int Action = 0;
-  bool FromExplorer = true;
   QStringList EntryIDs;
   bool IsMail = true;  // the last item examined is a mail item
 };
@@ -100,7 +99,6 @@ void TAddInModule::PerformAction(int Action, bool FromExplorer) {
   const THourglass hourglass = ShowHourglass();
   TClick click;
   click.Action = Action;
-  click.FromExplorer = FromExplorer;
   try {
     if (CollectsItems(Action)) {
       if (FromExplorer)

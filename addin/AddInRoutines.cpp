@@ -86,17 +86,16 @@ QString SaveMessageHtmlFile(const QString& Html) {
 QString IfThenText(bool Condition, const QString& S) { return Condition ? S : QString(); }
 
 void RunProgramOnDesktop(const QString& ProgramPath, const QStringList& Arguments, const QString& Folder) {
+  if (!IsFile(ProgramPath)) throw EError(QStringLiteral("The program file does not exist: ") + ProgramPath);
   QProcess process;
   process.setProgram(ProgramPath);
   process.setArguments(Arguments);
   if (!Folder.isEmpty()) process.setWorkingDirectory(Folder);
-  if (!IsFile(ProgramPath)) throw EError(QStringLiteral("The system cannot find the file specified"));
   if (!process.startDetached()) throw EError(process.errorString());
 }
 
 void RunRegSvr32(const QString& FileName, bool Register) {
-  const QString option = IfThenText(Register, QStringLiteral("--register")) +
-                         IfThenText(!Register, QStringLiteral("--unregister"));
+  const QString option = Register ? QStringLiteral("--register") : QStringLiteral("--unregister");
   try {
     if (RunAndWait(FileName, {option}) < 0)
       AddToDebugLog(QStringLiteral("RunRegSvr32"), QStringLiteral("Could not run: ") + FileName);

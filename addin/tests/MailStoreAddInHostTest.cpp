@@ -102,4 +102,27 @@ TEST(RunProgramOnDesktop, StartsFromAnArgumentVectorInTheFolderGiven) {
   EXPECT_THROW(RunProgramOnDesktop(folder + "/missing", {}, folder), std::exception);
 }
 
+// The launcher at a path with blanks runs with the one option and is waited
+// for; a launcher that cannot run is passed over in silence.
+TEST(RunRegSvr32, RunsTheLauncherWithItsOptionAndWaits) {
+  qvt::test::TempDir dir;
+  const QString folder = QString::fromStdString(dir.file("Program Files/Quorvant \"17\""));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString answer = QString::fromStdString(dir.file("answer"));
+  const QString script = folder + "/qvt otbr";
+  QFile f(script);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("#!/bin/sh\nprintf '%s|' \"$@\" >> \"$QVT_ANSWER\"\n");
+  f.close();
+  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("QVT_ANSWER", QFile::encodeName(answer));
+  RunRegSvr32(script, false);
+  RunRegSvr32(script, true);
+  EXPECT_NO_THROW(RunRegSvr32(folder + "/missing", false));
+  qunsetenv("QVT_ANSWER");
+  QFile a(answer);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), QByteArray("--unregister|--register|"));
+}
+
 }  // namespace

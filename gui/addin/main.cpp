@@ -22,7 +22,10 @@ int main(int argc, char** argv) {
   }
   InstallControlServices();
 
-  TMailStoreAddInHost host(OpenFolderMailClient(QString()), command.EntryIDs, command.FromInspector);
+  // Only the actions read the store; the registration marks leave it alone.
+  const bool action = command.Kind == TLauncherKind::Action;
+  TMailStoreAddInHost host(action ? OpenFolderMailClient(QString()) : nullptr, command.EntryIDs,
+                           command.FromInspector);
   TAddInServices services;
   services.ShowOptionsDialog = [](bool& InExplorer, bool& InInspectors) {
     return ShowToolbarOptionsDialog(InExplorer, InInspectors);
