@@ -15,6 +15,17 @@
 
 namespace {
 
+// An executable shell script that prints Printed ("|" after each) into the
+// file Answer names ($QVT_ANSWER, set here).
+bool WriteAnsweringScript(const QString& Script, const QByteArray& Printed, const QString& Answer) {
+  QFile f(Script);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  const bool written = f.write("#!/bin/sh\nprintf '%s|' " + Printed + " \"$QVT_ANSWER\"\n") > 0;
+  f.close();
+  qputenv("QVT_ANSWER", QFile::encodeName(Answer));
+  return written && f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // A mail store in a temporary folder with a message and a contact.
 class MailStoreHostTest : public ::testing::Test {
 protected:
@@ -75,12 +86,7 @@ TEST(RunProgramOnDesktop, StartsFromAnArgumentVectorInTheFolderGiven) {
   const QString fifo = QString::fromStdString(dir.file("answer"));
   ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   const QString script = folder + "/Qvt Desk";
-  QFile f(script);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("#!/bin/sh\nprintf '%s|' \"$(pwd)\" \"$@\" > \"$QVT_ANSWER\"\n");
-  f.close();
-  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  qputenv("QVT_ANSWER", QFile::encodeName(fifo));
+  ASSERT_TRUE(WriteAnsweringScript(script, "\"$(pwd)\" \"$@\" >", fifo));
 
   // Opened before the start so that the writer never blocks for long.
   const int fd = open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
@@ -110,12 +116,7 @@ TEST(RunRegSvr32, RunsTheLauncherWithItsOptionAndWaits) {
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString answer = QString::fromStdString(dir.file("answer"));
   const QString script = folder + "/qvt otbr";
-  QFile f(script);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("#!/bin/sh\nprintf '%s|' \"$@\" >> \"$QVT_ANSWER\"\n");
-  f.close();
-  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  qputenv("QVT_ANSWER", QFile::encodeName(answer));
+  ASSERT_TRUE(WriteAnsweringScript(script, "\"$@\" >>", answer));
   RunRegSvr32(script, false);
   RunRegSvr32(script, true);
   EXPECT_NO_THROW(RunRegSvr32(folder + "/missing", false));
