@@ -14,6 +14,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/FolderRoutines.h"
 #include "foundation/SettingsFolder.h"
+#include "memberdb/BatchCommits.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/ListQuery.h"
 #include "memberdb/MainWindowServices.h"
@@ -67,15 +68,19 @@ private:
   bool fOpened;
 };
 
-// Walks every row of Table with the progress Text, handing each to Row.
-void WalkRows(TLORNEXTable& Table, const QString& Text, const std::function<void(TLORNEXTable&)>& Row) {
+// Walks every row of Table with the progress Text, handing each to Row; the
+// rows' changes are committed in batches, not one by one.
+void WalkRows(TdmML& DM, TLORNEXTable& Table, const QString& Text, const std::function<void(TLORNEXTable&)>& Row) {
   const int count = Table.RecordCount();
   int row = 0;
   Progress(Text, 0, count);
+  TBatchCommits commits(DM);
   for (Table.First(); !Table.Eof(); Table.Next()) {
     if (++row % kRowsPerProgress == 0) Progress(Text, row, count);
     Row(Table);
+    commits.RowDone();
   }
+  commits.Finish();
   Progress(Text, count, count);
 }
 
@@ -117,6 +122,7 @@ void Version600Step(TUpgradeStepContext& C) {
   Progress(QStringLiteral("Updating fields of Statistics table"), 24, kVersion600Steps);
   TLORNEXTable& stats = *C.Module.tblStats;
   TTableUse use(stats);
+  TBatchCommits commits(C.Module);
   for (stats.First(); !stats.Eof(); stats.Next()) {
     const QDate day = stats.FieldByName("Date")->AsVariant().toDate();
     const TDateTime date = EncodeDateTime(day);
@@ -126,13 +132,15 @@ void Version600Step(TUpgradeStepContext& C) {
       Row.FieldByName("Quarter")->SetAsInteger(GetYearQuarter(date));
       Row.FieldByName("Year")->SetAsInteger(GetYear(date));
     });
+    commits.RowDone();
   }
+  commits.Finish();
 }
 
 void MobileFieldsStep(TUpgradeStepContext& C) {
   TLORNEXTable& members = *C.Module.tblMain;
   TTableUse use(members);
-  WalkRows(members, QStringLiteral("Updating Mobile fields"), [](TLORNEXTable& Row) {
+  WalkRows(C.Module, members, QStringLiteral("Updating Mobile fields"), [](TLORNEXTable& Row) {
     const QString mobile = Row.FieldByName("Mobile")->AsString();
     if (mobile.trimmed().isEmpty()) return;
     EditRecord(Row, [&](TLORNEXTable& R) {
@@ -156,7 +164,7 @@ void GroupMessagesStep(TUpgradeStepContext& C) {
 
   TLORNEXTable& groups = *C.Module.tblGroups;
   TTableUse use(groups);
-  WalkRows(groups, QStringLiteral("Updating fields of Group table"), [&](TLORNEXTable& Row) {
+  WalkRows(C.Module, groups, QStringLiteral("Updating fields of Group table"), [&](TLORNEXTable& Row) {
     const bool welcome = Row.FieldByName("HasWelcomeMessage")->AsVariant().toBool();
     const bool noAcks = Row.FieldByName("DisableAcknowledgements")->AsVariant().toBool();
     const bool noOptIns = Row.FieldByName("DisableDoubleOptIns")->AsVariant().toBool();
@@ -191,7 +199,7 @@ void CustomFieldsStep(TUpgradeStepContext& C) {
     values.emplace(*dm.tblAssignedCustomFields);
   }
   ClearCustomFieldCaches();
-  WalkRows(*dm.tblMain, QStringLiteral("Upgrading Custom Fields"), [&](TLORNEXTable& Row) {
+  WalkRows(dm, *dm.tblMain, QStringLiteral("Upgrading Custom Fields"), [&](TLORNEXTable& Row) {
     QStringList lines;
     for (const QString& line : Row.FieldByName("CustomFields")->AsString().split(u'\n', Qt::SkipEmptyParts)) {
       const QString trimmed = line.trimmed();
@@ -210,7 +218,7 @@ void LastReminderStep(TUpgradeStepContext& C) {
   TLORNEXTable& members = *C.Module.tblMain;
   TTableUse use(members);
   const QVariant now = QDateTime::currentDateTime();
-  WalkRows(members, QStringLiteral("Upgrading Last Reminder field"), [&](TLORNEXTable& Row) {
+  WalkRows(C.Module, members, QStringLiteral("Upgrading Last Reminder field"), [&](TLORNEXTable& Row) {
     EditRecord(Row, [&](TLORNEXTable& R) { R.FieldByName("LastReminder")->SetAsVariant(now); });
   });
 }
@@ -278,7 +286,7 @@ void MessageIDStep(TUpgradeStepContext& C) {
   history.SetFilter(QStringLiteral("%1 in (%2)")
                         .arg(Name("HistoryCode"), QStringLiteral("6021,6022,6023,6020,6002,8004,8005,8000,8003")));
   history.SetFiltered(true);
-  WalkRows(history, QStringLiteral("Upgrading History with MessageID support"), [](TLORNEXTable& Row) {
+  WalkRows(C.Module, history, QStringLiteral("Upgrading History with MessageID support"), [](TLORNEXTable& Row) {
     bool number = false;
     const int id = Row.FieldByName("Detail")->AsString().trimmed().toInt(&number);
     if (number && id > 0) EditRecord(Row, [id](TLORNEXTable& R) { R.FieldByName("MessageID")->SetAsInteger(id); });

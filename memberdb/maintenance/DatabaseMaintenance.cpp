@@ -11,6 +11,7 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/NumberRoutines.h"
 #include "foundation/UserMessages.h"
+#include "memberdb/BatchCommits.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/HistoryCodes.h"
@@ -50,56 +51,6 @@ private:
 };
 
 enum class TWalkEnd { Done, Cancelled };
-
-// Groups the row changes of a long walk into one commit per kRowsPerCommit
-// rows when no transaction is open; inside the caller's transaction the
-// commit is the caller's. BeforeCommit makes durable first what the rows'
-// removal relies on (the archive lines of deleted history rows). Ended
-// early, by a cancel or a failure, it commits the rows done so far, and rolls
-// back only when that commit fails.
-class TBatchCommits {
-public:
-  static constexpr int kRowsPerCommit = 2000;
-
-  explicit TBatchCommits(TdmML& DM, std::function<void()> BeforeCommit = {})
-      : fDM(DM), fOwn(!DM.InTransaction()), fBeforeCommit(std::move(BeforeCommit)) {
-    if (fOwn) fDM.StartTransaction();
-  }
-  ~TBatchCommits() {
-    if (!fOwn || fFinished) return;
-    try {
-      Finish();
-    } catch (const std::exception& e) {
-      AddToDebugLog(QStringLiteral("TBatchCommits"), "Error: " + ExceptionMessage(e));
-      try {
-        fDM.RollbackTransaction();
-      } catch (const std::exception& e2) {
-        AddToDebugLog(QStringLiteral("TBatchCommits"), "Error: " + ExceptionMessage(e2));
-      }
-    }
-  }
-  TBatchCommits(const TBatchCommits&) = delete;
-  TBatchCommits& operator=(const TBatchCommits&) = delete;
-
-  void RowDone() {
-    if (!fOwn || ++fRows % kRowsPerCommit != 0) return;
-    if (fBeforeCommit) fBeforeCommit();
-    fDM.CommitAndRestartTransaction();
-  }
-  void Finish() {
-    if (!fOwn || fFinished) return;
-    if (fBeforeCommit) fBeforeCommit();
-    fDM.CommitTransaction();
-    fFinished = true;
-  }
-
-private:
-  TdmML& fDM;
-  bool fOwn;
-  bool fFinished = false;
-  int fRows = 0;
-  std::function<void()> fBeforeCommit;
-};
 
 // Deletes the first row of Table while it is older than Cutoff (every row
 // with AllRows). Before each row the progress shows Text(rows done); a

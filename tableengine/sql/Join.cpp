@@ -141,19 +141,40 @@ void TJoin::SplitCondition() {
 // ---- evaluation
 
 bool TJoin::FindSeekIndex(TExpToken*& innerColumn, TExpToken*& outerSide, std::uint8_t& slot) const {
-  if (!IsComparisonNode(Condition) || Condition->Code != opEqual || !ToTable->Cursor) return false;
+  return FindSeekEquality(Condition, innerColumn, outerSide, slot) != nullptr;
+}
+
+const TExpToken* TJoin::FindSeekEquality(TExpToken* node, TExpToken*& innerColumn, TExpToken*& outerSide,
+                                         std::uint8_t& slot) const {
+  if (!node || !ToTable->Cursor) return nullptr;
+  // Every row that meets an AND meets each of its terms: one equality among
+  // them narrows the joined rows, and the whole condition checks them.
+  if (IsAndOrNode(node) && node->Code == opAnd) {
+    if (const TExpToken* found = FindSeekEquality(node->Left, innerColumn, outerSide, slot)) return found;
+    return FindSeekEquality(node->Right, innerColumn, outerSide, slot);
+  }
+  if (!IsComparisonNode(node) || node->Code != opEqual) return nullptr;
   for (int side = 0; side < 2; ++side) {
-    TExpToken* column = side == 0 ? Condition->Right : Condition->Left;
-    TExpToken* other = side == 0 ? Condition->Left : Condition->Right;
+    TExpToken* column = side == 0 ? node->Right : node->Left;
+    TExpToken* other = side == 0 ? node->Left : node->Right;
     if (!column || !other) continue;
     const int number = ToTable->FindPrefixIndex(*column, *other);
     if (number < 0) continue;
     innerColumn = column;
     outerSide = other;
     slot = static_cast<std::uint8_t>(number);
-    return true;
+    return node;
   }
-  return false;
+  return nullptr;
+}
+
+std::uint8_t TJoin::SeekOptimizeLevel() const {
+  TExpToken* inner = nullptr;
+  TExpToken* outer = nullptr;
+  std::uint8_t slot = 0;
+  const TExpToken* equality = FindSeekEquality(Condition, inner, outer, slot);
+  if (!equality) return 0;
+  return equality == Condition ? 2 : 1;
 }
 
 void TJoin::SeekInnerRecords() {
@@ -181,7 +202,7 @@ void TJoin::SeekInnerRecords() {
 }
 
 bool TJoin::SeekDecides() const {
-  return fSeekFound && (fSeekExact || (ToTable->SeeksKeyRows() && OuterValueAsSought()));
+  return fSeekFound && fSeekWhole && (fSeekExact || (ToTable->SeeksKeyRows() && OuterValueAsSought()));
 }
 
 bool TJoin::OuterValueAsSought() const {
@@ -205,7 +226,8 @@ void TJoin::ApplyFilter() {
     fSeekChecked = true;
     fSeekInner = fSeekOuter = nullptr;
     fSeekFound = false;
-    FindSeekIndex(fSeekInner, fSeekOuter, fSeekSlot);
+    const TExpToken* equality = FindSeekEquality(Condition, fSeekInner, fSeekOuter, fSeekSlot);
+    fSeekWhole = equality && equality == Condition;
     // A change may give the outer row new values while its joined rows are
     // read, and an expression may give another value when evaluated again:
     // those rows are checked against the values as they are then.
@@ -228,7 +250,7 @@ void TJoin::ApplyFilter() {
   }
   if (!FilterApplied) {
     FilterApplied = true;
-    OptimizeLevel = fSeekInner ? 2 : 0;
+    OptimizeLevel = fSeekInner ? (fSeekWhole ? 2 : 1) : 0;
     TDataQuery& query = *FromTable->Query;
     if (query.PlanRequested()) {
       if (ExpTokenContainsTextSearch(Condition)) {

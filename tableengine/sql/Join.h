@@ -44,11 +44,14 @@ public:
   bool Evaluate(bool fromEnd = false);
   void DropFilter();
   // The index seek applies: the joined table's column and the outer operand
-  // of the single equality, and the index slot whose first key field the
-  // column is.
+  // of the condition's equality (the condition itself, or a term of its
+  // top-level AND), and the index slot whose first key field the column is.
   bool FindSeekIndex(TExpToken*& innerColumn, TExpToken*& outerSide, std::uint8_t& slot) const;
+  // 2 when the condition is one seekable equality, 1 when a term of its AND
+  // is, else 0.
+  std::uint8_t SeekOptimizeLevel() const;
   // The rows the last index seek found meet the condition by their keys:
-  // the equality is of a type whose keys are equal exactly when the values
+  // the condition is the equality alone, of a type whose keys are equal exactly when the values
   // are. In a change statement also the joined rows must come from the keys
   // and the outer value must still be the one sought: a change of the outer
   // row, by the statement or a trigger, leaves the condition to decide.
@@ -59,6 +62,8 @@ private:
   void MoveToJoined(TExpToken* node);
   void MoveToWhere(TExpToken* node);
   void SeekInnerRecords();
+  const TExpToken* FindSeekEquality(TExpToken* node, TExpToken*& innerColumn, TExpToken*& outerSide,
+                                    std::uint8_t& slot) const;
 
   bool fSeekChecked = false;  // FindSeekIndex was asked once for this condition
   TExpToken* fSeekInner = nullptr;
@@ -67,6 +72,7 @@ private:
   // The outer column's field still holds the bytes it held at the last seek.
   bool OuterValueAsSought() const;
 
+  bool fSeekWhole = false;  // the seek's equality is the whole condition
   bool fSeekExact = false;  // the seek's type has keys equal exactly when the values are
   bool fSeekFound = false;  // the last seek read the index
   // A change statement's exact seek by an outer column: the field's bytes

@@ -223,10 +223,7 @@ std::uint8_t TDataQuery::GetJoinOptimizationLevel() {
   for (auto& table : SourceTables)
     for (auto& join : table->Joins) {
       if (!join->Condition) continue;
-      TExpToken* inner = nullptr;
-      TExpToken* outer = nullptr;
-      std::uint8_t slot = 0;
-      join->OptimizeLevel = join->FindSeekIndex(inner, outer, slot) ? 2 : 0;
+      join->OptimizeLevel = join->SeekOptimizeLevel();
       any = true;
       if (join->OptimizeLevel != 2) allTwo = false;
       if (join->OptimizeLevel != 0) allZero = false;

@@ -45,6 +45,34 @@ TEST_F(SqlJoinTest, IndexSeekGivesTheRowsAScanGives) {
   EXPECT_EQ(Rows(other), (TRows{"1:one 3:z", "1:one 4:w", "2:two 3:z", "2:two 4:w", "3:three 4:w"}));
 }
 
+TEST_F(SqlJoinTest, AnEqualityInsideAnAndSeeksAndTheRestOfTheConditionStillDecides) {
+  // b is indexed on aid, c holds the same rows without an index.
+  // The terms beside the equality compare both tables, so they stay in
+  // the join's condition.
+  for (const char* condition : {"a.id = {t}.aid AND {t}.val > a.name", "{t}.val <> a.name AND a.id = {t}.aid",
+                                "(a.id = {t}.aid AND {t}.val > a.name) AND a.name <> 'three'",
+                                "a.id = {t}.aid AND ({t}.val = 'y' OR {t}.aid > a.id - 1)"}) {
+    SCOPED_TRACE(condition);
+    const auto statement = [&](const std::string& table) {
+      std::string text = condition;
+      for (std::size_t at; (at = text.find("{t}")) != std::string::npos;) text.replace(at, 3, table);
+      return "SELECT * FROM a INNER JOIN " + table + " ON " + text;
+    };
+    TQueryStatement& seek = Prepared(statement("b"));
+    TQueryStatement& scan = Prepared(statement("c"));
+    EXPECT_EQ(seek.Query().FirstSourceTable()->Joins[0]->SeekOptimizeLevel(), 1);
+    EXPECT_EQ(scan.Query().FirstSourceTable()->Joins[0]->SeekOptimizeLevel(), 0);
+    const TRows seekRows = Rows(seek);
+    EXPECT_EQ(seekRows, Rows(scan));
+    EXPECT_FALSE(seekRows.empty());
+    EXPECT_NE(PlanEntries(seek).find("is PARTIALLY-OPTIMIZED"), std::string::npos);
+  }
+  // An update through such a join changes exactly the rows whose whole
+  // condition holds.
+  Plan(Prepared("UPDATE a SET name = b.val FROM a INNER JOIN b ON a.id = b.aid AND b.val > a.name || 'x'"));
+  EXPECT_EQ(Rows(Prepared("SELECT * FROM a")), (TRows{"1:y", "2:two", "3:z"}));
+}
+
 TEST_F(SqlJoinTest, SeeksByTurnsByIndexesOfOtherKeyLayoutsFindEveryRecordOfTheValue) {
   // d: unique indexes on (aid, val) and on (aid, val descending), keys
   // without the record number, and one on aid alone, keys with it; the
