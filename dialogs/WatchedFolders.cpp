@@ -3,11 +3,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "dialogs/FileErrorQuestion.h"
 #include "foundation/DebugLogHook.h"
-#include "foundation/Exceptions.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/FolderRoutines.h"
-#include "foundation/UserMessages.h"
 #include "memberdb/MainWindowServices.h"
 
 namespace {
@@ -64,14 +63,7 @@ void ProcessWatchedFolderFiles(const QString& Folder, bool SendMode,
           Log(QStringLiteral("Cannot move to Failed: ") + moved);
       }
     } catch (const std::exception& e) {
-      Log(QStringLiteral("Error: ") + ExceptionMessage(e));
-      MainWindow::ShowProgressError();
-      if (ShowUserMessage(TMessageKind::Error,
-                          QStringLiteral("An error was encountered processing the file, %1. Do you want to continue "
-                                         "processing?")
-                              .arg(file),
-                          TMessageButtons::YesNo) != TMessageAnswer::Yes)
-        break;
+      if (!ContinueAfterFileError(QStringLiteral("ProcessWatchedFolder"), file, e)) break;
     }
   }
   MainWindow::HideProgress(false);

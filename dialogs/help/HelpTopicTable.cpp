@@ -16,6 +16,7 @@ const QVector<THelpTopic>& HelpTopicTable() {
       {"index4.htm", "Quick Start Guide"},
       {"index6.htm", "Add/Remove Addresses"},
       {"index7.htm", "Synchronizing with the mail client's contacts"},
+      {"index8.htm", "Retrieving addresses from a folder"},
       {"index9.htm", "Sending a message to the mailing list"},
       {"index12.htm", "Importing members"},
       {"index17.htm", "Options: Groups"},

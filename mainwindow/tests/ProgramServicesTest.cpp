@@ -643,7 +643,7 @@ const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook",
     "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
-    "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook",
+    "SetEditStopConditionsHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
     "SetMailFolderAddressesHook",
