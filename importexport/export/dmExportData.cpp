@@ -12,6 +12,7 @@
 #include "foundation/ProgressWindow.h"
 #include "foundation/UserMessages.h"
 #include "importexport/export/ContactCard.h"
+#include "importexport/export/DatasetPositionGuard.h"
 #include "importexport/export/writers/DelimitedTextWriter.h"
 #include "importexport/export/writers/HtmlExportWriter.h"
 #include "importexport/export/MemberExportRow.h"
@@ -64,27 +65,6 @@ TProgressTexts ProgressTextsOf(const TExportDataParams& P, bool Component, bool 
   if (Printing) return {QStringLiteral("Printing Records"), QStringLiteral("Printing record for %1")};
   return {QStringLiteral("Exporting Records"), QStringLiteral("Exporting record for %1")};
 }
-
-// Puts the member table back where the run found it.
-class TTablePositionGuard {
-public:
-  explicit TTablePositionGuard(TLORNEXTable* Table) : fTable(Table) {
-    if (fTable && fTable->Active() && !fTable->IsEmpty()) fBookmark = fTable->GetBookmark();
-  }
-  ~TTablePositionGuard() {
-    try {
-      if (fTable && !fBookmark.isEmpty() && fTable->BookmarkValid(fBookmark)) fTable->GotoBookmark(fBookmark);
-    } catch (const std::exception&) {
-      // The position is a convenience; the export's result stands.
-    }
-  }
-  TTablePositionGuard(const TTablePositionGuard&) = delete;
-  TTablePositionGuard& operator=(const TTablePositionGuard&) = delete;
-
-private:
-  TLORNEXTable* fTable;
-  QByteArray fBookmark;
-};
 
 }  // namespace
 
@@ -146,7 +126,7 @@ bool TdmExportData::Run(const TExportDataParams& P) {
   const bool displayed = P.KeepDisplayed && P.GroupName.isEmpty();
   TLORNEXTable own;
   TLORNEXTable* members = displayed ? fDM.tblMain.get() : &own;
-  TTablePositionGuard position(displayed ? members : nullptr);
+  TDatasetPositionGuard position(displayed ? members : nullptr);
   if (!displayed) {
     own.SetDatabaseName(QStringLiteral("MLDB"));
     own.SetSessionName(QStringLiteral("Default"));

@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPdfWriter>
+#include <QTextDocument>
 
 #include "foundation/DateRoutines.h"
 #include "foundation/DateTimeText.h"
@@ -305,6 +307,58 @@ TEST_F(ExportDataTest, SeventyThousandMembersAreTooManyForXls) {
   EXPECT_FALSE(Export(File("big.xls")));
   EXPECT_EQ(messages, QStringList({"Cannot write to XLS file. Excel 2003 format supports a maximum of 65536 rows."}));
   EXPECT_FALSE(QFileInfo::exists(File("big.xls")));
+}
+
+TEST_F(ExportDataTest, PrintingATableAndAContactsSheetWithTheirProgressTexts) {
+  const int ann = Member("ann@example.com", {sports});
+  Set(ann, "FullName", "Ann Lee");
+  QStringList progress;
+  services.Progress = [&](const QString& Title, const QString& Text, int Position, int Count) {
+    progress << QStringLiteral("%1/%2/%3/%4").arg(Title, Text).arg(Position).arg(Count);
+  };
+  const QString pdf = File("print.pdf");
+  QTextDocument output;
+  for (bool sheet : {false, true}) {
+    QPdfWriter printer(pdf);
+    params.Printer = &printer;
+    params.Output = &output;
+    params.Title = "Our Members";
+    params.ContactSheet = sheet;
+    ASSERT_TRUE(Export(QString(), {efEmail, efFullName})) << error.toStdString();
+  }
+  EXPECT_EQ(progress, QStringList({"Printing Records/Printing record for ann@example.com/1/1",
+                                   "Printing Records/Printing record for ann@example.com/1/1"}));
+  EXPECT_NE(output.toPlainText().indexOf("Ann Lee"), -1);
+  bool ok = false;
+  const QString text = RunProgramOutput("pdftotext", {pdf, "-"}, &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_NE(text.indexOf("Our Members"), -1) << text.toStdString();
+  EXPECT_NE(text.indexOf("Email: ann@example.com"), -1) << text.toStdString();
+
+  progress.clear();
+  params.Printer = nullptr;
+  params.UseMemberIDs = true;
+  params.MemberIDs = {ann};
+  ASSERT_TRUE(Export(File("p.csv"), {efEmail}));
+  params.UseMemberIDs = false;
+  params.Backup = true;
+  ASSERT_TRUE(Export(File("p.csv"), {efEmail}));
+  EXPECT_EQ(progress, QStringList({"Processing Records/Checking record for ann@example.com/1/1",
+                                   "Backing Up Records/Backing up record for ann@example.com/1/1"}));
+}
+
+TEST_F(ExportDataTest, TheOlderWorkbookExportWritesTheMemberIDAsANumber) {
+  const int ann = Member("ann@example.com", {sports});
+  services.UseOlderExcelExport = true;
+  const QString file = File("old.xlsx");
+  ASSERT_TRUE(Export(file, {efMemberID, efEmail})) << error.toStdString();
+  bool ok = false;
+  const QString out = RunSystemPython(
+      "import openpyxl, sys\nws = openpyxl.load_workbook(sys.argv[1])['Export']\n"
+      "print(';'.join(type(c.value).__name__ + '=' + str(c.value) for row in ws.iter_rows() for c in row))\n",
+      {file}, &ok);
+  ASSERT_TRUE(ok) << out.toStdString();
+  EXPECT_EQ(out.trimmed(), QStringLiteral("str=Member ID;str=E-mail;int=%1;str=ann@example.com").arg(ann));
 }
 
 TEST_F(ExportDataTest, ContactCardOfTheCurrentMember) {
