@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include "dialogs/tests/DialogTestSupport.h"
 #include "foundation/IniFile.h"
 #include "foundation/UserMessages.h"
 #include "gui/importexport/dlgExport.h"
@@ -18,6 +20,7 @@
 #include "memberdb/RecordWrites.h"
 #include "memberdb/tests/ListCommandsFixture.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "testsupport/FileDialogChoice.h"
 #include "testsupport/TempDir.h"
 
 namespace qvt::test {
@@ -229,6 +232,25 @@ TEST_F(ExportDialogTest, SelectedAndGroupChoicesReachTheExport) {
   // The selected choice leaves the remembered displayed choice alone.
   TMemIniFile settings(ini);
   EXPECT_EQ(settings.ReadString("Export_Defaults", "DefaultExportDisplayed", ""), "False");
+}
+
+TEST_F(ExportDialogTest, TheSaveDialogsContactsSheetChoiceLastsUntilItIsUsedAgain) {
+  const QString sheet = QString::fromStdString(dir.file("cards"));
+  Run([&](TdlgExport& d) {
+    WhenShown<QFileDialog>([&](QFileDialog& f) {
+      EXPECT_EQ(f.windowTitle(), "Choose an Export Filename");
+      ASSERT_GE(f.nameFilters().size(), 6);
+      f.selectNameFilter(f.nameFilters().at(kContactSheetFilterIndex - 1));
+      ChooseInFileDialog(f, sheet);
+    });
+    d.saveClick();
+    EXPECT_EQ(d.edtFilename->text(), sheet + ".html");
+    EXPECT_TRUE(ExportContactSheetChosen());
+    WhenShown<QFileDialog>([](QFileDialog& f) { f.reject(); });
+    d.saveClick();
+    EXPECT_EQ(d.edtFilename->text(), sheet + ".html");
+    EXPECT_FALSE(ExportContactSheetChosen());
+  });
 }
 
 }  // namespace
