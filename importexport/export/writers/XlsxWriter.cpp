@@ -193,8 +193,15 @@ QByteArray TXlsxWriter::Finish() {
   bool ok = true;
   for (const auto& [name, data] : entries) {
     zip_source_t* s = zip_source_buffer(archive, data->constData(), static_cast<zip_uint64_t>(data->size()), 0);
-    if (!s || zip_file_add(archive, name, s, ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index = s ? zip_file_add(archive, name, s, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
       if (s) zip_source_free(s);
+      ok = false;
+      break;
+    }
+    // The fastest deflate level: sheets are large and repetitive, so it
+    // packs them nearly as small in a fraction of the time.
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) < 0) {
       ok = false;
       break;
     }
