@@ -249,6 +249,27 @@ TEST_F(ExportDataTest, GroupNameAndMemberIDsLimitTheRows) {
   EXPECT_EQ(Bytes(file), "E-mail\r\nann@example.com\r\nbob@example.com\r\n");
 }
 
+TEST_F(ExportDataTest, TheDisplayedMembersAreThoseOfTheTablesFilterWhichStays) {
+  const int ann = Member("ann@example.com", {sports});
+  const int bob = Member("bob@example.com", {art});
+  Set(ann, "City", "Oslo");
+  Set(bob, "City", "Rome");
+  TLORNEXTable& m = *dm->tblMain;
+  m.SetFilter("\"City\"='Oslo'");
+  m.SetFiltered(true);
+  m.First();
+  const QString file = File("d.csv");
+  params.KeepDisplayed = true;
+  ASSERT_TRUE(Export(file, {efEmail})) << error.toStdString();
+  EXPECT_EQ(Bytes(file), "E-mail\r\nann@example.com\r\n");
+  EXPECT_TRUE(m.Filtered());
+  EXPECT_EQ(m.FieldByName("Index")->AsInteger(), ann);
+  params.KeepDisplayed = false;
+  ASSERT_TRUE(Export(file, {efEmail}));
+  EXPECT_EQ(Bytes(file), "E-mail\r\nann@example.com\r\nbob@example.com\r\n");
+  EXPECT_TRUE(m.Filtered());
+}
+
 TEST_F(ExportDataTest, TabsForTextFilesAndRefusedFormats) {
   const int ann = Member("ann@example.com", {sports});
   Set(ann, "FullName", "Ann, Lee");
