@@ -201,8 +201,16 @@ TEST_F(ExportDataTest, HtmlTableEscapesLinksAndHasNoSeparators) {
   EXPECT_EQ(text.trimmed(), "Members|Members|E-mail|Full Name|ann@example.com|<b>&");
 
   allowMaker = true;
+  {
+    QFile css(File("HtmlCss.txt"));
+    ASSERT_TRUE(css.open(QIODevice::WriteOnly));
+    css.write("<STYLE>\r\nTD { color: red }\r\n</STYLE>\r\n");
+  }
+  services.ProgramFolder = QString::fromStdString(dir.path().string());
   ASSERT_TRUE(Export(file, {efEmail}));
   EXPECT_NE(Bytes(file).indexOf("staff@maker.example"), -1);
+  EXPECT_NE(Bytes(file).indexOf("<TITLE>Members</TITLE>\n<STYLE>\nTD { color: red }\n</STYLE>\n</HEAD>"), -1)
+      << Bytes(file).constData();
 }
 
 TEST_F(ExportDataTest, ContactsSheetHasItsTitleBlockAndCards) {
