@@ -49,6 +49,7 @@
 #include "mainwindow/OptionsDialogServices.h"
 #include "mainwindow/PhoneCallProgramServices.h"
 #include "mainwindow/HelpPanelProgramServices.h"
+#include "mainwindow/MemberExportProgramServices.h"
 #include "mainwindow/OutlookExportProgramServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
@@ -217,6 +218,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallOutlookServices(TOutlookProgramSettings::Of(Window.Settings().Records()));  // mail-client store
   InstallMailClientProgramServices(Window);  // methods 1 and 3, the store's submitter, connection errors
   InstallOutlookExportProgramServices(Window);  // members into contacts, groups into distribution lists
+  InstallMemberExportProgramServices(Window);  // "Export Members...": the export dialog and module
   InstallMailClientSyncProgramServices(Window);  // the contact synchronization: wizard, quick and daily runs
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
   InstallMessageDialogServices();  // the editor's link, line and table dialogs

@@ -15,7 +15,7 @@ QVT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3
   openssl postfix python3-aiosmtpd stunnel4 dnsmasq-base dbus-daemon
   dovecot-core dovecot-pop3d
-  poppler-utils
+  poppler-utils pandoc
   libsqliteodbc libqt6sql6-sqlite python3-openpyxl python3-xlwt python3-odf python3-docx python3-vobject
 )
 

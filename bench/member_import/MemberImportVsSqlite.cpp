@@ -48,14 +48,6 @@ const QStringList kMapping{"0", "4", "5", "1", "8", "11", "12"};
 
 using TClock = std::chrono::steady_clock;
 
-// Seconds of processor time the waited-for children used.
-double ChildrenSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // The rates of one import over its first and its last window of rows.
 struct TWindowRates {
   double First = 0, Last = 0;        // rows per second of wall time

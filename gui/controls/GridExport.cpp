@@ -181,21 +181,6 @@ void WriteExport(const QString& FileName, const QByteArray& Data) {
 
 }  // namespace
 
-QString CsvField(const QString& Value) {
-  static const QRegularExpression plainNumber("^[+-]?[0-9]+([.,][0-9]+)?$");
-  QString v = Value;
-  if (!v.isEmpty() && QStringLiteral("=+-@").contains(v.front()) && !plainNumber.match(v).hasMatch())
-    v.prepend('\'');
-  v.replace('"', "\"\"");
-  return '"' + v + '"';
-}
-
-QString CsvLine(const QStringList& Fields) {
-  QStringList quoted;
-  for (const QString& f : Fields) quoted << CsvField(f);
-  return quoted.join(',');
-}
-
 TSaveDialog& ExportGridDialog() {
   static TSaveDialog dialog;
   return dialog;

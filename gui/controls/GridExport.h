@@ -3,19 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/CsvField.h"
+
 class TXDataGrid;
 struct TGridColumn;
 struct TSaveDialog;
 
 // Export of a grid's rows to a file the user chooses: CSV, a spreadsheet
 // workbook, a name and address list, an e-mail list or HTML.
-
-// One CSV field (RFC 4180): always quoted, quotes inside doubled; a value
-// that begins with "=", "+", "-" or "@" and is not a plain number gets a
-// leading "'" so that a spreadsheet shows it instead of running it.
-QString CsvField(const QString& Value);
-// The fields joined by ",".
-QString CsvLine(const QStringList& Fields);
 
 // The save dialog of grid exports (the main window's).
 TSaveDialog& ExportGridDialog();
