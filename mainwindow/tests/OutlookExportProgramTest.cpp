@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "dialogs/tests/DialogTestSupport.h"
 #include "foundation/IniFile.h"
@@ -12,7 +13,9 @@
 #include "gui/outlook/dlgOutlookContactsExport.h"
 #include "gui/outlook/dlgOutlookDistExport.h"
 #include "incoming/OutlookFolder.h"
+#include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MemberGrid.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MainWindowFixture.h"
