@@ -643,7 +643,7 @@ const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook",
     "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
-    "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook",
+    "SetExtractAddressesFromFolderHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
     "SetMailClientItemSendersHook", "SetMailFolderAddressesHook",

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "incoming/setup/RetrievalAccountWizard.h"
-#include "incoming/setup/tests/MessageAnswers.h"
+#include "foundation/tests/MessageRecorder.h"
 
 using P = TAccountWizardPage;
 
@@ -97,18 +97,17 @@ TEST(AccountWizardRules, FinishChecksForwardAddressesAndMoveFolders) {
   sameFolder.AfterFolder.Init("Inbox//Lists");
   TAccountWizardChoices goodMove = move;
   goodMove.AfterFolder.Init("Inbox//Done");
-  const struct { const char* name; TAccountWizardChoices c; QList<TMessageAnswer> answers; bool ok; const char* shown; } cases[] = {
-      {"forward without address", popForward, {}, false, "forwarding of your messages after processing"},
-      {"odd address declined", popOdd, {TMessageAnswer::No}, false, "nobody, does not appear to be valid"},
-      {"odd address accepted", popOdd, {TMessageAnswer::Yes}, true, "nobody"},
-      {"good address", popFine, {}, true, ""},
-      {"move without folder", move, {}, false, "destination folder"},
-      {"move into the folder checked", sameFolder, {}, false, "same source and destination"},
-      {"move elsewhere", goodMove, {}, true, ""},
+  const struct { const char* name; TAccountWizardChoices c; TMessageAnswer answer; bool ok; const char* shown; } cases[] = {
+      {"forward without address", popForward, TMessageAnswer::OK, false, "forwarding of your messages after processing"},
+      {"odd address declined", popOdd, TMessageAnswer::No, false, "nobody, does not appear to be valid"},
+      {"odd address accepted", popOdd, TMessageAnswer::Yes, true, "nobody"},
+      {"good address", popFine, TMessageAnswer::OK, true, ""},
+      {"move without folder", move, TMessageAnswer::OK, false, "destination folder"},
+      {"move into the folder checked", sameFolder, TMessageAnswer::OK, false, "same source and destination"},
+      {"move elsewhere", goodMove, TMessageAnswer::OK, true, ""},
   };
   for (const auto& c : cases) {
-    MessageAnswers box;
-    box.answers = c.answers;
+    MessageRecorder box(c.answer);
     EXPECT_EQ(outlook.CheckFinish(c.c), c.ok) << c.name;
     if (*c.shown)
       EXPECT_TRUE(!box.texts.isEmpty() && box.texts.last().contains(c.shown)) << c.name;

@@ -7,7 +7,7 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/SettingsFolder.h"
 #include "incoming/setup/AutoResponderRuleEditing.h"
-#include "incoming/setup/tests/MessageAnswers.h"
+#include "foundation/tests/MessageRecorder.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "testsupport/TempDir.h"
 
@@ -85,7 +85,7 @@ TEST(AutoResponderRuleNames, ConditionsNeedATextAndDistinctGroups) {
 }
 
 TEST_F(AutoResponderRuleEditing, NewEditAndCloneGiveUniqueMessageFiles) {
-  MessageAnswers box;
+  MessageRecorder box;
   TRetrievalAccount first;
   first.Clear();
   first.AccountType = kPopAccount;

@@ -2,7 +2,7 @@
 
 #include "incoming/Pop3Client.h"
 #include "incoming/setup/PopConnectionTest.h"
-#include "incoming/setup/tests/MessageAnswers.h"
+#include "foundation/tests/MessageRecorder.h"
 #include "testsupport/mail/DovecotServer.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 
@@ -53,7 +53,7 @@ TEST_F(PopConnectionTestRun, ReportsTheMessageCountOrTheReasonOfFailure) {
       {"refused port", 0, refusedPort, "pw-tester", true, TPopTestOutcome::Failed, "refused"},
   };
   for (const Case& c : cases) {
-    MessageAnswers box;
+    MessageRecorder box;
     TPop3Client client;
     if (c.trustAuthority) client.SetExtraCaCertificates(authority->CaCertificates());
     client.SetImplicitTlsPort(server->TlsPort());
@@ -71,7 +71,7 @@ TEST_F(PopConnectionTestRun, ReportsTheMessageCountOrTheReasonOfFailure) {
 }
 
 TEST_F(PopConnectionTestRun, PlainTextToAHostElsewhereIsRefusedBeforeConnecting) {
-  MessageAnswers box;
+  MessageRecorder box;
   TPop3Client client;
   const TPopTestResult r = TestPopConnection(nullptr, MakePopSettings("pop.example.org", "u", "p", 0, 110), 10, client);
   EXPECT_EQ(r.Outcome, TPopTestOutcome::Failed);

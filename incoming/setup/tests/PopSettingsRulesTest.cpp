@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "incoming/setup/PopSettingsRules.h"
-#include "incoming/setup/tests/MessageAnswers.h"
+#include "foundation/tests/MessageRecorder.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ struct CheckCase {
   const char* name;
   TPopSettings settings;
   bool allowEmptyHost;
-  QList<TMessageAnswer> answers;
+  TMessageAnswer answer;
   bool expected;
   const char* shownPart;  // part of the last message shown; '' none shown
 };
@@ -26,20 +26,19 @@ TEST(PopSettingsRules, CheckSettingsAsksAndRefusesInOrder) {
   const TPopSettings plainRemote = MakePopSettings("pop.example.org", "user", "secret", 0, 110);
   const TPopSettings plainLoopback = MakePopSettings("127.0.0.1", "user", "secret", 0, 110);
   const CheckCase cases[] = {
-      {"complete", full, false, {}, true, ""},
-      {"empty host refused", emptyHost, false, {}, false, "You have not specified a valid POP server."},
-      {"empty host accepted", emptyHost, true, {TMessageAnswer::Yes}, true, "fill this in later"},
-      {"empty host declined", emptyHost, true, {TMessageAnswer::No}, false, "fill this in later"},
-      {"no password declined", noPassword, false, {TMessageAnswer::No}, false, "username or password"},
-      {"no password accepted", noPassword, false, {TMessageAnswer::Yes}, true, "username or password"},
-      {"smtp host accepted", smtp, false, {TMessageAnswer::Yes}, true, "\"mail.\" or \"pop.\""},
-      {"smtp host declined", smtp, false, {TMessageAnswer::No}, false, "SMTP (sending) server"},
-      {"plain text to a remote host", plainRemote, false, {}, false, "plain text"},
-      {"plain text to loopback", plainLoopback, false, {}, true, ""},
+      {"complete", full, false, TMessageAnswer::OK, true, ""},
+      {"empty host refused", emptyHost, false, TMessageAnswer::OK, false, "You have not specified a valid POP server."},
+      {"empty host accepted", emptyHost, true, TMessageAnswer::Yes, true, "fill this in later"},
+      {"empty host declined", emptyHost, true, TMessageAnswer::No, false, "fill this in later"},
+      {"no password declined", noPassword, false, TMessageAnswer::No, false, "username or password"},
+      {"no password accepted", noPassword, false, TMessageAnswer::Yes, true, "username or password"},
+      {"smtp host accepted", smtp, false, TMessageAnswer::Yes, true, "\"mail.\" or \"pop.\""},
+      {"smtp host declined", smtp, false, TMessageAnswer::No, false, "SMTP (sending) server"},
+      {"plain text to a remote host", plainRemote, false, TMessageAnswer::OK, false, "plain text"},
+      {"plain text to loopback", plainLoopback, false, TMessageAnswer::OK, true, ""},
   };
   for (const CheckCase& c : cases) {
-    MessageAnswers box;
-    box.answers = c.answers;
+    MessageRecorder box(c.answer);
     EXPECT_EQ(CheckPopSettings(c.settings, c.allowEmptyHost), c.expected) << c.name;
     if (*c.shownPart)
       EXPECT_TRUE(!box.texts.isEmpty() && box.texts.last().contains(c.shownPart)) << c.name << ": " << box.texts.join('|').toStdString();
