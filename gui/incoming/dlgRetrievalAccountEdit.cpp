@@ -17,20 +17,17 @@
 #include "gui/controls/LinkLabel.h"
 #include "gui/dialogs/dlgAskEmailList.h"
 #include "gui/incoming/IncomingSetupServices.h"
+#include "gui/incoming/NamedWidget.h"
+#include "gui/incoming/WizardFrame.h"
 #include "gui/incoming/fraPOPSettings.h"
 #include "gui/outlook/OutlookFolderCombo.h"
 #include "incoming/setup/SetupQuestions.h"
 #include "outlook/OutlookRoutines.h"
 
 namespace {
-using TPage = TAccountWizardPage;
+using TAccountPage = TAccountWizardPage;
 constexpr int kLeave = 0, kDelete = 1, kMove = 2, kForward = 3, kMarkRead = 4, kAddToErrors = 1;
 
-template <typename T>
-T* Named(T* Widget, const char* Name) {
-  Widget->setObjectName(QString::fromLatin1(Name));
-  return Widget;
-}
 
 QString MailFolderList() { return OutlookFolderListFile(false); }
 }  // namespace
@@ -40,34 +37,23 @@ TdlgRetrievalAccountEdit::TdlgRetrievalAccountEdit(TAccountPurpose Purpose, bool
                                                    TMailSoftware Software, QWidget* Parent)
     : QDialog(Parent), fWizard(Purpose, Editing, Software), fOriginal(Account), fAccounts(Accounts) {
   setObjectName(QStringLiteral("TdlgRetrievalAccountEdit"));
-  lblHeading = Named(new QLabel(this), "lblHeading");
-  QFont bold = lblHeading->font();
-  bold.setBold(true);
-  lblHeading->setFont(bold);
-  pgcMain = Named(new QStackedWidget(this), "pgcMain");
+  const TWizardFrame frame = BuildWizardFrame(*this);
+  lblHeading = frame.lblHeading;
+  pgcMain = frame.pgcMain;
+  btnHelp = frame.btnHelp;
+  btnPrevious = frame.btnPrevious;
+  btnNext = frame.btnNext;
+  btnFinish = frame.btnFinish;
+  btnCancel = frame.btnCancel;
   BuildSourcePage();
   BuildFolderPage();
   BuildFolderOptionsPage();
   BuildPopPage();
   BuildPopOptionsPage();
-  btnHelp = Named(new QPushButton(QStringLiteral("Help"), this), "btnHelp");
-  btnPrevious = Named(new QPushButton(QStringLiteral("< Previous"), this), "btnPrevious");
-  btnNext = Named(new QPushButton(QStringLiteral("Next >"), this), "btnNext");
-  btnFinish = Named(new QPushButton(QStringLiteral("Finish"), this), "btnFinish");
-  btnCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnHelp);
-  buttons->addStretch();
-  for (QPushButton* b : {btnPrevious, btnNext, btnFinish, btnCancel}) buttons->addWidget(b);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(lblHeading);
-  layout->addWidget(pgcMain, 1);
-  layout->addLayout(buttons);
 
   connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
   connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });
   connect(btnFinish, &QPushButton::clicked, this, [this] { btnFinishClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this,
           [] { DialogHostServices::ShowHelpTopic(QStringLiteral("index18.htm#Creating_Retrieval_Account")); });
 
@@ -304,14 +290,9 @@ bool TdlgRetrievalAccountEdit::UsesPop() const { return rdbremPOP->isChecked(); 
 TAccountWizardPage TdlgRetrievalAccountEdit::Page() const { return TAccountWizardPage(pgcMain->currentIndex()); }
 
 void TdlgRetrievalAccountEdit::ShowPage(TAccountWizardPage Page) {
-  pgcMain->setCurrentIndex(int(Page));
-  setWindowTitle(fWizard.Caption(Page));
-  lblHeading->setText(fWizard.Heading(Page));
   const bool last = TRetrievalAccountWizard::IsLastPage(Page);
-  btnPrevious->setEnabled(Page != TPage::Retrieval);
-  btnNext->setVisible(!last);
-  btnFinish->setVisible(last);
-  (last ? btnFinish : btnNext)->setDefault(true);
+  ShowWizardPage({lblHeading, pgcMain, btnHelp, btnPrevious, btnNext, btnFinish, btnCancel}, *this, int(Page),
+                 fWizard.Caption(Page), fWizard.Heading(Page), Page == TAccountPage::Retrieval, last);
   if (last) ArriveAtOptions();
 }
 
@@ -354,7 +335,7 @@ bool TdlgRetrievalAccountEdit::DuplicateCheck() {
 
 bool TdlgRetrievalAccountEdit::LeavePage(TAccountWizardPage Page) {
   switch (Page) {
-    case TPage::OLFolder: {
+    case TAccountPage::OLFolder: {
       if (fWizard.IsOutlook()) {
         const TOutlookFolder folder = GetOutlookFolderFromCombo(cmbOLFolder);
         if (folder.IsEmpty())
@@ -366,13 +347,13 @@ bool TdlgRetrievalAccountEdit::LeavePage(TAccountWizardPage Page) {
       }
       return DuplicateCheck();
     }
-    case TPage::POP: return POPSettings->CheckSettings(false) && DuplicateCheck();
+    case TAccountPage::POP: return POPSettings->CheckSettings(false) && DuplicateCheck();
     default: return true;
   }
 }
 
 void TdlgRetrievalAccountEdit::btnNextClick() {
-  const TPage page = Page();
+  const TAccountPage page = Page();
   if (!LeavePage(page)) return;
   ShowPage(fWizard.Next(page, UsesPop()));
 }

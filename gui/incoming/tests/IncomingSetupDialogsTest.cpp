@@ -16,24 +16,17 @@
 #include "gui/controls/LinkLabel.h"
 #include "gui/controls/XjvCheckTreeViewComboBox.h"
 #include "gui/incoming/IncomingSetupServices.h"
+#include "gui/incoming/tests/SetupScreenshots.h"
 #include "gui/incoming/dlgRetrievalAccountEdit.h"
 #include "gui/incoming/dlgSimplePopSettings.h"
 #include "gui/incoming/dlgStopConditions.h"
 #include "gui/incoming/fraPOPSettings.h"
 #include "incoming/retrieval/tests/RetrievalTestSupport.h"
-#include "dialogs/tests/DialogTestSupport.h"
 #include "memberdb/CustomFields.h"
 #include "tasks/dlgSendScheduled.h"
 
 namespace qvt::test {
 namespace {
-
-// Screenshots of the set-up windows go into a folder of the build folder.
-void Shot(QWidget& Window, const QString& Name) {
-  QDir().mkpath(QStringLiteral(QVT_BUILD_DIR "/screenshots/incomingsetup"));
-  Window.resize(Window.sizeHint().expandedTo(QSize(520, 360)));
-  SaveScreenshot(Window, QStringLiteral("screenshots/incomingsetup/") + Name + QStringLiteral(".png"));
-}
 
 class IncomingSetupDialogs : public RetrievalTest {
 protected:
@@ -81,7 +74,7 @@ TEST_F(IncomingSetupDialogs, PopFrameSwitchesPortsMasksThePasswordAndCopiesSetti
   ASSERT_EQ(f.mnuCopySettings->actions().size(), 1);
   f.mnuCopySettings->actions()[0]->trigger();
   EXPECT_EQ(dialog.Settings(), other.Pop);
-  Shot(dialog, "TdlgSimplePopSettings");
+  SetupScreenshot(dialog, "TdlgSimplePopSettings");
 
   MessageAnswers box;
   f.SetSettings(MakePopSettings("", "u", "p", 3, 995));
@@ -111,17 +104,17 @@ TEST_F(IncomingSetupDialogs, AnAccountMadeInTheWizardIsReadByAMailCheck) {
   EXPECT_EQ(wizard.Page(), TAccountWizardPage::Retrieval);
   EXPECT_EQ(wizard.windowTitle(), "Create Retrieval Account (Step 1 of 3)");
   EXPECT_FALSE(wizard.btnPrevious->isEnabled());
-  Shot(wizard, "TdlgRetrievalAccountEdit_tabRetrieval");
+  SetupScreenshot(wizard, "TdlgRetrievalAccountEdit_tabRetrieval");
   wizard.rdbremOLEorMAPI->setChecked(true);
   wizard.btnNextClick();
   EXPECT_EQ(wizard.Page(), TAccountWizardPage::OLFolder);
-  Shot(wizard, "TdlgRetrievalAccountEdit_tabOLFolder");
+  SetupScreenshot(wizard, "TdlgRetrievalAccountEdit_tabOLFolder");
   wizard.btnNextClick();
   EXPECT_EQ(wizard.Page(), TAccountWizardPage::OutlookDisposal);
   EXPECT_TRUE(wizard.rdbOutlookUMADoNothing->isChecked()) << "the Inbox ignores other messages";
   EXPECT_FALSE(wizard.rdbOutlookUMAAddToErrors->isEnabled());
   EXPECT_FALSE(wizard.rdbOutlookAPAMoveToFolder->isVisibleTo(&wizard)) << "no moves without Outlook";
-  Shot(wizard, "TdlgRetrievalAccountEdit_tabOutlookDisposal");
+  SetupScreenshot(wizard, "TdlgRetrievalAccountEdit_tabOutlookDisposal");
   wizard.btnPreviousClick();
   wizard.btnPreviousClick();
   wizard.rdbremPOP->setChecked(true);
@@ -129,7 +122,7 @@ TEST_F(IncomingSetupDialogs, AnAccountMadeInTheWizardIsReadByAMailCheck) {
   ASSERT_EQ(wizard.Page(), TAccountWizardPage::POP);
   EXPECT_EQ(wizard.windowTitle(), "Create Retrieval Account (Step 2 of 3)");
   wizard.POPSettings->SetSettings(MakePopSettings("127.0.0.1", user, "pw-" + user, 0, server->PlainPort()));
-  Shot(wizard, "TdlgRetrievalAccountEdit_tabPOP");
+  SetupScreenshot(wizard, "TdlgRetrievalAccountEdit_tabPOP");
   wizard.btnNextClick();
   ASSERT_EQ(wizard.Page(), TAccountWizardPage::SendingOptions);
   EXPECT_TRUE(wizard.btnFinish->isVisibleTo(&wizard));
@@ -137,7 +130,7 @@ TEST_F(IncomingSetupDialogs, AnAccountMadeInTheWizardIsReadByAMailCheck) {
   EXPECT_EQ(wizard.edtPOPAccountName->text(), "Pop Account on 127.0.0.1");
   wizard.rdbPopAPADelete->setChecked(true);
   wizard.rdbPopUMADoNothing->setChecked(true);
-  Shot(wizard, "TdlgRetrievalAccountEdit_tabSendingOptions");
+  SetupScreenshot(wizard, "TdlgRetrievalAccountEdit_tabSendingOptions");
   wizard.btnFinishClick();
   ASSERT_EQ(wizard.result(), QDialog::Accepted);
 
@@ -220,7 +213,7 @@ TEST_F(IncomingSetupDialogs, StopConditionsOpenThroughTheSchedulingHookAndCheckT
     d.cmbDelayedStopGroup->SetText("Buyers");
     d.chkDelayedStopActivity->setChecked(true);
     d.spnDelayedStopActivity->setValue(30);
-    Shot(d, "TdlgStopConditions");
+    SetupScreenshot(d, "TdlgStopConditions");
     d.btnOK->click();
   });
   ASSERT_TRUE(EditStopConditionsHook(nullptr, c));
