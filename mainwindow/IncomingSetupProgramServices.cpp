@@ -4,6 +4,7 @@
 
 #include "foundation/SettingsFolder.h"
 #include "gui/incoming/IncomingSetupServices.h"
+#include "incoming/setup/TaskListRules.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/frmmain.h"
 
@@ -16,6 +17,9 @@ void InstallIncomingSetupProgramServices(Tfrmmain& Window) {
   };
   p.SaveAccounts = [window] {
     if (window) window->SaveRetrievalAccounts(SettingsFolderPath(QStringLiteral("Accounts.ini")));
+  };
+  p.TaskListClosed = [window](int Kind, bool AnyTicked) {
+    if (window) window->TaskListEdited(Kind == int(TTaskListKind::FolderTasks), AnyTicked);
   };
   InstallIncomingSetupServices(std::move(p));
 }

@@ -77,3 +77,10 @@ void RunSetupFolderTask(QWidget* Owner, const QString& TaskFile, const QString& 
   else
     Missing(Owner, QStringLiteral("The folder task run"));
 }
+
+void NotifyTaskListClosed(int Kind, bool AnyTicked) {
+  if (Providers().TaskListClosed)
+    Providers().TaskListClosed(Kind, AnyTicked);
+  else
+    AddToDebugLog(QStringLiteral("IncomingSetupServices"), QStringLiteral("The mail check's task state is not available"));
+}

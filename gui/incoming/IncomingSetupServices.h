@@ -30,6 +30,9 @@ struct TIncomingSetupProviders {
   std::function<bool(QWidget* Owner, int Kind, const QString& TaskFile, const QString& Section,
                      const QString& SourceSection, bool IsNew)>
       EditTaskEntry;
+  // A folder-task (Kind 0) or rule (Kind 1) list closed with OK; AnyTicked
+  // tells whether the mail check has entries of it to run.
+  std::function<void(int Kind, bool AnyTicked)> TaskListClosed;
   // Runs one folder task once on a folder the user picks.
   std::function<void(QWidget* Owner, const QString& TaskFile, const QString& Section)> RunFolderTask;
 };
@@ -50,6 +53,7 @@ bool EditSetupWebFormFormat(QWidget* Owner, QString& Schema);
 bool EditSetupTaskEntry(QWidget* Owner, int Kind, const QString& TaskFile, const QString& Section,
                         const QString& SourceSection, bool IsNew);
 void RunSetupFolderTask(QWidget* Owner, const QString& TaskFile, const QString& Section);
+void NotifyTaskListClosed(int Kind, bool AnyTicked);
 
 // TestPopConnection over a client prepared by the providers.
 TPopTestResult RunPopConnectionTest(QWidget* Owner, const TPopSettings& Settings, int TimeOutSeconds);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "dialogs/DialogHost.h"
 #include "foundation/IniFile.h"
 #include "foundation/IniRoutines.h"
@@ -295,7 +297,14 @@ bool TdlgTaskListEdit::SaveList() {
 }
 
 void TdlgTaskListEdit::btnOKClick() {
-  if (SaveList()) accept();
+  if (!SaveList()) return;
+  if (fKind == TTaskListKind::FolderTasks || fKind == TTaskListKind::ResponderRules) {
+    const std::vector<TTaskListEntry> entries = CheckedEntries();
+    const bool anyTicked =
+        std::any_of(entries.begin(), entries.end(), [](const TTaskListEntry& E) { return E.Active; });
+    NotifyTaskListClosed(int(fKind), anyTicked);
+  }
+  accept();
 }
 
 void TdlgTaskListEdit::RunClick() {

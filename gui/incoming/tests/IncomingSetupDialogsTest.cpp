@@ -32,11 +32,15 @@ class IncomingSetupDialogs : public RetrievalTest {
 protected:
   void SetUp() override {
     RetrievalTest::SetUp();
-    InstallIncomingSetupServices({[this] { return dm.get(); }, [this] { return &accounts; }, [this] { ++saves; },
-                                  [](TPop3Client& Client) {
-                                    Client.SetExtraCaCertificates(authority->CaCertificates());
-                                    Client.SetImplicitTlsPort(server->TlsPort());
-                                  }});
+    TIncomingSetupProviders p;
+    p.Database = [this] { return dm.get(); };
+    p.Accounts = [this] { return &accounts; };
+    p.SaveAccounts = [this] { ++saves; };
+    p.PreparePopClient = [](TPop3Client& Client) {
+      Client.SetExtraCaCertificates(authority->CaCertificates());
+      Client.SetImplicitTlsPort(server->TlsPort());
+    };
+    InstallIncomingSetupServices(std::move(p));
   }
   void TearDown() override {
     InstallIncomingSetupServices({});

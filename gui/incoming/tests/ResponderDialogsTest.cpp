@@ -50,6 +50,7 @@ protected:
       WriteMessage(File, "Reply " + QFileInfo(File).baseName(), "Thank you for writing.", false);
       return true;
     };
+    p.TaskListClosed = [this](int Kind, bool AnyTicked) { closed << QStringLiteral("%1 %2").arg(Kind).arg(AnyTicked); };
     InstallIncomingSetupServices(std::move(p));
     rules = RespondingRulesFileName();
   }
@@ -88,6 +89,7 @@ protected:
   TRetrievalAccounts accounts;
   QString rules;
   QStringList edited, names;
+  QStringList closed;  // kind and tick state of each list closed with OK
 };
 
 TEST_F(ResponderDialogs, RulesAreCreatedClonedEditedAndAnsweredByTheMatcher) {
@@ -139,6 +141,7 @@ TEST_F(ResponderDialogs, RulesAreCreatedClonedEditedAndAnsweredByTheMatcher) {
   list.lvTasks->item(0)->setCheckState(Qt::Unchecked);
   list.btnOKClick();
   EXPECT_FALSE(Load("Task_2").Active);
+  EXPECT_EQ(closed, QStringList{"1 1"}) << "the mail check learns that a rule is ticked";
 
   TMessageState state;
   state.Account.ID = 11;
