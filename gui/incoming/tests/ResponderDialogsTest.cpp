@@ -20,11 +20,15 @@
 #include "gui/incoming/tests/SetupScreenshots.h"
 #include "gui/incoming/dlgAutoResponderEdit.h"
 #include "gui/incoming/dlgDelayedMessageSend.h"
+#include "gui/incoming/dlgRetrievalAccountEdit.h"
+#include "gui/incoming/dlgStopConditions.h"
+#include "gui/incoming/fraPOPSettings.h"
 #include "gui/incoming/dlgTaskListEdit.h"
 #include "incoming/retrieval/AutoResponderMatcher.h"
 #include "incoming/retrieval/MessageState.h"
 #include "incoming/retrieval/tests/RetrievalTestSupport.h"
 #include "messages/DelayedMessages.h"
+#include "tableengine/sql/LORNEXTable.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "tasks/dlgSendScheduled.h"
 
@@ -170,6 +174,21 @@ TEST_F(ResponderDialogs, TheWizardChecksEachPage) {
   w.btnNextClick();
   EXPECT_EQ(w.Page(), TRuleWizardPage::Source);
   EXPECT_TRUE(box.texts.value(0).startsWith("You have specified a POP retrieval account, but have not specified"));
+  // "Settings..." edits the rule's own account in the account wizard's auto-responder mode.
+  WhenShown<TdlgRetrievalAccountEdit>([](TdlgRetrievalAccountEdit& a) {
+    EXPECT_TRUE(a.lblSourceQuestion->text().contains("auto-responding rules"));
+    a.rdbremPOP->setChecked(true);
+    a.btnNextClick();
+    a.POPSettings->SetSettings(MakePopSettings("pop.example.org", "rules", "pw", 3, 995));
+    a.btnNextClick();
+    a.btnFinishClick();
+  });
+  w.btnAccount->click();
+  EXPECT_EQ(w.edtAccount->text(), "Pop Account on pop.example.org");
+  EXPECT_EQ(w.Rule().Account.Pop.Host, "pop.example.org");
+  w.btnNextClick();
+  EXPECT_EQ(w.Page(), TRuleWizardPage::Rules) << "the own account is complete now";
+  w.btnPreviousClick();
   w.cmbAccount->setCurrentIndex(0);
   EXPECT_FALSE(w.btnAccount->isEnabled());
   w.rdbWebFormEmail->setChecked(true);
@@ -229,6 +248,14 @@ TEST_F(ResponderDialogs, DelayedMessagesGoToEachTypedAddress) {
                         "Rule_Delayed");
   list.show();
   EXPECT_EQ(list.lnkRun->text().contains("Send to Addresses..."), true);
+  WhenShown<TdlgStopConditions>([](TdlgStopConditions& d) {
+    d.chkDelayedStopActivity->setChecked(true);
+    d.spnDelayedStopActivity->setValue(30);
+    d.btnOK->click();
+  });
+  list.btnStopConditions->click();
+  const QString stopText = StopDeliveryConditionsToText(TStopDeliveryConditions{"", "", "", 30});
+  EXPECT_EQ(list.lblStopConditions->text(), stopText);
   WhenShown<TdlgAskEmailList>([](TdlgAskEmailList& d) {
     d.SetLines({"ann@example.org", "", "bob@example.org"});
     d.accept();
@@ -244,6 +271,9 @@ TEST_F(ResponderDialogs, DelayedMessagesGoToEachTypedAddress) {
   });
   list.lvTasks->setCurrentRow(0);
   list.RunClick();
+  TLORNEXTable& table = *dm->tblSendTasks;
+  for (table.First(); !table.Eof(); table.Next())
+    EXPECT_EQ(table.FieldByName("StopConditions")->AsString(), stopText) << "the list's stop conditions go with each task";
   const auto tasks = Tasks();
   ASSERT_EQ(tasks.size(), 2u);
   EXPECT_EQ(tasks[0].Subject, "Follow-up");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/DebugLogHook.h"
 #include "incoming/Pop3Client.h"
 #include "incoming/setup/PopConnectionTest.h"
 #include "foundation/tests/MessageRecorder.h"
@@ -52,6 +53,8 @@ TEST_F(PopConnectionTestRun, ReportsTheMessageCountOrTheReasonOfFailure) {
       {"untrusted certificate", 3, server->TlsPort(), "pw-tester", false, TPopTestOutcome::Failed, "certificate"},
       {"refused port", 0, refusedPort, "pw-tester", true, TPopTestOutcome::Failed, "refused"},
   };
+  QStringList log;
+  SetDebugLogHook([&](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
   for (const Case& c : cases) {
     MessageRecorder box;
     TPop3Client client;
@@ -68,6 +71,9 @@ TEST_F(PopConnectionTestRun, ReportsTheMessageCountOrTheReasonOfFailure) {
       EXPECT_TRUE(box.texts[0].startsWith("Quorvant successfully connected to your POP Server account.")) << c.name;
     }
   }
+  SetDebugLogHook({});
+  EXPECT_FALSE(log.filter("TestPopConnection: Start").isEmpty());
+  EXPECT_TRUE(log.filter("pw-tester").isEmpty()) << "the password is never logged";
 }
 
 TEST_F(PopConnectionTestRun, PlainTextToAHostElsewhereIsRefusedBeforeConnecting) {
