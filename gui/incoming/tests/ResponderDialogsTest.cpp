@@ -287,6 +287,40 @@ TEST_F(ResponderDialogs, DelayedMessagesGoToEachTypedAddress) {
   EXPECT_EQ(name, "Delayed Message for Rule") << "running saves the list first";
 }
 
+TEST_F(ResponderDialogs, ARuleAnswersTypedAddressesButAWebFormRuleRefuses) {
+  const QString message = GetResponderFolder(true) + "Answer.qvt";
+  WriteMessage(message, "Our answer", "Here it is.", false);
+  TAutoResponderRule rule;
+  rule.Active = true;
+  rule.DisplayName = "Prices";
+  rule.RuleSubjectText = "prices";
+  rule.MessageFile = message;
+  ASSERT_TRUE(SaveAutoResponderRule(rules, "Task_1", rule));
+  rule.DisplayName = "Form";
+  rule.WebFormEmail = true;
+  ASSERT_TRUE(SaveAutoResponderRule(rules, "Task_2", rule));
+  TdlgTaskListEdit list(TTaskListKind::ResponderRules, rules, "", "", "", "");
+  list.show();
+  ASSERT_EQ(list.lvTasks->item(0)->text(), "Form");
+  list.lvTasks->setCurrentRow(0);
+  {
+    MessageAnswers box;
+    list.RunClick();
+    EXPECT_EQ(box.texts, QStringList{"The selected automatic responder is only for web form messages.  You cannot add "
+                                     "recipients to this task!"});
+  }
+  WhenShown<TdlgAskEmailList>([](TdlgAskEmailList& d) {
+    d.SetLines({"ann@example.org", "bob@example.org"});
+    d.accept();
+  });
+  list.lvTasks->setCurrentRow(1);
+  list.RunClick();
+  const auto tasks = Tasks();
+  ASSERT_EQ(tasks.size(), 2u);
+  EXPECT_EQ(tasks[0].Subject, "Our answer");
+  EXPECT_EQ(tasks[0].TaskName.startsWith("Automatic Response to "), true) << tasks[0].TaskName.toStdString();
+}
+
 TEST_F(ResponderDialogs, TheSendDialogNeedsAnExistingMessage) {
   const QString skd = GetResponderFolder(true) + "R.skd";
   WriteText(skd, "[E_1]\nActive=True\nDelayHours=30\n");
