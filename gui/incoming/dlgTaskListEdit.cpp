@@ -15,6 +15,7 @@
 #include "dialogs/DialogHost.h"
 #include "foundation/IniFile.h"
 #include "foundation/IniRoutines.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/ProgressWindow.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/SmtpAddress.h"
@@ -28,6 +29,7 @@
 #include "gui/incoming/dlgStopConditions.h"
 #include "incoming/retrieval/AutoResponderReply.h"
 #include "incoming/setup/SetupQuestions.h"
+#include "memberdb/GroupRecords.h"
 #include "messages/DelayedMessages.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/automated/AutomatedMessageQueue.h"
@@ -143,6 +145,14 @@ TdlgTaskListEdit::TdlgTaskListEdit(TTaskListKind Kind, const QString& TaskFile, 
     chkSendAcknowledgements->setChecked(
         ReadIniBool(settings, kAutoProcessing, QStringLiteral("RetrievalTasksSendAcknowledgement"), false));
     chkSendDoubleOptIn->setChecked(ReadIniBool(settings, kAutoProcessing, QStringLiteral("RetrievalTasksSendOptIn"), false));
+    // Each option is offered only while the messages it sends are switched on.
+    TAutomatedMessages automated;
+    ReadSettings(settings, automated);
+    TDoubleOptInSettings optIn;
+    ReadSettings(settings, optIn);
+    chkSendAcknowledgements->setEnabled(automated.SubAcknowledgement || automated.UnsubAcknowledgement ||
+                                        automated.SendWelcomeMessageForUnassignedGroups);
+    chkSendDoubleOptIn->setEnabled(optIn.SubscribeDoubleOptIn || optIn.UnsubscribeDoubleOptIn);
   }
   if (delayed) {
     QString name;
@@ -352,6 +362,9 @@ void TdlgTaskListEdit::RunDelayed(const QString& Section) {
   if (!AskEmailAddressList(this, addresses, QStringLiteral("Specify recipients of the delayed message \"%1\"").arg(name),
                            true, true, false, false))
     return;
+  QString group = fGroup;
+  if (group.isEmpty())
+    if (TdmML* dm = SetupDatabase()) group = GetDefaultGroupName(*dm);
   bool resend = false;
   TDateTime sendAt = 0;
   if (!AskDelayedMessageSend(this, fFile, Section, folder, int(addresses.size()), resend, sendAt)) return;
@@ -360,7 +373,7 @@ void TdlgTaskListEdit::RunDelayed(const QString& Section) {
                    TScheduledMessages s;
                    s.Message.Recipient = To;
                    s.Message.From = AddressOf(fDefaultAddress);
-                   s.Message.GroupName = fGroup;
+                   s.Message.GroupName = group;
                    s.Folder = folder;
                    s.OnlySection = Section;
                    s.FixedDate = sendAt;

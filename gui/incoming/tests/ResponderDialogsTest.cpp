@@ -14,6 +14,7 @@
 #include <QSpinBox>
 
 #include "foundation/IniFile.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/SettingsFolder.h"
 #include "gui/dialogs/dlgAskEmailList.h"
 #include "gui/incoming/IncomingSetupServices.h"
@@ -319,6 +320,36 @@ TEST_F(ResponderDialogs, ARuleAnswersTypedAddressesButAWebFormRuleRefuses) {
   ASSERT_EQ(tasks.size(), 2u);
   EXPECT_EQ(tasks[0].Subject, "Our answer");
   EXPECT_EQ(tasks[0].TaskName.startsWith("Automatic Response to "), true) << tasks[0].TaskName.toStdString();
+}
+
+TEST_F(ResponderDialogs, FolderTaskOptionsFollowTheirMessagesAndReachTheSettings) {
+  {
+    TMemIniFile settings(GetSettingsIniFilename());
+    TAutomatedMessages automated;
+    automated.SubAcknowledgement = true;
+    WriteSettings(settings, automated);
+    settings.UpdateFile();
+  }
+  const QString tasks = SettingsFolderPath("RetrievalTasks.ddt");
+  WriteText(tasks, "[Task_1]\nDisplayName=Harvest\nActive=True\n");
+  TdlgTaskListEdit list(TTaskListKind::FolderTasks, tasks, "", "", "", "");
+  list.show();
+  EXPECT_EQ(list.windowTitle(), "Automatic E-mail Address Retrieval Tasks");
+  EXPECT_TRUE(list.chkSendAcknowledgements->isEnabled());
+  EXPECT_FALSE(list.chkSendDoubleOptIn->isEnabled()) << "double opt-in is off";
+  {
+    MessageAnswers box;
+    list.btnAddClick(false);
+    EXPECT_EQ(box.texts, QStringList{"The folder task editor is not available."});
+    EXPECT_EQ(list.lvTasks->count(), 1);
+  }
+  list.chkSendAcknowledgements->setChecked(true);
+  list.btnDeselectAll->click();
+  list.btnOKClick();
+  EXPECT_EQ(closed, QStringList{"0 0"}) << "no folder task is ticked";
+  TMemIniFile settings(GetSettingsIniFilename());
+  EXPECT_EQ(settings.ReadString("AutoProcessing", "RetrievalTasksSendAcknowledgement", ""), "True");
+  EXPECT_EQ(TMemIniFile(tasks).ReadString("Task_1", "Active", ""), "False");
 }
 
 TEST_F(ResponderDialogs, TheSendDialogNeedsAnExistingMessage) {
