@@ -41,7 +41,7 @@ TPopTestResult TestPopConnection(QWidget* Owner, const TPopSettings& Settings, i
     progress->SetText(QStringLiteral("Connecting to POP Server"));
     progress->OnCancel = [&] {
       cancelled = true;
-      Client.Abort();
+      Client.Cancel();
     };
     progress->Show();
   }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "foundation/DebugLogHook.h"
+#include "foundation/ProgressWindow.h"
 #include "incoming/Pop3Client.h"
 #include "incoming/setup/PopConnectionTest.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "testsupport/mail/DovecotServer.h"
+#include "testsupport/mail/ScriptedLineServer.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 
 namespace {
@@ -83,4 +87,42 @@ TEST_F(PopConnectionTestRun, PlainTextToAHostElsewhereIsRefusedBeforeConnecting)
   EXPECT_EQ(r.Outcome, TPopTestOutcome::Failed);
   ASSERT_EQ(box.texts.size(), 1);
   EXPECT_TRUE(box.texts[0].contains("plain text")) << box.texts[0].toStdString();
+}
+
+namespace {
+
+// The progress window of the test: records its texts and lets the test press Cancel.
+class RecordingProgress : public TProgressWindow {
+public:
+  explicit RecordingProgress(QStringList& Texts) : fTexts(Texts) {}
+  void Prepare(bool) override {}
+  bool IsShown() const override { return true; }
+  void Show() override {}
+  void SetTitle(const QString& Title) override { fTexts << Title; }
+  void SetText(const QString& Text) override {
+    fTexts << Text;
+    // Cancel as soon as the client waits on its connection.
+    if (Text == "Connecting to POP Server") QTimer::singleShot(0, [this] { OnCancel(); });
+  }
+  void SetPosition(int) override {}
+  void SetState(TState) override {}
+
+private:
+  QStringList& fTexts;
+};
+
+}  // namespace
+
+TEST(PopConnectionCancel, CancelEndsTheTestQuietly) {
+  qvt::test::ScriptedLineServer server(nullptr, "+OK ready\r\n", {});
+  QStringList texts;
+  SetProgressWindowFactory([&texts] { return std::make_unique<RecordingProgress>(texts); });
+  MessageRecorder box;
+  TPop3Client client;
+  const TPopTestResult r =
+      TestPopConnection(nullptr, MakePopSettings("127.0.0.1", "u", "p", 0, server.Port()), 30, client);
+  SetProgressWindowFactory({});
+  EXPECT_EQ(r.Outcome, TPopTestOutcome::Cancelled) << r.ErrorText.toStdString();
+  EXPECT_TRUE(box.texts.isEmpty()) << box.texts.join('|').toStdString();
+  EXPECT_EQ(texts.mid(0, 2), (QStringList{"Testing Connection", "Connecting to POP Server"}));
 }
