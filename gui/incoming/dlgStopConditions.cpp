@@ -2,68 +2,35 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "foundation/UserMessages.h"
 #include "gui/controls/XjvCheckTreeViewComboBox.h"
 #include "gui/incoming/IncomingSetupServices.h"
-#include "gui/memberdb/DialogButtons.h"
 #include "gui/memberdb/GroupTree.h"
 #include "incoming/setup/StopConditionsRules.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/GroupChecks.h"
+#include "ui_dlgStopConditions.h"
 
-namespace {
-constexpr int kMaxStopDays = 9999;
-}  // namespace
+TdlgStopConditions::~TdlgStopConditions() = default;
 
 TdlgStopConditions::TdlgStopConditions(TdmML* DM, const QStringList& CustomFields,
                                        const TStopDeliveryConditions& Conditions, QWidget* Parent)
-    : QDialog(Parent), fDM(DM), fFields(CustomFields) {
-  setObjectName(QStringLiteral("TdlgStopConditions"));
-  setWindowTitle(QStringLiteral("Stop Delivery Conditions"));
-  chkDelayedStopGroup = new QCheckBox(QStringLiteral("They join a group:"), this);
-  chkDelayedStopGroup->setObjectName(QStringLiteral("chkDelayedStopGroup"));
-  cmbDelayedStopGroup = new TXjvCheckTreeViewComboBox(this);
-  cmbDelayedStopGroup->setObjectName(QStringLiteral("cmbDelayedStopGroup"));
-  chkDelayedStopField = new QCheckBox(QStringLiteral("Change in field:"), this);
-  chkDelayedStopField->setObjectName(QStringLiteral("chkDelayedStopField"));
-  cmbDelayedStopField = new QComboBox(this);
-  cmbDelayedStopField->setObjectName(QStringLiteral("cmbDelayedStopField"));
+    : QDialog(Parent), ui(std::make_unique<Ui::TdlgStopConditions>()), fDM(DM), fFields(CustomFields) {
+  ui->setupUi(this);
+  chkDelayedStopGroup = ui->chkDelayedStopGroup;
+  cmbDelayedStopGroup = ui->cmbDelayedStopGroup;
+  chkDelayedStopField = ui->chkDelayedStopField;
+  cmbDelayedStopField = ui->cmbDelayedStopField;
+  edtDelayedStopField = ui->edtDelayedStopField;
+  chkDelayedStopActivity = ui->chkDelayedStopActivity;
+  spnDelayedStopActivity = ui->spnDelayedStopActivity;
+  btnOK = ui->btnOK;
+  btnCancel = ui->btnCancel;
   cmbDelayedStopField->addItems(fFields);
-  edtDelayedStopField = new QLineEdit(this);
-  edtDelayedStopField->setObjectName(QStringLiteral("edtDelayedStopField"));
-  chkDelayedStopActivity = new QCheckBox(QStringLiteral("Activity in last:"), this);
-  chkDelayedStopActivity->setObjectName(QStringLiteral("chkDelayedStopActivity"));
-  spnDelayedStopActivity = new QSpinBox(this);
-  spnDelayedStopActivity->setObjectName(QStringLiteral("spnDelayedStopActivity"));
-  spnDelayedStopActivity->setRange(0, kMaxStopDays);
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-
-  auto* grid = new QGridLayout;
-  grid->addWidget(chkDelayedStopGroup, 0, 0);
-  grid->addWidget(cmbDelayedStopGroup, 0, 1, 1, 3);
-  grid->addWidget(chkDelayedStopField, 1, 0);
-  grid->addWidget(cmbDelayedStopField, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("is set to"), this), 1, 2);
-  grid->addWidget(edtDelayedStopField, 1, 3);
-  grid->addWidget(chkDelayedStopActivity, 2, 0);
-  grid->addWidget(spnDelayedStopActivity, 2, 1);
-  grid->addWidget(new QLabel(QStringLiteral("days"), this), 2, 2);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Note: Sending is always stopped to a recipient if they unsubscribe"), this));
-  layout->addWidget(new QLabel(QStringLiteral("Stop sending to a recipient if:"), this));
-  layout->addLayout(grid);
-  layout->addLayout(RightButtonRow({btnOK, btnCancel}));
 
   if (fDM) InitGroupsTreeComboFromTable(*fDM, *cmbDelayedStopGroup, false, true);
   const TStopConditionsForm f = StopConditionsFormOf(Conditions, fFields);

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
+
 #include "foundation/StopDeliveryConditions.h"
 
 class QCheckBox;
@@ -12,6 +14,9 @@ class QPushButton;
 class QSpinBox;
 class TdmML;
 class TXjvCheckTreeViewComboBox;
+namespace Ui {
+class TdlgStopConditions;
+}
 
 // "Stop Delivery Conditions": when the rest of a schedule is not sent to a
 // recipient (a group joined, a field set to a value, recent activity).
@@ -20,6 +25,7 @@ class TdlgStopConditions : public QDialog {
 public:
   TdlgStopConditions(TdmML* DM, const QStringList& CustomFields, const TStopDeliveryConditions& Conditions,
                      QWidget* Parent = nullptr);
+  ~TdlgStopConditions() override;
 
   TStopDeliveryConditions Conditions() const;
   void UpdateEnabled();
@@ -36,6 +42,7 @@ public:
   QPushButton* btnCancel;
 
 private:
+  std::unique_ptr<Ui::TdlgStopConditions> ui;
   TdmML* fDM;
   QStringList fFields;
 };
