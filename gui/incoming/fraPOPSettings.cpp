@@ -2,9 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
@@ -12,59 +9,25 @@
 #include "gui/controls/LinkLabel.h"
 #include "gui/incoming/RetrievalAccountControls.h"
 #include "incoming/setup/PopSettingsRules.h"
+#include "ui_fraPOPSettings.h"
 
-namespace {
-constexpr int kMaxPort = 65535;
-constexpr int kMaxTimeOut = 600;
-}  // namespace
+TfraPOPSettings::~TfraPOPSettings() = default;
 
-TfraPOPSettings::TfraPOPSettings(QWidget* Parent) : QWidget(Parent) {
-  setObjectName(QStringLiteral("TfraPOPSettings"));
-  edtPOPServer = new QLineEdit(this);
-  edtPOPServer->setObjectName(QStringLiteral("edtPOPServer"));
-  spnPOPPort = new QSpinBox(this);
-  spnPOPPort->setObjectName(QStringLiteral("spnPOPPort"));
-  spnPOPPort->setRange(0, kMaxPort);
-  spnPOPPort->setValue(110);
-  edtUsername = new QLineEdit(this);
-  edtUsername->setObjectName(QStringLiteral("edtUsername"));
-  edtPassword = new QLineEdit(this);
-  edtPassword->setObjectName(QStringLiteral("edtPassword"));
-  // Masked for good: no way to show the password in clear, nor to copy it out.
-  edtPassword->setEchoMode(QLineEdit::Password);
-  edtPassword->setContextMenuPolicy(Qt::NoContextMenu);
-  cmbSSL = new QComboBox(this);
-  cmbSSL->setObjectName(QStringLiteral("cmbSSL"));
+TfraPOPSettings::TfraPOPSettings(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TfraPOPSettings>()) {
+  ui->setupUi(this);
+  edtPOPServer = ui->edtPOPServer;
+  spnPOPPort = ui->spnPOPPort;
+  edtUsername = ui->edtUsername;
+  // The form masks the password for good: no way to show it in clear or copy it out.
+  edtPassword = ui->edtPassword;
+  cmbSSL = ui->cmbSSL;
   cmbSSL->addItems(PopEncryptionNames());
-  chkPOPShowErrors = new QCheckBox(QStringLiteral("Show connection errors"), this);
-  chkPOPShowErrors->setObjectName(QStringLiteral("chkPOPShowErrors"));
-  spnPopTimeOut = new QSpinBox(this);
-  spnPopTimeOut->setObjectName(QStringLiteral("spnPopTimeOut"));
-  spnPopTimeOut->setRange(0, kMaxTimeOut);
-  lnkCopySettings = new TLinkLabel(this);
-  lnkCopySettings->setObjectName(QStringLiteral("lnkCopySettings"));
-  lnkCopySettings->setText(QStringLiteral("<a href=\"#\">Copy from...</a>"));
+  chkPOPShowErrors = ui->chkPOPShowErrors;
+  spnPopTimeOut = ui->spnPopTimeOut;
+  lblTimeOut = ui->lblTimeOut;
+  lnkCopySettings = ui->lnkCopySettings;
   mnuCopySettings = new QMenu(this);
   mnuCopySettings->setObjectName(QStringLiteral("mnuCopySettings"));
-
-  auto* port = new QHBoxLayout;
-  port->addWidget(spnPOPPort);
-  port->addWidget(new QLabel(QStringLiteral("(Usually 110)"), this));
-  port->addStretch();
-  auto* timeOut = new QHBoxLayout;
-  timeOut->addWidget(spnPopTimeOut);
-  timeOut->addWidget(new QLabel(QStringLiteral("seconds"), this));
-  timeOut->addStretch();
-  lblTimeOut = new QLabel(QStringLiteral("Time Out:"), this);
-  auto* form = new QFormLayout(this);
-  form->addRow(QStringLiteral("POP Server:"), edtPOPServer);
-  form->addRow(QStringLiteral("Port:"), port);
-  form->addRow(QStringLiteral("Username:"), edtUsername);
-  form->addRow(QStringLiteral("Password:"), edtPassword);
-  form->addRow(QStringLiteral("Encryption:"), cmbSSL);
-  form->addRow(QString(), chkPOPShowErrors);
-  form->addRow(lblTimeOut, timeOut);
-  form->addRow(QString(), lnkCopySettings);
 
   connect(cmbSSL, &QComboBox::currentIndexChanged, this, [this] { cmbSSLChange(); });
   connect(edtPOPServer, &QLineEdit::textEdited, this, [this] {

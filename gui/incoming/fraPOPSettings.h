@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "foundation/ServerSettings.h"
 #include "incoming/RetrievalAccounts.h"
@@ -14,6 +15,9 @@ class QLineEdit;
 class QMenu;
 class QSpinBox;
 class TLinkLabel;
+namespace Ui {
+class TfraPOPSettings;
+}
 
 // The POP server settings frame: server, port, user, password (masked,
 // never shown in clear), encryption, the list-wide show-errors and time-out,
@@ -22,6 +26,7 @@ class TfraPOPSettings : public QWidget {
   Q_OBJECT
 public:
   explicit TfraPOPSettings(QWidget* Parent = nullptr);
+  ~TfraPOPSettings() override;
 
   void GetSettings(TPopSettings& Settings) const;
   void SetSettings(const TPopSettings& Settings);
@@ -51,6 +56,7 @@ public:
 
 private:
   void cmbSSLChange();
+  std::unique_ptr<Ui::TfraPOPSettings> ui;
   void CopyFrom(int ID);
 
   TRetrievalAccounts fCopySource;  // the accounts the copy menu lists
