@@ -3,71 +3,39 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "foundation/FileNames.h"
 #include "foundation/FolderRoutines.h"
 #include "foundation/UserMessages.h"
 #include "gui/incoming/IncomingSetupServices.h"
-#include "gui/memberdb/DialogButtons.h"
 #include "incoming/setup/DelayedSendRules.h"
 #include "messages/DelayedMessages.h"
 #include "platform/Clock.h"
+#include "ui_dlgDelayedMessageSend.h"
 
-namespace {
-constexpr int kMaxDelay = 9999;
-}  // namespace
+TdlgDelayedMessageSend::~TdlgDelayedMessageSend() = default;
 
 TdlgDelayedMessageSend::TdlgDelayedMessageSend(const QString& TaskFile, const QString& Section,
                                                const QString& MessageFolder, int RecipientCount, QWidget* Parent)
-    : QDialog(Parent) {
-  setObjectName(QStringLiteral("TdlgDelayedMessageSend"));
-  setWindowTitle(QStringLiteral("Create Delayed Message"));
-  edtMessageFile = new QLineEdit(this);
-  edtMessageFile->setObjectName(QStringLiteral("edtMessageFile"));
-  edtMessageFile->setReadOnly(true);
-  btnEditMessage = new QPushButton(QStringLiteral("Edit..."), this);
-  btnEditMessage->setObjectName(QStringLiteral("btnEditMessage"));
-  rdbSendNow = new QRadioButton(QStringLiteral("Send message now"), this);
-  rdbSendNow->setObjectName(QStringLiteral("rdbSendNow"));
-  rdbSendAtDate = new QRadioButton(QStringLiteral("Send message after"), this);
-  rdbSendAtDate->setObjectName(QStringLiteral("rdbSendAtDate"));
-  spnDelay = new QSpinBox(this);
-  spnDelay->setObjectName(QStringLiteral("spnDelay"));
-  spnDelay->setRange(0, kMaxDelay);
-  cmbDelayType = new QComboBox(this);
-  cmbDelayType->setObjectName(QStringLiteral("cmbDelayType"));
+    : QDialog(Parent), ui(std::make_unique<Ui::TdlgDelayedMessageSend>()) {
+  ui->setupUi(this);
+  edtMessageFile = ui->edtMessageFile;
+  btnEditMessage = ui->btnEditMessage;
+  rdbSendNow = ui->rdbSendNow;
+  rdbSendAtDate = ui->rdbSendAtDate;
+  spnDelay = ui->spnDelay;
+  cmbDelayType = ui->cmbDelayType;
+  chkResend = ui->chkResend;
+  btnOK = ui->btnOK;
+  btnCancel = ui->btnCancel;
   cmbDelayType->addItems(DelayUnitNames());
-  chkResend = new QCheckBox(this);
-  chkResend->setObjectName(QStringLiteral("chkResend"));
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-
-  auto* g = new QGridLayout;
-  g->addWidget(new QLabel(QStringLiteral("Message:"), this), 0, 0);
-  g->addWidget(edtMessageFile, 0, 1, 1, 2);
-  g->addWidget(btnEditMessage, 0, 3);
-  g->addWidget(new QLabel(QStringLiteral("Schedule:"), this), 1, 0);
-  g->addWidget(rdbSendNow, 1, 1, 1, 3);
-  g->addWidget(rdbSendAtDate, 2, 1);
-  g->addWidget(spnDelay, 2, 2);
-  g->addWidget(cmbDelayType, 2, 3);
-  g->addWidget(chkResend, 3, 1, 1, 3);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(
-      QStringLiteral("Send follow-up message to %1 recipients?").arg(QLocale().toString(RecipientCount)), this));
-  layout->addLayout(g);
-  layout->addLayout(RightButtonRow({btnOK, btnCancel}));
+  ui->lblHeading->setText(
+      QStringLiteral("Send follow-up message to %1 recipients?").arg(QLocale().toString(RecipientCount)));
 
   int hours = 0, resendDays = 0;
   QString messageFile;

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "foundation/DateRoutines.h"
 
 class QCheckBox;
@@ -10,6 +12,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+namespace Ui {
+class TdlgDelayedMessageSend;
+}
 
 // "Create Delayed Message": when a delayed message goes to typed-in
 // recipients and whether it keeps being resent.
@@ -18,6 +23,7 @@ class TdlgDelayedMessageSend : public QDialog {
 public:
   TdlgDelayedMessageSend(const QString& TaskFile, const QString& Section, const QString& MessageFolder,
                          int RecipientCount, QWidget* Parent = nullptr);
+  ~TdlgDelayedMessageSend() override;
 
   void btnOKClick();
   // The send time chosen, from Now.
@@ -33,6 +39,9 @@ public:
   QCheckBox* chkResend;
   QPushButton* btnOK;
   QPushButton* btnCancel;
+
+private:
+  std::unique_ptr<Ui::TdlgDelayedMessageSend> ui;
 };
 
 // Asks when the entry Section of TaskFile is sent to RecipientCount
