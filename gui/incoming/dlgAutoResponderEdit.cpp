@@ -49,14 +49,7 @@ TdlgAutoResponderEdit::TdlgAutoResponderEdit(TdmML* DM, TRetrievalAccounts& Acco
                                              QWidget* Parent)
     : QDialog(Parent), fDM(DM), fAccounts(Accounts), fOwnAccount(Rule.Account) {
   setObjectName(QStringLiteral("TdlgAutoResponderEdit"));
-  const TWizardFrame frame = BuildWizardFrame(*this);
-  lblHeading = frame.lblHeading;
-  pgcMain = frame.pgcMain;
-  btnHelp = frame.btnHelp;
-  btnPrevious = frame.btnPrevious;
-  btnNext = frame.btnNext;
-  btnFinish = frame.btnFinish;
-  btnCancel = frame.btnCancel;
+  static_cast<TWizardFrame&>(*this) = BuildWizardFrame(*this);
   BuildSourcePage();
   BuildRulesPage();
   BuildOtherPage();
@@ -287,7 +280,7 @@ TRuleWizardPage TdlgAutoResponderEdit::Page() const { return TRuleWizardPage(pgc
 void TdlgAutoResponderEdit::ShowPage(TRuleWizardPage Page) {
   static const char* const kHeadings[] = {"Create Auto-Responder", "Responding Rules", "Edit Responding Message"};
   const bool last = Page == TRulePage::Other;
-  ShowWizardPage({lblHeading, pgcMain, btnHelp, btnPrevious, btnNext, btnFinish, btnCancel}, *this, int(Page),
+  ShowWizardPage(*this, *this, int(Page),
                  QStringLiteral("Create Auto-Responder (Step %1 of %2)").arg(int(Page) + 1).arg(kPages),
                  QString::fromLatin1(kHeadings[int(Page)]), Page == TRulePage::Source, last);
   if (last && edtRuleName->text().trimmed().isEmpty()) edtRuleName->setText(DefaultAutoResponderRuleName(Form()));

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "gui/incoming/WizardFrame.h"
+
 #include "incoming/setup/AutoResponderRuleEditing.h"
 
 class QCheckBox;
@@ -10,7 +12,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 class TdmML;
 class TRetrievalAccounts;
 class TXjvCheckTreeViewComboBox;
@@ -20,7 +21,7 @@ enum class TRuleWizardPage : int { Source = 0, Rules = 1, Other = 2 };
 
 // "Auto-Responder Rule": the wizard of one auto-responder rule (where its
 // messages are read, when it answers, with what and what else it does).
-class TdlgAutoResponderEdit : public QDialog {
+class TdlgAutoResponderEdit : public QDialog, public TWizardFrame {
   Q_OBJECT
 public:
   TdlgAutoResponderEdit(TdmML* DM, TRetrievalAccounts& Accounts, const TAutoResponderRule& Rule,
@@ -37,8 +38,6 @@ public:
   // The rule of the pages (after Finish: the one to save).
   TAutoResponderRule Rule() const { return AutoResponderRuleOf(Form()); }
 
-  QStackedWidget* pgcMain;
-  QLabel* lblHeading;
   QWidget* tabSource;
   QComboBox* cmbAccount;
   QLineEdit* edtAccount;
@@ -71,11 +70,6 @@ public:
   QComboBox* cmbCustomReplyAddress;
   QCheckBox* chkCcAddress;
   QComboBox* cmbCcAddress;
-  QPushButton* btnPrevious;
-  QPushButton* btnNext;
-  QPushButton* btnFinish;
-  QPushButton* btnCancel;
-  QPushButton* btnHelp;
 
 private:
   void BuildSourcePage();

@@ -37,14 +37,7 @@ TdlgRetrievalAccountEdit::TdlgRetrievalAccountEdit(TAccountPurpose Purpose, bool
                                                    TMailSoftware Software, QWidget* Parent)
     : QDialog(Parent), fWizard(Purpose, Editing, Software), fOriginal(Account), fAccounts(Accounts) {
   setObjectName(QStringLiteral("TdlgRetrievalAccountEdit"));
-  const TWizardFrame frame = BuildWizardFrame(*this);
-  lblHeading = frame.lblHeading;
-  pgcMain = frame.pgcMain;
-  btnHelp = frame.btnHelp;
-  btnPrevious = frame.btnPrevious;
-  btnNext = frame.btnNext;
-  btnFinish = frame.btnFinish;
-  btnCancel = frame.btnCancel;
+  static_cast<TWizardFrame&>(*this) = BuildWizardFrame(*this);
   BuildSourcePage();
   BuildFolderPage();
   BuildFolderOptionsPage();
@@ -291,7 +284,7 @@ TAccountWizardPage TdlgRetrievalAccountEdit::Page() const { return TAccountWizar
 
 void TdlgRetrievalAccountEdit::ShowPage(TAccountWizardPage Page) {
   const bool last = TRetrievalAccountWizard::IsLastPage(Page);
-  ShowWizardPage({lblHeading, pgcMain, btnHelp, btnPrevious, btnNext, btnFinish, btnCancel}, *this, int(Page),
+  ShowWizardPage(*this, *this, int(Page),
                  fWizard.Caption(Page), fWizard.Heading(Page), Page == TAccountPage::Retrieval, last);
   if (last) ArriveAtOptions();
 }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "gui/incoming/WizardFrame.h"
+
 #include "incoming/RetrievalAccounts.h"
 #include "incoming/setup/RetrievalAccountWizard.h"
 
@@ -12,13 +14,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 class TfraPOPSettings;
 class TLinkLabel;
 
 // "Edit Retrieval Account": the wizard that makes or edits one retrieval
 // account (source, folder or POP server, what becomes of the messages).
-class TdlgRetrievalAccountEdit : public QDialog {
+class TdlgRetrievalAccountEdit : public QDialog, public TWizardFrame {
   Q_OBJECT
 public:
   TdlgRetrievalAccountEdit(TAccountPurpose Purpose, bool Editing, const TRetrievalAccount& Account,
@@ -34,8 +35,6 @@ public:
   TRetrievalAccount Account() const;
   TAccountWizardChoices Choices() const;
 
-  QStackedWidget* pgcMain;
-  QLabel* lblHeading;
   QWidget* tabRetrieval;
   QLabel* lblSourceQuestion;
   QRadioButton* rdbremPOP;
@@ -76,11 +75,6 @@ public:
   QRadioButton* rdbPopUMAForward;
   QLineEdit* edtPopUMAForward;
   QPushButton* btnPopUMASpecify;
-  QPushButton* btnPrevious;
-  QPushButton* btnNext;
-  QPushButton* btnFinish;
-  QPushButton* btnCancel;
-  QPushButton* btnHelp;
 
 private:
   void BuildSourcePage();

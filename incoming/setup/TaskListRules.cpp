@@ -3,6 +3,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <functional>
 
 #include "foundation/IniFile.h"
 #include "foundation/IniRoutines.h"
@@ -122,36 +123,32 @@ QString NewTaskSectionName(const QStringList& Sections, const QString& BaseName)
   return QString();
 }
 
-bool DeleteTaskEntry(const QString& FileName, const QString& Section) {
+namespace {
+// Loads FileName, lets Change edit it and writes it back; False after an error box.
+bool ChangeTaskFile(const QString& FileName, const std::function<void(TMemIniFile&)>& Change) {
   try {
     TMemIniFile ini(FileName);
-    ini.EraseSection(Section);
+    Change(ini);
     ini.UpdateFile();
     return true;
   } catch (const std::exception& E) {
     return WriteFailed(E);
   }
+}
+}  // namespace
+
+bool DeleteTaskEntry(const QString& FileName, const QString& Section) {
+  return ChangeTaskFile(FileName, [&](TMemIniFile& Ini) { Ini.EraseSection(Section); });
 }
 
 bool RenameTaskEntry(const QString& FileName, const QString& Section, const QString& DisplayName) {
-  try {
-    TMemIniFile ini(FileName);
-    ini.WriteString(Section, QStringLiteral("DisplayName"), DisplayName);
-    ini.UpdateFile();
-    return true;
-  } catch (const std::exception& E) {
-    return WriteFailed(E);
-  }
+  return ChangeTaskFile(FileName,
+                        [&](TMemIniFile& Ini) { Ini.WriteString(Section, QStringLiteral("DisplayName"), DisplayName); });
 }
 
 bool WriteTaskActiveFlags(const QString& FileName, const std::vector<TTaskListEntry>& Entries) {
-  try {
-    TMemIniFile ini(FileName);
+  return ChangeTaskFile(FileName, [&](TMemIniFile& Ini) {
     for (const TTaskListEntry& e : Entries)
-      if (ini.SectionExists(e.Section)) WriteIniBool(ini, e.Section, QStringLiteral("Active"), e.Active);
-    ini.UpdateFile();
-    return true;
-  } catch (const std::exception& E) {
-    return WriteFailed(E);
-  }
+      if (Ini.SectionExists(e.Section)) WriteIniBool(Ini, e.Section, QStringLiteral("Active"), e.Active);
+  });
 }
