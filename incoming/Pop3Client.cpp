@@ -89,6 +89,7 @@ void TPop3Client::WaitUntil(const std::function<bool()>& Done) {
     QObject::connect(fSocket.get(), &QSslSocket::encrypted, &loop, &QEventLoop::quit);
     QObject::connect(fSocket.get(), &QSslSocket::disconnected, &loop, &QEventLoop::quit);
     QObject::connect(fSocket.get(), &QSslSocket::errorOccurred, &loop, &QEventLoop::quit);
+    QObject::connect(fSocket.get(), &QSslSocket::stateChanged, &loop, &QEventLoop::quit);
     timer.start(int(left));
     loop.exec();
   }
@@ -325,6 +326,10 @@ void TPop3Client::Disconnect() {
   } catch (const std::exception&) {
   }
   Abort();
+}
+
+void TPop3Client::Cancel() {
+  if (fSocket) fSocket->abort();
 }
 
 void TPop3Client::Abort() {

@@ -73,6 +73,9 @@ public:
   void Disconnect();
   // Closes at once without QUIT: marked deletions are dropped.
   void Abort();
+  // Drops the connection at once, also from inside a wait (a progress
+  // window's cancel): the waiting call then fails with the connection's error.
+  void Cancel();
 
 private:
   void Log(const QString& Tag, const QString& Text) const;

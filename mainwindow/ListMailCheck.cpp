@@ -37,6 +37,13 @@ bool Tfrmmain::RetrievingInBackground() const { return fCheckState && fCheckStat
 
 void Tfrmmain::ClearNoRetrievalTasks() { CheckState().NoRetrievalTasks = false; }
 
+void Tfrmmain::TaskListEdited(bool FolderTasks, bool AnyTicked) {
+  if (FolderTasks)
+    CheckState().NoRetrievalTasks = !AnyTicked;
+  else
+    CheckState().NoAutoResponderRules = !AnyTicked;
+}
+
 bool Tfrmmain::CheckForNewEntries(bool UserAsked) {
   const QString tag = QStringLiteral("CheckForNewEntries");
   TListMailCheckState& state = CheckState();

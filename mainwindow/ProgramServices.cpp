@@ -50,6 +50,7 @@
 #include "mainwindow/PhoneCallProgramServices.h"
 #include "mainwindow/HelpPanelProgramServices.h"
 #include "mainwindow/MemberExportProgramServices.h"
+#include "mainwindow/IncomingSetupProgramServices.h"
 #include "mainwindow/OutlookExportProgramServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
@@ -230,6 +231,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallAutomatedMessageProgramServices(Window);  // templates and senders of the automated messages
   InstallListReplyProgramServices(Window);  // undeliverable reports, opt-in confirmations, vacation expiry
   InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
+  InstallIncomingSetupProgramServices(Window);  // account wizard, POP details and test, stop conditions
   InstallListMailProgramServices(Window);  // list-mail classification, its commands, web-form submissions
   InstallIncomingAdminProgramServices(Window);  // remote administration by e-mail, members' messages to a group
   InstallRemoteAdminImportServices(Window);  // its address lists and command scripts through the import

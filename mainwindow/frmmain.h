@@ -400,6 +400,9 @@ public:
 
   TRetrievalAccounts& RetrievalAccounts() { return *fRetrievalAccounts; }
   bool HasRetrievalAccounts() const { return fRetrievalAccounts != nullptr; }
+  // The folder tasks (FolderTasks) or the auto-responder rules were edited;
+  // the mail check reads them again when AnyTicked.
+  void TaskListEdited(bool FolderTasks, bool AnyTicked);
   TSendingProfiles& SendingProfiles() { return *fSendingProfiles; }
 
 signals:

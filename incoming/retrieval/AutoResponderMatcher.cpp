@@ -6,6 +6,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/IniFile.h"
 #include "incoming/MimeMessage.h"
+#include "incoming/retrieval/AutoResponderReply.h"
 #include "incoming/retrieval/AutoResponderRule.h"
 #include "incoming/retrieval/MessageState.h"
 #include "memberdb/GroupMembership.h"
@@ -181,17 +182,7 @@ bool TAutoResponderMatcher::SendAutoResponse(const QString& Section, const TMess
 bool TAutoResponderMatcher::AnswerStandard(const TAutoResponderRule& Rule, const QString& Section,
                                            const TMessageState& State, const QString& MessageFile) {
   Q_UNUSED(Section);
-  TQueuedMessage m;
-  m.TaskName = QStringLiteral("Automatic Response to ") + State.Sender.Email;
-  m.FileName = Rule.MessageFile;
-  m.Recipient = State.Sender;
-  m.From = Rule.Sender;
-  m.HistoryCode = 3009;
-  m.HistoryDetail = Rule.DisplayName;
-  m.Date = State.MessageDate;
-  m.GroupName = Rule.Group;
-  m.CcList = Rule.CcAddress.Email;
-  if (!SendMessageFromFile(m)) return false;
+  if (!QueueAutoResponderReply(Rule, State.Sender, State.MessageDate)) return false;
   if (!Rule.Group.isEmpty()) {
     const TSmtpAddress who = IsSmtpAddressAssigned(State.ProcessAddress) ? State.ProcessAddress : State.Sender;
     if (!RetrievalServices().SubscribeToGroup(who.Email, who.Name, Rule.Group, State.Sender.Email, MessageFile,
@@ -199,15 +190,6 @@ bool TAutoResponderMatcher::AnswerStandard(const TAutoResponderRule& Rule, const
                                               fSettings.AutoRespondersSendAcknowledgement))
       AddToDebugLog(QStringLiteral("SendAutoResponse"), QStringLiteral("Not subscribed to ") + Rule.Group);
   }
-  const QString followUps = ChangeFileExt(Rule.MessageFile, QStringLiteral(".skd"));
-  if (QFileInfo::exists(followUps)) {
-    TScheduledMessages s;
-    s.Message.Recipient = State.Sender;
-    s.Message.From = Rule.Sender;
-    s.Message.GroupName = Rule.Group;
-    s.Message.CcList = Rule.CcAddress.Email;
-    s.Folder = fResponderFolder;
-    ProcessScheduledMessagesFile(followUps, s);
-  }
+  ScheduleAutoResponderFollowUps(Rule, State.Sender, fResponderFolder);
   return true;
 }

@@ -643,7 +643,6 @@ const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook",
     "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
-    "SetEditStopConditionsHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
     "SetMailFolderAddressesHook",

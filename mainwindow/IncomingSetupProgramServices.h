@@ -1,0 +1,6 @@
+#pragma once
+
+class Tfrmmain;
+
+// The incoming set-up windows over the program's database and account list.
+void InstallIncomingSetupProgramServices(Tfrmmain& Window);
