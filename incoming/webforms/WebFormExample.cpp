@@ -1,14 +1,19 @@
 #include "incoming/webforms/WebFormExample.h"
 
-#include "incoming/classify/WebFormParser.h"
+#include "foundation/TrimRoutines.h"
 #include "incoming/webforms/WebFormField.h"
 
+namespace {
+// A label counts when something is left of it without the bullet characters.
+bool IsBlankLabel(const QString& Label) { return TrimChars(Label, TCharSet("\t *-")).isEmpty(); }
+}  // namespace
+
 QString BuildWebFormExample(const QStringList& Labels, const QString& Delimiter, const QStringList& CustomFields) {
-  if (TrimBulletChars(Labels.value(wfpEmail), true).isEmpty()) return QStringLiteral("Invalid Formatting!");
+  if (IsBlankLabel(Labels.value(wfpEmail))) return QStringLiteral("Invalid Formatting!");
   QString text = QStringLiteral("Submission from your Web Site:\n");
   for (int p = 0; p < kWebFormFieldCount; ++p) {
     const QString label = Labels.value(p);
-    if (TrimBulletChars(label, true).isEmpty()) continue;
+    if (IsBlankLabel(label)) continue;
     text += label + Delimiter + ' ' + QString::fromUtf8(WebFormFieldAt(p).Example) + '\n';
   }
   for (int i = 0; i < CustomFields.size(); ++i)
