@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include "incoming/webforms/DelayedRefresh.h"
+#include "incoming/webforms/WebFormHtml.h"
+#include "incoming/webforms/WebFormWizardPages.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class TSafeHtmlView;
+class TWebFormMapping;
+class TdmML;
+
+// "Web Form Creation Wizard": the HTML of a sign-up, sign-off or update
+// form whose inputs are named after the schema's labels, previewed, copied
+// or saved with its style sheet. Its choices are kept in "WebFormWiz.ddt".
+class TdlgWebFormWizard : public QDialog {
+  Q_OBJECT
+public:
+  // Schema: the active schema as its opener holds it; DM: the open database
+  // (null when none); Subjects: the web-form subject rules.
+  TdlgWebFormWizard(TWebFormMapping& Schema, TdmML* DM, const QStringList& Subjects, QWidget* Parent = nullptr);
+  ~TdlgWebFormWizard() override;
+
+  TWebFormWizardPage Page() const { return fPage; }
+  // "Next": checks the page being left, then the next used page.
+  void Next();
+  void Previous();
+  // The choices as the pages hold them.
+  TWebFormWizardSettings Choices() const;
+  // The generator's input from the choices and the database.
+  TWebFormHtmlInput HtmlInput() const;
+  // Regenerates the preview now / when its delay has passed.
+  void RefreshPreview();
+  void CheckPreviewDelay();
+  // "Save HTML to File..." to FileName; false (after a message) on failure.
+  bool SaveHtmlTo(const QString& FileName);
+  // The settings file.
+  static QString SettingsFileName();
+
+  void done(int Result) override;
+
+private:
+  void BuildLayout();
+  QWidget* BuildFormTypePage();
+  QWidget* BuildKeyFieldsPage();
+  QWidget* BuildOtherFieldsPage();
+  QWidget* BuildStylingPage();
+  QWidget* BuildCgiPage();
+  QWidget* BuildFinishPage();
+  void LoadSettings();
+  void ShowChoices(const TWebFormWizardSettings& S);
+  void ShowPage(TWebFormWizardPage Page);
+  void EnterKeyFields();
+  void TypeChanged(bool ByUser);
+  void HiddenFieldsChanged();
+  void FillFieldList(const QList<TWebFormWizardField>& Fields);
+  void MoveField(int By);
+  void RenameField();
+  void CheckAllFields(bool Checked);
+  void NewGroup();
+  void CopyHtml();
+  void SaveHtml();
+  void Changed(int DelayMs);
+  bool LeavePage();
+
+  TWebFormMapping& fSchema;
+  TdmML* fDM;
+  QStringList fSubjects;
+  QString fStylesFolder;
+  TWebFormWizardPage fPage = TWebFormWizardPage::FormType;
+  int fGroupKind = -1;  // the group offer the group combo was last filled for
+  bool fFilling = false;
+  TDelayedRefresh fPreviewDelay;
+  QList<TWebFormWizardField> fFields;  // list order, as cbxFields shows them
+
+  QLabel* lblHeading;
+  QStackedWidget* pgcWizard;
+  QComboBox* cmbWebFormType;
+  QLabel* lblDescription;
+  QComboBox* cmbGroup;
+  QPushButton* btnNewGroup;
+  QComboBox* cmbGroupField;
+  QComboBox* cmbNameField;
+  QLabel* lblNameField;
+  QListWidget* cbxFields;
+  QComboBox* cmbStyle;
+  QLineEdit* edtHeading;
+  QLineEdit* edtFormMail;
+  QPlainTextEdit* memHiddenFields;
+  QLineEdit* edtDestEmail;
+  QLineEdit* edtSubject;
+  QPlainTextEdit* memHTML;
+  TSafeHtmlView* wbPreview;
+  QPushButton* btnHelp;
+  QPushButton* btnPrevious;
+  QPushButton* btnNext;
+  QPushButton* btnCancel;
+  QTimer* tmrPreview;
+};
