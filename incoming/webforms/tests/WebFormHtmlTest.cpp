@@ -4,11 +4,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include "foundation/WebFormMapping.h"
 #include "incoming/webforms/WebFormHtml.h"
 #include "incoming/webforms/WebFormTypes.h"
+#include "incoming/webforms/tests/FormInputs.h"
 
 namespace {
 
@@ -121,36 +121,6 @@ TEST(WebFormHtml, EdgeCasesOfRowsButtonsNamesAndHiddenFields) {
   const QString form = GenerateWebFormHTML(full, {}).Html;
   EXPECT_TRUE(form.startsWith("  <!--   Quorvant Web Form - Start   -->\n"));
   EXPECT_FALSE(form.contains("<HTML>"));
-}
-
-// The inputs Python's HTML parser finds in Html: [tag, name, type, value].
-QJsonArray ParsedInputs(const QString& Html) {
-  const char* script = R"PY(
-import sys, json
-from html.parser import HTMLParser
-class P(HTMLParser):
-    def __init__(self):
-        super().__init__(convert_charrefs=True)
-        self.found = []
-        self.text = []
-    def handle_starttag(self, tag, attrs):
-        a = dict(attrs)
-        if tag in ("input", "select", "script"):
-            self.found.append([tag, a.get("name", ""), a.get("type", ""), a.get("value", "")])
-    def handle_data(self, data):
-        self.text.append(data)
-p = P()
-p.feed(sys.stdin.read())
-print(json.dumps({"inputs": p.found, "text": "".join(p.text)}))
-)PY";
-  QProcess python;
-  python.start("python3", {"-c", script});
-  EXPECT_TRUE(python.waitForStarted());
-  python.write(Html.toUtf8());
-  python.closeWriteChannel();
-  EXPECT_TRUE(python.waitForFinished(30000));
-  const QJsonObject o = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-  return o.value("inputs").toArray();
 }
 
 TEST(WebFormHtml, EveryValueIsEscapedAndOnlyWebScriptAddressesAreWritten) {
