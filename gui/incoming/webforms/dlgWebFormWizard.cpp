@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/DialogHost.h"
+#include "foundation/DesktopOpener.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FolderRoutines.h"
 #include "foundation/IniFile.h"
@@ -41,6 +42,7 @@ namespace {
 constexpr int kChangeDelayMs = 666;
 constexpr int kSlowChangeDelayMs = 2000;
 const QString kAllGroups = QStringLiteral("ALL GROUPS");
+const QString kFaqAddress = QStringLiteral("https://www.quorvant.example/support/webforms/");
 
 
 QList<TWebFormCustomField> CustomFieldsOf(TdmML* DM) {
@@ -100,10 +102,17 @@ void TdlgWebFormWizard::BuildLayout() {
   pgcWizard->addWidget(BuildStylingPage());
   pgcWizard->addWidget(BuildCgiPage());
   pgcWizard->addWidget(BuildFinishPage());
-  wbPreview = Named(new TSafeHtmlView(splitter), "wbPreview");
+  auto* previewPane = new QWidget(splitter);
+  auto* previewLayout = new QVBoxLayout(previewPane);
+  previewLayout->setContentsMargins(0, 0, 0, 0);
+  wbPreview = Named(new TSafeHtmlView(previewPane), "wbPreview");
   wbPreview->SetFolder(fStylesFolder);
+  auto* open = Named(new QPushButton(QStringLiteral("Open Preview in Browser"), previewPane), "btnOpenPreview");
+  previewLayout->addWidget(wbPreview, 1);
+  previewLayout->addWidget(open, 0, Qt::AlignRight);
+  connect(open, &QPushButton::clicked, this, [this] { OpenPreview(); });
   splitter->addWidget(pgcWizard);
-  splitter->addWidget(wbPreview);
+  splitter->addWidget(previewPane);
   top->addWidget(splitter, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -135,9 +144,13 @@ QWidget* TdlgWebFormWizard::BuildFormTypePage() {
     cmbWebFormType->addItem(QString::fromUtf8(WebFormTypeInfo(static_cast<TWebFormType>(t)).Name));
   lblDescription = Named(new QLabel(page), "lblDescription");
   lblDescription->setWordWrap(true);
+  auto* faq = Named(new QLabel(QStringLiteral("<a href=\"%1\">Web Form Creation FAQ</a>").arg(kFaqAddress), page),
+                    "lblFaq");
+  connect(faq, &QLabel::linkActivated, this, [](const QString& Link) { OpenWithDesktop(QUrl(Link)); });
   l->addWidget(cmbWebFormType);
   l->addWidget(lblDescription);
   l->addStretch();
+  l->addWidget(faq);
   connect(cmbWebFormType, qOverload<int>(&QComboBox::activated), this, [this] { TypeChanged(true); });
   return page;
 }
@@ -489,6 +502,23 @@ void TdlgWebFormWizard::RefreshPreview() {
 
 void TdlgWebFormWizard::CheckPreviewDelay() {
   if (fPreviewDelay.Due()) RefreshPreview();
+}
+
+QString TdlgWebFormWizard::OpenPreview() {
+  // The page links the style where it lies, so nothing but the page is written.
+  const TWebFormHtmlResult r = GenerateWebFormHTML(HtmlInput(), {true, false, false});
+  if (!r.Error.isEmpty()) {
+    ShowUserMessage(TMessageKind::Information, r.Error, TMessageButtons::OK, this);
+    return QString();
+  }
+  const QString file = WriteWebFormPreviewFile(r.Html);
+  if (file.isEmpty()) {
+    ShowUserMessage(TMessageKind::Error, QStringLiteral("Error Encountered saving your HTML to file"),
+                    TMessageButtons::OK, this);
+    return QString();
+  }
+  OpenWithDesktop(QUrl::fromLocalFile(file));
+  return file;
 }
 
 void TdlgWebFormWizard::CopyHtml() {

@@ -43,6 +43,9 @@ public:
   void CheckPreviewDelay();
   // "Save HTML to File..." to FileName; false (after a message) on failure.
   bool SaveHtmlTo(const QString& FileName);
+  // The full page written to a fresh file of the user's temporary folder
+  // and handed to the desktop's browser; the file, '' on failure.
+  QString OpenPreview();
   // The settings file.
   static QString SettingsFileName();
 

@@ -1,4 +1,6 @@
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -7,12 +9,14 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "foundation/DesktopOpener.h"
 #include "foundation/IniFile.h"
 #include "foundation/WebFormMapping.h"
 #include "gui/controls/SafeHtmlView.h"
 #include "gui/incoming/webforms/dlgOptionsWebForms.h"
 #include "gui/incoming/webforms/dlgWebFormWizard.h"
 #include "gui/incoming/webforms/tests/WebFormWindowsFixture.h"
+#include "platform/SpecialFolders.h"
 
 namespace qvt::test {
 namespace {
@@ -113,6 +117,11 @@ TEST_F(WebFormWizardTest, TheChoicesAreReadBackAfterClosingAndSavingCopiesTheSty
     EXPECT_TRUE(page.contains("<TITLE>Keep in touch</TITLE>"));
     EXPECT_TRUE(page.contains("name=\"Title\""));
     EXPECT_TRUE(Read(Path("site/Styles.css")).contains("#EEF4FB"));
+    // The clipboard gets the form without its page.
+    Child<QPushButton>(w, "btnCopyHTML")->click();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.startsWith("  <!--   Quorvant Web Form - Start   -->"));
+    EXPECT_FALSE(copied.contains("<TITLE>"));
     w.reject();
   }
   EXPECT_TRUE(QFile::exists(TdlgWebFormWizard::SettingsFileName()));
@@ -123,6 +132,27 @@ TEST_F(WebFormWizardTest, TheChoicesAreReadBackAfterClosingAndSavingCopiesTheSty
   EXPECT_EQ(Child<QListWidget>(again, "cbxFields")->item(9)->checkState(), Qt::Checked);
   EXPECT_EQ(again.Choices().Filename, Path("site/join.html"));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+}
+
+TEST_F(WebFormWizardTest, ThePreviewOpensAsAFreshPrivateFileInTheBrowser) {
+  QList<QUrl> opened;
+  SetDesktopOpenerHook([&](const QUrl& Url) {
+    opened << Url;
+    return true;
+  });
+  SetSpecialFolderOverride(TSpecialFolder::Temp, Path("tmp"));
+  QDir().mkpath(Path("tmp"));
+  TdlgWebFormWizard w(schema, nullptr, {});
+  Child<QLineEdit>(w, "edtHeading")->setText("Preview & more");
+  Child<QPushButton>(w, "btnOpenPreview")->click();
+  const QString second = w.OpenPreview();
+  SetSpecialFolderOverride(TSpecialFolder::Temp, QString());
+  SetDesktopOpenerHook({});
+  ASSERT_EQ(opened.size(), 2);
+  const QString first = opened[0].toLocalFile();
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(first.startsWith(Path("tmp")));
+  EXPECT_TRUE(Read(first).contains("<TITLE>Preview &amp; more</TITLE>"));
 }
 
 TEST_F(WebFormWizardTest, CreateWebFormHandsTheEditorsUnsavedLabelsToTheWizard) {
