@@ -66,7 +66,6 @@ void TdlgOptionsWebForms::BuildLayout() {
   grdForms->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Label")});
   grdForms->verticalHeader()->hide();
   grdForms->horizontalHeader()->setStretchLastSection(true);
-  grdForms->setColumnWidth(0, static_cast<int>(440 * kDescriptionShare));
   for (int p = 0; p < kWebFormFieldCount; ++p) {
     auto* description = new QTableWidgetItem(QString::fromUtf8(WebFormFieldAt(p).Description));
     description->setFlags(Qt::ItemIsEnabled);
@@ -154,6 +153,11 @@ void TdlgOptionsWebForms::BuildLayout() {
     CreateWebForm(*fSchema);
   });
   resize(560, 640);
+}
+
+void TdlgOptionsWebForms::resizeEvent(QResizeEvent* Event) {
+  QDialog::resizeEvent(Event);
+  grdForms->setColumnWidth(0, static_cast<int>(grdForms->viewport()->width() * kDescriptionShare));
 }
 
 void TdlgOptionsWebForms::SetValues(TWebFormMapping& Schema, const QStringList& Subjects) {

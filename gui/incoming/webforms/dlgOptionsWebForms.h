@@ -47,6 +47,10 @@ public:
   // OK: the checks in order; an information box and the dialog stays open.
   void accept() override;
 
+protected:
+  // The description column keeps 79% of the grid's width.
+  void resizeEvent(QResizeEvent* Event) override;
+
 private:
   void BuildLayout();
   void Changed();  // restarts the example delay

@@ -363,7 +363,7 @@ void TdlgWebFormWizard::EnterKeyFields() {
     cmbGroup->clear();
     if (kind == 1) cmbGroup->addItem(kAllGroups);
     if (fDM) cmbGroup->addItems(GetGroupNameList(*fDM, false));
-    const QString wanted = kind == 1 ? kAllGroups : (fDM ? GetDefaultGroupName(*fDM) : keep);
+    const QString wanted = kind == 1 ? kAllGroups : (fDM ? GetDefaultGroupName(*fDM) : QString());
     cmbGroup->setEditText(first && !keep.isEmpty() ? keep : wanted);
   }
   auto* model = qobject_cast<QStandardItemModel*>(cmbGroupField->model());

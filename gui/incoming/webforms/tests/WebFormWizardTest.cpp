@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTest>
 
@@ -98,6 +99,38 @@ TEST_F(WebFormWizardTest, TypeThreeTakesFourStepsAndTheCgiChecksHoldNext) {
   EXPECT_EQ(w.windowTitle(), "Web Form Creation Wizard (Step 4 of 4)");
   w.Previous();
   EXPECT_EQ(w.Page(), TWebFormWizardPage::CgiDetails);
+}
+
+TEST_F(WebFormWizardTest, KeyFieldsFollowTheType) {
+  TdlgWebFormWizard w(schema, nullptr, {});
+  w.show();
+  auto* groupField = Child<QComboBox>(w, "cmbGroupField");
+  auto* nameField = Child<QComboBox>(w, "cmbNameField");
+  auto* group = Child<QComboBox>(w, "cmbGroup");
+  struct {
+    TWebFormType type;
+    bool names;
+    bool groupCombo;
+    const char* groupText;
+  } cases[] = {{TWebFormType::Unsubscribe, false, true, "ALL GROUPS"},
+               {TWebFormType::QuickSubscribe, true, true, ""},
+               {TWebFormType::UpdateDetails, true, false, ""},
+               {TWebFormType::UpdateGroups, false, false, ""}};
+  for (const auto& c : cases) {
+    groupField->setCurrentIndex(0);
+    ChooseType(w, c.type);
+    w.Next();
+    EXPECT_EQ(w.Page(), TWebFormWizardPage::KeyFields);
+    EXPECT_EQ(nameField->isVisible(), c.names) << static_cast<int>(c.type);
+    EXPECT_EQ(group->isEnabled(), c.groupCombo) << static_cast<int>(c.type);
+    EXPECT_EQ(group->currentText(), c.groupText) << static_cast<int>(c.type);
+    w.Previous();
+  }
+  // "Don't ask for a group" is not offered for a group-membership form.
+  EXPECT_EQ(groupField->currentIndex(), static_cast<int>(TWebFormGroupBox::Single));
+  auto* model = qobject_cast<QStandardItemModel*>(groupField->model());
+  ASSERT_NE(model, nullptr);
+  EXPECT_FALSE(model->item(0)->isEnabled());
 }
 
 TEST_F(WebFormWizardTest, TheChoicesAreReadBackAfterClosingAndSavingCopiesTheStyle) {
