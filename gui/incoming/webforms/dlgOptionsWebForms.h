@@ -3,20 +3,16 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "incoming/webforms/DelayedRefresh.h"
 #include "incoming/webforms/WebFormOptionsRules.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTableWidget;
 class QTimer;
 class TWebFormMapping;
+namespace Ui {
+class TdlgOptionsWebForms;
+}
 
 // "Web Form Message Formatting": the labels of a web-form schema, its
 // delimiter, custom-field switch and display name, with a live example; in
@@ -25,6 +21,7 @@ class TdlgOptionsWebForms : public QDialog {
   Q_OBJECT
 public:
   explicit TdlgOptionsWebForms(TWebFormOptionsMode Mode, QWidget* Parent = nullptr);
+  ~TdlgOptionsWebForms() override;
 
   // The database's custom field names (empty: none open).
   std::function<QStringList()> CustomFieldNames;
@@ -52,31 +49,15 @@ protected:
   void resizeEvent(QResizeEvent* Event) override;
 
 private:
-  void BuildLayout();
+  void SetUpControls();
   void Changed();  // restarts the example delay
   void EditSubjects();
   QStringList ExampleCustomFields() const;
 
+  std::unique_ptr<Ui::TdlgOptionsWebForms> ui;
   TWebFormOptionsMode fMode;
   TWebFormMapping* fSchema = nullptr;
   bool fDisplayNameEditable = true;
   TDelayedRefresh fExampleDelay;
-  QTabWidget* pgcOptions;
-  QWidget* tabSubjects;
-  QWidget* tabFormatting;
-  QLabel* lblSubjects;
-  QListWidget* lbxWebSubmissions;
-  QPushButton* btnEditSubjects;
-  QTableWidget* grdForms;
-  QLineEdit* edtFieldDelimiter;
-  QCheckBox* chkFormsCustomFields;
-  QPushButton* lblEditCustomFields;
-  QLineEdit* edtSchema;
-  QLineEdit* edtSubject;
-  QPlainTextEdit* memExample;
-  QPushButton* btnCreateWebForm;
-  QPushButton* btnHelp;
-  QPushButton* btnOK;
-  QPushButton* btnCancel;
   QTimer* tmrExample;
 };
