@@ -2,22 +2,18 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
 #include "incoming/webforms/DelayedRefresh.h"
 #include "incoming/webforms/WebFormHtml.h"
 #include "incoming/webforms/WebFormWizardPages.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QStackedWidget;
 class QTimer;
-class TSafeHtmlView;
 class TWebFormMapping;
 class TdmML;
+namespace Ui {
+class TdlgWebFormWizard;
+}
 
 // "Web Form Creation Wizard": the HTML of a sign-up, sign-off or update
 // form whose inputs are named after the schema's labels, previewed, copied
@@ -52,13 +48,7 @@ public:
   void done(int Result) override;
 
 private:
-  void BuildLayout();
-  QWidget* BuildFormTypePage();
-  QWidget* BuildKeyFieldsPage();
-  QWidget* BuildOtherFieldsPage();
-  QWidget* BuildStylingPage();
-  QWidget* BuildCgiPage();
-  QWidget* BuildFinishPage();
+  void SetUpControls();
   void LoadSettings();
   void ShowChoices(const TWebFormWizardSettings& S);
   void ShowPage(TWebFormWizardPage Page);
@@ -75,6 +65,7 @@ private:
   void Changed(int DelayMs);
   bool LeavePage();
 
+  std::unique_ptr<Ui::TdlgWebFormWizard> ui;
   TWebFormMapping& fSchema;
   TdmML* fDM;
   QStringList fSubjects;
@@ -85,27 +76,5 @@ private:
   TDelayedRefresh fPreviewDelay;
   QList<TWebFormWizardField> fFields;  // list order, as cbxFields shows them
 
-  QLabel* lblHeading;
-  QStackedWidget* pgcWizard;
-  QComboBox* cmbWebFormType;
-  QLabel* lblDescription;
-  QComboBox* cmbGroup;
-  QPushButton* btnNewGroup;
-  QComboBox* cmbGroupField;
-  QComboBox* cmbNameField;
-  QLabel* lblNameField;
-  QListWidget* cbxFields;
-  QComboBox* cmbStyle;
-  QLineEdit* edtHeading;
-  QLineEdit* edtFormMail;
-  QPlainTextEdit* memHiddenFields;
-  QLineEdit* edtDestEmail;
-  QLineEdit* edtSubject;
-  QPlainTextEdit* memHTML;
-  TSafeHtmlView* wbPreview;
-  QPushButton* btnHelp;
-  QPushButton* btnPrevious;
-  QPushButton* btnNext;
-  QPushButton* btnCancel;
   QTimer* tmrPreview;
 };
