@@ -1,11 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "gui/dialogs/options/OptionsPageWidget.h"
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class TSchemaCombo;
+namespace Ui {
+class TfraOptionsEmailProcessing;
+}
 
 // The "Email Processing" page, so far its "Web Form Messages": whether
 // web-form submissions are processed, with which schema, its editor and
@@ -14,6 +15,7 @@ class TfraOptionsEmailProcessing : public TOptionsPageWidget {
   Q_OBJECT
 public:
   TfraOptionsEmailProcessing(TOptionsPageContext& Context, QWidget* Parent);
+  ~TfraOptionsEmailProcessing() override;
 
   void ShowValues() override;
   void StoreValues() override;
@@ -21,9 +23,5 @@ public:
 private:
   void UpdateEnabled();
 
-  QCheckBox* chkProcessWebFormMessages;
-  QLabel* lblWebFormFormat;
-  TSchemaCombo* cmbWebFormFormat;
-  QPushButton* btnWebFormFormat;
-  QPushButton* btnCreateWebForm;
+  std::unique_ptr<Ui::TfraOptionsEmailProcessing> ui;
 };
