@@ -7,10 +7,12 @@
 #include "dialogs/options/OptionsModel.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Hourglass.h"
+#include "foundation/IniFile.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/ProgramDataFiles.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/Termination.h"
+#include "foundation/WebFormMapping.h"
 #include "gui/controls/DialogRoutines.h"
 #include "gui/controls/ModalResults.h"
 #include "gui/controls/XjvCheckTreeView.h"
@@ -19,6 +21,7 @@
 #include "gui/dialogs/options/dlgOptions.h"
 #include "gui/dialogs/options/dlgOptionsAdvancedExtra.h"
 #include "gui/dialogs/options/dlgOptionsDBAdvanced.h"
+#include "gui/incoming/webforms/WebFormWindows.h"
 #include "gui/memberdb/DatabasePropertiesHooks.h"
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/ActionList.h"
@@ -163,6 +166,19 @@ bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
                             QApplication::activeWindow());
     };
     window.CurrentEmailSoftware = [this] { return EmailSoftware(); };
+    // The editor stores the subject rules itself: the settings in memory take them over.
+    window.EditWebFormFormat = [this](const QString& Schema) {
+      if (!EditWebFormSchema(TWebFormOptionsMode::GeneralOptions, Schema, QApplication::activeWindow())) return;
+      TWebFormProcessing stored;
+      TMemIniFile ini(GetSettingsIniFilename());
+      LoadOptions(ini, stored);
+      Settings().Records().WebForms.WebFormSubjects = stored.WebFormSubjects;
+    };
+    window.CreateWebForm = [](const QString& Schema) {
+      TWebFormMapping schema;
+      schema.SetSchemaName(Schema);
+      ShowWebFormWizard(schema, QApplication::activeWindow());
+    };
     window.SetUpWizard = MainWindowHooks().SetUpWizard;  // empty while the wizard is not built
     window.ShowSmsOptions = [this] { return EditProgramSmsSettings(*this); };
     window.ShowHomePageSettings = [this] { ::ShowHomePageSettings(*this); };

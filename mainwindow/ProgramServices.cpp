@@ -8,6 +8,7 @@
 #include "gui/controls/ControlServices.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/dlgEditEntries.h"
+#include "gui/incoming/webforms/WebFormWindows.h"
 #include "gui/messages/MessageDialogServices.h"
 #include "gui/memberdb/DatabaseDialogServices.h"
 #include "gui/memberdb/DatabaseUpgradeServices.h"
@@ -233,6 +234,8 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
   InstallIncomingSetupProgramServices(Window);  // account wizard, POP details and test, stop conditions
   InstallListMailProgramServices(Window);  // list-mail classification, its commands, web-form submissions
+  InstallWebFormWindowServices(  // the schema combos, editor and wizard over the open database
+      [] { return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr; });
   InstallIncomingAdminProgramServices(Window);  // remote administration by e-mail, members' messages to a group
   InstallRemoteAdminImportServices(Window);  // its address lists and command scripts through the import
   InstallImportWizardServices(Window);  // the contact import wizard: files named from outside, the import commands

@@ -75,6 +75,8 @@ void TOptionsModel::Load(const TSettingsRecords& R) {
   v.Groups.UnsubscribeNoGroup = ShownGroupAction(R.Database.NoGroupWhenUnsubscribe, UnsubscribeGroupCodes());
 
   v.EmailProcessing.AutoChecking = R.MailCheck.AutoChecking;
+  v.EmailProcessing.ProcessWebForms = R.WebForms.ProcessWebForms;
+  v.EmailProcessing.WebFormSchema = R.WebForms.WebFormProcessingSchema;
   v.AutoEmails.FailureAddress = R.Automated.AcknowledgementFailureEmail;
   v.AutoEmails.CopyFailures = !v.AutoEmails.FailureAddress.trimmed().isEmpty();
 
@@ -197,6 +199,8 @@ TOptionsStoreResult TOptionsModel::Store(const TSettingsRecords& Live) const {
   R.BackUp.BackUpEmail = IsEmailLike(v.Database.BackUpEmail) ? v.Database.BackUpEmail : QString();
   // Checking schedule and the time restriction.
   R.MailCheck.AutoChecking = v.EmailProcessing.AutoChecking;
+  R.WebForms.ProcessWebForms = v.EmailProcessing.ProcessWebForms;
+  R.WebForms.WebFormProcessingSchema = v.EmailProcessing.WebFormSchema;
   R.TimeRestriction.TimeRestrictionEnabled = v.ISPLimits.TimeRestrictionEnabled;
   R.TimeRestriction.TimeRestrictionDays = v.ISPLimits.TimeRestrictionDays;
   // The Other page.

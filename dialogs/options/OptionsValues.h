@@ -21,6 +21,8 @@ struct TGroupsPageValues {
 // "Email Processing" (what OK checks of it).
 struct TEmailProcessingPageValues {
   bool AutoChecking = false;  // "Check for new messages every"
+  bool ProcessWebForms = false;   // "Process web forms submitted from your web site ..."
+  QString WebFormSchema;          // "Web Form Format:", '' for the default schema
 };
 
 // "Automatic Emails " (what OK checks of it).

@@ -318,6 +318,20 @@ TEST_F(OptionsModelTest, StoredValuesFollowTheirRules) {
   EXPECT_EQ(records.Engine.DBUsageProfile, 0);
 }
 
+TEST_F(OptionsModelTest, TheWebFormSwitchAndSchemaGoThroughTheEmailProcessingValues) {
+  records.WebForms.ProcessWebForms = true;
+  records.WebForms.WebFormProcessingSchema = "Shop";
+  TOptionsModel model(services);
+  model.Load(records);
+  EXPECT_TRUE(model.Values().EmailProcessing.ProcessWebForms);
+  EXPECT_EQ(model.Values().EmailProcessing.WebFormSchema, "Shop");
+  model.Values().EmailProcessing.ProcessWebForms = false;
+  model.Values().EmailProcessing.WebFormSchema.clear();
+  const TOptionsStoreResult r = model.Store(records);
+  EXPECT_FALSE(r.Records.WebForms.ProcessWebForms);
+  EXPECT_EQ(r.Records.WebForms.WebFormProcessingSchema, "");
+}
+
 TEST_F(OptionsModelTest, ButtonGraphicsAreOffUntilConfigured) {
   TSettingsRecords fresh;
   TOptionsModel model(services);

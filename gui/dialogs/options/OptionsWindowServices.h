@@ -25,4 +25,7 @@ struct TOptionsWindowServices {
   std::function<void()> ShowOptimizeSettings;  // the optimisation dialog in settings mode
   std::function<void()> OptimizeDatabaseNow;   // saves the settings, then the optimisation dialog
   std::function<void()> SetLoadAllRecords;     // the member grid reloads its records after OK
+  // "Edit Format..." / "Create Web Form..." of the web-form messages, over the chosen schema.
+  std::function<void(const QString& Schema)> EditWebFormFormat;
+  std::function<void(const QString& Schema)> CreateWebForm;
 };
