@@ -287,7 +287,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetEditSendingProfileHook",
        [] {
          TSendingProfile profile;
-         EditSendingProfileDialog(profile);
+         EditSendingProfileDialog(profile, true);
        }},
       {"SetEditSendingSignatureHook", [] { EditSendingSignature(0); }},
       {"SetAverageDeliveryTimeHook", [] { GetMeasuredDeliveryTime(4); }},
