@@ -144,6 +144,8 @@ void TdlgSendingProfiles::AddClick() {
   TSendingProfile profile;
   if (!NewSendingProfile(profile)) return;
   fProfiles->Add(profile);
+  // Stored at once, so Cancel keeps what was added.
+  WriteBack();
   FillList(fProfiles->Count() - 1);
 }
 
@@ -158,6 +160,7 @@ void TdlgSendingProfiles::EditClick() {
   if (!EditSendingProfile(profile)) return;
   SendingProfiles().ClearCache();
   fProfiles->Put(row, profile);
+  WriteBack();
   FillList(row);
 }
 

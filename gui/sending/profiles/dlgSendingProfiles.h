@@ -11,7 +11,8 @@ class TAllSendingProfilesList;
 
 // "Sending Profiles": every profile of the profiles file in file order (the
 // first is the default), with add, edit, remove, reorder and test. Add and
-// Edit write the list back first; OK writes it and stays open on failure.
+// Edit write the list back before and after the editor; OK writes it and
+// stays open on failure; Cancel writes nothing more.
 class TdlgSendingProfiles : public QDialog {
   Q_OBJECT
 public:

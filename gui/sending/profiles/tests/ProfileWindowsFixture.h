@@ -49,21 +49,17 @@ protected:
     MailSendFixture::TearDown();
   }
 
-  // Runs Work on the first shown top-level window of type T once the event
-  // loop of a modal window runs.
+  // Runs Work on the modal window of type T once its event loop runs.
   template <class T>
   static void WhenShown(std::function<void(T&)> Work) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, Work] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<T*>(w);
-        if (!window || !window->isVisible()) continue;
-        timer->stop();
-        timer->deleteLater();
-        Work(*window);
-        return;
-      }
+      auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (!window || !window->isVisible()) return;
+      timer->stop();
+      timer->deleteLater();
+      Work(*window);
     });
     timer->start();
   }
