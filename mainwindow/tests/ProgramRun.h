@@ -67,4 +67,18 @@ inline void SendAutomatedMessagesThroughLoopback(int Port) {
   SendingProfiles().SetRoleProfileID(kAutomatedRole, 100);
 }
 
+// Runs Work once on the next modal window of class T.
+template <class T>
+void OnModal(const std::function<void(T&)>& Work) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!dlg || !dlg->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    Work(*dlg);
+  });
+  timer->start(20);
+}
+
 }  // namespace qvt::test

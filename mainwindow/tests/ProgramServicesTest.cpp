@@ -642,7 +642,6 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook",
     "SetClearSchemaNameCacheHook", "SetDocumentConversionHook",
-    "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetEditStopConditionsHook", "SetExtractAddressesFromFolderHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
@@ -651,7 +650,7 @@ const QStringList kNotYetProvided = {
     "SetPrintGridViaExcelHook",
     "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks",
-    "SetShowSignatureListHook", "SetStatisticsGraphsHook",
+    "SetStatisticsGraphsHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over

@@ -178,6 +178,7 @@ TdlgSendingProfileEdit::TdlgSendingProfileEdit(bool Wizard, const TProfileEditor
   DisplayAmazonSmtpPage(AmazonSmtpSettingsFromPage(amazon), true);
   FillFinalAttemptCombo();
   pnlTestSender->setVisible(fSettings.EnableTestSender);
+  chkPersistentConnections->setChecked(fSettings.PersistentMultiSMTPSend);
   SetActivePage(fWizard ? TProfilePage::Method : TProfilePage::Details);
 }
 
@@ -631,7 +632,7 @@ void TdlgSendingProfileEdit::DisplayProfile(const TSendingProfile& Profile, bool
   }
   const bool amazonHost = IsAmazonSmtpHost(Profile.SmtpSettings.Host);
   if (Full || page == TProfilePage::Method || GetSelectedMethod() == pmNone) {
-    const int shown = MethodShownForProfile(Profile.SendingMethod, Profile.SmtpSettings.Host);
+    const int shown = MethodShownForProfile(Profile.GetSendingMethod(), Profile.SmtpSettings.Host);
     if (shown == pmAmazonApi) fSettings.UseApiForAmazonSending = true;
     if (shown == pmAmazonSmtp) fSettings.UseApiForAmazonSending = false;
     SelectMethod(shown);
@@ -796,8 +797,13 @@ void TdlgSendingProfileEdit::UpdateControls() {
   chkPersistentConnections->setEnabled(chkMultipleConnections->isChecked());
 
   if (fDefaultName) {
+    // The shown name follows what the default name is made of.
     TSendingProfile p;
-    CollectProfile(p);
+    p.SendingMethod = quint8(method);
+    p.SenderAddress = SenderAddress();
+    p.Outlook_OverrideSenderAddress = chkCustomOutlookAddress->isChecked();
+    p.Outlook_SendUsingAccount = cmbOutlookSendingAccount->currentIndex() > 0 ? cmbOutlookSendingAccount->currentText()
+                                                                              : QString();
     edtProfileName->setText(p.GetDefaultName());
   }
 }

@@ -219,7 +219,16 @@ TEST_F(ProfileEditor, OKChecksShowTheirPageAndCancelStoresNothing) {
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].contains("valid host name"));
 
-  // Cancel stores none of the program-wide settings.
+  // OK stores the program-wide settings as loaded unless changed; Cancel stores none.
+  loadedSettings.PersistentMultiSMTPSend = true;
+  loadedSettings.AmazonHeaderMessageTags = "tag=1";
+  WhenShown<TdlgSendingProfileEdit>([](TdlgSendingProfileEdit& e) { e.accept(); });
+  TSendingProfile kept = SmtpProfile("smtp.example.org", 25, 0);
+  EXPECT_TRUE(EditSendingProfile(kept));
+  EXPECT_EQ(stores, 1);
+  EXPECT_TRUE(storedSettings.PersistentMultiSMTPSend);
+  EXPECT_EQ(storedSettings.AmazonHeaderMessageTags, "tag=1");
+  stores = 0;
   WhenShown<TdlgSendingProfileEdit>([](TdlgSendingProfileEdit& e) {
     e.chkPersistentConnections->setChecked(true);
     e.reject();
