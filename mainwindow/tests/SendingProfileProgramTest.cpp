@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,7 +18,10 @@
 #include "mainwindow/tests/ProgramRun.h"
 #include "messages/editor/EditorHooks.h"
 #include "sending/mailsend/dmMailSend.h"
+#include "gui/dialogs/dlgAskEmail.h"
+#include "sending/tests/SesTestEndpoint.h"
 #include "testsupport/mail/MailTestServers.h"
+#include "testsupport/mail/TestCertificateAuthority.h"
 
 using namespace qvt::test;
 
@@ -76,4 +80,45 @@ TEST_F(SendingProfileProgramTest, ANewProfileMadeInTheWizardSendsAndTheSignature
   EXPECT_TRUE(list);
   EXPECT_TRUE(server.Journal().contains("AUTH PLAIN plain ok")) << server.Journal().join("\n").toStdString();
   EXPECT_EQ(server.Messages().size(), 1);
+}
+
+TEST_F(SendingProfileProgramTest, SendTestOfAnSesProfileReachesTheQueryInterface) {
+  ReturningUser("[Settings]\nEmailSoftware=5\n");
+  TestCertificateAuthority ca;
+  SesTestEndpoint endpoint(ca);
+  endpoint.Use(ca);
+  endpoint.Configure({{"verified", QJsonArray{"owner@example.net"}}});
+  QStringList boxes;
+  bool asked = false;
+  const int result = RunProgramUntilShown([&](Tfrmmain&) {
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+      boxes << Text;
+      return TMessageAnswer::OK;
+    });
+    TSendingProfile profile;
+    profile.Clear(TSmtpAddress{"Owner", "owner@example.net"});
+    profile.SendingMethod = pmAmazonApi;
+    TAmazonApiSettings keys = SesTestEndpoint::Keys();
+    keys.LastVerifiedSenderAddress = "owner@example.net";
+    profile.SetAmazonApiSettings(keys);
+    ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
+    OnModal<TdlgSendingProfileEdit>([&](TdlgSendingProfileEdit& d) {
+      EXPECT_EQ(d.GetSelectedMethod(), pmAmazonApi);
+      OnModal<TdlgAskEmail>([&](TdlgAskEmail& a) {
+        asked = true;
+        a.SetAddress(TSmtpAddress{"", "rcpt@example.net"});
+        a.accept();
+      });
+      d.btnSendTest->click();
+      d.reject();
+    });
+    EXPECT_FALSE(SendingProfiles().EditProfile(profile.ID));
+  });
+  ResetAmazonSesEndpoint();
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(asked);
+  QStringList actions;
+  for (const QJsonObject& entry : endpoint.Journal()) actions << entry.value("action").toString();
+  EXPECT_TRUE(actions.contains("SendRawEmail")) << actions.join(", ").toStdString() << " / "
+                                                 << boxes.join(" | ").toStdString();
 }
