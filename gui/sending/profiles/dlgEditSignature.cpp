@@ -15,6 +15,7 @@
 #include "foundation/HtmlRoutines.h"
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
+#include "gui/sending/profiles/DialogParts.h"
 #include "messages/editor/HtmlEditor.h"
 
 namespace {
@@ -103,16 +104,7 @@ TdlgEditSignature::TdlgEditSignature(QWidget* Owner) : QDialog(Owner) {
   }
   buttonRow(btnLoadHtml, "btnLoadHtml", btnPasteHtml, "btnPasteHtml");
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  btnOK = new QPushButton(QStringLiteral("OK"));
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"));
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  layout->addLayout(buttons);
+  AddOKCancelRow(layout, btnOK, btnCancel);
   resize(560, 520);
 
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -25,6 +25,7 @@
 #include "foundation/UserMessages.h"
 #include "gui/sending/SendingProfileCombo.h"
 #include "gui/sending/SignatureCombo.h"
+#include "gui/sending/profiles/DialogParts.h"
 #include "gui/sending/profiles/SignatureWindows.h"
 #include "outlook/OutlookAccounts.h"
 #include "sending/AllSendingProfilesList.h"
@@ -33,7 +34,6 @@
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfiles.h"
 #include "sending/SendingSignature.h"
-#include "sending/mailsend/dmMailSend.h"
 
 namespace {
 
@@ -855,14 +855,7 @@ void TdlgSendingProfileEdit::accept() {
 void TdlgSendingProfileEdit::SendTestClick() {
   TSendingProfile profile;
   CollectProfile(profile);
-  const auto& mailSend = ProfileEditorServices().MailSend;
-  TdmMailSend* module = mailSend ? mailSend() : nullptr;
-  if (!module) {
-    ShowUserMessage(TMessageKind::Information, QStringLiteral("This command is not available."), TMessageButtons::OK,
-                    this);
-    return;
-  }
-  module->SendProfileTestMessage(this, profile);
+  SendProfileTestEmail(this, profile);
 }
 
 void TdlgSendingProfileEdit::showEvent(QShowEvent* Event) {

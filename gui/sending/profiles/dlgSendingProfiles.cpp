@@ -13,12 +13,11 @@
 #include "foundation/ControlBeep.h"
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
+#include "gui/sending/profiles/DialogParts.h"
 #include "gui/sending/profiles/SendingProfileEditor.h"
-#include "gui/sending/profiles/SendingProfileEditorServices.h"
 #include "sending/AllSendingProfilesList.h"
 #include "sending/SendingProfileListRules.h"
 #include "sending/SendingProfiles.h"
-#include "sending/mailsend/dmMailSend.h"
 
 namespace {
 
@@ -41,14 +40,9 @@ TdlgSendingProfiles::TdlgSendingProfiles(QWidget* Owner)
   lstProfiles->installEventFilter(this);
   middle->addWidget(lstProfiles, 1);
   auto* side = new QVBoxLayout;
-  const auto button = [&](QPushButton*& B, const char* Name, const QString& Text) {
-    B = new QPushButton(Text);
-    B->setObjectName(QString::fromLatin1(Name));
-    side->addWidget(B);
-  };
-  button(btnAdd, "btnAdd", QStringLiteral("Add..."));
-  button(btnEdit, "btnEdit", QStringLiteral("Edit..."));
-  button(btnRemove, "btnRemove", QStringLiteral("Remove"));
+  btnAdd = AddNamedButton(side, QStringLiteral("Add..."), "btnAdd");
+  btnEdit = AddNamedButton(side, QStringLiteral("Edit..."), "btnEdit");
+  btnRemove = AddNamedButton(side, QStringLiteral("Remove"), "btnRemove");
   btnUp = new QToolButton;
   btnUp->setObjectName(QStringLiteral("btnUp"));
   btnUp->setArrowType(Qt::UpArrow);
@@ -62,22 +56,12 @@ TdlgSendingProfiles::TdlgSendingProfiles(QWidget* Owner)
   arrows->addWidget(btnDown);
   side->addLayout(arrows);
   side->addStretch();
-  button(btnSendTest, "btnSendTest", QStringLiteral("Send Test Email..."));
+  btnSendTest = AddNamedButton(side, QStringLiteral("Send Test Email..."), "btnSendTest");
   middle->addLayout(side);
   layout->addLayout(middle, 1);
-  auto* buttons = new QHBoxLayout;
   btnHelp = new QPushButton(QStringLiteral("Help"));
   btnHelp->setObjectName(QStringLiteral("btnHelp"));
-  buttons->addWidget(btnHelp);
-  buttons->addStretch();
-  btnOK = new QPushButton(QStringLiteral("OK"));
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"));
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  layout->addLayout(buttons);
+  AddOKCancelRow(layout, btnOK, btnCancel, btnHelp);
   resize(520, 360);
 
   connect(btnOK, &QPushButton::clicked, this, &TdlgSendingProfiles::accept);
@@ -205,15 +189,8 @@ void TdlgSendingProfiles::SendTestClick() {
     ControlBeep();
     return;
   }
-  const auto& mailSend = ProfileEditorServices().MailSend;
-  TdmMailSend* module = mailSend ? mailSend() : nullptr;
-  if (!module) {
-    ShowUserMessage(TMessageKind::Information, QStringLiteral("This command is not available."), TMessageButtons::OK,
-                    this);
-    return;
-  }
   TSendingProfile profile = fProfiles->Get(row);
-  module->SendProfileTestMessage(this, profile);
+  SendProfileTestEmail(this, profile);
 }
 
 void TdlgSendingProfiles::accept() {

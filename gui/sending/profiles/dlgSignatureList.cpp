@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/sending/profiles/DialogParts.h"
 #include "gui/sending/profiles/SignatureWindows.h"
 #include "sending/SendingProfiles.h"
 #include "sending/SendingSignature.h"
@@ -21,14 +22,9 @@ TdlgSignatureList::TdlgSignatureList(QWidget* Owner) : QDialog(Owner) {
   lstSignatures->setObjectName(QStringLiteral("lstSignatures"));
   middle->addWidget(lstSignatures, 1);
   auto* side = new QVBoxLayout;
-  const auto button = [&](QPushButton*& B, const char* Name, const QString& Text) {
-    B = new QPushButton(Text);
-    B->setObjectName(QString::fromLatin1(Name));
-    side->addWidget(B);
-  };
-  button(btnNew, "btnNew", QStringLiteral("New..."));
-  button(btnEdit, "btnEdit", QStringLiteral("Edit..."));
-  button(btnDelete, "btnDelete", QStringLiteral("Delete"));
+  btnNew = AddNamedButton(side, QStringLiteral("New..."), "btnNew");
+  btnEdit = AddNamedButton(side, QStringLiteral("Edit..."), "btnEdit");
+  btnDelete = AddNamedButton(side, QStringLiteral("Delete"), "btnDelete");
   side->addStretch();
   middle->addLayout(side);
   layout->addLayout(middle, 1);
@@ -36,16 +32,7 @@ TdlgSignatureList::TdlgSignatureList(QWidget* Owner) : QDialog(Owner) {
   memPreview->setObjectName(QStringLiteral("memPreview"));
   memPreview->setReadOnly(true);
   layout->addWidget(memPreview);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  btnOK = new QPushButton(QStringLiteral("OK"));
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"));
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  layout->addLayout(buttons);
+  AddOKCancelRow(layout, btnOK, btnCancel);
 
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -14,6 +14,8 @@
 #include "gui/sending/profiles/dlgSendingProfileEdit.h"
 #include "gui/sending/profiles/tests/ProfileWindowsFixture.h"
 #include "sending/AmazonSesEndpoint.h"
+#include "sending/direct/DirectDeliveryServices.h"
+#include "sending/mailsend/MailSendHooks.h"
 #include "testsupport/mail/MailTestServers.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 
@@ -329,4 +331,61 @@ TEST_F(ProfileEditor, SendTestReachesAnImplicitTlsTunnel) {
   d.show();
   d.btnSendTest->click();
   EXPECT_TRUE(sink.WaitForMessages(1)) << boxes.join("\n").toStdString();
+}
+
+TEST_F(ProfileEditor, SendTestOfAnAmazonSmtpProfileLogsOnThroughImplicitTls) {
+  TestCertificateAuthority ca;
+  PythonSmtpServer::TOptions o;
+  o.User = "AKIASMTP";
+  o.Password = "smtp-secret";
+  o.Mechanisms = "LOGIN";
+  PythonSmtpServer server(o);
+  StunnelServer tunnel(ca, server.Port());
+  module->SubmissionPort = 587;
+  module->CaCertificates = ca.CaCertificates();
+  TdlgSendingProfileEdit d(false, {});
+  TSendingProfile p;
+  p.ID = 77;
+  p.SendingMethod = pmAmazonSmtp;
+  p.SenderAddress = TSmtpAddress{"Ann", "ann@example.org"};
+  p.SmtpSettings = MakeSmtpSettings("127.0.0.1", 1, "AKIASMTP", "smtp-secret", 4, tunnel.Port(), 30, 1);
+  d.DisplayProfile(p, true);
+  d.show();
+  EXPECT_EQ(d.GetSelectedMethod(), pmAmazonSmtp);
+  EXPECT_EQ(d.edtAmazonSMTPPort->value(), tunnel.Port());
+  d.btnSendTest->click();
+  EXPECT_TRUE(server.Journal().contains("AUTH LOGIN plain ok")) << server.Journal().join("\n").toStdString()
+                                                               << boxes.join("\n").toStdString();
+  EXPECT_EQ(server.Messages().size(), 1);
+}
+
+TEST_F(ProfileEditor, SendTestOfTheInternalServerReachesTheRecipientsExchanger) {
+  const quint16 port = FreeLoopbackPort("127.0.0.2");
+  DnsmasqServer dns({{"b.test", "mx.b.test", 10}}, {{"mx.b.test", "127.0.0.2"}});
+  SmtpSink sink({}, "127.0.0.2", true, port);
+  TDirectDeliveryOptions options;
+  options.SettingsFolder = Folder();
+  options.DeliveryPort = QString::number(port);
+  options.DnsPort = dns.Port();
+  options.ConnectRetry = false;
+  TDirectDeliveryServices services;
+  services.MailSend = [this] { return module.get(); };
+  services.Options = [options] { return options; };
+  InstallDirectDeliveryServices(services);
+  testAddress = "member@b.test";
+  TdlgSendingProfileEdit d(false, {});
+  TSendingProfile p;
+  p.ID = 55;
+  p.SendingMethod = pmInternalServer;
+  p.SenderAddress = TSmtpAddress{"Ann", "ann@example.org"};
+  p.InternalServerSettings.DnsServer = dns.Address();
+  p.InternalServerSettings.HeloName = "mail.example.org";
+  d.DisplayProfile(p, true);
+  d.show();
+  EXPECT_TRUE(d.chkCustomDns->isChecked());
+  EXPECT_TRUE(d.rdbHeloCustom->isChecked());
+  d.btnSendTest->click();
+  SetDeliveryWindowSendHook({});
+  ASSERT_TRUE(sink.WaitForMessages(1)) << boxes.join("\n").toStdString();
+  EXPECT_TRUE(sink.Messages()[0].contains("member@b.test"));
 }
