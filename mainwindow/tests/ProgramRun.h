@@ -15,6 +15,7 @@
 #include "mainwindow/MainProgram.h"
 #include "mainwindow/frmmain.h"
 #include "sending/SendingProfiles.h"
+#include "testsupport/ModalDialogs.h"
 
 namespace qvt::test {
 
@@ -65,20 +66,6 @@ inline void SendAutomatedMessagesThroughLoopback(int Port) {
   profile.SmtpSettings = MakeSmtpSettings("127.0.0.1", 0, "", "", 0, Port, 30, 1);
   ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
   SendingProfiles().SetRoleProfileID(kAutomatedRole, 100);
-}
-
-// Runs Work once on the next modal window of class T.
-template <class T>
-void OnModal(const std::function<void(T&)>& Work) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!dlg || !dlg->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    Work(*dlg);
-  });
-  timer->start(20);
 }
 
 }  // namespace qvt::test

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(ProfileEditor, WizardMakesAnSmtpProfileStoredWithItsPasswordProtected) {
   bool walked = false;
-  WhenShown<TdlgSendingProfileEdit>([&](TdlgSendingProfileEdit& d) {
+  OnModal<TdlgSendingProfileEdit>([&](TdlgSendingProfileEdit& d) {
     EXPECT_EQ(d.ActivePage(), P::Method);
     EXPECT_EQ(d.lblHeading->text(), "Create Sending Profile");
     EXPECT_FALSE(d.btnPrevious->isEnabled());
@@ -224,14 +224,14 @@ TEST_F(ProfileEditor, OKChecksShowTheirPageAndCancelStoresNothing) {
   // OK stores the program-wide settings as loaded unless changed; Cancel stores none.
   loadedSettings.PersistentMultiSMTPSend = true;
   loadedSettings.AmazonHeaderMessageTags = "tag=1";
-  WhenShown<TdlgSendingProfileEdit>([](TdlgSendingProfileEdit& e) { e.accept(); });
+  OnModal<TdlgSendingProfileEdit>([](TdlgSendingProfileEdit& e) { e.accept(); });
   TSendingProfile kept = SmtpProfile("smtp.example.org", 25, 0);
   EXPECT_TRUE(EditSendingProfile(kept));
   EXPECT_EQ(stores, 1);
   EXPECT_TRUE(storedSettings.PersistentMultiSMTPSend);
   EXPECT_EQ(storedSettings.AmazonHeaderMessageTags, "tag=1");
   stores = 0;
-  WhenShown<TdlgSendingProfileEdit>([](TdlgSendingProfileEdit& e) {
+  OnModal<TdlgSendingProfileEdit>([](TdlgSendingProfileEdit& e) {
     e.chkPersistentConnections->setChecked(true);
     e.reject();
   });

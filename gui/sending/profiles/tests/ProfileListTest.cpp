@@ -18,6 +18,8 @@
 #include "sending/AllSendingProfilesList.h"
 #include "sending/SendingSignature.h"
 
+using qvt::test::OnModal;
+
 namespace {
 
 class ProfileList : public ProfileWindowsFixture {
@@ -102,7 +104,7 @@ TEST_F(ProfileList, CancelAfterAddKeepsTheAddedProfile) {
   WriteProfiles({"First"});
   TdlgSendingProfiles d;
   d.show();
-  WhenShown<TdlgSendingProfileEdit>([](TdlgSendingProfileEdit& e) {
+  OnModal<TdlgSendingProfileEdit>([](TdlgSendingProfileEdit& e) {
     e.rdbInternalServer->click();
     e.btnNext->click();
     e.btnNext->click();
@@ -119,7 +121,7 @@ TEST_F(ProfileList, CancelAfterAddKeepsTheAddedProfile) {
 }
 
 TEST_F(SignatureWindows, ANewSignatureWithBothTextsEmptyIsNotStored) {
-  WhenShown<TdlgEditSignature>([](TdlgEditSignature& e) {
+  OnModal<TdlgEditSignature>([](TdlgEditSignature& e) {
     e.edtName->setText("Nothing");
     e.btnOK->click();
   });
@@ -130,7 +132,7 @@ TEST_F(SignatureWindows, ANewSignatureWithBothTextsEmptyIsNotStored) {
 TEST_F(SignatureWindows, UncheckingCustomHtmlClearsTheStoredHtml) {
   const int id = SendingProfiles().AddSignatureText("Board", "Plain line", "<b>Custom</b>");
   bool seen = false;
-  WhenShown<TdlgEditSignature>([&](TdlgEditSignature& e) {
+  OnModal<TdlgEditSignature>([&](TdlgEditSignature& e) {
     EXPECT_TRUE(e.chkCustomHtml->isChecked());
     EXPECT_EQ(e.HtmlText(), "<b>Custom</b>");
     EXPECT_TRUE(e.btnLoadHtml->isEnabled());
@@ -152,7 +154,7 @@ TEST_F(SignatureWindows, UncheckingCustomHtmlClearsTheStoredHtml) {
 
 TEST_F(SignatureWindows, PlainAndHtmlTextsEditedInPlace) {
   QStringList plain{"Header"}, html;
-  WhenShown<TdlgEditSignature>([](TdlgEditSignature& e) {
+  OnModal<TdlgEditSignature>([](TdlgEditSignature& e) {
     EXPECT_FALSE(e.chkCustomHtml->isChecked());
     EXPECT_TRUE(e.pnlName->isHidden());
     EXPECT_EQ(e.lblHeading->text(), "The text above each message");
@@ -161,7 +163,7 @@ TEST_F(SignatureWindows, PlainAndHtmlTextsEditedInPlace) {
   });
   EXPECT_FALSE(EditPlainAndHtmlText("Header", "The text above each message", plain, html, nullptr));
   EXPECT_EQ(plain, QStringList{"Header"});
-  WhenShown<TdlgEditSignature>([](TdlgEditSignature& e) {
+  OnModal<TdlgEditSignature>([](TdlgEditSignature& e) {
     e.memPlainText->setPlainText("New header");
     e.chkCustomHtml->setChecked(true);
     e.btnOK->click();

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +12,7 @@
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfiles.h"
 #include "sending/mailsend/tests/MailSendFixture.h"
+#include "testsupport/ModalDialogs.h"
 
 // The profile and signature windows over a profiles file of the test's
 // folder, a sending module of the test, settings kept in StoredSettings,
@@ -47,21 +47,6 @@ protected:
     SetHtmlEditorFactoryHook({});
     SendingProfiles() = TSendingProfiles();
     MailSendFixture::TearDown();
-  }
-
-  // Runs Work on the modal window of type T once its event loop runs.
-  template <class T>
-  static void WhenShown(std::function<void(T&)> Work) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, Work] {
-      auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (!window || !window->isVisible()) return;
-      timer->stop();
-      timer->deleteLater();
-      Work(*window);
-    });
-    timer->start();
   }
 
   // Saves Window's picture as Name in the build folder's screenshots.
