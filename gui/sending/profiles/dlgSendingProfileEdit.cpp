@@ -66,6 +66,15 @@ QLineEdit* PasswordField(const char* Name) {
   return e;
 }
 
+// A form at the top of Page, the space below it left empty.
+QFormLayout* TopForm(QWidget* Page) {
+  auto* column = new QVBoxLayout(Page);
+  auto* form = new QFormLayout;
+  column->addLayout(form);
+  column->addStretch();
+  return form;
+}
+
 QComboBox* EncryptionCombo(const char* Name) {
   auto* c = Named(new QComboBox, Name);
   c->addItems({QStringLiteral("None"), QStringLiteral("SSL"), QStringLiteral("TLS"), QStringLiteral("Auto")});
@@ -141,6 +150,8 @@ TdlgSendingProfileEdit::TdlgSendingProfileEdit(bool Wizard, const TProfileEditor
   btnFinish->setVisible(fWizard);
   btnOK->setVisible(!fWizard);
   (fWizard ? btnNext : btnOK)->setDefault(true);
+  for (QSpinBox* s : {spnSMTPTimeOut, spnConnectTimeOut, spnSendTimeOut, spnAmazonSMTPTimeOut})
+    s->setSuffix(QStringLiteral(" seconds"));
 
   connect(btnHelp, &QPushButton::clicked, this, [] { DialogHostServices::ShowHelpTopic(QStringLiteral("index22.htm")); });
   connect(btnSendTest, &QPushButton::clicked, this, &TdlgSendingProfileEdit::SendTestClick);
@@ -186,7 +197,7 @@ TdlgSendingProfileEdit::~TdlgSendingProfileEdit() = default;
 
 QWidget* TdlgSendingProfileEdit::BuildDetailsPage() {
   auto* page = Named(new QWidget, "tabDetails");
-  auto* form = new QFormLayout(page);
+  QFormLayout* form = TopForm(page);
   edtProfileName = Named(new QLineEdit, "edtProfileName");
   form->addRow(QStringLiteral("Profile Name:"), edtProfileName);
   lblSpecifyAddress = Named(new QLabel(QStringLiteral("Specify your name and email address:")), "lblSpecifyAddress");
@@ -280,7 +291,7 @@ QWidget* TdlgSendingProfileEdit::BuildMethodPage() {
 
 QWidget* TdlgSendingProfileEdit::BuildSmtpPage() {
   auto* page = Named(new QWidget, "tabSMTP");
-  auto* form = new QFormLayout(page);
+  QFormLayout* form = TopForm(page);
   edtSMTPHost = Named(new QLineEdit, "edtSMTPHost");
   form->addRow(QStringLiteral("SMTP Server:"), edtSMTPHost);
   form->addRow(new QLabel(
@@ -346,7 +357,7 @@ QWidget* TdlgSendingProfileEdit::BuildSmtpPage() {
 
 QWidget* TdlgSendingProfileEdit::BuildServerPage() {
   auto* page = Named(new QWidget, "tabServer");
-  auto* form = new QFormLayout(page);
+  QFormLayout* form = TopForm(page);
   spnDeliveries = Spin("spnDeliveries", 1, kMaxConnections, 5);
   form->addRow(QStringLiteral("Number of simultaneous deliveries:"), spnDeliveries);
   auto* helo = Named(new QGroupBox(QStringLiteral("Identify Server As:")), "grpHeloName");
@@ -430,7 +441,7 @@ QWidget* TdlgSendingProfileEdit::BuildAmazonApiPage() {
 
 QWidget* TdlgSendingProfileEdit::BuildAmazonSmtpPage() {
   auto* page = Named(new QWidget, "tabAmazonSMTP");
-  auto* form = new QFormLayout(page);
+  QFormLayout* form = TopForm(page);
   edtAmazonSMTPUsername = Named(new QLineEdit, "edtAmazonSMTPUsername");
   edtAmazonSMTPPassword = PasswordField("edtAmazonSMTPPassword");
   edtAmazonSMTPHost = Named(new QLineEdit, "edtAmazonSMTPHost");

@@ -125,6 +125,10 @@ TEST_F(ProfileEditor, WizardWithTheDefaultSoftwareGoesFromMethodToDetailsAndBack
   d.btnNext->click();
   d.btnFinish->click();
   EXPECT_EQ(d.result(), QDialog::Accepted);
+  for (int i = 0; i < kProfilePageCount; ++i) {
+    d.SetActivePage(P(i));
+    Screenshot(d, QStringLiteral("wizard-page-%1").arg(i));
+  }
 }
 
 TEST_F(ProfileEditor, DialogModeShowsTheMethodsTabsAndSwitchesPortsOnlyOnceShown) {
