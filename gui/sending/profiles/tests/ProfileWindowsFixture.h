@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "gui/sending/profiles/SendingProfileEditorServices.h"
+#include "messages/editor/EditorHooks.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "sending/SendingHooks.h"
@@ -43,6 +44,7 @@ protected:
     InstallSendingProfileEditorServices({});
     SetEditSendingProfileHook({});
     SetEditSendingSignatureHook({});
+    SetShowSignatureListHook({});
     SetAskEmailAddressHook({});
     SetHtmlEditorFactoryHook({});
     SendingProfiles() = TSendingProfiles();
