@@ -13,11 +13,15 @@
 #include "foundation/XMessage.h"
 #include "gui/sending/profiles/dlgSendingProfileEdit.h"
 #include "gui/sending/profiles/dlgSignatureList.h"
+#include "mainwindow/ActionList.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
 #include "messages/editor/EditorHooks.h"
+#include "messages/editor/HtmlEditor.h"
+#include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "sending/mailsend/dmMailSend.h"
+#include "tasks/sendmessage/dlgSendMessage.h"
 #include "gui/dialogs/dlgAskEmail.h"
 #include "sending/tests/SesTestEndpoint.h"
 #include "testsupport/mail/MailTestServers.h"
@@ -121,4 +125,42 @@ TEST_F(SendingProfileProgramTest, SendTestOfAnSesProfileReachesTheQueryInterface
   for (const QJsonObject& entry : endpoint.Journal()) actions << entry.value("action").toString();
   EXPECT_TRUE(actions.contains("SendRawEmail")) << actions.join(", ").toStdString() << " / "
                                                  << boxes.join(" | ").toStdString();
+}
+
+TEST_F(SendingProfileProgramTest, TheMessageWindowsProfileButtonEditsTheProfileInDialogMode) {
+  QString title, comboText;
+  QStringList boxes;
+  const int result = RunProgramUntilShown([&](Tfrmmain& Window) {
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+      boxes << Text;
+      return TMessageAnswer::No;
+    });
+    SetHtmlEditorFactoryHook([](QWidget* Parent) { return new TTextEditHtmlEditor(Parent); });
+    TSendingProfile profile;
+    profile.Clear(TSmtpAddress{"Club", "club@example.com"});
+    profile.SendingMethod = pmTestSender;
+    profile.ProfileName = "Before";
+    ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
+    SendingProfiles().AdminProfileID = profile.ID;
+    OnModal<TdlgSendMessage>([&](TdlgSendMessage& w) {
+      OnModal<TdlgSendingProfileEdit>([&](TdlgSendingProfileEdit& d) {
+        title = d.windowTitle();
+        d.edtProfileName->setText("After");
+        emit d.edtProfileName->textEdited("After");
+        d.btnOK->click();
+      });
+      w.btnProfile->click();
+      comboText = w.cmbSendProfile->currentText();
+      w.Editor()->SetModified(false);
+      w.reject();
+    });
+    QAction* act = Window.ActionList().Action("actNewEmail");
+    ASSERT_NE(act, nullptr);
+    ASSERT_TRUE(act->isEnabled());
+    act->trigger();
+    SetHtmlEditorFactoryHook({});
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(title, "Edit Sending Profile") << boxes.join(" | ").toStdString();
+  EXPECT_EQ(comboText, "After");
 }
