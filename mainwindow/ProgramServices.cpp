@@ -59,6 +59,7 @@
 #include "mainwindow/ReportProgramServices.h"
 #include "mainwindow/RetrievalProgramServices.h"
 #include "mainwindow/SendMessageProgramServices.h"
+#include "mainwindow/SendingProfileProgramServices.h"
 #include "mainwindow/SendTaskWindowServices.h"
 #include "mainwindow/SendTasksGridServices.h"
 #include "mainwindow/SendingProgramServices.h"
@@ -209,6 +210,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallTaskProgramServices(Window);  // sending settings, member address in tasks, left-out recipients
   InstallSendingProgramServices(Window);  // the sending module: the merge's sending log
   InstallSendTaskWindowServices(Window);  // task properties frame, old-task clean-up, archived node, recipient bounces
+  InstallSendingProfileProgramServices(Window);  // the profile editor, the profile list, the signature windows
   InstallSendMessageProgramServices(Window);  // the send-message window behind PromptToSendMessage, "New Email"
   InstallSendTasksGridServices(Window);  // the task views' grid and its commands
   InstallAmazonSesServices([&Window] { return CreatedmMailSend(Window); },  // sending method 6 and its window

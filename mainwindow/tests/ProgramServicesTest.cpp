@@ -287,7 +287,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetEditSendingProfileHook",
        [] {
          TSendingProfile profile;
-         EditSendingProfileDialog(profile);
+         EditSendingProfileDialog(profile, true);
        }},
       {"SetEditSendingSignatureHook", [] { EditSendingSignature(0); }},
       {"SetAverageDeliveryTimeHook", [] { GetMeasuredDeliveryTime(4); }},
@@ -642,7 +642,6 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook",
     "SetDocumentConversionHook",
-    "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
     "SetMailFolderAddressesHook",
@@ -650,7 +649,7 @@ const QStringList kNotYetProvided = {
     "SetPrintGridViaExcelHook",
     "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks",
-    "SetShowSignatureListHook", "SetStatisticsGraphsHook",
+    "SetStatisticsGraphsHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
