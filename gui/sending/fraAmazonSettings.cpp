@@ -137,7 +137,8 @@ bool TfraAmazonSettings::ValidateApiSettings(bool AskVerify) {
   if (ShowUserMessage(TMessageKind::Question, kAmazonVerifyQuestion, TMessageButtons::YesNo, this) !=
       TMessageAnswer::Yes)
     return false;
-  return btnVerifyAddressClick() && !fSenderAddress.Email.isEmpty();
+  btnVerifyAddressClick();  // its failures are shown; the profile may still be kept
+  return !fSenderAddress.Email.trimmed().isEmpty();
 }
 
 bool TfraAmazonSettings::btnVerifyAddressClick() {

@@ -36,7 +36,9 @@ public:
   void SetApiSettings(const TAmazonApiSettings& Settings);
   // The profile's sender; a verified address of another sender shows "None".
   void SetSenderAddress(const TSmtpAddress& Address);
-  // The key lengths, and with AskVerify the sender's verification (asked for).
+  // The key lengths, and with AskVerify the sender's verification: when the
+  // sender is not the verified address the user is asked; Yes runs
+  // "Verify Address..." and passes when a sender is set, No fails.
   bool ValidateApiSettings(bool AskVerify);
   // "Verify Address...": true when the sender is (now being) verified.
   bool btnVerifyAddressClick();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QTest>
 #include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -76,6 +79,13 @@ TEST_F(AmazonSettingsFrameTest, ShowsTheSettingsAndMasksTheSecret) {
   EXPECT_EQ(frame->edtAccessKeyId->text(), SesTestEndpoint::kKeyId);
   EXPECT_EQ(frame->edtSecretAccessKey->echoMode(), QLineEdit::Password);
   EXPECT_EQ(frame->edtSecretAccessKey->contextMenuPolicy(), Qt::NoContextMenu);
+  // Copying does not take the secret out.
+  QGuiApplication::clipboard()->setText("before");
+  frame->edtSecretAccessKey->selectAll();
+  frame->edtSecretAccessKey->copy();
+  QTest::keySequence(frame->edtSecretAccessKey, QKeySequence::Copy);
+  EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(SesTestEndpoint::kSecret));
+  EXPECT_EQ(frame->edtSecretAccessKey->text(), SesTestEndpoint::kSecret);
   // Another sender's verified address shows "None", which is stored empty.
   EXPECT_EQ(frame->edtVerifiedAddress->text(), "None");
   EXPECT_TRUE(frame->edtVerifiedAddress->isReadOnly());
@@ -122,6 +132,14 @@ TEST_F(AmazonSettingsFrameTest, ValidationChecksTheKeysAndOffersTheVerification)
   EXPECT_EQ(messages, QStringList({"You have not verified your current reply address. Click the \"Verify\" button "
                                    "and then check your email software to complete verification. Do you want to "
                                    "do this now?"}));
+  EXPECT_TRUE(Requests().isEmpty());
+}
+
+TEST_F(AmazonSettingsFrameTest, WithoutASenderTheVerificationFails) {
+  frame->SetSenderAddress(TSmtpAddress{});
+  answer = TMessageAnswer::Yes;
+  EXPECT_FALSE(frame->ValidateApiSettings(true));
+  EXPECT_FALSE(frame->btnVerifyAddressClick());
   EXPECT_TRUE(Requests().isEmpty());
 }
 
