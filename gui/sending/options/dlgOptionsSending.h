@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "sending/OtherSendingOptions.h"
 
 class QCheckBox;
@@ -13,6 +15,10 @@ class QSpinBox;
 class QTabWidget;
 class TExFontComboBox;
 
+namespace Ui {
+class TdlgOptionsSending;
+}
+
 // "Other Sending Options": the message editor's defaults and, on the
 // second tab, the options of automated and bulk sending. A thin view over
 // TOtherSendingOptions; OK stores into the records, Cancel stores nothing.
@@ -22,6 +28,7 @@ public:
   // Mode below 2 shows the "Message Editor" tab, Mode 0 also the other one.
   TdlgOptionsSending(const TOtherSendingRecords& Records, const TOtherSendingContext& Context, int Mode,
                      QWidget* Owner = nullptr);
+  ~TdlgOptionsSending() override;
   void accept() override;
 
   QTabWidget* pgcOptions;
@@ -72,14 +79,15 @@ public:
   QPushButton* btnHelp;
 
 private:
-  QWidget* BuildEditorTab();
-  QWidget* BuildOtherTab();
+  void TakeComponents();
+  void Connect();
   void ShowValues();
   void TakeValues();
   void UpdateEnabled();
   void SelectFolder(QLineEdit* Field, bool StartAtField);
   void SelectStationery();
 
+  std::unique_ptr<Ui::TdlgOptionsSending> ui;
   TOtherSendingRecords fRecords;
   TOtherSendingOptions fOptions;
   bool fOtherTab;
