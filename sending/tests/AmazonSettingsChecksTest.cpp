@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "sending/AmazonSettingsChecks.h"
 
 namespace {
@@ -33,6 +35,8 @@ TEST(AmazonSettingsChecksTest, VerifiedAddressWithoutAtIsNone) {
 }
 
 TEST(AmazonSettingsChecksTest, RestrictionsQuestionGroupsThousands) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   TAmazonQuota q;
   q.Max24HourSend = 50000;
   q.SentLast24Hours = 1234;
@@ -42,6 +46,9 @@ TEST(AmazonSettingsChecksTest, RestrictionsQuestionGroupsThousands) {
             "Your Amazon SES Sending Restrictions:\n\nDaily Sending Limit: 50,000 recipients (Sent: 1,234)\n"
             "Max Sending Rate: 14 / Second\nVerified Sending Addresses: a@club.example,b@club.example\n\n"
             "Do you want use the sending limits?");
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_TRUE(AmazonRestrictionsQuestion(q).contains("50.000 recipients (Sent: 1.234)"));
+  QLocale::setDefault(before);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QDir>
 #include <QJsonArray>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -33,6 +34,7 @@ public:
 
 protected:
   void SetUp() override {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));  // the question's separators
     endpoint->Use(*ca);
     endpoint->Configure({});
     seen = int(endpoint->Journal().size());
@@ -52,6 +54,7 @@ protected:
     SetUserMessageHook({});
     SetDebugLogHook({});
     ResetAmazonSesEndpoint();
+    QLocale::setDefault(QLocale::system());
   }
   // The actions of the requests since SetUp, with the verified address of each VerifyEmailAddress.
   QStringList Requests() const {
