@@ -213,6 +213,19 @@ TEST_F(AmazonSettingsFrameTest, AWrongSecretShowsTheServicesErrorAndChangesNothi
   }
 }
 
+TEST_F(AmazonSettingsFrameTest, AnUntrustedCertificateFailsAndChangesNothing) {
+  endpoint->Configure({{"verified", QJsonArray{"news@club.example"}}});
+  AmazonSesEndpoint().ExtraRoots.clear();  // the test authority is no longer trusted
+  frame->btnVerifyAddress->click();
+  frame->btnCheckLimits->click();
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_TRUE(messages[0].contains("certificate", Qt::CaseInsensitive)) << messages[0].toStdString();
+  EXPECT_TRUE(Requests().isEmpty());
+  EXPECT_EQ(frame->edtVerifiedAddress->text(), "None");
+  EXPECT_EQ(frame->edtMaxRecipPerSecond->value(), 1);
+  EXPECT_EQ(frame->edtMaxRecipientsPerDay->value(), 1000);
+}
+
 TEST_F(AmazonSettingsFrameTest, Screenshot) {
   QDialog host;
   host.setWindowTitle("Amazon Settings");
