@@ -1,12 +1,8 @@
 #include "gui/sending/fraAmazonSettings.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "foundation/MailRoutines.h"
 #include "foundation/UserMessages.h"
@@ -14,90 +10,35 @@
 #include "sending/AmazonSes.h"
 #include "sending/AmazonSettingsChecks.h"
 #include "sending/SendingLimits.h"
-
-namespace {
-
-constexpr int kMaxPerSecond = 10000;
-constexpr int kMaxPerDay = 10000000;
-
-QSpinBox* LimitBox(QWidget* Parent, const QString& Name, int Maximum) {
-  auto* box = new QSpinBox(Parent);
-  box->setObjectName(Name);
-  box->setRange(1, Maximum);
-  box->setGroupSeparatorShown(true);
-  return box;
-}
-
-QLineEdit* Field(QWidget* Parent, const QString& Name) {
-  auto* edit = new QLineEdit(Parent);
-  edit->setObjectName(Name);
-  return edit;
-}
-
-// One numbered instruction; Link '' for none.
-QWidget* Step(QWidget* Parent, const QString& Text, const QString& Link, const QString& Name) {
-  if (Link.isEmpty()) {
-    auto* label = new QLabel(Text, Parent);
-    label->setObjectName(Name);
-    return label;
-  }
-  auto* label = new TLinkLabel(Parent);
-  label->setObjectName(Name);
-  label->setText(Text);
-  label->SetLink(Link);
-  return label;
-}
-
-}  // namespace
+#include "ui_fraAmazonSettings.h"
 
 TfraAmazonSettings::TfraAmazonSettings(TAmazonLimits& Limits, const TAmazonSettingsLinks& Links, QWidget* Parent)
-    : QWidget(Parent), fLimits(Limits) {
-  setObjectName(QStringLiteral("fraAmazonSettings"));
-  auto* steps = new QVBoxLayout();
-  steps->addWidget(Step(this, QStringLiteral("1. Sign up for Amazon SES"), Links.SignUp, QStringLiteral("lblStep1")));
-  steps->addWidget(
-      Step(this, QStringLiteral("2. Get your AWS Access Identifiers"), Links.Console, QStringLiteral("lblStep2")));
-  steps->addWidget(Step(this, QStringLiteral("3. Verify your Sending Address"), QString(), QStringLiteral("lblStep3")));
-  steps->addWidget(
-      Step(this, QStringLiteral("4. Request full sending access"), Links.AccessRequest, QStringLiteral("lblStep4")));
-  steps->addWidget(Step(this, QStringLiteral("5. Set your Sending Limits"), QString(), QStringLiteral("lblStep5")));
-
-  edtAccessKeyId = Field(this, QStringLiteral("edtAccessKeyId"));
-  edtSecretAccessKey = Field(this, QStringLiteral("edtSecretAccessKey"));
-  // Masked for good: no reveal, no context menu, no copy or drag out of it.
+    : QWidget(Parent), ui(std::make_unique<Ui::TfraAmazonSettings>()), fLimits(Limits) {
+  ui->setupUi(this);
+  edtAccessKeyId = ui->edtAccessKeyId;
+  edtSecretAccessKey = ui->edtSecretAccessKey;
+  edtVerifiedAddress = ui->edtVerifiedAddress;
+  edtMaxRecipPerSecond = ui->edtMaxRecipPerSecond;
+  edtMaxRecipientsPerDay = ui->edtMaxRecipientsPerDay;
+  btnVerifyAddress = ui->btnVerifyAddress;
+  btnCheckLimits = ui->btnCheckLimits;
+  ui->lblStep1->SetLink(Links.SignUp);
+  ui->lblStep2->SetLink(Links.Console);
+  ui->lblStep4->SetLink(Links.AccessRequest);
+  // The secret stays masked for good: no reveal, no context menu, no copy or drag out of it.
   edtSecretAccessKey->setEchoMode(QLineEdit::Password);
   edtSecretAccessKey->setContextMenuPolicy(Qt::NoContextMenu);
   edtSecretAccessKey->setDragEnabled(false);
-  edtVerifiedAddress = Field(this, QStringLiteral("edtVerifiedAddress"));
-  edtVerifiedAddress->setReadOnly(true);
+  edtMaxRecipPerSecond->setGroupSeparatorShown(true);
+  edtMaxRecipientsPerDay->setGroupSeparatorShown(true);
   edtVerifiedAddress->setText(AmazonVerifiedAddressText(QString()));
-  btnVerifyAddress = new QPushButton(QStringLiteral("Verify Address..."), this);
-  btnVerifyAddress->setObjectName(QStringLiteral("btnVerifyAddress"));
-  edtMaxRecipPerSecond = LimitBox(this, QStringLiteral("edtMaxRecipPerSecond"), kMaxPerSecond);
-  edtMaxRecipientsPerDay = LimitBox(this, QStringLiteral("edtMaxRecipientsPerDay"), kMaxPerDay);
-  btnCheckLimits = new QPushButton(QStringLiteral("Check Sending Limits..."), this);
-  btnCheckLimits->setObjectName(QStringLiteral("btnCheckLimits"));
-
-  auto* verified = new QHBoxLayout();
-  verified->addWidget(edtVerifiedAddress, 1);
-  verified->addWidget(btnVerifyAddress);
-  auto* form = new QFormLayout();
-  form->addRow(QStringLiteral("Access Key ID:"), edtAccessKeyId);
-  form->addRow(QStringLiteral("Secret Access Key:"), edtSecretAccessKey);
-  form->addRow(QStringLiteral("Verified Address:"), verified);
-  form->addRow(QStringLiteral("Max Emails per Second:"), edtMaxRecipPerSecond);
-  form->addRow(QStringLiteral("Max Emails per Day:"), edtMaxRecipientsPerDay);
-  form->addRow(QString(), btnCheckLimits);
-  auto* top = new QVBoxLayout(this);
-  top->addLayout(steps);
-  top->addLayout(form);
-  top->addStretch(1);
-
   edtMaxRecipPerSecond->setValue(fLimits.RecipientsPerSecond);
   edtMaxRecipientsPerDay->setValue(fLimits.RecipientsPerDay);
   connect(btnVerifyAddress, &QPushButton::clicked, this, [this] { btnVerifyAddressClick(); });
   connect(btnCheckLimits, &QPushButton::clicked, this, [this] { btnCheckLimitsClick(); });
 }
+
+TfraAmazonSettings::~TfraAmazonSettings() = default;
 
 TAmazonApiSettings TfraAmazonSettings::Keys() const {
   TAmazonApiSettings keys;

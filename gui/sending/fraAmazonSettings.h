@@ -3,15 +3,19 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include "foundation/SmtpAddress.h"
 #include "sending/AmazonApiSettings.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class TLinkLabel;
 struct TAmazonLimits;
+
+namespace Ui {
+class TfraAmazonSettings;
+}
 
 // The web pages behind the frame's instructions.
 struct TAmazonSettingsLinks {
@@ -29,6 +33,7 @@ public:
   // Limits: the program-wide limits the two boxes show and GetApiSettings stores.
   explicit TfraAmazonSettings(TAmazonLimits& Limits, const TAmazonSettingsLinks& Links = {},
                               QWidget* Parent = nullptr);
+  ~TfraAmazonSettings() override;
 
   // The keys and verified address shown ('' for "None"); stores the two limits.
   void GetApiSettings(TAmazonApiSettings& Settings);
@@ -58,6 +63,7 @@ public:
 private:
   TAmazonApiSettings Keys() const;
 
+  std::unique_ptr<Ui::TfraAmazonSettings> ui;
   TAmazonLimits& fLimits;
   TSmtpAddress fSenderAddress;
 };
