@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "dialogs/DialogHost.h"
 #include "foundation/IniFile.h"
 #include "foundation/UserMessages.h"
 #include "gui/controls/ExFontComboBox.h"
@@ -203,6 +204,13 @@ TEST_F(OtherSendingOptionsDialogTest, ControlsAreEnabledByTheirRules) {
   EXPECT_FALSE(w.lblAmazonMethod->isVisibleTo(&w));
   EXPECT_EQ(w.edtCustomHeader->text(), "Feedback-ID: ");
   EXPECT_TRUE(w.chkShowProgress->isChecked());
+  // Help opens the dialog's topic and stores nothing.
+  QString topic;
+  DialogHost().ShowHelpTopic = [&topic](const QString& Topic) { topic = Topic; };
+  w.btnHelp->click();
+  DialogHost().ShowHelpTopic = {};
+  EXPECT_EQ(topic, "other_sending_options.htm");
+  EXPECT_TRUE(w.isVisible());
   // With reminders in use and an SMTP profile.
   TdlgOptionsSending on(r.View(), {true, true}, 0);
   EXPECT_TRUE(on.edtReminderFrequency->isEnabled());
