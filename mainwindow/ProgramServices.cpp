@@ -48,6 +48,7 @@
 #include "mainwindow/MemberBatchServices.h"
 #include "mainwindow/MemberDialogProgramServices.h"
 #include "mainwindow/OptionsDialogServices.h"
+#include "mainwindow/OtherSendingOptionsProgramServices.h"
 #include "mainwindow/PhoneCallProgramServices.h"
 #include "mainwindow/HelpPanelProgramServices.h"
 #include "mainwindow/MemberExportProgramServices.h"
@@ -262,6 +263,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window
   InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database
   InstallOptionsDialogServices(Window);  // the Options window: File > Options, the hooks of the send-message and properties windows
+  InstallOtherSendingOptionsProgramServices(Window);  // "Other Sending Options" of the send-message and Options windows
   InstallMainWindowUtilityServices(Window);  // help topics, database actions, the registration command
   InstallReportProgramServices(Window);  // the sending, group and member reports and their settings
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines

@@ -317,7 +317,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetOpenRecipientFileHook", [] { OpenRecipientFileDialog("/nonexistent/quorvant/list.csv"); }},
       {"SetOtherSendingOptionsHook", [] {
          MessageRecorder notAvailable;
-         ShowOtherSendingOptions(nullptr);
+         ShowOtherSendingOptions(nullptr, kOtherOptionsEditorTabOnly);
        }},
       {"SetProgramOptionsDialogHook", [] {
          MessageRecorder notAvailable;
@@ -645,7 +645,7 @@ const QStringList kNotYetProvided = {
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
     "SetMailFolderAddressesHook",
-    "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
+    "SetOpenCampaignHook",
     "SetPrintGridViaExcelHook",
     "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks",

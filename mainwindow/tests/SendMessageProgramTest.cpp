@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QTabWidget>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include <csignal>
 
 #include "foundation/DateRoutines.h"
+#include "foundation/IniFile.h"
 #include "foundation/ServiceRegistry.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
@@ -148,6 +151,59 @@ TEST_F(SendMessageProgramTest, ASendingLogRowIsResentAndATasksMessageEdited) {
   EXPECT_EQ(editMode, 1);
   EXPECT_TRUE(edited);
   EXPECT_EQ(editedSubject, "Task news|Task news, edited");
+}
+
+
+
+// Clicks Work on the modal dialog of that object name once it shows.
+void OnModalDialog(QTimer& Timer, const QString& Name, const std::function<void(QDialog&)>& Work) {
+  QObject::connect(&Timer, &QTimer::timeout, [&Timer, Name, Work] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible() || d->objectName() != Name) return;
+    Timer.stop();
+    Work(*d);
+  });
+  Timer.start(20);
+}
+
+TEST_F(SendMessageProgramTest, TheFileMenuOpensOtherSendingOptionsAndTheOptionsWindow) {
+  bool installed = false, optionsShown = false, programOptionsShown = false;
+  int tabs = 0;
+  const int result = RunUntilShown([&](Tfrmmain& Window) {
+    for (const TServiceHookState& h : ProgramServiceHooks())
+      if (h.Name == "SetOtherSendingOptionsHook") installed = h.Installed;
+    UseTestProfileAndEditor();
+    QTimer message, dialog, options;
+    OnMessageWindow(message, [&](TdlgSendMessage& w) {
+      OnModalDialog(dialog, "dlgOptionsSending", [&](QDialog& d) {
+        optionsShown = true;
+        tabs = d.findChild<QTabWidget*>("pgcOptions")->count();
+        auto* oneClick = d.findChild<QCheckBox*>("chkOneClickSending");
+        ASSERT_NE(oneClick, nullptr);
+        oneClick->setChecked(!oneClick->isChecked());
+        d.findChild<QPushButton*>("btnOK")->click();
+      });
+      w.actOtherSendingOptions->trigger();
+      OnModalDialog(options, "TdlgOptions", [&](QDialog& d) {
+        programOptionsShown = true;
+        d.reject();
+      });
+      w.actProgramOptions->trigger();
+      dialog.stop();
+      options.stop();
+      w.reject();
+    });
+    Window.ActionList().Action("actNewEmail")->trigger();
+    message.stop();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_TRUE(optionsShown);
+  EXPECT_EQ(tabs, 1);
+  EXPECT_TRUE(programOptionsShown);
+  TMemIniFile ini(IniPath());
+  EXPECT_EQ(ini.ReadString("Sending", "OneClickSending", ""), "False");
+  EXPECT_TRUE(log.filter("not available", Qt::CaseInsensitive).isEmpty()) << log.join("\n").toStdString();
 }
 
 }  // namespace

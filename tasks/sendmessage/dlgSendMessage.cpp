@@ -253,7 +253,7 @@ TdlgSendMessage::TdlgSendMessage(TdmML& DM, const TSendMessageSettings& Settings
     ProfileChanged();
   });
   connect(actOtherSendingOptions, &QAction::triggered, this, [this] {
-    if (ShowOtherSendingOptions(this)) AfterOptionsChanged();
+    if (ShowOtherSendingOptions(this, kOtherOptionsEditorTabOnly)) AfterOptionsChanged();
   });
   connect(actProgramOptions, &QAction::triggered, this, [this] {
     if (ShowProgramOptions(this)) AfterOptionsChanged();

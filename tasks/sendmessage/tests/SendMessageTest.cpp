@@ -826,13 +826,18 @@ TEST_F(SendMessageWindowTest, TheFileMenusOptionsResetTheWindowOrSayTheyAreNotAv
   // A dialog that changed the options: the window takes them again.
   TSendMessageSettings changed = settings;
   changed.MessageRecipientCount = 20;
-  SetOtherSendingOptionsHook([](QWidget*) { return true; });
+  int mode = -1;
+  SetOtherSendingOptionsHook([&mode](QWidget*, int Mode) {
+    mode = Mode;
+    return true;
+  });
   // The window holds its own copy; Reload is what the program gives it.
   window.reset();
   settings.Reload = [changed] { return changed; };
   TdlgSendMessage& again = Open("Alpha");
   ASSERT_EQ(again.RecipientsPerMessage(), 49);
   again.actOtherSendingOptions->trigger();
+  EXPECT_EQ(mode, 1);
   EXPECT_EQ(again.RecipientsPerMessage(), 20);
   EXPECT_TRUE(again.isVisible());
   SetOtherSendingOptionsHook({});
