@@ -52,6 +52,17 @@ TStatisticsSettings LoadSettings(const TSettingsRecords& R) {
   s.SendingGridHeight = c.StatsChartsSendingGridHeight;
   s.MainChartUniqueOnly = R.Charts.MainChartUniqueOnly;
   s.UseOlderExcelExport = R.Debug.UseOlderExcelExport;
+  s.GroupColumns = c.StatsChartsGroupColumns;
+  s.GroupGraphHeight = c.StatsChartsGroupGraphHeight;
+  s.GroupPanelWidth = c.StatsChartsGroupPanelWidth;
+  TGroupCellSettings& cells = s.GroupCells;
+  cells.SubscribeAck = R.Automated.SubAcknowledgement;
+  cells.UnsubscribeAck = R.Automated.UnsubAcknowledgement;
+  cells.Welcome = R.Automated.SendWelcomeMessageForUnassignedGroups;
+  cells.Reminder = R.Automated.SendReminderForUnassignedGroups;
+  cells.DoubleOptIn = R.OptIn.SubscribeDoubleOptIn;
+  cells.DoubleOptOut = R.OptIn.UnsubscribeDoubleOptIn;
+  cells.MemberSending = R.MemberSending.AllowMemberSending;
   return s;
 }
 
@@ -69,6 +80,9 @@ void StoreSettings(const TStatisticsSettings& s, TSettingsRecords& R) {
   c.StatsChartsStackColumns = s.Flags.StackColumns;
   c.StatsChartsActivityGridHeight = s.ActivityGridHeight;
   c.StatsChartsSendingGridHeight = s.SendingGridHeight;
+  c.StatsChartsGroupColumns = s.GroupColumns;
+  c.StatsChartsGroupGraphHeight = s.GroupGraphHeight;
+  c.StatsChartsGroupPanelWidth = s.GroupPanelWidth;
 }
 
 TStatisticsHost HostOf(Tfrmmain& Window, QPointer<TSidePanel> Panel) {
@@ -108,6 +122,10 @@ TStatisticsHost HostOf(Tfrmmain& Window, QPointer<TSidePanel> Panel) {
     return module && module->EmailFiles(true, QString(), true, {File}, QString(), Subject);
   };
   host.OpenFile = [window](const QString& File) { ShellOpen(window, File); };
+  host.GroupPropertiesShown = [window] {
+    QAction* a = window ? window->ActionList().Action(QStringLiteral("actShowGroupProperties")) : nullptr;
+    return !a || !a->isCheckable() || a->isChecked();
+  };
   return host;
 }
 
@@ -194,6 +212,8 @@ void InstallStatisticsServices(Tfrmmain& Window) {
   on("actPrintStatisticsGrid", [](TfraStatistics& f) { f.PrintCurrentGrid(); });
   on("actExportStatisticsGraph", [](TfraStatistics& f) { f.ExportCurrentChart(); });
   on("actExportStatisticsGrid", [](TfraStatistics& f) { f.ExportCurrentGrid(); });
+  on("actStatisticsGroupColumns", [](TfraStatistics& f) { f.ShowGroupColumnsMenu(); });
+  on("actStatisticsHideEmpty", [](TfraStatistics& f) { f.ToggleHideEmpty(); });
   // The chart commands change the home page while it shows.
   const auto chart = [&Window, &actions](const char* Name, THomeChartCommand Home,
                                          std::function<void(TfraStatistics&)> Work) {
