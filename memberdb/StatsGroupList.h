@@ -60,8 +60,9 @@ QString GroupPieTitle(int Filter);
 // The group list's columns in order, with their fields.
 struct TGroupColumn {
   const char* Name;   // dxGroups...
-  const char* Field;  // of the group table
-  bool Footer;        // a sum (or count) in the footer
+  const char* Field;    // of the group table
+  bool Footer;          // a sum (or count) in the footer
+  const char* Caption;  // of the header
 };
 const std::vector<TGroupColumn>& GroupListColumns();
 // The column sets of the menu.

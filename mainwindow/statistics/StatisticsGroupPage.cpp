@@ -83,7 +83,7 @@ QWidget* TfraStatistics::BuildGroupsPage() {
   for (int i = 0; i < int(GroupListColumns().size()); ++i) {
     const TGroupColumn& spec = GroupListColumns()[size_t(i)];
     const QString name = QLatin1String(spec.Name), short_ = name.mid(8);
-    const QString caption = short_ == QLatin1String("Glyph") ? QString() : short_;
+    const QString caption = QLatin1String(spec.Caption);
     TGridColumn* c = dxGroups->AddColumn(name, caption, i, QLatin1String(spec.Field));
     fGroupsModel->setHeaderData(i, Qt::Horizontal, caption);
     if (short_ == QLatin1String("Description") || short_.startsWith(QLatin1String("Reply"))) c->Kind = TGridColumnKind::Memo;
@@ -245,7 +245,6 @@ void TfraStatistics::FilterGroupList(const QString& GroupToLocate) {
     ShowUserMessage(TMessageKind::Error, QString::fromUtf8(e.what()));
   }
   // The grid's rows from the filtered display table.
-  const QSignalBlocker block(dxGroups->selectionModel());
   fGroupsModel->removeRows(0, fGroupsModel->rowCount());
   TLORNEXTable& g = *db->tblGroups_Display;
   int locate = -1;
@@ -293,6 +292,8 @@ void TfraStatistics::FilterGroupList(const QString& GroupToLocate) {
     slice->setColor(s.Color);
   }
   if (locate >= 0) dxGroups->setCurrentIndex(fGroupsModel->index(locate, 0));
+  else if (!dxGroups->currentIndex().isValid() && fGroupsModel->rowCount() > 0)
+    dxGroups->selectionModel()->setCurrentIndex(fGroupsModel->index(0, 0), QItemSelectionModel::NoUpdate);
   GridSelectFirstIfNone(dxGroups);
 }
 
@@ -414,6 +415,8 @@ void TfraStatistics::ApplyGroupColumnSet() {
   dxGroups->header()->setStretchLastSection(set != gcsAll);
   dxGroups->header()->setSectionResizeMode(set == gcsAll ? QHeaderView::Interactive : QHeaderView::Stretch);
   dxGroups->setHorizontalScrollBarPolicy(set == gcsAll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  dxGroups->header()->setSectionResizeMode(0, QHeaderView::Fixed);  // the image column
+  dxGroups->header()->resizeSection(0, 22);
 }
 
 void TfraStatistics::ShowGroupColumnsMenu() { popGroupColumns->popup(QCursor::pos()); }

@@ -1,7 +1,7 @@
 #include "mainwindow/statistics/fraStatistics.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSeries>
+#include <QStackedBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -233,26 +233,36 @@ void TfraStatistics::DrawMemberDetail() {
   for (const TMemberDetailItem& item : result.Slices) series->append(item.Label, item.Value)->setColor(item.Color);
   pie->addSeries(series);
   ApplyChartStyle(*pie, fSettings.Flags.PieStyle, false);
-  auto* barSeries = new QBarSeries;
+  // One set per item, each with its one value in its own column, so every
+  // bar has the item's colour.
+  auto* barSeries = new QStackedBarSeries;
   barSeries->setObjectName(QStringLiteral("srsMemberDetailBar"));
-  auto* set = new QBarSet(result.Title);
   QStringList categories;
-  for (const TMemberDetailItem& item : result.Bars) {
-    set->append(item.Value);
+  for (size_t i = 0; i < result.Bars.size(); ++i) {
+    const TMemberDetailItem& item = result.Bars[i];
+    auto* set = new QBarSet(item.Label);
+    set->setColor(item.Color);
+    for (size_t j = 0; j < result.Bars.size(); ++j) set->append(j == i ? item.Value : 0);
+    barSeries->append(set);
     categories << item.Label;
   }
-  barSeries->append(set);
+  barSeries->setBarWidth(0.75);
   bars->addSeries(barSeries);
   auto* x = new QBarCategoryAxis;
   x->append(categories);
-  x->setLabelsAngle(fSettings.Flags.VerticalLabels ? -90 : 0);
   auto* y = new QValueAxis;
   bars->addAxis(x, Qt::AlignBottom);
   bars->addAxis(y, Qt::AlignLeft);
   barSeries->attachAxis(x);
   barSeries->attachAxis(y);
+  int max = 0;
+  for (const TMemberDetailItem& item : result.Bars) max = std::max(max, item.Value);
+  y->setRange(0, std::max(max, 1));
   y->applyNiceNumbers();
+  y->setLabelFormat(QStringLiteral("%d"));
   ApplyChartStyle(*bars, fSettings.Flags.Style, fSettings.Flags.VerticalLabels);
+  pie->legend()->hide();  // the list is the legend
+  bars->legend()->hide();
 }
 
 void TfraStatistics::lbxMemberDetailClick() {
