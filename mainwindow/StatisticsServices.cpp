@@ -12,7 +12,9 @@
 #include "foundation/UserMessages.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/XjvCheckTreeView.h"
+#include "gui/memberdb/DatabasePropertiesHooks.h"
 #include "mainwindow/ActionList.h"
+#include "mainwindow/HomeChartMenu.h"
 #include "mainwindow/HomePageCommands.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainRibbon.h"
@@ -29,6 +31,7 @@
 namespace {
 
 int gInstalledFor = 0;
+constexpr int kGraphsMode = 21;  // the statistics view's group information
 
 TdmML* OpenDatabase() {
   TMailingListDataModule* dm = dmML();
@@ -258,7 +261,12 @@ void InstallStatisticsServices(Tfrmmain& Window) {
     const QString action = QLatin1String(name);
     actions.SetHandler(action, [&Window, action] { Report(Window, action, false); });
   }
+  // "Graphs..." of the properties window: the statistics view.
+  SetStatisticsGraphsHook([&Window] { Window.GoToMode(kGraphsMode); });
+  InstallHomeChartMenu(Window);
   QObject::connect(&Window, &QObject::destroyed, [installation] {
-    if (installation == gInstalledFor) SetStatisticsPanelHook({});
+    if (installation != gInstalledFor) return;
+    SetStatisticsPanelHook({});
+    SetStatisticsGraphsHook({});
   });
 }

@@ -116,16 +116,15 @@ void TfraStatistics::SaveGroupCloudTo(const QString& FileName) {
 void TfraStatistics::SaveCurrentChartTo(const QString& FileName) {
   QChartView* view = GetCurrentChart();
   if (!view) return;
-  // The picture goes to a private folder first, then in one piece to the target.
-  QTemporaryDir work(GetTempFolder() + QStringLiteral("chart-XXXXXX"));
-  const QString picture = work.filePath(QStringLiteral("chart.") + QFileInfo(FileName).suffix());
   QChart* chart = view->chart();
   chart->setTitle(chart->property("titleText").toString());
-  const bool saved = work.isValid() && SaveChartAsImage(*view, true, picture);
+  try {
+    SaveChartPictureTo(*view, FileName);
+  } catch (...) {
+    chart->setTitle(QString());
+    throw;
+  }
   chart->setTitle(QString());
-  QFile file(picture);
-  if (!saved || !file.open(QIODevice::ReadOnly)) throw EError(QStringLiteral("Unable to save to ") + FileName);
-  WriteWhole(FileName, file.readAll());
 }
 
 bool TfraStatistics::ExportCurrentChart() {

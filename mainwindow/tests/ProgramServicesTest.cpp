@@ -651,7 +651,7 @@ const QStringList kNotYetProvided = {
     "SetPrintGridViaExcelHook",
     "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks",
-    "SetShowSignatureListHook", "SetStatisticsGraphsHook",
+    "SetShowSignatureListHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
