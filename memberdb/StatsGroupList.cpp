@@ -213,6 +213,16 @@ TGroupCellText GroupCellText(const QString& Column, const QString& Value,
   return {OneLine(Value), false};
 }
 
+QString GroupCountDateField(const QString& CountField) {
+  static const QHash<QString, QString> dates = {{QStringLiteral("JoinCount"), QStringLiteral("LastJoinDate")},
+                                                {QStringLiteral("UnsubscribeCount"), QStringLiteral("LastUnsubscribeDate")},
+                                                {QStringLiteral("BounceCount"), QStringLiteral("LastBounceDate")},
+                                                {QStringLiteral("DeleteCount"), QStringLiteral("LastDeleteDate")},
+                                                {QStringLiteral("AdminSentCount"), QStringLiteral("AdminSentDate")},
+                                                {QStringLiteral("UserSentCount"), QStringLiteral("UserSentDate")}};
+  return dates.value(CountField);
+}
+
 const QStringList& GroupExportFields() {
   static const QStringList fields = {
       QStringLiteral("Group"),           QStringLiteral("Description"),        QStringLiteral("CreationDate"),

@@ -93,6 +93,10 @@ struct TGroupCellText {
 TGroupCellText GroupCellText(const QString& Column, const QString& Value,
                              const std::function<QString(const QString& Field)>& Row, const TGroupCellSettings& Settings);
 
+// The date field that goes with a count field of the group table
+// (JoinCount: LastJoinDate ...); '' for another field.
+QString GroupCountDateField(const QString& CountField);
+
 // The fields the group list export writes, in order.
 const QStringList& GroupExportFields();
 // The export's cell text: the six Send... fields as "Custom" (1), "None" (2)

@@ -24,7 +24,9 @@
 
 #include "foundation/Hourglass.h"
 #include "foundation/UserMessages.h"
+#include "foundation/NumberRoutines.h"
 #include "gui/controls/DataGrid.h"
+#include "gui/controls/GridCaching.h"
 #include "gui/controls/GridLayouts.h"
 #include "gui/controls/GridRoutines.h"
 #include "memberdb/GroupInformationCache.h"
@@ -100,6 +102,14 @@ QWidget* TfraStatistics::BuildGroupsPage() {
             return Node.siblingAtColumn(j).data(kRawRole).toString();
         return QString();
       };
+      // A count whose date column is hidden carries its date.
+      const QString dateField = GroupCountDateField(Column.FieldName);
+      if (!dateField.isEmpty()) {
+        const TGridColumn* date = dxGroups->ColumnByName(QStringLiteral("dxGroups") + dateField);
+        Text = date && !date->Visible() ? FormatCountAndDate(raw.toInt(), QStringLiteral(", last "), row(dateField).toDouble())
+                                        : IntToStrSep(raw.toLongLong());
+        return;
+      }
       TGroupCellSettings s = fSettings.GroupCells;
       if (TGridColumn* replyName = dxGroups->ColumnByName(QStringLiteral("dxGroupsReplyName")))
         s.ReplyNameShown = replyName->Visible();

@@ -227,6 +227,20 @@ TEST(StatsGroupColumns, CellTexts) {
     EXPECT_EQ(GroupCellText(c.Column, c.Value, row, *c.Settings), c.Expected) << c.Column << " " << c.Value.toStdString();
 }
 
+TEST(StatsGroupColumns, CountsAndTheirDates) {
+  EXPECT_EQ(GroupCountDateField("JoinCount"), "LastJoinDate");
+  EXPECT_EQ(GroupCountDateField("AdminSentCount"), "AdminSentDate");
+  EXPECT_EQ(GroupCountDateField("MemberCount"), "");
+  // Every count with a date has its date column in the list.
+  for (const TGroupColumn& c : GroupListColumns()) {
+    const QString date = GroupCountDateField(c.Field);
+    if (date.isEmpty()) continue;
+    EXPECT_TRUE(std::any_of(GroupListColumns().begin(), GroupListColumns().end(),
+                            [&](const TGroupColumn& d) { return date == d.Field; }))
+        << c.Field;
+  }
+}
+
 TEST(StatsGroupColumns, ExportFieldsAndTexts) {
   EXPECT_EQ(GroupExportFields().size(), 26);
   EXPECT_EQ(GroupExportFields().first(), "Group");
