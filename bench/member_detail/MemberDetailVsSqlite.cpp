@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "bench/SqliteSession.h"
 #include "bench/support/BenchMemberDatabase.h"
 #include "bench/support/BenchProgram.h"
+#include "bench/support/PairedRuns.h"
 #include "foundation/DateRoutines.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/MemberDetail.h"
@@ -160,30 +160,15 @@ private:
 template <class TEngineWork, class TSqliteWork>
 void Compare(benchmark::State& state, TEngineWork Engine, TSqliteWork Sqlite, const char* Count) {
   const std::filesystem::path folder = MakeBenchFolder("qvt_member_detail");
-  double engineSeconds = 0, sqliteSeconds = 0;
-  int engineCount = 0, sqliteCount = 0;
+  TPairedRuns runs;
   {
     TEngineList engine(folder);
     TSqliteList sqlite(folder);
-    using TClock = std::chrono::steady_clock;
-    for (auto _ : state) {
-      const auto start = TClock::now();
-      engineCount = Engine(engine);
-      const auto middle = TClock::now();
-      sqliteCount = Sqlite(sqlite);
-      const auto end = TClock::now();
-      engineSeconds += std::chrono::duration<double>(middle - start).count();
-      sqliteSeconds += std::chrono::duration<double>(end - middle).count();
-    }
+    for (auto _ : state) runs.Run([&] { return Engine(engine); }, [&] { return Sqlite(sqlite); });
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-  if (engineCount != sqliteCount) state.SkipWithError("the two counts differ");
-  const double runs = double(state.iterations());
-  state.counters[Count] = engineCount;
-  state.counters["engine_ms"] = engineSeconds * 1000 / runs;
-  state.counters["sqlite_ms"] = sqliteSeconds * 1000 / runs;
-  state.counters["engine_to_sqlite_ratio"] = engineSeconds / sqliteSeconds;
+  runs.Report(state, Count);
 }
 
 void BM_MemberDetailByCountry(benchmark::State& state) {
