@@ -9,6 +9,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/ShellRoutines.h"
+#include "foundation/SmtpAddress.h"
 #include "foundation/UserMessages.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/XjvCheckTreeView.h"
@@ -26,6 +27,8 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/statistics/fraStatistics.h"
 #include "memberdb/dmML.h"
+#include "sending/SendingProfile.h"
+#include "sending/SendingProfiles.h"
 #include "sending/mailsend/dmMailSend.h"
 
 namespace {
@@ -66,6 +69,17 @@ TStatisticsSettings LoadSettings(const TSettingsRecords& R) {
   cells.DoubleOptIn = R.OptIn.SubscribeDoubleOptIn;
   cells.DoubleOptOut = R.OptIn.UnsubscribeDoubleOptIn;
   cells.MemberSending = R.MemberSending.AllowMemberSending;
+  // The default sending profile the grey cells name.
+  TSendingProfile profile;
+  SendingProfiles().GetProfile(kAdminRole, profile);
+  cells.DefaultProfileName = profile.GetName();
+  const TSmtpAddress sender = SendingProfiles().GetSenderAddress(kAdminRole);
+  cells.DefaultSenderAddress = GetSmtpAddressText(sender);
+  cells.DefaultSenderName = sender.Name;
+  cells.ProfileName = [](int ID) {
+    TSendingProfile p;
+    return SendingProfiles().LoadProfile(ID, p) ? p.GetName() : QString();
+  };
   return s;
 }
 

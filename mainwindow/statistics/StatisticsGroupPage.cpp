@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/DebugLogHook.h"
 #include "foundation/Hourglass.h"
 #include "foundation/UserMessages.h"
 #include "foundation/NumberRoutines.h"
@@ -276,10 +277,7 @@ void TfraStatistics::FilterGroupList(const QString& GroupToLocate) {
         const QString column = QLatin1String(spec.Name);
         if (GroupCellText(column, raw, nullptr, fSettings.GroupCells).Grey)
           item->setData(QApplication::palette().color(QPalette::Dark), Qt::ForegroundRole);
-        if (i == 0)
-          item->setData(GroupImageIndex(g.FieldByName("Locked")->AsBoolean(), g.FieldByName("MemberCount")->AsInteger(),
-                                        QDateTimeToDateTime(g.FieldByName("LastJoinDate")->AsVariant().toDateTime())),
-                        Qt::UserRole);
+        if (i == 0) item->setData(GetGroupDisplayInfo(*db, GroupInformationCache(), name).Glyph, Qt::UserRole);
         // The sort keys: numbers and dates by value.
         item->setData(spec.Footer && i != 1 ? QVariant(raw.toLongLong()) : QVariant(raw), Qt::DisplayRole);
         if (i == 1) item->setData(name, Qt::DisplayRole);
@@ -305,6 +303,20 @@ void TfraStatistics::FilterGroupList(const QString& GroupToLocate) {
   else if (!dxGroups->currentIndex().isValid() && fGroupsModel->rowCount() > 0)
     dxGroups->selectionModel()->setCurrentIndex(fGroupsModel->index(0, 0), QItemSelectionModel::NoUpdate);
   GridSelectFirstIfNone(dxGroups);
+}
+
+void TfraStatistics::PrimeGroupDisplayInfo() {
+  TdmML* db = Database();
+  if (!db) return;
+  QStringList names;
+  try {
+    TLORNEXTable& g = *db->tblGroups;
+    g.SetFiltered(false);
+    for (g.First(); !g.Eof(); g.Next()) names << g.FieldByName("Group")->AsString();
+    for (const QString& name : names) GetGroupDisplayInfo(*db, GroupInformationCache(), name);
+  } catch (const std::exception& e) {
+    AddToDebugLog(QStringLiteral("PrimeGroupDisplayInfo"), QString::fromUtf8(e.what()), false);
+  }
 }
 
 void TfraStatistics::HighlightGroupSlice(const QString& GroupName) {

@@ -115,6 +115,7 @@ TfraStatistics::TfraStatistics(TStatisticsHost Host, QWidget* Parent) : QWidget(
   if (TdmML* db = Database()) fFirstStatsDate = ReadFirstStatsDate(*db);
   InvalidatePages(true);
   FillCombos();
+  PrimeGroupDisplayInfo();
   fPeriodEnd = CurrentDateTime();
 }
 

@@ -143,6 +143,8 @@ public:
   void GroupColumnsItemClick(int Tag);
   void ShowGroupColumnsMenu();
   void ToggleHideEmpty();
+  // Fills the group information cache for every group (once, at creation).
+  void PrimeGroupDisplayInfo();
   // ---- the member analysis (page 5)
   void DrawMemberDetail();
 
