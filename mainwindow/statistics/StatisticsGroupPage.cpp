@@ -70,7 +70,7 @@ QWidget* TfraStatistics::BuildGroupsPage() {
 
   splProperties = new QSplitter(Qt::Horizontal, page);
   splProperties->setObjectName(QStringLiteral("splProperties"));
-  dxGroups = new TXDataGrid(splProperties);
+  dxGroups = new TXDataGrid;
   dxGroups->setObjectName(QStringLiteral("dxGroups"));
   dxGroups->setSelectionMode(QAbstractItemView::ExtendedSelection);
   dxGroups->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -148,7 +148,15 @@ QWidget* TfraStatistics::BuildGroupsPage() {
   chart->legend()->hide();
   panelLayout->addWidget(lblGroupProperties);
   panelLayout->addWidget(splGroupPie, 1);
-  splProperties->addWidget(dxGroups);
+  // The list's footer: the count of groups and the sum of their members.
+  auto* listSide = new QWidget(splProperties);
+  auto* listLayout = new QVBoxLayout(listSide);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  listLayout->addWidget(dxGroups, 1);
+  lblGroupsFooter = new QLabel(listSide);
+  lblGroupsFooter->setObjectName(QStringLiteral("lblGroupsFooter"));
+  listLayout->addWidget(lblGroupsFooter);
+  splProperties->addWidget(listSide);
   splProperties->addWidget(panel);
   splProperties->setStretchFactor(0, 1);
   layout->addWidget(splProperties, 1);
@@ -290,6 +298,11 @@ void TfraStatistics::FilterGroupList(const QString& GroupToLocate) {
   } catch (const std::exception& e) {
     ShowUserMessage(TMessageKind::Error, QString::fromUtf8(e.what()));
   }
+  qint64 members = 0;
+  const int countColumn = dxGroups->ColumnByName(QStringLiteral("dxGroupsMemberCount"))->ModelColumn;
+  for (int r = 0; r < fGroupsModel->rowCount(); ++r)
+    members += fGroupsModel->index(r, countColumn).data(kRawRole).toLongLong();
+  lblGroupsFooter->setText(QStringLiteral("%1 Groups, %2 Members").arg(IntToStrSep(fGroupsModel->rowCount()), IntToStrSep(members)));
   // The pie.
   QChart* chart = chtGroupPie->chart();
   chart->setProperty("titleText", GroupPieTitle(filter));

@@ -245,6 +245,7 @@ private:
   QSplitter* splProperties;
   QSplitter* splGroupPie;
   QLabel* lblGroupProperties;
+  QLabel* lblGroupsFooter;
   QTableWidget* sgdGroupProperties;
   QChartView* chtGroupPie;
   QPieSeries* srsGroupPie;

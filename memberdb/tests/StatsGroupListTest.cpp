@@ -5,6 +5,7 @@
 #include "memberdb/StatsGroupList.h"
 #include "memberdb/tests/NewDatabaseFixture.h"
 #include "memberdb/tests/StatisticsListFixture.h"
+#include "testsupport/FixedClock.h"
 
 namespace qvt::test {
 namespace {
@@ -125,6 +126,15 @@ TEST_F(StatsGroupListTest, FindGroupTakesTheTypedTextLiterally) {
   EXPECT_EQ(Filter(glfFindGroup, "x_", false), QSet<QString>{"x_y"});
   EXPECT_EQ(Filter(glfFindGroup, "') OR (1=1", false), QSet<QString>{});
   EXPECT_EQ(Filter(glfFindGroup, "\\", false), QSet<QString>{});
+}
+
+TEST_F(StatsGroupListTest, ANewGroupIsDatedByTheProgramsClock) {
+  const ScopedFixedClock clock(QDateTime(QDate(2024, 2, 3), QTime(9, 30)));
+  const int id = CreateGroup(*db, false, "Dated", {});
+  TLORNEXTable& g = *db->tblGroups;
+  g.SetFiltered(false);
+  ASSERT_TRUE(g.Locate("Index", id, 0));
+  EXPECT_EQ(g.FieldByName("CreationDate")->AsVariant().toDateTime(), QDateTime(QDate(2024, 2, 3), QTime(9, 30)));
 }
 
 TEST_F(StatsGroupListTest, TopAndBottomListsAreKeptForTheListsLife) {

@@ -117,6 +117,8 @@ TEST_F(StatisticsPagesTest, GroupListFiltersFindsAndHidesEmptyGroups) {
   EXPECT_EQ(Rows(), 25);
   filter->setCurrentIndex(1);
   EXPECT_EQ(Rows(), 10);
+  // Groups 30 to 39: 5 + 3k members each.
+  EXPECT_EQ(Child<QLabel>("lblGroupsFooter")->text(), "10 Groups, 1,085 Members");
   // Hide Empty also applies to "All Groups".
   filter->setCurrentIndex(0);
   Trigger("actStatisticsHideEmpty");
