@@ -188,6 +188,10 @@ QWidget* TfraStatistics::BuildGroupsPage() {
   connect(find, &QPushButton::clicked, this, [this] { btnFindGroupClick(); });
   connect(edtGroupFilter, &QLineEdit::returnPressed, this, [this] { btnFindGroupClick(); });
   connect(dxGroups, &QAbstractItemView::clicked, this, [this] { GroupSelectionChanged(); });
+  // A selection grown with Shift held down is a selection change too.
+  connect(dxGroups->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (QApplication::keyboardModifiers() & Qt::ShiftModifier) GroupSelectionChanged();
+  });
   connect(dxGroups, &QAbstractItemView::doubleClicked, this, [this] {
     if (fHost.ExecuteAction) fHost.ExecuteAction(QStringLiteral("actEditGroup"));
   });
