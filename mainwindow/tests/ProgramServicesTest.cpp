@@ -649,7 +649,6 @@ const QStringList kNotYetProvided = {
     "SetPrintGridViaExcelHook",
     "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks",
-    "SetStatisticsGraphsHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over
