@@ -17,7 +17,7 @@ enum class THtmlCommand {
   Bold, Italic, Underline, StrikeThrough, Superscript, Subscript,
   OrderedList, UnorderedList, Indent, Outdent,
   AlignLeft, AlignCenter, AlignRight, AlignJustify,
-  RemoveFormat, InsertHorizontalRule, Undo, Redo, Cut, Copy, Paste, Delete, SelectFirstImage,
+  RemoveFormat, InsertHorizontalRule, Undo, Redo, Cut, Copy, Paste, Delete, SelectFirstImage, Unlink,
 };
 
 // The editable HTML document of the message editor. The document loads

@@ -132,6 +132,7 @@ TfraEditor::TfraEditor(QWidget* Owner) : QWidget(Owner) {
   CreateSendingActions();
   CreateFileActions();
   CreateInsertActions();
+  CreateCommandActions();
   fTextEditor->installEventFilter(this);
   if (fHTMLEditor) fHTMLEditor->Widget()->installEventFilter(this);
 }
@@ -228,7 +229,11 @@ void TfraEditor::SetHostControls(QMenu* RecentMenu, bool RecentFromSendLog, TNot
   fFontColourButton = FontColourButton;
   fFontSizeCombo = FontSizeCombo;
   fFontNameCombo = FontNameCombo;
+  if (QAction* recent = CommandAction("actOpenRecent")) recent->setMenu(RecentMenu);
+  if (fFontNameCombo) connect(fFontNameCombo, &QComboBox::textActivated, this, &TfraEditor::cmbFontNameChange);
+  if (fFontSizeCombo) connect(fFontSizeCombo, &QComboBox::textActivated, this, &TfraEditor::cmbFontSizeChange);
   SetSaveCloseMode(SaveCloseMode);
+  UpdateEditorButtons();
 }
 
 void TfraEditor::SetSaveCloseMode(bool Value) {

@@ -75,6 +75,8 @@ void TfraEditor::_SetHTMLMode(bool HTML, bool Convert) {
   }
   UpdateLiveSpellControl();
   AddToDebugLog(tag, QStringLiteral("Update buttons"));
+  ApplyFeatures();
+  UpdateEditorButtons();
   if (fEvents.OnHTMLModeChange) fEvents.OnHTMLModeChange(this, Convert);
   AddToDebugLog(tag, QStringLiteral("End"));
 }

@@ -90,7 +90,14 @@ bool TfraEditor::eventFilter(QObject* Watched, QEvent* Event) {
       PasteText();
       return true;
     }
+    if (Event->type() == QEvent::KeyPress && fHTMLEditor && Watched == fHTMLEditor->Widget() && HtmlKeyPress(key))
+      return true;
   }
+  if (Event->type() == QEvent::MouseButtonRelease && fHTMLEditor && Watched == fHTMLEditor->Widget()) {
+    ApplyFormatPainter();
+    UpdateEditorButtons();
+  }
+  if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut) UpdateEditorButtons();
   return QWidget::eventFilter(Watched, Event);
 }
 

@@ -324,6 +324,12 @@ void TTextEditHtmlEditor::ExecCommand(THtmlCommand Command) {
     case THtmlCommand::AlignRight: align(Qt::AlignRight); return;
     case THtmlCommand::AlignJustify: align(Qt::AlignJustify); return;
     case THtmlCommand::RemoveFormat: cursor.setCharFormat(QTextCharFormat()); return;
+    case THtmlCommand::Unlink:
+      format.setAnchor(false);
+      format.setAnchorHref(QString());
+      format.setFontUnderline(false);
+      format.setForeground(QBrush());
+      break;
     case THtmlCommand::InsertHorizontalRule: cursor.insertHtml(QStringLiteral("<hr />")); return;
     case THtmlCommand::Undo: fEdit->undo(); return;
     case THtmlCommand::Redo: fEdit->redo(); return;

@@ -239,6 +239,7 @@ const char* CommandName(THtmlCommand Command) {
     case THtmlCommand::RemoveFormat: return "removeFormat";
     case THtmlCommand::InsertHorizontalRule: return "insertHorizontalRule";
     case THtmlCommand::Delete: return "delete";
+    case THtmlCommand::Unlink: return "unlink";
     default: return nullptr;
   }
 }
