@@ -171,7 +171,10 @@ void TfraEditor::_Initialize(quint8 Kind, bool ReadOnly, const TEvents& Events, 
   fIsBlank = true;
   fSubjectEdit = SubjectEdit;
   fFieldGroups = FieldGroups;
+  // The host controls' event stays when the window initialises the frame after making its bar.
+  TNotifyEvent controlsUpdate = fEvents.OnControlsUpdate;
   fEvents = Events;
+  if (!fEvents.OnControlsUpdate) fEvents.OnControlsUpdate = std::move(controlsUpdate);
   fAttachments->OnVisibilityChange = [this](QObject*) {
     if (fAttachments->isVisible()) fSplAttach->setSizes({fSplAttach->height() - fAttachments->height(),
                                                          fAttachments->height()});

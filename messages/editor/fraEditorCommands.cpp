@@ -438,8 +438,8 @@ void TfraEditor::UpdateEditorButtons() {
 }
 
 void TfraEditor::SendActionListUpdate() {
+  // The feature pass at the end of the refresh raises OnControlsUpdate.
   UpdateEditorButtons();
-  if (fEvents.OnControlsUpdate) fEvents.OnControlsUpdate(this);
 }
 
 void TfraEditor::ApplyFeatures() {
@@ -450,6 +450,7 @@ void TfraEditor::ApplyFeatures() {
   const QHash<QString, bool> shown = FeatureVisibility(fFeatures, context);
   for (auto it = shown.begin(); it != shown.end(); ++it)
     if (QAction* action = findChild<QAction*>(it.key())) action->setVisible(it.value());
+  if (fEvents.OnControlsUpdate) fEvents.OnControlsUpdate(this);
 }
 
 bool TfraEditor::HtmlKeyPress(QKeyEvent* Key) {

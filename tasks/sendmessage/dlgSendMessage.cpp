@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "memberdb/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "messages/PreviewRules.h"
+#include "messages/editor/EditorCommandBarHook.h"
 #include "messages/editor/fraAttachment.h"
 #include "messages/editor/fraEditor.h"
 #include "sending/AmazonSes.h"
@@ -238,6 +240,17 @@ TdlgSendMessage::TdlgSendMessage(TdmML& DM, const TSendMessageSettings& Settings
   };
   fraEditor->InitializeEditor(1, edtSubject, events, 3);
   SetupAttachments(false);
+  // The editor's command bar over the rows; without it the File and Insert buttons stand in.
+  TEditorCommandBarOptions bar;
+  bar.FileItems = {actOtherSendingOptions, actProgramOptions, actCloseWindow};
+  if (QWidget* commands = CreateEditorCommandBar(*fraEditor, this, bar)) {
+    top->insertWidget(0, commands);
+    btnFile->hide();
+    btnInsert->hide();
+    btnInsert->menu()->setObjectName(QString());
+    btnFile->menu()->setObjectName(QString());
+  }
+  edtSubject->installEventFilter(this);
 
   connect(cmbSendProfile, &QComboBox::currentIndexChanged, this, [this] { ProfileChanged(); });
   connect(btnRecipients, &QPushButton::clicked, this, [this] { btnRecipientsClick(); });
@@ -799,4 +812,22 @@ void TdlgSendMessage::reject() {
 void TdlgSendMessage::closeEvent(QCloseEvent* Event) {
   if (CanClose()) Event->accept();
   else Event->ignore();
+}
+
+void TdlgSendMessage::keyReleaseEvent(QKeyEvent* Event) {
+  int key = Event->key();
+  fraEditor->EditorKeyUp(key, Event->modifiers());
+  if (key == 0) Event->accept();
+  else QDialog::keyReleaseEvent(Event);
+}
+
+bool TdlgSendMessage::eventFilter(QObject* Watched, QEvent* Event) {
+  // Ctrl+V and Shift+Insert in the subject paste through the editor.
+  if (Watched == edtSubject && Event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->matches(QKeySequence::Paste) ||
+        (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier))
+      return fraEditor->PasteFromClipboard(true);
+  }
+  return QDialog::eventFilter(Watched, Event);
 }

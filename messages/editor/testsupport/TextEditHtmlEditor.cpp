@@ -42,6 +42,8 @@ TTextEditHtmlEditor::TTextEditHtmlEditor(QWidget* Parent) : IHtmlEditor(Parent),
   fEmptySource = fEdit->document()->toHtml();
   connect(fEdit, &QTextEdit::textChanged, this, &TTextEditHtmlEditor::MarkChanged);
   connect(fEdit, &QTextEdit::selectionChanged, this, &IHtmlEditor::SelectionChanged);
+  // A caret move is a change of the (empty) selection, as in the program's control.
+  connect(fEdit, &QTextEdit::cursorPositionChanged, this, &IHtmlEditor::SelectionChanged);
   QTimer::singleShot(0, this, [this] {
     fReady = true;
     emit Created();

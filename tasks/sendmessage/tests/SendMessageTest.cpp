@@ -386,6 +386,9 @@ TEST_F(SendMessageWindowTest, TheInsertMenuReachesTheEditorsLinkLineAndTableComm
     opened << (NewTable ? "new table" : "table");
     return false;
   });
+  // The commands work on the body: the caret goes there from the subject.
+  editor.FocusEditor();
+  editor.UpdateEditorButtons();
   for (QAction* a : menu->actions()) a->trigger();
   SetInsertLinkDialogHook({});
   SetInsertLineDialogHook({});
