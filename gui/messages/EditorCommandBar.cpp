@@ -151,18 +151,26 @@ QWidget* TEditorCommandBar::AddGroup(QWidget* Page, const char* Name, const QStr
   group->setObjectName(QLatin1String(Name));
   auto* column = new QVBoxLayout(group);
   column->setContentsMargins(2, 2, 2, 2);
-  auto* bar = new QToolBar(group);
-  bar->setObjectName(QLatin1String(Name) + QStringLiteral("Bar"));
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  for (const char* name : Actions) {
-    QAction* action = fEditor.CommandAction(name);
-    if (!action) continue;
+  // The buttons in two rows, as a ribbon group lays them out.
+  std::vector<QAction*> actions;
+  for (const char* name : Actions)
+    if (QAction* action = fEditor.CommandAction(name)) actions.push_back(action);
+  const size_t perRow = (actions.size() + 1) / 2;
+  QToolBar* bar = nullptr;
+  for (size_t i = 0; i < actions.size(); ++i) {
+    if (i % qMax<size_t>(perRow, 1) == 0) {
+      bar = new QToolBar(group);
+      bar->setObjectName(QLatin1String(Name) + QStringLiteral("Bar") + QString::number(i / qMax<size_t>(perRow, 1)));
+      bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      bar->setIconSize(QSize(16, 16));
+      column->addWidget(bar);
+    }
+    QAction* action = actions[i];
     bar->addAction(action);
     if (action->menu())
       if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
         button->setPopupMode(QToolButton::MenuButtonPopup);
   }
-  column->addWidget(bar);
   static_cast<QHBoxLayout*>(Page->layout())->addWidget(group);
   return group;
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +22,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "memberdb/dmML.h"
+#include "messages/editor/EditorCommandTable.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/fraEditor.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
@@ -148,6 +154,59 @@ TEST_F(SendMessageProgramTest, ASendingLogRowIsResentAndATasksMessageEdited) {
   EXPECT_EQ(editMode, 1);
   EXPECT_TRUE(edited);
   EXPECT_EQ(editedSubject, "Task news|Task news, edited");
+}
+
+}  // namespace
+
+namespace {
+
+// Every action the bar's tool bars and menus reach, by object name.
+QSet<QString> BarActions(QWidget& Bar) {
+  QSet<QString> names;
+  std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+    for (QAction* a : actions) {
+      if (!a->objectName().isEmpty()) names.insert(a->objectName());
+      if (a->menu() && !names.contains("menu:" + a->menu()->objectName())) {
+        names.insert("menu:" + a->menu()->objectName());
+        walk(a->menu()->actions());
+      }
+    }
+  };
+  for (QToolBar* t : Bar.findChildren<QToolBar*>()) walk(t->actions());
+  for (QMenuBar* m : Bar.findChildren<QMenuBar*>()) walk(m->actions());
+  return names;
+}
+
+TEST_F(SendMessageProgramTest, NewEmailShowsTheEditorsCommandBarWithEveryCommand) {
+  QStringList missing, tabs;
+  bool withBar = false;
+  const QString folder = QStringLiteral(QVT_BUILD_DIR "/screenshots/send-message-window");
+  QDir().mkpath(folder);
+  RunUntilShown([&](Tfrmmain& Window) {
+    UseTestProfileAndEditor();
+    QTimer close;
+    OnMessageWindow(close, [&](TdlgSendMessage& w) {
+      QWidget* bar = w.findChild<QWidget*>("EditorCommandBar");
+      withBar = bar != nullptr;
+      if (bar) {
+        const QSet<QString> reachable = BarActions(*bar);
+        for (const TEditorCommand& c : EditorCommands())
+          if (!reachable.contains(QLatin1String(c.Name))) missing << c.Name;
+        auto* tabWidget = bar->findChild<QTabWidget*>("tmsToolbar");
+        for (int i = 0; tabWidget && i < tabWidget->count(); ++i) {
+          tabWidget->setCurrentIndex(i);
+          tabs << tabWidget->tabText(i);
+          QTest::qWait(20);
+          w.grab().save(folder + "/" + tabWidget->tabText(i) + ".png");
+        }
+      }
+      w.reject();
+    });
+    Window.ActionList().Action("actNewEmail")->trigger();
+  });
+  EXPECT_TRUE(withBar);
+  EXPECT_EQ(missing, QStringList());
+  EXPECT_EQ(tabs, QStringList({"Home", "Format", "Picture", "Table"}));
 }
 
 }  // namespace

@@ -622,6 +622,9 @@ bool TdlgSendMessage::CheckBeforeSend() {
 bool TdlgSendMessage::ShowPreview(bool Confirm) {
   TdlgSendRecipients* r = dlgSendRecipients();
   if (!r) return false;
+  // A typed field makes the message personalized, one per recipient (the user agreeing):
+  // it previews recipient by recipient with their values.
+  if (!fraEditor->CheckPersonalization(true)) return false;
   const int perMessage = GetRecipientCountPerMessage();
   if (fEditMode == 0 && perMessage == 1) r->SortMembersForSending(fSettings.SendEmailsOrder);
   r->CheckSourceFileChanged();

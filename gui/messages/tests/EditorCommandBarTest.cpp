@@ -12,6 +12,8 @@
 #include "gui/dialogs/dlgEditText.h"
 #include "gui/messages/EditorCommandBar.h"
 #include "gui/messages/MessageDialogServices.h"
+#include "messages/ackeditor/dlgEditAckMessage.h"
+#include "messages/editor/fraEditor.h"
 #include "messages/editor/EditorCommandRules.h"
 #include "messages/editor/EditorCommandTable.h"
 #include "messages/editor/EditorDialogHooks.h"
@@ -263,6 +265,29 @@ TEST_F(EditorCommandBarTest, TheFormatPainterStaysOnOnlyWithShift) {
   frame->ApplyFormatPainter();
   frame->ApplyFormatPainter();
   EXPECT_TRUE(painter->isChecked());
+}
+
+TEST_F(EditorCommandBarTest, TheAcknowledgementEditorShowsTheSameBarInPlaceOfItsFourButtons) {
+  TdlgEditAckMessage dialog;
+  dialog.InitializeEditor(253, 3);
+  auto* ackBar = qobject_cast<TEditorCommandBar*>(dialog.tmsToolbar);
+  ASSERT_NE(ackBar, nullptr);
+  EXPECT_EQ(dialog.findChildren<TEditorCommandBar*>().size(), 1);
+  EXPECT_TRUE(dialog.Editor->CommandAction("actSaveChanges")->isVisible());
+  EXPECT_FALSE(dialog.Editor->CommandAction("actSendHeader")->isVisible());
+  EXPECT_FALSE(dialog.Editor->CommandAction("actEditPlainText")->isVisible());  // 253 has no bit 2
+  EXPECT_TRUE(ackBar->Tabs()->isTabVisible(2));
+  dialog.resize(1100, 640);
+  dialog.show();
+  Settle();
+  QTest::qWait(50);
+  const QString folder = QStringLiteral(QVT_BUILD_DIR "/screenshots/editor-command-bar");
+  QDir().mkpath(folder);
+  EXPECT_TRUE(dialog.grab().save(folder + "/AcknowledgementEditor.png"));
+  // Confirming a member's message: features 181 hide the pictures and personalization.
+  dialog.Editor->SetFeatures(181);
+  EXPECT_FALSE(ackBar->Tabs()->isTabVisible(2));
+  EXPECT_TRUE(ackBar->findChild<QWidget*>("grpPersonalize")->isHidden());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "messages/EditorSettings.h"
 #include "messages/editor/EditorDialogHooks.h"
 #include "messages/editor/HtmlEditor.h"
+#include "messages/editor/dlgPreview.h"
 #include "messages/editor/fraEditor.h"
 #include "messages/editor/testsupport/EditorSettingsFile.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
@@ -359,6 +360,29 @@ TEST_F(SendMessageWindowTest, SendStoresTheTaskWithItsListLogRowAndHistory) {
   log.First();
   EXPECT_EQ(log.FieldByName("Subject")->AsString(), "Club news");
   EXPECT_EQ(HistoryCodes(), QList<int>({6000, 6020}));
+}
+
+TEST_F(SendMessageWindowTest, ATypedFieldPreviewsWithTheFirstMembersValueNotAnExample) {
+  settings.DontWarnWhenSwitchingToPersonalized = true;
+  settings.AutoIndividualizeMaxRecipientCount = 0;  // the three go in one message unless personalized
+  TdlgSendMessage& w = Open("Alpha");
+  TfraEditor& editor = *w.Editor();
+  editor.SetPlainTextBody("Dear %FullName%, about %Email%");
+  ASSERT_GT(w.RecipientsPerMessage(), 1);  // typed, not chosen from the menu
+  QString shown;
+  editor.OnPreviewLoaded = [&shown](TdlgPreview& Dialog) {
+    QTimer::singleShot(0, &Dialog, [&shown, d = &Dialog] {
+      shown = d->ShownPlainText();
+      d->reject();
+    });
+  };
+  editor.findChild<QAction*>("actPreview")->trigger();
+  EXPECT_FALSE(shown.contains("EXAMPLE_")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("about a1@example.com") || shown.contains("about a2@example.com") ||
+              shown.contains("about a3@example.com"))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.contains("Dear Member a")) << shown.toStdString();
+  EXPECT_EQ(w.RecipientsPerMessage(), 1);
 }
 
 TEST_F(SendMessageWindowTest, TheInsertMenuReachesTheEditorsLinkLineAndTableCommands) {
