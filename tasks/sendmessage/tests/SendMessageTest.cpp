@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "messages/EditorSettings.h"
 #include "messages/editor/EditorDialogHooks.h"
 #include "messages/editor/HtmlEditor.h"
+#include "memberdb/MessageMemberServices.h"
 #include "messages/editor/dlgPreview.h"
 #include "messages/editor/fraEditor.h"
 #include "messages/editor/testsupport/EditorSettingsFile.h"
@@ -383,6 +385,33 @@ TEST_F(SendMessageWindowTest, ATypedFieldPreviewsWithTheFirstMembersValueNotAnEx
       << shown.toStdString();
   EXPECT_TRUE(shown.contains("Dear Member a")) << shown.toStdString();
   EXPECT_EQ(w.RecipientsPerMessage(), 1);
+}
+
+TEST_F(SendMessageWindowTest, AnUnknownFieldInThePreviewIsAskedAboutAndAnEmptyOneNamedInTheStatistics) {
+  InstallMessageMemberServices(*dm);
+  settings.DontWarnWhenSwitchingToPersonalized = true;
+  TdlgSendMessage& w = Open("Alpha");
+  TfraEditor& editor = *w.Editor();
+  editor.SetPlainTextBody("Hi %FirstName%, from %Field:Cty% and %Field:City%");
+  QStringList statistics;
+  editor.OnPreviewLoaded = [&statistics](TdlgPreview& Dialog) {
+    QTimer::singleShot(0, &Dialog, [&statistics, d = &Dialog] {
+      auto* grid = d->findChild<QTreeWidget*>("grdStatistics");
+      for (int i = 0; i < grid->topLevelItemCount(); ++i)
+        statistics << grid->topLevelItem(i)->text(0) + "|" + grid->topLevelItem(i)->text(1);
+      d->reject();
+    });
+  };
+  answers->texts.clear();
+  answers->answers.push_back(TMessageAnswer::Yes);  // continue with the unknown field
+  editor.findChild<QAction*>("actPreview")->trigger();
+  EXPECT_TRUE(answers->texts.contains(
+      "The field \"Cty\" does not appear to be valid. Are you sure you want to continue?"))
+      << answers->texts.join("|").toStdString();
+  const QString shown = statistics.join("\n");
+  EXPECT_TRUE(shown.contains("Empty Fields (no default):|\n     %Field:City%|")) << shown.toStdString();
+  EXPECT_FALSE(shown.contains("%FirstName%")) << shown.toStdString();  // the member has one
+  UninstallMessageMemberServices(*dm);
 }
 
 TEST_F(SendMessageWindowTest, TheInsertMenuReachesTheEditorsLinkLineAndTableCommands) {
