@@ -5,8 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QAbstractItemModel>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -396,9 +396,10 @@ TEST_F(SendMessageWindowTest, AnUnknownFieldInThePreviewIsAskedAboutAndAnEmptyOn
   QStringList statistics;
   editor.OnPreviewLoaded = [&statistics](TdlgPreview& Dialog) {
     QTimer::singleShot(0, &Dialog, [&statistics, d = &Dialog] {
-      auto* grid = d->findChild<QTreeWidget*>("grdStatistics");
-      for (int i = 0; i < grid->topLevelItemCount(); ++i)
-        statistics << grid->topLevelItem(i)->text(0) + "|" + grid->topLevelItem(i)->text(1);
+      // The Statistics grid's rows, read through its model.
+      auto* grid = d->findChild<QObject*>("grdStatistics")->findChild<QAbstractItemModel*>();
+      for (int i = 0; i < grid->rowCount(); ++i)
+        statistics << grid->index(i, 0).data().toString() + "|" + grid->index(i, 1).data().toString();
       d->reject();
     });
   };
