@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "messages/editor/fraEditor.h"
 
 namespace {
@@ -182,6 +184,23 @@ void TEditorCommandBar::AddMenu(const char* Name, const QString& Title, const st
     if (QLatin1String(item) == QLatin1String(kSeparator)) menu->addSeparator();
     else if (QAction* action = fEditor.CommandAction(item)) menu->addAction(action);
   }
+}
+
+QSet<QString> TEditorCommandBar::ActionNames() const {
+  QSet<QString> names;
+  QSet<const QMenu*> walked;
+  std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& Actions) {
+    for (QAction* a : Actions) {
+      if (!a->objectName().isEmpty()) names.insert(a->objectName());
+      if (a->menu() && !walked.contains(a->menu())) {
+        walked.insert(a->menu());
+        walk(a->menu()->actions());
+      }
+    }
+  };
+  for (QToolBar* bar : findChildren<QToolBar*>()) walk(bar->actions());
+  walk(fMenuBar->actions());
+  return names;
 }
 
 void TEditorCommandBar::ApplyFeatures() {

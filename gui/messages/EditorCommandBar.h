@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QWidget>
 
 #include "messages/editor/EditorCommandBarHook.h"
@@ -24,6 +25,8 @@ public:
   QMenuBar* MenuBar() const { return fMenuBar; }
   QTabWidget* Tabs() const { return fTabs; }
   QMenu* RecentMenu() const { return fRecentMenu; }
+  // The object names of every action its buttons and menus reach, submenus included.
+  QSet<QString> ActionNames() const;
   // Shows the groups and tabs the editor's feature bits allow.
   void ApplyFeatures();
 

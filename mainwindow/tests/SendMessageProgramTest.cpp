@@ -2,10 +2,7 @@
 
 #include <QAction>
 #include <QDir>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +13,7 @@
 
 #include "foundation/DateRoutines.h"
 #include "foundation/ServiceRegistry.h"
+#include "gui/messages/EditorCommandBar.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainProgram.h"
@@ -160,23 +158,6 @@ TEST_F(SendMessageProgramTest, ASendingLogRowIsResentAndATasksMessageEdited) {
 
 namespace {
 
-// Every action the bar's tool bars and menus reach, by object name.
-QSet<QString> BarActions(QWidget& Bar) {
-  QSet<QString> names;
-  std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
-    for (QAction* a : actions) {
-      if (!a->objectName().isEmpty()) names.insert(a->objectName());
-      if (a->menu() && !names.contains("menu:" + a->menu()->objectName())) {
-        names.insert("menu:" + a->menu()->objectName());
-        walk(a->menu()->actions());
-      }
-    }
-  };
-  for (QToolBar* t : Bar.findChildren<QToolBar*>()) walk(t->actions());
-  for (QMenuBar* m : Bar.findChildren<QMenuBar*>()) walk(m->actions());
-  return names;
-}
-
 TEST_F(SendMessageProgramTest, NewEmailShowsTheEditorsCommandBarWithEveryCommand) {
   QStringList missing, tabs;
   bool withBar = false;
@@ -186,10 +167,10 @@ TEST_F(SendMessageProgramTest, NewEmailShowsTheEditorsCommandBarWithEveryCommand
     UseTestProfileAndEditor();
     QTimer close;
     OnMessageWindow(close, [&](TdlgSendMessage& w) {
-      QWidget* bar = w.findChild<QWidget*>("EditorCommandBar");
+      auto* bar = w.findChild<TEditorCommandBar*>("EditorCommandBar");
       withBar = bar != nullptr;
       if (bar) {
-        const QSet<QString> reachable = BarActions(*bar);
+        const QSet<QString> reachable = bar->ActionNames();
         for (const TEditorCommand& c : EditorCommands())
           if (!reachable.contains(QLatin1String(c.Name))) missing << c.Name;
         auto* tabWidget = bar->findChild<QTabWidget*>("tmsToolbar");

@@ -70,7 +70,7 @@ TdlgEditAckMessage::TdlgEditAckMessage(QWidget* Owner) : QDialog(Owner) {
   }
   tmsToolbar->setWindowTitle(QStringLiteral("Edit Message"));
   layout->insertWidget(1, tmsToolbar);
-  edtSubject->installEventFilter(this);
+  Editor->AddHostControl(edtSubject);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -107,19 +107,5 @@ void TdlgEditAckMessage::InitializeEditor(quint8 Features, quint8 FieldGroups) {
 }
 
 void TdlgEditAckMessage::keyReleaseEvent(QKeyEvent* Event) {
-  int key = Event->key();
-  Editor->EditorKeyUp(key, Event->modifiers());
-  if (key == 0) Event->accept();
-  else QDialog::keyReleaseEvent(Event);
-}
-
-bool TdlgEditAckMessage::eventFilter(QObject* Watched, QEvent* Event) {
-  // Ctrl+V and Shift+Insert in the subject paste through the editor.
-  if (Watched == edtSubject && Event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(Event);
-    if (key->matches(QKeySequence::Paste) ||
-        (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier))
-      return Editor->PasteFromClipboard(true);
-  }
-  return QDialog::eventFilter(Watched, Event);
+  if (!Editor->HostKeyUp(Event)) QDialog::keyReleaseEvent(Event);
 }

@@ -44,5 +44,4 @@ public:
 protected:
   // Key-up events go to the editor's host keys.
   void keyReleaseEvent(QKeyEvent* Event) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
 };

@@ -112,6 +112,10 @@ public:
   void ShowEditorStatus();
   // The hosts' key-up events.
   void EditorKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+  // A host window's key-up event through EditorKeyUp; true when consumed.
+  bool HostKeyUp(QKeyEvent* Event);
+  // Ctrl+V and Shift+Insert in Control (a host's own edit) paste through PasteFromClipboard.
+  void AddHostControl(QWidget* Control);
   void Finalize();
   // Applies the format at once (see _SetHTMLMode), also when it is the current one.
   void SetHTMLMode(bool Value, bool Convert);
@@ -418,6 +422,7 @@ private:
   QMenu* fPopSignature;
   QMenu* fPopPersonalize;
   QMenu* fPopInsertLine = nullptr;
+  QList<QWidget*> fHostControls;
   TPendingStyles fPendingStyles;
   TCapturedFormat fPainterFormat;
   bool fPainterMultiUse = false;

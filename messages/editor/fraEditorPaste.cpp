@@ -82,6 +82,13 @@ bool TfraEditor::eventFilter(QObject* Watched, QEvent* Event) {
     auto* key = static_cast<QKeyEvent*>(Event);
     const bool paste = key->matches(QKeySequence::Paste) ||
                        (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier);
+    if (paste && fHostControls.contains(qobject_cast<QWidget*>(Watched))) {
+      if (Event->type() == QEvent::ShortcutOverride) {
+        Event->accept();
+        return false;
+      }
+      return PasteFromClipboard(true);
+    }
     if (paste && !fReadOnly) {
       if (Event->type() == QEvent::ShortcutOverride) {
         Event->accept();
@@ -258,4 +265,17 @@ bool TfraEditor::EditMessageInExternalEditor(QString& FileName) {
   if (!madeCopy.isEmpty()) QFile::remove(madeCopy);
   AddToDebugLog(tag, QStringLiteral("End"));
   return result;
+}
+
+void TfraEditor::AddHostControl(QWidget* Control) {
+  fHostControls << Control;
+  Control->installEventFilter(this);
+}
+
+bool TfraEditor::HostKeyUp(QKeyEvent* Event) {
+  int key = Event->key();
+  EditorKeyUp(key, Event->modifiers());
+  if (key != 0) return false;
+  Event->accept();
+  return true;
 }

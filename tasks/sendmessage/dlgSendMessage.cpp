@@ -250,7 +250,7 @@ TdlgSendMessage::TdlgSendMessage(TdmML& DM, const TSendMessageSettings& Settings
     btnInsert->menu()->setObjectName(QString());
     btnFile->menu()->setObjectName(QString());
   }
-  edtSubject->installEventFilter(this);
+  fraEditor->AddHostControl(edtSubject);
 
   connect(cmbSendProfile, &QComboBox::currentIndexChanged, this, [this] { ProfileChanged(); });
   connect(btnRecipients, &QPushButton::clicked, this, [this] { btnRecipientsClick(); });
@@ -818,19 +818,5 @@ void TdlgSendMessage::closeEvent(QCloseEvent* Event) {
 }
 
 void TdlgSendMessage::keyReleaseEvent(QKeyEvent* Event) {
-  int key = Event->key();
-  fraEditor->EditorKeyUp(key, Event->modifiers());
-  if (key == 0) Event->accept();
-  else QDialog::keyReleaseEvent(Event);
-}
-
-bool TdlgSendMessage::eventFilter(QObject* Watched, QEvent* Event) {
-  // Ctrl+V and Shift+Insert in the subject paste through the editor.
-  if (Watched == edtSubject && Event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(Event);
-    if (key->matches(QKeySequence::Paste) ||
-        (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier))
-      return fraEditor->PasteFromClipboard(true);
-  }
-  return QDialog::eventFilter(Watched, Event);
+  if (!fraEditor->HostKeyUp(Event)) QDialog::keyReleaseEvent(Event);
 }

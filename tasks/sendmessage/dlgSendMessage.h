@@ -140,7 +140,6 @@ protected:
   void dropEvent(QDropEvent* Event) override;
   // Key-up events go to the editor's host keys.
   void keyReleaseEvent(QKeyEvent* Event) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   int CurrentProfileID() const;

@@ -43,27 +43,11 @@ protected:
   }
   QTextEdit* Edit() const { return static_cast<TTextEditHtmlEditor*>(frame->HtmlControl())->Edit(); }
   QAction* Action(const char* Name) const { return frame->CommandAction(Name); }
-  // Every action the bar reaches: its toolbars, its menus and their submenus.
-  QSet<QString> Reachable() const {
-    QSet<QString> names;
-    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
-      for (QAction* a : actions) {
-        if (!a->objectName().isEmpty()) names.insert(a->objectName());
-        if (a->menu() && !names.contains("menu:" + a->menu()->objectName())) {
-          names.insert("menu:" + a->menu()->objectName());
-          walk(a->menu()->actions());
-        }
-      }
-    };
-    for (QToolBar* t : bar->findChildren<QToolBar*>()) walk(t->actions());
-    walk(bar->MenuBar()->actions());
-    return names;
-  }
   TEditorCommandBar* bar = nullptr;
 };
 
 TEST_F(EditorCommandBarTest, EveryCommandOfTheFrameIsOnTheBarOrItsMenus) {
-  const QSet<QString> reachable = Reachable();
+  const QSet<QString> reachable = bar->ActionNames();
   for (const TEditorCommand& c : EditorCommands()) {
     QAction* action = Action(c.Name);
     ASSERT_NE(action, nullptr) << c.Name;
