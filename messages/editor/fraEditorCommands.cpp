@@ -178,17 +178,27 @@ void TfraEditor::CreateCommandActions() {
   on("actZoom100", [this] { SetZoom(100); UpdateEditorButtons(); });
   on("actZoomIn", [this] { SetZoom(ZoomInTarget(GetZoom())); UpdateEditorButtons(); });
   on("actZoomOut", [this] { SetZoom(qMax(25, ZoomOutTarget(GetZoom()))); UpdateEditorButtons(); });
-  // The table operations, the link removal and the gridlines wait for the control's table commands.
-  for (const char* name : {"actColumnInsert", "actRowInsert", "actCellInsert", "actColumnDelete", "actRowDelete",
-                           "actCellDelete", "actCellsMerge", "actCellSplit", "actRemoveLink", "actShowTableBorder"})
-    CommandAction(name)->setProperty("qvtNotBuilt", true);
-  for (const char* name : {"actColumnInsert", "actRowInsert", "actCellInsert", "actColumnDelete", "actRowDelete",
-                           "actCellDelete", "actCellsMerge", "actCellSplit", "actShowTableBorder"}) {
-    CommandAction(name)->setToolTip(QLatin1String(kNotBuiltTip));
-    CommandAction(name)->setStatusTip(QLatin1String(kNotBuiltTip));
+  const std::pair<const char*, THtmlTableCommand> tableCommands[] = {
+      {"actRowInsert", THtmlTableCommand::InsertRow},       {"actColumnInsert", THtmlTableCommand::InsertColumn},
+      {"actCellInsert", THtmlTableCommand::InsertCell},     {"actRowDelete", THtmlTableCommand::DeleteRow},
+      {"actColumnDelete", THtmlTableCommand::DeleteColumn}, {"actCellDelete", THtmlTableCommand::DeleteCell},
+      {"actCellsMerge", THtmlTableCommand::MergeCells},     {"actCellSplit", THtmlTableCommand::SplitCell},
+  };
+  for (const auto& [name, command] : tableCommands) {
+    const THtmlTableCommand cmd = command;
+    on(name, [this, cmd] {
+      if (fUpdating || !fHTMLMode || !IsEditorReady()) return;
+      DropSourceCache();
+      fHTMLEditor->TableCommand(cmd);
+      UpdateEditorButtons();
+    });
   }
+  // The gridlines wait for the control's own table display.
+  QAction* grid = CommandAction("actShowTableBorder");
+  grid->setProperty("qvtNotBuilt", true);
+  grid->setToolTip(QLatin1String(kNotBuiltTip));
+  grid->setStatusTip(QLatin1String(kNotBuiltTip));
   connect(CommandAction("actRemoveLink"), &QAction::triggered, this, [this] { RunHtmlCommand(THtmlCommand::Unlink); });
-  CommandAction("actRemoveLink")->setProperty("qvtNotBuilt", QVariant());
 
   if (fHTMLEditor) {
     connect(fHTMLEditor, &IHtmlEditor::Created, this, &TfraEditor::UpdateEditorButtons);

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QToolBar>
 
 #include "gui/dialogs/dlgEditText.h"
@@ -17,6 +18,7 @@
 #include "messages/editor/EditorCommandRules.h"
 #include "messages/editor/EditorCommandTable.h"
 #include "messages/editor/EditorDialogHooks.h"
+#include "messages/editor/HtmlEditor.h"
 #include "messages/editor/tests/EditorWorkFixture.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 
@@ -272,6 +274,40 @@ TEST_F(EditorCommandBarTest, TheAcknowledgementEditorShowsTheSameBarInPlaceOfIts
   dialog.Editor->SetFeatures(181);
   EXPECT_FALSE(ackBar->Tabs()->isTabVisible(2));
   EXPECT_TRUE(ackBar->findChild<QWidget*>("grpPersonalize")->isHidden());
+}
+
+TEST_F(EditorCommandBarTest, TableOperationsReadBackFromTheSource) {
+  frame->HtmlControl()->InsertTable(2, 2, QString(), THtmlTableAttributes{}, THtmlCellAttributes{});
+  Settle();
+  ASSERT_TRUE(frame->HtmlControl()->CaretInTable());
+  frame->UpdateEditorButtons();
+  const auto count = [this](const char* Tag) { return int(Source().count(QLatin1String(Tag))); };
+  ASSERT_EQ(count("<tr"), 2);
+  ASSERT_EQ(count("<td"), 4);
+  struct Row {
+    const char* Action;
+    int Rows, Cells;
+  };
+  const Row rows[] = {
+      {"actRowInsert", 3, 6},    {"actColumnInsert", 3, 9}, {"actRowDelete", 2, 6},
+      {"actColumnDelete", 2, 4}, {"actCellsMerge", 2, 3},   {"actCellSplit", 2, 4},
+  };
+  for (const Row& r : rows) {
+    // The caret in the first cell.
+    QTextCursor c(Edit()->document());
+    while (!c.currentTable() && !c.atEnd()) c.movePosition(QTextCursor::NextCharacter);
+    ASSERT_NE(c.currentTable(), nullptr);
+    Edit()->setTextCursor(c.currentTable()->cellAt(0, 0).firstCursorPosition());
+    frame->UpdateEditorButtons();
+    QAction* action = Action(r.Action);
+    ASSERT_TRUE(action->isEnabled()) << r.Action;
+    action->trigger();
+    Settle();
+    EXPECT_EQ(count("<tr"), r.Rows) << r.Action;
+    EXPECT_EQ(count("<td"), r.Cells) << r.Action << Source().toStdString();
+  }
+  EXPECT_TRUE(Action("actTableDeleteHeader")->isEnabled());
+  EXPECT_FALSE(Action("actShowTableBorder")->isEnabled());  // not built yet
 }
 
 }  // namespace

@@ -484,3 +484,26 @@ void TTextEditHtmlEditor::InsertTable(int Rows, int Columns, const QString& Capt
     }
   fEdit->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
 }
+
+void TTextEditHtmlEditor::TableCommand(THtmlTableCommand Command) {
+  QTextCursor cursor = fEdit->textCursor();
+  QTextTable* table = cursor.currentTable();
+  if (!table) return;
+  const QTextTableCell cell = table->cellAt(cursor);
+  const int row = cell.row(), column = cell.column();
+  // A text table's rows are all as wide: a cell comes and goes as a column.
+  switch (Command) {
+    case THtmlTableCommand::InsertRow: table->insertRows(row + 1, 1); break;
+    case THtmlTableCommand::InsertColumn:
+    case THtmlTableCommand::InsertCell: table->insertColumns(column + 1, 1); break;
+    case THtmlTableCommand::DeleteRow: table->removeRows(row, 1); break;
+    case THtmlTableCommand::DeleteColumn:
+    case THtmlTableCommand::DeleteCell: table->removeColumns(column, 1); break;
+    case THtmlTableCommand::MergeCells:
+      if (column + cell.columnSpan() < table->columns()) table->mergeCells(row, column, 1, cell.columnSpan() + 1);
+      break;
+    case THtmlTableCommand::SplitCell:
+      if (cell.columnSpan() > 1) table->splitCell(row, column, 1, cell.columnSpan() - 1);
+      break;
+  }
+}

@@ -167,6 +167,34 @@ TEST_F(WebEngineFrameTest, ABoldCommandMakesTheSelectionBoldInTheSource) {
   EXPECT_TRUE(frame->MessageModified());
 }
 
+TEST_F(WebEngineFrameTest, TableOperationsReadBackFromTheSource) {
+  frame->SetHTMLBody("<html><head></head><body><table><tr><td>a</td><td>b</td></tr>"
+                     "<tr><td>c</td><td>d</td></tr></table></body></html>");
+  ASSERT_TRUE(WaitReady());
+  const auto count = [this](const char* Tag) {
+    return int(frame->HtmlControl()->Source(false).count(QLatin1String(Tag), Qt::CaseInsensitive));
+  };
+  struct Row {
+    THtmlTableCommand Command;
+    int Rows, Cells;
+  };
+  const Row rows[] = {
+      {THtmlTableCommand::InsertRow, 3, 6},    {THtmlTableCommand::InsertColumn, 3, 9},
+      {THtmlTableCommand::DeleteRow, 2, 6},    {THtmlTableCommand::DeleteColumn, 2, 4},
+      {THtmlTableCommand::InsertCell, 2, 5},   {THtmlTableCommand::DeleteCell, 2, 4},
+      {THtmlTableCommand::MergeCells, 2, 3},   {THtmlTableCommand::SplitCell, 2, 4},
+  };
+  for (const Row& r : rows) {
+    frame->HtmlControl()->SetCaretPosition(0, 0);  // in the first cell
+    ASSERT_TRUE(WaitReady());
+    ASSERT_TRUE(frame->HtmlControl()->CaretInTable());
+    frame->HtmlControl()->TableCommand(r.Command);
+    ASSERT_TRUE(WaitReady());
+    EXPECT_EQ(count("<tr"), r.Rows) << int(r.Command);
+    EXPECT_EQ(count("<td"), r.Cells) << int(r.Command) << frame->HtmlControl()->Source(false).toStdString();
+  }
+}
+
 QString PdfText(const QString& file) {
   QProcess p;
   p.start("pdftotext", {file, "-"});
