@@ -400,6 +400,8 @@ private:
   void CreateInsertActions();
   void CreateCommandActions();
   void FillInsertLineMenu();
+  bool IsHtmlControlWidget(QObject* Object) const;
+  void WatchHtmlControlInput();
   // The HTML control's keyboard table; true when the key was consumed.
   bool HtmlKeyPress(QKeyEvent* Key);
   void RunTableDialog(bool NewTable);

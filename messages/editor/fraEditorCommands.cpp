@@ -202,7 +202,10 @@ void TfraEditor::CreateCommandActions() {
 
   if (fHTMLEditor) {
     connect(fHTMLEditor, &IHtmlEditor::Created, this, &TfraEditor::UpdateEditorButtons);
-    connect(fHTMLEditor, &IHtmlEditor::DocumentReady, this, &TfraEditor::UpdateEditorButtons);
+    connect(fHTMLEditor, &IHtmlEditor::DocumentReady, this, [this] {
+      WatchHtmlControlInput();
+      UpdateEditorButtons();
+    });
     connect(fHTMLEditor, &IHtmlEditor::SelectionChanged, this, [this] {
       fPendingStyles.SelectionChanged();
       UpdateEditorButtons();

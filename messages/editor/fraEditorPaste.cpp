@@ -97,10 +97,10 @@ bool TfraEditor::eventFilter(QObject* Watched, QEvent* Event) {
       PasteText();
       return true;
     }
-    if (Event->type() == QEvent::KeyPress && fHTMLEditor && Watched == fHTMLEditor->Widget() && HtmlKeyPress(key))
+    if (Event->type() == QEvent::KeyPress && IsHtmlControlWidget(Watched) && HtmlKeyPress(key))
       return true;
   }
-  if (Event->type() == QEvent::MouseButtonRelease && fHTMLEditor && Watched == fHTMLEditor->Widget()) {
+  if (Event->type() == QEvent::MouseButtonRelease && IsHtmlControlWidget(Watched)) {
     ApplyFormatPainter();
     UpdateEditorButtons();
   }
@@ -278,4 +278,15 @@ bool TfraEditor::HostKeyUp(QKeyEvent* Event) {
   if (key != 0) return false;
   Event->accept();
   return true;
+}
+
+bool TfraEditor::IsHtmlControlWidget(QObject* Object) const {
+  if (!fHTMLEditor || !Object) return false;
+  QWidget* view = fHTMLEditor->Widget();
+  return Object == view || (view->focusProxy() && Object == view->focusProxy());
+}
+
+void TfraEditor::WatchHtmlControlInput() {
+  // A browser view takes its keys and clicks in a focus proxy made with the page.
+  if (fHTMLEditor && fHTMLEditor->Widget()->focusProxy()) fHTMLEditor->Widget()->focusProxy()->installEventFilter(this);
 }

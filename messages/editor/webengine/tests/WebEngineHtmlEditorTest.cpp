@@ -1,3 +1,4 @@
+#include <QAction>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -165,6 +166,28 @@ TEST_F(WebEngineFrameTest, ABoldCommandMakesTheSelectionBoldInTheSource) {
   const QString read = frame->GetMessageBody(true, false);
   EXPECT_TRUE(read.contains("plain <b>words</b>")) << read.toStdString();
   EXPECT_TRUE(frame->MessageModified());
+}
+
+TEST_F(WebEngineFrameTest, CtrlBWithoutSelectionPressesBoldForTheNextTyping) {
+  frame->SetHTMLBody("<html><head></head><body><p>Start</p></body></html>");
+  ASSERT_TRUE(WaitReady());
+  frame->HtmlControl()->SetCaretPosition(5, 0);
+  ASSERT_TRUE(WaitReady());
+  QWidget* target = View()->focusProxy() ? View()->focusProxy() : View();
+  host.activateWindow();
+  [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&host, 5000);
+  QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(60, 20));
+  ASSERT_TRUE(WaitReady());
+  QTest::qWait(300);
+  QAction* bold = frame->CommandAction("actBold");
+  frame->UpdateEditorButtons();
+  ASSERT_TRUE(bold->isEnabled());
+  EXPECT_FALSE(bold->isChecked());
+  QTest::keyClick(target, Qt::Key_B, Qt::ControlModifier);
+  EXPECT_TRUE(bold->isChecked());
+  ASSERT_TRUE(WaitReady());
+  // The page's typing style is bold for what comes next.
+  EXPECT_TRUE(RunScript("document.queryCommandState('bold')").toBool());
 }
 
 TEST_F(WebEngineFrameTest, TableOperationsReadBackFromTheSource) {
