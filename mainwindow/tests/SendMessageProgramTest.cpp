@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QTabWidget>
 #include <QApplication>
@@ -188,6 +189,35 @@ TEST_F(SendMessageProgramTest, NewEmailShowsTheEditorsCommandBarWithEveryCommand
   EXPECT_TRUE(withBar);
   EXPECT_EQ(missing, QStringList());
   EXPECT_EQ(tabs, QStringList({"Home", "Format", "Picture", "Table"}));
+}
+
+TEST_F(SendMessageProgramTest, TheBarsLinkLineAndTableCommandsOpenTheirDialogs) {
+  QStringList opened;
+  RunUntilShown([&](Tfrmmain& Window) {
+    UseTestProfileAndEditor();
+    QTimer close;
+    OnMessageWindow(close, [&](TdlgSendMessage& w) {
+      TfraEditor& editor = *w.Editor();
+      editor.SetHTMLMode(true, false);
+      QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000);
+      editor.FocusEditor();
+      editor.UpdateEditorButtons();
+      QTimer dialogs;
+      QObject::connect(&dialogs, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != &w) {
+          opened << d->objectName();
+          d->reject();
+        }
+      });
+      dialogs.start(20);
+      for (const char* name : {"actInsertLink", "actLineCustom", "actNewTable"})
+        editor.CommandAction(name)->trigger();
+      dialogs.stop();
+      w.reject();
+    });
+    Window.ActionList().Action("actNewEmail")->trigger();
+  });
+  EXPECT_EQ(opened, QStringList({"dlgInsertLink", "dlgInsertHorzLine", "dlgTableProperties"}));
 }
 
 }  // namespace
