@@ -18,6 +18,8 @@
 #include "messages/editor/EditorCommandRules.h"
 #include "messages/editor/EditorCommandTable.h"
 #include "messages/editor/EditorDialogHooks.h"
+#include "messages/editor/EditorHooks.h"
+#include "sending/SendingHooks.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/tests/EditorWorkFixture.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
@@ -308,6 +310,25 @@ TEST_F(EditorCommandBarTest, TableOperationsReadBackFromTheSource) {
   }
   EXPECT_TRUE(Action("actTableDeleteHeader")->isEnabled());
   EXPECT_FALSE(Action("actShowTableBorder")->isEnabled());  // not built yet
+}
+
+TEST_F(EditorCommandBarTest, TheSignatureMenusWindowItemsWaitForTheirWindows) {
+  QMenu* signatures = frame->findChild<QMenu*>("popSignature");
+  ASSERT_NE(signatures, nullptr);
+  EXPECT_EQ(Action("actSignature")->menu(), signatures);
+  const auto states = [signatures] {
+    QStringList items;
+    emit signatures->aboutToShow();
+    for (QAction* a : signatures->actions())
+      if (!a->isSeparator()) items << a->text() + (a->isEnabled() ? "" : " (off)");
+    return items;
+  };
+  EXPECT_EQ(states(), QStringList({"New Signature... (off)", "Edit Signatures... (off)"}));
+  SetEditSendingSignatureHook([](int) { return 0; });
+  SetShowSignatureListHook([](QWidget*) {});
+  EXPECT_EQ(states(), QStringList({"New Signature...", "Edit Signatures..."}));
+  SetEditSendingSignatureHook({});
+  SetShowSignatureListHook({});
 }
 
 }  // namespace
