@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QDir>
@@ -329,6 +330,21 @@ TEST_F(EditorCommandBarTest, TheSignatureMenusWindowItemsWaitForTheirWindows) {
   EXPECT_EQ(states(), QStringList({"New Signature...", "Edit Signatures..."}));
   SetEditSendingSignatureHook({});
   SetShowSignatureListHook({});
+}
+
+TEST_F(EditorCommandBarTest, PasteInAHostsOwnEditGoesThroughTheEditor) {
+  frame->AddHostControl(subject);
+  QApplication::clipboard()->setText("<html><body><p>Pasted body</p></body></html>");
+  answers.push_back(TMessageAnswer::Yes);  // the pasted text becomes the body
+  subject->setFocus();
+  QTest::keyClick(subject, Qt::Key_V, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_TRUE(frame->HtmlControl()->PlainText().contains("Pasted body"));
+  EXPECT_TRUE(subject->text().isEmpty());
+  QApplication::clipboard()->setText("Plain words");
+  QTest::keyClick(subject, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(subject->text(), "Plain words");
 }
 
 }  // namespace
