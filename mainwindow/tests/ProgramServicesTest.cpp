@@ -135,10 +135,12 @@
 #include "messages/automated/AckTemplateContent.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/automated/AutomatedMessageServices.h"
+#include "messages/editor/EditorCommandBarHook.h"
 #include "messages/editor/EditorDialogHooks.h"
 #include "messages/editor/EditorHooks.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/LogMessageViewerHooks.h"
+#include "messages/editor/fraEditor.h"
 #include "messages/editor/personalization/PersonalizationServices.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "outlook/sync/OutlookSyncRun.h"
@@ -484,6 +486,12 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          QWidget host;
          TTextEditHtmlEditor control(&host);
          ExecuteTablePropertiesDialog(nullptr, control, true, {});
+       }},
+      {"SetEditorCommandBarHook",
+       [] {
+         QWidget host;
+         TfraEditor editor(&host);
+         delete CreateEditorCommandBar(editor, &host, {});
        }},
       {"SetPreviewEditMemberHook", [] { NotAvailableShown([] { EditPreviewMember(nullptr, "ann@example.com"); }); }},
       {"SetUpgradeDatabaseHook",

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDir>
 #include <QTabWidget>
 #include <QApplication>
 #include <QLineEdit>
@@ -14,12 +16,14 @@
 #include "foundation/DateRoutines.h"
 #include "foundation/IniFile.h"
 #include "foundation/ServiceRegistry.h"
+#include "gui/messages/EditorCommandBar.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainProgram.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "memberdb/dmML.h"
+#include "messages/editor/EditorCommandTable.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/fraEditor.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
@@ -204,6 +208,71 @@ TEST_F(SendMessageProgramTest, TheFileMenuOpensOtherSendingOptionsAndTheOptionsW
   TMemIniFile ini(IniPath());
   EXPECT_EQ(ini.ReadString("Sending", "OneClickSending", ""), "False");
   EXPECT_TRUE(log.filter("not available", Qt::CaseInsensitive).isEmpty()) << log.join("\n").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SendMessageProgramTest, NewEmailShowsTheEditorsCommandBarWithEveryCommand) {
+  QStringList missing, tabs;
+  bool withBar = false;
+  const QString folder = QStringLiteral(QVT_BUILD_DIR "/screenshots/send-message-window");
+  QDir().mkpath(folder);
+  RunUntilShown([&](Tfrmmain& Window) {
+    UseTestProfileAndEditor();
+    QTimer close;
+    OnMessageWindow(close, [&](TdlgSendMessage& w) {
+      auto* bar = w.findChild<TEditorCommandBar*>("EditorCommandBar");
+      withBar = bar != nullptr;
+      if (bar) {
+        const QSet<QString> reachable = bar->ActionNames();
+        for (const TEditorCommand& c : EditorCommands())
+          if (!reachable.contains(QLatin1String(c.Name))) missing << c.Name;
+        auto* tabWidget = bar->findChild<QTabWidget*>("tmsToolbar");
+        for (int i = 0; tabWidget && i < tabWidget->count(); ++i) {
+          tabWidget->setCurrentIndex(i);
+          tabs << tabWidget->tabText(i);
+          QTest::qWait(20);
+          w.grab().save(folder + "/" + tabWidget->tabText(i) + ".png");
+        }
+      }
+      w.reject();
+    });
+    Window.ActionList().Action("actNewEmail")->trigger();
+  });
+  EXPECT_TRUE(withBar);
+  EXPECT_EQ(missing, QStringList());
+  EXPECT_EQ(tabs, QStringList({"Home", "Format", "Picture", "Table"}));
+}
+
+TEST_F(SendMessageProgramTest, TheBarsLinkLineAndTableCommandsOpenTheirDialogs) {
+  QStringList opened;
+  RunUntilShown([&](Tfrmmain& Window) {
+    UseTestProfileAndEditor();
+    QTimer close;
+    OnMessageWindow(close, [&](TdlgSendMessage& w) {
+      TfraEditor& editor = *w.Editor();
+      editor.SetHTMLMode(true, false);
+      QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000);
+      editor.FocusEditor();
+      editor.UpdateEditorButtons();
+      QTimer dialogs;
+      QObject::connect(&dialogs, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != &w) {
+          opened << d->objectName();
+          d->reject();
+        }
+      });
+      dialogs.start(20);
+      for (const char* name : {"actInsertLink", "actLineCustom", "actNewTable"})
+        editor.CommandAction(name)->trigger();
+      dialogs.stop();
+      w.reject();
+    });
+    Window.ActionList().Action("actNewEmail")->trigger();
+  });
+  EXPECT_EQ(opened, QStringList({"dlgInsertLink", "dlgInsertHorzLine", "dlgTableProperties"}));
 }
 
 }  // namespace
