@@ -89,11 +89,18 @@ QString EmailForForwardedMessage(TdmML& DM, const QString& Option, const QString
   } else {
     result = option;
   }
+  bool replaced = false;
   if (result.startsWith(QLatin1String("%Group%"), Qt::CaseInsensitive)) {
     QString groups = Groups.trimmed();
     if (IsAllGroupsName(groups, true)) groups = QStringLiteral("All_Groups");
     groups.replace(u' ', u'_');
     result = groups + result.mid(7);
+    replaced = true;
+  }
+  // A group name can make the address invalid; the default then stands in.
+  if (replaced && result.contains(u'@') && !IsValidEmailAddressSyntax(result)) {
+    Log(tag, QStringLiteral("Invalid address after the group name was put in, default used: ") + result);
+    result.clear();
   }
   if (!result.contains(u'@')) result = ForwardingProfile().GetSenderAddress().Email;
   Log(tag, QStringLiteral("End, result: ") + result);

@@ -55,6 +55,9 @@ TEST_F(ForwardingTest, TheShownSenderFollowsTheAddressAndNameOptions) {
        "Ann via Open Days"},
       {"%GROUP%@list.example", "%FullName% (%Group%)", "", "", "All_Groups@list.example", "Member (Mailing List)"},
       {"nobody", "Team %LastName%", "Sales", "Ann Smith", "owner@list.example", "Team Smith"},
+      // A group name that makes the custom address invalid: the default address.
+      {"%Group%@list.example", "G", "Sales (West)", "", "owner@list.example", "Sales (West) Mailing List"},
+      {"%Group%@list.example", "G", "Sales,Support", "", "owner@list.example", "Sales,Support Mailing List"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QString(c.addressOption + " / " + c.nameOption + " / " + c.groups).toStdString());
