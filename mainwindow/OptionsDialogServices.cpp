@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 
 #include "dialogs/options/OptionsModel.h"
+#include "dialogs/options/SendingLimitRecords.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Hourglass.h"
 #include "foundation/IniFile.h"
@@ -92,6 +93,12 @@ void TProgramOptionsServices::CommitOptions(const TOptionsStoreResult& Result) {
   fWindow.SetCloseToTray(records.Window.CloseToTray);
   fWindow.SetButtonGlyphsDisabled(records.Window.DisableAllButtonGlyphs);
   if (Result.SmsSendingChanged) fWindow.UpdateToolbarButtons();
+  ApplySendingLimitChoices(records);
+  if (Result.ProfileRolesChosen) {
+    // A chosen administrator profile and the automated one (0: none).
+    if (Result.AdminProfileID > 0) fWindow.SendingProfiles().SetRoleProfileID(kAdminRole, Result.AdminProfileID);
+    fWindow.SendingProfiles().SetRoleProfileID(kAutomatedRole, std::max(Result.AutomatedProfileID, 0));
+  }
   if (Result.OwnSettingsChanged) {
     // The files already in the new place are overwritten only when the user
     // agrees; Settings.ini there then takes the values just confirmed.

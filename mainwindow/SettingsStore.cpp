@@ -17,6 +17,7 @@
 #include "foundation/SettingsRoutines.h"
 #include "foundation/UserMessages.h"
 #include "foundation/VersionRoutines.h"
+#include "dialogs/options/SendingLimitRecords.h"
 #include "mainwindow/SettingsLists.h"
 #include "mainwindow/SettingsRules.h"
 #include "mainwindow/SettingsTable.h"
@@ -101,6 +102,7 @@ void TSettingsStore::LoadSettings(bool ShowWizard, QString& Mode) {
 
   RemindOfWebSite(reg, lastVisit);
   fHost.SetPendingOptInNodeVisible(IsDoubleOptEnabled(fRecords.OptIn));
+  LoadSendingLimitsFrom(fRecords);
   fHost.ApplyLoadedSettings(fRecords);
   reg.CloseKey();
   fLoadingFinished = true;
@@ -222,6 +224,7 @@ void TSettingsStore::WriteSettingsFile(TRegistry& Reg) {
     ini->SetHoldsSecrets(true);
     LogSave(QStringLiteral("Saving Registry Settings"));
     fHost.CollectWindowSettings(fRecords);
+    StoreSendingLimitsInto(fRecords);
     TSettingsSaveContext context;
     context.CurrentModeText = fHost.CurrentModeText();
     context.DebugLogOn = fHost.DebugLogOn();

@@ -3,6 +3,7 @@
 #include "foundation/MailRoutines.h"
 #include "foundation/ServiceHooks.h"
 #include "foundation/SettingsRoutines.h"
+#include "dialogs/options/SendingPagesValues.h"
 #include "incoming/RetrievalAccounts.h"
 
 namespace {
@@ -127,6 +128,7 @@ void TOptionsModel::Load(const TSettingsRecords& R) {
   o.ResponseMethod = GetAutoSetResponseMethod(R.Tracking);
   o.ResponseGroups = o.ResponseMethod == 2 ? R.Tracking.ResponseGroups : QString();
   o.SMSSending = R.Flags.EnableSMSSending;
+  LoadSendingPagesValues(R, v);
   fValues = v;
 }
 
@@ -222,6 +224,7 @@ TOptionsStoreResult TOptionsModel::Store(const TSettingsRecords& Live) const {
   }
   R.Tracking.AutoSetResponseMethod = quint8(std::clamp(v.Other.ResponseMethod, 0, 3));
   R.Tracking.ResponseGroups = v.Other.ResponseGroups;
+  StoreSendingPagesValues(v, r);
   return r;
 }
 

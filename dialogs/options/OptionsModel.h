@@ -17,6 +17,10 @@ struct TOptionsStoreResult {
   bool EachDBHasOwnSettings = false;
   bool OwnSettingsChanged = false;  // the settings folder moves (and is copied)
   bool SmsSendingChanged = false;   // the toolbar follows
+  // The role profiles of "Sending Email", when its page chose them.
+  bool ProfileRolesChosen = false;
+  int AdminProfileID = -1;
+  int AutomatedProfileID = 0;
   // Information shown once the values are current, in store order.
   QStringList Notices;
 };

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include "foundation/DateRoutines.h"
 #include "foundation/SmtpAddress.h"
+#include "sending/forward/MemberSendingOptions.h"
 
 // The values the pages of the Options window edit, one record a page. A
 // page widget reads and writes its record; the model loads the records from
@@ -31,18 +33,38 @@ struct TAutoEmailsPageValues {
   QString FailureAddress;
 };
 
-// "Sending Email" (what OK checks of it).
+// "Sending Email".
 struct TSendingPageValues {
   int RecipientsPerMessage = 49;  // 1: a separate message to each contact
   TSmtpAddress ToAddress;         // "Displayed To address:"
   bool ToAddressEnabled = true;   // its combo is enabled
   bool DontShowToAddressWarning = false;
+  int AutoIndividualizeMaxRecipientCount = 30;
+  int DisplaySendingSummary = 2;
+  QString EmailSendingSummary;
+  int EmailSendingSummaryAttachments = 1;
+  // The role profiles chosen; the page fills them from the sending
+  // profiles. -1: the administrator's combo chose none.
+  bool ProfilesShown = false;
+  int AdminProfileID = -1;
+  int AutomatedProfileID = 0;  // 0 when the automated box is clear
 };
 
-// "ISP Limits" (what OK checks of it).
+// "ISP Limits".
 struct TISPLimitsPageValues {
+  bool CountRestrictionEnabled = false;  // "Don't send to more than "
+  int CountRestrictionMaxRecipients = 250;
+  int CountRestrictionPerMinutes = 60;
+  bool CountRestrictionStrictLimiting = false;
+  int StaggerDelay = 0;                 // seconds, 0 off
   bool TimeRestrictionEnabled = false;  // "Don't send between"
+  TDateTime TimeRestrictionStartTime = 6.0 / 24;
+  TDateTime TimeRestrictionEndTime = 18.0 / 24;
   QString TimeRestrictionDays = QStringLiteral("1111111");
+  bool TimeRestrictionAllowAutomated = false;
+  bool SmtpServerBoundByISPLimits = false;
+  // Not stored: a chosen profile sends through the internal SMTP server.
+  bool InternalServerChosen = false;
 };
 
 // "Member Sending" (what OK checks of it).
@@ -57,6 +79,11 @@ struct TMemberSendingPageValues {
   int Moderation = 0;
   QString DefaultGroup;
   bool DefaultGroupEnabled = false;  // its combo is enabled
+  int ForwardingGroup = 0;           // "How is the destination group determined?"
+  bool AlsoSendToSubGroups = false;
+  // The advanced options' fields (sender, attachments, subject, warning,
+  // header and footer), stored with the page.
+  TMemberSendingOptions Advanced;
 };
 
 // "Database".

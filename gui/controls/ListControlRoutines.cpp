@@ -219,6 +219,12 @@ int GetCheckStates(const QListWidget* Box, QString& States) {
   return int(States.count('1'));
 }
 
+QString GetCheckStatesOf(const QListWidget* Box) {
+  QString states;
+  GetCheckStates(Box, states);
+  return states;
+}
+
 void SetCheckStates(QListWidget* Box, const QString& States, bool Default) {
   for (int i = 0; Box && i < Box->count(); ++i)
     SetItemChecked(Box->item(i), i < States.size() ? States[i] == '1' : Default);

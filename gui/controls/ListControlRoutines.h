@@ -56,6 +56,8 @@ int CountCheckedItems(const QListWidget* Box);
 void AddCheckListItem(QListWidget* Box, const QString& S, bool Checked);
 // One character per item, "1" checked, "0" not; the number checked.
 int GetCheckStates(const QListWidget* Box, QString& States);
+// The same states as a result.
+QString GetCheckStatesOf(const QListWidget* Box);
 // Item i is checked when character i of States is "1"; items beyond
 // States take Default.
 void SetCheckStates(QListWidget* Box, const QString& States, bool Default);

@@ -9,6 +9,7 @@
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/tests/SettingsStoreFixture.h"
 #include "memberdb/GroupLookup.h"
+#include "sending/SendingLimits.h"
 #include "testsupport/FixedClock.h"
 
 namespace {
@@ -94,6 +95,31 @@ TEST_F(SettingsStoreTest, ANewFileHoldsTheSectionsInTheirOrder) {
             QStringList({"Defaults", "Settings", "Servers", "AutoProcessing", "MessageChecking", "Sending",
                          "Remote_Admin_Commands", "Database", "Member_Sending", "Toolbox", "Charts", "BackUp", "Images",
                          "Reports", "Warnings", "Outlook_Synchronization", "SendingRestrictions"}));
+}
+
+TEST_F(SettingsStoreTest, TheSendingLimitsObeyedAreTheOnesLoadedAndTheirCountersAreSaved) {
+  const TSendingLimitState before = SendingLimits();
+  WriteIni(
+      "[Settings]\nEmailSoftware=1\n[SendingRestrictions]\nCountRestrictionEnabled=True\n"
+      "CountRestrictionMaxRecipients=100\nCountRestrictionPerMinutes=30\nCountRestrictionSentCountForPeriod=5\n"
+      "TimeRestrictionEnabled=True\nTimeRestrictionStartTime=22:00:00\nTimeRestrictionEndTime=06:00:00\nTimeRestrictionDays=1111100\nAmazonMaxRecipientsPerDay=5000\n");
+  TSettingsStore store(&host);
+  Load(store);
+  EXPECT_TRUE(IsCountRestrictionActive(SendingLimits().Count));
+  EXPECT_EQ(SendingLimits().Count.CountRestrictionMaxRecipients, 100);
+  EXPECT_EQ(SendingLimits().Count.CountRestrictionPerMinutes, 30);
+  EXPECT_EQ(SendingLimits().Count.CountRestrictionSentCountForPeriod, 5);
+  EXPECT_TRUE(SendingLimits().Time.Enabled);
+  EXPECT_EQ(SendingLimits().Time.DayMask, "1111100");
+  EXPECT_EQ(SendingLimits().Amazon.RecipientsPerDay, 5000);
+  // Sending counts on; the save writes what was counted.
+  SendingLimits().Count.CountRestrictionSentCountForPeriod = 42;
+  SendingLimits().Amazon.PeriodSentCount = 7;
+  store.SaveEntries();
+  EXPECT_EQ(IniValue("SendingRestrictions", "CountRestrictionSentCountForPeriod"), "42");
+  EXPECT_EQ(IniValue("SendingRestrictions", "AmazonPeriodSentCount"), "7");
+  EXPECT_EQ(IniValue("SendingRestrictions", "CountRestrictionMaxRecipients"), "100");
+  SendingLimits() = before;
 }
 
 TEST_F(SettingsStoreTest, SaveWritesTheRegistryValues) {

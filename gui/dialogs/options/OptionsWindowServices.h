@@ -3,6 +3,8 @@
 #include <functional>
 
 class TdmML;
+class TRetrievalAccounts;
+class TSendingProfiles;
 class TXjvCheckTreeView;
 
 // What the Options window's pages ask of the program while they are open:
@@ -28,4 +30,10 @@ struct TOptionsWindowServices {
   // "Edit Format..." / "Create Web Form..." of the web-form messages, over the chosen schema.
   std::function<void(const QString& Schema)> EditWebFormFormat;
   std::function<void(const QString& Schema)> CreateWebForm;
+  std::function<TSendingProfiles*()> SendingProfiles;      // the program's sending profiles
+  std::function<TRetrievalAccounts*()> RetrievalAccounts;  // the account list, edited at once
+  std::function<void(bool Visible)> SetSendingRightsVisible;  // the "Sending Rights" command
+  // "Other Sending Options..." with the window's recipients per message and
+  // reminder switch in force while it is open.
+  std::function<void(int RecipientsPerMessage, bool SendReminder)> ShowOtherSendingOptions;
 };
