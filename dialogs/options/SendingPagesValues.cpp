@@ -33,7 +33,6 @@ void LoadSendingPagesValues(const TSettingsRecords& R, TOptionsValues& V) {
   TMemberSendingPageValues& m = V.MemberSending;
   m.ForwardingGroup = std::clamp(R.MemberSending.ForwardingGroup, 0, 3);
   m.AlsoSendToSubGroups = R.MemberSending.AlsoSendToSubGroups;
-  m.DefaultGroupEnabled = !R.MemberSending.MemberSendingDefaultGroup.isEmpty();
   m.Moderation = R.MemberSending.MemberSendingModeration & kModerationBits;
   m.Advanced = R.MemberSending;
 }
@@ -66,7 +65,6 @@ void StoreSendingPagesValues(const TOptionsValues& V, TOptionsStoreResult& Resul
   const TMemberSendingPageValues& m = V.MemberSending;
   R.MemberSending.ForwardingGroup = std::clamp(m.ForwardingGroup, 0, 3);
   R.MemberSending.AlsoSendToSubGroups = m.AlsoSendToSubGroups;
-  if (!m.DefaultGroupEnabled) R.MemberSending.MemberSendingDefaultGroup.clear();
   // The advanced options.
   const TMemberSendingOptions& a = m.Advanced;
   TMemberSendingOptions& o = R.MemberSending;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "dialogs/options/HeldSendingValues.h"
 #include "dialogs/options/MemberSendingPageRules.h"
+#include "dialogs/options/SettingsRecords.h"
 #include "dialogs/options/SendingPageRules.h"
 
 namespace qvt::test {
@@ -204,6 +208,32 @@ TEST(SenderOptionsTest, AHeaderWithBothTextsEmptyIsStoredOff) {
   EXPECT_TRUE(StoredTextFlag(true, "", "<p>Hi</p>"));
   EXPECT_TRUE(StoredTextFlag(true, "Hi", ""));
   EXPECT_FALSE(StoredTextFlag(false, "Hi", "Hi"));
+}
+
+}  // namespace
+}  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST(HeldSendingValuesTest, TheDialogSeesTheWindowsValuesAndTheOldOnesComeBackAlsoOnFailure) {
+  TSettingsRecords live;
+  live.Delivery.MessageRecipientCount = 49;
+  live.Automated.SendReminderForUnassignedGroups = false;
+  int seenRecipients = 0;
+  bool seenReminder = false;
+  RunWithHeldSendingValues(live, 1, true, [&] {
+    seenRecipients = live.Delivery.MessageRecipientCount;
+    seenReminder = live.Automated.SendReminderForUnassignedGroups;
+  });
+  EXPECT_EQ(seenRecipients, 1);
+  EXPECT_TRUE(seenReminder);
+  EXPECT_EQ(live.Delivery.MessageRecipientCount, 49);
+  EXPECT_FALSE(live.Automated.SendReminderForUnassignedGroups);
+  EXPECT_THROW(RunWithHeldSendingValues(live, 200, true, [] { throw std::runtime_error("dialog failed"); }),
+               std::runtime_error);
+  EXPECT_EQ(live.Delivery.MessageRecipientCount, 49);
+  EXPECT_FALSE(live.Automated.SendReminderForUnassignedGroups);
 }
 
 }  // namespace

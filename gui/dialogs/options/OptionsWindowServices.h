@@ -36,4 +36,5 @@ struct TOptionsWindowServices {
   // "Other Sending Options..." with the window's recipients per message and
   // reminder switch in force while it is open.
   std::function<void(int RecipientsPerMessage, bool SendReminder)> ShowOtherSendingOptions;
+  std::function<void()> EditUnforwardableMessage;  // the member-sending warning message
 };
