@@ -1,10 +1,12 @@
 #include "mainwindow/OptionsDialogServices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPointer>
 #include <QScopeGuard>
 
 #include "dialogs/options/OptionsModel.h"
+#include "dialogs/options/HeldSendingValues.h"
 #include "dialogs/options/SendingLimitRecords.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Hourglass.h"
@@ -192,6 +194,16 @@ bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
     // The button is offered only while the mail client (code 1) is the chosen software.
     window.ShowOutlookOptions = [this] {
       ::ShowOutlookOptions(Settings().Records().Outlook, 1, QApplication::activeWindow());
+    };
+    window.SendingProfiles = [this] { return &SendingProfiles(); };
+    window.RetrievalAccounts = [this] { return HasRetrievalAccounts() ? &RetrievalAccounts() : nullptr; };
+    window.SetSendingRightsVisible = [this](bool Visible) {
+      if (QAction* action = ActionList().Action(QStringLiteral("actSendingRights"))) action->setVisible(Visible);
+    };
+    window.ShowOtherSendingOptions = [this](int RecipientsPerMessage, bool SendReminder) {
+      RunWithHeldSendingValues(Settings().Records(), RecipientsPerMessage, SendReminder, [] {
+        ::ShowOtherSendingOptions(QApplication::activeWindow(), kOtherOptionsAllTabs);
+      });
     };
     QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
     TdlgOptions dialog(model, Settings().Records(), std::move(window), owner);
