@@ -230,6 +230,9 @@ void InstallOptionsDialogServices(Tfrmmain& Window) {
   Window.ActionList().SetHandler(QStringLiteral("actOptions"), [window] {
     if (window) window->DisplayOptions(true, -1, false);
   });
+  Window.ActionList().SetHandler(QStringLiteral("actISPLimits"), [window] {
+    if (window) window->DisplayOptions(true, OptionsPageIndex(TOptionsPage::ISPLimits), true);
+  });
   SetProgramOptionsDialogHook([window](QWidget*) { return window && window->DisplayOptions(true, -1, false); });
   // The properties window's Edit Groups: this window alone, on its Groups page.
   SetEditGroupsOptionsHook([window] {

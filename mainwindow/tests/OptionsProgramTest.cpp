@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -26,6 +28,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
+#include "sending/SendingLimits.h"
 #include "tasks/sendmessage/SendMessageHooks.h"
 
 namespace {
@@ -273,6 +276,62 @@ TEST_F(OptionsProgramTest, SettingsOfTheDatabaseAlreadyThereAreOverwrittenOnlyWh
   EXPECT_TRUE(asked.startsWith("Settings files already exist in the folder")) << asked.toStdString();
   EXPECT_EQ(marker, "the database's own");
   EXPECT_NE(oldFolder, newFolder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OptionsProgramTest, TheSendingPagesAreSavedAndTheSendingRightsCommandFollowsTheBox) {
+  ReturningUser("[Settings]\nEmailSoftware=5\nDefaultToAddress=list@example.com\n");
+  int shown = 0;
+  QStringList boxTexts;
+  QList<bool> rightsShown;
+  int limitObeyed = 0;
+  QList<int> ispTabs;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+      boxTexts << Text;
+      return TMessageAnswer::No;
+    });
+    QAction* rights = Window.ActionList().Action("actSendingRights");
+    ASSERT_NE(rights, nullptr);
+    OnOptionsWindow(
+        [&](TdlgOptions& d) {
+          d.findChild<QCheckBox*>("chkSendLimit")->setChecked(true);
+          d.findChild<QSpinBox*>("spnSendLimit")->setValue(300);
+          d.findChild<QSpinBox*>("spnSendLimitPeriod")->setValue(2);
+          d.findChild<QComboBox*>("cmbSendLimitPeriod")->setCurrentIndex(1);
+          d.findChild<QSpinBox*>("spnAutoIndividualizeMaxRecipientCount")->setValue(40);
+          d.findChild<QLineEdit*>("edtEmailSendingSummary")->setText("boss@example.com");
+          auto* allow = d.findChild<QCheckBox*>("chkMemberSendingEnabled");
+          for (int i = 0; i < 3; ++i) {
+            allow->click();
+            rightsShown << rights->isVisible();
+          }
+        },
+        "btnOK", shown);
+    Window.ActionList().Execute("actOptions");
+    limitObeyed = SendingLimits().Count.CountRestrictionMaxRecipients;
+    // "ISP Limits..." opens the window on that page alone.
+    EXPECT_TRUE(Window.ActionList().HasWork("actISPLimits"));
+    OnOptionsWindow([&](TdlgOptions& d) { ispTabs = VisibleTabs(d); }, "btnCancel", shown);
+    Window.ActionList().Execute("actISPLimits");
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown, 2) << boxTexts.join("\n").toStdString();
+  EXPECT_EQ(rightsShown, (QList<bool>{true, false, true}));
+  EXPECT_EQ(limitObeyed, 300);
+  EXPECT_EQ(ispTabs, QList<int>{5});
+  TSettingsStore fresh;
+  Load(fresh);
+  EXPECT_TRUE(fresh.Records().CountRestriction.CountRestrictionEnabled);
+  EXPECT_EQ(fresh.Records().CountRestriction.CountRestrictionMaxRecipients, 300);
+  EXPECT_EQ(fresh.Records().CountRestriction.CountRestrictionPerMinutes, 120);
+  EXPECT_EQ(fresh.Records().Delivery.AutoIndividualizeMaxRecipientCount, 40);
+  EXPECT_EQ(fresh.Records().Delivery.EmailSendingSummary, "boss@example.com");
+  EXPECT_TRUE(fresh.Records().MemberSending.AllowMemberSending);
+  SendingLimits() = TSendingLimitState();
 }
 
 }  // namespace
