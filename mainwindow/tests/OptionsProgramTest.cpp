@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QFile>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "gui/dialogs/options/dlgOptions.h"
 #include "gui/dialogs/options/dlgOptionsAdvancedExtra.h"
 #include "gui/dialogs/options/dlgOptionsDBAdvanced.h"
+#include "gui/dialogs/options/dlgOptionsMemberSending.h"
 #include "gui/memberdb/DatabasePropertiesHooks.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/OptionsDialogServices.h"
@@ -309,6 +311,14 @@ TEST_F(OptionsProgramTest, TheSendingPagesAreSavedAndTheSendingRightsCommandFoll
             allow->click();
             rightsShown << rights->isVisible();
           }
+          // The advanced options: the group's name as sender and a footer.
+          OnModal<TdlgOptionsMemberSending>([](TdlgOptionsMemberSending& advanced) {
+            advanced.findChild<QComboBox*>("cmbSenderName")->setCurrentIndex(0);
+            advanced.findChild<QCheckBox*>("chkAddMembersMessageFooter")->setChecked(true);
+            advanced.findChild<QPlainTextEdit*>("memMembersMessageFooter_Plain")->setPlainText("-- via the list");
+            advanced.findChild<QPushButton*>("btnOK")->click();
+          });
+          d.findChild<QPushButton*>("btnAdvancedMemberSending")->click();
         },
         "btnOK", shown);
     Window.ActionList().Execute("actOptions");
@@ -331,6 +341,12 @@ TEST_F(OptionsProgramTest, TheSendingPagesAreSavedAndTheSendingRightsCommandFoll
   EXPECT_EQ(fresh.Records().Delivery.AutoIndividualizeMaxRecipientCount, 40);
   EXPECT_EQ(fresh.Records().Delivery.EmailSendingSummary, "boss@example.com");
   EXPECT_TRUE(fresh.Records().MemberSending.AllowMemberSending);
+  EXPECT_EQ(fresh.Records().MemberSending.ForwardedMessageSenderNameOption, "G");
+  EXPECT_TRUE(fresh.Records().MemberSending.AddMembersMessageFooter);
+  EXPECT_EQ(fresh.Records().MemberSending.FooterText, QStringList{"-- via the list"});
+  QFile footer(SettingsFolderPath("MembersFooter.txt"));
+  ASSERT_TRUE(footer.open(QIODevice::ReadOnly));
+  EXPECT_EQ(footer.readAll(), "-- via the list\n");
   SendingLimits() = TSendingLimitState();
 }
 
