@@ -30,6 +30,8 @@ int SendingMethodInComboOrZero(const QComboBox* Combo) {
 TfraOptionsSending::TfraOptionsSending(TOptionsPageContext& Context, QWidget* Parent)
     : TOptionsPageWidget(Context, Parent), ui(std::make_unique<Ui::TfraOptionsSending>()) {
   ui->setupUi(this);
+  // The count offered when multiple recipients are chosen from separate messages.
+  ui->spnEmailMultipleRecipientsCount->setValue(TSendingPageValues().RecipientsPerMessage);
   const TOptionsWindowServices& s = Context.Services;
   for (QWidget* w : std::initializer_list<QWidget*>{ui->cmbAdminSendingProfile, ui->btnAdminSendingProfile,
                                                     ui->cmbAutomatedSendingProfile, ui->btnAutomatedSendingProfile,
