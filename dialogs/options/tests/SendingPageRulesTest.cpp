@@ -4,6 +4,7 @@
 
 #include "dialogs/options/HeldSendingValues.h"
 #include "dialogs/options/MemberSendingPageRules.h"
+#include "dialogs/options/SendingLimitRecords.h"
 #include "dialogs/options/SettingsRecords.h"
 #include "dialogs/options/SendingPageRules.h"
 
@@ -234,6 +235,42 @@ TEST(HeldSendingValuesTest, TheDialogSeesTheWindowsValuesAndTheOldOnesComeBackAl
                std::runtime_error);
   EXPECT_EQ(live.Delivery.MessageRecipientCount, 49);
   EXPECT_FALSE(live.Automated.SendReminderForUnassignedGroups);
+}
+
+}  // namespace
+}  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST(SendingLimitRecordsTest, ChosenLimitsKeepTheRunningCountersAndEndTheOverride) {
+  const TSendingLimitState before = SendingLimits();
+  TSettingsRecords r;
+  r.CountRestriction.CountRestrictionSentCountForPeriod = 9;
+  r.Amazon.AmazonPeriodSentCount = 3;
+  LoadSendingLimitsFrom(r);
+  EXPECT_EQ(SendingLimits().Count.CountRestrictionSentCountForPeriod, 9);
+  SendingLimits().Count.CountRestrictionSentCountForPeriod = 12;
+  SendingLimits().SendWithoutLimits = true;
+  r.CountRestriction.CountRestrictionEnabled = true;
+  r.CountRestriction.CountRestrictionMaxRecipients = 80;
+  r.TimeRestriction.TimeRestrictionEnabled = true;
+  r.TimeRestriction.TimeRestrictionDays = "0000011";
+  r.Flags.SmtpServerBoundByISPLimits = true;
+  ApplySendingLimitChoices(r);
+  EXPECT_FALSE(SendingLimits().SendWithoutLimits);
+  EXPECT_EQ(SendingLimits().Count.CountRestrictionMaxRecipients, 80);
+  EXPECT_EQ(SendingLimits().Count.CountRestrictionSentCountForPeriod, 12);
+  EXPECT_TRUE(SendingLimits().Time.Enabled);
+  EXPECT_EQ(SendingLimits().Time.DayMask, "0000011");
+  EXPECT_TRUE(SendingLimits().SmtpServerBoundByISPLimits);
+  TSettingsRecords saved;
+  StoreSendingLimitsInto(saved);
+  EXPECT_EQ(saved.CountRestriction.CountRestrictionSentCountForPeriod, 12);
+  EXPECT_EQ(saved.CountRestriction.CountRestrictionMaxRecipients, 80);
+  EXPECT_EQ(saved.Amazon.AmazonPeriodSentCount, 3);
+  EXPECT_EQ(saved.TimeRestriction.TimeRestrictionDays, "0000011");
+  SendingLimits() = before;
 }
 
 }  // namespace

@@ -87,6 +87,11 @@ void TfraOptionsMemberSending::StoreValues() {
 
 void TfraOptionsMemberSending::PageLoaded() { UpdateMemberSendingControls(); }
 
+void TfraOptionsMemberSending::showEvent(QShowEvent* Event) {
+  TOptionsPageWidget::showEvent(Event);
+  UpdateMemberSendingControls();
+}
+
 void TfraOptionsMemberSending::RefillGroupCombos() {
   TXjvCheckTreeView* main = Context().Services.MainGroupTree ? Context().Services.MainGroupTree() : nullptr;
   TdmML* db = Context().Services.Database ? Context().Services.Database() : nullptr;

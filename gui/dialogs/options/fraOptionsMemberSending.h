@@ -30,6 +30,10 @@ public:
   void btnMemberSendingAccountClick();
   void btnAdvancedMemberSendingClick();
 
+protected:
+  // Sub-grouping may have changed on the "Groups" page.
+  void showEvent(QShowEvent* Event) override;
+
 private:
   TRetrievalAccounts* Accounts() const;
 
