@@ -7,6 +7,7 @@
 #include "gui/dialogs/AddressCombo.h"
 #include "gui/dialogs/dlgAskEmailList.h"
 #include "gui/dialogs/options/OptionsWindowServices.h"
+#include "gui/memberdb/GroupEditorDrawing.h"
 #include "gui/sending/SendingProfileCombo.h"
 #include "gui/sending/profiles/SendingProfileList.h"
 #include "sending/SendingProfiles.h"
@@ -47,8 +48,10 @@ TfraOptionsSending::TfraOptionsSending(TOptionsPageContext& Context, QWidget* Pa
     UpdateEnabled();
     UpdateInternalServerState();
   });
-  for (QComboBox* combo : {ui->cmbAdminSendingProfile, ui->cmbAutomatedSendingProfile})
+  for (QComboBox* combo : {ui->cmbAdminSendingProfile, ui->cmbAutomatedSendingProfile}) {
+    combo->setItemDelegate(new TSendingProfileItemDelegate(combo));
     connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { ProfileComboChange(combo); });
+  }
   connect(ui->btnAdminSendingProfile, &QPushButton::clicked, this, [this] { EditProfileOf(ui->cmbAdminSendingProfile); });
   connect(ui->btnAutomatedSendingProfile, &QPushButton::clicked, this,
           [this] { EditProfileOf(ui->cmbAutomatedSendingProfile); });

@@ -346,5 +346,58 @@ TEST_F(SendingPagesWindowTest, ADefaultSoftwareForwardingProfileStoresTheDefault
   EXPECT_EQ(values.Advanced.ForwardedMessageSenderNameOption, "D");
 }
 
+TEST_F(SendingPagesWindowTest, TheWarningBoxTestsTheMemberAccountBeforeTheTemplateEditorOpens) {
+  const QString same =
+      "Warning messages cannot be sent when using the same account for member's messages and mailing list retrieval.";
+  const QString keeps =
+      "Warning messages cannot be sent unless you enable the account option to delete or move unknown messages.";
+  struct Case {
+    const char* name;
+    bool enabled;
+    const char* host;
+    int unknownAction;
+    QString message;  // empty: the editor opens and the box stays checked
+  };
+  const Case cases[] = {
+      {"disabled", false, "members.example.com", 1, same},
+      {"same source", true, "pop.example.com", 1, same},
+      {"keeps unknown", true, "members.example.com", 0, keeps},
+      {"moves unknown", true, "members.example.com", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRetrievalAccounts accounts;
+    TRetrievalAccount list;
+    list.AccountType = kPopAccount;
+    list.Pop.Host = "pop.example.com";
+    list.Pop.Username = "list";
+    list.ID = 1;
+    accounts.Add(list);
+    TRetrievalAccount& member = accounts.MemberSendingAccount;
+    member.ID = 99;
+    member.AccountType = kPopAccount;
+    member.Pop = list.Pop;
+    member.Pop.Host = c.host;
+    member.Enabled = c.enabled;
+    member.UnknownMessageAction = c.unknownAction;
+    TMemberSendingPageValues values;
+    values.AllowMemberSending = true;
+    int editorOpened = 0;
+    TMemberSendingDialogServices s;
+    s.RetrievalAccounts = [&accounts] { return &accounts; };
+    s.EditUnforwardableMessage = [&editorOpened] { ++editorOpened; };
+    TdlgOptionsMemberSending d(values, s);
+    d.show();
+    QApplication::processEvents();
+    messages.clear();
+    auto* box = d.findChild<QCheckBox*>("chkSendWarningMessage");
+    box->click();
+    EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    EXPECT_EQ(box->isChecked(), c.message.isEmpty());
+    EXPECT_EQ(editorOpened, c.message.isEmpty() ? 1 : 0);
+    EXPECT_EQ(d.findChild<QPushButton*>("btnEditWarningMessage")->isEnabled(), c.message.isEmpty());
+  }
+}
+
 }  // namespace
 }  // namespace qvt::test
