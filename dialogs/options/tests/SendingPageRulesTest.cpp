@@ -264,12 +264,16 @@ TEST(SendingLimitRecordsTest, ChosenLimitsKeepTheRunningCountersAndEndTheOverrid
   EXPECT_TRUE(SendingLimits().Time.Enabled);
   EXPECT_EQ(SendingLimits().Time.DayMask, "0000011");
   EXPECT_TRUE(SendingLimits().SmtpServerBoundByISPLimits);
-  TSettingsRecords saved;
-  StoreSendingLimitsInto(saved);
-  EXPECT_EQ(saved.CountRestriction.CountRestrictionSentCountForPeriod, 12);
-  EXPECT_EQ(saved.CountRestriction.CountRestrictionMaxRecipients, 80);
-  EXPECT_EQ(saved.Amazon.AmazonPeriodSentCount, 3);
-  EXPECT_EQ(saved.TimeRestriction.TimeRestrictionDays, "0000011");
+  // The save: what sending counted goes into the records, what the records
+  // changed on their own stays, and the state follows them.
+  r.Amazon.AmazonMaxRecipientsPerDay = 7000;
+  StoreSendingLimitsInto(r);
+  EXPECT_EQ(r.CountRestriction.CountRestrictionSentCountForPeriod, 12);
+  EXPECT_EQ(r.CountRestriction.CountRestrictionMaxRecipients, 80);
+  EXPECT_EQ(r.Amazon.AmazonPeriodSentCount, 3);
+  EXPECT_EQ(r.Amazon.AmazonMaxRecipientsPerDay, 7000);
+  EXPECT_EQ(r.TimeRestriction.TimeRestrictionDays, "0000011");
+  EXPECT_EQ(SendingLimits().Amazon.RecipientsPerDay, 7000);
   SendingLimits() = before;
 }
 
