@@ -641,15 +641,13 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook",
-    "SetDocumentConversionHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
     "SetMailFolderAddressesHook",
     "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
-    "SetPrintGridViaExcelHook",
     "SetProcessOutlookFolderHook",
-    "SetSaveGridToFileHook", "SetSendFieldHooks",
+    "SetSendFieldHooks",
     "SetShowSignatureListHook", "SetStatisticsGraphsHook",
 };
 
