@@ -20,6 +20,9 @@
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
 #include "messages/MessageFileReaders.h"
+#include "messages/editor/HtmlEditor.h"
+#include "messages/editor/fraEditor.h"
+#include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "testsupport/FileDialogChoice.h"
 #include "testsupport/PythonRun.h"
 
@@ -97,15 +100,28 @@ TEST_F(OfficeProgramTest, TheEditorsDocumentConversionReadsWordDocuments) {
                   "d.add_paragraph('Dear member')\nd.save(sys.argv[1])\n",
                   {docx}, &ok);
   ASSERT_TRUE(ok);
-  bool installed = false, converted = false;
+  bool installed = false, converted = false, opened = false;
+  QString source;
   EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain&) {
               MessageRecorder boxes(TMessageAnswer::OK);
               installed = DocumentConversionInstalled();
               converted = ConvertWordDocument(docx, html);
+              // The message editor opens the document through the same service
+              // (on the plain-text HTML control: the browser engine does not
+              // run in this test's process).
+              SetHtmlEditorFactoryHook([](QWidget* Parent) { return new TTextEditHtmlEditor(Parent); });
+              QWidget host;
+              auto* editor = new TfraEditor(&host);
+              QLineEdit subject;
+              opened = editor->OpenMessageFromFile(docx, &subject, false);
+              source = editor->GetHTMLSource();
+              EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
             }),
             0);
   EXPECT_TRUE(installed);
   EXPECT_TRUE(converted);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(source.contains("Spring Newsletter")) << source.toStdString();
   QFile f(html);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(f.readAll());
