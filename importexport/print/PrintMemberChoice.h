@@ -21,11 +21,6 @@ TPrintMemberState PrintMemberChoice(int SelectedRows, bool MemberViewShown, bool
 // Whether the main window's view number is one of its member views.
 bool IsPrintMemberView(int ViewNumber);
 
-// The print dialog's fields, in the order of their bits in the field mask.
-const QStringList& PrintFieldNames();
-// The checks stored as "1"/"0" per field; missing or other characters are
-// unchecked, and there are always as many checks as fields.
-QList<bool> PrintFieldChecks(const QString& Stored);
-QString StorePrintFieldChecks(const QList<bool>& Checks);
-// The checked positions (only positions up to 31 can be set).
+// The checked positions of the field checks (the export's fields, in
+// order); only positions up to 31 can be set.
 QSet<int> PrintFieldMask(const QList<bool>& Checks);

@@ -62,7 +62,8 @@ void PrintTable(const QList<QStringList>& Rows, const TTablePrintOptions& Option
   const int copies = std::clamp(Options.Copies, 1, kTablePrintMaxCopies);
   QPageLayout layout = Device.pageLayout();
   layout.setOrientation(Options.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
-  layout.setMinimumMargins(QMarginsF());
+  // The page is painted whole: the header and footer sit at its edges.
+  layout.setMode(QPageLayout::FullPageMode);
   layout.setMargins(QMarginsF());
   if (!Device.setPageLayout(layout)) throw EError(QStringLiteral("The page set-up was refused by the printer"));
   const QRectF page = Device.pageLayout().fullRect(QPageLayout::Point);

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -351,6 +353,24 @@ TEST_F(PrintDialogTest, OneSelectedRowLeavesTheSelectionChoiceOff) {
   TdlgPrint all(context, nullptr);
   EXPECT_FALSE(all.rdbPrintDisplayed->isEnabled());
   EXPECT_TRUE(all.rdbPrintAll->isChecked());
+}
+
+TEST_F(PrintDialogTest, PropertiesOpensThePageSetUpAndWithShiftThePrintDialog) {
+  TdlgPrint d(context, nullptr);
+  bool setup = false, print = false;
+  OnModal<QPageSetupDialog>([&setup](QPageSetupDialog& p) {
+    setup = true;
+    p.reject();
+  });
+  d.btnPropertiesClick(false);
+  EXPECT_TRUE(setup);
+  OnModal<QPrintDialog>([&print](QPrintDialog& p) {
+    print = true;
+    p.reject();
+  });
+  d.btnPropertiesClick(true);
+  EXPECT_TRUE(print);
+  EXPECT_EQ(d.lstPrinters->SelectedPrinter(), kPdfPrinter);
 }
 
 TEST_F(PrintDialogTest, ColumnsAndContactSheetsPrintTheChosenFields) {

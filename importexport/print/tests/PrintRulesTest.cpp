@@ -51,15 +51,11 @@ TEST(PrintMemberChoice, ChoiceFollowsSelectionViewAndDefault) {
   EXPECT_FALSE(IsPrintMemberView(7));
 }
 
-TEST(PrintMemberChoice, FieldChecksMakeTheMask) {
-  ASSERT_EQ(PrintFieldNames().size(), 24);
-  EXPECT_EQ(PrintFieldNames()[0], "Email");
-  EXPECT_EQ(PrintFieldNames()[23], "All Statistics Fields");
-  const QList<bool> checks = PrintFieldChecks("101x");
-  ASSERT_EQ(checks.size(), 24);
-  EXPECT_EQ(PrintFieldMask(checks), (QSet<int>{0, 2}));
-  EXPECT_EQ(StorePrintFieldChecks(checks), "101" + QString(21, u'0'));
-  EXPECT_TRUE(PrintFieldMask(PrintFieldChecks(QString())).isEmpty());
+TEST(PrintMemberChoice, FieldChecksMakeTheMaskUpToBit31) {
+  QList<bool> checks(40, false);
+  checks[0] = checks[2] = checks[31] = checks[32] = true;
+  EXPECT_EQ(PrintFieldMask(checks), (QSet<int>{0, 2, 31}));
+  EXPECT_TRUE(PrintFieldMask(QList<bool>(24, false)).isEmpty());
 }
 
 TEST(PrintDefaults, SevenKeysRoundTripAndDefaultsWhenMissing) {
