@@ -159,8 +159,12 @@ TExportCell WorkbookCell(const QString& Value) {
 QByteArray WorkbookFile(TXDataGrid* Grid, TWorkbookFormat Format, const QString& Title, const TGridFileColumns& Columns) {
   const std::vector<TGridColumn*> columns = WantedColumns(Grid, Columns);
   const int rows = RowCountOf(Grid);
+  // A sheet name holds none of the characters workbooks refuse there.
+  static const QRegularExpression refused(QStringLiteral("[\\[\\]:*?/\\\\]"));
+  QString sheet = Title;
+  sheet.remove(refused);
   std::unique_ptr<TWorkbookWriter> writer =
-      CreateWorkbookWriter(Format, Title.isEmpty() ? QStringLiteral("Export") : Title, QString());
+      CreateWorkbookWriter(Format, sheet.trimmed().isEmpty() ? QStringLiteral("Export") : sheet.trimmed(), QString());
   QStringList headings;
   for (TGridColumn* c : columns) headings << CaptionOf(*c, Columns);
   writer->AddHeadingRow(headings);

@@ -32,6 +32,7 @@
 #include "gui/importexport/dlgPrint.h"
 #include "gui/importexport/dlgSimplePrint.h"
 #include "importexport/XlsRowSource.h"
+#include "importexport/XlsxRowSource.h"
 #include "importexport/export/dmExportData.h"
 #include "importexport/export/writers/WorkbookWriter.h"
 #include "importexport/print/PrintHeading.h"
@@ -235,6 +236,13 @@ TEST_F(OfficeOutputTest, SavedListsAndWorkbooksHoldTheGridsRows) {
   EXPECT_EQ(rows[0], (QStringList{"E-mail", "Name"}));
   EXPECT_EQ(rows[3], (QStringList{"cy@example.org", "Cy Poe"}));
   EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+
+  // A heading becomes the sheet's name without the characters sheet names refuse.
+  TGridFileOptions titled;
+  titled.Title = "Members 29/12: [all]?";
+  const QString named2 = QString::fromStdString(dir.file("titled.xlsx"));
+  ASSERT_TRUE(WriteGridFile(grid.get(), named2, titled));
+  EXPECT_EQ(TXlsxRowSource(named2).SheetNames(), QStringList{"Members 2912 all"});
 
   // A failure while writing: the message, no file.
   options.Columns.CellText = [](const TGridColumn&, const QString&) -> QString { throw EError("The cell failed"); };
