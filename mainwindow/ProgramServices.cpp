@@ -52,6 +52,7 @@
 #include "mainwindow/PhoneCallProgramServices.h"
 #include "mainwindow/HelpPanelProgramServices.h"
 #include "mainwindow/MemberExportProgramServices.h"
+#include "mainwindow/OfficeProgramServices.h"
 #include "mainwindow/IncomingSetupProgramServices.h"
 #include "mainwindow/OutlookExportProgramServices.h"
 #include "mainwindow/MemberGridServices.h"
@@ -224,6 +225,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallMailClientProgramServices(Window);  // methods 1 and 3, the store's submitter, connection errors
   InstallOutlookExportProgramServices(Window);  // members into contacts, groups into distribution lists
   InstallMemberExportProgramServices(Window);  // "Export Members...": the export dialog and module
+  InstallOfficeProgramServices(Window);  // document conversion, grid print and save, "Print Members..."
   InstallMailClientSyncProgramServices(Window);  // the contact synchronization: wizard, quick and daily runs
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
   InstallMessageDialogServices();  // the editor's link, line and table dialogs

@@ -649,14 +649,12 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook",
-    "SetDocumentConversionHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
     "SetMailFolderAddressesHook",
     "SetOpenCampaignHook",
-    "SetPrintGridViaExcelHook",
     "SetProcessOutlookFolderHook",
-    "SetSaveGridToFileHook", "SetSendFieldHooks",
+    "SetSendFieldHooks",
 };
 
 // The program as a user starts it, in this process: the real start-up over
