@@ -36,6 +36,7 @@
 #include "mainwindow/fraMemberProperties.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "mainwindow/membereditor/MemberCommandRules.h"
+#include "mainwindow/reports/MemberFrameReportLines.h"
 #include "memberdb/AdminDeletions.h"
 #include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/HistoryDataModule.h"
@@ -399,7 +400,8 @@ void TdlgMemberEdit::actLaunchReportExecute(bool Save) {
     file = MakeDatedFileName(GetTempFolder() + kReportName + QStringLiteral(".pdf"), QStringLiteral("_"),
                              CurrentDateTime());
   }
-  if (!CreateMemberReport(QStringLiteral("Report"), *db, fFrame->MemberID(), file)) return;
+  TMemberFrameReportLines lines(*fFrame);
+  if (!CreateMemberReport(QStringLiteral("Report"), *db, fFrame->MemberID(), file, &lines)) return;
   if (!Save) ShellOpen(this, file);
 }
 
