@@ -209,6 +209,10 @@ void TfraMemberProperties::ShowHistoryBars() {
   auto* y = new QValueAxis(chart);
   y->setRange(0, top);
   y->setLabelFormat(QStringLiteral("%d"));
+  // Whole numbers only: one tick per count while they are few.
+  constexpr int kMaxTicks = 10;
+  if (top <= kMaxTicks) y->setTickCount(top + 1);
+  else y->applyNiceNumbers();
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   srsActivity->attachAxis(x);

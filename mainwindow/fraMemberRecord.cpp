@@ -115,7 +115,8 @@ QStringList TfraMemberProperties::GetMemberDetails(const TMemberRecordOptions& O
         d.CustomFields.append({sgdCustomFields->Cells(0, row), sgdCustomFields->Cells(1, row)});
   if (Options.IncludeHistory) {
     LoadHistory(fMemberID, true);
-    for (const TMemberHistoryItem& h : fHistory->Items()) d.History.append({h.Caption, h.Text});
+    // The date without the list's indent.
+    for (const TMemberHistoryItem& h : fHistory->Items()) d.History.append({h.Caption.trimmed(), h.Text});
   }
   if (Options.IncludeSubscriptionDetails)
     if (TdmML* db = Database()) {

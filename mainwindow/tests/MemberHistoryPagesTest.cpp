@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -29,8 +30,14 @@
 #include "mainwindow/MemberPropertyTable.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/fraMemberProperties.h"
+#include "mainwindow/PropertiesPanel.h"
+#include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MemberSaveFixture.h"
+#include "mainwindow/tests/ProgramRun.h"
+#include "testsupport/FileDialogChoice.h"
+#include "memberdb/HistoryDataModule.h"
 #include "memberdb/MemberLookups.h"
+#include "memberdb/dmML.h"
 #include "memberdb/MemberRecordLines.h"
 #include "memberdb/StoredSubscribeMessages.h"
 #include "testsupport/PythonCsv.h"
@@ -401,6 +408,91 @@ TEST_F(MemberHistoryPagesTest, ScreenshotsOfTheThreePages) {
     QApplication::processEvents();
     EXPECT_TRUE(Frame().grab().toImage().save(Screenshot(s.File), "PNG")) << s.File;
   }
+}
+
+// The program as a user starts it on a fresh home.
+class MemberHistoryProgramTest : public MainWindowTest {
+protected:
+  QTemporaryDir folder;
+};
+
+TEST_F(MemberHistoryProgramTest, AMemberFromTheGridShowsItsHistoryAndSavesItsRecord) {
+  const QString file = folder.filePath("ann.txt");
+  int items = 0, bars = 0, queued = 0;
+  bool placeholder = false;
+  QStringList messages;
+  EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain& Window) {
+              TdmML* db = dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr;
+              ASSERT_NE(db, nullptr);
+              SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+                messages << Text;
+                return TMessageAnswer::Yes;
+              });
+              TLORNEXTable& m = *db->tblMain;
+              m.SetFiltered(false);
+              m.Append();
+              m.FieldByName("Email")->SetAsString("ann@example.com");
+              m.FieldByName("FullName")->SetAsString("Ann Lee");
+              m.FieldByName("GroupMembership")->SetAsInteger(0);
+              m.FieldByName("LastGroupJoined")->SetAsInteger(-1);
+              m.Post();
+              for (int back : {0, 4})
+                AddToMemberHistory(*db, TSmtpAddress{QString(), "ann@example.com"}, 2005, QString(),
+                                   EncodeDateTime(QDate(DateOfDateTime(CurrentDate()).year() - back, 3, 10), QTime(9, 0)),
+                                   0, 0);
+              Window.GoToMode(3);
+              QApplication::processEvents();
+              TXDataGrid* grid = Window.MemberGridView();
+              QAbstractItemModel* model = grid->model();
+              while (model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
+              for (int r = 0; r < model->rowCount(); ++r)
+                for (int c = 0; c < model->columnCount(); ++c)
+                  if (model->index(r, c).data().toString() == "ann@example.com") grid->setCurrentIndex(model->index(r, 0));
+              for (int i = 0; i < 5; ++i) QApplication::processEvents();
+              TfraMemberProperties* frame = Window.PropertiesPanel().MemberFrame();
+              ASSERT_NE(frame, nullptr);
+              auto* pages = frame->findChild<QTabWidget*>("pgcMember");
+              for (int p = 0; p < pages->count(); ++p) {
+                if (!pages->isTabVisible(p)) continue;
+                frame->SetActivePage(p);
+                QApplication::processEvents();
+                for (QLabel* label : frame->findChildren<QLabel*>())
+                  if (label->isVisible() && label->text().contains("not built yet")) placeholder = true;
+              }
+              frame->SetActivePage(kPageHistory);
+              items = frame->findChild<QTreeWidget*>("lvwHistory")->topLevelItemCount();
+              auto* chart = frame->findChild<QChartView*>("chtActivity")->chart();
+              if (auto* series = qobject_cast<QBarSeries*>(chart->series().value(0)); series && !series->barSets().isEmpty())
+                bars = series->barSets().first()->count();
+              // "E-mail to Member" queues the subscription information.
+              frame->ShowSubscribeReport(true);
+              frame->findChild<QPushButton*>("lnkSendSubInfo")->click();
+              TLORNEXTable& tasks = *db->tblSendTasks;
+              tasks.SetFiltered(false);
+              for (tasks.First(); !tasks.Eof(); tasks.Next())
+                // The task name is cut to its field's size.
+                if (tasks.FieldByName("TaskName")->AsString().startsWith("Subscription Information Advisory to ann@"))
+                  ++queued;
+              frame->SetActivePage(kPageHistory);
+              QTimer poll;
+              QObject::connect(&poll, &QTimer::timeout, [&file] {
+                if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                  ChooseInFileDialog(*dialog, file);
+              });
+              poll.start(20);
+              frame->findChild<QAction*>("actSaveToFile")->trigger();
+            }),
+            0);
+  EXPECT_FALSE(placeholder);
+  EXPECT_EQ(items, 2);
+  EXPECT_EQ(bars, 5);  // four years ago to now
+  EXPECT_EQ(queued, 1) << messages.join(" | ").toStdString();
+  EXPECT_TRUE(messages.filter("has been queued for delivery").size() == 1) << messages.join(" | ").toStdString();
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(saved.readAll());
+  EXPECT_TRUE(text.startsWith("Email: ann@example.com\nFull Name: Ann Lee\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("History:"));
 }
 
 }  // namespace
