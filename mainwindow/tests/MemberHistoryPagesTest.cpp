@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -32,6 +34,7 @@
 #include "mainwindow/fraMemberProperties.h"
 #include "mainwindow/PropertiesPanel.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/statistics/StatisticsHooks.h"
 #include "mainwindow/tests/MemberSaveFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
 #include "testsupport/FileDialogChoice.h"
@@ -368,6 +371,75 @@ TEST_F(MemberHistoryPagesTest, CustomFieldsOnlyAndTheReportTitle) {
   TfraMemberProperties::ReportTitle() = "Set Title";
   EXPECT_EQ(Frame().GetReportTitle(), "Set Title");
   TfraMemberProperties::ReportTitle().clear();
+}
+
+TEST_F(MemberHistoryPagesTest, TheActivityAndMapPagesOutputThemselvesAndTheReportSettingsHoldTitleAndAuthor) {
+  const int m = AnnWithHistory();
+  Show(m);
+  Frame().show();
+  Frame().SetActivePage(kPageCharts);
+  const QString chart = scratch.filePath("activity.png");
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&chart] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) ChooseInFileDialog(*dialog, chart);
+  });
+  poll.start(20);
+  Action("actSaveToFile")->trigger();
+  poll.stop();
+  EXPECT_FALSE(QImage(chart).isNull());
+  // The map is the web browser's: the record is not written in its place.
+  Frame().SetActivePage(9);
+  ASSERT_EQ(Frame().GetActivePage(), 9);
+  {
+    MessageRecorder messages;
+    Frame().OutputMemberRecord(mrtPrinter, false);
+    EXPECT_EQ(messages.texts, QStringList{"The map is shown in your web browser: save or print it from there."});
+  }
+  EXPECT_FALSE(QFile::exists(scratch.filePath("record.pdf")));
+
+  QString offeredTitle;
+  SetPDFPropertiesHook([&](QString& Author, QString& Title) {
+    offeredTitle = Title;
+    Author = "Rita Reporter";
+    Title = "Ann's Record";
+    return true;
+  });
+  Frame().EditReportSettings();
+  SetPDFPropertiesHook({});
+  EXPECT_EQ(offeredTitle, "Lee, Ann \"Nan\"");
+  EXPECT_EQ(Records().Reports.ReportAuthor, "Rita Reporter");
+  EXPECT_EQ(Frame().GetReportTitle(), "Ann's Record");
+  TfraMemberProperties::ReportTitle().clear();
+}
+
+TEST_F(MemberHistoryPagesTest, TheListsKeysViewSelectAndDelete) {
+  const int m = AddMember("ann@example.com");
+  // Without an address "Other history" stays 1009, which is not a contact-log entry.
+  History(m, QString(), 1009, InYear(Year() - 1), 0, 0, "<b>bold</b> note");
+  History(m, "ann@example.com", 2005, InYear(Year()));
+  Show(m);
+  Frame().SetActivePage(kPageHistory);
+  const auto press = [this](int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, Key, Modifiers);
+    QApplication::sendEvent(List(), &event);
+  };
+  press(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(List()->currentItem(), List()->topLevelItem(1));
+  press(Qt::Key_Home, Qt::ControlModifier);
+  ASSERT_EQ(List()->currentItem(), List()->topLevelItem(0));
+  EXPECT_TRUE(Action("actHistoryView")->isVisible());
+  {
+    // An item without a viewer: its text as it is.
+    MessageRecorder messages;
+    press(Qt::Key_Return);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts.first().contains("<b>bold</b> note")) << messages.texts.first().toStdString();
+  }
+  MessageRecorder yes(TMessageAnswer::Yes);
+  press(Qt::Key_Delete);
+  EXPECT_EQ(yes.texts, QStringList{"Are you sure you want to delete the selected history item?"});
+  EXPECT_EQ(List()->topLevelItemCount(), 1);
+  EXPECT_EQ(HistoryCount(m, 1009), 0);
 }
 
 TEST_F(MemberHistoryPagesTest, TheSubscribeReportTabAndTheNoAddressMessage) {
