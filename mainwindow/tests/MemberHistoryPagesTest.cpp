@@ -373,7 +373,7 @@ TEST_F(MemberHistoryPagesTest, CustomFieldsOnlyAndTheReportTitle) {
   TfraMemberProperties::ReportTitle().clear();
 }
 
-TEST_F(MemberHistoryPagesTest, TheActivityAndMapPagesOutputThemselvesAndTheReportSettingsHoldTitleAndAuthor) {
+TEST_F(MemberHistoryPagesTest, TheActivityPhotosAndMapPagesOutputThemselvesAndTheReportSettingsHoldTitleAndAuthor) {
   const int m = AnnWithHistory();
   Show(m);
   Frame().show();
@@ -387,6 +387,23 @@ TEST_F(MemberHistoryPagesTest, TheActivityAndMapPagesOutputThemselvesAndTheRepor
   Action("actSaveToFile")->trigger();
   poll.stop();
   EXPECT_FALSE(QImage(chart).isNull());
+  // The Photos page saves the photo it shows.
+  Frame().SetActivePage(5);
+  QImage red(6, 4, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(scratch.filePath("red.png"), "PNG"));
+  Frame().AddPhoto(scratch.filePath("red.png"));
+  ASSERT_FALSE(Frame().ShownPhotoFile().isEmpty());
+  const QString photo = scratch.filePath("photo-copy.png");
+  QObject::disconnect(&poll, nullptr, nullptr, nullptr);
+  QObject::connect(&poll, &QTimer::timeout, [&photo] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) ChooseInFileDialog(*dialog, photo);
+  });
+  poll.start(20);
+  Action("actSaveToFile")->trigger();
+  poll.stop();
+  EXPECT_EQ(QImage(photo).size(), QSize(6, 4));
+  EXPECT_EQ(QImage(photo).pixelColor(0, 0), QColor(Qt::red));
   // The map is the web browser's: the record is not written in its place.
   Frame().SetActivePage(9);
   ASSERT_EQ(Frame().GetActivePage(), 9);
