@@ -161,8 +161,7 @@ void TfraMemberProperties::LoadHistory(int MemberID, bool Force) {
   lvwHistory->setUpdatesEnabled(false);
   lvwHistory->clear();
   try {
-    fHistory->Load(TMemberHistoryList::ReadRows(*db, MemberID), CurrentDate() > 0 ? DateOfDateTime(CurrentDate()).year()
-                                                                                   : QDate::currentDate().year());
+    fHistory->Load(TMemberHistoryList::ReadRows(*db, MemberID), DateOfDateTime(CurrentDate()).year());
     QList<QTreeWidgetItem*> items;
     for (const TMemberHistoryItem& h : fHistory->Items()) {
       auto* item = new QTreeWidgetItem;
