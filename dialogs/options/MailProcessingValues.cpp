@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dialogs/options/SettingsRecords.h"
+#include "incoming/RetrievalAccount.h"
 
 namespace {
 
@@ -196,4 +197,10 @@ void StoreMailProcessingValues(const TOptionsValues& V, TSettingsRecords& R) {
   R.MailCheck.IgnoreHoursTo = e.IgnoreHoursTo;
   R.MailCheck.AutomatedDailyProcessingTime = e.DailyTasksTime;
   R.Flags.ShownRetrievalTasksWarning = e.ShownRetrievalTasksWarning;
+}
+
+QString RetrievalAccountCaption(const TRetrievalAccount& Account) {
+  const QString name = Account.GetName();
+  if (Account.GetAccountType() != kPopAccount || Account.Pop.Username.isEmpty()) return name;
+  return QStringLiteral("%1 (%2)").arg(name, Account.Pop.Username);
 }

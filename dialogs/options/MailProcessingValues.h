@@ -8,6 +8,7 @@
 #include "dialogs/options/OptionsValues.h"
 
 struct TSettingsRecords;
+struct TRetrievalAccount;
 
 // The values of the six mail-processing pages over the settings records
 // (the checking schedule, double opt-in, automatic messages, commands,
@@ -54,3 +55,7 @@ TAutoImportEnabling AutoImportEnablingOf(bool HasBlockedAddresses, bool Checked)
 // The image a page's tab shows for the values (its "in use" or "idle"
 // image); -1 for a page without one.
 int OptionsPageImageIndex(TOptionsPage Page, const TOptionsValues& V);
+
+// The account list's text of an account: its name, and the user it logs on
+// as on a POP server. Never its password.
+QString RetrievalAccountCaption(const TRetrievalAccount& Account);
