@@ -2,6 +2,7 @@
 
 #include "dialogs/options/MailProcessingValues.h"
 #include "dialogs/options/OptionsModel.h"
+#include "dialogs/EntryListRules.h"
 #include "foundation/StringListRoutines.h"
 #include "foundation/UserMessages.h"
 #include "gui/dialogs/CountryList.h"
@@ -87,7 +88,7 @@ void TfraOptionsBlocking::UpdateEnabled() {
 
 void TfraOptionsBlocking::btnEditBlockedTextClick() {
   QStringList& texts = Context().Model.Values().Blocking.BlockedTexts;
-  if (!EditEntryList(this, QStringLiteral("Edit Invalid Address Text"), 1, texts,
+  if (!EditEntryList(this, QStringLiteral("Edit Invalid Address Text"), elfLowerCase, texts,
                      QStringLiteral("Note: Add each word on a new line"),
                      QStringLiteral("Block any addresses that contain the following text:")))
     return;

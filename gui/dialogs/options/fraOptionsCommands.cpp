@@ -1,6 +1,7 @@
 #include "gui/dialogs/options/fraOptionsCommands.h"
 
 #include "dialogs/options/OptionsModel.h"
+#include "dialogs/EntryListRules.h"
 #include "foundation/StringListRoutines.h"
 #include "gui/dialogs/dlgEditEntries.h"
 #include "gui/dialogs/options/OptionsPageControls.h"
@@ -21,13 +22,14 @@ struct TWordList {
 };
 
 const TWordList kLists[] = {
-    {&TCommandsPageValues::SubscribeWords, &Ui::TfraOptionsCommands::edtShowSubSyns, "Edit Subscribe Synonyms", 6,
+    {&TCommandsPageValues::SubscribeWords, &Ui::TfraOptionsCommands::edtShowSubSyns, "Edit Subscribe Synonyms",
+     elfUpperCase | elfBlanksToUnderscore,
      "Specify the words that add an address to the mailing list:"},
     {&TCommandsPageValues::UnsubscribeWords, &Ui::TfraOptionsCommands::edtShowUnsubSyns, "Edit Unsubscribe Synonyms",
-     6, "Specify the words that remove an address from the mailing list:"},
-    {&TCommandsPageValues::ModifyWords, &Ui::TfraOptionsCommands::edtShowModSyns, "Edit Modify Synonyms", 2,
+     elfUpperCase | elfBlanksToUnderscore, "Specify the words that remove an address from the mailing list:"},
+    {&TCommandsPageValues::ModifyWords, &Ui::TfraOptionsCommands::edtShowModSyns, "Edit Modify Synonyms", elfUpperCase,
      "Specify the words that update an address in the mailing list:"},
-    {&TCommandsPageValues::IgnoredWords, nullptr, "Edit Ignore Words", 1,
+    {&TCommandsPageValues::IgnoredWords, nullptr, "Edit Ignore Words", elfLowerCase,
      "Specify any words to ignore when processing mailing list commands (e.g. Please or Now):"},
 };
 

@@ -5,6 +5,7 @@
 #include "ui_fraOptionsDeliveryFailure.h"
 
 namespace {
+constexpr int kSubjectFlags = 0;  // entries kept as typed, sorted
 const QString kSubjectNote = QStringLiteral("Note: Add each subject on a new line");
 }
 
@@ -20,7 +21,7 @@ TfraOptionsDeliveryFailure::TfraOptionsDeliveryFailure(TOptionsPageContext& Cont
     });
   connect(ui->btnEditUndeliverableSubjects, &QPushButton::clicked, this, [this] {
     QStringList& subjects = this->Context().Model.Values().DeliveryFailure.UndeliverableSubjects;
-    if (EditEntryList(this, QStringLiteral("Edit Delivery Failure Subjects"), 0, subjects, kSubjectNote,
+    if (EditEntryList(this, QStringLiteral("Edit Delivery Failure Subjects"), kSubjectFlags, subjects, kSubjectNote,
                       QStringLiteral("Messages with the following text in the subject will be processed as delivery "
                                      "failures:"))) {
       ui->lbxUndeliverableSubjects->clear();
@@ -28,7 +29,7 @@ TfraOptionsDeliveryFailure::TfraOptionsDeliveryFailure(TOptionsPageContext& Cont
     }
   });
   connect(ui->btnEditOutOfOffice, &QPushButton::clicked, this, [this] {
-    EditEntryList(this, QStringLiteral("Edit Out of Office Subjects"), 0,
+    EditEntryList(this, QStringLiteral("Edit Out of Office Subjects"), kSubjectFlags,
                   this->Context().Model.Values().DeliveryFailure.OutOfOfficeSubjects, kSubjectNote,
                   QStringLiteral("Messages with the following text in the subject will be automatically deleted:"));
   });
