@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSet>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <functional>
@@ -8,6 +14,11 @@
 
 #include "dialogs/options/MailProcessingValues.h"
 #include "dialogs/options/OptionsModel.h"
+#include "foundation/IniFile.h"
+#include "foundation/ListOptions.h"
+#include "foundation/SettingsFolder.h"
+#include "foundation/TextFiles.h"
+#include "incoming/RetrievalAccounts.h"
 
 namespace qvt::test {
 namespace {
@@ -271,6 +282,23 @@ TEST(MailProcessingValuesTest, ThePageImagesFollowTheirSwitches) {
   }
 }
 
+TEST(MailProcessingValuesTest, TheAccountListNeverShowsAPassword) {
+  TRetrievalAccount a;
+  a.Clear();
+  a.AccountType = kPopAccount;
+  a.Pop.Host = "pop.example.net";
+  a.Pop.Password = "hunter2";
+  EXPECT_EQ(RetrievalAccountCaption(a), "Pop Account on pop.example.net");
+  a.Pop.Username = "lists";
+  a.Name = "Club mail";
+  EXPECT_EQ(RetrievalAccountCaption(a), "Club mail (lists)");
+  TRetrievalAccounts accounts;
+  a.Enabled = true;
+  accounts.Add(a);
+  for (const QString& shown : {RetrievalAccountCaption(a), accounts.GetSummaryText()})
+    EXPECT_FALSE(shown.contains("hunter2")) << shown.toStdString();
+}
+
 // The model loads and stores these pages with the rest.
 TEST(MailProcessingValuesTest, TheModelLoadsAndStoresThePages) {
   TOptionsServices services;
@@ -285,6 +313,64 @@ TEST(MailProcessingValuesTest, TheModelLoadsAndStoresThePages) {
   const TSettingsRecords stored = model.Store(r).Records;
   EXPECT_EQ(stored.Bounce.HardBounceRatio, 6);
   EXPECT_FALSE(stored.Commands.AllowGroupInfo);
+}
+
+}  // namespace
+}  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+// Holds the process's file-size limit at Bytes (writes beyond it fail
+// instead of raising the signal) until destroyed.
+class TFileSizeLimit {
+public:
+  explicit TFileSizeLimit(rlim_t Bytes) {
+    fOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &fOld);
+    rlimit limit = fOld;
+    limit.rlim_cur = Bytes;
+    fSet = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &fOld);
+    std::signal(SIGXFSZ, fOldHandler);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+  bool Set() const { return fSet; }
+
+private:
+  rlimit fOld{};
+  void (*fOldHandler)(int) = SIG_DFL;
+  bool fSet = false;
+};
+
+TEST(MailProcessingValuesTest, AFailedWordListWriteKeepsTheOldListWholeAndSaysSo) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  SetDatabaseSettings(dir.path() + "/", true);
+  TMemIniFile ini(GetSettingsIniFilename());
+  TSettingsRecords r;
+  r.Commands.SubscribeWords.Assign({"JOIN"});
+  ASSERT_TRUE(SaveOptions(ini, r.Commands));
+  const QString file = SettingsFolderPath("Addstr.txt");
+  ASSERT_EQ(ReadTextLines(file), QStringList{"JOIN"});
+  QStringList many;
+  for (int i = 0; i < 200; ++i) many << QStringLiteral("SUBSCRIBE_WORD_%1").arg(i);
+  TOptionsValues v;
+  LoadMailProcessingValues(r, {}, v);
+  v.Commands.SubscribeWords = many;
+  StoreMailProcessingValues(v, r);
+  {
+    const TFileSizeLimit limit(256);
+    ASSERT_TRUE(limit.Set());
+    EXPECT_FALSE(SaveOptions(ini, r.Commands)) << "the failed write is reported";
+  }
+  EXPECT_EQ(ReadTextLines(file), QStringList{"JOIN"}) << "the old list stays whole";
+  EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp*", ".*Addstr*"}, QDir::Files | QDir::Hidden), QStringList())
+      << "no temporary file left";
+  SetDatabaseSettings(QString(), false);
 }
 
 }  // namespace
