@@ -28,6 +28,7 @@
 #include "gui/incoming/dlgRetrievalAccountEdit.h"
 #include "gui/incoming/fraPOPSettings.h"
 #include "incoming/RetrievalAccounts.h"
+#include "gui/memberdb/BlockedListAutoImport.h"
 #include "memberdb/BlockedListEntries.h"
 #include "memberdb/tests/MemberListFixture.h"
 
@@ -57,6 +58,7 @@ protected:
   void SetUp() override {
     MemberListTest::SetUp();
     answers.emplace();
+    dm->DatabaseOpen = true;  // its tables are open
     SetDatabaseSettings(Folder() + "/", true);
     records.Flags.EmailSoftware = 5;
     records.Database.DefaultGroup = "General";
@@ -85,6 +87,13 @@ protected:
     window.EditRemoteAdminSettings = [this] {
       EditRemoteAdminSettings(*dm, records.RemoteAdmin, records.RemoteAdminAddresses, dialog.get());
     };
+    // The file dialog answers with chosenFile; clearing and importing are the real routines.
+    window.BrowseForBlockingFile = [this](QString& FileName) {
+      FileName = chosenFile;
+      return !chosenFile.isEmpty();
+    };
+    window.ClearLastBlockingImport = [this] { dm->DatabaseProperties.LastAutoImportBlocking = 0; };
+    window.ImportBlockingFile = [this](const QString& FileName) { AutoImportBlockingFile(*dm, FileName, false); };
     window.SmallImage = [this](int Index) {
       images << Index;
       QPixmap p(16, 16);
@@ -134,6 +143,7 @@ protected:
   std::unique_ptr<TOptionsModel> model;
   std::unique_ptr<TdlgOptions> dialog;
   QStringList checkedTexts;
+  QString chosenFile;
   QList<int> images;
   std::optional<MessageAnswers> answers;  // after the fixture's own hooks
 };
@@ -274,8 +284,33 @@ TEST_F(MailProcessingPagesTest, BlockedCountriesArePickedAndWrittenOnOK) {
   SetAddressDataFolder(Folder() + "/data/");
   ResetCountryList();
   records.Blocking.BlockedCountries.Assign({"Germany"});
+  records.Blocking.AutoImportBlockingFilename = "/data/global.txt";
   Open();
   Show(TOptionsPage::Exception);
+  // An empty blocked table: the import box is disabled yet stays checked.
+  EXPECT_EQ(Child<QLineEdit>("edtBlockedAddresses")->text(), "");
+  EXPECT_FALSE(Child<QCheckBox>("chkAutoImportBlocking")->isEnabled());
+  EXPECT_TRUE(Child<QCheckBox>("chkAutoImportBlocking")->isChecked());
+  EXPECT_FALSE(Child<QWidget>("btnSelectAutoImport")->isEnabled());
+  // The table changes at once (here beside the editor); its summary and the box follow.
+  ASSERT_TRUE(AddItemToBlockedList(*dm, "*@spam.example", true, true));
+  Child<QPushButton>("btnEditBlockedAddresses")->click();
+  EXPECT_EQ(Child<QLineEdit>("edtBlockedAddresses")->text(), "*@spam.example");
+  EXPECT_TRUE(Child<QCheckBox>("chkAutoImportBlocking")->isEnabled());
+  EXPECT_TRUE(Child<QWidget>("btnSelectAutoImport")->isEnabled());
+  // "Select...": the remembered import date is cleared and Yes imports the file now.
+  chosenFile = Folder() + "/global.txt";
+  ASSERT_TRUE(WriteTextLines(chosenFile, {"*@junk.example"}));
+  dm->DatabaseProperties.LastAutoImportBlocking = 46000;
+  answers->answers = {TMessageAnswer::No};
+  Child<QPushButton>("btnSelectAutoImport")->click();
+  EXPECT_EQ(answers->texts.value(0), "Do you want to import blocked addresses from this file now?");
+  EXPECT_EQ(Child<QLineEdit>("edtAutoImportFile")->text(), chosenFile);
+  EXPECT_EQ(dm->DatabaseProperties.LastAutoImportBlocking, 0) << "the next daily run imports it";
+  EXPECT_EQ(Child<QLineEdit>("edtBlockedAddresses")->text(), "*@spam.example");
+  answers->answers = {TMessageAnswer::Yes};
+  Child<QPushButton>("btnSelectAutoImport")->click();
+  EXPECT_EQ(Child<QLineEdit>("edtBlockedAddresses")->text(), "*@junk.example, *@spam.example");
   EXPECT_EQ(Child<QLineEdit>("edtCountryBlock")->text(), "Germany");
   WhenShown<TdlgEditCountries>([](TdlgEditCountries& d) {
     auto* list = d.findChild<QListWidget*>("clbCountries");
@@ -290,6 +325,7 @@ TEST_F(MailProcessingPagesTest, BlockedCountriesArePickedAndWrittenOnOK) {
   Child<QPushButton>("btnOK")->click();
   ASSERT_EQ(services.commits, 1);
   EXPECT_EQ(ReadTextLines(SettingsFolderPath("BlockedCountries.txt")), QStringList({"Germany", "Japan"}));
+  EXPECT_EQ(records.Blocking.AutoImportBlockingFilename, chosenFile);
 }
 
 TEST_F(MailProcessingPagesTest, RemoteAdminCommandsOpensItsWindowWhoseSettingsSurviveCancel) {
