@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +32,7 @@
 #include "gui/memberdb/BlockedListAutoImport.h"
 #include "memberdb/BlockedListEntries.h"
 #include "memberdb/tests/MemberListFixture.h"
+#include "messages/automated/AckStrings.h"
 
 namespace qvt::test {
 namespace {
@@ -358,6 +360,10 @@ TEST_F(MailProcessingPagesTest, SwitchesFollowTheirRulesAndThePageImages) {
   records.Window.DisableAllButtonGlyphs = false;
   records.Bounce.BounceMax = -1;
   records.OptIn.RemindOldOptIns = 0;
+  records.Automated.AckLanguage = "Deutsch";
+  ASSERT_TRUE(WriteTextLines(SettingsFolderPath("Localize.txt"),
+                             {"[English]", "Success=Done", "[Deutsch]", "Success=Erledigt"}));
+  ResetAckStrings();
   Open();
   QTabWidget* tabs = Child<QTabWidget>("pgcOptions");
   EXPECT_FALSE(tabs->tabIcon(OptionsPageIndex(TOptionsPage::AutoEmails)).isNull());
@@ -371,6 +377,9 @@ TEST_F(MailProcessingPagesTest, SwitchesFollowTheirRulesAndThePageImages) {
   EXPECT_FALSE(edit->isEnabled());
   EXPECT_TRUE(edit->toolTip().contains("automated message editor"));
   EXPECT_FALSE(Child<QWidget>("cmbAckLanguage_")->isEnabled());
+  auto* language = Child<QComboBox>("cmbAckLanguage_");
+  EXPECT_EQ(language->count(), 2) << "the languages of the settings folder's file";
+  EXPECT_EQ(language->currentText(), "Deutsch");
   images.clear();
   Child<QCheckBox>("chkSubscribeAck")->click();
   EXPECT_TRUE(Child<QWidget>("cmbAckLanguage_")->isEnabled());
@@ -404,6 +413,8 @@ TEST_F(MailProcessingPagesTest, SwitchesFollowTheirRulesAndThePageImages) {
   EXPECT_TRUE(records.OptIn.SubscribeDoubleOptIn);
   EXPECT_TRUE(records.Automated.SubAcknowledgement);
   EXPECT_EQ(records.Automated.AcknowledgementFailureEmail, "a@example.com");
+  EXPECT_EQ(records.Automated.AckLanguage, "Deutsch");
+  ResetAckStrings();
 }
 
 }  // namespace
