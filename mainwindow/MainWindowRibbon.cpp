@@ -32,6 +32,7 @@
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/memberdb/dlgDBProperties.h"
+#include "mainwindow/HomeChartMenu.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/DebugLog.h"
 #include "mainwindow/HomePage.h"
@@ -434,7 +435,7 @@ void Tfrmmain::PreparePopupMenu(const QString& Name) {
     popGridSortingPopup(fRibbon->Menu(Name));
   } else if (Name == QLatin1String("popMainGraph")) {
     SetLastUsageTime(QStringLiteral("GP"));
-    fRibbon->ApplyMenuItemStates(MainGraphMenuRules(false));
+    fRibbon->ApplyMenuItemStates(MainGraphMenuRules(HomeMenuChart() != nullptr));
   }
 }
 

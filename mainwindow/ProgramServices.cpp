@@ -48,6 +48,7 @@
 #include "mainwindow/MemberBatchServices.h"
 #include "mainwindow/MemberDialogProgramServices.h"
 #include "mainwindow/OptionsDialogServices.h"
+#include "mainwindow/OtherSendingOptionsProgramServices.h"
 #include "mainwindow/PhoneCallProgramServices.h"
 #include "mainwindow/HelpPanelProgramServices.h"
 #include "mainwindow/MemberExportProgramServices.h"
@@ -59,6 +60,7 @@
 #include "mainwindow/ReportProgramServices.h"
 #include "mainwindow/RetrievalProgramServices.h"
 #include "mainwindow/SendMessageProgramServices.h"
+#include "mainwindow/SendingProfileProgramServices.h"
 #include "mainwindow/SendTaskWindowServices.h"
 #include "mainwindow/SendTasksGridServices.h"
 #include "mainwindow/SendingProgramServices.h"
@@ -209,6 +211,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallTaskProgramServices(Window);  // sending settings, member address in tasks, left-out recipients
   InstallSendingProgramServices(Window);  // the sending module: the merge's sending log
   InstallSendTaskWindowServices(Window);  // task properties frame, old-task clean-up, archived node, recipient bounces
+  InstallSendingProfileProgramServices(Window);  // the profile editor, the profile list, the signature windows
   InstallSendMessageProgramServices(Window);  // the send-message window behind PromptToSendMessage, "New Email"
   InstallSendTasksGridServices(Window);  // the task views' grid and its commands
   InstallAmazonSesServices([&Window] { return CreatedmMailSend(Window); },  // sending method 6 and its window
@@ -260,6 +263,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window
   InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database
   InstallOptionsDialogServices(Window);  // the Options window: File > Options, the hooks of the send-message and properties windows
+  InstallOtherSendingOptionsProgramServices(Window);  // "Other Sending Options" of the send-message and Options windows
   InstallMainWindowUtilityServices(Window);  // help topics, database actions, the registration command
   InstallReportProgramServices(Window);  // the sending, group and member reports and their settings
   SetSystemSleepLog([](const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); });  // keep-awake lines

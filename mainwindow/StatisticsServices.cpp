@@ -9,10 +9,13 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/ShellRoutines.h"
+#include "foundation/SmtpAddress.h"
 #include "foundation/UserMessages.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/XjvCheckTreeView.h"
+#include "gui/memberdb/DatabasePropertiesHooks.h"
 #include "mainwindow/ActionList.h"
+#include "mainwindow/HomeChartMenu.h"
 #include "mainwindow/HomePageCommands.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainRibbon.h"
@@ -24,11 +27,14 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/statistics/fraStatistics.h"
 #include "memberdb/dmML.h"
+#include "sending/SendingProfile.h"
+#include "sending/SendingProfiles.h"
 #include "sending/mailsend/dmMailSend.h"
 
 namespace {
 
 int gInstalledFor = 0;
+constexpr int kGraphsMode = 21;  // the statistics view's group information
 
 TdmML* OpenDatabase() {
   TMailingListDataModule* dm = dmML();
@@ -52,6 +58,28 @@ TStatisticsSettings LoadSettings(const TSettingsRecords& R) {
   s.SendingGridHeight = c.StatsChartsSendingGridHeight;
   s.MainChartUniqueOnly = R.Charts.MainChartUniqueOnly;
   s.UseOlderExcelExport = R.Debug.UseOlderExcelExport;
+  s.GroupColumns = c.StatsChartsGroupColumns;
+  s.GroupGraphHeight = c.StatsChartsGroupGraphHeight;
+  s.GroupPanelWidth = c.StatsChartsGroupPanelWidth;
+  TGroupCellSettings& cells = s.GroupCells;
+  cells.SubscribeAck = R.Automated.SubAcknowledgement;
+  cells.UnsubscribeAck = R.Automated.UnsubAcknowledgement;
+  cells.Welcome = R.Automated.SendWelcomeMessageForUnassignedGroups;
+  cells.Reminder = R.Automated.SendReminderForUnassignedGroups;
+  cells.DoubleOptIn = R.OptIn.SubscribeDoubleOptIn;
+  cells.DoubleOptOut = R.OptIn.UnsubscribeDoubleOptIn;
+  cells.MemberSending = R.MemberSending.AllowMemberSending;
+  // The default sending profile the grey cells name.
+  TSendingProfile profile;
+  SendingProfiles().GetProfile(kAdminRole, profile);
+  cells.DefaultProfileName = profile.GetName();
+  const TSmtpAddress sender = SendingProfiles().GetSenderAddress(kAdminRole);
+  cells.DefaultSenderAddress = GetSmtpAddressText(sender);
+  cells.DefaultSenderName = sender.Name;
+  cells.ProfileName = [](int ID) {
+    TSendingProfile p;
+    return SendingProfiles().LoadProfile(ID, p) ? p.GetName() : QString();
+  };
   return s;
 }
 
@@ -69,6 +97,9 @@ void StoreSettings(const TStatisticsSettings& s, TSettingsRecords& R) {
   c.StatsChartsStackColumns = s.Flags.StackColumns;
   c.StatsChartsActivityGridHeight = s.ActivityGridHeight;
   c.StatsChartsSendingGridHeight = s.SendingGridHeight;
+  c.StatsChartsGroupColumns = s.GroupColumns;
+  c.StatsChartsGroupGraphHeight = s.GroupGraphHeight;
+  c.StatsChartsGroupPanelWidth = s.GroupPanelWidth;
 }
 
 TStatisticsHost HostOf(Tfrmmain& Window, QPointer<TSidePanel> Panel) {
@@ -108,6 +139,10 @@ TStatisticsHost HostOf(Tfrmmain& Window, QPointer<TSidePanel> Panel) {
     return module && module->EmailFiles(true, QString(), true, {File}, QString(), Subject);
   };
   host.OpenFile = [window](const QString& File) { ShellOpen(window, File); };
+  host.GroupPropertiesShown = [window] {
+    QAction* a = window ? window->ActionList().Action(QStringLiteral("actShowGroupProperties")) : nullptr;
+    return !a || !a->isCheckable() || a->isChecked();
+  };
   return host;
 }
 
@@ -194,6 +229,8 @@ void InstallStatisticsServices(Tfrmmain& Window) {
   on("actPrintStatisticsGrid", [](TfraStatistics& f) { f.PrintCurrentGrid(); });
   on("actExportStatisticsGraph", [](TfraStatistics& f) { f.ExportCurrentChart(); });
   on("actExportStatisticsGrid", [](TfraStatistics& f) { f.ExportCurrentGrid(); });
+  on("actStatisticsGroupColumns", [](TfraStatistics& f) { f.ShowGroupColumnsMenu(); });
+  on("actStatisticsHideEmpty", [](TfraStatistics& f) { f.ToggleHideEmpty(); });
   // The chart commands change the home page while it shows.
   const auto chart = [&Window, &actions](const char* Name, THomeChartCommand Home,
                                          std::function<void(TfraStatistics&)> Work) {
@@ -238,7 +275,12 @@ void InstallStatisticsServices(Tfrmmain& Window) {
     const QString action = QLatin1String(name);
     actions.SetHandler(action, [&Window, action] { Report(Window, action, false); });
   }
+  // "Graphs..." of the properties window: the statistics view.
+  SetStatisticsGraphsHook([&Window] { Window.GoToMode(kGraphsMode); });
+  InstallHomeChartMenu(Window);
   QObject::connect(&Window, &QObject::destroyed, [installation] {
-    if (installation == gInstalledFor) SetStatisticsPanelHook({});
+    if (installation != gInstalledFor) return;
+    SetStatisticsPanelHook({});
+    SetStatisticsGraphsHook({});
   });
 }

@@ -137,7 +137,7 @@ int CreateGroup(TdmML& DM, bool Interactive, const QString& Name, const TGroupPr
     Groups.FieldByName("Group")->SetAsString(GroupName);
     Groups.FieldByName("CategoryIndex")->SetAsInteger(ParentID);
     Groups.FieldByName("GroupDeleted")->SetAsBoolean(false);
-    Groups.FieldByName("CreationDate")->SetAsVariant(QDateTime::currentDateTime());
+    Groups.FieldByName("CreationDate")->SetAsVariant(DateTimeToQDateTime(CurrentDateTime()));
     Groups.FieldByName("MemberCount")->SetAsInteger(0);
     for (const char* DateField : {"LastJoinDate", "AdminSentDate", "UserSentDate", "LastUnsubscribeDate",
                                   "LastBounceDate", "LastDeleteDate"})

@@ -3,6 +3,9 @@
 #include "foundation/EmailSyntax.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/NumberRoutines.h"
+#include "messages/ConditionalText.h"
+#include "messages/PersonalizationDates.h"
+#include "messages/PersonalizationFields.h"
 
 QString PreviewLoadHeading(const TPreviewModes& Modes, int RecipientCount) {
   if (Modes.AutomatedMode) return QStringLiteral("Preview of Automated Message");
@@ -64,4 +67,32 @@ TPreviewSender PreviewSenderFor(const TSmtpAddress& Effective, const TSmtpAddres
   r.Text = CanSetCustomSender ? display : QStringLiteral("\"Email Software Default Sender\"");
   if (HasPersonalizationFields(display)) r.Sender = ProfileSender;
   return r;
+}
+
+namespace {
+bool HasNonEmpty(const QStringList& Lines, const QString& Key) {
+  const QString prefix = Key + QLatin1Char('=');
+  for (const QString& line : Lines)
+    if (line.startsWith(prefix, Qt::CaseInsensitive) && line.size() > prefix.size()) return true;
+  return false;
+}
+}  // namespace
+
+QStringList EmptyFieldsWithoutDefault(const QStringList& FieldsUsed, const QStringList& Values,
+                                      const QStringList& Defaults) {
+  QStringList empty;
+  for (const QString& entry : FieldsUsed) {
+    if (IsConditionField(entry) || IsComputedField(entry)) continue;
+    const QString key = PlaceholderToFieldName(RemoveDateOffset(entry)).toUpper();
+    if (key.isEmpty() || HasNonEmpty(Values, key) || HasNonEmpty(Defaults, key)) continue;
+    if (!empty.contains(entry)) empty << entry;
+  }
+  return empty;
+}
+
+QStringList EmptyFieldStatisticsLines(const QStringList& Fields) {
+  if (Fields.isEmpty()) return {};
+  QStringList lines{QStringLiteral("|"), QStringLiteral("^Empty Fields (no default):|")};
+  for (const QString& field : Fields) lines << QStringLiteral("     ") + field + QStringLiteral("|");
+  return lines;
 }

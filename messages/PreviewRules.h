@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <QString>
 
 #include "foundation/SmtpAddress.h"
@@ -55,3 +57,11 @@ struct TPreviewSender {
 };
 TPreviewSender PreviewSenderFor(const TSmtpAddress& Effective, const TSmtpAddress& ProfileSender,
                                 bool CanSetCustomSender);
+
+// The placeholders of FieldsUsed that stay empty for the shown recipient:
+// no value in Values (KEY=value) and no default in Defaults (KEY=default).
+// Conditions and computed fields are left out.
+QStringList EmptyFieldsWithoutDefault(const QStringList& FieldsUsed, const QStringList& Values,
+                                      const QStringList& Defaults);
+// The Statistics lines that name them ('' none).
+QStringList EmptyFieldStatisticsLines(const QStringList& Fields);

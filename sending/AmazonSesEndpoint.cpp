@@ -10,6 +10,7 @@ TAmazonSesEndpoint Defaults() {
   e.Url = QStringLiteral("https://email.us-east-1.amazonaws.com");
   e.Region = QStringLiteral("us-east-1");
   e.SmtpDomainFragment = QStringLiteral("amazonaws.com");
+  e.InformationPage = QStringLiteral("https://console.aws.amazon.com/ses/home#verified-senders-email:");
   return e;
 }
 
@@ -32,3 +33,9 @@ void SetAmazonSesEndpointUrl(const QString& Url) {
 }
 
 QString GetAmazonSesEndpoint() { return AmazonSesEndpoint().Url; }
+
+QString GetAmazonSesSmtpHost() {
+  const TAmazonSesEndpoint& e = AmazonSesEndpoint();
+  if (!e.SmtpHost.trimmed().isEmpty()) return e.SmtpHost.trimmed();
+  return QStringLiteral("email-smtp.%1.amazonaws.com").arg(e.Region);
+}

@@ -12,6 +12,8 @@ struct TAmazonSesEndpoint {
   QString Region;                        // the region of the signing scope
   QString Service = QStringLiteral("ses");
   QString SmtpDomainFragment;            // what marks a host name as the service's SMTP server
+  QString SmtpHost;                      // the SMTP endpoint; '' for the region's
+  QString InformationPage;               // where senders are verified (the profile editor's link)
   QList<QSslCertificate> ExtraRoots;     // roots trusted besides the system's (tests)
   int TimeOutMs = 60000;                 // a request that takes longer fails
 };
@@ -25,3 +27,5 @@ void ResetAmazonSesEndpoint();
 void SetAmazonSesEndpointUrl(const QString& Url);
 // The endpoint URL.
 QString GetAmazonSesEndpoint();
+// The SMTP endpoint: SmtpHost, else "email-smtp.<region>.amazonaws.com".
+QString GetAmazonSesSmtpHost();

@@ -11,7 +11,7 @@ TServiceHook<bool()> gAlwaysMultiThread{"SetAlwaysUseMultiThreadSmtpHook", "the 
 TServiceHook<bool()> gExtendedMapi{"SetUseExtendedMapiHook", "the Extended MAPI check"};
 TServiceHook<bool(const TSmtpAddress&)> gCheckSender{"SetCheckSenderAddressHook", "the sender-address check"};
 TServiceHook<bool(const QString&, QString&)> gAskEmail{"SetAskEmailAddressHook", "the e-mail address dialog"};
-TServiceHook<bool(TSendingProfile&)> gEditProfile{"SetEditSendingProfileHook", "the sending profile editor"};
+TServiceHook<bool(TSendingProfile&, bool)> gEditProfile{"SetEditSendingProfileHook", "the sending profile editor"};
 TServiceHook<int(int)> gEditSignature{"SetEditSendingSignatureHook", "the signature editor"};
 TServiceHook<double(int)> gAverageDeliveryTime{"SetAverageDeliveryTimeHook", "the measured delivery times"};
 TServiceHook<void(int, double)> gStoreDeliveryTime{"SetStoreDeliveryTimeHook", "the store of measured delivery times"};
@@ -38,8 +38,10 @@ bool AskEmailAddressForProfile(const QString& Prompt, QString& Address) {
   return gAskEmail.Provided() && gAskEmail(Prompt, Address);
 }
 
-void SetEditSendingProfileHook(std::function<bool(TSendingProfile&)> Hook) { gEditProfile.Set(std::move(Hook)); }
-bool EditSendingProfileDialog(TSendingProfile& Profile) { return gEditProfile.Provided() && gEditProfile(Profile); }
+void SetEditSendingProfileHook(std::function<bool(TSendingProfile&, bool)> Hook) { gEditProfile.Set(std::move(Hook)); }
+bool EditSendingProfileDialog(TSendingProfile& Profile, bool Existing) {
+  return gEditProfile.Provided() && gEditProfile(Profile, Existing);
+}
 
 void SetEditSendingSignatureHook(std::function<int(int)> Hook) { gEditSignature.Set(std::move(Hook)); }
 int EditSendingSignature(int SignatureID) { return gEditSignature.Provided() ? gEditSignature(SignatureID) : 0; }

@@ -33,10 +33,11 @@ bool CheckSenderAddress(const TSmtpAddress& Address);
 void SetAskEmailAddressHook(std::function<bool(const QString& Prompt, QString& Address)> Hook);
 bool AskEmailAddressForProfile(const QString& Prompt, QString& Address);
 
-// Opens the profile editor on Profile; True when the user saved it. Default:
+// Opens the profile editor on Profile, as a wizard for a new profile and
+// as a dialog for an Existing one; True when the user saved it. Default:
 // not saved.
-void SetEditSendingProfileHook(std::function<bool(TSendingProfile& Profile)> Hook);
-bool EditSendingProfileDialog(TSendingProfile& Profile);
+void SetEditSendingProfileHook(std::function<bool(TSendingProfile& Profile, bool Existing)> Hook);
+bool EditSendingProfileDialog(TSendingProfile& Profile, bool Existing);
 
 // Opens the signature editor on a signature ID (0 or -1 for a new one) and
 // gives the saved signature's ID, below 1 when cancelled. Default: cancelled.

@@ -309,14 +309,14 @@ bool TSendingProfiles::IsOwnSenderAddress(const TSmtpAddress& Address) {
 
 bool TSendingProfiles::AddProfile(TSendingProfile& Profile) {
   InitNewProfile(Profile);
-  if (!EditSendingProfileDialog(Profile)) return false;
+  if (!EditSendingProfileDialog(Profile, false)) return false;
   return SaveChangesToProfile(Profile);
 }
 
 bool TSendingProfiles::EditProfile(int ID) {
   TSendingProfile profile;
   if (!LoadProfile(ID, profile)) return false;
-  if (!EditSendingProfileDialog(profile)) return false;
+  if (!EditSendingProfileDialog(profile, true)) return false;
   return SaveChangesToProfile(profile);
 }
 

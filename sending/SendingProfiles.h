@@ -81,6 +81,9 @@ public:
   // Raises EError "Signature not found!" when there is none.
   void LoadSignature(int ID, TSendingSignature& Signature);
   int AddSignature(const TSendingSignature& Signature);
+  // Rewrites the stored signature with Signature's ID; False (after the
+  // message) when it is not found or cannot be written.
+  bool SaveSignature(const TSendingSignature& Signature);
   int AddSignatureText(const QString& Name, const QString& PlainText, const QString& HtmlText);
   // Appends Signature as a new section of the open file (0 when both texts
   // are empty); the caller writes the file.

@@ -98,6 +98,23 @@ int TSendingProfiles::AddSignature(const TSendingSignature& Signature) {
   }
 }
 
+bool TSendingProfiles::SaveSignature(const TSendingSignature& Signature) {
+  try {
+    TMemIniFile ini(GetProfilesIniFilename());
+    QString section;
+    if (!FindSignatureSection(ini, Signature.ID, section)) {
+      ShowUserMessage(TMessageKind::Error, QStringLiteral("Signature not found!"));
+      return false;
+    }
+    Signature.SaveToIni(ini, section);
+    ini.UpdateFile();
+    return true;
+  } catch (const std::exception&) {
+    ShowUserMessage(TMessageKind::Error, QStringLiteral("Error encountered saving your signature"));
+    return false;
+  }
+}
+
 int TSendingProfiles::AddSignatureText(const QString& Name, const QString& PlainText, const QString& HtmlText) {
   TSendingSignature signature;
   signature.Name = Name;

@@ -72,7 +72,10 @@ TSmtpAddress ProfileSender() { return SendingProfiles().GetSenderAddress(kAdminR
 class TdlgSendRecipients::TWalkPreview : public IPreviewRecipients {
 public:
   explicit TWalkPreview(TdlgSendRecipients& Dialog) : fDialog(Dialog) {}
-  void First() override { fDialog.FirstRecipient(); }
+  void First() override {
+    fAsked = false;
+    fDialog.FirstRecipient();
+  }
   void Prior() override { fDialog.PriorRecipient(); }
   void Next() override { fDialog.NextRecipient(); }
   void Last() override { fDialog.LastRecipient(); }
@@ -84,7 +87,10 @@ public:
     int reason = 0;
     QStringList values;
     const QStringList names = FieldsUsed ? *FieldsUsed : QStringList();
-    if (!fDialog.GetCurrentRecipient(names, address, true, reason, values, display)) return r;
+    // A field the member table does not know is asked about once per preview.
+    const bool ask = !names.isEmpty() && !fAsked;
+    fAsked = fAsked || ask;
+    if (!fDialog.GetCurrentRecipient(names, address, true, reason, values, display, ask)) return r;
     if (fExcluded.contains(address.trimmed().toLower()) && reason == erNotExcluded) reason = erInExclusionList;
     r.Email = address;
     r.DisplayText = display;
@@ -100,6 +106,7 @@ public:
 private:
   TdlgSendRecipients& fDialog;
   QStringList fExcluded;
+  bool fAsked = false;
 };
 
 TdlgSendRecipients::TdlgSendRecipients(QWidget* Owner) : QDialog(Owner) {
@@ -799,7 +806,8 @@ bool TdlgSendRecipients::FindRecipient(const QString& Text) {
 }
 
 bool TdlgSendRecipients::GetCurrentRecipient(const QStringList& Names, QString& Address, bool CheckExclusion,
-                                             int& Reason, QStringList& Values, QString& DisplayName) {
+                                             int& Reason, QStringList& Values, QString& DisplayName,
+                                             bool AskUnknownFields) {
   Address.clear();
   DisplayName.clear();
   Values.clear();
@@ -834,7 +842,7 @@ bool TdlgSendRecipients::GetCurrentRecipient(const QStringList& Names, QString& 
       Address = sms ? m.FieldByName("MobileRaw")->AsString() : m.FieldByName("Email")->AsString();
       name = m.FieldByName("FullName")->AsString();
       isMember = true;
-      if (!Names.isEmpty()) GetMemberFieldValues(Values, Names, kMembersFieldsGroup, false, true);
+      if (!Names.isEmpty()) GetMemberFieldValues(Values, Names, kMembersFieldsGroup, AskUnknownFields, true);
     }
     if (CheckExclusion && dm) {
       TSendExclusions ex;

@@ -88,9 +88,10 @@ public:
   bool FindRecipient(const QString& Text);
   int CurrentIndex() const { return fIndex; }
   // The current recipient; with CheckExclusion Reason gets the exclusion
-  // code (TExclusionReason). False after an error, which is shown.
+  // code (TExclusionReason). False after an error, which is shown. With
+  // AskUnknownFields a name of Names that is no member field is asked about.
   bool GetCurrentRecipient(const QStringList& Names, QString& Address, bool CheckExclusion, int& Reason,
-                           QStringList& Values, QString& DisplayName);
+                           QStringList& Values, QString& DisplayName, bool AskUnknownFields = false);
   // The walk as the message preview steps through it.
   IPreviewRecipients& PreviewRecipients();
 

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +16,7 @@
 
 #include "bench/SqliteSession.h"
 #include "bench/support/BenchProgram.h"
+#include "bench/support/PairedRuns.h"
 #include "bench/support/BenchMemberDatabase.h"
 #include "bench/support/GroupedMembers.h"
 #include "memberdb/MemberFilters.h"
@@ -67,31 +67,16 @@ private:
 
 void BM_GroupFilterBesideSqlite(benchmark::State& state) {
   const std::filesystem::path folder = MakeBenchFolder("qvt_group_filter");
-  double engineSeconds = 0, sqliteSeconds = 0;
-  int engineCount = 0, sqliteCount = 0;
+  TPairedRuns runs;
   {
     TEngineMembers engine(folder);
     TSqliteMembers sqlite(folder);
-    using TClock = std::chrono::steady_clock;
     int marker = 1000;
-    for (auto _ : state) {
-      const auto start = TClock::now();
-      engineCount = engine.MarkAndCount();
-      const auto middle = TClock::now();
-      sqliteCount = sqlite.MarkAndCount(++marker);
-      const auto end = TClock::now();
-      engineSeconds += std::chrono::duration<double>(middle - start).count();
-      sqliteSeconds += std::chrono::duration<double>(end - middle).count();
-    }
+    for (auto _ : state) runs.Run([&] { return engine.MarkAndCount(); }, [&] { return sqlite.MarkAndCount(++marker); });
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-  if (engineCount != sqliteCount) state.SkipWithError("the two counts differ");
-  const double runs = double(state.iterations());
-  state.counters["members_marked"] = engineCount;
-  state.counters["engine_ms"] = engineSeconds * 1000 / runs;
-  state.counters["sqlite_ms"] = sqliteSeconds * 1000 / runs;
-  state.counters["engine_to_sqlite_ratio"] = engineSeconds / sqliteSeconds;
+  runs.Report(state, "members_marked");
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "bench/SqliteSession.h"
 #include "bench/support/BenchProgram.h"
+#include "bench/support/PairedRuns.h"
 #include "bench/support/BenchMemberDatabase.h"
 #include "bench/support/GroupedMembers.h"
 #include "memberdb/GroupReports.h"
@@ -77,32 +77,19 @@ private:
 
 void BM_GroupMarkBesideSqlite(benchmark::State& state) {
   const std::filesystem::path folder = MakeBenchFolder("qvt_group_mark");
-  double engineSeconds = 0, sqliteSeconds = 0;
-  int engineCount = 0, sqliteCount = 0;
+  TPairedRuns runs;
   {
     TEngineMembers engine(folder);
     TSqliteMembers sqlite(folder);
-    using TClock = std::chrono::steady_clock;
     int marker = 1000;
     for (auto _ : state) {
-      const auto start = TClock::now();
       ++marker;
-      engineCount = engine.MarkAndCount(marker);
-      const auto middle = TClock::now();
-      sqliteCount = sqlite.MarkAndCount(marker);
-      const auto end = TClock::now();
-      engineSeconds += std::chrono::duration<double>(middle - start).count();
-      sqliteSeconds += std::chrono::duration<double>(end - middle).count();
+      runs.Run([&] { return engine.MarkAndCount(marker); }, [&] { return sqlite.MarkAndCount(marker); });
     }
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-  if (engineCount != sqliteCount) state.SkipWithError("the two counts differ");
-  const double runs = double(state.iterations());
-  state.counters["members_marked"] = engineCount;
-  state.counters["engine_ms"] = engineSeconds * 1000 / runs;
-  state.counters["sqlite_ms"] = sqliteSeconds * 1000 / runs;
-  state.counters["engine_to_sqlite_ratio"] = engineSeconds / sqliteSeconds;
+  runs.Report(state, "members_marked");
 }
 
 }  // namespace

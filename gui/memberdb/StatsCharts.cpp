@@ -6,7 +6,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QLineSeries>
@@ -16,12 +18,16 @@
 #include <QPixmap>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Exceptions.h"
+#include "foundation/FolderRoutines.h"
 #include "memberdb/StatsChartData.h"
 
 namespace {
@@ -201,4 +207,16 @@ bool SaveChartAsImage(QChartView& View, bool ShowLegend, const QString& FileName
   }
   chart->legend()->setVisible(legendShown);
   return saved;
+}
+
+void SaveChartPictureTo(QChartView& View, const QString& FileName) {
+  QTemporaryDir work(GetTempFolder() + QStringLiteral("chart-XXXXXX"));
+  const QString picture = work.filePath(QStringLiteral("chart.") + QFileInfo(FileName).suffix());
+  QFile made(picture);
+  if (!work.isValid() || !SaveChartAsImage(View, true, picture) || !made.open(QIODevice::ReadOnly))
+    throw EError(QStringLiteral("Unable to save to ") + FileName);
+  const QByteArray bytes = made.readAll();
+  QSaveFile file(FileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw EError(QStringLiteral("Unable to save to ") + FileName);
 }

@@ -54,3 +54,7 @@ void ShowChartPrintPreview(QWidget* Owner, QChartView& View, bool ShowTitle, con
 // FileName the user is asked for one. The format follows the name's
 // extension (PNG, JPEG, BMP). False when nothing was written.
 bool SaveChartAsImage(QChartView& View, bool ShowLegend, const QString& FileName = QString());
+// SaveChartAsImage to FileName in one piece: the picture is made in a private
+// folder, then written through a temporary file beside the target. Raises
+// EError "Unable to save to ..." (leaving no part of a file) when it fails.
+void SaveChartPictureTo(QChartView& View, const QString& FileName);

@@ -1,5 +1,6 @@
 #include "gui/messages/MessageDialogServices.h"
 
+#include "gui/messages/EditorCommandBar.h"
 #include "gui/messages/dlgInsertHorzLine.h"
 #include "gui/messages/dlgInsertLink.h"
 #include "gui/messages/dlgTableProperties.h"
@@ -21,10 +22,12 @@ void InstallMessageDialogServices() {
   SetInsertLinkDialogHook(RunInsertLinkDialog);
   SetInsertLineDialogHook([](QWidget* Parent, THorizontalLine& Line) { return TdlgInsertHorzLine::Execute(Line, Parent); });
   SetTablePropertiesDialogHook(RunTablePropertiesDialog);
+  InstallEditorCommandBar();
 }
 
 void UninstallMessageDialogServices() {
   SetInsertLinkDialogHook({});
   SetInsertLineDialogHook({});
   SetTablePropertiesDialogHook({});
+  SetEditorCommandBarHook({});
 }

@@ -39,6 +39,13 @@ void TfraStatistics::PrintCurrentChart() {
 TStatsGridCallbacks TfraStatistics::GridCallbacks() const {
   const int page = GetCurrentPage(), scale = fSettings.Flags.TimeScale;
   TStatsGridCallbacks c;
+  if (page == spGroups) {
+    // The group list writes its fixed field set, the Send... choices as words.
+    c.ColumnWanted = [](const QString&, const QString& Field) { return GroupExportFields().contains(Field); };
+    c.Caption = [](const QString&, const QString&, const QString& GridCaption) { return GridCaption; };
+    c.CellText = [](const QString&, const QString& Field, const QString& Text) { return GroupExportCellText(Field, Text); };
+    return c;
+  }
   c.ColumnWanted = [page, scale](const QString& Column, const QString& Field) {
     return StatsExportColumnWanted(page, scale, Column, Field);
   };
@@ -49,6 +56,14 @@ TStatsGridCallbacks TfraStatistics::GridCallbacks() const {
     return StatsExportCellText(Column, Field, Text);
   };
   return c;
+}
+
+QString TfraStatistics::GridTitle() const {
+  switch (GetCurrentPage()) {
+    case spGroups: return QStringLiteral("Group Information");
+    case spActivity: return QStringLiteral("Group Activity");
+    default: return QStringLiteral("Sending Activity");
+  }
 }
 
 void TfraStatistics::PrintCurrentGrid() {
@@ -63,8 +78,7 @@ void TfraStatistics::PrintCurrentGrid() {
   if (!grid) return;
   if (fSettings.UseOlderExcelExport) PrintGridAsHtml(this, grid);
   else
-    PrintGridViaExcel(grid, page == spActivity ? QStringLiteral("Group Activity") : QStringLiteral("Sending Activity"),
-                      GridCallbacks());
+    PrintGridViaExcel(grid, GridTitle(), GridCallbacks());
 }
 
 void TfraStatistics::ExportCurrentGrid() {
@@ -77,9 +91,8 @@ void TfraStatistics::ExportCurrentGrid() {
   }
   TXDataGrid* grid = GetCurrentGrid();
   if (!grid) return;
-  const QString title = page == spActivity ? QStringLiteral("Group Activity") : QStringLiteral("Sending Activity");
   if (fSettings.UseOlderExcelExport) ExportGrid(grid, nullptr, nullptr, false, nullptr, nullptr);
-  else SaveGridToFile(grid, title, GridCallbacks());
+  else SaveGridToFile(grid, GridTitle(), GridCallbacks());
 }
 
 namespace {
@@ -103,16 +116,15 @@ void TfraStatistics::SaveGroupCloudTo(const QString& FileName) {
 void TfraStatistics::SaveCurrentChartTo(const QString& FileName) {
   QChartView* view = GetCurrentChart();
   if (!view) return;
-  // The picture goes to a private folder first, then in one piece to the target.
-  QTemporaryDir work(GetTempFolder() + QStringLiteral("chart-XXXXXX"));
-  const QString picture = work.filePath(QStringLiteral("chart.") + QFileInfo(FileName).suffix());
   QChart* chart = view->chart();
   chart->setTitle(chart->property("titleText").toString());
-  const bool saved = work.isValid() && SaveChartAsImage(*view, true, picture);
+  try {
+    SaveChartPictureTo(*view, FileName);
+  } catch (...) {
+    chart->setTitle(QString());
+    throw;
+  }
   chart->setTitle(QString());
-  QFile file(picture);
-  if (!saved || !file.open(QIODevice::ReadOnly)) throw EError(QStringLiteral("Unable to save to ") + FileName);
-  WriteWhole(FileName, file.readAll());
 }
 
 bool TfraStatistics::ExportCurrentChart() {

@@ -115,11 +115,15 @@ TfraStatistics::TfraStatistics(TStatisticsHost Host, QWidget* Parent) : QWidget(
   if (TdmML* db = Database()) fFirstStatsDate = ReadFirstStatsDate(*db);
   InvalidatePages(true);
   FillCombos();
+  PrimeGroupDisplayInfo();
   fPeriodEnd = CurrentDateTime();
 }
 
 TfraStatistics::~TfraStatistics() {
-  if (fLayoutLoaded) SaveGridLayout(dxGrpActivity, nullptr, QStringLiteral("Stats_Activity"));
+  if (fLayoutLoaded) {
+    SaveGridLayout(dxGrpActivity, nullptr, QStringLiteral("Stats_Activity"));
+    SaveGridLayout(dxGroups, nullptr, QStringLiteral("Stats_Group"));
+  }
 }
 
 TdmML* TfraStatistics::Database() const { return fHost.Database ? fHost.Database() : nullptr; }
@@ -154,13 +158,7 @@ void TfraStatistics::BuildPages() {
   pitCopy->setObjectName(QStringLiteral("pitCopy"));
   connect(pitCopy, &QAction::triggered, this, &TfraStatistics::tbpCopyClick);
 
-  const auto notBuilt = [this](const char* Name, const char* Caption) {
-    auto* page = new QLabel(QStringLiteral("%1 is not built yet.").arg(QLatin1String(Caption)), pgcDisplay);
-    page->setObjectName(QLatin1String(Name));
-    page->setAlignment(Qt::AlignCenter);
-    pgcDisplay->addTab(page, QLatin1String(Caption));
-  };
-  notBuilt("tabGroups", "Group Information");
+  pgcDisplay->addTab(BuildGroupsPage(), QStringLiteral("Group Information"));
   webGroupCloud = new TSafeHtmlView(pgcDisplay);
   webGroupCloud->setObjectName(QStringLiteral("webGroupCloud"));
   webGroupCloud->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -173,7 +171,7 @@ void TfraStatistics::BuildPages() {
   pgcDisplay->addTab(BuildSplitPage(true), QStringLiteral("Group Activity"));
   pgcDisplay->addTab(BuildMembershipPage(), QStringLiteral("Membership by Date"));
   pgcDisplay->addTab(BuildSplitPage(false), QStringLiteral("Sending Activity"));
-  notBuilt("tabMemberDetail", "Member Detail");
+  pgcDisplay->addTab(BuildMemberDetailPage(), QStringLiteral("Member Detail"));
   connect(pgcDisplay, &QTabWidget::currentChanged, this, [this] { RefreshCurrentPage(); });
   for (QChartView* view : {chtActivity, chtMembership, chtSending})
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& Pos) { ShowPopup(view, Pos); });
@@ -260,6 +258,7 @@ void TfraStatistics::FillCombos() {
   bold.setBold(true);
   cmbMembershipDisplay->setItemData(6, bold, Qt::FontRole);
   cmbMembershipDisplay->setCurrentIndex(0);
+  FillMemberDetailCombos(names);
 }
 
 void TfraStatistics::showEvent(QShowEvent* Event) {
@@ -267,6 +266,8 @@ void TfraStatistics::showEvent(QShowEvent* Event) {
   if (fFirstShown) return;
   fFirstShown = true;
   LoadGridLayout(dxGrpActivity, nullptr, QStringLiteral("Stats_Activity"));
+  LoadGridLayout(dxGroups, nullptr, QStringLiteral("Stats_Group"));
+  ApplyGroupColumnSet();
   fLayoutLoaded = true;
   ApplyLegendSettings();
   ApplyGridShares();
@@ -294,8 +295,17 @@ TDateTime TfraStatistics::PeriodStart() const { return StatsPeriodStart(fPeriodE
 void TfraStatistics::RefreshCurrentPage() {
   if (!isVisible()) return;
   switch (GetCurrentPage()) {
+    case spGroups:
+      if (!fFlags[fGroupList]) {
+        FilterGroupList(QString());
+        UpdateGroupProperties();
+      }
+      break;
     case spGroupCloud:
       if (!fFlags[fGroupCloud]) ShowGroupCloud();
+      break;
+    case spMemberDetail:
+      if (!fFlags[fMemberDetail]) DrawMemberDetail();
       break;
     case spActivity:
       DrawActivityChart();
@@ -321,13 +331,7 @@ void TfraStatistics::UpdateActions() {
   s.Now = CurrentDateTime();
   s.Flags = fSettings.Flags;
   s.MembershipEntry = cmbMembershipDisplay->currentIndex();
-  TStatsActionChanges changes = StatisticsActionStates(s);
-  // The group and member-analysis pages are not built yet: their commands
-  // stay off.
-  if (s.Page == spGroups || s.Page == spMemberDetail)
-    for (auto it = changes.begin(); it != changes.end(); ++it)
-      if (it->Enabled || it->Caption) it->Enabled = false;
-  fHost.ApplyActions(changes);
+  fHost.ApplyActions(StatisticsActionStates(s));
   CheckMenus();
 }
 
@@ -374,13 +378,17 @@ void TfraStatistics::StoreSettings() {
 
 void TfraStatistics::LowerPeriodEnd() { fPeriodEnd = StatsPeriodEndUpTo(fPeriodEnd, CurrentDateTime()); }
 
-bool TfraStatistics::IsPieChartShown() const { return GetCurrentPage() == spGroups; }
+bool TfraStatistics::IsPieChartShown() const {
+  return GetCurrentPage() == spGroups || (GetCurrentPage() == spMemberDetail && !chtMemberDetailBar->isVisibleTo(this));
+}
 
 QChartView* TfraStatistics::GetCurrentChart() const {
   switch (GetCurrentPage()) {
     case spActivity: return chtActivity;
     case spMembership: return chtMembership;
     case spSending: return chtSending;
+    case spGroups: return chtGroupPie;
+    case spMemberDetail: return chtMemberDetailBar->isVisibleTo(this) ? chtMemberDetailBar : chtMemberDetailPie;
     default: return nullptr;
   }
 }
@@ -389,6 +397,7 @@ TXDataGrid* TfraStatistics::GetCurrentGrid() const {
   switch (GetCurrentPage()) {
     case spActivity: return dxGrpActivity;
     case spSending: return dxGrpSending;
+    case spGroups: return dxGroups;
     default: return nullptr;
   }
 }
@@ -399,6 +408,7 @@ QString TfraStatistics::GetCurrentGroupName() const {
       return cmbGroupActivity->currentIndex() <= 0 ? QString() : cmbGroupActivity->currentText();
     case spMembership:
       return MembershipEntryGroup(cmbMembershipDisplay->currentIndex(), cmbMembershipDisplay->currentText());
+    case spGroups: return FocusedGroupName();
     default: return QString();
   }
 }

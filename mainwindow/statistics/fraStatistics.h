@@ -11,13 +11,19 @@
 
 #include "foundation/DateRoutines.h"
 #include "mainwindow/statistics/StatisticsRules.h"
+#include "memberdb/StatsGroupList.h"
 
 class QAction;
 class QBarSet;
 class QChart;
 class QChartView;
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
 class QMenu;
+class QPieSeries;
+class QTableWidget;
 class QSplitter;
 class QStandardItemModel;
 class QTabWidget;
@@ -35,6 +41,10 @@ struct TStatisticsSettings {
   int SendingGridHeight = 40;
   bool MainChartUniqueOnly = true;
   bool UseOlderExcelExport = false;
+  int GroupColumns = 0;      // StatsChartsGroupColumns: the group list's column set
+  int GroupGraphHeight = 0;  // StatsChartsGroupGraphHeight
+  int GroupPanelWidth = 0;   // StatsChartsGroupPanelWidth
+  TGroupCellSettings GroupCells;  // the program-wide switches the group cells follow
 };
 
 // What the view needs of the main window.
@@ -50,6 +60,11 @@ struct TStatisticsHost {
   std::function<bool(const QString& File, const QString& Subject)> EmailFile;
   // Opens File with its program.
   std::function<void(const QString& File)> OpenFile;
+  // The main window's update of its properties panel (which updates the
+  // group properties); without it the view updates them itself.
+  std::function<void()> UpdatePropertiesPanel;
+  // Whether the group properties panel is to be shown (true without it).
+  std::function<bool()> GroupPropertiesShown;
 };
 
 // The statistics view of the main window ("Mailing List Statistics"): one
@@ -115,6 +130,24 @@ public:
   void ShowGroupCloud();
   void SendScheduleHook() {}
 
+  // ---- the group list (page 0)
+  // Filters the list and refills the pie; focuses GroupToLocate when given.
+  void FilterGroupList(const QString& GroupToLocate);
+  void ApplyGroupColumnSet();
+  void UpdateGroupProperties();
+  void GroupSelectionChanged();
+  // The names of the selected groups, in selection order.
+  QStringList GetSelectedGroups() const;
+  // Pulls the group's slice out of the pie ('' pulls all in).
+  void HighlightGroupSlice(const QString& GroupName);
+  void GroupColumnsItemClick(int Tag);
+  void ShowGroupColumnsMenu();
+  void ToggleHideEmpty();
+  // Fills the group information cache for every group (once, at creation).
+  void PrimeGroupDisplayInfo();
+  // ---- the member analysis (page 5)
+  void DrawMemberDetail();
+
   // The period shown.
   TDateTime PeriodEnd() const { return fPeriodEnd; }
   TDateTime PeriodStart() const;
@@ -133,17 +166,25 @@ public:
   static QString& ReportAuthor();
 
 protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
 
 private:
   enum TFlag { fActivityChart, fGroupCloud, fMembershipChart, fActivityGrid, fSendingChart, fMemberDetail,
-               fSendingGrid, kFlagCount };
+               fSendingGrid, fGroupList, kFlagCount };
 
   void BuildPages();
   // The activity or sending page: a chart above its grid.
   QWidget* BuildSplitPage(bool Activity);
   QWidget* BuildMembershipPage();
+  QWidget* BuildGroupsPage();
+  QWidget* BuildMemberDetailPage();
+  void FillMemberDetailCombos(const QStringList& Groups);
+  void btnFindGroupClick();
+  bool HideEmptyGroups() const;
+  QString FocusedGroupName() const;
+  void lbxMemberDetailClick();
   TXDataGrid* BuildGrid(const QString& Name, bool Activity);
   void FillCombos();
   void StoreSettings();
@@ -162,6 +203,7 @@ private:
   void ShowPopup(QWidget* Source, const QPoint& Pos);
   QString GroupCloudFile() const;
   TStatsGridCallbacks GridCallbacks() const;
+  QString GridTitle() const;
   void CheckMenus();
 
   TStatisticsHost fHost;
@@ -194,4 +236,30 @@ private:
   // Responses, Automated), in the order of the chart data's values; the
   // active ones are in their chart's bar series.
   std::vector<QPointer<QBarSet>> fActivitySets, fSendingSets;
+
+  // Page 0.
+  QComboBox* cmbGroupsFilter;
+  QLineEdit* edtGroupFilter;
+  TXDataGrid* dxGroups;
+  QStandardItemModel* fGroupsModel;
+  QSplitter* splProperties;
+  QSplitter* splGroupPie;
+  QLabel* lblGroupProperties;
+  QLabel* lblGroupsFooter;
+  QTableWidget* sgdGroupProperties;
+  QChartView* chtGroupPie;
+  QPieSeries* srsGroupPie;
+  QMenu* popGroupColumns;
+  TTopGroupLists fTopGroups;  // kept for the view's life
+  QString fShownGroup;        // the group the properties show
+  bool fPropertiesEnabled = false;
+  bool fFirstLayoutPending = true;
+  // Page 5.
+  QComboBox* cmbMemberDetailField;
+  QComboBox* cmbMemberDetailType;
+  QComboBox* cmbMembershipDisplayGroups;
+  QSplitter* splMemberDetail;
+  QListWidget* lbxMemberDetail;
+  QChartView* chtMemberDetailPie;
+  QChartView* chtMemberDetailBar;
 };

@@ -31,6 +31,7 @@
 namespace {
 
 using OptionsProgramTest = MainWindowTest;
+using qvt::test::OnModal;
 
 // Runs Work on the Options window the next opener shows, then closes it
 // with Button ("btnOK" or "btnCancel").
@@ -53,20 +54,6 @@ QList<int> VisibleTabs(TdlgOptions& Dialog) {
   for (int i = 0; i < Dialog.PageControl()->count(); ++i)
     if (Dialog.PageControl()->isTabVisible(i)) tabs << i;
   return tabs;
-}
-
-// Runs Work once on the next modal window of class T.
-template <class T>
-void OnModal(const std::function<void(T&)>& Work) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!dlg || !dlg->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    Work(*dlg);
-  });
-  timer->start(20);
 }
 
 const QList<int> kAllTabs = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};

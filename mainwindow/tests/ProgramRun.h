@@ -15,6 +15,7 @@
 #include "mainwindow/MainProgram.h"
 #include "mainwindow/frmmain.h"
 #include "sending/SendingProfiles.h"
+#include "testsupport/ModalDialogs.h"
 
 namespace qvt::test {
 

@@ -135,10 +135,12 @@
 #include "messages/automated/AckTemplateContent.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/automated/AutomatedMessageServices.h"
+#include "messages/editor/EditorCommandBarHook.h"
 #include "messages/editor/EditorDialogHooks.h"
 #include "messages/editor/EditorHooks.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/LogMessageViewerHooks.h"
+#include "messages/editor/fraEditor.h"
 #include "messages/editor/personalization/PersonalizationServices.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "outlook/sync/OutlookSyncRun.h"
@@ -287,7 +289,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetEditSendingProfileHook",
        [] {
          TSendingProfile profile;
-         EditSendingProfileDialog(profile);
+         EditSendingProfileDialog(profile, true);
        }},
       {"SetEditSendingSignatureHook", [] { EditSendingSignature(0); }},
       {"SetAverageDeliveryTimeHook", [] { GetMeasuredDeliveryTime(4); }},
@@ -317,7 +319,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetOpenRecipientFileHook", [] { OpenRecipientFileDialog("/nonexistent/quorvant/list.csv"); }},
       {"SetOtherSendingOptionsHook", [] {
          MessageRecorder notAvailable;
-         ShowOtherSendingOptions(nullptr);
+         ShowOtherSendingOptions(nullptr, kOtherOptionsEditorTabOnly);
        }},
       {"SetProgramOptionsDialogHook", [] {
          MessageRecorder notAvailable;
@@ -485,6 +487,12 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          TTextEditHtmlEditor control(&host);
          ExecuteTablePropertiesDialog(nullptr, control, true, {});
        }},
+      {"SetEditorCommandBarHook",
+       [] {
+         QWidget host;
+         TfraEditor editor(&host);
+         delete CreateEditorCommandBar(editor, &host, {});
+       }},
       {"SetPreviewEditMemberHook", [] { NotAvailableShown([] { EditPreviewMember(nullptr, "ann@example.com"); }); }},
       {"SetUpgradeDatabaseHook",
        [] {
@@ -642,15 +650,13 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook",
     "SetDocumentConversionHook",
-    "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
     "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
     "SetMailFolderAddressesHook",
-    "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
+    "SetOpenCampaignHook",
     "SetPrintGridViaExcelHook",
     "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks",
-    "SetShowSignatureListHook", "SetStatisticsGraphsHook",
 };
 
 // The program as a user starts it, in this process: the real start-up over

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QTabWidget>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,13 +14,16 @@
 #include <csignal>
 
 #include "foundation/DateRoutines.h"
+#include "foundation/IniFile.h"
 #include "foundation/ServiceRegistry.h"
+#include "gui/messages/EditorCommandBar.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainProgram.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "memberdb/dmML.h"
+#include "messages/editor/EditorCommandTable.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/fraEditor.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
@@ -148,6 +155,124 @@ TEST_F(SendMessageProgramTest, ASendingLogRowIsResentAndATasksMessageEdited) {
   EXPECT_EQ(editMode, 1);
   EXPECT_TRUE(edited);
   EXPECT_EQ(editedSubject, "Task news|Task news, edited");
+}
+
+
+
+// Clicks Work on the modal dialog of that object name once it shows.
+void OnModalDialog(QTimer& Timer, const QString& Name, const std::function<void(QDialog&)>& Work) {
+  QObject::connect(&Timer, &QTimer::timeout, [&Timer, Name, Work] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible() || d->objectName() != Name) return;
+    Timer.stop();
+    Work(*d);
+  });
+  Timer.start(20);
+}
+
+TEST_F(SendMessageProgramTest, TheFileMenuOpensOtherSendingOptionsAndTheOptionsWindow) {
+  bool installed = false, optionsShown = false, programOptionsShown = false;
+  int tabs = 0;
+  const int result = RunUntilShown([&](Tfrmmain& Window) {
+    for (const TServiceHookState& h : ProgramServiceHooks())
+      if (h.Name == "SetOtherSendingOptionsHook") installed = h.Installed;
+    UseTestProfileAndEditor();
+    QTimer message, dialog, options;
+    OnMessageWindow(message, [&](TdlgSendMessage& w) {
+      OnModalDialog(dialog, "dlgOptionsSending", [&](QDialog& d) {
+        optionsShown = true;
+        tabs = d.findChild<QTabWidget*>("pgcOptions")->count();
+        auto* oneClick = d.findChild<QCheckBox*>("chkOneClickSending");
+        ASSERT_NE(oneClick, nullptr);
+        oneClick->setChecked(!oneClick->isChecked());
+        d.findChild<QPushButton*>("btnOK")->click();
+      });
+      w.actOtherSendingOptions->trigger();
+      OnModalDialog(options, "TdlgOptions", [&](QDialog& d) {
+        programOptionsShown = true;
+        d.reject();
+      });
+      w.actProgramOptions->trigger();
+      dialog.stop();
+      options.stop();
+      w.reject();
+    });
+    Window.ActionList().Action("actNewEmail")->trigger();
+    message.stop();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(installed);
+  EXPECT_TRUE(optionsShown);
+  EXPECT_EQ(tabs, 1);
+  EXPECT_TRUE(programOptionsShown);
+  TMemIniFile ini(IniPath());
+  EXPECT_EQ(ini.ReadString("Sending", "OneClickSending", ""), "False");
+  EXPECT_TRUE(log.filter("not available", Qt::CaseInsensitive).isEmpty()) << log.join("\n").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SendMessageProgramTest, NewEmailShowsTheEditorsCommandBarWithEveryCommand) {
+  QStringList missing, tabs;
+  bool withBar = false;
+  const QString folder = QStringLiteral(QVT_BUILD_DIR "/screenshots/send-message-window");
+  QDir().mkpath(folder);
+  RunUntilShown([&](Tfrmmain& Window) {
+    UseTestProfileAndEditor();
+    QTimer close;
+    OnMessageWindow(close, [&](TdlgSendMessage& w) {
+      auto* bar = w.findChild<TEditorCommandBar*>("EditorCommandBar");
+      withBar = bar != nullptr;
+      if (bar) {
+        const QSet<QString> reachable = bar->ActionNames();
+        for (const TEditorCommand& c : EditorCommands())
+          if (!reachable.contains(QLatin1String(c.Name))) missing << c.Name;
+        auto* tabWidget = bar->findChild<QTabWidget*>("tmsToolbar");
+        for (int i = 0; tabWidget && i < tabWidget->count(); ++i) {
+          tabWidget->setCurrentIndex(i);
+          tabs << tabWidget->tabText(i);
+          QTest::qWait(20);
+          w.grab().save(folder + "/" + tabWidget->tabText(i) + ".png");
+        }
+      }
+      w.reject();
+    });
+    Window.ActionList().Action("actNewEmail")->trigger();
+  });
+  EXPECT_TRUE(withBar);
+  EXPECT_EQ(missing, QStringList());
+  EXPECT_EQ(tabs, QStringList({"Home", "Format", "Picture", "Table"}));
+}
+
+TEST_F(SendMessageProgramTest, TheBarsLinkLineAndTableCommandsOpenTheirDialogs) {
+  QStringList opened;
+  RunUntilShown([&](Tfrmmain& Window) {
+    UseTestProfileAndEditor();
+    QTimer close;
+    OnMessageWindow(close, [&](TdlgSendMessage& w) {
+      TfraEditor& editor = *w.Editor();
+      editor.SetHTMLMode(true, false);
+      QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000);
+      editor.FocusEditor();
+      editor.UpdateEditorButtons();
+      QTimer dialogs;
+      QObject::connect(&dialogs, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != &w) {
+          opened << d->objectName();
+          d->reject();
+        }
+      });
+      dialogs.start(20);
+      for (const char* name : {"actInsertLink", "actLineCustom", "actNewTable"})
+        editor.CommandAction(name)->trigger();
+      dialogs.stop();
+      w.reject();
+    });
+    Window.ActionList().Action("actNewEmail")->trigger();
+  });
+  EXPECT_EQ(opened, QStringList({"dlgInsertLink", "dlgInsertHorzLine", "dlgTableProperties"}));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "messages/editor/EditorCommandBarHook.h"
 #include "messages/editor/fraEditor.h"
 
 namespace {
@@ -29,10 +31,6 @@ TdlgEditAckMessage::TdlgEditAckMessage(QWidget* Owner) : QDialog(Owner) {
   bold.setBold(true);
   lblRibbonCaption->setFont(bold);
   layout->addWidget(lblRibbonCaption);
-  tmsToolbar = new QToolBar(this);
-  tmsToolbar->setObjectName(QStringLiteral("tmsToolbar"));
-  tmsToolbar->setWindowTitle(QStringLiteral("Edit Message"));
-  layout->addWidget(tmsToolbar);
 
   pnlTop = new QWidget(this);
   pnlTop->setObjectName(QStringLiteral("pnlTop"));
@@ -60,8 +58,19 @@ TdlgEditAckMessage::TdlgEditAckMessage(QWidget* Owner) : QDialog(Owner) {
   Editor->setObjectName(QStringLiteral("Editor"));
   body->addWidget(Editor);
   layout->addWidget(pnlBody, 1);
-  for (const char* name : kToolbarActions)
-    if (auto* a = Editor->findChild<QAction*>(QLatin1String(name))) tmsToolbar->addAction(a);
+  TEditorCommandBarOptions options;
+  options.SaveCloseMode = true;
+  tmsToolbar = CreateEditorCommandBar(*Editor, this, options);
+  if (!tmsToolbar) {
+    auto* fallback = new QToolBar(this);
+    fallback->setObjectName(QStringLiteral("tmsToolbar"));
+    for (const char* name : kToolbarActions)
+      if (auto* a = Editor->findChild<QAction*>(QLatin1String(name))) fallback->addAction(a);
+    tmsToolbar = fallback;
+  }
+  tmsToolbar->setWindowTitle(QStringLiteral("Edit Message"));
+  layout->insertWidget(1, tmsToolbar);
+  Editor->AddHostControl(edtSubject);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -93,5 +102,10 @@ void TdlgEditAckMessage::InitializeEditor(quint8 Features, quint8 FieldGroups) {
     else reject();
   };
   Editor->InitializeEditor(1, edtSubject, events, FieldGroups);
+  Editor->SetSaveCloseMode(true);
   Editor->SetFeatures(Features);
+}
+
+void TdlgEditAckMessage::keyReleaseEvent(QKeyEvent* Event) {
+  if (!Editor->HostKeyUp(Event)) QDialog::keyReleaseEvent(Event);
 }

@@ -7,7 +7,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolBar;
+class QKeyEvent;
 class TfraEditor;
 
 // "Edit Message": the message editor frame under a heading and a subject
@@ -28,7 +28,7 @@ public:
   QString RecipientLabel;  // shown for the recipients in the preview
 
   QLabel* lblRibbonCaption;
-  QToolBar* tmsToolbar;
+  QWidget* tmsToolbar;  // the editor's command bar (a toolbar of four commands without it)
   QWidget* pnlTop;
   QLabel* lblHeading;
   QLineEdit* edtSubject;
@@ -40,4 +40,8 @@ public:
   // Initialises the frame with Features and FieldGroups; its save and
   // cancel commands close the window as OK and Cancel do.
   void InitializeEditor(quint8 Features, quint8 FieldGroups);
+
+protected:
+  // Key-up events go to the editor's host keys.
+  void keyReleaseEvent(QKeyEvent* Event) override;
 };

@@ -17,8 +17,11 @@ enum class THtmlCommand {
   Bold, Italic, Underline, StrikeThrough, Superscript, Subscript,
   OrderedList, UnorderedList, Indent, Outdent,
   AlignLeft, AlignCenter, AlignRight, AlignJustify,
-  RemoveFormat, InsertHorizontalRule, Undo, Redo, Cut, Copy, Paste, Delete, SelectFirstImage,
+  RemoveFormat, InsertHorizontalRule, Undo, Redo, Cut, Copy, Paste, Delete, SelectFirstImage, Unlink,
 };
+
+// The operations on the table at the caret.
+enum class THtmlTableCommand { InsertRow, InsertColumn, InsertCell, DeleteRow, DeleteColumn, DeleteCell, MergeCells, SplitCell };
 
 // The editable HTML document of the message editor. The document loads
 // asynchronously: DocumentReady is signalled after every load (a body, a
@@ -130,6 +133,9 @@ public:
   // with Cell's attributes, the caption (text) when not empty.
   virtual void InsertTable(int Rows, int Columns, const QString& Caption, const THtmlTableAttributes& Table,
                            const THtmlCellAttributes& Cell) = 0;
+  // Rows and columns go after the caret's; a merge joins the caret's cell
+  // with the next one of its row, a split parts it again. Nothing outside a table.
+  virtual void TableCommand(THtmlTableCommand Command) = 0;
 
 signals:
   // The control has made its document (sent once).

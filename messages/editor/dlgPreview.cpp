@@ -296,6 +296,11 @@ void TdlgPreview::SetShowAllLabels(bool Visible, std::function<void()> Handler) 
 }
 
 void TdlgPreview::SetStatisticsLines(const QStringList& Lines) {
+  fStatisticsLines = Lines;
+  ShowStatistics(Lines);
+}
+
+void TdlgPreview::ShowStatistics(const QStringList& Lines) {
   fGrdStatistics->clear();
   for (QString line : Lines) {
     const bool emphasised = line.startsWith(QLatin1Char('^'));
@@ -350,6 +355,9 @@ void TdlgPreview::ShowCurrentRecipient() {
   }
   fStkBody->setCurrentWidget(excluded ? static_cast<QWidget*>(fLblExcluded) : fPgcPreview);
 
+  // A field that stays empty for this recipient is named, so it does not vanish unseen.
+  if (nav && fPersonalize && !excluded)
+    ShowStatistics(fStatisticsLines + EmptyFieldStatisticsLines(EmptyFieldsWithoutDefault(fFieldsUsed, fValues, fDefaults)));
   fShownSubject = fRawSubject;
   fShownPlain = fRawPlain;
   fShownHtml = fRawHTML;

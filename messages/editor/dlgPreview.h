@@ -142,6 +142,8 @@ private:
   QString fDateFormat, fDateCurrentYear;
   TSmtpAddress fRecipient;
   QString fShownSubject, fShownHtml, fShownPlain;
+  QStringList fStatisticsLines;  // the host's summary, before the shown recipient's empty fields
+  void ShowStatistics(const QStringList& Lines);
   int fSmsLimit = 160;
   std::function<int(const QString&)> fSmsCount;
 

@@ -132,6 +132,7 @@ TfraEditor::TfraEditor(QWidget* Owner) : QWidget(Owner) {
   CreateSendingActions();
   CreateFileActions();
   CreateInsertActions();
+  CreateCommandActions();
   fTextEditor->installEventFilter(this);
   if (fHTMLEditor) fHTMLEditor->Widget()->installEventFilter(this);
 }
@@ -170,7 +171,10 @@ void TfraEditor::_Initialize(quint8 Kind, bool ReadOnly, const TEvents& Events, 
   fIsBlank = true;
   fSubjectEdit = SubjectEdit;
   fFieldGroups = FieldGroups;
+  // The host controls' event stays when the window initialises the frame after making its bar.
+  TNotifyEvent controlsUpdate = fEvents.OnControlsUpdate;
   fEvents = Events;
+  if (!fEvents.OnControlsUpdate) fEvents.OnControlsUpdate = std::move(controlsUpdate);
   fAttachments->OnVisibilityChange = [this](QObject*) {
     if (fAttachments->isVisible()) fSplAttach->setSizes({fSplAttach->height() - fAttachments->height(),
                                                          fAttachments->height()});
@@ -228,7 +232,11 @@ void TfraEditor::SetHostControls(QMenu* RecentMenu, bool RecentFromSendLog, TNot
   fFontColourButton = FontColourButton;
   fFontSizeCombo = FontSizeCombo;
   fFontNameCombo = FontNameCombo;
+  if (QAction* recent = CommandAction("actOpenRecent")) recent->setMenu(RecentMenu);
+  if (fFontNameCombo) connect(fFontNameCombo, &QComboBox::textActivated, this, &TfraEditor::cmbFontNameChange);
+  if (fFontSizeCombo) connect(fFontSizeCombo, &QComboBox::textActivated, this, &TfraEditor::cmbFontSizeChange);
   SetSaveCloseMode(SaveCloseMode);
+  UpdateEditorButtons();
 }
 
 void TfraEditor::SetSaveCloseMode(bool Value) {

@@ -7,10 +7,13 @@
 #include <functional>
 #include <memory>
 
+#include "messages/editor/EditorCommandRules.h"
 #include "messages/editor/EditorDocumentRules.h"
 
 class IHtmlEditor;
 class QAction;
+class QKeyEvent;
+enum class THtmlCommand;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -72,7 +75,12 @@ public:
                        QToolButton* BackColourButton, QToolButton* FontColourButton, QComboBox* FontSizeCombo,
                        QComboBox* FontNameCombo);
   void SetSaveCloseMode(bool Value);
-  void SetFeatures(quint8 Value) { fFeatures = Value; }
+  void SetFeatures(quint8 Value) {
+    fFeatures = Value;
+    ApplyFeatures();
+  }
+  // Shows the commands the feature bits govern (after every mode switch).
+  void ApplyFeatures();
   quint8 Features() const { return fFeatures; }
   void SetReadOnly(bool Value);
   bool GetReadOnly() const { return fReadOnly; }
@@ -104,6 +112,10 @@ public:
   void ShowEditorStatus();
   // The hosts' key-up events.
   void EditorKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+  // A host window's key-up event through EditorKeyUp; true when consumed.
+  bool HostKeyUp(QKeyEvent* Event);
+  // Ctrl+V and Shift+Insert in Control (a host's own edit) paste through PasteFromClipboard.
+  void AddHostControl(QWidget* Control);
   void Finalize();
   // Applies the format at once (see _SetHTMLMode), also when it is the current one.
   void SetHTMLMode(bool Value, bool Convert);
@@ -334,6 +346,31 @@ public:
   // The delayed start's tag of the live-check timer.
   static constexpr int kLiveStartTag = 12345;
 
+  // The action list (fraEditorCommands.cpp). The action named Name.
+  QAction* CommandAction(const char* Name) const;
+  // The enabled, checked and shown states that follow the editor.
+  void UpdateEditorButtons();
+  // The clipboard, spelling, Important and zoom states, then OnControlsUpdate.
+  void SendActionListUpdate();
+  // The editor state the command rules read.
+  TEditorCommandState CommandState();
+  void ToggleStyle(const QString& Action, THtmlCommand Command);
+  void RunHtmlCommand(THtmlCommand Command);
+  void StepFontSize(int Step);
+  void RemoveFormatting();
+  void StripBlankLines();
+  // actInsertAnchor: a named bookmark at the caret (letters, digits, "_", "-", ".").
+  void InsertAnchor();
+  // A line of popInsertLine by its tag (0 the current settings, 4 the line dialog).
+  void InsertLinePreset(int Tag);
+  // Shift: the painter stays on after applying.
+  void FormatPainterClick(bool Shift);
+  void ApplyFormatPainter();
+  void cmbFontNameChange();
+  void cmbFontSizeChange();
+  void cmbFontColourColorChange(const QColor& Color);
+  bool Updating() const { return fUpdating; }
+
 signals:
   // Raised after Print finished (true) or failed.
   void PrintFinished(bool Ok);
@@ -361,6 +398,12 @@ private:
   void CreateSpellingActions();
   void CreateSendingActions();
   void CreateInsertActions();
+  void CreateCommandActions();
+  void FillInsertLineMenu();
+  bool IsHtmlControlWidget(QObject* Object) const;
+  void WatchHtmlControlInput();
+  // The HTML control's keyboard table; true when the key was consumed.
+  bool HtmlKeyPress(QKeyEvent* Key);
   void RunTableDialog(bool NewTable);
   void LoadBody(const QString& Html);
   void ReloadFromFile(const QString& FileName, const QString& BasePath);
@@ -380,6 +423,12 @@ private:
   QMenu* fPopEncoding;
   QMenu* fPopSignature;
   QMenu* fPopPersonalize;
+  QMenu* fPopInsertLine = nullptr;
+  QList<QWidget*> fHostControls;
+  TPendingStyles fPendingStyles;
+  TCapturedFormat fPainterFormat;
+  bool fPainterMultiUse = false;
+  bool fUpdating = false;
   QAction* fActImportant = nullptr;
   TSpellChecker* fSpell;                  // AddictSpell
   TLiveSpellHighlighter* fTextLiveMarks;  // live marks of the plain-text editor

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QTextCursor>
 
 #include "foundation/DebugLogHook.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
 #include "gui/dialogs/dlgEditText.h"
 #include "gui/sending/SignatureCombo.h"
@@ -39,6 +41,19 @@ void TfraEditor::CreateFormatActions() {
           &TfraEditor::actEditPlainText);
   connect(fPopSignature, &QMenu::aboutToShow, this, [this] {
     AddSignaturesToMenu(fPopSignature, true, true, [this](int Tag) { SignatureMenuClick(Tag); });
+    // The signature editor and list come with their own windows; until then their items are off.
+    QSet<QString> installed;
+    for (const TServiceHookState& hook : ProgramServiceHooks())
+      if (hook.Installed) installed.insert(hook.Name);
+    for (QAction* item : fPopSignature->actions()) {
+      const int tag = item->data().toInt();
+      const char* hook = tag == -1 ? "SetEditSendingSignatureHook" : tag == -2 ? "SetShowSignatureListHook" : nullptr;
+      if (hook && !installed.contains(QLatin1String(hook))) {
+        item->setEnabled(false);
+        item->setToolTip(tr("Not available yet"));
+        item->setStatusTip(tr("Not available yet"));
+      }
+    }
   });
 }
 
@@ -75,6 +90,8 @@ void TfraEditor::_SetHTMLMode(bool HTML, bool Convert) {
   }
   UpdateLiveSpellControl();
   AddToDebugLog(tag, QStringLiteral("Update buttons"));
+  ApplyFeatures();
+  UpdateEditorButtons();
   if (fEvents.OnHTMLModeChange) fEvents.OnHTMLModeChange(this, Convert);
   AddToDebugLog(tag, QStringLiteral("End"));
 }

@@ -5,7 +5,9 @@
 #include "foundation/HtmlRoutines.h"
 #include "foundation/FileNames.h"
 #include "foundation/FolderRoutines.h"
+#include "foundation/UserMessages.h"
 #include "messages/EditorSettings.h"
+#include "messages/editor/EditorCommandRules.h"
 #include "messages/editor/EditorDialogHooks.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/fraEditor.h"
@@ -33,6 +35,10 @@ void TfraEditor::InsertLink() {
   request.UseSelectedText = !request.Href.isEmpty() || fHTMLEditor->SelectionLength() > 0 ||
                             !fHTMLEditor->SelectionHtml().isEmpty() || fHTMLEditor->CaretInTable();
   if (!ExecuteInsertLinkDialog(this, request) || request.Href.isEmpty()) return;
+  if (!IsAllowedLinkAddress(request.Href)) {
+    ShowUserMessage(TMessageKind::Error, kLinkRefused, TMessageButtons::OK, this);
+    return;
+  }
   DropSourceCache();
   if (request.UseSelectedText) fHTMLEditor->LinkSelection(request.Href);
   else fHTMLEditor->InsertHtml(MakeHtmlLink(request.DisplayText, request.Href, false));

@@ -82,6 +82,13 @@ bool TfraEditor::eventFilter(QObject* Watched, QEvent* Event) {
     auto* key = static_cast<QKeyEvent*>(Event);
     const bool paste = key->matches(QKeySequence::Paste) ||
                        (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier);
+    if (paste && fHostControls.contains(qobject_cast<QWidget*>(Watched))) {
+      if (Event->type() == QEvent::ShortcutOverride) {
+        Event->accept();
+        return false;
+      }
+      return PasteFromClipboard(true);
+    }
     if (paste && !fReadOnly) {
       if (Event->type() == QEvent::ShortcutOverride) {
         Event->accept();
@@ -90,7 +97,14 @@ bool TfraEditor::eventFilter(QObject* Watched, QEvent* Event) {
       PasteText();
       return true;
     }
+    if (Event->type() == QEvent::KeyPress && IsHtmlControlWidget(Watched) && HtmlKeyPress(key))
+      return true;
   }
+  if (Event->type() == QEvent::MouseButtonRelease && IsHtmlControlWidget(Watched)) {
+    ApplyFormatPainter();
+    UpdateEditorButtons();
+  }
+  if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut) UpdateEditorButtons();
   return QWidget::eventFilter(Watched, Event);
 }
 
@@ -251,4 +265,28 @@ bool TfraEditor::EditMessageInExternalEditor(QString& FileName) {
   if (!madeCopy.isEmpty()) QFile::remove(madeCopy);
   AddToDebugLog(tag, QStringLiteral("End"));
   return result;
+}
+
+void TfraEditor::AddHostControl(QWidget* Control) {
+  fHostControls << Control;
+  Control->installEventFilter(this);
+}
+
+bool TfraEditor::HostKeyUp(QKeyEvent* Event) {
+  int key = Event->key();
+  EditorKeyUp(key, Event->modifiers());
+  if (key != 0) return false;
+  Event->accept();
+  return true;
+}
+
+bool TfraEditor::IsHtmlControlWidget(QObject* Object) const {
+  if (!fHTMLEditor || !Object) return false;
+  QWidget* view = fHTMLEditor->Widget();
+  return Object == view || (view->focusProxy() && Object == view->focusProxy());
+}
+
+void TfraEditor::WatchHtmlControlInput() {
+  // A browser view takes its keys and clicks in a focus proxy made with the page.
+  if (fHTMLEditor && fHTMLEditor->Widget()->focusProxy()) fHTMLEditor->Widget()->focusProxy()->installEventFilter(this);
 }

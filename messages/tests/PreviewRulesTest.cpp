@@ -189,3 +189,26 @@ TEST(PreviewRecipientList, StepsFindsAndExcludes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PreviewEmptyFields, EmptyFieldsWithoutADefaultAreNamed) {
+  struct Case {
+    QStringList Fields, Values, Defaults, Empty;
+  };
+  const Case cases[] = {
+      {{"%Field:City%"}, {}, {}, {"%Field:City%"}},
+      {{"%Field:City%"}, {"CITY=Oslo"}, {}, {}},
+      {{"%Field:City%"}, {"CITY="}, {"CITY=somewhere"}, {}},
+      {{"%Field:City%", "%FirstName%"}, {"FIRSTNAME=Ann"}, {"CITY="}, {"%Field:City%"}},
+      {{"CONDITION:%Field:City%=Oslo", "%Field:City%"}, {"CITY=Oslo"}, {}, {}},
+      {{"%Field:City%", "%Field:City%"}, {}, {}, {"%Field:City%"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EmptyFieldsWithoutDefault(c.Fields, c.Values, c.Defaults), c.Empty) << c.Fields.join(",").toStdString();
+  EXPECT_EQ(EmptyFieldStatisticsLines({}), QStringList());
+  EXPECT_EQ(EmptyFieldStatisticsLines({"%Field:City%"}),
+            QStringList({"|", "^Empty Fields (no default):|", "     %Field:City%|"}));
+}
+
+}  // namespace

@@ -106,3 +106,23 @@ TEST_F(SendingSignatures, OldProfileTextsMoveToSignaturesOnce) {
   EXPECT_TRUE(SendingProfiles().LoadFromIni(ProfilesFile()));
   EXPECT_EQ(TMemIniFile(ProfilesFile()).ReadString("Settings", "SignatureCount", ""), "1");
 }
+
+TEST_F(SendingSignatures, SavingRewritesTheSignatureWithItsID) {
+  const int first = SendingProfiles().AddSignatureText("First", "one", "<b>one</b>");
+  const int second = SendingProfiles().AddSignatureText("Second", "two", "");
+  TSendingSignature s;
+  ASSERT_TRUE(SendingProfiles().GetSignature(first, s, false));
+  s.Name = "Renamed";
+  s.HTMLSignature.clear();
+  EXPECT_TRUE(SendingProfiles().SaveSignature(s));
+  ASSERT_TRUE(SendingProfiles().GetSignature(first, s, false));
+  EXPECT_EQ(s.Name, "Renamed");
+  EXPECT_EQ(s.HTMLSignature, "");
+  ASSERT_TRUE(SendingProfiles().GetSignature(second, s, false));
+  EXPECT_EQ(s.Name, "Second");
+
+  MessageRecorder messages;
+  s.ID = 12345;
+  EXPECT_FALSE(SendingProfiles().SaveSignature(s));
+  EXPECT_EQ(messages.texts, QStringList{"Signature not found!"});
+}

@@ -7,11 +7,10 @@
 
 namespace {
 
-TServiceHook<bool(QWidget*)> gOtherSendingOptions{"SetOtherSendingOptionsHook", "the other sending options dialog"};
+TServiceHook<bool(QWidget*, int)> gOtherSendingOptions{"SetOtherSendingOptionsHook", "the other sending options dialog"};
 TServiceHook<bool(QWidget*)> gProgramOptions{"SetProgramOptionsDialogHook", "the program options dialog"};
 
-bool Show(TServiceHook<bool(QWidget*)>& Hook, QWidget* Owner, const QString& Dialog) {
-  if (Hook.Provided()) return Hook(Owner);
+bool NotAvailable(QWidget* Owner, const QString& Dialog) {
   ShowUserMessage(TMessageKind::Information, Dialog + QStringLiteral(" dialog is not available."),
                   TMessageButtons::OK, Owner);
   return false;
@@ -19,10 +18,14 @@ bool Show(TServiceHook<bool(QWidget*)>& Hook, QWidget* Owner, const QString& Dia
 
 }  // namespace
 
-bool ShowOtherSendingOptions(QWidget* Owner) {
-  return Show(gOtherSendingOptions, Owner, QStringLiteral("The \"Other Sending Options\""));
+bool ShowOtherSendingOptions(QWidget* Owner, int Mode) {
+  if (gOtherSendingOptions.Provided()) return gOtherSendingOptions(Owner, Mode);
+  return NotAvailable(Owner, QStringLiteral("The \"Other Sending Options\""));
 }
-void SetOtherSendingOptionsHook(std::function<bool(QWidget*)> Hook) { gOtherSendingOptions.Set(std::move(Hook)); }
+void SetOtherSendingOptionsHook(std::function<bool(QWidget*, int)> Hook) { gOtherSendingOptions.Set(std::move(Hook)); }
 
-bool ShowProgramOptions(QWidget* Owner) { return Show(gProgramOptions, Owner, QStringLiteral("The program options")); }
+bool ShowProgramOptions(QWidget* Owner) {
+  if (gProgramOptions.Provided()) return gProgramOptions(Owner);
+  return NotAvailable(Owner, QStringLiteral("The program options"));
+}
 void SetProgramOptionsDialogHook(std::function<bool(QWidget*)> Hook) { gProgramOptions.Set(std::move(Hook)); }

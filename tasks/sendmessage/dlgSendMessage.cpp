@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "memberdb/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "messages/PreviewRules.h"
+#include "messages/editor/EditorCommandBarHook.h"
 #include "messages/editor/fraAttachment.h"
 #include "messages/editor/fraEditor.h"
 #include "sending/AmazonSes.h"
@@ -238,6 +240,17 @@ TdlgSendMessage::TdlgSendMessage(TdmML& DM, const TSendMessageSettings& Settings
   };
   fraEditor->InitializeEditor(1, edtSubject, events, 3);
   SetupAttachments(false);
+  // The editor's command bar over the rows; without it the File and Insert buttons stand in.
+  TEditorCommandBarOptions bar;
+  bar.FileItems = {actOtherSendingOptions, actProgramOptions, actCloseWindow};
+  if (QWidget* commands = CreateEditorCommandBar(*fraEditor, this, bar)) {
+    top->insertWidget(0, commands);
+    btnFile->hide();
+    btnInsert->hide();
+    btnInsert->menu()->setObjectName(QString());
+    btnFile->menu()->setObjectName(QString());
+  }
+  fraEditor->AddHostControl(edtSubject);
 
   connect(cmbSendProfile, &QComboBox::currentIndexChanged, this, [this] { ProfileChanged(); });
   connect(btnRecipients, &QPushButton::clicked, this, [this] { btnRecipientsClick(); });
@@ -253,7 +266,7 @@ TdlgSendMessage::TdlgSendMessage(TdmML& DM, const TSendMessageSettings& Settings
     ProfileChanged();
   });
   connect(actOtherSendingOptions, &QAction::triggered, this, [this] {
-    if (ShowOtherSendingOptions(this)) AfterOptionsChanged();
+    if (ShowOtherSendingOptions(this, kOtherOptionsEditorTabOnly)) AfterOptionsChanged();
   });
   connect(actProgramOptions, &QAction::triggered, this, [this] {
     if (ShowProgramOptions(this)) AfterOptionsChanged();
@@ -609,6 +622,9 @@ bool TdlgSendMessage::CheckBeforeSend() {
 bool TdlgSendMessage::ShowPreview(bool Confirm) {
   TdlgSendRecipients* r = dlgSendRecipients();
   if (!r) return false;
+  // A typed field makes the message personalized, one per recipient (the user agreeing):
+  // it previews recipient by recipient with their values.
+  if (!fraEditor->CheckPersonalization(true)) return false;
   const int perMessage = GetRecipientCountPerMessage();
   if (fEditMode == 0 && perMessage == 1) r->SortMembersForSending(fSettings.SendEmailsOrder);
   r->CheckSourceFileChanged();
@@ -799,4 +815,8 @@ void TdlgSendMessage::reject() {
 void TdlgSendMessage::closeEvent(QCloseEvent* Event) {
   if (CanClose()) Event->accept();
   else Event->ignore();
+}
+
+void TdlgSendMessage::keyReleaseEvent(QKeyEvent* Event) {
+  if (!fraEditor->HostKeyUp(Event)) QDialog::keyReleaseEvent(Event);
 }

@@ -138,6 +138,8 @@ protected:
   void closeEvent(QCloseEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
+  // Key-up events go to the editor's host keys.
+  void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:
   int CurrentProfileID() const;

@@ -89,7 +89,7 @@ TEST_F(ProfileCombos, NewProfileFromTheCombo) {
   EXPECT_FALSE(CheckNewSendingProfileInCombo(&combo));  // the editor was cancelled
   EXPECT_EQ(combo.currentIndex(), 0);
 
-  SetEditSendingProfileHook([](TSendingProfile& p) {
+  SetEditSendingProfileHook([](TSendingProfile& p, bool) {
     p.ProfileName = "Fresh";
     p.SendingMethod = 8;
     return true;

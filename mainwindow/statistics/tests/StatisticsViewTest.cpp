@@ -218,12 +218,15 @@ TEST_F(StatisticsViewTest, EachStatisticsViewInTheModeTreeShowsItsPage) {
     EXPECT_FALSE(pages->tabBar()->isVisible());
     EXPECT_EQ(Frame()->parentWidget(), window->SidePanels().StatisticsPanel());
   }
-  // The pages of the group list and member analysis are not built yet: their
-  // commands stay off.
+  // The group list's commands are on with its page, and off on another.
   window->GoToMode(21);
   QApplication::processEvents();
   window->ActionListUpdate();
-  EXPECT_FALSE(window->ActionList().Action("actPrintStatisticsGraph")->isEnabled());
+  EXPECT_TRUE(window->ActionList().Action("actPrintStatisticsGraph")->isEnabled());
+  EXPECT_TRUE(window->ActionList().Action("actStatisticsGroupColumns")->isEnabled());
+  window->GoToMode(23);
+  QApplication::processEvents();
+  window->ActionListUpdate();
   EXPECT_FALSE(window->ActionList().Action("actStatisticsGroupColumns")->isEnabled());
   // Another view frees the panel.
   window->GoToMode(3);

@@ -42,6 +42,8 @@ TTextEditHtmlEditor::TTextEditHtmlEditor(QWidget* Parent) : IHtmlEditor(Parent),
   fEmptySource = fEdit->document()->toHtml();
   connect(fEdit, &QTextEdit::textChanged, this, &TTextEditHtmlEditor::MarkChanged);
   connect(fEdit, &QTextEdit::selectionChanged, this, &IHtmlEditor::SelectionChanged);
+  // A caret move is a change of the (empty) selection, as in the program's control.
+  connect(fEdit, &QTextEdit::cursorPositionChanged, this, &IHtmlEditor::SelectionChanged);
   QTimer::singleShot(0, this, [this] {
     fReady = true;
     emit Created();
@@ -324,6 +326,12 @@ void TTextEditHtmlEditor::ExecCommand(THtmlCommand Command) {
     case THtmlCommand::AlignRight: align(Qt::AlignRight); return;
     case THtmlCommand::AlignJustify: align(Qt::AlignJustify); return;
     case THtmlCommand::RemoveFormat: cursor.setCharFormat(QTextCharFormat()); return;
+    case THtmlCommand::Unlink:
+      format.setAnchor(false);
+      format.setAnchorHref(QString());
+      format.setFontUnderline(false);
+      format.setForeground(QBrush());
+      break;
     case THtmlCommand::InsertHorizontalRule: cursor.insertHtml(QStringLiteral("<hr />")); return;
     case THtmlCommand::Undo: fEdit->undo(); return;
     case THtmlCommand::Redo: fEdit->redo(); return;
@@ -475,4 +483,27 @@ void TTextEditHtmlEditor::InsertTable(int Rows, int Columns, const QString& Capt
       SetCellAttributes(Cell);
     }
   fEdit->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+}
+
+void TTextEditHtmlEditor::TableCommand(THtmlTableCommand Command) {
+  QTextCursor cursor = fEdit->textCursor();
+  QTextTable* table = cursor.currentTable();
+  if (!table) return;
+  const QTextTableCell cell = table->cellAt(cursor);
+  const int row = cell.row(), column = cell.column();
+  // A text table's rows are all as wide: a cell comes and goes as a column.
+  switch (Command) {
+    case THtmlTableCommand::InsertRow: table->insertRows(row + 1, 1); break;
+    case THtmlTableCommand::InsertColumn:
+    case THtmlTableCommand::InsertCell: table->insertColumns(column + 1, 1); break;
+    case THtmlTableCommand::DeleteRow: table->removeRows(row, 1); break;
+    case THtmlTableCommand::DeleteColumn:
+    case THtmlTableCommand::DeleteCell: table->removeColumns(column, 1); break;
+    case THtmlTableCommand::MergeCells:
+      if (column + cell.columnSpan() < table->columns()) table->mergeCells(row, column, 1, cell.columnSpan() + 1);
+      break;
+    case THtmlTableCommand::SplitCell:
+      if (cell.columnSpan() > 1) table->splitCell(row, column, 1, cell.columnSpan() - 1);
+      break;
+  }
 }

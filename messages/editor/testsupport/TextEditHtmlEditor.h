@@ -73,6 +73,7 @@ public:
   void SetCellAttributes(const THtmlCellAttributes& Attributes) override;
   void InsertTable(int Rows, int Columns, const QString& Caption, const THtmlTableAttributes& Table,
                    const THtmlCellAttributes& Cell) override;
+  void TableCommand(THtmlTableCommand Command) override;
   // The checker whose live marks the document shows (null for none).
   TSpellChecker* LiveSpellChecker() const { return fLiveSpell; }
 

@@ -239,6 +239,7 @@ const char* CommandName(THtmlCommand Command) {
     case THtmlCommand::RemoveFormat: return "removeFormat";
     case THtmlCommand::InsertHorizontalRule: return "insertHorizontalRule";
     case THtmlCommand::Delete: return "delete";
+    case THtmlCommand::Unlink: return "unlink";
     default: return nullptr;
   }
 }
@@ -648,6 +649,27 @@ void TWebEngineHtmlEditor::InsertTable(int Rows, int Columns, const QString& Cap
                      "  if (c) { var r=document.createRange(); r.selectNodeContents(c); r.collapse(true);"
                      "    var s=getSelection(); s.removeAllRanges(); s.addRange(r); } }")
           .arg(JsString(html)));
+}
+
+void TWebEngineHtmlEditor::TableCommand(THtmlTableCommand Command) {
+  // The cell at the caret; new cells hold a blank so they can take the caret.
+  Run(QStringLiteral(
+          "var s=getSelection(); if (s.rangeCount) { var n=s.getRangeAt(0).startContainer;"
+          " var c=(n.nodeType==1?n:n.parentElement).closest('td,th');"
+          " if (c) { var r=c.parentElement, t=r.closest('table'), ci=c.cellIndex, ri=r.rowIndex, i, row, k;"
+          "  var add=function(row, at){ row.insertCell(at).innerHTML='&nbsp;'; };"
+          "  switch (%1) {"
+          "   case 0: row=t.insertRow(ri+1); for (i=0;i<r.cells.length;i++) add(row,-1); break;"
+          "   case 1: for (i=0;i<t.rows.length;i++) { row=t.rows[i]; add(row, Math.min(ci+1,row.cells.length)); } break;"
+          "   case 2: add(r, ci+1); break;"
+          "   case 3: t.deleteRow(ri); break;"
+          "   case 4: for (i=0;i<t.rows.length;i++) if (t.rows[i].cells.length>ci) t.rows[i].deleteCell(ci); break;"
+          "   case 5: r.deleteCell(ci); break;"
+          "   case 6: k=r.cells[ci+1]; if (k) { c.colSpan=c.colSpan+k.colSpan;"
+          "     while (k.firstChild) c.appendChild(k.firstChild); r.deleteCell(ci+1); } break;"
+          "   case 7: if (c.colSpan>1) { c.colSpan=c.colSpan-1; add(r, ci+1); } break;"
+          "  } } }")
+          .arg(int(Command)));
 }
 
 namespace {

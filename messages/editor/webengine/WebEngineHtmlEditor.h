@@ -89,6 +89,7 @@ public:
   void SetCellAttributes(const THtmlCellAttributes& Attributes) override;
   void InsertTable(int Rows, int Columns, const QString& Caption, const THtmlTableAttributes& Table,
                    const THtmlCellAttributes& Cell) override;
+  void TableCommand(THtmlTableCommand Command) override;
   // The places of the live marks shown, in the view's coordinates.
   QList<QRect> LiveSpellMarks() const;
 

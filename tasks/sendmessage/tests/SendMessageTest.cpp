@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QAbstractItemModel>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,8 @@
 #include "messages/EditorSettings.h"
 #include "messages/editor/EditorDialogHooks.h"
 #include "messages/editor/HtmlEditor.h"
+#include "memberdb/MessageMemberServices.h"
+#include "messages/editor/dlgPreview.h"
 #include "messages/editor/fraEditor.h"
 #include "messages/editor/testsupport/EditorSettingsFile.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
@@ -361,6 +364,57 @@ TEST_F(SendMessageWindowTest, SendStoresTheTaskWithItsListLogRowAndHistory) {
   EXPECT_EQ(HistoryCodes(), QList<int>({6000, 6020}));
 }
 
+TEST_F(SendMessageWindowTest, ATypedFieldPreviewsWithTheFirstMembersValueNotAnExample) {
+  settings.DontWarnWhenSwitchingToPersonalized = true;
+  settings.AutoIndividualizeMaxRecipientCount = 0;  // the three go in one message unless personalized
+  TdlgSendMessage& w = Open("Alpha");
+  TfraEditor& editor = *w.Editor();
+  editor.SetPlainTextBody("Dear %FullName%, about %Email%");
+  ASSERT_GT(w.RecipientsPerMessage(), 1);  // typed, not chosen from the menu
+  QString shown;
+  editor.OnPreviewLoaded = [&shown](TdlgPreview& Dialog) {
+    QTimer::singleShot(0, &Dialog, [&shown, d = &Dialog] {
+      shown = d->ShownPlainText();
+      d->reject();
+    });
+  };
+  editor.findChild<QAction*>("actPreview")->trigger();
+  EXPECT_FALSE(shown.contains("EXAMPLE_")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("about a1@example.com") || shown.contains("about a2@example.com") ||
+              shown.contains("about a3@example.com"))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.contains("Dear Member a")) << shown.toStdString();
+  EXPECT_EQ(w.RecipientsPerMessage(), 1);
+}
+
+TEST_F(SendMessageWindowTest, AnUnknownFieldInThePreviewIsAskedAboutAndAnEmptyOneNamedInTheStatistics) {
+  InstallMessageMemberServices(*dm);
+  settings.DontWarnWhenSwitchingToPersonalized = true;
+  TdlgSendMessage& w = Open("Alpha");
+  TfraEditor& editor = *w.Editor();
+  editor.SetPlainTextBody("Hi %FirstName%, from %Field:Cty% and %Field:City%");
+  QStringList statistics;
+  editor.OnPreviewLoaded = [&statistics](TdlgPreview& Dialog) {
+    QTimer::singleShot(0, &Dialog, [&statistics, d = &Dialog] {
+      // The Statistics grid's rows, read through its model.
+      auto* grid = d->findChild<QObject*>("grdStatistics")->findChild<QAbstractItemModel*>();
+      for (int i = 0; i < grid->rowCount(); ++i)
+        statistics << grid->index(i, 0).data().toString() + "|" + grid->index(i, 1).data().toString();
+      d->reject();
+    });
+  };
+  answers->texts.clear();
+  answers->answers.push_back(TMessageAnswer::Yes);  // continue with the unknown field
+  editor.findChild<QAction*>("actPreview")->trigger();
+  EXPECT_TRUE(answers->texts.contains(
+      "The field \"Cty\" does not appear to be valid. Are you sure you want to continue?"))
+      << answers->texts.join("|").toStdString();
+  const QString shown = statistics.join("\n");
+  EXPECT_TRUE(shown.contains("Empty Fields (no default):|\n     %Field:City%|")) << shown.toStdString();
+  EXPECT_FALSE(shown.contains("%FirstName%")) << shown.toStdString();  // the member has one
+  UninstallMessageMemberServices(*dm);
+}
+
 TEST_F(SendMessageWindowTest, TheInsertMenuReachesTheEditorsLinkLineAndTableCommands) {
   TdlgSendMessage& w = Open("Alpha");
   TfraEditor& editor = *w.Editor();
@@ -386,6 +440,9 @@ TEST_F(SendMessageWindowTest, TheInsertMenuReachesTheEditorsLinkLineAndTableComm
     opened << (NewTable ? "new table" : "table");
     return false;
   });
+  // The commands work on the body: the caret goes there from the subject.
+  editor.FocusEditor();
+  editor.UpdateEditorButtons();
   for (QAction* a : menu->actions()) a->trigger();
   SetInsertLinkDialogHook({});
   SetInsertLineDialogHook({});
@@ -826,13 +883,18 @@ TEST_F(SendMessageWindowTest, TheFileMenusOptionsResetTheWindowOrSayTheyAreNotAv
   // A dialog that changed the options: the window takes them again.
   TSendMessageSettings changed = settings;
   changed.MessageRecipientCount = 20;
-  SetOtherSendingOptionsHook([](QWidget*) { return true; });
+  int mode = -1;
+  SetOtherSendingOptionsHook([&mode](QWidget*, int Mode) {
+    mode = Mode;
+    return true;
+  });
   // The window holds its own copy; Reload is what the program gives it.
   window.reset();
   settings.Reload = [changed] { return changed; };
   TdlgSendMessage& again = Open("Alpha");
   ASSERT_EQ(again.RecipientsPerMessage(), 49);
   again.actOtherSendingOptions->trigger();
+  EXPECT_EQ(mode, 1);
   EXPECT_EQ(again.RecipientsPerMessage(), 20);
   EXPECT_TRUE(again.isVisible());
   SetOtherSendingOptionsHook({});

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -165,6 +166,56 @@ TEST_F(WebEngineFrameTest, ABoldCommandMakesTheSelectionBoldInTheSource) {
   const QString read = frame->GetMessageBody(true, false);
   EXPECT_TRUE(read.contains("plain <b>words</b>")) << read.toStdString();
   EXPECT_TRUE(frame->MessageModified());
+}
+
+TEST_F(WebEngineFrameTest, CtrlBWithoutSelectionPressesBoldForTheNextTyping) {
+  frame->SetHTMLBody("<html><head></head><body><p>Start</p></body></html>");
+  ASSERT_TRUE(WaitReady());
+  frame->HtmlControl()->SetCaretPosition(5, 0);
+  ASSERT_TRUE(WaitReady());
+  QWidget* target = View()->focusProxy() ? View()->focusProxy() : View();
+  host.activateWindow();
+  [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&host, 5000);
+  QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(60, 20));
+  ASSERT_TRUE(WaitReady());
+  QTest::qWait(300);
+  QAction* bold = frame->CommandAction("actBold");
+  frame->UpdateEditorButtons();
+  ASSERT_TRUE(bold->isEnabled());
+  EXPECT_FALSE(bold->isChecked());
+  QTest::keyClick(target, Qt::Key_B, Qt::ControlModifier);
+  EXPECT_TRUE(bold->isChecked());
+  ASSERT_TRUE(WaitReady());
+  // The page's typing style is bold for what comes next.
+  EXPECT_TRUE(RunScript("document.queryCommandState('bold')").toBool());
+}
+
+TEST_F(WebEngineFrameTest, TableOperationsReadBackFromTheSource) {
+  frame->SetHTMLBody("<html><head></head><body><table><tr><td>a</td><td>b</td></tr>"
+                     "<tr><td>c</td><td>d</td></tr></table></body></html>");
+  ASSERT_TRUE(WaitReady());
+  const auto count = [this](const char* Tag) {
+    return int(frame->HtmlControl()->Source(false).count(QLatin1String(Tag), Qt::CaseInsensitive));
+  };
+  struct Row {
+    THtmlTableCommand Command;
+    int Rows, Cells;
+  };
+  const Row rows[] = {
+      {THtmlTableCommand::InsertRow, 3, 6},    {THtmlTableCommand::InsertColumn, 3, 9},
+      {THtmlTableCommand::DeleteRow, 2, 6},    {THtmlTableCommand::DeleteColumn, 2, 4},
+      {THtmlTableCommand::InsertCell, 2, 5},   {THtmlTableCommand::DeleteCell, 2, 4},
+      {THtmlTableCommand::MergeCells, 2, 3},   {THtmlTableCommand::SplitCell, 2, 4},
+  };
+  for (const Row& r : rows) {
+    frame->HtmlControl()->SetCaretPosition(0, 0);  // in the first cell
+    ASSERT_TRUE(WaitReady());
+    ASSERT_TRUE(frame->HtmlControl()->CaretInTable());
+    frame->HtmlControl()->TableCommand(r.Command);
+    ASSERT_TRUE(WaitReady());
+    EXPECT_EQ(count("<tr"), r.Rows) << int(r.Command);
+    EXPECT_EQ(count("<td"), r.Cells) << int(r.Command) << frame->HtmlControl()->Source(false).toStdString();
+  }
 }
 
 QString PdfText(const QString& file) {
