@@ -22,7 +22,14 @@
 #include "gui/dialogs/options/dlgOptionsAdvancedExtra.h"
 #include "gui/dialogs/options/dlgOptionsDBAdvanced.h"
 #include "gui/incoming/webforms/WebFormWindows.h"
+#include "dialogs/MemberBatchActions.h"
+#include "gui/memberdb/BlockedListAutoImport.h"
 #include "gui/memberdb/DatabasePropertiesHooks.h"
+#include "gui/memberdb/dlgGroupEdit.h"
+#include "importexport/ImportRoutines.h"
+#include "memberdb/BlockedListEntries.h"
+#include "mainwindow/IncomingAdminProgramServices.h"
+#include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/GroupPanel.h"
@@ -139,6 +146,45 @@ void ShowExtraAdvancedOptionsOf(Tfrmmain& Window) {
   }
 }
 
+// The mail-processing pages' services over the program: the account list,
+// remote administration, the group editor and the blocked-address table.
+void AddMailProcessingServices(Tfrmmain& Main, TOptionsWindowServices& Window) {
+  Window.RetrievalAccounts = [&Main]() -> TRetrievalAccounts* {
+    return Main.HasRetrievalAccounts() ? &Main.RetrievalAccounts() : nullptr;
+  };
+  Window.SaveRetrievalAccounts = [&Main] { Main.SaveRetrievalAccounts(SettingsFolderPath(QStringLiteral("Accounts.ini"))); };
+  Window.EditRemoteAdminSettings = [] { ::EditRemoteAdminSettings(QApplication::activeWindow()); };
+  Window.EditGroupMessages = [&Main](const QString& Group) {
+    TdmML* db = OpenDatabase();
+    const TSettingsRecords& r = Main.Settings().Records();
+    if (db)
+      EditGroupByName(*db, Main.GroupTree(), Group, r.MemberSending.AllowMemberSending, true, r.OptIn.UnsubscribeDoubleOptIn,
+                      r.OptIn.SubscribeDoubleOptIn);
+  };
+  // The blocked-address table changes at once; without an open database it is empty.
+  Window.BlockedAddressesSummary = [] {
+    TdmML* db = OpenDatabase();
+    return db ? GetBlockedAddressesSummary(*db) : QString();
+  };
+  Window.EditBlockedAddresses = [&Main] { Main.ActionList().Execute(QStringLiteral("actEditBlockedList")); };
+  Window.FindBlockedAddresses = [&Main](const QStringList& Texts) {
+    Main.Settings().Records().Blocking.BlockedAddresses.Assign(Texts);
+    TMemberBatchRequest request;
+    request.Action = mbaFindBlocked;
+    request.AllMembers = true;
+    RunMemberBatchOperation(QStringLiteral("Finding Blocked Addresses"), request);
+  };
+  Window.BrowseForBlockingFile = [](QString& FileName) {
+    return BrowseForImportFile(true, FileName, FileName, FileName);
+  };
+  Window.ClearLastBlockingImport = [] {
+    if (TdmML* db = OpenDatabase()) db->DatabaseProperties.LastAutoImportBlocking = 0;
+  };
+  Window.ImportBlockingFile = [](const QString& FileName) {
+    if (TdmML* db = OpenDatabase()) AutoImportBlockingFile(*db, FileName, true);
+  };
+}
+
 }  // namespace
 
 bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
@@ -186,6 +232,7 @@ bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
     window.ShowOutlookOptions = [this] {
       ::ShowOutlookOptions(Settings().Records().Outlook, 1, QApplication::activeWindow());
     };
+    AddMailProcessingServices(*this, window);
     QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
     TdlgOptions dialog(model, Settings().Records(), std::move(window), owner);
     TOptionsPage page;

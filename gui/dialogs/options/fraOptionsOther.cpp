@@ -140,6 +140,7 @@ void TfraOptionsOther::cmbEmailSoftwareChange() {
 void TfraOptionsOther::chkShowGlyphsClick() {
   if (!Context().Loaded()) return;
   Context().Model.Values().Other.ShowGlyphs = ui->chkShowGlyphs->isChecked();
+  emit SwitchChanged();
   if (Context().Services.SetButtonGlyphsDisabled)
     Context().Services.SetButtonGlyphsDisabled(!ui->chkShowGlyphs->isChecked());
 }
