@@ -18,8 +18,10 @@ TServiceHook<bool(const TDelayedListSetup&, const QString&, const QString&, QWid
     "SetDelayedListEditorHook", "the task-list window of the delayed messages"};
 
 // Opens the kind after its file is made ready; false when that failed (shown).
-bool OpenKind(TAckEditorKind Kind, int GroupIndex, const QString& GroupName, QWidget* Owner) {
-  const TAckEditorSetup setup = AckEditorSetup(Kind, GroupIndex);
+bool OpenKind(TAckEditorKind Kind, int GroupIndex, const QString& GroupName, QWidget* Owner,
+              const QString& FileName = QString()) {
+  TAckEditorSetup setup = AckEditorSetup(Kind, GroupIndex);
+  if (!FileName.isEmpty()) setup.FileName = FileName;
   if (!PrepareAckEditorFile(Kind, GroupIndex, GroupName, setup)) {
     ShowUserMessage(TMessageKind::Error,
                     QStringLiteral("An error was encountered creating the file, %1.").arg(setup.FileName),
@@ -30,6 +32,12 @@ bool OpenKind(TAckEditorKind Kind, int GroupIndex, const QString& GroupName, QWi
 }
 
 bool EditDelayedList(bool Welcome, int GroupIndex, const QString& GroupName, const QString& Email, QWidget* Owner) {
+  if (!gDelayedListEditor.Provided()) {
+    ShowUserMessage(TMessageKind::Information,
+                    QStringLiteral("Not available yet in this version: the delayed message lists."),
+                    TMessageButtons::OK, Owner);
+    return false;
+  }
   const TDelayedListSetup setup = DelayedListSetup(Welcome, GroupIndex, GroupName);
   TAckEditorSettings settings = AckEditorSettings();
   if (!settings.ShownDelayedMessagesWarning) {
@@ -37,12 +45,6 @@ bool EditDelayedList(bool Welcome, int GroupIndex, const QString& GroupName, con
       return false;
     settings.ShownDelayedMessagesWarning = true;
     StoreAckEditorSettings(settings);
-  }
-  if (!gDelayedListEditor.Provided()) {
-    ShowUserMessage(TMessageKind::Information,
-                    QStringLiteral("Not available yet in this version: the delayed message lists."),
-                    TMessageButtons::OK, Owner);
-    return false;
   }
   return gDelayedListEditor(setup, Email, GroupName, Owner);
 }
@@ -92,8 +94,9 @@ bool EditAckMessageFile(const TAckEditorSetup& Setup, QWidget* Owner) {
   return true;
 }
 
-bool EditAutomatedMessage(TAckEditorKind Kind, int GroupIndex, const QString& GroupName, QWidget* Owner) {
-  return OpenKind(Kind, GroupIndex, GroupName, Owner);
+bool EditAutomatedMessage(TAckEditorKind Kind, int GroupIndex, const QString& GroupName, QWidget* Owner,
+                          const QString& FileName) {
+  return OpenKind(Kind, GroupIndex, GroupName, Owner, FileName);
 }
 
 bool EditSubscribeAcknowledgement(int GroupIndex, QWidget* Owner) {

@@ -33,8 +33,10 @@ bool EditUnforwardableAcknowledgement(QWidget* Owner = nullptr);
 bool EditAutoResponderMessage(const QString& FileName, QWidget* Owner = nullptr);
 bool EditDelayedMessageFile(const QString& Caption, const QString& RecipientLabel, const QString& FileName,
                             bool GroupFields, QWidget* Owner = nullptr);
-// The kinds with a group index by kind (file-only kinds ignore GroupIndex).
-bool EditAutomatedMessage(TAckEditorKind Kind, int GroupIndex, const QString& GroupName, QWidget* Owner = nullptr);
+// The entry point of Kind (file-only kinds ignore GroupIndex); FileName,
+// when given, is the file edited in place of the kind's own.
+bool EditAutomatedMessage(TAckEditorKind Kind, int GroupIndex, const QString& GroupName, QWidget* Owner = nullptr,
+                          const QString& FileName = QString());
 
 // The delayed follow-up lists in the task-list window, after the
 // "ADVANCED OPTION WARNING" question once per settings file. The result is
