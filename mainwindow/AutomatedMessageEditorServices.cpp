@@ -15,6 +15,9 @@
 #include "messages/ackeditor/AckMessageEditors.h"
 #include "sending/AmazonSes.h"
 #include "sending/SendingProfiles.h"
+#include "tableengine/sql/LORNEXTable.h"
+#include "tasks/SendRecipientsDialogs.h"
+#include "tasks/dlgSendRecipients.h"
 #include "tasks/sendmessage/SendMessageRules.h"
 
 namespace {
@@ -45,6 +48,31 @@ void EditGroupMessageKind(int Kind, int FileID, QWidget* Owner) {
   EditAutomatedMessage(kGroupKinds[Kind], FileID, name, Owner, GroupMessageFileName(Kind, FileID));
 }
 
+// The preview over the members of the selected groups, one per message,
+// through a recipient dialog pair made for it; false while the member table
+// is closed or empty.
+bool PreviewSelectedMembers(Tfrmmain* Window, const TAckPreviewRun& Run, bool& Result) {
+  TMailingListDataModule* dm = dmML();
+  if (!Window || !dm || !dm->DatabaseOpen()) return false;
+  TLORNEXTable* members = dm->MemberDatabase()->tblMain.get();
+  if (!members || !members->Active() || members->IsEmpty()) return false;
+  CreateSendRecipientsDialogs(Window, 1, {});
+  struct TFreePair {
+    ~TFreePair() { FreeSendRecipientsDialogs(); }
+  } freePair;
+  TdlgSendRecipients* recipients = dlgSendRecipients();
+  if (!recipients) return false;
+  constexpr int kSelectedGroupsSource = 1;
+  recipients->SetRecipientSource(kSelectedGroupsSource);
+  recipients->SortMembersForSending(Window->Settings().Records().Delivery.SendEmailsOrder);
+  TAckPreviewSource source;
+  source.Description = QStringLiteral("Mailing List");
+  source.RecipientCount = recipients->GetRecipientCount();
+  source.Recipients = &recipients->PreviewRecipients();
+  Result = Run(source);
+  return true;
+}
+
 }  // namespace
 
 void InstallAutomatedMessageEditorServices(Tfrmmain& Window) {
@@ -72,6 +100,9 @@ void InstallAutomatedMessageEditorServices(Tfrmmain& Window) {
       [](const TDelayedListSetup& S, const QString& Email, const QString& GroupName, QWidget* Owner) {
         return EditTaskList(TTaskListKind(S.Mode), S.TaskFile, Email, GroupName, S.Title, S.NamePrefix, Owner);
       });
+  SetAckMemberPreviewHook([window](const TAckPreviewRun& Run, bool& Result) {
+    return PreviewSelectedMembers(window, Run, Result);
+  });
   SetAckAutomatedProfileHook([] {
     const int id = SendingProfiles().GetProfileID(kAutomatedRole);
     return id > 0 ? QString::number(id) : QString();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/memberdb/dlgGroupEdit.h"
@@ -19,12 +20,17 @@
 #include "memberdb/GroupLookup.h"
 #include "memberdb/dmML.h"
 #include "messages/MessageFile.h"
+#include "messages/ackeditor/AckMessageEditors.h"
 #include "messages/ackeditor/dlgEditAckMessage.h"
+#include "memberdb/GroupMembership.h"
+#include "messages/editor/dlgPreview.h"
+#include "tableengine/sql/LORNEXTable.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/LogMessageViewerHooks.h"
 #include "messages/editor/fraEditor.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "testsupport/FixedClock.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/mail/DovecotServer.h"
 #include "testsupport/mail/MailTestServers.h"
@@ -121,6 +127,71 @@ TEST_F(AutomatedMessageEditorsProgramTest, TheGroupEditorsButtonsOpenTheEditorAn
   const QString mail = QString::fromUtf8(smtp.Messages()[0]);
   EXPECT_TRUE(mail.contains("ann@members-mail.net"));
   EXPECT_EQ(mail.section("\nSubject: ", 1).section('\n', 0, 0).trimmed(), edited);
+}
+
+// The preview of a template with two members in the checked group steps
+// through them from the first, under "Mailing List".
+TEST_F(AutomatedMessageEditorsProgramTest, ThePreviewShowsTheFirstMemberOfTheSelectedGroup) {
+  qvt::test::ScopedFixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+  QString shown;
+  QStringList asked;
+  bool previewed = false;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    SetUserMessageHook([&asked](TMessageKind, const QString& Text, TMessageButtons Buttons, QWidget*) {
+      asked << Text;
+      return Buttons == TMessageButtons::OK ? TMessageAnswer::OK : TMessageAnswer::No;
+    });
+    SetHtmlEditorFactoryHook([](QWidget* Parent) { return new TTextEditHtmlEditor(Parent); });
+    SetCheckDHTMLAvailableHook([] {});
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    const int general = GetGroupID(*db->tblGroups, "General", false, false, false);
+    TLORNEXTable& m = *db->tblMain;
+    m.SetFiltered(false);
+    while (!m.IsEmpty()) {
+      m.First();
+      m.Delete();
+    }
+    for (const char* name : {"Alma", "Bert"}) {
+      m.Append();
+      m.FieldByName("Email")->SetAsString(QString(name).toLower() + "@example.org");
+      m.FieldByName("FirstName")->SetAsString(name);
+      m.FieldByName("GroupMembership")->SetAsInteger(0);
+      m.FieldByName("LastGroupJoined")->SetAsInteger(-1);
+      m.Post();
+      AddUserToGroup(*db, true, m.FieldByName("Index")->AsInteger(), general, 0, QString(), false, false, false,
+                     QString(), true, true);
+    }
+    Window.GoToMode(4);
+    TXjvCheckTreeView& tree = *Window.GroupTree();
+    for (TXjvTreeNode* n : tree.AllNodes())
+      if (n->Text() == "General") {
+        tree.SetNodeChecked(n, true, true);
+        if (tree.OnNodeCheckedChange) tree.OnNodeCheckedChange(&tree, n);
+      }
+    // The view filters by the checked group once its interval has passed.
+    clock.Set(QDateTime(QDate(2026, 12, 14), QTime(10, 1)));
+    Window.GroupPanel().tmrUpdateFilterTimer();
+    QApplication::processEvents();
+    qvt::test::OnModal<TdlgEditAckMessage>([&](TdlgEditAckMessage& e) {
+      QTest::qWaitFor([&e] { return e.Editor->IsEditorReady(); }, 5000);
+      e.Editor->SetPlainTextBody("Dear %FirstName%, welcome.");
+      e.Editor->OnPreviewLoaded = [&](TdlgPreview& Dialog) {
+        QTimer::singleShot(0, &Dialog, [&shown, d = &Dialog] {
+          shown = d->ShownPlainText();
+          d->reject();
+        });
+      };
+      previewed = true;
+      e.PreviewAckMessage(false);
+      e.btnCancel->click();
+    });
+    EditSubscribeAcknowledgement(kMailingListTemplate, &Window);
+    SetHtmlEditorFactoryHook({});
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(previewed);
+  EXPECT_TRUE(shown.contains("Dear Alma, welcome.")) << shown.toStdString() << asked.join("\n").toStdString();
 }
 
 }  // namespace

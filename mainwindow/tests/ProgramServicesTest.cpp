@@ -670,7 +670,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAckCampaignPreviewHook", "SetAckCampaignProfileHook", "SetAckMemberPreviewHook",
+    "SetAckCampaignPreviewHook", "SetAckCampaignProfileHook",
     "SetAddMailClientItemsHook",
     "SetDocumentConversionHook",
     "SetForwardMailClientItemHook", "SetLetterEditorHook",

@@ -198,6 +198,8 @@ void TdlgEditAckMessage::closeEvent(QCloseEvent* Event) {
 }
 
 bool TdlgEditAckMessage::PreviewAckMessage(bool Ask) {
+  // The fields in use are found first, so the preview shows each recipient's values.
+  if (!Editor->CheckPersonalization(true)) return false;
   TXMessage message;
   try {
     message = Editor->MakeMessageForSending();
