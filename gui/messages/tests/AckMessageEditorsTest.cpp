@@ -14,6 +14,8 @@
 #include "foundation/SettingsFolder.h"
 #include "foundation/UserMessages.h"
 #include "foundation/tests/TempFolderTest.h"
+#include "gui/messages/EditorCommandBar.h"
+#include "gui/messages/MessageDialogServices.h"
 #include "messages/EditorSettings.h"
 #include "messages/MessageFile.h"
 #include "messages/ackeditor/AckMessageEditors.h"
@@ -43,6 +45,7 @@ protected:
     TfraEditor::IgnoreModifiesMs = 0;
     ForgetAckTemplateWrapper();
     InstallAckSettings();
+    InstallMessageDialogServices();  // the editor's command bar
     SetUserMessageHook([this](TMessageKind, const QString& Text, TMessageButtons Buttons, QWidget*) {
       asked << Text;
       if (!answers.empty()) {
@@ -57,6 +60,7 @@ protected:
   }
   void TearDown() override {
     SetUserMessageHook({});
+    UninstallMessageDialogServices();
     SetAckEditorSettingsHooks({}, {});
     SetDelayedListEditorHook({});
     SetHtmlEditorFactoryHook({});
@@ -135,6 +139,7 @@ TEST_F(AckMessageEditorsTest, AGroupStartsFromTheBuiltInTextThenFromTheLastSaved
   QString caption, heading, subject, body;
   WhenEditorShown([&](TdlgEditAckMessage& w) {
     caption = w.lblRibbonCaption->text();
+    EXPECT_NE(qobject_cast<TEditorCommandBar*>(w.tmsToolbar), nullptr);
     heading = w.lblHeading->text();
     subject = w.edtSubject->text();
     body = Body(w);
