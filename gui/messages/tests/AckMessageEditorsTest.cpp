@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,7 +19,9 @@
 #include "gui/messages/MessageDialogServices.h"
 #include "messages/EditorSettings.h"
 #include "messages/MessageFile.h"
+#include "messages/ackeditor/AckEditorHooks.h"
 #include "messages/ackeditor/AckMessageEditors.h"
+#include "messages/editor/fraAttachment.h"
 #include "messages/ackeditor/dlgEditAckMessage.h"
 #include "messages/automated/AckTemplateContent.h"
 #include "messages/editor/HtmlEditor.h"
@@ -221,6 +224,29 @@ TEST_F(AckMessageEditorsTest, SavingWhileTheDocumentLoadsIsRefusedAndWritesNothi
   EXPECT_FALSE(EditBirthdayGreeting());
   EXPECT_EQ(refusals, 1);
   EXPECT_EQ(SubjectOf(settingsFolder + "Birthday.qvt"), BuiltInAckTemplate(TAckTemplateKind::Birthday).Subject);
+}
+
+TEST_F(AckMessageEditorsTest, AttachmentsFollowTheRuleOfTheAutomatedMessagesSendingMethod) {
+  QStringList checked, kept;
+  SetAckAttachmentCheckHook([&checked](const QString& File) {
+    checked << QFileInfo(File).fileName();
+    return !File.endsWith(".exe");
+  });
+  for (const char* name : {"minutes.pdf", "tool.exe"}) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write("data"), 4);
+  }
+  WhenEditorShown([&](TdlgEditAckMessage& w) {
+    w.Editor->AttachmentFrame()->AddFile(Path("minutes.pdf"), true);
+    w.Editor->AttachmentFrame()->AddFile(Path("tool.exe"), true);
+    for (const QString& entry : w.Editor->AttachmentFrame()->GetAttachmentList()) kept << QFileInfo(entry).fileName();
+    w.btnCancel->click();
+  });
+  EditVacationAcknowledgement();
+  SetAckAttachmentCheckHook({});
+  EXPECT_EQ(checked, QStringList({"minutes.pdf", "tool.exe"}));
+  EXPECT_EQ(kept, QStringList{"minutes.pdf"});
 }
 
 // The window on its own, for the save checks and the close question.
