@@ -5,6 +5,7 @@
 #include "foundation/SettingsFolder.h"
 #include "gui/incoming/IncomingSetupServices.h"
 #include "incoming/setup/TaskListRules.h"
+#include "mainwindow/AutomatedMessageEditorServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/frmmain.h"
 
@@ -21,5 +22,6 @@ void InstallIncomingSetupProgramServices(Tfrmmain& Window) {
   p.TaskListClosed = [window](int Kind, bool AnyTicked) {
     if (window) window->TaskListEdited(Kind == int(TTaskListKind::FolderTasks), AnyTicked);
   };
+  p.EditMessageFile = &EditIncomingSetupMessageFile;
   InstallIncomingSetupServices(std::move(p));
 }

@@ -1,3 +1,4 @@
+#include "mainwindow/AutomatedMessageEditorServices.h"
 #include "mainwindow/FileToolCommands.h"
 #include "mainwindow/LogMessageViewing.h"
 #include "mainwindow/ProgramServices.h"
@@ -251,6 +252,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallRecipientFileProgramServices();  // the recipients dialog's file source
   InstallAddressDialogProgramServices(Window);  // the address dialog of the sending layer, mailed summaries
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
+  InstallAutomatedMessageEditorServices(Window);  // "Edit Message" for every automated message, the delayed lists
   InstallMemberDialogProgramServices(Window);  // member picker, add/remove addresses, address update, member find
   InstallFolderExtractionServices(Window);  // "Add/Remove from Folder...": addresses from the files of a folder
   // Before the member commands, which ask at installation whether these exist.

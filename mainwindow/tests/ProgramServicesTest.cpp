@@ -189,6 +189,8 @@
 #include "mainwindow/ActionList.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
+#include "messages/ackeditor/AckEditorHooks.h"
+#include "messages/ackeditor/AckMessageEditors.h"
 #include "messages/editor/PreviewHooks.h"
 #include "messages/editor/LogMessageViewerHooks.h"
 #include "sending/mailsend/dmMailSend.h"
@@ -544,6 +546,26 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          QStringList addresses;
          EditAddressList(nullptr, addresses);
        }},
+      {"SetAckEditorSettingsHooks", [] { AckEditorSettings(); }},
+      {"SetAckCampaignPreviewHook", [] {
+         bool result = false;
+         RunAckCampaignPreview({}, result);
+       }},
+      {"SetAckCampaignProfileHook", [] {
+         QString profile, sender;
+         bool isDefault = false;
+         AckCampaignProfile(profile, sender, isDefault);
+       }},
+      {"SetAckMemberPreviewHook", [] {
+         bool result = false;
+         RunAckMemberPreview({}, result);
+       }},
+      {"SetAckAutomatedProfileHook", [] { AckAutomatedProfile(); }},
+      {"SetAckAttachmentCheckHook", [] { AckAttachmentAllowed("/nonexistent/quorvant/a.pdf"); }},
+      {"SetDelayedListEditorHook", [] {
+         MessageRecorder notAvailable;  // the "not available yet" box
+         EditDelayedWelcomeMessages(kMailingListTemplate, QString(), QString());
+       }},
       {"SetGroupMessageEditorHook", [] {
          MessageRecorder notAvailable;  // the "not available yet" box
          EditGroupMessage(0, 0, nullptr);
@@ -648,8 +670,9 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
+    "SetAckCampaignPreviewHook", "SetAckCampaignProfileHook",
     "SetAddMailClientItemsHook",
-    "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
+    "SetForwardMailClientItemHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
     "SetMailFolderAddressesHook",
     "SetOpenCampaignHook",
