@@ -1,5 +1,7 @@
 #include "mainwindow/OptionsDialogServices.h"
 
+#include <map>
+
 #include <QApplication>
 #include <QPointer>
 #include <QScopeGuard>
@@ -29,6 +31,7 @@
 #include "importexport/ImportRoutines.h"
 #include "memberdb/BlockedListEntries.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
+#include "messages/ackeditor/AckMessageEditors.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/ActionList.h"
@@ -146,6 +149,38 @@ void ShowExtraAdvancedOptionsOf(Tfrmmain& Window) {
   }
 }
 
+// The list-wide default of the automated message named by Editor, in the
+// message editor; the delayed lists in the task-list window.
+void EditListDefaultMessage(const QString& Editor) {
+  constexpr int kListDefault = -99;
+  QWidget* owner = QApplication::activeWindow();
+  using TEdit = std::function<bool()>;
+  const std::map<QString, TEdit> editors = {
+      {QStringLiteral("EditWelcomeMessage"), [&] { return EditWelcomeMessage(kListDefault, QString(), owner); }},
+      {QStringLiteral("EditReminderMessage"), [&] { return EditReminderMessage(kListDefault, owner); }},
+      {QStringLiteral("EditBirthdayMessage"), [&] { return EditBirthdayGreeting(owner); }},
+      {QStringLiteral("EditSubscribeAcknowledgement"), [&] { return EditSubscribeAcknowledgement(kListDefault, owner); }},
+      {QStringLiteral("EditUnsubscribeAcknowledgement"),
+       [&] { return EditUnsubscribeAcknowledgement(kListDefault, owner); }},
+      {QStringLiteral("EditModifyAcknowledgement"), [&] { return EditEmailUpdateAcknowledgement(owner); }},
+      {QStringLiteral("EditVacationAcknowledgement"), [&] { return EditVacationAcknowledgement(owner); }},
+      {QStringLiteral("EditSubscribeDoubleOptInMessage"),
+       [&] { return EditSubscribeDoubleOptInMessage(kListDefault, owner); }},
+      {QStringLiteral("EditUnsubscribeDoubleOptInMessage"),
+       [&] { return EditUnsubscribeDoubleOptInMessage(kListDefault, owner); }},
+      {QStringLiteral("EditDelayedWelcomeMessages"),
+       [&] { return EditDelayedWelcomeMessages(kListDefault, QString(), QString(), owner); }},
+      {QStringLiteral("EditDelayedReminderMessages"),
+       [&] { return EditDelayedReminderMessages(kListDefault, QString(), QString(), owner); }},
+  };
+  const auto found = editors.find(Editor);
+  if (found == editors.end()) {
+    AddToDebugLog(QStringLiteral("EditListDefaultMessage"), "Unknown message editor: " + Editor);
+    return;
+  }
+  found->second();
+}
+
 // The mail-processing pages' services over the program: the account list,
 // remote administration, the group editor and the blocked-address table.
 void AddMailProcessingServices(Tfrmmain& Main, TOptionsWindowServices& Window) {
@@ -183,6 +218,7 @@ void AddMailProcessingServices(Tfrmmain& Main, TOptionsWindowServices& Window) {
   Window.ImportBlockingFile = [](const QString& FileName) {
     if (TdmML* db = OpenDatabase()) AutoImportBlockingFile(*db, FileName, true);
   };
+  Window.EditAutomaticMessage = [](const QString& Editor) { EditListDefaultMessage(Editor); };
 }
 
 }  // namespace

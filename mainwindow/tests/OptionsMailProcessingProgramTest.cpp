@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -17,6 +19,10 @@
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
 #include "memberdb/dmML.h"
+#include "messages/ackeditor/dlgEditAckMessage.h"
+#include "messages/editor/HtmlEditor.h"
+#include "messages/editor/LogMessageViewerHooks.h"
+#include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "testsupport/mail/DovecotServer.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 
@@ -94,6 +100,45 @@ TEST_F(OptionsMailProcessingProgramTest, AnAccountAddedInTheOptionsIsTestedAndRe
   EXPECT_TRUE(remoteAdminShown) << boxTexts.join("\n").toStdString();
   // The test and the mail check each logged in to the mailbox.
   EXPECT_GE(pop.LogText().count("user=<listbox>"), 2) << pop.LogText().toStdString();
+}
+
+TEST_F(OptionsMailProcessingProgramTest, TheAutomaticEmailsPageEditsTheListsDefaultMessages) {
+  ReturningUser("[Settings]\nEmailSoftware=5\nDefaultToAddress=list@example.com\n");
+  QStringList captions;
+  bool enabled = false;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    SetUserMessageHook([&](TMessageKind, const QString&, TMessageButtons, QWidget*) { return TMessageAnswer::OK; });
+    SetHtmlEditorFactoryHook([](QWidget* Parent) { return new TTextEditHtmlEditor(Parent); });
+    SetCheckDHTMLAvailableHook([] {});
+    OnNextModal<TdlgOptions>([&](TdlgOptions& d) {
+      d.SetActivePage(TOptionsPage::AutoEmails);
+      auto* box = d.findChild<QCheckBox*>("chkWelcomeMessage");
+      auto* welcome = d.findChild<QPushButton*>("btnEditWelcome");
+      ASSERT_TRUE(box && welcome);
+      // Switching the message on opens its editor; then "Edit..." does.
+      OnNextModal<TdlgEditAckMessage>([&](TdlgEditAckMessage& e) {
+        captions << e.lblRibbonCaption->text();
+        e.reject();
+      });
+      box->click();
+      enabled = welcome->isEnabled();
+      if (enabled) {
+        OnNextModal<TdlgEditAckMessage>([&](TdlgEditAckMessage& e) {
+          captions << e.lblRibbonCaption->text();
+          e.reject();
+        });
+        welcome->click();
+      }
+      d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    Window.ActionList().Execute("actOptions");
+    SetHtmlEditorFactoryHook({});
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(enabled);
+  ASSERT_EQ(captions.size(), 2);
+  EXPECT_TRUE(captions[0].contains("Welcome")) << captions[0].toStdString();
+  EXPECT_EQ(captions[0], captions[1]);
 }
 
 }  // namespace

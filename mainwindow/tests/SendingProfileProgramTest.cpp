@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "mainwindow/tests/ProgramRun.h"
 #include "messages/editor/EditorHooks.h"
 #include "messages/editor/HtmlEditor.h"
+#include "messages/editor/fraEditor.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "sending/mailsend/dmMailSend.h"
 #include "tasks/sendmessage/dlgSendMessage.h"
