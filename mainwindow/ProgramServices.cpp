@@ -29,6 +29,7 @@
 #include "mainwindow/DirectDeliveryProgramServices.h"
 #include "mainwindow/EditorProgramServices.h"
 #include "mainwindow/FolderExtractionProgramServices.h"
+#include "mainwindow/GridGroupCommands.h"
 #include "mainwindow/GroupEditorCommands.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/HistoryGridsServices.h"
@@ -250,6 +251,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallAddressDialogProgramServices(Window);  // the address dialog of the sending layer, mailed summaries
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallMemberDialogProgramServices(Window);  // member picker, add/remove addresses, address update, member find
+  InstallGridGroupCommands(Window);  // quick find, letter menu, check marks, group panel position, group history
   InstallFolderExtractionServices(Window);  // "Add/Remove from Folder...": addresses from the files of a folder
   // Before the member commands, which ask at installation whether these exist.
   InstallPhoneCallServices(Window);  // "Call Member" behind "Phone Member..."
