@@ -12,7 +12,6 @@
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
-#include "mainwindow/StatisticsServices.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "mainwindow/reports/GroupReportProgramSource.h"
@@ -147,8 +146,11 @@ void InstallReportProgramServices(Tfrmmain& Window) {
     SaveProgramReportSettings();
     return true;
   });
-  // "PDF Settings...": the statistics frame's document properties, when the frame exists.
-  Window.ActionList().SetHandler(QStringLiteral("actPDFProperties"), [&Window] {
-    if (TfraStatistics* frame = StatisticsFrame(Window)) frame->EditPDFProperties();
+  // "PDF Settings...": the document properties of the statistics reports.
+  Window.ActionList().SetHandler(QStringLiteral("actPDFProperties"), [] {
+    QString author = TfraStatistics::ReportAuthor(), title = TfraStatistics::ReportTitle();
+    if (!EditPDFPropertiesDialog(author, title)) return;
+    TfraStatistics::ReportAuthor() = author;
+    TfraStatistics::ReportTitle() = title;
   });
 }
