@@ -3,7 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
@@ -12,6 +16,8 @@
 #include "dialogs/tests/DialogTestSupport.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/XjvCheckTreeView.h"
+#include "gui/dialogs/options/dlgOptions.h"
+#include "gui/memberdb/dlgGroupFind.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/MailingListDataModule.h"
@@ -90,7 +96,8 @@ protected:
 
 TEST_F(GridGroupProgramTest, FindLettersGroupsHistoryAndPaste) {
   QStringList edited, withoutHandler, sendGroupsShown, pasted;
-  QString boxAfterFind, letterM, historyView, pdfTitle;
+  QString boxAfterFind, letterM, historyView, pdfTitle, foundGroup;
+  QStringList optionTabs;
   int historyMode = -1, greyNodes = -1, nodes = -1;
   bool sendOpened = false;
   const int result = RunProgramUntilShown([&](Tfrmmain& Window) {
@@ -163,6 +170,21 @@ TEST_F(GridGroupProgramTest, FindLettersGroupsHistoryAndPaste) {
     // Alt+R in a statistics view: the PDF settings.
     Window.GoToMode(21);
     QApplication::processEvents();
+    // Find Group over the statistics group grid: a partial name, whatever its case.
+    WhenShown<TdlgGroupFind>([](TdlgGroupFind& dlg) {
+      dlg.cmbSearchText->setCurrentText("GOL");
+      dlg.chkAllowPartialMatches->setChecked(true);
+      QTest::mouseClick(dlg.btnFind, Qt::LeftButton);
+    });
+    Window.ActionList().Execute("actGroupsFindGroup");
+    if (QAbstractItemView* grid = Window.GetGroupGrid(false)) foundGroup = grid->currentIndex().siblingAtColumn(1).data().toString();
+    // Group Options: the Options window with its Groups page alone.
+    WhenShown<TdlgOptions>([&](TdlgOptions& dlg) {
+      for (int i = 0; i < dlg.PageControl()->count(); ++i)
+        if (dlg.PageControl()->isTabVisible(i)) optionTabs << dlg.PageControl()->tabText(i);
+      dlg.reject();
+    });
+    Window.ActionList().Execute("actGroupList");
     WhenShown<QDialog>([&](QDialog& dlg) {
       pdfTitle = dlg.windowTitle();
       dlg.reject();
@@ -196,6 +218,8 @@ TEST_F(GridGroupProgramTest, FindLettersGroupsHistoryAndPaste) {
   EXPECT_EQ(historyMode, 19);
   EXPECT_EQ(historyView, "History for Group");
   EXPECT_FALSE(pdfTitle.isEmpty());
+  EXPECT_EQ(foundGroup, "Golf");
+  EXPECT_EQ(optionTabs, QStringList{"Groups"});
   EXPECT_EQ(pasted, (QStringList{"kim@example.org", "max@example.net", "zed@example.com"}));
   EXPECT_EQ(withoutHandler, QStringList());
 }
