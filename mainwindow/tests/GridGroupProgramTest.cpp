@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
 #include "dialogs/tests/DialogTestSupport.h"
 #include "gui/controls/DataGrid.h"
@@ -97,7 +98,7 @@ protected:
 TEST_F(GridGroupProgramTest, FindLettersGroupsHistoryAndPaste) {
   QStringList edited, withoutHandler, sendGroupsShown, pasted;
   QString boxAfterFind, letterM, historyView, pdfTitle, foundGroup;
-  QStringList optionTabs;
+  QStringList optionTabs, unexpected, missTexts;
   int historyMode = -1, greyNodes = -1, nodes = -1;
   bool sendOpened = false;
   const int result = RunProgramUntilShown([&](Tfrmmain& Window) {
@@ -109,13 +110,14 @@ TEST_F(GridGroupProgramTest, FindLettersGroupsHistoryAndPaste) {
     Join(AddMember("mia@example.com", "Mia", "Jones"), golf);
     AddMember("kim@example.org", "Kim", "Long");
     AddMember("max@example.net", "Max", "Brown");
+    AddMember("ob@example.com", "Pat", "O'Brien");
     Window.GroupPanel().Reload();
     Window.SelectMode(3, QString(), true);
 
     // Quick find: part of a name, then an address prefix; the box empties.
     auto* box = Window.findChild<QLineEdit*>("edtQuickFind");
     ASSERT_TRUE(box);
-    for (const char* text : {"Jones", "kim@"}) {
+    for (const char* text : {"Jones", "kim@", "O'Bri"}) {
       WhenShown<TdlgMemberEdit>([&](TdlgMemberEdit& editor) {
         edited << editor.findChild<QLineEdit*>("edtEmail")->text();
         editor.reject();
@@ -123,6 +125,23 @@ TEST_F(GridGroupProgramTest, FindLettersGroupsHistoryAndPaste) {
       box->setText(text);
       QTest::keyClick(box, Qt::Key_Return);
       boxAfterFind += box->text();
+    }
+    // A quote and a filter word are only text: nothing matches, no window opens.
+    {
+      QTimer guard;
+      QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+          unexpected << modal->metaObject()->className();
+          modal->close();
+        }
+      });
+      guard.start(10);
+      answers.texts.clear();
+      box->setText("zz' OR 'a'='a");
+      QTest::keyClick(box, Qt::Key_Return);
+      QTest::qWait(50);
+      missTexts = answers.texts;
+      box->clear();
     }
 
     // The letter menu: "M" goes to the first address starting with m.
@@ -208,7 +227,10 @@ TEST_F(GridGroupProgramTest, FindLettersGroupsHistoryAndPaste) {
         withoutHandler << caption;
   });
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(edited, (QStringList{"mia@example.com", "kim@example.org"}));
+  EXPECT_EQ(edited, (QStringList{"mia@example.com", "kim@example.org", "ob@example.com"}));
+  EXPECT_EQ(unexpected, QStringList());
+  EXPECT_EQ(missTexts.size(), 1) << missTexts.join("\n").toStdString();
+  EXPECT_FALSE(missTexts.join("").contains("error", Qt::CaseInsensitive)) << missTexts.join("\n").toStdString();
   EXPECT_EQ(boxAfterFind, "");
   EXPECT_EQ(letterM, "max@example.net");
   EXPECT_TRUE(sendOpened);
