@@ -99,6 +99,8 @@ TEST_F(GridGroupProgramTest, FindLettersGroupsHistoryAndPaste) {
   QStringList edited, withoutHandler, sendGroupsShown, pasted;
   QString boxAfterFind, letterM, historyView, pdfTitle, foundGroup;
   QStringList optionTabs, unexpected, missTexts;
+  QString historyByAddress;
+  bool addressInBox = false;
   int historyMode = -1, greyNodes = -1, nodes = -1;
   bool sendOpened = false;
   const int result = RunProgramUntilShown([&](Tfrmmain& Window) {
@@ -185,6 +187,11 @@ TEST_F(GridGroupProgramTest, FindLettersGroupsHistoryAndPaste) {
     Window.ActionList().Execute("actGroupHistory");
     historyMode = Window.GetCurrentMode();
     if (auto* view = Window.findChild<QComboBox*>("cmbHistory")) historyView = view->currentText();
+    // By address: the view "Find Email or Domain" with the address in its box.
+    Window.ShowGroupHistory("mia@example.com", true);
+    if (auto* view = Window.findChild<QComboBox*>("cmbHistory")) historyByAddress = view->currentText();
+    for (QLineEdit* edit : Window.findChildren<QLineEdit*>())
+      if (edit->text() == "mia@example.com") addressInBox = true;
 
     // Alt+R in a statistics view: the PDF settings.
     Window.GoToMode(21);
@@ -239,6 +246,8 @@ TEST_F(GridGroupProgramTest, FindLettersGroupsHistoryAndPaste) {
   EXPECT_EQ(greyNodes, nodes);
   EXPECT_EQ(historyMode, 19);
   EXPECT_EQ(historyView, "History for Group");
+  EXPECT_EQ(historyByAddress, "Find Email or Domain");
+  EXPECT_TRUE(addressInBox);
   EXPECT_FALSE(pdfTitle.isEmpty());
   EXPECT_EQ(foundGroup, "Golf");
   EXPECT_EQ(optionTabs, QStringList{"Groups"});
