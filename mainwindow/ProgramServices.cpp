@@ -30,6 +30,7 @@
 #include "mainwindow/DirectDeliveryProgramServices.h"
 #include "mainwindow/EditorProgramServices.h"
 #include "mainwindow/FolderExtractionProgramServices.h"
+#include "mainwindow/GridGroupCommands.h"
 #include "mainwindow/GroupEditorCommands.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/HistoryGridsServices.h"
@@ -254,6 +255,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
   InstallAutomatedMessageEditorServices(Window);  // "Edit Message" for every automated message, the delayed lists
   InstallMemberDialogProgramServices(Window);  // member picker, add/remove addresses, address update, member find
+  InstallGridGroupCommands(Window);  // quick find, letter menu, check marks, group panel position, group history
   InstallFolderExtractionServices(Window);  // "Add/Remove from Folder...": addresses from the files of a folder
   // Before the member commands, which ask at installation whether these exist.
   InstallPhoneCallServices(Window);  // "Call Member" behind "Phone Member..."
