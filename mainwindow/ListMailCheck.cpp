@@ -12,7 +12,7 @@
 #include "mainwindow/ListMailCheckState.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/RetrievalTasks.h"
+#include "incoming/RetrievalTasks.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
@@ -24,7 +24,7 @@ void Log(const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); }
 
 QString BoolText(bool Value) { return Value ? QStringLiteral("True") : QStringLiteral("False"); }
 
-const QString kRetrievalTasksFile = QStringLiteral("RetrievalTasks.ddt");
+const QString kRetrievalTasksFile = QString::fromUtf16(kRetrievalTasksFileName);
 
 }  // namespace
 
