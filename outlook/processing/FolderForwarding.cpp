@@ -61,7 +61,8 @@ bool ForwardFolderMessage(const PMailItem& Item, const QString& Target) {
                                    MakeSmtpAddressFromEmail(address, false), kAutomatedRoleProfileID, reply, files,
                                    true, {}, QString());
     }
-    if (!IsAllGroupsName(target, true) && !target.contains(u',') && !FolderGroupSupported(target)) {
+    if (!IsAllGroupsName(target, true) && !target.contains(u',') &&
+        !target.startsWith(QStringLiteral("NOT "), Qt::CaseInsensitive) && !FolderGroupSupported(target)) {
       RemoveFiles(files);
       AddFolderMemberHistory(sender.Email, kHistoryInvalidForwardGroup,
                              target + u'~' + message.Subject.left(kHistorySubjectChars));
