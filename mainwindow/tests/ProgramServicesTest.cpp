@@ -643,12 +643,11 @@ const QStringList kNotYetProvided = {
     "SetAddMailClientItemsHook",
     "SetDocumentConversionHook",
     "SetEditSendingProfileHook", "SetEditSendingSignatureHook",
-    "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
+    "SetGroupMessageEditorHook", "SetLetterEditorHook",
     "SetMailClientAddressesHook",
     "SetMailFolderAddressesHook",
     "SetOpenCampaignHook", "SetOtherSendingOptionsHook",
     "SetPrintGridViaExcelHook",
-    "SetProcessOutlookFolderHook",
     "SetSaveGridToFileHook", "SetSendFieldHooks",
     "SetShowSignatureListHook", "SetStatisticsGraphsHook",
 };
