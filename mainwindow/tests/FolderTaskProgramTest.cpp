@@ -22,13 +22,15 @@ namespace {
 // program's own folder store.
 using FolderTaskProgramTest = MainWindowTest;
 
-PMailFolder SignupsFolder() {
+// A folder of the default store; each test its own, since the running
+// program's store may outlive one test.
+PMailFolder StoreFolder(const QString& Name) {
   PMailClient app;
   PMailSession ns;
   GetOutlookAppAndNameSpace(app, ns);
   const PMailFolder store = ns->Folders().at(0);
-  PMailFolder f = store->Folder("Signups");
-  return f ? f : store->AddFolder("Signups");
+  PMailFolder f = store->Folder(Name);
+  return f ? f : store->AddFolder(Name);
 }
 
 void AddMessage(const PMailFolder& Folder, const QString& Email, const QString& Name) {
@@ -64,7 +66,7 @@ TEST_F(FolderTaskProgramTest, AnActiveTaskAddsTheSendersOfItsFolderToTheGroup) {
     ASSERT_NE(db, nullptr);
     const int news = CreateGroup(*db, false, "News", TGroupProperties{});
     ASSERT_GT(news, 0);
-    const PMailFolder signups = SignupsFolder();
+    const PMailFolder signups = StoreFolder("Signups");
     AddMessage(signups, "ann@example.com", "Lee, Ann");
     AddMessage(signups, "bob@example.com", "Bob Stone");
     QFile tasks(SettingsFolderPath("RetrievalTasks.ddt"));
@@ -109,6 +111,40 @@ TEST_F(FolderTaskProgramTest, ATaskErrorOfTheMailCheckIsLoggedAndAskedOnlyWhenTh
       EXPECT_TRUE(boxes.texts[0].endsWith("Do you want to disable all tasks?"));
     }
     SetProcessOutlookFolderHook({});
+  });
+  EXPECT_EQ(result, 0);
+}
+
+QStringList TaskNames(TdmML& DB) {
+  QStringList r;
+  TLORNEXTable& t = *DB.tblSendTasks;
+  t.SetFiltered(false);
+  for (t.First(); !t.Eof(); t.Next()) r << t.FieldByName("TaskName")->AsString();
+  return r;
+}
+
+TEST_F(FolderTaskProgramTest, ForwardingQueuesAnAutomatedMessageOrAGroupTask) {
+  const int result = RunProgramUntilShown([&](Tfrmmain& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_NE(db, nullptr);
+    ASSERT_GT(CreateGroup(*db, false, "News", TGroupProperties{}), 0);
+    const PMailFolder signups = StoreFolder("Forwards");
+    AddMessage(signups, "ann@example.com", "Ann Lee");
+    MessageRecorder boxes(TMessageAnswer::No);
+    TRetrievalTaskRun run;
+    run.Folder.Init("Personal Folders//Forwards");
+    run.Action = 69;
+    run.Group = "office@example.org";
+    EXPECT_TRUE(ProcessOutlookFolder(run));
+    run.Group = "News";
+    EXPECT_TRUE(ProcessOutlookFolder(run));
+    const QStringList names = TaskNames(*db);
+    EXPECT_TRUE(names.contains("Forward message to office@example.org")) << names.join("|").toStdString();
+    EXPECT_EQ(names.size(), 2) << names.join("|").toStdString();
+    QStringList subjects;
+    for (const PMailItem& i : signups->Items()) subjects << i->Property("Subject") + "/" + i->Property("SenderEmailAddress");
+    EXPECT_EQ(signups->ItemCount(), 1) << subjects.join("|").toStdString();
+    (void)Window;
   });
   EXPECT_EQ(result, 0);
 }
