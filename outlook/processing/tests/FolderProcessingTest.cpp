@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "foundation/TextFiles.h"
+#include "incoming/retrieval/RetrievalServices.h"
 #include "memberdb/MainWindowServices.h"
 #include "outlook/processing/AddressCollection.h"
 #include "outlook/processing/CsvHeaderReader.h"
@@ -276,6 +277,50 @@ TEST_F(FolderProcessingTest, ForwardingToGroupsAndTheLoopGuard) {
   ASSERT_FALSE(Calls.History.isEmpty());
   EXPECT_EQ(Calls.History, QStringList({"ann@example.org 5000 Gone~plain"}));
   EXPECT_TRUE(Calls.Forwards.isEmpty());
+}
+
+TEST_F(FolderProcessingTest, WebFormsGoToTheProcessorAndAFailureStopsTheWalk) {
+  AddThree();
+  QList<TWebFormSubmission> forms;
+  bool accept = true;
+  SetWebFormProcessorHook([&](const TWebFormSubmission& S) {
+    forms << S;
+    return accept;
+  });
+  TFolderProcessingRequest r = Request(kProcessWebForms);
+  r.WebFormSchema = "Signup";
+  r.SendOptIn = true;
+  EXPECT_TRUE(ProcessMessageFolder(r));
+  ASSERT_EQ(forms.size(), 3);
+  EXPECT_EQ(forms[0].Schema, "Signup");
+  EXPECT_EQ(forms[0].SenderAddress, "cid@example.org");
+  EXPECT_TRUE(forms[0].BodyLines.contains("Phone: 3"));
+  EXPECT_TRUE(forms[0].SendOptIn);
+  EXPECT_FALSE(forms[0].SendAcknowledgement);
+  EXPECT_GT(forms[0].MessageDate, 0);
+  forms.clear();
+  accept = false;
+  EXPECT_FALSE(ProcessMessageFolder(r));
+  EXPECT_EQ(forms.size(), 1);
+  SetWebFormProcessorHook({});
+}
+
+TEST_F(FolderProcessingTest, ContactsGiveAddressesAndAreSkippedByMessageActions) {
+  TFolderProcessingRequest r;
+  r.Folder.Init("Outlook Contacts");
+  r.Action = kCollectAddressesOnly;
+  QStringList found;
+  r.Addresses = &found;
+  EXPECT_TRUE(ProcessMessageFolder(r));
+  found.sort();
+  // The list member "Bob, the Builder" is written last name first.
+  EXPECT_EQ(found, QStringList({"Jane Doe <jane@example.org>", "The Builder Bob <bob@example.org>"}));
+  EXPECT_EQ(Progress.size(), 2);
+  found.clear();
+  r.Action = kExportMessagesToCsv;
+  EXPECT_TRUE(ProcessMessageFolder(r));
+  EXPECT_TRUE(found.isEmpty());
+  EXPECT_EQ(Progress.size(), 2) << "contacts are skipped before the progress";
 }
 
 TEST_F(FolderProcessingTest, CsvExportGrowsItsColumnsAndKeepsFormulasAsText) {
