@@ -6,6 +6,7 @@
 #include "gui/incoming/IncomingSetupServices.h"
 #include "incoming/setup/TaskListRules.h"
 #include "mainwindow/AutomatedMessageEditorServices.h"
+#include "mainwindow/FolderProcessingProgramServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/frmmain.h"
 
@@ -23,5 +24,8 @@ void InstallIncomingSetupProgramServices(Tfrmmain& Window) {
     if (window) window->TaskListEdited(Kind == int(TTaskListKind::FolderTasks), AnyTicked);
   };
   p.EditMessageFile = &EditIncomingSetupMessageFile;
+  p.RunFolderTask = [window](QWidget* Owner, const QString& TaskFile, const QString& Section) {
+    if (window) RunFolderTaskOnPickedFolder(*window, Owner, TaskFile, Section);
+  };
   InstallIncomingSetupServices(std::move(p));
 }

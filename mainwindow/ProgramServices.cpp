@@ -37,6 +37,7 @@
 #include "mainwindow/HomePageSettings.h"
 #include "mainwindow/ImportProgramSettings.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
+#include "mainwindow/FolderProcessingProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/ListMailProgramServices.h"
 #include "mainwindow/ListReplyProgramServices.h"
@@ -244,6 +245,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallWebFormWindowServices(  // the schema combos, editor and wizard over the open database
       [] { return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr; });
   InstallIncomingAdminProgramServices(Window);  // remote administration by e-mail, members' messages to a group
+  InstallFolderProcessingServices(Window);  // the folder tasks of the mail check, the add-in's forwarding of one item
   InstallRemoteAdminImportServices(Window);  // its address lists and command scripts through the import
   InstallImportWizardServices(Window);  // the contact import wizard: files named from outside, the import commands
   InstallBlockedListServices(Window);  // the blocked-address editor, its import command, the daily import

@@ -672,11 +672,10 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAckCampaignPreviewHook", "SetAckCampaignProfileHook",
     "SetAddMailClientItemsHook",
-    "SetForwardMailClientItemHook", "SetLetterEditorHook",
+    "SetLetterEditorHook",
     "SetMailClientAddressesHook",
     "SetMailFolderAddressesHook",
     "SetOpenCampaignHook",
-    "SetProcessOutlookFolderHook",
     "SetSendFieldHooks",
 };
 
