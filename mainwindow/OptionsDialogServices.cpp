@@ -30,6 +30,7 @@
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/SetupWizardProgramServices.h"
 #include "mainwindow/SmsComposerProgramServices.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/DatabaseCopy.h"
@@ -179,7 +180,7 @@ bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
       schema.SetSchemaName(Schema);
       ShowWebFormWizard(schema, QApplication::activeWindow());
     };
-    window.SetUpWizard = MainWindowHooks().SetUpWizard;  // empty while the wizard is not built
+    window.SetUpWizard = [this] { ::SetUpWizard(*this, false); };
     window.ShowSmsOptions = [this] { return EditProgramSmsSettings(*this); };
     window.ShowHomePageSettings = [this] { ::ShowHomePageSettings(*this); };
     // The button is offered only while the mail client (code 1) is the chosen software.

@@ -243,6 +243,12 @@ TSmtpAddress TSetupWizardModel::SpecifyToStart() const {
   return a;
 }
 
+void TSetupWizardModel::TakeAccountSmtpSettings(const TSmtpSettings& Smtp) {
+  fStart.Profile.SmtpSettings = Smtp;
+  SmtpServer = Smtp.Host;
+  SmtpPort = Smtp.Port > 0 ? Smtp.Port : 25;
+}
+
 TSetupWizardResult TSetupWizardModel::Finish() const {
   TSetupWizardResult r;
   const int retrieval = GetRetrievalChoice();

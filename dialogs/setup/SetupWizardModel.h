@@ -131,6 +131,11 @@ public:
   // The address "Specify..." starts from.
   TSmtpAddress SpecifyToStart() const;
 
+  // A mail-client account's SMTP settings go into the wizard's profile and
+  // its server and port onto the SMTP page.
+  void TakeAccountSmtpSettings(const TSmtpSettings& Smtp);
+  bool ProfileHasSmtpHost() const { return !fStart.Profile.SmtpSettings.Host.trimmed().isEmpty(); }
+
   // Cancel asks first while nothing was chosen yet.
   bool CancelAsks() const { return fStart.EmailSoftwareSetting == kSoftwareNotChosen; }
 

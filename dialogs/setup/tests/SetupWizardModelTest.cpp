@@ -7,6 +7,7 @@
 #include "dialogs/options/SettingsRecords.h"
 #include "dialogs/setup/SetupWizardFinish.h"
 #include "dialogs/setup/SetupWizardModel.h"
+#include "dialogs/setup/SetupWizardStart.h"
 #include "incoming/RetrievalAccounts.h"
 #include "memberdb/AddressValidation.h"
 #include "sending/SendingHooks.h"
@@ -399,6 +400,69 @@ TEST(SetupWizardFinish, StoresProfileAccountAndSettingsTogether) {
   QFile file(accountsFile);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_FALSE(file.readAll().contains("s3cret-pw"));  // the password only in protected form
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SetupWizardStart, OpensWithTheAdminProfileWhenItHasAMethodElseANewDefault) {
+  struct Case {
+    const char* name;
+    bool adminRole;
+    int storedMethod;
+    bool storedUsed;
+  };
+  const std::vector<Case> cases = {
+      {"admin profile with a method", true, pmSmtp, true},
+      {"admin profile without a method", true, pmNone, false},
+      {"no admin profile", false, pmSmtp, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qvt::test::TempDir dir;
+    TSendingProfiles profiles;
+    profiles.FileName = QString::fromStdString(dir.file("Accounts.ini"));
+    profiles.DefaultEmailAddress = TSmtpAddress{QStringLiteral("Owner"), QStringLiteral("owner@example.org")};
+    TSendingProfile stored;
+    stored.Clear();
+    stored.SendingMethod = quint8(c.storedMethod);
+    stored.SmtpSettings.Host = QStringLiteral("smtp.example.org");
+    ASSERT_TRUE(profiles.SaveChangesToProfile(stored));
+    if (c.adminRole) profiles.SetRoleProfileID(kAdminRole, stored.ID);
+
+    TRetrievalAccounts accounts;
+    TRetrievalAccount disabled, enabled;
+    disabled.Clear();
+    disabled.Enabled = false;
+    enabled.Clear();
+    enabled.AccountType = kPopAccount;
+    accounts.Add(disabled);
+    accounts.Add(enabled);
+    TSettingsRecords records;
+    records.Flags.EmailSoftware = 4;
+    records.Delivery.MessageRecipientCount = 1;
+    records.Legacy.UseApiForAmazonSending = true;
+
+    TSetupWizardSources sources;
+    sources.Records = &records;
+    sources.Accounts = &accounts;
+    sources.Profiles = &profiles;
+    sources.ToolbarRegistered = true;
+    const TSetupWizardStart s = MakeSetupWizardStart(sources);
+    EXPECT_EQ(s.Profile.ID == stored.ID, c.storedUsed);
+    if (!c.storedUsed) {
+      EXPECT_EQ(s.Profile.SenderAddress.Email, QStringLiteral("owner@example.org"));
+      EXPECT_TRUE(s.Profile.SmtpSettings.Host.isEmpty());
+    }
+    EXPECT_EQ(s.Account.ID, enabled.ID);
+    EXPECT_EQ(s.EmailSoftwareSetting, 4);
+    EXPECT_FALSE(s.OtherSoftwareCodes.contains("1"));
+    EXPECT_FALSE(s.OtherSoftwareCodes.contains("0"));
+    EXPECT_TRUE(s.ToolbarRegistered);
+    EXPECT_TRUE(s.UseApiForAmazonSending);
+    EXPECT_EQ(s.MessageRecipientCount, 1);
+  }
 }
 
 }  // namespace
