@@ -15,7 +15,12 @@
 #include <optional>
 
 #include "dialogs/tests/DialogTestSupport.h"
+#include "addin/ToolbarSettings.h"
+#include "dialogs/options/SettingsRecords.h"
+#include "gui/dialogs/setup/SetupWizardServices.h"
 #include "gui/dialogs/setup/dlgSetupWizard.h"
+#include "sending/SendingProfiles.h"
+#include "testsupport/TempDir.h"
 #include "gui/controls/LinkLabel.h"
 #include "gui/incoming/fraPOPSettings.h"
 #include "incoming/RetrievalAccounts.h"
@@ -234,6 +239,63 @@ TEST_F(SetupWizardDialog, CancelAsksWhileNothingIsChosenYet) {
     EXPECT_EQ(w.isVisible(), !c.closed);
     EXPECT_FALSE(finished);
   }
+}
+
+}  // namespace
+}  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST(SetupWizardServices, FinishStoresTheSoftwareAndTheToolbarAndSavesOnce) {
+  TempDir dir;
+  SendingProfiles().FileName = QString::fromStdString(dir.file("Accounts.ini"));
+  TSettingsRecords records;
+  records.Flags.EmailSoftware = 4;
+  records.Outlook.UseExtendedMAPI = false;
+  TRetrievalAccounts accounts;
+  int saves = 0;
+  QList<int> switched;
+  TSetupWizardProviders p;
+  p.Records = [&] { return &records; };
+  p.Accounts = [&] { return &accounts; };
+  p.SetEmailSoftware = [&](int Code) { switched << Code; };
+  p.SaveSettings = [&] { ++saves; };
+  InstallSetupWizardServices(std::move(p));
+
+  for (const bool toolbar : {true, false}) {
+    SCOPED_TRACE(toolbar);
+    MessageAnswers box;
+    WhenShown<TdlgSetupWizard>([&](TdlgSetupWizard& w) {
+      EXPECT_EQ(w.pgcWizard->currentWidget()->objectName(), QStringLiteral("tsEmailSoftware"));
+      w.rbSoftwareOutlook->click();
+      w.chkToolbar->setChecked(toolbar);
+      for (int i = 0; i < kSetupWizardPageCount && w.btnNext->isVisible(); ++i) {
+        if (w.pgcWizard->currentWidget()->objectName() == QStringLiteral("tsSendingOptions"))
+          w.edtEmail->setText(QStringLiteral("owner@example.org"));
+        w.btnNext->click();
+      }
+      w.btnFinish->click();
+    });
+    EXPECT_TRUE(ShowSetupWizard(nullptr, false));
+    EXPECT_TRUE(box.texts.isEmpty()) << box.texts.join("\n").toStdString();
+    EXPECT_EQ(ToolbarRegistered(), toolbar);
+    EXPECT_EQ(LoadToolbarSettings().InExplorer, toolbar);
+    EXPECT_EQ(LoadToolbarSettings().InInspectors, toolbar);
+    records.Flags.EmailSoftware = 4;  // the next run changes it again
+  }
+  EXPECT_EQ(switched, (QList<int>{1, 1}));
+  EXPECT_TRUE(records.Outlook.UseExtendedMAPI);
+  EXPECT_EQ(saves, 2);
+  TSendingProfile admin;
+  ASSERT_TRUE(SendingProfiles().LoadProfile(SendingProfiles().AdminProfileID, admin));
+  EXPECT_EQ(admin.SenderAddress.Email, QStringLiteral("owner@example.org"));
+
+  InstallSetupWizardServices({});
+  MessageAnswers box;
+  EXPECT_FALSE(ShowSetupWizard(nullptr, true)) << "without the program's settings";
+  EXPECT_EQ(box.texts, QStringList{QStringLiteral("The setup wizard is not available.")});
+  SendingProfiles().FileName.clear();
 }
 
 }  // namespace
