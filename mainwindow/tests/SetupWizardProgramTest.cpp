@@ -27,6 +27,9 @@
 namespace {
 
 using SetupWizardProgramTest = MainWindowTest;
+// A suite of its own, so that CTest runs it in a process of its own: after the
+// program runs of the other tests in one process, its profile write failed.
+using SetupWizardOptionsProgramTest = MainWindowTest;
 
 TdlgSetupWizard* OpenWizard() {
   auto* w = qobject_cast<TdlgSetupWizard*>(QApplication::activeModalWidget());
@@ -179,28 +182,44 @@ TEST_F(SetupWizardProgramTest, CancelOnAFreshStartAsksAndStoresNothing) {
   EXPECT_FALSE(FileText(IniPath()).contains("EmailSoftware=0"));
 }
 
-TEST_F(SetupWizardProgramTest, OptionsEmailSoftwareWizardOpensOnTheSoftwarePage) {
-  ReturningUser("[Settings]\nEmailSoftware=5\n");
+TEST_F(SetupWizardOptionsProgramTest, EmailSoftwareWizardOpensOnTheSoftwarePageAndOKKeepsItsChoices) {
+  ReturningUser("[Settings]\nEmailSoftware=5\nMessageRecipientCount=49\n");
   QString page;
   bool previous = true;
+  int recipients = 0;
+  QStringList boxes;
   const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+      boxes << Text;
+      return TMessageAnswer::OK;
+    });
     qvt::test::OnModal<TdlgOptions>([&](TdlgOptions& d) {
       qvt::test::OnModal<TdlgSetupWizard>([&](TdlgSetupWizard& w) {
         page = w.pgcWizard->currentWidget()->objectName();
         previous = w.btnPrevious->isEnabled();
-        w.btnCancel->click();  // a software is chosen: no question
+        for (int i = 0; i < kSetupWizardPageCount && w.btnNext->isVisible(); ++i) {
+          if (w.pgcWizard->currentWidget()->objectName() == "tsSendingOptions") {
+            w.edtEmail->setText("owner@example.net");
+            w.rbSeparate->click();
+          }
+          w.btnNext->click();
+        }
+        w.btnFinish->click();
       });
       auto* button = d.findChild<QPushButton*>("btnEmailSoftwareWizard");
       ASSERT_NE(button, nullptr);
       EXPECT_TRUE(button->isEnabled());
       button->click();
-      d.reject();
+      d.findChild<QPushButton*>("btnOK")->click();
     });
     Window.ActionList().Execute("actOptions");
+    recipients = Window.Settings().Records().Delivery.MessageRecipientCount;
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(page, "tsEmailSoftware");
   EXPECT_FALSE(previous);
+  EXPECT_EQ(recipients, 1) << "the Options window's OK keeps the wizard's choice";
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
 }
 
 }  // namespace
