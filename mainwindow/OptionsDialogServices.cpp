@@ -40,6 +40,7 @@
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/SetupWizardProgramServices.h"
 #include "mainwindow/SmsComposerProgramServices.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/DatabaseCopy.h"
@@ -261,7 +262,16 @@ bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
       schema.SetSchemaName(Schema);
       ShowWebFormWizard(schema, QApplication::activeWindow());
     };
-    window.SetUpWizard = MainWindowHooks().SetUpWizard;  // empty while the wizard is not built
+    // The wizard stores the recipients per message and the "To" address at
+    // once; the window takes them over so that its OK keeps them.
+    window.SetUpWizard = [this, &model] {
+      ::SetUpWizard(*this, false);
+      const TSettingsRecords& live = Settings().Records();
+      TSendingPageValues& sending = model.Values().Sending;
+      sending.RecipientsPerMessage = live.Delivery.MessageRecipientCount;
+      sending.ToAddress = live.Flags.DefaultToAddress;
+      sending.ToAddressEnabled = live.Delivery.MessageRecipientCount != 1;
+    };
     window.ShowSmsOptions = [this] { return EditProgramSmsSettings(*this); };
     window.ShowHomePageSettings = [this] { ::ShowHomePageSettings(*this); };
     // The button is offered only while the mail client (code 1) is the chosen software.

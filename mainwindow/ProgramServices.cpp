@@ -57,6 +57,7 @@
 #include "mainwindow/MemberExportProgramServices.h"
 #include "mainwindow/OfficeProgramServices.h"
 #include "mainwindow/IncomingSetupProgramServices.h"
+#include "mainwindow/SetupWizardProgramServices.h"
 #include "mainwindow/OutlookExportProgramServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
@@ -241,6 +242,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallListReplyProgramServices(Window);  // undeliverable reports, opt-in confirmations, vacation expiry
   InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
   InstallIncomingSetupProgramServices(Window);  // account wizard, POP details and test, stop conditions
+  InstallSetupWizardProgramServices(Window);  // the setup wizard of the first start and of the Options window
   InstallListMailProgramServices(Window);  // list-mail classification, its commands, web-form submissions
   InstallWebFormWindowServices(  // the schema combos, editor and wizard over the open database
       [] { return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr; });

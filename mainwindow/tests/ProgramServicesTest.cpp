@@ -686,6 +686,7 @@ protected:
   // Runs the program; Work runs once its window shows, then the program is
   // asked to end by SIGTERM. The exit code.
   int RunUntilShown(const std::function<void(QWidget& Window)>& Work) {
+    qvt::test::SetupWizardCloser wizard;
     QTimer poll;
     bool done = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -694,6 +695,7 @@ protected:
         if (w->objectName() == "frmmain" && w->isVisible()) window = w;
       if (!window || done) return;
       done = true;
+      wizard.CloseNow();
       Work(*window);
       raise(SIGTERM);
     });
