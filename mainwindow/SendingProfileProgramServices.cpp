@@ -5,7 +5,9 @@
 #include "gui/dialogs/dlgOptionsOutlook.h"
 #include "gui/incoming/dlgSimplePopSettings.h"
 #include "gui/sending/profiles/SendingProfileEditorServices.h"
+#include "dialogs/options/SettingsRecords.h"
 #include "mainwindow/SendingProgramServices.h"
+#include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
 
 void InstallSendingProfileProgramServices(Tfrmmain& Window) {
