@@ -21,6 +21,11 @@ QString CsvField(const QString& Value) {
   return u'"' + v + u'"';
 }
 
+QString CsvCell(const QString& Value, QChar Separator) {
+  const QString guarded = CsvFormulaGuard(Value);
+  return CsvNeedsQuotes(guarded, Separator) ? CsvField(Value) : guarded;
+}
+
 QString CsvLine(const QStringList& Fields) {
   QStringList quoted;
   quoted.reserve(Fields.size());

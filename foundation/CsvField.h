@@ -13,5 +13,8 @@ QString CsvFormulaGuard(const QString& Value);
 bool CsvNeedsQuotes(const QString& Value, QChar Separator);
 // One CSV field (RFC 4180): always quoted, quotes inside doubled, guarded.
 QString CsvField(const QString& Value);
+// One cell of a file separated by Separator: guarded, and quoted only when
+// it must be (see CsvNeedsQuotes).
+QString CsvCell(const QString& Value, QChar Separator);
 // The fields joined by ",".
 QString CsvLine(const QStringList& Fields);

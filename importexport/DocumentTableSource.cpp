@@ -5,8 +5,8 @@
 
 #include "foundation/Exceptions.h"
 #include "importexport/CellText.h"
-#include "importexport/ZipArchive.h"
-#include "importexport/ZipXmlEntry.h"
+#include "importexport/zip/ZipArchive.h"
+#include "importexport/zip/ZipXmlEntry.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QHash>
 
 #include "foundation/Exceptions.h"
-#include "importexport/ZipArchive.h"
-#include "importexport/ZipXmlEntry.h"
+#include "importexport/zip/ZipArchive.h"
+#include "importexport/zip/ZipXmlEntry.h"
 
 namespace {
 

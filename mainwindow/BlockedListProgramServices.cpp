@@ -10,6 +10,7 @@
 #include "mainwindow/ImportProgramSettings.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainRibbon.h"
+#include "mainwindow/OfficeProgramServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/dmML.h"
@@ -24,6 +25,8 @@ TBlockedListEditorHost EditorHostOf(Tfrmmain& Window, TdmML& DM) {
   host.CheckNotInDB = r.UserDefaults.BlockedListCheckNotInDB;
   host.UseOlderExcelExport = r.Debug.UseOlderExcelExport;
   host.IncludeTime = r.Display.IncludeTime;
+  host.SaveGridToFile = [](TXDataGrid* Grid) { SaveAddressGrid(Grid, QStringLiteral("BlockedAddresses")); };
+  host.PrintGridViaExcel = [](TXDataGrid* Grid) { PrintAddressGrid(Grid, QStringLiteral("Blocked Addresses")); };
   host.StoreCheckNotInDB = [&Window](bool Value) { Window.Settings().Records().UserDefaults.BlockedListCheckNotInDB = Value; };
   host.CheckMembers = [&Window, &DM](bool All) {
     // The user has just closed the editor: the removal of a whole domain's members is asked.

@@ -90,6 +90,14 @@ void InstallFileToolCommands(Tfrmmain& Window) {
     Window.AfterDialogDisplay(false, true);
   });
   list.SetHandler(QStringLiteral("actGroupsFindGroup"), [&Window] {
+    if (Window.GetCurrentMode() == 21 && !Window.GetActiveGroupTree()) {
+      try {
+        Window.FindGroupInGrid(Window.GetGroupGrid(false));
+      } catch (const std::exception& E) {
+        Window.AppException(E);
+      }
+      return;
+    }
     TXjvCheckTreeView* tree = CommandGroupTree(Window);
     if (!tree) return;
     Window.SetLastUsageTime(QStringLiteral("FG"));

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,11 +32,17 @@
 #include "memberdb/dmML.h"
 #include "platform/Clock.h"
 
-int GroupPanelExtent(bool OnLeft, int Saved, int PageExtent) {
-  const int fallback = OnLeft ? std::min(PageExtent * 25 / 100, 280) : std::min(PageExtent * 30 / 100, 200);
-  const int extent = Saved < 10 ? fallback : Saved;
-  return std::min(extent, PageExtent * 67 / 100);
+TGroupPanelSize GetDefaultGroupPanelSize(int PageWidth, int PageHeight) {
+  return {std::min(std::max(PageWidth, 0) * 25 / 100, 280), std::min(std::max(PageHeight, 0) * 30 / 100, 200)};
 }
+
+int GroupPanelExtent(bool OnLeft, int Saved, int PageExtent) {
+  const TGroupPanelSize fallback = GetDefaultGroupPanelSize(PageExtent, PageExtent);
+  const int extent = Saved < 10 ? (OnLeft ? fallback.Width : fallback.Height) : Saved;
+  return std::max(0, std::min(extent, std::max(PageExtent, 0) * 67 / 100));
+}
+
+int RememberedGroupPanelExtent(int Current, int Default) { return Current == Default ? 0 : Current; }
 
 namespace {
 
@@ -71,6 +78,7 @@ TGroupPanel::TGroupPanel(Tfrmmain& Window, QWidget* Panel, TXjvCheckTreeView* Tr
     : QObject(Panel),
       fWindow(Window),
       pnlGroups(Panel),
+      splGroups(qobject_cast<QSplitter*>(Panel->parentWidget())),
       trvShowGroups(Tree),
       cmbGroupSearch(Choice),
       btnShowGroups(Button),
@@ -108,7 +116,8 @@ TGroupPanel::TGroupPanel(Tfrmmain& Window, QWidget* Panel, TXjvCheckTreeView* Tr
           [this] { btnShowGroupsClick(QApplication::keyboardModifiers() & Qt::ShiftModifier); });
   QObject::disconnect(tmrUpdateFilter, &QTimer::timeout, nullptr, nullptr);
   connect(tmrUpdateFilter, &QTimer::timeout, this, [this] { tmrUpdateFilterTimer(); });
-  pnlGroups->parentWidget()->installEventFilter(new TPageResize(this, this));
+  Page()->installEventFilter(new TPageResize(this, this));
+  if (splGroups) connect(splGroups, &QSplitter::splitterMoved, this, [this] { RememberGroupPanelSize(); });
 
   SetGroupSearchAutomatic(true);
   SetGroupTreeCascading(true);
@@ -151,6 +160,9 @@ void TGroupPanel::ApplySettings(const TSettingsRecords& Records) {
 void TGroupPanel::CollectSettings(TSettingsRecords& Records) const {
   Records.Window.AutomaticSearching = IsGroupSearchAutomatic();
   Records.Window.CascadeGroupSelection = IsGroupTreeCascading();
+  Records.Window.GroupSearchPanelOnLeft = fOnLeft;
+  Records.UserDefaults.GroupSearchPanelHeight = fSavedHeight;
+  Records.UserDefaults.GroupSearchPanelWidth = fSavedWidth;
 }
 
 TdmML* TGroupPanel::Database() const { return OpenMemberDatabase(); }
@@ -174,12 +186,30 @@ bool TGroupPanel::IsGroupTreeCascading() const { return trvShowGroups->CheckBoxO
 
 void TGroupPanel::SetGroupTreeCascading(bool On) { trvShowGroups->CheckBoxOptions().CascadeLevels = On ? -1 : 0; }
 
+QWidget* TGroupPanel::Page() const { return splGroups ? splGroups->parentWidget() : pnlGroups->parentWidget(); }
+
 void TGroupPanel::SetGroupPanelPosition(bool OnLeft) {
   fOnLeft = OnLeft;
-  const QWidget* page = pnlGroups->parentWidget();
-  // The panel sits above the grid in the page's column; its height follows the rule.
-  const int height = GroupPanelExtent(false, fSavedHeight, page->height());
-  pnlGroups->setFixedHeight(std::max(height, 80));
+  const QWidget* page = Page();
+  const int pageExtent = OnLeft ? page->width() : page->height();
+  const int extent = GroupPanelExtent(OnLeft, OnLeft ? fSavedWidth : fSavedHeight, pageExtent);
+  if (!splGroups) {
+    pnlGroups->setFixedHeight(std::max(extent, 80));
+    return;
+  }
+  const QSignalBlocker block(splGroups);
+  splGroups->setOrientation(OnLeft ? Qt::Horizontal : Qt::Vertical);
+  const int total = OnLeft ? splGroups->width() : splGroups->height();
+  splGroups->setSizes({extent, std::max(total - extent, 1)});
+}
+
+void TGroupPanel::RememberGroupPanelSize() {
+  // A hidden panel keeps no size of its own.
+  if (!pnlGroups->isVisible()) return;
+  const QWidget* page = Page();
+  const TGroupPanelSize fallback = GetDefaultGroupPanelSize(page->width(), page->height());
+  if (fOnLeft) fSavedWidth = RememberedGroupPanelExtent(pnlGroups->width(), fallback.Width);
+  else fSavedHeight = RememberedGroupPanelExtent(pnlGroups->height(), fallback.Height);
 }
 
 int TGroupPanel::GetCheckedGroups(QString& Text) const {

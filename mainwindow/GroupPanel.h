@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QPushButton;
+class QSplitter;
 class QTimer;
 class QWidget;
 class TLinkLabel;
@@ -16,10 +17,21 @@ class TXjvTreeNode;
 class Tfrmmain;
 class TdmML;
 
+// The group panel's default size on a page of PageWidth x PageHeight: the
+// width the smaller of 25 % of the page's width and 280, the height the
+// smaller of 30 % of its height and 200.
+struct TGroupPanelSize {
+  int Width = 0;
+  int Height = 0;
+};
+TGroupPanelSize GetDefaultGroupPanelSize(int PageWidth, int PageHeight);
 // The size of the group panel along its free side: the saved size, or below
-// 10 the default (25 % of the page's width on the left, at most 280; 30 %
-// of its height on top, at most 200), never more than 67 % of the page.
+// 10 the default, never more than 67 % of the page (a size saved on a larger
+// screen never hides the grid) and never negative.
 int GroupPanelExtent(bool OnLeft, int Saved, int PageExtent);
+// The value the settings remember for a panel of Current pixels: 0 when it
+// is the default size, else Current.
+int RememberedGroupPanelExtent(int Current, int Default);
 
 // The group panel of the Groups view (pnlGroups): the check tree of the
 // database's groups, the show/hide choice, Select All and Deselect All, and
@@ -44,8 +56,14 @@ public:
   bool IsGroupTreeCascading() const;
   void SetGroupTreeCascading(bool On);
   bool IsGroupPanelOnLeft() const { return fOnLeft; }
-  // Sizes the panel from the saved sizes and the page (the panel sits above the grid).
+  // Docks the panel left of or above the grid (its splitter) with its saved
+  // size, or the default size when none is saved.
   void SetGroupPanelPosition(bool OnLeft);
+  // Stores the shown panel's width (docked left) or height (on top) as the
+  // saved size, 0 when it is the default.
+  void RememberGroupPanelSize();
+  int SavedWidth() const { return fSavedWidth; }
+  int SavedHeight() const { return fSavedHeight; }
 
   // The checked names joined by "," and their number.
   int GetCheckedGroups(QString& Text) const;
@@ -79,10 +97,12 @@ public:
 
 private:
   TdmML* Database() const;
+  QWidget* Page() const;  // the Mailing List page
   void CheckChangedRefresh();
 
   Tfrmmain& fWindow;
   QWidget* pnlGroups;
+  QSplitter* splGroups;  // the panel and the grid; null when the panel stands alone
   TXjvCheckTreeView* trvShowGroups;
   QComboBox* cmbGroupSearch;
   QPushButton* btnShowGroups;

@@ -5,6 +5,8 @@
 #include "foundation/SettingsFolder.h"
 #include "gui/incoming/IncomingSetupServices.h"
 #include "incoming/setup/TaskListRules.h"
+#include "mainwindow/AutomatedMessageEditorServices.h"
+#include "mainwindow/FolderProcessingProgramServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/frmmain.h"
 
@@ -20,6 +22,10 @@ void InstallIncomingSetupProgramServices(Tfrmmain& Window) {
   };
   p.TaskListClosed = [window](int Kind, bool AnyTicked) {
     if (window) window->TaskListEdited(Kind == int(TTaskListKind::FolderTasks), AnyTicked);
+  };
+  p.EditMessageFile = &EditIncomingSetupMessageFile;
+  p.RunFolderTask = [window](QWidget* Owner, const QString& TaskFile, const QString& Section) {
+    if (window) RunFolderTaskOnPickedFolder(*window, Owner, TaskFile, Section);
   };
   InstallIncomingSetupServices(std::move(p));
 }

@@ -12,7 +12,7 @@
 #include "mainwindow/ListMailCheckState.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/RetrievalTasks.h"
+#include "incoming/RetrievalTasks.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
@@ -24,7 +24,7 @@ void Log(const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); }
 
 QString BoolText(bool Value) { return Value ? QStringLiteral("True") : QStringLiteral("False"); }
 
-const QString kRetrievalTasksFile = QStringLiteral("RetrievalTasks.ddt");
+const QString kRetrievalTasksFile = QString::fromUtf16(kRetrievalTasksFileName);
 
 }  // namespace
 
@@ -219,45 +219,57 @@ void Tfrmmain::ProcessRetrievalTasks(const QString& TaskName, bool UseGivenFolde
   const QString tag = QStringLiteral("ProcessRetrievalTasks");
   TListMailCheckState& state = CheckState();
   MainWindow::SetOperationCancelled(false);
-  try {
-    const QList<TRetrievalTask> tasks = ReadRetrievalTasks(GetSettingsFolder() + kRetrievalTasksFile, TaskName);
-    if (tasks.isEmpty()) {
-      Log(tag, QStringLiteral("No active retrieval tasks"));
-      state.NoRetrievalTasks = true;
-      return;
-    }
-    const TSettingsRecords& r = fSettings->Records();
-    const int m = int(tasks.size());
-    for (int i = 0; i < m; ++i) {
-      const TRetrievalTask& task = tasks[i];
-      if (!task.HasRetrievalChoices()) {
-        Log(tag, QStringLiteral("Skipped, no retrieval choices: ") + task.Name);
-        continue;
-      }
-      TRetrievalTaskRun run;
-      run.Folder = UseGivenFolder ? Folder : StrToOutlookFolder(task.ProcessFolder);
-      run.MoveProcessed = StrToOutlookFolder(task.MoveProcessed).ToString();
-      for (int c = 0; c < 4; ++c) run.Choices[c] = task.RetrievalChoice(c);
-      run.Action = task.Action;
-      run.Group = task.Group;
-      run.BounceType = task.BounceType;
-      run.AfterMessageProcessing = task.AfterMessageProcessing;
-      run.SendOptIn = r.Flags.RetrievalTasksSendOptIn;
-      run.SendAcknowledgement = r.Flags.RetrievalTasksSendAcknowledgement;
-      run.WebFormSchema = task.WebFormSchema;
-      run.ExportFileName = task.ExportFileName;
-      run.WebFormFieldDelimiter = task.WebFormFieldDelimiter;
-      run.ProgressCaption = QStringLiteral("Processing Automated Retrieval Task %1 of %2").arg(i + 1).arg(m);
-      run.Title = QStringLiteral("Processing Retrieval Tasks");
-      ProcessOutlookFolder(run);
-      if (MainWindow::OperationCancelled()) break;
-    }
-  } catch (const std::exception& E) {
-    Log(tag, QStringLiteral("Error: ") + ExceptionMessage(E));
-    if (ShowUserMessage(TMessageKind::Question,
+  // A run the user started asks about an error; the mail check logs it and goes on.
+  const bool userRun = !TaskName.isEmpty();
+  const auto failed = [&](const QString& Text) {
+    Log(tag, QStringLiteral("Error: ") + Text);
+    if (userRun &&
+        ShowUserMessage(TMessageKind::Question,
                         QStringLiteral("An error was encountered processing an automatic retrieval task. Do you want "
                                        "to disable all tasks?"),
                         TMessageButtons::YesNo, this) == TMessageAnswer::Yes)
       state.NoRetrievalTasks = true;
+  };
+  QList<TRetrievalTask> tasks;
+  try {
+    tasks = ReadRetrievalTasks(GetSettingsFolder() + kRetrievalTasksFile, TaskName);
+  } catch (const std::exception& E) {
+    failed(ExceptionMessage(E));
+    return;
+  }
+  if (tasks.isEmpty()) {
+    Log(tag, QStringLiteral("No active retrieval tasks"));
+    if (!userRun) state.NoRetrievalTasks = true;
+    return;
+  }
+  const TSettingsRecords& r = fSettings->Records();
+  const int m = int(tasks.size());
+  for (int i = 0; i < m && !state.NoRetrievalTasks; ++i) {
+    const TRetrievalTask& task = tasks[i];
+    if (!task.HasRetrievalChoices()) {
+      Log(tag, QStringLiteral("Skipped, no retrieval choices: ") + task.Name);
+      continue;
+    }
+    TRetrievalTaskRun run;
+    run.Folder = UseGivenFolder ? Folder : StrToOutlookFolder(task.ProcessFolder);
+    run.MoveProcessed = StrToOutlookFolder(task.MoveProcessed).ToString();
+    for (int c = 0; c < 4; ++c) run.Choices[c] = task.RetrievalChoice(c);
+    run.Action = task.Action;
+    run.Group = task.Group;
+    run.BounceType = task.BounceType;
+    run.AfterMessageProcessing = task.AfterMessageProcessing;
+    run.SendOptIn = r.Flags.RetrievalTasksSendOptIn;
+    run.SendAcknowledgement = r.Flags.RetrievalTasksSendAcknowledgement;
+    run.WebFormSchema = task.WebFormSchema;
+    run.ExportFileName = task.ExportFileName;
+    run.WebFormFieldDelimiter = task.WebFormFieldDelimiter;
+    run.ProgressCaption = QStringLiteral("Processing Automated Retrieval Task %1 of %2").arg(i + 1).arg(m);
+    run.Title = QStringLiteral("Processing Retrieval Tasks");
+    try {
+      ProcessOutlookFolder(run);
+    } catch (const std::exception& E) {
+      failed(task.Name + QStringLiteral(": ") + ExceptionMessage(E));
+    }
+    if (MainWindow::OperationCancelled()) break;
   }
 }

@@ -32,6 +32,7 @@
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/memberdb/dlgDBProperties.h"
+#include "mainwindow/GridGroupCommands.h"
 #include "mainwindow/HomeChartMenu.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/DebugLog.h"
@@ -418,6 +419,8 @@ void Tfrmmain::PreparePopupMenu(const QString& Name) {
     s.CheckColumnShown = records.Window.ShowCheckedColumn;
     s.SelectedRows = ActionState().Rows;
     s.Mode = GetCurrentMode();
+    s.FocusedChecked = FocusedMemberChecked(*this);
+    s.CustomFilter = GetCustomFilterIndex();
     s.ShowAdvancedMenuItems = records.Window.ShowAdvancedMenuItems;
     fRibbon->ApplyMenuItemStates(RightClickMenuRules(s));
   } else if (Name == QLatin1String("popDisplayMode")) {
@@ -586,7 +589,7 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
     case TKeyCommand::SendFolderFiles: RunSendFolderFiles(*this); break;
     case TKeyCommand::RegisterLibraries: RunRegisterQVTDLLs(); break;
     case TKeyCommand::CheckDatabase: NotAvailable(QStringLiteral("Check a Database..."), this); break;
-    case TKeyCommand::PasteAsSelection: NotAvailable(QStringLiteral("Paste Addresses as Selection"), this); break;
+    case TKeyCommand::PasteAsSelection: PasteAddressesFromClipboard(*this); break;
     case TKeyCommand::StartSearch:
       if (!fSearchPanel->HandlesEnterItself(QApplication::focusWidget())) fSearchPanel->StartSearch();
       break;

@@ -94,23 +94,6 @@ bool RunAddressUpdate(Tfrmmain& Window, TdmML& DM, const QString& OldAddress) {
   return UpdateEmailAddresses(host, TSmtpAddress{QString(), OldAddress}, TSmtpAddress{}, MemberDialogOwner(Window));
 }
 
-// The member grid's focus on the member (an ungrouped grid), so that the
-// member commands act on it; false when no row shows it.
-bool FocusMemberInGrid(Tfrmmain& Window, int MemberID) {
-  TXDataGrid* grid = Window.MemberGridView();
-  if (!grid || grid->IsGrouped()) return false;
-  Window.MemberGrid().Refresh();
-  QAbstractItemModel* model = grid->model();
-  for (int row = 0;; ++row) {
-    if (row >= model->rowCount() && model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
-    if (row >= model->rowCount()) return false;
-    if (Window.MemberGrid().RowKey(row) != MemberID) continue;
-    grid->clearSelection();
-    grid->setCurrentIndex(model->index(row, 0));
-    return true;
-  }
-}
-
 // "Find Member...": 1 opens the member found, 2 runs the search panel, else
 // the member table's filter is restored.
 void FindMemberCommand(Tfrmmain& Window) {
@@ -140,6 +123,21 @@ void FindMemberCommand(Tfrmmain& Window) {
 }
 
 }  // namespace
+
+bool FocusMemberInGrid(Tfrmmain& Window, int MemberID) {
+  TXDataGrid* grid = Window.MemberGridView();
+  if (!grid || grid->IsGrouped()) return false;
+  Window.MemberGrid().Refresh();
+  QAbstractItemModel* model = grid->model();
+  for (int row = 0;; ++row) {
+    if (row >= model->rowCount() && model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
+    if (row >= model->rowCount()) return false;
+    if (Window.MemberGrid().RowKey(row) != MemberID) continue;
+    grid->clearSelection();
+    grid->setCurrentIndex(model->index(row, 0));
+    return true;
+  }
+}
 
 bool PasteAddressesAsSelection(Tfrmmain& Window, const QStringList& Lines) {
   const QString filter = AddressSelectionFilter(Lines);

@@ -12,3 +12,7 @@ void InstallMemberDialogProgramServices(Tfrmmain& Window);
 // Filters the member grid to the members with the lines' addresses (the
 // typed custom filter); false, after telling the user, when no line holds one.
 bool PasteAddressesAsSelection(Tfrmmain& Window, const QStringList& Lines);
+
+// The member grid's focus on the member (an ungrouped grid), so that the
+// member commands act on it; false when no row shows it.
+bool FocusMemberInGrid(Tfrmmain& Window, int MemberID);

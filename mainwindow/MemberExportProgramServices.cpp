@@ -27,14 +27,15 @@ TdmML* OpenMemberDatabase() {
   return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr;
 }
 
-// The selected members' IDs as the batch operation collects them (action 23).
-bool CollectSelectedMemberIDs(Tfrmmain& Window, QList<int>& IDs) {
+}  // namespace
+
+bool CollectSelectedMemberIDs(Tfrmmain& Window, const QString& Operation, QList<int>& IDs) {
   TMemberBatchRequest request;
   request.Action = mbaCollectMemberIDs;
   request.MemberIDs = GetSelectedMemberIDs(Window);
   QStringList collected;
   request.Collected = &collected;
-  if (!RunMemberBatchOperation(QStringLiteral("Export"), request)) return false;
+  if (!RunMemberBatchOperation(Operation, request)) return false;
   IDs.clear();
   for (const QString& id : collected) IDs << id.toInt();
   return !IDs.isEmpty();
@@ -51,8 +52,6 @@ bool RunMemberExport(Tfrmmain& Window, TdmML& DB, const TExportDataParams& Param
   return ExportDataToFile(DB, services, Params);
 }
 
-}  // namespace
-
 void InstallMemberExportProgramServices(Tfrmmain& Window) {
   Window.ActionList().SetHandler(QStringLiteral("actExportToFile"), [&Window] {
     TdmML* db = OpenMemberDatabase();
@@ -66,7 +65,7 @@ void InstallMemberExportProgramServices(Tfrmmain& Window) {
     context.SettingsIniFile = GetSettingsIniFilename();
     context.CurrentFolder = QDir::currentPath();
     QPointer<Tfrmmain> window(&Window);
-    context.CollectSelectedIDs = [window](QList<int>& IDs) { return window && CollectSelectedMemberIDs(*window, IDs); };
+    context.CollectSelectedIDs = [window](QList<int>& IDs) { return window && CollectSelectedMemberIDs(*window, QStringLiteral("Export"), IDs); };
     context.Export = [window, db](const TExportDataParams& Params) {
       return window && RunMemberExport(*window, *db, Params);
     };

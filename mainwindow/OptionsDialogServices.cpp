@@ -1,6 +1,8 @@
 #include "mainwindow/OptionsDialogServices.h"
 
 #include <QAction>
+#include <map>
+
 #include <QApplication>
 #include <QPointer>
 #include <QScopeGuard>
@@ -25,7 +27,15 @@
 #include "gui/dialogs/options/dlgOptionsAdvancedExtra.h"
 #include "gui/dialogs/options/dlgOptionsDBAdvanced.h"
 #include "gui/incoming/webforms/WebFormWindows.h"
+#include "dialogs/MemberBatchActions.h"
+#include "gui/memberdb/BlockedListAutoImport.h"
 #include "gui/memberdb/DatabasePropertiesHooks.h"
+#include "gui/memberdb/dlgGroupEdit.h"
+#include "importexport/ImportRoutines.h"
+#include "memberdb/BlockedListEntries.h"
+#include "mainwindow/IncomingAdminProgramServices.h"
+#include "messages/ackeditor/AckMessageEditors.h"
+#include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "incoming/RetrievalAccounts.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/GroupPanel.h"
@@ -33,6 +43,7 @@
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/SetupWizardProgramServices.h"
 #include "mainwindow/SmsComposerProgramServices.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/DatabaseCopy.h"
@@ -148,6 +159,78 @@ void ShowExtraAdvancedOptionsOf(Tfrmmain& Window) {
   }
 }
 
+// The list-wide default of the automated message named by Editor, in the
+// message editor; the delayed lists in the task-list window.
+void EditListDefaultMessage(const QString& Editor) {
+  constexpr int kListDefault = -99;
+  QWidget* owner = QApplication::activeWindow();
+  using TEdit = std::function<bool()>;
+  const std::map<QString, TEdit> editors = {
+      {QStringLiteral("EditWelcomeMessage"), [&] { return EditWelcomeMessage(kListDefault, QString(), owner); }},
+      {QStringLiteral("EditReminderMessage"), [&] { return EditReminderMessage(kListDefault, owner); }},
+      {QStringLiteral("EditBirthdayMessage"), [&] { return EditBirthdayGreeting(owner); }},
+      {QStringLiteral("EditSubscribeAcknowledgement"), [&] { return EditSubscribeAcknowledgement(kListDefault, owner); }},
+      {QStringLiteral("EditUnsubscribeAcknowledgement"),
+       [&] { return EditUnsubscribeAcknowledgement(kListDefault, owner); }},
+      {QStringLiteral("EditModifyAcknowledgement"), [&] { return EditEmailUpdateAcknowledgement(owner); }},
+      {QStringLiteral("EditVacationAcknowledgement"), [&] { return EditVacationAcknowledgement(owner); }},
+      {QStringLiteral("EditSubscribeDoubleOptInMessage"),
+       [&] { return EditSubscribeDoubleOptInMessage(kListDefault, owner); }},
+      {QStringLiteral("EditUnsubscribeDoubleOptInMessage"),
+       [&] { return EditUnsubscribeDoubleOptInMessage(kListDefault, owner); }},
+      {QStringLiteral("EditDelayedWelcomeMessages"),
+       [&] { return EditDelayedWelcomeMessages(kListDefault, QString(), QString(), owner); }},
+      {QStringLiteral("EditDelayedReminderMessages"),
+       [&] { return EditDelayedReminderMessages(kListDefault, QString(), QString(), owner); }},
+  };
+  const auto found = editors.find(Editor);
+  if (found == editors.end()) {
+    AddToDebugLog(QStringLiteral("EditListDefaultMessage"), "Unknown message editor: " + Editor);
+    return;
+  }
+  found->second();
+}
+
+// The mail-processing pages' services over the program: the account list,
+// remote administration, the group editor and the blocked-address table.
+void AddMailProcessingServices(Tfrmmain& Main, TOptionsWindowServices& Window) {
+  Window.RetrievalAccounts = [&Main]() -> TRetrievalAccounts* {
+    return Main.HasRetrievalAccounts() ? &Main.RetrievalAccounts() : nullptr;
+  };
+  Window.SaveRetrievalAccounts = [&Main] { Main.SaveRetrievalAccounts(SettingsFolderPath(QStringLiteral("Accounts.ini"))); };
+  Window.EditRemoteAdminSettings = [] { ::EditRemoteAdminSettings(QApplication::activeWindow()); };
+  Window.EditGroupMessages = [&Main](const QString& Group) {
+    TdmML* db = OpenDatabase();
+    const TSettingsRecords& r = Main.Settings().Records();
+    if (db)
+      EditGroupByName(*db, Main.GroupTree(), Group, r.MemberSending.AllowMemberSending, true, r.OptIn.UnsubscribeDoubleOptIn,
+                      r.OptIn.SubscribeDoubleOptIn);
+  };
+  // The blocked-address table changes at once; without an open database it is empty.
+  Window.BlockedAddressesSummary = [] {
+    TdmML* db = OpenDatabase();
+    return db ? GetBlockedAddressesSummary(*db) : QString();
+  };
+  Window.EditBlockedAddresses = [&Main] { Main.ActionList().Execute(QStringLiteral("actEditBlockedList")); };
+  Window.FindBlockedAddresses = [&Main](const QStringList& Texts) {
+    Main.Settings().Records().Blocking.BlockedAddresses.Assign(Texts);
+    TMemberBatchRequest request;
+    request.Action = mbaFindBlocked;
+    request.AllMembers = true;
+    RunMemberBatchOperation(QStringLiteral("Finding Blocked Addresses"), request);
+  };
+  Window.BrowseForBlockingFile = [](QString& FileName) {
+    return BrowseForImportFile(true, FileName, FileName, FileName);
+  };
+  Window.ClearLastBlockingImport = [] {
+    if (TdmML* db = OpenDatabase()) db->DatabaseProperties.LastAutoImportBlocking = 0;
+  };
+  Window.ImportBlockingFile = [](const QString& FileName) {
+    if (TdmML* db = OpenDatabase()) AutoImportBlockingFile(*db, FileName, true);
+  };
+  Window.EditAutomaticMessage = [](const QString& Editor) { EditListDefaultMessage(Editor); };
+}
+
 }  // namespace
 
 bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
@@ -188,7 +271,16 @@ bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
       schema.SetSchemaName(Schema);
       ShowWebFormWizard(schema, QApplication::activeWindow());
     };
-    window.SetUpWizard = MainWindowHooks().SetUpWizard;  // empty while the wizard is not built
+    // The wizard stores the recipients per message and the "To" address at
+    // once; the window takes them over so that its OK keeps them.
+    window.SetUpWizard = [this, &model] {
+      ::SetUpWizard(*this, false);
+      const TSettingsRecords& live = Settings().Records();
+      TSendingPageValues& sending = model.Values().Sending;
+      sending.RecipientsPerMessage = live.Delivery.MessageRecipientCount;
+      sending.ToAddress = live.Flags.DefaultToAddress;
+      sending.ToAddressEnabled = live.Delivery.MessageRecipientCount != 1;
+    };
     window.ShowSmsOptions = [this] { return EditProgramSmsSettings(*this); };
     window.ShowHomePageSettings = [this] { ::ShowHomePageSettings(*this); };
     // The button is offered only while the mail client (code 1) is the chosen software.
@@ -196,7 +288,6 @@ bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
       ::ShowOutlookOptions(Settings().Records().Outlook, 1, QApplication::activeWindow());
     };
     window.SendingProfiles = [this] { return &SendingProfiles(); };
-    window.RetrievalAccounts = [this] { return HasRetrievalAccounts() ? &RetrievalAccounts() : nullptr; };
     window.SetSendingRightsVisible = [this](bool Visible) {
       if (QAction* action = ActionList().Action(QStringLiteral("actSendingRights"))) action->setVisible(Visible);
     };
@@ -205,6 +296,8 @@ bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
         ::ShowOtherSendingOptions(QApplication::activeWindow(), kOtherOptionsAllTabs);
       });
     };
+    window.EditUnforwardableMessage = [] { EditUnforwardableAcknowledgement(QApplication::activeWindow()); };
+    AddMailProcessingServices(*this, window);
     QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
     TdlgOptions dialog(model, Settings().Records(), std::move(window), owner);
     TOptionsPage page;

@@ -1,3 +1,4 @@
+#include "mainwindow/AutomatedMessageEditorServices.h"
 #include "mainwindow/FileToolCommands.h"
 #include "mainwindow/LogMessageViewing.h"
 #include "mainwindow/ProgramServices.h"
@@ -29,12 +30,14 @@
 #include "mainwindow/DirectDeliveryProgramServices.h"
 #include "mainwindow/EditorProgramServices.h"
 #include "mainwindow/FolderExtractionProgramServices.h"
+#include "mainwindow/GridGroupCommands.h"
 #include "mainwindow/GroupEditorCommands.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/HistoryGridsServices.h"
 #include "mainwindow/HomePageSettings.h"
 #include "mainwindow/ImportProgramSettings.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
+#include "mainwindow/FolderProcessingProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/ListMailProgramServices.h"
 #include "mainwindow/ListReplyProgramServices.h"
@@ -52,7 +55,9 @@
 #include "mainwindow/PhoneCallProgramServices.h"
 #include "mainwindow/HelpPanelProgramServices.h"
 #include "mainwindow/MemberExportProgramServices.h"
+#include "mainwindow/OfficeProgramServices.h"
 #include "mainwindow/IncomingSetupProgramServices.h"
+#include "mainwindow/SetupWizardProgramServices.h"
 #include "mainwindow/OutlookExportProgramServices.h"
 #include "mainwindow/MemberGridServices.h"
 #include "mainwindow/PropertiesPanel.h"
@@ -224,6 +229,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallMailClientProgramServices(Window);  // methods 1 and 3, the store's submitter, connection errors
   InstallOutlookExportProgramServices(Window);  // members into contacts, groups into distribution lists
   InstallMemberExportProgramServices(Window);  // "Export Members...": the export dialog and module
+  InstallOfficeProgramServices(Window);  // document conversion, grid print and save, "Print Members..."
   InstallMailClientSyncProgramServices(Window);  // the contact synchronization: wizard, quick and daily runs
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
   InstallMessageDialogServices();  // the editor's link, line and table dialogs
@@ -236,10 +242,12 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallListReplyProgramServices(Window);  // undeliverable reports, opt-in confirmations, vacation expiry
   InstallRetrievalProgramServices(Window);  // the account-run command: retrieval window, auto-responder rules
   InstallIncomingSetupProgramServices(Window);  // account wizard, POP details and test, stop conditions
+  InstallSetupWizardProgramServices(Window);  // the setup wizard of the first start and of the Options window
   InstallListMailProgramServices(Window);  // list-mail classification, its commands, web-form submissions
   InstallWebFormWindowServices(  // the schema combos, editor and wizard over the open database
       [] { return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr; });
   InstallIncomingAdminProgramServices(Window);  // remote administration by e-mail, members' messages to a group
+  InstallFolderProcessingServices(Window);  // the folder tasks of the mail check, the add-in's forwarding of one item
   InstallRemoteAdminImportServices(Window);  // its address lists and command scripts through the import
   InstallImportWizardServices(Window);  // the contact import wizard: files named from outside, the import commands
   InstallBlockedListServices(Window);  // the blocked-address editor, its import command, the daily import
@@ -249,7 +257,9 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallRecipientFileProgramServices();  // the recipients dialog's file source
   InstallAddressDialogProgramServices(Window);  // the address dialog of the sending layer, mailed summaries
   InstallGroupEditorCommands(Window);  // the group editor, its commands, the list summary
+  InstallAutomatedMessageEditorServices(Window);  // "Edit Message" for every automated message, the delayed lists
   InstallMemberDialogProgramServices(Window);  // member picker, add/remove addresses, address update, member find
+  InstallGridGroupCommands(Window);  // quick find, letter menu, check marks, group panel position, group history
   InstallFolderExtractionServices(Window);  // "Add/Remove from Folder...": addresses from the files of a folder
   // Before the member commands, which ask at installation whether these exist.
   InstallPhoneCallServices(Window);  // "Call Member" behind "Phone Member..."

@@ -16,10 +16,12 @@
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/MenuRules.h"
 #include "mainwindow/ModeTree.h"
+#include "mainwindow/SearchPanel.h"
 #include "mainwindow/SendTaskPropertiesHook.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/fraMemberProperties.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/membereditor/MemberCommands.h"
 #include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -27,6 +29,9 @@
 namespace {
 
 const QString kTag = QStringLiteral("_UpdatePropertiesPanel");
+
+// The sent-message viewer's results the panel acts on.
+constexpr int kViewerResend = 1000, kViewerSearch = 1002, kViewerEditMember = 1030;
 
 TdmML* OpenDatabase() {
   TMailingListDataModule* dm = dmML();
@@ -104,6 +109,11 @@ void TPropertiesPanel::_UpdatePropertiesPanel() {
     if (memberWanted && !fMemberFrame) {
       TMemberFrameServices services{[] { return OpenDatabase(); },
                                     [this]() -> TSettingsRecords& { return fWindow.Settings().Records(); }};
+      services.ActOnViewerResult = [this](int Result) {
+        if (Result == kViewerResend) fWindow.ResendFromSendLog();
+        else if (Result == kViewerSearch) fWindow.SearchPanel().StartSearch();
+        else if (Result == kViewerEditMember) EditMember(fWindow, memEdit, true);
+      };
       fMemberFrame = TfraMemberProperties::CreateMemberPropertiesFrame(
           pnlProperties, true, [this](TfraMemberProperties&) { ShowButtons(true); }, std::move(services));
       fPropertiesKey.clear();

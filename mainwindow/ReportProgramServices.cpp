@@ -88,20 +88,21 @@ bool WriteGroupReportOf(TfraStatistics& Panel, const TGroupReportJob& Job) {
   return CreateGroupReport(job, settings, source, Job.GroupName, Job.Title);
 }
 
-bool WriteMemberReport(TdmML& DM, int MemberID, const QString& FileName) {
+bool WriteMemberReport(TdmML& DM, int MemberID, const QString& FileName, IMemberReportLines* FrameLines) {
   const TReportSettings& settings = ProgramReportSettings();
-  TMemberRecordReportLines lines(DM, MemberID);
-  if (!lines.Found()) {
+  TMemberRecordReportLines record(DM, MemberID);
+  if (!record.Found()) {
     ShowUserMessage(TMessageKind::Error, kMemberReportFailure);
     return false;
   }
+  IMemberReportLines& lines = FrameLines ? *FrameLines : record;
   TMemberRecordReportImages images(DM, MemberID);
   TReportJob job;
   job.FileName = FileName;
   job.Format = ReportPageFormatOf(settings);
   job.Style = ProgramReportStyle();
-  job.Information = InitializePDFPrinter(lines.GetReportTitle(), QStringLiteral("Member Report"), true,
-                                         lines.GetReportTitle(), settings);
+  const QString title = lines.GetReportTitle();
+  job.Information = InitializePDFPrinter(title, QStringLiteral("Member Report"), true, title, settings);
   return CreateMemberReport(job, settings, lines, images);
 }
 

@@ -1,7 +1,6 @@
 #include "mainwindow/SendTasksGridServices.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QPointer>
 
 #include <limits>
@@ -147,12 +146,6 @@ void InstallSendTasksGridServices(Tfrmmain& Window) {
   on("actSendWithoutISPLImits", &TrfmSendTasksGrid::SendWithoutISPLimits);
   on("actPauseAllTasksUntil", &TrfmSendTasksGrid::PauseAllUntil);
   on("actExportSendingTasks", &TrfmSendTasksGrid::ExportTasks);
-  // The quick-find box finds a task in the task views.
-  if (auto* find = Window.findChild<QLineEdit*>(QStringLiteral("edtQuickFind")))
-    QObject::connect(find, &QLineEdit::returnPressed, &Window, [window, current, find] {
-      if (window && *current && IsSendingTaskMode(window->GetCurrentMode()) && !find->text().isEmpty())
-        (*current)->FindTask(find->text());
-    });
   // The recipients of the task being sent, from the sending windows.
   SetShowActiveTaskRecipientsHook([window](QWidget* Owner) {
     const int task = window ? window->GetActiveSendingTaskID() : 0;

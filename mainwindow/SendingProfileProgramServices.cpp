@@ -3,8 +3,11 @@
 #include <QPointer>
 
 #include "gui/dialogs/dlgOptionsOutlook.h"
+#include "gui/incoming/dlgSimplePopSettings.h"
 #include "gui/sending/profiles/SendingProfileEditorServices.h"
+#include "dialogs/options/SettingsRecords.h"
 #include "mainwindow/SendingProgramServices.h"
+#include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
 
 void InstallSendingProfileProgramServices(Tfrmmain& Window) {
@@ -19,6 +22,8 @@ void InstallSendingProfileProgramServices(Tfrmmain& Window) {
     s.PersistentMultiSMTPSend = r.Delivery.PersistentMultiSMTPSend;
     s.AmazonHeaderConfigurationSet = r.GeneralSending.AmazonHeaderConfigurationSet;
     s.AmazonHeaderMessageTags = r.GeneralSending.AmazonHeaderMessageTags;
+    s.AmazonMaxRecipPerSecond = r.Amazon.AmazonMaxRecipPerSecond;
+    s.AmazonMaxRecipientsPerDay = r.Amazon.AmazonMaxRecipientsPerDay;
     return s;
   };
   services.StoreSettings = [window](const TProfileEditorSettings& s) {
@@ -28,7 +33,12 @@ void InstallSendingProfileProgramServices(Tfrmmain& Window) {
     r.Delivery.PersistentMultiSMTPSend = s.PersistentMultiSMTPSend;
     r.GeneralSending.AmazonHeaderConfigurationSet = s.AmazonHeaderConfigurationSet;
     r.GeneralSending.AmazonHeaderMessageTags = s.AmazonHeaderMessageTags;
+    r.Amazon.AmazonMaxRecipPerSecond = s.AmazonMaxRecipPerSecond;
+    r.Amazon.AmazonMaxRecipientsPerDay = s.AmazonMaxRecipientsPerDay;
     window->Settings().SaveEntries();
+  };
+  services.EditPopServerDetails = [](QWidget* Owner, TPopSettings& Settings) {
+    return EditPopServerDetails(Owner, Settings);
   };
   services.MailSend = [window]() -> TdmMailSend* { return window ? CreatedmMailSend(*window) : nullptr; };
   services.ShowOutlookOptions = [window](QWidget* Owner) {

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "foundation/ControlBeep.h"
@@ -41,6 +42,7 @@
 #include "memberdb/GroupMembership.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/MemberLookups.h"
+#include "memberdb/MemberHistoryList.h"
 #include "memberdb/MembershipTags.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -235,20 +237,11 @@ void TfraMemberProperties::CreateComponents() {
   CreateGroupsPage(AddPage(QStringLiteral("tabGroups"), QStringLiteral(" Groups ")));
   CreateCustomFieldsPage(AddPage(QStringLiteral("tabCustomFields"), QStringLiteral(" Custom Fields ")));
   CreatePhotosPage(AddPage(QStringLiteral("tabPhotos"), QStringLiteral("Photos")));
-  // The pages the history and activity work fill.
-  const struct {
-    const char* Name;
-    const char* Caption;
-  } later[] = {{"tabHistory", " History "}, {"tabCharts", "Activity"}, {"tabSubscribeReport", " Subscribe Report "}};
-  for (const auto& p : later) {
-    QWidget* page = AddPage(QString::fromLatin1(p.Name), QString::fromLatin1(p.Caption));
-    auto* pageLayout = new QVBoxLayout(page);
-    auto* label = Named<QLabel>(page, QStringLiteral("lblNotBuiltYet"));
-    label->setText(QStringLiteral("This page is not built yet."));
-    label->setAlignment(Qt::AlignCenter);
-    pageLayout->addWidget(label);
-  }
+  CreateHistoryPage(AddPage(QStringLiteral("tabHistory"), QStringLiteral(" History ")));
+  CreateChartsPage(AddPage(QStringLiteral("tabCharts"), QStringLiteral("Activity")));
+  CreateSubscribeReportPage(AddPage(QStringLiteral("tabSubscribeReport"), QStringLiteral(" Subscribe Report ")));
   CreateMapPage(AddPage(QStringLiteral("tabMap"), QStringLiteral("Map")));
+  CreateOutputActions();
   connect(pgcMember, &QTabWidget::currentChanged, this, [this] { pgcMemberChange(); });
 
   // Change tracking.
@@ -396,6 +389,7 @@ void TfraMemberProperties::PrepareNewMember() {
   SetModified(false);
   fLoadedEmail.clear();
   fMemberID = 0;
+  LoadHistory(0, true);
 }
 
 void TfraMemberProperties::ShowMember(int GroupID) {
@@ -544,6 +538,8 @@ void TfraMemberProperties::ShowMember(int GroupID) {
   fHistoryLoaded = false;
   // 17.
   UpdatePageStates();
+  if (copy) LoadHistory(0, true);
+  else RefreshHistory(false);
   fDisplaying = false;
   SetModified(false);
 }
@@ -726,6 +722,9 @@ bool TfraMemberProperties::eventFilter(QObject* Watched, QEvent* Event) {
       return true;
     }
   }
+  if (Watched == lvwHistory && Event->type() == QEvent::KeyPress && lvwHistoryKeyUp(static_cast<QKeyEvent*>(Event)))
+    return true;
+  if (lvwHistory && Watched == lvwHistory->viewport() && Event->type() == QEvent::Resize) lvwHistoryResize();
   if (Watched == spnEditNumber && Event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(Event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -787,8 +786,8 @@ void TfraMemberProperties::UpdatePageStates() {
 }
 
 void TfraMemberProperties::pgcMemberChange() {
-  // The History and Activity pages load their content here once they are built.
   const int page = GetActivePage();
+  if (page == kPageHistory || page == kPageCharts) LoadHistory(fMemberID, false);
   if (page == kPageGroups && fGroupsState == 0) {
     try {
       LoadGroupsTree();

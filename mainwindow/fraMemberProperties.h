@@ -9,7 +9,14 @@
 #include "mainwindow/MemberPropertyAccess.h"
 #include "mainwindow/WindowPropertyAccess.h"
 
+class QAction;
+class QBarSeries;
+class QChartView;
 class QGroupBox;
+class QKeyEvent;
+class QPlainTextEdit;
+class QPrinter;
+class QTreeWidget;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -26,12 +33,25 @@ class TPanelPropertyAccess;
 class TXStringGrid;
 class TWindowPropertyAccess;
 struct TSettingsRecords;
+class TMemberHistoryList;
+struct TMemberRecordOptions;
+
+// Where OutputMemberRecord puts the record.
+enum TMemberRecordTarget { mrtFile = 0, mrtPrinter = 1, mrtClipboard = 2 };
 
 // What the frame reads of the program: the open member database (null
 // when none) and the settings held in memory.
 struct TMemberFrameServices {
   std::function<TdmML*()> Database;
   std::function<TSettingsRecords&()> Settings;
+  // The sent-message viewer's result, for the frame's owner to act on: in
+  // the panel layout 1000 (resend), 1002 (search again) and 1030 (the
+  // member window); in the window layout any result but 0 and 1030, once
+  // the member was saved. Empty: nothing is done.
+  std::function<void(int Result)> ActOnViewerResult = {};
+  // The printer's set-up before the record is printed: false cancels.
+  // Empty: the print dialog.
+  std::function<bool(QPrinter& Printer, QWidget* Parent)> SetUpPrinter = {};
 };
 
 // The frame that shows and edits one member, in two layouts: the panel
@@ -119,6 +139,57 @@ public:
   bool UpdateMapPage(bool ShowNow);
   void ShowMap();
 
+  // History and Activity pages. LoadHistory fills the list and the chart
+  // for MemberID (below 1: empties them) when Force is set or the history
+  // is not loaded yet; failures are shown. RefreshHistory loads for the
+  // member shown when Force is set or one of the two pages is active.
+  void LoadHistory(int MemberID, bool Force);
+  void RefreshHistory(bool Force);
+  bool HistoryLoaded() const { return fHistoryLoaded; }
+  // The selected item's view key decoded; -1 without a selection.
+  int GetSelectedHistoryMessageID() const;
+  int GetSelectedHistorySubscribeGroupID() const;
+  int GetSelectedEditableHistoryIndex() const;
+  int GetSelectedHistoryIndex() const;
+  void UpdateHistoryActions();
+  // The view commands, double click and Enter: the stored subscribe
+  // message, the history editor, the sent-message viewer or the item's text.
+  void actHistoryViewExecute();
+  void actRemoveHistoryExecute();
+  void actAddHistoryExecute();
+  void lvwHistoryResize();
+  // Enter views, Ctrl+End and Ctrl+Home select the last and first item,
+  // Delete removes; true when the key was one of them.
+  bool lvwHistoryKeyUp(QKeyEvent* Key);
+
+  // Subscribe Report page.
+  void ShowSubscribeReport(bool Show);
+  bool IsSubscribeReportShown() const;
+  void actShowSubscribeReportExecute() { ShowSubscribeReport(!IsSubscribeReportShown()); }
+  // "E-mail to Member": the subscription information queued to the member.
+  void lnkSendSubInfoClick();
+
+  // The member record's lines (see TMemberRecordLines), from what the
+  // frame shows; with IncludeHistory the history is reloaded first.
+  QStringList GetMemberDetails(const TMemberRecordOptions& Options);
+  // Target's output of the record, or of the active page (Map, Photos,
+  // Activity) unless CustomFieldsOnly; dialogs first, errors shown.
+  void OutputMemberRecord(TMemberRecordTarget Target, bool CustomFieldsOnly);
+  // The record as text (or CSV for a ".csv" name) into FileName; false after
+  // the error message.
+  bool SaveMemberRecordToFile(const QString& FileName, bool CustomFieldsOnly);
+  // The record printed Copies times on Printer (its document title set);
+  // false after the error message.
+  bool PrintMemberRecordText(QPrinter& Printer, bool CustomFieldsOnly, int Copies);
+  // The member report's title: ReportTitle, else the names, else the
+  // address, else "Member " and the user ID.
+  QString GetReportTitle();
+  // The PDF properties of the member report; on OK its author is held in
+  // the settings and its title in ReportTitle.
+  void EditReportSettings();
+  // The member report's title set by EditReportSettings, for the run.
+  static QString& ReportTitle();
+
   // Edit tracking: true calls OnModified, unless a load runs or the panel
   // is disabled.
   void SetModified(bool Value);
@@ -179,6 +250,15 @@ private:
   void CreateCustomFieldsPage(QWidget* Page);
   void CreatePhotosPage(QWidget* Page);
   void CreateMapPage(QWidget* Page);
+  void CreateOutputActions();
+  void CreateHistoryPage(QWidget* Page);
+  void CreateChartsPage(QWidget* Page);
+  void CreateSubscribeReportPage(QWidget* Page);
+  QAction* AddHistoryAction(const QString& Name, const QString& Caption);
+  int SelectedHistoryKey() const;
+  void ActOnViewerResult(int Result);
+  void ShowHistoryBars();
+  QStringList RecordLines(bool CustomFieldsOnly, bool Csv);
   void trvGroupsNodeCheckedChange(TXjvTreeNode* Node);
   void UpdateGroupCount(bool Selected);
   void sgdCustomFieldsSelectCell(int Row, int Column);
@@ -219,6 +299,13 @@ private:
   QLineEdit* edtMap = nullptr;
   QPushButton* btnShowMap = nullptr;
   QLabel* webGmap = nullptr;
+  // History, Activity and Subscribe Report pages.
+  QTreeWidget* lvwHistory = nullptr;
+  QChartView* chtActivity = nullptr;
+  QBarSeries* srsActivity = nullptr;
+  QPlainTextEdit* memSubInfo = nullptr;
+  QPushButton* lnkSendSubInfo = nullptr;
+  std::unique_ptr<TMemberHistoryList> fHistory;
 
   int fMemberID = 0;
   int fGroupContext = -1;

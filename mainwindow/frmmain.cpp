@@ -220,7 +220,7 @@ void Tfrmmain::CreateComponents() {
   pnlGroups = FilterPanel(tabModeMailingList, QStringLiteral("pnlGroups"), QStringLiteral("Groups"));
   pnlSearch = FilterPanel(tabModeMailingList, QStringLiteral("pnlSearch"), QStringLiteral("Filter/Search"));
   pnlOther = FilterPanel(tabModeMailingList, QStringLiteral("pnlOther"), QStringLiteral("Other Filters"));
-  for (QWidget* w : {pnlAllMembers, pnlGroups, pnlSearch, pnlOther}) list->addWidget(w);
+  for (QWidget* w : {pnlAllMembers, pnlSearch, pnlOther}) list->addWidget(w);
   CreateSearchPanel();
   edtAllMembersFilter = new QLineEdit(pnlAllMembers);
   edtAllMembersFilter->setObjectName(QStringLiteral("edtAllMembersFilter"));
@@ -263,7 +263,14 @@ void Tfrmmain::CreateComponents() {
   tbrAlphabet2->hide();
   gridRowLayout->addWidget(fMemberGrid->Grid(), 1);
   gridRowLayout->addWidget(tbrAlphabet2);
-  list->addWidget(gridRow);
+  // The group panel docks on top of or left of the grid; its splitter sizes it.
+  auto* splGroups = new QSplitter(Qt::Vertical, tabModeMailingList);
+  splGroups->setObjectName(QStringLiteral("splGroups"));
+  splGroups->setChildrenCollapsible(false);
+  splGroups->addWidget(pnlGroups);
+  splGroups->addWidget(gridRow);
+  splGroups->setStretchFactor(1, 1);
+  list->addWidget(splGroups);
   connect(fMemberGrid, &TMemberGrid::ShowGroupPanelClicked, this, [this] { mkShowGroupPanelClick(); });
 
   pnlProperties = new QWidget(split);

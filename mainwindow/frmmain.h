@@ -139,6 +139,15 @@ public:
   TXjvCheckTreeView* GroupTree() const { return trvShowGroups; }
   // The group panel's behaviour (fill, automatic searching, current groups).
   TGroupPanel& GroupPanel() { return *fGroupPanel; }
+  // Group commands (GridGroupCommands.cpp): the chosen groups (the
+  // statistics frame's selection in mode 21, else the group tree's checked
+  // groups) and their names joined by ","; a group's history in the log
+  // view (ByAddress: Name is an address or domain); the "Find Group" dialog
+  // over the statistics group grid, raising when nothing matches.
+  QStringList GetSelectedGroupNames();
+  void GetSelectedGroupNamesText(QString& Text);
+  void ShowGroupHistory(const QString& Name, bool ByAddress);
+  void FindGroupInGrid(QAbstractItemView* Grid);
   // "Show Members of Groups" (true) or "Hide Members of Groups".
   bool ShowMembersOfGroups() const;
   void SetShowMembersOfGroups(bool Show);

@@ -28,6 +28,11 @@ int main(int argc, char** argv) {
   setenv("TMPDIR", home.file("tmp").c_str(), 1);
   std::filesystem::create_directories(home.path() / "tmp");
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Without a session bus the bus library would start one by forking this
+  // multi-threaded process, and the child can hang in the sanitizer's locks:
+  // an address nobody listens on fails at once instead.
+  if (!getenv("DBUS_SESSION_BUS_ADDRESS"))
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + home.file("runtime") + "/no-session-bus").c_str(), 1);
 
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,5 +1,7 @@
 #include "dialogs/options/OptionsModel.h"
 
+#include "dialogs/options/MailProcessingValues.h"
+
 #include "foundation/MailRoutines.h"
 #include "foundation/ServiceHooks.h"
 #include "foundation/SettingsRoutines.h"
@@ -75,11 +77,7 @@ void TOptionsModel::Load(const TSettingsRecords& R) {
   v.Groups.UnsubscribeInvalidGroup = ShownGroupAction(R.Database.WrongGroupWhenUnsubscribe, UnsubscribeGroupCodes());
   v.Groups.UnsubscribeNoGroup = ShownGroupAction(R.Database.NoGroupWhenUnsubscribe, UnsubscribeGroupCodes());
 
-  v.EmailProcessing.AutoChecking = R.MailCheck.AutoChecking;
-  v.EmailProcessing.ProcessWebForms = R.WebForms.ProcessWebForms;
-  v.EmailProcessing.WebFormSchema = R.WebForms.WebFormProcessingSchema;
-  v.AutoEmails.FailureAddress = R.Automated.AcknowledgementFailureEmail;
-  v.AutoEmails.CopyFailures = !v.AutoEmails.FailureAddress.trimmed().isEmpty();
+  LoadMailProcessingValues(R, [this](const QString& Name) { return fServices.MessageFileExists(Name); }, v);
 
   v.Sending.RecipientsPerMessage = R.Delivery.MessageRecipientCount;
   v.Sending.ToAddress = R.Flags.DefaultToAddress;
@@ -160,9 +158,9 @@ TOptionsStoreResult TOptionsModel::Store(const TSettingsRecords& Live) const {
   R.Database.NoGroupWhenUnsubscribe = ResolveGroupMismatchAction(v.Groups.UnsubscribeNoGroup);
   R.Database.DefaultGroup = GetDialogDefaultGroup(v.Groups.DefaultGroup, QString());
   R.Database.AllowSubGroups = v.Groups.AllowSubGroups;
-  // The failure copy address.
-  R.Automated.AcknowledgementFailureEmail =
-      v.AutoEmails.CopyFailures ? v.AutoEmails.FailureAddress.trimmed() : QString();
+  // The automatic messages, double opt-in, commands, delivery failures,
+  // blocking, web forms and the checking schedule.
+  StoreMailProcessingValues(v, R);
   // Member-sending switches, rules and groups.
   R.MemberSending.AllowMemberSending = v.MemberSending.AllowMemberSending;
   R.MemberSending.DefaultNoMemberSending = v.MemberSending.DefaultNoMemberSending;
@@ -199,10 +197,7 @@ TOptionsStoreResult TOptionsModel::Store(const TSettingsRecords& Live) const {
   R.BackUp.BackUpFolder = v.Database.BackUpFolder;
   R.BackUp.BackUpToEmail = v.Database.BackUpToEmail;
   R.BackUp.BackUpEmail = IsEmailLike(v.Database.BackUpEmail) ? v.Database.BackUpEmail : QString();
-  // Checking schedule and the time restriction.
-  R.MailCheck.AutoChecking = v.EmailProcessing.AutoChecking;
-  R.WebForms.ProcessWebForms = v.EmailProcessing.ProcessWebForms;
-  R.WebForms.WebFormProcessingSchema = v.EmailProcessing.WebFormSchema;
+  // The time restriction.
   R.TimeRestriction.TimeRestrictionEnabled = v.ISPLimits.TimeRestrictionEnabled;
   R.TimeRestriction.TimeRestrictionDays = v.ISPLimits.TimeRestrictionDays;
   // The Other page.

@@ -2,6 +2,8 @@
 
 #include "dialogs/options/OptionsModel.h"
 #include "foundation/DebugLogHook.h"
+#include "foundation/FolderRoutines.h"
+#include "foundation/SettingsFolder.h"
 #include "incoming/RetrievalAccounts.h"
 
 namespace {
@@ -32,6 +34,10 @@ void TOptionsServices::SetEmailSoftware(int) { LogMissing("e-mail software"); }
 bool TOptionsServices::FirstEnabledAccountIsPop() const {
   const TRetrievalAccounts* accounts = RetrievalAccounts();
   return accounts && accounts->Count() > 0 && accounts->GetFirstEnabled().GetAccountType() == 2;
+}
+
+bool TOptionsServices::MessageFileExists(const QString& FileName) const {
+  return SafeFileExists(SettingsFolderPath(FileName));
 }
 
 void TOptionsServices::CommitOptions(const TOptionsStoreResult&) { LogMissing("saving of the settings"); }

@@ -35,6 +35,8 @@ public:
   virtual bool FirstEnabledAccountIsPop() const;
   // The group panel's automatic searching (Stored: the setting's value).
   virtual bool AutomaticSearching(bool Stored) const { return Stored; }
+  // A message file of that name is in the settings folder.
+  virtual bool MessageFileExists(const QString& FileName) const;
   // Whether each database keeps its own settings (the stored choice).
   virtual bool EachDBHasOwnSettings() const { return false; }
   // Makes the stored values current: the records are replaced and what

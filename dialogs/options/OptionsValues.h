@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "foundation/DateRoutines.h"
 #include "foundation/SmtpAddress.h"
@@ -20,17 +21,78 @@ struct TGroupsPageValues {
   int UnsubscribeNoGroup = 4;
 };
 
-// "Email Processing" (what OK checks of it).
+// "Email Processing". The retrieval accounts are edited in place.
 struct TEmailProcessingPageValues {
-  bool AutoChecking = false;  // "Check for new messages every"
-  bool ProcessWebForms = false;   // "Process web forms submitted from your web site ..."
-  QString WebFormSchema;          // "Web Form Format:", '' for the default schema
+  bool AutoChecking = false;       // "Check for new messages every"
+  int AutoCheckingFrequency = 60;  // minutes, 1 .. 1000
+  bool IgnoreHours = false;        // "Except between"
+  TDateTime IgnoreHoursFrom = 0, IgnoreHoursTo = 0;
+  TDateTime DailyTasksTime = 3.0 / 24;  // "Perform automated daily tasks at:"
+  bool ShownRetrievalTasksWarning = false;
+  bool ProcessWebForms = false;  // "Process web forms submitted from your web site ..."
+  QString WebFormSchema;         // "Web Form Format:", '' for the default schema
 };
 
-// "Automatic Emails " (what OK checks of it).
+// A day or month count shown as a box with a spin: the box checked when the
+// count is on, the spin holding the count (or a fallback while off).
+struct TCountOption {
+  bool On = false;
+  int Count = 0;
+};
+
+// "Double Opt-In".
+struct TOptInPageValues {
+  bool SubscribeDoubleOptIn = false;
+  bool UnsubscribeDoubleOptOut = false;
+  TCountOption Reminders{true, 10};  // "Send a reminder message after" .. "days", 1 .. 365
+  TCountOption DeleteOld{true, 90};  // "Delete unconfirmed requests after" .. "days", 1 .. 1000
+};
+
+// The seven automatic-message switches of "Automatic Emails ".
+enum class TAutoMessage { Welcome, Birthday, Reminder, SubscribeAck, UnsubscribeAck, ModifyAck, VacationAck };
+constexpr int kAutoMessageCount = 7;
+
+// "Automatic Emails ".
 struct TAutoEmailsPageValues {
-  bool CopyFailures = false;  // "Send a copy of failures to:"
+  bool Messages[kAutoMessageCount] = {};  // by TAutoMessage
+  QString AckLanguage;                    // "Processing Summary Language:"
+  bool CopyFailures = false;              // "Send a copy of failures to:"
   QString FailureAddress;
+  bool ShownAutoResponderWarning = false;
+  bool& Message(TAutoMessage M) { return Messages[int(M)]; }
+  bool Message(TAutoMessage M) const { return Messages[int(M)]; }
+};
+
+// "Commands": the working word lists and the command switches.
+struct TCommandsPageValues {
+  QStringList SubscribeWords, UnsubscribeWords, ModifyWords, IgnoredWords;
+  QString AddAddress;     // "Or any message sent to:" under subscribing
+  QString RemoveAddress;  // and under removing
+  bool AllowSubInfo = true;
+  bool AllowGroupInfo = false;
+};
+
+// "Blocking". The blocked-address table changes at once and is not here.
+struct TBlockingPageValues {
+  QStringList BlockedCountries;
+  QStringList BlockedTexts;  // "Block addresses containing the following text:"
+  int UnsubscriberBlocking = 0;
+  bool BlockInvalidTlds = false;
+  bool BlockUndeliverables = false;
+  bool AutoImport = false;  // "Automatically import from Global Blocking List"
+  QString AutoImportFile;
+  int BlockedAckMode = 0;  // "Send Subscribe Acknowledgements when blocked:"
+};
+
+// "Delivery Failure".
+struct TDeliveryFailurePageValues {
+  bool ProcessUndeliverables = true;
+  QStringList UndeliverableSubjects;
+  TCountOption RemoveAtCount{false, 5};      // "Remove addresses when undeliverable count reaches:", 1 .. 999
+  TCountOption ResetAfterMonths{false, 12};  // "Reset undeliverable count if there are no failures in", 1 .. 1200
+  int HardBounceRatio = 3;                   // 1 .. 999
+  bool DeleteOutOfOffice = false;
+  QStringList OutOfOfficeSubjects;
 };
 
 // "Sending Email".
@@ -125,7 +187,11 @@ struct TOtherPageValues {
 struct TOptionsValues {
   TGroupsPageValues Groups;
   TEmailProcessingPageValues EmailProcessing;
+  TOptInPageValues OptIn;
   TAutoEmailsPageValues AutoEmails;
+  TCommandsPageValues Commands;
+  TBlockingPageValues Blocking;
+  TDeliveryFailurePageValues DeliveryFailure;
   TSendingPageValues Sending;
   TISPLimitsPageValues ISPLimits;
   TMemberSendingPageValues MemberSending;

@@ -19,6 +19,7 @@
 #include "gui/controls/GridRoutines.h"
 #include "gui/controls/GridServices.h"
 #include "gui/controls/RecordSourceModel.h"
+#include "importexport/export/writers/WorkbookWriter.h"
 #include "platform/AtomicFile.h"
 
 namespace {
@@ -70,16 +71,32 @@ std::vector<TGridColumn*> CaptionedColumns(TXDataGrid* Grid) {
   return result;
 }
 
+std::vector<TGridColumn*> WantedColumns(TXDataGrid* Grid, const TGridFileColumns& Columns) {
+  std::vector<TGridColumn*> result;
+  for (TGridColumn* c : CaptionedColumns(Grid))
+    if (!Columns.Wanted || Columns.Wanted(*c)) result.push_back(c);
+  return result;
+}
+
+QString CaptionOf(const TGridColumn& Column, const TGridFileColumns& Columns) {
+  return Columns.Caption ? Columns.Caption(Column) : Column.Caption;
+}
+
+QString CellTextOf(TGridColumn& Column, const QModelIndex& Node, const TGridFileColumns& Columns) {
+  const QString text = Column.DisplayText(Node);
+  return Columns.CellText ? Columns.CellText(Column, text) : text;
+}
+
 QByteArray CsvFile(TXDataGrid* Grid, TGridColumn* EmailColumn, bool SummaryLayout, TGridColumn* ValueColumn,
-                   TGridColumn* DateColumn) {
+                   TGridColumn* DateColumn, const TGridFileColumns& Columns = {}) {
   const int rows = RowCountOf(Grid);
-  const std::vector<TGridColumn*> columns = CaptionedColumns(Grid);
+  const std::vector<TGridColumn*> columns = WantedColumns(Grid, Columns);
   QStringList header;
   if (SummaryLayout) {
     for (TGridColumn* c : {DateColumn, EmailColumn, ValueColumn})
       if (c) header << c->Caption;
   } else {
-    for (TGridColumn* c : columns) header << c->Caption;
+    for (TGridColumn* c : columns) header << CaptionOf(*c, Columns);
   }
   ReportProgress("Header", rows, 0);
   QStringList lines{CsvLine(header)};
@@ -95,7 +112,7 @@ QByteArray CsvFile(TXDataGrid* Grid, TGridColumn* EmailColumn, bool SummaryLayou
       fields << (history ? history() : QString());
       if (ValueColumn) fields << ValueColumn->DisplayText(node);
     } else {
-      for (TGridColumn* c : columns) fields << c->DisplayText(node);
+      for (TGridColumn* c : columns) fields << CellTextOf(*c, node, Columns);
     }
     lines << CsvLine(fields);
   });
@@ -116,63 +133,51 @@ QByteArray ListFile(TXDataGrid* Grid, TGridColumn* EmailColumn, TGridColumn* Nam
   return lines.isEmpty() ? QByteArray() : (lines.join('\n') + '\n').toUtf8();
 }
 
-QByteArray HtmlFile(TXDataGrid* Grid) {
-  const std::vector<TGridColumn*> columns = CaptionedColumns(Grid);
+QByteArray HtmlFile(TXDataGrid* Grid, const TGridFileColumns& Columns = {}) {
+  const std::vector<TGridColumn*> columns = WantedColumns(Grid, Columns);
   QString html = "<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"></head>\n<body>\n<table border=\"1\">\n<tr>";
-  for (TGridColumn* c : columns) html += "<th>" + EscapeHtmlText(c->Caption) + "</th>";
+  for (TGridColumn* c : columns) html += "<th>" + EscapeHtmlText(CaptionOf(*c, Columns)) + "</th>";
   html += "</tr>\n";
   ForEachRow(Grid, [&](const QModelIndex& node) {
     html += "<tr>";
-    for (TGridColumn* c : columns) html += "<td>" + EscapeHtmlText(c->DisplayText(node)) + "</td>";
+    for (TGridColumn* c : columns) html += "<td>" + EscapeHtmlText(CellTextOf(*c, node, Columns)) + "</td>";
     html += "</tr>\n";
   });
   html += "</table>\n</body>\n</html>\n";
   return html.toUtf8();
 }
 
-// Text as XML character data: the markup characters escaped and the control
-// characters that XML cannot hold left out.
-QString XmlText(const QString& S) {
-  QString out;
-  out.reserve(S.size());
-  for (const QChar c : S) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else if (c.unicode() >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
-  }
-  return out;
-}
-
-QString XmlCell(const QString& Value) {
+// Typed cells for workbooks: a plain decimal number is a number, every
+// other text a string cell (never a formula).
+TExportCell WorkbookCell(const QString& Value) {
   static const QRegularExpression number("^-?[0-9]{1,15}(\\.[0-9]+)?$");
-  const bool isNumber = number.match(Value).hasMatch();
-  return QString("<Cell><Data ss:Type=\"%1\">%2</Data></Cell>").arg(isNumber ? "Number" : "String", XmlText(Value));
+  if (number.match(Value).hasMatch()) return TExportCell::OfNumber(Value.toDouble(), Value);
+  return TExportCell::OfText(Value);
 }
 
-// The rows as a workbook in the spreadsheet program's 2003 XML form: cells
-// are typed values, never formulas.
-QByteArray SpreadsheetFile(TXDataGrid* Grid) {
-  const std::vector<TGridColumn*> columns = CaptionedColumns(Grid);
+// The rows as a workbook of the export module's writers.
+QByteArray WorkbookFile(TXDataGrid* Grid, TWorkbookFormat Format, const QString& Title, const TGridFileColumns& Columns) {
+  const std::vector<TGridColumn*> columns = WantedColumns(Grid, Columns);
   const int rows = RowCountOf(Grid);
-  QString xml =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
-      "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
-      "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n<Worksheet ss:Name=\"Export\">\n<Table>\n<Row>";
-  for (TGridColumn* c : columns) xml += QString("<Cell><Data ss:Type=\"String\">%1</Data></Cell>").arg(XmlText(c->Caption));
-  xml += "</Row>\n";
+  // A sheet name holds none of the characters workbooks refuse there.
+  static const QRegularExpression refused(QStringLiteral("[\\[\\]:*?/\\\\]"));
+  QString sheet = Title;
+  sheet.remove(refused);
+  std::unique_ptr<TWorkbookWriter> writer =
+      CreateWorkbookWriter(Format, sheet.trimmed().isEmpty() ? QStringLiteral("Export") : sheet.trimmed(), QString());
+  QStringList headings;
+  for (TGridColumn* c : columns) headings << CaptionOf(*c, Columns);
+  writer->AddHeadingRow(headings);
   ReportProgress("Header", rows, 0);
   int row = 0;
   ForEachRow(Grid, [&](const QModelIndex& node) {
     ++row;
     ReportProgress(QString("Record %1").arg(row), rows, row);
-    xml += "<Row>";
-    for (TGridColumn* c : columns) xml += XmlCell(c->DisplayText(node));
-    xml += "</Row>\n";
+    TExportRow cells;
+    for (TGridColumn* c : columns) cells << WorkbookCell(CellTextOf(*c, node, Columns));
+    writer->AddRow(cells);
   });
-  xml += "</Table>\n</Worksheet>\n</Workbook>\n";
-  return xml.toUtf8();
+  return writer->Finish();
 }
 
 void WriteExport(const QString& FileName, const QByteArray& Data) {
@@ -214,7 +219,9 @@ bool ExportGridToFile(TXDataGrid* Grid, const QString& FileName, int FilterIndex
   if (firstGroup) GridUngroupAll(Grid);
   try {
     if (IsFileExt(FileName, ".xls"))
-      WriteExport(FileName, SpreadsheetFile(Grid));
+      WriteExport(FileName, WorkbookFile(Grid, TWorkbookFormat::Xls, QString(), {}));
+    else if (IsFileExt(FileName, ".xlsx"))
+      WriteExport(FileName, WorkbookFile(Grid, TWorkbookFormat::Xlsx, QString(), {}));
     else if (IsFileExt(FileName, ".htm") || IsFileExt(FileName, ".html"))
       WriteExport(FileName, HtmlFile(Grid));
     else if (IsFileExt(FileName, ".csv") || !EmailColumn)
@@ -232,6 +239,36 @@ bool ExportGridToFile(TXDataGrid* Grid, const QString& FileName, int FilterIndex
   Grid->EndUpdate();
   if (services.HideProgress) services.HideProgress();
   return result;
+}
+
+bool WriteGridFile(TXDataGrid* Grid, const QString& FileName, const TGridFileOptions& Options) {
+  if (!Grid) return false;
+  Grid->BeginUpdate();
+  const std::vector<TGridColumn*> groups = Grid->GroupColumns();
+  TGridColumn* firstGroup = groups.empty() ? nullptr : groups.front();
+  if (firstGroup) GridUngroupAll(Grid);
+  struct TRestore {
+    TXDataGrid* Grid;
+    TGridColumn* Group;
+    ~TRestore() {
+      if (Group) Group->GroupIndex = 0;
+      Grid->EndUpdate();
+    }
+  } restore{Grid, firstGroup};
+  try {
+    if (IsFileExt(FileName, ".xls") || IsFileExt(FileName, ".xlsx"))
+      WriteExport(FileName, WorkbookFile(Grid, IsFileExt(FileName, ".xls") ? TWorkbookFormat::Xls : TWorkbookFormat::Xlsx,
+                                         Options.Title, Options.Columns));
+    else if (IsFileExt(FileName, ".htm") || IsFileExt(FileName, ".html"))
+      WriteExport(FileName, HtmlFile(Grid, Options.Columns));
+    else if (IsFileExt(FileName, ".txt") && Options.EmailColumn)
+      WriteExport(FileName, ListFile(Grid, Options.EmailColumn, Options.NameColumn, !Options.EmailOnly));
+    else
+      WriteExport(FileName, CsvFile(Grid, nullptr, false, nullptr, nullptr, Options.Columns));
+  } catch (const TExportAborted&) {
+    return false;
+  }
+  return true;
 }
 
 void SaveGridAsHtml(TXDataGrid* Grid, const QString& FileName) {

@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/UserMessages.h"
+#include "gui/incoming/dlgFolderProcessingTaskEdit.h"
 #include "gui/incoming/dlgStopConditions.h"
 #include "incoming/Pop3Client.h"
 #include "incoming/RetrievalAccounts.h"
@@ -67,6 +68,7 @@ bool EditSetupWebFormFormat(QWidget* Owner, QString& Schema) {
 
 bool EditSetupTaskEntry(QWidget* Owner, int Kind, const QString& TaskFile, const QString& Section,
                         const QString& SourceSection, bool IsNew) {
+  if (Kind == 0) return EditFolderProcessingTask(Owner, TaskFile, Section, SourceSection, IsNew);
   if (Providers().EditTaskEntry) return Providers().EditTaskEntry(Owner, Kind, TaskFile, Section, SourceSection, IsNew);
   return Missing(Owner, Kind == 0 ? QStringLiteral("The folder task editor") : QStringLiteral("The delayed message editor"));
 }

@@ -25,8 +25,9 @@ struct TIncomingSetupProviders {
   std::function<QStringList()> WebFormSchemaNames;
   // The web-form formatting options of one format.
   std::function<bool(QWidget* Owner, QString& Schema)> EditWebFormFormat;
-  // The editor of one entry of the folder tasks (kind 0) or of a delayed
-  // message list (kinds 2 to 4): Section new (from SourceSection when given) or edited.
+  // The editor of one entry of a delayed message list (kinds 2 to 4):
+  // Section new (from SourceSection when given) or edited. Folder tasks
+  // (kind 0) have their editor here.
   std::function<bool(QWidget* Owner, int Kind, const QString& TaskFile, const QString& Section,
                      const QString& SourceSection, bool IsNew)>
       EditTaskEntry;

@@ -86,6 +86,7 @@ void TfraPOPSettings::SetTimeOutShown(bool Shown) {
   fTimeOutShown = Shown;
   spnPopTimeOut->setVisible(Shown);
   lblTimeOut->setVisible(Shown);
+  ui->lblSeconds->setVisible(Shown);
 }
 
 void TfraPOPSettings::cmbSSLChange() {

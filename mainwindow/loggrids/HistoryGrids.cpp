@@ -789,6 +789,23 @@ void TrfmHistoryGrids::RefreshHistoryView() {
   if (Bound(lpHistory)) RefreshHistory();
 }
 
+void TrfmHistoryGrids::ShowHistoryFor(const QString& Name, bool ByAddress) {
+  if (Name.isEmpty()) return;
+  {
+    const QSignalBlocker block(cmbHistory);
+    if (ByAddress) {
+      fPages[lpHistory]->Search->setText(Name);
+      cmbHistory->setCurrentIndex(hvFind);
+    } else {
+      FillGroupCombo(cmbHistoryGroup, false);
+      const QSignalBlocker blockGroup(cmbHistoryGroup);
+      cmbHistoryGroup->setCurrentIndex(cmbHistoryGroup->findText(Name, Qt::MatchFixedString));
+      cmbHistory->setCurrentIndex(hvGroup);
+    }
+  }
+  RefreshHistoryView();
+}
+
 void TrfmHistoryGrids::FillGroupCombo(QComboBox* Combo, bool WithAllGroups) {
   if (!Combo) Combo = cmbHistoryGroup;
   TdmML* db = DB();

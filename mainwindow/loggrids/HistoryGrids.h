@@ -68,6 +68,10 @@ public:
   void UpdateStatusText();
   void RefreshCurrentView();
   void RefreshHistoryView();
+  // The member history of one group (its name chosen in the group box,
+  // view "History for Group") or, ByAddress, of an address or domain
+  // (view "Find Email or Domain"); then the view refreshed.
+  void ShowHistoryFor(const QString& Name, bool ByAddress);
   // Fills a group combo (the history group combo when null) when it holds at
   // most one item, optionally with "All Groups" first, and selects the first.
   void FillGroupCombo(QComboBox* Combo, bool WithAllGroups);

@@ -17,7 +17,7 @@ TServiceHook<bool()> gValidate{"SetValidateAddressesHook", "the address validati
 TServiceHook<bool(const QString&)> gAddressUpdate{"SetAddressUpdateDialogHook", "the address-update dialog"};
 TServiceHook<bool(int, int)> gFieldUpdate{"SetFieldUpdateDialogHook", "the field-update dialog"};
 TServiceHook<int()> gPhoneCall{"SetPhoneCallDialogHook", "the telephone dialog"};
-TServiceHook<bool(TdmML&, int, const QString&)> gReport{"SetMemberReportHook", "the member report"};
+TServiceHook<bool(TdmML&, int, const QString&, IMemberReportLines*)> gReport{"SetMemberReportHook", "the member report"};
 TServiceHook<bool(QWidget*)> gReportSettings{"SetMemberReportSettingsHook", "the member report settings"};
 TServiceHook<bool(bool)> gClientAddresses{"SetMailClientAddressesHook", "the mail-client address import"};
 TServiceHook<bool(bool)> gAddContact{"SetAddMemberToContactsHook", "the mail-client contact dialog"};
@@ -78,10 +78,11 @@ int RunPhoneCallDialog(const QString& Command) { return Available(gPhoneCall, Co
 void SetPhoneCallDialogHook(std::function<int()> Hook) { gPhoneCall.Set(std::move(Hook)); }
 
 bool MemberReportProvided() { return gReport.Installed(); }
-bool CreateMemberReport(const QString& Command, TdmML& DM, int MemberID, const QString& FileName) {
-  return Available(gReport, Command) && gReport(DM, MemberID, FileName);
+bool CreateMemberReport(const QString& Command, TdmML& DM, int MemberID, const QString& FileName,
+                        IMemberReportLines* Lines) {
+  return Available(gReport, Command) && gReport(DM, MemberID, FileName, Lines);
 }
-void SetMemberReportHook(std::function<bool(TdmML&, int, const QString&)> Hook) { gReport.Set(std::move(Hook)); }
+void SetMemberReportHook(TMemberReportHook Hook) { gReport.Set(std::move(Hook)); }
 
 bool MemberReportSettingsProvided() { return gReportSettings.Installed(); }
 bool RunMemberReportSettings(const QString& Command, QWidget* Owner) {

@@ -9,6 +9,7 @@
 #include "dialogs/MemberBatchActions.h"
 #include "foundation/SmtpAddress.h"
 
+class IMemberReportLines;
 class QWidget;
 class TdmML;
 
@@ -93,10 +94,14 @@ void SetFieldUpdateDialogHook(std::function<bool(int Mode, int Selected)> Hook);
 int RunPhoneCallDialog(const QString& Command);
 void SetPhoneCallDialogHook(std::function<int()> Hook);
 
-// The member report of the current member written as PDF into FileName.
+// The member report of the current member written as PDF into FileName;
+// its title and text blocks from Lines when given (the member window's
+// frame), else from the stored record.
+using TMemberReportHook = std::function<bool(TdmML& DM, int MemberID, const QString& FileName, IMemberReportLines* Lines)>;
 bool MemberReportProvided();
-bool CreateMemberReport(const QString& Command, TdmML& DM, int MemberID, const QString& FileName);
-void SetMemberReportHook(std::function<bool(TdmML& DM, int MemberID, const QString& FileName)> Hook);
+bool CreateMemberReport(const QString& Command, TdmML& DM, int MemberID, const QString& FileName,
+                        IMemberReportLines* Lines = nullptr);
+void SetMemberReportHook(TMemberReportHook Hook);
 // The member report's settings dialog over Owner; true when confirmed.
 bool MemberReportSettingsProvided();
 bool RunMemberReportSettings(const QString& Command, QWidget* Owner);

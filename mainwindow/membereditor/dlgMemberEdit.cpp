@@ -29,7 +29,6 @@
 #include "gui/controls/GridRoutines.h"
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/memberdb/dlgGroupEdit.h"
-#include "gui/memberdb/dlgHistoryAdd.h"
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/PhoneNumberHook.h"
 #include "mainwindow/SettingsRecords.h"
@@ -37,6 +36,7 @@
 #include "mainwindow/fraMemberProperties.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
 #include "mainwindow/membereditor/MemberCommandRules.h"
+#include "mainwindow/reports/MemberFrameReportLines.h"
 #include "memberdb/AdminDeletions.h"
 #include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/HistoryDataModule.h"
@@ -112,6 +112,12 @@ TdlgMemberEdit::TdlgMemberEdit(QWidget* Parent, TMemberEditServices Services)
   layout->addWidget(tmsRibbon);
   // The frame joins the window's layout below the ribbon.
   TMemberFrameServices frame{fServices.Database, fServices.Settings};
+  // The sent-message viewer's result ends the window, for its opener to act on.
+  frame.ActOnViewerResult = [this](int Result) {
+    fSavedMember = fFrame->MemberID();
+    done(Result);
+  };
+  frame.SetUpPrinter = fServices.SetUpPrinter;
   fFrame = TfraMemberProperties::CreateMemberPropertiesFrame(
       this, false, [this](TfraMemberProperties&) { MarkModified(); }, std::move(frame));
   layout->setStretchFactor(fFrame, 1);
@@ -394,7 +400,8 @@ void TdlgMemberEdit::actLaunchReportExecute(bool Save) {
     file = MakeDatedFileName(GetTempFolder() + kReportName + QStringLiteral(".pdf"), QStringLiteral("_"),
                              CurrentDateTime());
   }
-  if (!CreateMemberReport(QStringLiteral("Report"), *db, fFrame->MemberID(), file)) return;
+  TMemberFrameReportLines lines(*fFrame);
+  if (!CreateMemberReport(QStringLiteral("Report"), *db, fFrame->MemberID(), file, &lines)) return;
   if (!Save) ShellOpen(this, file);
 }
 
@@ -421,19 +428,7 @@ void TdlgMemberEdit::MemberPropertiespgcMemberChange(int Page) {
   RibbonGroup(QStringLiteral("Tools"))->setVisible(!groups && !custom && !history);
 }
 
-void TdlgMemberEdit::actAddHistoryExecute() {
-  TdmML* db = Database();
-  const int member = fFrame->MemberID();
-  if (!db || member <= 0 || !fServices.Settings) return;
-  TdlgHistoryAdd dialog(this, fServices.Settings().UserDefaults.DefaultAddHistoryType);
-  dialog.SetHeading(AddHistoryHeading(1));
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (!LocateMemberID(*db, member, false)) {
-    ShowUserMessage(TMessageKind::Error, QStringLiteral("The member could not be found."), TMessageButtons::OK, this);
-    return;
-  }
-  AddToCurrentMemberHistory(*db, dialog.HistoryType(), dialog.Comment(), 0, dialog.HistoryDate(), 0);
-}
+void TdlgMemberEdit::actAddHistoryExecute() { fFrame->actAddHistoryExecute(); }
 
 bool TdlgMemberEdit::FormCloseQuery() {
   if (fClosingAfterDelete || !fFrame->Modified()) return true;

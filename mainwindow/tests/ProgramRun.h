@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <csignal>
@@ -19,10 +21,36 @@
 
 namespace qvt::test {
 
+// Closes the setup wizard that a fresh settings folder opens at the first
+// start on its Intro page (as its Cancel would, without the question), for
+// the runs of tests about other work.
+class SetupWizardCloser {
+public:
+  SetupWizardCloser() {
+    QObject::connect(&fPoll, &QTimer::timeout, [] { CloseNow(); });
+    fPoll.start(10);
+  }
+  // Closes it at once, so that the work that follows meets no modal window.
+  static void CloseNow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == "TdlgSetupWizard") {
+        auto* pages = d->findChild<QStackedWidget*>("pgcWizard");
+        if (!pages || !pages->currentWidget() || pages->currentWidget()->objectName() != "tsIntro") continue;
+        d->done(QDialog::Rejected);
+        // The main window is active again, as when the user closes it.
+        if (QWidget* owner = d->parentWidget()) owner->window()->activateWindow();
+      }
+  }
+
+private:
+  QTimer fPoll;
+};
+
 // Runs the program as a user starts it and, once its main window shows,
 // Work on it; then ends the program as the system would. The program's
 // exit code.
 inline int RunProgramUntilShown(const std::function<void(Tfrmmain& Window)>& Work) {
+  SetupWizardCloser wizard;
   QTimer poll;
   bool done = false;
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -31,6 +59,7 @@ inline int RunProgramUntilShown(const std::function<void(Tfrmmain& Window)>& Wor
       if (w->objectName() == "frmmain" && w->isVisible()) window = qobject_cast<Tfrmmain*>(w);
     if (!window || done) return;
     done = true;
+    wizard.CloseNow();
     Work(*window);
     SetUserMessageHook({});
     raise(SIGTERM);

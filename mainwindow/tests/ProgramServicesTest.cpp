@@ -189,6 +189,8 @@
 #include "mainwindow/ActionList.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
+#include "messages/ackeditor/AckEditorHooks.h"
+#include "messages/ackeditor/AckMessageEditors.h"
 #include "messages/editor/PreviewHooks.h"
 #include "messages/editor/LogMessageViewerHooks.h"
 #include "sending/mailsend/dmMailSend.h"
@@ -544,6 +546,26 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          QStringList addresses;
          EditAddressList(nullptr, addresses);
        }},
+      {"SetAckEditorSettingsHooks", [] { AckEditorSettings(); }},
+      {"SetAckCampaignPreviewHook", [] {
+         bool result = false;
+         RunAckCampaignPreview({}, result);
+       }},
+      {"SetAckCampaignProfileHook", [] {
+         QString profile, sender;
+         bool isDefault = false;
+         AckCampaignProfile(profile, sender, isDefault);
+       }},
+      {"SetAckMemberPreviewHook", [] {
+         bool result = false;
+         RunAckMemberPreview({}, result);
+       }},
+      {"SetAckAutomatedProfileHook", [] { AckAutomatedProfile(); }},
+      {"SetAckAttachmentCheckHook", [] { AckAttachmentAllowed("/nonexistent/quorvant/a.pdf"); }},
+      {"SetDelayedListEditorHook", [] {
+         MessageRecorder notAvailable;  // the "not available yet" box
+         EditDelayedWelcomeMessages(kMailingListTemplate, QString(), QString());
+       }},
       {"SetGroupMessageEditorHook", [] {
          MessageRecorder notAvailable;  // the "not available yet" box
          EditGroupMessage(0, 0, nullptr);
@@ -648,15 +670,13 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
+    "SetAckCampaignPreviewHook", "SetAckCampaignProfileHook",
     "SetAddMailClientItemsHook",
-    "SetDocumentConversionHook",
-    "SetForwardMailClientItemHook", "SetGroupMessageEditorHook", "SetLetterEditorHook",
+    "SetLetterEditorHook",
     "SetMailClientAddressesHook",
     "SetMailFolderAddressesHook",
     "SetOpenCampaignHook",
-    "SetPrintGridViaExcelHook",
-    "SetProcessOutlookFolderHook",
-    "SetSaveGridToFileHook", "SetSendFieldHooks",
+    "SetSendFieldHooks",
 };
 
 // The program as a user starts it, in this process: the real start-up over
@@ -666,6 +686,7 @@ protected:
   // Runs the program; Work runs once its window shows, then the program is
   // asked to end by SIGTERM. The exit code.
   int RunUntilShown(const std::function<void(QWidget& Window)>& Work) {
+    qvt::test::SetupWizardCloser wizard;
     QTimer poll;
     bool done = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -674,6 +695,7 @@ protected:
         if (w->objectName() == "frmmain" && w->isVisible()) window = w;
       if (!window || done) return;
       done = true;
+      wizard.CloseNow();
       Work(*window);
       raise(SIGTERM);
     });

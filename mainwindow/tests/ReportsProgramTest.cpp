@@ -15,8 +15,10 @@
 #include "foundation/UserMessages.h"
 #include "importexport/reports/tests/PdfProbe.h"
 #include "mainwindow/ActionList.h"
+#include "mainwindow/MemberPropertyTable.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/SettingsStore.h"
+#include "mainwindow/fraMemberProperties.h"
 #include "mainwindow/membereditor/dlgMemberEdit.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
@@ -193,6 +195,8 @@ TEST_F(ReportsProgramTest, TheMemberWindowsReportButtonWritesTheMemberReport) {
               editor.SetMode(memEdit);
               editor.show();
               QApplication::processEvents();
+              // An edit not yet saved: the report shows the member as the window does.
+              editor.Frame().SetTextProperty(mpCity, "Newtown");
               enabled = editor.Action("actSaveReport")->isEnabled();
               QTimer poll;
               ChooseFileWhenAsked(poll, file);
@@ -216,7 +220,9 @@ TEST_F(ReportsProgramTest, TheMemberWindowsReportButtonWritesTheMemberReport) {
   ASSERT_TRUE(written);
   const QString text = PdfText(file);
   EXPECT_TRUE(text.contains("Ann <b>Lee</b>")) << text.toStdString();
-  EXPECT_TRUE(text.contains("Oakdale"));
+  EXPECT_TRUE(text.contains("Newtown"));
+  EXPECT_FALSE(text.contains("Oakdale"));
+  EXPECT_TRUE(text.contains("User ID"));
   // The history page: its heading and five of the eight rows.
   const QStringList pages = text.split(u'\f');
   ASSERT_GE(pages.size(), 2);

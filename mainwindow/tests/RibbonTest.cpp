@@ -279,10 +279,16 @@ TEST_F(RibbonTest, KeysOfTheTableReachTheirCommandsUnlessTheFocusedControlOwnsTh
   // Alt+G runs New Group, whose editor this window does not hold.
   const std::pair<std::pair<int, Qt::KeyboardModifiers>, const char*> unbuilt[] = {
       {{Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier}, "Check a Database..."},
-      {{Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier}, "Paste Addresses as Selection"},
       {{Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier}, "Import Legacy Database..."},
       {{Qt::Key_G, Qt::AltModifier}, "New Group..."},
   };
+  // Ctrl+Shift+V reads the clipboard's lines as addresses.
+  const QString clipboard = QApplication::clipboard()->text();
+  QApplication::clipboard()->setText("no address here\nnor here");
+  asked.clear();
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(asked, QStringList({"The clipboard does not contain a selection of addresses"}));
+  QApplication::clipboard()->setText(clipboard);
   for (const auto& [key, caption] : unbuilt) {
     asked.clear();
     QTest::keyClick(grid, Qt::Key(key.first), key.second);

@@ -22,6 +22,7 @@
 #include "mainwindow/MainProgram.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MainWindowFixture.h"
+#include "mainwindow/tests/ProgramRun.h"
 #include "memberdb/dmML.h"
 #include "messages/editor/EditorCommandTable.h"
 #include "messages/editor/HtmlEditor.h"
@@ -40,6 +41,7 @@ namespace {
 class SendMessageProgramTest : public MainWindowTest {
 protected:
   int RunUntilShown(const std::function<void(Tfrmmain& Window)>& Work) {
+    qvt::test::SetupWizardCloser wizard;
     QTimer poll;
     bool done = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -48,6 +50,7 @@ protected:
         if (w->objectName() == "frmmain" && w->isVisible()) window = qobject_cast<Tfrmmain*>(w);
       if (!window || done) return;
       done = true;
+      wizard.CloseNow();
       Work(*window);
       raise(SIGTERM);
     });

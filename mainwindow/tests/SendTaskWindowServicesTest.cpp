@@ -28,6 +28,7 @@
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SidePanelHooks.h"
 #include "mainwindow/tests/MainWindowFixture.h"
+#include "mainwindow/tests/ProgramRun.h"
 #include "memberdb/RecordWrites.h"
 #include "memberdb/TaskAccessors.h"
 #include "memberdb/dmML.h"
@@ -53,6 +54,7 @@ protected:
   // Runs the program; Work runs once its window shows, then the program is
   // asked to end by SIGTERM. The exit code.
   int RunUntilShown(const std::function<void(Tfrmmain& Window)>& Work) {
+    qvt::test::SetupWizardCloser wizard;
     QTimer poll;
     bool done = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -61,6 +63,7 @@ protected:
         if (w->objectName() == "frmmain" && w->isVisible()) window = qobject_cast<Tfrmmain*>(w);
       if (!window || done) return;
       done = true;
+      wizard.CloseNow();
       Work(*window);
       raise(SIGTERM);
     });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,8 @@
 
 #include "foundation/ServiceRegistry.h"
 #include "foundation/XMessage.h"
+#include "gui/incoming/dlgSimplePopSettings.h"
+#include "gui/sending/fraAmazonSettings.h"
 #include "gui/sending/profiles/dlgSendingProfileEdit.h"
 #include "gui/sending/profiles/dlgSignatureList.h"
 #include "mainwindow/ActionList.h"
@@ -19,6 +22,7 @@
 #include "mainwindow/tests/ProgramRun.h"
 #include "messages/editor/EditorHooks.h"
 #include "messages/editor/HtmlEditor.h"
+#include "messages/editor/fraEditor.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "sending/mailsend/dmMailSend.h"
 #include "tasks/sendmessage/dlgSendMessage.h"
@@ -93,7 +97,7 @@ TEST_F(SendingProfileProgramTest, SendTestOfAnSesProfileReachesTheQueryInterface
   endpoint.Use(ca);
   endpoint.Configure({{"verified", QJsonArray{"owner@example.net"}}});
   QStringList boxes;
-  bool asked = false;
+  bool asked = false, popDialog = false;
   const int result = RunProgramUntilShown([&](Tfrmmain&) {
     SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
       boxes << Text;
@@ -114,6 +118,19 @@ TEST_F(SendingProfileProgramTest, SendTestOfAnSesProfileReachesTheQueryInterface
         a.accept();
       });
       d.btnSendTest->click();
+      // The SES frame shows the profile's keys and asks the endpoint about the sender.
+      EXPECT_EQ(d.fraAmazonSettings->edtAccessKeyId->text(), keys.AccessKeyId);
+      d.SetActivePage(TProfilePage::AmazonApi);
+      d.fraAmazonSettings->btnVerifyAddress->click();
+      // POP before SMTP opens the POP server details.
+      d.rdbSMTP->click();
+      d.rdbAuthPOP->click();
+      EXPECT_TRUE(d.btnPOPSettings->isEnabled());
+      OnModal<TdlgSimplePopSettings>([&](TdlgSimplePopSettings& p) {
+        popDialog = true;
+        p.reject();
+      });
+      d.btnPOPSettings->click();
       d.reject();
     });
     EXPECT_FALSE(SendingProfiles().EditProfile(profile.ID));
@@ -121,6 +138,10 @@ TEST_F(SendingProfileProgramTest, SendTestOfAnSesProfileReachesTheQueryInterface
   ResetAmazonSesEndpoint();
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(asked);
+  EXPECT_TRUE(popDialog);
+  EXPECT_TRUE(boxes.contains("The email address, owner@example.net, has been verified by Amazon.  You can now use it "
+                             "for your sending."))
+      << boxes.join(" | ").toStdString();
   QStringList actions;
   for (const QJsonObject& entry : endpoint.Journal()) actions << entry.value("action").toString();
   EXPECT_TRUE(actions.contains("SendRawEmail")) << actions.join(", ").toStdString() << " / "

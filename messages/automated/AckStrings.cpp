@@ -118,6 +118,8 @@ QString GetEnglishAckString(const QString& Identifier, const TSmtpAddress& Addre
   return ApplyAckStringValues(EnglishAckText(Identifier), GetSmtpAddressEmail(Address), ExtraText, Date);
 }
 
+QStringList AckLanguageNames() { return LoadedFile().ReadSections(); }
+
 void ResetAckStrings() {
   TAckStrings& s = Strings();
   s.File.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "foundation/DateRoutines.h"
 #include "foundation/SmtpAddress.h"
@@ -26,6 +27,8 @@ QString GetEnglishAckString(const QString& Identifier, const TSmtpAddress& Addre
 // English as its fall-back / in English.
 QString LocalizedAckText(const QString& Identifier);
 QString EnglishAckText(const QString& Identifier);
+// The language names of the file (its section names), in file order.
+QStringList AckLanguageNames();
 // Replaces the placeholders of a processing summary (see above).
 QString ApplyAckStringValues(const QString& Text, const QString& Email, const QString& ExtraText, TDateTime Date);
 

@@ -11,7 +11,7 @@
 #include "importexport/DocumentTableSource.h"
 #include "importexport/GridImportReader.h"
 #include "importexport/XlsxRowSource.h"
-#include "importexport/ZipArchive.h"
+#include "importexport/zip/ZipArchive.h"
 
 namespace {
 

@@ -152,15 +152,12 @@ TEST_F(GridExport, ExportAsksForTheFileWithTheGridFilters) {
   EXPECT_EQ(ReadAll(File("chosen.txt")), QByteArray("ann@example.org\ncy@example.org\n"));
 }
 
-TEST_F(GridExport, SpreadsheetHoldsTypedValuesAndNoFormulas) {
+TEST_F(GridExport, SpreadsheetsAreRealWorkbooksOfTheExportWriters) {
+  // ".xls" is the binary workbook (a compound file), ".xlsx" the zipped XML
+  // one; the cells themselves are read back by the import tests.
   ASSERT_TRUE(ExportGridToFile(grid.get(), File("g.xls"), 2, nullptr, nullptr, false, nullptr, nullptr));
-  const QByteArray xml = ReadAll(File("g.xls"));
-  EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-  EXPECT_TRUE(xml.contains("<Row><Cell><Data ss:Type=\"String\">Name</Data></Cell>"
-                           "<Cell><Data ss:Type=\"String\">E-mail</Data></Cell>"));
-  EXPECT_TRUE(xml.contains("<Data ss:Type=\"String\">Ann &quot;Nan&quot; Lee</Data>")) << xml.toStdString();
-  EXPECT_TRUE(xml.contains("<Data ss:Type=\"String\">=HYPERLINK(&quot;x&quot;)</Data>"));
-  EXPECT_TRUE(xml.contains("<Data ss:Type=\"Number\">-5</Data>"));
-  EXPECT_FALSE(xml.contains("ss:Formula"));
-  EXPECT_EQ(xml.count("<Row>"), 4);
+  EXPECT_TRUE(ReadAll(File("g.xls")).startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
+  ASSERT_TRUE(ExportGridToFile(grid.get(), File("g.xlsx"), 2, nullptr, nullptr, false, nullptr, nullptr));
+  const QByteArray xlsx = ReadAll(File("g.xlsx"));
+  EXPECT_TRUE(xlsx.startsWith("PK"));
 }

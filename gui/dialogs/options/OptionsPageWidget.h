@@ -38,10 +38,16 @@ public:
   virtual void StoreValues() = 0;
   // Runs once the loading flag is set.
   virtual void PageLoaded() {}
+  // Another page's switch changed the model's values.
+  virtual void OtherSwitchChanged() {}
   // Refills the page's group combos, keeping their texts.
   virtual void RefillGroupCombos() {}
   // The group combos Ctrl+A selects all groups in.
   virtual QList<TXjvCheckTreeViewComboBox*> GroupCombos() const { return {}; }
+
+signals:
+  // A switch of the page changed (its values are stored): the page images follow.
+  void SwitchChanged();
 
 protected:
   TOptionsPageContext& Context() const { return fContext; }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
 #include <functional>
 
 class TdmML;
@@ -31,10 +35,32 @@ struct TOptionsWindowServices {
   std::function<void(const QString& Schema)> EditWebFormFormat;
   std::function<void(const QString& Schema)> CreateWebForm;
   std::function<TSendingProfiles*()> SendingProfiles;      // the program's sending profiles
-  std::function<TRetrievalAccounts*()> RetrievalAccounts;  // the account list, edited at once
   std::function<void(bool Visible)> SetSendingRightsVisible;  // the "Sending Rights" command
   // "Other Sending Options..." with the window's recipients per message and
   // reminder switch in force while it is open.
   std::function<void(int RecipientsPerMessage, bool SendReminder)> ShowOtherSendingOptions;
   std::function<void()> EditUnforwardableMessage;  // the member-sending warning message
+  // An image of the main window's small image list (the tabs' page images).
+  std::function<QIcon(int ImageIndex)> SmallImage;
+  // The program's retrieval accounts, edited in place and saved at once.
+  std::function<TRetrievalAccounts*()> RetrievalAccounts;
+  std::function<void()> SaveRetrievalAccounts;
+  // An automatic message's editor by its routine's name ("EditWelcomeMessage",
+  // "EditSubscribeDoubleOptInMessage", ...), for the whole mailing list.
+  std::function<void(const QString& Editor)> EditAutomaticMessage;
+  // The group editor on its "Messages" page.
+  std::function<void(const QString& Group)> EditGroupMessages;
+  // "Remote Admin Commands...": the settings window, saved at once.
+  std::function<void()> EditRemoteAdminSettings;
+  // The blocked-address table of the open database: its summary and editor.
+  std::function<QString()> BlockedAddressesSummary;
+  std::function<void()> EditBlockedAddresses;
+  // The exceptions list copied into the blocking options, then every member
+  // checked against it.
+  std::function<void(const QStringList& Texts)> FindBlockedAddresses;
+  // The automatic blocking file: chosen (true with the name), the remembered
+  // last import cleared, and an import now.
+  std::function<bool(QString& FileName)> BrowseForBlockingFile;
+  std::function<void()> ClearLastBlockingImport;
+  std::function<void(const QString& FileName)> ImportBlockingFile;
 };

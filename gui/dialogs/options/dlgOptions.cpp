@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/DialogHost.h"
+#include "dialogs/options/MailProcessingValues.h"
 #include "dialogs/options/OptionsModel.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Hourglass.h"
@@ -64,6 +65,7 @@ void TdlgOptions::FormCreate() {
     QWidget* widget = fPages[i] ? static_cast<QWidget*>(fPages[i]) : NotBuiltPage(info, ui->pgcOptions);
     widget->setObjectName(QString::fromLatin1(info.Name));
     ui->pgcOptions->addTab(widget, QString::fromLatin1(info.Caption));
+    if (fPages[i]) connect(fPages[i], &TOptionsPageWidget::SwitchChanged, this, &TdlgOptions::PageSwitchChanged);
     if (fPages[i])
       for (TXjvCheckTreeViewComboBox* combo : fPages[i]->GroupCombos()) {
         combo->installEventFilter(this);
@@ -101,6 +103,7 @@ void TdlgOptions::FormShow() {
   fLoaded = true;
   for (TOptionsPageWidget* page : fPages)
     if (page) page->PageLoaded();
+  UpdatePageImages();
   AddToDebugLog(kShowTag, QStringLiteral("End"));
 }
 
@@ -126,6 +129,22 @@ void TdlgOptions::RenameGroup(const QString& OldName, const QString& NewName) {
     if (*text == OldName) *text = NewName;
   RefillGroupCombos();
   ShowAllValues();
+}
+
+void TdlgOptions::PageSwitchChanged() {
+  for (TOptionsPageWidget* page : fPages)
+    if (page && page != sender()) page->OtherSwitchChanged();
+  UpdatePageImages();
+}
+
+void TdlgOptions::UpdatePageImages() {
+  const bool images = fServices.SmallImage && fModel.Values().Other.ShowGlyphs;
+  for (int i = 0; i < kOptionsPageCount; ++i) {
+    TOptionsPage page;
+    OptionsPageOfIndex(i, page);
+    const int index = images ? OptionsPageImageIndex(page, fModel.Values()) : -1;
+    ui->pgcOptions->setTabIcon(i, index >= 0 ? fServices.SmallImage(index) : QIcon());
+  }
 }
 
 void TdlgOptions::btnOKClick() {

@@ -57,6 +57,9 @@ private:
   void ShowAllValues();
   void RefillGroupCombos();
   void RenameGroup(const QString& OldName, const QString& NewName);
+  // A page's switch changed: the other pages and the page images follow.
+  void PageSwitchChanged();
+  void UpdatePageImages();
 
   std::unique_ptr<Ui::TdlgOptions> ui;
   TOptionsModel& fModel;

@@ -1,5 +1,7 @@
 #include "gui/dialogs/options/fraOptionsOther.h"
 
+#include "gui/dialogs/options/dlgOptions.h"
+
 #include "dialogs/DialogHost.h"
 #include "dialogs/options/OptionsModel.h"
 #include "foundation/SettingsRoutines.h"
@@ -140,6 +142,7 @@ void TfraOptionsOther::cmbEmailSoftwareChange() {
 void TfraOptionsOther::chkShowGlyphsClick() {
   if (!Context().Loaded()) return;
   Context().Model.Values().Other.ShowGlyphs = ui->chkShowGlyphs->isChecked();
+  emit SwitchChanged();
   if (Context().Services.SetButtonGlyphsDisabled)
     Context().Services.SetButtonGlyphsDisabled(!ui->chkShowGlyphs->isChecked());
 }
@@ -168,6 +171,10 @@ void TfraOptionsOther::chkSMSSendingClick() {
 void TfraOptionsOther::btnEmailSoftwareWizardClick() {
   if (!Context().Services.SetUpWizard) return;
   Context().Services.SetUpWizard();
+  // The wizard's recipients per message and "To" address, taken over by the
+  // model, are shown on the sending page, whose OK stores what it shows.
+  if (auto* options = qobject_cast<TdlgOptions*>(window()))
+    if (TOptionsPageWidget* sending = options->Page(TOptionsPage::Sending)) sending->ShowValues();
   // The wizard may have chosen another software.
   if (Context().Services.CurrentEmailSoftware) {
     fShowing = true;

@@ -21,6 +21,7 @@
 #include "gui/incoming/tests/SetupScreenshots.h"
 #include "gui/incoming/dlgAutoResponderEdit.h"
 #include "gui/incoming/dlgDelayedMessageSend.h"
+#include "gui/incoming/dlgFolderProcessingTaskEdit.h"
 #include "gui/incoming/dlgRetrievalAccountEdit.h"
 #include "gui/incoming/dlgStopConditions.h"
 #include "gui/incoming/fraPOPSettings.h"
@@ -338,9 +339,9 @@ TEST_F(ResponderDialogs, FolderTaskOptionsFollowTheirMessagesAndReachTheSettings
   EXPECT_TRUE(list.chkSendAcknowledgements->isEnabled());
   EXPECT_FALSE(list.chkSendDoubleOptIn->isEnabled()) << "double opt-in is off";
   {
-    MessageAnswers box;
+    // The folder task editor opens; cancelled, it adds nothing.
+    WhenShown<TdlgFolderProcessingTaskEdit>([](TdlgFolderProcessingTaskEdit& w) { w.reject(); });
     list.btnAddClick(false);
-    EXPECT_EQ(box.texts, QStringList{"The folder task editor is not available."});
     EXPECT_EQ(list.lvTasks->count(), 1);
   }
   list.chkSendAcknowledgements->setChecked(true);

@@ -15,6 +15,8 @@ struct TProfileEditorSettings {
   bool PersistentMultiSMTPSend = false;   // [Servers]
   QString AmazonHeaderConfigurationSet;   // [Sending]
   QString AmazonHeaderMessageTags;        // [Sending]
+  int AmazonMaxRecipPerSecond = 1;        // [SendingRestrictions]
+  int AmazonMaxRecipientsPerDay = 1000;   // [SendingRestrictions]
 };
 
 // What the profile and signature windows need of the program.

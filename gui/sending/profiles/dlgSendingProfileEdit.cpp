@@ -24,6 +24,7 @@
 #include "foundation/ShellRoutines.h"
 #include "foundation/UserMessages.h"
 #include "gui/sending/SendingProfileCombo.h"
+#include "gui/sending/fraAmazonSettings.h"
 #include "gui/sending/SignatureCombo.h"
 #include "gui/sending/profiles/DialogParts.h"
 #include "gui/sending/profiles/SignatureWindows.h"
@@ -110,6 +111,8 @@ private:
 
 TdlgSendingProfileEdit::TdlgSendingProfileEdit(bool Wizard, const TProfileEditorSettings& Settings, QWidget* Owner)
     : QDialog(Owner), fWizard(Wizard), fSettings(Settings) {
+  fAmazonLimits.RecipientsPerSecond = Settings.AmazonMaxRecipPerSecond;
+  fAmazonLimits.RecipientsPerDay = Settings.AmazonMaxRecipientsPerDay;
   setObjectName(QStringLiteral("dlgSendingProfileEdit"));
   setWindowTitle(Wizard ? QStringLiteral("Create Sending Profile") : QStringLiteral("Edit Sending Profile"));
   auto* layout = new QVBoxLayout(this);
@@ -164,7 +167,10 @@ TdlgSendingProfileEdit::TdlgSendingProfileEdit(bool Wizard, const TProfileEditor
     if (QMenu* menu = ActiveCopyMenu(); menu && !menu->isEmpty())
       menu->popup(btnCopySettings->mapToGlobal(QPoint(0, btnCopySettings->height())));
   });
-  connect(pgcPages, &QTabWidget::currentChanged, this, [this] { UpdateControls(); });
+  connect(pgcPages, &QTabWidget::currentChanged, this, [this] {
+    if (ActivePage() == TProfilePage::AmazonApi) fraAmazonSettings->SetSenderAddress(SenderAddress());
+    UpdateControls();
+  });
 
   // Opening: the Outlook accounts, the copy menus, the defaults of the
   // Amazon SMTP page and the final-attempt profiles.
@@ -423,15 +429,22 @@ QWidget* TdlgSendingProfileEdit::BuildAmazonApiPage() {
   lnkSwitchToSmtp = Named(new QLabel(QStringLiteral("<a href=\"smtp\">Switch to Amazon SMTP</a>")), "lnkSwitchToSmtp");
   layout->addWidget(old);
   layout->addWidget(lnkSwitchToSmtp);
-  // The place of the SES settings frame (keys, verified address, limits).
-  fraAmazonSettings = Named(new QWidget, "fraAmazonSettings");
-  auto* frame = new QVBoxLayout(fraAmazonSettings);
-  frame->addWidget(Named(new QLabel(QStringLiteral(
-                             "The Amazon SES key settings cannot be edited in this version; the profile keeps the keys "
-                             "it has.")),
-                         "lblAmazonSettingsMissing"));
+  fraAmazonSettings = Named(new TfraAmazonSettings(fAmazonLimits), "fraAmazonSettings");
   layout->addWidget(fraAmazonSettings);
   layout->addStretch();
+  // "Verify Address..." asks for the reply address first when none is given.
+  disconnect(fraAmazonSettings->btnVerifyAddress, &QPushButton::clicked, fraAmazonSettings, nullptr);
+  connect(fraAmazonSettings->btnVerifyAddress, &QPushButton::clicked, this, [this] {
+    if (GetSmtpAddressEmail(SenderAddress()).isEmpty()) {
+      QString address;
+      if (!AskEmailAddressForProfile(QStringLiteral("Specify your reply address:"), address) ||
+          address.trimmed().isEmpty())
+        return;
+      edtEmailAddress->setText(address.trimmed());
+    }
+    fraAmazonSettings->SetSenderAddress(SenderAddress());
+    fraAmazonSettings->btnVerifyAddressClick();
+  });
   connect(lnkSwitchToSmtp, &QLabel::linkActivated, this, [this] {
     fSettings.UseApiForAmazonSending = false;
     SetActivePage(TProfilePage::AmazonSmtp);
@@ -617,6 +630,8 @@ void TdlgSendingProfileEdit::DisplayServerPage(const TInternalSMTPServerSettings
 
 void TdlgSendingProfileEdit::DisplayProfile(const TSendingProfile& Profile, bool Full) {
   fLoading = true;
+  // The keys as typed so far, kept where the copied profile does not replace them.
+  if (!Full) fraAmazonSettings->GetApiSettings(fAmazonApi);
   const TProfilePage page = ActivePage();
   if (Full) {
     fProfileID = Profile.ID;
@@ -653,6 +668,8 @@ void TdlgSendingProfileEdit::DisplayProfile(const TSendingProfile& Profile, bool
     DisplaySmtpPage(Profile.SmtpSettings);
   if (!Full && (page == TProfilePage::AmazonApi || fAmazonApi.AccessKeyId.isEmpty()))
     fAmazonApi = Profile.AmazonApiSettings;
+  fraAmazonSettings->SetApiSettings(fAmazonApi);
+  fraAmazonSettings->SetSenderAddress(SenderAddress());
   if (onAmazonPage &&
       (Full || page == TProfilePage::AmazonSmtp || edtAmazonSMTPUsername->text().trimmed().isEmpty()))
     DisplayAmazonSmtpPage(Profile.SmtpSettings, false);
@@ -709,6 +726,7 @@ void TdlgSendingProfileEdit::CollectProfile(TSendingProfile& Profile) {
   s.DnsServer = chkCustomDns->isChecked() ? edtDnsServer->text().trimmed() : QString();
   s.ConnectTimeOut = spnConnectTimeOut->value();
   s.SendTimeOut = spnSendTimeOut->value();
+  fraAmazonSettings->GetApiSettings(fAmazonApi);
   Profile.AmazonApiSettings = fAmazonApi;
   Profile.SenderAddress = SenderAddress();
 }
@@ -716,6 +734,8 @@ void TdlgSendingProfileEdit::CollectProfile(TSendingProfile& Profile) {
 TProfileEditorSettings TdlgSendingProfileEdit::Settings() const {
   TProfileEditorSettings s = fSettings;
   s.PersistentMultiSMTPSend = chkPersistentConnections->isChecked();
+  s.AmazonMaxRecipPerSecond = fAmazonLimits.RecipientsPerSecond;
+  s.AmazonMaxRecipientsPerDay = fAmazonLimits.RecipientsPerDay;
   if (GetSelectedMethod() == pmAmazonSmtp) {
     s.AmazonHeaderConfigurationSet = edtConfigurationSet->text().trimmed();
     s.AmazonHeaderMessageTags = edtMessageTags->text().trimmed();
@@ -835,6 +855,7 @@ TProfileCheckInput TdlgSendingProfileEdit::CheckInput() const {
     in.FallbackMethod = method;
   in.CustomHeloChosen = rdbHeloCustom->isChecked();
   in.HeloName = edtHeloName->text();
+  in.CheckAmazonApi = [this] { return fraAmazonSettings->ValidateApiSettings(true); };
   return in;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/ServerSettings.h"
 #include "gui/sending/profiles/SendingProfileEditorServices.h"
 #include "sending/SendingProfile.h"
+#include "sending/SendingLimits.h"
 #include "sending/SendingProfileEditRules.h"
 
 class QButtonGroup;
@@ -20,6 +21,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
+class TfraAmazonSettings;
 
 // "Create Sending Profile" (wizard mode: the pages reached by Previous,
 // Next and Finish) and "Edit Sending Profile" (dialog mode: the pages as
@@ -127,8 +129,8 @@ public:
   QLineEdit* edtDnsServer;
   QSpinBox* spnConnectTimeOut;
   QSpinBox* spnSendTimeOut;
-  // Amazon Settings (query interface): the frame's place.
-  QWidget* fraAmazonSettings;
+  // Amazon Settings (query interface): keys, verified address and limits.
+  TfraAmazonSettings* fraAmazonSettings;
   QLabel* lnkSwitchToSmtp;
   // Amazon Settings (SMTP).
   QLineEdit* edtAmazonSMTPUsername;
@@ -169,7 +171,8 @@ private:
   bool fShown = false;       // port switching acts only after the first show
   int fSelectedSignature = 0;
   TPopSettings fPopSettings;
-  TAmazonApiSettings fAmazonApi;  // kept as loaded until the frame edits it
+  TAmazonApiSettings fAmazonApi;  // the frame's keys as last shown or collected
+  TAmazonLimits fAmazonLimits;    // the program-wide limits the frame edits
   QString fFirstOutlookAccount;
   QButtonGroup* fMethods;
   QMenu* fProfileMenu;        // profiles only

@@ -3,10 +3,7 @@
 #include "foundation/CsvField.h"
 
 QString DelimitedTextCell(const QString& Text, QChar Separator, bool QuoteAll) {
-  if (QuoteAll) return CsvField(Text);
-  const QString guarded = CsvFormulaGuard(Text);
-  if (!CsvNeedsQuotes(guarded, Separator)) return guarded;
-  return CsvField(Text);
+  return QuoteAll ? CsvField(Text) : CsvCell(Text, Separator);
 }
 
 QString DelimitedTextRow(const QStringList& Cells, QChar Separator, bool QuoteAll) {

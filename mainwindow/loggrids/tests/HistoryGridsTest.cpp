@@ -20,6 +20,7 @@
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/SidePanels.h"
 #include "mainwindow/loggrids/HistoryGrids.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/tests/MemberWindowFixture.h"
 #include "memberdb/HistoryCodes.h"
 #include "memberdb/HistoryDataModule.h"
@@ -39,7 +40,10 @@ namespace {
 class HistoryGridsTest : public MemberGridTest {
 protected:
   void StartLogWindow() {
-    window = std::make_unique<Tfrmmain>(nullptr, [](Tfrmmain& w) { InstallProgramServices(w); });
+    window = std::make_unique<Tfrmmain>(nullptr, [](Tfrmmain& w) {
+      InstallProgramServices(w);
+      MainWindowHooks().SetUpWizard = {};  // the first start's wizard is not these tests' work
+    });
     dm = CreateMailingListDataModule();
     dm->dmMLCreate();
     window->resize(1200, 760);

@@ -28,6 +28,7 @@
 #include "mainwindow/StatisticsServices.h"
 #include "mainwindow/statistics/StatisticsHooks.h"
 #include "mainwindow/statistics/fraStatistics.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/tests/MemberWindowFixture.h"
 #include "memberdb/tests/StatisticsListFixture.h"
 #include "testsupport/FileDialogChoice.h"
@@ -57,7 +58,10 @@ protected:
   void SetUp() override {
     MemberGridTest::SetUp();
     clock = std::make_unique<qvt::test::ScopedFixedClock>(kNoon);
-    window = std::make_unique<Tfrmmain>(nullptr, [](Tfrmmain& w) { InstallProgramServices(w); });
+    window = std::make_unique<Tfrmmain>(nullptr, [](Tfrmmain& w) {
+      InstallProgramServices(w);
+      MainWindowHooks().SetUpWizard = {};  // the first start's wizard is not these tests' work
+    });
     dm = CreateMailingListDataModule();
     dm->dmMLCreate();
     window->resize(1200, 800);

@@ -38,6 +38,7 @@
 #include "mainwindow/StatisticsServices.h"
 #include "mainwindow/statistics/StatisticsHooks.h"
 #include "mainwindow/statistics/fraStatistics.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/tests/MemberWindowFixture.h"
 #include "memberdb/GroupStatistics.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -73,7 +74,10 @@ protected:
     clock.reset();
   }
   void StartStatsWindow() {
-    window = std::make_unique<Tfrmmain>(nullptr, [](Tfrmmain& w) { InstallProgramServices(w); });
+    window = std::make_unique<Tfrmmain>(nullptr, [](Tfrmmain& w) {
+      InstallProgramServices(w);
+      MainWindowHooks().SetUpWizard = {};  // the first start's wizard is not these tests' work
+    });
     dm = CreateMailingListDataModule();
     dm->dmMLCreate();
     window->resize(1200, 800);
@@ -489,6 +493,8 @@ TEST_F(StatisticsViewTest, ChartPrintPreviewAndTheGridServices) {
   EXPECT_EQ(shownTitle, "Activity for All Groups");
   EXPECT_EQ(chart->title(), "");  // hidden again on the page
   // Without the grid services: a message and nothing else.
+  SetPrintGridViaExcelHook({});
+  SetSaveGridToFileHook({});
   for (const char* action : {"actPrintStatisticsGrid", "actExportStatisticsGrid"}) {
     MessageRecorder messages;
     Trigger(action);

@@ -56,6 +56,7 @@ TEditorSettings TEditorSettingsFile::Read() const {
   s.DefaultHtmlZoom = defaults.DefaultHtmlZoom;
   s.StationeryFolder = editor.StationeryFolder;
   s.MessageFormatHTML = editor.MessageFormatHTML;
+  s.CheckSpellingBeforeSending = editor.CheckSpellingBeforeSending;
   s.Images = r.images;
   s.DefaultImageFolder = defaults.DefaultImageFolder;
   s.UseOutlookTextureBackgrounds = r.delivery.UseOutlookTextureBackgrounds;

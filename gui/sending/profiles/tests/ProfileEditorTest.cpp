@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "foundation/IniFile.h"
+#include "gui/sending/fraAmazonSettings.h"
 #include "gui/sending/profiles/SendingProfileEditor.h"
 #include "gui/sending/profiles/dlgSendingProfileEdit.h"
 #include "gui/sending/profiles/tests/ProfileWindowsFixture.h"
@@ -182,6 +183,51 @@ TEST_F(ProfileEditor, AnAmazonSmtpHostOpensOnTheAmazonSmtpPage) {
   EXPECT_EQ(out.SendingMethod, pmAmazonSmtp);
   EXPECT_EQ(out.SmtpSettings.Authentication, 1);
   EXPECT_FALSE(d.Settings().UseApiForAmazonSending);
+}
+
+TEST_F(ProfileEditor, AQueryInterfaceProfileEditsItsKeysAndLimitsInTheSesFrame) {
+  loadedSettings.UseApiForAmazonSending = true;
+  loadedSettings.AmazonMaxRecipPerSecond = 7;
+  loadedSettings.AmazonMaxRecipientsPerDay = 5000;
+  TdlgSendingProfileEdit d(false, loadedSettings);
+  TSendingProfile p = SmtpProfile("", 25, 0);
+  p.SendingMethod = pmAmazonApi;
+  p.AmazonApiSettings = {"AKIAIOSFODNN7EXAMPLE", "wJalrXUtnFEMI/K7MDENG", "ann@example.org"};
+  d.DisplayProfile(p, true);
+  EXPECT_EQ(d.GetSelectedMethod(), pmAmazonApi);
+  EXPECT_EQ(d.fraAmazonSettings->edtAccessKeyId->text(), "AKIAIOSFODNN7EXAMPLE");
+  EXPECT_EQ(d.fraAmazonSettings->edtSecretAccessKey->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(d.fraAmazonSettings->edtVerifiedAddress->text(), "ann@example.org");
+  EXPECT_EQ(d.fraAmazonSettings->edtMaxRecipPerSecond->value(), 7);
+  EXPECT_EQ(d.fraAmazonSettings->edtMaxRecipientsPerDay->value(), 5000);
+
+  // OK runs the frame's key check and stays on its page.
+  d.fraAmazonSettings->edtAccessKeyId->setText("short");
+  d.show();
+  d.SetActivePage(P::Details);
+  d.btnOK->click();
+  EXPECT_EQ(d.ActivePage(), P::AmazonApi);
+  ASSERT_FALSE(boxes.isEmpty());
+  EXPECT_TRUE(boxes.last().startsWith("You do not appear to have specified a valid Access Key ID."));
+  EXPECT_NE(d.result(), QDialog::Accepted);
+
+  d.fraAmazonSettings->edtAccessKeyId->setText("AKIANEWKEY1234567890");
+  d.fraAmazonSettings->edtMaxRecipPerSecond->setValue(9);
+  TSendingProfile out;
+  d.CollectProfile(out);
+  EXPECT_EQ(out.AmazonApiSettings.AccessKeyId, "AKIANEWKEY1234567890");
+  EXPECT_EQ(out.AmazonApiSettings.SecretAccessKey, "wJalrXUtnFEMI/K7MDENG");
+  EXPECT_EQ(d.Settings().AmazonMaxRecipPerSecond, 9);
+  EXPECT_EQ(d.Settings().AmazonMaxRecipientsPerDay, 5000);
+  // A copied profile's keys replace the typed ones only on the frame's page.
+  d.SetActivePage(P::Details);
+  TSendingProfile other = p;
+  other.AmazonApiSettings.AccessKeyId = "AKIAOTHERPROFILE0000";
+  d.DisplayProfile(other, false);
+  EXPECT_EQ(d.fraAmazonSettings->edtAccessKeyId->text(), "AKIANEWKEY1234567890");
+  d.SetActivePage(P::AmazonApi);
+  d.DisplayProfile(other, false);
+  EXPECT_EQ(d.fraAmazonSettings->edtAccessKeyId->text(), "AKIAOTHERPROFILE0000");
 }
 
 TEST_F(ProfileEditor, OKChecksShowTheirPageAndCancelStoresNothing) {

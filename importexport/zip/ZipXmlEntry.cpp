@@ -1,7 +1,7 @@
-#include "importexport/ZipXmlEntry.h"
+#include "importexport/zip/ZipXmlEntry.h"
 
 #include "foundation/Exceptions.h"
-#include "importexport/ZipArchive.h"
+#include "importexport/zip/ZipArchive.h"
 
 TZipXmlEntry::TZipXmlEntry(TZipArchive& Archive, const QString& EntryName)
     : fArchive(Archive), fEntryName(EntryName), fDevice(Archive.Open(EntryName)) {

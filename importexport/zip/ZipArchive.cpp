@@ -1,4 +1,4 @@
-#include "importexport/ZipArchive.h"
+#include "importexport/zip/ZipArchive.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,0 +1,197 @@
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "gui/controls/XjvCheckTreeView.h"
+#include "gui/memberdb/dlgGroupEdit.h"
+#include "mainwindow/ActionList.h"
+#include "mainwindow/GroupPanel.h"
+#include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/SettingsStore.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/tests/MainWindowFixture.h"
+#include "mainwindow/tests/ProgramRun.h"
+#include "memberdb/GroupLookup.h"
+#include "memberdb/dmML.h"
+#include "messages/MessageFile.h"
+#include "messages/ackeditor/AckMessageEditors.h"
+#include "messages/ackeditor/dlgEditAckMessage.h"
+#include "memberdb/GroupMembership.h"
+#include "messages/editor/dlgPreview.h"
+#include "tableengine/sql/LORNEXTable.h"
+#include "messages/automated/AckTemplateFiles.h"
+#include "messages/editor/HtmlEditor.h"
+#include "messages/editor/LogMessageViewerHooks.h"
+#include "messages/editor/fraEditor.h"
+#include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "testsupport/FixedClock.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/mail/DovecotServer.h"
+#include "testsupport/mail/MailTestServers.h"
+#include "testsupport/mail/TestCertificateAuthority.h"
+
+namespace {
+
+using AutomatedMessageEditorsProgramTest = MainWindowTest;
+
+// The group editor's message buttons open "Edit Message" through the
+// installed hook; the edited subscribe acknowledgement of "General" is then
+// what a subscribe by mail to that group is answered with.
+TEST_F(AutomatedMessageEditorsProgramTest, TheGroupEditorsButtonsOpenTheEditorAndTheEditedTextIsSent) {
+  qvt::test::TestCertificateAuthority authority;
+  DovecotServer pop(authority);
+  pop.AddUser("listbox", "pw-listbox");
+  ASSERT_TRUE(pop.Started()) << pop.StartError().toStdString();
+  pop.AddMessage("listbox", 1,
+                 "From: Ann Lee <ann@members-mail.net>\r\nTo: list@example.net\r\nSubject: subscribe General\r\n"
+                 "Date: Wed, 16 Dec 2026 10:00:00 +0000\r\n\r\nplease\r\n");
+  qvt::test::PythonSmtpServer smtp({});
+  const QString edited = "General news, as the editor wrote it";
+  QStringList captions;
+  QString groupFile;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    SetUserMessageHook([](TMessageKind, const QString&, TMessageButtons Buttons, QWidget*) {
+      return Buttons == TMessageButtons::OK ? TMessageAnswer::OK : TMessageAnswer::No;
+    });
+    SetHtmlEditorFactoryHook([](QWidget* Parent) { return new TTextEditHtmlEditor(Parent); });
+    SetCheckDHTMLAvailableHook([] {});
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    TSettingsRecords& records = Window.Settings().Records();
+    records.Automated.SubAcknowledgement = true;
+    records.OptIn.SubscribeDoubleOptIn = true;
+    records.OptIn.UnsubscribeDoubleOptIn = true;
+    const int general = GetGroupID(*db->tblGroups, "General", false, false, false);
+    ASSERT_GT(general, 0);
+    groupFile = GetGroupSubscribeMessageFileName(general, false);
+
+    Window.GoToMode(4);
+    TXjvCheckTreeView& tree = *Window.GroupTree();
+    for (TXjvTreeNode* n : tree.AllNodes())
+      if (n->Text() == "General") tree.setCurrentItem(n);
+    qvt::test::OnModal<TdlgGroupEdit>([&](TdlgGroupEdit& g) {
+      g.pgcGroup->setCurrentWidget(g.tabMessages);
+      const struct {
+        QComboBox* Choice;
+        QPushButton* Button;
+      } others[] = {{g.cmbUnsubscribeAck, g.btnUnsubscribeAck},
+                    {g.cmbWelcomeMessage, g.btnWelcomeMessage},
+                    {g.cmbReminderMessage, g.btnReminderMessage},
+                    {g.cmbSubscribeDoubleOpt, g.btnEditSubscribeDoubleOptIn},
+                    {g.cmbUnsubscribeDoubleOpt, g.btnEditUnsubscribeDoubleOptIn}};
+      for (const auto& o : others) {
+        o.Choice->setCurrentIndex(1);
+        EXPECT_TRUE(o.Button->isEnabled()) << o.Button->objectName().toStdString();
+        qvt::test::OnModal<TdlgEditAckMessage>([&](TdlgEditAckMessage& e) {
+          captions << e.lblRibbonCaption->text();
+          e.btnCancel->click();
+        });
+        o.Button->click();
+        o.Choice->setCurrentIndex(0);
+      }
+      g.cmbSubscribeAck->setCurrentIndex(1);
+      qvt::test::OnModal<TdlgEditAckMessage>([&](TdlgEditAckMessage& e) {
+        captions << e.lblRibbonCaption->text();
+        QTest::qWaitFor([&e] { return e.Editor->IsEditorReady(); }, 5000);
+        e.edtSubject->setText(edited);
+        e.Editor->SetHTMLBody("<html><body><p>Thank you for joining General.</p></body></html>");
+        QTest::qWaitFor([&e] { return e.Editor->IsEditorReady(); }, 5000);
+        e.btnOK->click();
+      });
+      g.btnSubscribeAck->click();
+      QTest::mouseClick(g.btnOK, Qt::LeftButton);
+    });
+    Window.ActionList().Execute("actEditGroup");
+    // A subscribe is then acknowledged at once, not asked to be confirmed.
+    records.OptIn.SubscribeDoubleOptIn = false;
+    records.OptIn.UnsubscribeDoubleOptIn = false;
+
+    qvt::test::SendAutomatedMessagesThroughLoopback(smtp.Port());
+    qvt::test::RetrieveListAccount(pop.PlainPort(), "listbox", "pw-listbox");
+    ASSERT_TRUE(MainWindowHooks().SendAutomatedMessages);
+    MainWindowHooks().SendAutomatedMessages(false);
+    SetHtmlEditorFactoryHook({});
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(captions, QStringList({"Edit Unsubscribe Acknowledgement", "Edit Welcome Message",
+                                   "Edit Reminder Message", "Edit Subscribe Double Opt-In",
+                                   "Edit Unsubscribe Double Opt-Out", "Edit Subscribe Acknowledgement"}));
+  EXPECT_EQ(GetMessageFileSubject(groupFile), edited);
+  ASSERT_EQ(smtp.Messages().size(), 1) << log.filter("Process").join("\n").toStdString();
+  const QString mail = QString::fromUtf8(smtp.Messages()[0]);
+  EXPECT_TRUE(mail.contains("ann@members-mail.net"));
+  EXPECT_EQ(mail.section("\nSubject: ", 1).section('\n', 0, 0).trimmed(), edited);
+}
+
+// The preview of a template with two members in the checked group steps
+// through them from the first, under "Mailing List".
+TEST_F(AutomatedMessageEditorsProgramTest, ThePreviewShowsTheFirstMemberOfTheSelectedGroup) {
+  qvt::test::ScopedFixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+  QString shown;
+  QStringList asked;
+  bool previewed = false;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    SetUserMessageHook([&asked](TMessageKind, const QString& Text, TMessageButtons Buttons, QWidget*) {
+      asked << Text;
+      return Buttons == TMessageButtons::OK ? TMessageAnswer::OK : TMessageAnswer::No;
+    });
+    SetHtmlEditorFactoryHook([](QWidget* Parent) { return new TTextEditHtmlEditor(Parent); });
+    SetCheckDHTMLAvailableHook([] {});
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    const int general = GetGroupID(*db->tblGroups, "General", false, false, false);
+    TLORNEXTable& m = *db->tblMain;
+    m.SetFiltered(false);
+    while (!m.IsEmpty()) {
+      m.First();
+      m.Delete();
+    }
+    for (const char* name : {"Alma", "Bert"}) {
+      m.Append();
+      m.FieldByName("Email")->SetAsString(QString(name).toLower() + "@example.org");
+      m.FieldByName("FirstName")->SetAsString(name);
+      m.FieldByName("GroupMembership")->SetAsInteger(0);
+      m.FieldByName("LastGroupJoined")->SetAsInteger(-1);
+      m.Post();
+      AddUserToGroup(*db, true, m.FieldByName("Index")->AsInteger(), general, 0, QString(), false, false, false,
+                     QString(), true, true);
+    }
+    Window.GoToMode(4);
+    TXjvCheckTreeView& tree = *Window.GroupTree();
+    for (TXjvTreeNode* n : tree.AllNodes())
+      if (n->Text() == "General") {
+        tree.SetNodeChecked(n, true, true);
+        if (tree.OnNodeCheckedChange) tree.OnNodeCheckedChange(&tree, n);
+      }
+    // The view filters by the checked group once its interval has passed.
+    clock.Set(QDateTime(QDate(2026, 12, 14), QTime(10, 1)));
+    Window.GroupPanel().tmrUpdateFilterTimer();
+    QApplication::processEvents();
+    qvt::test::OnModal<TdlgEditAckMessage>([&](TdlgEditAckMessage& e) {
+      QTest::qWaitFor([&e] { return e.Editor->IsEditorReady(); }, 5000);
+      e.Editor->SetPlainTextBody("Dear %FirstName%, welcome.");
+      e.Editor->OnPreviewLoaded = [&](TdlgPreview& Dialog) {
+        QTimer::singleShot(0, &Dialog, [&shown, d = &Dialog] {
+          shown = d->ShownPlainText();
+          d->reject();
+        });
+      };
+      previewed = true;
+      e.PreviewAckMessage(false);
+      e.btnCancel->click();
+    });
+    EditSubscribeAcknowledgement(kMailingListTemplate, &Window);
+    SetHtmlEditorFactoryHook({});
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(previewed);
+  EXPECT_TRUE(shown.contains("Dear Alma, welcome.")) << shown.toStdString() << asked.join("\n").toStdString();
+}
+
+}  // namespace
