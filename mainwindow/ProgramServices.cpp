@@ -39,6 +39,7 @@
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/FolderProcessingProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
+#include "mainwindow/LetterEditorProgramServices.h"
 #include "mainwindow/ListMailProgramServices.h"
 #include "mainwindow/ListReplyProgramServices.h"
 #include "mainwindow/LogFileEmails.h"
@@ -230,6 +231,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallOutlookExportProgramServices(Window);  // members into contacts, groups into distribution lists
   InstallMemberExportProgramServices(Window);  // "Export Members...": the export dialog and module
   InstallOfficeProgramServices(Window);  // document conversion, grid print and save, "Print Members..."
+  InstallLetterEditorServices(Window);  // "Print Letters...", "Print Labels...": the letter and label editor; re-sent letters
   InstallMailClientSyncProgramServices(Window);  // the contact synchronization: wizard, quick and daily runs
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
   InstallMessageDialogServices();  // the editor's link, line and table dialogs

@@ -54,6 +54,8 @@
 #include "gui/controls/GridServices.h"
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/dialogs/AddressText.h"
+#include "gui/importexport/letters/LetterMergeService.h"
+#include "gui/importexport/letters/dlgLetterEditor.h"
 #include "gui/memberdb/DatabaseDialogServices.h"
 #include "gui/memberdb/DatabasePropertiesHooks.h"
 #include "gui/memberdb/dlgDBProperties.h"
@@ -610,6 +612,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetSendMessageWindowHook", [] { ShowSendMessageWindow(TSendMessageRequest{}); }},
       {"SetSmsWindowHook", [] { PromptToSendSMSMessage({}, "text"); }},
       {"SetLetterEditorHook", [] { ShowLetterEditor("text"); }},
+      {"SetLetterMergeHook", [] { NotAvailableShown([] { TdlgLetterEditor e(TLetterEditorContext{}); RunLetterMerge(e, TLetterMergeCommand::Print); }); }},
       {"SetForwardMailClientItemHook", [] { ForwardMailClientItem("ID1", "General"); }},
       {"SetMailClientItemSendersHook", [] { MailClientItemSenders({"ID1"}); }},
       {"SetAddMailClientItemsHook", [] { AddMailClientItemsToGroup({"ID1"}, true); }},
@@ -672,7 +675,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 const QStringList kNotYetProvided = {
     "SetAckCampaignPreviewHook", "SetAckCampaignProfileHook",
     "SetAddMailClientItemsHook",
-    "SetLetterEditorHook",
+    "SetLetterMergeHook",
     "SetMailClientAddressesHook",
     "SetMailFolderAddressesHook",
     "SetOpenCampaignHook",

@@ -1,0 +1,89 @@
+#include "mainwindow/LetterEditorProgramServices.h"
+
+#include <QAction>
+#include <QPointer>
+
+#include "foundation/DebugLogHook.h"
+#include "foundation/FolderRoutines.h"
+#include "foundation/IniFile.h"
+#include "foundation/IniRoutines.h"
+#include "foundation/SettingsFolder.h"
+#include "gui/controls/MenuRoutines.h"
+#include "gui/importexport/letters/dlgLetterEditor.h"
+#include "mainwindow/ActionList.h"
+#include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/SettingsRecords.h"
+#include "mainwindow/SettingsStore.h"
+#include "mainwindow/StartupCommandHooks.h"
+#include "mainwindow/frmmain.h"
+#include "memberdb/SendHistoryAccessors.h"
+#include "memberdb/dmML.h"
+
+namespace {
+
+constexpr int kLetterTaskType = 3;  // the sending log's task type of printed letters
+
+TdmML* OpenLetterDatabase() {
+  TMailingListDataModule* dm = dmML();
+  return dm && dm->DatabaseOpen() ? dm->MemberDatabase() : nullptr;
+}
+
+TLetterEditorContext LetterEditorContextOf(Tfrmmain& Window) {
+  TSettingsRecords& r = Window.Settings().Records();
+  TLetterEditorContext c;
+  c.SettingsIniFile = GetSettingsIniFilename();
+  c.SettingsFolder = GetSettingsFolder();
+  c.ProgramFolder = GetAppFolder();
+  c.TempFolder = GetTempFolder();
+  c.DefaultFontName = r.UserDefaults.DefaultFontName;
+  c.DefaultFontSize = r.UserDefaults.DefaultFontSize;
+  c.Print.PrintOrder = r.Delivery.PrintLabelsOrder;
+  const QPointer<Tfrmmain> window(&Window);
+  c.Print.StorePrintOrder = [window](int Order) {
+    if (!window) return;
+    window->Settings().Records().Delivery.PrintLabelsOrder = static_cast<quint8>(Order);
+    try {
+      TIniFile ini(GetSettingsIniFilename());
+      WriteIniInteger(ini, QStringLiteral("Sending"), QStringLiteral("PrintLabelsOrder"), Order);
+    } catch (const std::exception& e) {
+      AddToDebugLog(QStringLiteral("PrintLabelsOrder"), QString::fromUtf8(e.what()));
+    }
+  };
+  c.FillRecentMessages = [](QMenu* Menu, std::function<void(QAction*)> OnClick) {
+    if (TdmML* db = OpenLetterDatabase()) FillRecentMessagesMenu(*db, Menu, {}, OnClick, kLetterTaskType);
+  };
+  c.RecentMessageBody = [](QAction* Item, QString& Body) {
+    TdmML* db = OpenLetterDatabase();
+    const int recNo = MenuItemTag(Item);
+    if (!db || recNo <= 0) return false;
+    db->tblSendLog->SetRecNo(recNo);
+    const TXMessage message = GetSendLogMessage(*db);
+    if (message.Subject.isEmpty() && message.Body.isEmpty()) return false;
+    Body = message.Body;
+    return true;
+  };
+  return c;
+}
+
+void OpenLetterEditor(Tfrmmain& Window, bool Labels, const QString& Text) {
+  Window.newformpreparation();
+  ShowLetterEditor(LetterEditorContextOf(Window), Labels, Text, &Window);
+  Window.AfterDialogDisplay(true, false);
+}
+
+}  // namespace
+
+void InstallLetterEditorServices(Tfrmmain& Window) {
+  const QPointer<Tfrmmain> window(&Window);
+  SetLetterEditorHook([window](const QString& Text) {
+    if (!window) return false;
+    OpenLetterEditor(*window, false, Text);
+    return true;
+  });
+  Window.ActionList().SetHandler(QStringLiteral("actPrintLetters"), [window] {
+    if (window) OpenLetterEditor(*window, false, QString());
+  });
+  Window.ActionList().SetHandler(QStringLiteral("actPrintLabels"), [window] {
+    if (window) OpenLetterEditor(*window, true, QString());
+  });
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class Tfrmmain;
+
+// Wires the letter and label editor into the program: "Print Letters..."
+// and "Print Labels..." open its two modes, and a logged letter re-sent
+// from the start-up path opens in letter mode with its body
+// (SetLetterEditorHook).
+void InstallLetterEditorServices(Tfrmmain& Window);

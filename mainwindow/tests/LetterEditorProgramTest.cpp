@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTextDocument>
+
+#include "dialogs/tests/DialogTestSupport.h"
+#include "foundation/tests/MessageRecorder.h"
+#include "gui/importexport/letters/LabelSheetPanel.h"
+#include "gui/importexport/letters/dlgLetterEditor.h"
+#include "importexport/documents/MergeFields.h"
+#include "mainwindow/ActionList.h"
+#include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/tests/MainWindowFixture.h"
+#include "mainwindow/tests/ProgramRun.h"
+#include "memberdb/HistoryFieldValues.h"
+#include "memberdb/dmML.h"
+
+namespace qvt::test {
+namespace {
+
+// The letter and label editor in the running program over a fresh home.
+class LetterEditorProgramTest : public MainWindowTest {};
+
+struct TShownEditor {
+  bool Shown = false;
+  bool Labels = false;
+  bool PanelVisible = false;
+  QString Title, Text;
+  QStringList Fields;
+};
+
+// Notes the next letter editor shown and closes it.
+void NoteEditor(TShownEditor& Seen) {
+  WhenShown<TdlgLetterEditor>([&Seen](TdlgLetterEditor& e) {
+    Seen.Shown = true;
+    Seen.Labels = e.LabelMode();
+    Seen.PanelVisible = e.pnlLabel->isVisible();
+    Seen.Title = e.windowTitle();
+    Seen.Text = e.ContentDocument()->toPlainText();
+    Seen.Fields = MergeFieldNames(*e.ContentDocument());
+    e.reject();
+  });
+}
+
+TEST_F(LetterEditorProgramTest, PrintLettersAndPrintLabelsOpenTheTwoModes) {
+  TShownEditor letters, labels;
+  EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain& Window) {
+              MessageRecorder boxes(TMessageAnswer::No);
+              EXPECT_TRUE(Window.ActionList().Action("actPrintLetters")->isEnabled());
+              NoteEditor(letters);
+              Window.ActionList().Execute("actPrintLetters");
+              NoteEditor(labels);
+              Window.ActionList().Execute("actPrintLabels");
+              EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+            }),
+            0);
+  ASSERT_TRUE(letters.Shown);
+  EXPECT_FALSE(letters.Labels);
+  EXPECT_FALSE(letters.PanelVisible);
+  EXPECT_EQ(letters.Title, "Letter Editor");
+  ASSERT_TRUE(labels.Shown);
+  EXPECT_TRUE(labels.Labels);
+  EXPECT_TRUE(labels.PanelVisible);
+  EXPECT_EQ(labels.Title, "Label Editor");
+  EXPECT_EQ(labels.Fields, QStringList{"%PostalAddress%"});
+}
+
+TEST_F(LetterEditorProgramTest, ALoggedLetterResentFromTheStartUpPathOpensWithItsBody) {
+  TShownEditor seen;
+  EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain& Window) {
+              MessageRecorder boxes(TMessageAnswer::No);
+              ASSERT_TRUE(dmML() && dmML()->DatabaseOpen());
+              TLORNEXTable& log = *dmML()->MemberDatabase()->tblSendLog;
+              AppendAndPost(log, [&] {
+                log.FieldByName("ExtraInt")->SetAsInteger(3);
+                log.FieldByName("Subject")->SetAsString("Letters on 1/2/2027");
+                log.FieldByName("Body")->SetAsString(
+                    "{\\rtf1\\ansi Dear {\\field{\\*\\fldinst{MERGEFIELD \"%FirstName%\"}}{\\fldrslt{%FirstName%}}},"
+                    "\\par Spring meeting\\par}");
+              });
+              NoteEditor(seen);
+              Window.ResendFromSendLog();
+            }),
+            0);
+  ASSERT_TRUE(seen.Shown);
+  EXPECT_FALSE(seen.Labels);
+  EXPECT_EQ(seen.Fields, QStringList{"%FirstName%"});
+  EXPECT_TRUE(seen.Text.endsWith("Spring meeting")) << seen.Text.toStdString();
+  EXPECT_TRUE(seen.Text.startsWith("Dear ")) << seen.Text.toStdString();
+}
+
+}  // namespace
+}  // namespace qvt::test
