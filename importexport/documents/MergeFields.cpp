@@ -40,8 +40,8 @@ void CollectNames(const QTextBlock& Block, QStringList& Names) {
   for (auto it = Block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
     if (!fragment.isValid() || !IsMergeField(fragment.charFormat())) continue;
-    // Neighbouring fields of one name share a fragment: one name per character.
-    for (int i = 0; i < fragment.length(); ++i) Names.append(MergeFieldName(fragment.charFormat()));
+    // Neighbouring fields of one name share a fragment: one name per object character.
+    for (int i = MergeFieldCount(fragment.text()); i > 0; --i) Names.append(MergeFieldName(fragment.charFormat()));
   }
 }
 
@@ -58,7 +58,17 @@ void InsertMergeField(QTextCursor& Cursor, const QString& Name) {
   f.setObjectType(kMergeFieldObject);
   f.setProperty(kMergeFieldName, Name);
   Cursor.insertText(QString(QChar::ObjectReplacementCharacter), f);
+  Cursor.setCharFormat(WithoutMergeField(f));
 }
+
+QTextCharFormat WithoutMergeField(const QTextCharFormat& Format) {
+  QTextCharFormat f = Format;
+  f.setObjectType(QTextFormat::NoObject);
+  f.clearProperty(kMergeFieldName);
+  return f;
+}
+
+int MergeFieldCount(const QString& Text) { return static_cast<int>(Text.count(QChar::ObjectReplacementCharacter)); }
 
 bool IsMergeField(const QTextCharFormat& Format) { return Format.objectType() == kMergeFieldObject; }
 

@@ -24,5 +24,10 @@ void RegisterMergeFields(QTextDocument& Document);
 void InsertMergeField(QTextCursor& Cursor, const QString& Name);
 bool IsMergeField(const QTextCharFormat& Format);
 QString MergeFieldName(const QTextCharFormat& Format);
+// Format without what makes a character a field (for text typed after one).
+QTextCharFormat WithoutMergeField(const QTextCharFormat& Format);
+// The fields among Count characters of Text that carry a field's format:
+// only object characters are fields, text typed beside one is text.
+int MergeFieldCount(const QString& Text);
 // The names of the document's fields in document order, tables included.
 QStringList MergeFieldNames(const QTextDocument& Document);

@@ -125,9 +125,18 @@ void PutBlockRuns(QByteArray& Out, const QTextDocument& Document, const QTextBlo
     if (IsMergeField(format)) {
       QByteArray name;
       PutText(name, MergeFieldName(format));
-      for (int i = 0; i < fragment.length(); ++i)
-        Out += "{\\field{\\*\\fldinst{MERGEFIELD " + FieldArgument(MergeFieldName(format)) + "}}{\\fldrslt{" +
-               (controls.isEmpty() ? QByteArray() : controls + ' ') + name + "}}}";
+      const QByteArray field = "{\\field{\\*\\fldinst{MERGEFIELD " + FieldArgument(MergeFieldName(format)) +
+                               "}}{\\fldrslt{" + (controls.isEmpty() ? QByteArray() : controls + ' ') + name + "}}}";
+      // Text typed beside a field may carry its format: it stays text.
+      for (const QChar c : fragment.text()) {
+        if (c == QChar::ObjectReplacementCharacter) {
+          Out += field;
+          continue;
+        }
+        if (!controls.isEmpty()) Out += '{' + controls + ' ';
+        PutText(Out, QString(c));
+        if (!controls.isEmpty()) Out += '}';
+      }
       continue;
     }
     const bool link = format.isAnchor() && !format.anchorHref().isEmpty();

@@ -26,7 +26,4 @@ struct TLetterEditorContext {
   std::function<void(QMenu* Menu, std::function<void(QAction*)> OnClick)> FillRecentMessages;
   // The body of the logged letter of a recent item; false when it has none.
   std::function<bool(QAction* Item, QString& Body)> RecentMessageBody;
-  // The main window's member views: the recipients become the members of
-  // the selected groups when the window is shown.
-  std::function<bool()> ShowingMemberView;
 };

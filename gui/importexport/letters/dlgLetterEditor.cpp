@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QActionGroup>
+#include <QBuffer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -46,6 +47,7 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/IniFile.h"
 #include "foundation/SettingsFolder.h"
+#include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
 #include "gui/controls/DialogRoutines.h"
 #include "gui/importexport/letters/LabelSheetPanel.h"
@@ -185,7 +187,12 @@ TdlgLetterEditor::TdlgLetterEditor(TLetterEditorContext Context, QWidget* Owner)
     UpdateToolbar();
     UpdateCaretStatus();
   });
-  connect(wpEditor, &QTextEdit::currentCharFormatChanged, this, [this] {
+  connect(wpEditor, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat& Format) {
+    // Text typed after a field is text, not part of the field.
+    if (IsMergeField(Format)) {
+      wpEditor->setCurrentCharFormat(WithoutMergeField(Format));
+      return;
+    }
     if (!fMerging) UpdateToolbar();
   });
   resize(900, 680);
@@ -861,7 +868,10 @@ bool TdlgLetterEditor::LoadFile(const QString& FileName) {
           f.close();
           ok = LoadRtfFile(FileName);
         } else {
-          const QString text = QString::fromUtf8(f.readAll());
+          const QByteArray bytes = f.readAll();
+          // Binary files (mail-client messages, unknown formats) are not text.
+          if (bytes.contains('\0')) break;
+          const QString text = DecodeText(bytes);
           if (FileExtInList(FileName, QStringLiteral("*.htm;*.html;*.mht;")) || Qt::mightBeRichText(text))
             wpEditor->document()->setHtml(text);
           else
@@ -889,7 +899,11 @@ bool TdlgLetterEditor::SaveToFile(const QString& FileName) {
   QTextDocument* d = wpEditor->document();
   QByteArray bytes;
   if (FileExtInList(FileName, QStringLiteral("*.htm;*.html;"))) {
-    bytes = d->toHtml().toUtf8();
+    bytes = HtmlWithImageFiles(FileName);
+    if (bytes.isEmpty()) {
+      ShowUserMessage(TMessageKind::Error, QStringLiteral("Unable to save the file, %1.").arg(FileName), TMessageButtons::OK, this);
+      return false;
+    }
   } else if (FileExtInList(FileName, QStringLiteral("*.txt;"))) {
     bytes = PlainTextWithFields().toUtf8();
   } else {
@@ -902,6 +916,39 @@ bool TdlgLetterEditor::SaveToFile(const QString& FileName) {
   fFileName = FileName;
   SetModified(false);
   return true;
+}
+
+QByteArray TdlgLetterEditor::HtmlWithImageFiles(const QString& FileName) const {
+  // The pictures live in the document; as HTML each becomes a file beside
+  // the page, named "_img%d" (numbered from 1) with its type.
+  std::unique_ptr<QTextDocument> copy(wpEditor->document()->clone());
+  struct TPicture {
+    int Position, Length;
+    QTextImageFormat Format;
+  };
+  QList<TPicture> pictures;
+  for (QTextBlock b = copy->begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().isImageFormat())
+        pictures.append({it.fragment().position(), it.fragment().length(), it.fragment().charFormat().toImageFormat()});
+  const QDir folder = QFileInfo(FileName).absoluteDir();
+  int n = 0;
+  for (TPicture& p : pictures) {
+    const QVariant v = wpEditor->document()->resource(QTextDocument::ImageResource, QUrl(p.Format.name()));
+    const QImage picture = v.typeId() == QMetaType::QImage ? v.value<QImage>() : QImage::fromData(v.toByteArray());
+    if (picture.isNull()) continue;
+    const QString name = QStringLiteral("_img%1.png").arg(++n);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG") || !WriteFileAtomically(folder.filePath(name), png, false)) return QByteArray();
+    p.Format.setName(name);
+    QTextCursor c(copy.get());
+    c.setPosition(p.Position);
+    c.setPosition(p.Position + p.Length, QTextCursor::KeepAnchor);
+    c.setCharFormat(p.Format);
+  }
+  return copy->toHtml().toUtf8();
 }
 
 void TdlgLetterEditor::OpenClick() {
@@ -1017,10 +1064,11 @@ QString TdlgLetterEditor::PlainTextWithFields() const {
     if (b != wpEditor->document()->begin()) out += u'\n';
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment f = it.fragment();
-      if (IsMergeField(f.charFormat()))
-        for (int i = 0; i < f.length(); ++i) out += MergeFieldName(f.charFormat());
-      else
+      if (!IsMergeField(f.charFormat())) {
         out += f.text();
+        continue;
+      }
+      for (const QChar c : f.text()) out += c == QChar::ObjectReplacementCharacter ? MergeFieldName(f.charFormat()) : QString(c);
     }
   }
   return out;

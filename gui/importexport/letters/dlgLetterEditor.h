@@ -185,6 +185,7 @@ private:
   bool LoadRtfFile(const QString& FileName);
   bool LoadWordDocument(const QString& FileName);
   bool LoadMessageFile(const QString& FileName);
+  QByteArray HtmlWithImageFiles(const QString& FileName) const;
   void ApplyViewOptions();
   void SheetChanged();
   void UpdateToolbar();

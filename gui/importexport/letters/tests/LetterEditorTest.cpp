@@ -310,3 +310,46 @@ TEST_F(LetterEditorTest, ImagePlacementsAreKeptAndAnUnknownOneRaises) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LetterEditorTest, TextTypedAfterAFieldIsTextAndSurvivesSaving) {
+  auto e = Open(false);
+  e->show();
+  e->wpEditor->setFocus();
+  QTest::keyClicks(e->wpEditor, "Dear ");
+  e->InsertPersonalizationText("%FirstName%");
+  QTest::keyClicks(e->wpEditor, ", welcome");
+  EXPECT_EQ(MergeFieldNames(*e->ContentDocument()), QStringList{"%FirstName%"});
+  EXPECT_EQ(e->PlainTextWithFields(), "Dear %FirstName%, welcome");
+  ASSERT_TRUE(e->SaveToFile(Path("typed.rtf")));
+  auto back = Open(false);
+  ASSERT_TRUE(back->LoadFile(Path("typed.rtf")));
+  EXPECT_EQ(back->PlainTextWithFields(), "Dear %FirstName%, welcome");
+  EXPECT_EQ(MergeFieldNames(*back->ContentDocument()), QStringList{"%FirstName%"});
+  MessageRecorder closing(TMessageAnswer::No);
+  e->reject();
+}
+
+TEST_F(LetterEditorTest, HtmlSavingWritesThePicturesBesideAndBinaryFilesDoNotLoad) {
+  auto e = Open(false);
+  QImage image(6, 4, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  e->ContentDocument()->addResource(QTextDocument::ImageResource, QUrl("inside"), image);
+  QTextCursor c(e->ContentDocument());
+  c.insertText("Logo ");
+  QTextImageFormat f;
+  f.setName("inside");
+  c.insertImage(f);
+  ASSERT_TRUE(QDir().mkpath(Path("web")));
+  ASSERT_TRUE(e->SaveToFile(Path("web/letter.html")));
+  EXPECT_TRUE(ReadTextFile(Path("web/letter.html")).contains("src=\"_img1.png\""));
+  EXPECT_EQ(QImage(Path("web/_img1.png")).size(), QSize(6, 4));
+  const QString msg = Write("mail.msg", QByteArray("\xd0\xcf\x11\xe0\0\0binary", 12));
+  MessageRecorder messages;
+  EXPECT_FALSE(e->LoadFile(msg));
+  EXPECT_EQ(messages.texts, QStringList{"Unable to load the file, " + msg + "."});
+  EXPECT_TRUE(e->ContentDocument()->toPlainText().startsWith("Logo "));
+}
+
+}  // namespace
