@@ -1411,7 +1411,7 @@ bool ShowLetterEditor(const TLetterEditorContext& Context, bool Labels, const QS
   TdlgLetterEditor editor(Context, Owner);
   const QPointer<TdlgLetterEditor> shown(&editor);
   CreateSendRecipientsDialogs(&editor, 3, [shown] {
-    if (shown) shown->UpdateCountStatus();
+    if (shown) shown->RecipientCountChanged();
   });
   editor.SetLabelMode(Labels);
   if (!Labels && !Text.isEmpty()) {

@@ -88,6 +88,9 @@ public:
   // The recipient count and page estimate in the status bar.
   void UpdateCountStatus();
   void UpdateCaretStatus();
+  // The recipients changed: the field menu is made again on its next
+  // opening (with the new file columns) and the status line refreshed.
+  void RecipientCountChanged();
   // "Print For...": the recipients without sender settings.
   void btnPrintForClick();
   // Find: the next occurrence from the caret; at the end, the question
@@ -194,7 +197,6 @@ private:
   void ApplyStyle(int Index);
   quint8 PersonalizationGroups(QStringList& List) const;
   void BuildFieldMenu();
-  void RecipientCountChanged();
   void ShowImageMenu(const QPoint& GlobalPos, bool FromRibbon);
   void SaveImageToFile();
   void RecentClicked(QAction* Item);

@@ -233,6 +233,22 @@ TEST_F(LetterEditorTest, AWordDocumentThatCannotBeConvertedShowsTheErrorAndLeave
   EXPECT_TRUE(QDir(Path("temp")).entryList({"~Doc2RTF_*"}, QDir::Files).isEmpty());
 }
 
+TEST_F(LetterEditorTest, AWordDocumentOpensThroughItsRichTextCopyWhichIsDeletedAfterwards) {
+  const QString docx = Path("letter.docx");
+  bool ok = false;
+  qvt::test::RunSystemPython("import docx, sys\nd = docx.Document()\nd.add_paragraph('Dear member')\n"
+                             "d.add_paragraph('See you in spring')\nd.save(sys.argv[1])\n",
+                             {docx}, &ok);
+  ASSERT_TRUE(ok);
+  auto e = Open(false);
+  MessageRecorder messages;
+  ASSERT_TRUE(e->LoadFile(docx));
+  EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+  EXPECT_EQ(e->ContentDocument()->toPlainText(), "Dear member\nSee you in spring");
+  EXPECT_FALSE(e->Modified());
+  EXPECT_TRUE(QDir(Path("temp")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+}
+
 TEST_F(LetterEditorTest, CancelOnTheSaveQuestionKeepsTheWindow) {
   auto e = Open(false);
   e->show();
