@@ -15,6 +15,9 @@
 #include "mainwindow/tests/ProgramRun.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/dmML.h"
+#include "tasks/RecipientCount.h"
+#include "tasks/SendRecipientsDialogs.h"
+#include "tasks/dlgSendRecipients.h"
 
 namespace qvt::test {
 namespace {
@@ -88,6 +91,22 @@ TEST_F(LetterEditorProgramTest, ALoggedLetterResentFromTheStartUpPathOpensWithIt
   EXPECT_EQ(seen.Fields, QStringList{"%FirstName%"});
   EXPECT_TRUE(seen.Text.endsWith("Spring meeting")) << seen.Text.toStdString();
   EXPECT_TRUE(seen.Text.startsWith("Dear ")) << seen.Text.toStdString();
+}
+
+TEST_F(LetterEditorProgramTest, FromAMemberViewTheLettersGoToTheSelectedGroups) {
+  int source = -1;
+  EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain& Window) {
+              MessageRecorder boxes(TMessageAnswer::No);
+              Window.GoToMode(4);
+              QApplication::processEvents();
+              WhenShown<TdlgLetterEditor>([&](TdlgLetterEditor& e) {
+                if (TdlgSendRecipients* r = dlgSendRecipients()) source = r->GetRecipientSource();
+                e.reject();
+              });
+              Window.ActionList().Execute("actPrintLetters");
+            }),
+            0);
+  EXPECT_EQ(source, rsSelectedGroups);
 }
 
 }  // namespace

@@ -74,10 +74,13 @@
 #include "messages/editor/personalization/dlgConditionalText.h"
 #include "messages/editor/personalization/dlgPersonalizationFieldsSelect.h"
 #include "messages/editor/personalization/dlgPersonalizationOptions.h"
+#include "memberdb/MemberFilters.h"
 #include "platform/AtomicFile.h"
 #include "platform/ExclusiveFile.h"
 #include "tasks/RecipientCount.h"
 #include "tasks/RecipientFileDialogHooks.h"
+#include "tasks/RecipientTexts.h"
+#include "tasks/SendRecipientsHost.h"
 #include "tasks/SendRecipientsDialogs.h"
 #include "tasks/dlgSendRecipients.h"
 
@@ -1350,6 +1353,14 @@ void TdlgLetterEditor::showEvent(QShowEvent* Event) {
   if (Event->spontaneous()) return;
   fTimeOpened = QDateTime::currentDateTime();
   ConfigureSpellChecker(*fSpell, true);
+  // From a member view whose grid shows members, the letters go to the
+  // members of the selected groups; otherwise the member filter goes off.
+  if (TdlgSendRecipients* r = dlgSendRecipients()) {
+    if (IsMemberView(SendRecipientsHost().ViewMode()) && SendRecipientsHost().GridBound())
+      r->SetRecipientSource(rsSelectedGroups);
+    else if (TdmML* db = SendRecipientsHost().Database())
+      SetMainFiltered(*db, false);
+  }
   if (wpEditor->document()->isEmpty()) {
     QTextCharFormat f;
     f.setFontFamilies({fContext.DefaultFontName});
