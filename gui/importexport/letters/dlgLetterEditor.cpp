@@ -50,6 +50,7 @@
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
 #include "gui/controls/DialogRoutines.h"
+#include "gui/importexport/letters/FoldMarkOverlay.h"
 #include "gui/importexport/letters/LabelSheetPanel.h"
 #include "gui/importexport/letters/LetterMergeService.h"
 #include "gui/importexport/letters/dlgLetterPrint.h"
@@ -171,6 +172,8 @@ TdlgLetterEditor::TdlgLetterEditor(TLetterEditorContext Context, QWidget* Owner)
   wpEditor->setAcceptRichText(true);
   wpEditor->viewport()->installEventFilter(this);
   wpEditor->setContextMenuPolicy(Qt::DefaultContextMenu);
+  pnlFoldMark = new TFoldMarkOverlay(wpEditor);
+  pnlFoldMark->hide();
   fSheetDocument = new TOfflineTextDocument(this);
   fSheetDocument->setObjectName(QStringLiteral("wpSheet"));
   RegisterMergeFields(*fSheetDocument);
@@ -490,7 +493,7 @@ void TdlgLetterEditor::BuildActions() {
   });
   connect(actShowFoldLine, &QAction::triggered, this, [this](bool On) {
     fSettings.ShowFoldLine = On;
-    wpEditor->viewport()->update();
+    UpdateFoldMark();
   });
   connect(actShowChars, &QAction::triggered, this, [this](bool On) {
     fSettings.ShowSpecialChars = On;
@@ -731,6 +734,7 @@ void TdlgLetterEditor::SetLabelMode(bool Labels) {
     a->setVisible(!Labels);
   if (Labels) SheetChanged();
   ApplyViewOptions();
+  UpdateFoldMark();
   SetModified(false);
 }
 
@@ -1179,6 +1183,16 @@ void TdlgLetterEditor::ApplyViewOptions() {
     wpEditor->setLineWrapColumnOrWidth(static_cast<int>(pageSize.width() * scale / double(lzDefaultPercent)));
   }
   d->setDocumentMargin(fSettings.ShowMargins ? layout.margins(QPageLayout::Inch).left() * kPixelsPerInch : 4);
+}
+
+void TdlgLetterEditor::UpdateFoldMark() {
+  pnlFoldMark->setVisible(!fLabels && fSettings.ShowFoldLine && !fMerging);
+  pnlFoldMark->update();
+}
+
+void TdlgLetterEditor::SetMerging(bool Value) {
+  fMerging = Value;
+  UpdateFoldMark();
 }
 
 void TdlgLetterEditor::SheetChanged() {

@@ -123,7 +123,8 @@ public:
   void SetPrintRunLogID(int ID) { fPrintRunLogID = ID; }
   QDateTime TimeOpened() const { return fTimeOpened; }
   bool Merging() const { return fMerging; }
-  void SetMerging(bool Value) { fMerging = Value; }
+  // While merging the status line, toolbar and fold mark rest.
+  void SetMerging(bool Value);
   TSmtpAddress CurrentRecipient;  // the recipient being merged
   TSpellChecker& SpellChecker() const { return *fSpell; }
   const TLetterEditorContext& Context() const { return fContext; }
@@ -150,6 +151,7 @@ public:
   QSplitter* splLabel;
   TLabelSheetPanel* pnlLabel;
   QTextEdit* wpEditor;
+  QWidget* pnlFoldMark;  // the fold mark over the letter's pages
   QStatusBar* sbStatus;
   QLabel* lblCountStatus;
   QLabel* lblCaretStatus;
@@ -191,6 +193,7 @@ private:
   QByteArray HtmlWithImageFiles(const QString& FileName) const;
   void ApplyViewOptions();
   void SheetChanged();
+  void UpdateFoldMark();
   void UpdateToolbar();
   void MergeCharFormat(const QTextCharFormat& Format);
   void ChangeFontSize(int Delta);

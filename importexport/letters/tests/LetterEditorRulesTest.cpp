@@ -128,3 +128,21 @@ TEST(TextStyles, ReadBackAndNormalIsMadeWhenMissing) {
 }
 
 }  // namespace
+
+#include "importexport/letters/FoldMark.h"
+
+namespace {
+
+TEST(FoldMark, OneThirdDownLessAQuarterInchToOneAndAHalfCentimetresOrBeforeTheMargin) {
+  // A 11 in page at 144 dpi: 1584 px high, 360 twips = 36 px.
+  TFoldMark m = FoldMarkOnPage(1584, 144, 144);
+  EXPECT_DOUBLE_EQ(m.Top, 528 - 36);
+  EXPECT_NEAR(m.Right, 1.5 / 2.54 * 144, 1e-9);
+  EXPECT_DOUBLE_EQ(m.PenWidth, 2);
+  m = FoldMarkOnPage(1584, 40, 144);  // a margin narrower than 1.5 cm
+  EXPECT_DOUBLE_EQ(m.Right, 40 - 3.6);
+  EXPECT_DOUBLE_EQ(FoldMarkOnPage(1584, 2, 144).Right, 0);
+  EXPECT_DOUBLE_EQ(FoldMarkOnPage(1056, 96, 48).PenWidth, 1);
+}
+
+}  // namespace

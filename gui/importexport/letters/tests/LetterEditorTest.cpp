@@ -305,6 +305,26 @@ TEST_F(LetterEditorTest, StatusLinesPrintWithoutTheMergeServiceAndLinks) {
   e->reject();
 }
 
+TEST_F(LetterEditorTest, TheFoldMarkShowsInLetterModeWhenSwitchedOnAndNotWhileMerging) {
+  WriteIni("ShowFoldLine", "True");
+  auto e = Open(false);
+  e->show();
+  EXPECT_TRUE(e->actShowFoldLine->isChecked());
+  EXPECT_TRUE(e->pnlFoldMark->isVisible());
+  e->SetMerging(true);
+  EXPECT_FALSE(e->pnlFoldMark->isVisible());
+  e->SetMerging(false);
+  e->actShowFoldLine->trigger();
+  EXPECT_FALSE(e->pnlFoldMark->isVisible());
+  EXPECT_FALSE(e->Settings().ShowFoldLine);
+  auto labels = Open(true);
+  labels->show();
+  EXPECT_FALSE(labels->pnlFoldMark->isVisible());
+  MessageRecorder closing(TMessageAnswer::No);
+  e->reject();
+  labels->reject();
+}
+
 TEST_F(LetterEditorTest, ImagePlacementsAreKeptAndAnUnknownOneRaises) {
   auto e = Open(false);
   QImage image(10, 10, QImage::Format_RGB32);
