@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QPointer>
 
+#include <algorithm>
+
 #include "foundation/DebugLogHook.h"
 #include "foundation/FolderRoutines.h"
 #include "foundation/IniFile.h"
@@ -16,12 +18,16 @@
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/frmmain.h"
+#include "memberdb/MemberFilters.h"
 #include "memberdb/SendHistoryAccessors.h"
 #include "memberdb/dmML.h"
 
 namespace {
 
 constexpr int kLetterTaskType = 3;  // the sending log's task type of printed letters
+constexpr int kCustomFiltersView = 6;
+// The custom filters that test the administrator-sent fields printing changes.
+constexpr int kSentFieldFilters[] = {22, 23, 24, 25, 27};
 
 TdmML* OpenLetterDatabase() {
   TMailingListDataModule* dm = dmML();
@@ -68,6 +74,11 @@ TLetterEditorContext LetterEditorContextOf(Tfrmmain& Window) {
 void OpenLetterEditor(Tfrmmain& Window, bool Labels, const QString& Text) {
   Window.newformpreparation();
   ShowLetterEditor(LetterEditorContextOf(Window), Labels, Text, &Window);
+  // The members such a filter shows may have changed with the print.
+  const int filter = Window.GetCustomFilterIndex();
+  if (Window.GetCurrentMode() == kCustomFiltersView &&
+      std::find(std::begin(kSentFieldFilters), std::end(kSentFieldFilters), filter) != std::end(kSentFieldFilters))
+    if (TdmML* db = OpenLetterDatabase()) SetMainFiltered(*db, false);
   Window.AfterDialogDisplay(true, false);
 }
 

@@ -13,6 +13,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
+#include "foundation/DebugLogHook.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/dmML.h"
 #include "tasks/RecipientCount.h"
@@ -107,6 +108,31 @@ TEST_F(LetterEditorProgramTest, FromAMemberViewTheLettersGoToTheSelectedGroups) 
             }),
             0);
   EXPECT_EQ(source, rsSelectedGroups);
+}
+
+// Printing changes the administrator-sent fields that some custom filters
+// test: closing over one of them switches the member filter off, so the
+// window filters its view again.
+TEST_F(LetterEditorProgramTest, ClosingOverACustomFilterOfTheSentFieldsRefreshesTheView) {
+  struct Case {
+    int Filter;
+    bool Refreshed;
+  };
+  for (const Case c : {Case{22, true}, Case{27, true}, Case{18, false}}) {
+    QStringList lines;
+    EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain& Window) {
+                MessageRecorder boxes(TMessageAnswer::No);
+                Window.GoToMode(6);
+                Window.SelectCustomFilter(c.Filter);
+                QApplication::processEvents();
+                WhenShown<TdlgLetterEditor>([](TdlgLetterEditor& e) { e.reject(); });
+                SetDebugLogHook([&](const QString& Tag, const QString& Text) { lines << Tag + ": " + Text; });
+                Window.ActionList().Execute("actPrintLetters");
+                SetDebugLogHook({});
+              }),
+              0);
+    EXPECT_EQ(lines.contains("AfterDialogDisplay: UpdateDisplay"), c.Refreshed) << c.Filter;
+  }
 }
 
 }  // namespace
