@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTextDocument>
 
 #include "dialogs/tests/DialogTestSupport.h"
@@ -133,6 +135,36 @@ TEST_F(LetterEditorProgramTest, ClosingOverACustomFilterOfTheSentFieldsRefreshes
               0);
     EXPECT_EQ(lines.contains("AfterDialogDisplay: UpdateDisplay"), c.Refreshed) << c.Filter;
   }
+}
+
+TEST_F(LetterEditorProgramTest, RecentMessagesListTheLoggedLettersAndLoadTheChosenOne) {
+  QStringList captions;
+  QString text;
+  EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain& Window) {
+              MessageRecorder boxes(TMessageAnswer::No);
+              TLORNEXTable& log = *dmML()->MemberDatabase()->tblSendLog;
+              const std::pair<int, const char*> rows[] = {
+                  {3, "Letters on 1/2/2027"}, {1, "An e-mail"}, {3, "Letters on 2/3/2027"}};
+              for (const auto& [type, subject] : rows)
+                AppendAndPost(log, [&, type = type, subject = subject] {
+                  log.FieldByName("ExtraInt")->SetAsInteger(type);
+                  log.FieldByName("SenderIsAdmin")->SetAsBoolean(true);
+                  log.FieldByName("Subject")->SetAsString(QString::fromUtf8(subject));
+                  log.FieldByName("Body")->SetAsString(QStringLiteral("Body of ") + QString::fromUtf8(subject));
+                });
+              WhenShown<TdlgLetterEditor>([&](TdlgLetterEditor& e) {
+                for (QAction* a : e.mnuRecent->actions()) captions << a->text();
+                for (QAction* a : e.mnuRecent->actions())
+                  if (a->text() == "Letters on 1/2/2027") a->trigger();
+                text = e.ContentDocument()->toPlainText();
+                e.SetModified(false);
+                e.reject();
+              });
+              Window.ActionList().Execute("actPrintLetters");
+            }),
+            0);
+  EXPECT_EQ(captions, (QStringList{"Letters on 2/3/2027", "Letters on 1/2/2027"}));
+  EXPECT_EQ(text, "Body of Letters on 1/2/2027");
 }
 
 }  // namespace
