@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -295,7 +296,9 @@ void TdlgLetterEditor::BuildActions() {
   connect(actSaveAsTemplate, &QAction::triggered, this, [this] { SaveAsDefaultTemplate(); });
   connect(actPageSetup, &QAction::triggered, this, [this] {
     QPageSetupDialog dialog(&LetterPrintDialog().Printer(), this);
-    if (dialog.exec() == QDialog::Accepted) UpdateCountStatus();
+    if (dialog.exec() != QDialog::Accepted) return;
+    ApplyViewOptions();
+    UpdateCountStatus();
   });
   connect(actExit, &QAction::triggered, this, &QDialog::reject);
   connect(actBold, &QAction::triggered, this, [this](bool On) {
@@ -1170,8 +1173,13 @@ void TdlgLetterEditor::ApplyViewOptions() {
   option.setFlags(flags);
   d->setDefaultTextOption(option);
   if (fLabels) return;  // the label's width comes from the sheet
-  // Letter pages: the printer's page, its printable width as the line width.
-  const QPageLayout layout = LetterPrintDialog().Printer().pageLayout();
+  // Letter pages: the printer's page once printing chose one, else Letter
+  // or A4 by the units with margins of an inch; its printable width is the
+  // line width.
+  const QPageLayout layout =
+      fPrintDialog ? fPrintDialog->Printer().pageLayout()
+                   : QPageLayout(QPageSize(fSettings.UseInches ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                                 QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
   const QRectF paint = layout.paintRect(QPageLayout::Inch);
   const QSizeF pageSize(paint.width() * kPixelsPerInch, paint.height() * kPixelsPerInch);
   d->setPageSize(pageSize);
