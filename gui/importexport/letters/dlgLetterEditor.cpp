@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QInputDialog>
@@ -224,6 +225,7 @@ void TdlgLetterEditor::BuildActions() {
   actUnderline =
       Checkable(NewAction(this, "actUnderline", QStringLiteral("Underline"), QKeySequence(Qt::CTRL | Qt::Key_U)));
   actTextColor = NewAction(this, "actTextColor", QStringLiteral("Text Colour"));
+  actFontDialog = NewAction(this, "actFontDialog", QStringLiteral("Font..."));
   actHighlight = NewAction(this, "actHighlight", QStringLiteral("Highlight"));
   actFontSmaller = NewAction(this, "actFontSmaller", QStringLiteral("Smaller Font"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
   actFontLarger = NewAction(this, "actFontLarger", QStringLiteral("Larger Font"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
@@ -321,6 +323,14 @@ void TdlgLetterEditor::BuildActions() {
     if (!c.isValid()) return;
     QTextCharFormat f;
     f.setForeground(c);
+    MergeCharFormat(f);
+  });
+  connect(actFontDialog, &QAction::triggered, this, [this] {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, wpEditor->currentCharFormat().font(), this);
+    if (!ok) return;
+    QTextCharFormat f;
+    f.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
     MergeCharFormat(f);
   });
   connect(actHighlight, &QAction::triggered, this, [this] {
@@ -582,7 +592,7 @@ void TdlgLetterEditor::BuildRibbon() {
   for (int s : kFontSizes) cmbFontSize->addItem(QString::number(s));
   tbHome->addWidget(cmbFontName);
   tbHome->addWidget(cmbFontSize);
-  for (QAction* a : {actBold, actItalic, actUnderline, actHighlight, actTextColor}) tbHome->addAction(a);
+  for (QAction* a : {actBold, actItalic, actUnderline, actHighlight, actTextColor, actFontDialog}) tbHome->addAction(a);
   tbHome->addSeparator();
   tbHome->addAction(actPrint);
   tbHome->addAction(actPreview);

@@ -160,7 +160,7 @@ public:
   QMenu* mnuZoom;
   QAction *actOpen, *actOpenTemplate, *actAlwaysShowTemplate, *actSave, *actSaveAs, *actSaveAsTemplate,
       *actPageSetup, *actExit;
-  QAction *actBold, *actItalic, *actUnderline, *actTextColor, *actHighlight, *actFontSmaller, *actFontLarger;
+  QAction *actBold, *actItalic, *actUnderline, *actTextColor, *actFontDialog, *actHighlight, *actFontSmaller, *actFontLarger;
   QAction *actPrint, *actPreview, *actCut, *actCopy, *actPaste;
   QAction *actBullets, *actNumbering, *actIndent, *actOutdent, *actAlignLeft, *actAlignCenter, *actAlignRight,
       *actAlignJustify;
