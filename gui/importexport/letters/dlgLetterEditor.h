@@ -119,6 +119,8 @@ public:
   TLabelDef SheetDefinition() const;
   TLabelDef LabelDefinition() const { return SheetDefinition().SingleLabel(); }
   TdlgLetterPrint& LetterPrintDialog();
+  // The count the status line showed last.
+  int RecipientCount() const { return fRecipientCount; }
   int PrintRunLogID() const { return fPrintRunLogID; }
   void SetPrintRunLogID(int ID) { fPrintRunLogID = ID; }
   QDateTime TimeOpened() const { return fTimeOpened; }
