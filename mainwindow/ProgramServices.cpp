@@ -24,6 +24,7 @@
 #include "mainwindow/AutomatedMessageProgramServices.h"
 #include "mainwindow/AutomationServices.h"
 #include "mainwindow/BlockedListProgramServices.h"
+#include "mainwindow/CampaignProgramServices.h"
 #include "mainwindow/CheckDriverHooks.h"
 #include "mainwindow/CustomFilterCatalogue.h"
 #include "mainwindow/DailyTaskServices.h"
@@ -218,6 +219,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallSendTaskWindowServices(Window);  // task properties frame, old-task clean-up, archived node, recipient bounces
   InstallSendingProfileProgramServices(Window);  // the profile editor, the profile list, the signature windows
   InstallSendMessageProgramServices(Window);  // the send-message window behind PromptToSendMessage, "New Email"
+  InstallCampaignServices(Window);  // the campaign window: "New Campaign...", ".xcamp" files, the editor's campaign preview
   InstallSendTasksGridServices(Window);  // the task views' grid and its commands
   InstallAmazonSesServices([&Window] { return CreatedmMailSend(Window); },  // sending method 6 and its window
                            [&Window] { return Window.Settings().Records().Legacy.AmazonSesApiURL; });
