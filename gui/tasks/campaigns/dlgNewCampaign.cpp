@@ -45,6 +45,7 @@
 #include "tasks/dlgSendRecipients.h"
 #include "tasks/dlgSendScheduled.h"
 #include "tasks/sendmessage/SendMessageRules.h"
+#include "tasks/sendmessage/SendWindowParts.h"
 
 namespace {
 
@@ -55,9 +56,6 @@ const QString kCcAddressList = QStringLiteral("CcAddresses.ddt");
 const QString kToWarning = QStringLiteral(
     "To Address Warning\n\nYou are sending your message with multiple hidden recipients, but have not specified a To "
     "address (which make the messages look more professional).  Would you like to specify one now?");
-const QString kInternalServerQuestion = QStringLiteral(
-    "Using the QVT SMTP Server requires the server to send out messages individually (i.e. one e-mail per "
-    "recipient). Do you want to permanently change your send option to single recipients?");
 constexpr int kStartedByCampaign = 2147483647;  // the campaign ID is drawn below this
 
 template <typename T>
@@ -246,15 +244,10 @@ void TdlgNewCampaign::StoreSettings() {
 }
 
 int TdlgNewCampaign::CurrentProfileID() const {
-  const int id = GetSelectedSendingProfileIDInCombo(cmbSendProfile);
-  return id > 0 ? id : SendingProfiles().GetProfileID(kAdminRole);
+  return ChosenSendingProfileID(GetSelectedSendingProfileIDInCombo(cmbSendProfile));
 }
 
-int TdlgNewCampaign::CurrentMethod() const {
-  TSendingProfile p;
-  SendingProfiles().ProfileByID(CurrentProfileID(), kAdminRoleProfileID, p);
-  return p.SendingMethod;
-}
+int TdlgNewCampaign::CurrentMethod() const { return SendingMethodOfProfile(CurrentProfileID()); }
 
 TSmtpAddress TdlgNewCampaign::GetSender() const {
   if (!IsSmtpAddressEmpty(fSenderOverride)) return fSenderOverride;
@@ -298,25 +291,16 @@ void TdlgNewCampaign::showEvent(QShowEvent* Event) {
 }
 
 void TdlgNewCampaign::TakeGroupSelection() {
-  // One group addressed: its reply address sends, through its profile.
-  const QString groups = SendRecipientsHost().CheckedGroups().trimmed();
-  if (groups.isEmpty() || groups.startsWith(QLatin1String("NOT "), Qt::CaseInsensitive) ||
-      groups.contains(QLatin1Char(',')))
-    return;
-  fGroupSender = GetGroupReplyAddress(fDM, groups);
-  const int profile = GetGroupSendingProfileID(fDM, groups, kAdminRoleProfileID);
+  int profile = 0;
+  if (!SingleGroupSender(fDM, fGroupSender, profile)) return;
   const QSignalBlocker block(cmbSendProfile);
   SetSelectedSendingProfileIDInCombo(cmbSendProfile, profile);
 }
 
 void TdlgNewCampaign::SingleRecipientRule(bool Ask) {
-  if (CurrentMethod() != kMethodInternalServer || fRecipientsPerMessage == 1) return;
-  if (Ask && ShowUserMessage(TMessageKind::Question, kInternalServerQuestion, TMessageButtons::YesNo, this) ==
-                 TMessageAnswer::Yes) {
-    fSettings.Sending.MessageRecipientCount = 1;
-    StoreSettings();
-  }
-  fRecipientsPerMessage = 1;
+  if (!ApplySingleRecipientRule(CurrentMethod(), fRecipientsPerMessage, Ask, this)) return;
+  fSettings.Sending.MessageRecipientCount = 1;
+  StoreSettings();
 }
 
 void TdlgNewCampaign::ProfileChanged(bool AskNew) {
@@ -356,18 +340,7 @@ int TdlgNewCampaign::GetTotalRecipientCount() {
 
 QString TdlgNewCampaign::GetRecipientsDescription() const {
   TdlgSendRecipients* r = dlgSendRecipients();
-  if (!r) return QString();
-  if (fTotal == 1) {
-    const int source = r->GetRecipientSource();
-    if (source == rsCustomList) {
-      for (const QString& line : r->CustomList())
-        if (!line.trimmed().isEmpty()) return line.trimmed();
-    } else if (source != rsFile && fDM.tblMain && fDM.tblMain->Active() && !fDM.tblMain->IsEmpty()) {
-      const QString email = fDM.tblMain->FieldByName(QStringLiteral("Email"))->AsString().trimmed();
-      if (!email.isEmpty()) return email;
-    }
-  }
-  return r->GetRecipientsCaption(false);
+  return r ? DescribeSendRecipients(fDM, *r, fTotal) : QString();
 }
 
 void TdlgNewCampaign::UpdateRecipientStatus(int Count) {
@@ -617,16 +590,9 @@ void TdlgNewCampaign::LoadCampaignFile(const QString& FileName) {
 }
 
 bool TdlgNewCampaign::AskToAddress() {
-  TSmtpAddress start = fSettings.Sending.DefaultToAddress;
-  if (!IsValidEmailAddressSyntax(start.Email)) {
-    start = SendingProfiles().GetSenderAddress(kAutomatedRole);
-    start.Name = QStringLiteral("Mailing List Recipients");
-  }
   TSmtpAddress chosen;
-  if (!AskAddressForCombo(this, *edtTo, kToAddressList,
-                          QStringLiteral("Specify the address that appears in the To field when you send messages to "
-                                         "your mailing list:"),
-                          start, chosen))
+  if (!AskAddressForCombo(this, *edtTo, kToAddressList, kDisplayedToPrompt,
+                          DisplayedToStart(fSettings.Sending.DefaultToAddress), chosen))
     return false;
   fTo = chosen;
   fSettings.Sending.DefaultToAddress = chosen;
@@ -688,11 +654,8 @@ int TdlgNewCampaign::BuildRecipientList(int SendLogID) {
 
 bool TdlgNewCampaign::ConfirmSending() {
   if (fSettings.Sending.AdminSendingConfirmationMessage.isEmpty()) return true;
-  QString text = fSettings.Sending.AdminSendingConfirmationMessage;
-  text.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
-  const QString confirm = QStringLiteral("Sending To: ") + GetRecipientsDescription() + QStringLiteral("\r\nCount: ") +
-                          QString::number(fTotal) + QStringLiteral("\r\nSender: ") +
-                          GetSmtpAddressText(GetSender()) + QStringLiteral("\r\n\r\n") + text;
+  const QString confirm = SendingConfirmationText(fSettings.Sending.AdminSendingConfirmationMessage,
+                                                  GetRecipientsDescription(), fTotal, GetSender());
   return ShowUserMessage(TMessageKind::Question, confirm, TMessageButtons::OKCancel, this) == TMessageAnswer::OK;
 }
 

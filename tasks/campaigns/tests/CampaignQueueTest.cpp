@@ -25,6 +25,7 @@
 #include "tasks/campaigns/CampaignFiles.h"
 #include "tasks/campaigns/CampaignQueue.h"
 #include "tasks/campaigns/CampaignRules.h"
+#include "tasks/campaigns/tests/CampaignFixture.h"
 #include "tasks/dlgSendRecipients.h"
 #include "tasks/sendmessage/SendMessageSave.h"
 #include "tasks/sendmessage/tests/GroupViewHost.h"
@@ -61,51 +62,20 @@ TEST(CampaignRulesTest, RecentEntriesSplitAtTheFirstTwoBars) {
   EXPECT_EQ(RecentCampaignCaption(undated), "Autumn");
 }
 
-// Thirty members in "Club", a profile sending to 127.0.0.1, the settings
-// folder (with its "Campaigns" folder) in the test's folder, and the
-// recipients dialog over the group as the campaign window uses it.
-class CampaignQueueTest : public BatchTest {
+// The recipients dialog over the group as the campaign window uses it.
+class CampaignQueueTest : public CampaignTest {
 protected:
   void SetUp() override {
-    BatchTest::SetUp();
-    CloseSendListTable(*dm, 1, true);
-    services.activeTask = 0;
-    SetDatabaseSettings(Folder(), true);
-    SendingProfiles() = TSendingProfiles();
-    SendingProfiles().FileName = Folder() + "/Accounts.ini";
-    host.dm = dm.get();
-    SetSendRecipientsHost(&host);
-    ASSERT_FALSE(CreateOrLoadSendMailTable(*dm, 0, QString(), false).isEmpty());
-    const int club = AddGroup("Club");
-    for (int i = 1; i <= 30; ++i) Join(AddMemberWith(QStringLiteral("m%1@example.com").arg(i)), club);
-    history.alpha = club;
-    SetHistoryServices(&history);
+    CampaignTest::SetUp();
     host.SetGroupSelection("Club", false);
     CreateSendRecipientsDialogs(nullptr, 1, [] {});
     dlgSendRecipients()->SetRecipientSource(rsSelectedGroups);
   }
   void TearDown() override {
-    FreeSendRecipientsDialogs();
     SetCampaignPostCheckHook({});
-    SetSendRecipientsHost(nullptr);
-    SendingProfiles() = TSendingProfiles();
-    SetDatabaseSettings(QString(), false);
-    BatchTest::TearDown();
+    CampaignTest::TearDown();
   }
-  void Join(int member, int group) {
-    ASSERT_EQ(AddUserToGroup(*dm, true, member, group, 0, QString(), false, false, false, QString(), true, true), 0);
-  }
-  int AddSmtpProfile(quint16 Port) {
-    TSendingProfile p;
-    p.Clear();
-    p.SendingMethod = 4;
-    p.ProfileName = "Club SMTP";
-    p.SenderAddress = {"The Club", "club@example.com"};
-    p.SmtpSettings = MakeSmtpSettings("127.0.0.1", 0, "", "", 0, Port, 30, 1);
-    EXPECT_TRUE(SendingProfiles().SaveChangesToProfile(p));
-    SendingProfiles().AdminProfileID = p.ID;
-    return p.ID;
-  }
+  int AddSmtpProfile(quint16 Port) { return AddProfile(4, true, Port); }
   QString Message(const QString& Name, const QString& Subject) {
     const QString file = QDir(GetCampaignsFolder(true)).filePath(Name);
     EXPECT_TRUE(SaveMessageToFileSimple(file, Subject, Subject + " body", Subject + " body", false, nullptr));
@@ -167,13 +137,6 @@ protected:
   QStringList TableFiles() {
     return QDir(dm->DatabaseFolder()).entryList({"qvt_send_task*.dat"}, QDir::Files, QDir::Name);
   }
-
-  TGroupViewHost host;
-  class : public TBlockingHistoryServices {
-  public:
-    int GroupID(const QString& Name) const override { return Name == "Club" ? alpha : -1; }
-    int alpha = -1;
-  } history;
 };
 
 TEST_F(CampaignQueueTest, ThreeMessagesQueueThreeTasksInListOrderOnTheirOwnLists) {

@@ -37,6 +37,7 @@
 #include "tasks/SendRecipientsDialogs.h"
 #include "tasks/SendRecipientsHost.h"
 #include "tasks/campaigns/CampaignFiles.h"
+#include "tasks/campaigns/tests/CampaignFixture.h"
 #include "tasks/dlgSendRecipients.h"
 #include "tasks/sendmessage/tests/GroupViewHost.h"
 
@@ -57,57 +58,26 @@ void OnModal(QObject* Context, std::function<void(T&)> Work) {
   timer->start(20);
 }
 
-// Thirty members in "Club", the settings folder in the test's folder, an
-// SMTP profile, the message editor on its QTextEdit control and the
-// recipients dialog over the group, as the campaign command prepares them.
-class CampaignWindowTest : public BatchTest {
+// The message editor on its QTextEdit control and the recipients dialog
+// over the group, as the campaign command prepares them.
+class CampaignWindowTest : public CampaignTest {
 protected:
   void SetUp() override {
-    BatchTest::SetUp();
-    CloseSendListTable(*dm, 1, true);
-    services.activeTask = 0;
+    CampaignTest::SetUp();
     answers.emplace();
-    SetDatabaseSettings(Folder(), true);
     editorSettings = std::make_unique<TEditorSettingsFile>(Folder() + "/Editor.ini");
     SetHtmlEditorFactoryHook([](QWidget* parent) { return new TTextEditHtmlEditor(parent); });
     TfraEditor::IgnoreModifiesMs = 0;
-    SendingProfiles() = TSendingProfiles();
-    SendingProfiles().FileName = Folder() + "/Accounts.ini";
     AddProfile(4, true);
-    host.dm = dm.get();
-    SetSendRecipientsHost(&host);
-    ASSERT_FALSE(CreateOrLoadSendMailTable(*dm, 0, QString(), false).isEmpty());
-    const int club = AddGroup("Club");
-    for (int i = 1; i <= 30; ++i) Join(AddMemberWith(QStringLiteral("m%1@example.com").arg(i)), club);
-    history.club = club;
-    SetHistoryServices(&history);
     settings.Sending.DontShowToAddressWarning = true;
   }
   void TearDown() override {
     window.reset();
-    FreeSendRecipientsDialogs();
-    SetSendRecipientsHost(nullptr);
-    SendingProfiles() = TSendingProfiles();
     SetHtmlEditorFactoryHook({});
     TfraEditor::IgnoreModifiesMs = 2700;
     editorSettings.reset();
     answers.reset();
-    SetDatabaseSettings(QString(), false);
-    BatchTest::TearDown();
-  }
-  void Join(int member, int group) {
-    ASSERT_EQ(AddUserToGroup(*dm, true, member, group, 0, QString(), false, false, false, QString(), true, true), 0);
-  }
-  int AddProfile(int Method, bool Admin) {
-    TSendingProfile p;
-    p.Clear();
-    p.SendingMethod = quint8(Method);
-    p.ProfileName = QStringLiteral("Profile %1").arg(Method);
-    p.SenderAddress = {"The Club", "club@example.com"};
-    p.SmtpSettings = MakeSmtpSettings("127.0.0.1", 0, "", "", 0, 25, 30, 1);
-    EXPECT_TRUE(SendingProfiles().SaveChangesToProfile(p));
-    if (Admin) SendingProfiles().AdminProfileID = p.ID;
-    return p.ID;
+    CampaignTest::TearDown();
   }
   TdlgNewCampaign& Open() {
     host.SetGroupSelection("Club", false);
@@ -146,12 +116,6 @@ protected:
     return QDir(GetCampaignsFolder(true)).entryList(QDir::Files, QDir::Name);
   }
 
-  TGroupViewHost host;
-  class : public TBlockingHistoryServices {
-  public:
-    int GroupID(const QString& Name) const override { return Name == "Club" ? club : -1; }
-    int club = -1;
-  } history;
   TCampaignWindowSettings settings;
   std::unique_ptr<TEditorSettingsFile> editorSettings;
   std::optional<MessageAnswers> answers;
