@@ -19,6 +19,7 @@
 #include "dialogs/DialogHost.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/EmailSyntax.h"
+#include "foundation/Exceptions.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/UserMessages.h"
 #include "gui/messages/delayed/dlgDelayedMessageEdit.h"
@@ -641,7 +642,7 @@ int TdlgNewCampaign::BuildRecipientList(int SendLogID) {
     int hours = 0, resend = 0;
     QString file;
     LoadDelayedMessageTask(fFile, SectionAt(i), hours, false, file, resend);
-    if (file.isEmpty()) throw std::runtime_error("Cannot access message filename");
+    if (file.isEmpty()) throw EError(QStringLiteral("Cannot access message filename"));
     QStringList own;
     if (LoadMessagePersonalizationFields(file, &own, nullptr)) personalized = true;
     for (const QString& f : own)

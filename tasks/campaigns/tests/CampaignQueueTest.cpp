@@ -141,9 +141,15 @@ protected:
 
 TEST_F(CampaignQueueTest, ThreeMessagesQueueThreeTasksInListOrderOnTheirOwnLists) {
   AddSmtpProfile(25);
-  const TCampaignQueued q = QueueCampaignMessages(*dm, ThreeMessages(), Sending(false));
+  TCampaignSending s = Sending(false);
+  s.To = QStringList{"List <list@example.com>"};  // no fixed To when each recipient gets a message of their own
+  const TCampaignQueued q = QueueCampaignMessages(*dm, ThreeMessages(), s);
   ASSERT_EQ(q.Outcome, 1) << messages.join("|").toStdString();
   EXPECT_EQ(q.Total, 30);
+  TLORNEXTable& tasks = *dm->tblSendTasks;
+  tasks.Refresh();
+  for (tasks.First(); !tasks.Eof(); tasks.Next())
+    EXPECT_EQ(tasks.FieldByName("SendCustomToRecip")->AsString().trimmed(), "");
   const std::vector<TRow> rows = Rows();
   ASSERT_EQ(rows.size(), 3u);
   const double now = Now();

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -345,6 +346,12 @@ TEST_F(CampaignWindowTest, RecipientsPerMessageFollowTheProfileAndTheTotal) {
   EXPECT_TRUE(many.edtTo->isEnabled());  // hidden recipients: the To box is the user's
   window.reset();
   FreeSendRecipientsDialogs();
+  // The SES query method caps a message's recipients.
+  settings.Sending.AmazonSmtpMaxRecipPerMessage = 15;
+  AddProfile(6, true);
+  EXPECT_EQ(Open().GetRecipientsPerMessage(), 15);
+  window.reset();
+  FreeSendRecipientsDialogs();
   // The internal server sends one each whatever the setting says; its question is asked at showing.
   AddProfile(5, true);
   answers->answers = {TMessageAnswer::No};
@@ -354,6 +361,41 @@ TEST_F(CampaignWindowTest, RecipientsPerMessageFollowTheProfileAndTheTotal) {
   EXPECT_TRUE(answers->texts.contains(
       "Using the QVT SMTP Server requires the server to send out messages individually (i.e. one e-mail per "
       "recipient). Do you want to permanently change your send option to single recipients?"));
+}
+
+TEST_F(CampaignWindowTest, CloneCopiesTheMessageAndF2RenamesTheEntry) {
+  TdlgNewCampaign& w = Open();
+  AddMessage(336, "Original");
+  ASSERT_EQ(w.cbxTasks->count(), 1);
+  QString original, copy;
+  int shownHours = -1;
+  OnModal<TdlgDelayedMessageEdit>(&w, [&](TdlgDelayedMessageEdit& d) {
+    shownHours = d.GetDelayHours();
+    copy = d.edtMessageFile->text();
+    d.SetDelayHours(720);
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(w.btnClone, Qt::LeftButton);
+  EXPECT_EQ(shownHours, 336);
+  ASSERT_EQ(Entries(), QStringList({"After 2 weeks send: Original", "After 1 month send: Original"}));
+  int hours = 0, resend = 0;
+  LoadDelayedMessageTask(w.CampaignFile(), "Task_1", hours, false, original, resend);
+  EXPECT_NE(copy, original);
+  EXPECT_EQ(GetMessageFileSubject(copy), "Original");
+  EXPECT_EQ(w.cbxTasks->item(1)->checkState(), Qt::Checked);
+
+  OnModal<QInputDialog>(&w, [](QInputDialog& d) {
+    d.setTextValue("Monthly reminder");
+    d.accept();
+  });
+  w.cbxTasks->setCurrentRow(1);
+  QApplication::setActiveWindow(&w);
+  w.cbxTasks->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&w] { return w.cbxTasks->hasFocus(); }, 2000));
+  QTest::keyClick(w.cbxTasks, Qt::Key_F2);
+  EXPECT_EQ(w.cbxTasks->item(1)->text(), "Monthly reminder");
+  TMemIniFile ini(w.CampaignFile());
+  EXPECT_EQ(ini.ReadString("Task_2", "DisplayName", ""), "Monthly reminder");
 }
 
 TEST_F(CampaignWindowTest, TheValidationMessagesKeepTheWindowOpen) {
