@@ -18,6 +18,7 @@
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
 #include "messages/DelayedMessageTask.h"
+#include "messages/ackeditor/AckEditorHooks.h"
 #include "messages/DelayedMessages.h"
 #include "messages/MessageFile.h"
 #include "messages/automated/AckTemplateFiles.h"
@@ -32,7 +33,8 @@ using CampaignProgramTest = MainWindowTest;
 
 TEST_F(CampaignProgramTest, TheRibbonCommandOpensNewCampaignAndACampaignFileOpensLoaded) {
   ReturningUser("[Settings]\nEmailSoftware=5\n");
-  bool ribbonButton = false;
+  bool ribbonButton = false, campaignProfile = false, campaignPreview = false, afterClose = true;
+  QString previewDescription;
   QString caption, loadedName;
   int recent = -1, loadedMessages = -1;
   QStringList boxes;
@@ -63,6 +65,17 @@ TEST_F(CampaignProgramTest, TheRibbonCommandOpensNewCampaignAndACampaignFileOpen
     ribbonButton = button->isEnabled();
     OnModal<TdlgNewCampaign>([&](TdlgNewCampaign& d) {
       caption = d.windowTitle();
+      // The automated-message editor previews with the open campaign's profile and recipients.
+      QString id, sender;
+      bool isDefault = false;
+      campaignProfile = AckCampaignProfile(id, sender, isDefault) && id == QString::number(profile.ID) && isDefault;
+      bool previewResult = false;
+      campaignPreview = RunAckCampaignPreview(
+          [&](const TAckPreviewSource& Source) {
+            previewDescription = Source.Description;
+            return Source.Recipients != nullptr;
+          },
+          previewResult) && previewResult;
       OnModal<TdlgSelectCampaign>([&](TdlgSelectCampaign& s) {
         recent = s.lstCampaigns->count();
         s.reject();
@@ -79,6 +92,9 @@ TEST_F(CampaignProgramTest, TheRibbonCommandOpensNewCampaignAndACampaignFileOpen
     });
     Window.ProcessParams(file, "", "");
     EXPECT_TRUE(QFileInfo::exists(file));  // reviewed, not sent, not removed
+    QString id, sender;
+    bool isDefault = false;
+    afterClose = AckCampaignProfile(id, sender, isDefault);
   });
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(ribbonButton);
@@ -86,6 +102,10 @@ TEST_F(CampaignProgramTest, TheRibbonCommandOpensNewCampaignAndACampaignFileOpen
   EXPECT_EQ(recent, 1);
   EXPECT_EQ(loadedName, "Spring") << boxes.join("|").toStdString();
   EXPECT_EQ(loadedMessages, 1);
+  EXPECT_TRUE(campaignProfile);
+  EXPECT_TRUE(campaignPreview);
+  EXPECT_FALSE(previewDescription.isEmpty());
+  EXPECT_FALSE(afterClose);  // no campaign window open
 }
 
 }  // namespace
