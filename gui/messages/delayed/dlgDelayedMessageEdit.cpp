@@ -1,18 +1,16 @@
 #include "gui/messages/delayed/dlgDelayedMessageEdit.h"
 
+#include "ui_dlgDelayedMessageEdit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/SettingsFolder.h"
@@ -26,83 +24,28 @@
 
 namespace {
 
-constexpr int kMaxCount = 1000000;
 const QString kCampaigns = QStringLiteral("Campaigns");
 
 }  // namespace
 
-TdlgDelayedMessageEdit::TdlgDelayedMessageEdit(QWidget* Owner) : QDialog(Owner) {
+TdlgDelayedMessageEdit::TdlgDelayedMessageEdit(QWidget* Owner)
+    : QDialog(Owner), ui(std::make_unique<Ui::TdlgDelayedMessageEdit>()) {
+  ui->setupUi(this);
   setObjectName(QStringLiteral("dlgDelayedMessageEdit"));
-  lblHeading = new QLabel(QStringLiteral("Automatically send a follow-up message"), this);
-  QFont bold = lblHeading->font();
-  bold.setBold(true);
-  lblHeading->setFont(bold);
-  spnDelay = new QSpinBox(this);
-  spnDelay->setRange(1, kMaxCount);
-  spnDelay->setValue(1);
-  cmbDelayType = new QComboBox(this);
-  cmbDelayType->addItems({QStringLiteral("hour(s)"), QStringLiteral("day(s)"), QStringLiteral("week(s)"),
-                          QStringLiteral("month(s)"), QStringLiteral("year(s)")});
+  lblHeading = ui->lblHeading;
+  spnDelay = ui->spnDelay;
+  cmbDelayType = ui->cmbDelayType;
+  lblSendDate = ui->lblSendDate;
+  chkResend = ui->chkResend;
+  spnResendInterval = ui->spnResendInterval;
+  cmbResendIntervalType = ui->cmbResendIntervalType;
+  edtMessageFile = ui->edtMessageFile;
+  edtSubject = ui->edtSubject;
+  btnEditMessage = ui->btnEditMessage;
+  btnOK = ui->btnOK;
+  btnCancel = ui->btnCancel;
   cmbDelayType->setCurrentIndex(duDays);
-  lblSendDate = new QLabel(QStringLiteral("Calculating..."), this);
   lblSendDate->hide();
-  chkResend = new QCheckBox(QStringLiteral("Then resend every"), this);
-  spnResendInterval = new QSpinBox(this);
-  spnResendInterval->setRange(1, kMaxCount);
-  spnResendInterval->setValue(1);
-  cmbResendIntervalType = new QComboBox(this);
-  cmbResendIntervalType->addItems(
-      {QStringLiteral("day(s)"), QStringLiteral("week(s)"), QStringLiteral("month(s)"), QStringLiteral("year(s)")});
-  cmbResendIntervalType->setCurrentIndex(duMonths - 1);
-  edtMessageFile = new QLineEdit(this);
-  edtSubject = new QLineEdit(this);
-  edtSubject->setReadOnly(true);
-  btnEditMessage = new QPushButton(QStringLiteral("Edit..."), this);
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  for (auto [w, name] : {std::pair<QWidget*, const char*>{spnDelay, "spnDelay"},
-                         {cmbDelayType, "cmbDelayType"},
-                         {lblSendDate, "lblSendDate"},
-                         {chkResend, "chkResend"},
-                         {spnResendInterval, "spnResendInterval"},
-                         {cmbResendIntervalType, "cmbResendIntervalType"},
-                         {edtMessageFile, "edtMessageFile"},
-                         {edtSubject, "edtSubject"},
-                         {btnEditMessage, "btnEditMessage"},
-                         {btnOK, "btnOK"},
-                         {btnCancel, "btnCancel"},
-                         {lblHeading, "lblHeading"}})
-    w->setObjectName(QLatin1String(name));
-
-  auto* delayRow = new QHBoxLayout;
-  delayRow->addWidget(new QLabel(QStringLiteral("Send message after "), this));
-  delayRow->addWidget(spnDelay);
-  delayRow->addWidget(cmbDelayType);
-  delayRow->addWidget(lblSendDate);
-  delayRow->addStretch();
-  auto* resendRow = new QHBoxLayout;
-  resendRow->addWidget(chkResend);
-  resendRow->addWidget(spnResendInterval);
-  resendRow->addWidget(cmbResendIntervalType);
-  resendRow->addStretch();
-  auto* files = new QGridLayout;
-  files->addWidget(new QLabel(QStringLiteral("Filename:"), this), 0, 0);
-  files->addWidget(edtMessageFile, 0, 1);
-  files->addWidget(btnEditMessage, 0, 2);
-  files->addWidget(new QLabel(QStringLiteral("Subject:"), this), 1, 0);
-  files->addWidget(edtSubject, 1, 1, 1, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(lblHeading);
-  layout->addLayout(delayRow);
-  layout->addLayout(resendRow);
-  layout->addLayout(files);
-  layout->addStretch();
-  layout->addLayout(buttons);
   SetKindCaption(QString());
   SetResendDays(0);
 
@@ -210,6 +153,8 @@ void TdlgDelayedMessageEdit::LoadTask(const QString& TaskFile, const QString& Su
   SetDelayHours(hours);
   SetResendDays(resend);
 }
+
+TdlgDelayedMessageEdit::~TdlgDelayedMessageEdit() = default;
 
 bool TdlgDelayedMessageEdit::SaveTask(const QString& TaskFile, const QString& Section) {
   return SaveDelayedMessageTask(TaskFile, Section, edtMessageFile->text(), GetDelayHours(), GetResendDays());

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -10,12 +12,19 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
+namespace Ui {
+class TdlgDelayedMessageEdit;
+}
+
 // "Create Delayed ...": one follow-up of a delayed-message task file, its
 // delay, resend interval and message file.
 class TdlgDelayedMessageEdit : public QDialog {
   Q_OBJECT
 public:
   explicit TdlgDelayedMessageEdit(QWidget* Owner = nullptr);
+  ~TdlgDelayedMessageEdit() override;
+  TdlgDelayedMessageEdit(const TdlgDelayedMessageEdit&) = delete;
+  TdlgDelayedMessageEdit& operator=(const TdlgDelayedMessageEdit&) = delete;
 
   // The kind caption ("Delayed Message" when empty) sets the window caption.
   void SetKindCaption(const QString& Caption);
@@ -64,6 +73,7 @@ private:
   // The named message file, else the same name in the window's folder.
   QString ExistingMessageFile() const;
 
+  std::unique_ptr<Ui::TdlgDelayedMessageEdit> ui;
   QString fKind;
   bool fGroupFields = false;
   QString fFolder;
