@@ -1,20 +1,19 @@
 #include "gui/tasks/campaigns/dlgNewCampaign.h"
 
+#include "ui_dlgNewCampaign.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QVBoxLayout>
 
 #include "dialogs/DialogHost.h"
 #include "foundation/DebugLogHook.h"
@@ -57,13 +56,7 @@ const QString kCcAddressList = QStringLiteral("CcAddresses.ddt");
 const QString kToWarning = QStringLiteral(
     "To Address Warning\n\nYou are sending your message with multiple hidden recipients, but have not specified a To "
     "address (which make the messages look more professional).  Would you like to specify one now?");
-constexpr int kStartedByCampaign = 2147483647;  // the campaign ID is drawn below this
-
-template <typename T>
-T* Named(T* Widget, const char* Name) {
-  Widget->setObjectName(QLatin1String(Name));
-  return Widget;
-}
+constexpr int kCampaignIDLimit = 2147483647;  // the campaign ID is drawn below this
 
 // Fills an address box: the recipients description first when Recipients,
 // then the list file's entries with Address first.
@@ -89,24 +82,33 @@ void FillAddressBox(QComboBox* Box, bool Recipients, const QString& Description,
 TdlgNewCampaign* dlgNewCampaign() { return gCampaignWindow; }
 
 TdlgNewCampaign::TdlgNewCampaign(TdmML& DM, const TCampaignWindowSettings& Settings, QWidget* Owner)
-    : QDialog(Owner), fDM(DM), fSettings(Settings) {
+    : QDialog(Owner), ui(std::make_unique<Ui::TdlgNewCampaign>()), fDM(DM), fSettings(Settings) {
+  ui->setupUi(this);
   setObjectName(QStringLiteral("dlgNewCampaign"));
-  setWindowTitle(QStringLiteral("New Campaign"));
-  edtName = Named(new QLineEdit(this), "edtName");
-  btnReuse = Named(new QPushButton(QStringLiteral("Reload Recent..."), this), "btnReuse");
-  btnAddTo = Named(new QPushButton(QStringLiteral("To..."), this), "btnAddTo");
-  edtTo = Named(new QComboBox(this), "edtTo");
-  btnAddCC = Named(new QPushButton(QStringLiteral("Cc..."), this), "btnAddCC");
-  edtCC = Named(new QComboBox(this), "edtCC");
-  btnAddBCC = Named(new QPushButton(QStringLiteral("Bcc..."), this), "btnAddBCC");
-  edtBCC = Named(new QComboBox(this), "edtBCC");
-  for (QComboBox* box : {edtTo, edtCC, edtBCC}) {
-    box->setEditable(true);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  }
-  lblRecipients = Named(new QLabel(QStringLiteral("Recipients: Unknown"), this), "lblRecipients");
-  cbxTasks = Named(new QListWidget(this), "cbxTasks");
-  cbxTasks->setContextMenuPolicy(Qt::ActionsContextMenu);
+  edtName = ui->edtName;
+  btnReuse = ui->btnReuse;
+  btnAddTo = ui->btnAddTo;
+  edtTo = ui->edtTo;
+  btnAddCC = ui->btnAddCC;
+  edtCC = ui->edtCC;
+  btnAddBCC = ui->btnAddBCC;
+  edtBCC = ui->edtBCC;
+  lblRecipients = ui->lblRecipients;
+  cbxTasks = ui->cbxTasks;
+  btnAdd = ui->btnAdd;
+  btnClone = ui->btnClone;
+  btnEdit = ui->btnEdit;
+  btnDelete = ui->btnDelete;
+  edtStopConditions = ui->edtStopConditions;
+  btnStopConditions = ui->btnStopConditions;
+  lblProfile = ui->lblProfile;
+  cmbSendProfile = ui->cmbSendProfile;
+  btnProfile = ui->btnProfile;
+  chkBuildRecipListWhenSend = ui->chkBuildRecipListWhenSend;
+  btnSend = ui->btnSend;
+  btnCancel = ui->btnCancel;
+  btnSave = ui->btnSave;
+  btnHelp = ui->btnHelp;
   actActivateAll = new QAction(QStringLiteral("Activate All"), cbxTasks);
   actActivateAll->setObjectName(QStringLiteral("actActivateAll"));
   actDeactivateAll = new QAction(QStringLiteral("Deactivate All"), cbxTasks);
@@ -117,67 +119,6 @@ TdlgNewCampaign::TdlgNewCampaign(TdmML& DM, const TCampaignWindowSettings& Setti
   rename->setShortcut(Qt::Key_F2);
   rename->setShortcutContext(Qt::WidgetShortcut);
   cbxTasks->addAction(rename);
-  btnAdd = Named(new QPushButton(QStringLiteral("Add Message..."), this), "btnAdd");
-  btnClone = Named(new QPushButton(QStringLiteral("Clone..."), this), "btnClone");
-  btnEdit = Named(new QPushButton(QStringLiteral("Edit Message..."), this), "btnEdit");
-  btnDelete = Named(new QPushButton(QStringLiteral("Delete"), this), "btnDelete");
-  edtStopConditions = Named(new QLineEdit(this), "edtStopConditions");
-  edtStopConditions->setReadOnly(true);
-  btnStopConditions = Named(new QPushButton(QStringLiteral("Edit Conditions..."), this), "btnStopConditions");
-  lblProfile = Named(new QLabel(QStringLiteral("Send with profile:"), this), "lblProfile");
-  cmbSendProfile = Named(new QComboBox(this), "cmbSendProfile");
-  btnProfile = Named(new QPushButton(QStringLiteral("Edit Profile..."), this), "btnProfile");
-  chkBuildRecipListWhenSend =
-      Named(new QCheckBox(QStringLiteral("Build recipient list when sending starts"), this), "chkBuildRecipListWhenSend");
-  btnSend = Named(new QPushButton(QStringLiteral("Start Sending"), this), "btnSend");
-  btnSend->setDefault(true);
-  btnCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel");
-  btnSave = Named(new QPushButton(QStringLiteral("Save Only"), this), "btnSave");
-  btnHelp = Named(new QPushButton(QStringLiteral("Help"), this), "btnHelp");
-  lblCC = new QLabel(this);
-
-  auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(new QLabel(QStringLiteral("Campaign Name:"), this));
-  nameRow->addWidget(edtName, 1);
-  nameRow->addWidget(btnReuse);
-  auto* addresses = new QGridLayout;
-  addresses->addWidget(btnAddTo, 0, 0);
-  addresses->addWidget(edtTo, 0, 1);
-  addresses->addWidget(btnAddCC, 1, 0);
-  addresses->addWidget(edtCC, 1, 1);
-  addresses->addWidget(btnAddBCC, 2, 0);
-  addresses->addWidget(edtBCC, 2, 1);
-  addresses->setColumnStretch(1, 1);
-  auto* taskButtons = new QVBoxLayout;
-  for (QPushButton* b : {btnAdd, btnClone, btnEdit, btnDelete}) taskButtons->addWidget(b);
-  taskButtons->addStretch();
-  auto* tasks = new QHBoxLayout;
-  tasks->addWidget(cbxTasks, 1);
-  tasks->addLayout(taskButtons);
-  auto* stops = new QHBoxLayout;
-  stops->addWidget(edtStopConditions, 1);
-  stops->addWidget(btnStopConditions);
-  auto* profile = new QHBoxLayout;
-  profile->addWidget(lblProfile);
-  profile->addWidget(cmbSendProfile, 1);
-  profile->addWidget(btnProfile);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnHelp);
-  buttons->addStretch();
-  buttons->addWidget(btnSend);
-  buttons->addWidget(btnSave);
-  buttons->addWidget(btnCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(nameRow);
-  layout->addLayout(addresses);
-  layout->addWidget(lblRecipients);
-  layout->addLayout(tasks, 1);
-  layout->addWidget(new QLabel(QStringLiteral("Skip sending to a recipient if:"), this));
-  layout->addLayout(stops);
-  layout->addLayout(profile);
-  layout->addWidget(chkBuildRecipListWhenSend);
-  layout->addLayout(buttons);
-  resize(620, 520);
 
   // Creation.
   AddToDebugLog(QStringLiteral("FormCreate"), QStringLiteral("Create dlgNewCampaign"));
@@ -188,7 +129,7 @@ TdlgNewCampaign::TdlgNewCampaign(TdmML& DM, const TCampaignWindowSettings& Setti
   btnAddCC->setVisible(ccShown);
   edtCC->setVisible(ccShown);
   fOutcome = 0;
-  fCampaignID = int(QRandomGenerator::global()->bounded(kStartedByCampaign));
+  fCampaignID = int(QRandomGenerator::global()->bounded(kCampaignIDLimit));
   gCampaignWindow = this;
 
   connect(edtName, &QLineEdit::textEdited, this, [this] { MarkUnsaved(); });

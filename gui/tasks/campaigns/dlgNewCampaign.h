@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/SmtpAddress.h"
@@ -18,6 +19,10 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class TdmML;
+
+namespace Ui {
+class TdlgNewCampaign;
+}
 
 // What the campaign window reads from the program besides the send-message
 // window's settings.
@@ -107,7 +112,6 @@ public:
   QPushButton* btnCancel;
   QPushButton* btnSave;
   QPushButton* btnHelp;
-  QLabel* lblCC;
 
 protected:
   void showEvent(QShowEvent* Event) override;
@@ -132,6 +136,7 @@ private:
   void StoreSettings();
   QString StopConditionsText() const;
 
+  std::unique_ptr<Ui::TdlgNewCampaign> ui;
   TdmML& fDM;
   TCampaignWindowSettings fSettings;
   QString fFile;

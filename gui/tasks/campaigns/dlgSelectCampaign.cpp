@@ -1,36 +1,24 @@
 #include "gui/tasks/campaigns/dlgSelectCampaign.h"
 
+#include "ui_dlgSelectCampaign.h"
+
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
 #include "messages/automated/AckTemplateFiles.h"
 
-TdlgSelectCampaign::TdlgSelectCampaign(const QString& Folder, QWidget* Owner) : QDialog(Owner) {
+TdlgSelectCampaign::TdlgSelectCampaign(const QString& Folder, QWidget* Owner)
+    : QDialog(Owner), ui(std::make_unique<Ui::TdlgSelectCampaign>()) {
+  ui->setupUi(this);
   setObjectName(QStringLiteral("dlgSelectCampaign"));
-  setWindowTitle(QStringLiteral("Recent Campaigns"));
-  lstCampaigns = new QListWidget(this);
-  lstCampaigns->setObjectName(QStringLiteral("lstCampaigns"));
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnRemove = new QPushButton(QStringLiteral("Remove"), this);
-  btnRemove->setObjectName(QStringLiteral("btnRemove"));
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnRemove);
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(lstCampaigns);
-  layout->addLayout(buttons);
+  lstCampaigns = ui->lstCampaigns;
+  btnOK = ui->btnOK;
+  btnRemove = ui->btnRemove;
+  btnCancel = ui->btnCancel;
   fEntries = ListRecentCampaigns(Folder);
   Fill();
   connect(lstCampaigns, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
@@ -39,6 +27,8 @@ TdlgSelectCampaign::TdlgSelectCampaign(const QString& Folder, QWidget* Owner) : 
   connect(btnRemove, &QPushButton::clicked, this, [this] { btnRemoveClick(); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+TdlgSelectCampaign::~TdlgSelectCampaign() = default;
 
 void TdlgSelectCampaign::Fill() {
   lstCampaigns->clear();
