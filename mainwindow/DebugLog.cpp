@@ -97,6 +97,13 @@ void TDebugLog::Flush() {
   }
 }
 
+void TDebugLog::LogProgramHeader() {
+  try {
+    if (fLog->Enabled()) fLog->LogProgramHeader(true);
+  } catch (...) {
+  }
+}
+
 void TDebugLog::Install() {
   SetDebugLogEntryHook(
       [this](const QString& Tag, const QString& Text, bool Important) { AddToDebugLog(Tag, Text, Important); });

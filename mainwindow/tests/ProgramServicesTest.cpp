@@ -103,6 +103,8 @@
 #include "mainwindow/tests/ProgramRun.h"
 #include "mainwindow/utilities/DatabaseActions.h"
 #include "mainwindow/utilities/LibraryRegistration.h"
+#include "mainwindow/MakerAddresses.h"
+#include "foundation/RegistryRoutines.h"
 #include "memberdb/AutomationSettings.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/DatabaseDialogHooks.h"
@@ -2335,6 +2337,7 @@ TEST(LogFileEmails, TheSupportRequestAttachesTheFilesThatExistAndRemembersTheLas
 // The viewer's "e-mail the log" and the support request open new messages
 // of the mail client with the files attached.
 TEST_F(ProgramStartTest, TheLogFileAndTheSupportRequestGoToTheMailClientsOutbox) {
+  WriteRegKeyString(ProgramRegistryKey(), MakerAddressValueName(TMakerAddress::SupportEmail), "support@quorvant.example");
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString log = dir.filePath("task.log");
