@@ -107,8 +107,9 @@ TUpdateCheckOutcome QueryUpdateService(const QString& ProductCode, const QString
     }
     const QString url = RequestUrl(Options.ServiceUrl, UpdateQueryText(ProductCode, Manual));
     if (url.isEmpty())
-      throw EError(QStringLiteral("No https address of the update service is set (the registry value "
-                                  "\"UpdateServiceURL\" of the program's key)."));
+      throw EError(QStringLiteral("No https address of the update service is set") +
+                   (Options.ServiceUrlSetting.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(Options.ServiceUrlSetting)) +
+                   QLatin1Char('.'));
     AddToDebugLog(kTag, QStringLiteral("Request: ") + url);
     const QByteArray body = HttpsGet(QUrl(url, QUrl::StrictMode),
                                      Manual ? Options.ManualTimeOutMs : Options.AutomaticTimeOutMs,

@@ -21,6 +21,7 @@ struct TUpdateCheckOptions {
   // The service's address, "https://host[:port]"; empty or not https: the
   // check says so and sends nothing.
   QString ServiceUrl;
+  QString ServiceUrlSetting;  // where the address is set, named when it is missing
   // Authorities trusted besides the system's.
   QList<QSslCertificate> ExtraRoots;
   TRegistryStore* Store = nullptr;  // null: the user's own registry store
