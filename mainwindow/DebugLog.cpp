@@ -99,7 +99,10 @@ void TDebugLog::Flush() {
 
 void TDebugLog::LogProgramHeader() {
   try {
-    if (fLog->Enabled()) fLog->LogProgramHeader(true);
+    if (!fLog->Enabled()) return;
+    fLog->LogProgramHeader(true);
+    // Written at once, so the entries after it follow it in the file.
+    fLog->Flush();
   } catch (...) {
   }
 }

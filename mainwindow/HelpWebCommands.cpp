@@ -60,7 +60,7 @@ void InstallHelpWebCommands(Tfrmmain& Window) {
   TActionList& list = Window.ActionList();
   list.SetHandler(QStringLiteral("actQuickStartGuide"), [&Window] {
     Window.SetLastUsageTime(QStringLiteral("QS"));
-    ShowHelpTopic(QStringLiteral("index4.htm"));
+    DialogHostServices::ShowHelpTopic(QStringLiteral("index4.htm"));
   });
   list.SetHandler(QStringLiteral("actFAQ"), [&Window] { OpenMakerPage(Window, TMakerAddress::SupportPage); });
   list.SetHandler(QStringLiteral("actSupportPage"), [&Window] { OpenMakerPage(Window, TMakerAddress::ForumPage); });

@@ -90,7 +90,7 @@ void ImportHistory(Tfrmmain& Window, TrfmHistoryGrids& Frame, TdmML& DM) {
                      "HISTORY\r\n\r\nDo you want to view further information?"),
       TMessageButtons::YesNoCancel, &Window);
   if (answer == TMessageAnswer::Cancel) return;
-  if (answer == TMessageAnswer::Yes) ShowHelpTopic(QStringLiteral("index71.htm#History"));
+  if (answer == TMessageAnswer::Yes) DialogHostServices::ShowHelpTopic(QStringLiteral("index71.htm#History"));
   const QString file = SelectFileToOpen(QStringLiteral("Specify History Import Filename"),
                                         QStringLiteral("Comma Separated Text Files (*.csv)|*.csv"), QString(), QString());
   if (file.isEmpty()) return;
