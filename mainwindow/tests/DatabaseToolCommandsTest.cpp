@@ -375,6 +375,42 @@ TEST_F(DatabaseToolCommandsTest, CheckForUpdatesShowsTheServicesPageAndTheIdleCh
   EXPECT_EQ(aboutTitles.size(), 1);
 }
 
+TEST_F(DatabaseToolCommandsTest, TheAdvancedItemsHaveTheirWorkAndConfirmAllAndTheDailyTasksAsk) {
+  QStringList withoutWork, questions;
+  QList<bool> confirm;
+  QList<std::pair<bool, bool>> dailyTasks, ranNow;
+  const int result = RunProgramUntilShown([&](Tfrmmain& Window) {
+    for (const char* caption :
+         {"Perform SQL Query...", "Perform Daily Tasks Now", "Check a Database...", "Advanced Subscription Import...",
+          "Confirm All Automated Actions", "Normal", "Detailed", "Off", "Add Comment to Log...",
+          "Show Debug Log File...", "Reset Log File", "Send Now without ISP Limits"}) {
+      QAction* item = Item(Window, caption);
+      if (!item || item->toolTip().contains("not available")) withoutWork << caption;
+    }
+    TMessageAnswer answer = TMessageAnswer::Yes;
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+      questions << Text;
+      return answer;
+    });
+    for (TMessageAnswer a : {TMessageAnswer::Yes, TMessageAnswer::Yes, TMessageAnswer::No}) {
+      answer = a;
+      Item(Window, "Confirm All Automated Actions")->trigger();
+      confirm << Window.Settings().Records().Flags.ConfirmAllAutomatedActions;
+    }
+    MainWindowHooks().PerformDailyTasks = [&](bool Closing, bool Manual) { dailyTasks << std::pair{Closing, Manual}; };
+    QAction* daily = Item(Window, "Perform Daily Tasks Now");
+    ASSERT_TRUE(daily && daily->isEnabled());
+    daily->trigger();
+    ranNow = dailyTasks;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(withoutWork, QStringList());
+  EXPECT_EQ(questions, QStringList(3, "Require confirmation for all automated actions?"));
+  EXPECT_EQ(confirm, (QList<bool>{true, true, false}));
+  // The full (not closing) run, asked for by the user.
+  EXPECT_EQ(ranNow, (QList<std::pair<bool, bool>>{{false, true}}));
+}
+
 TEST_F(DatabaseToolCommandsTest, TheLogViewsImportAddressesIntoTheRemovedList) {
   QStringList removed;
   const int result = RunProgramUntilShown([&](Tfrmmain& Window) {
