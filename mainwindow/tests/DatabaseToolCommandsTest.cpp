@@ -11,6 +11,7 @@
 
 #include "dialogs/DialogHost.h"
 #include "foundation/DateRoutines.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/DesktopOpener.h"
 #include "foundation/RegistryRoutines.h"
 #include "foundation/TextFiles.h"
@@ -409,6 +410,37 @@ TEST_F(DatabaseToolCommandsTest, TheAdvancedItemsHaveTheirWorkAndConfirmAllAndTh
   EXPECT_EQ(confirm, (QList<bool>{true, true, false}));
   // The full (not closing) run, asked for by the user.
   EXPECT_EQ(ranNow, (QList<std::pair<bool, bool>>{{false, true}}));
+}
+
+TEST_F(DatabaseToolCommandsTest, TheHistoryImportTakesACsvFileAndGivesTheAddressesMemberIDs) {
+  QStringList rows, questions;
+  int ann = 0;
+  const int result = RunProgramUntilShown([&](Tfrmmain& Window) {
+    TdmML& db = Database();
+    ann = AddMember(db, "ann@example.com");
+    const QString date = DateTimeToText(EncodeDateTime(QDate(2025, 3, 14), QTime(9, 30)));
+    const QString file = QDir(Path(Settings(""))).filePath("history.csv");
+    ASSERT_TRUE(WriteTextLines(file, {date + ",ann@example.com,Called about the invoice",
+                                      date + ",nobody@example.org,9001"}));
+    SetUserMessageHook([&](TMessageKind Kind, const QString& Text, TMessageButtons, QWidget*) {
+      (Kind == TMessageKind::Question ? questions : boxes) << Text;
+      return Kind == TMessageKind::Question ? TMessageAnswer::No : TMessageAnswer::OK;
+    });
+    Window.GoToMode(19);
+    OnModal<QFileDialog>([&](QFileDialog& d) { ChooseInFileDialog(d, file); });
+    Window.ActionList().Execute("actImportHeader");
+    TLORNEXTable& h = *db.tblHistory;
+    h.SetFiltered(false);
+    for (h.First(); !h.Eof(); h.Next())
+      if (h.FieldByName("HistoryCode")->AsInteger() != 1000 || !h.FieldByName("Email")->AsString().isEmpty())
+        rows << QString("%1 %2 %3").arg(h.FieldByName("Email")->AsString()).arg(h.FieldByName("UserID")->AsInteger())
+                    .arg(h.FieldByName("HistoryCode")->AsInteger());
+  });
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions[0].startsWith("To import items into history you need to specify a CSV file"));
+  EXPECT_TRUE(rows.contains(QString("ann@example.com %1 14012").arg(ann))) << rows.join(", ").toStdString();
+  EXPECT_TRUE(rows.contains("nobody@example.org 0 9001")) << rows.join(", ").toStdString();
 }
 
 TEST_F(DatabaseToolCommandsTest, TheLogViewsImportAddressesIntoTheRemovedList) {
