@@ -258,6 +258,7 @@ void Tfrmmain::CreateRibbon() {
   r.SetItemHandler(QStringLiteral("Check all members"), [this] { pitCheckAllMembersClick(); });
   r.SetItemHandler(QStringLiteral("Go to First Record"), [this] { pukFirstClick(); });
   r.SetItemHandler(QStringLiteral("Go to Last Record"), [this] { pukLastClick(); });
+  r.SetItemHandler(QStringLiteral("Off"), [this] { SetDebugLogOn(false); });
 
   trvMode->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(trvMode, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
@@ -571,7 +572,8 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
       break;
     case TKeyCommand::StartTaskNow: StartSendingTaskNow(0); break;
     case TKeyCommand::SendWithoutLimits:
-      if (mode == 8) RunRibbonItem(QStringLiteral("Send Now without ISP Limits"));
+      if (mode == 8 && fActionList->Action(QStringLiteral("actSendTaskNow"))->isEnabled())
+        RunRibbonItem(QStringLiteral("Send Now without ISP Limits"));
       break;
     case TKeyCommand::CommandListProcessor: {
       const QList<QAction*> items = fRibbon->OwnItems(QStringLiteral("Run Commands..."));

@@ -182,7 +182,6 @@ void InstallToolMenuCommands(Tfrmmain& Window) {
   });
   r.SetItemHandler(QStringLiteral("Normal"), [&Window] { EnableLogging(Window, false); });
   r.SetItemHandler(QStringLiteral("Detailed"), [&Window] { EnableLogging(Window, true); });
-  r.SetItemHandler(QStringLiteral("Off"), [&Window] { Window.SetDebugLogOn(false); });
   r.SetItemHandler(QStringLiteral("Add Comment to Log..."), [&Window] { AddCommentToLog(Window); });
   r.SetItemHandler(QStringLiteral("Show Debug Log File..."), [&Window] {
     if (TDebugLog* log = Window.GetDebugLog()) Reporting(Window, [log] { ShowDebugLogFile(*log); });
