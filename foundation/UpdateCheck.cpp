@@ -21,6 +21,7 @@ namespace {
 
 const QString kTag = QStringLiteral("QueryUpdateService");
 constexpr int kDefaultFrequency = 7;
+constexpr int kMaxFrequency = 366;
 constexpr int kMarkerScan = 10;
 
 // The system's name alone: no version, release or machine detail.
@@ -94,6 +95,8 @@ TUpdateCheckOutcome QueryUpdateService(const QString& ProductCode, const QString
           RegWriteDateTime(reg, QLatin1String(kNextUpdateCheckDate), nextDate);
         }
         frequency = RegReadInteger(reg, QLatin1String(kUpdateCheckFrequency), kDefaultFrequency);
+        // A stored value out of reason counts as the default.
+        if (frequency < 0 || frequency > kMaxFrequency) frequency = kDefaultFrequency;
         reg.CloseKey();
       } else {
         nextDate = now + 1;

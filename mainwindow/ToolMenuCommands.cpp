@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QInputDialog>
+#include <QPointer>
 #include <QPushButton>
 
 #include "foundation/Exceptions.h"
@@ -43,7 +44,11 @@ void PerformSqlQuery(Tfrmmain& Window) {
                      QStringLiteral("Specify the SQL command to execute")) ||
       lines.isEmpty())
     return;
-  RunTypedSqlStatement(*db, lines);
+  try {
+    RunTypedSqlStatement(*db, lines);
+  } catch (const std::exception& E) {
+    Window.AppException(E);
+  }
   Window.UpdateDisplay(true, false);
 }
 
@@ -197,9 +202,15 @@ void InstallToolMenuCommands(Tfrmmain& Window) {
     Window.ActionList().Execute(QStringLiteral("actSendTaskNow"));
   });
   if (auto* box = Window.findChild<QCheckBox*>(QStringLiteral("chkDisableBackgroundSending"))) {
-    box->setChecked(Window.Settings().Records().Debug.DisableBackgroundSending);
     QObject::connect(box, &QCheckBox::toggled, &Window,
                      [&Window](bool On) { Window.Settings().Records().Debug.DisableBackgroundSending = On; });
+    // The box shows the setting as each settings load leaves it.
+    const QPointer<QCheckBox> shown(box);
+    const QPointer<Tfrmmain> window(&Window);
+    MainWindowHooks().SettingsLoaded = [earlier = MainWindowHooks().SettingsLoaded, shown, window] {
+      if (earlier) earlier();
+      if (shown && window) shown->setChecked(window->Settings().Records().Debug.DisableBackgroundSending);
+    };
   }
   if (auto* button = Window.findChild<QPushButton*>(QStringLiteral("btnEnableLogging")))
     QObject::connect(button, &QPushButton::clicked, &Window, [&Window] { EnableLogging(Window, true); });

@@ -233,6 +233,17 @@ TEST_F(UpdateCheckTest, WithoutTheKeyTheAutomaticCheckWaitsAndAManualOneMakesIt)
   EXPECT_EQ(Frequency(), "7");
 }
 
+TEST_F(UpdateCheckTest, AnUnreasonableStoredFrequencyCountsAsWeekly) {
+  for (const char* stored : {"-5", "100000", "weekly"}) {
+    SCOPED_TRACE(stored);
+    ScheduleDays(0, 7);
+    Schedule({}, stored);
+    EXPECT_EQ(QueryUpdateService("QVT", kKey, false, Options()), TUpdateCheckOutcome::NoUpdate);
+    EXPECT_EQ(NextDate(), "today+7");
+    EXPECT_EQ(Frequency(), "7");
+  }
+}
+
 TEST(UpdateCheckReply, DesignDimensionsAreReadAfterTheirMarkers) {
   struct Case {
     const char* reply;

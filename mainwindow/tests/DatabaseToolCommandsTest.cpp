@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -55,13 +56,21 @@ namespace {
 // commands of the File, Tools and Help menus.
 class DatabaseToolCommandsTest : public MainWindowTest {
 protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    ClearAddresses();
+  }
   void TearDown() override {
     SetDesktopOpenerHook({});
+    ClearAddresses();
+    MainWindowTest::TearDown();
+  }
+  // No maker address set and no update check begun, as on a fresh install.
+  static void ClearAddresses() {
     for (TMakerAddress a : {TMakerAddress::SupportPage, TMakerAddress::ForumPage, TMakerAddress::HomePage,
                             TMakerAddress::SupportEmail, TMakerAddress::UpdateService})
       WriteRegKeyString(ProgramRegistryKey(), MakerAddressValueName(a), QString());
     UpdateCheckDone() = false;
-    MainWindowTest::TearDown();
   }
   static TdmML& Database() {
     TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
@@ -380,6 +389,7 @@ TEST_F(DatabaseToolCommandsTest, TheAdvancedItemsHaveTheirWorkAndConfirmAllAndTh
   QStringList withoutWork, questions;
   QList<bool> confirm;
   QList<std::pair<bool, bool>> dailyTasks, ranNow;
+  bool backgroundOff = false;
   const int result = RunProgramUntilShown([&](Tfrmmain& Window) {
     for (const char* caption :
          {"Perform SQL Query...", "Perform Daily Tasks Now", "Check a Database...", "Advanced Subscription Import...",
@@ -398,6 +408,13 @@ TEST_F(DatabaseToolCommandsTest, TheAdvancedItemsHaveTheirWorkAndConfirmAllAndTh
       Item(Window, "Confirm All Automated Actions")->trigger();
       confirm << Window.Settings().Records().Flags.ConfirmAllAutomatedActions;
     }
+    // The debug panel's box sets the background-sending switch.
+    auto* background = Window.findChild<QCheckBox*>("chkDisableBackgroundSending");
+    ASSERT_TRUE(background);
+    background->setChecked(true);
+    backgroundOff = Window.Settings().Records().Debug.DisableBackgroundSending;
+    background->setChecked(false);
+    backgroundOff = backgroundOff && !Window.Settings().Records().Debug.DisableBackgroundSending;
     MainWindowHooks().PerformDailyTasks = [&](bool Closing, bool Manual) { dailyTasks << std::pair{Closing, Manual}; };
     QAction* daily = Item(Window, "Perform Daily Tasks Now");
     ASSERT_TRUE(daily && daily->isEnabled());
@@ -408,6 +425,7 @@ TEST_F(DatabaseToolCommandsTest, TheAdvancedItemsHaveTheirWorkAndConfirmAllAndTh
   EXPECT_EQ(withoutWork, QStringList());
   EXPECT_EQ(questions, QStringList(3, "Require confirmation for all automated actions?"));
   EXPECT_EQ(confirm, (QList<bool>{true, true, false}));
+  EXPECT_TRUE(backgroundOff);
   // The full (not closing) run, asked for by the user.
   EXPECT_EQ(ranNow, (QList<std::pair<bool, bool>>{{false, true}}));
 }
