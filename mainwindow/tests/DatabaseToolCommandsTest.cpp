@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QApplication>
 #include <QDir>
@@ -355,17 +356,21 @@ TEST_F(DatabaseToolCommandsTest, CheckForUpdatesShowsTheServicesPageAndTheIdleCh
   trusting.addCaCertificates(ca.CaCertificates());
   QSslConfiguration::setDefaultConfiguration(trusting);
   QSize shown;
+  QString frequencyShown, frequencyStored;
   QStringList aboutTitles;
   int requestsAfterIdle = -1;
   const int result = RunProgramUntilShown([&](Tfrmmain& Window) {
     WriteRegKeyString(ProgramRegistryKey(), MakerAddressValueName(TMakerAddress::UpdateService), service.Url());
+    WriteRegKeyString(ProgramRegistryKey(), kUpdateCheckFrequency, "14");
     Answer(TMessageAnswer::OK);
     OnModal<TdlgXCheckForUpdates>([&](TdlgXCheckForUpdates& dlg) {
       shown = dlg.size();
+      frequencyShown = dlg.findChild<QComboBox*>("cmbCheckFrequency")->currentText();
       EXPECT_TRUE(dlg.grab().save(QStringLiteral(QVT_BUILD_DIR "/QvtDesk-CheckForUpdates.png"), "PNG"));
       dlg.accept();
     });
     Window.ActionList().Execute("actCheckForUpdates");
+    frequencyStored = ReadRegKeyString(ProgramRegistryKey(), kUpdateCheckFrequency);
     // The idle check of this run comes after a check began: it asks nothing.
     ASSERT_TRUE(MainWindowHooks().CheckForUpdates);
     MainWindowHooks().CheckForUpdates(false);
@@ -379,6 +384,9 @@ TEST_F(DatabaseToolCommandsTest, CheckForUpdatesShowsTheServicesPageAndTheIdleCh
   QSslConfiguration::setDefaultConfiguration(system);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(shown, QSize(616, 455)) << boxes.join("\n").toStdString();
+  // 14 days shows as weekly and is stored back as 7.
+  EXPECT_EQ(frequencyShown, "Weekly");
+  EXPECT_EQ(frequencyStored, "7");
   EXPECT_EQ(requestsAfterIdle, 1);
   ASSERT_EQ(service.Requests().size(), 1);
   EXPECT_TRUE(service.Requests()[0].contains("&sw=QVT&auto=0&"));
