@@ -1,5 +1,8 @@
 #include "mainwindow/AutomatedMessageEditorServices.h"
 #include "mainwindow/FileToolCommands.h"
+#include "mainwindow/HelpWebCommands.h"
+#include "mainwindow/HistoryImportCommands.h"
+#include "mainwindow/ToolMenuCommands.h"
 #include "mainwindow/LogMessageViewing.h"
 #include "mainwindow/ProgramServices.h"
 
@@ -270,6 +273,9 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallHelpPanelServices(Window);  // the help area's panel, F1 on the windows' Help buttons
   InstallHomePageSettingsCommand(Window);  // the home page's chart settings
   InstallFileToolCommands(Window);  // copies to folders, group finder and export, about box, key folders
+  InstallHelpWebCommands(Window);  // start guide, FAQ, forum, web site, support mail, the update check
+  InstallHistoryImportCommands(Window);  // the log views' Import entries
+  InstallToolMenuCommands(Window);  // SQL editor, daily tasks, structure check, subscription import, debug logging
   InstallLogMessageViewing(Window);  // "View Message" of the log views, stored subscribe messages
   InstallLogFileEmails(Window);  // the viewer's e-mails of a log file and the support request
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window

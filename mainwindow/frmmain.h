@@ -384,6 +384,7 @@ public:
 
   // TSettingsHost.
   bool DebugLogOn() const override;
+  TDebugLog* GetDebugLog() const { return DebugLog.get(); }
   void SetDebugLogOn(bool On) override;
   bool OwnSettingsSwitch() const override;
   bool SafeMode() const override;
