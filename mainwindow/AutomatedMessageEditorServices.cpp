@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "gui/incoming/dlgTaskListEdit.h"
+#include "gui/messages/delayed/dlgDelayedMessageEdit.h"
 #include "gui/memberdb/GroupEditRules.h"
 #include "gui/memberdb/dlgGroupEdit.h"
 #include "incoming/setup/TaskListRules.h"
@@ -119,4 +120,15 @@ bool EditIncomingSetupMessageFile(QWidget* Owner, const QString& FileName, const
   const QString prefix = QStringLiteral("Edit Delayed ");
   const QString kind = Caption.startsWith(prefix) ? Caption.mid(prefix.size()) : Caption;
   return EditDelayedMessageFile(Caption, kind + QStringLiteral(" Recipient"), FileName, false, Owner);
+}
+
+bool EditDelayedListEntry(QWidget* Owner, int Kind, const QString& TaskFile, const QString& Section,
+                          const QString& SourceSection, bool IsNew) {
+  const bool responder = Kind == int(TTaskListKind::DelayedResponder);
+  QString caption = QStringLiteral("Welcome Message");
+  if (responder) caption = QStringLiteral("Auto-Responder");
+  else if (Kind == int(TTaskListKind::DelayedReminder)) caption = QStringLiteral("Reminder Message");
+  return PromptToEditDelayedMessage(Owner, caption, !responder, SourceSection, IsNew, Section,
+                                    responder ? QStringLiteral("Responder") : QStringLiteral("GroupMessages"),
+                                    TaskFile);
 }

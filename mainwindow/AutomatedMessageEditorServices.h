@@ -15,3 +15,9 @@ void InstallAutomatedMessageEditorServices(Tfrmmain& Window);
 // Message" opens the auto-responder editor, any other caption ("Edit
 // Delayed Message") the delayed-message editor with that caption.
 bool EditIncomingSetupMessageFile(QWidget* Owner, const QString& FileName, const QString& Caption);
+
+// One entry of a delayed list (task-list kinds 2 to 4) in "Create Delayed
+// Message": welcome and reminder messages in "GroupMessages" with the group
+// field, auto-responder ones in "Responder". True when it was saved.
+bool EditDelayedListEntry(QWidget* Owner, int Kind, const QString& TaskFile, const QString& Section,
+                          const QString& SourceSection, bool IsNew);

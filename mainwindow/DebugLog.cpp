@@ -97,6 +97,16 @@ void TDebugLog::Flush() {
   }
 }
 
+void TDebugLog::LogProgramHeader() {
+  try {
+    if (!fLog->Enabled()) return;
+    fLog->LogProgramHeader(true);
+    // Written at once, so the entries after it follow it in the file.
+    fLog->Flush();
+  } catch (...) {
+  }
+}
+
 void TDebugLog::Install() {
   SetDebugLogEntryHook(
       [this](const QString& Tag, const QString& Text, bool Important) { AddToDebugLog(Tag, Text, Important); });

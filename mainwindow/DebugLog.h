@@ -46,6 +46,8 @@ public:
   bool Writes(bool Important) const;
   // Writes the buffered lines.
   void Flush();
+  // The program's name and version with system information, while enabled.
+  void LogProgramHeader();
 
   // Makes this log the receiver of every debug-log entry of the program;
   // the destructor removes it again.

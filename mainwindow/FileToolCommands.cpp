@@ -113,6 +113,7 @@ void InstallFileToolCommands(Tfrmmain& Window) {
   list.SetHandler(QStringLiteral("actAboutQVT"), [&Window] {
     Window.SetLastUsageTime(QStringLiteral("AB"));
     ShowAboutBox(&Window);
+    Window.UpdateMainCaption();
   });
   TMainRibbon& ribbon = Window.Ribbon();
   ribbon.SetItemHandler(QStringLiteral("Display QVT Folders..."), [&Window] { ShowKeyFolders(Window); });

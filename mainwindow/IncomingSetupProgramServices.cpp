@@ -24,6 +24,7 @@ void InstallIncomingSetupProgramServices(Tfrmmain& Window) {
     if (window) window->TaskListEdited(Kind == int(TTaskListKind::FolderTasks), AnyTicked);
   };
   p.EditMessageFile = &EditIncomingSetupMessageFile;
+  p.EditTaskEntry = &EditDelayedListEntry;
   p.RunFolderTask = [window](QWidget* Owner, const QString& TaskFile, const QString& Section) {
     if (window) RunFolderTaskOnPickedFolder(*window, Owner, TaskFile, Section);
   };

@@ -5,7 +5,9 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/SettingsFolder.h"
+#include "foundation/UserMessages.h"
 #include "mainwindow/DebugLog.h"
+#include "mainwindow/MakerAddresses.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/frmmain.h"
 #include "messages/editor/LogMessageViewerHooks.h"
@@ -25,7 +27,7 @@ bool Exists(const QString& FileName) { return !FileName.isEmpty() && QFileInfo(F
 
 }  // namespace
 
-QString SupportRequestAddress() { return QStringLiteral("support@quorvant.com"); }
+QString SupportRequestAddress() { return MakerAddress(TMakerAddress::SupportEmail); }
 
 QStringList SupportRequestFiles(const QString& FileName, const QString& DebugFolder, const QString& SettingsFolder) {
   QStringList files;
@@ -44,6 +46,11 @@ bool MailLogFile(Tfrmmain& Window, const QString& FileName, const QString& Text)
 }
 
 bool MailSupportRequest(Tfrmmain& Window, const QString& FileName) {
+  if (SupportRequestAddress().isEmpty()) {
+    ShowUserMessage(TMessageKind::Information, MakerAddressNotSetText(TMakerAddress::SupportEmail),
+                    TMessageButtons::OK, &Window);
+    return false;
+  }
   TdmMailSend* module = CreatedmMailSend(Window);
   if (!module) return false;
   const QStringList files = SupportRequestFiles(FileName, TDebugLog::DefaultDebugFolder(), GetSettingsFolder());

@@ -9,7 +9,8 @@ class Tfrmmain;
 // log file with a short text, and the support request with the debug and
 // test-send logs. Both open a new message of the mail client.
 
-// The address the support request goes to.
+// The address the support request goes to: the "SupportEmailAddress" setting
+// (MakerAddresses.h); while it is empty no request is made.
 QString SupportRequestAddress();
 
 // The files of a support request: FileName (else the last one named),

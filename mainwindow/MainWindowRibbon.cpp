@@ -259,18 +259,6 @@ void Tfrmmain::CreateRibbon() {
   r.SetItemHandler(QStringLiteral("Go to First Record"), [this] { pukFirstClick(); });
   r.SetItemHandler(QStringLiteral("Go to Last Record"), [this] { pukLastClick(); });
   r.SetItemHandler(QStringLiteral("Off"), [this] { SetDebugLogOn(false); });
-  r.SetItemHandler(QStringLiteral("Normal"), [this] {
-    fSettings->Records().Debug.DebugDeepLogging = false;
-    SetDebugLogOn(true);
-  });
-  r.SetItemHandler(QStringLiteral("Detailed"), [this] {
-    fSettings->Records().Debug.DebugDeepLogging = true;
-    SetDebugLogOn(true);
-  });
-  r.SetItemHandler(QStringLiteral("Confirm All Automated Actions"), [this] {
-    bool& confirm = fSettings->Records().Flags.ConfirmAllAutomatedActions;
-    confirm = !confirm;
-  });
 
   trvMode->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(trvMode, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
@@ -520,6 +508,14 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
     QAction* action = fActionList->Action(name);
     if (!fActionList->HasWork(name) || (action && action->isEnabled())) fActionList->Execute(name);
   };
+  // An item of the mode tree's menu, as a click on it runs it, in the state
+  // the menu's rules give it now.
+  const auto RunRibbonItem = [this](const QString& Caption) {
+    PreparePopupMenu(QStringLiteral("popDisplayMode"));
+    const QList<QAction*> items = fRibbon->OwnItems(Caption);
+    if (!items.isEmpty() && items.first()->isEnabled()) items.first()->trigger();
+    else NotAvailable(Caption, this);
+  };
   const int mode = GetCurrentMode();
   switch (Command) {
     case TKeyCommand::ClearCaches:
@@ -577,7 +573,7 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
     case TKeyCommand::StartTaskNow: StartSendingTaskNow(0); break;
     case TKeyCommand::SendWithoutLimits:
       if (mode == 8 && fActionList->Action(QStringLiteral("actSendTaskNow"))->isEnabled())
-        NotAvailable(QStringLiteral("Send Now without ISP Limits"), this);
+        RunRibbonItem(QStringLiteral("Send Now without ISP Limits"));
       break;
     case TKeyCommand::CommandListProcessor: {
       const QList<QAction*> items = fRibbon->OwnItems(QStringLiteral("Run Commands..."));
@@ -588,7 +584,7 @@ void Tfrmmain::RunKeyCommand(TKeyCommand Command) {
     case TKeyCommand::FoldersDialog: ShowKeyFolders(*this); break;
     case TKeyCommand::SendFolderFiles: RunSendFolderFiles(*this); break;
     case TKeyCommand::RegisterLibraries: RunRegisterQVTDLLs(); break;
-    case TKeyCommand::CheckDatabase: NotAvailable(QStringLiteral("Check a Database..."), this); break;
+    case TKeyCommand::CheckDatabase: RunRibbonItem(QStringLiteral("Check a Database...")); break;
     case TKeyCommand::PasteAsSelection: PasteAddressesFromClipboard(*this); break;
     case TKeyCommand::StartSearch:
       if (!fSearchPanel->HandlesEnterItself(QApplication::focusWidget())) fSearchPanel->StartSearch();

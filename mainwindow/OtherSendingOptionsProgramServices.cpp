@@ -4,6 +4,7 @@
 
 #include "gui/sending/options/OtherSendingOptionsServices.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/Reminders.h"
 #include "sending/SendingProfiles.h"

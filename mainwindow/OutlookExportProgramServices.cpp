@@ -6,6 +6,7 @@
 #include "foundation/SettingsFolder.h"
 #include "gui/outlook/dlgOutlookContactsExport.h"
 #include "gui/outlook/dlgOutlookDistExport.h"
+#include "mainwindow/ActionList.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/frmmain.h"

@@ -1,5 +1,8 @@
 #include "mainwindow/AutomatedMessageEditorServices.h"
 #include "mainwindow/FileToolCommands.h"
+#include "mainwindow/HelpWebCommands.h"
+#include "mainwindow/HistoryImportCommands.h"
+#include "mainwindow/ToolMenuCommands.h"
 #include "mainwindow/LogMessageViewing.h"
 #include "mainwindow/ProgramServices.h"
 
@@ -24,6 +27,7 @@
 #include "mainwindow/AutomatedMessageProgramServices.h"
 #include "mainwindow/AutomationServices.h"
 #include "mainwindow/BlockedListProgramServices.h"
+#include "mainwindow/CampaignProgramServices.h"
 #include "mainwindow/CheckDriverHooks.h"
 #include "mainwindow/CustomFilterCatalogue.h"
 #include "mainwindow/DailyTaskServices.h"
@@ -219,6 +223,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallSendTaskWindowServices(Window);  // task properties frame, old-task clean-up, archived node, recipient bounces
   InstallSendingProfileProgramServices(Window);  // the profile editor, the profile list, the signature windows
   InstallSendMessageProgramServices(Window);  // the send-message window behind PromptToSendMessage, "New Email"
+  InstallCampaignServices(Window);  // the campaign window: "New Campaign...", ".xcamp" files, the editor's campaign preview
   InstallSendTasksGridServices(Window);  // the task views' grid and its commands
   InstallAmazonSesServices([&Window] { return CreatedmMailSend(Window); },  // sending method 6 and its window
                            [&Window] { return Window.Settings().Records().Legacy.AmazonSesApiURL; });
@@ -270,6 +275,9 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallHelpPanelServices(Window);  // the help area's panel, F1 on the windows' Help buttons
   InstallHomePageSettingsCommand(Window);  // the home page's chart settings
   InstallFileToolCommands(Window);  // copies to folders, group finder and export, about box, key folders
+  InstallHelpWebCommands(Window);  // start guide, FAQ, forum, web site, support mail, the update check
+  InstallHistoryImportCommands(Window);  // the log views' Import entries
+  InstallToolMenuCommands(Window);  // SQL editor, daily tasks, structure check, subscription import, debug logging
   InstallLogMessageViewing(Window);  // "View Message" of the log views, stored subscribe messages
   InstallLogFileEmails(Window);  // the viewer's e-mails of a log file and the support request
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window

@@ -51,6 +51,21 @@ void StoreSettingsOf(Tfrmmain& Window, const TSendMessageSettings& S) {
 
 }  // namespace
 
+TSendMessageSettings SendMessageWindowSettings(Tfrmmain& Window) {
+  const QPointer<Tfrmmain> window(&Window);
+  TSendMessageSettings settings = SettingsOf(Window.Settings().Records());
+  settings.Store = [window](const TSendMessageSettings& S) {
+    if (window) StoreSettingsOf(*window, S);
+  };
+  settings.BeepIfEnabled = [window] {
+    if (window) window->Progress().BeepIfEnabled();
+  };
+  settings.Reload = [window, settings] {
+    return window ? SettingsOf(window->Settings().Records()) : settings;
+  };
+  return settings;
+}
+
 void InstallSendMessageProgramServices(Tfrmmain& Window) {
   const QPointer<Tfrmmain> window(&Window);
   SetSendMessageWindowHook([window](const TSendMessageRequest& Request) {
@@ -59,16 +74,7 @@ void InstallSendMessageProgramServices(Tfrmmain& Window) {
     TdmML* db = dm && dm->DatabaseOpen() ? dm->MemberDatabase() : nullptr;
     if (!window || !db) return result;
     result.Available = true;
-    TSendMessageSettings settings = SettingsOf(window->Settings().Records());
-    settings.Store = [window](const TSendMessageSettings& S) {
-      if (window) StoreSettingsOf(*window, S);
-    };
-    settings.BeepIfEnabled = [window] {
-      if (window) window->Progress().BeepIfEnabled();
-    };
-    settings.Reload = [window, settings] {
-      return window ? SettingsOf(window->Settings().Records()) : settings;
-    };
+    const TSendMessageSettings settings = SendMessageWindowSettings(*window);
     auto w = std::make_unique<TdlgSendMessage>(*db, settings, Request.Owner);
     const QPointer<TdlgSendMessage> shown(w.get());
     CreateSendRecipientsDialogs(Request.Owner, 1, [shown] {

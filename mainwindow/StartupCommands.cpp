@@ -133,7 +133,7 @@ void Tfrmmain::OpenFileByExtension(const QString& FileName) {
       PromptToSendMessage(FileName, false, nullptr);
       break;
     case TFileKind::Campaign:
-      if (OpenCampaignAvailable()) PromptToSendCampaign(FileName);
+      if (OpenCampaignAvailable()) ::PromptToSendCampaign(FileName);
       else TellNotAvailable(this, QStringLiteral("Opening a campaign"));
       break;
     case TFileKind::None:

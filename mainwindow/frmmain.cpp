@@ -297,6 +297,9 @@ void Tfrmmain::CreateComponents() {
   chkDisableBackgroundSending->setObjectName(QStringLiteral("chkDisableBackgroundSending"));
   debug->addWidget(chkCan_Check_Messages_While_Sending);
   debug->addWidget(chkDisableBackgroundSending);
+  auto* btnEnableLogging = new QPushButton(QStringLiteral("Enable Logging"), pnlDebug);
+  btnEnableLogging->setObjectName(QStringLiteral("btnEnableLogging"));
+  debug->addWidget(btnEnableLogging);
   pnlDebug->hide();
   centralLayout->addWidget(pnlDebug);
   setCentralWidget(central);

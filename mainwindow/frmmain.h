@@ -235,6 +235,9 @@ public:
   void OpenFileByExtension(const QString& FileName);
   void WMDropFiles(const QStringList& FileNames);
   bool PromptToSendMessage(const QString& Source, bool ChooseRecipientsFirst, const QStringList* Recipients);
+  // The campaign window over a new send list (CampaignProgramServices.cpp);
+  // Source, when given, is a campaign file loaded for review.
+  bool PromptToSendCampaign(const QString& Source, bool AskRecipientFile, const QStringList* Recipients);
   void ResendFromSendLog();
   bool ForwardOutlookMessage(const QString& EntryID);
   void SendToOutlookSelection(const QString& EntryIDOrFile);
@@ -381,6 +384,7 @@ public:
 
   // TSettingsHost.
   bool DebugLogOn() const override;
+  TDebugLog* GetDebugLog() const { return DebugLog.get(); }
   void SetDebugLogOn(bool On) override;
   bool OwnSettingsSwitch() const override;
   bool SafeMode() const override;

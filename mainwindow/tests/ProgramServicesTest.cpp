@@ -105,6 +105,8 @@
 #include "mainwindow/tests/ProgramRun.h"
 #include "mainwindow/utilities/DatabaseActions.h"
 #include "mainwindow/utilities/LibraryRegistration.h"
+#include "mainwindow/MakerAddresses.h"
+#include "foundation/RegistryRoutines.h"
 #include "memberdb/AutomationSettings.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/DatabaseDialogHooks.h"
@@ -673,12 +675,10 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAckCampaignPreviewHook", "SetAckCampaignProfileHook",
     "SetAddMailClientItemsHook",
     "SetLetterMergeHook",
     "SetMailClientAddressesHook",
     "SetMailFolderAddressesHook",
-    "SetOpenCampaignHook",
     "SetSendFieldHooks",
 };
 
@@ -2332,12 +2332,19 @@ TEST(LogFileEmails, TheSupportRequestAttachesTheFilesThatExistAndRemembersTheLas
   EXPECT_EQ(SupportRequestFiles("", debug, settings),
             QStringList({log, debug + "Debuglog.txt", settings + "TestSend.txt"}));
   EXPECT_EQ(SupportRequestFiles(dir.filePath("missing.log"), "", ""), QStringList());
-  EXPECT_TRUE(SupportRequestAddress().contains('@'));
+  // The address is a setting, empty until set.
+  const QString value = MakerAddressValueName(TMakerAddress::SupportEmail);
+  WriteRegKeyString(ProgramRegistryKey(), value, "");
+  EXPECT_EQ(SupportRequestAddress(), "");
+  WriteRegKeyString(ProgramRegistryKey(), value, " help@quorvant.example ");
+  EXPECT_EQ(SupportRequestAddress(), "help@quorvant.example");
+  WriteRegKeyString(ProgramRegistryKey(), value, "");
 }
 
 // The viewer's "e-mail the log" and the support request open new messages
 // of the mail client with the files attached.
 TEST_F(ProgramStartTest, TheLogFileAndTheSupportRequestGoToTheMailClientsOutbox) {
+  WriteRegKeyString(ProgramRegistryKey(), MakerAddressValueName(TMakerAddress::SupportEmail), "support@quorvant.example");
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString log = dir.filePath("task.log");
@@ -2368,7 +2375,8 @@ TEST_F(ProgramStartTest, TheLogFileAndTheSupportRequestGoToTheMailClientsOutbox)
   EXPECT_TRUE(shown.isEmpty()) << shown.join("\n").toStdString();
   subjects.sort();
   EXPECT_EQ(subjects, QStringList({"Sending Log", "Support Request for Quorvant"}));
-  EXPECT_EQ(to.filter(SupportRequestAddress()).size(), 1) << to.join(" / ").toStdString();
+  EXPECT_EQ(to.filter("support@quorvant.example").size(), 1) << to.join(" / ").toStdString();
+  WriteRegKeyString(ProgramRegistryKey(), MakerAddressValueName(TMakerAddress::SupportEmail), "");
   ASSERT_EQ(attachments.size(), 2);
   EXPECT_GE(*std::min_element(attachments.begin(), attachments.end()), 1);
 }

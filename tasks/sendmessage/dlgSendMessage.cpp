@@ -46,6 +46,7 @@
 #include "tasks/sendmessage/SendMessageHooks.h"
 #include "tasks/sendmessage/SendMessageRules.h"
 #include "tasks/sendmessage/SendMessageSave.h"
+#include "tasks/sendmessage/SendWindowParts.h"
 
 namespace {
 
@@ -54,9 +55,6 @@ const QString kToWarning = QStringLiteral(
     "To Address Warning\n\nYou are sending your message with multiple hidden recipients, but have not specified a To "
     "address (which make the messages look more professional).  Would you like to specify one now?");
 
-const QString kInternalServerQuestion = QStringLiteral(
-    "Using the QVT SMTP Server requires the server to send out messages individually (i.e. one e-mail per "
-    "recipient). Do you want to permanently change your send option to single recipients?");
 const QString kCcAddressList = QStringLiteral("CcAddresses.ddt");
 
 // A row that shows the recipients' caption, or the address with the
@@ -327,15 +325,10 @@ void TdlgSendMessage::StoreSettings() {
 }
 
 int TdlgSendMessage::CurrentProfileID() const {
-  const int id = GetSelectedSendingProfileIDInCombo(cmbSendProfile);
-  return id > 0 ? id : SendingProfiles().GetProfileID(kAdminRole);
+  return ChosenSendingProfileID(GetSelectedSendingProfileIDInCombo(cmbSendProfile));
 }
 
-int TdlgSendMessage::CurrentMethod() const {
-  TSendingProfile p;
-  SendingProfiles().ProfileByID(CurrentProfileID(), kAdminRoleProfileID, p);
-  return p.SendingMethod;
-}
+int TdlgSendMessage::CurrentMethod() const { return SendingMethodOfProfile(CurrentProfileID()); }
 
 TSmtpAddress TdlgSendMessage::CurrentSender() const {
   if (!IsSmtpAddressEmpty(fSenderOverride)) return fSenderOverride;
@@ -346,13 +339,9 @@ TSmtpAddress TdlgSendMessage::CurrentSender() const {
 }
 
 void TdlgSendMessage::InternalServerCheck(bool Ask) {
-  if (CurrentMethod() != kMethodInternalServer || fRecipientsPerMessage == 1) return;
-  if (Ask && ShowUserMessage(TMessageKind::Question, kInternalServerQuestion, TMessageButtons::YesNo, this) ==
-                 TMessageAnswer::Yes) {
-    fSettings.MessageRecipientCount = 1;
-    StoreSettings();
-  }
-  fRecipientsPerMessage = 1;
+  if (!ApplySingleRecipientRule(CurrentMethod(), fRecipientsPerMessage, Ask, this)) return;
+  fSettings.MessageRecipientCount = 1;
+  StoreSettings();
 }
 
 void TdlgSendMessage::ApplyProfileSignature(bool Replace) {
@@ -394,13 +383,8 @@ void TdlgSendMessage::AfterOptionsChanged() {
 }
 
 void TdlgSendMessage::TakeGroupSelection() {
-  // One group addressed: its reply address sends, through its profile.
-  const QString groups = SendRecipientsHost().CheckedGroups().trimmed();
-  if (groups.isEmpty() || groups.startsWith(QLatin1String("NOT "), Qt::CaseInsensitive) ||
-      groups.contains(QLatin1Char(',')))
-    return;
-  fGroupSender = GetGroupReplyAddress(fDM, groups);
-  const int profile = GetGroupSendingProfileID(fDM, groups, kAdminRoleProfileID);
+  int profile = 0;
+  if (!SingleGroupSender(fDM, fGroupSender, profile)) return;
   const QSignalBlocker block(cmbSendProfile);
   SetSelectedSendingProfileIDInCombo(cmbSendProfile, profile);
 }
@@ -434,19 +418,7 @@ int TdlgSendMessage::GetRecipientCountPerMessage() {
 QString TdlgSendMessage::GetRecipientsText() {
   if (fEditMode == 1) return fDisplayRecipients;
   TdlgSendRecipients* r = dlgSendRecipients();
-  if (!r) return QString();
-  if (fTotal == 1) {
-    // One recipient is named by the address.
-    const int source = r->GetRecipientSource();
-    if (source == rsCustomList) {
-      for (const QString& line : r->CustomList())
-        if (!line.trimmed().isEmpty()) return line.trimmed();
-    } else if (source != rsFile && fDM.tblMain && fDM.tblMain->Active() && !fDM.tblMain->IsEmpty()) {
-      const QString email = fDM.tblMain->FieldByName(QStringLiteral("Email"))->AsString().trimmed();
-      if (!email.isEmpty()) return email;
-    }
-  }
-  return r->GetRecipientsCaption(false);
+  return r ? DescribeSendRecipients(fDM, *r, fTotal) : QString();
 }
 
 void TdlgSendMessage::UpdateAddressRows() {
@@ -587,16 +559,9 @@ bool TdlgSendMessage::ReadAddressRows() {
 }
 
 bool TdlgSendMessage::AskDisplayedToAddress() {
-  TSmtpAddress start = fSettings.DefaultToAddress;
-  if (!IsValidEmailAddressSyntax(start.Email)) {
-    start = SendingProfiles().GetSenderAddress(kAutomatedRole);
-    start.Name = QStringLiteral("Mailing List Recipients");
-  }
   TSmtpAddress chosen;
-  if (!AskAddressForCombo(this, *cmbTo, kToAddressList,
-                          QStringLiteral("Specify the address that appears in the To field when you send messages to "
-                                         "your mailing list:"),
-                          start, chosen))
+  if (!AskAddressForCombo(this, *cmbTo, kToAddressList, kDisplayedToPrompt,
+                          DisplayedToStart(fSettings.DefaultToAddress), chosen))
     return false;
   fDisplayedTo = chosen;
   fSettings.DefaultToAddress = chosen;
@@ -643,11 +608,8 @@ bool TdlgSendMessage::ConfirmSending() {
     TSendingProfile p;
     SendingProfiles().ProfileByID(CurrentProfileID(), kAdminRoleProfileID, p);
     const TSmtpAddress sender = IsSmtpAddressEmpty(CurrentSender()) ? p.GetSenderAddress() : CurrentSender();
-    QString text = fSettings.AdminSendingConfirmationMessage;
-    text.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
-    const QString confirm = QStringLiteral("Sending To: ") + GetRecipientsText() + QStringLiteral("\r\nCount: ") +
-                            QString::number(fTotal) + QStringLiteral("\r\nSender: ") + GetSmtpAddressText(sender) +
-                            QStringLiteral("\r\n\r\n") + text;
+    const QString confirm =
+        SendingConfirmationText(fSettings.AdminSendingConfirmationMessage, GetRecipientsText(), fTotal, sender);
     if (ShowUserMessage(TMessageKind::Question, confirm, TMessageButtons::OKCancel, this) != TMessageAnswer::OK)
       return false;
   }
