@@ -21,6 +21,7 @@
 #include "memberdb/MemberFilters.h"
 #include "memberdb/SendHistoryAccessors.h"
 #include "memberdb/dmML.h"
+#include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 

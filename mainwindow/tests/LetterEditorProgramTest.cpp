@@ -18,6 +18,7 @@
 #include "foundation/DebugLogHook.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/dmML.h"
+#include "tableengine/sql/LORNEXTable.h"
 #include "tasks/RecipientCount.h"
 #include "tasks/SendRecipientsDialogs.h"
 #include "tasks/dlgSendRecipients.h"
