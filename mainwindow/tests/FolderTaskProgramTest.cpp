@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
 
 #include "foundation/SettingsFolder.h"
+#include "dialogs/tests/DialogTestSupport.h"
 #include "foundation/tests/MessageRecorder.h"
+#include "gui/dialogs/options/dlgOptions.h"
+#include "gui/incoming/dlgFolderProcessingTaskEdit.h"
+#include "gui/incoming/dlgTaskListEdit.h"
+#include "gui/outlook/dlgGetOLFolder.h"
+#include "mainwindow/ActionList.h"
 #include "mainwindow/CheckDriverHooks.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/StartupCommandHooks.h"
@@ -113,6 +122,61 @@ TEST_F(FolderTaskProgramTest, ATaskErrorOfTheMailCheckIsLoggedAndAskedOnlyWhenTh
     SetProcessOutlookFolderHook({});
   });
   EXPECT_EQ(result, 0);
+}
+
+TEST_F(FolderTaskProgramTest, TheTaskListOfTheOptionsEditsATaskAndRunsItOnAPickedFolder) {
+  ReturningUser();
+  QString editedFolder, pickerHeading;
+  bool picked = false;
+  QStringList boxTexts;
+  const int result = RunProgramUntilShown([&](Tfrmmain& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_NE(db, nullptr);
+    ASSERT_GT(CreateGroup(*db, false, "News", TGroupProperties{}), 0);
+    AddMessage(StoreFolder("Signups"), "ann@example.com", "Ann Task");
+    const PMailFolder other = StoreFolder("Picked");
+    AddMessage(other, "cy@example.com", "Cy Picked");
+    QFile tasks(SettingsFolderPath("RetrievalTasks.ddt"));
+    ASSERT_TRUE(tasks.open(QIODevice::WriteOnly));
+    tasks.write("[Task_1]\nActive=True\nSelectedRetrievalFields=1000\nProcessFolder=Personal Folders//Signups\n"
+                "Action=1\nGroup=News\nAfterMessageProcessing=0\n");
+    tasks.close();
+    // The first opening of the folder tasks asks about the advanced option.
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+      boxTexts << Text;
+      return TMessageAnswer::Yes;
+    });
+    WhenShown<TdlgOptions>([&](TdlgOptions& d) {
+      d.SetActivePage(TOptionsPage::EmailProcessing);
+      WhenShown<TdlgTaskListEdit>([&](TdlgTaskListEdit& list) {
+        list.lvTasks->setCurrentRow(0);
+        WhenShown<TdlgFolderProcessingTaskEdit>([&](TdlgFolderProcessingTaskEdit& e) {
+          editedFolder = e.cmbProcessFolder->currentText();
+          e.btnCancel->click();
+        });
+        list.btnEdit->click();
+        WhenShown<TdlgGetOLFolder>([&](TdlgGetOLFolder& p) {
+          auto* tree = p.findChild<QTreeWidget*>("trvOutlookFolders");
+          const QList<QTreeWidgetItem*> found = tree->findItems("Picked", Qt::MatchExactly | Qt::MatchRecursive);
+          picked = found.size() == 1;
+          if (picked) tree->setCurrentItem(found[0]);
+          p.findChild<QPushButton*>("btnOK")->click();
+        });
+        list.RunClick();  // "Run Task..."
+        list.btnOK->click();
+      });
+      d.findChild<QPushButton*>("btnFolderProcessingTasks")->click();
+      d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    Window.ActionList().Execute("actOptions");
+    SetUserMessageHook({});
+    // The picked folder, not the task's own.
+    EXPECT_EQ(MemberEmails(*db), QStringList({"cy@example.com"}));
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(editedFolder.contains("Signups")) << editedFolder.toStdString();
+  EXPECT_TRUE(picked);
+  EXPECT_FALSE(boxTexts.filter("ADVANCED OPTION WARNING").isEmpty()) << boxTexts.join("|").toStdString();
 }
 
 QStringList TaskNames(TdmML& DB) {
