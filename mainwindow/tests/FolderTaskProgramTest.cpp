@@ -13,16 +13,20 @@
 #include "gui/incoming/dlgTaskListEdit.h"
 #include "gui/outlook/dlgGetOLFolder.h"
 #include "mainwindow/ActionList.h"
+#include "mainwindow/AutomationHooks.h"
 #include "mainwindow/CheckDriverHooks.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
+#include "memberdb/GroupMembership.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/dmML.h"
 #include "outlook/OutlookRoutines.h"
+#include "sending/SendingProfiles.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "testsupport/mail/MailTestServers.h"
 
 namespace qvt::test {
 namespace {
@@ -211,6 +215,50 @@ TEST_F(FolderTaskProgramTest, ForwardingQueuesAnAutomatedMessageOrAGroupTask) {
     (void)Window;
   });
   EXPECT_EQ(result, 0);
+}
+
+TEST_F(FolderTaskProgramTest, AForwardToAGroupIsSentToItsMembersThroughLoopback) {
+  PythonSmtpServer smtp({});
+  const int result = RunProgramUntilShown([&](Tfrmmain&) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_NE(db, nullptr);
+    const int news = CreateGroup(*db, false, "News", TGroupProperties{});
+    ASSERT_GT(news, 0);
+    TLORNEXTable& m = *db->tblMain;
+    m.Append();
+    m.FieldByName("Email")->SetAsString("reader@example.net");
+    m.FieldByName("GroupMembership")->SetAsInteger(0);
+    m.FieldByName("LastGroupJoined")->SetAsInteger(-1);
+    m.Post();
+    AddUserToGroup(*db, false, m.FieldByName("Index")->AsInteger(), news, 0, QString(), false, false, false,
+                   QString(), true, true);
+    SendAutomatedMessagesThroughLoopback(smtp.Port());
+    SendingProfiles().SetRoleProfileID(kAdminRole, 100);
+    const PMailFolder folder = StoreFolder("GroupForwards");
+    PMailItem item = folder->CreateItem(olMailItem);
+    item->SetProperty("Subject", "Club news for the group");
+    item->SetProperty("SenderName", "Ann Lee");
+    item->SetProperty("SenderEmailAddress", "ann@example.com");
+    item->SetProperty("Body", "The meeting moves to Friday.");
+    item->Save();
+    MessageRecorder boxes(TMessageAnswer::No);
+    TRetrievalTaskRun run;
+    run.Folder.Init("Personal Folders//GroupForwards");
+    run.Action = 69;
+    run.Group = "News";
+    ASSERT_TRUE(ProcessOutlookFolder(run));
+    TLORNEXTable& t = *db->tblSendTasks;
+    QList<int> tasks;
+    for (t.First(); !t.Eof(); t.Next()) tasks << t.FieldByName("Index")->AsInteger();
+    ASSERT_EQ(tasks.size(), 1);
+    SendBatchMessageTask(tasks[0], false);
+  });
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(smtp.Messages().size(), 1);
+  const QString mail = QString::fromUtf8(smtp.Messages()[0]);
+  EXPECT_TRUE(mail.contains("Club news for the group")) << mail.toStdString();
+  EXPECT_TRUE(mail.contains("The meeting moves to Friday.")) << mail.toStdString();
+  EXPECT_TRUE(smtp.Journal().join("\n").contains("reader@example.net")) << smtp.Journal().join("\n").toStdString();
 }
 
 }  // namespace
