@@ -1,0 +1,353 @@
+#include "gui/outlook/harvest/dlgProcessFolders.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "dialogs/DialogHost.h"
+#include "foundation/Hourglass.h"
+#include "foundation/UserMessages.h"
+#include "gui/controls/ImageList.h"
+#include "gui/dialogs/addresses/fraEmailsAdd.h"
+#include "gui/outlook/FolderTreeItems.h"
+#include "gui/outlook/NamedWidget.h"
+#include "gui/outlook/OutlookFolderImages.h"
+#include "outlook/harvest/EudoraAddressBooks.h"
+#include "outlook/harvest/HarvestSink.h"
+#include "outlook/harvest/InboxHarvest.h"
+#include "outlook/harvest/WindowsContacts.h"
+
+namespace {
+
+// The OE5 tree's items keep their folder's index here (-1 for the Inbox node).
+constexpr int kOE5FolderRole = Qt::UserRole + 1;
+constexpr int kNoOE5Folder = -1;
+
+QCheckBox* Box(const char* Text, const char* Name, QWidget* Parent) {
+  return Named(new QCheckBox(QString::fromUtf8(Text), Parent), Name);
+}
+
+// The node and every node below it, depth first in tree order.
+void CollectItems(QTreeWidgetItem* Item, QList<QTreeWidgetItem*>& Items) {
+  Items.append(Item);
+  for (int i = 0; i < Item->childCount(); ++i) CollectItems(Item->child(i), Items);
+}
+
+}  // namespace
+
+TdlgProcessFolders::TdlgProcessFolders(const THarvestWizardHost& Host, QWidget* Parent)
+    : QDialog(Parent), fHost(Host) {
+  setObjectName(QStringLiteral("TdlgProcessFolders"));
+  setWindowTitle(QStringLiteral("Check Outlook for Messages"));
+  fSecondPage = fHost.Addresses != nullptr;
+  SetAddressDetailLists(&fDetails);
+
+  pgcWiz = Named(new QStackedWidget(this), "pgcWiz");
+  auto* page1 = Named(new QWidget(pgcWiz), "tabFolders");
+  lblHeading = Named(new QLabel(QStringLiteral("Add Addresses from your Email Software"), page1), "lblHeading");
+  QFont bold = lblHeading->font();
+  bold.setBold(true);
+  lblHeading->setFont(bold);
+  lblFolder = Named(new QLabel(page1), "lblFolder");
+  trvOLFolders = Named(new QTreeWidget(page1), "trvOLFolders");
+  trvOLFolders->setHeaderHidden(true);
+  trvOLFolders->setIconSize(QSize(16, 16));
+  chkIncludeSubfolders = Box("Include sub-folders", "chkIncludeSubfolders", page1);
+  chkPrimaryOnly = Box("Only return the main email address for each contact", "chkPrimaryOnly", page1);
+  pnlRetrieveFrom = Named(new QWidget(page1), "pnlRetrieveFrom");
+  chkSender = Box("Sender address", "chkSender", pnlRetrieveFrom);
+  chkRecipients = Box("To and Cc addresses", "chkRecipients", pnlRetrieveFrom);
+  chkBody = Box("Message body ", "chkBody", pnlRetrieveFrom);
+  chkAttachments = Box("Attachments", "chkAttachments", pnlRetrieveFrom);
+  auto* boxes = new QVBoxLayout(pnlRetrieveFrom);
+  boxes->setContentsMargins(0, 0, 0, 0);
+  boxes->addWidget(new QLabel(QStringLiteral("Retrieve addresses from:"), pnlRetrieveFrom));
+  for (QCheckBox* b : {chkSender, chkRecipients, chkBody, chkAttachments}) boxes->addWidget(b);
+  auto* p1 = new QVBoxLayout(page1);
+  p1->addWidget(lblHeading);
+  p1->addWidget(lblFolder);
+  p1->addWidget(trvOLFolders, 1);
+  p1->addWidget(chkIncludeSubfolders);
+  p1->addWidget(chkPrimaryOnly);
+  p1->addWidget(pnlRetrieveFrom);
+  chkPrimaryOnly->hide();
+  pgcWiz->addWidget(page1);
+
+  auto* page2 = Named(new QWidget(pgcWiz), "tabAddresses");
+  auto* p2 = new QVBoxLayout(page2);
+  if (fHost.Addresses) {
+    EmailsAddFrame = Named(new TfraEmailsAdd(*fHost.Addresses, page2), "EmailsAddFrame");
+    p2->addWidget(EmailsAddFrame);
+  }
+  pgcWiz->addWidget(page2);
+
+  btnHelp = Named(new QPushButton(QStringLiteral("Help"), this), "btnHelp");
+  btnPrevious = Named(new QPushButton(QStringLiteral("Previous"), this), "btnPrevious");
+  btnNext = Named(new QPushButton(QStringLiteral("Next"), this), "btnNext");
+  btnFinish = Named(new QPushButton(QStringLiteral("Finish"), this), "btnFinish");
+  btnCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel");
+  btnNext->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btnHelp);
+  buttons->addStretch(1);
+  for (QPushButton* b : {btnPrevious, btnNext, btnFinish, btnCancel}) buttons->addWidget(b);
+  auto* main = new QVBoxLayout(this);
+  main->addWidget(pgcWiz, 1);
+  main->addLayout(buttons);
+  resize(560, 480);
+
+  connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
+  connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });
+  connect(btnFinish, &QPushButton::clicked, this, [this] { btnFinishClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnHelp, &QPushButton::clicked, this, [] { DialogHostServices::ShowHelpTopic(kHarvestHelpTopic); });
+  connect(trvOLFolders, &QTreeWidget::itemSelectionChanged, this, [this] { trvOLFoldersClick(); });
+  connect(trvOLFolders, &QTreeWidget::itemExpanded, this, &TdlgProcessFolders::trvOLFoldersExpanded);
+  UpdateCaption();
+}
+
+TdlgProcessFolders::~TdlgProcessFolders() {
+  if (AddressDetailLists() == &fDetails) SetAddressDetailLists(nullptr);
+}
+
+void TdlgProcessFolders::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  if (fShown) return;
+  fShown = true;
+  FormShow();
+}
+
+TAddressSources TdlgProcessFolders::Sources() const {
+  return {chkSender->isChecked(), chkRecipients->isChecked(), chkBody->isChecked(),
+          chkAttachments->isEnabled() && chkAttachments->isChecked()};
+}
+
+void TdlgProcessFolders::SetSources(const TAddressSources& S) {
+  chkSender->setChecked(S.Sender);
+  chkRecipients->setChecked(S.Recipients);
+  chkBody->setChecked(S.Body);
+  chkAttachments->setChecked(S.Attachments);
+}
+
+void TdlgProcessFolders::FormShow() {
+  if (fHost.ProcessOnlyPrimaryAddress) chkPrimaryOnly->setChecked(*fHost.ProcessOnlyPrimaryAddress);
+  const THourglass hourglass = ShowHourglass();
+  THarvestPageTexts t = HarvestPageTextsFor(fMode, fHost.EmailSoftware);
+  if (fMode == THarvestMode::OE5Folder) {
+    FillOE5Tree();
+    if (fOE5Folders.isEmpty()) {
+      // Without a readable folder list the Inbox is read instead.
+      fMode = THarvestMode::Inbox;
+      t = HarvestPageTextsFor(fMode, fHost.EmailSoftware);
+      t.RootText = QStringLiteral("Outlook Express");
+    }
+  }
+  lblHeading->setText(t.Heading);
+  lblFolder->setText(t.FolderLabel);
+  chkAttachments->setEnabled(t.AttachmentsEnabled);
+  chkIncludeSubfolders->setVisible(t.SubfoldersVisible);
+  trvOLFolders->setEnabled(t.TreeEnabled);
+  if (fMode == THarvestMode::Inbox) ShowInboxTree(t.RootText);
+  else if (fMode == THarvestMode::ItemList) {
+    trvOLFolders->clear();
+    auto* root = new QTreeWidgetItem(QStringList{QStringLiteral("Outlook")});
+    root->addChild(new QTreeWidgetItem(QStringList{QStringLiteral("Selected Items")}));
+    trvOLFolders->addTopLevelItem(root);
+    root->setExpanded(true);
+  } else if (fMode != THarvestMode::OE5Folder) {
+    // Once the window is on the screen.
+    QTimer::singleShot(0, this, [this] { StartRetrieval(); });
+  }
+  SetSources(RetrievalFieldsFromText(fHost.DefaultAddressRetrievalFields ? *fHost.DefaultAddressRetrievalFields
+                                                                         : QString()));
+  UpdateCaption();
+}
+
+void TdlgProcessFolders::ShowInboxTree(const QString& RootText) {
+  trvOLFolders->clear();
+  auto* root = new QTreeWidgetItem(QStringList{RootText});
+  root->setIcon(0, QIcon(OutlookFolderImages().Image(fkStore)));
+  auto* inbox = new QTreeWidgetItem(QStringList{QStringLiteral("Inbox")});
+  inbox->setIcon(0, QIcon(OutlookFolderImages().Image(fkInbox)));
+  inbox->setData(0, kOE5FolderRole, kNoOE5Folder);
+  root->addChild(inbox);
+  trvOLFolders->addTopLevelItem(root);
+  root->setExpanded(true);
+  trvOLFolders->setCurrentItem(inbox);
+  chkIncludeSubfolders->hide();
+  chkPrimaryOnly->hide();
+  chkAttachments->setEnabled(false);
+  trvOLFolders->setEnabled(false);
+}
+
+void TdlgProcessFolders::FillOE5Tree() {
+  TOE5Records records;
+  fOE5Folders.clear();
+  if (fHost.OE5StoreFolder.isEmpty() || !ReadOE5Records(fHost.OE5StoreFolder, kOE5FolderFile, records)) return;
+  fOE5Folders = records.Folders;
+  trvOLFolders->clear();
+  QHash<int, QTreeWidgetItem*> items;
+  for (const TOE5TreePlace& p : PlaceOE5Folders(fOE5Folders)) {
+    auto* item = new QTreeWidgetItem(QStringList{fOE5Folders[p.Folder].Name});
+    item->setData(0, kOE5FolderRole, p.Folder);
+    item->setIcon(0, QIcon(OutlookFolderImages().Image(p.Image)));
+    if (QTreeWidgetItem* parent = items.value(p.Parent)) parent->addChild(item);
+    else trvOLFolders->addTopLevelItem(item);
+    items.insert(p.Folder, item);
+  }
+  if (QTreeWidgetItem* first = trvOLFolders->topLevelItem(0)) {
+    first->setExpanded(true);
+    if (first->childCount() > 0) first->child(0)->setExpanded(true);
+  }
+}
+
+void TdlgProcessFolders::FillOutlookTree() {
+  trvOLFolders->clear();
+  fTree.Clear();
+  AddFoldersToOutlookTreeView(fTree, StrToOutlookFolder(QStringLiteral("Inbox")));
+  for (auto& root : fTree.Roots) {
+    QTreeWidgetItem* item = MakeFolderTreeItem(root.get());
+    trvOLFolders->addTopLevelItem(item);
+    ShowFolderTreeChildren(item, root.get());
+  }
+  if (QTreeWidgetItem* first = trvOLFolders->topLevelItem(0)) first->setExpanded(true);
+  for (QTreeWidgetItemIterator it(trvOLFolders); *it; ++it)
+    if (FolderNodeOfItem(*it) == fTree.Selected) trvOLFolders->setCurrentItem(*it);
+}
+
+bool TdlgProcessFolders::StartRetrieval() {
+  switch (fMode) {
+    case THarvestMode::OutlookContacts: {
+      fContacts = true;
+      fDetails = {};
+      fAddresses.clear();
+      TFolderProcessingRequest r;
+      r.Addresses = &fAddresses;
+      r.Folder = StrToOutlookFolder(QStringLiteral("Outlook Contacts"));
+      r.Sources = Sources();
+      return ProcessOutlookFolder(r);
+    }
+    case THarvestMode::WindowsAddressBook: fAddresses.clear(); return ReadWindowsAddressBook();
+    case THarvestMode::Eudora: return ReadEudoraAddressBooks(fHost.EudoraDataFolder, AddressListSink(fAddresses));
+    case THarvestMode::WindowsContacts: return ReadWindowsContacts(fHost.ContactsFolder, AddressListSink(fAddresses));
+    default: FillOutlookTree(); return true;
+  }
+}
+
+void TdlgProcessFolders::trvOLFoldersClick() {
+  if (fMode != THarvestMode::OutlookFolder) return;
+  const TFolderTreeNode* node = FolderNodeOfItem(trvOLFolders->currentItem());
+  fContacts = node && node->ImageIndex == fkContacts;
+  chkPrimaryOnly->setVisible(fContacts);
+  pnlRetrieveFrom->setVisible(!fContacts);
+}
+
+void TdlgProcessFolders::trvOLFoldersExpanded(QTreeWidgetItem* Item) {
+  if (fMode != THarvestMode::OutlookFolder) return;
+  TFolderTreeNode* node = FolderNodeOfItem(Item);
+  if (!node || !node->HasChildren || !node->Children.empty()) return;
+  ExpandOutlookFolderNode(fTree, node, false);
+  ShowFolderTreeChildren(Item, node);
+}
+
+bool TdlgProcessFolders::ReadInbox() {
+  return HarvestInboxMessages(fHost.ProfileName, fHost.ProfilePassword, Sources(), AddressListSink(fAddresses));
+}
+
+bool TdlgProcessFolders::ProcessNode(QTreeWidgetItem* Item) {
+  if (fMode == THarvestMode::OE5Folder) {
+    if (Item->text(0).toUpper() == QStringLiteral("INBOX")) return ReadInbox();
+    const int index = Item->data(0, kOE5FolderRole).toInt();
+    if (index < 0 || index >= fOE5Folders.size()) return true;
+    TAddressSources s = Sources();
+    s.Attachments = false;
+    return ProcessOutlookExpressDBXFolder(fHost.OE5StoreFolder, fOE5Folders[index], s, AddressListSink(fAddresses));
+  }
+  TFolderProcessingRequest r;
+  r.Addresses = &fAddresses;
+  NodeToOutlookFolder(fTree, FolderNodeOfItem(Item), r.Folder);
+  r.Action = kCollectAddressesOnly;
+  r.Sources = Sources();
+  return ProcessOutlookFolder(r);
+}
+
+void TdlgProcessFolders::btnNextClick() {
+  if (fHost.ProcessOnlyPrimaryAddress) *fHost.ProcessOnlyPrimaryAddress = chkPrimaryOnly->isChecked();
+  QTreeWidgetItem* item = trvOLFolders->currentItem();
+  if (fMode == THarvestMode::OutlookFolder) {
+    TFolderTreeNode* node = FolderNodeOfItem(item);
+    if (node && !IsSelectableOutlookFolderNode(node, true, true, true)) return;
+    if (node && chkIncludeSubfolders->isChecked()) {
+      ExpandOutlookFolderNode(fTree, node, true);
+      ShowFolderTreeChildren(item, node);
+    }
+  }
+  if (!fContacts && !AnyRetrievalField(Sources())) {
+    ShowUserMessage(TMessageKind::Information,
+                    QStringLiteral("Specify which fields Quorvant will retrieve addresses from."), TMessageButtons::OK,
+                    this);
+    return;
+  }
+  fAddresses.clear();
+  fDetails = {};
+  if (fMode == THarvestMode::Inbox) {
+    ReadInbox();
+  } else if (fMode == THarvestMode::ItemList) {
+    ProcessOutlookItemList(fAddresses, fEntryIDs, Sources(), QString(), QString(), true);
+  } else {
+    if (!item || (fMode == THarvestMode::OutlookFolder && !FolderNodeOfItem(item))) {
+      ShowUserMessage(TMessageKind::Information, QStringLiteral("You did not select a folder to process."),
+                      TMessageButtons::OK, this);
+      return;
+    }
+    QList<QTreeWidgetItem*> items;
+    if (chkIncludeSubfolders->isVisible() && chkIncludeSubfolders->isChecked()) CollectItems(item, items);
+    else items.append(item);
+    for (QTreeWidgetItem* i : items)
+      if (!ProcessNode(i)) break;
+  }
+  fAddresses.sort(Qt::CaseInsensitive);
+  if (!fSecondPage) {
+    accept();
+    return;
+  }
+  EmailsAddFrame->SetHeading(HarvestedHeading(int(fAddresses.size())));
+  EmailsAddFrame->AppendAddresses(fAddresses);
+  if (!fDetails.Keys.isEmpty())
+    EmailsAddFrame->SetEntryLists(fDetails.CategoriesGiven ? &fDetails.Categories : nullptr, &fDetails.Details,
+                                  &fDetails.Keys, fDetails.CategoriesGiven);
+  pgcWiz->setCurrentIndex(1);
+  UpdateCaption();
+}
+
+void TdlgProcessFolders::btnPreviousClick() {
+  pgcWiz->setCurrentIndex(0);
+  UpdateCaption();
+}
+
+void TdlgProcessFolders::btnFinishClick() {
+  if (EmailsAddFrame && EmailsAddFrame->ProcessAddressList()) accept();
+}
+
+void TdlgProcessFolders::UpdateCaption() {
+  const int page = pgcWiz->currentIndex() + 1;
+  setWindowTitle(HarvestCaption(fMode, page, fSecondPage));
+  btnPrevious->setEnabled(page == 2);
+  btnFinish->setVisible(page == 2);
+  btnNext->setVisible(page != 2);
+  if (page == 2) btnFinish->setDefault(true);
+}
+
+void TdlgProcessFolders::done(int Result) {
+  if (fHost.SaveDatabase) fHost.SaveDatabase();
+  if (!fContacts && fHost.DefaultAddressRetrievalFields)
+    *fHost.DefaultAddressRetrievalFields = RetrievalFieldsToText(Sources());
+  QDialog::done(Result);
+}
