@@ -671,10 +671,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
     "SetAckCampaignPreviewHook", "SetAckCampaignProfileHook",
-    "SetAddMailClientItemsHook",
     "SetLetterEditorHook",
-    "SetMailClientAddressesHook",
-    "SetMailFolderAddressesHook",
     "SetOpenCampaignHook",
     "SetSendFieldHooks",
 };
