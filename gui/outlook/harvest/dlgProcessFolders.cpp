@@ -232,11 +232,21 @@ bool TdlgProcessFolders::StartRetrieval() {
       r.Addresses = &fAddresses;
       r.Folder = StrToOutlookFolder(QStringLiteral("Outlook Contacts"));
       r.Sources = Sources();
-      return ProcessOutlookFolder(r);
+      const bool read = ProcessOutlookFolder(r);
+      fAddresses.sort(Qt::CaseInsensitive);
+      return read;
     }
     case THarvestMode::WindowsAddressBook: fAddresses.clear(); return ReadWindowsAddressBook();
-    case THarvestMode::Eudora: return ReadEudoraAddressBooks(fHost.EudoraDataFolder, AddressListSink(fAddresses));
-    case THarvestMode::WindowsContacts: return ReadWindowsContacts(fHost.ContactsFolder, AddressListSink(fAddresses));
+    case THarvestMode::Eudora: {
+      const bool read = ReadEudoraAddressBooks(fHost.EudoraDataFolder, AddressListSink(fAddresses));
+      fAddresses.sort(Qt::CaseInsensitive);
+      return read;
+    }
+    case THarvestMode::WindowsContacts: {
+      const bool read = ReadWindowsContacts(fHost.ContactsFolder, AddressListSink(fAddresses));
+      fAddresses.sort(Qt::CaseInsensitive);
+      return read;
+    }
     default: FillOutlookTree(); return true;
   }
 }
