@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "dialogs/ProcessAddressesRules.h"
+#include "foundation/QVTAddress.h"
 #include "gui/dialogs/addresses/fraEmailsAdd.h"
 #include "gui/outlook/harvest/dlgProcessFolders.h"
 #include "importexport/tests/ImportFixture.h"
@@ -196,6 +197,32 @@ TEST_F(HarvestWizard, SelectedItemsAreReadByEntryID) {
   w.btnNextClick();
   EXPECT_EQ(w.result(), QDialog::Accepted);
   EXPECT_EQ(w.Addresses(), QStringList({"Anna Admin <anna@example.org>"}));
+}
+
+TEST_F(HarvestWizard, TheAddressBookModesReadWithoutShowing) {
+  TdlgProcessFolders contacts(host);
+  contacts.SetMode(THarvestMode::OutlookContacts);
+  EXPECT_TRUE(contacts.StartRetrieval());
+  EXPECT_FALSE(contacts.isVisible());
+  EXPECT_TRUE(contacts.ContactsChosen());
+  EXPECT_TRUE(contacts.Addresses().contains("Jane Doe <jane@example.org>")) << contacts.Addresses().join("|").toStdString();
+
+  const QString folder = World.Env.Root() + "/contact-files";
+  QDir().mkpath(folder);
+  QFile f(folder + "/Cy.contact");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<?xml version=\"1.0\"?><c:contact xmlns:c=\"http://schemas.microsoft.com/Contact\">"
+          "<c:EmailAddressCollection><c:EmailAddress><c:Address>cy@example.org</c:Address></c:EmailAddress>"
+          "</c:EmailAddressCollection><c:PhysicalAddressCollection><c:PhysicalAddress><c:Locality>Rome"
+          "</c:Locality></c:PhysicalAddress></c:PhysicalAddressCollection></c:contact>");
+  f.close();
+  host.ContactsFolder = folder;
+  TdlgProcessFolders files(host);
+  files.SetMode(THarvestMode::WindowsContacts);
+  EXPECT_TRUE(files.StartRetrieval());
+  EXPECT_EQ(files.Addresses(), QStringList({"cy@example.org"}));
+  ASSERT_EQ(files.Details().Keys, QStringList({"CY@EXAMPLE.ORG"}));
+  EXPECT_EQ(StrToQVTAddress(files.Details().Details[0]).City, "Rome");
 }
 
 }  // namespace
