@@ -66,6 +66,9 @@ bool RunHarvest(const THarvestRequest& Request) {
   host.ProfileName = mail.Legacy ? mail.Legacy->ProfileName : QString();
   host.ProfilePassword = mail.ProfilePassword ? *mail.ProfilePassword : QString();
   host.Addresses = &addresses;
+  host.SaveDatabase = [] {
+    if (TMailingListDataModule* m = dmML(); m && m->DatabaseOpen()) m->SaveDatabase(false);
+  };
   QWidget* owner = Owner(Request.Owner);
   TdlgProcessFolders dlg(host, owner);
   dlg.SetMode(Request.Mode);
