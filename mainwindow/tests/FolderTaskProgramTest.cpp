@@ -8,6 +8,7 @@
 #include "foundation/SettingsFolder.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "foundation/tests/MessageRecorder.h"
+#include "incoming/RetrievalAccounts.h"
 #include "gui/dialogs/options/dlgOptions.h"
 #include "gui/incoming/dlgFolderProcessingTaskEdit.h"
 #include "gui/incoming/dlgTaskListEdit.h"
@@ -95,6 +96,31 @@ TEST_F(FolderTaskProgramTest, AnActiveTaskAddsTheSendersOfItsFolderToTheGroup) {
     for (const QString& s : sources) EXPECT_TRUE(s.startsWith("~109")) << s.toStdString();
     for (const PMailItem& i : signups->Items()) EXPECT_EQ(i->Property("UnRead"), "False");
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  });
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(FolderTaskProgramTest, TheMailCheckRunsTheActiveTaskAtItsEnd) {
+  ReturningUser();
+  const int result = RunProgramUntilShown([&](Tfrmmain& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_NE(db, nullptr);
+    ASSERT_GT(CreateGroup(*db, false, "News", TGroupProperties{}), 0);
+    StoreFolder("ListBox");
+    AddMessage(StoreFolder("CheckSignups"), "dee@example.com", "Dee Check");
+    TRetrievalAccount account;
+    account.Clear();
+    account.AccountType = kOutlookAccount;
+    account.OutlookFolder.Init("Personal Folders//ListBox");
+    Window.RetrievalAccounts().Add(account);
+    QFile tasks(SettingsFolderPath("RetrievalTasks.ddt"));
+    ASSERT_TRUE(tasks.open(QIODevice::WriteOnly));
+    tasks.write("[Task_1]\nActive=True\nSelectedRetrievalFields=1000\nProcessFolder=Personal Folders//CheckSignups\n"
+                "Action=1\nGroup=News\n");
+    tasks.close();
+    MessageRecorder boxes(TMessageAnswer::No);
+    EXPECT_TRUE(Window.CheckForNewEntries(true));
+    EXPECT_TRUE(MemberEmails(*db).contains("dee@example.com")) << boxes.texts.join("|").toStdString();
   });
   EXPECT_EQ(result, 0);
 }
