@@ -183,6 +183,7 @@ bool ReadOE5Records(const QString& StoreFolder, const QString& FileName, TOE5Rec
   };
   std::vector<TWork> stack{{qint64(f.U32(kOE5RootOffsetAt)), false}};
   QSet<qint64> nodes, records;
+  qint64 takenEntries = 0;  // nodes may share their entries' bytes
   while (!stack.empty()) {
     const TWork w = stack.back();
     stack.pop_back();
@@ -205,7 +206,8 @@ bool ReadOE5Records(const QString& StoreFolder, const QString& FileName, TOE5Rec
     nodes.insert(w.Offset);
     if (f.U32(w.Offset) != quint32(w.Offset)) continue;  // not a node where it was looked for
     const qint64 entries = f.U32(w.Offset + 16) >> 8;
-    if (!f.Has(w.Offset + kOE5NodeBytes, entries * kOE5NodeEntryBytes)) {
+    takenEntries += entries;
+    if (!f.Has(w.Offset + kOE5NodeBytes, entries * kOE5NodeEntryBytes) || takenEntries > kMaxOE5Entries) {
       Records.Damaged = true;
       break;
     }

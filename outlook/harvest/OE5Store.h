@@ -32,6 +32,7 @@ constexpr qint64 kOE5BlockDataBytes = 512;
 // Bounds of one walk.
 constexpr int kMaxOE5Nodes = 1 << 18;
 constexpr int kMaxOE5Records = 1 << 18;
+constexpr qint64 kMaxOE5Entries = 1 << 22;  // node entries taken over all nodes
 constexpr qint64 kMaxOE5RecordBytes = 1 << 20;
 constexpr qint64 kMaxOE5BodyBytes = 64LL * 1024 * 1024;
 
