@@ -1,15 +1,12 @@
 #include "gui/outlook/harvest/dlgProcessFolders.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include "dialogs/DialogHost.h"
 #include "foundation/Hourglass.h"
@@ -23,16 +20,13 @@
 #include "outlook/harvest/HarvestSink.h"
 #include "outlook/harvest/InboxHarvest.h"
 #include "outlook/harvest/WindowsContacts.h"
+#include "ui_dlgProcessFolders.h"
 
 namespace {
 
 // The OE5 tree's items keep their folder's index here (-1 for the Inbox node).
 constexpr int kOE5FolderRole = Qt::UserRole + 1;
 constexpr int kNoOE5Folder = -1;
-
-QCheckBox* Box(const char* Text, const char* Name, QWidget* Parent) {
-  return Named(new QCheckBox(QString::fromUtf8(Text), Parent), Name);
-}
 
 // The node and every node below it, depth first in tree order.
 void CollectItems(QTreeWidgetItem* Item, QList<QTreeWidgetItem*>& Items) {
@@ -43,65 +37,32 @@ void CollectItems(QTreeWidgetItem* Item, QList<QTreeWidgetItem*>& Items) {
 }  // namespace
 
 TdlgProcessFolders::TdlgProcessFolders(const THarvestWizardHost& Host, QWidget* Parent)
-    : QDialog(Parent), fHost(Host) {
-  setObjectName(QStringLiteral("TdlgProcessFolders"));
-  setWindowTitle(QStringLiteral("Check Outlook for Messages"));
+    : QDialog(Parent), ui(std::make_unique<Ui::TdlgProcessFolders>()), fHost(Host) {
+  ui->setupUi(this);
+  pgcWiz = ui->pgcWiz;
+  lblHeading = ui->lblHeading;
+  lblFolder = ui->lblFolder;
+  trvOLFolders = ui->trvOLFolders;
+  chkIncludeSubfolders = ui->chkIncludeSubfolders;
+  pnlRetrieveFrom = ui->pnlRetrieveFrom;
+  chkSender = ui->chkSender;
+  chkRecipients = ui->chkRecipients;
+  chkBody = ui->chkBody;
+  chkAttachments = ui->chkAttachments;
+  chkPrimaryOnly = ui->chkPrimaryOnly;
+  btnPrevious = ui->btnPrevious;
+  btnNext = ui->btnNext;
+  btnCancel = ui->btnCancel;
+  btnHelp = ui->btnHelp;
+  btnFinish = ui->btnFinish;
   fSecondPage = fHost.Addresses != nullptr;
   SetAddressDetailLists(&fDetails);
-
-  pgcWiz = Named(new QStackedWidget(this), "pgcWiz");
-  auto* page1 = Named(new QWidget(pgcWiz), "tabFolders");
-  lblHeading = Named(new QLabel(QStringLiteral("Add Addresses from your Email Software"), page1), "lblHeading");
-  QFont bold = lblHeading->font();
-  bold.setBold(true);
-  lblHeading->setFont(bold);
-  lblFolder = Named(new QLabel(page1), "lblFolder");
-  trvOLFolders = Named(new QTreeWidget(page1), "trvOLFolders");
-  trvOLFolders->setHeaderHidden(true);
-  trvOLFolders->setIconSize(QSize(16, 16));
-  chkIncludeSubfolders = Box("Include sub-folders", "chkIncludeSubfolders", page1);
-  chkPrimaryOnly = Box("Only return the main email address for each contact", "chkPrimaryOnly", page1);
-  pnlRetrieveFrom = Named(new QWidget(page1), "pnlRetrieveFrom");
-  chkSender = Box("Sender address", "chkSender", pnlRetrieveFrom);
-  chkRecipients = Box("To and Cc addresses", "chkRecipients", pnlRetrieveFrom);
-  chkBody = Box("Message body ", "chkBody", pnlRetrieveFrom);
-  chkAttachments = Box("Attachments", "chkAttachments", pnlRetrieveFrom);
-  auto* boxes = new QVBoxLayout(pnlRetrieveFrom);
-  boxes->setContentsMargins(0, 0, 0, 0);
-  boxes->addWidget(new QLabel(QStringLiteral("Retrieve addresses from:"), pnlRetrieveFrom));
-  for (QCheckBox* b : {chkSender, chkRecipients, chkBody, chkAttachments}) boxes->addWidget(b);
-  auto* p1 = new QVBoxLayout(page1);
-  p1->addWidget(lblHeading);
-  p1->addWidget(lblFolder);
-  p1->addWidget(trvOLFolders, 1);
-  p1->addWidget(chkIncludeSubfolders);
-  p1->addWidget(chkPrimaryOnly);
-  p1->addWidget(pnlRetrieveFrom);
   chkPrimaryOnly->hide();
-  pgcWiz->addWidget(page1);
-
-  auto* page2 = Named(new QWidget(pgcWiz), "tabAddresses");
-  auto* p2 = new QVBoxLayout(page2);
   if (fHost.Addresses) {
-    EmailsAddFrame = Named(new TfraEmailsAdd(*fHost.Addresses, page2), "EmailsAddFrame");
-    p2->addWidget(EmailsAddFrame);
+    // The frame needs the program's link, so it is made here.
+    EmailsAddFrame = Named(new TfraEmailsAdd(*fHost.Addresses, ui->tabAddresses), "EmailsAddFrame");
+    ui->layAddresses->addWidget(EmailsAddFrame);
   }
-  pgcWiz->addWidget(page2);
-
-  btnHelp = Named(new QPushButton(QStringLiteral("Help"), this), "btnHelp");
-  btnPrevious = Named(new QPushButton(QStringLiteral("Previous"), this), "btnPrevious");
-  btnNext = Named(new QPushButton(QStringLiteral("Next"), this), "btnNext");
-  btnFinish = Named(new QPushButton(QStringLiteral("Finish"), this), "btnFinish");
-  btnCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel");
-  btnNext->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnHelp);
-  buttons->addStretch(1);
-  for (QPushButton* b : {btnPrevious, btnNext, btnFinish, btnCancel}) buttons->addWidget(b);
-  auto* main = new QVBoxLayout(this);
-  main->addWidget(pgcWiz, 1);
-  main->addLayout(buttons);
-  resize(560, 480);
 
   connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
   connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "outlook/OutlookFolderTree.h"
 #include "outlook/harvest/HarvestWizardRules.h"
@@ -20,6 +21,10 @@ class QTreeWidgetItem;
 class QWidget;
 class TfraEmailsAdd;
 struct TProcessAddressesHost;
+
+namespace Ui {
+class TdlgProcessFolders;
+}
 
 // What the harvesting wizard reads and sets of the program.
 struct THarvestWizardHost {
@@ -98,6 +103,7 @@ private:
   bool ReadInbox();
   void trvOLFoldersExpanded(QTreeWidgetItem* Item);
 
+  std::unique_ptr<Ui::TdlgProcessFolders> ui;
   const THarvestWizardHost& fHost;
   THarvestMode fMode = THarvestMode::OutlookFolder;
   bool fSecondPage = false;

@@ -27,7 +27,7 @@ protected:
     ImportTest::SetUp();
     World.SetUpWorld();
     RememberedProcessAction() = paAdd;
-    addresses = std::make_unique<TProcessAddressesHost>(TProcessAddressesHost{*dm, {}});
+    addresses = std::make_unique<TProcessAddressesHost>(TProcessAddressesHost{*dm, {}, 0, false, nullptr, nullptr, {}, {}, {}, {}});
     addresses->CurrentGroups = [](bool) { return QStringLiteral("Sports"); };
     host.DefaultAddressRetrievalFields = &fields;
     host.ProcessOnlyPrimaryAddress = &primaryOnly;
