@@ -225,5 +225,22 @@ TEST_F(HarvestWizard, TheAddressBookModesReadWithoutShowing) {
   EXPECT_EQ(StrToQVTAddress(files.Details().Details[0]).City, "Rome");
 }
 
+TEST_F(HarvestWizard, SubFoldersAreReadWhenIncluded) {
+  fields = "1000";
+  for (const bool subfolders : {false, true}) {
+    TdlgProcessFolders w(host);
+    w.SetSecondPage(false);
+    Show(w);
+    QTreeWidgetItem* lists = Item(w, "Lists");
+    ASSERT_NE(lists, nullptr);
+    w.trvOLFolders->setCurrentItem(lists);
+    w.chkIncludeSubfolders->setChecked(subfolders);
+    w.btnNextClick();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    // Only "Lists//Clients//2024" holds a message.
+    EXPECT_EQ(w.Addresses(), subfolders ? QStringList({"Anna Admin <anna@example.org>"}) : QStringList()) << subfolders;
+  }
+}
+
 }  // namespace
 }  // namespace qvt::test
