@@ -56,7 +56,9 @@ TImportSettings ManualImportSettingsOf(const TSettingsRecords& R) {
   return s;
 }
 
-bool RunProcessAddresses(Tfrmmain& Window, TdmML& DM, const TProcessAddressesRequest& Request) {
+}  // namespace
+
+TProcessAddressesHost ProcessAddressesHostOf(Tfrmmain& Window, TdmML& DM) {
   TSettingsRecords& r = Window.Settings().Records();
   TProcessAddressesHost host{DM, ManualImportSettingsOf(r)};
   host.EmailSoftware = r.Flags.EmailSoftware;
@@ -72,6 +74,13 @@ bool RunProcessAddresses(Tfrmmain& Window, TdmML& DM, const TProcessAddressesReq
   host.ShowAddressesAsSelection = [&Window](const QStringList& Lines) {
     return PasteAddressesAsSelection(Window, Lines);
   };
+  return host;
+}
+
+namespace {
+
+bool RunProcessAddresses(Tfrmmain& Window, TdmML& DM, const TProcessAddressesRequest& Request) {
+  const TProcessAddressesHost host = ProcessAddressesHostOf(Window, DM);
   TProcessAddressesCall call;
   call.Caption = Request.Caption;
   call.Heading = Request.Heading;

@@ -42,6 +42,7 @@
 #include "mainwindow/ImportProgramSettings.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/FolderProcessingProgramServices.h"
+#include "mainwindow/HarvestProgramServices.h"
 #include "mainwindow/LegacyImportCommand.h"
 #include "mainwindow/LetterEditorProgramServices.h"
 #include "mainwindow/ListMailProgramServices.h"
@@ -255,6 +256,7 @@ void InstallProgramServices(Tfrmmain& Window) {
       [] { return dmML() && dmML()->DatabaseOpen() ? dmML()->MemberDatabase() : nullptr; });
   InstallIncomingAdminProgramServices(Window);  // remote administration by e-mail, members' messages to a group
   InstallFolderProcessingServices(Window);  // the folder tasks of the mail check, the add-in's forwarding of one item
+  InstallHarvestServices(Window);  // address harvesting: "Add from Outlook", "Add from Address Book", "/A" and "/B"
   InstallRemoteAdminImportServices(Window);  // its address lists and command scripts through the import
   InstallImportWizardServices(Window);  // the contact import wizard: files named from outside, the import commands
   InstallBlockedListServices(Window);  // the blocked-address editor, its import command, the daily import

@@ -5,23 +5,14 @@
 
 #include "foundation/Hourglass.h"
 #include "gui/controls/ImageList.h"
+#include "gui/outlook/FolderTreeItems.h"
 #include "gui/outlook/OutlookFolderImages.h"
 #include "ui_dlgGetOLFolder.h"
 
 namespace {
 
-TFolderTreeNode* NodeOf(const QTreeWidgetItem* Item) {
-  return Item ? reinterpret_cast<TFolderTreeNode*>(Item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
-}
-
-QTreeWidgetItem* MakeItem(TFolderTreeNode* Node) {
-  auto* item = new QTreeWidgetItem(QStringList{Node->Text});
-  item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(Node)));
-  item->setIcon(0, QIcon(OutlookFolderImages().Image(Node->ImageIndex)));
-  item->setChildIndicatorPolicy(Node->HasChildren ? QTreeWidgetItem::ShowIndicator
-                                                  : QTreeWidgetItem::DontShowIndicatorWhenChildless);
-  return item;
-}
+TFolderTreeNode* NodeOf(const QTreeWidgetItem* Item) { return FolderNodeOfItem(Item); }
+QTreeWidgetItem* MakeItem(TFolderTreeNode* Node) { return MakeFolderTreeItem(Node); }
 
 }  // namespace
 
@@ -74,16 +65,7 @@ void TdlgGetOLFolder::FillTree() {
 }
 
 void TdlgGetOLFolder::ShowChildren(QTreeWidgetItem* Item, TFolderTreeNode* Node) {
-  for (QTreeWidgetItem* old : Item->takeChildren()) delete old;
-  for (auto& child : Node->Children) {
-    QTreeWidgetItem* item = MakeItem(child.get());
-    Item->addChild(item);
-    ShowChildren(item, child.get());
-    if (!child->Children.empty()) item->setExpanded(true);
-  }
-  Item->setChildIndicatorPolicy(Node->HasChildren ? QTreeWidgetItem::ShowIndicator
-                                                  : QTreeWidgetItem::DontShowIndicatorWhenChildless);
-  Item->setIcon(0, QIcon(OutlookFolderImages().Image(Node->ImageIndex)));
+  ShowFolderTreeChildren(Item, Node);
 }
 
 QTreeWidgetItem* TdlgGetOLFolder::ItemOf(TFolderTreeNode* Node) {

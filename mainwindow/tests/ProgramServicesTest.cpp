@@ -675,10 +675,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetAddMailClientItemsHook",
     "SetLetterMergeHook",
-    "SetMailClientAddressesHook",
-    "SetMailFolderAddressesHook",
     "SetSendFieldHooks",
 };
 

@@ -1,8 +1,11 @@
 #include "outlook/processing/AddressCollection.h"
 
+#include <QHash>
+
 #include "foundation/DebugLogHook.h"
 #include "foundation/EmailSyntax.h"
 #include "foundation/HtmlRegExprRoutines.h"
+#include "foundation/MailRoutines.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/SmtpAddress.h"
 #include "outlook/OutlookServices.h"
@@ -27,11 +30,41 @@ QString FirstNameFirst(const QString& Name) {
   return first + u' ' + last;
 }
 
-qsizetype IndexOfDisplayForm(const QStringList& List, const QString& Text) {
-  for (qsizetype i = 0; i < List.size(); ++i)
-    if (List[i].compare(Text, Qt::CaseInsensitive) == 0) return i;
-  return -1;
-}
+// The positions of the addresses of the list last added to, by e-mail in
+// lower case (the first of equal ones). Snapshot shares the list's data, so
+// any change made elsewhere detaches the list and the index is rebuilt.
+struct TAddressIndex {
+  const QStringList* Owner = nullptr;
+  QStringList Snapshot;
+  QHash<QString, qsizetype> ByEmail;
+
+  static QString KeyOf(const QString& Entry) { return CleanEmailAddress(Entry).toLower(); }
+  bool Current(const QStringList& List) const {
+    return Owner == &List && Snapshot.size() == List.size() && Snapshot.constData() == List.constData();
+  }
+  void Rebuild(const QStringList& List) {
+    Owner = &List;
+    Snapshot = List;
+    ByEmail.clear();
+    for (qsizetype i = List.size() - 1; i >= 0; --i) ByEmail.insert(KeyOf(List[i]), i);
+  }
+  qsizetype IndexOf(const QStringList& List, const QString& Email) {
+    if (!Current(List)) Rebuild(List);
+    return ByEmail.value(Email.toLower(), -1);
+  }
+  // Appends or replaces through the list itself, then shares it again.
+  void Store(QStringList& List, qsizetype Index, const QString& Text) {
+    Snapshot = QStringList();
+    if (Index < 0) {
+      ByEmail.insert(KeyOf(Text), List.size());
+      List.append(Text);
+    } else {
+      List[Index] = Text;
+    }
+    Snapshot = List;
+  }
+};
+thread_local TAddressIndex gIndex;
 
 void RecordDetails(const QString& Email, const QString& Category, const QString& Details) {
   if (!gDetails || (Details.isEmpty() && Category.isEmpty())) return;
@@ -67,10 +100,8 @@ void AddAddress(QStringList& List, const QString& Address, const QString& Name, 
   name = FirstNameFirst(name);
   const TSmtpAddress a = MakeSmtpAddress(email, name, FixNameCasing());
   const QString text = GetSmtpAddressText(a);
-  qsizetype i = IndexOfDisplayForm(List, text);
-  if (i < 0) i = IndexOfSmtpAddress(a, List);
-  if (i < 0) List.append(text);
-  else if (!a.Name.isEmpty()) List[i] = text;
+  const qsizetype i = gIndex.IndexOf(List, GetSmtpAddressEmail(a));
+  if (i < 0 || !a.Name.isEmpty()) gIndex.Store(List, i, text);
   AddToDebugLog(kAddTag, QStringLiteral("Added: ") + text, false);
   if (gDetails && (!Details.isEmpty() || !Category.isEmpty())) RecordDetails(GetSmtpAddressEmail(a), Category, Details);
 }

@@ -31,7 +31,7 @@ bool ProcessAddresses(const TProcessAddressesHost& Host, const TProcessAddresses
   TfraEmailsAdd& frame = dlg.Frame();
   frame.SetHeading(Call.Heading);
   frame.AppendAddresses(Call.Addresses);
-  frame.SetEntryLists(Call.EntryGroups, Call.EntryDetails, Call.EntryKeys);
+  frame.SetEntryLists(Call.EntryGroups, Call.EntryDetails, Call.EntryKeys, Call.CategoriesMode);
   if (Call.ImportFromFile && !frame.ImportFromFile()) return false;
   if (Call.PasteFromClipboard && !frame.PasteSequence()) return false;
   return dlg.exec() == QDialog::Accepted;

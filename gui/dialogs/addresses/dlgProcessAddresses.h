@@ -33,6 +33,7 @@ struct TProcessAddressesCall {
   const QStringList* EntryGroups = nullptr;
   const QStringList* EntryDetails = nullptr;
   const QStringList* EntryKeys = nullptr;  // switches categories mode on
+  bool CategoriesMode = true;              // false: keys for the details only
   bool ImportFromFile = false;
   bool PasteFromClipboard = false;
 };

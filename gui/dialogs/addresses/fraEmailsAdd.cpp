@@ -68,12 +68,13 @@ void TfraEmailsAdd::SetHeading(const QString& Heading) {
   if (!Heading.isEmpty()) ui->lblHeading->setText(Heading);
 }
 
-void TfraEmailsAdd::SetEntryLists(const QStringList* Groups, const QStringList* Details, const QStringList* Keys) {
+void TfraEmailsAdd::SetEntryLists(const QStringList* Groups, const QStringList* Details, const QStringList* Keys,
+                                  bool CategoriesMode) {
   fHasEntryLists = Groups || Details || Keys;
   fEntryGroups = Groups ? *Groups : QStringList();
   fEntryDetails = Details ? *Details : QStringList();
   fEntryKeys = Keys ? *Keys : QStringList();
-  fCategories = Keys != nullptr;
+  fCategories = Keys != nullptr && CategoriesMode;
   ActionChange();
 }
 

@@ -48,8 +48,10 @@ public:
   ~TfraEmailsAdd() override;
 
   void SetHeading(const QString& Heading);
-  // The opener's per-entry lists; Keys switches categories mode on.
-  void SetEntryLists(const QStringList* Groups, const QStringList* Details, const QStringList* Keys);
+  // The opener's per-entry lists; Keys switches categories mode on unless
+  // CategoriesMode is false (details without categories).
+  void SetEntryLists(const QStringList* Groups, const QStringList* Details, const QStringList* Keys,
+                     bool CategoriesMode = true);
   void AppendAddresses(const QStringList& Addresses);
   QStringList Lines() const;
   int Action() const;

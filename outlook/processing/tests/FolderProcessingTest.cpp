@@ -114,6 +114,22 @@ TEST(AddAddress, CollectsNamedAddressesOnce) {
   }
 }
 
+TEST(AddAddress, FollowsAListChangedBetweenCalls) {
+  QStringList list;
+  AddAddress(list, "a@example.org", "");
+  AddAddress(list, "b@example.org", "");
+  list.removeFirst();
+  AddAddress(list, "b@example.org", "Bee");
+  EXPECT_EQ(list, QStringList({"Bee <b@example.org>"}));
+  list[0] = "c@example.org";  // replaced in place, the size kept
+  AddAddress(list, "c@example.org", "Cee");
+  AddAddress(list, "b@example.org", "");
+  EXPECT_EQ(list, QStringList({"Cee <c@example.org>", "b@example.org"}));
+  QStringList other{"c@example.org"};
+  AddAddress(other, "C@EXAMPLE.ORG", "");
+  EXPECT_EQ(other, QStringList({"c@example.org"}));
+}
+
 TEST(AddAddress, ListsTextsAndDetails) {
   QStringList list;
   AddAddressList(list, "a@example.org;;b@example.org", u';', "Friends");
