@@ -524,3 +524,47 @@ int TLogEntryOperations::ChangeReminderDate(const QList<int>& LinkKeys, bool Mem
   }
   return changed;
 }
+
+// ---------------------------------------------------------------- reprocessing errors
+
+int TLogEntryOperations::ReprocessSelectedErrors(const QList<int>& Keys) {
+  TLORNEXTable* errors = Table(TLogTable::Errors);
+  if (Keys.isEmpty() || !errors) {
+    ShowUserMessage(TMessageKind::Information, QStringLiteral("You have not selected any records."));
+    return -1;
+  }
+  const int count = int(Keys.size());
+  if (!fHost.ConfirmReprocessing) {
+    AddToDebugLog(kLogOpsTag, QStringLiteral("No reprocessing confirmation service: nothing reprocessed"));
+    return -1;
+  }
+  const TReprocessChoice choice = fHost.ConfirmReprocessing(
+      QStringLiteral("Add the %1 selected addresses to your mailing list (by ignoring blocking rules)?").arg(CountText(count)),
+      kAllGroups, 1);
+  if (!choice.Confirmed) return -1;
+  int handed = 0;
+  try {
+    TBatch batch(fDM, count > kBulkThreshold, count > kBeepThreshold);
+    const QString defaultGroup = GetDefaultGroupName(fDM);
+    for (int i = count - 1, position = 0; i >= 0; --i, ++position) {
+      Locate(*errors, Keys[i]);
+      if (!Step(count, kBulkThreshold, QStringLiteral("Reprocessing Errors"),
+                QStringLiteral("Reprocessing error record for %1").arg(Field(*errors, "Email")), position))
+        break;
+      if (IntField(*errors, "Action") == kUnknownMessageAction) continue;
+      TReprocessEntry entry;
+      if (!LoadReprocessEntry(fDM, entry)) continue;
+      TReprocessForm form = ProposeReprocessForm(entry, defaultGroup, raNone);
+      bool ack = false, optIn = false;
+      if (fHost.BoxesEnabled && form.Action != raNone) fHost.BoxesEnabled(form.Action, form.Group, ack, optIn);
+      form.SendAcknowledgement = ack && choice.SendAcknowledgement;
+      form.DoubleOptIn = optIn && form.Action != raUpdate && choice.DoubleOptIn;
+      form.IgnoreRules = true;
+      if (ReprocessEntry(fDM, entry, form, false, fHost.Reprocess)) ++handed;
+    }
+  } catch (const std::exception& E) {
+    AddToDebugLog(kLogOpsTag, ExceptionMessage(E));
+    ShowError(QStringLiteral("Error encountered while reprocessing your errors: ") + ExceptionMessage(E));
+  }
+  return handed;
+}

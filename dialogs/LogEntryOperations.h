@@ -10,6 +10,7 @@
 #include "foundation/SmtpAddress.h"
 #include "memberdb/SubscribeCommand.h"
 #include "memberdb/UnsubscribeCommand.h"
+#include "dialogs/ReprocessEntry.h"
 
 class TdmML;
 class TLORNEXTable;
@@ -59,6 +60,10 @@ struct TLogOperationsHost {
   std::function<bool(const QString& LogFile)> DeleteSendLogFiles;
   // The date dialog: Caption, the prompt and the proposed date; false on Cancel.
   std::function<bool(const QString& Caption, const QString& Prompt, TDateTime& Date)> AskDate;
+  // The reprocessing of error rows, and the message boxes the automated
+  // messages allow for an action and groups text.
+  TReprocessHost Reprocess;
+  std::function<void(int Action, const QString& Groups, bool& AckEnabled, bool& OptInEnabled)> BoxesEnabled;
   // Whether history items of code 4003 may be deleted ([Database] HistoryAccess).
   bool HistoryAccess = false;
   // [Database] AddGroupChangesToRemovedList.
@@ -86,6 +91,10 @@ public:
   // for the reason the removal confirmation gives. The number removed; -1
   // when cancelled.
   int RemoveSelectedSubscriptions(const QList<int>& LinkKeys);
+  // Adds the selected errors to the list ignoring the blocking rules, from
+  // the last selected row to the first, unknown messages skipped; the
+  // number handed on, -1 when not confirmed.
+  int ReprocessSelectedErrors(const QList<int>& Keys);
   // Moves the unsubscribe errors among the rows to the removed list; the
   // number moved.
   int AddSelectedErrorsToRemovedList(const QList<int>& Keys);

@@ -386,6 +386,35 @@ protected:
   QStringList changes;
 };
 
+TEST_F(ReprocessEntryTest, TheErrorBatchWorksBottomUpAndSkipsUnknownMessages) {
+  AddGroup("News");
+  const int first = Error(1, "first@example.com", "News");
+  const int unknown = Error(-111, "sender@example.com", "Subject");
+  const int last = Error(1, "last@example.com", "News");
+  host.Reprocess = Host();
+  host.ConfirmReprocessing = [](const QString& Heading, const QString& Groups, int Kind) {
+    EXPECT_EQ(Heading, "Add the 3 selected addresses to your mailing list (by ignoring blocking rules)?");
+    EXPECT_EQ(Groups, "ALL GROUPS");
+    EXPECT_EQ(Kind, 1);
+    return TReprocessChoice{true, true, true};
+  };
+  host.BoxesEnabled = [](int, const QString&, bool& Ack, bool& OptIn) {
+    Ack = true;
+    OptIn = false;
+  };
+  TLogEntryOperations ops(*dm, host);
+  EXPECT_EQ(ops.ReprocessSelectedErrors({first, unknown, last}), 2);
+  ASSERT_EQ(processed.size(), 2);
+  EXPECT_EQ(processed[0].second.Address.Email, "last@example.com");
+  EXPECT_EQ(processed[1].second.Address.Email, "first@example.com");
+  EXPECT_TRUE(processed[0].second.SendAcknowledgement);
+  EXPECT_FALSE(processed[0].second.DoubleOptIn);
+  ASSERT_EQ(checks.size(), 2);  // still checked for validity, without the blocking rules
+  for (const auto& check : checks) EXPECT_FALSE(check.second);
+  EXPECT_TRUE(Has(*dm->tblErrors, unknown));
+  EXPECT_EQ(Count(*dm->tblErrors), 1);
+}
+
 TEST_F(ReprocessEntryTest, AnUpdateWithoutANewAddressIsToldAndChangesNothing) {
   const int key = Error(5, "old@example.com", "");
   ASSERT_TRUE(dm->tblErrors->Locate("Index", key, {}));
