@@ -74,7 +74,7 @@ int ReprocessRequestKind(int Action) {
 
 bool LoadReprocessEntry(TdmML& DM, TReprocessEntry& Entry) {
   TLORNEXTable& t = *DM.tblErrors;
-  if (!t.Active() || t.Eof()) return false;
+  if (!t.Active() || t.IsEmpty()) return false;
   auto text = [&](const char* Name) { return t.FieldByName(QLatin1String(Name))->AsString(); };
   TReprocessEntry e;
   e.Email = text("Email").trimmed();

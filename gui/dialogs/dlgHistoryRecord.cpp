@@ -100,7 +100,7 @@ void TdlgHistoryRecord::SetNavigationGrid(IEntryNavigator* Grid) {
 
 bool TdlgHistoryRecord::LoadCurrentRecord() {
   TLORNEXTable& h = *fDM.tblHistory;
-  if (!h.Active() || h.Eof() || DateTimeField(h, "Date") == 0) return false;
+  if (!h.Active() || h.IsEmpty() || DateTimeField(h, "Date") == 0) return false;
   lblDate->setText(DateTimeToText(DateTimeField(h, "Date")));
   fAddress = TSmtpAddress{QString(), h.FieldByName(QStringLiteral("Email"))->AsString().trimmed()};
   const bool withEmail = !fAddress.Email.isEmpty();
@@ -153,7 +153,7 @@ void TdlgHistoryRecord::lnkViewMessageClick() { done(hrViewMessage); }
 int ShowHistoryRecord(QWidget* Owner, TdmML& DM, IEntryNavigator* Grid,
                       const std::function<int(int MessageID)>& ViewSendLogMessage) {
   TLORNEXTable& h = *DM.tblHistory;
-  if (!h.Active() || h.Eof() || DateTimeField(h, "Date") == 0) return 0;
+  if (!h.Active() || h.IsEmpty() || DateTimeField(h, "Date") == 0) return 0;
   TdlgHistoryRecord dialog(Owner, DM);
   dialog.SetNavigationGrid(Grid);
   const int result = dialog.exec();

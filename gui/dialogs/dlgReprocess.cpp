@@ -119,6 +119,7 @@ TdlgReprocess::TdlgReprocess(QWidget* Owner, TdmML& DM, TReprocessDialogHost Hos
   form->addWidget(chkSendAcknowledgement, 4, 0, 1, 3);
   form->addWidget(chkSendDoubleOptIn, 5, 0, 1, 3);
   form->setColumnStretch(1, 1);
+  form->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("New E-mail Address:")) + 8);
   layout->addWidget(grpReprocess);
 
   auto* buttons = new QHBoxLayout;
