@@ -12,6 +12,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Hourglass.h"
 #include "foundation/QVTAddress.h"
+#include "foundation/SettingsRoutines.h"
 #include "foundation/UserMessages.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/GroupMembership.h"
@@ -42,16 +43,6 @@ bool AskYesNo(const QString& Text) {
 
 QString Field(TLORNEXTable& Table, const char* Name) { return Table.FieldByName(QLatin1String(Name))->AsString(); }
 int IntField(TLORNEXTable& Table, const char* Name) { return Table.FieldByName(QLatin1String(Name))->AsInteger(); }
-
-// The action group of an error code: 1 add, -1 remove, 5 update, else itself.
-int LogErrorActionGroup(int Action) {
-  switch (Action) {
-    case 1: case 101: case 102: case 121: case 141: return 1;
-    case -1: case -101: case -102: case -121: case -141: return -1;
-    case 5: case 105: case 125: case 145: return 5;
-    default: return Action;
-  }
-}
 
 // Path lies inside Root (both canonical).
 bool LiesInsideOwnFolder(const QString& Path, const QString& Root) {
@@ -261,7 +252,7 @@ int TLogEntryOperations::AddSelectedErrorsToRemovedList(const QList<int>& Keys) 
       if (!Step(count, kBulkThreshold, QStringLiteral("Adding to Removed"),
                 QStringLiteral("Adding error record to removed: %1").arg(email), position++))
         break;
-      if (LogErrorActionGroup(IntField(*errors, "Action")) != -1) continue;
+      if (GetReprocessActionGroup(IntField(*errors, "Action")) != -1) continue;
       bool ok = false;
       try {
         TRemovedDataTable removed(*fDM.tblRemoved);

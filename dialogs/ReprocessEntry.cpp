@@ -8,6 +8,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/NameRoutines.h"
+#include "foundation/SettingsRoutines.h"
 #include "foundation/TextRoutines.h"
 #include "foundation/UserMessages.h"
 #include "memberdb/GroupLookup.h"
@@ -20,15 +21,6 @@
 namespace {
 
 const QString kReprocessTag = QStringLiteral("Tdlgreprocess.btnokClick");
-
-int ReprocessActionGroup(int Action) {
-  switch (Action) {
-    case 1: case 101: case 102: case 121: case 141: return raAdd;
-    case -1: case -101: case -102: case -121: case -141: return raRemove;
-    case 5: case 105: case 125: case 145: return raUpdate;
-    default: return Action;
-  }
-}
 
 QString ReprocessDomainWildcard(const QString& Email) {
   const int at = int(Email.lastIndexOf(u'@'));
@@ -65,13 +57,6 @@ bool IsAllGroupsText(const QString& Text) {
   return t == QLatin1String("ALL") || t == QLatin1String("ALL_GROUPS") || t == QLatin1String("ALL GROUPS");
 }
 
-int ReprocessRequestKind(int Action) {
-  const int a = Action < 0 ? -Action : Action;
-  if (a == 101 || a == 121 || a == 141) return 1;
-  if (a == 102) return 2;
-  return 0;
-}
-
 bool LoadReprocessEntry(TdmML& DM, TReprocessEntry& Entry) {
   TLORNEXTable& t = *DM.tblErrors;
   if (!t.Active() || t.IsEmpty()) return false;
@@ -80,6 +65,7 @@ bool LoadReprocessEntry(TdmML& DM, TReprocessEntry& Entry) {
   e.Email = text("Email").trimmed();
   e.Group = text("Group").trimmed();
   if (e.Email.isEmpty() && e.Group.isEmpty()) return false;
+  e.Key = t.FieldByName(QStringLiteral("Index"))->AsInteger();
   e.Date = DateTimeField(t, "Date");
   e.Action = t.FieldByName(QStringLiteral("Action"))->AsInteger();
   e.FullName = text("FullName");
@@ -95,7 +81,7 @@ bool LoadReprocessEntry(TdmML& DM, TReprocessEntry& Entry) {
 
 TReprocessForm ProposeReprocessForm(const TReprocessEntry& Entry, const QString& DefaultGroup, int PreviousAction) {
   TReprocessForm f;
-  const int group = ReprocessActionGroup(Entry.Action);
+  const int group = GetReprocessActionGroup(Entry.Action);
   f.Action = group == raAdd || group == raRemove || group == raUpdate ? group : PreviousAction;
   f.Email = Entry.Email;
   f.Group = DefaultGroup;
@@ -111,7 +97,7 @@ TReprocessForm ProposeReprocessForm(const TReprocessEntry& Entry, const QString&
 
 QStringList ReprocessEmailProposals(const TReprocessEntry& Entry, bool ForNewEmail) {
   QStringList list;
-  const bool update = ReprocessActionGroup(Entry.Action) == raUpdate;
+  const bool update = GetReprocessActionGroup(Entry.Action) == raUpdate;
   if (ForNewEmail) {
     if (!update) return list;
     SuggestEmailAddressCorrections(Entry.Group, list, false);
@@ -122,7 +108,7 @@ QStringList ReprocessEmailProposals(const TReprocessEntry& Entry, bool ForNewEma
     return list;
   }
   if (!update) SuggestEmailAddressCorrections(Entry.Email, list, false);
-  if (ReprocessActionGroup(Entry.Action) != raAdd && !Entry.Email.isEmpty()) {
+  if (GetReprocessActionGroup(Entry.Action) != raAdd && !Entry.Email.isEmpty()) {
     const QString wildcard = ReprocessDomainWildcard(Entry.Email);
     if (!wildcard.isEmpty() && !list.contains(wildcard)) list << wildcard;
   }
@@ -137,7 +123,9 @@ bool ReprocessEntry(TdmML& DM, const TReprocessEntry& Entry, const TReprocessFor
   } end;
   if (Form.Action == raNone) return false;
   TLORNEXTable& errors = *DM.tblErrors;
-  const int kind = ReprocessRequestKind(Entry.Action);
+  // The grid may have moved the shared cursor since the entry was loaded.
+  auto onEntry = [&] { return Entry.Key <= 0 || errors.Locate(QStringLiteral("Index"), Entry.Key, {}); };
+  const int kind = GetReprocessAckKind(Entry.Action);
   if (Form.Action == raUpdate) {
     if (!IsDomainWildcard(Form.Email) &&
         !AddressAccepted(Form.NewEmail, !Form.IgnoreRules, Entry.Address.Country, QString(), Interactive, Host))
@@ -146,6 +134,7 @@ bool ReprocessEntry(TdmML& DM, const TReprocessEntry& Entry, const TReprocessFor
       AddToDebugLog(kReprocessTag, QStringLiteral("No address change service: entry kept"));
       return false;
     }
+    if (!onEntry()) return false;
     errors.Delete();
     Host.ChangeEmailAddress(Form.Email, Form.NewEmail, Form.IgnoreRules, kind, Form.SendAcknowledgement, Interactive);
     return true;
@@ -175,6 +164,7 @@ bool ReprocessEntry(TdmML& DM, const TReprocessEntry& Entry, const TReprocessFor
   }
   // The stored request goes along as a file of the user's own temporary
   // folder, made exclusively, and is removed whatever happens.
+  if (!onEntry()) return false;
   const QString messageFile = SaveStoredSubscribeMessage(DM, errors, false);
   struct TRemove {
     QString File;

@@ -21,6 +21,7 @@ enum TReprocessAction : int { raNone = -9, raAdd = 1, raRemove = -1, raUpdate = 
 
 // The error row under the dialog.
 struct TReprocessEntry {
+  int Key = 0;  // the row's Index, which it is found by again before it is deleted
   TDateTime Date = 0;
   int Action = 0;
   QString Email, FullName, Group;  // for an update error Group is the new address
@@ -71,9 +72,6 @@ TReprocessForm ProposeReprocessForm(const TReprocessEntry& Entry, const QString&
 QStringList ReprocessEmailProposals(const TReprocessEntry& Entry, bool ForNewEmail);
 // "ALL", "ALL_GROUPS" or "ALL GROUPS" in any case.
 bool IsAllGroupsText(const QString& Text);
-// The request kind of an error's Action: 0 by e-mail, 1 by the
-// administrator (101, 121, 141), 2 by import (102).
-int ReprocessRequestKind(int Action);
 
 // Carries out the form for the entry; tblErrors must stand on the entry's
 // row, which is deleted once the checks passed. Interactive asks about

@@ -1,5 +1,6 @@
 #include "mainwindow/AutomatedMessageEditorServices.h"
 #include "mainwindow/FileToolCommands.h"
+#include "mainwindow/LogEntryCommands.h"
 #include "mainwindow/LogMessageViewing.h"
 #include "mainwindow/ProgramServices.h"
 
@@ -269,6 +270,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallHomePageSettingsCommand(Window);  // the home page's chart settings
   InstallFileToolCommands(Window);  // copies to folders, group finder and export, about box, key folders
   InstallLogMessageViewing(Window);  // "View Message" of the log views, stored subscribe messages
+  InstallLogEntryCommands(Window);  // the log views' commands on their selected rows
   InstallLogFileEmails(Window);  // the viewer's e-mails of a log file and the support request
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window
   InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database

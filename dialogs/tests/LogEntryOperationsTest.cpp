@@ -325,7 +325,9 @@ TEST(ReprocessRules, ProposalsFollowTheActionGroup) {
   } cases[] = {
       {101, "news letter", raAdd, "News Letter", ""},
       {-1, "news letter", raRemove, "news letter", ""},
-      {125, "new@example.com", raUpdate, "General", "new@example.com"},
+      {141, "new@example.com", raUpdate, "General", "new@example.com"},
+      {100, "news", raAdd, "News", ""},
+      {120, "News", raRemove, "News", ""},
       {-111, "Subject", raRemove, "Subject", ""},
   };
   for (const Case& c : cases) {
@@ -341,7 +343,7 @@ TEST(ReprocessRules, ProposalsFollowTheActionGroup) {
   }
 }
 
-TEST(ReprocessRules, DomainWildcardsAndRequestKinds) {
+TEST(ReprocessRules, DomainWildcardsAndAllGroupsTexts) {
   TReprocessEntry remove;
   remove.Action = -1;
   remove.Email = "a@example.com";
@@ -355,8 +357,6 @@ TEST(ReprocessRules, DomainWildcardsAndRequestKinds) {
   update.Group = "a@new.example";
   EXPECT_TRUE(ReprocessEmailProposals(update, true).contains("*@new.example"));
   EXPECT_TRUE(ReprocessEmailProposals(update, false).contains("*@old.example"));
-  for (const auto& [action, kind] : std::vector<std::pair<int, int>>{{1, 0}, {101, 1}, {-121, 1}, {141, 1}, {102, 2}})
-    EXPECT_EQ(ReprocessRequestKind(action), kind) << action;
   for (const QString& t : {QString("all"), QString("All_Groups"), QString(" ALL GROUPS ")}) EXPECT_TRUE(IsAllGroupsText(t));
   EXPECT_FALSE(IsAllGroupsText("News"));
 }

@@ -169,7 +169,10 @@ int TdlgReprocess::GetSelectedAction() const {
 bool TdlgReprocess::LoadCurrentEntry() {
   try {
     TReprocessEntry entry;
-    if (!LoadReprocessEntry(fDM, entry)) return false;
+    if (!LoadReprocessEntry(fDM, entry)) {
+      AddToDebugLog(QStringLiteral("TdlgReprocess.LoadCurrentEntry"), QStringLiteral("No entry"));
+      return false;
+    }
     if (fGrid) {
       btnPrior->setEnabled(!fGrid->IsOnFirst());
       btnNext->setEnabled(!fGrid->IsOnLast());

@@ -188,7 +188,7 @@ TEST_F(LogEntryDialogsTest, ShowHistoryRecordTurnsTheResultIntoAnAction) {
 
 TEST_F(LogEntryDialogsTest, ReprocessLoadsTheEntryAndFollowsTheAction) {
   AddGroup("News");
-  Error(125, "old@example.com", "new@example.com");
+  Error(141, "old@example.com", "new@example.com");
   dm->tblErrors->First();
   TdlgReprocess dialog(nullptr, *dm, Host());
   ASSERT_TRUE(dialog.LoadCurrentEntry());
