@@ -256,11 +256,15 @@ void EditMemberOfCurrentEntry(Tfrmmain& Window) {
   EditMemberByAddress(Window, GetSmtpAddressEmail(frame->GetCurrentEntryAddress()), memEdit, true);
 }
 
-void HandleViewerResult(Tfrmmain& Window, int Result) {
+}  // namespace
+
+void HandleLogViewerResult(Tfrmmain& Window, int Result) {
   if (Result == kViewerResendResult) Window.ResendFromSendLog();
   else if (Result == kViewerSearchResult) Window.SearchPanel().StartSearch();
   else if (Result == kViewerEditMemberResult) EditMemberOfCurrentEntry(Window);
 }
+
+namespace {
 
 void ShowAllHistoryOfCurrentEntry(Tfrmmain& Window) {
   TrfmHistoryGrids* frame = HistoryGridsFrame(Window);
@@ -358,8 +362,11 @@ void ViewHistoryRecord(Tfrmmain& Window) {
     AddToDebugLog(kLogCommandsTag, ExceptionMessage(E));
   }
   Window.AfterDialogDisplay(false, true);
+  // The message to resend is the one of the record shown last.
+  if (result == kViewerResendResult && c.DB->tblSendLog)
+    c.DB->tblSendLog->Locate(QStringLiteral("Index"), c.DB->tblHistory->FieldByName(QStringLiteral("MessageID"))->AsInteger(), {});
   if (result == hrAllHistory) ShowAllHistoryOfCurrentEntry(Window);
-  else HandleViewerResult(Window, result);
+  else HandleLogViewerResult(Window, result);
 }
 
 void EditOptInRecipient(Tfrmmain& Window, TLogContext& C) {
@@ -445,7 +452,7 @@ void EditHistoryEntry(Tfrmmain& Window) {
 void ResendSendLogMessage(Tfrmmain& Window) {
   TLogContext c = ContextOf(Window);
   if (!c || c.Page != lpSendLog || !c.PositionOnFocused(*c.DB->tblSendLog)) return;
-  HandleViewerResult(Window, kViewerResendResult);
+  HandleLogViewerResult(Window, kViewerResendResult);
 }
 
 void FindRecipientsOrResponses(Tfrmmain& Window, bool Responses) {
