@@ -18,6 +18,8 @@
 #include "memberdb/GroupMembership.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/HistoryFieldValues.h"
+#include "memberdb/HistoryImport.h"
+#include "memberdb/HistoryTable.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/Reminders.h"
 #include "memberdb/RemovedAddresses.h"
@@ -558,4 +560,29 @@ int TLogEntryOperations::ReprocessSelectedErrors(const QList<int>& Keys) {
     ShowError(QStringLiteral("Error encountered while reprocessing your errors: ") + ExceptionMessage(E));
   }
   return handed;
+}
+
+// ---------------------------------------------------------------- history import
+
+bool TLogEntryOperations::ImportHistory(THistoryImportHost& Host) {
+  const TMessageAnswer answer = ShowUserMessage(
+      TMessageKind::Question,
+      QStringLiteral("To import items into history you need to specify a CSV file in the format:\r\n\r\n"
+                     "DATE,EMAIL,HISTORY\r\n\r\nDo you want to view further information?"),
+      TMessageButtons::YesNoCancel);
+  if (answer == TMessageAnswer::Cancel) return false;
+  if (answer == TMessageAnswer::Yes) {
+    if (fHost.ShowHelpTopic) fHost.ShowHelpTopic(QStringLiteral("index71.htm#History"));
+    else AddToDebugLog(kLogOpsTag, QStringLiteral("No help service: topic not shown"));
+  }
+  if (!fHost.AskOpenFileName) {
+    AddToDebugLog(kLogOpsTag, QStringLiteral("No file dialog service: nothing imported"));
+    return false;
+  }
+  const QString file = fHost.AskOpenFileName(QStringLiteral("Specify History Import Filename"),
+                                             QStringLiteral("Comma Separated Text Files (*.csv)|*.csv"));
+  if (file.isEmpty() || !fDM.tblHistory) return false;
+  THistoryDataTable history(*fDM.tblHistory);
+  ImportHistoryFile(history, file, Host);
+  return true;
 }

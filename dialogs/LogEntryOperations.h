@@ -13,6 +13,7 @@
 #include "dialogs/ReprocessEntry.h"
 
 class TdmML;
+class THistoryImportHost;
 class TLORNEXTable;
 
 // The operations of the log views on their selected rows: deleting
@@ -64,6 +65,9 @@ struct TLogOperationsHost {
   // messages allow for an action and groups text.
   TReprocessHost Reprocess;
   std::function<void(int Action, const QString& Groups, bool& AckEnabled, bool& OptInEnabled)> BoxesEnabled;
+  // The history import's help topic and its file choice ('' cancelled).
+  std::function<void(const QString& Topic)> ShowHelpTopic;
+  std::function<QString(const QString& Caption, const QString& Filter)> AskOpenFileName;
   // Whether history items of code 4003 may be deleted ([Database] HistoryAccess).
   bool HistoryAccess = false;
   // [Database] AddGroupChangesToRemovedList.
@@ -115,6 +119,12 @@ public:
   // (MemberLevel: the member's own reminder); the number changed, -1 when
   // nothing qualified or the date was not given.
   int ChangeReminderDate(const QList<int>& LinkKeys, bool MemberLevel);
+
+  // Asks about the CSV format (Cancel ends; Yes opens the help first), then
+  // for the file, and imports it into the history, reporting through Host.
+  // True when a file was chosen: the history view is to be refreshed, also
+  // after a bad line.
+  bool ImportHistory(THistoryImportHost& Host);
 
   // Deletes each file named by the lines of CustomFields that lies inside
   // one of the own folders; true when none failed.

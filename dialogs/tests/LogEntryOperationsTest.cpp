@@ -7,8 +7,10 @@
 #include "dialogs/LogEntryOperations.h"
 #include "dialogs/ReprocessEntry.h"
 #include "dialogs/tests/MemberDialogsFixture.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/ListOptions.h"
 #include "memberdb/HistoryFieldValues.h"
+#include "memberdb/HistoryImport.h"
 #include "memberdb/ListCommands.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/Reminders.h"
@@ -312,6 +314,37 @@ TEST_F(LogEntryOperationsTest, RemovingSubscriptionsUsesTheConfirmedReason) {
   EXPECT_TRUE(IsMemberInGroups(*dm, m, "Other"));
   TRemovedDataTable removed(*dm->tblRemoved);
   EXPECT_TRUE(removed.LocateRecord("s@example.com", g, TWasBounce::False));
+}
+
+TEST_F(LogEntryOperationsTest, TheHistoryImportKeepsTheLinesBeforeABadOneAndReportsIt) {
+  const QString csv = own.filePath("history.csv");
+  QFile f(csv);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const QString date = DateTimeToText(EncodeDateTime(QDate(2025, 3, 14), QTime(9, 30)));
+  f.write((date + ",one@example.com,Called about the invoice\n" + date + ",two@example.com,Sent the brochure\n" +
+           "not a date,three@example.com,Lost\n")
+              .toUtf8());
+  f.close();
+  QStringList topics, captions;
+  host.ShowHelpTopic = [&](const QString& Topic) { topics << Topic; };
+  host.AskOpenFileName = [&](const QString& Caption, const QString&) {
+    captions << Caption;
+    return csv;
+  };
+  const int before = Count(*dm->tblHistory);
+  // Cancel at the question does nothing; No skips the help.
+  answer = TMessageAnswer::Cancel;
+  THistoryImportHost importHost;
+  TLogEntryOperations ops(*dm, host);
+  EXPECT_FALSE(ops.ImportHistory(importHost));
+  EXPECT_TRUE(captions.isEmpty());
+  answer = TMessageAnswer::No;
+  messages.clear();
+  EXPECT_TRUE(ops.ImportHistory(importHost));
+  EXPECT_TRUE(topics.isEmpty());
+  EXPECT_EQ(captions, QStringList({"Specify History Import Filename"}));
+  EXPECT_EQ(Count(*dm->tblHistory), before + 2);
+  EXPECT_FALSE(messages.filter("Line 3:").isEmpty()) << messages.join("\n").toStdString();
 }
 
 // ---------------------------------------------------------------- reprocess rules
