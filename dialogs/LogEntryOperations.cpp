@@ -75,6 +75,39 @@ private:
   THourglass fWait;
 };
 
+// Long runs are one transaction, committed every kCommitEvery rows and at
+// the end however the run ends: what was done stays done.
+class TBatchTransaction {
+public:
+  TBatchTransaction(TdmML& DM, bool Wanted) : fDM(DM), fOwn(Wanted && !DM.InTransaction()) {
+    if (fOwn) fDM.StartTransaction();
+  }
+  ~TBatchTransaction() {
+    if (!fOwn) return;
+    try {
+      fDM.CommitTransaction();
+    } catch (const std::exception& E) {
+      AddToDebugLog(kLogOpsTag, QStringLiteral("Commit failed: ") + ExceptionMessage(E));
+      try {
+        fDM.RollbackTransaction();
+      } catch (const std::exception&) {
+      }
+      ShowError(QStringLiteral("The changes could not be saved: ") + ExceptionMessage(E));
+    }
+  }
+  TBatchTransaction(const TBatchTransaction&) = delete;
+  TBatchTransaction& operator=(const TBatchTransaction&) = delete;
+  void Done() {
+    if (fOwn && ++fCount % kCommitEvery == 0) fDM.CommitAndRestartTransaction();
+  }
+
+private:
+  static constexpr int kCommitEvery = 5000;
+  TdmML& fDM;
+  bool fOwn;
+  int fCount = 0;
+};
+
 }  // namespace
 
 QString CountText(int Count) { return QLocale(QLocale::English).toString(Count); }
@@ -179,10 +212,12 @@ int TLogEntryOperations::DeleteSelectedEntries(TLogTable Which, const QList<int>
     }
   }
   int deleted = 0;
+  TBatchTransaction transaction(fDM, count > kBulkThreshold);
   for (int key : Keys) {
     try {
       Locate(*table, key);
       table->Delete();
+      transaction.Done();
       ++deleted;
     } catch (const EAbort&) {
       // a row the data module keeps (an opening record without HistoryAccess)
@@ -583,6 +618,7 @@ bool TLogEntryOperations::ImportHistory(THistoryImportHost& Host) {
                                              QStringLiteral("Comma Separated Text Files (*.csv)|*.csv"));
   if (file.isEmpty() || !fDM.tblHistory) return false;
   THistoryDataTable history(*fDM.tblHistory);
+  TBatchTransaction transaction(fDM, true);
   ImportHistoryFile(history, file, Host);
   return true;
 }
