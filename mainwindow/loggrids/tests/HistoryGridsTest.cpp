@@ -26,6 +26,9 @@
 #include "memberdb/HistoryServices.h"
 #include "memberdb/GroupMembership.h"
 #include "testsupport/ModalDialogs.h"
+#include "messages/editor/HtmlEditor.h"
+#include "messages/editor/LogMessageViewerHooks.h"
+#include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/tests/MemberWindowFixture.h"
 #include "memberdb/HistoryCodes.h"
@@ -490,6 +493,34 @@ TEST_F(HistoryGridsTest, CopyRecordsOfTheSendingLogAreDateAndSubject) {
   EXPECT_TRUE(text.endsWith(": Newsletter")) << text.toStdString();
   window->ActionList().Execute("actHistoryCopyAddresses");
   EXPECT_EQ(QApplication::clipboard()->text(), "admin@example.com");
+}
+
+TEST_F(HistoryGridsTest, ViewMessageOpensTheSendingHistoryEntryAndDeleteOfOneRowAsksNothing) {
+  StartLogWindow();
+  // The viewer's message pane without a browser engine.
+  SetHtmlEditorFactoryHook([](QWidget* Parent) { return new TTextEditHtmlEditor(Parent); });
+  SetCheckDHTMLAvailableHook([] {});
+  FillLogs();
+  window->GoToMode(18);
+  FocusRow(*Frame(), *LogGrid(), "dxgSendLogSubject", "Newsletter");
+  QString shown;
+  qvt::test::OnModal<QDialog>([&](QDialog& D) {
+    EXPECT_EQ(D.objectName(), "dlgViewLogMessage");
+    shown = DB().tblSendLog->FieldByName("Subject")->AsString();
+    D.done(0);
+  });
+  window->ActionList().Execute("actHistoryViewMessage");
+  EXPECT_EQ(shown, "Newsletter");
+
+  window->GoToMode(13);
+  FocusRow(*Frame(), *LogGrid(), "dxgErrorsEmail", "unsub@example.com");
+  MessageRecorder messages(TMessageAnswer::No);
+  window->ActionList().Execute("actHistoryDelete");
+  EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+  EXPECT_EQ(LogRows(), 4);
+  EXPECT_FALSE(Column("dxgErrorsEmail").contains("unsub@example.com"));
+  SetCheckDHTMLAvailableHook({});
+  SetHtmlEditorFactoryHook({});
 }
 
 }  // namespace
