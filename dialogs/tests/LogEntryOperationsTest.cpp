@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "dialogs/LogEntryOperations.h"
 #include "dialogs/ReprocessEntry.h"
 #include "dialogs/tests/MemberDialogsFixture.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/FolderRoutines.h"
 #include "foundation/ListOptions.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/HistoryImport.h"
@@ -446,6 +448,31 @@ TEST_F(ReprocessEntryTest, TheErrorBatchWorksBottomUpAndSkipsUnknownMessages) {
   for (const auto& check : checks) EXPECT_FALSE(check.second);
   EXPECT_TRUE(Has(*dm->tblErrors, unknown));
   EXPECT_EQ(Count(*dm->tblErrors), 1);
+}
+
+TEST_F(ReprocessEntryTest, TheStoredRequestGoesAlongAsAnOwnTemporaryFileRemovedAfterwards) {
+  AddGroup("News");
+  const int key = Error(100, "stored@example.com", "News");
+  ASSERT_TRUE(dm->tblErrors->Locate("Index", key, {}));
+  dm->tblErrors->Edit();
+  dm->tblErrors->FieldByName("SubscribeMessage")->SetAsVariant(QByteArray("Subject: subscribe\r\n\r\nplease"));
+  dm->tblErrors->FieldByName("SubscribeMessageExt")->SetAsString("eml");
+  dm->tblErrors->Post();
+  TReprocessEntry e;
+  ASSERT_TRUE(LoadReprocessEntry(*dm, e));
+  TReprocessHost h = Host();
+  QString file, folder;
+  bool existed = false;
+  h.ProcessSubscribeOrUnsubscribe = [&](bool, const TSubscribeRequest& R) {
+    file = R.SubscribeMessageFile;
+    existed = QFile::exists(file);
+    folder = QFileInfo(file).canonicalPath();
+    return true;
+  };
+  ASSERT_TRUE(ReprocessEntry(*dm, e, ProposeReprocessForm(e, "General", raNone), false, h));
+  EXPECT_TRUE(existed);
+  EXPECT_TRUE(folder.startsWith(QFileInfo(GetTempFolder()).canonicalFilePath())) << file.toStdString();
+  EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(ReprocessEntryTest, AnUpdateWithoutANewAddressIsToldAndChangesNothing) {
