@@ -68,8 +68,6 @@ struct TLogOperationsHost {
   // The history import's help topic and its file choice ('' cancelled).
   std::function<void(const QString& Topic)> ShowHelpTopic;
   std::function<QString(const QString& Caption, const QString& Filter)> AskOpenFileName;
-  // Whether history items of code 4003 may be deleted ([Database] HistoryAccess).
-  bool HistoryAccess = false;
   // [Database] AddGroupChangesToRemovedList.
   bool AddGroupChangesToRemovedList = false;
 };

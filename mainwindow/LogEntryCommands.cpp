@@ -184,7 +184,6 @@ TLogOperationsHost OperationsHostOf(Tfrmmain& Window) {
   TdmML* db = LogDatabase();
   h.OwnFolders = {GetTempFolder()};
   if (db && !db->DatabaseFolder().isEmpty()) h.OwnFolders << db->DatabaseFolder();
-  h.HistoryAccess = records.Database.HistoryAccess;
   h.AddGroupChangesToRemovedList = records.Database.AddGroupChangesToRemovedList;
   h.ConfirmReprocessing = [window](const QString& Heading, const QString& Groups, int Kind) {
     TReprocessChoice c;
@@ -244,9 +243,9 @@ void RunOnLogs(Tfrmmain& Window, const char* Code, const std::function<void(TLog
     ShowUserMessage(TMessageKind::Error, ExceptionMessage(E), TMessageButtons::OK, &Window);
   }
   Window.AfterDialogDisplay(false, true);
-  if (HistoryGridsFrame(Window)) {
-    c.Frame->RefreshCurrentView();
-    c.Frame->UpdateHistoryActions();
+  if (TrfmHistoryGrids* frame = HistoryGridsFrame(Window)) {
+    frame->RefreshCurrentView();
+    frame->UpdateHistoryActions();
   }
 }
 

@@ -147,6 +147,22 @@ TEST_F(LogEntryOperationsTest, UnknownMessageFilesAreDeletedOnlyInsideTheProgram
   EXPECT_FALSE(Has(*dm->tblErrors, key));
 }
 
+TEST_F(LogEntryOperationsTest, TheOpeningRecordOfTheListStaysWithoutHistoryAccess) {
+  TLORNEXTable& h = *dm->tblHistory;
+  QList<int> keys;
+  for (int code : {4003, 14003}) {
+    h.Append();
+    SetDateTimeField(h, "Date", 46000);
+    h.FieldByName("HistoryCode")->SetAsInteger(code);
+    h.Post();
+    keys << h.FieldByName("Index")->AsInteger();
+  }
+  TLogEntryOperations ops(*dm, host);
+  EXPECT_EQ(ops.DeleteSelectedEntries(TLogTable::History, keys), 1);
+  EXPECT_TRUE(Has(h, keys[0]));
+  EXPECT_FALSE(Has(h, keys[1]));
+}
+
 TEST_F(LogEntryOperationsTest, DeletingOnTheVacationPageDoesNothing) {
   const int member = Member("v@example.com");
   const int key = VacationRow(member, "v@example.com");
