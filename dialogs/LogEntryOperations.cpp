@@ -184,7 +184,8 @@ int TLogEntryOperations::DeleteSelectedEntries(TLogTable Which, const QList<int>
       bool ok = true;
       for (int key : Keys) {
         Locate(*table, key);
-        if (IntField(*table, "Action") == kUnknownMessageAction && !DeleteSavedMessageFiles(Field(*table, "CustomFields")))
+        if (IntField(*table, "Action") == kUnknownMessageAction &&
+            !DeleteSavedMessageFiles(Field(*table, "CustomFields")))
           ok = false;
       }
       if (!ok) throw EError(QStringLiteral("A saved message file could not be deleted"));
@@ -238,7 +239,8 @@ int TLogEntryOperations::RemoveSelectedSubscriptions(const QList<int>& LinkKeys)
   }
   const int count = int(LinkKeys.size());
   const int reason = fHost.ConfirmRemoval ? fHost.ConfirmRemoval(count) : -999;
-  if (!fHost.ConfirmRemoval) AddToDebugLog(kLogOpsTag, QStringLiteral("No removal confirmation service: nothing removed"));
+  if (!fHost.ConfirmRemoval)
+    AddToDebugLog(kLogOpsTag, QStringLiteral("No removal confirmation service: nothing removed"));
   if (reason == -999) return -1;
   TLORNEXTable* links = Table(TLogTable::Links);
   if (!links) return 0;
@@ -308,8 +310,9 @@ int TLogEntryOperations::AddSelectedErrorsToRemovedList(const QList<int>& Keys) 
         AddToDebugLog(kLogOpsTag, ExceptionMessage(E));
         ok = false;
       }
-      if (!ok && ShowUserMessage(TMessageKind::Information, QStringLiteral("An error was encountered removing a member."),
-                                 TMessageButtons::OKCancel) == TMessageAnswer::Cancel)
+      if (!ok &&
+          ShowUserMessage(TMessageKind::Information, QStringLiteral("An error was encountered removing a member."),
+                          TMessageButtons::OKCancel) == TMessageAnswer::Cancel)
         break;
     }
   } catch (const std::exception& E) {
@@ -567,7 +570,8 @@ int TLogEntryOperations::ReprocessSelectedErrors(const QList<int>& Keys) {
     return -1;
   }
   const TReprocessChoice choice = fHost.ConfirmReprocessing(
-      QStringLiteral("Add the %1 selected addresses to your mailing list (by ignoring blocking rules)?").arg(CountText(count)),
+      QStringLiteral("Add the %1 selected addresses to your mailing list (by ignoring blocking rules)?")
+          .arg(CountText(count)),
       kAllGroups, 1);
   if (!choice.Confirmed) return -1;
   int handed = 0;

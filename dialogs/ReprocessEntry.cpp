@@ -33,7 +33,8 @@ QString ReprocessDomainWildcard(const QString& Email) {
 bool AddressAccepted(const QString& Email, bool ApplyRules, const QString& Country, const QString& Groups,
                      bool Interactive, const TReprocessHost& Host) {
   if (Email.trimmed().isEmpty()) {
-    if (Interactive) ShowUserMessage(TMessageKind::Information, QStringLiteral("You have not specified an e-mail address."));
+    if (Interactive)
+      ShowUserMessage(TMessageKind::Information, QStringLiteral("You have not specified an e-mail address."));
     return false;
   }
   QString reason;
@@ -43,11 +44,12 @@ bool AddressAccepted(const QString& Email, bool ApplyRules, const QString& Count
   }
   if (Host.CheckAddress(Email, ApplyRules, Country, Groups, reason)) return true;
   if (!Interactive) return false;
-  return ShowUserMessage(TMessageKind::Question,
-                         QStringLiteral("The specified e-mail address, %1, does not appear to be valid:\r\n\r\n%2\r\n\r\n"
-                                        "Are you sure you want to use it?")
-                             .arg(Email, reason),
-                         TMessageButtons::YesNo) == TMessageAnswer::Yes;
+  return ShowUserMessage(
+             TMessageKind::Question,
+             QStringLiteral("The specified e-mail address, %1, does not appear to be valid:\r\n\r\n%2\r\n\r\n"
+                            "Are you sure you want to use it?")
+                 .arg(Email, reason),
+             TMessageButtons::YesNo) == TMessageAnswer::Yes;
 }
 
 }  // namespace

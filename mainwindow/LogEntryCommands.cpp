@@ -230,7 +230,8 @@ TLogOperationsHost OperationsHostOf(Tfrmmain& Window) {
 
 // Runs Work on the log frame's selection with the window's dialog bracket,
 // then refreshes the view; nothing without the frame.
-void RunOnLogs(Tfrmmain& Window, const char* Code, const std::function<void(TLogContext&, TLogEntryOperations&)>& Work) {
+void RunOnLogs(Tfrmmain& Window, const char* Code,
+               const std::function<void(TLogContext&, TLogEntryOperations&)>& Work) {
   Window.SetLastUsageTime(QLatin1String(Code));
   TLogContext c = ContextOf(Window);
   if (!c) return;
@@ -362,8 +363,10 @@ void ViewHistoryRecord(Tfrmmain& Window) {
   }
   Window.AfterDialogDisplay(false, true);
   // The message to resend is the one of the record shown last.
-  if (result == kViewerResendResult && c.DB->tblSendLog)
-    c.DB->tblSendLog->Locate(QStringLiteral("Index"), c.DB->tblHistory->FieldByName(QStringLiteral("MessageID"))->AsInteger(), {});
+  if (result == kViewerResendResult && c.DB->tblSendLog) {
+    const int message = c.DB->tblHistory->FieldByName(QStringLiteral("MessageID"))->AsInteger();
+    c.DB->tblSendLog->Locate(QStringLiteral("Index"), message, {});
+  }
   if (result == hrAllHistory) ShowAllHistoryOfCurrentEntry(Window);
   else HandleLogViewerResult(Window, result);
 }
@@ -389,7 +392,8 @@ void EditOptInRecipient(Tfrmmain& Window, TLogContext& C) {
       ShowUserMessage(TMessageKind::Error, QStringLiteral("Invalid Group"), TMessageButtons::OK, &Window);
       return;
     }
-    if (!pending.Locate(QStringLiteral("Index"), key, {})) throw EError(QStringLiteral("Cannot locate node %1").arg(key));
+    if (!pending.Locate(QStringLiteral("Index"), key, {}))
+      throw EError(QStringLiteral("Cannot locate node %1").arg(key));
     pending.Edit();
     pending.FieldByName(QStringLiteral("Email"))->SetAsString(address.Email.trimmed());
     pending.FieldByName(QStringLiteral("FullName"))->SetAsString(address.Name);
@@ -401,9 +405,10 @@ void EditOptInRecipient(Tfrmmain& Window, TLogContext& C) {
     TDoubleOptIn(*C.DB, program).ResendCurrentPendingRequest(false);
   } catch (const std::exception& E) {
     if (pending.State() != dsBrowse) pending.Cancel();
-    ShowUserMessage(TMessageKind::Error,
-                    QStringLiteral("An error was encountered editing your Double Opt-In recipient: ") + ExceptionMessage(E),
-                    TMessageButtons::OK, &Window);
+    ShowUserMessage(
+        TMessageKind::Error,
+        QStringLiteral("An error was encountered editing your Double Opt-In recipient: ") + ExceptionMessage(E),
+        TMessageButtons::OK, &Window);
   }
 }
 

@@ -408,7 +408,8 @@ TEST(ReprocessRules, DomainWildcardsAndAllGroupsTexts) {
   update.Group = "a@new.example";
   EXPECT_TRUE(ReprocessEmailProposals(update, true).contains("*@new.example"));
   EXPECT_TRUE(ReprocessEmailProposals(update, false).contains("*@old.example"));
-  for (const QString& t : {QString("all"), QString("All_Groups"), QString(" ALL GROUPS ")}) EXPECT_TRUE(IsAllGroupsText(t));
+  for (const QString& t : {QString("all"), QString("All_Groups"), QString(" ALL GROUPS ")})
+    EXPECT_TRUE(IsAllGroupsText(t));
   EXPECT_FALSE(IsAllGroupsText("News"));
 }
 

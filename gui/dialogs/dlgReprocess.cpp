@@ -223,9 +223,10 @@ void TdlgReprocess::cmbActionChange() {
     cmbGroup->addItems(GetGroupNameList(fDM, false));
     cmbGroup->setEditText(text);
   }
-  chkSendDoubleOptIn->setText(action == raAdd ? QStringLiteral("Require contacts to confirm their subscription via email")
-                              : action == raRemove ? QStringLiteral("Require contacts to confirm their removal via email")
-                                                   : QStringLiteral("Require contacts to confirm via email"));
+  chkSendDoubleOptIn->setText(
+      action == raAdd      ? QStringLiteral("Require contacts to confirm their subscription via email")
+      : action == raRemove ? QStringLiteral("Require contacts to confirm their removal via email")
+                           : QStringLiteral("Require contacts to confirm via email"));
   SetUpBoxes();
 }
 

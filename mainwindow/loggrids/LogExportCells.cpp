@@ -24,8 +24,8 @@ TLogExportFields LogExportFields(int Page) {
   switch (Page) {
     case lpErrors:
       return {"Errors",
-              {"Date", "Action", "Email", "FullName", "AddressFields", "CustomFields", "Group", "Details", "FailureCode",
-               "Language"},
+              {"Date", "Action", "Email", "FullName", "AddressFields", "CustomFields", "Group", "Details",
+               "FailureCode", "Language"},
               "FullName",
               "Email"};
     case lpDoubleOpt:
@@ -83,7 +83,8 @@ TLogExportCell LogExportCell(int Page, const QString& Field, const TLogExportRow
     case lpDoubleOpt:
     case lpVacation:
       if (Field == QLatin1String("Action"))
-        return AsText(text.trimmed() == QLatin1String("-1") ? QStringLiteral("Unsubscribe") : QStringLiteral("Subscribe"));
+        return AsText(text.trimmed() == QLatin1String("-1") ? QStringLiteral("Unsubscribe")
+                                                            : QStringLiteral("Subscribe"));
       if (Field == QLatin1String("Details")) {
         int code = -1;
         return AsText(DescribeInsertionInfo(text, code));
