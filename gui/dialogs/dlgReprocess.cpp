@@ -23,20 +23,12 @@
 #include "memberdb/dmML.h"
 #include "messages/editor/EntryNavigator.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "ui_dlgReprocess.h"
 
 namespace {
 
 constexpr int kUnknownMessage = -111;
-const char* const kActionTexts[] = {"Add to mailing list", "Remove from mailing list", "Update e-mail address"};
 const int kActionValues[] = {raAdd, raRemove, raUpdate};
-
-QComboBox* EditableCombo(QWidget* Parent, const char* Name) {
-  auto* c = new QComboBox(Parent);
-  c->setObjectName(QLatin1String(Name));
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  return c;
-}
 
 void SetComboText(QComboBox* Combo, const QString& Text, const QStringList& Items) {
   Combo->clear();
@@ -47,100 +39,36 @@ void SetComboText(QComboBox* Combo, const QString& Text, const QStringList& Item
 }  // namespace
 
 TdlgReprocess::TdlgReprocess(QWidget* Owner, TdmML& DM, TReprocessDialogHost Host)
-    : QDialog(Owner), fDM(DM), fHost(std::move(Host)) {
+    : QDialog(Owner), fDM(DM), fHost(std::move(Host)), ui(std::make_unique<Ui::TdlgReprocess>()) {
+  ui->setupUi(this);
   setObjectName(QStringLiteral("dlgReprocess"));
-  setWindowTitle(QStringLiteral("Reprocess Failure"));
-  auto* layout = new QVBoxLayout(this);
-
-  grpDetails = new QGroupBox(QStringLiteral("Failure Details"), this);
-  grpDetails->setObjectName(QStringLiteral("grpDetails"));
-  auto* details = new QGridLayout(grpDetails);
-  lblDate = new QLabel(grpDetails);
-  lblDate->setObjectName(QStringLiteral("lblDate"));
-  lblError = new QLabel(grpDetails);
-  lblError->setObjectName(QStringLiteral("lblError"));
-  memDetails = new QPlainTextEdit(grpDetails);
-  memDetails->setObjectName(QStringLiteral("memDetails"));
-  memDetails->setReadOnly(true);
-  memDetails->setMaximumHeight(80);
-  details->addWidget(new QLabel(QStringLiteral("Date:"), grpDetails), 0, 0);
-  details->addWidget(lblDate, 0, 1);
-  details->addWidget(new QLabel(QStringLiteral("Error:"), grpDetails), 1, 0);
-  details->addWidget(lblError, 1, 1);
-  details->addWidget(new QLabel(QStringLiteral("Details:"), grpDetails), 2, 0, Qt::AlignTop);
-  details->addWidget(memDetails, 2, 1);
-  layout->addWidget(grpDetails);
-
-  grpReprocess = new QGroupBox(QStringLiteral("Reprocess Failure"), this);
-  grpReprocess->setObjectName(QStringLiteral("grpReprocess"));
-  auto* form = new QGridLayout(grpReprocess);
+  lblDate = ui->lblDate;
+  lblError = ui->lblError;
+  lblEmail = ui->lblEmail;
+  lblGroup = ui->lblGroup;
+  lblAction = ui->lblAction;
+  memDetails = ui->memDetails;
+  cmbAction = ui->cmbAction;
+  cmbEmail = ui->cmbEmail;
+  cmbGroup = ui->cmbGroup;
+  cmbNewEmail = ui->cmbNewEmail;
+  btnNewGroup = ui->btnNewGroup;
+  btnok = ui->btnok;
+  btnCancel = ui->btnCancel;
+  btnPrior = ui->btnPrior;
+  btnNext = ui->btnNext;
+  btnDelete = ui->btnDelete;
+  chkIgnoreRules = ui->chkIgnoreRules;
+  chkSendAcknowledgement = ui->chkSendAcknowledgement;
+  chkSendDoubleOptIn = ui->chkSendDoubleOptIn;
+  grpDetails = ui->grpDetails;
+  grpReprocess = ui->grpReprocess;
+  cmbAction->setCurrentIndex(-1);
+  cmbNewEmail->hide();
   // The labels share one column, so the action, e-mail, new e-mail and
   // group combos start at the same left edge.
-  lblAction = new QLabel(QStringLiteral("Action:"), grpReprocess);
-  lblAction->setObjectName(QStringLiteral("lblAction"));
-  cmbAction = new QComboBox(grpReprocess);
-  cmbAction->setObjectName(QStringLiteral("cmbAction"));
-  for (const char* text : kActionTexts) cmbAction->addItem(QLatin1String(text));
-  cmbAction->setCurrentIndex(-1);
-  cmbAction->setToolTip(QStringLiteral(
-      "What action do you want to perform on this address?\r\nADD: The member will be added to the specified group\r\n"
-      "REMOVE: The member will be removed from all/specified group(s)\r\nUPDATE: The address of a member will be "
-      "updated to a new address"));
-  lblEmail = new QLabel(QStringLiteral("E-mail:"), grpReprocess);
-  lblEmail->setObjectName(QStringLiteral("lblEmail"));
-  cmbEmail = EditableCombo(grpReprocess, "cmbEmail");
-  lblGroup = new QLabel(QStringLiteral("Group:"), grpReprocess);
-  lblGroup->setObjectName(QStringLiteral("lblGroup"));
-  cmbGroup = EditableCombo(grpReprocess, "cmbGroup");
-  cmbNewEmail = EditableCombo(grpReprocess, "cmbNewEmail");
-  cmbNewEmail->hide();
-  btnNewGroup = new QPushButton(QStringLiteral("..."), grpReprocess);
-  btnNewGroup->setObjectName(QStringLiteral("btnNewGroup"));
-  btnNewGroup->setToolTip(QStringLiteral("Create a new group"));
-  btnNewGroup->setAutoDefault(false);
-  chkIgnoreRules = new QCheckBox(QStringLiteral("Ignore my e-mail address blocking rules"), grpReprocess);
-  chkIgnoreRules->setObjectName(QStringLiteral("chkIgnoreRules"));
-  chkIgnoreRules->setToolTip(QStringLiteral(
-      "Quorvant will reprocess this failure without checking the validity of the email address and whether it "
-      "triggers any of the email address blocking rules you have specified"));
-  chkSendAcknowledgement = new QCheckBox(QStringLiteral("Send acknowledgement message"), grpReprocess);
-  chkSendAcknowledgement->setObjectName(QStringLiteral("chkSendAcknowledgement"));
-  chkSendDoubleOptIn = new QCheckBox(QStringLiteral("Require contacts to confirm via email"), grpReprocess);
-  chkSendDoubleOptIn->setObjectName(QStringLiteral("chkSendDoubleOptIn"));
-  form->addWidget(lblAction, 0, 0);
-  form->addWidget(cmbAction, 0, 1, 1, 2);
-  form->addWidget(lblEmail, 1, 0);
-  form->addWidget(cmbEmail, 1, 1, 1, 2);
-  form->addWidget(lblGroup, 2, 0);
-  form->addWidget(cmbGroup, 2, 1);
-  form->addWidget(cmbNewEmail, 2, 1);
-  form->addWidget(btnNewGroup, 2, 2);
-  form->addWidget(chkIgnoreRules, 3, 0, 1, 3);
-  form->addWidget(chkSendAcknowledgement, 4, 0, 1, 3);
-  form->addWidget(chkSendDoubleOptIn, 5, 0, 1, 3);
-  form->setColumnStretch(1, 1);
-  form->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("New E-mail Address:")) + 8);
-  layout->addWidget(grpReprocess);
-
-  auto* buttons = new QHBoxLayout;
-  auto button = [this, buttons](const char* Name, const QString& Text, const QString& Hint) {
-    auto* b = new QPushButton(Text, this);
-    b->setObjectName(QLatin1String(Name));
-    b->setToolTip(Hint);
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
-  };
-  btnPrior = button("btnPrior", QStringLiteral("Previous"), QStringLiteral("Show the previous error"));
-  btnNext = button("btnNext", QStringLiteral("Next"), QStringLiteral("Show the next error"));
-  btnDelete = button("btnDelete", QStringLiteral("Delete"), QStringLiteral("Delete this erroneous entry"));
-  buttons->addStretch();
-  btnok = button("btnok", QStringLiteral("Reprocess"), QStringLiteral("Resubmit this entry"));
-  btnok->setDefault(true);
-  btnCancel = button("btnCancel", QStringLiteral("Cancel"), QString());
-  layout->addLayout(buttons);
-  setTabOrder(cmbAction, cmbEmail);
-  setTabOrder(cmbEmail, cmbGroup);
+  ui->layReprocess->setColumnStretch(1, 1);
+  ui->layReprocess->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("New E-mail Address:")) + 8);
 
   connect(cmbAction, &QComboBox::currentIndexChanged, this, [this] { cmbActionChange(); });
   connect(cmbGroup, &QComboBox::editTextChanged, this, [this] { SetUpBoxes(); });
@@ -160,6 +88,8 @@ TdlgReprocess::TdlgReprocess(QWidget* Owner, TdmML& DM, TReprocessDialogHost Hos
     if (!name.isEmpty()) cmbGroup->setEditText(name);
   });
 }
+
+TdlgReprocess::~TdlgReprocess() = default;
 
 int TdlgReprocess::GetSelectedAction() const {
   const int i = cmbAction->currentIndex();

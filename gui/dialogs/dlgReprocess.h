@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "dialogs/ReprocessEntry.h"
 
@@ -15,6 +16,9 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TdmML;
+namespace Ui {
+class TdlgReprocess;
+}
 
 // What the dialog needs besides the reprocessing services.
 struct TReprocessDialogHost {
@@ -37,6 +41,7 @@ class TdlgReprocess : public QDialog {
   Q_OBJECT
 public:
   TdlgReprocess(QWidget* Owner, TdmML& DM, TReprocessDialogHost Host);
+  ~TdlgReprocess() override;
 
   void SetNavigationGrid(IEntryNavigator* Grid) { fGrid = Grid; }
   // raAdd, raRemove, raUpdate, raNone when nothing is selected.
@@ -80,4 +85,5 @@ private:
   QPushButton *btnNewGroup, *btnok, *btnCancel, *btnPrior, *btnNext, *btnDelete;
   QCheckBox *chkIgnoreRules, *chkSendAcknowledgement, *chkSendDoubleOptIn;
   QGroupBox *grpDetails, *grpReprocess;
+  std::unique_ptr<Ui::TdlgReprocess> ui;
 };
