@@ -73,7 +73,8 @@ const QList<TActionDefinition> kDefinitions = {
     {"actHistorySubInfo", "History", "Subscription Information...", "Show the subscription information", 21},
     {"actHistoryEditMember", "History", "Edit Member...", "Edit the member of the entry", 33},
     {"actHistoryFilterByEmail", "History", "Filter by Address", "Show only the entries of this address", 27},
-    {"actSubscribesReminder", "History", "Send Reminder...", "Send a subscription reminder", 24},
+    {"actSubscribesReminder", "History", "Reminder Date",
+     "Hold Shift to set the reminder date for the default reminder message", 24},
     // Group
     {"actEditGroup", "Group", "Edit Group...", "Edit the selected group", 40},
     {"actNewGroup", "Group", "New Group...", "Add a new group", 41},

@@ -12,6 +12,7 @@
 #include "foundation/GridDataSet.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/HistoryGridsServices.h"
+#include "mainwindow/LogEntryCommands.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/loggrids/HistoryGrids.h"
@@ -76,6 +77,9 @@ void ViewMessageOfCurrentEntry(Tfrmmain& Window) {
   AddToDebugLog(kTag, QStringLiteral("Viewer result: %1").arg(result), false);
   Window.AfterDialogDisplay(false, true);
   frame->RefreshCurrentView();
+  if (page == lpHistory && result == 1000)
+    db->tblSendLog->Locate(QStringLiteral("Index"), FocusedValue(*grid, QStringLiteral("MessageID")).toInt(), {});
+  if (page != lpErrors) HandleLogViewerResult(Window, result);
 }
 
 // A received message saved from the database goes to the desktop only as

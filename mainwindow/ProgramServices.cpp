@@ -3,6 +3,7 @@
 #include "mainwindow/HelpWebCommands.h"
 #include "mainwindow/HistoryImportCommands.h"
 #include "mainwindow/ToolMenuCommands.h"
+#include "mainwindow/LogEntryCommands.h"
 #include "mainwindow/LogMessageViewing.h"
 #include "mainwindow/ProgramServices.h"
 
@@ -281,6 +282,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallHistoryImportCommands(Window);  // the log views' Import entries
   InstallToolMenuCommands(Window);  // SQL editor, daily tasks, structure check, subscription import, debug logging
   InstallLogMessageViewing(Window);  // "View Message" of the log views, stored subscribe messages
+  InstallLogEntryCommands(Window);  // the log views' commands on their selected rows
   InstallLogFileEmails(Window);  // the viewer's e-mails of a log file and the support request
   InstallEditorProgramServices(Window);  // the editor's test copies, the preview's member window
   InstallMaintenanceProgramServices(Window);  // optimise, repair and clean-up of the database

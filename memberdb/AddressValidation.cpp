@@ -111,7 +111,7 @@ bool TAddressValidation::Validate(TSmtpAddress& Address, bool CheckRestrictions,
       for (const QString& group : SplitGroupList(Groups)) {
         if (group.trimmed().isEmpty()) continue;
         const int kind = CheckRemovedListBlocking(removed, Address, group.trimmed(), true);
-        if (kind == rkUnsubscribed) refuse(vcUnsubscriber);
+        if (kind == rkUnsubscribed && !fSettings.IgnoreUnsubscriberBlocking) refuse(vcUnsubscriber);
         if (kind == rkUndeliverable) refuse(vcUndeliverable);
       }
     }

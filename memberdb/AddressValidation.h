@@ -30,6 +30,9 @@ struct TAddressValidationSettings {
   bool CheckAddressesValid = true;     // [Database] CheckAddressesValid: full syntax check, else the weak test
   bool AllowVantrelAddresses = false;  // [Toolbox] AllowVantrelAddresses
   QString IgnoreDomains;               // [Settings] IgnoreDomains: addresses and "*@domain" items
+  // A batch of the removed-address view: former unsubscribers are not
+  // refused, whatever [Settings] UnsubscriberBlocking says.
+  bool IgnoreUnsubscriberBlocking = false;
 };
 
 class TAddressValidation {

@@ -289,7 +289,8 @@ void TSubscribeCommand::DecideOutcome(TRun& Run) {
   // A member counts as valid unless a former unsubscriber of this group.
   if (Run.Found) {
     Run.Valid = Run.CheckCode != vcUnsubscriber;
-    if (Run.GroupNamed && fDM.tblRemoved && fDM.tblRemoved->Active()) {
+    if (Run.GroupNamed && !fSettings.Validation.IgnoreUnsubscriberBlocking && fDM.tblRemoved &&
+        fDM.tblRemoved->Active()) {
       TRemovedDataTable removed(*fDM.tblRemoved);
       if (CheckRemovedListBlocking(removed, Run.Address, Run.Group, false) == rkUnsubscribed) {
         Run.CheckCode = vcUnsubscriber;

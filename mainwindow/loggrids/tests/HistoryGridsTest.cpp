@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -20,6 +22,13 @@
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/SidePanels.h"
 #include "mainwindow/loggrids/HistoryGrids.h"
+#include "gui/dialogs/dlgReprocess.h"
+#include "memberdb/HistoryServices.h"
+#include "memberdb/GroupMembership.h"
+#include "testsupport/ModalDialogs.h"
+#include "messages/editor/HtmlEditor.h"
+#include "messages/editor/LogMessageViewerHooks.h"
+#include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/tests/MemberWindowFixture.h"
 #include "memberdb/HistoryCodes.h"
@@ -381,13 +390,19 @@ TEST_F(HistoryGridsTest, TheMonthCommandsTheStatusBarAndThePopupFollowTheView) {
   EXPECT_TRUE(items.contains("actRemovedReprocess"));
   EXPECT_FALSE(items.contains("actErrorReprocess"));
   EXPECT_EQ(items.last(), "actHistoryDelete");
-  // The keys and a double click reach the commands on log entries, which are not built yet.
-  MessageRecorder messages;
+  // The keys and a double click reach the commands on log entries: Delete
+  // asks about the three rows (No keeps them), Enter shows the focused removal.
+  MessageRecorder messages(TMessageAnswer::No);
+  QStringList removals;
+  SetRemovalRecordWindowHook([&removals](const QString& Title, const QStringList&) { removals << Title; });
   QTest::keyClick(LogGrid(), Qt::Key_Delete);
   QTest::keyClick(LogGrid(), Qt::Key_Return);
-  ASSERT_EQ(messages.texts.size(), 2);
-  EXPECT_TRUE(messages.texts[0].startsWith("The command \"Delete Entries...\" is not available")) << messages.texts[0].toStdString();
-  EXPECT_TRUE(messages.texts[1].startsWith("The command \"View Removal...\" is not available")) << messages.texts[1].toStdString();
+  SetRemovalRecordWindowHook({});
+  ASSERT_EQ(messages.texts.size(), 1);
+  EXPECT_EQ(messages.texts[0], "Are you sure you want to clear the 3 selected records in the current log?");
+  ASSERT_EQ(removals.size(), 1);
+  EXPECT_TRUE(removals[0].contains("gone@example.com")) << removals[0].toStdString();
+  EXPECT_EQ(LogRows(), 3);
   window->GoToMode(13);
   EXPECT_EQ(window->StatusPanelText(0).trimmed(), "5 Processing Errors");
 }
@@ -410,6 +425,102 @@ TEST_F(HistoryGridsTest, TheLayoutsAreSavedWhenTheFrameGoesAndRestoredAtTheNextL
   ASSERT_NE(Frame(), nullptr);
   EXPECT_TRUE(LogGrid()->ColumnByName("dxgHistoryDetail")->Visible());
   EXPECT_EQ(LogGrid()->ColumnByName("dxgHistoryDate")->Width(), 171);
+}
+
+// Focuses and selects the grid's row holding Text in the column.
+void FocusRow(TrfmHistoryGrids& Frame, TXDataGrid& Grid, const QString& Column, const QString& Text) {
+  QAbstractItemModel* model = Grid.model();
+  while (model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
+  for (int row = 0; row < model->rowCount(); ++row)
+    if (Frame.CellText(Frame.GetActivePage(), row, Column) == Text) {
+      Grid.setCurrentIndex(model->index(row, 0));
+      Grid.selectionModel()->select(model->index(row, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      QApplication::processEvents();
+      return;
+    }
+  ADD_FAILURE() << "no row " << Text.toStdString();
+}
+
+TEST_F(HistoryGridsTest, EveryCommandOnLogEntriesHasItsWork) {
+  StartLogWindow();
+  for (const char* name :
+       {"actRemovedReprocess", "actRemovedViewRemoval", "actErrorEditAndReprocess", "actErrorReprocessAll",
+        "actErrorAddToUnsub", "actDoubleOptProcess", "actDoubleOptResendConfirmation", "actDoubleOptEdit",
+        "actRemovedRestore", "actRemovedRemoveAgain", "actRemovedRemoveFromAll", "actSendLogResendMessage",
+        "actSendLogFindRecipients", "actHistoryViewEntry", "actHistoryEditEntry", "actVacationLogMode",
+        "actVacationLogTurnOn", "actVacationLogTurnOff", "actVacationLogSetExpiry", "actHistoryCopyRecords",
+        "actHistoryDelete", "actErrorReprocess", "actDoubleOptReprocess", "actHistoryCopyAddresses",
+        "actSendLogFindResponses", "actHistorySubInfo", "actHistoryEditMember", "actHistoryFilterByEmail",
+        "actSubscribesReminder"})
+    EXPECT_TRUE(window->ActionList().HasHandler(name)) << name;
+  // Before any log view a command does nothing.
+  MessageRecorder messages;
+  window->ActionList().Execute("actHistoryDelete");
+  EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(HistoryGridsTest, EditAndReprocessOfAFailedSubscribeAddsTheMember) {
+  StartLogWindow();
+  FillLogs();
+  window->GoToMode(13);
+  FocusRow(*Frame(), *LogGrid(), "dxgErrorsEmail", "sub@example.com");
+  MessageRecorder messages(TMessageAnswer::Yes);
+  bool shown = false;
+  qvt::test::OnModal<TdlgReprocess>([&shown](TdlgReprocess& D) {
+    shown = true;
+    EXPECT_EQ(D.GetSelectedAction(), raAdd);
+    QTest::mouseClick(D.findChild<QPushButton*>("btnok"), Qt::LeftButton);
+    if (D.isVisible()) D.reject();  // the dialog moves on to the next error
+  });
+  window->ActionList().Execute("actErrorEditAndReprocess");
+  ASSERT_TRUE(shown);
+  TdmML& db = DB();
+  db.tblMain->SetFiltered(false);
+  ASSERT_TRUE(db.tblMain->Locate("Email", "sub@example.com", {}));
+  EXPECT_TRUE(IsMemberInGroups(db, db.tblMain->FieldByName("Index")->AsInteger(), "News"));
+  EXPECT_EQ(LogRows(), 4);
+  EXPECT_FALSE(Column("dxgErrorsEmail").contains("sub@example.com"));
+}
+
+TEST_F(HistoryGridsTest, CopyRecordsOfTheSendingLogAreDateAndSubject) {
+  StartLogWindow();
+  FillLogs();
+  window->GoToMode(18);
+  FocusRow(*Frame(), *LogGrid(), "dxgSendLogSubject", "Newsletter");
+  window->ActionList().Execute("actHistoryCopyRecords");
+  const QString text = QApplication::clipboard()->text();
+  EXPECT_TRUE(text.endsWith(": Newsletter")) << text.toStdString();
+  window->ActionList().Execute("actHistoryCopyAddresses");
+  EXPECT_EQ(QApplication::clipboard()->text(), "admin@example.com");
+}
+
+TEST_F(HistoryGridsTest, ViewMessageOpensTheSendingHistoryEntryAndDeleteOfOneRowAsksNothing) {
+  StartLogWindow();
+  // The viewer's message pane without a browser engine.
+  SetHtmlEditorFactoryHook([](QWidget* Parent) { return new TTextEditHtmlEditor(Parent); });
+  SetCheckDHTMLAvailableHook([] {});
+  FillLogs();
+  window->GoToMode(18);
+  FocusRow(*Frame(), *LogGrid(), "dxgSendLogSubject", "Newsletter");
+  QString shown;
+  qvt::test::OnModal<QDialog>([&](QDialog& D) {
+    EXPECT_EQ(D.objectName(), "dlgViewLogMessage");
+    shown = DB().tblSendLog->FieldByName("Subject")->AsString();
+    D.done(0);
+  });
+  window->ActionList().Execute("actHistoryViewMessage");
+  EXPECT_EQ(shown, "Newsletter");
+
+  window->GoToMode(13);
+  FocusRow(*Frame(), *LogGrid(), "dxgErrorsEmail", "unsub@example.com");
+  MessageRecorder messages(TMessageAnswer::No);
+  window->ActionList().Execute("actHistoryDelete");
+  EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+  EXPECT_EQ(LogRows(), 4);
+  EXPECT_FALSE(Column("dxgErrorsEmail").contains("unsub@example.com"));
+  SetCheckDHTMLAvailableHook({});
+  SetHtmlEditorFactoryHook({});
 }
 
 }  // namespace
