@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include "dialogs/DialogHost.h"
@@ -300,7 +301,9 @@ bool TdlgOutlookSyncConfirmActions::eventFilter(QObject* Watched, QEvent* Event)
 }
 
 bool ShowOutlookSyncConfirmActions(TdmOutlookSyncData& Data, const TSyncConfirmRequest& R, QWidget* Parent) {
-  TdlgOutlookSyncConfirmActions dlg(Parent ? Parent : QApplication::activeWindow());
+  // Never the active window: that may be the progress window, which the
+  // counting closes (with its children).
+  TdlgOutlookSyncConfirmActions dlg(Parent);
   dlg.SetHeading(R.Kind);
   dlg.SetShowUnchanged(R.ShowUnchanged);
   dlg.SetSyncData(Data);
@@ -315,8 +318,9 @@ bool ShowOutlookSyncConfirmActions(TdmOutlookSyncData& Data, const TSyncConfirmR
   return dlg.exec() == QDialog::Accepted;
 }
 
-void InstallOutlookSyncWindowServices() {
-  SetOutlookSyncConfirmDialogHook([](TdmOutlookSyncData& Data, const TSyncConfirmRequest& Request) {
-    return ShowOutlookSyncConfirmActions(Data, Request, nullptr);
-  });
+void InstallOutlookSyncWindowServices(QWidget* Owner) {
+  SetOutlookSyncConfirmDialogHook(
+      [owner = QPointer<QWidget>(Owner)](TdmOutlookSyncData& Data, const TSyncConfirmRequest& Request) {
+        return ShowOutlookSyncConfirmActions(Data, Request, owner.data());
+      });
 }

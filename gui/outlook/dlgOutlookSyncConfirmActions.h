@@ -81,7 +81,9 @@ private:
   TXFormPlacement* fPlacement;  // owned by the window
 };
 
-// Shows the window for ConfirmOutlookSyncActions.
+// Shows the window for ConfirmOutlookSyncActions, owned by Parent (a
+// top-level window when null).
 bool ShowOutlookSyncConfirmActions(TdmOutlookSyncData& Data, const TSyncConfirmRequest& Request, QWidget* Parent);
-// Installs the window behind the confirmation of interactive runs.
-void InstallOutlookSyncWindowServices();
+// Installs the window behind the confirmation of interactive runs, owned by
+// Owner (the main window) while it lives.
+void InstallOutlookSyncWindowServices(QWidget* Owner = nullptr);

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QMenu>
@@ -23,6 +26,7 @@
 #include "gui/outlook/SyncTableModel.h"
 #include "gui/outlook/dlgOutlookSyncConfirmActions.h"
 #include "gui/outlook/dlgOutlookSyncWizard.h"
+#include "memberdb/GroupInformationCache.h"
 #include "outlook/sync/SyncConfirmRules.h"
 #include "outlook/sync/OutlookSyncRun.h"
 
@@ -169,6 +173,14 @@ TEST_F(OutlookSyncWindows, LeavingTheFolderPageChecksTheGroups) {
   for (TXjvTreeNode* node : groups->GetItems()) names << node->Text();
   EXPECT_EQ(names, QStringList({"Art", "Chess", "Sports"}));
   EXPECT_TRUE(groups->Checkboxes());
+  groups->DropDown();  // the group under the mouse gives its hint
+  TXjvCheckTreeView* tree = groups->Tree();
+  const QPoint at = tree->visualItemRect(tree->topLevelItem(0)).center();
+  QHelpEvent tip(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(tree->viewport(), &tip);
+  EXPECT_FALSE(QToolTip::text().isEmpty());
+  EXPECT_EQ(QToolTip::text(), GetGroupHintText(*dm, GroupInformationCache(), tree->topLevelItem(0)->text(0)));
+  groups->CloseUp(false);
   Child<QPushButton>(w, "btnNewGroup")->click();  // the new group goes into the group text
   EXPECT_EQ(groups->Text(), "Sports");
   const struct {
@@ -329,7 +341,10 @@ TEST_F(OutlookSyncWindows, TheConfirmationChangesGroupsAndRowsAndCancelChangesNo
               SyncStatusIcon(ssBlocked).pixmap(16, 16).toImage());
 
     // A right click on the blocked contact offers its own choices.
-    dlg.ShowRowMenu(blockedRow, QPoint());
+    const QPoint at = grid->visualRect(model->index(blockedRow, TSyncTableModel::colEmail)).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &rightClick);
+    EXPECT_EQ(grid->FocusedNode().row(), blockedRow);
     QList<int> offered;
     for (QAction* a : dlg.PopupMenu()->actions()) offered << a->data().toInt();
     EXPECT_EQ(offered, QList<int>({1, 10, 0}));

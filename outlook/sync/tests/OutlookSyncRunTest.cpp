@@ -108,6 +108,13 @@ TEST_F(OutlookSyncRun, ActionsOfEachRunKindReachTheSyncTable) {
   }
   EXPECT_FALSE(QFile::exists(LogName()));  // a cancelled run writes no log
   EXPECT_TRUE(RunHistory(shSyncFailed).isEmpty());
+
+  // The automatic run without deletion: its plan read back from the sync table.
+  TOutlookSyncSettings s = Synchronize();
+  s.QvtOnlyContactAction = saDeleteMember;
+  s.OutlookOnlyContactAction = saDeleteContact;
+  ASSERT_TRUE(Classify(OutlookSyncActionPlan(s, false, false)));
+  EXPECT_EQ(Rows(), QStringList({"a@x.com|1|0|", "b@y.com|5|0|", "c@z.com|2|0|", "f@u.com|3|6|", "g@t.com|4|5|"}));
 }
 
 TEST_F(OutlookSyncRun, GroupCountsComeFromOneQueryOverTheSyncTable) {
