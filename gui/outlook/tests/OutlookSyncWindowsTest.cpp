@@ -27,6 +27,7 @@
 #include "gui/outlook/dlgOutlookSyncConfirmActions.h"
 #include "gui/outlook/dlgOutlookSyncWizard.h"
 #include "memberdb/GroupInformationCache.h"
+#include "messages/automated/AutomatedMessageServices.h"
 #include "outlook/sync/SyncConfirmRules.h"
 #include "outlook/sync/OutlookSyncRun.h"
 
@@ -376,6 +377,54 @@ TEST_F(OutlookSyncWindows, TheConfirmationChangesGroupsAndRowsAndCancelChangesNo
   EXPECT_EQ(windows, 1);
   EXPECT_FALSE(StoreContact("a@x.com"));  // nothing carried out
   EXPECT_FALSE(QFile::exists(LogName()));
+}
+
+TEST_F(OutlookSyncWindows, TheAcknowledgementBoxIsSetUpAgainOnTheLastPage) {
+  struct TServices : TAutomatedMessageServices {
+    bool On = false;
+    TAutomatedMessageSettings Settings() override {
+      TAutomatedMessageSettings s;
+      s.Automated.SubAcknowledgement = On;
+      s.Automated.SendWelcomeMessageForUnassignedGroups = false;
+      return s;
+    }
+  } services;
+  SetAutomatedMessageServices(&services);
+  TdlgOutlookSyncWizard w(Context());
+  w.SetSettings(Synchronize());
+  w.show();
+  EXPECT_FALSE(Child<QCheckBox>(w, "chkSendAcknowledgements")->isEnabled());
+  EXPECT_FALSE(Child<QLabel>(w, "lblAckOptions")->isEnabled());
+  services.On = true;  // a subscribe acknowledgement applies from now on
+  while (w.Page() < 4) Child<QPushButton>(w, "btnNext")->click();
+  EXPECT_TRUE(Child<QCheckBox>(w, "chkSendAcknowledgements")->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(w, "lblAckOptions")->isEnabled());
+  SetAutomatedMessageServices(nullptr);
+}
+
+TEST_F(OutlookSyncWindows, TheAlreadySynchronizedGroupChangesItsLinkAndItsRows) {
+  Rows();
+  SyncMember("d@w.com", kBefore);
+  Contact(World.Env.Contacts, "d@w.com", kBefore);
+  SetOutlookSyncConfirmDialogHook([&](TdmOutlookSyncData& D, const TSyncConfirmRequest& R) {
+    EXPECT_TRUE(R.ShowUnchanged);  // an import lists the unchanged pairs
+    TdlgOutlookSyncConfirmActions dlg;
+    dlg.SetShowUnchanged(R.ShowUnchanged);
+    dlg.SetSyncData(D);
+    EXPECT_EQ(dlg.findChild<QLabel*>("lblAlreadySyncedCount")->text(), "1");
+    dlg.lnkOnlyInQVTActionClick(ssUnchanged);
+    QList<int> offered;
+    for (QAction* a : dlg.PopupMenu()->actions()) offered << a->data().toInt();
+    EXPECT_EQ(offered, QList<int>({6, 5, 0}));
+    dlg.PopupMenu()->actions().first()->trigger();
+    EXPECT_EQ(dlg.findChild<QPushButton*>("lnkAlreadySyncedAction")->text(), "Update Outlook Contact");
+    EXPECT_TRUE(TableRows(D).contains("d@w.com|9|6"));
+    EXPECT_TRUE(TableRows(D).contains("a@x.com|1|0"));  // other groups keep theirs
+    return false;
+  });
+  TOutlookSyncSettings s = Synchronize();
+  s.SyncAction = skImport;
+  EXPECT_FALSE(Run(s, true));
 }
 
 TEST_F(OutlookSyncWindows, TheConfirmationKeepsItsGridLayoutAndPlacement) {
