@@ -300,10 +300,20 @@ bool TdlgOutlookSyncConfirmActions::eventFilter(QObject* Watched, QEvent* Event)
   return QDialog::eventFilter(Watched, Event);
 }
 
-bool ShowOutlookSyncConfirmActions(TdmOutlookSyncData& Data, const TSyncConfirmRequest& R, QWidget* Parent) {
+void TdlgOutlookSyncConfirmActions::SetPlacementCheck(std::function<bool()> Allowed) {
+  if (!Allowed) {
+    fPlacement->OnBeforeRestorePlacement = {};
+    return;
+  }
+  fPlacement->OnBeforeRestorePlacement = [Allowed = std::move(Allowed)](QObject*, bool& Allow) { Allow = Allowed(); };
+}
+
+bool ShowOutlookSyncConfirmActions(TdmOutlookSyncData& Data, const TSyncConfirmRequest& R, QWidget* Parent,
+                                   const std::function<bool()>& PlacementAllowed) {
   // Never the active window: that may be the progress window, which the
   // counting closes (with its children).
   TdlgOutlookSyncConfirmActions dlg(Parent);
+  dlg.SetPlacementCheck(PlacementAllowed);
   dlg.SetHeading(R.Kind);
   dlg.SetShowUnchanged(R.ShowUnchanged);
   dlg.SetSyncData(Data);
@@ -318,9 +328,10 @@ bool ShowOutlookSyncConfirmActions(TdmOutlookSyncData& Data, const TSyncConfirmR
   return dlg.exec() == QDialog::Accepted;
 }
 
-void InstallOutlookSyncWindowServices(QWidget* Owner) {
-  SetOutlookSyncConfirmDialogHook(
-      [owner = QPointer<QWidget>(Owner)](TdmOutlookSyncData& Data, const TSyncConfirmRequest& Request) {
-        return ShowOutlookSyncConfirmActions(Data, Request, owner.data());
-      });
+void InstallOutlookSyncWindowServices(QWidget* Owner, std::function<bool()> PlacementAllowed) {
+  SetOutlookSyncConfirmDialogHook([owner = QPointer<QWidget>(Owner), allowed = std::move(PlacementAllowed)](
+                                      TdmOutlookSyncData& Data, const TSyncConfirmRequest& Request) {
+    // The check belongs to the owner: without it the placement is restored.
+    return ShowOutlookSyncConfirmActions(Data, Request, owner.data(), owner ? allowed : std::function<bool()>());
+  });
 }

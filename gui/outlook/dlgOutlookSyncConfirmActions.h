@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "outlook/sync/OutlookSyncRun.h"
@@ -42,6 +43,9 @@ public:
   // The group action of Status (one of the six groups).
   void SetGroupAction(int Status, int Action);
   int GroupAction(int Status) const;
+  // FormPlacement1BeforeRestorePlacement: the owner's check before the
+  // stored placement is restored (none: always restored).
+  void SetPlacementCheck(std::function<bool()> Allowed);
   // Holds back the caption refresh while several actions are set.
   void SetUpdating(bool Updating);
 
@@ -82,8 +86,10 @@ private:
 };
 
 // Shows the window for ConfirmOutlookSyncActions, owned by Parent (a
-// top-level window when null).
-bool ShowOutlookSyncConfirmActions(TdmOutlookSyncData& Data, const TSyncConfirmRequest& Request, QWidget* Parent);
+// top-level window when null), its placement restored when PlacementAllowed
+// (when given) allows.
+bool ShowOutlookSyncConfirmActions(TdmOutlookSyncData& Data, const TSyncConfirmRequest& Request, QWidget* Parent,
+                                   const std::function<bool()>& PlacementAllowed = {});
 // Installs the window behind the confirmation of interactive runs, owned by
-// Owner (the main window) while it lives.
-void InstallOutlookSyncWindowServices(QWidget* Owner = nullptr);
+// Owner (the main window) while it lives, with the owner's placement check.
+void InstallOutlookSyncWindowServices(QWidget* Owner = nullptr, std::function<bool()> PlacementAllowed = {});

@@ -442,8 +442,14 @@ TEST_F(OutlookSyncWindows, TheConfirmationKeepsItsGridLayoutAndPlacement) {
   EXPECT_TRUE(TMemIniFile(GridLayoutsFileName()).SectionExists("dxgSync_colEmail"));
   EXPECT_TRUE(TMemIniFile(GetSettingsIniFilename()).SectionExists("dlgOutlookSyncConfirmActions"));
   TdlgOutlookSyncConfirmActions again;
+  int asked = 0;
+  again.SetPlacementCheck([&] {
+    ++asked;
+    return true;
+  });
   again.SetSyncData(*Sync);
   again.show();
+  EXPECT_EQ(asked, 1);  // the owner's check before the placement comes back
   EXPECT_EQ(again.Grid()->ColumnByName("colEmail")->Width(), 222);
   again.reject();
   SetGridLayoutsActive(false);
