@@ -98,7 +98,9 @@ TdlgOutlookSyncConfirmActions::TdlgOutlookSyncConfirmActions(QWidget* Parent)
   SetShowUnchanged(true);
 }
 
-TdlgOutlookSyncConfirmActions::~TdlgOutlookSyncConfirmActions() = default;
+TdlgOutlookSyncConfirmActions::~TdlgOutlookSyncConfirmActions() {
+  ui->dxgSync->setModel(nullptr);  // before the model and its data set go
+}
 
 int TdlgOutlookSyncConfirmActions::GroupOf(int Status) const {
   const QList<TSyncGroupLine>& lines = SyncGroupLines();
