@@ -72,7 +72,7 @@ bool RunSync(int Kind) {
 
 void InstallMailClientSyncProgramServices(Tfrmmain& Window) {
   gWindow = &Window;
-  InstallOutlookSyncWindowServices();
+  InstallOutlookSyncWindowServices(&Window, [&Window] { return !Window.SafeMode(); });
   SetOutlookSyncHook(&RunSync);
   SetMailClientSyncHook(&RunSync);
 }

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 #include <QUrl>
 
 #include "dialogs/DialogHost.h"
@@ -13,11 +15,17 @@
 #include "foundation/Exceptions.h"
 #include "foundation/IniRoutines.h"
 #include "foundation/UserMessages.h"
+#include "gui/controls/XjvCheckTreeViewComboBox.h"
+#include "gui/memberdb/GroupTree.h"
 #include "gui/memberdb/dlgGroupDelete.h"
+#include "gui/memberdb/dlgGroupSelect.h"
 #include "gui/outlook/OutlookFolderCombo.h"
+#include "gui/outlook/SyncImages.h"
 #include "memberdb/GroupChecks.h"
+#include "memberdb/GroupInformationCache.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/dmML.h"
+#include "messages/automated/ManualEntryAckCheckboxes.h"
 #include "outlook/sync/SyncActionCodes.h"
 #include "outlook/sync/SyncBlockedList.h"
 #include "outlook/sync/SyncWizardRules.h"
@@ -33,6 +41,8 @@ const QString kBlockedFile = QStringLiteral("OutlookSyncBlockedEmails.txt");
 TdlgOutlookSyncWizard::TdlgOutlookSyncWizard(TSyncWizardContext Context, QWidget* Parent)
     : QDialog(Parent), ui(std::make_unique<Ui::TdlgOutlookSyncWizard>()), fContext(std::move(Context)) {
   ui->setupUi(this);
+  FillGroups();
+  ui->cmbAddToGroup->Tree()->viewport()->installEventFilter(this);
   FillActionCombo(ui->cmbExistsOnlyInOutlook, kOutlookOnlyChoices);
   FillActionCombo(ui->cmbExistsOnlyInQVT, kQvtOnlyChoices);
   FillActionCombo(ui->cmbChangedInQVTAndOutlook, kChangedInBothChoices);
@@ -72,7 +82,9 @@ TdlgOutlookSyncWizard::TdlgOutlookSyncWizard(TSyncWizardContext Context, QWidget
       return;
     }
     const QString group = fContext.NewGroup();
-    if (!group.isEmpty()) ui->cmbAddToGroup->setText(group);
+    if (group.isEmpty()) return;
+    FillGroups();
+    ui->cmbAddToGroup->SetText(group);
   });
   ui->chkSyncNowConfirm->setEnabled(ui->chkSyncNow->isChecked());
   ui->lblSyncAutoNote->setEnabled(false);
@@ -80,13 +92,36 @@ TdlgOutlookSyncWizard::TdlgOutlookSyncWizard(TSyncWizardContext Context, QWidget
   ui->pgcWizard->setCurrentIndex(0);
   rdbSynchronizeClick();
   rdbOutlookCategoriesAreGroupsClick();
+  SetUpAcknowledgementBox();
   UpdatePage();
 }
 
 TdlgOutlookSyncWizard::~TdlgOutlookSyncWizard() = default;
 
+void TdlgOutlookSyncWizard::FillGroups() {
+  if (!fContext.DM) return;
+  try {
+    InitGroupsTreeComboFromTable(*fContext.DM, *ui->cmbAddToGroup, false, true);
+  } catch (const std::exception& E) {
+    AddToDebugLog(QStringLiteral("TdlgOutlookSyncWizard"), ExceptionMessage(E));
+  }
+}
+
 void TdlgOutlookSyncWizard::FillActionCombo(QComboBox* Combo, const QList<int>& Choices) {
-  for (int action : Choices) Combo->addItem(SyncActionLongName(action), action);
+  for (int action : Choices) Combo->addItem(SyncActionIcon(action), SyncActionLongName(action), action);
+}
+
+void TdlgOutlookSyncWizard::SetUpAcknowledgementBox() {
+  TManualEntryAckCheckboxes boxes;
+  const QString group =
+      ui->rdbIgnoreOutlookCategories->isChecked() ? ui->cmbAddToGroup->Text().trimmed() : QString();
+  try {
+    boxes.SetupManualEntryAckCheckboxes(group, TManualEntryAckCheckboxes::kSubscription, false);
+  } catch (const std::exception& E) {
+    AddToDebugLog(QStringLiteral("TdlgOutlookSyncWizard"), ExceptionMessage(E));
+  }
+  ui->chkSendAcknowledgements->setEnabled(boxes.Acknowledge.Enabled);
+  ui->lblAckOptions->setEnabled(boxes.LabelEnabled);
 }
 
 void TdlgOutlookSyncWizard::SelectAction(QComboBox* Combo, const QList<int>& Choices, int Action) {
@@ -134,10 +169,10 @@ void TdlgOutlookSyncWizard::SetSettings(const TOutlookSyncSettings& S) {
   fQVTSyncDatabase = S.QVTSyncDatabase;
   if (!S.AddContactsToGroup.isEmpty()) {
     ui->rdbIgnoreOutlookCategories->setChecked(true);
-    ui->cmbAddToGroup->setText(S.AddContactsToGroup);
+    ui->cmbAddToGroup->SetText(S.AddContactsToGroup);
   } else {
     ui->rdbOutlookCategoriesAreGroups->setChecked(true);
-    ui->cmbAddToGroup->setText(fContext.DefaultGroup);
+    ui->cmbAddToGroup->SetText(fContext.DefaultGroup);
   }
   ui->chkIncludeSubFolders->setChecked(S.IncludeSubFolders);
   ui->chkSendAcknowledgements->setChecked(S.SendAcknowledgements);
@@ -154,7 +189,7 @@ TOutlookSyncSettings TdlgOutlookSyncWizard::GetSettings() const {
   s.IncludeSubFolders = ui->chkIncludeSubFolders->isChecked();
   s.QVTSyncDatabase = fQVTSyncDatabase;
   s.AddContactsToGroup =
-      ui->rdbOutlookCategoriesAreGroups->isChecked() ? QString() : ui->cmbAddToGroup->text().trimmed();
+      ui->rdbOutlookCategoriesAreGroups->isChecked() ? QString() : ui->cmbAddToGroup->Text().trimmed();
   s.SendAcknowledgements = ui->chkSendAcknowledgements->isChecked();
   return s;
 }
@@ -192,11 +227,11 @@ bool TdlgOutlookSyncWizard::SyncNowConfirm() const { return ui->chkSyncNowConfir
 
 bool TdlgOutlookSyncWizard::ValidatePage(int Page) {
   if (Page != kSyncFolderPage || !ui->rdbIgnoreOutlookCategories->isChecked()) return true;
-  QString groups = ui->cmbAddToGroup->text().trimmed();
+  QString groups = ui->cmbAddToGroup->Text().trimmed();
   bool ok = groups.compare(QStringLiteral("ALL"), Qt::CaseInsensitive) != 0;
   if (ok && fContext.CheckGroups) ok = fContext.CheckGroups(groups);
   if (ok)
-    ui->cmbAddToGroup->setText(groups);
+    ui->cmbAddToGroup->SetText(groups);
   else
     ui->cmbAddToGroup->setFocus();
   return ok;
@@ -220,6 +255,7 @@ void TdlgOutlookSyncWizard::UpdatePage() {
   ui->btnNext->setVisible(page < kSyncWizardPages);
   ui->btnFinish->setVisible(page == kSyncWizardPages);
   (page == kSyncWizardPages ? ui->btnFinish : ui->btnNext)->setDefault(true);
+  if (page == kSyncWizardPages) SetUpAcknowledgementBox();
 }
 
 void TdlgOutlookSyncWizard::rdbSynchronizeClick() {
@@ -267,12 +303,34 @@ void TdlgOutlookSyncWizard::keyPressEvent(QKeyEvent* Event) {
     reject();
     return;
   }
+  if (GroupsComboFormKeyDown(*ui->cmbAddToGroup, Event)) return;
   QDialog::keyPressEvent(Event);
+}
+
+bool TdlgOutlookSyncWizard::eventFilter(QObject* Watched, QEvent* Event) {
+  // cmbAddToGroupTreeViewMouseMove: the hint of the group under the mouse.
+  if (Event->type() == QEvent::ToolTip && Watched == ui->cmbAddToGroup->Tree()->viewport()) {
+    auto* e = static_cast<QHelpEvent*>(Event);
+    TXjvCheckTreeView* tree = ui->cmbAddToGroup->Tree();
+    TXjvTreeNode* node = tree->Node(tree->itemAt(e->pos()));
+    QString hint;
+    try {
+      if (fContext.DM && node && GroupNodeID(node) > 0)
+        hint = GetGroupHintText(*fContext.DM, GroupInformationCache(), node->Text());
+    } catch (const std::exception& E) {
+      AddToDebugLog(QStringLiteral("TdlgOutlookSyncWizard"), ExceptionMessage(E));
+    }
+    if (hint.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(e->globalPos(), hint, tree->viewport());
+    return true;
+  }
+  return QDialog::eventFilter(Watched, Event);
 }
 
 bool RunOutlookSyncWizard(TOutlookSyncRunContext& C, const QString& IniFileName, TOutlookSyncSchedule& Schedule,
                           QWidget* Parent, const std::function<void(TdlgOutlookSyncWizard&)>& Driver) {
   TSyncWizardContext context;
+  context.DM = &C.DM;
   context.DatabaseFolder = C.DM.DatabaseFolder();
   context.IniFileName = IniFileName;
   context.UniqueRecords = C.DM.DatabaseProperties.UniqueRecords;

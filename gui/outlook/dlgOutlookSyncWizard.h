@@ -9,6 +9,7 @@
 #include "outlook/sync/OutlookSyncSettings.h"
 
 class QComboBox;
+class TdmML;
 
 namespace Ui {
 class TdlgOutlookSyncWizard;
@@ -22,6 +23,7 @@ struct TOutlookSyncSchedule {
 
 // What the wizard reads of the open database and the program.
 struct TSyncWizardContext {
+  TdmML* DM = nullptr;  // the open database: its group tree fills the group list
   QString DatabaseFolder;
   QString IniFileName;
   int UniqueRecords = 0;
@@ -57,12 +59,16 @@ public:
   void ClearFirstSync();
 
   void btnPreviousClick(bool Forward);
+  // Sets up the acknowledgement box and its "Options" label for subscribe
+  // acknowledgements of the chosen group (none while categories are groups).
+  void SetUpAcknowledgementBox();
   // Pops the advice menu; Item (0..2) is asked about and used on Yes.
   void ApplyAdvice(int Item);
 
 protected:
   void showEvent(QShowEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void UpdatePage();
@@ -70,6 +76,7 @@ private:
   void rdbSynchronizeClick();
   void rdbOutlookCategoriesAreGroupsClick();
   void lnkRulesClick();
+  void FillGroups();
   void FillActionCombo(QComboBox* Combo, const QList<int>& Choices);
   void SelectAction(QComboBox* Combo, const QList<int>& Choices, int Action);
   static int ActionOf(const QComboBox* Combo);

@@ -154,7 +154,8 @@ bool TdmOutlookSyncData::ReadOutlookContacts(const TOutlookFolder& Folder, bool 
   PMailSession ns;
   GetOutlookAppAndNameSpace(app, ns);
   PMailFolder folder;
-  if (!NavigateToOLFolder(*ns, Folder, folder, QString(), true, olFolderContacts))
+  // The run reports the failure itself, with a box only when interactive.
+  if (!NavigateToOLFolder(*ns, Folder, folder, QString(), false, olFolderContacts))
     throw EError(QStringLiteral("Unable to navigate to Outlook Contacts folder ") + Folder.GetDisplayName());
   fAbort = false;
   AddFolderContacts(folder, batch, IncludeSubFolders);
@@ -380,7 +381,7 @@ bool TdmOutlookSyncData::PerformSyncAction(int Action, const QString& Message, i
   fSyncLog.Log(QStringLiteral("Performing Action on %1: %2").arg(count).arg(Message));
   PMailFolder contacts;
   if (Action == saAddContact && count > 0 &&
-      !NavigateToOLFolder(*fNameSpace, Folder, contacts, QString(), true, olFolderContacts))
+      !NavigateToOLFolder(*fNameSpace, Folder, contacts, QString(), false, olFolderContacts))
     throw EError(QStringLiteral("Unable to access Outlook Contacts folder ") + Folder.GetDisplayName());
   const bool useCategories = Options.Group.isEmpty();
   TXLogFile& log = fSyncLog.File();

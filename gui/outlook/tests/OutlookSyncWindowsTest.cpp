@@ -3,19 +3,32 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QContextMenuEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QMenu>
 #include <QDir>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
+#include "foundation/IniFile.h"
+#include "foundation/SettingsFolder.h"
+#include "gui/controls/DataGrid.h"
+#include "gui/controls/GridLayouts.h"
+#include "gui/controls/GridServices.h"
+#include "gui/controls/XjvCheckTreeView.h"
+#include "gui/controls/XjvCheckTreeViewComboBox.h"
+#include "gui/outlook/SyncImages.h"
+#include "gui/outlook/SyncTableModel.h"
 #include "gui/outlook/dlgOutlookSyncConfirmActions.h"
 #include "gui/outlook/dlgOutlookSyncWizard.h"
+#include "memberdb/GroupInformationCache.h"
+#include "messages/automated/AutomatedMessageServices.h"
+#include "outlook/sync/SyncConfirmRules.h"
 #include "outlook/sync/OutlookSyncRun.h"
 
 namespace {
@@ -41,6 +54,7 @@ protected:
   }
   TSyncWizardContext Context(int Unique = 25) {
     TSyncWizardContext c;
+    c.DM = dm.get();
     c.DatabaseFolder = Folder();
     c.IniFileName = Ini;
     c.UniqueRecords = Unique;
@@ -155,14 +169,27 @@ TEST_F(OutlookSyncWindows, LeavingTheFolderPageChecksTheGroups) {
   ASSERT_EQ(w.Page(), 3);
   EXPECT_FALSE(Child<QPushButton>(w, "btnNewGroup")->isEnabled());
   Child<QRadioButton>(w, "rdbIgnoreOutlookCategories")->setChecked(true);
+  auto* groups = Child<TXjvCheckTreeViewComboBox>(w, "cmbAddToGroup");
+  QStringList names;  // the checkable group list holds the database's groups
+  for (TXjvTreeNode* node : groups->GetItems()) names << node->Text();
+  EXPECT_EQ(names, QStringList({"Art", "Chess", "Sports"}));
+  EXPECT_TRUE(groups->Checkboxes());
+  groups->DropDown();  // the group under the mouse gives its hint
+  TXjvCheckTreeView* tree = groups->Tree();
+  const QPoint at = tree->visualItemRect(tree->topLevelItem(0)).center();
+  QHelpEvent tip(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(tree->viewport(), &tip);
+  EXPECT_FALSE(QToolTip::text().isEmpty());
+  EXPECT_EQ(QToolTip::text(), GetGroupHintText(*dm, GroupInformationCache(), tree->topLevelItem(0)->text(0)));
+  groups->CloseUp(false);
   Child<QPushButton>(w, "btnNewGroup")->click();  // the new group goes into the group text
-  EXPECT_EQ(Child<QLineEdit>(w, "cmbAddToGroup")->text(), "Sports");
+  EXPECT_EQ(groups->Text(), "Sports");
   const struct {
     const char* Text;
     int Page;
   } cases[] = {{"all", 3}, {"Chess", 3}, {"Sports", 4}};
   for (const auto& k : cases) {
-    Child<QLineEdit>(w, "cmbAddToGroup")->setText(k.Text);
+    groups->SetText(k.Text);
     Child<QPushButton>(w, "btnNext")->click();
     EXPECT_EQ(w.Page(), k.Page) << k.Text;
   }
@@ -232,6 +259,7 @@ TEST_F(OutlookSyncWindows, FinishWithBothBoxesClearSavesAndRunsNothing) {
 TEST_F(OutlookSyncWindows, WithoutTheConfirmationTheWizardRunsAutomatedAndScreenshotsItsPages) {
   Rows();
   int shots = 0;
+  progress.clear();
   const bool result = Wizard([&](TdlgOutlookSyncWizard&) {
     WhenShown<TdlgOutlookSyncWizard>([&](TdlgOutlookSyncWizard& d) {
       d.SetSyncAction(skSynchronize);
@@ -250,6 +278,9 @@ TEST_F(OutlookSyncWindows, WithoutTheConfirmationTheWizardRunsAutomatedAndScreen
   EXPECT_TRUE(LogLines().contains("Automated: True"));
   EXPECT_TRUE(LogLines().contains("Allow Deletion: True"));
   EXPECT_TRUE(StoreContact("a@x.com"));  // added to the store without a confirmation
+  ASSERT_FALSE(progress.isEmpty());
+  for (const QString& p : progress)  // the fifteen stages of a run without the confirmation
+    EXPECT_TRUE(p.section('|', 0, 0).endsWith(" of 15)") && p.endsWith("/1500")) << p.toStdString();
 }
 
 TEST_F(OutlookSyncWindows, TheConfirmationChangesGroupsAndRowsAndCancelChangesNothing) {
@@ -266,11 +297,19 @@ TEST_F(OutlookSyncWindows, TheConfirmationChangesGroupsAndRowsAndCancelChangesNo
     EXPECT_LT(dlg.findChild<QWidget*>("pnlTop")->height(), fullHeight);
     dlg.SetSyncData(D);
     dlg.SetUpdating(true);
+    dlg.SetGroupAction(ssQvtOnly, R.QvtOnlyAction);
     dlg.SetGroupAction(ssOutlookOnly, R.OutlookOnlyAction);
+    dlg.SetGroupAction(ssChangedInQvt, R.ChangedInQvtAction);
+    dlg.SetGroupAction(ssChangedInOutlook, R.ChangedInOutlookAction);
+    dlg.SetGroupAction(ssChangedInBoth, R.ChangedInBothAction);
     dlg.SetUpdating(false);
     EXPECT_EQ(dlg.findChild<QLabel*>("lblOnlyInOutlookCount")->text(), "2");
     EXPECT_FALSE(dlg.findChild<QPushButton*>("lnkChangedInBothAction")->isEnabled());
     EXPECT_EQ(dlg.findChild<QPushButton*>("lnkOnlyInOutlookAction")->text(), "Add to Quorvant");
+    // A group without rows has the neutral picture, the others their action's.
+    const auto picture = [&](const char* Name) { return dlg.findChild<QLabel*>(Name)->pixmap().toImage(); };
+    EXPECT_EQ(picture("imgChangedInBothAction"), SyncNeutralIcon().pixmap(16, 16).toImage());
+    EXPECT_EQ(picture("imgOnlyInOutlookAction"), SyncActionIcon(saAddMember).pixmap(16, 16).toImage());
     dlg.show();
     EXPECT_TRUE(dlg.grab().save(Screens() + "TdlgOutlookSyncConfirmActions.png", "PNG"));
 
@@ -284,18 +323,53 @@ TEST_F(OutlookSyncWindows, TheConfirmationChangesGroupsAndRowsAndCancelChangesNo
                                          "g@t.com|4|5"}));
     EXPECT_EQ(dlg.findChild<QPushButton*>("lnkOnlyInOutlookAction")->text(), "Skip Contact");
 
-    // A right click on the blocked contact offers its own choices.
-    auto* grid = dlg.findChild<QTableWidget*>("dxgSync");
+    // The grid shows the sync table itself, keyed on its "Index".
+    auto* grid = dlg.findChild<TXDataGrid*>("dxgSync");
+    QAbstractItemModel* model = grid->model();
+    EXPECT_EQ(model->rowCount(), 5);
+    EXPECT_EQ(grid->KeyColumn(), TSyncTableModel::colIndex);
     int blockedRow = -1;
-    for (int r = 0; r < grid->rowCount(); ++r)
-      if (grid->item(r, 1)->text().toLower() == "e@v.com") blockedRow = r;
+    for (int r = 0; r < model->rowCount(); ++r)
+      if (model->index(r, TSyncTableModel::colEmail).data().toString().toLower() == "e@v.com") blockedRow = r;
     EXPECT_GE(blockedRow, 0);
-    dlg.ShowRowMenu(blockedRow, QPoint());
+    if (blockedRow < 0) return false;
+    EXPECT_EQ(model->index(blockedRow, TSyncTableModel::colStatus).data().toString(), "Blocked Contact");
+    EXPECT_EQ(model->index(blockedRow, TSyncTableModel::colGlyph)
+                  .data(Qt::DecorationRole)
+                  .value<QIcon>()
+                  .pixmap(16, 16)
+                  .toImage(),
+              SyncStatusIcon(ssBlocked).pixmap(16, 16).toImage());
+
+    // A right click on the blocked contact offers its own choices.
+    const QPoint at = grid->visualRect(model->index(blockedRow, TSyncTableModel::colEmail)).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &rightClick);
+    EXPECT_EQ(grid->FocusedNode().row(), blockedRow);
     QList<int> offered;
     for (QAction* a : dlg.PopupMenu()->actions()) offered << a->data().toInt();
     EXPECT_EQ(offered, QList<int>({1, 10, 0}));
     dlg.PopupMenu()->actions().first()->trigger();
     EXPECT_TRUE(TableRows(D).contains("e@v.com|7|1"));
+    EXPECT_EQ(model->index(blockedRow, TSyncTableModel::colAction).data().toString(), "Add to QVT");
+
+    // The "..." button of another row's action cell opens that row's menu.
+    const int other = blockedRow == 0 ? 1 : 0;
+    const QRect cell = grid->visualRect(model->index(other, TSyncTableModel::colAction));
+    EXPECT_TRUE(cell.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+    EXPECT_EQ(grid->FocusedNode().row(), other);
+    const int status = model->index(other, TSyncTableModel::colStatus).data(TSyncTableModel::CodeRole).toInt();
+    offered.clear();
+    for (QAction* a : dlg.PopupMenu()->actions()) offered << a->data().toInt();
+    EXPECT_EQ(offered, SyncStatusChoices(status));
+    dlg.PopupMenu()->hide();
+
+    // Typing searches the addresses.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_G);
+    EXPECT_EQ(model->index(grid->FocusedNode().row(), TSyncTableModel::colEmail).data().toString().toLower(),
+              "g@t.com");
     dlg.reject();
     return false;  // Cancel
   });
@@ -303,6 +377,82 @@ TEST_F(OutlookSyncWindows, TheConfirmationChangesGroupsAndRowsAndCancelChangesNo
   EXPECT_EQ(windows, 1);
   EXPECT_FALSE(StoreContact("a@x.com"));  // nothing carried out
   EXPECT_FALSE(QFile::exists(LogName()));
+}
+
+TEST_F(OutlookSyncWindows, TheAcknowledgementBoxIsSetUpAgainOnTheLastPage) {
+  struct TServices : TAutomatedMessageServices {
+    bool On = false;
+    TAutomatedMessageSettings Settings() override {
+      TAutomatedMessageSettings s;
+      s.Automated.SubAcknowledgement = On;
+      s.Automated.SendWelcomeMessageForUnassignedGroups = false;
+      return s;
+    }
+  } services;
+  SetAutomatedMessageServices(&services);
+  TdlgOutlookSyncWizard w(Context());
+  w.SetSettings(Synchronize());
+  w.show();
+  EXPECT_FALSE(Child<QCheckBox>(w, "chkSendAcknowledgements")->isEnabled());
+  EXPECT_FALSE(Child<QLabel>(w, "lblAckOptions")->isEnabled());
+  services.On = true;  // a subscribe acknowledgement applies from now on
+  while (w.Page() < 4) Child<QPushButton>(w, "btnNext")->click();
+  EXPECT_TRUE(Child<QCheckBox>(w, "chkSendAcknowledgements")->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(w, "lblAckOptions")->isEnabled());
+  SetAutomatedMessageServices(nullptr);
+}
+
+TEST_F(OutlookSyncWindows, TheAlreadySynchronizedGroupChangesItsLinkAndItsRows) {
+  Rows();
+  SyncMember("d@w.com", kBefore);
+  Contact(World.Env.Contacts, "d@w.com", kBefore);
+  SetOutlookSyncConfirmDialogHook([&](TdmOutlookSyncData& D, const TSyncConfirmRequest& R) {
+    EXPECT_TRUE(R.ShowUnchanged);  // an import lists the unchanged pairs
+    TdlgOutlookSyncConfirmActions dlg;
+    dlg.SetShowUnchanged(R.ShowUnchanged);
+    dlg.SetSyncData(D);
+    EXPECT_EQ(dlg.findChild<QLabel*>("lblAlreadySyncedCount")->text(), "1");
+    dlg.lnkOnlyInQVTActionClick(ssUnchanged);
+    QList<int> offered;
+    for (QAction* a : dlg.PopupMenu()->actions()) offered << a->data().toInt();
+    EXPECT_EQ(offered, QList<int>({6, 5, 0}));
+    dlg.PopupMenu()->actions().first()->trigger();
+    EXPECT_EQ(dlg.findChild<QPushButton*>("lnkAlreadySyncedAction")->text(), "Update Outlook Contact");
+    EXPECT_TRUE(TableRows(D).contains("d@w.com|9|6"));
+    EXPECT_TRUE(TableRows(D).contains("a@x.com|1|0"));  // other groups keep theirs
+    return false;
+  });
+  TOutlookSyncSettings s = Synchronize();
+  s.SyncAction = skImport;
+  EXPECT_FALSE(Run(s, true));
+}
+
+TEST_F(OutlookSyncWindows, TheConfirmationKeepsItsGridLayoutAndPlacement) {
+  Rows();
+  ASSERT_TRUE(Classify(TwoWay(false)));
+  SetGridLayoutsActive(true);
+  {
+    TdlgOutlookSyncConfirmActions dlg;
+    dlg.SetSyncData(*Sync);
+    dlg.show();
+    dlg.Grid()->ColumnByName("colEmail")->SetWidth(222);
+    dlg.move(40, 50);
+    dlg.reject();
+  }
+  EXPECT_TRUE(TMemIniFile(GridLayoutsFileName()).SectionExists("dxgSync_colEmail"));
+  EXPECT_TRUE(TMemIniFile(GetSettingsIniFilename()).SectionExists("dlgOutlookSyncConfirmActions"));
+  TdlgOutlookSyncConfirmActions again;
+  int asked = 0;
+  again.SetPlacementCheck([&] {
+    ++asked;
+    return true;
+  });
+  again.SetSyncData(*Sync);
+  again.show();
+  EXPECT_EQ(asked, 1);  // the owner's check before the placement comes back
+  EXPECT_EQ(again.Grid()->ColumnByName("colEmail")->Width(), 222);
+  again.reject();
+  SetGridLayoutsActive(false);
 }
 
 }  // namespace

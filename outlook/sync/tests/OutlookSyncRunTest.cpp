@@ -1,6 +1,7 @@
 #include "outlook/sync/tests/OutlookSyncFixture.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include "outlook/sync/OutlookSyncRun.h"
 #include "outlook/sync/OutlookSyncSettings.h"
@@ -44,6 +45,20 @@ protected:
         Confirmed[t.FieldByName("Status")->AsInteger()] = t.FieldByName("Action")->AsInteger();
       return Finish;
     });
+  }
+  // The stage numbers of the progress captions in order, each checked to
+  // be out of Count with its bar's maximum.
+  QList<int> Stages(int Count) {
+    QList<int> stages;
+    const QRegularExpression caption(QStringLiteral(R"(\(Stage (\d+) of (\d+)\)\|.*/(\d+)$)"));
+    for (const QString& p : progress) {
+      const QRegularExpressionMatch m = caption.match(p);
+      if (!m.hasMatch()) continue;
+      EXPECT_EQ(m.captured(2).toInt(), Count) << p.toStdString();
+      EXPECT_EQ(m.captured(3).toInt(), Count * 100) << p.toStdString();
+      if (stages.isEmpty() || stages.last() != m.captured(1).toInt()) stages << m.captured(1).toInt();
+    }
+    return stages;
   }
   QStringList ActionLines() {
     const QStringList all = LogLines();
@@ -93,6 +108,13 @@ TEST_F(OutlookSyncRun, ActionsOfEachRunKindReachTheSyncTable) {
   }
   EXPECT_FALSE(QFile::exists(LogName()));  // a cancelled run writes no log
   EXPECT_TRUE(RunHistory(shSyncFailed).isEmpty());
+
+  // The automatic run without deletion: its plan read back from the sync table.
+  TOutlookSyncSettings s = Synchronize();
+  s.QvtOnlyContactAction = saDeleteMember;
+  s.OutlookOnlyContactAction = saDeleteContact;
+  ASSERT_TRUE(Classify(OutlookSyncActionPlan(s, false, false)));
+  EXPECT_EQ(Rows(), QStringList({"a@x.com|1|0|", "b@y.com|5|0|", "c@z.com|2|0|", "f@u.com|3|6|", "g@t.com|4|5|"}));
 }
 
 TEST_F(OutlookSyncRun, GroupCountsComeFromOneQueryOverTheSyncTable) {
@@ -116,8 +138,14 @@ TEST_F(OutlookSyncRun, AnAutomaticRunWithoutDeletionDeletesNothingAndLogsItsHead
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("earlier run\n");
   }
+  progress.clear();
   ASSERT_TRUE(Run(s, false, false));
   EXPECT_TRUE(Confirmed.isEmpty());  // no confirmation
+  const QList<int> stages = Stages(15);  // every step counted out of fifteen stages
+  ASSERT_FALSE(stages.isEmpty());
+  EXPECT_EQ(stages.first(), 1);
+  EXPECT_TRUE(std::is_sorted(stages.begin(), stages.end()));
+  EXPECT_GT(stages.last(), 9);  // past the stages of a run with the confirmation
   EXPECT_EQ(ActionLines(), QStringList({"Actions:", "Qvt only Contact: Skip Contact",
                                         "Outlook only Contact: Skip Contact",
                                         "Contact changed in QVT: Update Outlook Contact",
@@ -151,12 +179,17 @@ TEST_F(OutlookSyncRun, AFinishedInteractiveRunLogsItsKindAndSetsLastSyncDate) {
 TEST_F(OutlookSyncRun, AnUnreachableFolderIsShownWithoutHistoryOrLog) {
   TOutlookSyncSettings s = Synchronize();
   s.OutlookContactsFolder.Init("Personal Folders//Nowhere");
-  EXPECT_FALSE(Run(s, true, true));
-  // the folder routine's own box comes first
-  ASSERT_FALSE(World.Boxes->texts.isEmpty());
-  EXPECT_EQ(World.Boxes->texts.last(), "An error was encountered accessing your Outlook Contacts: "
-                                   "Unable to navigate to Outlook Contacts folder " +
-                                       s.OutlookContactsFolder.GetDisplayName());
+  for (bool interactive : {true, false}) {
+    World.Boxes->texts.clear();
+    EXPECT_FALSE(Run(s, interactive, true));
+    // One box of the run's own when interactive, none otherwise.
+    EXPECT_EQ(World.Boxes->texts,
+              interactive ? QStringList{"An error was encountered accessing your Outlook Contacts: "
+                                        "Unable to navigate to Outlook Contacts folder " +
+                                        s.OutlookContactsFolder.GetDisplayName()}
+                          : QStringList())
+        << interactive;
+  }
   EXPECT_TRUE(RunHistory(shSyncFailed).isEmpty());
   EXPECT_FALSE(QFile::exists(LogName()));
   EXPECT_EQ(LastSync, 0);
