@@ -86,8 +86,8 @@
 #include "outlook/OutlookServices.h"
 #include "platform/SystemSleep.h"
 #include "sending/forward/MessageFileForwarding.h"
-#include "sending/ses/AmazonSesServices.h"
-#include "tasks/recipientfile/RecipientFileServices.h"
+#include "gui/sending/ses/AmazonSesServices.h"
+#include "gui/tasks/recipientfile/RecipientFileServices.h"
 
 namespace {
 

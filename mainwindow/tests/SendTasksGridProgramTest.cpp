@@ -45,8 +45,8 @@
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendTasksGridModel.h"
 #include "tasks/SendingGuards.h"
-#include "tasks/dlgSendTaskProperties.h"
-#include "tasks/rfmSendTasksGrid.h"
+#include "gui/tasks/dlgSendTaskProperties.h"
+#include "gui/tasks/rfmSendTasksGrid.h"
 #include "tasks/tests/SendTaskRows.h"
 #include "testsupport/FileDialogChoice.h"
 

@@ -5,7 +5,6 @@
 #include "foundation/DebugLogHook.h"
 #include "testsupport/mail/DovecotServer.h"
 #include "sending/mailsend/SmtpConnection.h"
-#include "sending/mailsend/dlgSendLog.h"
 #include "sending/mailsend/tests/MailSendFixture.h"
 #include "testsupport/mail/MailTestServers.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
