@@ -85,7 +85,7 @@
 #include "messages/editor/webengine/WebEngineHtmlEditor.h"
 #include "outlook/OutlookServices.h"
 #include "platform/SystemSleep.h"
-#include "sending/forward/MessageFileForwarding.h"
+#include "tasks/forward/MessageFileForwarding.h"
 #include "gui/sending/ses/AmazonSesServices.h"
 #include "gui/tasks/recipientfile/RecipientFileServices.h"
 

@@ -4,13 +4,14 @@
 #include <QTimer>
 
 #include "foundation/DebugLogHook.h"
+#include "foundation/ServiceRegistry.h"
 #include "tasks/SendRunWindowServices.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 
 namespace {
 bool gSkipAll = false;
 const QString kTag = QStringLiteral("DelaySendingOfNextMessage");
-TStaggerDialogHook gDialog;
+TServiceHook<int(QWidget*, int, bool)> gDialog{"SetStaggerDialogHook", "the stagger countdown dialog"};
 
 void WaitWithEvents(int Ms) {
   QEventLoop loop;
@@ -19,7 +20,7 @@ void WaitWithEvents(int Ms) {
 }
 }  // namespace
 
-void SetStaggerDialogHook(TStaggerDialogHook Hook) { gDialog = std::move(Hook); }
+void SetStaggerDialogHook(TStaggerDialogHook Hook) { gDialog.Set(std::move(Hook)); }
 
 TStaggerDecision::TAction TStaggerDecision::Start(bool SkipAll, bool MinimizedOrInTray, bool ProgressOff) {
   if (fRemaining <= 0 || (fAllowSkip && SkipAll)) return TAction::GoOn;
@@ -67,8 +68,7 @@ TStaggerWaitServices ProgramStaggerWaitServices() {
   s.ProgressOff = [] { return (SendRunWindow::DisableSendProgress() & 1) != 0; };
   s.Wait = WaitWithEvents;
   s.ShowDialog = [](QWidget* Owner, int Seconds, bool AllowSkip) {
-    if (gDialog) return gDialog(Owner, Seconds, AllowSkip);
-    AddToDebugLog(kTag, QStringLiteral("Service not available: the stagger dialog; waiting quietly"));
+    if (gDialog.Provided()) return gDialog(Owner, Seconds, AllowSkip);
     WaitWithEvents(Seconds * 1000);
     return kStaggerGoOn;
   };

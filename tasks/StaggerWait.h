@@ -47,8 +47,8 @@ struct TStaggerWaitServices {
 };
 
 // The countdown dialog of the gui wing (TdlgStagger over Owner, raised
-// after it). Without one the wait logs the missing service and waits the
-// seconds left quietly, then goes on.
+// after it). Without one the wait reports the missing service and waits
+// the seconds left quietly, then goes on.
 using TStaggerDialogHook = std::function<int(QWidget* Owner, int Seconds, bool AllowSkip)>;
 void SetStaggerDialogHook(TStaggerDialogHook Hook);
 

@@ -10,7 +10,7 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/UserMessages.h"
 #include "tasks/SendRunWindowServices.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 
 namespace {
 const QString kPreparing = QStringLiteral("Preparing...");

@@ -29,7 +29,7 @@
 #include "tasks/SendTaskStart.h"
 #include "tasks/SendTasksGridModel.h"
 #include "tasks/SendTasksGridRules.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 
 namespace {
 

@@ -44,7 +44,7 @@
 #include "tasks/SendRunWindowServices.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendTasksGridModel.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 #include "gui/tasks/dlgSendTaskProperties.h"
 #include "gui/tasks/rfmSendTasksGrid.h"
 #include "tasks/tests/SendTaskRows.h"

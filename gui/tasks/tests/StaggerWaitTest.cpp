@@ -4,7 +4,7 @@
 
 #include "dialogs/tests/DialogTestSupport.h"
 #include "foundation/DebugLogHook.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 #include "tasks/StaggerWait.h"
 #include "gui/tasks/dlgStagger.h"
 #include "testsupport/FixedClock.h"

@@ -12,7 +12,7 @@
 #include "gui/sending/sms/SmsServices.h"
 #include "gui/sending/sms/dlgSmsSender.h"
 #include "sending/sms/tests/SmsFixture.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 
 namespace qvt::test {
 namespace {

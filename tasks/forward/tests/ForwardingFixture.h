@@ -3,7 +3,7 @@
 #include "memberdb/GroupRecords.h"
 #include "messages/automated/tests/AutomatedTestSupport.h"
 #include "sending/SendingProfiles.h"
-#include "sending/forward/MemberForwarding.h"
+#include "tasks/forward/MemberForwarding.h"
 
 namespace qvt::test {
 

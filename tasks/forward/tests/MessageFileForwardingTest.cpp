@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "messages/MessageFile.h"
-#include "sending/forward/MessageFileForwarding.h"
-#include "sending/forward/tests/ForwardingFixture.h"
+#include "tasks/forward/MessageFileForwarding.h"
+#include "tasks/forward/tests/ForwardingFixture.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace qvt::test {

@@ -8,7 +8,7 @@
 #include "foundation/SmtpAddress.h"
 #include "foundation/XMessage.h"
 #include "sending/ListHeaders.h"
-#include "sending/forward/MemberSendingOptions.h"
+#include "tasks/forward/MemberSendingOptions.h"
 
 class TdmML;
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "sending/forward/MemberForwarding.h"
+#include "tasks/forward/MemberForwarding.h"
 
 class TdmML;
 

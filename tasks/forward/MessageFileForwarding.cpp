@@ -1,4 +1,4 @@
-#include "sending/forward/MessageFileForwarding.h"
+#include "tasks/forward/MessageFileForwarding.h"
 
 #include <QFileInfo>
 

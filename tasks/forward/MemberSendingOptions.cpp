@@ -1,4 +1,4 @@
-#include "sending/forward/MemberSendingOptions.h"
+#include "tasks/forward/MemberSendingOptions.h"
 
 #include <QFileInfo>
 

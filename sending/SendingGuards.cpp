@@ -1,4 +1,4 @@
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 
 #include <atomic>
 #include <cmath>

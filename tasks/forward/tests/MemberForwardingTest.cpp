@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sending/forward/tests/ForwardingFixture.h"
+#include "tasks/forward/tests/ForwardingFixture.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace qvt::test {

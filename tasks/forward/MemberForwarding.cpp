@@ -1,4 +1,4 @@
-#include "sending/forward/MemberForwarding.h"
+#include "tasks/forward/MemberForwarding.h"
 
 #include <QRegularExpression>
 
