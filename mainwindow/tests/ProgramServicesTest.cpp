@@ -172,6 +172,7 @@
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendTaskStates.h"
 #include "tasks/SendingReportOutput.h"
+#include "tasks/StaggerWait.h"
 #include "tasks/TaskServices.h"
 #include "gui/tasks/dlgSendRecipients.h"
 #include "gui/tasks/dlgSendScheduled.h"
@@ -359,6 +360,7 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          if (DeleteSendingTaskHook.Provided()) DeleteSendingTaskHook(1);
        }},
       {"SetSummaryReportQueueHook", [] { QueueSummaryReport(TSummaryReport{}); }},
+      {"SetStaggerDialogHook", [] { ProgramStaggerWaitServices().ShowDialog(nullptr, 0, false); }},
       {"SetMemberDbServices", [] { MemberDbServices(); }},
       {"SetAutomationSettings", [] { AutomationSettings(); }},
       {"SetMemberMessageSendersHook", [] { QueueReminderMessage(1, -1); }},
