@@ -361,6 +361,13 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        }},
       {"SetSummaryReportQueueHook", [] { QueueSummaryReport(TSummaryReport{}); }},
       {"SetStaggerDialogHook", [] { ProgramStaggerWaitServices().ShowDialog(nullptr, 0, false); }},
+      {"SetPopLoginHook",
+       [] {
+         try {
+           PopLogin(TPopLogin{});
+         } catch (const std::exception&) {
+         }
+       }},
       {"SetMemberDbServices", [] { MemberDbServices(); }},
       {"SetAutomationSettings", [] { AutomationSettings(); }},
       {"SetMemberMessageSendersHook", [] { QueueReminderMessage(1, -1); }},

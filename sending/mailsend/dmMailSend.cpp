@@ -16,7 +16,6 @@
 #include "foundation/UserMessages.h"
 #include "foundation/VersionRoutines.h"
 #include "foundation/XLogFile.h"
-#include "incoming/Pop3Client.h"
 #include "sending/AmazonSes.h"
 #include "sending/EmailServerMime.h"
 #include "sending/SendingHooks.h"
@@ -550,12 +549,12 @@ bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To,
 bool TdmMailSend::AuthenticateViaPop(const TPopSettings& Settings, bool Interactive) {
   if (Settings.Host.trimmed().isEmpty()) return true;
   try {
-    TPop3Client client;
-    client.SetExtraCaCertificates(CaCertificates);
-    client.SetImplicitTlsPort(PopImplicitTlsPort);
-    client.SetLogHook([this](const QString& Tag, const QString& Text) { DebugLog(Tag, Text); });
-    Pop_Connect(client, Settings, 30000);
-    Pop_Disconnect(client);
+    TPopLogin login;
+    login.Settings = Settings;
+    login.CaCertificates = CaCertificates;
+    login.ImplicitTlsPort = PopImplicitTlsPort;
+    login.Log = [this](const QString& Tag, const QString& Text) { DebugLog(Tag, Text); };
+    PopLogin(login);
     AddToSendLog(QStringLiteral("Authenticated SMTP sending via POP account: ") + Settings.Host);
     return true;
   } catch (const std::exception& e) {
