@@ -171,3 +171,13 @@ void ReadLegacyInternalServerSettings(TInternalSMTPServerSettings& S, TCustomIni
   S.ProfileForLastSendAttempt = ReadIniInteger(Ini, kServers, QStringLiteral("ServerLastSendMethod"), 0);
   S.MaxSendAttempts = ReadIniInteger(Ini, kServers, QStringLiteral("ServerMaxSendAttempts"), 1);
 }
+
+QString SSLMethodName(int SSLMethod) {
+  switch (SSLMethod) {
+    case 0: return QStringLiteral("None (%1)").arg(SSLMethod);
+    case 2: return QStringLiteral("Auto (%1)").arg(SSLMethod);
+    case 3: return QStringLiteral("SSL (%1)").arg(SSLMethod);
+    case 4: return QStringLiteral("TLS (%1)").arg(SSLMethod);
+    default: return QStringLiteral("Unknown (%1)").arg(SSLMethod);
+  }
+}

@@ -94,3 +94,6 @@ void WriteInternalServerSettings(const TInternalSMTPServerSettings& S, TCustomIn
                                  const QString& KeyPrefix);
 // Reads what older versions kept in section "Servers" of the main settings file.
 void ReadLegacyInternalServerSettings(TInternalSMTPServerSettings& S, TCustomIniFile& Ini);
+
+// The log name of a TLS mode code: "None (0)", "Auto (2)", "SSL (3)", "TLS (4)", "Unknown (n)".
+QString SSLMethodName(int SSLMethod);

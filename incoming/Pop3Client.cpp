@@ -29,16 +29,6 @@ QString ProtocolName(QSsl::SslProtocol P) {
 
 }  // namespace
 
-QString SSLMethodName(int SSLMethod) {
-  switch (SSLMethod) {
-    case 0: return QStringLiteral("None (%1)").arg(SSLMethod);
-    case 2: return QStringLiteral("Auto (%1)").arg(SSLMethod);
-    case 3: return QStringLiteral("SSL (%1)").arg(SSLMethod);
-    case 4: return QStringLiteral("TLS (%1)").arg(SSLMethod);
-    default: return QStringLiteral("Unknown (%1)").arg(SSLMethod);
-  }
-}
-
 TPop3Client::TPop3Client() = default;
 
 TPop3Client::~TPop3Client() { Abort(); }

@@ -110,5 +110,3 @@ void Pop_Disconnect(TPop3Client& Client);
 // server that is not on this computer, without SSL/TLS or STARTTLS).
 QString PlainLoginRefusal(const QString& Host);
 
-// The log name of a TLS mode code: "None (0)", "Auto (2)", "SSL (3)", "TLS (4)", "Unknown (n)".
-QString SSLMethodName(int SSLMethod);

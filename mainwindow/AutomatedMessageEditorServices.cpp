@@ -17,8 +17,8 @@
 #include "sending/AmazonSes.h"
 #include "sending/SendingProfiles.h"
 #include "tableengine/sql/LORNEXTable.h"
-#include "tasks/SendRecipientsDialogs.h"
-#include "tasks/dlgSendRecipients.h"
+#include "gui/tasks/SendRecipientsDialogs.h"
+#include "gui/tasks/dlgSendRecipients.h"
 #include "tasks/sendmessage/SendMessageRules.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "outlook/processing/FolderForwarding.h"
 #include "outlook/processing/FolderProcessing.h"
 #include "outlook/processing/FolderProcessingProgram.h"
-#include "sending/forward/MemberForwarding.h"
+#include "tasks/forward/MemberForwarding.h"
 
 namespace {
 

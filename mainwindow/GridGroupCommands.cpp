@@ -40,7 +40,7 @@
 #include "memberdb/MemberFilters.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
-#include "tasks/rfmSendTasksGrid.h"
+#include "gui/tasks/rfmSendTasksGrid.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
 #include "messages/ackeditor/ForwardConfirmation.h"
-#include "sending/forward/MemberForwarding.h"
+#include "tasks/forward/MemberForwarding.h"
 
 namespace {
 

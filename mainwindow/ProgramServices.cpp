@@ -22,6 +22,7 @@
 #include "importexport/ImportServices.h"
 #include "importexport/ScriptImport.h"
 #include "importexport/dlgImport.h"
+#include "incoming/PopLogin.h"
 #include "incoming/remoteadmin/RemoteAdministration.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/AddressDialogProgramServices.h"
@@ -92,9 +93,9 @@
 #include "messages/editor/webengine/WebEngineHtmlEditor.h"
 #include "outlook/OutlookServices.h"
 #include "platform/SystemSleep.h"
-#include "sending/forward/MessageFileForwarding.h"
-#include "sending/ses/AmazonSesServices.h"
-#include "tasks/recipientfile/RecipientFileServices.h"
+#include "tasks/forward/MessageFileForwarding.h"
+#include "gui/sending/ses/AmazonSesServices.h"
+#include "gui/tasks/recipientfile/RecipientFileServices.h"
 
 namespace {
 
@@ -222,6 +223,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   });
   InstallTaskProgramServices(Window);  // sending settings, member address in tasks, left-out recipients
   InstallSendingProgramServices(Window);  // the sending module: the merge's sending log
+  InstallPopLoginService();  // POP before SMTP: the sending module's POP login
   InstallSendTaskWindowServices(Window);  // task properties frame, old-task clean-up, archived node, recipient bounces
   InstallSendingProfileProgramServices(Window);  // the profile editor, the profile list, the signature windows
   InstallSendMessageProgramServices(Window);  // the send-message window behind PromptToSendMessage, "New Email"

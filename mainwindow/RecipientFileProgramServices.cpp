@@ -6,8 +6,8 @@
 
 #include "tasks/RecipientFileDialogHooks.h"
 #include "tasks/RecipientFileSource.h"
-#include "tasks/recipientfile/RecipientFileServices.h"
-#include "tasks/recipientfile/dlgRecipientsFromFile.h"
+#include "gui/tasks/recipientfile/RecipientFileServices.h"
+#include "gui/tasks/recipientfile/dlgRecipientsFromFile.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "mainwindow/frmmain.h"
 #include "tasks/RecipientCount.h"
 #include "tasks/SendListTable.h"
-#include "tasks/SendRecipientsDialogs.h"
-#include "tasks/dlgSendRecipients.h"
-#include "tasks/sendmessage/dlgSendMessage.h"
+#include "gui/tasks/SendRecipientsDialogs.h"
+#include "gui/tasks/dlgSendRecipients.h"
+#include "gui/tasks/sendmessage/dlgSendMessage.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "sending/SendingLimits.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/SendTaskRecord.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 
 namespace {
 

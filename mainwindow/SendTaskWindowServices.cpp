@@ -20,9 +20,9 @@
 #include "tasks/SendTaskEditing.h"
 #include "tasks/SendTaskMaintenance.h"
 #include "tasks/SendRunWindowServices.h"
-#include "tasks/dlgSendScheduled.h"
-#include "tasks/dlgSendTaskProperties.h"
-#include "tasks/fraSendTaskProperties.h"
+#include "gui/tasks/dlgSendScheduled.h"
+#include "gui/tasks/dlgSendTaskProperties.h"
+#include "gui/tasks/fraSendTaskProperties.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include "sending/sms/SmsHostSettings.h"
 #include "tasks/SendRunWindowServices.h"
 #include "tasks/SendTaskRecord.h"
-#include "tasks/SendTaskWindowGrid.h"
+#include "gui/tasks/SendTaskWindowGrid.h"
 #include "tasks/SendTasksGridModel.h"
-#include "tasks/dlgSendTaskProperties.h"
-#include "tasks/rfmSendTasksGrid.h"
+#include "gui/tasks/dlgSendTaskProperties.h"
+#include "gui/tasks/rfmSendTasksGrid.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "sending/SendingProfiles.h"
 #include "sending/mailsend/SmtpHeaderSet.h"
 #include "sending/mailsend/dmMailSend.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "mainwindow/PhoneNumberHook.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/frmmain.h"
-#include "sending/sms/SmsServices.h"
+#include "gui/sending/sms/SmsServices.h"
 #include "sending/sms/SmsText.h"
 #include "tasks/BatchRunServices.h"
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "gui/dialogs/dlgProcessingErrors.h"
+#include "gui/tasks/TaskWindowInstall.h"
 #include "mainwindow/AutomationHooks.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -111,6 +112,7 @@ void InstallTaskProgramServices(Tfrmmain& Window) {
     return db && StartCurrentSendingTask(*db, false, false, true);
   };
   InstallTaskServices();
+  InstallTaskWindowServices();
   SetDelaySendingOfNextMessageHook(StaggerDelaySendingOfNextMessage);
   InstallSendWindowsProgramServices(Window);
 }

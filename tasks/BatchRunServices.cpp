@@ -3,7 +3,7 @@
 #include "tasks/SendListResets.h"
 #include "tasks/SendRunWindowServices.h"
 #include "tasks/StaggerWait.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 #include "tasks/TaskServices.h"
 
 TBatchServices TaskBatchServices() {

@@ -1,14 +1,12 @@
 #include "tasks/SendListExport.h"
 
-#include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QWidget>
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/Hourglass.h"
 #include "foundation/SmtpAddress.h"
 #include "foundation/UserMessages.h"
 #include "memberdb/HistoryFieldValues.h"
@@ -16,23 +14,6 @@
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/RecipientStatusText.h"
 #include "tasks/SendListTable.h"
-
-bool ShowSaveRecipientsDialog(QWidget* Parent, QString& FileName, int& Kind) {
-  const QStringList filters{QStringLiteral("Recipient Status File (*.csv)"), QStringLiteral("All Recipients (*.txt)"),
-                            QStringLiteral("Unsent Recipients Only (*.txt)"),
-                            QStringLiteral("Sent Recipients Only (*.txt)")};
-  QFileDialog dialog(Parent);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilters(filters);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  // The overwrite question is asked after the dialog, as for every file written.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog.selectFile(FileName.isEmpty() ? QStringLiteral("Recipients.csv") : FileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  FileName = dialog.selectedFiles().first();
-  Kind = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
-  return true;
-}
 
 QString SendListCsvField(const QString& Value) {
   if (!Value.contains(QLatin1Char(',')) && !Value.contains(QLatin1Char('"')) && !Value.contains(QLatin1Char('\n')) &&
@@ -48,13 +29,15 @@ bool SaveCurrentSendTaskRecipientsToFile(TdmML& DM, int Which, QWidget* Window, 
   const QString tag = QStringLiteral("SaveCurrentSendTaskRecipientsToFile");
   QString file = QStringLiteral("Recipients.csv");
   int kind = rfStatusCsv;
-  const bool chosen = Dialog ? Dialog(Window, file, kind) : ShowSaveRecipientsDialog(Window, file, kind);
+  if (!Dialog) {
+    AddToDebugLog(tag, QStringLiteral("Service not available: the save dialog"));
+    return false;
+  }
+  const bool chosen = Dialog(Window, file, kind);
   if (!chosen || file.isEmpty() || !ConfirmOverwrite(file)) return false;
   const bool csv = QFileInfo(file).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
   TLORNEXTable& list = GetSendListTable(DM, Which);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool wasEnabled = Window && Window->isEnabled();
-  if (Window) Window->setEnabled(false);
+  const THourglass hourglass = ShowHourglass();
   const int recNo = list.Active() ? list.RecNo() : 0;
   bool ok = false;
   try {
@@ -87,7 +70,5 @@ bool SaveCurrentSendTaskRecipientsToFile(TdmML& DM, int Which, QWidget* Window, 
     if (recNo > 0) list.SetRecNo(recNo);
   } catch (...) {
   }
-  if (Window) Window->setEnabled(wasEnabled);
-  QApplication::restoreOverrideCursor();
   return ok;
 }

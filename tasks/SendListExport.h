@@ -16,9 +16,9 @@ class TdmML;
 enum TRecipientFileKind : int { rfStatusCsv = 0, rfAllText = 1, rfUnsentText = 2, rfSentText = 3 };
 
 // Asks for the file: FileName (in: the proposal) and Kind; false when
-// cancelled. The program's is a file dialog (ShowSaveRecipientsDialog).
+// cancelled. The program's is a file dialog (ShowSaveRecipientsDialog,
+// gui/tasks/SaveRecipientsDialog.h).
 using TSaveRecipientsDialog = std::function<bool(QWidget* Parent, QString& FileName, int& Kind)>;
-bool ShowSaveRecipientsDialog(QWidget* Parent, QString& FileName, int& Kind);
 
 // How the status texts read (see GetRecipientStatusText).
 struct TRecipientStatusFlags {
@@ -30,9 +30,9 @@ struct TRecipientStatusFlags {
 // quote or a line break, its quotes doubled.
 QString SendListCsvField(const QString& Value);
 
-// Asks with Dialog (ShowSaveRecipientsDialog when empty) and writes the
-// rows of the list to the file chosen, replacing it as a whole; Window is
-// disabled meanwhile and the list's position kept. False when cancelled or
-// on an error, which is shown.
+// Asks with Dialog (over Window) and writes the rows of the list to the
+// file chosen, replacing it as a whole, the hourglass shown meanwhile and
+// the list's position kept. False when cancelled, without a dialog, or on
+// an error, which is shown.
 bool SaveCurrentSendTaskRecipientsToFile(TdmML& DM, int Which, QWidget* Window, const TSaveRecipientsDialog& Dialog,
                                          TRecipientStatusFlags Flags);

@@ -1,6 +1,6 @@
 #include "tasks/SendRunWindowServices.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include "foundation/DebugLogHook.h"
 
@@ -44,12 +44,12 @@ void SetDisableSendProgress(int Value) {
 }
 void SetApplicationTitle(const QString& Title) {
   if (SendRunWindowServices().SetApplicationTitle) return SendRunWindowServices().SetApplicationTitle(Title);
-  gSavedTitle = QApplication::applicationDisplayName();
-  QApplication::setApplicationDisplayName(Title);
+  gSavedTitle = QGuiApplication::applicationDisplayName();
+  QGuiApplication::setApplicationDisplayName(Title);
 }
 void RestoreApplicationTitle() {
   if (SendRunWindowServices().RestoreApplicationTitle) return SendRunWindowServices().RestoreApplicationTitle();
-  QApplication::setApplicationDisplayName(gSavedTitle);
+  QGuiApplication::setApplicationDisplayName(gSavedTitle);
 }
 void CommenceTimer() {
   if (SendRunWindowServices().CommenceTimer) SendRunWindowServices().CommenceTimer();

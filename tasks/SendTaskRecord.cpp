@@ -10,7 +10,7 @@
 #include "sending/SendingProfile.h"
 #include "sending/SendingProfiles.h"
 #include "tableengine/sql/LORNEXTable.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 #include "tasks/TaskServices.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include "tasks/SendListTable.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendTaskStates.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 #include "tasks/TaskServices.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendTaskStatusImages.h"
 #include "tasks/SendTasksGridRules.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 
 namespace {
 

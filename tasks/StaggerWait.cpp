@@ -2,17 +2,25 @@
 
 #include <QEventLoop>
 #include <QTimer>
-#include <QWidget>
 
 #include "foundation/DebugLogHook.h"
+#include "foundation/ServiceRegistry.h"
 #include "tasks/SendRunWindowServices.h"
-#include "tasks/SendingGuards.h"
-#include "tasks/dlgStagger.h"
+#include "sending/SendingGuards.h"
 
 namespace {
 bool gSkipAll = false;
 const QString kTag = QStringLiteral("DelaySendingOfNextMessage");
+TServiceHook<int(QWidget*, int, bool)> gDialog{"SetStaggerDialogHook", "the stagger countdown dialog"};
+
+void WaitWithEvents(int Ms) {
+  QEventLoop loop;
+  QTimer::singleShot(Ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
 }  // namespace
+
+void SetStaggerDialogHook(TStaggerDialogHook Hook) { gDialog.Set(std::move(Hook)); }
 
 TStaggerDecision::TAction TStaggerDecision::Start(bool SkipAll, bool MinimizedOrInTray, bool ProgressOff) {
   if (fRemaining <= 0 || (fAllowSkip && SkipAll)) return TAction::GoOn;
@@ -51,10 +59,6 @@ int RunStaggerWait(QWidget* Owner, int Seconds, bool AllowSkip, const TStaggerWa
     AddToDebugLog(kTag, QStringLiteral("SET SkipAllStaggering to TRUE"));
     result = kStaggerGoOn;
   }
-  if (Owner && Owner->isVisible()) {
-    Owner->raise();
-    Owner->update();
-  }
   return result;
 }
 
@@ -62,12 +66,12 @@ TStaggerWaitServices ProgramStaggerWaitServices() {
   TStaggerWaitServices s;
   s.IsMinimizedOrInTray = [] { return SendRunWindow::IsMinimizedOrInTray(); };
   s.ProgressOff = [] { return (SendRunWindow::DisableSendProgress() & 1) != 0; };
-  s.Wait = [](int Ms) {
-    QEventLoop loop;
-    QTimer::singleShot(Ms, &loop, &QEventLoop::quit);
-    loop.exec();
+  s.Wait = WaitWithEvents;
+  s.ShowDialog = [](QWidget* Owner, int Seconds, bool AllowSkip) {
+    if (gDialog.Provided()) return gDialog(Owner, Seconds, AllowSkip);
+    WaitWithEvents(Seconds * 1000);
+    return kStaggerGoOn;
   };
-  s.ShowDialog = [](QWidget* Owner, int Seconds, bool AllowSkip) { return ShowStaggerDialog(Owner, Seconds, AllowSkip); };
   return s;
 }
 

@@ -41,13 +41,21 @@ struct TStaggerWaitServices {
   // Waits Ms milliseconds with events processed (the program's: a timer in
   // a local event loop).
   std::function<void(int Ms)> Wait;
-  // The countdown dialog's result (the program's: TdlgStagger).
+  // The countdown dialog's result (the program's: TdlgStagger, through
+  // the stagger dialog hook), Owner raised after it.
   std::function<int(QWidget* Owner, int Seconds, bool AllowSkip)> ShowDialog;
 };
 
+// The countdown dialog of the gui wing (TdlgStagger over Owner, raised
+// after it). Without one the wait reports the missing service and waits
+// the seconds left quietly, then goes on.
+using TStaggerDialogHook = std::function<int(QWidget* Owner, int Seconds, bool AllowSkip)>;
+void SetStaggerDialogHook(TStaggerDialogHook Hook);
+
 // The wait with the given services.
 int RunStaggerWait(QWidget* Owner, int Seconds, bool AllowSkip, const TStaggerWaitServices& Services);
-// The program's services: the main window's state, a timer wait and the dialog.
+// The program's services: the main window's state, a timer wait and the
+// dialog of the hook.
 TStaggerWaitServices ProgramStaggerWaitServices();
 // DelaySendingOfNextMessage of the sending tasks: RunStaggerWait with the
 // program's services.

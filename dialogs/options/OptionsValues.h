@@ -5,7 +5,7 @@
 
 #include "foundation/DateRoutines.h"
 #include "foundation/SmtpAddress.h"
-#include "sending/forward/MemberSendingOptions.h"
+#include "tasks/forward/MemberSendingOptions.h"
 
 // The values the pages of the Options window edit, one record a page. A
 // page widget reads and writes its record; the model loads the records from

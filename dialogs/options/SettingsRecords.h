@@ -8,7 +8,7 @@
 #include "foundation/ListOptions.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/SmtpAddress.h"
-#include "sending/forward/MemberSendingOptions.h"
+#include "tasks/forward/MemberSendingOptions.h"
 #include "memberdb/GroupLookup.h"
 
 // The program-wide settings that "Settings.ini" and the settings-folder lists

@@ -6,7 +6,7 @@
 #include "gui/incoming/dlgStopConditions.h"
 #include "incoming/Pop3Client.h"
 #include "incoming/RetrievalAccounts.h"
-#include "tasks/dlgSendScheduled.h"
+#include "gui/tasks/dlgSendScheduled.h"
 
 namespace {
 TIncomingSetupProviders& Providers() {

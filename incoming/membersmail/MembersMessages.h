@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "foundation/XMessage.h"
-#include "sending/forward/MemberForwarding.h"
+#include "tasks/forward/MemberForwarding.h"
 
 class TdmML;
 struct TMessageState;

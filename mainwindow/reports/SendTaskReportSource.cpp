@@ -15,7 +15,7 @@
 #include "tasks/RecipientListModel.h"
 #include "tasks/RecipientStatus.h"
 #include "tasks/RecipientStatusText.h"
-#include "tasks/dlgSendTaskProperties.h"
+#include "gui/tasks/dlgSendTaskProperties.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "sending/SendingProfiles.h"
 #include "tableengine/sql/LORNEXTable.h"
-#include "tasks/sendmessage/dlgSendMessage.h"
+#include "gui/tasks/sendmessage/dlgSendMessage.h"
 
 namespace qvt::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
 #include "memberdb/dmML.h"
-#include "tasks/dlgSendScheduled.h"
+#include "gui/tasks/dlgSendScheduled.h"
 
 namespace qvt::test {
 namespace {

@@ -168,7 +168,7 @@
 #include "tasks/RecipientMemberEffects.h"
 #include "tasks/SendListExclusions.h"
 #include "tasks/SendListTable.h"
-#include "tasks/SendRecipientsDialogs.h"
+#include "gui/tasks/SendRecipientsDialogs.h"
 #include "tasks/SendRecipientsHost.h"
 #include "tasks/SendRunWindowServices.h"
 #include "tasks/SendTaskEditing.h"
@@ -176,11 +176,12 @@
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendTaskStates.h"
 #include "tasks/SendingReportOutput.h"
+#include "tasks/StaggerWait.h"
 #include "tasks/TaskServices.h"
-#include "tasks/dlgSendRecipients.h"
-#include "tasks/dlgSendScheduled.h"
-#include "tasks/dlgSendTaskBatchProcess.h"
-#include "tasks/recipientfile/dlgRecipientsFromFile.h"
+#include "gui/tasks/dlgSendRecipients.h"
+#include "gui/tasks/dlgSendScheduled.h"
+#include "gui/tasks/dlgSendTaskBatchProcess.h"
+#include "gui/tasks/recipientfile/dlgRecipientsFromFile.h"
 #include "tasks/sendmessage/SendMessageHooks.h"
 #include "tasks/tests/SendTaskRows.h"
 #include "testsupport/FixedClock.h"
@@ -363,6 +364,14 @@ const std::map<QString, std::function<void()>>& HookCalls() {
          if (DeleteSendingTaskHook.Provided()) DeleteSendingTaskHook(1);
        }},
       {"SetSummaryReportQueueHook", [] { QueueSummaryReport(TSummaryReport{}); }},
+      {"SetStaggerDialogHook", [] { ProgramStaggerWaitServices().ShowDialog(nullptr, 0, false); }},
+      {"SetPopLoginHook",
+       [] {
+         try {
+           PopLogin(TPopLogin{});
+         } catch (const std::exception&) {
+         }
+       }},
       {"SetMemberDbServices", [] { MemberDbServices(); }},
       {"SetAutomationSettings", [] { AutomationSettings(); }},
       {"SetMemberMessageSendersHook", [] { QueueReminderMessage(1, -1); }},

@@ -38,8 +38,8 @@
 #include "tasks/SendListFills.h"
 #include "tasks/SendListTable.h"
 #include "tasks/SendTaskRecord.h"
-#include "tasks/dlgSendTaskProperties.h"
-#include "tasks/rfmSendTasksGrid.h"
+#include "gui/tasks/dlgSendTaskProperties.h"
+#include "gui/tasks/rfmSendTasksGrid.h"
 #include "tasks/tests/SendTaskRows.h"
 #include "testsupport/FileDialogChoice.h"
 

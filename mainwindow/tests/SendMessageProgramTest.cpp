@@ -29,11 +29,11 @@
 #include "messages/editor/fraEditor.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "sending/SendingProfiles.h"
-#include "tasks/SendRecipientsDialogs.h"
+#include "gui/tasks/SendRecipientsDialogs.h"
 #include "tasks/SendTaskEditing.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/tests/SendTaskRows.h"
-#include "tasks/sendmessage/dlgSendMessage.h"
+#include "gui/tasks/sendmessage/dlgSendMessage.h"
 
 namespace {
 

@@ -40,10 +40,10 @@
 #include "tasks/SendRunWindowServices.h"
 #include "tasks/SendTaskMaintenance.h"
 #include "tasks/SendTaskRecord.h"
-#include "tasks/SendTaskWindowGrid.h"
-#include "tasks/dlgSendTaskProperties.h"
-#include "tasks/fraSendTaskProperties.h"
-#include "tasks/rfmSendTasksGrid.h"
+#include "gui/tasks/SendTaskWindowGrid.h"
+#include "gui/tasks/dlgSendTaskProperties.h"
+#include "gui/tasks/fraSendTaskProperties.h"
+#include "gui/tasks/rfmSendTasksGrid.h"
 #include "tasks/tests/SendTaskRows.h"
 
 namespace {

@@ -44,9 +44,9 @@
 #include "tasks/SendRunWindowServices.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendTasksGridModel.h"
-#include "tasks/SendingGuards.h"
-#include "tasks/dlgSendTaskProperties.h"
-#include "tasks/rfmSendTasksGrid.h"
+#include "sending/SendingGuards.h"
+#include "gui/tasks/dlgSendTaskProperties.h"
+#include "gui/tasks/rfmSendTasksGrid.h"
 #include "tasks/tests/SendTaskRows.h"
 #include "testsupport/FileDialogChoice.h"
 

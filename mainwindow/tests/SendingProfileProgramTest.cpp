@@ -25,7 +25,7 @@
 #include "messages/editor/fraEditor.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"
 #include "sending/mailsend/dmMailSend.h"
-#include "tasks/sendmessage/dlgSendMessage.h"
+#include "gui/tasks/sendmessage/dlgSendMessage.h"
 #include "gui/dialogs/dlgAskEmail.h"
 #include "sending/tests/SesTestEndpoint.h"
 #include "testsupport/mail/MailTestServers.h"

@@ -22,7 +22,7 @@
 #include "memberdb/dmML.h"
 #include "sending/SendingProfile.h"
 #include "sending/sms/SmsHostSettings.h"
-#include "tasks/SendRecipientsDialogs.h"
+#include "gui/tasks/SendRecipientsDialogs.h"
 #include "tasks/SendTaskEditing.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendTaskStates.h"

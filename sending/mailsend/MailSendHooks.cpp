@@ -1,5 +1,6 @@
 #include "sending/mailsend/MailSendHooks.h"
 
+#include "foundation/Exceptions.h"
 #include "foundation/ServiceRegistry.h"
 
 namespace {
@@ -17,6 +18,7 @@ struct THooks {
   TServiceHook<void(const TSendingSummaryWindow&)> Summary{"SetSendingSummaryWindowHook",
                                                            "the sending summary window"};
   TServiceHook<bool(const TSummaryReport&)> Report{"SetSummaryReportQueueHook", "the queueing of summary reports"};
+  TServiceHook<void(const TPopLogin&)> PopLogin{"SetPopLoginHook", "the POP login before SMTP"};
 };
 
 THooks& Hooks() {
@@ -80,3 +82,9 @@ bool ShowSendingSummaryWindow(const TSendingSummaryWindow& Window) {
 
 void SetSummaryReportQueueHook(std::function<bool(const TSummaryReport&)> Hook) { Hooks().Report.Set(std::move(Hook)); }
 bool QueueSummaryReport(const TSummaryReport& Report) { return Hooks().Report.Provided() && Hooks().Report(Report); }
+
+void SetPopLoginHook(std::function<void(const TPopLogin&)> Hook) { Hooks().PopLogin.Set(std::move(Hook)); }
+void PopLogin(const TPopLogin& Login) {
+  if (!Hooks().PopLogin.Provided()) throw EError(QStringLiteral("Service not available: the POP login before SMTP"));
+  Hooks().PopLogin(Login);
+}

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+#include "foundation/ServerSettings.h"
 #include "foundation/SmtpAddress.h"
 #include "foundation/XMessage.h"
 #include "sending/SendingProfile.h"
@@ -90,3 +93,16 @@ struct TSummaryReport {
 // Queues the report; False when it could not be queued (also without a provider).
 void SetSummaryReportQueueHook(std::function<bool(const TSummaryReport&)> Hook);
 bool QueueSummaryReport(const TSummaryReport& Report);
+
+// POP before SMTP: one login and logout at a POP account, through the POP3
+// client of the retrieval layer (InstallPopLoginService, incoming/PopLogin.h).
+// Raises on a failed login; without a provider it raises EError naming the
+// missing service, which the sending module answers as a failed login.
+struct TPopLogin {
+  TPopSettings Settings;
+  QList<QSslCertificate> CaCertificates;  // trusted besides the system's
+  int ImplicitTlsPort = 995;              // the port with TLS from the first byte
+  std::function<void(const QString& Tag, const QString& Text)> Log;  // the protocol log
+};
+void SetPopLoginHook(std::function<void(const TPopLogin& Login)> Hook);
+void PopLogin(const TPopLogin& Login);

@@ -1,23 +1,21 @@
 #include "sending/mailsend/dmMailSend.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
-#include <QWidget>
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HtmlRoutines.h"
+#include "foundation/Hourglass.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/SettingsRoutines.h"
 #include "foundation/SystemRoutines.h"
 #include "foundation/UserMessages.h"
 #include "foundation/VersionRoutines.h"
 #include "foundation/XLogFile.h"
-#include "incoming/Pop3Client.h"
 #include "sending/AmazonSes.h"
 #include "sending/EmailServerMime.h"
 #include "sending/SendingHooks.h"
@@ -29,7 +27,6 @@
 #include "sending/mailsend/SendRules.h"
 #include "sending/mailsend/SmtpConnection.h"
 #include "sending/mailsend/SmtpHeaderSet.h"
-#include "sending/mailsend/dlgSendLog.h"
 
 namespace {
 
@@ -315,10 +312,12 @@ bool TdmMailSend::SendTestMessage(QWidget* Owner, TSendingProfile& Profile, cons
     return false;
   }
   const TXMessage message = merge ? p.Personalize(Message, MakeSmtpAddressFromEmail(fLastTestAddress, false)) : Message;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool sent = SendMail(to, cc, bcc, message, this->Attachments, Profile, TSmtpAddress(), 2, true, false, 1,
-                             false, nullptr, 0, -1);
-  QApplication::restoreOverrideCursor();
+  bool sent = false;
+  {
+    const THourglass hourglass = ShowHourglass();
+    sent = SendMail(to, cc, bcc, message, this->Attachments, Profile, TSmtpAddress(), 2, true, false, 1, false,
+                    nullptr, 0, -1);
+  }
   if (sent)
     ShowUserMessage(TMessageKind::Information,
                     QStringLiteral("Your test message has been sent successfully ") + Profile.GetDeliveryDescription());
@@ -550,12 +549,12 @@ bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To,
 bool TdmMailSend::AuthenticateViaPop(const TPopSettings& Settings, bool Interactive) {
   if (Settings.Host.trimmed().isEmpty()) return true;
   try {
-    TPop3Client client;
-    client.SetExtraCaCertificates(CaCertificates);
-    client.SetImplicitTlsPort(PopImplicitTlsPort);
-    client.SetLogHook([this](const QString& Tag, const QString& Text) { DebugLog(Tag, Text); });
-    Pop_Connect(client, Settings, 30000);
-    Pop_Disconnect(client);
+    TPopLogin login;
+    login.Settings = Settings;
+    login.CaCertificates = CaCertificates;
+    login.ImplicitTlsPort = PopImplicitTlsPort;
+    login.Log = [this](const QString& Tag, const QString& Text) { DebugLog(Tag, Text); };
+    PopLogin(login);
     AddToSendLog(QStringLiteral("Authenticated SMTP sending via POP account: ") + Settings.Host);
     return true;
   } catch (const std::exception& e) {
@@ -859,30 +858,12 @@ void TdmMailSend::ClearTestSendFiles() {
     if (!dir.remove(name)) AddToDebugLog(QStringLiteral("SEND LOG"), QStringLiteral("FAILURE: cannot delete ") + name);
 }
 
-void TdmMailSend::ShowSendLog(QWidget* Form) {
-  if (!fSendLogWindow) {
-    fSendLogWindow = new TdlgSendLog(Form);
-    fSendLogWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-    fSendLogWindow->OnStoreHeight = [this](int Height) {
-      if (fServices.StoreSendLogHeight) fServices.StoreSendLogHeight(Height);
-    };
-  }
-  const int height = Settings().SendLogDlgHeight;
-  if (Form) {
-    const QRect frame = Form->frameGeometry();
-    fSendLogWindow->move(frame.left(), frame.bottom() + 1);
-    fSendLogWindow->resize(Form->width(), height > 0 ? height : fSendLogWindow->height());
-  } else if (height > 0) {
-    fSendLogWindow->resize(fSendLogWindow->width(), height);
-  }
-  fSendLogWindow->show();
+void TdmMailSend::SetSendLogWindow(std::unique_ptr<ISendLogWindow> Window) { fSendLogWindow = std::move(Window); }
+
+int TdmMailSend::SendLogHeight() const { return Settings().SendLogDlgHeight; }
+
+void TdmMailSend::StoreSendLogHeight(int Height) {
+  if (fServices.StoreSendLogHeight) fServices.StoreSendLogHeight(Height);
 }
 
-TdlgSendLog* TdmMailSend::SendLogWindow() const { return fSendLogWindow.data(); }
-
-void TdmMailSend::CloseSendLog() {
-  if (!fSendLogWindow) return;
-  fSendLogWindow->hide();
-  delete fSendLogWindow.data();
-  fSendLogWindow = nullptr;
-}
+void TdmMailSend::CloseSendLog() { fSendLogWindow.reset(); }

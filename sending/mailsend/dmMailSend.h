@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSslCertificate>
 #include <QString>
 #include <QStringList>
@@ -19,8 +18,15 @@
 class QWidget;
 class TSmtpConnection;
 class TXLogFile;
-class TdlgSendLog;
 struct TSmtpOutgoing;
+
+// The live sending-log window of the gui wing (gui/sending/mailsend/
+// SendLogWindow.h): the module hands it each line of the log while it is open.
+class ISendLogWindow {
+public:
+  virtual ~ISendLogWindow() = default;
+  virtual void AddLine(const QString& Line) = 0;
+};
 
 // The settings the sending module reads, taken afresh for each send.
 struct TMailSendSettings {
@@ -184,10 +190,15 @@ public:
                 const QStringList& Attachments, const TXMessage& Message, const QStringList& Bcc);
   // Deletes "TestSend*.txt" in the sending log's folder.
   void ClearTestSendFiles();
-  // The live sending-log window, placed below Form.
-  void ShowSendLog(QWidget* Form);
+  // The live sending-log window: the module's from now on (a former one is
+  // freed); CloseSendLog frees it.
+  void SetSendLogWindow(std::unique_ptr<ISendLogWindow> Window);
   void CloseSendLog();
-  TdlgSendLog* SendLogWindow() const;
+  ISendLogWindow* SendLogWindow() const { return fSendLogWindow.get(); }
+  // The live window's height as stored ([Defaults] SendLogDlgHeight, 0: its
+  // own), and its store when the window closes.
+  int SendLogHeight() const;
+  void StoreSendLogHeight(int Height);
 
   // The batch that LogSendingParameters stored.
   int RecipientCount = 0;
@@ -217,7 +228,7 @@ private:
   QString fLastError, fTaskError;
   bool fHideErrorsForTask = false;
   bool fNeverShowErrors = false;  // switched off in the error window while the program runs
-  QPointer<TdlgSendLog> fSendLogWindow;
+  std::unique_ptr<ISendLogWindow> fSendLogWindow;
   QString fLastTestAddress;
   int fTestRotationIndex = 0;
   QStringList fExtraHeaderLines;

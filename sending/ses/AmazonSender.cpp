@@ -24,7 +24,7 @@
 #include "sending/mailsend/dmMailSend.h"
 #include "sending/ses/SendDelayHook.h"
 #include "tableengine/sql/LORNEXTable.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 
 namespace {
 

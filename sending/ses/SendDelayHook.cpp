@@ -5,7 +5,7 @@
 #include <QThread>
 
 #include "foundation/ServiceRegistry.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 
 namespace {
 

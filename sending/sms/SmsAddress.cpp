@@ -1,7 +1,5 @@
 #include "sending/sms/SmsAddress.h"
 
-#include <QInputDialog>
-
 #include "foundation/MailRoutines.h"
 
 QString SmsAddressToText(const TSmsAddress& A) {
@@ -30,16 +28,3 @@ QString ExtractSmsNumber(const QString& Text) {
 void SetSmsAddressText(TSmsAddress& A, const QString& Text) { ParseSmsRecipientText(Text, A.Number, A.Name); }
 
 TSmtpAddress SmsAddressToSmtpAddress(const TSmsAddress& A) { return TSmtpAddress{A.Name, A.Number}; }
-
-bool PromptSmsAddress(const QString& Prompt, TSmsAddress& A, QWidget* Parent) {
-  QInputDialog dialog(Parent);
-  dialog.setObjectName(QStringLiteral("dlgPromptSmsAddress"));
-  dialog.setWindowTitle(QStringLiteral("Specify Phone Number"));
-  dialog.setLabelText(Prompt);
-  dialog.setTextValue(SmsAddressToText(A));
-  if (dialog.exec() != QDialog::Accepted) return false;
-  const QString answer = dialog.textValue().trimmed();
-  if (answer.isEmpty()) return false;
-  SetSmsAddressText(A, answer);
-  return true;
-}

@@ -4,8 +4,6 @@
 
 #include "foundation/SmtpAddress.h"
 
-class QWidget;
-
 // An SMS recipient: a name and a mobile number.
 struct TSmsAddress {
   QString Name;
@@ -31,7 +29,3 @@ QString ExtractSmsNumber(const QString& Text);
 void SetSmsAddressText(TSmsAddress& A, const QString& Text);
 // The name and the number (as the address) in an e-mail address record.
 TSmtpAddress SmsAddressToSmtpAddress(const TSmsAddress& A);
-// Asks for a number ("Specify Phone Number", with Prompt, the current
-// address as the text); True with A filled from a non-empty answer, else A
-// is left unchanged and the result is False.
-bool PromptSmsAddress(const QString& Prompt, TSmsAddress& A, QWidget* Parent = nullptr);

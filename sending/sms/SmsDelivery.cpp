@@ -9,8 +9,8 @@
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
+#include "foundation/ServerSettings.h"
 #include "foundation/UserMessages.h"
-#include "incoming/Pop3Client.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/SendingSpeedText.h"
 #include "memberdb/dmML.h"

@@ -152,7 +152,7 @@ TEST_F(SendTasksGridRulesTest, DeleteAndArchiveQuestions) {
 
 }  // namespace
 
-#include "tasks/dlgSendTaskProperties.h"
+#include "tasks/SendTaskWindowRules.h"
 
 namespace {
 

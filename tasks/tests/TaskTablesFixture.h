@@ -8,7 +8,7 @@
 #include "memberdb/MessageMemberServices.h"
 #include "memberdb/tests/MemberListFixture.h"
 #include "tableengine/sql/LORNEXTable.h"
-#include "tasks/SendingGuards.h"
+#include "sending/SendingGuards.h"
 #include "tasks/TaskServices.h"
 #include "testsupport/FixedClock.h"
 

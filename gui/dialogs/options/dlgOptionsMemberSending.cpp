@@ -8,7 +8,7 @@
 #include "incoming/RetrievalAccounts.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "sending/SendingProfiles.h"
-#include "sending/forward/MemberForwarding.h"
+#include "tasks/forward/MemberForwarding.h"
 #include "ui_dlgOptionsMemberSending.h"
 
 namespace {

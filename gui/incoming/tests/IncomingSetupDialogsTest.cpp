@@ -23,7 +23,7 @@
 #include "gui/incoming/fraPOPSettings.h"
 #include "incoming/retrieval/tests/RetrievalTestSupport.h"
 #include "memberdb/CustomFields.h"
-#include "tasks/dlgSendScheduled.h"
+#include "gui/tasks/dlgSendScheduled.h"
 
 namespace qvt::test {
 namespace {

@@ -32,7 +32,7 @@
 #include "messages/DelayedMessages.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "messages/automated/AckTemplateFiles.h"
-#include "tasks/dlgSendScheduled.h"
+#include "gui/tasks/dlgSendScheduled.h"
 
 namespace qvt::test {
 namespace {

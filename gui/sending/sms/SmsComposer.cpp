@@ -14,7 +14,7 @@
 #include "sending/sms/SmsHostSettings.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/SendListTable.h"
-#include "tasks/SendRecipientsDialogs.h"
+#include "gui/tasks/SendRecipientsDialogs.h"
 
 bool ComposeSms(TdmML& DM, const TSmsComposerSettings& Settings, const QStringList& Numbers, const QString& Text,
                 QWidget* Owner) {

@@ -4,7 +4,7 @@
 #include "foundation/XMessage.h"
 #include "sending/SendingProfile.h"
 #include "sending/mailsend/dmMailSend.h"
-#include "sending/sms/SmsAddress.h"
+#include "gui/sending/sms/SmsAddressPrompt.h"
 
 namespace {
 

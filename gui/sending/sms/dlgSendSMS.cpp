@@ -56,10 +56,10 @@
 #include "tasks/RecipientCount.h"
 #include "tasks/RecipientFileDialogHooks.h"
 #include "tasks/SendListTable.h"
-#include "tasks/SendRecipientsDialogs.h"
+#include "gui/tasks/SendRecipientsDialogs.h"
 #include "tasks/SendRecipientsHost.h"
 #include "tasks/SendTaskRecord.h"
-#include "tasks/dlgSendRecipients.h"
+#include "gui/tasks/dlgSendRecipients.h"
 #include "tasks/sendmessage/SmsTaskSave.h"
 
 namespace {

@@ -61,6 +61,18 @@ protected:
     p.SenderAddress = TSmtpAddress{QStringLiteral("List Owner"), Sender};
     return p;
   }
+  // The plain test message sent by Method from Sender.
+  bool SendBy(int Method, const QStringList& To, const QStringList& Cc = {}, const QStringList& Bcc = {},
+              int ShowErrors = 0, const QString& Sender = QStringLiteral("list@example.org")) {
+    TSendingProfile p = Profile(Method, Sender);
+    return module->SendMail(To, Cc, Bcc, MakeTextXMessage("Subject line", "Body text", "", false), {}, p, {},
+                            ShowErrors, true, false, 1, false, nullptr, 0, -1);
+  }
+  // The module logs into Name from here on.
+  void UseLog(const QString& Name = QStringLiteral("SendLogs/Mail_Sent_2026-01-02_03-04.txt")) {
+    module->SetSendLogFile(File(Name));
+    module->AddToSendLog(QStringLiteral("Log start"), true);
+  }
 
   qvt::test::TempDir dir;
   TMailSendSettings settings;

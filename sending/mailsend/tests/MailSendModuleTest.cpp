@@ -1,6 +1,4 @@
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include "foundation/FileRoutines.h"
@@ -8,7 +6,6 @@
 #include "sending/SendingLimits.h"
 #include "sending/mailsend/MailSendHooks.h"
 #include "sending/mailsend/SendLogFiles.h"
-#include "sending/mailsend/dlgSendLog.h"
 #include "sending/mailsend/tests/MailSendFixture.h"
 
 namespace {
@@ -17,15 +14,6 @@ const TXMessage kText = MakeTextXMessage("Subject line", "Body text", "", false)
 
 class MailSendModuleTest : public MailSendFixture {
 protected:
-  bool SendBy(int Method, const QStringList& To, const QStringList& Cc = {}, const QStringList& Bcc = {},
-              int ShowErrors = 0, const QString& Sender = QStringLiteral("list@example.org")) {
-    TSendingProfile p = Profile(Method, Sender);
-    return module->SendMail(To, Cc, Bcc, kText, {}, p, {}, ShowErrors, true, false, 1, false, nullptr, 0, -1);
-  }
-  void UseLog(const QString& Name = QStringLiteral("SendLogs/Mail_Sent_2026-01-02_03-04.txt")) {
-    module->SetSendLogFile(File(Name));
-    module->AddToSendLog(QStringLiteral("Log start"), true);
-  }
   QString Log(const QString& Name = QStringLiteral("SendLogs/Mail_Sent_2026-01-02_03-04.txt")) const {
     return Read(File(Name));
   }
@@ -309,41 +297,6 @@ TEST_F(MailSendModuleTest, TheSummaryWritesHistoryAndQueuesOneReportToBothAddres
   EXPECT_FALSE(windows[0].OfferReattempt);
   EXPECT_EQ(windows[2].Kind, 2);
   EXPECT_TRUE(Log().contains("Send Summary: Message was sent out to 4 recipients out of a total of 10"));
-}
-
-TEST_F(MailSendModuleTest, TheLiveLogWindowFollowsASendAndStoresItsHeight) {
-  QWidget form;
-  form.setGeometry(100, 100, 500, 300);
-  form.show();
-  settings.SendLogDlgHeight = 150;
-  module->ShowSendLog(&form);
-  TdlgSendLog* window = module->SendLogWindow();
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  EXPECT_EQ(window->objectName(), "dlgSendLog");
-  EXPECT_EQ(window->windowTitle(), "Sending Log");
-  EXPECT_FALSE(window->isModal());
-  auto* memo = window->findChild<QPlainTextEdit*>("Memo");
-  ASSERT_NE(memo, nullptr);
-  EXPECT_TRUE(memo->isReadOnly());
-  EXPECT_EQ(memo->toPlainText(), "Enabling logging...");
-  EXPECT_EQ(window->height(), 150);
-  EXPECT_EQ(window->width(), form.width());
-
-  UseLog();
-  ASSERT_TRUE(SendBy(8, {"a@example.net"}, {}, {"b@example.net"}));
-  EXPECT_TRUE(memo->toPlainText().contains("Sending test message"));
-  EXPECT_TRUE(memo->toPlainText().contains("SEND OK"));
-  for (int i = 0; i < 250; ++i) module->AddToSendLog(QStringLiteral("line %1").arg(i));
-  EXPECT_LE(memo->document()->blockCount(), TdlgSendLog::MaxLines);
-  EXPECT_TRUE(memo->toPlainText().endsWith("line 249"));
-
-  window->resize(window->width(), 180);
-  window->close();
-  EXPECT_EQ(storedHeight, 180);
-  EXPECT_TRUE(memo->toPlainText().isEmpty());
-  module->CloseSendLog();
-  EXPECT_EQ(module->SendLogWindow(), nullptr);
 }
 
 TEST_F(MailSendModuleTest, ATestMessageGoesToTheAskedAddressAndIsLoggedInTheSettingsFolder) {

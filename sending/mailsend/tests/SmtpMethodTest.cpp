@@ -3,10 +3,8 @@
 #include <QTcpSocket>
 
 #include "foundation/DebugLogHook.h"
-#include "testsupport/mail/DovecotServer.h"
 #include "sending/mailsend/SmtpConnection.h"
-#include "sending/mailsend/dlgSendLog.h"
-#include "sending/mailsend/tests/MailSendFixture.h"
+#include "sending/mailsend/tests/SmtpMethodFixture.h"
 #include "testsupport/mail/MailTestServers.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 
@@ -82,36 +80,7 @@ private:
   int fDrops;
 };
 
-class SmtpMethodTest : public MailSendFixture {
-protected:
-  void SetUp() override {
-    MailSendFixture::SetUp();
-    module->CaCertificates = ca.CaCertificates();
-  }
-  static TSmtpSettings Smtp(quint16 Port, quint8 Authentication = 0, int SSLMethod = 0) {
-    return MakeSmtpSettings("127.0.0.1", Authentication, "u", "p", SSLMethod, Port, 30, 1);
-  }
-  PythonSmtpServer::TOptions Options(const QString& Mechanisms = "PLAIN,LOGIN,CRAM-MD5", bool Tls = false,
-                                     const TestCertificateAuthority* Authority = nullptr) {
-    PythonSmtpServer::TOptions o;
-    o.User = "u";
-    o.Password = "p";
-    o.Mechanisms = Mechanisms;
-    if (Tls) o.Tls = Authority ? Authority : &ca;
-    return o;
-  }
-  bool Send(TSendingProfile& Profile, const QStringList& To, const QStringList& Cc = {}, const QStringList& Bcc = {},
-            const TXMessage& Message = MakeTextXMessage("Hello", "Body text", "", false), int ShowErrors = 0) {
-    return module->SendSingleMessage(To, Cc, Bcc, Message, {}, Profile, TSmtpAddress(), ShowErrors, true);
-  }
-  TSendingProfile SmtpProfile(const TSmtpSettings& S) {
-    TSendingProfile p = Profile(4);
-    p.SmtpSettings = S;
-    return p;
-  }
-
-  TestCertificateAuthority ca;
-};
+using SmtpMethodTest = SmtpMethodFixture;
 
 }  // namespace
 
@@ -328,52 +297,4 @@ TEST_F(SmtpMethodTest, APlainTextGoesAs7bitOnlyWhenASCIIWithNoLineLongerThan76) 
                              MakeTextXMessage("S", c.body, "", false), {});
     EXPECT_EQ(out.MimeHeader.contains("Content-Transfer-Encoding: 7bit"), c.sevenBit) << c.body.toStdString();
   }
-}
-
-class PopBeforeSmtpTest : public SmtpMethodTest {
-protected:
-  static void SetUpTestSuite() {
-    authority = new TestCertificateAuthority();
-    dovecot = new DovecotServer(*authority);
-    dovecot->AddUser("popuser", "pop-secret");
-  }
-  static void TearDownTestSuite() {
-    delete dovecot;
-    delete authority;
-  }
-  static TestCertificateAuthority* authority;
-  static DovecotServer* dovecot;
-};
-TestCertificateAuthority* PopBeforeSmtpTest::authority = nullptr;
-DovecotServer* PopBeforeSmtpTest::dovecot = nullptr;
-
-TEST_F(PopBeforeSmtpTest, LogsInToThePopAccountBeforeSending) {
-  ASSERT_TRUE(dovecot->Started()) << dovecot->StartError().toStdString();
-  module->CaCertificates = authority->CaCertificates();
-  module->PopImplicitTlsPort = dovecot->TlsPort();
-  SmtpSink sink;
-  TSmtpSettings s = Smtp(sink.Port(), 2);
-  s.AuthPOP = MakePopSettings("127.0.0.1", "popuser", "pop-secret", 4, dovecot->PlainPort());
-  TSendingProfile p = SmtpProfile(s);
-  module->SetSendLogFile(File("SendLogs/log.txt"));
-  module->AddToSendLog("start", true);
-  ASSERT_TRUE(Send(p, {"to@example.net"})) << module->LastError().toStdString() << dovecot->LogText().toStdString();
-  EXPECT_TRUE(sink.WaitForMessages(1));
-  const QString log = Read(File("SendLogs/log.txt"));
-  EXPECT_TRUE(log.contains("Authenticated SMTP sending via POP account: 127.0.0.1")) << log.toStdString();
-  EXPECT_FALSE(log.contains("pop-secret"));
-
-  // A refused login: without the question sending goes on; asked, No stops it.
-  s.AuthPOP.Password = "wrong";
-  settings.POPShowConnectionErrors = false;
-  EXPECT_TRUE(module->AuthenticateViaPop(s.AuthPOP, false));
-  EXPECT_TRUE(boxes.isEmpty());
-  answer = TMessageAnswer::No;
-  EXPECT_FALSE(module->AuthenticateViaPop(s.AuthPOP, true));
-  ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].contains("Do you still want to commence delivery"));
-  // Interactive through a single send with ShowErrors 2: nothing is sent.
-  p = SmtpProfile(s);
-  EXPECT_FALSE(Send(p, {"to@example.net"}, {}, {}, MakeTextXMessage("S", "B", "", false), 2));
-  EXPECT_EQ(module->LastError(), "Unable to authenticate sending via POP");
 }

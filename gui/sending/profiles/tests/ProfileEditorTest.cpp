@@ -15,7 +15,7 @@
 #include "gui/sending/profiles/dlgSendingProfileEdit.h"
 #include "gui/sending/profiles/tests/ProfileWindowsFixture.h"
 #include "sending/AmazonSesEndpoint.h"
-#include "sending/direct/DirectDeliveryServices.h"
+#include "gui/sending/direct/DirectDeliveryServices.h"
 #include "sending/mailsend/MailSendHooks.h"
 #include "testsupport/mail/MailTestServers.h"
 #include "testsupport/mail/TestCertificateAuthority.h"

@@ -32,7 +32,7 @@
 #include "messages/editor/dlgPreview.h"
 #include "tasks/SendTaskRun.h"
 #include "tasks/SendTaskStates.h"
-#include "tasks/sendmessage/tests/SmsTaskFixture.h"
+#include "gui/tasks/sendmessage/tests/SmsTaskFixture.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 
 namespace qvt::test {
