@@ -23,8 +23,8 @@
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/RecipientCount.h"
 #include "tasks/SendListTable.h"
-#include "tasks/SendRecipientsDialogs.h"
-#include "tasks/dlgSendRecipients.h"
+#include "gui/tasks/SendRecipientsDialogs.h"
+#include "gui/tasks/dlgSendRecipients.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/RecipientCount.h"
-#include "tasks/SendRecipientsDialogs.h"
-#include "tasks/dlgSendRecipients.h"
+#include "gui/tasks/SendRecipientsDialogs.h"
+#include "gui/tasks/dlgSendRecipients.h"
 
 namespace qvt::test {
 namespace {

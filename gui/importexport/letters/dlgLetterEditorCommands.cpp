@@ -85,8 +85,8 @@
 #include "tasks/RecipientFileDialogHooks.h"
 #include "tasks/RecipientTexts.h"
 #include "tasks/SendRecipientsHost.h"
-#include "tasks/SendRecipientsDialogs.h"
-#include "tasks/dlgSendRecipients.h"
+#include "gui/tasks/SendRecipientsDialogs.h"
+#include "gui/tasks/dlgSendRecipients.h"
 
 namespace {
 

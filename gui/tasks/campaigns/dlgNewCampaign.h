@@ -9,7 +9,7 @@
 
 #include "foundation/SmtpAddress.h"
 #include "foundation/StopDeliveryConditions.h"
-#include "tasks/sendmessage/dlgSendMessage.h"
+#include "gui/tasks/sendmessage/dlgSendMessage.h"
 
 class QCheckBox;
 class QComboBox;

@@ -46,7 +46,7 @@
 #include "tasks/sendmessage/SendMessageHooks.h"
 #include "tasks/sendmessage/SendMessageRules.h"
 #include "tasks/sendmessage/SendMessageSave.h"
-#include "tasks/sendmessage/SendWindowParts.h"
+#include "gui/tasks/sendmessage/SendWindowParts.h"
 
 namespace {
 

@@ -35,12 +35,12 @@
 #include "sending/batch/tests/BatchFixture.h"
 #include "tasks/CreateFromRecipients.h"
 #include "tasks/SendListTable.h"
-#include "tasks/SendRecipientsDialogs.h"
+#include "gui/tasks/SendRecipientsDialogs.h"
 #include "tasks/SendRecipientsHost.h"
 #include "tasks/campaigns/CampaignFiles.h"
-#include "tasks/campaigns/tests/CampaignFixture.h"
-#include "tasks/dlgSendRecipients.h"
-#include "tasks/sendmessage/tests/GroupViewHost.h"
+#include "gui/tasks/campaigns/tests/CampaignFixture.h"
+#include "gui/tasks/dlgSendRecipients.h"
+#include "gui/tasks/sendmessage/tests/GroupViewHost.h"
 
 namespace qvt::test {
 namespace {

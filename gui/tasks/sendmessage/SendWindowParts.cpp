@@ -1,4 +1,4 @@
-#include "tasks/sendmessage/SendWindowParts.h"
+#include "gui/tasks/sendmessage/SendWindowParts.h"
 
 #include "foundation/EmailSyntax.h"
 #include "foundation/UserMessages.h"
@@ -9,7 +9,7 @@
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/RecipientTexts.h"
 #include "tasks/SendRecipientsHost.h"
-#include "tasks/dlgSendRecipients.h"
+#include "gui/tasks/dlgSendRecipients.h"
 #include "tasks/sendmessage/SendMessageRules.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "sending/SendingProfiles.h"
 #include "sending/batch/tests/BatchFixture.h"
 #include "tasks/SendListTable.h"
-#include "tasks/SendRecipientsDialogs.h"
+#include "gui/tasks/SendRecipientsDialogs.h"
 #include "tasks/SendRecipientsHost.h"
-#include "tasks/sendmessage/tests/GroupViewHost.h"
+#include "gui/tasks/sendmessage/tests/GroupViewHost.h"
 
 namespace qvt::test {
 
