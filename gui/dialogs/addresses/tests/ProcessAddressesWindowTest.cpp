@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "dialogs/ProcessAddressesRules.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/controls/XjvCheckTreeViewComboBox.h"
 #include "gui/dialogs/addresses/dlgProcessAddresses.h"
 #include "gui/dialogs/dlgProcessingErrors.h"
