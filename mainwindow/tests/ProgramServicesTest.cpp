@@ -35,6 +35,7 @@
 
 #include "dialogs/DialogHost.h"
 #include "dialogs/LookupTable.h"
+#include "dialogs/ProcessingSummary.h"
 #include "foundation/AddressDataHooks.h"
 #include "foundation/ControlBeep.h"
 #include "foundation/DebugLogHook.h"
@@ -304,6 +305,11 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetSmsSendHook", [] { SmsSend(TMethodSend{}); }},
       {"SetDeliveryWindowSendHook", [] { DeliveryWindowSend(TMethodSend{}); }},
       {"SetRecordUndeliverableHook", [] { RecordUndeliverable(TSmtpAddress{}, QString(), 0); }},
+      {"SetProcessingSummaryHook",
+       [] {
+         QStringList failures;
+         AskProcessingSummary(QString(), failures, true, false);
+       }},
       {"SetAmazonApiSendHook", [] { AmazonApiSend(TMethodSend{}); }},
       {"SetDelaySendingOfNextMessageHook", [] { DelaySendingOfNextMessage(nullptr, 0, false); }},
       {"SetSendErrorWindowHook",

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "dialogs/ProcessAddressesRules.h"
+#include "dialogs/ProcessingSummary.h"
 #include "testsupport/DialogTestSupport.h"
 #include "gui/controls/XjvCheckTreeViewComboBox.h"
 #include "gui/dialogs/addresses/dlgProcessAddresses.h"
@@ -37,6 +38,7 @@ protected:
     ImportTest::SetUp();
     program.dm = dm.get();
     InstallListReplyServices(&program);
+    SetProcessingSummaryHook(&ShowProcessingSummary);
     RememberedProcessAction() = paAdd;
     host = std::make_unique<TProcessAddressesHost>(TProcessAddressesHost{*dm, {}});
     host->CurrentGroups = [](bool Adding) { return Adding ? QStringLiteral("Sports") : QStringLiteral("ALL GROUPS"); };
@@ -49,6 +51,7 @@ protected:
     };
   }
   void TearDown() override {
+    SetProcessingSummaryHook({});
     InstallListReplyServices(nullptr);
     ImportTest::TearDown();
   }
