@@ -1,22 +1,10 @@
 #include "dialogs/CustomFieldRules.h"
 
 #include "foundation/UserMessages.h"
-#include "gui/controls/XStringGrid.h"
 #include "memberdb/CustomFieldCursors.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
-
-namespace {
-
-// The grid row whose first cell is Name (ignoring case); -1 when none.
-int FindGridRow(const TXStringGrid& Grid, const QString& Name) {
-  for (int row = Grid.FixedRows(); row < Grid.RowCount(); ++row)
-    if (Grid.Cells(0, row).compare(Name, Qt::CaseInsensitive) == 0) return row;
-  return -1;
-}
-
-}  // namespace
 
 bool CheckCustomFieldName(TdmML& DM, const QString& Name, const QString& RememberedName) {
   const QString name = Name.trimmed();
@@ -56,24 +44,3 @@ QStringList CustomFieldListItems(TdmML& DM) {
 int CustomFieldItemID(const QString& Item) { return Item.section(u'~', 0, 0).toInt(); }
 int CustomFieldItemType(const QString& Item) { return Item.section(u'~', 1, 1).toInt(); }
 QString CustomFieldItemName(const QString& Item) { return Item.section(u'~', 2); }
-
-void GridFieldAdded(TXStringGrid& Grid, const QString& Name) {
-  const int fixed = Grid.FixedRows();
-  if (Grid.RowCount() == fixed + 1 && Grid.Cells(0, fixed).isEmpty()) {
-    Grid.SetCells(0, fixed, Name);
-    return;
-  }
-  Grid.SetRowCount(Grid.RowCount() + 1);
-  Grid.SetCells(0, Grid.RowCount() - 1, Name);
-}
-
-void GridFieldRenamed(TXStringGrid& Grid, const QString& OldName, const QString& NewName) {
-  const int row = FindGridRow(Grid, OldName);
-  if (row < 0) GridFieldAdded(Grid, NewName);
-  else Grid.SetCells(0, row, NewName);
-}
-
-void GridFieldRemoved(TXStringGrid& Grid, const QString& Name) {
-  const int row = FindGridRow(Grid, Name);
-  if (row >= 0) Grid.removeRow(row);
-}

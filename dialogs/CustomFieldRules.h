@@ -4,7 +4,6 @@
 #include <QStringList>
 
 class TdmML;
-class TXStringGrid;
 
 // What the custom field dialogs decide without a window.
 
@@ -20,11 +19,3 @@ QStringList CustomFieldListItems(TdmML& DM);
 int CustomFieldItemID(const QString& Item);
 int CustomFieldItemType(const QString& Item);
 QString CustomFieldItemName(const QString& Item);
-
-// Keeping a grid of custom field names (first column) in step with the
-// definitions. An added name fills an empty single row first, else a row is
-// appended; a renamed field's row takes the new name (a row is appended when
-// the old one is not there); a removed field's row goes.
-void GridFieldAdded(TXStringGrid& Grid, const QString& Name);
-void GridFieldRenamed(TXStringGrid& Grid, const QString& OldName, const QString& NewName);
-void GridFieldRemoved(TXStringGrid& Grid, const QString& Name);

@@ -1,7 +1,5 @@
 #include "dialogs/CustomFilters.h"
 
-#include <QAbstractButton>
-
 #include <algorithm>
 #include <initializer_list>
 
@@ -239,23 +237,6 @@ bool GetOtherFilterButtonTexts(int Index, TOtherFilterButtonTexts& T) {
                  "Copy all duplicates to the clipboard");
     default:
       return false;
-  }
-}
-
-void SetOtherFilterButtons(int Index, QAbstractButton* SelectedButton, QAbstractButton* AllButton) {
-  TOtherFilterButtonTexts texts;
-  if (!GetOtherFilterButtonTexts(Index, texts)) return;
-  if (SelectedButton) {
-    if (texts.SelectedShown) {
-      SelectedButton->setText(texts.SelectedCaption);
-      SelectedButton->setToolTip(texts.SelectedHint);
-    } else {
-      SelectedButton->hide();
-    }
-  }
-  if (AllButton) {
-    AllButton->setText(texts.AllCaption);
-    AllButton->setToolTip(texts.AllHint);
   }
 }
 

@@ -5,12 +5,10 @@
 
 #include "foundation/DateRoutines.h"
 
-class QAbstractButton;
-
 // The catalogue of the 80 numbered member filters of the Other Filters view:
 // names and grouping, the inputs each filter takes, its two buttons and the
 // condition it sets as the member table's filter. Plain functions: no widget
-// is needed but the buttons SetOtherFilterButtons labels.
+// is needed.
 
 constexpr int kCustomFilterCount = 80;
 // The typed filter: its condition is the user's text.
@@ -46,9 +44,6 @@ struct TOtherFilterButtonTexts {
 };
 // False for the filters without buttons.
 bool GetOtherFilterButtonTexts(int Index, TOtherFilterButtonTexts& Texts);
-// Gives the buttons the filter's captions and hints and, for 72 and 73,
-// hides the first; other indexes leave them unchanged.
-void SetOtherFilterButtons(int Index, QAbstractButton* SelectedButton, QAbstractButton* AllButton);
 
 // What the conditions read besides the inputs: the time, the star-status
 // settings (StarStatusCriteria 0 messages sent to the member, 1 sent by

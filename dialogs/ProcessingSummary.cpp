@@ -4,10 +4,13 @@
 
 #include "dialogs/CachedDoubleStringList.h"
 #include "foundation/NumberRoutines.h"
+#include "foundation/ServiceRegistry.h"
 
 namespace {
 const QString kRemovedMark = QStringLiteral(" (Removed ");
 const QString kUnknownError = QStringLiteral("Unknown Error");
+TServiceHook<bool(const QString&, QStringList&, bool, bool)> gProcessingSummary{"SetProcessingSummaryHook",
+                                                                              "the processing summary window"};
 }  // namespace
 
 QString TSummaryReason::Text() const {
@@ -64,4 +67,11 @@ QString RemovalRecordText(const QString& Heading, const QStringList& Lines) {
   QString text = Heading + u'\n' + u'\n';
   for (const QString& line : Lines) text += (line.startsWith(u'*') ? line.mid(1).toUpper() : line) + u'\n';
   return text;
+}
+
+void SetProcessingSummaryHook(TProcessingSummaryHook Hook) { gProcessingSummary.Set(std::move(Hook)); }
+
+bool AskProcessingSummary(const QString& Heading, QStringList& Failures, bool AskToContinue, bool ShowAlwaysBox) {
+  if (!gProcessingSummary.Provided()) return !AskToContinue;
+  return gProcessingSummary(Heading, Failures, AskToContinue, ShowAlwaysBox);
 }

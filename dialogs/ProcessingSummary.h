@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TCachedDoubleStringList;
 
 // The failure tree of the processing summary, built from lines of the form
@@ -44,3 +46,14 @@ QString SummaryTreeText(const QString& Heading, const QList<TSummaryLine>& Lines
 // The removal-record text: the heading, an empty line and each list line
 // (a "*" line without the "*" and in capitals), each ended by a line break.
 QString RemovalRecordText(const QString& Heading, const QStringList& Lines);
+
+// The summary window, which the dialog layer installs: it shows Heading and
+// the failure tree and answers true for OK (with AskToContinue) or for any
+// close (without); Failures is sorted in place.
+using TProcessingSummaryHook =
+    std::function<bool(const QString& Heading, QStringList& Failures, bool AskToContinue, bool ShowAlwaysBox)>;
+void SetProcessingSummaryHook(TProcessingSummaryHook Hook);
+// Shows the summary through the hook. Without one the missing service is
+// logged and the answer is the cautious one: false (do not go on) with
+// AskToContinue, else true.
+bool AskProcessingSummary(const QString& Heading, QStringList& Failures, bool AskToContinue, bool ShowAlwaysBox);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "dialogs/ProcessingSummary.h"
 #include "foundation/DateRoutines.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
@@ -14,8 +15,6 @@
 #include "foundation/TextFiles.h"
 #include "foundation/TextSplitting.h"
 #include "foundation/UserMessages.h"
-#include "gui/controls/DialogRoutines.h"
-#include "gui/dialogs/dlgProcessingErrors.h"
 #include "incoming/listreplies/ListReplyServices.h"
 #include "memberdb/GroupNames.h"
 #include "memberdb/ListCommands.h"
@@ -285,7 +284,7 @@ bool ShowImportationProcessingSummary(int Action, const QString& LastAddress, in
   const QString heading = Succeeded == 0   ? QStringLiteral("No members could be %1").arg(wording)
                           : Succeeded == 1 ? QStringLiteral("One member has been %1").arg(wording)
                                            : QStringLiteral("%1 members have been %2").arg(IntToStrSep(Succeeded), wording);
-  return ShowProcessingSummary(heading, Errors, OfferCancel, ShowAlwaysBox);
+  return AskProcessingSummary(heading, Errors, OfferCancel, ShowAlwaysBox);
 }
 
 QString ImportFileFilter(bool IncludeUnformatted) {
@@ -302,13 +301,6 @@ QString ImportFileFilter(bool IncludeUnformatted) {
              "(*.htm, *.html)|*.htm;*.html|Word Documents (*.doc, *.docx)|*.doc;*.docx|Text files "
              "(*.txt)|*.txt;*.prn;*.tab;*.asc|%2All Files (*.*)|*.*")
       .arg(all, unformatted);
-}
-
-bool BrowseForImportFile(bool IncludeUnformatted, const QString& InitialFile, const QString& DefaultFile,
-                         QString& FileName) {
-  FileName = SelectFileToOpen(QStringLiteral("Select an Import File"), ImportFileFilter(IncludeUnformatted),
-                              InitialFile, DefaultFile);
-  return !FileName.isEmpty() && FileName != DefaultFile;
 }
 
 bool IsXScriptFile(const QString& FileName) {

@@ -59,10 +59,6 @@ bool ShowImportationProcessingSummary(int Action, const QString& LastAddress, in
 
 // The filter of the import-file prompt.
 QString ImportFileFilter(bool IncludeUnformatted);
-// Asks for an import file ("Select an Import File"); true with the chosen
-// file in FileName, else FileName is DefaultFile.
-bool BrowseForImportFile(bool IncludeUnformatted, const QString& InitialFile, const QString& DefaultFile,
-                         QString& FileName);
 // The extension is ".xscript".
 bool IsXScriptFile(const QString& FileName);
 // Plain: the file's lines; otherwise every address found in its text.

@@ -1,11 +1,9 @@
 #include "importexport/dmImportWithSM.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QSet>
+
+#include <algorithm>
 
 #include "foundation/DateRoutines.h"
 #include "foundation/DateTimeText.h"
@@ -15,7 +13,6 @@
 #include "foundation/Hourglass.h"
 #include "foundation/SmtpAddress.h"
 #include "foundation/UserMessages.h"
-#include "importexport/DataSourceDialog.h"
 #include "importexport/DelimitedTextReader.h"
 #include "importexport/ImportRoutines.h"
 #include "importexport/ImportSourceReaders.h"
@@ -322,71 +319,54 @@ void TdmImportWithSM::SMImportFromTextErrorEvent(const QString& Message) {
   fRecordError = true;
 }
 
-void TdmImportWithSM::UpdateControls(QLineEdit* FileEdit, QLabel* FileLabel, bool ShowHideTables, QCheckBox* HeaderBox,
-                                     QLabel* TableLabel, QComboBox* TableCombo) {
+TImportSourceView TdmImportWithSM::ViewSource(const QString& FileText, bool ReadTables) {
   Log(QStringLiteral("UpdateControls"), QStringLiteral("Start"));
   const THourglass hourglass = ShowHourglass();
-  if (TableCombo) TableCombo->clear();
   ResetContent();
+  TImportSourceView view;
   if (SourceName.isEmpty()) {
-    if (FileEdit) SourceName = FileEdit->text();
-  } else if (FileEdit) {
-    FileEdit->setText(DataSourceMode ? MaskConnectionPassword(SourceName) : SourceName);
+    SourceName = FileText;
+  } else {
+    view.FileText = ShownSourceName();
+    view.SetFileText = true;
   }
   const int kind = GetImportFileType(SourceName);
-  if (FileLabel) FileLabel->setText(DataSourceMode ? QStringLiteral("Data Source:") : QStringLiteral("Filename:"));
-  if (TableLabel)
-    TableLabel->setText(kind == iftDataSource || kind == iftAccess ? QStringLiteral("Table Name:")
-                                                                   : QStringLiteral("Worksheet:"));
-  const bool tables = ImportTypeHasTables(kind);
-  for (QWidget* w : {static_cast<QWidget*>(TableCombo), static_cast<QWidget*>(TableLabel)}) {
-    if (!w) continue;
-    // Shown or hidden, a combo starts enabled: the choice below decides.
-    if (ShowHideTables) w->setVisible(tables);
-    w->setEnabled(ShowHideTables || tables);
-  }
-  if (HeaderBox) HeaderBox->setEnabled(!IsDatabaseImportType(kind));
-  if (SourceName.isEmpty() || !tables || !TableCombo) return;
+  view.FileCaption = DataSourceMode ? QStringLiteral("Data Source:") : QStringLiteral("Filename:");
+  view.TableCaption =
+      kind == iftDataSource || kind == iftAccess ? QStringLiteral("Table Name:") : QStringLiteral("Worksheet:");
+  view.HasTables = ImportTypeHasTables(kind);
+  view.HeaderEnabled = !IsDatabaseImportType(kind);
+  if (SourceName.isEmpty() || !view.HasTables || !ReadTables) return view;
   try {
-    TableCombo->addItems(ImportTableNames(kind, SourceName));
-    const int last = TableCombo->findText(ImportModuleSettings().LastUsedImportTable);
-    TableCombo->setCurrentIndex(last >= 0 ? last : 0);
-    if (TableCombo->isEnabled()) {
-      const bool choice = TableCombo->count() > 1;
-      TableCombo->setEnabled(choice);
-      if (TableLabel) TableLabel->setEnabled(choice);
-    }
+    view.TableNames = ImportTableNames(kind, SourceName);
+    view.TableIndex = std::max(0, int(view.TableNames.indexOf(ImportModuleSettings().LastUsedImportTable)));
+    view.TablesRead = true;
   } catch (const std::exception& E) {
     Log(QStringLiteral("UpdateControls"), QStringLiteral("Error: ") + ExceptionMessage(E));
   }
+  return view;
 }
 
-bool TdmImportWithSM::PromptForImportFilename(QLineEdit* FileEdit) {
-  QString fileName;
-  if (!BrowseForImportFile(false, FileEdit ? FileEdit->text() : QString(), QString(), fileName) || fileName.isEmpty())
-    return false;
+void TdmImportWithSM::UseImportFile(const QString& FileName) {
   fLoadKey.clear();
-  SourceName = fileName;
+  SourceName = FileName;
   DataSourceMode = false;
-  if (FileEdit) FileEdit->setText(fileName);
-  Log(QStringLiteral("PromptForImportFilename"), QStringLiteral("Filename: ") + fileName);
-  return true;
+  Log(QStringLiteral("PromptForImportFilename"), QStringLiteral("Filename: ") + FileName);
 }
 
-bool TdmImportWithSM::PromptForDataSource(QWidget* ParentWindow, QLineEdit* FileEdit) {
-  // The box shows the source with its password masked: the dialog opens on
-  // the source itself when it is the one shown.
-  const QString boxText = FileEdit ? FileEdit->text() : QString();
-  const QString current =
-      DataSourceMode && (!FileEdit || boxText == MaskConnectionPassword(SourceName)) ? SourceName : boxText;
-  QString chosen;
-  if (!PromptForConnectionString(ParentWindow, current, chosen) || chosen == current) return false;
+QString TdmImportWithSM::DataSourceToEdit(const QString& FileText) const {
+  return DataSourceMode && FileText == MaskConnectionPassword(SourceName) ? SourceName : FileText;
+}
+
+void TdmImportWithSM::UseDataSource(const QString& ConnectionString) {
   fLoadKey.clear();
-  SourceName = chosen;
+  SourceName = ConnectionString;
   DataSourceMode = true;
-  if (FileEdit) FileEdit->setText(MaskConnectionPassword(chosen));
-  Log(QStringLiteral("PromptForDataSource"), QStringLiteral("Source: ") + MaskConnectionPassword(chosen));
-  return true;
+  Log(QStringLiteral("PromptForDataSource"), QStringLiteral("Source: ") + MaskConnectionPassword(ConnectionString));
+}
+
+QString TdmImportWithSM::ShownSourceName() const {
+  return DataSourceMode ? MaskConnectionPassword(SourceName) : SourceName;
 }
 
 int TdmImportWithSM::RowCount() const { return fTable->Active() ? fTable->RecordCount() : 0; }

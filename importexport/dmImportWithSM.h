@@ -8,11 +8,6 @@
 
 #include "importexport/ImportReader.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QWidget;
 class TLORNEXTable;
 
 // Source kinds of import files (extensions compared ignoring case).
@@ -45,6 +40,19 @@ struct TImportModuleSettings {
 };
 TImportModuleSettings& ImportModuleSettings();
 
+// What a form shows for the current source.
+struct TImportSourceView {
+  QString FileText;          // the file box: the source, a connection string masked
+  bool SetFileText = false;  // the box takes FileText (the source was set before)
+  QString FileCaption;       // "Filename:" or "Data Source:"
+  QString TableCaption;      // "Table Name:" or "Worksheet:"
+  bool HasTables = false;    // the kind chooses a table or worksheet
+  bool HeaderEnabled = true; // the header-row choice applies
+  bool TablesRead = false;   // TableNames were read
+  QStringList TableNames;
+  int TableIndex = 0;        // the last table used, else the first
+};
+
 // The reader of a source, by kind; nullptr for a kind that has none yet.
 using TImportReaderFactory = std::function<std::unique_ptr<TImportReader>(
     int Kind, const QString& FileName, const QString& TableName, QChar Separator, bool HasHeaderRow)>;
@@ -75,14 +83,20 @@ public:
                            bool ShowMessages, bool HasHeaderRow);
   // Drops the loaded table and the load key.
   void ResetContent();
-  // Sets a form's controls for the current source (any may be null).
-  void UpdateControls(QLineEdit* FileEdit, QLabel* FileLabel, bool ShowHideTables, QCheckBox* HeaderBox,
-                      QLabel* TableLabel, QComboBox* TableCombo);
-  // Asks for a file with the import-file prompt; true when one was chosen.
-  bool PromptForImportFilename(QLineEdit* FileEdit);
-  // Asks for an ODBC connection string; true when it changed (data-source
-  // mode is then on). The box shows it with its password masked.
-  bool PromptForDataSource(QWidget* ParentWindow, QLineEdit* FileEdit);
+  // Drops the loaded content and tells a form what to show for the source:
+  // SourceName, or FileText (the form's file box) when none is set yet.
+  // The table names are read only with ReadTables.
+  TImportSourceView ViewSource(const QString& FileText, bool ReadTables);
+  // Takes FileName, a chosen file, as the source (data-source mode off).
+  void UseImportFile(const QString& FileName);
+  // The connection string a data-source prompt starts from: the source
+  // itself while FileText (the form's box) shows it masked, else FileText.
+  QString DataSourceToEdit(const QString& FileText) const;
+  // Takes ConnectionString as the source (data-source mode on).
+  void UseDataSource(const QString& ConnectionString);
+  // The source as a form's box shows it: a connection string with its
+  // password masked.
+  QString ShownSourceName() const;
   // The kind of Name; data-source mode gives 1 for any name.
   int GetImportFileType(const QString& Name) const;
   int FieldCount() const { return fFieldCount; }

@@ -4,6 +4,7 @@
 #include "gui/memberdb/BlockedListAutoImport.h"
 #include "gui/memberdb/dlgBlockedListEdit.h"
 #include "importexport/BlockedListCheck.h"
+#include "gui/importexport/ImportFilePrompt.h"
 #include "importexport/ImportRoutines.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/DailyTaskHooks.h"

@@ -17,7 +17,7 @@
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
-#include "messages/ackeditor/ForwardConfirmation.h"
+#include "gui/messages/ackeditor/ForwardConfirmation.h"
 #include "tasks/forward/MemberForwarding.h"
 
 namespace {

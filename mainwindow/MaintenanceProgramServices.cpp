@@ -10,7 +10,7 @@
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/maintenance/MaintenanceHooks.h"
-#include "memberdb/maintenance/OptimizeServices.h"
+#include "gui/memberdb/OptimizeServices.h"
 #include "sending/mailsend/SendLogFiles.h"
 
 void InstallMaintenanceProgramServices(Tfrmmain& Window) {

@@ -6,6 +6,7 @@
 #include "mainwindow/MemberGrid.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
+#include "memberdb/CustomFields.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ void InstallMemberGridServices(Tfrmmain& Window) {
   GridServices().UpdateCustomFieldColumns = [&Window] { Window.MemberGrid().UpdateCustomFieldColumns(); };
   GridServices().UsageSettings = [&Window] { return Window.Settings().Records().Engine; };
   GridServices().MemberCount = [] { return dmML() ? int(dmML()->UniqueRecords()) : 0; };
+  GridServices().IsCustomFieldsFieldName = &IsCustomFieldsFieldName;
   SetGridLayoutsActive(true);
   // The window's services go with it.
   QObject::connect(&Window, &QObject::destroyed, [installation] {

@@ -41,7 +41,7 @@
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/dlgGroupSubInfo.h"
 #include "mainwindow/fraMemberProperties.h"
-#include "memberdb/CustomFieldGrid.h"
+#include "gui/memberdb/CustomFieldGrid.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/Reminders.h"

@@ -15,7 +15,6 @@
 #include "memberdb/SqlText.h"
 #include "memberdb/StatisticsRows.h"
 #include "memberdb/dmML.h"
-#include "sending/SendingProfiles.h"
 #include "tableengine/sql/LORNEXQuery.h"
 #include "tableengine/sql/LORNEXTable.h"
 
@@ -240,9 +239,11 @@ std::vector<TSummaryLine> GetListSummary(TdmML& DM, const TListSummaryOptions& O
       add("Reply Address", GetSmtpAddressText(GetCurrentGroupReplyAddress(DM)));
       const int profile = g.FieldByName("ExtraInt")->AsInteger();
       QString profileName = QStringLiteral("Default");
-      if (profile > 0) {
-        TSendingProfile sending;
-        if (SendingProfiles().LoadProfile(profile, sending)) profileName = sending.GetName();
+      if (profile > 0 && !O.SendingProfileName) {
+        profileName = QString::number(profile);
+      } else if (profile > 0) {
+        const QString name = O.SendingProfileName(profile);
+        if (!name.isEmpty()) profileName = name;
       }
       add("Sending Profile", profileName);
     }

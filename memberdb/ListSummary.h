@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct TListSummaryOptions {
   bool ForLinesOnly = true;  // no grid: an empty group description is left out
   TDateTime FromDate = 0;
   TListSummarySwitches Switches;
+  // With ShowSettings: the name of the sending profile of an ID above 0,
+  // '' when there is none (the line then reads "Default"). Without it the
+  // line gives the ID.
+  std::function<QString(int ProfileID)> SendingProfileName;
 };
 
 using TSummaryLine = std::pair<QString, QString>;  // caption, value

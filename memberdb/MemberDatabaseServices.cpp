@@ -2,7 +2,6 @@
 
 #include "foundation/MemberAddressLookup.h"
 #include "foundation/UserMessages.h"
-#include "gui/controls/GridServices.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/GroupNames.h"
 #include "memberdb/MemberLookups.h"
@@ -10,7 +9,6 @@
 
 void InstallMemberDatabaseServices() {
   SetMemberAddressLookup(&LookUpMemberAddress);
-  GridServices().IsCustomFieldsFieldName = &IsCustomFieldsFieldName;
   MemberRecordServices().SetCustomFieldsOfCurrentUser = &StoreCustomFieldsOfCurrentUser;
   TGroupDialogServices& dialogs = GroupDialogServices();
   dialogs.ShowInformation = [](const QString& Msg) { ShowUserMessage(TMessageKind::Information, Msg); };

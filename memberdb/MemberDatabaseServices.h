@@ -2,7 +2,6 @@
 
 // Installs what the member database provides to the layers below it: the
 // foundation's member address lookup (answered by the open database), the
-// grid layouts' test for the legacy custom-fields field name, the store of
-// the list commands' custom values, and the group routines' message boxes
-// through the foundation's user messages.
+// store of the list commands' custom values, and the group routines'
+// message boxes through the foundation's user messages.
 void InstallMemberDatabaseServices();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/EntryListRules.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 
 namespace {
 

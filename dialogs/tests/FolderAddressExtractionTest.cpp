@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "dialogs/FolderAddressExtraction.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "dialogs/tests/MemberDialogsFixture.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/HtmlRegExprRoutines.h"

@@ -6,7 +6,7 @@
 #include "dialogs/AddressDataFolder.h"
 #include "dialogs/DialogHost.h"
 #include "dialogs/LookupTable.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/DebugLogHook.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "testsupport/TempDir.h"

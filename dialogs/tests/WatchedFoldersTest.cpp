@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "dialogs/WatchedFolders.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/Exceptions.h"
 #include "memberdb/MainWindowServices.h"
 

@@ -5,6 +5,7 @@
 #include "dialogs/AddressCorrections.h"
 #include "dialogs/EntryListRules.h"
 #include "dialogs/LookupTable.h"
+#include "dialogs/ProcessingSummary.h"
 #include "foundation/AddressDataHooks.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/ProgressWindow.h"
@@ -20,6 +21,7 @@
 void InstallDialogServices() {
   SetProgressWindowFactory([]() -> std::unique_ptr<TProgressWindow> { return std::make_unique<TdlgProgress>(); });
   SetRemovalRecordWindowHook(&ShowRemovalRecordLines);
+  SetProcessingSummaryHook(&ShowProcessingSummary);
   SetCustomFieldListDialogHook(&RunCustomFieldListDialog);
   // The group commands' word lists keep their lines as typed, in order and with duplicates.
   SetEditWordListHook(
@@ -43,6 +45,7 @@ void InstallDialogServices() {
 void UninstallDialogServices() {
   SetProgressWindowFactory({});
   SetRemovalRecordWindowHook({});
+  SetProcessingSummaryHook({});
   SetCustomFieldListDialogHook({});
   SetEditWordListHook({});
   SetKnownTLDHook({});

@@ -9,6 +9,7 @@
 #include "dialogs/CustomFieldRules.h"
 #include "dialogs/DialogHost.h"
 #include "foundation/UserMessages.h"
+#include "gui/dialogs/CustomFieldGridRows.h"
 #include "gui/dialogs/dlgCustomFieldEdit.h"
 #include "memberdb/CustomFieldCursors.h"
 #include "memberdb/CustomFields.h"

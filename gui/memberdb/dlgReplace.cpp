@@ -18,7 +18,7 @@
 #include "memberdb/CustomFields.h"
 #include "memberdb/FieldUpdate.h"
 #include "memberdb/FieldVocabulary.h"
-#include "memberdb/FieldVocabularyCombo.h"
+#include "gui/memberdb/FieldVocabularyCombo.h"
 #include "memberdb/ListTableSchema.h"
 #include "memberdb/dmML.h"
 #include "messages/ConditionOperators.h"

@@ -27,7 +27,7 @@
 #include "memberdb/RecordWrites.h"
 #include "memberdb/TaskAccessors.h"
 #include "memberdb/dmML.h"
-#include "messages/RichEditRoutines.h"
+#include "gui/controls/RichEditRoutines.h"
 #include "messages/editor/LogMessageViewerHooks.h"
 #include "messages/editor/fraEditor.h"
 #include "sending/SendingProfiles.h"

@@ -33,7 +33,7 @@
 #include "gui/sending/SendingProfileCombo.h"
 #include "memberdb/SendHistoryAccessors.h"
 #include "memberdb/dmML.h"
-#include "messages/RichEditRoutines.h"
+#include "gui/controls/RichEditRoutines.h"
 #include "messages/editor/fraAttachment.h"
 #include "messages/editor/fraEditor.h"
 #include "messages/editor/fraViewMessageHeader.h"

@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QPushButton>
-#include <QTest>
-
-#include "dialogs/tests/DialogTestSupport.h"
-#include "gui/dialogs/dlgProcessingErrors.h"
 #include "importexport/ImportRoutines.h"
 #include "importexport/tests/ImportFixture.h"
 #include "importexport/tests/ImportTestSupport.h"
@@ -19,16 +14,7 @@ namespace {
 
 class ImportFileTest : public ImportTest {
 protected:
-  TImportFileOptions Add(const QString& group, int summary = 0) {
-    TImportFileOptions o;
-    o.Action = iaSubscribe;
-    o.Group = group;
-    o.SummaryMode = summary;
-    o.ShowProgress = true;
-    o.ProgressCaption = "Importing Addresses";
-    o.SourceTag = "tag";
-    return o;
-  }
+  TImportFileOptions Add(const QString& group, int summary = 0) { return SubscribeImportOptions(group, summary); }
   bool InRemovedList(const QString& email, int kind) {
     TRemovedDataTable t(*dm->tblRemoved);
     return t.LocateRecord(email, -1, WasBounceOfKind(kind));
@@ -67,26 +53,6 @@ TEST_F(ImportFileTest, SummarySentences) {
   EXPECT_TRUE(messages[3].startsWith("not an address could not be added to your mailing list:\r\n\r\n")) << messages[3].toStdString();
   EXPECT_EQ(messages[4], "ann@example.com has been removed from your mailing list.");
   EXPECT_EQ(MembersOf(sports).size(), 2);
-}
-
-TEST_F(ImportFileTest, TheSummaryDialogListsFailuresAndItsCancelGivesMinusOne) {
-  for (const char* button : {"btnOK", "btnCancel"}) {
-    const QString a = QStringLiteral("a%1@example.com").arg(button), b = QStringLiteral("b%1@example.com").arg(button);
-    QStringList shown;
-    WhenShown<TdlgProcessingErrors>([&shown, button](TdlgProcessingErrors& dlg) {
-      shown << dlg.WholeText();
-      QTest::mouseClick(dlg.findChild<QPushButton*>(button), Qt::LeftButton);
-    });
-    const int result = ImportFile(*context, {a, "bad one", b, "bad two"}, Add("Art", 1));
-    EXPECT_EQ(result, QString(button) == "btnOK" ? 2 : -1) << button;
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith("2 members have been added to your mailing list")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains("bad one")) << shown[0].toStdString();
-  }
-  // Summary mode 1 without errors shows nothing.
-  messages.clear();
-  EXPECT_EQ(ImportFile(*context, {"c@example.com"}, Add("Art", 1)), 1);
-  EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(ImportFileTest, SplitLinesTakeTheirOwnGroup) {

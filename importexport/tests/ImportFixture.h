@@ -3,11 +3,25 @@
 #include <QStringList>
 
 #include "importexport/ImportContext.h"
+#include "importexport/ImportRoutines.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/MemberRecordServices.h"
 #include "memberdb/tests/ListCommandsFixture.h"
 
 namespace qvt::test {
+
+// The options of a subscribing import into Group with a progress and the
+// summary in SummaryMode.
+inline TImportFileOptions SubscribeImportOptions(const QString& Group, int SummaryMode = 0) {
+  TImportFileOptions o;
+  o.Action = iaSubscribe;
+  o.Group = Group;
+  o.SummaryMode = SummaryMode;
+  o.ShowProgress = true;
+  o.ProgressCaption = "Importing Addresses";
+  o.SourceTag = "tag";
+  return o;
+}
 
 // A real member database with groups Sports, Art and Chess, and an import
 // context over it that records each transaction step with the number of

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
@@ -157,25 +153,21 @@ TEST_F(SourceReaderTest, EveryFormatYieldsTheColumnsAndRowsOfItsCsv) {
   }
 }
 
-TEST_F(SourceReaderTest, WorksheetsFillTheComboAndTheChosenOneIsRead) {
+TEST_F(SourceReaderTest, WorksheetsAreOfferedAndTheChosenOneIsRead) {
   for (const char* name : {"book.xlsx", "book.xls"}) {
     const QString file = WriteFixture(QString(name).section('.', 1), Path(name), Workbook());
     ImportModuleSettings().LastUsedImportTable = "Members";
     TdmImportWithSM module;
     module.SourceName = file;
-    QLineEdit edit;
-    QLabel fileLabel, tableLabel;
-    QCheckBox header;
-    QComboBox combo;
-    module.UpdateControls(&edit, &fileLabel, false, &header, &tableLabel, &combo);
-    QStringList items;
-    for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
-    EXPECT_EQ(items, (QStringList{"Notes", "Members", "Empty"})) << name;
-    EXPECT_EQ(combo.currentText(), "Members");
-    EXPECT_TRUE(combo.isEnabled());
-    EXPECT_EQ(tableLabel.text(), "Worksheet:");
+    const TImportSourceView view = module.ViewSource(QString(), true);
+    ASSERT_TRUE(view.TablesRead) << name;
+    EXPECT_EQ(view.TableNames, (QStringList{"Notes", "Members", "Empty"})) << name;
+    EXPECT_EQ(view.TableNames.value(view.TableIndex), "Members");
+    EXPECT_TRUE(view.HasTables);
+    EXPECT_EQ(view.TableCaption, "Worksheet:");
     QString error;
-    ASSERT_TRUE(module.LoadContentFromFile(file, combo.currentText(), false, error, false, true)) << error.toStdString();
+    ASSERT_TRUE(module.LoadContentFromFile(file, view.TableNames.value(view.TableIndex), false, error, false, true))
+        << error.toStdString();
     EXPECT_EQ(module.RowCount(), 4);
     EXPECT_EQ(module.GetFieldLabel(3), "Shoe");
     // Without a header row the first row still names the columns, and is data.

@@ -35,6 +35,7 @@
 #include "memberdb/MemberLookups.h"
 #include "memberdb/StatsGroupList.h"
 #include "memberdb/dmML.h"
+#include "sending/SendingProfiles.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 // Page 0 of the view: the filtered group list with its pie and the group
@@ -422,6 +423,10 @@ void TfraStatistics::UpdateGroupProperties() {
     o.Switches.DoubleOptIn = fSettings.GroupCells.DoubleOptIn;
     o.Switches.DoubleOptOut = fSettings.GroupCells.DoubleOptOut;
     o.Switches.Reminder = fSettings.GroupCells.Reminder;
+    o.SendingProfileName = [](int ID) {
+      TSendingProfile profile;
+      return SendingProfiles().LoadProfile(ID, profile) ? profile.GetName() : QString();
+    };
     const std::vector<TSummaryLine> lines = GetListSummary(*db, o);
     sgdGroupProperties->setRowCount(int(lines.size()));
     for (int i = 0; i < int(lines.size()); ++i) {

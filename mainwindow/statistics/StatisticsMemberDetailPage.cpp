@@ -22,7 +22,7 @@
 #include "gui/memberdb/StatsCharts.h"
 #include "memberdb/CustomFields.h"
 #include "memberdb/FieldVocabulary.h"
-#include "memberdb/FieldVocabularyCombo.h"
+#include "gui/memberdb/FieldVocabularyCombo.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/MemberDetail.h"
 #include "memberdb/dmML.h"

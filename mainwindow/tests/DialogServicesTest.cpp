@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/dialogs/DialogServices.h"
 #include "gui/dialogs/dlgCustomFieldList.h"
 #include "gui/dialogs/dlgEditEntries.h"

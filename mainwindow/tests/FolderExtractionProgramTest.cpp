@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/dialogs/addresses/dlgProcessAddresses.h"
 #include "gui/dialogs/dlgAddFromFolder.h"
 #include "mainwindow/MailingListDataModule.h"

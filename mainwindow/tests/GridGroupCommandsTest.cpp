@@ -3,7 +3,7 @@
 #include <QSplitter>
 #include <QTest>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "mainwindow/CustomFilterCatalogue.h"
 #include "mainwindow/GridCommandRules.h"
 #include "mainwindow/GridGroupCommands.h"

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/dialogs/options/dlgOptions.h"

@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "dialogs/phone/tests/PseudoModem.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/dialogs/help/frmHelp.h"
 #include "gui/dialogs/help/frmHelpViewer.h"

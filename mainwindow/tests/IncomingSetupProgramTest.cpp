@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/DebugLogHook.h"
 #include "gui/incoming/dlgStopConditions.h"
 #include "mainwindow/MailingListDataModule.h"

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "dialogs/options/OptionsPages.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
 #include "gui/controls/DataGrid.h"

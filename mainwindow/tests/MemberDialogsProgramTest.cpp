@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/dialogs/addresses/dlgAddressUpdate.h"
 #include "gui/dialogs/addresses/dlgFindRecord.h"
 #include "gui/dialogs/addresses/dlgMembersSelect.h"

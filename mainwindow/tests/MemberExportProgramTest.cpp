@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/IniFile.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "gui/importexport/dlgExport.h"

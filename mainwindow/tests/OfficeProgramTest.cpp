@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "gui/importexport/dlgPrint.h"

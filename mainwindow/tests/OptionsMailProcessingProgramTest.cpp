@@ -19,7 +19,7 @@
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
 #include "memberdb/dmML.h"
-#include "messages/ackeditor/dlgEditAckMessage.h"
+#include "gui/messages/ackeditor/dlgEditAckMessage.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/LogMessageViewerHooks.h"
 #include "messages/editor/testsupport/TextEditHtmlEditor.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/IniFile.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "gui/controls/DataGrid.h"

@@ -35,6 +35,7 @@
 
 #include "dialogs/DialogHost.h"
 #include "dialogs/LookupTable.h"
+#include "dialogs/ProcessingSummary.h"
 #include "foundation/AddressDataHooks.h"
 #include "foundation/ControlBeep.h"
 #include "foundation/DebugLogHook.h"
@@ -130,12 +131,12 @@
 #include "memberdb/UnsubscribeServices.h"
 #include "memberdb/dmML.h"
 #include "memberdb/maintenance/MaintenanceHooks.h"
-#include "memberdb/maintenance/dlgOptimizeDatabase.h"
+#include "gui/memberdb/dlgOptimizeDatabase.h"
 #include "memberdb/tests/UpgradeFixture.h"
 #include "messages/EditorSettings.h"
 #include "messages/MergeServices.h"
 #include "messages/MessageFileReaders.h"
-#include "messages/ackeditor/dlgEditAckMessage.h"
+#include "gui/messages/ackeditor/dlgEditAckMessage.h"
 #include "messages/automated/AckTemplateContent.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/automated/AutomatedMessageServices.h"
@@ -194,8 +195,8 @@
 #include "mainwindow/ActionList.h"
 #include "mainwindow/IncomingAdminProgramServices.h"
 #include "mainwindow/membereditor/MemberCommandHooks.h"
-#include "messages/ackeditor/AckEditorHooks.h"
-#include "messages/ackeditor/AckMessageEditors.h"
+#include "gui/messages/ackeditor/AckEditorHooks.h"
+#include "gui/messages/ackeditor/AckMessageEditors.h"
 #include "messages/editor/PreviewHooks.h"
 #include "messages/editor/LogMessageViewerHooks.h"
 #include "sending/mailsend/dmMailSend.h"
@@ -309,6 +310,11 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetSmsSendHook", [] { SmsSend(TMethodSend{}); }},
       {"SetDeliveryWindowSendHook", [] { DeliveryWindowSend(TMethodSend{}); }},
       {"SetRecordUndeliverableHook", [] { RecordUndeliverable(TSmtpAddress{}, QString(), 0); }},
+      {"SetProcessingSummaryHook",
+       [] {
+         QStringList failures;
+         AskProcessingSummary(QString(), failures, true, false);
+       }},
       {"SetAmazonApiSendHook", [] { AmazonApiSend(TMethodSend{}); }},
       {"SetDelaySendingOfNextMessageHook", [] { DelaySendingOfNextMessage(nullptr, 0, false); }},
       {"SetSendErrorWindowHook",

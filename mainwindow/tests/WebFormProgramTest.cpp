@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/ServiceHooks.h"
 #include "foundation/ServiceRegistry.h"

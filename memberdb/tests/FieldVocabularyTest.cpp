@@ -1,5 +1,3 @@
-#include <QApplication>
-#include <QComboBox>
 #include <QLocale>
 
 #include <map>
@@ -7,7 +5,6 @@
 #include "foundation/DateTimeText.h"
 #include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/FieldVocabulary.h"
-#include "memberdb/FieldVocabularyCombo.h"
 #include "memberdb/ListTableSchema.h"
 #include "memberdb/MemberRecordServices.h"
 #include "memberdb/tests/MemberListFixture.h"
@@ -179,29 +176,6 @@ TEST_F(FieldVocabularyTest, ACategoryAppendsOnlyItsFields) {
   FillFieldList(*dm, list, 255, "Other Fields", {}, true);
   EXPECT_FALSE(list.contains("Title"));
   EXPECT_TRUE(list.contains("History"));
-}
-
-TEST_F(FieldVocabularyTest, TheComboShowsTheSameItemsAndKeepsItsSelection) {
-  QComboBox combo;
-  FillComboWithFieldList(*dm, combo, 255, QString(), {});
-  QStringList items, list;
-  for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
-  FillFieldList(*dm, list, 255, QString(), {});
-  EXPECT_EQ(items, list);
-
-  combo.setCurrentIndex(combo.findText("City"));
-  FillComboWithFieldList(*dm, combo, 0, QString(), {});
-  EXPECT_EQ(combo.count(), kAlwaysRows.size());
-  EXPECT_EQ(combo.currentText(), "City");
-  // A selection that is gone gives way to the entry at its place.
-  const int city = combo.currentIndex();
-  FillComboWithFieldList(*dm, combo, 0, QString(), {Position("City")});
-  EXPECT_EQ(combo.currentIndex(), city);
-  EXPECT_EQ(combo.currentText(), "State/Province");
-  // The first entry selected stays the first.
-  combo.setCurrentIndex(0);
-  FillComboWithFieldList(*dm, combo, 255, QString(), {});
-  EXPECT_EQ(combo.currentIndex(), 0);
 }
 
 TEST_F(FieldVocabularyTest, EveryFieldHasItsValueKindAndImage) {

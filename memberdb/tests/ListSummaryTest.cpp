@@ -87,6 +87,16 @@ TEST_F(ListSummaryTest, GroupLinesAndSettings) {
   EXPECT_EQ(Value(lines, "Welcome Message"), "-");
   EXPECT_EQ(Value(lines, "Subscribe Message"), "Default");
   EXPECT_EQ(Value(lines, "Sending Profile"), "Default");
+  // A group's own profile: its name, the ID without a way to name it, and
+  // "Default" when the profile is gone.
+  dm->tblGroups->Edit();
+  dm->tblGroups->FieldByName("ExtraInt")->SetAsInteger(7);
+  dm->tblGroups->Post();
+  EXPECT_EQ(Value(GetListSummary(*dm, o), "Sending Profile"), "7");
+  o.SendingProfileName = [](int ID) { return ID == 7 ? QStringLiteral("Club mail") : QString(); };
+  EXPECT_EQ(Value(GetListSummary(*dm, o), "Sending Profile"), "Club mail");
+  o.SendingProfileName = [](int) { return QString(); };
+  EXPECT_EQ(Value(GetListSummary(*dm, o), "Sending Profile"), "Default");
 
   // A group that never had a member and has no statistics row.
   ASSERT_TRUE(LocateGroupByID(*dm, empty, false));

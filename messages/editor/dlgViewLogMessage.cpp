@@ -30,7 +30,7 @@
 #include "memberdb/SendHistoryAccessors.h"
 #include "memberdb/dmML.h"
 #include "messages/LogMessageRules.h"
-#include "messages/RichEditRoutines.h"
+#include "gui/controls/RichEditRoutines.h"
 #include "messages/editor/EntryNavigator.h"
 #include "messages/editor/LogMessageEntries.h"
 #include "messages/editor/LogMessageViewerHooks.h"

@@ -2,7 +2,7 @@
 
 #include "gui/dialogs/addresses/ui_dlgFindRecord.h"
 #include "memberdb/FieldVocabulary.h"
-#include "memberdb/FieldVocabularyCombo.h"
+#include "gui/memberdb/FieldVocabularyCombo.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "dialogs/DialogHost.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/dialogs/dlgAddFromFolder.h"
 #include "memberdb/MainWindowServices.h"
 #include "testsupport/FileDialogChoice.h"

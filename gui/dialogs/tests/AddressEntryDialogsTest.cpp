@@ -11,7 +11,7 @@
 
 #include "dialogs/AddressListRules.h"
 #include "dialogs/DialogHost.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/TextFiles.h"
 #include "gui/dialogs/AddressCombo.h"
 #include "gui/dialogs/dlgAddressFailureDisplay.h"

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 
 #include "dialogs/DialogHost.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/ControlBeep.h"
 #include "foundation/Exceptions.h"
 #include "gui/dialogs/AddressText.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "dialogs/AddressDataFolder.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/ListOptions.h"
 #include "gui/controls/LinkLabel.h"
 #include "gui/dialogs/CountryList.h"

@@ -9,8 +9,9 @@
 #include <QTest>
 
 #include "dialogs/CustomFieldRules.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/controls/XStringGrid.h"
+#include "gui/dialogs/CustomFieldGridRows.h"
 #include "gui/dialogs/dlgCustomFieldEdit.h"
 #include "gui/dialogs/dlgCustomFieldList.h"
 #include "memberdb/CustomFieldCursors.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "dialogs/EntryListRules.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/dialogs/dlgAboutBox.h"
 #include "gui/dialogs/dlgEditDate.h"
 #include "gui/dialogs/dlgEditEntries.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "dialogs/GraphSettings.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/dialogs/ColorChoiceButton.h"
 #include "gui/dialogs/dlgGraphSettings.h"
 

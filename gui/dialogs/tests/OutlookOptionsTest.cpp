@@ -4,7 +4,7 @@
 #include <QComboBox>
 
 #include "dialogs/OutlookOptions.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/ServiceHooks.h"
 #include "gui/dialogs/dlgOptionsOutlook.h"

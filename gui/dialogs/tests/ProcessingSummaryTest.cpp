@@ -15,7 +15,7 @@
 #include "dialogs/CachedDoubleStringList.h"
 #include "dialogs/DialogHost.h"
 #include "dialogs/ProcessingSummary.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/dialogs/dlgProcessingErrors.h"
 #include "testsupport/TempDir.h"
 

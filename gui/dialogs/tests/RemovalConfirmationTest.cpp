@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "dialogs/RemovalConfirmation.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/dialogs/dlgRemovalConfirmation.h"
 
 namespace {

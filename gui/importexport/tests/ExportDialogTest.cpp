@@ -11,7 +11,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/IniFile.h"
 #include "foundation/UserMessages.h"
 #include "gui/importexport/dlgExport.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 
 namespace qvt::test {
 

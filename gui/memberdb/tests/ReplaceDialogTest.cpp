@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "dialogs/ReplaceRules.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/IniFile.h"
 #include "gui/memberdb/dlgReplace.h"
 #include "memberdb/RecordWrites.h"

@@ -14,7 +14,7 @@
 #include "gui/dialogs/dlgEditText.h"
 #include "gui/messages/EditorCommandBar.h"
 #include "gui/messages/MessageDialogServices.h"
-#include "messages/ackeditor/dlgEditAckMessage.h"
+#include "gui/messages/ackeditor/dlgEditAckMessage.h"
 #include "messages/editor/fraEditor.h"
 #include "messages/editor/EditorCommandRules.h"
 #include "messages/editor/EditorCommandTable.h"

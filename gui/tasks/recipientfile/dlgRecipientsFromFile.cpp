@@ -22,6 +22,8 @@
 #include "gui/dialogs/AddressText.h"
 #include "gui/dialogs/dlgEditEntries.h"
 #include "importexport/FieldMapping.h"
+#include "gui/importexport/ImportFilePrompt.h"
+#include "gui/importexport/ImportSourceControls.h"
 #include "importexport/ImportRoutines.h"
 #include "importexport/dmImportWithSM.h"
 #include "sending/sms/SmsText.h"
@@ -232,7 +234,7 @@ void TdlgRecipientsFromFile::LoadSource(bool ShowMessages, bool FileChanged) {
     if (FileChanged) {
       fImport->SourceName = file;
       fImport->DataSourceMode = false;
-      fImport->UpdateControls(edtFilename, nullptr, true, chkHasHeaderRow, lblTableName, cmbTableName);
+      UpdateImportSourceControls(*fImport, edtFilename, nullptr, true, chkHasHeaderRow, lblTableName, cmbTableName);
     }
     QString error;
     const bool ok = fImport->LoadContentFromFile(file, cmbTableName->currentText(), false, error, ShowMessages,

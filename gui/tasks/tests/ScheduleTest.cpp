@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/IniFile.h"
 #include "foundation/SettingsFolder.h"
 #include "memberdb/HistoryFieldValues.h"

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/SettingsFolder.h"
 #include "gui/dialogs/dlgEditEntries.h"
 #include "gui/memberdb/dlgGroupSelectMultiple.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/RecordWrites.h"
 #include "sending/batch/BatchProgressWindow.h"

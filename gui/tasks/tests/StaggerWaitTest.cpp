@@ -2,7 +2,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/DebugLogHook.h"
 #include "sending/SendingGuards.h"
 #include "tasks/StaggerWait.h"

@@ -30,7 +30,11 @@
 #include "mainwindow/statistics/fraStatistics.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/tests/MemberWindowFixture.h"
+#include "memberdb/GroupLookup.h"
+#include "memberdb/MemberLookups.h"
 #include "memberdb/tests/StatisticsListFixture.h"
+#include "sending/SendingProfiles.h"
+#include "tableengine/sql/LORNEXTable.h"
 #include "testsupport/FileDialogChoice.h"
 #include "testsupport/FixedClock.h"
 
@@ -168,6 +172,19 @@ TEST_F(StatisticsPagesTest, ColumnSetsAndTheGroupPropertiesPanel) {
   auto* properties = Child<QTableWidget>("sgdGroupProperties");
   EXPECT_TRUE(properties->isEnabled());
   EXPECT_GT(properties->rowCount(), 3);
+  // The group's own sending profile is named by the program's profiles.
+  TSendingProfile profile;
+  SendingProfiles().InitNewProfile(profile);
+  profile.SetName("Club mail");
+  ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
+  ASSERT_TRUE(LocateGroupByID(DB(), GetGroupID(*DB().tblGroups, group, false, false, false), false));
+  DB().tblGroups->Edit();
+  DB().tblGroups->FieldByName("ExtraInt")->SetAsInteger(profile.ID);
+  DB().tblGroups->Post();
+  Frame()->UpdateGroupProperties();
+  const QList<QTableWidgetItem*> caption = properties->findItems("Sending Profile", Qt::MatchExactly);
+  ASSERT_EQ(caption.size(), 1);
+  EXPECT_EQ(properties->item(caption[0]->row(), 1)->text(), "Club mail");
   QPieSlice* slice = Slice("chtGroupPie", group);
   ASSERT_NE(slice, nullptr) << group.toStdString();
   EXPECT_TRUE(slice->isExploded());

@@ -13,7 +13,6 @@
 #include "memberdb/maintenance/MaintenanceHooks.h"
 #include "memberdb/maintenance/OptimizationTasks.h"
 #include "memberdb/maintenance/tests/MaintenanceFixture.h"
-#include "incoming/retrieval/TemporaryAttachments.h"
 
 namespace {
 

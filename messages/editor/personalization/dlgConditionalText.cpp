@@ -14,7 +14,7 @@
 #include "foundation/UserMessages.h"
 #include "gui/memberdb/ConditionEditors.h"
 #include "memberdb/FieldVocabulary.h"
-#include "memberdb/FieldVocabularyCombo.h"
+#include "gui/memberdb/FieldVocabularyCombo.h"
 #include "messages/ConditionOperators.h"
 #include "messages/PersonalizationFields.h"
 #include "messages/editor/personalization/ConditionalTextBlock.h"

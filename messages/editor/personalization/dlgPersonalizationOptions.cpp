@@ -17,7 +17,7 @@
 #include "foundation/AddressDataHooks.h"
 #include "foundation/UserMessages.h"
 #include "gui/controls/XStringGrid.h"
-#include "memberdb/CustomFieldGrid.h"
+#include "gui/memberdb/CustomFieldGrid.h"
 #include "memberdb/CustomFields.h"
 #include "messages/EditorSettings.h"
 #include "messages/editor/personalization/DialogButtonRow.h"

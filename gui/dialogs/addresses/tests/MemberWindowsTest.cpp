@@ -11,7 +11,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "dialogs/tests/MemberDialogsFixture.h"
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/dialogs/addresses/dlgAddressUpdate.h"

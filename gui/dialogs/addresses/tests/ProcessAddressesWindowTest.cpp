@@ -10,7 +10,8 @@
 #include <QTimer>
 
 #include "dialogs/ProcessAddressesRules.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "dialogs/ProcessingSummary.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/controls/XjvCheckTreeViewComboBox.h"
 #include "gui/dialogs/addresses/dlgProcessAddresses.h"
 #include "gui/dialogs/dlgProcessingErrors.h"
@@ -37,6 +38,7 @@ protected:
     ImportTest::SetUp();
     program.dm = dm.get();
     InstallListReplyServices(&program);
+    SetProcessingSummaryHook(&ShowProcessingSummary);
     RememberedProcessAction() = paAdd;
     host = std::make_unique<TProcessAddressesHost>(TProcessAddressesHost{*dm, {}});
     host->CurrentGroups = [](bool Adding) { return Adding ? QStringLiteral("Sports") : QStringLiteral("ALL GROUPS"); };
@@ -49,6 +51,7 @@ protected:
     };
   }
   void TearDown() override {
+    SetProcessingSummaryHook({});
     InstallListReplyServices(nullptr);
     ImportTest::TearDown();
   }

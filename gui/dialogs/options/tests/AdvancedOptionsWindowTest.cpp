@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "dialogs/options/SettingsRecords.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/IniFile.h"

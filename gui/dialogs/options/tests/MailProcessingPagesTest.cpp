@@ -15,7 +15,7 @@
 
 #include "dialogs/AddressDataFolder.h"
 #include "dialogs/options/OptionsModel.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/IniFile.h"
 #include "foundation/ListOptions.h"
 #include "foundation/MailRoutines.h"

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "dialogs/options/OptionsModel.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/ServiceHooks.h"
 #include "foundation/SettingsFolder.h"
 #include "gui/controls/XjvCheckTreeView.h"

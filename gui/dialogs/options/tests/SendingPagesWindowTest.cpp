@@ -12,7 +12,7 @@
 #include <QTimeEdit>
 
 #include "dialogs/options/OptionsModel.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/IniFile.h"
 #include "foundation/SettingsFolder.h"
 #include "gui/controls/XjvCheckTreeViewComboBox.h"

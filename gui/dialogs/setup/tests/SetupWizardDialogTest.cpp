@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "addin/ToolbarSettings.h"
 #include "dialogs/options/SettingsRecords.h"
 #include "gui/dialogs/setup/SetupWizardServices.h"

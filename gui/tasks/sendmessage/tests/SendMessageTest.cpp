@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/Exceptions.h"
 #include "foundation/SettingsFolder.h"
 #include "memberdb/GroupMembership.h"

@@ -1,4 +1,4 @@
-#include "messages/ackeditor/AckEditorHooks.h"
+#include "gui/messages/ackeditor/AckEditorHooks.h"
 
 #include "foundation/ServiceRegistry.h"
 

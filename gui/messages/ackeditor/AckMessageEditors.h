@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "messages/ackeditor/AckEditorEntries.h"
+#include "gui/messages/ackeditor/AckEditorEntries.h"
 
 class QWidget;
 

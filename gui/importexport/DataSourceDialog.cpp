@@ -1,4 +1,4 @@
-#include "importexport/DataSourceDialog.h"
+#include "gui/importexport/DataSourceDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "messages/ackeditor/AckEditorEntries.h"
+#include "gui/messages/ackeditor/AckEditorEntries.h"
 
 #include "foundation/FileNames.h"
 #include "foundation/FileRoutines.h"

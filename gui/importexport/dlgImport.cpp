@@ -1,4 +1,4 @@
-#include "importexport/dlgImport.h"
+#include "gui/importexport/dlgImport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +37,8 @@
 #include "importexport/FieldMapping.h"
 #include "importexport/ImportDestinations.h"
 #include "importexport/ImportGuesses.h"
+#include "gui/importexport/ImportFilePrompt.h"
+#include "gui/importexport/ImportSourceControls.h"
 #include "importexport/ImportRoutines.h"
 #include "importexport/MultiColumnImport.h"
 #include "importexport/ScriptImport.h"
@@ -115,7 +117,7 @@ TdlgImport::TdlgImport(TImportWizardHost Host, QWidget* Owner)
       fImport(std::make_unique<TdmImportWithSM>()),
       fBoxes(std::make_unique<TManualEntryAckCheckboxes>()) {
   BuildForm();
-  fImport->UpdateControls(edtFilename_, lblFilename, true, chkHeaderRow, lblTableName, cmbTableName);
+  UpdateImportSourceControls(*fImport, edtFilename_, lblFilename, true, chkHeaderRow, lblTableName, cmbTableName);
   ShowPage(0);
   cmbDelimit->setEditText(fHost.Defaults && !fHost.Defaults->DefaultDelimiter.isEmpty()
                               ? fHost.Defaults->DefaultDelimiter
@@ -380,7 +382,7 @@ void TdlgImport::SetImportFile(const QString& FileName, bool Reload) {
 
 void TdlgImport::btnbrowseClick() {
   const QString before = edtFilename_->text();
-  if (!fImport->PromptForImportFilename(edtFilename_)) return;
+  if (!PromptForImportFilename(*fImport, edtFilename_)) return;
   if (edtFilename_->text() != before) FileChange(true);
 }
 
@@ -391,7 +393,7 @@ void TdlgImport::FileChange(bool Reload) {
   fMappingComplete = false;
   const QString name = edtFilename_->text();
   fImport->SourceName = name;
-  fImport->UpdateControls(edtFilename_, lblFilename, true, chkHeaderRow, lblTableName, cmbTableName);
+  UpdateImportSourceControls(*fImport, edtFilename_, lblFilename, true, chkHeaderRow, lblTableName, cmbTableName);
   if (name.isEmpty()) {
     fLines.clear();
     TextImport->clear();

@@ -1,4 +1,4 @@
-#include "messages/ackeditor/dlgEditAckMessage.h"
+#include "gui/messages/ackeditor/dlgEditAckMessage.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,7 +13,7 @@
 #include "foundation/UserMessages.h"
 #include "messages/EditorSettings.h"
 #include "messages/PreviewRules.h"
-#include "messages/ackeditor/AckEditorHooks.h"
+#include "gui/messages/ackeditor/AckEditorHooks.h"
 #include "messages/editor/EditorCommandBarHook.h"
 #include "messages/editor/fraEditor.h"
 #include "foundation/XMessage.h"

@@ -15,7 +15,8 @@
 #include "foundation/DateRoutines.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/UserMessages.h"
-#include "importexport/DataSourceDialog.h"
+#include "gui/importexport/DataSourceDialog.h"
+#include "gui/importexport/ImportSourceControls.h"
 #include "importexport/MultiColumnImport.h"
 #include "importexport/OdbcImportReader.h"
 #include "importexport/dmImportWithSM.h"
@@ -129,7 +130,7 @@ TEST_F(DataSourceTest, TheModuleLoadsADataSourceTableChosenInTheCombo) {
   QCheckBox header;
   QComboBox combo;
   ImportModuleSettings().LastUsedImportTable = "Odd-Name";
-  module.UpdateControls(&edit, &fileLabel, true, &header, &tableLabel, &combo);
+  UpdateImportSourceControls(module, &edit, &fileLabel, true, &header, &tableLabel, &combo);
   EXPECT_EQ(fileLabel.text(), "Data Source:");
   EXPECT_EQ(tableLabel.text(), "Table Name:");
   EXPECT_FALSE(header.isEnabled());
@@ -181,7 +182,7 @@ TEST_F(DataSourceTest, TheDataSourceDialogAsksForTheStringAndMasksThePassword) {
         d.grab().save("/work/notes/read90-datasource.png");
       },
       true);
-  ASSERT_TRUE(module.PromptForDataSource(nullptr, &edit));
+  ASSERT_TRUE(PromptForDataSource(module, nullptr, &edit));
   EXPECT_TRUE(module.DataSourceMode);
   EXPECT_EQ(module.SourceName, connection + ";PWD=s3cret");
   EXPECT_EQ(edit.text(), connection + ";PWD=***");
@@ -189,9 +190,9 @@ TEST_F(DataSourceTest, TheDataSourceDialogAsksForTheStringAndMasksThePassword) {
   // Opened again on the source: the password is in its own field; an
   // unchanged answer and a cancel change nothing.
   AnswerDialog([](TdlgDataSource&) {}, true);
-  EXPECT_FALSE(module.PromptForDataSource(nullptr, &edit));
+  EXPECT_FALSE(PromptForDataSource(module, nullptr, &edit));
   AnswerDialog([](TdlgDataSource& d) { d.edtPassword->clear(); }, false);
-  EXPECT_FALSE(module.PromptForDataSource(nullptr, &edit));
+  EXPECT_FALSE(PromptForDataSource(module, nullptr, &edit));
   EXPECT_EQ(seen, (QStringList{"members.csv / ", connection + " / s3cret", connection + " / s3cret"}));
   EXPECT_EQ(module.SourceName, connection + ";PWD=s3cret");
   for (const QString& line : log) EXPECT_FALSE(line.contains("s3cret")) << line.toStdString();

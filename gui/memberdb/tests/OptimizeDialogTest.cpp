@@ -11,7 +11,7 @@
 #include "foundation/IniRoutines.h"
 #include "memberdb/ListTableCreation.h"
 #include "memberdb/maintenance/OptimizeSettings.h"
-#include "memberdb/maintenance/dlgOptimizeDatabase.h"
+#include "gui/memberdb/dlgOptimizeDatabase.h"
 #include "testsupport/TempDir.h"
 
 namespace {

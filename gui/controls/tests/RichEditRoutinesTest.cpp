@@ -7,7 +7,7 @@
 
 #include "foundation/ControlBeep.h"
 #include "foundation/tests/TempFolderTest.h"
-#include "messages/RichEditRoutines.h"
+#include "gui/controls/RichEditRoutines.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "messages/ackeditor/AckMessageEditors.h"
+#include "gui/messages/ackeditor/AckMessageEditors.h"
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/FileNames.h"
@@ -7,8 +7,8 @@
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
 #include "messages/EditorSettings.h"
-#include "messages/ackeditor/AckEditorHooks.h"
-#include "messages/ackeditor/dlgEditAckMessage.h"
+#include "gui/messages/ackeditor/AckEditorHooks.h"
+#include "gui/messages/ackeditor/dlgEditAckMessage.h"
 #include "messages/editor/fraAttachment.h"
 #include "messages/editor/fraEditor.h"
 

@@ -1,4 +1,4 @@
-#include "memberdb/CustomFieldGrid.h"
+#include "gui/memberdb/CustomFieldGrid.h"
 
 #include <exception>
 

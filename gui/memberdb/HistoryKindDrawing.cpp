@@ -1,4 +1,4 @@
-#include "memberdb/HistoryKindDrawing.h"
+#include "gui/memberdb/HistoryKindDrawing.h"
 
 #include <QComboBox>
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "memberdb/maintenance/OptimizeServices.h"
+#include "gui/memberdb/OptimizeServices.h"
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/SettingsFolder.h"
 #include "foundation/UserMessages.h"
 #include "gui/memberdb/DatabasePropertiesHooks.h"
 #include "memberdb/dmML.h"
-#include "memberdb/maintenance/dlgOptimizeDatabase.h"
+#include "gui/memberdb/dlgOptimizeDatabase.h"
 
 namespace {
 

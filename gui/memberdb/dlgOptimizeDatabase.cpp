@@ -1,4 +1,4 @@
-#include "memberdb/maintenance/dlgOptimizeDatabase.h"
+#include "gui/memberdb/dlgOptimizeDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/ProcessingSummary.h"
 #include "foundation/ControlBeep.h"
 #include "foundation/IniFile.h"
 #include "foundation/ProgramSettings.h"
@@ -17,10 +18,11 @@
 #include "foundation/UserMessages.h"
 #include "gui/controls/XStringGrid.h"
 #include "gui/controls/XjvCheckTreeViewComboBox.h"
+#include "gui/dialogs/dlgProcessingErrors.h"
 #include "importexport/DelimitedTextReader.h"
 #include "importexport/FieldMapping.h"
 #include "importexport/ImportDestinations.h"
-#include "importexport/dlgImport.h"
+#include "gui/importexport/dlgImport.h"
 #include "importexport/dmImportWithSM.h"
 #include "importexport/tests/ImportFixture.h"
 #include "importexport/tests/ImportTestSupport.h"
@@ -45,8 +47,10 @@ protected:
       return answers.isEmpty() ? TMessageAnswer::Yes : answers.takeFirst();
     });
     SetControlBeepHook([this] { ++beeps; });
+    SetProcessingSummaryHook(&ShowProcessingSummary);
   }
   void TearDown() override {
+    SetProcessingSummaryHook({});
     SetControlBeepHook({});
     SetUserMessageHook({});
     SetDatabaseSettings(QString(), false);

@@ -1,4 +1,4 @@
-#include "memberdb/FieldVocabularyCombo.h"
+#include "gui/memberdb/FieldVocabularyCombo.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

@@ -1,4 +1,4 @@
-#include "messages/RichEditRoutines.h"
+#include "gui/controls/RichEditRoutines.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

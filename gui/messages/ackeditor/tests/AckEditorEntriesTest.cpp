@@ -7,7 +7,7 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/SettingsFolder.h"
 #include "messages/MessageFile.h"
-#include "messages/ackeditor/AckEditorEntries.h"
+#include "gui/messages/ackeditor/AckEditorEntries.h"
 #include "messages/automated/AckTemplateContent.h"
 
 namespace qvt::test {

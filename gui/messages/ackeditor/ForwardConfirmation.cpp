@@ -1,10 +1,10 @@
-#include "messages/ackeditor/ForwardConfirmation.h"
+#include "gui/messages/ackeditor/ForwardConfirmation.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
 
 #include "foundation/DebugLogHook.h"
-#include "messages/ackeditor/dlgEditAckMessage.h"
+#include "gui/messages/ackeditor/dlgEditAckMessage.h"
 #include "messages/editor/fraAttachment.h"
 #include "messages/editor/fraEditor.h"
 

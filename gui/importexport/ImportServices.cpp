@@ -1,8 +1,9 @@
-#include "importexport/ImportServices.h"
+#include "gui/importexport/ImportServices.h"
 
 #include <QString>
 
 #include "gui/dialogs/AddressText.h"
+#include "gui/importexport/ImportFilePrompt.h"
 #include "importexport/ImportRoutines.h"
 
 void InstallImportServices() {

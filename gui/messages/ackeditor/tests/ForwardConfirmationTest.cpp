@@ -11,9 +11,9 @@
 
 #include <memory>
 
-#include "dialogs/tests/DialogTestSupport.h"
-#include "messages/ackeditor/ForwardConfirmation.h"
-#include "messages/ackeditor/dlgEditAckMessage.h"
+#include "testsupport/DialogTestSupport.h"
+#include "gui/messages/ackeditor/ForwardConfirmation.h"
+#include "gui/messages/ackeditor/dlgEditAckMessage.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/XUrlRichEdit.h"
 #include "messages/editor/fraAttachment.h"
