@@ -18,7 +18,7 @@
 #include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/frmmain.h"
 #include "memberdb/dmML.h"
-#include "messages/ackeditor/AckEditorHooks.h"
+#include "gui/messages/ackeditor/AckEditorHooks.h"
 #include "sending/SendingProfiles.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/RecipientCount.h"

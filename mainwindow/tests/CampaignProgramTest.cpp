@@ -18,7 +18,7 @@
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
 #include "messages/DelayedMessageTask.h"
-#include "messages/ackeditor/AckEditorHooks.h"
+#include "gui/messages/ackeditor/AckEditorHooks.h"
 #include "messages/DelayedMessages.h"
 #include "messages/MessageFile.h"
 #include "messages/automated/AckTemplateFiles.h"

@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 
 #include "foundation/SettingsFolder.h"
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "incoming/RetrievalAccounts.h"
 #include "gui/dialogs/options/dlgOptions.h"

@@ -7,7 +7,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "gui/dialogs/addresses/dlgProcessAddresses.h"
 #include "gui/outlook/harvest/dlgProcessFolders.h"

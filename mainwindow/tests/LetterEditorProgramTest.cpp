@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QTextDocument>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "gui/importexport/letters/LabelSheetPanel.h"
 #include "gui/importexport/letters/dlgLetterEditor.h"

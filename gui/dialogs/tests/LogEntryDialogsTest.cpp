@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "gui/dialogs/dlgHistoryRecord.h"
 #include "gui/dialogs/dlgReprocess.h"
 #include "memberdb/HistoryFieldValues.h"

@@ -6,7 +6,7 @@
 #include <QTcpServer>
 #include <QTest>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/DesktopOpener.h"
 #include "gui/controls/SafeHtmlView.h"
 #include "gui/dialogs/dlgXCheckForUpdates.h"

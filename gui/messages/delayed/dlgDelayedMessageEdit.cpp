@@ -19,7 +19,7 @@
 #include "messages/DelayedMessageTask.h"
 #include "messages/DelayedMessages.h"
 #include "messages/MessageFile.h"
-#include "messages/ackeditor/AckMessageEditors.h"
+#include "gui/messages/ackeditor/AckMessageEditors.h"
 #include "messages/automated/AckTemplateFiles.h"
 
 namespace {

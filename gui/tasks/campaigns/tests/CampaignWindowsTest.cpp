@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/IniFile.h"
 #include "foundation/SettingsFolder.h"
 #include "gui/messages/delayed/dlgDelayedMessageEdit.h"
