@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "messages/editor/fraEditor.h"
+#include "gui/messages/fraEditor.h"
 
 namespace {
 

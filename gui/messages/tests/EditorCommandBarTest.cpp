@@ -15,15 +15,15 @@
 #include "gui/messages/EditorCommandBar.h"
 #include "gui/messages/MessageDialogServices.h"
 #include "messages/ackeditor/dlgEditAckMessage.h"
-#include "messages/editor/fraEditor.h"
+#include "gui/messages/fraEditor.h"
 #include "messages/editor/EditorCommandRules.h"
 #include "messages/editor/EditorCommandTable.h"
 #include "messages/editor/EditorDialogHooks.h"
 #include "messages/editor/EditorHooks.h"
 #include "sending/SendingHooks.h"
 #include "messages/editor/HtmlEditor.h"
-#include "messages/editor/tests/EditorWorkFixture.h"
-#include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "gui/messages/tests/EditorWorkFixture.h"
+#include "gui/messages/testsupport/TextEditHtmlEditor.h"
 
 namespace {
 
