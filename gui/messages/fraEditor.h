@@ -274,6 +274,17 @@ public:
   // local picture added to EmbeddedImages ('' when refused).
   QString EmbedBackgroundImage(const QString& File);
 
+  // The message background (fraEditorBackgrounds.cpp), in HTML mode only.
+  // actBackgroundColor: the colour dialog from the body's colour; OK
+  // removes the background picture and sets the colour.
+  void SelectBackgroundColor();
+  // actBackgroundPicture: a chosen picture becomes the background and is
+  // added to EmbeddedImages.
+  void SelectBackgroundPicture();
+  // actSetBackground and actBackgroundHeader: the "Background" dialog with
+  // the colour, the picture and a texture file of the images folder.
+  void ShowBackgroundDialog();
+
   // Personalization (fraEditorPersonalization.cpp).
   bool Personalized() const { return fPersonalized; }
   void SetPersonalized(bool Value) { fPersonalized = Value; }
@@ -369,6 +380,8 @@ public:
   void cmbFontNameChange();
   void cmbFontSizeChange();
   void cmbFontColourColorChange(const QColor& Color);
+  // The selection's highlight colour (the command bar's cmbBGColor).
+  void cmbFontBGColourColorChange(const QColor& Color);
   bool Updating() const { return fUpdating; }
 
 signals:

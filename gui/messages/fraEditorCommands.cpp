@@ -193,11 +193,15 @@ void TfraEditor::CreateCommandActions() {
       UpdateEditorButtons();
     });
   }
-  // The gridlines wait for the control's own table display.
-  QAction* grid = CommandAction("actShowTableBorder");
-  grid->setProperty("qvtNotBuilt", true);
-  grid->setToolTip(QLatin1String(kNotBuiltTip));
-  grid->setStatusTip(QLatin1String(kNotBuiltTip));
+  on("actShowTableBorder", [this] {
+    if (fUpdating || !fHTMLMode || !IsEditorReady()) return;
+    fHTMLEditor->SetTableGridLines(!fHTMLEditor->TableGridLines());
+    UpdateEditorButtons();
+  });
+  on("actBackgroundColor", [this] { SelectBackgroundColor(); });
+  on("actBackgroundPicture", [this] { SelectBackgroundPicture(); });
+  on("actSetBackground", [this] { ShowBackgroundDialog(); });
+  on("actBackgroundHeader", [this] { ShowBackgroundDialog(); });
   connect(CommandAction("actRemoveLink"), &QAction::triggered, this, [this] { RunHtmlCommand(THtmlCommand::Unlink); });
 
   if (fHTMLEditor) {
@@ -379,6 +383,12 @@ void TfraEditor::cmbFontColourColorChange(const QColor& Color) {
   FocusEditor();
 }
 
+void TfraEditor::cmbFontBGColourColorChange(const QColor& Color) {
+  if (fUpdating || !fHTMLMode || !IsEditorReady() || !Color.isValid()) return;
+  fHTMLEditor->SetFontBackColor(Color);
+  FocusEditor();
+}
+
 TEditorCommandState TfraEditor::CommandState() {
   TEditorCommandState s;
   QWidget* active = GetActiveEditor();
@@ -409,6 +419,7 @@ TEditorCommandState TfraEditor::CommandState() {
     s.InTableCell = fHTMLEditor->CaretInTableCell();
     s.BackgroundImage = !fHTMLEditor->BackgroundImage().isEmpty();
     s.BackgroundColor = fHTMLEditor->BackgroundColor().isValid();
+    s.GridLines = fHTMLEditor->TableGridLines();
     for (const auto& [name, command] : kQueriedStates)
       if (fHTMLEditor->QueryCommandState(command)) s.SelectionStyles.insert(QLatin1String(name));
   }
@@ -448,6 +459,7 @@ void TfraEditor::UpdateEditorButtons() {
     if (!name.isEmpty()) fFontNameCombo->setCurrentText(name);
   }
   if (fFontColourButton) fFontColourButton->setEnabled(html);
+  if (fBackColourButton) fBackColourButton->setEnabled(html);
 }
 
 void TfraEditor::SendActionListUpdate() {

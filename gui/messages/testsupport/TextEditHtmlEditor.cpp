@@ -245,6 +245,18 @@ void TTextEditHtmlEditor::SetFontColor(const QColor& Color) {
   fEdit->mergeCurrentCharFormat(format);
 }
 
+QColor TTextEditHtmlEditor::FontBackColor() const {
+  const QTextCharFormat format = fEdit->textCursor().charFormat();
+  return format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color() : QColor();
+}
+
+void TTextEditHtmlEditor::SetFontBackColor(const QColor& Color) {
+  QTextCharFormat format;
+  if (Color.isValid()) format.setBackground(Color);
+  else format.clearBackground();
+  fEdit->mergeCurrentCharFormat(format);
+}
+
 void TTextEditHtmlEditor::SetZoom(int Percent) {
   if (Percent <= 0) return;
   fZoom = Percent;

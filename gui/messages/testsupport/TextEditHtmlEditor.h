@@ -51,6 +51,8 @@ public:
   void SetFontSize(int Size) override;
   QColor FontColor() const override;
   void SetFontColor(const QColor& Color) override;
+  QColor FontBackColor() const override;
+  void SetFontBackColor(const QColor& Color) override;
   int Zoom() const override { return fZoom; }
   void SetZoom(int Percent) override;
   bool BrowseMode() const override;
@@ -74,6 +76,9 @@ public:
   void InsertTable(int Rows, int Columns, const QString& Caption, const THtmlTableAttributes& Table,
                    const THtmlCellAttributes& Cell) override;
   void TableCommand(THtmlTableCommand Command) override;
+  // The text edit draws no outline; the setting is kept.
+  bool TableGridLines() const override { return fGridLines; }
+  void SetTableGridLines(bool Value) override { fGridLines = Value; }
   // The checker whose live marks the document shows (null for none).
   TSpellChecker* LiveSpellChecker() const { return fLiveSpell; }
 
@@ -92,6 +97,7 @@ private:
   QString fEmptySource;  // what an empty document gives
   bool fPreserve = true;
   int fZoom = 100;
+  bool fGridLines = false;
   qreal fBasePointSize;
   TSpellChecker* fLiveSpell = nullptr;
   class TLiveSpellHighlighter* fLiveMarks = nullptr;

@@ -125,7 +125,8 @@ const char* kBridgeScript = R"JS(
       source: doctype + d.documentElement.outerHTML, body: b ? b.outerHTML : '', text: text(b), title: d.title,
       caret: caret, length: len, selText: s.toString(), selHtml: selHtml,
       bgcolor: b ? (b.getAttribute('bgcolor') || '') : '', background: b ? (b.getAttribute('background') || '') : '',
-      fontName: q('fontName'), fontSize: q('fontSize'), foreColor: q('foreColor'), images: images, imageSizes: imageSizes,
+      fontName: q('fontName'), fontSize: q('fontSize'), foreColor: q('foreColor'), backColor: q('backColor'),
+      images: images, imageSizes: imageSizes,
       link: link ? link.getAttribute('href') : '', table: tableState, cell: cell ? qvtAttributes(cell) : null,
       states: { bold: st('bold'), italic: st('italic'), underline: st('underline'), strikeThrough: st('strikeThrough'),
                 superscript: st('superscript'), subscript: st('subscript'),
@@ -173,6 +174,14 @@ const char* kBridgeScript = R"JS(
     });
     return rects;
   };
+  // The gridlines are a sheet adopted by the document: drawn, never serialized.
+  window.qvtGridLines = function(on) {
+    if (!window.qvtGridSheet) {
+      window.qvtGridSheet = new CSSStyleSheet();
+      window.qvtGridSheet.replaceSync('table, td, th { outline: 1px dotted #808080; outline-offset: -1px; }');
+    }
+    document.adoptedStyleSheets = on ? [window.qvtGridSheet] : [];
+  };
   window.qvtCommand = function(name, value) {
     document.execCommand('styleWithCSS', false, false);
     document.execCommand(name, false, value);
@@ -189,6 +198,7 @@ const char* kBridgeScript = R"JS(
     var bridge = channel.objects.bridge;
     window.qvtBridge = bridge;
     document.designMode = bridge.browse ? 'off' : 'on';
+    qvtGridLines(bridge.gridlines);
     document.addEventListener('input', function() { bridge.report(qvtState(), 1); });
     document.addEventListener('selectionchange', function() { bridge.report(qvtState(), 2); });
     bridge.report(qvtState(), 0);
@@ -213,10 +223,15 @@ QString MetaCharSet(const QString& Html) {
   return meta.match(Html).captured(1);
 }
 
+// A fully transparent colour (the text background where none is set) is none.
 QColor CssColor(const QString& S) {
-  static const QRegularExpression rgb(QStringLiteral("rgba?\\((\\d+),\\s*(\\d+),\\s*(\\d+)"));
+  static const QRegularExpression rgb(
+      QStringLiteral("rgba?\\((\\d+),\\s*(\\d+),\\s*(\\d+)(?:,\\s*([0-9.]+))?"));
   const QRegularExpressionMatch m = rgb.match(S);
-  if (m.hasMatch()) return QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  if (m.hasMatch()) {
+    if (!m.captured(4).isEmpty() && m.captured(4).toDouble() == 0) return QColor();
+    return QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  }
   return QColor(S);
 }
 
@@ -279,9 +294,11 @@ protected:
 class TEditorBridge : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool browse READ Browse NOTIFY BrowseChanged)
+  Q_PROPERTY(bool gridlines READ GridLines NOTIFY GridLinesChanged)
 public:
   explicit TEditorBridge(TWebEngineHtmlEditor* Editor) : QObject(Editor), fEditor(Editor) {}
   bool Browse() const { return fEditor->BrowseMode(); }
+  bool GridLines() const { return fEditor->TableGridLines(); }
   Q_INVOKABLE void report(const QVariantMap& State, int Kind) { fEditor->StateArrived(State, Kind); }
   // Opens outside the program, for http, https and mailto only, and only in browse mode.
   Q_INVOKABLE void linkClicked(const QString& Link) {
@@ -294,6 +311,7 @@ public:
 
 signals:
   void BrowseChanged();
+  void GridLinesChanged();
 
 private:
   TWebEngineHtmlEditor* fEditor;
@@ -484,6 +502,21 @@ QColor TWebEngineHtmlEditor::FontColor() const { return CssColor(fState.value(QS
 
 void TWebEngineHtmlEditor::SetFontColor(const QColor& Color) {
   Run(QStringLiteral("qvtCommand('foreColor',%1)").arg(JsString(ColorToHtmlColor(Color))));
+}
+
+QColor TWebEngineHtmlEditor::FontBackColor() const {
+  return CssColor(fState.value(QStringLiteral("backColor")).toString());
+}
+
+void TWebEngineHtmlEditor::SetFontBackColor(const QColor& Color) {
+  Run(QStringLiteral("qvtCommand('hiliteColor',%1)")
+          .arg(JsString(Color.isValid() ? ColorToHtmlColor(Color) : QStringLiteral("transparent"))));
+}
+
+void TWebEngineHtmlEditor::SetTableGridLines(bool Value) {
+  fGridLines = Value;
+  emit fBridge->GridLinesChanged();
+  Run(QStringLiteral("qvtGridLines(%1)").arg(Value ? "true" : "false"));
 }
 
 void TWebEngineHtmlEditor::SetZoom(int Percent) {

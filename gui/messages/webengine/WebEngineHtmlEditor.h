@@ -67,6 +67,8 @@ public:
   void SetFontSize(int Size) override;
   QColor FontColor() const override;
   void SetFontColor(const QColor& Color) override;
+  QColor FontBackColor() const override;
+  void SetFontBackColor(const QColor& Color) override;
   int Zoom() const override { return fZoom; }
   void SetZoom(int Percent) override;
   bool BrowseMode() const override { return fBrowse; }
@@ -90,6 +92,8 @@ public:
   void InsertTable(int Rows, int Columns, const QString& Caption, const THtmlTableAttributes& Table,
                    const THtmlCellAttributes& Cell) override;
   void TableCommand(THtmlTableCommand Command) override;
+  bool TableGridLines() const override { return fGridLines; }
+  void SetTableGridLines(bool Value) override;
   // The places of the live marks shown, in the view's coordinates.
   QList<QRect> LiveSpellMarks() const;
 
@@ -119,6 +123,7 @@ private:
   bool fPreserve = true;
   bool fBrowse = false;
   int fZoom = 100;
+  bool fGridLines = false;
   QPointer<TSpellChecker> fLiveSpell;
   QWidget* fLiveOverlay = nullptr;  // paints the marks; transparent for the mouse
   QList<QRect> fLiveMarks;

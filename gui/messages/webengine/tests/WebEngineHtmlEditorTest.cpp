@@ -218,6 +218,51 @@ TEST_F(WebEngineFrameTest, TableOperationsReadBackFromTheSource) {
   }
 }
 
+TEST_F(WebEngineFrameTest, GridlinesOutlineTheCellsAcrossLoadsAndNeverReachTheSource) {
+  const QString body = "<html><head></head><body><table><tr><td>a</td><td>b</td></tr></table></body></html>";
+  frame->SetHTMLBody(body);
+  ASSERT_TRUE(WaitReady());
+  const QString outline = "getComputedStyle(document.querySelector('td')).outlineStyle";
+  EXPECT_EQ(RunScript(outline).toString(), "none");
+  QWidget* target = View()->focusProxy() ? View()->focusProxy() : View();
+  host.activateWindow();
+  [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&host, 5000);
+  QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_TRUE(WaitReady());
+  frame->UpdateEditorButtons();
+  QAction* grid = frame->CommandAction("actShowTableBorder");
+  ASSERT_TRUE(grid->isEnabled());
+  grid->trigger();
+  ASSERT_TRUE(WaitReady());
+  EXPECT_TRUE(grid->isChecked());
+  EXPECT_EQ(RunScript(outline).toString(), "dotted");
+  EXPECT_FALSE(frame->GetMessageBody(true, false).contains("outline")) << frame->GetMessageBody(true, false).toStdString();
+  frame->SetHTMLBody(body);  // a new document keeps them
+  ASSERT_TRUE(WaitReady());
+  EXPECT_EQ(RunScript(outline).toString(), "dotted");
+  grid->trigger();
+  ASSERT_TRUE(WaitReady());
+  EXPECT_FALSE(grid->isChecked());
+  EXPECT_EQ(RunScript(outline).toString(), "none");
+}
+
+TEST_F(WebEngineFrameTest, TheHighlightColourColoursTheSelectionsBackground) {
+  frame->SetHTMLBody("<html><head></head><body><p>plain words</p></body></html>");
+  ASSERT_TRUE(WaitReady());
+  frame->HtmlControl()->SetCaretPosition(1, 0);
+  ASSERT_TRUE(WaitReady());
+  EXPECT_FALSE(frame->HtmlControl()->FontBackColor().isValid());
+  frame->HtmlControl()->SetCaretPosition(6, 5);
+  ASSERT_TRUE(WaitReady());
+  frame->UpdateEditorButtons();
+  frame->cmbFontBGColourColorChange(QColor(255, 255, 0));
+  ASSERT_TRUE(WaitReady());
+  const QString read = frame->GetMessageBody(true, false);
+  EXPECT_TRUE(read.contains("background-color: rgb(255, 255, 0)")) << read.toStdString();
+  EXPECT_TRUE(read.contains(">words</span>")) << read.toStdString();
+  EXPECT_EQ(frame->HtmlControl()->FontBackColor(), QColor(255, 255, 0));
+}
+
 QString PdfText(const QString& file) {
   QProcess p;
   p.start("pdftotext", {file, "-"});
