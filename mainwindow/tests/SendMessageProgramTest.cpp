@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QTabWidget>
 #include <QApplication>
 #include <QLineEdit>
@@ -19,6 +20,10 @@
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
 #include "gui/messages/EditorCommandBar.h"
+#include "foundation/XMessage.h"
+#include "messages/MessageFile.h"
+#include "testsupport/FileDialogChoice.h"
+#include "testsupport/ModalDialogs.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainProgram.h"
@@ -344,6 +349,52 @@ TEST_F(SendMessageProgramTest, TheBarsStationeryBackgroundPersonalizeSpellingAnd
   EXPECT_FALSE(wasHtml) << asked.join("|").toStdString();
   EXPECT_FALSE(asked.isEmpty());
   EXPECT_TRUE(plain.contains("%FirstName%")) << plain.toStdString();
+}
+
+TEST_F(SendMessageProgramTest, OpenLoadsAMessageFileSaveWritesItBackAndOpenRecentListsIt) {
+  const QString file = Path("Messages/Spring news.qvt");
+  QDir().mkpath(Path("Messages"));
+  TXMessage stored = MakeXMessage("Spring news", "Dear members, the spring meeting", "", false, "", true);
+  ASSERT_TRUE(SaveQVTMessageFile(file, TSmtpAddress{}, nullptr, nullptr, nullptr, 0, "", stored, false, "", nullptr,
+                                 nullptr, nullptr, "", "", 0));
+  QString subjectShown, bodyShown;
+  bool importantShown = false;
+  QStringList recent;
+  RunUntilShown([&](Tfrmmain& Window) {
+    UseTestProfileAndEditor();
+    QTimer close;
+    OnMessageWindow(close, [&](TdlgSendMessage& w) {
+      TfraEditor& editor = *w.Editor();
+      qvt::test::OnModal<QFileDialog>([&file](QFileDialog& d) { ChooseInFileDialog(d, file); });
+      editor.CommandAction("actOpen")->trigger();
+      QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000);
+      subjectShown = w.findChild<QLineEdit*>("edtSubject") ? w.findChild<QLineEdit*>("edtSubject")->text() : "";
+      bodyShown = editor.GetPlainTextBody();
+      importantShown = editor.ImportantAction()->isChecked();
+      editor.SetPlainTextBody("Dear members, the meeting moves to May");
+      editor.CommandAction("actSaveToFile")->trigger();
+      if (QMenu* menu = editor.CommandAction("actOpenRecent")->menu()) {
+        emit menu->aboutToShow();
+        for (QAction* a : menu->actions())
+          if (!a->isSeparator()) recent << a->data().toString();
+      }
+      w.reject();
+    });
+    Window.ActionList().Action("actNewEmail")->trigger();
+  });
+  EXPECT_EQ(subjectShown, "Spring news");
+  EXPECT_TRUE(bodyShown.contains("the spring meeting")) << bodyShown.toStdString();
+  EXPECT_TRUE(importantShown);
+  TSmtpAddress sender;
+  TXMessage read;
+  bool custom = false;
+  QString base, dateFormat, currentYear;
+  int profile = 0;
+  ASSERT_TRUE(LoadQVTMessageFile(file, sender, read, custom, base, nullptr, nullptr, dateFormat, currentYear, profile,
+                                 false));
+  EXPECT_TRUE(read.PlainTextBody.contains("moves to May")) << read.PlainTextBody.toStdString();
+  EXPECT_TRUE(read.Urgent);
+  EXPECT_TRUE(recent.contains(file)) << recent.join("|").toStdString();
 }
 
 }  // namespace
