@@ -44,7 +44,9 @@ public:
   virtual void LoadFromString(const QString& Html) = 0;
   // False when the file cannot be read.
   virtual bool LoadFromFile(const QString& FileName) = 0;
-  // The source written to FileName (temporary file and rename); false on failure.
+  // The source written to FileName (temporary file and rename) as UTF-8,
+  // with entities under another declared character set
+  // (SavedSourceNeedsEntities); false on failure.
   virtual bool SaveToFile(const QString& FileName) const = 0;
   // The document's HTML; with EncodeEntities every character outside ASCII
   // is written as a numeric entity.

@@ -124,7 +124,9 @@ bool TTextEditHtmlEditor::LoadFromFile(const QString& FileName) {
   return true;
 }
 
-bool TTextEditHtmlEditor::SaveToFile(const QString& FileName) const { return WriteTextFile(FileName, Source(false)); }
+bool TTextEditHtmlEditor::SaveToFile(const QString& FileName) const {
+  return WriteTextFile(FileName, Source(SavedSourceNeedsEntities(fCharSet)));
+}
 
 QString TTextEditHtmlEditor::BodyAttributes() const {
   QString attributes;

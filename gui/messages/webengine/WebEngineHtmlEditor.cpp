@@ -394,7 +394,9 @@ bool TWebEngineHtmlEditor::LoadFromFile(const QString& FileName) {
   return ok;
 }
 
-bool TWebEngineHtmlEditor::SaveToFile(const QString& FileName) const { return WriteTextFile(FileName, Source(false)); }
+bool TWebEngineHtmlEditor::SaveToFile(const QString& FileName) const {
+  return WriteTextFile(FileName, Source(SavedSourceNeedsEntities(fCharSet)));
+}
 
 QString TWebEngineHtmlEditor::Source(bool Encode) const {
   QString html = fState.value(QStringLiteral("source")).toString();
@@ -557,8 +559,9 @@ void TWebEngineHtmlEditor::ForEachImage(const TImageVisitor& Visit) {
 
 void TWebEngineHtmlEditor::ExecCommand(THtmlCommand Command) {
   switch (Command) {
-    case THtmlCommand::Undo: fPage->triggerAction(QWebEnginePage::Undo); return;
-    case THtmlCommand::Redo: fPage->triggerAction(QWebEnginePage::Redo); return;
+    // Through the document's own command, so the new state comes back with it.
+    case THtmlCommand::Undo: Run(QStringLiteral("document.execCommand('undo')")); return;
+    case THtmlCommand::Redo: Run(QStringLiteral("document.execCommand('redo')")); return;
     case THtmlCommand::Cut: fPage->triggerAction(QWebEnginePage::Cut); return;
     case THtmlCommand::Copy: fPage->triggerAction(QWebEnginePage::Copy); return;
     case THtmlCommand::Paste: fPage->triggerAction(QWebEnginePage::Paste); return;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -261,6 +262,48 @@ TEST_F(WebEngineFrameTest, TheHighlightColourColoursTheSelectionsBackground) {
   EXPECT_TRUE(read.contains("background-color: rgb(255, 255, 0)")) << read.toStdString();
   EXPECT_TRUE(read.contains(">words</span>")) << read.toStdString();
   EXPECT_EQ(frame->HtmlControl()->FontBackColor(), QColor(255, 255, 0));
+}
+
+TEST_F(WebEngineFrameTest, TheChosenEncodingIsDeclaredInTheSavedFileAndItsBytesReadUnderIt) {
+  frame->SetHTMLBody(QStringLiteral("<html><head></head><body><p>Caf\u00e9 cr\u00e8me</p></body></html>"));
+  ASSERT_TRUE(WaitReady());
+  struct Row {
+    const char* CharSet;
+    QByteArray Text;  // the words as the file holds them
+  };
+  const Row rows[] = {{"iso-8859-1", "Caf&#233; cr&#232;me"}, {"utf-8", "Caf\xc3\xa9 cr\xc3\xa8me"}};
+  for (const Row& r : rows) {
+    frame->SetCharSet(r.CharSet);
+    ASSERT_TRUE(WaitReady());
+    EXPECT_EQ(frame->GetCharSet(), r.CharSet);
+    const QString file = Path(QStringLiteral("%1.htm").arg(r.CharSet));
+    ASSERT_TRUE(frame->SaveToFile(file, false, QString()));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.contains(r.Text)) << r.CharSet << ": " << bytes.toStdString();
+    if (QByteArray(r.CharSet) != "utf-8") {
+      EXPECT_TRUE(bytes.contains(QByteArray("charset=") + r.CharSet)) << bytes.toStdString();
+      EXPECT_FALSE(bytes.contains("\xc3")) << bytes.toStdString();
+    }
+  }
+}
+
+TEST_F(WebEngineFrameTest, UndoTakesBackAnInsertionAndRedoPutsItAgain) {
+  frame->SetHTMLBody("<html><head></head><body><p>Start</p></body></html>");
+  ASSERT_TRUE(WaitReady());
+  frame->HtmlControl()->SetCaretPosition(5, 0);
+  ASSERT_TRUE(WaitReady());
+  frame->HtmlControl()->InsertHtml("<b>Added</b>");
+  ASSERT_TRUE(WaitReady());
+  const auto has = [this] { return frame->HtmlControl()->Source(false).contains("Added"); };
+  ASSERT_TRUE(has());
+  frame->HtmlControl()->ExecCommand(THtmlCommand::Undo);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->IsEditorReady() && !has(); }, 10000))
+      << frame->HtmlControl()->Source(false).toStdString();
+  frame->HtmlControl()->ExecCommand(THtmlCommand::Redo);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->IsEditorReady() && has(); }, 10000))
+      << frame->HtmlControl()->Source(false).toStdString();
 }
 
 QString PdfText(const QString& file) {
