@@ -88,10 +88,12 @@ TEditorCommandBar::TEditorCommandBar(TfraEditor& Editor, QWidget* Parent, const 
   fColor->setObjectName(QStringLiteral("cmbColor"));
   fColor->setText(QStringLiteral("Color"));
   fColor->setToolTip(QStringLiteral("Font Color"));
+  fColor->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);  // the swatch of the selection's colour
   fBGColor = new QToolButton(font);
   fBGColor->setObjectName(QStringLiteral("cmbBGColor"));
   fBGColor->setText(QStringLiteral("Highlight"));
   fBGColor->setToolTip(QStringLiteral("Text Highlight Color"));
+  fBGColor->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   auto* boxes = new QHBoxLayout;
   boxes->addWidget(fFontName, 1);
   boxes->addWidget(fFontSize);

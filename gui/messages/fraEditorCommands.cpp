@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QIcon>
 #include <QMimeData>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -32,6 +34,14 @@
 namespace {
 
 const char* kNotBuiltTip = "Not available yet";
+
+// A colour button's swatch: the colour, or none for no colour.
+QIcon ColourSwatch(const QColor& Color) {
+  if (!Color.isValid()) return QIcon();
+  QPixmap swatch(16, 16);
+  swatch.fill(Color);
+  return QIcon(swatch);
+}
 const char* kBookmarkPrompt =
     "Specify the bookmark name. You can then link to the bookmark by prefixing the name with #, e.g. #MyBookmark";
 
@@ -458,8 +468,14 @@ void TfraEditor::UpdateEditorButtons() {
     fFontNameCombo->setEnabled(!name.isEmpty());
     if (!name.isEmpty()) fFontNameCombo->setCurrentText(name);
   }
-  if (fFontColourButton) fFontColourButton->setEnabled(html);
-  if (fBackColourButton) fBackColourButton->setEnabled(html);
+  if (fFontColourButton) {
+    fFontColourButton->setEnabled(html);
+    fFontColourButton->setIcon(ColourSwatch(html ? fHTMLEditor->FontColor() : QColor()));
+  }
+  if (fBackColourButton) {
+    fBackColourButton->setEnabled(html);
+    fBackColourButton->setIcon(ColourSwatch(html ? fHTMLEditor->FontBackColor() : QColor()));
+  }
 }
 
 void TfraEditor::SendActionListUpdate() {

@@ -350,6 +350,14 @@ TEST_F(EditorCommandBarTest, TheHighlightButtonColoursTheSelectionsBackground) {
   highlight->click();
   EXPECT_EQ(frame->HtmlControl()->FontBackColor(), QColor(255, 255, 0));
   EXPECT_TRUE(Source().contains("background-color:#ffff00")) << Source().toStdString();
+  // The button shows the selection's highlight as its swatch.
+  frame->UpdateEditorButtons();
+  ASSERT_FALSE(highlight->icon().isNull());
+  EXPECT_EQ(highlight->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(255, 255, 0));
+  c.setPosition(1);
+  Edit()->setTextCursor(c);
+  frame->UpdateEditorButtons();
+  EXPECT_TRUE(highlight->icon().isNull());  // no highlight there
   // Cancel changes nothing.
   const QString before = Source();
   OnDialog<QColorDialog>([](QColorDialog* d) { d->reject(); });
