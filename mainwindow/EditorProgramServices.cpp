@@ -10,7 +10,7 @@
 #include "messages/editor/EditorHooks.h"
 #include "messages/editor/LogMessageViewerHooks.h"
 #include "messages/editor/PreviewHooks.h"
-#include "messages/editor/webengine/WebEngineHtmlEditor.h"
+#include "gui/messages/webengine/WebEngineHtmlEditor.h"
 
 void InstallEditorProgramServices(Tfrmmain& Window) {
   QPointer<Tfrmmain> window(&Window);

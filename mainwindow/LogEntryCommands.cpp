@@ -45,7 +45,7 @@
 #include "memberdb/dmML.h"
 #include "messages/automated/ManualEntryAckCheckboxes.h"
 #include "messages/editor/EntryNavigator.h"
-#include "messages/editor/dlgViewLogMessage.h"
+#include "gui/messages/dlgViewLogMessage.h"
 #include "sending/mailsend/SendLogFiles.h"
 #include "tableengine/sql/LORNEXTable.h"
 

@@ -20,7 +20,7 @@
 #include "memberdb/StoredSubscribeMessages.h"
 #include "memberdb/dmML.h"
 #include "messages/editor/EntryNavigator.h"
-#include "messages/editor/dlgViewLogMessage.h"
+#include "gui/messages/dlgViewLogMessage.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {

@@ -91,7 +91,7 @@
 #include "mainwindow/membereditor/MemberCommands.h"
 #include "memberdb/MemberDatabaseServices.h"
 #include "messages/editor/personalization/PersonalizationServices.h"
-#include "messages/editor/webengine/WebEngineHtmlEditor.h"
+#include "gui/messages/webengine/WebEngineHtmlEditor.h"
 #include "outlook/OutlookServices.h"
 #include "platform/SystemSleep.h"
 #include "tasks/forward/MessageFileForwarding.h"

@@ -39,7 +39,7 @@
 #include "memberdb/StoredSubscribeMessages.h"
 #include "memberdb/dmML.h"
 #include "messages/automated/AutomatedSenders.h"
-#include "messages/editor/dlgViewLogMessage.h"
+#include "gui/messages/dlgViewLogMessage.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "messages/editor/fraEditor.h"
+#include "gui/messages/fraEditor.h"
 
 namespace {
 
@@ -88,12 +88,12 @@ TEditorCommandBar::TEditorCommandBar(TfraEditor& Editor, QWidget* Parent, const 
   fColor->setObjectName(QStringLiteral("cmbColor"));
   fColor->setText(QStringLiteral("Color"));
   fColor->setToolTip(QStringLiteral("Font Color"));
+  fColor->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);  // the swatch of the selection's colour
   fBGColor = new QToolButton(font);
   fBGColor->setObjectName(QStringLiteral("cmbBGColor"));
   fBGColor->setText(QStringLiteral("Highlight"));
-  // The control has no highlight command yet.
-  fBGColor->setEnabled(false);
-  fBGColor->setToolTip(QStringLiteral("Not available yet"));
+  fBGColor->setToolTip(QStringLiteral("Text Highlight Color"));
+  fBGColor->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   auto* boxes = new QHBoxLayout;
   boxes->addWidget(fFontName, 1);
   boxes->addWidget(fFontSize);
@@ -103,6 +103,10 @@ TEditorCommandBar::TEditorCommandBar(TfraEditor& Editor, QWidget* Parent, const 
   connect(fColor, &QToolButton::clicked, this, [this] {
     const QColor color = QColorDialog::getColor(Qt::black, this, QStringLiteral("Font Color"));
     fEditor.cmbFontColourColorChange(color);
+  });
+  connect(fBGColor, &QToolButton::clicked, this, [this] {
+    const QColor color = QColorDialog::getColor(Qt::yellow, this, QStringLiteral("Text Highlight Color"));
+    fEditor.cmbFontBGColourColorChange(color);
   });
   AddGroup(home, "grpActions", QStringLiteral("Actions"),
            {"actSendHeader", "actSaveChanges", "actCancelChanges", "actSendTestNonBatch", "actPreview",
@@ -143,7 +147,6 @@ TEditorCommandBar::TEditorCommandBar(TfraEditor& Editor, QWidget* Parent, const 
   Editor.SetHostControls(fRecentMenu, Options.RecentFromSendLog, [this](QObject*) { ApplyFeatures(); },
                          Options.SaveCloseMode, fBGColor, fColor,
                          fFontSize, fFontName);
-  fBGColor->setEnabled(false);
   ApplyFeatures();
 }
 

@@ -29,7 +29,7 @@
 #include "memberdb/dmML.h"
 #include "gui/controls/RichEditRoutines.h"
 #include "messages/editor/LogMessageViewerHooks.h"
-#include "messages/editor/fraEditor.h"
+#include "gui/messages/fraEditor.h"
 #include "sending/SendingProfiles.h"
 #include "tableengine/sql/LORNEXGridDataSet.h"
 #include "tableengine/sql/LORNEXTable.h"

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 
 #include "gui/controls/XjvCheckTreeView.h"
 #include "gui/memberdb/dlgGroupEdit.h"
+#include "gui/messages/EditorCommandBar.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/GroupPanel.h"
 #include "mainwindow/MailingListDataModule.h"
@@ -23,13 +25,13 @@
 #include "gui/messages/ackeditor/AckMessageEditors.h"
 #include "gui/messages/ackeditor/dlgEditAckMessage.h"
 #include "memberdb/GroupMembership.h"
-#include "messages/editor/dlgPreview.h"
+#include "gui/messages/dlgPreview.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/LogMessageViewerHooks.h"
-#include "messages/editor/fraEditor.h"
-#include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "gui/messages/fraEditor.h"
+#include "gui/messages/testsupport/TextEditHtmlEditor.h"
 #include "testsupport/FixedClock.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/mail/DovecotServer.h"
@@ -135,7 +137,7 @@ TEST_F(AutomatedMessageEditorsProgramTest, ThePreviewShowsTheFirstMemberOfTheSel
   qvt::test::ScopedFixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
   QString shown;
   QStringList asked;
-  bool previewed = false;
+  bool previewed = false, withBar = false;
   const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
     SetUserMessageHook([&asked](TMessageKind, const QString& Text, TMessageButtons Buttons, QWidget*) {
       asked << Text;
@@ -176,9 +178,13 @@ TEST_F(AutomatedMessageEditorsProgramTest, ThePreviewShowsTheFirstMemberOfTheSel
     qvt::test::OnModal<TdlgEditAckMessage>([&](TdlgEditAckMessage& e) {
       QTest::qWaitFor([&e] { return e.Editor->IsEditorReady(); }, 5000);
       e.Editor->SetPlainTextBody("Dear %FirstName%, welcome.");
+      withBar = e.findChild<TEditorCommandBar*>("EditorCommandBar") != nullptr;
       e.Editor->OnPreviewLoaded = [&](TdlgPreview& Dialog) {
         QTimer::singleShot(0, &Dialog, [&shown, d = &Dialog] {
           shown = d->ShownPlainText();
+          const QString folder = QStringLiteral(QVT_BUILD_DIR "/screenshots/preview");
+          QDir().mkpath(folder);
+          d->grab().save(folder + "/first-member.png");
           d->reject();
         });
       };
@@ -191,6 +197,7 @@ TEST_F(AutomatedMessageEditorsProgramTest, ThePreviewShowsTheFirstMemberOfTheSel
   });
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(previewed);
+  EXPECT_TRUE(withBar);  // the editor's command bar, as in the send window
   EXPECT_TRUE(shown.contains("Dear Alma, welcome.")) << shown.toStdString() << asked.join("\n").toStdString();
 }
 

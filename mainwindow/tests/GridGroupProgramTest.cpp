@@ -31,7 +31,7 @@
 #include "memberdb/GroupRecords.h"
 #include "memberdb/dmML.h"
 #include "messages/editor/HtmlEditor.h"
-#include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "gui/messages/testsupport/TextEditHtmlEditor.h"
 #include "sending/SendingProfiles.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "gui/tasks/sendmessage/dlgSendMessage.h"

@@ -21,8 +21,8 @@
 #include "mainwindow/tests/ProgramRun.h"
 #include "messages/MessageFileReaders.h"
 #include "messages/editor/HtmlEditor.h"
-#include "messages/editor/fraEditor.h"
-#include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "gui/messages/fraEditor.h"
+#include "gui/messages/testsupport/TextEditHtmlEditor.h"
 #include "testsupport/FileDialogChoice.h"
 #include "testsupport/PythonRun.h"
 

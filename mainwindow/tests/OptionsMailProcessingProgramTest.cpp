@@ -22,7 +22,7 @@
 #include "gui/messages/ackeditor/dlgEditAckMessage.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/LogMessageViewerHooks.h"
-#include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "gui/messages/testsupport/TextEditHtmlEditor.h"
 #include "testsupport/mail/DovecotServer.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 

@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QTabWidget>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,7 +18,12 @@
 #include "foundation/DateRoutines.h"
 #include "foundation/IniFile.h"
 #include "foundation/ServiceRegistry.h"
+#include "foundation/UserMessages.h"
 #include "gui/messages/EditorCommandBar.h"
+#include "foundation/XMessage.h"
+#include "messages/MessageFile.h"
+#include "testsupport/FileDialogChoice.h"
+#include "testsupport/ModalDialogs.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainProgram.h"
@@ -26,8 +33,8 @@
 #include "memberdb/dmML.h"
 #include "messages/editor/EditorCommandTable.h"
 #include "messages/editor/HtmlEditor.h"
-#include "messages/editor/fraEditor.h"
-#include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "gui/messages/fraEditor.h"
+#include "gui/messages/testsupport/TextEditHtmlEditor.h"
 #include "sending/SendingProfiles.h"
 #include "gui/tasks/SendRecipientsDialogs.h"
 #include "tasks/SendTaskEditing.h"
@@ -249,25 +256,36 @@ TEST_F(SendMessageProgramTest, NewEmailShowsTheEditorsCommandBarWithEveryCommand
   EXPECT_EQ(tabs, QStringList({"Home", "Format", "Picture", "Table"}));
 }
 
+// The window's editor in HTML mode with the focus, its buttons refreshed.
+TfraEditor& HtmlEditorOf(TdlgSendMessage& Window) {
+  TfraEditor& editor = *Window.Editor();
+  editor.SetHTMLMode(true, false);
+  QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000);
+  editor.FocusEditor();
+  editor.UpdateEditorButtons();
+  return editor;
+}
+
+// While Timer runs, every modal dialog over Window is named in Opened and cancelled.
+void RejectDialogsOver(QTimer& Timer, TdlgSendMessage& Window, QStringList& Opened) {
+  QObject::connect(&Timer, &QTimer::timeout, [&Window, &Opened] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != &Window) {
+      Opened << d->objectName();
+      d->reject();
+    }
+  });
+  Timer.start(20);
+}
+
 TEST_F(SendMessageProgramTest, TheBarsLinkLineAndTableCommandsOpenTheirDialogs) {
   QStringList opened;
   RunUntilShown([&](Tfrmmain& Window) {
     UseTestProfileAndEditor();
     QTimer close;
     OnMessageWindow(close, [&](TdlgSendMessage& w) {
-      TfraEditor& editor = *w.Editor();
-      editor.SetHTMLMode(true, false);
-      QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000);
-      editor.FocusEditor();
-      editor.UpdateEditorButtons();
+      TfraEditor& editor = HtmlEditorOf(w);
       QTimer dialogs;
-      QObject::connect(&dialogs, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != &w) {
-          opened << d->objectName();
-          d->reject();
-        }
-      });
-      dialogs.start(20);
+      RejectDialogsOver(dialogs, w, opened);
       for (const char* name : {"actInsertLink", "actLineCustom", "actNewTable"})
         editor.CommandAction(name)->trigger();
       dialogs.stop();
@@ -276,6 +294,107 @@ TEST_F(SendMessageProgramTest, TheBarsLinkLineAndTableCommandsOpenTheirDialogs) 
     Window.ActionList().Action("actNewEmail")->trigger();
   });
   EXPECT_EQ(opened, QStringList({"dlgInsertLink", "dlgInsertHorzLine", "dlgTableProperties"}));
+}
+
+TEST_F(SendMessageProgramTest, TheBarsStationeryBackgroundPersonalizeSpellingAndPlainTextCommandsWork) {
+  QStringList opened, asked;
+  QString personalized, plain;
+  bool wasHtml = true;
+  RunUntilShown([&](Tfrmmain& Window) {
+    UseTestProfileAndEditor();
+    bool agree = false;    // questions are answered Yes while set
+    bool discard = false;  // the close query is answered No (not saved)
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons Buttons, QWidget*) {
+      asked << Text;
+      if (Buttons == TMessageButtons::OK || (agree && Buttons == TMessageButtons::OKCancel)) return TMessageAnswer::OK;
+      if (discard) return TMessageAnswer::No;
+      return agree ? TMessageAnswer::Yes : CautiousAnswer(Buttons);
+    });
+    QTimer close;
+    OnMessageWindow(close, [&](TdlgSendMessage& w) {
+      TfraEditor& editor = HtmlEditorOf(w);
+      QTimer dialogs;
+      RejectDialogsOver(dialogs, w, opened);
+      for (const char* name : {"actStationery", "actSetBackground"}) editor.CommandAction(name)->trigger();
+      // F7 in the editor checks the spelling: the empty message is done at once.
+      asked.clear();
+      QTest::keyClick(editor.HtmlControl()->Widget(), Qt::Key_F7);
+      const bool spelled = asked.contains("The spelling check is complete.") || opened.contains("frmSpellCheck");
+      if (!spelled) opened << "(no spelling check)";
+      // Personalize > First Name (Yes to one message per recipient).
+      agree = true;
+      auto* menu = editor.findChild<QMenu*>("popPersonalize");
+      if (menu) {
+        emit menu->aboutToShow();
+        for (QAction* a : menu->actions())
+          if (a->text().startsWith("First Name")) a->trigger();
+      }
+      agree = false;
+      personalized = editor.GetMessageBody(false, false);
+      // Plain Text asks and converts.
+      asked.clear();
+      agree = true;
+      editor.CommandAction("actPlainText")->trigger();
+      agree = false;
+      wasHtml = editor.HTMLMode();
+      plain = editor.GetPlainTextBody();
+      dialogs.stop();
+      discard = true;
+      w.reject();
+    });
+    Window.ActionList().Action("actNewEmail")->trigger();
+  });
+  EXPECT_EQ(opened, QStringList({"dlgStationery", "dlgMessageBackground"})) << asked.join("|").toStdString();
+  EXPECT_TRUE(personalized.contains("%FirstName%")) << personalized.toStdString();
+  EXPECT_FALSE(wasHtml) << asked.join("|").toStdString();
+  EXPECT_FALSE(asked.isEmpty());
+  EXPECT_TRUE(plain.contains("%FirstName%")) << plain.toStdString();
+}
+
+TEST_F(SendMessageProgramTest, OpenLoadsAMessageFileSaveWritesItBackAndOpenRecentListsIt) {
+  const QString file = Path("Messages/Spring news.qvt");
+  QDir().mkpath(Path("Messages"));
+  TXMessage stored = MakeXMessage("Spring news", "Dear members, the spring meeting", "", false, "", true);
+  ASSERT_TRUE(SaveQVTMessageFile(file, TSmtpAddress{}, nullptr, nullptr, nullptr, 0, "", stored, false, "", nullptr,
+                                 nullptr, nullptr, "", "", 0));
+  QString subjectShown, bodyShown;
+  bool importantShown = false;
+  QStringList recent;
+  RunUntilShown([&](Tfrmmain& Window) {
+    UseTestProfileAndEditor();
+    QTimer close;
+    OnMessageWindow(close, [&](TdlgSendMessage& w) {
+      TfraEditor& editor = *w.Editor();
+      qvt::test::OnModal<QFileDialog>([&file](QFileDialog& d) { ChooseInFileDialog(d, file); });
+      editor.CommandAction("actOpen")->trigger();
+      QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000);
+      subjectShown = w.findChild<QLineEdit*>("edtSubject") ? w.findChild<QLineEdit*>("edtSubject")->text() : "";
+      bodyShown = editor.GetPlainTextBody();
+      importantShown = editor.ImportantAction()->isChecked();
+      editor.SetPlainTextBody("Dear members, the meeting moves to May");
+      editor.CommandAction("actSaveToFile")->trigger();
+      if (QMenu* menu = editor.CommandAction("actOpenRecent")->menu()) {
+        emit menu->aboutToShow();
+        for (QAction* a : menu->actions())
+          if (!a->isSeparator()) recent << a->data().toString();
+      }
+      w.reject();
+    });
+    Window.ActionList().Action("actNewEmail")->trigger();
+  });
+  EXPECT_EQ(subjectShown, "Spring news");
+  EXPECT_TRUE(bodyShown.contains("the spring meeting")) << bodyShown.toStdString();
+  EXPECT_TRUE(importantShown);
+  TSmtpAddress sender;
+  TXMessage read;
+  bool custom = false;
+  QString base, dateFormat, currentYear;
+  int profile = 0;
+  ASSERT_TRUE(LoadQVTMessageFile(file, sender, read, custom, base, nullptr, nullptr, dateFormat, currentYear, profile,
+                                 false));
+  EXPECT_TRUE(read.PlainTextBody.contains("moves to May")) << read.PlainTextBody.toStdString();
+  EXPECT_TRUE(read.Urgent);
+  EXPECT_TRUE(recent.contains(file)) << recent.join("|").toStdString();
 }
 
 }  // namespace

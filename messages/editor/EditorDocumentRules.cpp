@@ -113,3 +113,9 @@ QList<TEncodingMenuItem> EncodingMenuItems(const QStringList& FileLines, bool Fi
   }
   return items;
 }
+
+bool SavedSourceNeedsEntities(const QString& CharSet) {
+  const QString name = CharSet.trimmed();
+  return !name.isEmpty() && name.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0 &&
+         name.compare(QLatin1String("utf8"), Qt::CaseInsensitive) != 0;
+}

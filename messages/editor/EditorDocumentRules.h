@@ -65,3 +65,8 @@ struct TEncodingMenuItem {
 // cannot be read), the current character set and AlwaysSpecifyCharSet.
 QList<TEncodingMenuItem> EncodingMenuItems(const QStringList& FileLines, bool FileRead, const QString& CurrentCharSet,
                                            bool AlwaysSpecifyCharSet);
+
+// A document's file is written as UTF-8: under any other declared character
+// set (CharSet, '' for none) its characters outside ASCII are written as
+// numeric entities, so its bytes read the same under the declaration.
+bool SavedSourceNeedsEntities(const QString& CharSet);

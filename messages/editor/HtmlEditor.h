@@ -44,7 +44,9 @@ public:
   virtual void LoadFromString(const QString& Html) = 0;
   // False when the file cannot be read.
   virtual bool LoadFromFile(const QString& FileName) = 0;
-  // The source written to FileName (temporary file and rename); false on failure.
+  // The source written to FileName (temporary file and rename) as UTF-8,
+  // with entities under another declared character set
+  // (SavedSourceNeedsEntities); false on failure.
   virtual bool SaveToFile(const QString& FileName) const = 0;
   // The document's HTML; with EncodeEntities every character outside ASCII
   // is written as a numeric entity.
@@ -88,6 +90,9 @@ public:
   virtual void SetFontSize(int Size) = 0;
   virtual QColor FontColor() const = 0;
   virtual void SetFontColor(const QColor& Color) = 0;
+  // The selection's highlight (text background) colour; invalid when none.
+  virtual QColor FontBackColor() const = 0;
+  virtual void SetFontBackColor(const QColor& Color) = 0;
 
   virtual int Zoom() const = 0;
   virtual void SetZoom(int Percent) = 0;
@@ -136,6 +141,11 @@ public:
   // Rows and columns go after the caret's; a merge joins the caret's cell
   // with the next one of its row, a split parts it again. Nothing outside a table.
   virtual void TableCommand(THtmlTableCommand Command) = 0;
+  // Gridlines: every table and cell is outlined while editing, so tables
+  // without borders can be seen; the outline is never part of the source
+  // and stays across loads.
+  virtual bool TableGridLines() const = 0;
+  virtual void SetTableGridLines(bool Value) = 0;
 
 signals:
   // The control has made its document (sent once).

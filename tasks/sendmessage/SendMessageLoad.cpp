@@ -7,7 +7,7 @@
 #include "memberdb/dmML.h"
 #include "messages/AttachmentRules.h"
 #include "messages/LogMessageRules.h"
-#include "messages/editor/LogMessageEntries.h"
+#include "tasks/sendmessage/LogMessageEntries.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {

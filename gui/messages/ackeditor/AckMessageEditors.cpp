@@ -9,8 +9,8 @@
 #include "messages/EditorSettings.h"
 #include "gui/messages/ackeditor/AckEditorHooks.h"
 #include "gui/messages/ackeditor/dlgEditAckMessage.h"
-#include "messages/editor/fraAttachment.h"
-#include "messages/editor/fraEditor.h"
+#include "gui/messages/fraAttachment.h"
+#include "gui/messages/fraEditor.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "foundation/DebugLogHook.h"
 #include "gui/messages/ackeditor/dlgEditAckMessage.h"
-#include "messages/editor/fraAttachment.h"
-#include "messages/editor/fraEditor.h"
+#include "gui/messages/fraAttachment.h"
+#include "gui/messages/fraEditor.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "messages/PreviewRules.h"
 #include "gui/messages/ackeditor/AckEditorHooks.h"
 #include "messages/editor/EditorCommandBarHook.h"
-#include "messages/editor/fraEditor.h"
+#include "gui/messages/fraEditor.h"
 #include "foundation/XMessage.h"
 
 namespace {

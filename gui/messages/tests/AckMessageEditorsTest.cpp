@@ -21,15 +21,15 @@
 #include "messages/MessageFile.h"
 #include "gui/messages/ackeditor/AckEditorHooks.h"
 #include "gui/messages/ackeditor/AckMessageEditors.h"
-#include "messages/editor/fraAttachment.h"
+#include "gui/messages/fraAttachment.h"
 #include "gui/messages/ackeditor/dlgEditAckMessage.h"
 #include "messages/automated/AckTemplateContent.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/SpellChecker.h"
-#include "messages/editor/frmSpellCheck.h"
-#include "messages/editor/fraEditor.h"
-#include "messages/editor/testsupport/EditorSettingsFile.h"
-#include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "gui/messages/frmSpellCheck.h"
+#include "gui/messages/fraEditor.h"
+#include "gui/messages/testsupport/EditorSettingsFile.h"
+#include "gui/messages/testsupport/TextEditHtmlEditor.h"
 
 namespace {
 

@@ -1,5 +1,10 @@
 #include <QAction>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QDir>
@@ -12,18 +17,20 @@
 #include <QToolBar>
 
 #include "gui/dialogs/dlgEditText.h"
+#include "gui/messages/dlgMessageBackground.h"
+#include "testsupport/FileDialogChoice.h"
 #include "gui/messages/EditorCommandBar.h"
 #include "gui/messages/MessageDialogServices.h"
 #include "gui/messages/ackeditor/dlgEditAckMessage.h"
-#include "messages/editor/fraEditor.h"
+#include "gui/messages/fraEditor.h"
 #include "messages/editor/EditorCommandRules.h"
 #include "messages/editor/EditorCommandTable.h"
 #include "messages/editor/EditorDialogHooks.h"
 #include "messages/editor/EditorHooks.h"
 #include "sending/SendingHooks.h"
 #include "messages/editor/HtmlEditor.h"
-#include "messages/editor/tests/EditorWorkFixture.h"
-#include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "gui/messages/tests/EditorWorkFixture.h"
+#include "gui/messages/testsupport/TextEditHtmlEditor.h"
 
 namespace {
 
@@ -310,7 +317,120 @@ TEST_F(EditorCommandBarTest, TableOperationsReadBackFromTheSource) {
     EXPECT_EQ(count("<td"), r.Cells) << r.Action << Source().toStdString();
   }
   EXPECT_TRUE(Action("actTableDeleteHeader")->isEnabled());
-  EXPECT_FALSE(Action("actShowTableBorder")->isEnabled());  // not built yet
+}
+
+TEST_F(EditorCommandBarTest, ShowGridlinesTogglesTheControlsOutlinesAndLeavesTheSource) {
+  frame->HtmlControl()->InsertTable(1, 2, QString(), THtmlTableAttributes{}, THtmlCellAttributes{});
+  Settle();
+  frame->UpdateEditorButtons();
+  const QString before = Source();
+  QAction* grid = Action("actShowTableBorder");
+  ASSERT_TRUE(grid->isEnabled());
+  EXPECT_FALSE(grid->isChecked());
+  for (const bool on : {true, false}) {
+    grid->trigger();
+    EXPECT_EQ(frame->HtmlControl()->TableGridLines(), on);
+    EXPECT_EQ(grid->isChecked(), on);
+    EXPECT_EQ(Source(), before);
+  }
+}
+
+TEST_F(EditorCommandBarTest, TheHighlightButtonColoursTheSelectionsBackground) {
+  auto* highlight = bar->findChild<QToolButton*>("cmbBGColor");
+  ASSERT_NE(highlight, nullptr);
+  EXPECT_TRUE(highlight->isEnabled());
+  QTextCursor c(Edit()->document());
+  c.setPosition(6);
+  c.setPosition(11, QTextCursor::KeepAnchor);  // "world"
+  Edit()->setTextCursor(c);
+  OnDialog<QColorDialog>([](QColorDialog* d) {
+    d->setCurrentColor(QColor(255, 255, 0));
+    d->accept();
+  });
+  highlight->click();
+  EXPECT_EQ(frame->HtmlControl()->FontBackColor(), QColor(255, 255, 0));
+  EXPECT_TRUE(Source().contains("background-color:#ffff00")) << Source().toStdString();
+  // The button shows the selection's highlight as its swatch.
+  frame->UpdateEditorButtons();
+  ASSERT_FALSE(highlight->icon().isNull());
+  EXPECT_EQ(highlight->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(255, 255, 0));
+  c.setPosition(1);
+  Edit()->setTextCursor(c);
+  frame->UpdateEditorButtons();
+  EXPECT_TRUE(highlight->icon().isNull());  // no highlight there
+  // Cancel changes nothing.
+  const QString before = Source();
+  OnDialog<QColorDialog>([](QColorDialog* d) { d->reject(); });
+  highlight->click();
+  EXPECT_EQ(Source(), before);
+  // Plain text has no highlight.
+  frame->SetHTMLMode(false, false);
+  frame->UpdateEditorButtons();
+  EXPECT_FALSE(highlight->isEnabled());
+}
+
+TEST_F(EditorCommandBarTest, TheBackgroundCommandsSetTheColourOrThePictureAndCheckTheirItem) {
+  Show("<html><body background=\"old.png\"><p>Hello world</p></body></html>");
+  Edit()->setFocus();
+  frame->UpdateEditorButtons();
+  QAction* color = Action("actBackgroundColor");
+  QAction* picture = Action("actBackgroundPicture");
+  ASSERT_TRUE(color->isEnabled());
+  EXPECT_TRUE(picture->isChecked());
+  // A colour removes the picture.
+  OnDialog<QColorDialog>([](QColorDialog* d) {
+    d->setCurrentColor(QColor(0x33, 0x66, 0x99));
+    d->accept();
+  });
+  color->trigger();
+  EXPECT_TRUE(Source().contains("bgcolor=\"#336699\"")) << Source().toStdString();
+  EXPECT_FALSE(Source().contains("old.png"));
+  EXPECT_TRUE(color->isChecked());
+  EXPECT_FALSE(picture->isChecked());
+  // A picture becomes the background and one of the message's pictures.
+  const QString paper = Picture("Pics/paper.png");
+  OnDialog<QFileDialog>([paper](QFileDialog* d) { ChooseInFileDialog(*d, paper); });
+  picture->trigger();
+  const QString background = frame->GetBackgroundImage();
+  ASSERT_FALSE(background.isEmpty()) << Source().toStdString();
+  EXPECT_TRUE(frame->EmbeddedImages().contains(background)) << frame->EmbeddedImages().join(", ").toStdString();
+  EXPECT_EQ(QImage(background).size(), QSize(40, 30));
+  EXPECT_TRUE(picture->isChecked());
+  EXPECT_FALSE(color->isChecked());
+}
+
+TEST_F(EditorCommandBarTest, OtherBackgroundsWritesAPatternToTheImagesFolderOrSetsAPlainColour) {
+  QAction* other = Action("actSetBackground");
+  ASSERT_TRUE(other->isEnabled());
+  EXPECT_EQ(Action("actBackgroundHeader")->menu(), frame->findChild<QMenu*>("popBackground"));
+  OnDialog<TdlgMessageBackground>([](TdlgMessageBackground* d) {
+    d->lstEffects->setCurrentRow(12);
+    d->btnOK->click();
+  });
+  other->trigger();
+  const QString pattern = frame->GetBackgroundImage();
+  ASSERT_FALSE(pattern.isEmpty()) << Source().toStdString();
+  EXPECT_TRUE(QFileInfo(pattern).fileName().startsWith("Texture")) << pattern.toStdString();
+  EXPECT_TRUE(ImagesFolderFiles().contains(QFileInfo(pattern).fileName())) << ImagesFolderFiles().join(", ").toStdString();
+  EXPECT_FALSE(QImage(pattern).isNull());
+  EXPECT_TRUE(frame->EmbeddedImages().contains(pattern));
+  // Cancel keeps it.
+  const QString before = Source();
+  OnDialog<TdlgMessageBackground>([](TdlgMessageBackground* d) { d->reject(); });
+  other->trigger();
+  EXPECT_EQ(Source(), before);
+  // The plain colour of the first pattern removes the picture.
+  QColor chosen;
+  OnDialog<TdlgMessageBackground>([&chosen](TdlgMessageBackground* d) {
+    d->pgcBackground->setCurrentWidget(d->tabBackground);
+    d->lstEffects->setCurrentRow(0);
+    chosen = d->ChosenColor();
+    d->btnOK->click();
+  });
+  other->trigger();
+  EXPECT_TRUE(frame->GetBackgroundImage().isEmpty()) << Source().toStdString();
+  EXPECT_FALSE(Source().contains("Texture")) << Source().toStdString();
+  EXPECT_EQ(frame->HtmlControl()->BackgroundColor(), chosen);
 }
 
 TEST_F(EditorCommandBarTest, TheSignatureMenusWindowItemsWaitForTheirWindows) {

@@ -9,7 +9,7 @@
 #include "gui/messages/dlgInsertHorzLine.h"
 #include "gui/messages/dlgInsertLink.h"
 #include "gui/messages/dlgTableProperties.h"
-#include "messages/editor/tests/EditorWorkFixture.h"
+#include "gui/messages/tests/EditorWorkFixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "foundation/ProgramDataFiles.h"
 #include "messages/BackgroundPatterns.h"
 #include "messages/EditorSettings.h"
-#include "messages/editor/testsupport/EditorSettingsFile.h"
+#include "gui/messages/testsupport/EditorSettingsFile.h"
 #include "testsupport/FixedClock.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "gui/messages/dlgInsertLink.h"
 #include "gui/messages/dlgTableProperties.h"
 #include "gui/messages/tests/MessageDialogTestSupport.h"
-#include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "gui/messages/testsupport/TextEditHtmlEditor.h"
 
 namespace {
 

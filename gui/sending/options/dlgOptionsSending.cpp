@@ -17,7 +17,7 @@
 #include "foundation/UserMessages.h"
 #include "gui/controls/BrowseFolder.h"
 #include "gui/controls/ExFontComboBox.h"
-#include "messages/editor/dlgStationery.h"
+#include "gui/messages/dlgStationery.h"
 #include "ui_dlgOptionsSending.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "testsupport/ModalDialogs.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/LogMessageViewerHooks.h"
-#include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "gui/messages/testsupport/TextEditHtmlEditor.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/tests/MemberWindowFixture.h"
 #include "memberdb/HistoryCodes.h"

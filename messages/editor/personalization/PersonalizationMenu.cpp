@@ -1,13 +1,9 @@
 #include "messages/editor/personalization/PersonalizationMenu.h"
 
-#include <QMenu>
-
-#include "gui/controls/MenuRoutines.h"
 #include "memberdb/FieldVocabulary.h"
 #include "messages/ConditionalText.h"
 #include "messages/MessageSettings.h"
 #include "messages/PersonalizationFields.h"
-#include "messages/editor/personalization/PersonalizationServices.h"
 
 namespace {
 
@@ -45,23 +41,6 @@ TEntry Submenu(const QString& Caption) {
   e.Kind = TEntry::Submenu;
   e.Caption = Caption;
   return e;
-}
-
-void AddEntries(QMenu* Menu, const std::vector<TEntry>& Entries, const TPersonalizationMenuClick& OnField,
-                const TPersonalizationMenuClick& OnCommand) {
-  for (const TEntry& e : Entries) {
-    switch (e.Kind) {
-      case TEntry::Separator: AddMenuSeparator(Menu); break;
-      case TEntry::Field: AddMenuItemSimple(Menu, e.Caption, e.Image, OnField, e.Placeholder); break;
-      case TEntry::Command: AddMenuItemSimple(Menu, e.Caption, e.Image, OnCommand, QString(), e.Tag); break;
-      case TEntry::Submenu: {
-        QMenu* sub = Menu->addMenu(e.Caption);
-        sub->setEnabled(e.Enabled);
-        AddEntries(sub, e.Items, OnField, OnCommand);
-        break;
-      }
-    }
-  }
 }
 
 }  // namespace
@@ -121,19 +100,4 @@ std::vector<TPersonalizationMenuEntry> PersonalizationMenuEntries(const TPersona
 bool PersonalizationLanguageIsNonEnglish() {
   const QString language = MessageSettings().AckLanguage.trimmed();
   return !language.isEmpty() && language.compare(QLatin1String("English"), Qt::CaseInsensitive) != 0;
-}
-
-void BuildPersonalizationFieldsMenu(QMenu* Menu, quint8 Groups, const QStringList& List, bool WithAttachItem,
-                                    bool WithConditionalItem, TPersonalizationMenuClick OnField,
-                                    TPersonalizationMenuClick OnCommand) {
-  ClearMenuItems(Menu);
-  for (QMenu* sub : Menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) delete sub;
-  TPersonalizationMenuInput input;
-  input.Groups = Groups;
-  input.List = List;
-  if (Groups & pfgMember) input.CustomFields = PersonalizationCustomFieldNames();
-  input.NonEnglish = PersonalizationLanguageIsNonEnglish();
-  input.WithAttachItem = WithAttachItem;
-  input.WithConditionalItem = WithConditionalItem;
-  AddEntries(Menu, PersonalizationMenuEntries(input), OnField, OnCommand);
 }

@@ -3,11 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <vector>
-
-class QAction;
-class QMenu;
 
 // Field groups offered by an editor (one byte of flags).
 enum TPersonalizationFieldGroup : quint8 {
@@ -49,13 +45,5 @@ struct TPersonalizationMenuInput {
 // The items of the field menu, in order.
 std::vector<TPersonalizationMenuEntry> PersonalizationMenuEntries(const TPersonalizationMenuInput& Input);
 
-using TPersonalizationMenuClick = std::function<void(QAction* Item)>;
-// Empties Menu and fills it with the field menu for Groups and List (the
-// custom fields and the language from the program); field items carry the
-// placeholder as hint and call OnField, command items carry their tag and
-// call OnCommand.
-void BuildPersonalizationFieldsMenu(QMenu* Menu, quint8 Groups, const QStringList& List, bool WithAttachItem,
-                                    bool WithConditionalItem, TPersonalizationMenuClick OnField,
-                                    TPersonalizationMenuClick OnCommand);
 // The automated messages' language is not English (program settings).
 bool PersonalizationLanguageIsNonEnglish();

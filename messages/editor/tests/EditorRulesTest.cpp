@@ -20,6 +20,11 @@ TEST(EditorDocumentRules, EncodeAsEntitiesKeepsAsciiAndNumbersTheRest) {
   EXPECT_EQ(EncodeAsEntities(QStringLiteral("a<\u00e9>\U0001F600")), "a<&#233;>&#128512;");
 }
 
+TEST(EditorDocumentRules, SavedSourceNeedsEntitiesUnderEveryCharSetButUtf8) {
+  for (const char* name : {"", "utf-8", "UTF-8", "utf8", " utf-8 "}) EXPECT_FALSE(SavedSourceNeedsEntities(name)) << name;
+  for (const char* name : {"iso-8859-1", "windows-1252", "koi8-r"}) EXPECT_TRUE(SavedSourceNeedsEntities(name)) << name;
+}
+
 TEST(EditorDocumentRules, IsDocumentEmpty) {
   struct Case { QString Body; bool Empty; };
   const Case cases[] = {

@@ -15,12 +15,12 @@
 #include "gui/messages/ackeditor/ForwardConfirmation.h"
 #include "gui/messages/ackeditor/dlgEditAckMessage.h"
 #include "messages/editor/HtmlEditor.h"
-#include "messages/editor/XUrlRichEdit.h"
-#include "messages/editor/fraAttachment.h"
-#include "messages/editor/fraEditor.h"
-#include "messages/editor/testsupport/EditorSettingsFile.h"
-#include "messages/editor/testsupport/HtmlDocumentCases.h"
-#include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "gui/messages/XUrlRichEdit.h"
+#include "gui/messages/fraAttachment.h"
+#include "gui/messages/fraEditor.h"
+#include "gui/messages/testsupport/EditorSettingsFile.h"
+#include "gui/messages/testsupport/HtmlDocumentCases.h"
+#include "gui/messages/testsupport/TextEditHtmlEditor.h"
 
 namespace qvt::test {
 namespace {

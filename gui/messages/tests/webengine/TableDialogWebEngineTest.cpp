@@ -20,9 +20,9 @@
 #include "gui/messages/dlgTableProperties.h"
 #include "gui/messages/tests/MessageDialogTestSupport.h"
 #include "messages/EditorSettings.h"
-#include "messages/editor/fraEditor.h"
-#include "messages/editor/testsupport/EditorSettingsFile.h"
-#include "messages/editor/webengine/WebEngineHtmlEditor.h"
+#include "gui/messages/fraEditor.h"
+#include "gui/messages/testsupport/EditorSettingsFile.h"
+#include "gui/messages/webengine/WebEngineHtmlEditor.h"
 
 namespace {
 

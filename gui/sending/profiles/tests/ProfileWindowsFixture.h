@@ -9,7 +9,7 @@
 #include "gui/sending/profiles/SendingProfileEditorServices.h"
 #include "messages/editor/EditorHooks.h"
 #include "messages/editor/HtmlEditor.h"
-#include "messages/editor/testsupport/TextEditHtmlEditor.h"
+#include "gui/messages/testsupport/TextEditHtmlEditor.h"
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfiles.h"
 #include "sending/mailsend/tests/MailSendFixture.h"

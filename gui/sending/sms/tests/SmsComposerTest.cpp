@@ -29,7 +29,7 @@
 #include "gui/sending/sms/dlgSendSMS.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "messages/editor/EditorHooks.h"
-#include "messages/editor/dlgPreview.h"
+#include "gui/messages/dlgPreview.h"
 #include "tasks/SendTaskRun.h"
 #include "tasks/SendTaskStates.h"
 #include "gui/tasks/sendmessage/tests/SmsTaskFixture.h"
