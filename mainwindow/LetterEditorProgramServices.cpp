@@ -12,6 +12,7 @@
 #include "foundation/SettingsFolder.h"
 #include "gui/controls/MenuRoutines.h"
 #include "gui/importexport/letters/dlgLetterEditor.h"
+#include "gui/memberdb/RecentMessagesMenu.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SettingsRecords.h"

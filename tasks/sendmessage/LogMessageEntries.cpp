@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kTag = QStringLiteral("dlgViewLogMessage.DeleteCurrentEntry");
+const QString kLogEntriesTag = QStringLiteral("dlgViewLogMessage.DeleteCurrentEntry");
 
 QString Text(TDataSet& T, const char* Name) { return T.FieldByName(QLatin1String(Name))->AsString(); }
 int Number(TDataSet& T, const char* Name) { return T.FieldByName(QLatin1String(Name))->AsInteger(); }
@@ -78,16 +78,16 @@ void DeleteLogMessageEntry(TDataSet& Table, int Kind, const QString& DatabaseFol
       const QString file = LocateSendLogFile(DatabaseFolder, stored);
       const QString folder = SendLogsFolderOf(DatabaseFolder);
       if (!QFileInfo::exists(file))
-        AddToDebugLog(kTag, QStringLiteral("Log file not found: ") + file);
+        AddToDebugLog(kLogEntriesTag, QStringLiteral("Log file not found: ") + file);
       else if (!IsFileInsideFolder(file, folder))
-        AddToDebugLog(kTag, QStringLiteral("Left outside the send-log folder: ") + file);
+        AddToDebugLog(kLogEntriesTag, QStringLiteral("Left outside the send-log folder: ") + file);
       else if (!DeleteSendLogFiles(file, folder))
         throw EError(QStringLiteral("The sending log could not be deleted: ") + file);
     }
   } else if (Kind == lmkUnknownMessage) {
     for (const QString& path : SavedFileListPaths(Text(Table, "CustomFields"))) {
       if (!IsSavedMessagePart(path, PartsRoot)) {
-        AddToDebugLog(kTag, QStringLiteral("Left outside the saved-message folder: ") + path);
+        AddToDebugLog(kLogEntriesTag, QStringLiteral("Left outside the saved-message folder: ") + path);
         continue;
       }
       if (!QFile::remove(path)) throw EError(QStringLiteral("The file could not be deleted: ") + path);

@@ -74,6 +74,7 @@
 #include "gui/messages/frmSpellCheck.h"
 #include "gui/messages/frmSpellOptions.h"
 #include "messages/editor/personalization/PersonalizationMenu.h"
+#include "gui/messages/personalization/PersonalizationFieldsMenu.h"
 #include "gui/messages/personalization/dlgConditionalText.h"
 #include "gui/messages/personalization/dlgPersonalizationFieldsSelect.h"
 #include "gui/messages/personalization/dlgPersonalizationOptions.h"
