@@ -158,7 +158,9 @@ void TdlgOpenDB::btnNewFolderClick() {
     ShowUserMessage(TMessageKind::Warning, refusal, TMessageButtons::OK, this);
     return;
   }
-  QString parent = ShellTree1->Path();
+  // The new folder goes into the folder the box shows; the tree, which reads
+  // its folders in the background, may still point at an earlier one.
+  QString parent = QFileInfo(Folder()).isDir() ? Folder() : ShellTree1->Path();
   if (parent.isEmpty()) parent = TShellTree::NearestExistingFolder(Folder());
   if (ShellTree1->Path() != parent) ShellTree1->SetPath(parent);
   const QString made = ShellTree1->CreateSubFolder(name);
