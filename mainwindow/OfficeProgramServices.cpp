@@ -16,10 +16,16 @@
 
 namespace {
 
+TPrinterAccess& StatisticsGridPrinters() {
+  static TPrinterAccess printers = SystemPrinters();
+  return printers;
+}
+
 // The statistics view's callbacks as the grid file's column choice.
 TGridOutputOptions StatisticsGridOptions(const TStatsGridCallbacks& Callbacks, QWidget* Parent) {
   TGridOutputOptions options;
   options.Parent = Parent;
+  options.Printers = StatisticsGridPrinters();
   if (Callbacks.ColumnWanted)
     options.Columns.Wanted = [c = Callbacks.ColumnWanted](const TGridColumn& Column) {
       return c(Column.Name, Column.FieldName);
@@ -29,8 +35,9 @@ TGridOutputOptions StatisticsGridOptions(const TStatsGridCallbacks& Callbacks, Q
       return c(Column.Name, Column.FieldName, Column.Caption);
     };
   if (Callbacks.CellText)
-    options.Columns.CellText = [c = Callbacks.CellText](const TGridColumn& Column, const QString& Text) {
-      return c(Column.Name, Column.FieldName, Text);
+    options.Columns.CellText = [c = Callbacks.CellText](const TGridColumn& Column, const QModelIndex& Node,
+                                                         const QString& Text) {
+      return c(Column.Name, Column.FieldName, Text, Node);
     };
   return options;
 }
@@ -44,6 +51,10 @@ TGridOutputOptions AddressGridOptions(TXDataGrid* Grid) {
 }
 
 }  // namespace
+
+void SetStatisticsGridPrinters(const TPrinterAccess& Printers) {
+  StatisticsGridPrinters() = Printers.Open ? Printers : SystemPrinters();
+}
 
 void SaveAddressGrid(TXDataGrid* Grid, const QString& FileStem) {
   if (Grid) SaveGridToFile(Grid, FileStem, AddressGridOptions(Grid));

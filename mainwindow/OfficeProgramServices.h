@@ -4,6 +4,7 @@
 
 class Tfrmmain;
 class TXDataGrid;
+struct TPrinterAccess;
 
 // Wires the office stand-ins into the program: the word-processor document
 // conversion of the editors, the statistics view's grid print and save,
@@ -14,3 +15,7 @@ void InstallOfficeProgramServices(Tfrmmain& Window);
 // "colEmail", a name column "colName" when it has one).
 void SaveAddressGrid(TXDataGrid* Grid, const QString& FileStem);
 void PrintAddressGrid(TXDataGrid* Grid, const QString& Heading);
+
+// The printers the statistics grid print offers (the system's until set;
+// an empty access sets them back).
+void SetStatisticsGridPrinters(const TPrinterAccess& Printers);

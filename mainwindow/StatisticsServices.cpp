@@ -61,6 +61,8 @@ TStatisticsSettings LoadSettings(const TSettingsRecords& R) {
   s.GroupColumns = c.StatsChartsGroupColumns;
   s.GroupGraphHeight = c.StatsChartsGroupGraphHeight;
   s.GroupPanelWidth = c.StatsChartsGroupPanelWidth;
+  s.IncludeTime = R.Display.IncludeTime;
+  s.NoButtonGlyphs = R.Window.DisableAllButtonGlyphs;
   TGroupCellSettings& cells = s.GroupCells;
   cells.SubscribeAck = R.Automated.SubAcknowledgement;
   cells.UnsubscribeAck = R.Automated.UnsubAcknowledgement;

@@ -150,6 +150,8 @@ const std::vector<TGroupColumn>& GroupListColumns() {
       {"dxGroupsReplyEmail", "ReplyEmail", false, "Reply Email"},
       {"dxGroupsReplyName", "ReplyName", false, "Reply Name"},
       {"dxGroupsSendingProfile", "ExtraInt", false, "Sending Profile"},
+      // Never shown: it carries the lock state to the export's field set.
+      {"dxGroupsLocked", "Locked", false, "Locked"},
   };
   return columns;
 }
@@ -159,6 +161,7 @@ std::optional<bool> GroupColumnVisible(int Set, const QString& Column, bool Memb
   const QString c = Column.mid(8);  // after "dxGroups"
   const bool all = Set == gcsAll;
   if (c == QLatin1String("Glyph") || c == QLatin1String("Group")) return true;
+  if (c == QLatin1String("Locked")) return false;
   if (c == QLatin1String("Description") || c == QLatin1String("ReplyName")) return all;
   if (c == QLatin1String("MemberCount") || c == QLatin1String("CreationDate") || c == QLatin1String("LastJoinDate"))
     return all || Set == gcsMembership;
@@ -205,12 +208,20 @@ TGroupCellText GroupCellText(const QString& Column, const QString& Value,
     if (id <= 0) return {S.DefaultProfileName, true};
     return {S.ProfileName ? S.ProfileName(id) : QString(), false};
   }
+  if (Column == QLatin1String("dxGroupsLocked")) return {BoolToText(StrToBoolean(Value, false)), false};
   if (Column == QLatin1String("dxGroupsMemberCount")) {
     bool ok = false;
     const qint64 n = Value.toLongLong(&ok);
     return {ok ? IntToStrSep(n) : QString(), false};
   }
   return {OneLine(Value), false};
+}
+
+QString GroupFooterText(const QString& Column, qint64 Rows, qint64 Sum) {
+  if (Column == QLatin1String("dxGroupsGroup")) return QStringLiteral("%1 Groups").arg(Rows);
+  for (const TGroupColumn& c : GroupListColumns())
+    if (c.Footer && Column == QLatin1String(c.Name)) return QString::number(Sum);
+  return QString();
 }
 
 QString GroupCountDateField(const QString& CountField) {

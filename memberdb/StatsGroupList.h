@@ -93,6 +93,10 @@ struct TGroupCellText {
 TGroupCellText GroupCellText(const QString& Column, const QString& Value,
                              const std::function<QString(const QString& Field)>& Row, const TGroupCellSettings& Settings);
 
+// The footer of Column: the row count as "n Groups" under the Group column,
+// Sum under the member count and the other counts, '' under the others.
+QString GroupFooterText(const QString& Column, qint64 Rows, qint64 Sum);
+
 // The date field that goes with a count field of the group table
 // (JoinCount: LastJoinDate ...); '' for another field.
 QString GroupCountDateField(const QString& CountField);

@@ -84,7 +84,7 @@ QString CaptionOf(const TGridColumn& Column, const TGridFileColumns& Columns) {
 
 QString CellTextOf(TGridColumn& Column, const QModelIndex& Node, const TGridFileColumns& Columns) {
   const QString text = Column.DisplayText(Node);
-  return Columns.CellText ? Columns.CellText(Column, text) : text;
+  return Columns.CellText ? Columns.CellText(Column, Node, text) : text;
 }
 
 QByteArray CsvFile(TXDataGrid* Grid, TGridColumn* EmailColumn, bool SummaryLayout, TGridColumn* ValueColumn,

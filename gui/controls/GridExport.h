@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QModelIndex>
 #include <QString>
 #include <QStringList>
 
@@ -32,11 +33,12 @@ bool ExportGridToFile(TXDataGrid* Grid, const QString& FileName, int FilterIndex
                       TGridColumn* NameColumn, bool SummaryLayout, TGridColumn* ValueColumn,
                       TGridColumn* DateColumn);
 // Which of the captioned columns a grid file holds, and their captions and
-// cell texts (empty: all, the grid's captions and display texts).
+// cell texts (empty: all, the grid's captions and display texts). CellText
+// gets the display text and the row's node.
 struct TGridFileColumns {
   std::function<bool(const TGridColumn& Column)> Wanted;
   std::function<QString(const TGridColumn& Column)> Caption;
-  std::function<QString(const TGridColumn& Column, const QString& Text)> CellText;
+  std::function<QString(const TGridColumn& Column, const QModelIndex& Node, const QString& Text)> CellText;
 };
 // What a grid file holds.
 struct TGridFileOptions {

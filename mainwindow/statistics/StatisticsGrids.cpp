@@ -8,9 +8,11 @@
 
 #include <algorithm>
 
+#include "foundation/DateTimeText.h"
 #include "foundation/NumberRoutines.h"
 #include "foundation/UserMessages.h"
 #include "gui/controls/DataGrid.h"
+#include "gui/controls/GridCaching.h"
 #include "gui/controls/GridRoutines.h"
 #include "mainwindow/statistics/StatisticsData.h"
 #include "memberdb/dmML.h"
@@ -65,9 +67,10 @@ TXDataGrid* TfraStatistics::BuildGrid(const QString& Name, bool Activity) {
   };
   column("Glyph", "", 0, Activity ? "Sum Of Movement" : "Sum Of Subscribes")->OnGetDisplayText =
       [](TGridColumn&, const QModelIndex&, QString& Text) { Text.clear(); };
-  column("Date", "Date", 1, "Date")->OnGetDisplayText = [](TGridColumn&, const QModelIndex& Node, QString& Text) {
+  column("Date", "Date", 1, "Date")->OnGetDisplayText = [this](TGridColumn& Column, const QModelIndex& Node, QString& Text) {
     const double date = Node.siblingAtColumn(1).data(Qt::UserRole).toDouble();
-    Text = date == 0 ? QString() : DateToShortText(date);
+    Text = date == 0 ? QString() : DateTimeToText(date);
+    FormatGridDateCell(Column, Node, Text, fSettings.IncludeTime);
   };
   column("Month", "Month", 2, "Month")->OnGetDisplayText = period;
   column("Quarter", "Quarter", 3, "Quarter")->OnGetDisplayText = period;

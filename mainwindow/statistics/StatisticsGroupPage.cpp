@@ -22,14 +22,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/DateTimeText.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Hourglass.h"
 #include "foundation/UserMessages.h"
 #include "foundation/NumberRoutines.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/GridCaching.h"
+#include "gui/controls/GridFooter.h"
 #include "gui/controls/GridLayouts.h"
 #include "gui/controls/GridRoutines.h"
+#include "mainwindow/statistics/StatisticsImages.h"
 #include "memberdb/GroupInformationCache.h"
 #include "memberdb/ListSummary.h"
 #include "memberdb/MemberLookups.h"
@@ -60,6 +63,10 @@ QWidget* TfraStatistics::BuildGroupsPage() {
   cmbGroupsFilter->setObjectName(QStringLiteral("cmbGroupsFilter"));
   cmbGroupsFilter->setToolTip(QStringLiteral("Specify which groups to display"));
   cmbGroupsFilter->addItems(GroupListFilterEntries());
+  cmbGroupsFilter->setItemDelegate(new TStatisticsComboDelegate(
+      [this](int Row) { return GroupFilterImage(Row, fSettings.NoButtonGlyphs); }, cmbGroupsFilter));
+  for (int i = 0; i < cmbGroupsFilter->count(); ++i)
+    cmbGroupsFilter->setItemIcon(i, StatisticsImage(GroupFilterImage(i, fSettings.NoButtonGlyphs)));
   edtGroupFilter = new QLineEdit(page);
   edtGroupFilter->setObjectName(QStringLiteral("edtGroupFilter"));
   auto* find = new QPushButton(QStringLiteral("Find"), page);
@@ -95,7 +102,8 @@ QWidget* TfraStatistics::BuildGroupsPage() {
       const QString raw = Node.siblingAtColumn(Column.ModelColumn).data(kRawRole).toString();
       if (IsDateField(Column.FieldName)) {
         const double date = raw.toDouble();
-        Text = date < 1 ? QString() : DateToShortText(date);
+        Text = date < 1 ? QString() : DateTimeToText(date);
+        FormatGridDateCell(Column, Node, Text, fSettings.IncludeTime);
         return;
       }
       const auto row = [Node](const QString& Field) {
@@ -117,7 +125,8 @@ QWidget* TfraStatistics::BuildGroupsPage() {
         s.ReplyNameShown = replyName->Visible();
       Text = GroupCellText(name, raw, row, s).Text;
     };
-    if (hiddenAtFirst.contains(short_) || short_.startsWith(QLatin1String("Send"))) c->SetVisible(false);
+    if (hiddenAtFirst.contains(short_) || short_.startsWith(QLatin1String("Send")) || short_ == QLatin1String("Locked"))
+      c->SetVisible(false);
   }
   auto* panel = new QWidget(splProperties);
   panel->setObjectName(QStringLiteral("GroupPropertiesPanel"));
@@ -149,14 +158,14 @@ QWidget* TfraStatistics::BuildGroupsPage() {
   chart->legend()->hide();
   panelLayout->addWidget(lblGroupProperties);
   panelLayout->addWidget(splGroupPie, 1);
-  // The list's footer: the count of groups and the sum of their members.
+  // The list's footer: the count of groups and the sums of the counts.
   auto* listSide = new QWidget(splProperties);
   auto* listLayout = new QVBoxLayout(listSide);
   listLayout->setContentsMargins(0, 0, 0, 0);
+  listLayout->setSpacing(0);
   listLayout->addWidget(dxGroups, 1);
-  lblGroupsFooter = new QLabel(listSide);
-  lblGroupsFooter->setObjectName(QStringLiteral("lblGroupsFooter"));
-  listLayout->addWidget(lblGroupsFooter);
+  dxGroupsFooter = new TGridFooter(dxGroups, listSide);
+  listLayout->addWidget(dxGroupsFooter);
   splProperties->addWidget(listSide);
   splProperties->addWidget(panel);
   splProperties->setStretchFactor(0, 1);
@@ -290,7 +299,11 @@ void TfraStatistics::FilterGroupList(const QString& GroupToLocate) {
         const QString column = QLatin1String(spec.Name);
         if (GroupCellText(column, raw, nullptr, fSettings.GroupCells).Grey)
           item->setData(QApplication::palette().color(QPalette::Dark), Qt::ForegroundRole);
-        if (i == 0) item->setData(GetGroupDisplayInfo(*db, GroupInformationCache(), name).Glyph, Qt::UserRole);
+        if (i == 0) {
+          const int glyph = GetGroupDisplayInfo(*db, GroupInformationCache(), name).Glyph;
+          item->setData(glyph, Qt::UserRole);
+          item->setIcon(StatisticsImage(glyph));
+        }
         // The sort keys: numbers and dates by value.
         item->setData(spec.Footer && i != 1 ? QVariant(raw.toLongLong()) : QVariant(raw), Qt::DisplayRole);
         if (i == 1) item->setData(name, Qt::DisplayRole);
@@ -303,11 +316,7 @@ void TfraStatistics::FilterGroupList(const QString& GroupToLocate) {
   } catch (const std::exception& e) {
     ShowUserMessage(TMessageKind::Error, QString::fromUtf8(e.what()));
   }
-  qint64 members = 0;
-  const int countColumn = dxGroups->ColumnByName(QStringLiteral("dxGroupsMemberCount"))->ModelColumn;
-  for (int r = 0; r < fGroupsModel->rowCount(); ++r)
-    members += fGroupsModel->index(r, countColumn).data(kRawRole).toLongLong();
-  lblGroupsFooter->setText(QStringLiteral("%1 Groups, %2 Members").arg(IntToStrSep(fGroupsModel->rowCount()), IntToStrSep(members)));
+  FillGroupsFooter();
   // The pie.
   QChart* chart = chtGroupPie->chart();
   chart->setProperty("titleText", GroupPieTitle(filter));
@@ -321,6 +330,45 @@ void TfraStatistics::FilterGroupList(const QString& GroupToLocate) {
   else if (!dxGroups->currentIndex().isValid() && fGroupsModel->rowCount() > 0)
     dxGroups->selectionModel()->setCurrentIndex(fGroupsModel->index(0, 0), QItemSelectionModel::NoUpdate);
   GridSelectFirstIfNone(dxGroups);
+}
+
+void TfraStatistics::FillGroupsFooter() {
+  const int rows = fGroupsModel->rowCount();
+  for (int i = 0; i < int(GroupListColumns().size()); ++i) {
+    const TGroupColumn& spec = GroupListColumns()[size_t(i)];
+    qint64 sum = 0;
+    if (spec.Footer)
+      for (int r = 0; r < rows; ++r) sum += fGroupsModel->index(r, i).data(kRawRole).toLongLong();
+    dxGroupsFooter->SetText(i, GroupFooterText(QLatin1String(spec.Name), rows, sum));
+  }
+}
+
+QString TfraStatistics::GroupExportText(const QString& Column, const QString& Field, const QString& Text,
+                                        const QModelIndex& Node) const {
+  if (!Field.startsWith(QLatin1String("Send"))) return GroupExportCellText(Field, Text);
+  const TGridColumn* column = dxGroups->ColumnByName(Column);
+  const QModelIndex source = dxGroups->SourceIndex(Node);
+  const QModelIndex row = source.isValid() ? source : Node;
+  const QString raw = column ? row.siblingAtColumn(column->ModelColumn).data(kRawRole).toString() : Text;
+  return GroupExportCellText(Field, raw);
+}
+
+void TfraStatistics::SetComboImages() {
+  // The closed combo shows its item's icon; the list draws through the delegate.
+  const auto images = [](QComboBox* Combo, const std::function<int(int Row)>& Image,
+                         const std::function<int(int Row)>& DroppedImage) {
+    for (int i = 0; i < Combo->count(); ++i) Combo->setItemIcon(i, StatisticsImage(Image(i)));
+    if (!dynamic_cast<TStatisticsComboDelegate*>(Combo->itemDelegate()))
+      Combo->setItemDelegate(new TStatisticsComboDelegate(DroppedImage, Combo));
+  };
+  images(cmbMemberDetailType, [](int Row) { return MemberDetailTypeImage(Row, false); },
+         [](int Row) { return MemberDetailTypeImage(Row, true); });
+  for (QComboBox* combo : {cmbGroupActivity, cmbMembershipDisplayGroups}) {
+    QFont bold = combo->font();
+    bold.setBold(true);
+    if (combo->count() > 0) combo->setItemData(0, bold, Qt::FontRole);
+    images(combo, GroupComboImage, GroupComboImage);
+  }
 }
 
 void TfraStatistics::PrimeGroupDisplayInfo() {

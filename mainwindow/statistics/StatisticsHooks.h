@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QModelIndex>
 #include <QString>
 
 #include <functional>
@@ -15,11 +16,13 @@ class TfraStatistics;
 
 // The three callbacks of a grid print or save: which columns are written,
 // their captions and their cell texts. Column is the grid column's name
-// ('' for a plain field), Field its field.
+// ('' for a plain field), Field its field; CellText gets the shown text and
+// the row's node of the grid.
 struct TStatsGridCallbacks {
   std::function<bool(const QString& Column, const QString& Field)> ColumnWanted;
   std::function<QString(const QString& Column, const QString& Field, const QString& GridCaption)> Caption;
-  std::function<QString(const QString& Column, const QString& Field, const QString& Text)> CellText;
+  std::function<QString(const QString& Column, const QString& Field, const QString& Text, const QModelIndex& Node)>
+      CellText;
 };
 using TStatsGridService = std::function<void(TXDataGrid* Grid, const QString& Title, const TStatsGridCallbacks&)>;
 

@@ -32,6 +32,7 @@
 // its menu, and the PDF group reports.
 
 void TfraStatistics::PrintCurrentChart() {
+  HighlightGroupSlice(QString());
   if (QChartView* view = GetCurrentChart())
     ShowChartPrintPreview(this, *view, true, view->chart()->property("titleText").toString());
 }
@@ -43,7 +44,9 @@ TStatsGridCallbacks TfraStatistics::GridCallbacks() const {
     // The group list writes its fixed field set, the Send... choices as words.
     c.ColumnWanted = [](const QString&, const QString& Field) { return GroupExportFields().contains(Field); };
     c.Caption = [](const QString&, const QString&, const QString& GridCaption) { return GridCaption; };
-    c.CellText = [](const QString&, const QString& Field, const QString& Text) { return GroupExportCellText(Field, Text); };
+    c.CellText = [this](const QString& Column, const QString& Field, const QString& Text, const QModelIndex& Node) {
+      return GroupExportText(Column, Field, Text, Node);
+    };
     return c;
   }
   c.ColumnWanted = [page, scale](const QString& Column, const QString& Field) {
@@ -52,7 +55,7 @@ TStatsGridCallbacks TfraStatistics::GridCallbacks() const {
   c.Caption = [page, scale](const QString& Column, const QString& Field, const QString& GridCaption) {
     return StatsExportCaption(page, scale, Column, Field, GridCaption);
   };
-  c.CellText = [](const QString& Column, const QString& Field, const QString& Text) {
+  c.CellText = [](const QString& Column, const QString& Field, const QString& Text, const QModelIndex&) {
     return StatsExportCellText(Column, Field, Text);
   };
   return c;
@@ -60,7 +63,7 @@ TStatsGridCallbacks TfraStatistics::GridCallbacks() const {
 
 QString TfraStatistics::GridTitle() const {
   switch (GetCurrentPage()) {
-    case spGroups: return QStringLiteral("Group Information");
+    case spGroups: return QStringLiteral("Groups");
     case spActivity: return QStringLiteral("Group Activity");
     default: return QStringLiteral("Sending Activity");
   }
@@ -128,6 +131,7 @@ void TfraStatistics::SaveCurrentChartTo(const QString& FileName) {
 }
 
 bool TfraStatistics::ExportCurrentChart() {
+  HighlightGroupSlice(QString());
   if (!GetCurrentChart()) return false;
   const QString name = SelectFileToSave(QStringLiteral("Save Chart"),
                                         QStringLiteral("PNG image (*.png)|*.png|JPEG image (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp"),

@@ -259,6 +259,7 @@ void TfraStatistics::FillCombos() {
   cmbMembershipDisplay->setItemData(6, bold, Qt::FontRole);
   cmbMembershipDisplay->setCurrentIndex(0);
   FillMemberDetailCombos(names);
+  SetComboImages();
 }
 
 void TfraStatistics::showEvent(QShowEvent* Event) {

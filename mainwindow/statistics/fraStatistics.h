@@ -28,6 +28,7 @@ class QSplitter;
 class QStandardItemModel;
 class QTabWidget;
 class QTimer;
+class TGridFooter;
 class TSafeHtmlView;
 class TXDataGrid;
 class TdmML;
@@ -45,6 +46,8 @@ struct TStatisticsSettings {
   int GroupGraphHeight = 0;  // StatsChartsGroupGraphHeight
   int GroupPanelWidth = 0;   // StatsChartsGroupPanelWidth
   TGroupCellSettings GroupCells;  // the program-wide switches the group cells follow
+  bool IncludeTime = true;        // [Defaults] IncludeTime: dates with their time where the column fits
+  bool NoButtonGlyphs = false;    // [Settings] DisableAllButtonGlyphs
 };
 
 // What the view needs of the main window.
@@ -181,6 +184,10 @@ private:
   QWidget* BuildGroupsPage();
   QWidget* BuildMemberDetailPage();
   void FillMemberDetailCombos(const QStringList& Groups);
+  // The group list's footer texts for the rows shown.
+  void FillGroupsFooter();
+  // The images of the group list's and the member analysis's combos.
+  void SetComboImages();
   void btnFindGroupClick();
   bool HideEmptyGroups() const;
   QString FocusedGroupName() const;
@@ -203,6 +210,9 @@ private:
   void ShowPopup(QWidget* Source, const QPoint& Pos);
   QString GroupCloudFile() const;
   TStatsGridCallbacks GridCallbacks() const;
+  // The group list export's text of a cell: the Send... choices from the
+  // row's stored values, the other cells as shown.
+  QString GroupExportText(const QString& Column, const QString& Field, const QString& Text, const QModelIndex& Node) const;
   QString GridTitle() const;
   void CheckMenus();
 
@@ -245,7 +255,7 @@ private:
   QSplitter* splProperties;
   QSplitter* splGroupPie;
   QLabel* lblGroupProperties;
-  QLabel* lblGroupsFooter;
+  TGridFooter* dxGroupsFooter;
   QTableWidget* sgdGroupProperties;
   QChartView* chtGroupPie;
   QPieSeries* srsGroupPie;

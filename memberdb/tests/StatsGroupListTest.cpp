@@ -178,6 +178,7 @@ TEST(StatsGroupColumns, ColumnSetsWithAndWithoutMemberSending) {
       {"dxGroupsSendReminder", {0, 0, 1, 1}},    {"dxGroupsSendDoubleOptOut", {0, 0, 1, 1}},
       {"dxGroupsReplyEmail", {0, 0, 1, 1}},      {"dxGroupsSendingProfile", {0, 0, 1, 1}},
       {"dxGroupsUsersCanSendTo", {0, 0, 2, 2}},  {"dxGroupsReplyName", {0, 0, 0, 1}},
+      {"dxGroupsLocked", {0, 0, 0, 0}},
   };
   for (const TCase& c : cases)
     for (int set = 0; set < 4; ++set)
@@ -232,6 +233,8 @@ TEST(StatsGroupColumns, CellTexts) {
       {"dxGroupsSendingProfile", "4", &on, {"Fast", false}},
       {"dxGroupsMemberCount", "12345", &on, {"12,345", false}},
       {"dxGroupsGlyph", "News", &on, {"", false}},
+      {"dxGroupsLocked", "true", &on, {"True", false}},
+      {"dxGroupsLocked", "", &on, {"False", false}},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(GroupCellText(c.Column, c.Value, row, *c.Settings), c.Expected) << c.Column << " " << c.Value.toStdString();
@@ -251,10 +254,29 @@ TEST(StatsGroupColumns, CountsAndTheirDates) {
   }
 }
 
+TEST(StatsGroupColumns, FooterTexts) {
+  const std::vector<std::tuple<QString, qint64, qint64, QString>> cases = {
+      {"dxGroupsGroup", 42, 0, "42 Groups"},       {"dxGroupsGroup", 1, 0, "1 Groups"},
+      {"dxGroupsMemberCount", 42, 1085, "1085"},   {"dxGroupsJoinCount", 3, 12345, "12345"},
+      {"dxGroupsUserSentCount", 3, 0, "0"},        {"dxGroupsLastJoinDate", 3, 7, ""},
+      {"dxGroupsReplyEmail", 3, 7, ""},            {"dxGroupsGlyph", 3, 7, ""},
+  };
+  for (const auto& [column, rows, sum, expected] : cases)
+    EXPECT_EQ(GroupFooterText(column, rows, sum), expected) << column.toStdString();
+  // Every column with a footer is a count or the group's name.
+  for (const TGroupColumn& c : GroupListColumns())
+    EXPECT_EQ(c.Footer, !GroupFooterText(c.Name, 1, 1).isEmpty()) << c.Name;
+}
+
 TEST(StatsGroupColumns, ExportFieldsAndTexts) {
   EXPECT_EQ(GroupExportFields().size(), 26);
   EXPECT_EQ(GroupExportFields().first(), "Group");
   EXPECT_EQ(GroupExportFields().last(), "ReplyName");
+  // Every field of the set is a column of the list, so the export finds it.
+  for (const QString& field : GroupExportFields())
+    EXPECT_TRUE(std::any_of(GroupListColumns().begin(), GroupListColumns().end(),
+                            [&](const TGroupColumn& c) { return field == QLatin1String(c.Field); }))
+        << field.toStdString();
   const std::vector<std::tuple<QString, QString, QString>> cases = {
       {"SendWelcomeMessage", "1", "Custom"}, {"SendReminder", "2", "None"},
       {"SendDoubleOptOut", "0", "Default"},  {"SendSubscribeAck", "7", "Default"},

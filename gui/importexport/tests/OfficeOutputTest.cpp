@@ -245,7 +245,7 @@ TEST_F(OfficeOutputTest, SavedListsAndWorkbooksHoldTheGridsRows) {
   EXPECT_EQ(TXlsxRowSource(named2).SheetNames(), QStringList{"Members 2912 all"});
 
   // A failure while writing: the message, no file.
-  options.Columns.CellText = [](const TGridColumn&, const QString&) -> QString { throw EError("The cell failed"); };
+  options.Columns.CellText = [](const TGridColumn&, const QModelIndex&, const QString&) -> QString { throw EError("The cell failed"); };
   const QString bad = QString::fromStdString(dir.file("bad.csv"));
   EXPECT_FALSE(SaveWithFilter(1, bad));
   ASSERT_EQ(messages.size(), 1);

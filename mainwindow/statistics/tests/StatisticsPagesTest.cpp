@@ -5,6 +5,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -20,9 +22,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include "dialogs/tests/DialogTestSupport.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/DesktopOpener.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "gui/controls/DataGrid.h"
+#include "gui/controls/GridFooter.h"
+#include "gui/importexport/OfficePrinters.h"
+#include "gui/importexport/dlgSimplePrint.h"
+#include "importexport/XlsxRowSource.h"
+#include "mainwindow/OfficeProgramServices.h"
+#include "mainwindow/statistics/StatisticsImages.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/StatisticsServices.h"
@@ -37,6 +47,7 @@
 #include "tableengine/sql/LORNEXTable.h"
 #include "testsupport/FileDialogChoice.h"
 #include "testsupport/FixedClock.h"
+#include "testsupport/PythonCsv.h"
 
 namespace {
 
@@ -75,6 +86,7 @@ protected:
   }
   void TearDown() override {
     SetSaveGridToFileHook({});
+    SetStatisticsGridPrinters({});
     SetDesktopOpenerHook({});
     MemberGridTest::TearDown();
     clock.reset();
@@ -101,6 +113,15 @@ protected:
       if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) ChooseInFileDialog(*dlg, FileName);
     });
   }
+  // Chooses FileName in the next file dialog under the filter of its extension.
+  void AnswerFileDialogWithItsFilter(const QString& FileName) {
+    qvt::test::WhenShown<QFileDialog>([FileName](QFileDialog& d) {
+      const QString pattern = QStringLiteral("*.") + QFileInfo(FileName).suffix() + QLatin1Char(')');
+      for (const QString& filter : d.nameFilters())
+        if (filter.endsWith(pattern)) d.selectNameFilter(filter);
+      ChooseInFileDialog(d, FileName);
+    });
+  }
   QPieSlice* Slice(const char* Chart, const QString& Label) {
     for (QAbstractSeries* s : Child<QChartView>(Chart)->chart()->series())
       if (auto* pie = qobject_cast<QPieSeries*>(s))
@@ -125,8 +146,17 @@ TEST_F(StatisticsPagesTest, GroupListFiltersFindsAndHidesEmptyGroups) {
   EXPECT_EQ(Rows(), 25);
   filter->setCurrentIndex(1);
   EXPECT_EQ(Rows(), 10);
-  // Groups 30 to 39: 5 + 3k members each.
-  EXPECT_EQ(Child<QLabel>("lblGroupsFooter")->text(), "10 Groups, 1,085 Members");
+  // The footer under its columns: groups 30 to 39 have 5 + 3k members each.
+  auto* footer = Child<TGridFooter>("dxGroupsFooter");
+  auto* grid = Child<TXDataGrid>("dxGroups");
+  const auto under = [&](const char* Column) { return footer->Text(grid->ColumnByName(QLatin1String(Column))->ModelColumn); };
+  EXPECT_EQ(under("dxGroupsGroup"), "10 Groups");
+  EXPECT_EQ(under("dxGroupsMemberCount"), "1085");
+  EXPECT_EQ(under("dxGroupsJoinCount"), "0");
+  EXPECT_EQ(under("dxGroupsLastJoinDate"), "");
+  const int member = grid->ColumnByName("dxGroupsMemberCount")->ModelColumn;
+  EXPECT_EQ(footer->sectionSize(member), grid->header()->sectionSize(member));
+  EXPECT_EQ(footer->sectionViewportPosition(member), grid->header()->sectionViewportPosition(member));
   // Hide Empty also applies to "All Groups".
   filter->setCurrentIndex(0);
   Trigger("actStatisticsHideEmpty");
@@ -245,11 +275,10 @@ TEST_F(StatisticsPagesTest, OutputOfTheGroupListAndTheMemberAnalysis) {
   });
   Trigger("actExportStatisticsGrid");
   EXPECT_EQ(grid, "dxGroups");
-  EXPECT_EQ(title, "Group Information");
+  EXPECT_EQ(title, "Groups");
   ASSERT_TRUE(callbacks.ColumnWanted && callbacks.CellText);
-  EXPECT_TRUE(callbacks.ColumnWanted("", "Locked"));
+  EXPECT_TRUE(callbacks.ColumnWanted("dxGroupsLocked", "Locked"));
   EXPECT_FALSE(callbacks.ColumnWanted("dxGroupsSendingProfile", "ExtraInt"));
-  EXPECT_EQ(callbacks.CellText("", "SendReminder", "2"), "None");
   // The pie and the member analysis's chart as pictures.
   const QString pie = File("pie.png");
   Frame()->SaveCurrentChartTo(pie);
@@ -259,6 +288,152 @@ TEST_F(StatisticsPagesTest, OutputOfTheGroupListAndTheMemberAnalysis) {
   Frame()->SaveCurrentChartTo(bars);
   EXPECT_FALSE(QImage(bars).isNull());
   EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+}
+
+// Sales Team: reminder disabled, its own welcome message, locked, and a
+// description over two lines.
+void SetSalesTeamChoices(TdmML& DB) {
+  TLORNEXTable& g = *DB.tblGroups;
+  g.SetFiltered(false);
+  ASSERT_TRUE(g.Locate("Group", QStringLiteral("Sales Team"), 0));
+  g.Edit();
+  g.FieldByName("SendReminder")->SetAsInteger(2);
+  g.FieldByName("SendWelcomeMessage")->SetAsInteger(1);
+  g.FieldByName("Locked")->SetAsBoolean(true);
+  g.FieldByName("Description")->SetAsString(QStringLiteral("East\r\nand <b>West</b>"));
+  g.Post();
+}
+
+TEST_F(StatisticsPagesTest, GroupListSavedAndPrintedThroughTheInstalledServicesReadsBack) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
+  SetSalesTeamChoices(DB());
+  MessageRecorder messages;
+  ASSERT_NE(ShowView(21), nullptr);
+  const QStringList fields = GroupExportFields();
+  // The rows of a saved file by the group's name, each a map of caption to text.
+  const auto byGroup = [](const QList<QStringList>& Rows) {
+    QMap<QString, QMap<QString, QString>> groups;
+    for (int r = 1; r < Rows.size(); ++r) {
+      QMap<QString, QString> cells;
+      for (int c = 0; c < Rows[0].size(); ++c) cells[Rows[0][c]] = Rows[r].value(c);
+      groups[cells.value("Group")] = cells;
+    }
+    return groups;
+  };
+  const QString csv = File("groups.csv"), xlsx = File("groups.xlsx");
+  AnswerFileDialogWithItsFilter(csv);
+  Trigger("actExportStatisticsGrid");
+  AnswerFileDialogWithItsFilter(xlsx);
+  Trigger("actExportStatisticsGrid");
+  ASSERT_TRUE(QFile::exists(xlsx)) << QDir(QFileInfo(xlsx).path()).entryList().join("|").toStdString();
+  const QList<QStringList> csvRows = qvt::test::ReadCsvWithPython(csv);
+  QList<QStringList> xlsxRows;
+  {
+    TXlsxRowSource book(xlsx);
+    EXPECT_EQ(book.SheetNames(), QStringList{"Groups"});
+    book.StartTable(0);
+    QStringList cells;
+    int row = 0;
+    while (book.NextRow(cells, row)) xlsxRows << cells;
+  }
+  for (const auto& [kind, rows] : {std::pair{"csv", csvRows}, std::pair{"xlsx", xlsxRows}}) {
+    ASSERT_EQ(rows.size(), 1 + Rows()) << kind;
+    EXPECT_EQ(rows[0].size(), fields.size()) << kind << " " << rows[0].join("|").toStdString();
+    const auto groups = byGroup(rows);
+    const QMap<QString, QString> sales = groups.value("Sales Team");
+    EXPECT_EQ(sales.value("Reminder"), "None") << kind;
+    EXPECT_EQ(sales.value("Welcome Message"), "Custom") << kind;
+    EXPECT_EQ(sales.value("Subscribe Ack"), "Default") << kind;
+    EXPECT_EQ(sales.value("Locked"), "True") << kind;
+    EXPECT_EQ(sales.value("Description"), "East, and <b>West</b>") << kind;  // plain text on one line
+    EXPECT_EQ(sales.value("Members"), "14") << kind;
+    EXPECT_EQ(groups.value("Group 15").value("Locked"), "False") << kind;
+    EXPECT_EQ(groups.value("Group 15").value("Members"), "50") << kind;
+    EXPECT_FALSE(rows[0].contains("Sending Profile")) << kind;
+  }
+  // Printed on a PDF printer through the grid print service.
+  const QString pdf = File("groups.pdf");
+  SetStatisticsGridPrinters({[] { return QStringList{"PDF Test"}; }, [] { return QStringLiteral("PDF Test"); },
+                             [pdf](const QString& Name) -> std::unique_ptr<QPrinter> {
+                               if (Name != QLatin1String("PDF Test")) return nullptr;
+                               auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                               p->setOutputFormat(QPrinter::PdfFormat);
+                               p->setOutputFileName(pdf);
+                               return p;
+                             }});
+  QString heading;
+  qvt::test::WhenShown<TdlgSimplePrint>([&heading](TdlgSimplePrint& d) {
+    heading = d.edtHeading->text();
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+  });
+  Trigger("actPrintStatisticsGrid");
+  EXPECT_EQ(heading, "Groups");
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains("Sales Team")) << text.left(400).toStdString();
+  EXPECT_TRUE(text.contains("Group 15"));
+  EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
+}
+
+TEST_F(StatisticsPagesTest, DatesShowTheirTimeByIncludeTime) {
+  ASSERT_NE(ShowView(21), nullptr);
+  const auto lastJoin = [this] {
+    auto* grid = Child<TXDataGrid>("dxGroups");
+    grid->ColumnByName("dxGroupsLastJoinDate")->SetWidth(300);
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      if (grid->model()->index(r, 1).data().toString() == "Group 02")
+        return grid->ColumnByName("dxGroupsLastJoinDate")->DisplayText(grid->model()->index(r, 0));
+    return QString("<missing>");
+  };
+  const QString shortDate = DateToShortText(QDateTimeToDateTime(kNoon) - 40);
+  EXPECT_EQ(lastJoin(), DateTimeToText(QDateTimeToDateTime(kNoon) - 40));
+  EXPECT_NE(lastJoin(), shortDate);
+  window->Settings().Records().Display.IncludeTime = false;
+  window->GoToMode(3);
+  ASSERT_NE(ShowView(21), nullptr);
+  EXPECT_EQ(lastJoin(), shortDate);
+}
+
+TEST_F(StatisticsPagesTest, GroupImagesAndTheCombosImages) {
+  window->Settings().Records().Window.DisableAllButtonGlyphs = false;
+  ASSERT_NE(ShowView(21), nullptr);
+  auto* grid = Child<TXDataGrid>("dxGroups");
+  const auto imageOf = [grid](const QString& Group) {
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      if (grid->model()->index(r, 1).data().toString() == Group)
+        return grid->model()->index(r, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+    return QImage();
+  };
+  // A group in use, one without members and one whose last join is over three years old.
+  EXPECT_EQ(imageOf("Group 01"), StatisticsImage(siGroup).pixmap(16).toImage());
+  EXPECT_EQ(imageOf("Empty One"), StatisticsImage(siEmptyGroup).pixmap(16).toImage());
+  EXPECT_EQ(imageOf("Group 39"), StatisticsImage(siOlderGroup).pixmap(16).toImage());
+  EXPECT_FALSE(imageOf("Group 01").isNull());
+  auto* filter = Child<QComboBox>("cmbGroupsFilter");
+  for (int i = 0; i < filter->count(); ++i)
+    EXPECT_FALSE(filter->itemIcon(i).isNull()) << i;
+  EXPECT_EQ(filter->itemIcon(glfFindGroup).pixmap(16).toImage(), StatisticsImage(siFindGroup).pixmap(16).toImage());
+  // Without button glyphs only "All Groups" and "Find Group" keep theirs.
+  window->Settings().Records().Window.DisableAllButtonGlyphs = true;
+  window->GoToMode(3);
+  ASSERT_NE(ShowView(21), nullptr);
+  filter = Child<QComboBox>("cmbGroupsFilter");
+  EXPECT_FALSE(filter->itemIcon(glfAll).isNull());
+  EXPECT_TRUE(filter->itemIcon(glfPopular).isNull());
+  EXPECT_FALSE(filter->itemIcon(glfFindGroup).isNull());
+  ASSERT_NE(ShowView(24), nullptr);
+  auto* type = Child<QComboBox>("cmbMemberDetailType");
+  EXPECT_TRUE(type->itemIcon(5).isNull());  // the empty line
+  EXPECT_FALSE(type->itemIcon(2).isNull());
+  auto* groups = Child<QComboBox>("cmbMembershipDisplayGroups");
+  EXPECT_TRUE(groups->itemData(0, Qt::FontRole).value<QFont>().bold());
+  EXPECT_EQ(groups->itemIcon(1).pixmap(16).toImage(), StatisticsImage(siGroup).pixmap(16).toImage());
+  // Open lists: the type list draws images on its two headings only.
+  type->showPopup();
+  QApplication::processEvents();
+  type->view()->grab().save(ScreenshotFile("member-detail-types.png"));
+  auto* delegate = type->view()->itemDelegate();
+  ASSERT_NE(dynamic_cast<TStatisticsComboDelegate*>(delegate), nullptr);
+  type->hidePopup();
 }
 
 TEST_F(StatisticsPagesTest, GroupReportOfTheFocusedGroupIsAPdf) {

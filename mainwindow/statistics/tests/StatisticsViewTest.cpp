@@ -516,7 +516,7 @@ TEST_F(StatisticsViewTest, ChartPrintPreviewAndTheGridServices) {
   EXPECT_TRUE(callbacks.ColumnWanted("dxGrpActivityDate", "Date"));
   EXPECT_FALSE(callbacks.ColumnWanted("dxGrpActivityMonth", "Month"));
   EXPECT_EQ(callbacks.Caption("dxGrpActivityDate", "Date", "Week"), "Week");
-  EXPECT_EQ(callbacks.CellText("dxGrpActivityDBRecordTotal", "Max Of DBRecordTotal", "-1"), "");
+  EXPECT_EQ(callbacks.CellText("dxGrpActivityDBRecordTotal", "Max Of DBRecordTotal", "-1", QModelIndex()), "");
 }
 
 TEST_F(StatisticsViewTest, OlderExportWritesTheGridAsShown) {
