@@ -22,7 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "dialogs/tests/DialogTestSupport.h"
+#include "testsupport/DialogTestSupport.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/DesktopOpener.h"
 #include "foundation/tests/MessageRecorder.h"
