@@ -149,9 +149,13 @@ void TDataCursor::EvaluateRecords(TRecordsBitmap& bitmap, TExpToken* expression,
   TExpEvalContext context;
   PrepareEvalContext(context, record.data());
   const std::uint32_t period = ReadLockPeriod(mode == kModeRefine ? bitmap.CountSet() : bitmap.Count());
+  const std::size_t length = std::min<std::size_t>(record.size(), DataFile().GetRecordLength());
   std::uint32_t n = 0;
   for (std::uint32_t visited = 1; bitmap.FindNext(n, 1); ++visited) {
-    if (!ReadRecordImage(n, record.data(), 1)) throw TCursorRestart();
+    // Copied out in ascending order: candidates an index chose lie apart,
+    // and a read of the units between them that few use would cost more
+    // than the read of a window that many do (TBufferedFile::CopyUnit).
+    if (!fTable->CopyDataUnit(this, static_cast<std::int32_t>(n), record.data(), length)) throw TCursorRestart();
     if (record[0] != 0 || !RecordPasses(callbackFilter, expression, n, record.data(), context)) bitmap.ClearBit(n);
     // Writers of other processes get in between; the next read locks again.
     if (visited % period == 0) EndReadOfPart();

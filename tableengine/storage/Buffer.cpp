@@ -16,7 +16,7 @@ TBuffer::TBuffer(TBufferedFile* owner, std::uint8_t* place, std::uint32_t room)
   SetSize(static_cast<std::uint32_t>(std::max<std::int32_t>(0, owner->UsableBufferSize())));
 }
 
-void TBuffer::NoteDirty() { fOwner->NoteDirty(); }
+void TBuffer::NoteDirty() { fOwner->NoteDirty(fNumber); }
 
 void TBuffer::Reserve(std::uint32_t room) {
   if (room <= fCapacity) return;
@@ -44,17 +44,21 @@ void TBuffer::AssignBytes(const std::uint8_t* source, std::uint32_t size) {
 }
 
 void TBuffer::Assign(const TBuffer& other) {
-  if (other.fDirty && !fDirty) NoteDirty();
-  fDirty = other.fDirty;
+  // The number first: the owner notes it with the change.
+  const bool becomesDirty = other.fDirty && !fDirty;
   fNumber = other.fNumber;
+  if (becomesDirty) NoteDirty();
+  fDirty = other.fDirty;
   const std::size_t n = std::min(fSize, other.fSize);
   if (n > 0) std::memcpy(fBytes, other.fBytes, n);
 }
 
 void TBuffer::AssignWhole(const TBuffer& other) {
-  if (other.fDirty && !fDirty) NoteDirty();
-  fDirty = other.fDirty;
+  // The number first: the owner notes it with the change.
+  const bool becomesDirty = other.fDirty && !fDirty;
   fNumber = other.fNumber;
+  if (becomesDirty) NoteDirty();
+  fDirty = other.fDirty;
   Reserve(other.fSize);
   if (other.fSize > 0) std::memcpy(fBytes, other.fBytes, other.fSize);
   fSize = other.fSize;

@@ -1,6 +1,7 @@
 #include "tableengine/storage/BufferedFile.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 
@@ -491,7 +492,7 @@ TBuffer* TBufferedFile::Install(std::unique_ptr<TBuffer> buffer, bool cold) {
   TBuffer* installed = fBuffers.Insert(std::move(buffer));
   if (!installed) RaiseCorrupt();  // that unit is cached already
   installed->fCached = true;
-  if (installed->fDirty) NoteDirty();  // changed outside the cache
+  if (installed->fDirty) NoteDirty(installed->fNumber);  // changed outside the cache
   fCachedBytes += kBufferOverhead + installed->fCapacity;
   fQuietMarks = 1;
   Link(installed, cold);
@@ -753,19 +754,7 @@ bool TBufferedFile::FlushBuffers(bool partial) {
   if (fDirtyMarks == 0) return spilled;
   std::vector<TBuffer*> dirty;
   std::int64_t left = 0;
-  for (TBuffer* b = fHead; b; b = b->fNext) {
-    if (!b->fDirty) continue;
-    if (b->fPinCount > 0) {
-      if (!partial) RaiseCorrupt();
-      ++left;
-      continue;
-    }
-    if (InReadRange(b->fNumber)) {
-      ++left;
-      continue;
-    }
-    dirty.push_back(b);
-  }
+  GatherDirty(partial, dirty, left);
   if (dirty.empty()) {
     fDirtyMarks = left;
     return spilled;
@@ -783,6 +772,65 @@ bool TBufferedFile::FlushBuffers(bool partial) {
   // counted while writing stay.
   fDirtyMarks = left + (fDirtyMarks - marks);
   return true;
+}
+
+void TBufferedFile::GatherDirtyByWalk(bool partial, std::vector<TBuffer*>& dirty, std::int64_t& left) {
+  for (TBuffer* b = fHead; b; b = b->fNext) {
+    if (!b->fDirty) continue;
+    if (b->fPinCount > 0) {
+      if (!partial) RaiseCorrupt();
+      ++left;
+      continue;
+    }
+    if (InReadRange(b->fNumber)) {
+      ++left;
+      continue;
+    }
+    dirty.push_back(b);
+  }
+}
+
+void TBufferedFile::GatherDirty(bool partial, std::vector<TBuffer*>& dirty, std::int64_t& left) {
+  // A commit changes few of the buffers a transaction's cache holds: the
+  // walk of the whole list, whose objects lie apart in memory, cost more
+  // than writing them.
+  if (fNotedOverflow) {
+    GatherDirtyByWalk(partial, dirty, left);
+    // The walk found every dirty buffer; those it left are noted again.
+    fNotedOverflow = false;
+    fNotedDirty.clear();
+    for (TBuffer* b = fHead; b && std::int64_t(fNotedDirty.size()) < left; b = b->fNext)
+      if (b->fDirty && (b->fPinCount > 0 || InReadRange(b->fNumber))) fNotedDirty.push_back(b->fNumber);
+    return;
+  }
+  std::sort(fNotedDirty.begin(), fNotedDirty.end());
+  fNotedDirty.erase(std::unique(fNotedDirty.begin(), fNotedDirty.end()), fNotedDirty.end());
+  std::vector<std::int32_t> kept;
+  for (const std::int32_t number : fNotedDirty) {
+    TBuffer* b = fBuffers.Find(number);
+    if (!b || !b->fDirty) continue;
+    if (b->fPinCount > 0) {
+      if (!partial) RaiseCorrupt();
+    } else if (!InReadRange(number)) {
+      dirty.push_back(b);
+      continue;
+    }
+    ++left;
+    kept.push_back(number);
+  }
+#ifndef NDEBUG
+  {
+    std::vector<TBuffer*> walked;
+    std::int64_t walkedLeft = 0;
+    GatherDirtyByWalk(partial, walked, walkedLeft);
+    std::vector<TBuffer*> noted = dirty;
+    std::sort(walked.begin(), walked.end());
+    std::sort(noted.begin(), noted.end());
+    assert(walked == noted && walkedLeft == left && "a dirty buffer was not noted");
+  }
+#endif
+  // Buffers made dirty again while the chosen ones are written are noted after these.
+  fNotedDirty.swap(kept);
 }
 
 // --- dropping buffers ---
@@ -808,6 +856,8 @@ void TBufferedFile::ClearBuffers() {
   fBuffers.Clear();
   fCachedBytes = 0;
   fDirtyMarks = 0;
+  fNotedDirty.clear();
+  fNotedOverflow = false;
   fQuietMarks = 1;
   if (TFileWriteCollector* collector = Collector()) collector->DropSpilled(*this);
 }

@@ -162,8 +162,19 @@ public:
 
   TTableFileOwner* Table() const { return fTable; }
   const TBufferStatistics& Statistics() const { return fStatistics; }
-  // A buffer of the cache became dirty (the spill walks only after one did).
-  void NoteDirty() { ++fDirtyMarks; }
+  // A buffer of that number became dirty (the spill walks only after one
+  // did); the number is kept for the flush, which then visits the buffers
+  // noted instead of the whole cache.
+  void NoteDirty(std::int32_t number) {
+    ++fDirtyMarks;
+    if (fNotedOverflow) return;
+    if (fNotedDirty.size() >= kMostNoted) {
+      fNotedOverflow = true;
+      std::vector<std::int32_t>().swap(fNotedDirty);
+      return;
+    }
+    fNotedDirty.push_back(number);
+  }
   // The image of a cached buffer took that many more bytes of room.
   void NoteBufferRoom(std::int64_t bytes) {
     fCachedBytes += bytes;
@@ -346,6 +357,12 @@ private:
     return buffer->fProtected && fHeadStamp - buffer->fHeadStamp < fBuffers.Size() / 8;
   }
   bool InReadRange(std::int32_t number) const;
+  // FlushBuffers' choice of the dirty buffers to write (dirty) and the count
+  // of those it must leave (left): from the numbers noted, or by a walk of
+  // the whole cache once more were noted than kept. The two agree (checked
+  // in builds with assertions).
+  void GatherDirty(bool partial, std::vector<TBuffer*>& dirty, std::int64_t& left);
+  void GatherDirtyByWalk(bool partial, std::vector<TBuffer*>& dirty, std::int64_t& left);
   // CopyUnit's read of the window from unit number, whose image it copies
   // to image; false when no window was read or it did not bring the unit.
   bool ReadWindow(std::int32_t number, std::uint8_t* image);
@@ -373,6 +390,13 @@ private:
   // Buffers made dirty since the last walk that counted the dirty ones (at
   // least): never 0 while a cached buffer is dirty.
   std::int64_t fDirtyMarks = 0;
+  // The numbers of the buffers made dirty since the last flush and of those
+  // it left dirty (a number may repeat, or name a buffer clean or gone by
+  // now): every dirty cached buffer's number is among them, unless more
+  // than kMostNoted came (fNotedOverflow), when the flush walks the cache.
+  static constexpr std::size_t kMostNoted = 1 << 16;
+  std::vector<std::int32_t> fNotedDirty;
+  bool fNotedOverflow = false;
   std::int64_t fCachedBytes = 0;  // CachedBytes()
   // HitsSpillNothing(): the dirty marks from which a hit must go through
   // FetchBuffer (1: from the first), at spill generation fQuietGeneration.

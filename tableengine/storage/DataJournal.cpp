@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "tableengine/storage/BufferedFile.h"
 #include "tableengine/storage/ByteDifferences.h"
@@ -184,7 +186,10 @@ private:
 // spilled ones that also follow one another in the spill file are read in
 // one read. Bytes of kGatherLimit or more held in memory go out from where
 // they are. What is gathered is written by Flush at the latest. With
-// startWriteback, the disk starts on each write while the next is made.
+// startWriteback, the disk starts on a file's writes while the next are
+// made, once a mebibyte of them waits, and on the rest at StartRest: a start
+// after each write of a few records cost a call that scans the file's
+// changed pages, many per commit, for work the sync does anyway.
 template <class TReadSpill>
 class TGatheredWrites {
 public:
@@ -211,7 +216,7 @@ public:
     if (count >= kGatherLimit) {
       Flush();
       WriteAt(file, offset, data, count);
-      if (fStartWriteback) file.StartFlush();
+      Wrote(file, count);
       return;
     }
     for (std::int64_t done = 0; done < count;) {
@@ -229,11 +234,29 @@ public:
     ReadPending();
     if (fUsed == 0) return;
     WriteAt(*fFile, fAt, fBlock, fUsed);
+    Wrote(*fFile, fUsed);
     fUsed = 0;
-    if (fStartWriteback) fFile->StartFlush();
+  }
+  // Starts the disk on every file's writes not started yet.
+  void StartRest() {
+    for (auto& [file, bytes] : fWaiting)
+      if (bytes > 0) {
+        file->StartFlush();
+        bytes = 0;
+      }
   }
 
 private:
+  static constexpr std::int64_t kStartBytes = std::int64_t(1) << 20;
+  void Wrote(TEngineFile& file, std::int64_t count) {
+    if (!fStartWriteback) return;
+    auto waiting = std::find_if(fWaiting.begin(), fWaiting.end(), [&](const auto& w) { return w.first == &file; });
+    if (waiting == fWaiting.end()) waiting = fWaiting.insert(fWaiting.end(), {&file, 0});
+    waiting->second += count;
+    if (waiting->second < kStartBytes) return;
+    file.StartFlush();
+    waiting->second = 0;
+  }
   // Makes the gathered bytes a run of the file that ends at offset (writing
   // the others first): how many of count more bytes the block takes now.
   std::int64_t Join(TEngineFile& file, std::int64_t offset, std::int64_t count) {
@@ -252,6 +275,7 @@ private:
   char* fBlock;  // kReadChunk bytes at least
   TReadSpill fReadSpill;
   bool fStartWriteback;
+  std::vector<std::pair<TEngineFile*, std::int64_t>> fWaiting;  // bytes written since each file's last start
   TEngineFile* fFile = nullptr;  // of the gathered bytes
   std::int64_t fAt = 0;          // their offset in it
   std::int64_t fUsed = 0;
@@ -1020,8 +1044,9 @@ void TDataJournal::Apply(const std::vector<TWrite>& writes, bool sync) {
   }
   out.Flush();
   if (!sync) return;
-  // Every file's writing started with its writes, before the first sync
-  // waits, so that the syncs overlap instead of queueing one after the other.
+  // Every file's writing is started before the first sync waits, so that
+  // the syncs overlap instead of queueing one after the other.
+  out.StartRest();
   for (TEngineFile* file : files) file->Flush();
 }
 

@@ -185,6 +185,53 @@ TEST_F(FilterOptimisationTest, IndexPathAndRecordPathShowTheSameRecords) {
   for (TDataCursor* cursor : cursors) delete cursor;
 }
 
+// Candidates an index chose among more records than the cache holds are
+// read for the other terms by windows of the file: the same records as
+// record by record, also after records changed between two filters.
+TEST_F(FilterOptimisationTest, SparseCandidatesPastTheCacheShowTheSameRecordsAsTheRecordPath) {
+  std::mt19937 random(20261229);
+  const std::vector<TRandomRow> rows = RandomRows(random, 3000);
+  CreateTwin("indexed", kAscending);
+  CreateTwin("plain", kNone);
+  TDataCursor* indexed = Open("indexed");
+  TDataCursor* plain = Open("plain");
+  for (TDataCursor* cursor : {indexed, plain})
+    for (const TRandomRow& row : rows) AppendRow(*cursor, row);
+  ASSERT_GT(3000, indexed->Table()->DataFile().Capacity() * 4);
+  struct TCase {
+    const char* text;
+    bool windowed;  // candidates enough and close enough for windows
+  };
+  const TCase cases[] = {{"Number = 3 AND Name <> 'a'", false},
+                         {"Number IN (1, -4) AND NOT Flag", false},
+                         {"Number BETWEEN 2 AND 4 AND Amount > 0", true},
+                         {"Name = 'zz' AND Id > 100", false}};
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "as appended" : "after changes");
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(c.text);
+      const TIdSet expected = Shown(*plain, c.text, true);
+      EXPECT_FALSE(expected.empty());
+      const std::uint32_t before = indexed->Table()->DataFile().Statistics().PhysicalReads;
+      EXPECT_EQ(Shown(*indexed, c.text, true), expected);
+      const std::uint32_t reads = indexed->Table()->DataFile().Statistics().PhysicalReads - before;
+      if (c.windowed) EXPECT_LT(reads * 2, expected.size());
+    }
+    for (TDataCursor* cursor : {indexed, plain}) {
+      std::vector<std::uint8_t> record = cursor->NewRecordBuffer();
+      cursor->SetToBegin();
+      while (cursor->GetNextRecord(record.data()) == 0) {
+        if (GetInt(*cursor, record.data(), 1) % 37 != 0) continue;
+        ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+        SetText(*cursor, record, 3, "zz");
+        cursor->ModifyRecord(record.data());
+      }
+    }
+  }
+  delete indexed;
+  delete plain;
+}
+
 TEST_F(FilterOptimisationTest, TheCheaperTermOfAnAndComesFirst) {
   CreateTwin("t", kAscending);
   TDataCursor* cursor = Open("t");

@@ -187,6 +187,53 @@ TEST_F(BufferedFileTest, DirtyRunsAreWrittenWithOneWriteEach) {
   }
 }
 
+// A flush finds the dirty buffers among the numbers noted as they changed,
+// or by a walk of the cache once more changes were noted than it keeps; a
+// dirty buffer in use that a partial flush leaves is written by the next.
+TEST_F(BufferedFileTest, AFlushWritesEveryDirtyBufferNotedOrWalked) {
+  struct TCase {
+    const char* name;
+    int notes;  // changes of one buffer before the others change
+  };
+  for (const TCase& test : {TCase{"noted", 1}, TCase{"walked after many notes", 1 << 17}}) {
+    SCOPED_TRACE(test.name);
+    file.FlushBuffers(false);
+    file.ClearBuffers();
+    file.ResetHeader();
+    AppendRecords(file, 22);
+    file.FlushBuffers(false);
+    file.ClearBuffers();
+    for (std::int32_t n = 1; n <= 22; ++n) file.ReleaseBuffer(Get(n));
+    TBuffer* often = Get(7);
+    for (int i = 0; i < test.notes; ++i) often->SetDirty(true);
+    file.ReleaseBuffer(often);
+    TRecord* pinned = static_cast<TRecord*>(Get(12));
+    pinned->SetRecordID(2012);
+    for (const std::int32_t n : {20, 3, 4, 9}) {
+      TRecord* record = static_cast<TRecord*>(Get(n));
+      record->SetRecordID(static_cast<std::uint32_t>(1000 + n));
+      file.ReleaseBuffer(record);
+    }
+    file.ResetCounts();
+    EXPECT_TRUE(file.FlushBuffers(true));
+    EXPECT_EQ(file.fWrites, (std::vector<std::int64_t>{2 * kRecord, kRecord, kRecord, kRecord}));
+    EXPECT_TRUE(pinned->Dirty());
+    file.ReleaseBuffer(pinned);
+    file.ResetCounts();
+    EXPECT_TRUE(file.FlushBuffers(false));
+    EXPECT_EQ(file.fWrites, (std::vector<std::int64_t>{kRecord}));
+    EXPECT_FALSE(file.FlushBuffers(false));  // nothing dirty any more
+    file.ClearBuffers();
+    for (std::int32_t n = 1; n <= 22; ++n) {
+      TRecord* record = static_cast<TRecord*>(Get(n));
+      const bool changed = n == 3 || n == 4 || n == 9 || n == 20;
+      const std::uint32_t expected = n == 12 ? 2012 : static_cast<std::uint32_t>(changed ? 1000 + n : n);
+      EXPECT_EQ(record->GetRecordID(), expected) << n;
+      file.ReleaseBuffer(record);
+    }
+  }
+}
+
 // Whatever order the buffers were changed in (the cache's list gives them
 // back most recently used first), a flush writes its runs in number order.
 TEST_F(BufferedFileTest, DirtyRunsAreWrittenInNumberOrderWhateverTheOrderOfChanges) {

@@ -219,6 +219,7 @@ TEST_F(JournalWritesTest, ACommitWritesItsJournalABlockAtATimeAndEachRunOfATable
   const std::int32_t last = 400 + static_cast<std::int32_t>(kBlock / table->DataFile().PhysicalBufferSize()) * 3 / 2;
   fLayer->fCalls.clear();
   fLayer->fBytes.clear();
+  fLayer->fStarts.clear();
   ASSERT_EQ(CommitParked(*table, {{20, 60}, {401, last}}, "new", true), 0);
   // The unit's records, then the two short writes that clear the journal:
   // its mark's tail and its head.
@@ -233,9 +234,14 @@ TEST_F(JournalWritesTest, ACommitWritesItsJournalABlockAtATimeAndEachRunOfATable
   // or a block at a time, and the few units and headers parked apart.
   EXPECT_LE(fLayer->fReads[".spill"], 2 * pieces + 8);
   // A commit to disk starts the writing through after each write but the
-  // journal's last, so that the syncs find most of it on its way.
+  // journal's last, so that the syncs find most of it on its way; a table
+  // file's writes are started once a mebibyte of them waits and once more
+  // before the syncs, not after each write.
   EXPECT_GE(fLayer->fStarts["qvt_journal.jnl"], journalWrites - 1);
-  EXPECT_GE(fLayer->fStarts["t.dat"], fLayer->fCalls["t.dat"]);
+  const std::int64_t mebibytes = fLayer->fBytes["t.dat"] >> 20;
+  EXPECT_GE(fLayer->fStarts["t.dat"], mebibytes);
+  EXPECT_LE(fLayer->fStarts["t.dat"], mebibytes + 1);
+  EXPECT_LT(fLayer->fStarts["t.dat"], fLayer->fCalls["t.dat"]);
   directory->CloseTable(table, true, false, false, false);
 
   TDataSession again(&fEngine);
