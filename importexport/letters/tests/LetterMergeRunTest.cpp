@@ -16,6 +16,7 @@
 #include "importexport/letters/LetterMergeRun.h"
 #include "importexport/letters/LetterRecipients.h"
 #include "importexport/letters/PrintExtents.h"
+#include "importexport/letters/tests/LetterRecipientList.h"
 #include "messages/PersonalizationMerge.h"
 #include "messages/RecipientFieldValues.h"
 #include "testsupport/PythonRun.h"
@@ -24,31 +25,7 @@ namespace {
 
 using qvt::test::RunProgramOutput;
 
-// The recipients of a run as a fixed list walked in order (a custom list).
-class TListRecipients final : public ILetterRecipients {
-public:
-  explicit TListRecipients(QList<TLetterRecipient> List) : fList(std::move(List)) {}
-  int Count() override { return fList.size(); }
-  bool First() override {
-    fPos = 0;
-    return !fList.isEmpty();
-  }
-  bool Next() override {
-    if (fPos + 1 >= fList.size()) return false;
-    ++fPos;
-    return true;
-  }
-  int Position() const override { return fPos; }
-  bool Current(const QStringList&, TLetterRecipient& R) override {
-    R = fList.value(fPos);
-    return fPos < fList.size();
-  }
-  bool LocateMember(const TLetterRecipient&) override { return true; }
-
-private:
-  QList<TLetterRecipient> fList;
-  int fPos = 0;
-};
+using TListRecipients = qvt::test::TLetterRecipientList;
 
 TLetterRecipient Person(const QString& First, int Exclusion = 0) {
   TLetterRecipient r;

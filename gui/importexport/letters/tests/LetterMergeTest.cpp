@@ -22,6 +22,7 @@
 #include "importexport/letters/LetterDocumentMerge.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/GroupRecords.h"
+#include "memberdb/LetterPrintRunLog.h"
 #include "memberdb/dmML.h"
 #include "messages/editor/dlgPreview.h"
 #include "sending/SendingProfiles.h"
@@ -243,6 +244,26 @@ TEST_F(LetterMergeTest, TwoRealRunsAreLoggedOnceAndCountEachMemberOnce) {
   EXPECT_EQ(AdminSentCount("ann@example.com"), 1);
   EXPECT_EQ(AdminSentCount("cat@example.com"), 1);
   EXPECT_EQ(AdminSentCount("eve@example.com"), 0);
+}
+
+TEST_F(LetterMergeTest, TheRunIsRecordedWithItsHistoryOrNotAtAll) {
+  TLetterPrintRunEntry entry;
+  entry.Subject = "Letters on 16/12/2026";
+  entry.Body = "{\\rtf1 Dear}";
+  entry.RecipientCaption = "Club";
+  entry.RecipientCount = 3;
+  entry.SelectedGroups = "Club";
+  dm->tblHistory->Close();
+  EXPECT_EQ(RecordLetterPrintRun(*dm, entry), -1);
+  dm->tblHistory->Open();
+  EXPECT_EQ(Rows(*dm->tblSendLog), 0) << "no logged run without its history";
+  EXPECT_FALSE(dm->InTransaction());
+  const int id = RecordLetterPrintRun(*dm, entry);
+  EXPECT_GE(id, 0);
+  EXPECT_EQ(Rows(*dm->tblSendLog), 1);
+  EXPECT_EQ(HistoryCount(6016), 1);
+  EXPECT_EQ(HistoryCount(6022), 1);
+  EXPECT_FALSE(dm->InTransaction());
 }
 
 TEST_F(LetterMergeTest, Ranges) {
