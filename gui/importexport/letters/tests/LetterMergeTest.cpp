@@ -246,6 +246,38 @@ TEST_F(LetterMergeTest, TwoRealRunsAreLoggedOnceAndCountEachMemberOnce) {
   EXPECT_EQ(AdminSentCount("eve@example.com"), 0);
 }
 
+TEST_F(LetterMergeTest, TheChecksBeforeAPrintStopItWhenNotAnswered) {
+  AddMembers({"Ann", "Bob", "Cat"});
+  struct Case {
+    const char* Name;
+    QStringList Parts;
+    QString Confirmation;
+    QString Asked;
+  };
+  const Case cases[] = {
+      {"no text", {" "}, QString(), "You have not entered any text for this letter."},
+      {"no fields",
+       {"Hello"},
+       QString(),
+       "Your text does not contain any personalization fields, so all printed letters will be identical. Are you sure "
+       "you want to continue?"},
+      {"the confirmation",
+       {"Dear ", "%FirstName%"},
+       "Check the paper|Then press OK",
+       "Printing For: Club\r\nCount: 3\r\n\r\nCheck the paper\r\nThen press OK"},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    settings.ConfirmationMessage = c.Confirmation;
+    TdlgLetterEditor& e = Open(false, c.Parts);
+    EXPECT_FALSE(PrintLetterMerge(e, settings)) << c.Name;
+    EXPECT_EQ(messages, QStringList{c.Asked}) << c.Name;
+    EXPECT_FALSE(QFile::exists(Pdf())) << c.Name;
+    EXPECT_EQ(Rows(*dm->tblSendLog), 0) << c.Name;
+    FreeSendRecipientsDialogs();
+  }
+}
+
 TEST_F(LetterMergeTest, TheRunIsRecordedWithItsHistoryOrNotAtAll) {
   TLetterPrintRunEntry entry;
   entry.Subject = "Letters on 16/12/2026";
