@@ -298,6 +298,30 @@ TEST_F(LetterMergeTest, TheRunIsRecordedWithItsHistoryOrNotAtAll) {
   EXPECT_FALSE(dm->InTransaction());
 }
 
+TEST_F(LetterMergeTest, PrintingLabelsFillsTheSheetsAndRecordsTheRun) {
+  QStringList names;
+  for (int i = 0; i < 16; ++i) names << QStringLiteral("L%1x").arg(i + 1);
+  AddMembers(names);
+  TdlgLetterEditor& e = Open(true, {" ", "%FirstName%"});
+  const QString before = e.ContentDocument()->toHtml();
+  AnswerPrintDialog([](TdlgLetterPrint& d) { d.rdbPrintAll->setChecked(true); });
+  ASSERT_TRUE(PrintLetterMerge(e, settings)) << messages.join("|").toStdString();
+  writer.reset();
+  EXPECT_EQ(Pages(), 2) << "16 labels on sheets of 14";
+  const QString text = PdfText();
+  for (const QString& n : names) EXPECT_TRUE(text.contains(n)) << n.toStdString();
+  EXPECT_EQ(LabelCount(*e.SheetDocument()), 16);
+  EXPECT_EQ(e.ContentDocument()->toHtml(), before);
+  TLORNEXTable& log = *dm->tblSendLog;
+  ASSERT_EQ(Rows(log), 1);
+  log.First();
+  EXPECT_TRUE(log.FieldByName("Subject")->AsString().startsWith("Labels on "));
+  EXPECT_EQ(HistoryCount(6018), 1);
+  EXPECT_EQ(HistoryCount(6023), 1);
+  EXPECT_EQ(HistoryCount(6019), 16);
+  EXPECT_EQ(AdminSentCount("l1x@example.com"), 1);
+}
+
 TEST_F(LetterMergeTest, Ranges) {
   AddMembers({"Ann", "Bob", "Cat", "Dan", "Eve", "Fay", "Gus", "Hal"});
   struct Case {
