@@ -81,7 +81,8 @@ int PdfPages(const QString& File) {
   QProcess p;
   p.start(QStringLiteral("pdfinfo"), {File});
   p.waitForFinished(60000);
-  const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+  const auto m =
+      QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 

@@ -95,8 +95,8 @@ TMergeRunOutcome PrintLetterRun(const TLetterMergeJob& Job, const QTextDocument&
   TLetterMergeJob job = Job;
   QString current;
   job.Progress = [&](const QString& Text, int Position, int Count) {
-    return !Job.Progress || Job.Progress(Text.isEmpty() ? QStringLiteral("Printing letter for %1").arg(current) : Text,
-                                         Position, Count);
+    return !Job.Progress ||
+           Job.Progress(Text.isEmpty() ? QStringLiteral("Printing letter for %1").arg(current) : Text, Position, Count);
   };
   TMergeRunOutcome outcome =
       WalkRecipients(job, count, QStringLiteral("Skipping excluded contact: %1"), [&](const TLetterRecipient& R) {

@@ -55,7 +55,6 @@ TMergeRunOutcome BuildLabelRun(const TLetterMergeJob& Job, const QTextDocument& 
 // right then top to bottom, inside the padding, the sheet's caption (the
 // return address) at the top of each. Device takes the sheet's size. False
 // (with Error) when the job cannot be begun.
-bool PrintLabelDocument(const QTextDocument& Labels, const TLabelDef& Sheet, QPagedPaintDevice& Device,
-                        QString& Error);
+bool PrintLabelDocument(const QTextDocument& Labels, const TLabelDef& Sheet, QPagedPaintDevice& Device, QString& Error);
 // The job title of a run: "Letters on %s" or "Labels on %s" with the date.
 QString LetterRunTitle(bool Labels, const QString& Date);

@@ -16,13 +16,11 @@ struct TLetterRecipient {
 constexpr int kLetterExclusionOnVacation = 2;
 
 // Whether a recipient with the exclusion code is left out of a print run.
-inline bool LetterRecipientExcluded(int Exclusion) {
-  return Exclusion != 0 && Exclusion != kLetterExclusionOnVacation;
-}
+inline bool LetterRecipientExcluded(int Exclusion) { return Exclusion != 0 && Exclusion != kLetterExclusionOnVacation; }
 
 // The recipients of a print run, walked in print order.
 class ILetterRecipients {
-public:
+ public:
   virtual ~ILetterRecipients() = default;
   virtual int Count() = 0;
   // Moves to the first or the next recipient; false when there is none.

@@ -6,8 +6,7 @@ namespace {
 
 bool ExtentMatches(const TPrintExtent& Extent, int Position, const QString& Address, const QString& Name) {
   if (Extent.Kind == TPrintExtentKind::Number) return Position >= Extent.Number;
-  return Extent.Name.compare(Address, Qt::CaseInsensitive) == 0 ||
-         Extent.Name.compare(Name, Qt::CaseInsensitive) == 0;
+  return Extent.Name.compare(Address, Qt::CaseInsensitive) == 0 || Extent.Name.compare(Name, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

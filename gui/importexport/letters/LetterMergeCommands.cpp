@@ -35,8 +35,8 @@
 #include "messages/FieldValueSource.h"
 #include "messages/PersonalizationTemplate.h"
 #include "messages/PreviewRules.h"
-#include "messages/RecipientFieldValues.h"
 #include "messages/RandomField.h"
+#include "messages/RecipientFieldValues.h"
 #include "messages/editor/dlgPreview.h"
 #include "messages/editor/frmSpellCheck.h"
 #include "sending/SendingProfiles.h"
@@ -50,6 +50,7 @@ namespace {
 
 constexpr int kBeepRecipientCount = 100;  // a longer run beeps at its end
 constexpr int kPreviewSheetLimit = 10;    // the sheets of labels a preview builds
+constexpr int kSourceMask = 0x7F;         // a recipient source code without its top bit
 
 bool IsMemberSource(int Source) {
   return Source == rsAllMembers || Source == rsSelectedGroups || Source == rsCheckedMembers;
@@ -57,7 +58,7 @@ bool IsMemberSource(int Source) {
 
 // The letter recipients dialog's walk as the runs read it.
 class TRecipientsWalk final : public ILetterRecipients {
-public:
+ public:
   TRecipientsWalk(TdlgSendRecipients& Recipients, TdmML* DM) : fR(Recipients), fDM(DM) {}
   int Count() override { return fR.GetRecipientCount(); }
   bool First() override { return fR.FirstRecipient(); }
@@ -70,14 +71,14 @@ public:
   }
   bool LocateMember(const TLetterRecipient& Recipient) override {
     if (!fDM) return false;
-    const int source = fR.GetRecipientSource() & 0x7F;
+    const int source = fR.GetRecipientSource() & kSourceMask;
     if (IsMemberSource(source)) return true;
     return source == rsCustomList &&
            LocateMemberByEmail(*fDM, MakeSmtpAddress(Recipient.Address, Recipient.DisplayName, false), elmEmailOnly,
                                true);
   }
 
-private:
+ private:
   TdlgSendRecipients& fR;
   TdmML* fDM;
 };
@@ -101,7 +102,7 @@ TAdminSender AdminSender() {
 // plain text, each name parsed once. The administrator is the sender, in
 // print as in the preview.
 class TLetterFieldTexts {
-public:
+ public:
   TLetterFieldTexts(const QStringList& Fields, const QStringList& Defaults, const TLetterMergeSettings& Settings)
       : fFields(Fields) {
     const TAdminSender admin = AdminSender();
@@ -125,7 +126,7 @@ public:
     return out;
   }
 
-private:
+ private:
   QStringList fFields;
   TMessageMergeSettings fSettings;
   TValueListSource fValues;
@@ -135,7 +136,7 @@ private:
 // The merge state around a run: the editor rests, the members are in print
 // order; all is put back when it goes.
 class TMergeScope {
-public:
+ public:
   TMergeScope(TdlgLetterEditor& Editor, TdlgSendRecipients& Recipients) : fEditor(Editor) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     fEditor.SetMerging(true);
@@ -149,7 +150,7 @@ public:
   TMergeScope(const TMergeScope&) = delete;
   TMergeScope& operator=(const TMergeScope&) = delete;
 
-private:
+ private:
   TdlgLetterEditor& fEditor;
 };
 
@@ -228,7 +229,8 @@ void TellOutcome(TdlgLetterEditor& Editor, const TMergeRunOutcome& Outcome, cons
 }
 
 bool CheckLetterText(TdlgLetterEditor& Editor, const QStringList& Fields, const TLetterMergeSettings& Settings) {
-  if (Fields.isEmpty() && Editor.ContentDocument()->toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed().isEmpty()) {
+  if (Fields.isEmpty() &&
+      Editor.ContentDocument()->toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed().isEmpty()) {
     ShowUserMessage(TMessageKind::Error, QStringLiteral("You have not entered any text for this letter."),
                     TMessageButtons::OK, &Editor);
     return false;
@@ -236,9 +238,10 @@ bool CheckLetterText(TdlgLetterEditor& Editor, const QStringList& Fields, const 
   if (!Settings.CheckSpellingBeforeSending) return true;
   if (TfrmSpellCheck::Execute(Editor.SpellChecker(), Editor.ContentDocument(), &Editor) != TSpellCheckResult::Cancelled)
     return true;
-  return ShowUserMessage(TMessageKind::Question,
-                         QStringLiteral("The spelling check was stopped before it finished. Do you want to print anyway?"),
-                         TMessageButtons::YesNo, &Editor) == TMessageAnswer::Yes;
+  return ShowUserMessage(
+             TMessageKind::Question,
+             QStringLiteral("The spelling check was stopped before it finished. Do you want to print anyway?"),
+             TMessageButtons::YesNo, &Editor) == TMessageAnswer::Yes;
 }
 
 bool ConfirmPrinting(TdlgLetterEditor& Editor, TdlgSendRecipients& Recipients, int Count, const QString& Message) {
@@ -251,7 +254,8 @@ bool ConfirmPrinting(TdlgLetterEditor& Editor, TdlgSendRecipients& Recipients, i
 
 QString CurrentMemberName(TdlgSendRecipients& Recipients, const TLetterMergeSettings& Settings) {
   TdmML* db = Settings.Database ? Settings.Database() : nullptr;
-  if (!db || !IsMemberSource(Recipients.GetRecipientSource() & 0x7F) || !db->tblMain->Active() || db->tblMain->IsEmpty())
+  if (!db || !IsMemberSource(Recipients.GetRecipientSource() & kSourceMask) || !db->tblMain->Active() ||
+      db->tblMain->IsEmpty())
     return QString();
   return db->tblMain->FieldByName(QStringLiteral("FullName"))->AsString();
 }
@@ -373,8 +377,8 @@ bool PreviewLetterMerge(TdlgLetterEditor& Editor, const TLetterMergeSettings& Se
     preview.SetLetterDocumentFill([parts, content](QTextDocument& Page) {
       TLetterRecipient recipient;
       if (!parts->Walk->Current(parts->Fields, recipient)) return;
-      std::unique_ptr<QTextDocument> merged = MergeLetterDocument(
-          *content, [&](const QString& Name) { return parts->Texts->Text(Name, recipient); });
+      std::unique_ptr<QTextDocument> merged =
+          MergeLetterDocument(*content, [&](const QString& Name) { return parts->Texts->Text(Name, recipient); });
       Page.clear();
       QTextCursor(&Page).insertFragment(QTextDocumentFragment(merged.get()));
     });

@@ -11,12 +11,12 @@ class TdmML;
 
 // What the mail-merge printing reads of the program.
 struct TLetterMergeSettings {
-  QString DateFormat;                   // [Personalization] PersonalizationCustomDateFormat
-  QString DateCurrentYear;              // PersonalizationCustomDateCurrentYearText
-  QString ConfirmationMessage;          // [Sending] AdminSendingConfirmationMessage
+  QString DateFormat;           // [Personalization] PersonalizationCustomDateFormat
+  QString DateCurrentYear;      // PersonalizationCustomDateCurrentYearText
+  QString ConfirmationMessage;  // [Sending] AdminSendingConfirmationMessage
   bool CheckSpellingBeforeSending = false;
-  std::function<TdmML*()> Database;     // the open member database; nullptr none
-  std::function<void()> Beep;           // the main window's beep, when it is on
+  std::function<TdmML*()> Database;  // the open member database; nullptr none
+  std::function<void()> Beep;        // the main window's beep, when it is on
   // The device a run prints on; unset: the print dialog's printer.
   std::function<QPagedPaintDevice*()> PrintDevice;
 };

@@ -82,7 +82,7 @@ TLetterMergeJob Job(TListRecipients& List, QStringList* Progress = nullptr, QStr
 }
 
 class LetterPdfTest : public ::testing::Test {
-protected:
+ protected:
   QString Pdf() const { return fDir.filePath("run.pdf"); }
   std::unique_ptr<QPdfWriter> Writer() {
     auto w = std::make_unique<QPdfWriter>(Pdf());
@@ -141,8 +141,11 @@ TEST(PrintExtents, SeekingTheStart) {
       {{TPrintExtentKind::Name, 0, "Person004 Doe"}, {}, TSeekResult::Found, 3, 3},
       {{TPrintExtentKind::Number, 2, ""}, {}, TSeekResult::Found, 2, 2},
       {{TPrintExtentKind::Name, 0, "nobody@example.com"}, {}, TSeekResult::NotFound, 5, 6},
-      {{TPrintExtentKind::Name, 0, "person005@example.com"}, {TPrintExtentKind::Number, 1, ""},
-       TSeekResult::EndBeforeStart, 1, 2},
+      {{TPrintExtentKind::Name, 0, "person005@example.com"},
+       {TPrintExtentKind::Number, 1, ""},
+       TSeekResult::EndBeforeStart,
+       1,
+       2},
   };
   for (const Case& c : cases) {
     TListRecipients list(People(6));
@@ -154,15 +157,18 @@ TEST(PrintExtents, SeekingTheStart) {
     EXPECT_EQ(r, c.Result) << c.Start.Name.toStdString();
     EXPECT_EQ(list.Position(), c.Position) << c.Start.Name.toStdString();
     EXPECT_EQ(progress.size(), c.Skipped) << c.Start.Name.toStdString();
-    if (!progress.isEmpty()) EXPECT_EQ(progress.first(), "Skipping recipient 1");
+    if (!progress.isEmpty()) {
+      EXPECT_EQ(progress.first(), "Skipping recipient 1");
+    }
   }
   EXPECT_EQ(SeekFailureMessage(TSeekResult::NotFound),
             "The address you specified from which to start printing was not found.");
   EXPECT_EQ(SeekFailureMessage(TSeekResult::EndBeforeStart),
             "You have reached your finishing address before your starting address was found!");
   TListRecipients list(People(6));
-  EXPECT_EQ(SeekStartRecipient(list, {TPrintExtentKind::Number, 4, ""}, {}, [](const QString&, int, int) { return false; }),
-            TSeekResult::Cancelled);
+  EXPECT_EQ(
+      SeekStartRecipient(list, {TPrintExtentKind::Number, 4, ""}, {}, [](const QString&, int, int) { return false; }),
+      TSeekResult::Cancelled);
 }
 
 TEST(LetterDocumentMerge, ValuesAreInsertedAsTextInTheFieldsFormat) {
@@ -192,8 +198,8 @@ TEST(LetterDocumentMerge, ConditionalBlockPrintsTheBranchThatHolds) {
   QTextCursor c(&d);
   const QString block = "%CONDITION:Company=Ely%Ely branch%CONDITION:ELSE%Other branch%CONDITION:END%";
   InsertMergeField(c, block);
-  for (const auto& [town, expected] : {std::pair{QString("Ely"), QString("Ely branch")},
-                                       std::pair{QString("York"), QString("Other branch")}}) {
+  for (const auto& [town, expected] :
+       {std::pair{QString("Ely"), QString("Ely branch")}, std::pair{QString("York"), QString("Other branch")}}) {
     TLetterRecipient r = Person("Ann");
     r.Values = {"COMPANY=" + town, "COMPANY~ELY=" + QString(town == "Ely" ? "True" : "False")};
     const auto merged = MergeLetterDocument(d, [&](const QString& Name) { return FieldText(Name, r); });
@@ -253,7 +259,10 @@ TEST_F(LetterPdfTest, ExclusionsRangesAndCancel) {
   people[2].Exclusion = kLetterExclusionOnVacation;  // on vacation: printed
   const Case cases[] = {
       {"all", {}, {}, -1, {"001", "003", "004", "005", "006", "007", "008"}},
-      {"numbers 3 to 7", {TPrintExtentKind::Number, 2, ""}, {TPrintExtentKind::Number, 6, ""}, -1,
+      {"numbers 3 to 7",
+       {TPrintExtentKind::Number, 2, ""},
+       {TPrintExtentKind::Number, 6, ""},
+       -1,
        {"003", "004", "005", "006", "007"}},
       {"cancel after two", {}, {}, 3, {"001", "003"}},
   };
@@ -280,17 +289,17 @@ TEST_F(LetterPdfTest, ExclusionsRangesAndCancel) {
     EXPECT_EQ(printed, expected) << c.Name;
     EXPECT_EQ(Pages(), c.Printed.size()) << c.Name;
     EXPECT_EQ(Text().count("Dear Person"), c.Printed.size()) << c.Name;
-    if (c.Start.Kind == TPrintExtentKind::Edge)
+    if (c.Start.Kind == TPrintExtentKind::Edge) {
       EXPECT_TRUE(progress.contains("Skipping excluded contact: Person002 Doe")) << c.Name;
+    }
   }
 }
 
 TEST(LabelBuild, TenSheetsAtMostAndTheContentStays) {
   const auto label = Letter();
   const QString before = label->toHtml();
-  for (const auto& [count, limit, made, more] :
-       {std::tuple{200, 10, 140, true}, std::tuple{100, 10, 100, false}, std::tuple{200, 0, 200, false},
-        std::tuple{140, 10, 140, false}}) {
+  for (const auto& [count, limit, made, more] : {std::tuple{200, 10, 140, true}, std::tuple{100, 10, 100, false},
+                                                 std::tuple{200, 0, 200, false}, std::tuple{140, 10, 140, false}}) {
     TListRecipients list(People(count));
     QStringList progress;
     TLetterMergeJob j = Job(list, &progress);
@@ -304,8 +313,8 @@ TEST(LabelBuild, TenSheetsAtMostAndTheContentStays) {
     EXPECT_EQ(o.MoreLabels, more) << count;
     EXPECT_EQ(LabelAt(labels, made - 1)->toPlainText(),
               QStringLiteral("Dear Person%1,\nCompany: Riverton").arg(made, 3, 10, QLatin1Char('0')));
-    EXPECT_EQ(progress.first(), limit > 0 ? "Generating preview label for Person001 Doe"
-                                          : "Generating label for Person001 Doe");
+    EXPECT_EQ(progress.first(),
+              limit > 0 ? "Generating preview label for Person001 Doe" : "Generating label for Person001 Doe");
   }
   TListRecipients list(People(30));
   TLetterMergeJob j = Job(list);

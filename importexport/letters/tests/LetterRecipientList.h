@@ -8,7 +8,7 @@ namespace qvt::test {
 
 // The recipients of a run as a fixed list walked in order, each a member.
 class TLetterRecipientList final : public ILetterRecipients {
-public:
+ public:
   explicit TLetterRecipientList(QList<TLetterRecipient> List) : fList(std::move(List)) {}
   int Count() override { return fList.size(); }
   bool First() override {
@@ -27,7 +27,7 @@ public:
   }
   bool LocateMember(const TLetterRecipient&) override { return true; }
 
-private:
+ private:
   QList<TLetterRecipient> fList;
   int fPos = 0;
 };

@@ -42,7 +42,7 @@ using qvt::test::RunProgramOutput;
 
 // Group names as the program's group cache resolves them.
 class TClubHistoryServices : public qvt::test::TBlockingHistoryServices {
-public:
+ public:
   int GroupID(const QString& Name) const override { return Name == "Club" ? club : -1; }
   int club = -1;
 };
@@ -51,7 +51,7 @@ public:
 // administrator profile, the letter recipients dialog over a group view,
 // and a letter editor printing to a PDF file.
 class LetterMergeTest : public qvt::test::TaskTablesTest {
-protected:
+ protected:
   void SetUp() override {
     TaskTablesTest::SetUp();
     SendingProfiles() = TSendingProfiles();
@@ -67,7 +67,7 @@ protected:
     SetSendRecipientsHost(&host);
     groups.club = AddGroup("Club");
     SetHistoryServices(&groups);
-    for (const QString& d : {"settings", "program", "temp"}) ASSERT_TRUE(QDir().mkpath(fDir.filePath(d)));
+    for (const QString& d : QStringList{"settings", "program", "temp"}) ASSERT_TRUE(QDir().mkpath(fDir.filePath(d)));
     settings.Database = [this] { return dm.get(); };
     settings.PrintDevice = [this] {
       writer = std::make_unique<QPdfWriter>(Pdf());
@@ -96,7 +96,8 @@ protected:
         }
         if (Vacation.contains(f)) t.FieldByName("Vacation")->SetAsBoolean(true);
       });
-      ASSERT_EQ(AddUserToGroup(*dm, true, id, groups.club, 0, QString(), false, false, false, QString(), true, true), 0);
+      ASSERT_EQ(AddUserToGroup(*dm, true, id, groups.club, 0, QString(), false, false, false, QString(), true, true),
+                0);
     }
   }
   // The editor in its mode with Fields typed in, after the recipients of "Club".
@@ -203,7 +204,8 @@ TEST_F(LetterMergeTest, TestPrintOfFiveLettersRecordsNothing) {
   writer.reset();
   EXPECT_EQ(Pages(), 5);
   const QString text = PdfText();
-  for (const QString& f : {"Ann", "Bob", "Cat", "Dan", "Eve"}) EXPECT_TRUE(text.contains("Dear " + f + ",")) << f.toStdString();
+  for (const QString& f : QStringList{"Ann", "Bob", "Cat", "Dan", "Eve"})
+    EXPECT_TRUE(text.contains("Dear " + f + ",")) << f.toStdString();
   EXPECT_FALSE(text.contains("Fay"));
   EXPECT_EQ(Rows(*dm->tblSendLog), 0);
   EXPECT_EQ(HistoryCount(6016) + HistoryCount(6017) + HistoryCount(6022), 0);
@@ -237,7 +239,8 @@ TEST_F(LetterMergeTest, TwoRealRunsAreLoggedOnceAndCountEachMemberOnce) {
   log.First();
   EXPECT_EQ(log.FieldByName("Index")->AsInteger(), e.PrintRunLogID());
   EXPECT_TRUE(log.FieldByName("Subject")->AsString().startsWith("Letters on "));
-  EXPECT_TRUE(log.FieldByName("Body")->AsString().startsWith("{\\rtf")) << log.FieldByName("Body")->AsString().left(40).toStdString();
+  EXPECT_TRUE(log.FieldByName("Body")->AsString().startsWith("{\\rtf"))
+      << log.FieldByName("Body")->AsString().left(40).toStdString();
   EXPECT_EQ(HistoryCount(6016), 1);
   EXPECT_EQ(HistoryCount(6022), 1);
   EXPECT_EQ(HistoryCount(6017), 4);
@@ -364,7 +367,9 @@ TEST_F(LetterMergeTest, Ranges) {
     AnswerPrintDialog(c.Choose);
     EXPECT_EQ(PrintLetterMerge(e, settings), c.Message.isEmpty()) << c.Name;
     writer.reset();
-    if (!c.Message.isEmpty()) EXPECT_TRUE(messages.contains(c.Message)) << c.Name << messages.join("|").toStdString();
+    if (!c.Message.isEmpty()) {
+      EXPECT_TRUE(messages.contains(c.Message)) << c.Name << messages.join("|").toStdString();
+    }
     EXPECT_EQ(Pages(), c.Pages) << c.Name;
     if (c.Pages == 5) {
       const QString text = PdfText();
