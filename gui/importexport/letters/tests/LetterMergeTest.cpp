@@ -325,6 +325,23 @@ TEST_F(LetterMergeTest, PrintingLabelsFillsTheSheetsAndRecordsTheRun) {
   EXPECT_EQ(AdminSentCount("l1x@example.com"), 1);
 }
 
+TEST_F(LetterMergeTest, ATypedListCountsOnlyTheAddressesOfMembers) {
+  AddMembers({"Ann", "Bob"});
+  TdlgLetterEditor& e = Open(false, {"To ", "%Email%"});
+  dlgSendRecipients()->SetRecipientSource(rsCustomList);
+  dlgSendRecipients()->SetCustomList({"Ann Doe <ann@example.com>", "Zed <zed@example.org>"});
+  AnswerPrintDialog([](TdlgLetterPrint& d) { d.rdbPrintAll->setChecked(true); });
+  ASSERT_TRUE(PrintLetterMerge(e, settings)) << messages.join("|").toStdString();
+  writer.reset();
+  EXPECT_EQ(Pages(), 2);
+  const QString text = PdfText();
+  EXPECT_TRUE(text.contains("To ann@example.com") && text.contains("To zed@example.org")) << text.toStdString();
+  EXPECT_EQ(AdminSentCount("ann@example.com"), 1);
+  EXPECT_EQ(AdminSentCount("bob@example.com"), 0);
+  EXPECT_EQ(HistoryCount(6017), 1);
+  EXPECT_EQ(HistoryCount(6016), 1);
+}
+
 TEST_F(LetterMergeTest, Ranges) {
   AddMembers({"Ann", "Bob", "Cat", "Dan", "Eve", "Fay", "Gus", "Hal"});
   struct Case {
