@@ -69,6 +69,7 @@ class LetterMergeTest : public qvt::test::TaskTablesTest {
     SetHistoryServices(&groups);
     for (const QString& d : QStringList{"settings", "program", "temp"}) ASSERT_TRUE(QDir().mkpath(fDir.filePath(d)));
     settings.Database = [this] { return dm.get(); };
+    settings.Beep = [this] { ++beeps; };
     settings.PrintDevice = [this] {
       writer = std::make_unique<QPdfWriter>(Pdf());
       writer->setResolution(150);
@@ -191,6 +192,7 @@ class LetterMergeTest : public qvt::test::TaskTablesTest {
   TLetterMergeSettings settings;
   std::unique_ptr<QPdfWriter> writer;
   std::unique_ptr<TdlgLetterEditor> editor;
+  int beeps = 0;
 };
 
 TEST_F(LetterMergeTest, TestPrintOfFiveLettersRecordsNothing) {
@@ -234,6 +236,7 @@ TEST_F(LetterMergeTest, TwoRealRunsAreLoggedOnceAndCountEachMemberOnce) {
     EXPECT_EQ(text.count("Hello other"), 3);
   }
   EXPECT_EQ(e.result(), QDialog::Accepted) << "a whole run closes the editor";
+  EXPECT_EQ(beeps, 0);
   TLORNEXTable& log = *dm->tblSendLog;
   ASSERT_EQ(Rows(log), 1);
   log.First();
@@ -303,17 +306,18 @@ TEST_F(LetterMergeTest, TheRunIsRecordedWithItsHistoryOrNotAtAll) {
 
 TEST_F(LetterMergeTest, PrintingLabelsFillsTheSheetsAndRecordsTheRun) {
   QStringList names;
-  for (int i = 0; i < 16; ++i) names << QStringLiteral("L%1x").arg(i + 1);
+  for (int i = 0; i < 101; ++i) names << QStringLiteral("L%1x").arg(i + 1);
   AddMembers(names);
   TdlgLetterEditor& e = Open(true, {" ", "%FirstName%"});
   const QString before = e.ContentDocument()->toHtml();
   AnswerPrintDialog([](TdlgLetterPrint& d) { d.rdbPrintAll->setChecked(true); });
   ASSERT_TRUE(PrintLetterMerge(e, settings)) << messages.join("|").toStdString();
   writer.reset();
-  EXPECT_EQ(Pages(), 2) << "16 labels on sheets of 14";
+  EXPECT_EQ(Pages(), 8) << "101 labels on sheets of 14";
+  EXPECT_EQ(beeps, 1) << "a run of more than 100 beeps";
   const QString text = PdfText();
   for (const QString& n : names) EXPECT_TRUE(text.contains(n)) << n.toStdString();
-  EXPECT_EQ(LabelCount(*e.SheetDocument()), 16);
+  EXPECT_EQ(LabelCount(*e.SheetDocument()), 101);
   EXPECT_EQ(e.ContentDocument()->toHtml(), before);
   TLORNEXTable& log = *dm->tblSendLog;
   ASSERT_EQ(Rows(log), 1);
@@ -321,7 +325,7 @@ TEST_F(LetterMergeTest, PrintingLabelsFillsTheSheetsAndRecordsTheRun) {
   EXPECT_TRUE(log.FieldByName("Subject")->AsString().startsWith("Labels on "));
   EXPECT_EQ(HistoryCount(6018), 1);
   EXPECT_EQ(HistoryCount(6023), 1);
-  EXPECT_EQ(HistoryCount(6019), 16);
+  EXPECT_EQ(HistoryCount(6019), 101);
   EXPECT_EQ(AdminSentCount("l1x@example.com"), 1);
 }
 
