@@ -19,6 +19,7 @@
 #include "messages/editor/dlgPreview.h"
 #include "testsupport/PythonRun.h"
 #include "importexport/documents/MergeFields.h"
+#include "importexport/letters/LetterDocumentMerge.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/frmmain.h"
@@ -224,6 +225,39 @@ TEST_F(LetterEditorProgramTest, PreviewShowsTheEstimatesAndPrintPrintsToAPdfPrin
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(count)))) << info.toStdString();
   const QString text = RunProgramOutput("pdftotext", {pdf, "-"});
   EXPECT_TRUE(text.contains("Ann") && text.contains("Bob")) << text.toStdString();
+}
+
+// From "Print Labels...": the preview of the labels of a fresh home, saved
+// as a screenshot.
+TEST_F(LetterEditorProgramTest, TheLabelPreviewShowsALabelPerMember) {
+  int labels = -1, count = 0;
+  const QString shot = QStringLiteral(QVT_BUILD_DIR "/QvtDesk-label-preview.png");
+  QFile::remove(shot);
+  EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain& Window) {
+              MessageRecorder boxes(TMessageAnswer::No);
+              TLORNEXTable& members = *dmML()->MemberDatabase()->tblMain;
+              AppendAndPost(members, [&] {
+                members.FieldByName("Email")->SetAsString("ann@example.com");
+                members.FieldByName("FullName")->SetAsString("Ann Doe");
+                members.FieldByName("Address")->SetAsString("1 High St");
+                members.FieldByName("City")->SetAsString("Ely");
+              });
+              count = members.RecordCount();
+              WhenShown<TdlgLetterEditor>([&](TdlgLetterEditor& e) {
+                WhenShown<TdlgPreview>([&](TdlgPreview& p) {
+                  labels = LabelCount(*p.LetterDocument());
+                  EXPECT_TRUE(p.grab().toImage().save(shot, "PNG"));
+                  p.reject();
+                });
+                e.actPreview->trigger();
+                e.SetModified(false);
+                e.reject();
+              });
+              Window.ActionList().Execute("actPrintLabels");
+            }),
+            0);
+  EXPECT_EQ(labels, count);
+  EXPECT_TRUE(QFile::exists(shot));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -313,6 +314,17 @@ QPagedPaintDevice& RunDevice(TdlgLetterEditor& Editor, const TLetterMergeSetting
   return *device;
 }
 
+// The preview page shows a gap before each label after the first.
+void SpaceLabelsApart(QTextDocument& Labels) {
+  constexpr qreal kGap = 14;  // pixels
+  for (QTextBlock b = Labels.begin(); b.isValid(); b = b.next()) {
+    if (b == Labels.begin() || !(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) continue;
+    QTextBlockFormat f;
+    f.setTopMargin(kGap);
+    QTextCursor(b).mergeBlockFormat(f);
+  }
+}
+
 }  // namespace
 
 void GenerateAllLabels(TdlgLetterEditor& Editor, const TLetterMergeSettings& Settings, QTextDocument& Target) {
@@ -360,6 +372,7 @@ bool PreviewLetterMerge(TdlgLetterEditor& Editor, const TLetterMergeSettings& Se
       TellOutcome(Editor, built, QStringLiteral("An error was encountered creating your labels: "));
       return false;
     }
+    SpaceLabelsApart(*preview.LetterDocument());
     preview.SetLetterDocumentFill([](QTextDocument&) {});
     if (built.MoreLabels)
       preview.SetShowAllLabels(true, [&Editor, &Settings, &preview] {
@@ -368,6 +381,7 @@ bool PreviewLetterMerge(TdlgLetterEditor& Editor, const TLetterMergeSettings& Se
         } catch (const EError&) {
           // "Aborted": the preview keeps what was built.
         }
+        SpaceLabelsApart(*preview.LetterDocument());
       });
   } else {
     r->SortMembersForSending(Editor.LetterPrintDialog().cmbPrintOrder->currentIndex());
