@@ -11,9 +11,11 @@
 #include "foundation/IniRoutines.h"
 #include "foundation/SettingsFolder.h"
 #include "gui/controls/MenuRoutines.h"
+#include "gui/importexport/letters/LetterMergeCommands.h"
 #include "gui/importexport/letters/dlgLetterEditor.h"
 #include "gui/memberdb/RecentMessagesMenu.h"
 #include "mainwindow/ActionList.h"
+#include "mainwindow/ProgressServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
@@ -98,5 +100,23 @@ void InstallLetterEditorServices(Tfrmmain& Window) {
   });
   Window.ActionList().SetHandler(QStringLiteral("actPrintLabels"), [window] {
     if (window) OpenLetterEditor(*window, true, QString());
+  });
+}
+
+void InstallLetterMergeProgramServices(Tfrmmain& Window) {
+  const QPointer<Tfrmmain> window(&Window);
+  InstallLetterMergeServices([window] {
+    TLetterMergeSettings s;
+    s.Database = &OpenLetterDatabase;
+    if (!window) return s;
+    const TSettingsRecords& r = window->Settings().Records();
+    s.DateFormat = r.Personalization.PersonalizationCustomDateFormat;
+    s.DateCurrentYear = r.Personalization.PersonalizationCustomDateCurrentYearText;
+    s.ConfirmationMessage = r.GeneralSending.AdminSendingConfirmationMessage;
+    s.CheckSpellingBeforeSending = r.Editor.CheckSpellingBeforeSending;
+    s.Beep = [window] {
+      if (window) window->Progress().BeepIfEnabled();
+    };
+    return s;
   });
 }

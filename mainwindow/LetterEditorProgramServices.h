@@ -7,3 +7,6 @@ class Tfrmmain;
 // from the start-up path opens in letter mode with its body
 // (SetLetterEditorHook).
 void InstallLetterEditorServices(Tfrmmain& Window);
+// The editor's "Print" and "Preview": the mail-merge printing over the
+// program's settings and open database (SetLetterMergeHook).
+void InstallLetterMergeProgramServices(Tfrmmain& Window);

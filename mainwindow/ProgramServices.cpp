@@ -242,6 +242,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallMemberExportProgramServices(Window);  // "Export Members...": the export dialog and module
   InstallOfficeProgramServices(Window);  // document conversion, grid print and save, "Print Members..."
   InstallLetterEditorServices(Window);  // "Print Letters...", "Print Labels...": the letter and label editor; re-sent letters
+  InstallLetterMergeProgramServices(Window);  // the letter and label editor's "Print" and "Preview": the mail merge
   InstallMailClientSyncProgramServices(Window);  // the contact synchronization: wizard, quick and daily runs
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
   InstallMessageDialogServices();  // the editor's link, line and table dialogs

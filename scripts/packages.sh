@@ -17,6 +17,7 @@ QVT_TEST_PACKAGES=(
   dovecot-core dovecot-pop3d
   poppler-utils pandoc
   libsqliteodbc libqt6sql6-sqlite python3-openpyxl python3-xlwt python3-odf python3-docx python3-vobject
+  python3-reportlab
 )
 
 # Installs the missing packages among its arguments.

@@ -295,6 +295,8 @@ void TdlgPreview::SetShowAllLabels(bool Visible, std::function<void()> Handler) 
   fShowAllLabels = std::move(Handler);
 }
 
+QTextDocument* TdlgPreview::LetterDocument() const { return fMemLetter->document(); }
+
 void TdlgPreview::SetStatisticsLines(const QStringList& Lines) {
   fStatisticsLines = Lines;
   ShowStatistics(Lines);
@@ -391,7 +393,10 @@ void TdlgPreview::ShowCurrentRecipient() {
   fEdtSubject->setText(fShownSubject);
   fEdtSender->setText(sender);
   if (fKind == pkLetter) {
-    fMemLetter->setPlainText(fShownPlain);
+    if (fFillLetter)
+      fFillLetter(*fMemLetter->document());
+    else
+      fMemLetter->setPlainText(fShownPlain);
   } else {
     fMemPlainText->setPlainText(fShownPlain);
     if (fIsHTML) {

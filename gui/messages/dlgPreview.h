@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QTextDocument;
 class QTextEdit;
 class QTreeWidget;
 class TSafeHtmlView;
@@ -56,6 +57,10 @@ public:
   bool CopyIntoPreviewFolder(const QString& File);
   // The letter editor's "Show All Labels" button.
   void SetShowAllLabels(bool Visible, std::function<void()> Handler);
+  // Letters: Fill makes the word-processor page for the shown recipient
+  // (unset: the plain text); the page's document.
+  void SetLetterDocumentFill(std::function<void(QTextDocument& Page)> Fill) { fFillLetter = std::move(Fill); }
+  QTextDocument* LetterDocument() const;
   // The "Statistics" page: caption|value lines, "^" marking a bold one.
   void SetStatisticsLines(const QStringList& Lines);
   // Shows the current recipient (run on show, after navigation, exclusion, edits).
@@ -129,6 +134,7 @@ private:
 
   IPreviewRecipients* fRecipients = nullptr;
   std::function<void()> fShowAllLabels;
+  std::function<void(QTextDocument&)> fFillLetter;
   int fKind = pkEmail;
   int fRecipientCount = 0;
   TPreviewModes fModes;

@@ -3,13 +3,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
+#include <QTreeWidget>
 
 #include "testsupport/DialogTestSupport.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "gui/importexport/letters/LabelSheetPanel.h"
 #include "gui/importexport/letters/dlgLetterEditor.h"
+#include "gui/importexport/letters/dlgLetterPrint.h"
+#include "messages/editor/dlgPreview.h"
+#include "testsupport/PythonRun.h"
 #include "importexport/documents/MergeFields.h"
+#include "importexport/letters/LetterDocumentMerge.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/frmmain.h"
@@ -166,6 +176,88 @@ TEST_F(LetterEditorProgramTest, RecentMessagesListTheLoggedLettersAndLoadTheChos
             0);
   EXPECT_EQ(captions, (QStringList{"Letters on 2/3/2027", "Letters on 1/2/2027"}));
   EXPECT_EQ(text, "Body of Letters on 1/2/2027");
+}
+
+// From "Print Letters...": the preview shows the estimates, and its
+// "Print..." prints through the print dialog's printer to a PDF file.
+TEST_F(LetterEditorProgramTest, PreviewShowsTheEstimatesAndPrintPrintsToAPdfPrinter) {
+  QTemporaryDir out;
+  const QString pdf = out.filePath("letters.pdf");
+  QStringList statistics;
+  int count = 0;  // the fresh home's example member and the two added
+  EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain& Window) {
+              MessageRecorder boxes(TMessageAnswer::No);
+              TLORNEXTable& members = *dmML()->MemberDatabase()->tblMain;
+              for (const char* first : {"Ann", "Bob"})
+                AppendAndPost(members, [&] {
+                  members.FieldByName("Email")->SetAsString(QString(first).toLower() + "@example.com");
+                  members.FieldByName("FirstName")->SetAsString(first);
+                  members.FieldByName("Address")->SetAsString("1 High St");
+                  members.FieldByName("City")->SetAsString("Ely");
+                });
+              count = members.RecordCount();
+              WhenShown<TdlgLetterEditor>([&](TdlgLetterEditor& e) {
+                e.InsertPersonalizationText("%FirstName%");
+                WhenShown<TdlgPreview>([&](TdlgPreview& p) {
+                  auto* grid = p.findChild<QTreeWidget*>("grdStatistics");
+                  for (int i = 0; grid && i < grid->topLevelItemCount(); ++i)
+                    statistics << grid->topLevelItem(i)->text(0) + grid->topLevelItem(i)->text(1);
+                  WhenShown<TdlgLetterPrint>([&](TdlgLetterPrint& d) {
+                    d.Printer().setOutputFormat(QPrinter::PdfFormat);
+                    d.Printer().setOutputFileName(pdf);
+                    d.btnOKClick();
+                  });
+                  QTest::mouseClick(p.findChild<QPushButton*>("btnPrint"), Qt::LeftButton);
+                });
+                e.actPreview->trigger();
+                if (e.isVisible()) e.reject();
+              });
+              Window.ActionList().Execute("actPrintLetters");
+              EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+            }),
+            0);
+  ASSERT_GE(count, 2);
+  EXPECT_EQ(statistics, (QStringList{QStringLiteral("Recipients (Estimated): %1").arg(count),
+                                     QStringLiteral("Printed Pages (Estimated): %1").arg(count)}));
+  bool ok = false;
+  const QString info = RunProgramOutput("pdfinfo", {pdf}, &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(count)))) << info.toStdString();
+  const QString text = RunProgramOutput("pdftotext", {pdf, "-"});
+  EXPECT_TRUE(text.contains("Ann") && text.contains("Bob")) << text.toStdString();
+}
+
+// From "Print Labels...": the preview of the labels of a fresh home, saved
+// as a screenshot.
+TEST_F(LetterEditorProgramTest, TheLabelPreviewShowsALabelPerMember) {
+  int labels = -1, count = 0;
+  const QString shot = QStringLiteral(QVT_BUILD_DIR "/QvtDesk-label-preview.png");
+  QFile::remove(shot);
+  EXPECT_EQ(RunProgramUntilShown([&](Tfrmmain& Window) {
+              MessageRecorder boxes(TMessageAnswer::No);
+              TLORNEXTable& members = *dmML()->MemberDatabase()->tblMain;
+              AppendAndPost(members, [&] {
+                members.FieldByName("Email")->SetAsString("ann@example.com");
+                members.FieldByName("FullName")->SetAsString("Ann Doe");
+                members.FieldByName("Address")->SetAsString("1 High St");
+                members.FieldByName("City")->SetAsString("Ely");
+              });
+              count = members.RecordCount();
+              WhenShown<TdlgLetterEditor>([&](TdlgLetterEditor& e) {
+                WhenShown<TdlgPreview>([&](TdlgPreview& p) {
+                  labels = LabelCount(*p.LetterDocument());
+                  EXPECT_TRUE(p.grab().toImage().save(shot, "PNG"));
+                  p.reject();
+                });
+                e.actPreview->trigger();
+                e.SetModified(false);
+                e.reject();
+              });
+              Window.ActionList().Execute("actPrintLabels");
+            }),
+            0);
+  EXPECT_EQ(labels, count);
+  EXPECT_TRUE(QFile::exists(shot));
 }
 
 }  // namespace

@@ -690,7 +690,6 @@ const std::map<QString, std::function<void()>>& HookCalls() {
 
 // The services whose providers are not built yet.
 const QStringList kNotYetProvided = {
-    "SetLetterMergeHook",
     "SetSendFieldHooks",
 };
 

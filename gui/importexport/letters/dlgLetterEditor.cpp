@@ -42,6 +42,7 @@
 #include <algorithm>
 
 #include "dialogs/DialogHost.h"
+#include "foundation/DateRoutines.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/DesktopOpener.h"
 #include "foundation/Exceptions.h"
@@ -514,7 +515,7 @@ bool TdlgLetterEditor::eventFilter(QObject* Watched, QEvent* Event) {
 void TdlgLetterEditor::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
   if (Event->spontaneous()) return;
-  fTimeOpened = QDateTime::currentDateTime();
+  fTimeOpened = DateTimeToQDateTime(CurrentDateTime());
   ConfigureSpellChecker(*fSpell, true);
   // From a member view whose grid shows members, the letters go to the
   // members of the selected groups; otherwise the member filter goes off.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -124,6 +125,9 @@ public:
   int PrintRunLogID() const { return fPrintRunLogID; }
   void SetPrintRunLogID(int ID) { fPrintRunLogID = ID; }
   QDateTime TimeOpened() const { return fTimeOpened; }
+  // The members whose counters a run of this window raised, so that a
+  // later run counts them no more.
+  QSet<int>& CountedMembers() { return fCountedMembers; }
   bool Merging() const { return fMerging; }
   // While merging the status line, toolbar and fold mark rest.
   void SetMerging(bool Value);
@@ -225,6 +229,7 @@ private:
   bool fFieldMenuBuilt = false;
   bool fClosing = false;  // the closing rules ran and allowed the close
   int fPrintRunLogID = -1;
+  QSet<int> fCountedMembers;
   int fRecipientCount = 0;
 };
 
