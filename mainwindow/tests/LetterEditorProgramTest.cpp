@@ -16,7 +16,7 @@
 #include "gui/importexport/letters/LabelSheetPanel.h"
 #include "gui/importexport/letters/dlgLetterEditor.h"
 #include "gui/importexport/letters/dlgLetterPrint.h"
-#include "messages/editor/dlgPreview.h"
+#include "gui/messages/dlgPreview.h"
 #include "testsupport/PythonRun.h"
 #include "importexport/documents/MergeFields.h"
 #include "importexport/letters/LetterDocumentMerge.h"

@@ -38,14 +38,14 @@
 #include "messages/PreviewRules.h"
 #include "messages/RandomField.h"
 #include "messages/RecipientFieldValues.h"
-#include "messages/editor/dlgPreview.h"
-#include "messages/editor/frmSpellCheck.h"
+#include "gui/messages/dlgPreview.h"
+#include "gui/messages/frmSpellCheck.h"
 #include "sending/SendingProfiles.h"
 #include "sending/SendingSignature.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/RecipientCount.h"
-#include "tasks/SendRecipientsDialogs.h"
-#include "tasks/dlgSendRecipients.h"
+#include "gui/tasks/SendRecipientsDialogs.h"
+#include "gui/tasks/dlgSendRecipients.h"
 
 namespace {
 
