@@ -129,10 +129,24 @@ void TAutomatedSender::SendAutomatedMessages(bool TimeSensitiveOnly) {
     Log(tag, QStringLiteral("tblSendTasks.Filter ") + t.Filter());
     for (t.First(); !t.Eof(); t.Next())
       if (DateTimeField(t, "NextSend") <= now) due << t.FieldByName("Index")->AsInteger();
+    // The run finds its rows by Index: through the index, where an active
+    // filter would make each search read the table from its start.
+    t.SetFiltered(false);
   } catch (const std::exception& E) {
     Log(tag, QStringLiteral("Error: ") + ExceptionMessage(E));
     return;
   }
+  // The table is left showing the automated rows, as the run found it.
+  struct TRefilter {
+    TLORNEXTable& Table;
+    ~TRefilter() {
+      try {
+        Table.SetFiltered(true);
+      } catch (const std::exception& E) {
+        Log(QStringLiteral("SendAutomatedMessages"), QStringLiteral("Error: ") + ExceptionMessage(E));
+      }
+    }
+  } refilter{t};
   if (due.isEmpty()) return;
   TRunState run;
   run.TimeSensitiveOnly = TimeSensitiveOnly;
@@ -329,7 +343,8 @@ void TAutomatedSender::RemoveTask(int MemberID, const QString& Recipient, int Co
     t.Delete();
     // Rows of the same task ID (copies of one task) go with it.
     for (t.First(); !t.Eof();) {
-      if (t.FieldByName("TaskID")->AsInteger() == taskID && taskID > 0) t.Delete();
+      if (taskID > 0 && t.FieldByName("TaskID")->AsInteger() == taskID && t.FieldByName("MessageType")->AsInteger() != 0)
+        t.Delete();
       else t.Next();
     }
     ++fRemoved;

@@ -329,6 +329,29 @@ TEST_F(AutomatedSendingTest, AGroupOfTasksIsMarkedSendingAndCommittedBeforeItsFi
   EXPECT_EQ(Received(), (QStringList{"a@example.com", "b@example.com", "c@example.com"}));
 }
 
+TEST_F(AutomatedSendingTest, ARemovedTaskTakesItsAutomatedCopiesNotABatchTaskOfItsIDAndTheTableStaysFiltered) {
+  const int group = AddGroup("News");
+  const int outside = AddMember("outside@example.com");
+  const int removed = AddTask({.to = "outside@example.com", .checkUser = outside, .checkGroup = group});
+  const int copy = AddTask({.to = "outside@example.com", .inDays = 3});
+  const int batch = AddTask({.to = "list@example.com", .inDays = 3, .type = 0});
+  const int other = AddTask({.to = "other@example.com", .inDays = 3});
+  for (int index : {copy, batch}) {
+    ASSERT_TRUE(TaskExists(index));
+    EditRecord(Tasks(), [&](TLORNEXTable& Row) { Row.FieldByName("TaskID")->SetAsInteger(removed); });
+  }
+  Run();
+  // The run leaves the task table showing the automated rows, as it found them.
+  EXPECT_TRUE(Tasks().Filtered());
+  Tasks().SetFiltered(false);
+  EXPECT_FALSE(TaskExists(removed));
+  EXPECT_FALSE(TaskExists(copy));
+  EXPECT_TRUE(TaskExists(batch));
+  EXPECT_TRUE(TaskExists(other));
+  EXPECT_TRUE(HistoryCodes(outside).contains(6009));
+  EXPECT_TRUE(Received().isEmpty());
+}
+
 TEST_F(AutomatedSendingTest, ThroughTheProgramsSendingModuleDueTasksGoOutOverOneConnection) {
   TMailSendServices services;
   services.Settings = [] {
