@@ -26,6 +26,7 @@
 #include "sending/SendingProfile.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/SendTaskRecord.h"
+#include "tasks/SendTaskStates.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ constexpr int kDetailLength = 60;
 // a crash leaves at most these marked as sending without a known outcome,
 // and the commit's cost is shared by them.
 constexpr int kTasksPerUnit = 50;
+const QString kNoOutcomeRecorded =
+    QStringLiteral("An earlier run ended before the server's answer was recorded; not sent again");
 
 void Log(const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); }
 
@@ -228,6 +231,16 @@ TAutomatedSender::TDueCheck TAutomatedSender::CheckDueTask(int Index, const TRun
                                                             int Count) {
   if (!LocateSendTask(fDM, Index)) return TDueCheck::Skip;
   TLORNEXTable& t = Tasks(fDM);
+  if (Int(fDM, "MessageType") == 3 && StartedWithoutOutcome(Int(fDM, "Status"), Text(fDM, "LastError"))) {
+    // An earlier run marked it and ended before recording its message: it
+    // may have gone out, so it is not sent again unless the user resends it.
+    Log(QStringLiteral("SendAutomatedMessages"), QStringLiteral("No outcome recorded: %1").arg(Index));
+    EditRecord(t, [](TLORNEXTable& Row) {
+      Row.FieldByName("Status")->SetAsInteger(tsError);
+      SetTextField(Row, "LastError", kNoOutcomeRecorded);
+    });
+    return TDueCheck::Skip;
+  }
   TSendingProfile profile;
   ProfileOfTask(profile);
   if (ExceededMaximumSendingCountForPeriod(profile.GetSendingMethod())) return TDueCheck::Stop;
@@ -263,6 +276,7 @@ void TAutomatedSender::FinishTask(bool Ok) {
       Row.FieldByName("RecipientSentSuccess")->SetAsInteger(0);
       Row.FieldByName("RecipientSentFailure")->SetAsInteger(0);
       Row.FieldByName("Status")->SetAsInteger(tsActive);
+      SetTextField(Row, "LastError", QString());  // its outcome is recorded
       SetDateTimeField(Row, "NextSend", again);
     });
   } else {
@@ -386,12 +400,24 @@ void TAutomatedSender::SendGroup(QList<TPendingSend>& Group) {
       if (!p.Ok) SMTPDisconnect();
     }
   } catch (...) {
-    // What went out is still recorded; the rest stay marked as sending.
+    // What went out is still recorded; the message in hand when the send
+    // raised stays marked (it may have gone out), those after it are due again.
+    const QList<TPendingSend> after = Group.mid(sent + 1);
     Group.resize(sent);
     RecordGroup(Group);
     Group.clear();
+    ReleaseUnsent(after);
     throw;
   }
+}
+
+void TAutomatedSender::ReleaseUnsent(const QList<TPendingSend>& Unsent) {
+  if (Unsent.isEmpty()) return;
+  TAutomatedUnit unit(fDM);
+  for (const TPendingSend& p : Unsent)
+    if (LocateSendTask(fDM, p.Index))
+      EditRecord(Tasks(fDM), [](TLORNEXTable& Row) { SetTextField(Row, "LastError", QString()); });
+  unit.Commit();
 }
 
 void TAutomatedSender::RecordGroup(const QList<TPendingSend>& Group) {
@@ -434,7 +460,8 @@ void TAutomatedSender::RecordAutomatedMessage(const TPendingSend& Sent) {
     Log(tag, QStringLiteral("Message Failed"));
     ++fFailed;
     AddToHistoryEx(history, member, recipient, 6001, TruncateText(Sent.Error, kDetailLength, true), 0, 0, 0);
-    DelayCurrentSendingTask(fDM, Sent.Error);
+    // A reason always replaces the run's mark, so the delayed task is tried again.
+    DelayCurrentSendingTask(fDM, Sent.Error.trimmed().isEmpty() ? QStringLiteral("Message Failed") : Sent.Error);
   }
 }
 

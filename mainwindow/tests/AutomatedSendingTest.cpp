@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "foundation/DateRoutines.h"
+#include "foundation/Exceptions.h"
 #include "foundation/StopDeliveryConditions.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "mainwindow/AutomatedSending.h"
@@ -327,6 +328,47 @@ TEST_F(AutomatedSendingTest, AGroupOfTasksIsMarkedSendingAndCommittedBeforeItsFi
     EXPECT_GT(DateTimeField(Tasks(), "NextSend"), QDateTimeToDateTime(kNow) + 1);
   }
   EXPECT_EQ(Received(), (QStringList{"a@example.com", "b@example.com", "c@example.com"}));
+}
+
+// The test module, raising while it has the message to one recipient in
+// hand: the run ends there as a crash would, the marks committed.
+class RaisingSendingModule : public SmtpTestSendingModule {
+public:
+  bool SendMessage(TSendingProfile& Profile, const TAutomatedMessage& Message) override {
+    if (Message.To.value(0) == raiseAt) throw EError(QStringLiteral("The process ends here"));
+    return SmtpTestSendingModule::SendMessage(Profile, Message);
+  }
+  QString raiseAt;
+};
+
+TEST_F(AutomatedSendingTest, AMessageInHandWhenARunEndsIsNotSentAgainAndThoseAfterItAre) {
+  const int a = AddTask({.to = "a@example.com", .inDays = -0.3});
+  const int b = AddTask({.to = "b@example.com", .inDays = -0.2});
+  const int c = AddTask({.to = "c@example.com", .inDays = -0.1});
+  RaisingSendingModule raising;
+  raising.raiseAt = "b@example.com";
+  {
+    MessageRecorder messages;
+    RunWith(raising);
+    ASSERT_EQ(messages.kinds, QList<TMessageKind>{TMessageKind::Warning});
+  }
+  // The next run sends what never went out, and not what may have.
+  Run();
+  EXPECT_EQ(Received(), (QStringList{"a@example.com", "c@example.com"}));
+  EXPECT_FALSE(TaskExists(a));
+  EXPECT_FALSE(TaskExists(c));
+  ASSERT_TRUE(TaskExists(b));
+  EXPECT_EQ(Tasks().FieldByName("Status")->AsInteger(), tsError);
+  EXPECT_EQ(Tasks().FieldByName("LastError")->AsString(),
+            "An earlier run ended before the server's answer was recorded; not sent again");
+  // A task sent and reset for its resend days is due again then, not taken for one left by a run.
+  const int again = AddTask({.to = "again@example.com", .autoResendDays = 2});
+  Run();
+  clock.Set(kNow.addDays(3));
+  Run();
+  EXPECT_EQ(Received(), (QStringList{"a@example.com", "c@example.com", "again@example.com", "again@example.com"}));
+  ASSERT_TRUE(TaskExists(again));
+  EXPECT_EQ(Tasks().FieldByName("Status")->AsInteger(), tsActive);
 }
 
 TEST_F(AutomatedSendingTest, ARemovedTaskTakesItsAutomatedCopiesNotABatchTaskOfItsIDAndTheTableStaysFiltered) {
