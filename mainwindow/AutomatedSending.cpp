@@ -26,6 +26,7 @@
 #include "sending/SendingProfile.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/SendTaskRecord.h"
+#include "tasks/SendTaskStates.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ constexpr int kDetailLength = 60;
 // a crash leaves at most these marked as sending without a known outcome,
 // and the commit's cost is shared by them.
 constexpr int kTasksPerUnit = 50;
+const QString kNoOutcomeRecorded =
+    QStringLiteral("An earlier run ended before the server's answer was recorded; not sent again");
 
 void Log(const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); }
 
@@ -129,10 +132,24 @@ void TAutomatedSender::SendAutomatedMessages(bool TimeSensitiveOnly) {
     Log(tag, QStringLiteral("tblSendTasks.Filter ") + t.Filter());
     for (t.First(); !t.Eof(); t.Next())
       if (DateTimeField(t, "NextSend") <= now) due << t.FieldByName("Index")->AsInteger();
+    // The run finds its rows by Index: through the index, where an active
+    // filter would make each search read the table from its start.
+    t.SetFiltered(false);
   } catch (const std::exception& E) {
     Log(tag, QStringLiteral("Error: ") + ExceptionMessage(E));
     return;
   }
+  // The table is left showing the automated rows, as the run found it.
+  struct TRefilter {
+    TLORNEXTable& Table;
+    ~TRefilter() {
+      try {
+        Table.SetFiltered(true);
+      } catch (const std::exception& E) {
+        Log(QStringLiteral("SendAutomatedMessages"), QStringLiteral("Error: ") + ExceptionMessage(E));
+      }
+    }
+  } refilter{t};
   if (due.isEmpty()) return;
   TRunState run;
   run.TimeSensitiveOnly = TimeSensitiveOnly;
@@ -214,6 +231,16 @@ TAutomatedSender::TDueCheck TAutomatedSender::CheckDueTask(int Index, const TRun
                                                             int Count) {
   if (!LocateSendTask(fDM, Index)) return TDueCheck::Skip;
   TLORNEXTable& t = Tasks(fDM);
+  if (Int(fDM, "MessageType") == 3 && StartedWithoutOutcome(Int(fDM, "Status"), Text(fDM, "LastError"))) {
+    // An earlier run marked it and ended before recording its message: it
+    // may have gone out, so it is not sent again unless the user resends it.
+    Log(QStringLiteral("SendAutomatedMessages"), QStringLiteral("No outcome recorded: %1").arg(Index));
+    EditRecord(t, [](TLORNEXTable& Row) {
+      Row.FieldByName("Status")->SetAsInteger(tsError);
+      SetTextField(Row, "LastError", kNoOutcomeRecorded);
+    });
+    return TDueCheck::Skip;
+  }
   TSendingProfile profile;
   ProfileOfTask(profile);
   if (ExceededMaximumSendingCountForPeriod(profile.GetSendingMethod())) return TDueCheck::Stop;
@@ -249,6 +276,7 @@ void TAutomatedSender::FinishTask(bool Ok) {
       Row.FieldByName("RecipientSentSuccess")->SetAsInteger(0);
       Row.FieldByName("RecipientSentFailure")->SetAsInteger(0);
       Row.FieldByName("Status")->SetAsInteger(tsActive);
+      SetTextField(Row, "LastError", QString());  // its outcome is recorded
       SetDateTimeField(Row, "NextSend", again);
     });
   } else {
@@ -329,7 +357,8 @@ void TAutomatedSender::RemoveTask(int MemberID, const QString& Recipient, int Co
     t.Delete();
     // Rows of the same task ID (copies of one task) go with it.
     for (t.First(); !t.Eof();) {
-      if (t.FieldByName("TaskID")->AsInteger() == taskID && taskID > 0) t.Delete();
+      if (taskID > 0 && t.FieldByName("TaskID")->AsInteger() == taskID && t.FieldByName("MessageType")->AsInteger() != 0)
+        t.Delete();
       else t.Next();
     }
     ++fRemoved;
@@ -371,12 +400,24 @@ void TAutomatedSender::SendGroup(QList<TPendingSend>& Group) {
       if (!p.Ok) SMTPDisconnect();
     }
   } catch (...) {
-    // What went out is still recorded; the rest stay marked as sending.
+    // What went out is still recorded; the message in hand when the send
+    // raised stays marked (it may have gone out), those after it are due again.
+    const QList<TPendingSend> after = Group.mid(sent + 1);
     Group.resize(sent);
     RecordGroup(Group);
     Group.clear();
+    ReleaseUnsent(after);
     throw;
   }
+}
+
+void TAutomatedSender::ReleaseUnsent(const QList<TPendingSend>& Unsent) {
+  if (Unsent.isEmpty()) return;
+  TAutomatedUnit unit(fDM);
+  for (const TPendingSend& p : Unsent)
+    if (LocateSendTask(fDM, p.Index))
+      EditRecord(Tasks(fDM), [](TLORNEXTable& Row) { SetTextField(Row, "LastError", QString()); });
+  unit.Commit();
 }
 
 void TAutomatedSender::RecordGroup(const QList<TPendingSend>& Group) {
@@ -419,7 +460,8 @@ void TAutomatedSender::RecordAutomatedMessage(const TPendingSend& Sent) {
     Log(tag, QStringLiteral("Message Failed"));
     ++fFailed;
     AddToHistoryEx(history, member, recipient, 6001, TruncateText(Sent.Error, kDetailLength, true), 0, 0, 0);
-    DelayCurrentSendingTask(fDM, Sent.Error);
+    // A reason always replaces the run's mark, so the delayed task is tried again.
+    DelayCurrentSendingTask(fDM, Sent.Error.trimmed().isEmpty() ? QStringLiteral("Message Failed") : Sent.Error);
   }
 }
 

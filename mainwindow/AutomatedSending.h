@@ -58,12 +58,14 @@ private:
   // The message of the current task (message type 3) with its profile.
   TPendingSend PrepareAutomatedMessage(int Index);
   // Sends the group's messages, closing the connection after a failure.
-  // When it raises, the outcomes of those sent are recorded and Group is
-  // emptied.
+  // When it raises, the outcomes of those sent are recorded, the tasks
+  // after the one in hand are released and Group is emptied.
   void SendGroup(QList<TPendingSend>& Group);
   // The outcomes of the group in a unit of its own / in the open unit.
   void RecordGroup(const QList<TPendingSend>& Group);
   void RecordOutcomes(const QList<TPendingSend>& Group);
+  // Tasks marked that never went out lose the mark, so they are due again.
+  void ReleaseUnsent(const QList<TPendingSend>& Unsent);
   // The counts, history and statistics of the current task's message.
   void RecordAutomatedMessage(const TPendingSend& Sent);
   // The current task after its send: removed, reset for its resend days,

@@ -24,6 +24,33 @@ bool EncodesCharacterByCharacter(const QString& Charset) {
 
 bool IsMarked(const QByteArray& Bytes) { return HasEightBitData(Bytes) || HasLongLine(Bytes, MaxSmtpLineLength); }
 
+// How a body given whole stands to its lines joined again by CR LF.
+enum class TWholeBody {
+  Other,     // eight-bit data, or a CR or LF not in a CR LF: only its lines give its form
+  AsIs,      // seven-bit, CR LF breaks only, no line too long, none starting with "."
+  Adjusted,  // as AsIs but with long lines or leading dots to treat
+};
+
+TWholeBody ScanWholeBody(const QByteArray& Data) {
+  const qsizetype size = Data.size();
+  const char* d = Data.constData();
+  bool adjust = false;
+  qsizetype lineStart = 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(d[i]);
+    if (c >= 0x80 || c == '\n') return TWholeBody::Other;
+    if (i == lineStart && c == '.') adjust = true;
+    if (c == '\r') {
+      if (i + 1 >= size || d[i + 1] != '\n') return TWholeBody::Other;
+      if (i - lineStart > MaxSmtpLineLength) adjust = true;
+      ++i;
+      lineStart = i + 1;
+    }
+  }
+  if (size - lineStart > MaxSmtpLineLength) adjust = true;
+  return adjust ? TWholeBody::Adjusted : TWholeBody::AsIs;
+}
+
 }  // namespace
 
 QByteArray BreakLongSmtpLines(const QByteArray& Data) {
@@ -127,6 +154,20 @@ QByteArray TSmtpBodyEncoder::Raw(const QStringList& Lines) {
   fLastRaw = true;
   fLastValid = true;
   return fLastWire;
+}
+
+QByteArray TSmtpBodyEncoder::RawData(const QByteArray& Body) {
+  const TWholeBody scan = ScanWholeBody(Body);
+  if (scan == TWholeBody::Other) {
+    QStringList lines = QString::fromLatin1(Body).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return Raw(lines);
+  }
+  // Cutting long lines and doubling leading dots look at line starts only,
+  // so the whole gives what its lines give one by one.
+  QByteArray data = Body;
+  if (!data.isEmpty() && !data.endsWith("\r\n")) data += "\r\n";
+  return scan == TWholeBody::AsIs ? data : DotStuffSmtpData(BreakLongSmtpLines(data));
 }
 
 QByteArray TSmtpBodyEncoder::Text(const QStringList& Lines, const QString& Charset, QString& UsedCharset,

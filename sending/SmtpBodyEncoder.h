@@ -26,6 +26,9 @@ public:
   QByteArray Text(const QStringList& Lines, const QString& Charset, QString& UsedCharset, QString& Encoding);
   // The raw body of Lines.
   QByteArray Raw(const QStringList& Lines);
+  // The raw body given whole (Latin-1 lines, each ended by CR LF): the same as
+  // Raw of its lines; made in one pass where it is ASCII broken by CR LF only.
+  QByteArray RawData(const QByteArray& Body);
 
 private:
   enum TForm { InCharset, InUtf8 };

@@ -911,7 +911,7 @@ QByteArray Te_SmtpCli::BuildBody(QString& BodyEncoding, QString& Charset, QStrin
       Display("Body ended by an error: " + ExceptionMessage(e));
     }
   }
-  if (!singlePart) return fBodyEncoder->Raw(lines);
+  if (!singlePart) return lines.isEmpty() && !MailData.isEmpty() ? fBodyEncoder->RawData(MailData) : fBodyEncoder->Raw(lines);
   if (!withFiles) return fBodyEncoder->Text(lines, CharSet, Charset, BodyEncoding);
 
   // The text goes out in the charset asked for (UTF-8 when that cannot carry

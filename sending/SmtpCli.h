@@ -141,6 +141,8 @@ public:
   QString FromName;
   QStringList RcptName;
   QStringList MailMessage;
+  // A multipart body given whole instead, used when there are no lines.
+  QByteArray MailData;
   QString HdrFrom, HdrTo, HdrCc, HdrReplyTo, HdrReturnPath, HdrSubject, HdrSender;
   TSmtpPriority HdrPriority = smtpPriorityNone;
   QString CharSet = QStringLiteral("iso-8859-1");

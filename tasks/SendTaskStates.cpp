@@ -27,6 +27,10 @@ bool IsNextSendMark(TDateTime NextSend) {
          mark == kNextSendPaused || (mark >= kNextSendDueNow && mark <= kNextSendRoundRobinLast);
 }
 
+bool StartedWithoutOutcome(int Status, const QString& LastError) {
+  return Status == tsActive && LastError == kUnknownError;
+}
+
 TDateTime NextDeliveryTime(bool HasStatus, int Status, TDateTime NextSend) {
   if (!HasStatus || In(Status, {tsCompleted, tsCancelled, tsError, tsPaused, tsArchived})) return 0;
   const int mark = NextSendMark(NextSend);

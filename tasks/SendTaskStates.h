@@ -36,6 +36,9 @@ bool IsNextSendMark(TDateTime NextSend);
 // for Status 5, 7, 9, 11 and 13 and for an empty Status (HasStatus false),
 // 0 for the marks 15, 17 and 19, else NextSend.
 TDateTime NextDeliveryTime(bool HasStatus, int Status, TDateTime NextSend);
+// A row a run marked as started (RunStarted) that holds no outcome since:
+// the run ended between the mark and the record of what it sent.
+bool StartedWithoutOutcome(int Status, const QString& LastError);
 
 // The columns of a task row that its state transitions change.
 struct TSendTaskState {

@@ -59,10 +59,13 @@ void BM_DirectRelayToSink(benchmark::State& State) {
     d.SetRelayConnection(QString::number(sink.Port()), QString(), QString(), atAuthNone, smtpTlsNone);
     d.SetRecipients(false, recipients, QString(), {}, {}, {}, 0, 0, 2, 1);
     d.SetMessage(MakeTextXMessage(QStringLiteral("Club news"), Body(), QString(), false), {}, false);
+    // The run ends when the driver says so, as the window closes on
+    // OnFinished, not at the next tick of the row clock.
+    QEventLoop loop;
+    d.OnFinished = [&](bool) { loop.quit(); };
     QElapsedTimer clock;
     clock.start();
     d.StartSending();
-    QEventLoop loop;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
       d.Tick();

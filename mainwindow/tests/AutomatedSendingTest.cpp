@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "foundation/DateRoutines.h"
+#include "foundation/Exceptions.h"
 #include "foundation/StopDeliveryConditions.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "mainwindow/AutomatedSending.h"
@@ -327,6 +328,70 @@ TEST_F(AutomatedSendingTest, AGroupOfTasksIsMarkedSendingAndCommittedBeforeItsFi
     EXPECT_GT(DateTimeField(Tasks(), "NextSend"), QDateTimeToDateTime(kNow) + 1);
   }
   EXPECT_EQ(Received(), (QStringList{"a@example.com", "b@example.com", "c@example.com"}));
+}
+
+// The test module, raising while it has the message to one recipient in
+// hand: the run ends there as a crash would, the marks committed.
+class RaisingSendingModule : public SmtpTestSendingModule {
+public:
+  bool SendMessage(TSendingProfile& Profile, const TAutomatedMessage& Message) override {
+    if (Message.To.value(0) == raiseAt) throw EError(QStringLiteral("The process ends here"));
+    return SmtpTestSendingModule::SendMessage(Profile, Message);
+  }
+  QString raiseAt;
+};
+
+TEST_F(AutomatedSendingTest, AMessageInHandWhenARunEndsIsNotSentAgainAndThoseAfterItAre) {
+  const int a = AddTask({.to = "a@example.com", .inDays = -0.3});
+  const int b = AddTask({.to = "b@example.com", .inDays = -0.2});
+  const int c = AddTask({.to = "c@example.com", .inDays = -0.1});
+  RaisingSendingModule raising;
+  raising.raiseAt = "b@example.com";
+  {
+    MessageRecorder messages;
+    RunWith(raising);
+    ASSERT_EQ(messages.kinds, QList<TMessageKind>{TMessageKind::Warning});
+  }
+  // The next run sends what never went out, and not what may have.
+  Run();
+  EXPECT_EQ(Received(), (QStringList{"a@example.com", "c@example.com"}));
+  EXPECT_FALSE(TaskExists(a));
+  EXPECT_FALSE(TaskExists(c));
+  ASSERT_TRUE(TaskExists(b));
+  EXPECT_EQ(Tasks().FieldByName("Status")->AsInteger(), tsError);
+  EXPECT_EQ(Tasks().FieldByName("LastError")->AsString(),
+            "An earlier run ended before the server's answer was recorded; not sent again");
+  // A task sent and reset for its resend days is due again then, not taken for one left by a run.
+  const int again = AddTask({.to = "again@example.com", .autoResendDays = 2});
+  Run();
+  clock.Set(kNow.addDays(3));
+  Run();
+  EXPECT_EQ(Received(), (QStringList{"a@example.com", "c@example.com", "again@example.com", "again@example.com"}));
+  ASSERT_TRUE(TaskExists(again));
+  EXPECT_EQ(Tasks().FieldByName("Status")->AsInteger(), tsActive);
+}
+
+TEST_F(AutomatedSendingTest, ARemovedTaskTakesItsAutomatedCopiesNotABatchTaskOfItsIDAndTheTableStaysFiltered) {
+  const int group = AddGroup("News");
+  const int outside = AddMember("outside@example.com");
+  const int removed = AddTask({.to = "outside@example.com", .checkUser = outside, .checkGroup = group});
+  const int copy = AddTask({.to = "outside@example.com", .inDays = 3});
+  const int batch = AddTask({.to = "list@example.com", .inDays = 3, .type = 0});
+  const int other = AddTask({.to = "other@example.com", .inDays = 3});
+  for (int index : {copy, batch}) {
+    ASSERT_TRUE(TaskExists(index));
+    EditRecord(Tasks(), [&](TLORNEXTable& Row) { Row.FieldByName("TaskID")->SetAsInteger(removed); });
+  }
+  Run();
+  // The run leaves the task table showing the automated rows, as it found them.
+  EXPECT_TRUE(Tasks().Filtered());
+  Tasks().SetFiltered(false);
+  EXPECT_FALSE(TaskExists(removed));
+  EXPECT_FALSE(TaskExists(copy));
+  EXPECT_TRUE(TaskExists(batch));
+  EXPECT_TRUE(TaskExists(other));
+  EXPECT_TRUE(HistoryCodes(outside).contains(6009));
+  EXPECT_TRUE(Received().isEmpty());
 }
 
 TEST_F(AutomatedSendingTest, ThroughTheProgramsSendingModuleDueTasksGoOutOverOneConnection) {

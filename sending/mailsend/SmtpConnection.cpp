@@ -104,9 +104,8 @@ void TSmtpConnection::Send(const TSmtpOutgoing& Message) {
     const QString value = line.mid(colon + 1).trimmed();
     fExtraLines << FoldHeaderLine(line.left(colon) + QStringLiteral(": ") + EncodeHeaderWord(value, fClient->CharSet));
   }
-  QStringList lines = QString::fromLatin1(Message.Body).split(QStringLiteral("\r\n"));
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  fClient->MailMessage = lines;
+  fClient->MailMessage.clear();
+  fClient->MailData = Message.Body;
   try {
     Run(&Te_SmtpCli::Mail, fLimitMs);
   } catch (const ESmtpSendError& e) {
