@@ -8,6 +8,7 @@
 #include "messages/ClipArtCollection.h"
 #include "messages/ThumbnailCache.h"
 #include "messages/ThumbnailGeometry.h"
+#include "messages/WebImageRules.h"
 
 namespace {
 
@@ -109,6 +110,25 @@ TEST_F(ClipArtFolder, NoSubfoldersNoClipArt) {
   CollectClipArt(all, Path());
   EXPECT_TRUE(all.isEmpty());
   EXPECT_TRUE(ClipArtCategories(Path()).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebImageRules, OnlyWebAddressesWithAHost) {
+  struct Case {
+    const char* Address;
+    const char* Markup;
+  };
+  const Case cases[] = {
+      {"https://example.org/a.png", "<img src=\"https://example.org/a.png\" alt=\"https://example.org/a.png\">"},
+      {" HTTP://example.org/p?a=1&b=\"2\" ",
+       "<img src=\"HTTP://example.org/p?a=1&amp;b=&quot;2&quot;\" alt=\"HTTP://example.org/p?a=1&amp;b=&quot;2&quot;\">"},
+      {"ftp://example.org/a.png", ""}, {"file:///etc/passwd", ""}, {"javascript:alert(1)", ""},
+      {"http://", ""}, {"example.org/a.png", ""}, {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WebImageMarkup(c.Address), QString(c.Markup)) << c.Address;
 }
 
 }  // namespace
