@@ -48,6 +48,7 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         settings.PersonalizationSkipCountry = records.Personalization.PersonalizationSkipCountry;
         settings.MessageFormatHTML = records.Editor.MessageFormatHTML;
         settings.Images = records.Images;
+        settings.ClipArt = records.ClipArt;
         settings.DefaultImageFolder = records.UserDefaults.DefaultImageFolder;
         settings.UseOutlookTextureBackgrounds = records.Delivery.UseOutlookTextureBackgrounds;
         settings.CheckSpellingBeforeSending = records.Editor.CheckSpellingBeforeSending;
@@ -72,6 +73,7 @@ void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataMo
         records.UserDefaults.DefaultHtmlZoom = settings.DefaultHtmlZoom;
         records.Editor.MessageFormatHTML = settings.MessageFormatHTML;
         records.UserDefaults.DefaultImageFolder = settings.DefaultImageFolder;
+        records.ClipArt = settings.ClipArt;
         records.Personalization.PersonalizationCustomDateFormat = settings.PersonalizationCustomDateFormat;
         records.Personalization.PersonalizationCustomDateCurrentYearText =
             settings.PersonalizationCustomDateCurrentYearText;

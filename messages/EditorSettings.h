@@ -41,6 +41,7 @@ struct TEditorSettings {
   // Pictures, formats and the source editor.
   bool MessageFormatHTML = true;           // [Settings], written
   TImageSettings Images;                   // [Images]
+  TClipArtSettings ClipArt;                // [Images] ClipArt*, written by the clip-art picker
   QString DefaultImageFolder;              // [Defaults], written
   bool UseOutlookTextureBackgrounds = false;  // [Sending]
   bool CheckSpellingBeforeSending = false;    // [Sending]

@@ -284,6 +284,12 @@ public:
   // actSetBackground and actBackgroundHeader: the "Background" dialog with
   // the colour, the picture and a texture file of the images folder.
   void ShowBackgroundDialog();
+  // actInsertClipArt (fraEditorPictures.cpp): "Insert Clip Art"; the chosen
+  // file is added as InsertImage does.
+  void InsertClipArt();
+  // actPictureFromWeb: "Insert Web Image"; an http or https address becomes
+  // a picture shown from it (never fetched by the editor, not embedded).
+  void InsertWebImage();
 
   // Personalization (fraEditorPersonalization.cpp).
   bool Personalized() const { return fPersonalized; }
@@ -439,6 +445,7 @@ private:
   QMenu* fPopInsertLine = nullptr;
   QList<QWidget*> fHostControls;
   TPendingStyles fPendingStyles;
+  QString fLastWebImage;  // the address "Insert Web Image" last took
   TCapturedFormat fPainterFormat;
   bool fPainterMultiUse = false;
   bool fUpdating = false;

@@ -211,6 +211,8 @@ void TfraEditor::CreateCommandActions() {
   on("actBackgroundColor", [this] { SelectBackgroundColor(); });
   on("actBackgroundPicture", [this] { SelectBackgroundPicture(); });
   on("actSetBackground", [this] { ShowBackgroundDialog(); });
+  on("actInsertClipArt", [this] { InsertClipArt(); });
+  on("actPictureFromWeb", [this] { InsertWebImage(); });
   on("actBackgroundHeader", [this] { ShowBackgroundDialog(); });
   connect(CommandAction("actRemoveLink"), &QAction::triggered, this, [this] { RunHtmlCommand(THtmlCommand::Unlink); });
 

@@ -19,11 +19,13 @@ struct TRecords {
   TUserDefaults defaults;
   TDebugSettings debug;
   TImageSettings images;
+  TClipArtSettings clipArt;
   TDeliverySettings delivery;
   TPersonalizationSettings personalization;
   explicit TRecords(TIniFile& Ini) {
     ReadSettings(Ini, personalization);
     ReadSettings(Ini, images);
+    ReadSettings(Ini, clipArt);
     ReadSettings(Ini, delivery);
     ReadSettings(Ini, editor);
     ReadSettings(Ini, defaults);
@@ -58,6 +60,7 @@ TEditorSettings TEditorSettingsFile::Read() const {
   s.MessageFormatHTML = editor.MessageFormatHTML;
   s.CheckSpellingBeforeSending = editor.CheckSpellingBeforeSending;
   s.Images = r.images;
+  s.ClipArt = r.clipArt;
   s.DefaultImageFolder = defaults.DefaultImageFolder;
   s.UseOutlookTextureBackgrounds = r.delivery.UseOutlookTextureBackgrounds;
   s.PersonalizationCustomDateFormat = r.personalization.PersonalizationCustomDateFormat;
@@ -102,6 +105,7 @@ void TEditorSettingsFile::Write(const TEditorSettings& s) const {
   editor.StationeryFolder = s.StationeryFolder;
   editor.MessageFormatHTML = s.MessageFormatHTML;
   r.images = s.Images;
+  r.clipArt = s.ClipArt;
   defaults.DefaultImageFolder = s.DefaultImageFolder;
   r.delivery.UseOutlookTextureBackgrounds = s.UseOutlookTextureBackgrounds;
   r.personalization.PersonalizationCustomDateFormat = s.PersonalizationCustomDateFormat;
@@ -120,6 +124,7 @@ void TEditorSettingsFile::Write(const TEditorSettings& s) const {
                 QColorToTColor(s.DefaultTextureColor));
   WriteSettings(ini, r.personalization);
   WriteSettings(ini, r.images);
+  WriteSettings(ini, r.clipArt);
   WriteSettings(ini, r.delivery);
   WriteSettings(ini, editor);
   WriteSettings(ini, defaults);
