@@ -3,6 +3,7 @@
 #include "memberdb/TaskAccessors.h"
 #include "sending/SendingProfile.h"
 #include "tasks/tests/SendTaskRows.h"
+#include "tasks/SendTaskRecord.h"
 #include "tasks/StopConditionRecheck.h"
 #include "tasks/tests/TaskTablesFixture.h"
 
