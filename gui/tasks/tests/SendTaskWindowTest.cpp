@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -643,6 +644,31 @@ TEST_F(SendTaskWindowTest, RecipientsOfACreateFromTaskChangeItsGroupsAndTotal) {
   EXPECT_EQ(Text(task, "SendTableFile"), "CREATE-FROM:Friends,Readers");
   EXPECT_EQ(Text(task, "DisplayRecipients"), "Groups: Friends,Readers");
   EXPECT_EQ(Int(task, "RecipientTotal"), -1);
+  w.reject();
+}
+
+}  // namespace
+}  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST_F(SendTaskWindowTest, TheReportDropDownOffersItsCommands) {
+  TdlgSendTaskProperties w(nullptr, task, stwFull, false, Services());
+  w.resize(900, 700);
+  w.show();
+  auto* menu = w.findChild<QMenu*>("mnuSendReport");
+  ASSERT_NE(menu, nullptr);
+  QStringList items;
+  for (QAction* a : menu->actions()) items << a->text();
+  EXPECT_EQ(items, QStringList({"Email Sending Report...", "Save to File...", "Settings..."}));
+  menu->popup(w.mapToGlobal(QPoint(200, 80)));
+  QApplication::processEvents();
+  EXPECT_TRUE(menu->grab().save(QStringLiteral(QVT_BUILD_DIR "/dlgSendTaskProperties-report-menu.png"), "PNG"));
+  menu->hide();
+  w.Action("actShowSendingReport")->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.grab().save(QStringLiteral(QVT_BUILD_DIR "/dlgSendTaskProperties-report-page.png"), "PNG"));
   w.reject();
 }
 
