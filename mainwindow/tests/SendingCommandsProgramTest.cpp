@@ -12,6 +12,8 @@
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
 #include "gui/messages/testsupport/TextEditHtmlEditor.h"
+#include "gui/controls/XjvCheckTreeViewComboBox.h"
+#include "gui/memberdb/dlgGroupSelect.h"
 #include "gui/sending/sms/dlgSendSMS.h"
 #include "gui/tasks/SendRecipientsDialogs.h"
 #include "gui/tasks/dlgSendRecipients.h"
@@ -30,6 +32,8 @@
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/RecordWrites.h"
 #include "memberdb/TaskAccessors.h"
+#include "memberdb/GroupMembership.h"
+#include "memberdb/GroupRecords.h"
 #include "memberdb/dmML.h"
 #include "messages/editor/HtmlEditor.h"
 #include "sending/SendingProfiles.h"
@@ -128,6 +132,27 @@ TEST_F(SendingCommandsProgramTest, EmailAndSmsToTheSelectionOpenTheirWindowsWith
   EXPECT_EQ(smsNoneShown, 0);
   EXPECT_EQ(messages, QStringList({"None of the selected contacts have a mobile phone number."}));
   EXPECT_TRUE(restoredAfterError);
+}
+
+TEST_F(SendingCommandsProgramTest, SendWelcomeMessageStartsAtTheMembersLastJoinedGroup) {
+  QString offered;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    TdmML& db = DB();
+    ASSERT_TRUE(db.DatabaseOpen);
+    ASSERT_GT(CreateGroup(db, false, "Friends", {}), 0);
+    const int readers = CreateGroup(db, false, "Readers", {});
+    AddMember("Ann", "ann@example.com", "");
+    AddUserToGroup(db, true, GetCurrentMemberID(db), readers, 0, QString(), false, false, false, QString(), true,
+                   true);
+    qvt::test::SelectMembers(Window, {"ann@example.com"});
+    qvt::test::WhenShown<TdlgGroupSelect>([&](TdlgGroupSelect& d) {
+      offered = d.cmbGroup->Text();
+      d.reject();
+    });
+    Window.ActionList().Execute("actSendWelcomeMessage");
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(offered, "Readers");
 }
 
 TEST_F(SendingCommandsProgramTest, NewSmsOpensTheComposerAndRestoresTheWindowAlsoWhenItFails) {
