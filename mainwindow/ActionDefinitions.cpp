@@ -165,7 +165,7 @@ const QList<TActionDefinition> kDefinitions = {
     // Communicate
     {"actNewEmail", "Communicate", "New Email to Mailing List...", "Write a message to the mailing list", 47},
     {"actNewSMS", "Communicate", "New SMS...", "Send an SMS message to the mobile phones of Mailing List...", 72},
-    {"actNewEmailToFile", "Communicate", "New Email to File...", "Write a message to the addresses of a file", 47},
+    {"actNewEmailToFile", "Communicate", "New Email to Contacts File...", "Write a message to the addresses of a file", 47},
     {"actPrintLetters", "Communicate", "Print Letters...", "Print letters to the members", 11},
     {"actPrintLabels", "Communicate", "Print Labels...", "Print address labels of the members", 11},
     {"actPhoneMember", "Communicate", "Phone Member...", "Dial the member's phone number", 130},
@@ -183,11 +183,11 @@ const QList<TActionDefinition> kDefinitions = {
     {"actUnarchiveTask", "Sending Task", "Unarchive Task", "Move the task back from the archived tasks", 145},
     {"actSendWithoutISPLImits", "Sending Task", "Send without ISP Limits", "Send the task without the provider's limits", 101},
     {"actEditTaskSchedule", "Sending Task", "Edit Schedule...", "Change when the task is sent", 146},
-    {"actResendMessage", "Sending Task", "Resend Message...", "Send the message of the task again", 24},
+    {"actResendMessage", "Sending Task", "Reuse Message...", "Send the message of the task again", 24},
     {"actSendReportEmail", "Sending Task", "Email Sending Report...", "Send the report of the task", 47},
-    {"actSendReportLaunch", "Sending Task", "Show Sending Report...", "Show the report of the task", 21},
-    {"actSendReportSave", "Sending Task", "Save Sending Report...", "Save the report of the task", 121},
-    {"actRecheckStopConditions", "Sending Task", "Recheck Stop Conditions", "Check the task's stop conditions again", 147},
+    {"actSendReportLaunch", "Sending Task", "Report", "Show the report of the task", 21},
+    {"actSendReportSave", "Sending Task", "Save to File...", "Save the report of the task", 121},
+    {"actRecheckStopConditions", "Sending Task", "Recheck Sending Tasks for Unsubscribers", "Check every sending task again for unsubscribers and stop conditions", 147},
     // View
     {"actShowAlphabetToolbar", "View", "Alphabet Bar", "Show the alphabet bar", 150},
     {"actShowMemberProperties", "View", "Member Properties", "Show the member properties panel", 151},
@@ -218,6 +218,7 @@ const QHash<QString, QString> kShortcuts = {
     {"actNewMember", "Ctrl+N"},        {"actEditMember", "Alt+Return"}, {"actGroupMembership", "Ctrl+G"},
     {"actRemoveMember", "Ctrl+Del"},   {"actFindMember", "Ctrl+F"},     {"actReplace", "Ctrl+H"},
     {"actEmailToSelection", "Ctrl+Alt+S"}, {"actEditBlockedList", "Alt+B"}, {"actPDFProperties", "Alt+R"},
+    {"actSendWithoutISPLImits", "Ctrl+Shift+S"},
 };
 
 const QSet<QString> kStartHidden = {"actImportHistory",   "actImportUnsubscribers", "actImportUndeliverables",

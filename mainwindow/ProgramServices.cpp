@@ -78,6 +78,7 @@
 #include "mainwindow/SendTaskWindowServices.h"
 #include "mainwindow/SendTasksGridServices.h"
 #include "mainwindow/SendingProgramServices.h"
+#include "mainwindow/SendingCommands.h"
 #include "mainwindow/ServiceProviders.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SmsComposerProgramServices.h"
@@ -279,6 +280,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallPhoneCallServices(Window);  // "Call Member" behind "Phone Member..."
   InstallMemberBatchServices(Window);  // the batch member operation
   InstallMemberCommands(Window);  // the member window and the member commands
+  InstallSendingCommands(Window);  // new SMS, e-mail and SMS to the selection, message files, the task recheck
   InstallHelpPanelServices(Window);  // the help area's panel, F1 on the windows' Help buttons
   InstallHomePageSettingsCommand(Window);  // the home page's chart settings
   InstallFileToolCommands(Window);  // copies to folders, group finder and export, about box, key folders

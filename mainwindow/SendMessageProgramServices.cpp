@@ -86,7 +86,8 @@ void InstallSendMessageProgramServices(Tfrmmain& Window) {
     }
     w->SetEditMode(Request.EditTask ? 1 : 0);
     w->SetStartText(Request.Source);
-    w->exec();
+    // A contacts file chosen first; the window is not shown when cancelled.
+    if (!Request.ChooseRecipientsFirst || dlgSendRecipients()->EditRecipientFile(true)) w->exec();
     result.Sent = w->SaveResult() != 0;
     result.KeepSendList = result.Sent;
     w.reset();

@@ -6,11 +6,13 @@
 #include "incoming/listreplies/ListReplyServices.h"
 #include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MemberPropertyAccess.h"
 #include "mainwindow/SendTaskPropertiesHook.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/StartupCommandHooks.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/membereditor/MemberCommands.h"
 #include "memberdb/SendHistoryAccessors.h"
 #include "memberdb/dmML.h"
 #include "memberdb/maintenance/MaintenanceHooks.h"
@@ -56,6 +58,9 @@ TSendTaskWindowServices SendTaskWindowServicesOf(Tfrmmain& Window) {
   s.EmailFile = [window](const QString& File, const QString& Subject) {
     TdmMailSend* module = window ? CreatedmMailSend(*window) : nullptr;
     return module && module->EmailFiles(true, QString(), true, {File}, QString(), Subject);
+  };
+  s.ShowMember = [window](const QString& Address, QWidget*) {
+    if (window) EditMemberByAddress(*window, Address, memEdit, true);
   };
   s.OpenFile = [window](const QString& File) {
     ShellOpen(window, File);

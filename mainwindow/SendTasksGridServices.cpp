@@ -28,6 +28,7 @@
 #include "tasks/SendTasksGridModel.h"
 #include "gui/tasks/dlgSendTaskProperties.h"
 #include "gui/tasks/rfmSendTasksGrid.h"
+#include "gui/tasks/sendmessage/dlgSendMessage.h"
 
 namespace {
 
@@ -103,12 +104,12 @@ void InstallSendTasksGridServices(Tfrmmain& Window) {
       selector->Fill([](const TGridColumn& Column) { return Column.ModelColumn != stcMessageType; });
       selector->show();
     };
-    s.ShowTaskProperties = [window, current](int TaskIndex) {
+    s.ShowTaskProperties = [window, current](int TaskIndex, int Launch) {
       if (!window) return;
       // Prior, Next and Delete of the window walk the grid it was opened from.
       const TSendTaskWindowGrid grid = *current ? SendTaskWindowGridOf(**current) : TSendTaskWindowGrid();
       ShowSendTaskWindow(window.data(), TaskIndex, stwFull, *current ? &grid : nullptr, false,
-                         QStringLiteral("Task Properties"), QString(), stlShow, SendTaskWindowServicesOf(*window));
+                         QStringLiteral("Task Properties"), QString(), Launch, SendTaskWindowServicesOf(*window));
     };
     auto* grid = new TrfmSendTasksGrid(Parent, std::move(s));
     *current = grid;
@@ -146,6 +147,27 @@ void InstallSendTasksGridServices(Tfrmmain& Window) {
   on("actSendWithoutISPLImits", &TrfmSendTasksGrid::SendWithoutISPLimits);
   on("actPauseAllTasksUntil", &TrfmSendTasksGrid::PauseAllUntil);
   on("actExportSendingTasks", &TrfmSendTasksGrid::ExportTasks);
+  // Print Message... and the three report launches: the task window on the
+  // focused task with its launch, the user's activity by its code.
+  const struct {
+    const char* Action;
+    int Launch;
+    const char* Code;
+  } launches[] = {{"actPrintMessage", stlPrintMessage, "PE"},
+                  {"actSendReportLaunch", stlReport, "RL"},
+                  {"actSendReportEmail", stlEmailReport, "RE"},
+                  {"actSendReportSave", stlSaveReport, "RS"}};
+  for (const auto& l : launches)
+    window->ActionList().SetHandler(QLatin1String(l.Action), [window, current, l] {
+      if (!*current || !window) return;
+      window->SetLastUsageTime(QLatin1String(l.Code));
+      (*current)->LaunchTaskWindow(l.Launch);
+    });
+  // "Reuse Message...": the send window over the focused task's message.
+  window->ActionList().SetHandler(QStringLiteral("actResendMessage"), [window, current] {
+    if (*current && window && (*current)->PositionOnFocusedTask())
+      window->PromptToSendMessage(kStartResendTask, false, nullptr);
+  });
   // The recipients of the task being sent, from the sending windows.
   SetShowActiveTaskRecipientsHook([window](QWidget* Owner) {
     const int task = window ? window->GetActiveSendingTaskID() : 0;

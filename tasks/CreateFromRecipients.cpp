@@ -1,5 +1,8 @@
 #include "tasks/CreateFromRecipients.h"
 
+#include "memberdb/GroupNames.h"
+#include "memberdb/MemberFilters.h"
+
 namespace {
 
 const QString kCreateFrom = QStringLiteral("CREATE-FROM:");
@@ -23,4 +26,19 @@ QString ParseCreateFromRecipients(const QString& Text, bool& Negate) {
   Negate = groups.startsWith(kNot);
   if (Negate) groups.remove(0, kNot.size());
   return groups;
+}
+
+TCreateFromChange ChangeCreateFromRecipients(const QString& Stored, const QString& Groups, bool Exclude,
+                                             int MemberCount) {
+  TCreateFromChange change;
+  const bool allGroups = !Exclude && IsAllGroupsName(Groups.trimmed(), true);
+  const QString groups = allGroups ? QString() : Groups.trimmed();
+  change.SendTableFile = MakeCreateFromRecipients(groups, Exclude);
+  bool storedExclude = false;
+  const QString storedGroups = ParseCreateFromRecipients(Stored, storedExclude);
+  const bool storedAll = !storedExclude && IsAllGroupsName(storedGroups, true);
+  change.Changed = storedExclude != Exclude || (storedAll != allGroups) || (!allGroups && storedGroups != groups);
+  change.DisplayRecipients = DescribeGroupSelection(groups, Exclude);
+  change.RecipientTotal = allGroups ? MemberCount : -1;
+  return change;
 }

@@ -15,3 +15,14 @@ bool IsCreateFromRecipients(const QString& Text);
 // trimmed, "CREATE-FROM:" is removed when present, and a "NOT " right at its
 // start is removed and reported in Negate).
 QString ParseCreateFromRecipients(const QString& Text, bool& Negate);
+
+// What a "CREATE-FROM:" task's row receives when the group dialog chose
+// Groups (Exclude: all groups except them).
+struct TCreateFromChange {
+  bool Changed = false;       // the specification differs from the stored one
+  QString SendTableFile;      // the new specification
+  QString DisplayRecipients;  // the description of the selection
+  int RecipientTotal = -1;    // MemberCount when all groups are named, else -1
+};
+TCreateFromChange ChangeCreateFromRecipients(const QString& Stored, const QString& Groups, bool Exclude,
+                                             int MemberCount);

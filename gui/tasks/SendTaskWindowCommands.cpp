@@ -21,6 +21,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/SmtpAddress.h"
 #include "foundation/UserMessages.h"
+#include "gui/memberdb/dlgGroupSelectMultiple.h"
 #include "gui/dialogs/dlgEditEntries.h"
 #include "gui/dialogs/dlgEditText.h"
 #include "gui/sending/SendingProfileCombo.h"
@@ -113,6 +114,9 @@ void TdlgSendTaskProperties::ConnectCommands() {
   on("actPrintMessage", [this] {
     if (CurrentPage() == stpMessage && fraEditor && fMessageLoaded) fraEditor->PrintWithSetup(true);
   });
+  on("actPrintChart", [this] { PrintChart(); });
+  on("actPrintRecipients", [this] { PrintRecipients(); });
+  on("actPrintLog", [this] { PrintLog(); });
   on("actSaveLog", [this] { SaveLog(); });
   on("actAddRecipients", [this] { AddRecipients(); });
   on("actBatchProcessAddresses", [this] { BatchProcessAddresses(); });
@@ -132,6 +136,7 @@ void TdlgSendTaskProperties::ConnectCommands() {
     else if (CurrentPage() == stpLog) redLogFile->copy();
   });
   on("actEditCurrentRecipient", [this] { EditCurrentRecipient(); });
+  on("actMemberProperties", [this] { ViewCurrentRecipientMember(); });
   on("actExportRecipients", [this] { ExportRecipients(); });
   on("actRefreshRecipientStatus", [this] {
     if (!fStatus || !PositionTask()) return;
@@ -409,6 +414,19 @@ bool TdlgSendTaskProperties::MarkSelected(int RecipientAction) {
   return done;
 }
 
+bool TdlgSendTaskProperties::ViewCurrentRecipientMember() {
+  if (!fStatus || !fRecipientsLoaded || !fServices.ShowMember) return false;
+  const QList<TBookmark> selection = SelectedRecipients();
+  if (selection.isEmpty()) return false;
+  TLORNEXTable& list = fStatus->List();
+  list.GotoBookmark(selection.last());
+  const QString address = list.FieldByName("Email")->AsString();
+  AddToDebugLog(QStringLiteral("actMemberPropertiesExecute"), QStringLiteral("Table: ") + list.Name());
+  if (address.isEmpty()) return false;
+  fServices.ShowMember(address, this);
+  return true;
+}
+
 bool TdlgSendTaskProperties::EditCurrentRecipient() {
   if (!fStatus || !fRecipientsLoaded || fActiveTable || !PositionTask()) return false;
   const QList<TBookmark> selection = SelectedRecipients();
@@ -477,13 +495,25 @@ bool TdlgSendTaskProperties::ChangeTableLessRecipients() {
   TdmML* db = DB();
   if (!db || !PositionTask() || TaskInt(*db, "Status") == 13) return false;
   if (TaskInt(*db, "MessageType") != 3) {
-    // A "CREATE-FROM:" task's groups are chosen in the send-message window.
-    if (!fHasRecipientTable)
-      ShowUserMessage(TMessageKind::Information,
-                      QStringLiteral("The recipient list for this task has not yet been generated. It will be "
-                                     "available when sending starts."),
-                      TMessageButtons::OK, this);
-    return false;
+    const QString stored = db->tblSendTasks->FieldByName("SendTableFile")->AsString();
+    if (!IsCreateFromRecipients(stored)) return false;
+    // The groups the list is built from when sending starts.
+    bool exclude = false;
+    QString groups = ParseCreateFromRecipients(stored, exclude);
+    if (!ShowGroupSelectMultipleDialog(*db, this, groups, exclude,
+                                       QStringLiteral("Select the Groups the message will be sent to:")))
+      return false;
+    const TCreateFromChange change =
+        ChangeCreateFromRecipients(stored, groups, exclude, db->DatabaseProperties.DBRecords);
+    if (!change.Changed) return false;
+    if (!PositionTask() || !WriteRow(*db->tblSendTasks, "btnShowRecipientsClick", [&](TLORNEXTable& t) {
+          t.FieldByName("SendTableFile")->SetAsString(change.SendTableFile);
+          t.FieldByName("DisplayRecipients")->SetAsString(change.DisplayRecipients);
+          t.FieldByName("RecipientTotal")->SetAsInteger(change.RecipientTotal);
+        }))
+      return false;
+    LoadTask();
+    return true;
   }
   QString text = db->tblSendTasks->FieldByName("SendCustomToRecip")->AsString();
   text.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char(' '));

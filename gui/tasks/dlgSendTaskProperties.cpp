@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -189,7 +190,14 @@ void TdlgSendTaskProperties::BuildToolbars() {
                  QToolButton::InstantPopup);
   item("actSaveMessage", QStringLiteral("Save Message..."));
   item("actSaveLog", QStringLiteral("Save Sending Log..."));
-  AddAction("actPrintMessage", QStringLiteral("Print Message"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_P));
+  AddAction("actPrintMessage", QStringLiteral("Print Message"), nullptr);
+  item("actPrintChart", QStringLiteral("Print Status Graph"));
+  item("actPrintRecipients", QStringLiteral("Print Recipients"));
+  item("actPrintLog", QStringLiteral("Print Sending Log"));
+  // Ctrl+P prints what the current page shows.
+  auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+  print->setObjectName(QStringLiteral("scPrint"));
+  connect(print, &QShortcut::activated, this, [this] { PrintCurrentPage(); });
   AddAction("actClose", QStringLiteral("Close"), nullptr, QKeySequence(Qt::Key_Escape));
   AddAction("actShowSendingReport", QStringLiteral("Sending Report"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_R));
 
@@ -206,9 +214,11 @@ void TdlgSendTaskProperties::BuildToolbars() {
   AttachDropDown(tlbRecipients, AddAction("actOther", QStringLiteral("Other"), tlbRecipients), "mnuOther",
                  {item("actBatchProcessAddresses", QStringLiteral("Batch Process Addresses...")),
                   item("actEditCurrentRecipient", QStringLiteral("Edit Recipient...")),
+                  item("actMemberProperties", QStringLiteral("View Member...")),
                   item("actExportRecipients", QStringLiteral("Export Recipients...")),
                   item("actRefreshRecipientStatus", QStringLiteral("Refresh Status of All Recipients"))},
                  QToolButton::InstantPopup);
+  Action(QStringLiteral("actMemberProperties"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
   AddAction("actSelectAll", QStringLiteral("Select All"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_A));
   AddAction("actCopyToClipboard", QStringLiteral("Copy to Clipboard"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_C));
 

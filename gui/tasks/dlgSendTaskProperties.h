@@ -13,6 +13,7 @@
 
 class QAction;
 class QChartView;
+class QPrinter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -51,6 +52,10 @@ struct TSendTaskWindowServices {
   std::function<bool(QWidget* Parent, QString& FileName, int& Kind)> SaveRecipientsDialog;
   // Stores the recipient view chosen ([Defaults] SendingRecipientView; nothing).
   std::function<void(int View)> StoreRecipientView;
+  // Opens the member window for Address (View Member...; nothing).
+  std::function<void(const QString& Address, QWidget* Owner)> ShowMember;
+  // The printer setup before a page is printed (the print dialog); false cancels.
+  std::function<bool(QPrinter& Printer, QWidget* Owner)> SetUpPrinter;
 };
 
 // The tasks grid the window was opened from: Prior, Next and Delete Task.
@@ -110,6 +115,8 @@ public:
   bool BatchProcessAddresses();
   bool MarkSelected(int Action);
   bool EditCurrentRecipient();
+  // View Member...: the member window for the current recipient's address.
+  bool ViewCurrentRecipientMember();
   bool ExportRecipients();
   void CopyRecipientsToClipboard();
   bool ChangeTableLessRecipients();
@@ -117,6 +124,13 @@ public:
   bool FindInLog();
   bool SaveLog();
   void ToggleChart();
+  // Print (Ctrl+P) by the current page: the Properties page's chart, the
+  // message, the recipients as an HTML table, the log; false when nothing
+  // was printed.
+  bool PrintCurrentPage();
+  bool PrintChart();
+  bool PrintRecipients();
+  bool PrintLog();
   // Report (0), Email Sending Report... (1), Save to File... (2).
   bool SendingReport(int Kind);
   // Draws the chosen report page (the report page shown, the editing copy).

@@ -27,6 +27,7 @@
 #include "tasks/SendTaskMaintenance.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendTaskStart.h"
+#include "tasks/SendTaskWindowRules.h"
 #include "tasks/SendTasksGridModel.h"
 #include "tasks/SendTasksGridRules.h"
 #include "sending/SendingGuards.h"
@@ -283,10 +284,12 @@ TdmML* TrfmSendTasksGrid::PositionFocusedTask() {
   return db;
 }
 
-bool TrfmSendTasksGrid::OpenTaskProperties() {
+bool TrfmSendTasksGrid::OpenTaskProperties() { return LaunchTaskWindow(stlShow); }
+
+bool TrfmSendTasksGrid::LaunchTaskWindow(int Launch) {
   TdmML* db = PositionFocusedTask();
   if (!db || !fServices.ShowTaskProperties) return false;
-  fServices.ShowTaskProperties(db->tblSendTasks->FieldByName("Index")->AsInteger());
+  fServices.ShowTaskProperties(db->tblSendTasks->FieldByName("Index")->AsInteger(), Launch);
   Refresh();
   if (fServices.CommenceTimer) fServices.CommenceTimer(false);
   return true;

@@ -30,7 +30,8 @@ struct TSendTasksGridServices {
   std::function<void(const QString&)> SetCountText;
   std::function<void(bool LastStartSucceeded)> CommenceTimer;  // re-arms the timers as a user start
   std::function<void()> TasksChanged;       // the properties panel and the commands follow
-  std::function<void(int TaskIndex)> ShowTaskProperties;  // the task window on tblSendTasks' task
+  // The task window on tblSendTasks' task with a launch (TSendTaskWindowLaunch).
+  std::function<void(int TaskIndex, int Launch)> ShowTaskProperties;
   // The grid's enabling table applied to the main window's actions.
   std::function<void(const QList<TSendTasksCommandState>&)> ApplyCommands;
   std::function<QAction*(const QString& Name)> Action;    // a main window action, null none
@@ -70,6 +71,13 @@ public:
   // Task Properties... (also double-click and Enter) on the focused task;
   // refused for the task being sent.
   bool OpenTaskProperties();
+  // The task window on the focused task with Launch (TSendTaskWindowLaunch):
+  // Print Message... and the sending report opened, e-mailed or saved;
+  // refused alike.
+  bool LaunchTaskWindow(int Launch);
+  // tblSendTasks on the focused task, refused for the task being sent; false
+  // when refused.
+  bool PositionOnFocusedTask() { return PositionFocusedTask() != nullptr; }
   // Edit Schedule... and Edit Message... on the focused task, refused alike.
   bool EditSchedule();
   bool EditMessage();

@@ -53,6 +53,7 @@
 #include "memberdb/AdminDeletions.h"
 #include "memberdb/BlockedListEntries.h"
 #include "memberdb/CurrentMemberAccessors.h"
+#include "memberdb/GroupLookup.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/HistoryDataModule.h"
 #include "memberdb/MemberGroupChanges.h"
@@ -689,9 +690,13 @@ void InstallMemberCommands(Tfrmmain& Window) {
   list.SetHandler(QStringLiteral("actSendWelcomeMessage"), [&Window] {
     TdmML* db = OpenDatabase();
     if (!db || !CheckMembersSelected(Window, true)) return;
+    // The chooser starts at the current member's last joined group.
+    QString lastJoined;
+    if (PositionCurrentMember(Window))
+      lastJoined = GetGroupName(*db->tblGroups, db->tblMain->FieldByName("LastGroupJoined")->AsInteger(), true);
     QString group;
     SelectGroup(*db, &Window, QStringLiteral("Send Welcome Message"),
-                QStringLiteral("Select a group to send its Welcome Message to selected members"), QString(), false,
+                QStringLiteral("Select a group to send its Welcome Message to selected members"), lastJoined, false,
                 false, false, group);
     if (group.isEmpty()) return;
     TMemberBatchRequest request;

@@ -29,6 +29,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/membereditor/dlgGroupsOfUser.h"
 #include "mainwindow/tests/MainWindowFixture.h"
+#include "mainwindow/tests/MemberSelection.h"
 #include "mainwindow/tests/ProgramRun.h"
 #include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/GroupMembership.h"
@@ -49,24 +50,7 @@ protected:
     if (!LocateMemberByEmail(DB(), TSmtpAddress{QString(), Email}, 0, true)) return QVariant();
     return DB().tblMain->FieldByName(Name)->AsVariant();
   }
-  // The grid shows all members; the rows of Emails are selected.
-  void SelectMembers(Tfrmmain& Window, const QStringList& Emails) {
-    QTreeWidgetItem* node = FindModeNode(*Window.ModeTree(), 3);
-    ASSERT_TRUE(node);
-    Window.ModeTree()->setCurrentItem(node);
-    Window.MemberGrid().Refresh();
-    TXDataGrid* grid = Window.MemberGridView();
-    ASSERT_TRUE(grid);
-    grid->clearSelection();
-    QAbstractItemModel* model = grid->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-      for (int column = 0; column < model->columnCount(); ++column)
-        if (Emails.contains(model->index(row, column).data().toString())) {
-          grid->selectionModel()->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-          break;
-        }
-    ASSERT_EQ(grid->SelectedSourceRows().size(), Emails.size());
-  }
+  void SelectMembers(Tfrmmain& Window, const QStringList& Emails) { qvt::test::SelectMembers(Window, Emails); }
 };
 
 const QStringList kThree = {"ann@example.com", "bob@example.com", "cid@example.com"};

@@ -30,6 +30,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
+#include "mainwindow/tests/TestSendingProfile.h"
 #include "memberdb/dmML.h"
 #include "messages/editor/EditorCommandTable.h"
 #include "messages/editor/HtmlEditor.h"
@@ -66,17 +67,7 @@ protected:
     EXPECT_TRUE(done) << "the window never showed";
     return result;
   }
-  // A test-sender profile as the administrator's, and the QTextEdit editor control; the profile's ID.
-  int UseTestProfileAndEditor() {
-    TSendingProfile p;
-    p.Clear();
-    p.SendingMethod = 8;
-    p.SenderAddress = TSmtpAddress{"The Club", "club@example.com"};
-    EXPECT_TRUE(SendingProfiles().SaveChangesToProfile(p));
-    SendingProfiles().AdminProfileID = p.ID;
-    SetHtmlEditorFactoryHook([](QWidget* parent) { return new TTextEditHtmlEditor(parent); });
-    return p.ID;
-  }
+  static int UseTestProfileAndEditor() { return qvt::test::UseTestProfileAndEditor(); }
 };
 
 TEST_F(SendMessageProgramTest, NewEmailOpensTheMessageWindowWithItsRecipientsDialog) {

@@ -346,7 +346,7 @@ TEST_F(SendTasksGridProgramTest, TheGridsOwnRulesEnableTheCommandsAndItsMenuCarr
   EXPECT_EQ(sendToAllVisible, "actSendTaskToAll off hidden");
   EXPECT_TRUE(image);
   EXPECT_EQ(menu, QStringList({"Send Now", "Restart Sending", "Pause Sending", "Pause All Until...",
-                               "Task Properties...", "Edit Message...", "Reuse Message... (off)", "Archive Task",
+                               "Task Properties...", "Edit Message...", "Reuse Message...", "Archive Task",
                                "Delete Task"}))
       << menu.join(", ").toStdString();
 }

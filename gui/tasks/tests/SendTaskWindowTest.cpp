@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -34,7 +37,10 @@
 #include "tasks/SendListTable.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendingReportOutput.h"
+#include "gui/controls/XjvCheckTreeView.h"
+#include "gui/memberdb/dlgGroupSelectMultiple.h"
 #include "gui/tasks/dlgSendTaskProperties.h"
+#include "memberdb/GroupRecords.h"
 #include "tasks/tests/SendTaskRows.h"
 #include "tasks/tests/TaskTablesFixture.h"
 
@@ -529,6 +535,141 @@ TEST_F(SendTaskWindowTest, ReportsNeedTheirOutputAndGoToTheDatedPathOrTheChosenF
   TdlgSendTaskProperties active(nullptr, task, stwActiveRecipients, true, services);
   EXPECT_FALSE(active.SendingReport(0));
   EXPECT_EQ(messages.last(), "Sending reports are not available while sending the task.");
+}
+
+}  // namespace
+}  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+// The text of a PDF file, through pdftotext.
+QString PdfText(const QString& File) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), File, QStringLiteral("-")});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("pdftotext failed");
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(SendTaskWindowTest, PrintOnEachPagePrintsItsTitledPartToTheChosenPrinter) {
+  TSendTaskWindowServices s = Services();
+  QString output;
+  int setUps = 0;
+  s.SetUpPrinter = [&](QPrinter& Printer, QWidget*) {
+    ++setUps;
+    Printer.setOutputFormat(QPrinter::PdfFormat);
+    Printer.setOutputFileName(output);
+    return true;
+  };
+  TdlgSendTaskProperties w(nullptr, task, stwFull, false, s);
+  w.resize(900, 700);
+  w.show();
+  const struct {
+    int page;
+    const char* file;
+    QStringList texts;
+  } cases[] = {
+      {stpGeneral, "status.pdf", {"Sending Status for Spring news"}},
+      {stpRecipients, "recipients.pdf", {"Spring news", "Ann Lee", "ann@example.com", "cy@example.com"}},
+      {stpLog, "log.pdf", {"Sending Log for Spring news", "Sent to bob@example.com"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(w.ShowPage(c.page)) << c.file;
+    QApplication::processEvents();
+    output = Folder() + "/" + c.file;
+    EXPECT_TRUE(w.PrintCurrentPage()) << c.file;
+    const QString text = PdfText(output);
+    for (const QString& t : c.texts) EXPECT_TRUE(text.contains(t)) << c.file << ": " << t.toStdString() << " in\n"
+                                                                  << text.toStdString();
+  }
+  EXPECT_EQ(setUps, 3);
+  // A cancelled setup prints nothing.
+  s.SetUpPrinter = [](QPrinter&, QWidget*) { return false; };
+  TdlgSendTaskProperties cancelled(nullptr, task, stwFull, false, s);
+  cancelled.show();
+  ASSERT_TRUE(cancelled.ShowPage(stpLog));
+  EXPECT_FALSE(cancelled.PrintCurrentPage());
+  w.reject();
+}
+
+}  // namespace
+}  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST_F(SendTaskWindowTest, ViewMemberOpensTheMemberWindowForTheCurrentRecipient) {
+  TSendTaskWindowServices s = Services();
+  QStringList shown;
+  s.ShowMember = [&](const QString& Address, QWidget*) { shown << Address; };
+  TdlgSendTaskProperties w(nullptr, task, stwFull, false, s);
+  w.show();
+  ASSERT_TRUE(w.ShowPage(stpRecipients));
+  EXPECT_FALSE(w.ViewCurrentRecipientMember());  // nothing selected
+  Select(w, {"bob@example.com"});
+  w.Action("actMemberProperties")->trigger();
+  EXPECT_EQ(shown, QStringList({"bob@example.com"}));
+  EXPECT_EQ(w.Action("actMemberProperties")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+  w.reject();
+}
+
+}  // namespace
+}  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST_F(SendTaskWindowTest, RecipientsOfACreateFromTaskChangeItsGroupsAndTotal) {
+  ASSERT_GT(CreateGroup(*dm, false, "Friends", {}), 0);
+  ASSERT_GT(CreateGroup(*dm, false, "Readers", {}), 0);
+  ASSERT_GT(CreateGroup(*dm, false, "Others", {}), 0);
+  Edit(task, [](TLORNEXTable& t) {
+    t.FieldByName("SendTableFile")->SetAsString(MakeCreateFromRecipients("Friends", false));
+    t.FieldByName("DisplayRecipients")->SetAsString("Friends");
+    t.FieldByName("RecipientTotal")->SetAsInteger(-1);
+  });
+  QString heading;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<TdlgGroupSelectMultiple*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    heading = d->lblHeading->text();
+    for (TXjvTreeNode* n : d->trvGroups->AllNodes())
+      if (n->Text() == "Readers") d->trvGroups->SetNodeChecked(n, true, true);
+    d->btnOKClick();
+  });
+  TdlgSendTaskProperties w(nullptr, task, stwFull, false, Services());
+  w.show();
+  QTest::mouseClick(w.findChild<QPushButton*>("btnShowRecipients"), Qt::LeftButton);
+  EXPECT_EQ(heading, "Select the Groups the message will be sent to:");
+  EXPECT_EQ(Text(task, "SendTableFile"), "CREATE-FROM:Friends,Readers");
+  EXPECT_EQ(Text(task, "DisplayRecipients"), "Groups: Friends,Readers");
+  EXPECT_EQ(Int(task, "RecipientTotal"), -1);
+  w.reject();
+}
+
+}  // namespace
+}  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+TEST_F(SendTaskWindowTest, TheReportDropDownOffersItsCommands) {
+  TdlgSendTaskProperties w(nullptr, task, stwFull, false, Services());
+  w.resize(900, 700);
+  w.show();
+  auto* menu = w.findChild<QMenu*>("mnuSendReport");
+  ASSERT_NE(menu, nullptr);
+  QStringList items;
+  for (QAction* a : menu->actions()) items << a->text();
+  EXPECT_EQ(items, QStringList({"Email Sending Report...", "Save to File...", "Settings..."}));
+  menu->popup(w.mapToGlobal(QPoint(200, 80)));
+  QApplication::processEvents();
+  EXPECT_TRUE(menu->grab().save(QStringLiteral(QVT_BUILD_DIR "/dlgSendTaskProperties-report-menu.png"), "PNG"));
+  menu->hide();
+  w.Action("actShowSendingReport")->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.grab().save(QStringLiteral(QVT_BUILD_DIR "/dlgSendTaskProperties-report-page.png"), "PNG"));
+  w.reject();
 }
 
 }  // namespace

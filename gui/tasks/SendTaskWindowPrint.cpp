@@ -1,0 +1,93 @@
+#include <QAbstractItemModel>
+#include <QChartView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTableView>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "gui/messages/fraEditor.h"
+#include "gui/tasks/dlgSendTaskProperties.h"
+#include "tasks/SendTaskPrintRules.h"
+#include "tasks/SendTaskWindowRules.h"
+
+namespace {
+
+// The printer chosen by the window's setup, else by the print dialog.
+bool SetUp(const TSendTaskWindowServices& Services, QPrinter& Printer, QWidget* Owner) {
+  if (Services.SetUpPrinter) return Services.SetUpPrinter(Printer, Owner);
+  QPrintDialog dialog(&Printer, Owner);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+// Prints Html as a document titled Title.
+bool PrintDocument(QPrinter& Printer, const QString& Title, const QString& Html) {
+  QTextDocument document;
+  document.setHtml(QStringLiteral("<h3>") + Title.toHtmlEscaped() + QStringLiteral("</h3>") + Html);
+  Printer.setDocName(Title);
+  document.print(&Printer);
+  return Printer.printerState() != QPrinter::Error;
+}
+
+}  // namespace
+
+bool TdlgSendTaskProperties::PrintCurrentPage() {
+  switch (CurrentPage()) {
+    case stpGeneral: return PrintChart();
+    case stpMessage:
+      if (!fraEditor || !fMessageLoaded) return false;
+      fraEditor->PrintWithSetup(true);
+      return true;
+    case stpRecipients: return PrintRecipients();
+    case stpLog: return PrintLog();
+    default: return false;
+  }
+}
+
+bool TdlgSendTaskProperties::PrintChart() {
+  QChartView* chart = chtProgressBar && chtProgressBar->isVisible() ? chtProgressBar : chtProgressPie;
+  if (!chart) return false;
+  QPrinter printer;
+  if (!SetUp(fServices, printer, this)) return false;
+  const QString title = SendingStatusPrintTitle(SendTaskDisplayName(edtName->text(), edtSubject->text()));
+  printer.setDocName(title);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const QRect page = painter.viewport();
+  QFont font = painter.font();
+  font.setPointSize(14);
+  painter.setFont(font);
+  const int titleHeight = painter.fontMetrics().height() * 2;
+  painter.drawText(QRect(page.left(), page.top(), page.width(), titleHeight), Qt::AlignCenter, title);
+  chart->render(&painter, QRectF(page.left(), page.top() + titleHeight, page.width(), page.height() / 2.0));
+  return painter.end();
+}
+
+bool TdlgSendTaskProperties::PrintRecipients() {
+  QAbstractItemModel* model = grdRecipients ? grdRecipients->model() : nullptr;
+  if (!model) return false;
+  QStringList headers;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (!grdRecipients->isColumnHidden(c)) headers << model->headerData(c, Qt::Horizontal).toString();
+  QList<QStringList> rows;
+  for (int r = 0; r < model->rowCount(); ++r) {
+    QStringList row;
+    for (int c = 0; c < model->columnCount(); ++c)
+      if (!grdRecipients->isColumnHidden(c)) row << model->index(r, c).data().toString();
+    rows << row;
+  }
+  QPrinter printer;
+  if (!SetUp(fServices, printer, this)) return false;
+  return PrintDocument(printer, SendTaskDisplayName(edtName->text(), edtSubject->text()),
+                       RecipientsHtmlTable(headers, rows));
+}
+
+bool TdlgSendTaskProperties::PrintLog() {
+  if (!redLogFile) return false;
+  QPrinter printer;
+  if (!SetUp(fServices, printer, this)) return false;
+  return PrintDocument(printer, SendingLogPrintTitle(SendTaskDisplayName(edtName->text(), edtSubject->text())),
+                       QStringLiteral("<pre>") + redLogFile->toPlainText().toHtmlEscaped() + QStringLiteral("</pre>"));
+}
