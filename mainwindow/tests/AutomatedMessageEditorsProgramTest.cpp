@@ -18,6 +18,7 @@
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MainWindowFixture.h"
+#include "mainwindow/tests/GroupMembersProgram.h"
 #include "mainwindow/tests/ProgramRun.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/dmML.h"
@@ -147,34 +148,8 @@ TEST_F(AutomatedMessageEditorsProgramTest, ThePreviewShowsTheFirstMemberOfTheSel
     SetCheckDHTMLAvailableHook([] {});
     TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
     ASSERT_TRUE(db && db->DatabaseOpen);
-    const int general = GetGroupID(*db->tblGroups, "General", false, false, false);
-    TLORNEXTable& m = *db->tblMain;
-    m.SetFiltered(false);
-    while (!m.IsEmpty()) {
-      m.First();
-      m.Delete();
-    }
-    for (const char* name : {"Alma", "Bert"}) {
-      m.Append();
-      m.FieldByName("Email")->SetAsString(QString(name).toLower() + "@example.org");
-      m.FieldByName("FirstName")->SetAsString(name);
-      m.FieldByName("GroupMembership")->SetAsInteger(0);
-      m.FieldByName("LastGroupJoined")->SetAsInteger(-1);
-      m.Post();
-      AddUserToGroup(*db, true, m.FieldByName("Index")->AsInteger(), general, 0, QString(), false, false, false,
-                     QString(), true, true);
-    }
-    Window.GoToMode(4);
-    TXjvCheckTreeView& tree = *Window.GroupTree();
-    for (TXjvTreeNode* n : tree.AllNodes())
-      if (n->Text() == "General") {
-        tree.SetNodeChecked(n, true, true);
-        if (tree.OnNodeCheckedChange) tree.OnNodeCheckedChange(&tree, n);
-      }
-    // The view filters by the checked group once its interval has passed.
-    clock.Set(QDateTime(QDate(2026, 12, 14), QTime(10, 1)));
-    Window.GroupPanel().tmrUpdateFilterTimer();
-    QApplication::processEvents();
+    qvt::test::UseNamedMembersOfGeneral(Window, *db, {"Alma", "Bert"}, clock,
+                                        QDateTime(QDate(2026, 12, 14), QTime(10, 1)));
     qvt::test::OnModal<TdlgEditAckMessage>([&](TdlgEditAckMessage& e) {
       QTest::qWaitFor([&e] { return e.Editor->IsEditorReady(); }, 5000);
       e.Editor->SetPlainTextBody("Dear %FirstName%, welcome.");

@@ -21,6 +21,8 @@
 #include "foundation/UserMessages.h"
 #include "gui/messages/EditorCommandBar.h"
 #include "foundation/XMessage.h"
+#include "gui/messages/dlgPreview.h"
+#include "mainwindow/tests/GroupMembersProgram.h"
 #include "messages/MessageFile.h"
 #include "testsupport/FileDialogChoice.h"
 #include "testsupport/ModalDialogs.h"
@@ -386,6 +388,56 @@ TEST_F(SendMessageProgramTest, OpenLoadsAMessageFileSaveWritesItBackAndOpenRecen
   EXPECT_TRUE(read.PlainTextBody.contains("moves to May")) << read.PlainTextBody.toStdString();
   EXPECT_TRUE(read.Urgent);
   EXPECT_TRUE(recent.contains(file)) << recent.join("|").toStdString();
+}
+
+TEST_F(SendMessageProgramTest, ThePreviewShowsTheFirstMembersValuesAndAsksAboutAnUnknownField) {
+  qvt::test::ScopedFixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+  QString shown, shownWithUnknown;
+  QStringList asked;
+  bool discard = false;  // the close query is answered No (not saved)
+  RunUntilShown([&](Tfrmmain& Window) {
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_TRUE(db && db->DatabaseOpen);
+    UseTestProfileAndEditor();
+    qvt::test::UseNamedMembersOfGeneral(Window, *db, {"Alma", "Bert", "Cora"}, clock,
+                                        QDateTime(QDate(2026, 12, 14), QTime(10, 1)));
+    // Questions are answered Yes: one message per recipient, go on past the unknown field.
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons Buttons, QWidget*) {
+      asked << Text;
+      if (Buttons == TMessageButtons::OK) return TMessageAnswer::OK;
+      if (discard) return TMessageAnswer::No;
+      return Buttons == TMessageButtons::OKCancel ? TMessageAnswer::OK : TMessageAnswer::Yes;
+    });
+    QTimer close;
+    OnMessageWindow(close, [&](TdlgSendMessage& w) {
+      TfraEditor& editor = *w.Editor();
+      EXPECT_TRUE(QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000));
+      editor.SetHTMLMode(false, false);
+      QTest::keyClicks(w.edtSubject, "Club news");
+      QString* into = &shown;
+      editor.OnPreviewLoaded = [&into](TdlgPreview& Dialog) {
+        QTimer::singleShot(0, &Dialog, [into, d = &Dialog] {
+          *into = d->ShownPlainText();
+          d->reject();
+        });
+      };
+      editor.SetPlainTextBody("Dear %FirstName%, about %Email%");
+      editor.findChild<QAction*>("actPreview")->trigger();
+      asked.clear();
+      into = &shownWithUnknown;
+      editor.SetPlainTextBody("Hi %FirstName%, from %Field:Cty%");
+      editor.findChild<QAction*>("actPreview")->trigger();
+      discard = true;
+      w.reject();
+    });
+    Window.ActionList().Action("actNewEmail")->trigger();
+  });
+  EXPECT_FALSE(shown.contains("EXAMPLE_")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("Dear Alma, about alma@example.org"))
+      << shown.toStdString() << asked.join("|").toStdString();
+  EXPECT_TRUE(asked.contains("The field \"Cty\" does not appear to be valid. Are you sure you want to continue?"))
+      << asked.join("|").toStdString();
+  EXPECT_TRUE(shownWithUnknown.contains("Hi Alma, from")) << shownWithUnknown.toStdString();
 }
 
 }  // namespace

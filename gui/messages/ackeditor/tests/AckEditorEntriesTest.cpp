@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "foundation/FolderRoutines.h"
@@ -168,6 +169,36 @@ TEST_F(AckEditorEntriesTest, BuiltInContentGoesIntoTheDefaultOrTheRecentFileOnly
   responder.FileName = settingsFolder + "Responder/Reply.qvt";
   ASSERT_TRUE(PrepareAckEditorFile(TAckEditorKind::AutoResponder, kMailingListTemplate, QString(), responder));
   EXPECT_FALSE(QFile::exists(responder.FileName));
+}
+
+// Each editor opens its own built-in text: the list's default file of a kind
+// carries that kind's subject (the outcome left to the condition).
+TEST_F(AckEditorEntriesTest, EachKindsDefaultFileCarriesItsOwnSubject) {
+  const QString outcome = "%CONDITION:SUCCESS=TRUE%Succeeded%CONDITION:ELSE%Failed%CONDITION:END%";
+  const struct {
+    TAckEditorKind Kind;
+    QString Subject;
+  } cases[] = {
+      {TAckEditorKind::SubscribeAck, "Your Mailing List Subscription has " + outcome},
+      {TAckEditorKind::UnsubscribeAck, "Your Mailing List Removal Request has " + outcome},
+      {TAckEditorKind::EmailUpdateAck, "Your Email Address Update has " + outcome},
+      {TAckEditorKind::VacationAck,
+       "Vacation Mode %CONDITION:SUCCESS=TRUE%Enabled%CONDITION:ELSE%Disabled%CONDITION:END%"},
+      {TAckEditorKind::Welcome, "Welcome to our Mailing List"},
+      {TAckEditorKind::Reminder, "Mailing List Subscription Reminder"},
+      {TAckEditorKind::SubscribeDoubleOptIn, "Confirm your Subscription"},
+      {TAckEditorKind::UnsubscribeDoubleOptOut, "Confirm your Removal"},
+      {TAckEditorKind::Birthday, "Happy Birthday"},
+      {TAckEditorKind::Unforwardable, "Your message was not sent"},
+  };
+  QSet<QString> files;
+  for (const auto& c : cases) {
+    const TAckEditorSetup setup = AckEditorSetup(c.Kind, kMailingListTemplate);
+    ASSERT_TRUE(PrepareAckEditorFile(c.Kind, kMailingListTemplate, QString(), setup)) << c.Subject.toStdString();
+    EXPECT_EQ(SubjectOf(setup.FileName), c.Subject) << setup.FileName.toStdString();
+    files.insert(setup.FileName);
+  }
+  EXPECT_EQ(files.size(), int(std::size(cases)));  // no two kinds share a file
 }
 
 TEST_F(AckEditorEntriesTest, AnOlderWelcomeOfTheGroupIsBroughtForward) {
