@@ -19,7 +19,7 @@
 #include "memberdb/HistoryTable.h"
 #include "memberdb/MemberLookups.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "messages/automated/AutoReplyGuard.h"
 #include "sending/SendingLimits.h"

@@ -20,7 +20,7 @@
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/TimerRules.h"
 #include "mainwindow/frmmain.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "platform/SystemSleep.h"
 #include "sending/SendingLimits.h"

@@ -54,7 +54,7 @@
 #include "mainwindow/membereditor/MemberWindowRoutines.h"
 #include "memberdb/DataModuleCaches.h"
 #include "memberdb/RecentDatabases.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/SendTaskStates.h"

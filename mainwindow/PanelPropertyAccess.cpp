@@ -4,7 +4,7 @@
 #include "foundation/QVTAddress.h"
 #include "foundation/UserMessages.h"
 #include "mainwindow/MemberPropertyTable.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 
 QString TPanelPropertyAccess::Cell(int N) {
   const int row = fCells.FindPropertyRow(N, false);

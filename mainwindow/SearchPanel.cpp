@@ -23,7 +23,7 @@
 #include "memberdb/MemberFilters.h"
 #include "memberdb/MemberSearch.h"
 #include "memberdb/dmML.h"
-#include "messages/ConditionOperators.h"
+#include "foundation/ConditionOperators.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "mainwindow/MailClientOutbox.h"
 #include "mainwindow/TimerRules.h"
 #include "memberdb/HistoryFieldValues.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "sending/SendingLimits.h"
 #include "tableengine/sql/LORNEXTable.h"

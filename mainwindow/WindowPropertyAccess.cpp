@@ -13,7 +13,7 @@
 #include "gui/controls/GridCaching.h"
 #include "gui/controls/ListControlRoutines.h"
 #include "mainwindow/MemberPropertyTable.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "memberdb/MemberRecordLines.h"
 #include "memberdb/MembershipDetails.h"
 #include "memberdb/dmML.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 #include "platform/AtomicFile.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "memberdb/MemberGroupChanges.h"
 #include "memberdb/MembershipTags.h"
 #include "memberdb/dmML.h"
-#include "messages/ConditionOperators.h"
+#include "foundation/ConditionOperators.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {

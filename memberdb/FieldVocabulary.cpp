@@ -8,7 +8,7 @@
 #include "memberdb/ListTableSchema.h"
 #include "memberdb/MessageMemberServices.h"
 #include "memberdb/TableProgress.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 
 namespace {
 

@@ -31,7 +31,6 @@
 #include "memberdb/RemovedAddresses.h"
 #include "memberdb/RemovedAddressesTable.h"
 #include "memberdb/StatisticsRows.h"
-#include "memberdb/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
 
@@ -263,7 +262,7 @@ private:
                                              "SendCustomToRecip", "SendCustomCCRecip", "SendCustomBCCRecip",
                                              "SendTableFile"})
                      SetTextField(tasks, field, QString());
-                   SetTaskSendingProfileID(fDM, row.FieldByName("SendType")->AsInteger());
+                   tasks.FieldByName("SendMethod")->SetAsInteger(row.FieldByName("SendType")->AsInteger());
                    tasks.FieldByName("SendRecipPerMessage")->SetAsInteger(fSettings.MessageRecipientCount);
                    tasks.FieldByName("Status")->SetAsInteger(
                        LegacyScheduledStatus(row.FieldByName("Status")->AsInteger()));

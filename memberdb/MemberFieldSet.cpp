@@ -16,7 +16,7 @@
 #include "memberdb/MemberRecordServices.h"
 #include "memberdb/RecordWrites.h"
 #include "memberdb/dmML.h"
-#include "messages/PersonalizationDates.h"
+#include "foundation/TodayText.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {
@@ -48,7 +48,7 @@ QString JoinDateValue(TdmML& DM, const QString& Value) {
   QString Group = Value.mid(int(qstrlen(JoinDatePrefix))).trimmed();
   if (Group.endsWith(u'%')) Group.chop(1);
   const TDateTime Date = GetMemberGroupJoinDate(DM, GetCurrentMemberID(DM), Group.trimmed());
-  return Date > 0 ? FormatPersonalizationDate(QString(), QString(), QString(), Date) : QString();
+  return Date > 0 ? DateTimeToText(DateOrNow(Date, 0)) : QString();
 }
 
 // Takes back the member's last activity: the latest activity history row

@@ -17,7 +17,7 @@
 #include "memberdb/SearchConditionSQL.h"
 #include "memberdb/SendHistoryAccessors.h"
 #include "memberdb/dmML.h"
-#include "messages/ConditionOperators.h"
+#include "foundation/ConditionOperators.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "memberdb/MemberLookups.h"
 #include "memberdb/MemberRecordServices.h"
 #include "memberdb/dmML.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 #include "messages/MessageSettings.h"
 #include "messages/RecipientServices.h"
 #include "tableengine/sql/LORNEXTable.h"

@@ -21,36 +21,17 @@ QString Hex2(int Value) { return QStringLiteral("%1").arg(Value, 2, 16, QLatin1C
 
 }  // namespace
 
-bool IsTodayText(const QString& S) {
-  return SameText(S, QStringLiteral("TODAY")) || AsciiStartsWith(S, QStringLiteral("TODAY+")) ||
-         AsciiStartsWith(S, QStringLiteral("TODAY-"));
-}
-
 QString ExtractDateOffset(const QString& Placeholder) {
   int kind = 0;
   if (!GetDatePlaceholderKind(Placeholder, kind) && !IsDateValueField(Placeholder) && !IsTodayText(Placeholder))
     return QString();
-  QChar sign = u'-';
-  qsizetype at = Placeholder.indexOf(sign);
-  if (at < 0) {
-    sign = u'+';
-    at = Placeholder.indexOf(sign);
-  }
-  if (at < 0) return QString();
-  QString rest = Placeholder.mid(at + 1);
-  if (rest.endsWith(u'%')) rest.chop(1);
-  const QString offset = AsciiLower(sign + rest);
-  if (offset.size() <= 2) return QString();
-  const QChar unit = offset.back();
-  return QStringLiteral("dhmwy").contains(unit) ? offset : QString();
+  return DateOffsetOf(Placeholder);
 }
 
 QString RemoveDateOffset(const QString& Placeholder) {
   const QString offset = ExtractDateOffset(Placeholder);
   return offset.isEmpty() ? Placeholder : DeleteText(Placeholder, offset);
 }
-
-TDateTime TodayTextToDate(const QString& S) { return ApplyRelativeDate(ExtractDateOffset(S), CurrentDateTime()); }
 
 QString FormatPersonalizationDate(const QString& Format, const QString& CurrentYearText, const QString& Offset,
                                   TDateTime Value) {

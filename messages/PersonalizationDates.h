@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "foundation/DateRoutines.h"
+#include "foundation/TodayText.h"
 
 // Dates in personalized texts: offsets such as "+7d" on date placeholders,
 // date fields and "TODAY" texts, the message's date format with its text for
@@ -14,10 +15,6 @@
 QString ExtractDateOffset(const QString& Placeholder);
 // Placeholder without every occurrence of its offset (any case).
 QString RemoveDateOffset(const QString& Placeholder);
-// S is "TODAY", or begins with "TODAY+" or "TODAY-" (any case).
-bool IsTodayText(const QString& S);
-// Now (with the time of day) moved by the offset of a "TODAY" text.
-TDateTime TodayTextToDate(const QString& S);
 // Value (now when below 1), moved by Offset unless Value is negative, in
 // Format; the default form (short date, and long time unless midnight) for an
 // empty Format, a negative Value or a format that fails. When the date falls

@@ -6,7 +6,7 @@
 
 #include "foundation/DateRoutines.h"
 #include "foundation/DateTimeText.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 #include "platform/MailClient.h"
 
 namespace {

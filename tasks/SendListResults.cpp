@@ -11,7 +11,7 @@
 #include "memberdb/ListQuery.h"
 #include "memberdb/SqlDateText.h"
 #include "memberdb/SqlText.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/SendListChecks.h"

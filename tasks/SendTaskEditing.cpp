@@ -3,7 +3,7 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UserMessages.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/SendTaskRecord.h"

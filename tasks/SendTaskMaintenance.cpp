@@ -14,7 +14,7 @@
 #include "foundation/UserMessages.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/MainWindowServices.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "memberdb/maintenance/MaintenanceHooks.h"
 #include "tableengine/sql/LORNEXTable.h"

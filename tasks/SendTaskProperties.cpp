@@ -3,7 +3,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/SmtpAddress.h"
 #include "memberdb/HistoryFieldValues.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "sending/SendingLimits.h"
 #include "sending/SendingProfile.h"

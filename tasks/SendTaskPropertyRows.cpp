@@ -5,7 +5,7 @@
 
 #include "foundation/NumberRoutines.h"
 #include "memberdb/SendingSpeedText.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "sending/DurationText.h"
 
 namespace {

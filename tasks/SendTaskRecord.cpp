@@ -4,7 +4,7 @@
 #include "foundation/Exceptions.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "sending/SendingLimits.h"
 #include "sending/SendingProfile.h"

@@ -17,7 +17,7 @@
 #include "memberdb/GroupStatistics.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "messages/ImageReferences.h"
 #include "sending/ListHeaders.h"

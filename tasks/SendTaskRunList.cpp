@@ -12,7 +12,7 @@
 #include "memberdb/MemberFilters.h"
 #include "memberdb/RecordWrites.h"
 #include "memberdb/SendingCounters.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/CreateFromRecipients.h"

@@ -3,7 +3,7 @@
 #include "foundation/TextRoutines.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/SendTaskStates.h"

@@ -8,7 +8,7 @@
 #include "foundation/SmtpAddress.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/SendingSpeedText.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "sending/SendingLimits.h"
 #include "sending/SendingProfile.h"

@@ -19,7 +19,7 @@
 #include "bench/support/BenchMemberDatabase.h"
 #include "bench/support/BenchProgram.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "sending/SendingProfile.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "tasks/RecipientStatus.h"

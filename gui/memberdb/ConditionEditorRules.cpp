@@ -4,8 +4,8 @@
 #include "memberdb/FieldVocabulary.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/SendHistoryAccessors.h"
-#include "messages/ConditionOperators.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/ConditionOperators.h"
+#include "foundation/LanguageCodes.h"
 
 namespace {
 

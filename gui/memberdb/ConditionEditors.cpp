@@ -11,7 +11,7 @@
 #include "gui/controls/XjvCheckTreeViewComboBox.h"
 #include "gui/memberdb/GroupTree.h"
 #include "memberdb/FieldVocabulary.h"
-#include "messages/ConditionOperators.h"
+#include "foundation/ConditionOperators.h"
 
 TConditionEditors::TConditionEditors(const TConditionEditorNames& Names, QWidget* Parent) : QWidget(Parent) {
   auto* Layout = new QHBoxLayout(this);

@@ -21,7 +21,7 @@
 #include "gui/memberdb/FieldVocabularyCombo.h"
 #include "memberdb/ListTableSchema.h"
 #include "memberdb/dmML.h"
-#include "messages/ConditionOperators.h"
+#include "foundation/ConditionOperators.h"
 #include "ui_dlgReplace.h"
 
 namespace {

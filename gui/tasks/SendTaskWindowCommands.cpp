@@ -26,7 +26,7 @@
 #include "gui/dialogs/dlgEditText.h"
 #include "gui/sending/SendingProfileCombo.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "gui/controls/RichEditRoutines.h"
 #include "messages/editor/LogMessageViewerHooks.h"

@@ -21,7 +21,7 @@
 #include "foundation/SettingsFolder.h"
 #include "foundation/UserMessages.h"
 #include "memberdb/HistoryFieldValues.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "sending/SendingProfile.h"
 #include "sending/SendingProfiles.h"

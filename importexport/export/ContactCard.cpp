@@ -7,7 +7,7 @@
 #include "importexport/export/writers/HtmlExportWriter.h"
 #include "importexport/export/MemberExportRow.h"
 #include "memberdb/HistoryFieldValues.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {

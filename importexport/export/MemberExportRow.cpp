@@ -6,7 +6,7 @@
 #include "memberdb/GroupMembership.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/dmML.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {

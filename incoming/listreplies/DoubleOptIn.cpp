@@ -27,7 +27,7 @@
 #include "memberdb/SqlDateText.h"
 #include "memberdb/SqlText.h"
 #include "memberdb/dmML.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/automated/AutomatedMessageQueue.h"
 #include "messages/automated/AutomatedSenders.h"

@@ -6,7 +6,7 @@
 #include "memberdb/FailureCodes.h"
 #include "memberdb/HistoryCodes.h"
 #include "memberdb/MembershipTags.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 
 namespace {
 

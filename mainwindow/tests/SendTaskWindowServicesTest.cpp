@@ -30,7 +30,7 @@
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "memberdb/maintenance/MaintenanceHooks.h"
 #include "sending/SendingProfile.h"

@@ -7,6 +7,7 @@
 
 #include "foundation/DateRoutines.h"
 #include "memberdb/CustomFields.h"
+#include "memberdb/GroupLookup.h"
 #include "memberdb/GroupNames.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/dmML.h"

@@ -18,7 +18,7 @@
 #include "memberdb/RecordWrites.h"
 #include "memberdb/Reminders.h"
 #include "memberdb/dmML.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/automated/AutomatedMessageQueue.h"
 #include "messages/automated/AutomatedMessageServices.h"

@@ -10,7 +10,7 @@
 #include "memberdb/GroupNames.h"
 #include "memberdb/MemberRecordServices.h"
 #include "memberdb/dmML.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 #include "outlook/OutlookItemRoutines.h"
 #include "outlook/OutlookRoutines.h"
 #include "outlook/OutlookServices.h"

@@ -14,7 +14,7 @@
 #include "memberdb/HistoryRecorder.h"
 #include "memberdb/HistoryTable.h"
 #include "memberdb/MemberLookups.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "messages/PersonalizationTemplate.h"
 #include "messages/RecipientFieldValues.h"

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "foundation/MailRoutines.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "messages/AttachmentRules.h"
 #include "messages/LogMessageRules.h"

@@ -1,7 +1,7 @@
 #include "memberdb/RemovedAddresses.h"
 #include "memberdb/RemovedAddressesTable.h"
 #include "memberdb/SendTaskAddressHook.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "messages/RecipientServices.h"
 #include "tasks/RecipientFileSource.h"
 #include "tasks/SendListFills.h"

@@ -8,7 +8,7 @@
 #include "memberdb/CustomFields.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "tasks/SendListChecks.h"
 #include "tasks/SendListExport.h"
 #include "tasks/SendListResets.h"

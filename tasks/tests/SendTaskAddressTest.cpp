@@ -1,5 +1,5 @@
 #include "memberdb/HistoryFieldValues.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "tasks/SendTaskAddress.h"
 #include "tasks/SendTaskStates.h"
 #include "tasks/tests/TaskTablesFixture.h"

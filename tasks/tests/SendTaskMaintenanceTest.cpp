@@ -6,7 +6,7 @@
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "sending/SendingProfile.h"
 #include "tasks/SendListTable.h"
 #include "tasks/SendTaskEditing.h"

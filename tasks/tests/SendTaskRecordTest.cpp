@@ -2,7 +2,7 @@
 
 #include "foundation/Exceptions.h"
 #include "memberdb/ListTableCreation.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "sending/SendingLimits.h"
 #include "sending/SendingProfile.h"
 #include "tableengine/storage/tests/ProcessTestSupport.h"

@@ -1,4 +1,4 @@
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "sending/SendingProfile.h"
 #include "tableengine/cursor/DataCursor.h"
 #include "tasks/CreateFromRecipients.h"

@@ -30,7 +30,7 @@
 #include "memberdb/CustomFields.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/dmML.h"
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 #include "sending/SendingProfiles.h"
 #include "ui_dlgWebFormWizard.h"
 

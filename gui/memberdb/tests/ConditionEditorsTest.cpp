@@ -6,7 +6,7 @@
 #include "gui/controls/XjvCheckTreeViewComboBox.h"
 #include "gui/memberdb/ConditionEditors.h"
 #include "memberdb/tests/MemberListFixture.h"
-#include "messages/ConditionOperators.h"
+#include "foundation/ConditionOperators.h"
 
 namespace qvt::test {
 namespace {

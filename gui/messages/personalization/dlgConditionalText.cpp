@@ -15,7 +15,7 @@
 #include "gui/memberdb/ConditionEditors.h"
 #include "memberdb/FieldVocabulary.h"
 #include "gui/memberdb/FieldVocabularyCombo.h"
-#include "messages/ConditionOperators.h"
+#include "foundation/ConditionOperators.h"
 #include "messages/PersonalizationFields.h"
 #include "gui/messages/personalization/ConditionalTextBlock.h"
 #include "gui/messages/personalization/DialogButtonRow.h"

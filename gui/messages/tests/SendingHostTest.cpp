@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "foundation/UserMessages.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "messages/MessageFile.h"
 #include "messages/editor/HtmlEditor.h"
 #include "gui/messages/fraAttachment.h"

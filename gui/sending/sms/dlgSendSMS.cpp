@@ -34,7 +34,7 @@
 #include "gui/sending/sms/SmsComposer.h"
 #include "gui/sending/sms/SmsTestSend.h"
 #include "memberdb/HistoryFieldValues.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "messages/RecipientFieldValues.h"
 #include "messages/SpellChecker.h"

@@ -23,7 +23,7 @@
 #include "foundation/UserMessages.h"
 #include "gui/sending/SendingProfileCombo.h"
 #include "memberdb/GroupRecords.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
 #include "messages/PreviewRules.h"
 #include "messages/editor/EditorCommandBarHook.h"

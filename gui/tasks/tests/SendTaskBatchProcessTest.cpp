@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "sending/SendingProfile.h"
 #include "tasks/RecipientStatus.h"
 #include "tasks/SendListTable.h"

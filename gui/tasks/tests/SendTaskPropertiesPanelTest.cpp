@@ -9,7 +9,7 @@
 #include "foundation/Exceptions.h"
 #include "gui/controls/XStringGrid.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "sending/SendingProfile.h"
 #include "tasks/SendTaskProperties.h"
 #include "tasks/SendTaskRecord.h"

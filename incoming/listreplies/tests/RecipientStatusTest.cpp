@@ -7,7 +7,7 @@
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/MemberLookups.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "sending/SendingProfile.h"
 #include "tasks/RecipientMemberEffects.h"
 #include "tasks/RecipientListModel.h"

@@ -1,4 +1,4 @@
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 
 #include <iterator>
 

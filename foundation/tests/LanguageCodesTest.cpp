@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "messages/LanguageCodes.h"
+#include "foundation/LanguageCodes.h"
 
 namespace {
 

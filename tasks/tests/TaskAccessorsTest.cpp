@@ -6,7 +6,7 @@
 #include "memberdb/MemberLookups.h"
 #include "memberdb/SendListAccessors.h"
 #include "memberdb/SendingSpeedText.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/tests/MemberListFixture.h"
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfiles.h"

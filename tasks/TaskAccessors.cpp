@@ -1,4 +1,4 @@
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 
 #include "foundation/DateRoutines.h"
 #include "foundation/DebugLogHook.h"

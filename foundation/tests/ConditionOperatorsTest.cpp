@@ -3,7 +3,7 @@
 #include "foundation/DateRoutines.h"
 #include "foundation/Exceptions.h"
 #include "foundation/UserMessages.h"
-#include "messages/ConditionOperators.h"
+#include "foundation/ConditionOperators.h"
 #include "testsupport/FixedClock.h"
 
 namespace {

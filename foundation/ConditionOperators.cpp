@@ -1,4 +1,4 @@
-#include "messages/ConditionOperators.h"
+#include "foundation/ConditionOperators.h"
 
 #include <cmath>
 #include <limits>
@@ -8,7 +8,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/TrimRoutines.h"
 #include "foundation/UserMessages.h"
-#include "messages/PersonalizationDates.h"
+#include "foundation/TodayText.h"
 
 namespace {
 
