@@ -695,6 +695,7 @@ const QStringList kNotYetProvided = {
 
 // The program as a user starts it, in this process: the real start-up over
 // a settings folder and registry of the test's own.
+// Long as a suite: each of its cases starts the whole program, about a second in the sanitizer build.
 class ProgramStartTest : public MainWindowTest {
 protected:
   // Runs the program; Work runs once its window shows, then the program is

@@ -6,21 +6,16 @@
 
 #include "memberdb/MemberDetail.h"
 #include "memberdb/StatsChartData.h"
-#include "memberdb/tests/NewDatabaseFixture.h"
-#include "memberdb/tests/StatisticsListFixture.h"
+#include "memberdb/tests/StatisticsListDatabaseFixture.h"
 
 namespace qvt::test {
 namespace {
 
-const TDateTime kNow = EncodeDateTime(QDate(2026, 6, 1), QTime(12, 0));
+const TDateTime kNow = kStatisticsListNow;
 enum { kPie = 0, kPieTop10 = 1, kPieTop20 = 2, kBar = 6 };
 
-class MemberDetailTest : public NewDatabaseTest {
+class MemberDetailTest : public StatisticsListTest {
 protected:
-  void SetUp() override {
-    NewDatabaseTest::SetUp();
-    list = FillStatisticsList(*db, kNow);
-  }
   TMemberDetailResult Analyse(const QString& Field, int Type, int Scale = 2, int GroupID = -1, int Total = 1000) {
     TMemberDetailQuery q;
     q.FieldName = Field;
@@ -42,8 +37,6 @@ protected:
     for (const TMemberDetailItem& i : R.Bars) labels << i.Label;
     return labels;
   }
-
-  TStatisticsList list;
 };
 
 TEST(MemberDetailRules, DisplayTypes) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <vector>
 
 #include "foundation/DateRoutines.h"
@@ -11,7 +12,9 @@
 #include "memberdb/GroupNames.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/dmML.h"
+#include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "tableengine/storage/DataEngine.h"
 
 namespace qvt::test {
 
@@ -44,6 +47,13 @@ inline QString StatisticsGroupName(int k) {
 // ClickCount i mod 7, a join date 3i days before Now (every 100th the empty
 // date) and, for every second member, the custom field "Plan" of 5 values.
 inline TStatisticsList FillStatisticsList(TdmML& DM, TDateTime Now) {
+  // The fill only prepares data: its thousands of commits need not each
+  // reach the disk. The engine's setting is back as it was at the end.
+  struct TUnsyncedFill {
+    std::atomic<bool>& sync = GetEngine()->Core().SyncCommits;
+    const bool before = sync.exchange(false);
+    ~TUnsyncedFill() { sync = before; }
+  } unsynced;
   TStatisticsList list;
   TLORNEXTable& m = *DM.tblMain;
   TLORNEXTable& links = *DM.tblLinks;

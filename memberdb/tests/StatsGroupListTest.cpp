@@ -3,21 +3,16 @@
 #include <QSet>
 
 #include "memberdb/StatsGroupList.h"
-#include "memberdb/tests/NewDatabaseFixture.h"
-#include "memberdb/tests/StatisticsListFixture.h"
+#include "memberdb/tests/StatisticsListDatabaseFixture.h"
 #include "testsupport/FixedClock.h"
 
 namespace qvt::test {
 namespace {
 
-const TDateTime kListNow = EncodeDateTime(QDate(2026, 6, 1), QTime(12, 0));
+const TDateTime kListNow = kStatisticsListNow;
 
-class StatsGroupListTest : public NewDatabaseTest {
+class StatsGroupListTest : public StatisticsListTest {
 protected:
-  void SetUp() override {
-    NewDatabaseTest::SetUp();
-    list = FillStatisticsList(*db, kListNow);
-  }
   QSet<QString> Filter(int Entry, const QString& Search, bool HideEmpty) {
     TGroupFilterRequest r;
     r.Filter = Entry;
@@ -59,7 +54,6 @@ protected:
     return std::any_of(slices.begin(), slices.end(), [&](const TPieSlice& s) { return s.Name == Name; });
   }
 
-  TStatisticsList list;
   int made = 0;
   TTopGroupLists lists;
   std::vector<TPieSlice> slices;

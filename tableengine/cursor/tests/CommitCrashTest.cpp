@@ -333,6 +333,7 @@ TEST_F(CommitCrashTest, AWriterKilledAtEveryStepOfACommitLeavesWholeCommits) {
 // unit: killed at every step, before and after its journal is cut to its
 // own end and cleared, a commit is whole or not there, and the long unit is
 // never replayed over the tables.
+// Long by design: a child process is started and killed at every file step.
 TEST_F(CommitCrashTest, AWriterKilledInCommitsAfterALongerOneLeavesWholeCommits) {
   const TVariant& variant = kVariants[0];
   const auto longUnit = [](TDataDirectory* database) {
@@ -377,6 +378,7 @@ TEST_F(CommitCrashTest, AWriterKilledInCommitsAfterALongerOneLeavesWholeCommits)
   EXPECT_GT(outcomes[kPrefix + 1], 0);
 }
 
+// Long by design: each random kill is a child process started, killed and its database verified.
 TEST_F(CommitCrashTest, AWriterKilledAtRandomMomentsLeavesWholeCommits) {
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> delay(1, 200);
@@ -788,6 +790,7 @@ TEST_F(CommitCrashTest, ATableOperationKilledAtAnyStepIsDoneOrNotDone) { KillEve
 // The same with a power cut at the kill: what was not synced is lost too.
 // The benchmark-length run cuts at every step, the default one at every
 // eighth and the steps next to the end.
+// Long by design: one child process cut off per step chosen.
 TEST_F(CommitCrashTest, ATableOperationCutOffByAPowerCutIsDoneOrNotDone) {
   KillEveryOperation(true, std::getenv("QVT_CRASH_KILLS") ? 1 : 8);
 }
@@ -884,6 +887,7 @@ void CommitCrashTest::KillEveryOperation(bool powerCut, int stride) {
 // table that the next open finds before or after the appends, or refuses
 // (8961) until a repair, which keeps every record of before and rebuilds
 // the indexes. The default run cuts the power at every fourth step only.
+// Long by design: one child process cut off per step chosen.
 TEST_F(CommitCrashTest, AnExclusiveWriterBeyondItsCachesLeavesATableWholeOrRefused) {
   fEngine.Deactivate();
   fEngine.MaxTableDataBufferSize = 2048;
@@ -992,6 +996,7 @@ std::string CommitCrashTest::DatabaseWithADuplicate(const std::string& name) {
 // finds the record in the damaged table or in the table of duplicates,
 // never in both and never in neither. The default run cuts the power at
 // every fourth step only.
+// Long by design: one killed child process per file step of the repair.
 TEST_F(CommitCrashTest, ARepairKilledAtAnyStepMovesItsDuplicateOnce) {
   const std::string original = DatabaseWithADuplicate("duplicate");
   for (const bool powerCut : {false, true}) {

@@ -45,11 +45,16 @@ protected:
   // Deletes (change returns false) or rewrites every record of the owner.
   static void ChangeOwner(TDataCursor& cursor, std::int32_t owner,
                           const std::function<bool(std::vector<std::uint8_t>&)>& change) {
+    ChangeOwners(cursor, [owner](std::int32_t o) { return o == owner; }, change);
+  }
+  // The same for the records of every owner wanted, in physical order.
+  static void ChangeOwners(TDataCursor& cursor, const std::function<bool(std::int32_t)>& wanted,
+                           const std::function<bool(std::vector<std::uint8_t>&)>& change) {
     cursor.SetActiveIndex(TDataCursor::kPhysicalOrder);
     std::vector<std::uint8_t> record = cursor.NewRecordBuffer();
     cursor.SetToBegin();
     while (cursor.GetNextRecord(record.data()) == 0) {
-      if (GetInt(cursor, record.data(), 1) != owner) continue;
+      if (!wanted(GetInt(cursor, record.data(), 1))) continue;
       ASSERT_EQ(cursor.GetCurrentRecord(record.data(), true), 0);
       if (change(record))
         cursor.ModifyRecord(record.data());
@@ -133,7 +138,8 @@ TEST_F(KeyRangeWalkTest, AChangeByAnotherCursorBetweenWalksIsSeen) {
        }},
       {"every record deleted, the pages taken by the other index",
        [](TDataCursor& other) {
-         for (int owner = 1; owner <= kOwners; ++owner) ChangeOwner(other, owner, [](auto&) { return false; });
+         // One pass deletes in the order of a pass per owner: the records were appended by owner.
+         ChangeOwners(other, [](std::int32_t) { return true; }, [](auto&) { return false; });
          for (int owner = 1; owner <= kOwners; ++owner)
            for (int seq = 1; seq <= kPerOwner; ++seq) Append(other, 9999, owner * 100 + seq, owner);
        }},
