@@ -31,7 +31,7 @@
 #include "memberdb/CurrentMemberAccessors.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/GroupRecords.h"
 #include "memberdb/dmML.h"

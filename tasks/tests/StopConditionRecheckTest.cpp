@@ -1,6 +1,6 @@
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/RecordWrites.h"
-#include "memberdb/TaskAccessors.h"
+#include "tasks/TaskAccessors.h"
 #include "sending/SendingProfile.h"
 #include "tasks/tests/SendTaskRows.h"
 #include "tasks/SendTaskRecord.h"
