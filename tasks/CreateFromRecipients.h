@@ -19,8 +19,8 @@ QString ParseCreateFromRecipients(const QString& Text, bool& Negate);
 // What a "CREATE-FROM:" task's row receives when the group dialog chose
 // Groups (Exclude: all groups except them).
 struct TCreateFromChange {
-  bool Changed = false;       // the specification differs from the stored one
-  QString SendTableFile;      // the new specification
+  bool Changed = false;       // the recipients differ from the stored ones
+  QString SendTableFile;      // the new recipients' table
   QString DisplayRecipients;  // the description of the selection
   int RecipientTotal = -1;    // MemberCount when all groups are named, else -1
 };

@@ -105,7 +105,7 @@ int PostTask(TdmML& DM, const TCampaignMessage& Message, int Index, const TLoade
 
 }  // namespace
 
-void SetCampaignPostCheckHook(std::function<void(int Index)> Hook) { gPostCheck = std::move(Hook); }
+void SetCampaignPostFaultForTests(std::function<void(int Index)> Hook) { gPostCheck = std::move(Hook); }
 
 TCampaignQueued QueueCampaignMessages(TdmML& DM, const std::vector<TCampaignMessage>& Messages,
                                       const TCampaignSending& S) {

@@ -72,4 +72,4 @@ TCampaignQueued QueueCampaignMessages(TdmML& DM, const std::vector<TCampaignMess
 // Runs before each task row is posted (the row in append mode) with the
 // message's place in Messages; a throw makes that post fail. For tests of
 // a failure part-way only.
-void SetCampaignPostCheckHook(std::function<void(int Index)> Hook);
+void SetCampaignPostFaultForTests(std::function<void(int Index)> Hook);

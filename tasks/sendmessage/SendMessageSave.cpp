@@ -79,7 +79,7 @@ void DeleteSendLogRow(TdmML& DM, int Index) {
   }
 }
 
-void SetSendMessagePostCheckHook(std::function<void()> Hook) { gPostCheck = std::move(Hook); }
+void SetSendMessagePostFaultForTests(std::function<void()> Hook) { gPostCheck = std::move(Hook); }
 
 QString SendMessageLogFileName(const QString& DatabaseFolder, TDateTime Now) {
   return QDir(DatabaseFolder).filePath(QStringLiteral("SendLogs/Mail_Sent_") +

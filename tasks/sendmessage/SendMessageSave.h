@@ -56,7 +56,7 @@ struct TSendMessageSaved {
 
 // Runs before the task row is posted (the row is in append mode); a throw
 // makes the post fail. For tests of the undo only.
-void SetSendMessagePostCheckHook(std::function<void()> Hook);
+void SetSendMessagePostFaultForTests(std::function<void()> Hook);
 
 // "Mail_Sent_yyyy-mm-dd_hh-mm.txt" in the database's "SendLogs" folder.
 QString SendMessageLogFileName(const QString& DatabaseFolder, TDateTime Now);

@@ -72,7 +72,7 @@ protected:
     dlgSendRecipients()->SetRecipientSource(rsSelectedGroups);
   }
   void TearDown() override {
-    SetCampaignPostCheckHook({});
+    SetCampaignPostFaultForTests({});
     CampaignTest::TearDown();
   }
   int AddSmtpProfile(quint16 Port) { return AddProfile(4, true, Port); }
@@ -191,7 +191,7 @@ TEST_F(CampaignQueueTest, DeferredWithAGroupFilterQueuesCreateFromTextAndCopiesN
 
 TEST_F(CampaignQueueTest, AFailureAfterTheFirstTaskKeepsItAndNamesTheMessageNotQueued) {
   AddSmtpProfile(25);
-  SetCampaignPostCheckHook([](int Index) {
+  SetCampaignPostFaultForTests([](int Index) {
     if (Index == 1) throw EError("disk full");
   });
   const TCampaignQueued q = QueueCampaignMessages(*dm, ThreeMessages(), Sending(false));
@@ -206,7 +206,7 @@ TEST_F(CampaignQueueTest, AFailureAfterTheFirstTaskKeepsItAndNamesTheMessageNotQ
 
 TEST_F(CampaignQueueTest, AFailureOfTheFirstTaskUndoesTheLogRow) {
   AddSmtpProfile(25);
-  SetCampaignPostCheckHook([](int) { throw EError("disk full"); });
+  SetCampaignPostFaultForTests([](int) { throw EError("disk full"); });
   const TCampaignQueued q = QueueCampaignMessages(*dm, ThreeMessages(), Sending(false));
   EXPECT_EQ(q.Outcome, 0);
   EXPECT_TRUE(Rows().empty());

@@ -202,7 +202,7 @@ protected:
   void TearDown() override {
     window.reset();
     FreeSendRecipientsDialogs();
-    SetSendMessagePostCheckHook({});
+    SetSendMessagePostFaultForTests({});
     SetEditorMailSendHook({});
     SetAskEmailAddressHook({});
     SetSendRecipientsHost(nullptr);
@@ -467,7 +467,7 @@ TEST_F(SendMessageWindowTest, AnEmptyRecipientListLeavesNothing) {
 
 TEST_F(SendMessageWindowTest, ATaskRowThatCannotBePostedLeavesNoLogRowListOrHistory) {
   TdlgSendMessage& w = Open("Alpha");
-  SetSendMessagePostCheckHook([] { throw EError(QStringLiteral("disk full")); });
+  SetSendMessagePostFaultForTests([] { throw EError(QStringLiteral("disk full")); });
   QTest::mouseClick(w.btnSend, Qt::LeftButton);
   EXPECT_EQ(w.SaveResult(), 0);
   ASSERT_FALSE(answers->texts.isEmpty());
@@ -477,7 +477,7 @@ TEST_F(SendMessageWindowTest, ATaskRowThatCannotBePostedLeavesNoLogRowListOrHist
   EXPECT_TRUE(ListRows().isEmpty());
   EXPECT_TRUE(HistoryCodes().isEmpty());
   // The same message goes once the row can be written.
-  SetSendMessagePostCheckHook({});
+  SetSendMessagePostFaultForTests({});
   QTest::mouseClick(w.btnSend, Qt::LeftButton);
   EXPECT_EQ(w.SaveResult(), 1);
   EXPECT_EQ(Rows(*dm->tblSendTasks), 1);
@@ -560,12 +560,12 @@ TEST_F(SendMessageWindowTest, CancellingTheScheduleLeavesNothing) {
 
 TEST_F(SendMessageWindowTest, AFailedPostLeavesTheMembersWithoutHistoryOrCounters) {
   TdlgSendMessage& w = Open("Alpha");
-  SetSendMessagePostCheckHook([] { throw EError(QStringLiteral("disk full")); });
+  SetSendMessagePostFaultForTests([] { throw EError(QStringLiteral("disk full")); });
   QTest::mouseClick(w.btnSend, Qt::LeftButton);
   ASSERT_EQ(w.SaveResult(), 0);
   EXPECT_EQ(HistoryCount(6005), 0);
   EXPECT_EQ(AdminSentCounts(), QList<int>({0, 0, 0}));
-  SetSendMessagePostCheckHook({});
+  SetSendMessagePostFaultForTests({});
   QTest::mouseClick(w.btnSend, Qt::LeftButton);
   ASSERT_EQ(w.SaveResult(), 1);
   EXPECT_EQ(HistoryCount(6005), 3);
