@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 
 QString CanonicalPicturePath(const QString& File) {
   if (File.isEmpty()) return QString();
@@ -29,4 +30,11 @@ bool TPictureToolFiles::Discard(const QString& File, const QStringList& Referenc
 
 void TPictureToolFiles::Release(const QStringList& Referenced) {
   for (const QString& used : Referenced) Files.remove(CanonicalPicturePath(used));
+}
+
+QString EditedPictureName(const QString& File) {
+  const QFileInfo info(File);
+  const QByteArray suffix = info.suffix().toLower().toLatin1();
+  if (!suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix)) return info.fileName();
+  return info.completeBaseName() + QStringLiteral(".jpg");
 }

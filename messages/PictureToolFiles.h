@@ -28,3 +28,7 @@ class TPictureToolFiles {
 // The exact path of File for comparisons: canonical when it exists, else
 // the cleaned absolute path. File names on Linux are case-sensitive.
 QString CanonicalPicturePath(const QString& File);
+
+// The name a tool's new file for File is made from: File's name, with the
+// extension ".jpg" when pictures of File's type cannot be written.
+QString EditedPictureName(const QString& File);

@@ -27,6 +27,9 @@
 #include "foundation/UserMessages.h"
 #include "foundation/VersionRoutines.h"
 #include "messages/EditorSettings.h"
+#include "messages/ImageReset.h"
+#include "messages/ImageUndo.h"
+#include "messages/PictureToolFiles.h"
 #include "messages/RecentMessageFiles.h"
 #include "messages/SpellCheckSettings.h"
 #include "messages/SpellChecker.h"
@@ -133,11 +136,13 @@ TfraEditor::TfraEditor(QWidget* Owner) : QWidget(Owner) {
   CreateFileActions();
   CreateInsertActions();
   CreateCommandActions();
+  CreatePictureToolActions();
   fTextEditor->installEventFilter(this);
   if (fHTMLEditor) fHTMLEditor->Widget()->installEventFilter(this);
 }
 
 TfraEditor::~TfraEditor() {
+  fImageUndo->Clear();  // while the document can still be read
   if (!fRecentFiles->Save())
     AddToDebugLog(QStringLiteral("Destroy"), QStringLiteral("Cannot write ") + fRecentFiles->ListFileName());
 }

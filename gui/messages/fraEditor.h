@@ -291,6 +291,48 @@ public:
   // a picture shown from it (never fetched by the editor, not embedded).
   void InsertWebImage();
 
+  // The picture tools (fraEditorPictureTools.cpp), in HTML mode. An edit
+  // never changes a picture's file: it writes a new one in the images
+  // folder and points the picture at it. Only the last edit can be undone;
+  // a new edit, a reset, a format switch and the frame's end clear it.
+  // Undo, reset and a cleared step delete only files the tools wrote while
+  // this frame was open that the document no longer uses and no saved
+  // message or draft of this frame holds.
+  // The selected picture's local file; '' when no picture is selected or
+  // its file is not a local one that exists. Each tool does nothing then.
+  QString GetSelectedImageFile();
+  // Points the selected picture at New and records the step (Old to New);
+  // false after a beep when no picture could be changed.
+  bool ReplaceSelectedImage(const QString& Old, const QString& New);
+  // EmbeddedImages with Old (exact path) replaced by New; true at once when
+  // both are the same file. When Old is not listed: with RescanIfMissing
+  // New is added, else false.
+  bool ReplaceEmbeddedImage(const QString& Old, const QString& New, bool RescanIfMissing);
+  // actPictureCrop: "Crop Image" writes the cut-out into a new file.
+  void PictureCrop();
+  // The rotate and flip actions: Tag degrees (90 a quarter turn left), a
+  // flip code, or 0 to ask with "Transform Image".
+  void PictureRotateExecute(int Tag);
+  // The colour and effect actions by their tag (TPictureFilter).
+  void PictureEffectExecute(int Tag);
+  void PictureUndoLast();
+  // The picture goes back to the file it started from, when that still exists.
+  void PictureReset();
+  void ResetPictureSize();
+  void FixAspect();
+  // Enlarge and Reduce: the shown size times Factor, applied only when
+  // both sides stay at least 10 pixels.
+  void ScaleSelectedPicture(double Factor);
+  // actPictureHeader: the picture's properties with a picture selected,
+  // else "Insert Image from File...".
+  void PictureHeaderExecute();
+  // The alignment and border menus, built on every popup; a click sets the
+  // selected picture's alignment (by tag) or border width.
+  void popPictureAlignPopup();
+  void popPictureAlignClick(int Tag);
+  void popPictureBorderPopup();
+  void popPictureBorderClick(int Tag);
+
   // Personalization (fraEditorPersonalization.cpp).
   bool Personalized() const { return fPersonalized; }
   void SetPersonalized(bool Value) { fPersonalized = Value; }
@@ -418,6 +460,19 @@ private:
   void CreateSendingActions();
   void CreateInsertActions();
   void CreateCommandActions();
+  void CreatePictureToolActions();
+  // The local file of a picture source ('' for web and missing files):
+  // resolved from its URL form, a relative one against the base path.
+  QString LocalPictureFile(const QString& Source) const;
+  // The local files the document's pictures and its background use.
+  QStringList DocumentPictureFiles();
+  // The file a picture added from File shows: File, a converted copy or a
+  // copy under a safe name, as the image settings say.
+  QString PictureSourceFile(const QString& File);
+  // An edit that wrote NewFile failed for Reason: logged, the error box, NewFile deleted.
+  void PictureEditFailed(const QString& Reason, const QString& NewFile);
+  // Changes the selected picture through Change; false when none is selected.
+  bool ChangeSelectedPicture(const std::function<void(struct THtmlPicture&)>& Change);
   void FillInsertLineMenu();
   bool IsHtmlControlWidget(QObject* Object) const;
   void WatchHtmlControlInput();
@@ -502,4 +557,9 @@ private:
   std::unique_ptr<class TRecentMessageFiles> fRecentFiles;
   bool fStationeryLoaded = false;
   bool fStationeryRequested = false;
+  std::unique_ptr<class TPictureToolFiles> fToolFiles;  // before the undo step, which uses it
+  std::unique_ptr<class TImageUndo> fImageUndo;
+  std::unique_ptr<class TImageReset> fImageReset;
+  QMenu* fPopPictureAlign = nullptr;
+  QMenu* fPopPictureBorder = nullptr;
 };

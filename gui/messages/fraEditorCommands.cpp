@@ -23,6 +23,9 @@
 #include "foundation/UserMessages.h"
 #include "gui/dialogs/dlgEditText.h"
 #include "messages/EditorSettings.h"
+#include "messages/ImageReset.h"
+#include "messages/ImageUndo.h"
+#include "messages/PictureSizeRules.h"
 #include "messages/SpellChecker.h"
 #include "messages/editor/EditorCommandRules.h"
 #include "messages/editor/EditorCommandTable.h"
@@ -432,9 +435,14 @@ TEditorCommandState TfraEditor::CommandState() {
     s.BackgroundImage = !fHTMLEditor->BackgroundImage().isEmpty();
     s.BackgroundColor = fHTMLEditor->BackgroundColor().isValid();
     s.GridLines = fHTMLEditor->TableGridLines();
+    s.Picture = fHTMLEditor->SelectedPicture().has_value();
+    const QString picture = GetSelectedImageFile();
+    s.LocalPicture = !picture.isEmpty();
+    s.PictureHasFirstFile = fImageReset && !picture.isEmpty() && fImageReset->HasFirstFile(picture);
     for (const auto& [name, command] : kQueriedStates)
       if (fHTMLEditor->QueryCommandState(command)) s.SelectionStyles.insert(QLatin1String(name));
   }
+  s.PictureCanUndo = fImageUndo && fImageUndo->CanUndo();
   s.PendingStyles = fPendingStyles.Pending();
   return s;
 }
@@ -529,6 +537,10 @@ bool TfraEditor::HtmlKeyPress(QKeyEvent* Key) {
     }
   }
   if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    if (keypad && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
+      ScaleSelectedPicture(key == Qt::Key_Plus ? kEnlargeFastFactor : kReduceFastFactor);
+      return true;
+    }
     if (key == Qt::Key_T) trigger("actUnindent");
     else if (key == Qt::Key_L) trigger("actBullets");
   }

@@ -22,6 +22,7 @@
 #include "gui/controls/WindowTextFitting.h"
 #include "gui/dialogs/dlgEditText.h"
 #include "messages/DraftFiles.h"
+#include "messages/PictureToolFiles.h"
 #include "messages/EditorSettings.h"
 #include "messages/MessageFile.h"
 #include "messages/MessageFileReaders.h"
@@ -335,6 +336,8 @@ bool TfraEditor::SaveToFile(const QString& File, bool PreparePictures, const QSt
     Warn(this, QStringLiteral("An error was encountered saving the message to %1.").arg(File));
     return false;
   }
+  // The saved file uses these pictures now: undo and reset keep them.
+  fToolFiles->Release(DocumentPictureFiles() + fEmbeddedImages);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "gui/dialogs/dlgEditText.h"
 #include "gui/sending/SignatureCombo.h"
 #include "messages/EditorSettings.h"
+#include "messages/ImageUndo.h"
 #include "messages/editor/EditorFrameRules.h"
 #include "messages/editor/EditorHooks.h"
 #include "messages/editor/HtmlEditor.h"
@@ -93,6 +94,8 @@ void TfraEditor::_SetHTMLMode(bool HTML, bool Convert) {
   ApplyFeatures();
   UpdateEditorButtons();
   if (fEvents.OnHTMLModeChange) fEvents.OnHTMLModeChange(this, Convert);
+  fImageUndo->Clear();
+  UpdateEditorButtons();
   AddToDebugLog(tag, QStringLiteral("End"));
 }
 

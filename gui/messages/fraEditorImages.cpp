@@ -51,27 +51,30 @@ void TfraEditor::CreateImageActions() {
           [this] { ProcessPictures(true); });
 }
 
-QString TfraEditor::InsertImage(const QString& File, bool InsertTag) {
-  if (File.isEmpty()) return QString();
-  const QString tag = QStringLiteral("InsertImage");
+QString TfraEditor::PictureSourceFile(const QString& File) {
   TEditorSettings settings = EditorSettings();
   TImageSettings& images = settings.Images;
   const bool automated = fEditorKind == 2;
+  if (images.ConvertUnsupportedImages && !IsSupportedImageFile(File, images) && !IsWindowsBitmapOrMetafile(File))
+    return ConvertImageIfNeeded(File, automated, images);
+  const QString safeName =
+      MakeSafeImageName(ExtractFileNameNoExt(File), QStringLiteral("image")) + ExtractFileExt(File);
+  if (ExtractFileName(File) != safeName && IsSupportedImageFile(File, images)) {
+    const QString copy = CopyImageToImagesFolder(File, automated, images);
+    if (!copy.isEmpty()) return copy;  // a failed copy keeps the original in use
+  }
+  return File;
+}
+
+QString TfraEditor::InsertImage(const QString& File, bool InsertTag) {
+  if (File.isEmpty()) return QString();
+  const QString tag = QStringLiteral("InsertImage");
   if (!IsImageContent(File)) {
     AddToDebugLog(tag, QStringLiteral("Not an image: ") + File);
     ShowUserMessage(TMessageKind::Error, QString::fromLatin1(kNotAnImage).arg(File), TMessageButtons::OK, this);
     return QString();
   }
-  QString newFile = File;
-  const QString safeName = MakeSafeImageName(ExtractFileNameNoExt(File), QStringLiteral("image")) + ExtractFileExt(File);
-  if (!images.ConvertUnsupportedImages || IsSupportedImageFile(File, images) || IsWindowsBitmapOrMetafile(File)) {
-    if (ExtractFileName(File) != safeName && IsSupportedImageFile(File, images)) {
-      const QString copy = CopyImageToImagesFolder(File, automated, images);
-      if (!copy.isEmpty()) newFile = copy;  // a failed copy keeps the original in use
-    }
-  } else {
-    newFile = ConvertImageIfNeeded(File, automated, images);
-  }
+  const QString newFile = PictureSourceFile(File);
   const QString name = ExtractFileName(newFile);
   for (const QString& image : fEmbeddedImages) {
     if (ExtractFileName(image).compare(name, Qt::CaseInsensitive) == 0 && image != newFile) {
@@ -230,11 +233,8 @@ void TfraEditor::ProcessPictures(bool Compress) {
 QString TfraEditor::HTMLEditorOnParseImageFound(const QString& Source, int Width, int Height) {
   AddToDebugLog(QStringLiteral("HTMLEditorOnParseImageFound"),
                 QStringLiteral("Image: %1/%2/%3").arg(Source).arg(Width).arg(Height));
-  if (IsHttpUrl(Source) || IsFtpUrl(Source)) return Source;
-  QString path = ResolveImagePath(Source, true);
-  if (!QDir::isAbsolutePath(path) && !GetHTMLBasePath().isEmpty())
-    path = ResolveImagePath(IncludeTrailingSlash(GetHTMLBasePath()) + path, false);
-  if (!CanReadImageType(path) || !QFileInfo(path).isFile()) return Source;
+  const QString path = LocalPictureFile(Source);
+  if (path.isEmpty() || !CanReadImageType(path) || !QFileInfo(path).isFile()) return Source;
   TEditorSettings settings = EditorSettings();
   TImageSettings& images = settings.Images;
   const bool automated = fEditorKind == 2;

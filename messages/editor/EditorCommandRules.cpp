@@ -100,6 +100,8 @@ QHash<QString, TCommandLook> EditorCommandLooks(const TEditorCommandState& S) {
 
   for (const QString& name : kPicCommands) looks[name] = Enabled(S.Picture);
   for (const QString& name : kLocalPicCommands) looks[name] = Enabled(S.LocalPicture);
+  looks["actPictureUndoLast"] = Enabled(S.PictureCanUndo);
+  looks["actPictureReset"] = Enabled(S.PictureHasFirstFile);
   TCommandLook compress = Enabled(S.HasEmbeddedImages);
   compress.Visible = !S.ResizeLargeImages;
   looks["actCompressPictures"] = compress;

@@ -15,7 +15,9 @@ struct TEditorCommandState {
   bool ReadOnly = false;
   bool Selection = false;     // the active editor has a selection
   bool Picture = false;       // a picture is selected in the HTML control
-  bool LocalPicture = false;  // its markup refers to a local file
+  bool LocalPicture = false;  // its source is a local file that exists
+  bool PictureCanUndo = false;     // the picture tools' step can be undone
+  bool PictureHasFirstFile = false;  // the selected picture can be reset
   bool ClipboardText = false;
   bool ClipboardImage = false;         // a bitmap the control would embed
   bool ClipboardImageFileOrUrl = false;  // the clipboard text names a picture

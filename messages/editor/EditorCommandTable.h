@@ -11,7 +11,7 @@ enum class TEditorCommandCategory { General, Clipboard, Format, Font, Insert, Ta
 enum TEditorCommandFlag : unsigned {
   kCommandCheckable = 1,     // auto-checked
   kCommandHiddenAtLoad = 2,  // shown later by the host's mode
-  kCommandLater = 4,         // its work comes with the picture tools
+  kCommandLater = 4,         // its work is not built yet: disabled with "Not available yet"
 };
 
 // One action of the editor frame's action list: caption and hint exactly

@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+#include "messages/editor/HtmlPicture.h"
 #include "messages/editor/HtmlTableAttributes.h"
 
 class QPrinter;
@@ -106,7 +108,8 @@ public:
   // Removes the empty paragraphs Office applications write ("<o:p></o:p>").
   virtual void RemoveOfficeEmptyParagraphs() = 0;
   // Calls Visit with each image's source and shown size in pixels (0 when
-  // unknown), in document order; a different text returned replaces the source.
+  // unknown), in document order; a different text returned replaces the
+  // source, and the reads answer the new sources at once.
   using TImageVisitor = std::function<QString(const QString& Source, int Width, int Height)>;
   virtual void ForEachImage(const TImageVisitor& Visit) = 0;
   virtual void ExecCommand(THtmlCommand Command) = 0;
@@ -120,6 +123,16 @@ public:
   // live correction on, listed mistakes are corrected as words end. The
   // marks are drawn over the document and are never part of its source.
   virtual void SetLiveSpellChecker(TSpellChecker* Spell) = 0;
+
+  // Pictures. The selected picture: the selection is exactly one picture
+  // (a click on a picture selects it); nothing otherwise. Its shown size
+  // is the size it is drawn at, also without width and height attributes.
+  virtual std::optional<THtmlPicture> SelectedPicture() const = 0;
+  // Gives the selected picture Picture's source, size (0 removes width and
+  // height), alignment, border and alternate text; the picture stays
+  // selected and the reads answer the new values at once. False when no
+  // picture is selected.
+  virtual bool SetSelectedPicture(const THtmlPicture& Picture) = 0;
 
   // Links. The address of the link holding the caret ('' when none).
   virtual QString LinkAtCaret() const = 0;

@@ -86,6 +86,20 @@ TEST_F(PictureUndoReset, FilesReleasedBySavingAreNeverDeleted) {
   EXPECT_FALSE(QFile::exists(rotated));
 }
 
+TEST(PictureToolFiles, EditedPictureNameKeepsWritableTypes) {
+  const struct {
+    const char* File;
+    const char* Name;
+  } cases[] = {
+      {"/pics/Owl.png", "Owl.png"},
+      {"/pics/photo.JPG", "photo.JPG"},
+      {"/pics/anim.gif", "anim.jpg"},  // no GIF writer
+      {"/pics/drawing.wmf", "drawing.jpg"},
+      {"/pics/noext", "noext.jpg"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EditedPictureName(c.File), c.Name) << c.File;
+}
+
 TEST(PictureSizeRules, ScaleSteps) {
   struct Case {
     QSize Shown;

@@ -15,6 +15,9 @@
 
 namespace {
 const QString kText = QStringLiteral("<html><head><title>T1</title></head><body><p>abcdef</p></body></html>");
+const QString kPictures = QStringLiteral(
+    "<html><body><p>x<img src=\"a.png\" width=\"40\" height=\"30\" align=\"left\" border=\"2\" alt=\"A\">y"
+    "<img src=\"b.png\"></p></body></html>");
 
 bool HasBold(const QString& Html, const QString& Text) {
   const QRegularExpression bold(QStringLiteral("(<b>|<strong>|font-weight: ?(bold|[6-9]00)[^>]*>)") +
@@ -172,6 +175,69 @@ const QList<THtmlDocumentCase>& HtmlDocumentCases() {
          EXPECT_TRUE(e.Source(false).contains("c.png")) << e.Source(false).toStdString();
          EXPECT_FALSE(e.Source(false).contains("a.png"));
          EXPECT_TRUE(e.Source(false).contains("b.png"));
+       }},
+      {"PictureSelectedAndRead", kPictures, [](IHtmlEditor& e) { e.ExecCommand(THtmlCommand::SelectFirstImage); },
+       [](IHtmlEditor& e) {
+         const std::optional<THtmlPicture> p = e.SelectedPicture();
+         ASSERT_TRUE(p.has_value());
+         EXPECT_EQ(p->Source, "a.png");
+         EXPECT_EQ(QSize(p->Width, p->Height), QSize(40, 30));
+         EXPECT_EQ(p->Align, "left");
+         EXPECT_EQ(p->Border, 2);
+         EXPECT_EQ(p->Alt, "A");
+       }},
+      {"NoPictureInATextSelection", kPictures, [](IHtmlEditor& e) { e.SetCaretPosition(0, 1); },
+       [](IHtmlEditor& e) {
+         EXPECT_FALSE(e.SelectedPicture().has_value());
+         THtmlPicture p;
+         p.Source = QStringLiteral("c.png");
+         EXPECT_FALSE(e.SetSelectedPicture(p));
+         EXPECT_FALSE(e.Source(false).contains("c.png"));
+       }},
+      {"PictureChanged", kPictures,
+       [](IHtmlEditor& e) {
+         e.ExecCommand(THtmlCommand::SelectFirstImage);
+         ASSERT_TRUE(WaitForDocument(e));
+         THtmlPicture p;
+         p.Source = QStringLiteral("c.png");
+         p.Width = 20;
+         p.Height = 15;
+         p.Align = QStringLiteral("right");
+         p.Border = 3;
+         p.Alt = QStringLiteral("C");
+         ASSERT_TRUE(e.SetSelectedPicture(p));
+         // The reads answer the new values at once.
+         EXPECT_EQ(e.SelectedPicture().value_or(THtmlPicture()).Source, "c.png");
+         QStringList seen;
+         e.ForEachImage([&](const QString& s, int, int) { return seen << s, s; });
+         EXPECT_EQ(seen, QStringList({"c.png", "b.png"}));
+       },
+       [](IHtmlEditor& e) {
+         const QString html = e.Source(false);
+         for (const char* attribute : {"src=\"c.png\"", "width=\"20\"", "height=\"15\"", "align=\"right\"",
+                                       "border=\"3\"", "alt=\"C\""})
+           EXPECT_TRUE(html.contains(QLatin1String(attribute))) << attribute << "\n" << html.toStdString();
+         EXPECT_FALSE(html.contains("a.png")) << html.toStdString();
+         EXPECT_TRUE(html.contains("b.png"));
+         const std::optional<THtmlPicture> p = e.SelectedPicture();
+         ASSERT_TRUE(p.has_value()) << "the picture stays selected";
+         EXPECT_EQ(p->Align, "right");
+         EXPECT_EQ(p->Border, 3);
+       }},
+      {"PictureAttributesRemoved", kPictures,
+       [](IHtmlEditor& e) {
+         e.ExecCommand(THtmlCommand::SelectFirstImage);
+         ASSERT_TRUE(WaitForDocument(e));
+         THtmlPicture p = e.SelectedPicture().value_or(THtmlPicture());
+         p.Align.clear();
+         p.Border = 0;
+         ASSERT_TRUE(e.SetSelectedPicture(p));
+       },
+       [](IHtmlEditor& e) {
+         const QString html = e.Source(false);
+         EXPECT_FALSE(html.contains("align=")) << html.toStdString();
+         EXPECT_FALSE(html.contains("border=")) << html.toStdString();
+         EXPECT_TRUE(html.contains("a.png"));
        }},
       {"TableInsertAndReadBack", kText,
        [](IHtmlEditor& e) {

@@ -2,6 +2,7 @@
 
 #include "gui/messages/LiveSpelling.h"
 
+#include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -27,6 +28,40 @@ QString BodyAttribute(const QString& Html, const char* Name) {
   const QRegularExpression attr(QStringLiteral("\\b%1\\s*=\\s*\"([^\"]*)\"").arg(QLatin1String(Name)),
                                 QRegularExpression::CaseInsensitiveOption);
   return attr.match(body.captured(1)).captured(1);
+}
+
+// The picture attributes QTextDocument does not keep, held as properties
+// of the picture's format.
+constexpr int kAlignProperty = QTextFormat::UserProperty + 1;
+constexpr int kBorderProperty = QTextFormat::UserProperty + 2;
+const QRegularExpression kImgTag(QStringLiteral("<img\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+
+QString TagAttribute(const QString& Tag, const char* Name) {
+  const QRegularExpression attr(QStringLiteral("\\s%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))")
+                                    .arg(QLatin1String(Name)),
+                                QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = attr.match(Tag);
+  return m.captured(1) + m.captured(2) + m.captured(3);
+}
+
+// Calls Visit with a cursor selecting each picture of Document, in document order.
+// The positions are taken first, so Visit may change the formats.
+void ForEachImageCursor(QTextDocument* Document, const std::function<void(QTextCursor&)>& Visit) {
+  QList<int> positions;
+  for (QTextBlock block = Document->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      // A fragment holds one or more pictures of the same format, one character each.
+      if (fragment.charFormat().isImageFormat())
+        for (int i = 0; i < fragment.length(); ++i) positions << fragment.position() + i;
+    }
+  }
+  for (const int position : positions) {
+    QTextCursor cursor(Document);
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    Visit(cursor);
+  }
 }
 
 QString MetaCharSet(const QString& Html) {
@@ -102,6 +137,22 @@ void TTextEditHtmlEditor::Load(const QString& Html) {
   if (!charSet.isEmpty()) fCharSet = charSet;
   fEdit->document()->setBaseUrl(fBaseUrl.isEmpty() ? QUrl() : QUrl::fromLocalFile(fBaseUrl));
   fEdit->setHtml(WithoutStyleComments(Html));
+  // The alignment and border of each picture, by the order of the tags.
+  QStringList tags;
+  for (auto it = kImgTag.globalMatch(Html); it.hasNext();) tags << it.next().captured(0);
+  int index = 0;
+  fEdit->document()->setUndoRedoEnabled(false);  // the loaded document has no undo steps
+  ForEachImageCursor(fEdit->document(), [&](QTextCursor& Cursor) {
+    if (index >= tags.size()) return;
+    const QString& tag = tags[index++];
+    QTextImageFormat image = Cursor.charFormat().toImageFormat();
+    image.setProperty(kAlignProperty, TagAttribute(tag, "align"));
+    image.setProperty(kBorderProperty, TagAttribute(tag, "border").toInt());
+    if (!image.hasProperty(QTextFormat::ImageAltText) && !TagAttribute(tag, "alt").isEmpty())
+      image.setProperty(QTextFormat::ImageAltText, TagAttribute(tag, "alt"));
+    Cursor.setCharFormat(image);
+  });
+  fEdit->document()->setUndoRedoEnabled(true);
   fEdit->moveCursor(QTextCursor::Start);
   fLoading = false;
   fLastHtml = fEdit->document()->toHtml();
@@ -147,7 +198,86 @@ QString TTextEditHtmlEditor::Source(bool Encode) const {
   }
   const QRegularExpressionMatch body = kBodyTag.match(html);
   if (body.hasMatch()) html.insert(body.capturedEnd(1), BodyAttributes());
+  html = WithPictureAttributes(html);
   return Encode ? EncodeAsEntities(html) : html;
+}
+
+QString TTextEditHtmlEditor::WithPictureAttributes(const QString& Html) const {
+  QStringList added;
+  ForEachImageCursor(fEdit->document(), [&](QTextCursor& Cursor) {
+    const QTextImageFormat image = Cursor.charFormat().toImageFormat();
+    QString attributes;
+    const QString align = image.stringProperty(kAlignProperty);
+    if (!align.isEmpty()) attributes += QStringLiteral(" align=\"%1\"").arg(align.toHtmlEscaped());
+    if (image.intProperty(kBorderProperty) > 0)
+      attributes += QStringLiteral(" border=\"%1\"").arg(image.intProperty(kBorderProperty));
+    added << attributes;
+  });
+  QString html;
+  qsizetype from = 0;
+  int index = 0;
+  for (auto it = kImgTag.globalMatch(Html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    html += QStringView(Html).mid(from, m.capturedStart() - from);
+    html += QStringLiteral("<img");
+    if (index < added.size()) html += added[index];
+    html += QStringView(Html).mid(m.capturedStart() + 4, m.capturedLength() - 4);
+    from = m.capturedEnd();
+    ++index;
+  }
+  html += QStringView(Html).mid(from);
+  return html;
+}
+
+QTextCursor TTextEditHtmlEditor::SelectedImageCursor() const {
+  const QTextCursor selection = fEdit->textCursor();
+  if (selection.selectionEnd() - selection.selectionStart() != 1) return QTextCursor();
+  QTextCursor cursor(fEdit->document());
+  cursor.setPosition(selection.selectionStart());
+  cursor.setPosition(selection.selectionEnd(), QTextCursor::KeepAnchor);
+  return cursor.charFormat().isImageFormat() ? cursor : QTextCursor();
+}
+
+std::optional<THtmlPicture> TTextEditHtmlEditor::SelectedPicture() const {
+  const QTextCursor cursor = SelectedImageCursor();
+  if (cursor.isNull()) return std::nullopt;
+  const QTextImageFormat image = cursor.charFormat().toImageFormat();
+  THtmlPicture p;
+  p.Source = image.name();
+  p.Width = qRound(image.width());
+  p.Height = qRound(image.height());
+  const bool width = image.hasProperty(QTextFormat::ImageWidth), height = image.hasProperty(QTextFormat::ImageHeight);
+  if (!width || !height) {
+    // Shown at its natural size (a missing side follows the aspect ratio).
+    const QVariant resource = fEdit->document()->resource(QTextDocument::ImageResource, QUrl(image.name()));
+    const QSize natural = resource.canConvert<QImage>() ? resource.value<QImage>().size() : QSize();
+    if (natural.width() > 0 && natural.height() > 0) {
+      if (!width && !height) p.Width = natural.width(), p.Height = natural.height();
+      else if (!width) p.Width = qRound(double(p.Height) * natural.width() / natural.height());
+      else p.Height = qRound(double(p.Width) * natural.height() / natural.width());
+    }
+  }
+  p.Align = image.stringProperty(kAlignProperty);
+  p.Border = image.intProperty(kBorderProperty);
+  p.Alt = image.stringProperty(QTextFormat::ImageAltText);
+  return p;
+}
+
+bool TTextEditHtmlEditor::SetSelectedPicture(const THtmlPicture& Picture) {
+  QTextCursor cursor = SelectedImageCursor();
+  if (cursor.isNull()) return false;
+  QTextImageFormat image = cursor.charFormat().toImageFormat();
+  image.setName(Picture.Source);
+  if (Picture.Width > 0) image.setWidth(Picture.Width);
+  else image.clearProperty(QTextFormat::ImageWidth);
+  if (Picture.Height > 0) image.setHeight(Picture.Height);
+  else image.clearProperty(QTextFormat::ImageHeight);
+  image.setProperty(kAlignProperty, Picture.Align);
+  image.setProperty(kBorderProperty, qMax(0, Picture.Border));
+  if (Picture.Alt.isEmpty()) image.clearProperty(QTextFormat::ImageAltText);
+  else image.setProperty(QTextFormat::ImageAltText, Picture.Alt);
+  cursor.setCharFormat(image);
+  return true;
 }
 
 QString TTextEditHtmlEditor::PlainText() const { return fEdit->toPlainText(); }

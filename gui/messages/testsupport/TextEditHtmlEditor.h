@@ -4,6 +4,7 @@
 
 #include "messages/editor/HtmlEditor.h"
 
+class QTextCursor;
 class QTextEdit;
 
 // The HTML control on a QTextEdit, for tests that need no browser engine.
@@ -65,6 +66,8 @@ public:
   bool QueryCommandState(THtmlCommand Command) const override;
   void Print(QPrinter& Printer, const QString& LeadingHtml, std::function<void(bool Ok)> Done) override;
   void SetLiveSpellChecker(TSpellChecker* Spell) override;
+  std::optional<THtmlPicture> SelectedPicture() const override;
+  bool SetSelectedPicture(const THtmlPicture& Picture) override;
   QString LinkAtCaret() const override;
   void LinkSelection(const QString& Href) override;
   bool CaretInTable() const override;
@@ -84,6 +87,12 @@ public:
 
 private:
   void Load(const QString& Html);
+  // The cursor selecting the one picture that is the selection; a null
+  // cursor when there is none.
+  QTextCursor SelectedImageCursor() const;
+  // Html's picture tags with the alignment and border the document keeps
+  // beside QTextDocument's own export.
+  QString WithPictureAttributes(const QString& Html) const;
   void MarkChanged();
   QString BodyAttributes() const;
 

@@ -89,6 +89,23 @@ const char* kBridgeScript = R"JS(
     names.forEach(function(n) { target.removeAttribute(n); });
     pairs.forEach(function(p) { target.setAttribute(p[0], p[1]); });
   };
+  // The picture that is the whole selection (null when none).
+  window.qvtPicture = function() {
+    var s = window.getSelection();
+    if (!document.body || !s.rangeCount) return null;
+    var r = s.getRangeAt(0), n = r.startContainer;
+    if (n !== r.endContainer || n.nodeType !== 1 || r.endOffset - r.startOffset !== 1) return null;
+    var p = n.childNodes[r.startOffset];
+    return p && p.tagName === 'IMG' && document.body.contains(p) ? p : null;
+  };
+  // The selected picture gets the source and attributes ('' and 0 remove one).
+  window.qvtSetPicture = function(src, width, height, align, border, alt) {
+    var p = qvtPicture();
+    if (!p) return;
+    p.setAttribute('src', src);
+    var set = function(n, v) { if (v === '' || v === 0) p.removeAttribute(n); else p.setAttribute(n, String(v)); };
+    set('width', width); set('height', height); set('align', align); set('border', border); set('alt', alt);
+  };
   window.qvtState = function() {
     var d = document, b = d.body, s = window.getSelection();
     var caret = 0, len = 0, selHtml = '';
@@ -109,6 +126,11 @@ const char* kBridgeScript = R"JS(
       images.push(d.images[i].getAttribute('src') || '');
       imageSizes.push([d.images[i].width, d.images[i].height]);
     }
+    var pic = qvtPicture(), picture = null;
+    if (pic)
+      picture = { index: Array.prototype.indexOf.call(d.images, pic), src: pic.getAttribute('src') || '',
+                  width: pic.width, height: pic.height, align: pic.getAttribute('align') || '',
+                  border: parseInt(pic.getAttribute('border') || '0', 10) || 0, alt: pic.getAttribute('alt') || '' };
     var e = qvtCaretElement();
     var link = e ? e.closest('a[href]') : null;
     var cell = e ? e.closest('td,th') : null;
@@ -126,7 +148,7 @@ const char* kBridgeScript = R"JS(
       caret: caret, length: len, selText: s.toString(), selHtml: selHtml,
       bgcolor: b ? (b.getAttribute('bgcolor') || '') : '', background: b ? (b.getAttribute('background') || '') : '',
       fontName: q('fontName'), fontSize: q('fontSize'), foreColor: q('foreColor'), backColor: q('backColor'),
-      images: images, imageSizes: imageSizes,
+      images: images, imageSizes: imageSizes, picture: picture,
       link: link ? link.getAttribute('href') : '', table: tableState, cell: cell ? qvtAttributes(cell) : null,
       states: { bold: st('bold'), italic: st('italic'), underline: st('underline'), strikeThrough: st('strikeThrough'),
                 superscript: st('superscript'), subscript: st('subscript'),
@@ -193,6 +215,15 @@ const char* kBridgeScript = R"JS(
     if (!a) return;
     e.preventDefault();
     if (e.isTrusted && window.qvtBridge && window.qvtBridge.browse) window.qvtBridge.linkClicked(a.href);
+  }, true);
+  // A click on a picture of the editable document selects the picture.
+  document.addEventListener('click', function(e) {
+    if (document.designMode !== 'on' || !e.target || e.target.tagName !== 'IMG') return;
+    var r = document.createRange();
+    r.selectNode(e.target);
+    var s = window.getSelection();
+    s.removeAllRanges();
+    s.addRange(r);
   }, true);
   new QWebChannel(qt.webChannelTransport, function(channel) {
     var bridge = channel.objects.bridge;
@@ -545,16 +576,59 @@ void TWebEngineHtmlEditor::RemoveOfficeEmptyParagraphs() {
 }
 
 void TWebEngineHtmlEditor::ForEachImage(const TImageVisitor& Visit) {
-  const QStringList images = fState.value(QStringLiteral("images")).toStringList();
+  QStringList images = fState.value(QStringLiteral("images")).toStringList();
   const QVariantList sizes = fState.value(QStringLiteral("imageSizes")).toList();
+  QVariantMap picture = fState.value(QStringLiteral("picture")).toMap();
+  const int selected = picture.isEmpty() ? -1 : picture.value(QStringLiteral("index")).toInt();
   QString script;
   for (int i = 0; i < images.size(); ++i) {
     const QVariantList size = i < sizes.size() ? sizes[i].toList() : QVariantList();
     const QString changed = Visit(images[i], size.value(0).toInt(), size.value(1).toInt());
-    if (changed != images[i])
-      script += QStringLiteral("document.images[%1].setAttribute('src',%2);").arg(i).arg(JsString(changed));
+    if (changed == images[i]) continue;
+    script += QStringLiteral("document.images[%1].setAttribute('src',%2);").arg(i).arg(JsString(changed));
+    // The sources are known at once; the page follows.
+    images[i] = changed;
+    if (i == selected) picture.insert(QStringLiteral("src"), changed);
   }
-  if (!script.isEmpty()) Run(script);
+  if (script.isEmpty()) return;
+  fState.insert(QStringLiteral("images"), images);
+  if (selected >= 0) fState.insert(QStringLiteral("picture"), picture);
+  Run(script);
+}
+
+std::optional<THtmlPicture> TWebEngineHtmlEditor::SelectedPicture() const {
+  const QVariantMap picture = fState.value(QStringLiteral("picture")).toMap();
+  if (picture.isEmpty()) return std::nullopt;
+  THtmlPicture p;
+  p.Source = picture.value(QStringLiteral("src")).toString();
+  p.Width = picture.value(QStringLiteral("width")).toInt();
+  p.Height = picture.value(QStringLiteral("height")).toInt();
+  p.Align = picture.value(QStringLiteral("align")).toString();
+  p.Border = picture.value(QStringLiteral("border")).toInt();
+  p.Alt = picture.value(QStringLiteral("alt")).toString();
+  return p;
+}
+
+bool TWebEngineHtmlEditor::SetSelectedPicture(const THtmlPicture& Picture) {
+  QVariantMap picture = fState.value(QStringLiteral("picture")).toMap();
+  if (picture.isEmpty() || !fLoaded) return false;
+  const int width = qMax(0, Picture.Width), height = qMax(0, Picture.Height), border = qMax(0, Picture.Border);
+  // The new values are known at once (a natural size stays as last drawn); the page follows.
+  const int index = picture.value(QStringLiteral("index")).toInt();
+  QStringList images = fState.value(QStringLiteral("images")).toStringList();
+  if (index >= 0 && index < images.size()) images[index] = Picture.Source;
+  fState.insert(QStringLiteral("images"), images);
+  picture.insert(QStringLiteral("src"), Picture.Source);
+  if (width > 0) picture.insert(QStringLiteral("width"), width);
+  if (height > 0) picture.insert(QStringLiteral("height"), height);
+  picture.insert(QStringLiteral("align"), Picture.Align);
+  picture.insert(QStringLiteral("border"), border);
+  picture.insert(QStringLiteral("alt"), Picture.Alt);
+  fState.insert(QStringLiteral("picture"), picture);
+  Run(QStringLiteral("qvtSetPicture(%1,%2,%3,%4,%5,%6)")
+          .arg(JsString(Picture.Source), QString::number(width), QString::number(height), JsString(Picture.Align),
+               QString::number(border), JsString(Picture.Alt)));
+  return true;
 }
 
 void TWebEngineHtmlEditor::ExecCommand(THtmlCommand Command) {

@@ -81,6 +81,8 @@ public:
   bool QueryCommandState(THtmlCommand Command) const override;
   void Print(QPrinter& Printer, const QString& LeadingHtml, std::function<void(bool Ok)> Done) override;
   void SetLiveSpellChecker(TSpellChecker* Spell) override;
+  std::optional<THtmlPicture> SelectedPicture() const override;
+  bool SetSelectedPicture(const THtmlPicture& Picture) override;
   QString LinkAtCaret() const override;
   void LinkSelection(const QString& Href) override;
   bool CaretInTable() const override;

@@ -102,6 +102,10 @@ TEST(EditorCommandRules, EnablingFollowsTheEditorState) {
       {"picture", [](auto& s) { s.Picture = true; }, "actReducePicture", true},
       {"web picture", [](auto& s) { s.Picture = true; }, "actPictureCrop", false},
       {"local picture", [](auto& s) { s.Picture = true; s.LocalPicture = true; }, "actPictureCrop", true},
+      {"no picture step", [](auto& s) { s.Picture = true; s.LocalPicture = true; }, "actPictureUndoLast", false},
+      {"picture step", [](auto& s) { s.PictureCanUndo = true; }, "actPictureUndoLast", true},
+      {"no first file", [](auto& s) { s.Picture = true; s.LocalPicture = true; }, "actPictureReset", false},
+      {"first file", [](auto& s) { s.PictureHasFirstFile = true; }, "actPictureReset", true},
       {"no pictures", [](auto&) {}, "actCompressPictures", false},
       {"pictures", [](auto& s) { s.HasEmbeddedImages = true; }, "actCompressPictures", true},
   };
