@@ -4,7 +4,10 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QTabWidget>
 #include <QApplication>
 #include <QLineEdit>
@@ -441,3 +444,89 @@ TEST_F(SendMessageProgramTest, ThePreviewShowsTheFirstMembersValuesAndAsksAboutA
 }
 
 }  // namespace
+
+// A picture of the message edited from the window's Picture tab: the
+// rotation, the filter and the crop write new files, undo and reset come
+// back, and the original file is never changed.
+TEST_F(SendMessageProgramTest, ThePictureTabEditsASelectedPicture) {
+  const QString folder = QStringLiteral(QVT_BUILD_DIR "/screenshots/send-message-window");
+  QDir().mkpath(folder);
+  QDir().mkpath(Path("Pics"));
+  const QString photo = Path("Pics/photo.png");
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(QColor(200, 60, 40));
+  ASSERT_TRUE(image.save(photo));
+  QFile original(photo);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray bytes = original.readAll();
+  QStringList opened, shown;
+  QString finalSource;
+  bool undoAfterUndo = true;
+  QStringList asked;
+  RunUntilShown([&](Tfrmmain& Window) {
+    UseTestProfileAndEditor();
+    // The picture may go with the message; the message is not saved at the end.
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons Buttons, QWidget*) {
+      if (Buttons == TMessageButtons::OK) asked << Text;
+      return Buttons == TMessageButtons::OK ? TMessageAnswer::OK : TMessageAnswer::No;
+    });
+    QTimer close;
+    OnMessageWindow(close, [&](TdlgSendMessage& w) {
+      TfraEditor& editor = HtmlEditorOf(w);
+      editor.InsertImage(photo, true);
+      EXPECT_TRUE(QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000));
+      editor.HtmlControl()->ExecCommand(THtmlCommand::SelectFirstImage);
+      EXPECT_TRUE(QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000));
+      editor.UpdateEditorButtons();
+      if (auto* tabs = w.findChild<QTabWidget*>("tmsToolbar")) {
+        for (int i = 0; i < tabs->count(); ++i)
+          if (tabs->tabText(i) == "Picture") tabs->setCurrentIndex(i);
+        QTest::qWait(20);
+        w.grab().save(folder + "/Picture-with-selected-picture.png");
+      }
+      const auto run = [&](const char* Name) {
+        QAction* action = editor.CommandAction(Name);
+        if (!action || !action->isEnabled()) {
+          shown << QStringLiteral("%1 not enabled").arg(Name);
+          return;
+        }
+        action->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000));
+        editor.UpdateEditorButtons();
+        shown << QFileInfo(editor.GetSelectedImageFile()).suffix();
+      };
+      run("actPictureRotateLeft");
+      run("actPictureGray");
+      run("actPictureUndoLast");
+      undoAfterUndo = editor.CommandAction("actPictureUndoLast")->isEnabled();
+      QTimer dialogs;
+      QObject::connect(&dialogs, &QTimer::timeout, [&w, &opened] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d == &w) return;
+        opened << d->objectName();
+        if (d->objectName() == "dlgCropImage") {
+          if (auto* ok = d->findChild<QPushButton*>("btnok")) ok->click();
+        } else {
+          d->reject();
+        }
+      });
+      dialogs.start(20);
+      run("actPictureRotateOther");  // cancelled
+      run("actPictureCrop");
+      dialogs.stop();
+      run("actPictureReset");
+      finalSource = editor.GetSelectedImageFile();
+      w.reject();
+    });
+    Window.ActionList().Action("actNewEmail")->trigger();
+  });
+  EXPECT_EQ(shown, QStringList({"jpg", "jpg", "jpg", "jpg", "jpg", "png"}));
+  EXPECT_FALSE(undoAfterUndo);
+  EXPECT_EQ(opened, QStringList({"dlgRotateImage", "dlgCropImage"}));
+  EXPECT_EQ(finalSource, photo);
+  SetUserMessageHook({});
+  EXPECT_EQ(asked, QStringList()) << "no error box";
+  QFile after(photo);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), bytes);
+}

@@ -232,6 +232,10 @@ const char* kBridgeScript = R"JS(
     qvtGridLines(bridge.gridlines);
     document.addEventListener('input', function() { bridge.report(qvtState(), 1); });
     document.addEventListener('selectionchange', function() { bridge.report(qvtState(), 2); });
+    // A picture that finished loading has its drawn size now.
+    document.addEventListener('load', function(e) {
+      if (e.target && e.target.tagName === 'IMG') bridge.report(qvtState(), 2);
+    }, true);
     bridge.report(qvtState(), 0);
   });
 })();
