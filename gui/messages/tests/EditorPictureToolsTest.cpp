@@ -114,6 +114,37 @@ TEST_F(EditorPictureToolsTest, RotatingTwiceAndUndoingOnceShowsTheFirstRotation)
   EXPECT_EQ(Bytes(photo), original) << "an edit never changes the picture's file";
 }
 
+TEST_F(EditorPictureToolsTest, UndoWithoutTheEditedPictureSelectedRestoresEveryUseOfIt) {
+  const QString photo = Photo("Pics/photo.png");
+  ShowPicture(photo);
+  Trigger("actPictureGray");
+  const QString gray = Shown();
+  const QString url = PathToFileURL(gray);
+  frame->HtmlControl()->SetCaretPosition(frame->HtmlControl()->PlainText().size(), 0);
+  frame->HtmlControl()->InsertHtml(QStringLiteral("<img src=\"%1\">").arg(url));
+  Settle();
+  frame->UpdateEditorButtons();
+  ASSERT_TRUE(Shown().isEmpty());
+  ASSERT_EQ(Source().count(url), 2) << Source().toStdString();
+  Trigger("actPictureUndoLast");
+  EXPECT_EQ(Source().count(url), 0) << Source().toStdString();
+  EXPECT_EQ(Source().count(PathToFileURL(photo)), 2);
+  EXPECT_FALSE(QFile::exists(gray));
+}
+
+TEST_F(EditorPictureToolsTest, EmbeddedImagesAreReplacedByTheirExactPath) {
+  const QString photo = Photo("Pics/Photo.png");
+  const QString other = Photo("Pics/other.png");
+  frame->SetEmbeddedImages({photo});
+  EXPECT_FALSE(frame->ReplaceEmbeddedImage(Path("Pics/photo.png"), other, false)) << "names differ in case";
+  EXPECT_EQ(frame->EmbeddedImages(), QStringList({photo}));
+  EXPECT_TRUE(frame->ReplaceEmbeddedImage(Path("Pics/./Photo.png"), other, false));
+  EXPECT_EQ(frame->EmbeddedImages(), QStringList({other}));
+  EXPECT_TRUE(frame->ReplaceEmbeddedImage(other, other, false)) << "the same file";
+  EXPECT_TRUE(frame->ReplaceEmbeddedImage(Path("Pics/missing.png"), photo, true)) << "added when missing";
+  EXPECT_EQ(frame->EmbeddedImages(), QStringList({other, photo}));
+}
+
 TEST_F(EditorPictureToolsTest, CropRotateAndResetGiveTheOriginalAndRemoveTheToolsFiles) {
   const QString photo = Photo("Pics/photo.png");
   ShowPicture(photo);
