@@ -1,0 +1,73 @@
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include "gui/messages/dlgPictureColors.h"
+#include "gui/messages/tests/MessageDialogTestSupport.h"
+
+namespace {
+
+// A picture larger than the preview: a blue-grey field with an orange square.
+QImage Photo() {
+  QImage image(560, 330, QImage::Format_RGB32);
+  image.fill(QColor(70, 90, 140));
+  QPainter painter(&image);
+  painter.fillRect(200, 100, 160, 130, QColor(220, 140, 40));
+  return image;
+}
+
+class PictureColorsDialogTest : public MessageDialogTest {};
+
+TEST_F(PictureColorsDialogTest, TheSlidersChangeThePreviewAndOkGivesTheWholePictureAdjusted) {
+  const QImage photo = Photo();
+  OnNextDialog<TdlgPictureColors>([](TdlgPictureColors& d) {
+    const QImage before = d.PreviewImage();
+    EXPECT_EQ(before.size(), QSize(280, 165)) << "shrunk to the preview, aspect kept";
+    EXPECT_EQ(before.pixelColor(5, 5), QColor(70, 90, 140)) << "neutral sliders show the picture as it is";
+    QSlider* brightness = d.Slider(TColorAdjustment::Brightness);
+    ASSERT_TRUE(brightness);
+    QTest::keyClick(brightness, Qt::Key_PageUp);
+    QTest::keyClick(brightness, Qt::Key_PageUp);
+    EXPECT_EQ(d.Adjustments().Brightness, 20);
+    EXPECT_EQ(d.findChild<QLabel*>("lblBrightnessValue")->text(), "+20");
+    EXPECT_GT(d.PreviewImage().pixelColor(5, 5).blue(), 140) << "the preview follows the slider";
+    QSlider* saturation = d.Slider(TColorAdjustment::Saturation);
+    saturation->setValue(-100);
+    const QColor grey = d.PreviewImage().pixelColor(5, 5);
+    EXPECT_TRUE(grey.red() == grey.green() && grey.green() == grey.blue()) << "no saturation is grey";
+    saturation->setValue(0);
+    d.Slider(TColorAdjustment::Gamma)->setValue(150);
+    EXPECT_EQ(d.findChild<QLabel*>("lblGammaValue")->text(), "1.50");
+    SaveScreenshot(d, "dlgPictureColors.png");
+    d.btnOK->click();
+  });
+  const std::optional<QImage> result = PromptToAdjustPictureColours(nullptr, photo);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->size(), photo.size()) << "the whole picture, not the preview";
+  EXPECT_EQ(*result, AdjustImageColors(photo, {.Brightness = 20, .Gamma = 1.5}));
+}
+
+TEST_F(PictureColorsDialogTest, CancelGivesNothingAndANullPictureOpensNoWindow) {
+  OnNextDialog<TdlgPictureColors>([](TdlgPictureColors& d) {
+    d.Slider(TColorAdjustment::Hue)->setValue(90);
+    d.Slider(TColorAdjustment::Contrast)->setValue(50);
+    EXPECT_NE(d.PreviewImage().pixelColor(5, 5), QColor(70, 90, 140));
+    d.btnCancel->click();
+  });
+  EXPECT_FALSE(PromptToAdjustPictureColours(nullptr, Photo()));
+  EXPECT_FALSE(PromptToAdjustPictureColours(nullptr, QImage()));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  // A picture smaller than the preview is shown at its own size.
+  QImage small(40, 30, QImage::Format_RGB32);
+  small.fill(Qt::darkRed);
+  OnNextDialog<TdlgPictureColors>([](TdlgPictureColors& d) {
+    EXPECT_EQ(d.PreviewImage().size(), QSize(40, 30));
+    d.btnOK->click();
+  });
+  EXPECT_EQ(PromptToAdjustPictureColours(nullptr, small), small) << "OK without a change gives the picture";
+}
+
+}  // namespace
