@@ -1,10 +1,12 @@
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
 #include "gui/messages/dlgPictureColors.h"
+#include "gui/messages/dlgPictureEffects.h"
 #include "gui/messages/tests/MessageDialogTestSupport.h"
 
 namespace {
@@ -68,6 +70,68 @@ TEST_F(PictureColorsDialogTest, CancelGivesNothingAndANullPictureOpensNoWindow) 
     d.btnOK->click();
   });
   EXPECT_EQ(PromptToAdjustPictureColours(nullptr, small), small) << "OK without a change gives the picture";
+}
+
+class PictureEffectsDialogTest : public MessageDialogTest {};
+
+// Clicks the entry Caption of the effects list.
+void ClickEffect(TdlgPictureEffects& d, const QString& Caption) {
+  const QList<QListWidgetItem*> items = d.lbxEffects->findItems(Caption, Qt::MatchExactly);
+  ASSERT_EQ(items.size(), 1) << Caption.toStdString();
+  QTest::mouseClick(d.lbxEffects->viewport(), Qt::LeftButton, {}, d.lbxEffects->visualItemRect(items[0]).center());
+  ASSERT_EQ(d.lbxEffects->currentItem(), items[0]);
+}
+
+TEST_F(PictureEffectsDialogTest, EachEffectIsPreviewedWithItsStrengthAndOkGivesTheWholePicture) {
+  const QImage photo = Photo();
+  OnNextDialog<TdlgPictureEffects>([](TdlgPictureEffects& d) {
+    EXPECT_EQ(d.lbxEffects->count(), int(PictureEffectChoices().size()));
+    EXPECT_EQ(d.Choice().Effect, TPictureEffect::Blur);
+    EXPECT_TRUE(d.trkStrength->isVisible());
+    const QImage blurred = d.PreviewImage();
+    EXPECT_EQ(blurred.size(), QSize(280, 165));
+    // The square's edge (x 100 in the preview) is soft.
+    EXPECT_NE(blurred.pixelColor(100, 80), QColor(220, 140, 40));
+    EXPECT_NE(blurred.pixelColor(99, 80), QColor(70, 90, 140));
+
+    ClickEffect(d, "Posterize");
+    EXPECT_EQ(d.lblStrength->text(), "&Levels:");
+    EXPECT_EQ(d.Strength(), 4);
+    auto levels = [&d] {
+      QSet<int> seen;
+      const QImage p = d.PreviewImage();
+      for (int y = 0; y < p.height(); y += 7)
+        for (int x = 0; x < p.width(); x += 7) seen << qRed(p.pixel(x, y)) << qGreen(p.pixel(x, y)) << qBlue(p.pixel(x, y));
+      return seen;
+    };
+    EXPECT_TRUE(levels().subtract({0, 85, 170, 255}).isEmpty()) << "four levels a channel";
+    QTest::keyClick(d.trkStrength, Qt::Key_Home);
+    EXPECT_EQ(d.lblStrengthValue->text(), "2");
+    EXPECT_TRUE(levels().subtract({0, 255}).isEmpty()) << "the preview follows the slider";
+    SaveScreenshot(d, "dlgPictureEffects.png");
+
+    ClickEffect(d, "Emboss");
+    EXPECT_FALSE(d.trkStrength->isVisible()) << "emboss has no strength";
+    const QColor flat = d.PreviewImage().pixelColor(5, 5);
+    EXPECT_EQ(flat, QColor(128, 128, 128)) << "flat areas of an embossed picture are mid-grey";
+    ClickEffect(d, "Blur");
+    d.trkStrength->setValue(8);
+    d.btnOK->click();
+  });
+  const std::optional<QImage> result = PromptToApplyPictureEffect(nullptr, photo);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, ApplyPictureEffect(photo, TPictureEffect::Blur, 8))
+      << "the whole picture with the strength as chosen, not as scaled for the preview";
+}
+
+TEST_F(PictureEffectsDialogTest, CancelGivesNothing) {
+  OnNextDialog<TdlgPictureEffects>([](TdlgPictureEffects& d) {
+    ClickEffect(d, "Invert");
+    EXPECT_EQ(d.PreviewImage().pixelColor(5, 5), QColor(255 - 70, 255 - 90, 255 - 140));
+    d.btnCancel->click();
+  });
+  EXPECT_FALSE(PromptToApplyPictureEffect(nullptr, Photo()));
+  EXPECT_FALSE(PromptToApplyPictureEffect(nullptr, QImage()));
 }
 
 }  // namespace
