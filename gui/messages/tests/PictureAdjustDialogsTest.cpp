@@ -1,4 +1,6 @@
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -7,12 +9,14 @@
 
 #include "gui/messages/dlgPictureColors.h"
 #include "gui/messages/dlgPictureEffects.h"
+#include "gui/messages/dlgPictureProperties.h"
+#include "messages/editor/PictureMenus.h"
 #include "gui/messages/tests/MessageDialogTestSupport.h"
 
 namespace {
 
 // A picture larger than the preview: a blue-grey field with an orange square.
-QImage Photo() {
+QImage LargerThanPreview() {
   QImage image(560, 330, QImage::Format_RGB32);
   image.fill(QColor(70, 90, 140));
   QPainter painter(&image);
@@ -23,7 +27,7 @@ QImage Photo() {
 class PictureColorsDialogTest : public MessageDialogTest {};
 
 TEST_F(PictureColorsDialogTest, TheSlidersChangeThePreviewAndOkGivesTheWholePictureAdjusted) {
-  const QImage photo = Photo();
+  const QImage photo = LargerThanPreview();
   OnNextDialog<TdlgPictureColors>([](TdlgPictureColors& d) {
     const QImage before = d.PreviewImage();
     EXPECT_EQ(before.size(), QSize(280, 165)) << "shrunk to the preview, aspect kept";
@@ -58,7 +62,7 @@ TEST_F(PictureColorsDialogTest, CancelGivesNothingAndANullPictureOpensNoWindow) 
     EXPECT_NE(d.PreviewImage().pixelColor(5, 5), QColor(70, 90, 140));
     d.btnCancel->click();
   });
-  EXPECT_FALSE(PromptToAdjustPictureColours(nullptr, Photo()));
+  EXPECT_FALSE(PromptToAdjustPictureColours(nullptr, LargerThanPreview()));
   EXPECT_FALSE(PromptToAdjustPictureColours(nullptr, QImage()));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
@@ -83,7 +87,7 @@ void ClickEffect(TdlgPictureEffects& d, const QString& Caption) {
 }
 
 TEST_F(PictureEffectsDialogTest, EachEffectIsPreviewedWithItsStrengthAndOkGivesTheWholePicture) {
-  const QImage photo = Photo();
+  const QImage photo = LargerThanPreview();
   OnNextDialog<TdlgPictureEffects>([](TdlgPictureEffects& d) {
     EXPECT_EQ(d.lbxEffects->count(), int(PictureEffectChoices().size()));
     EXPECT_EQ(d.Choice().Effect, TPictureEffect::Blur);
@@ -130,8 +134,99 @@ TEST_F(PictureEffectsDialogTest, CancelGivesNothing) {
     EXPECT_EQ(d.PreviewImage().pixelColor(5, 5), QColor(255 - 70, 255 - 90, 255 - 140));
     d.btnCancel->click();
   });
-  EXPECT_FALSE(PromptToApplyPictureEffect(nullptr, Photo()));
+  EXPECT_FALSE(PromptToApplyPictureEffect(nullptr, LargerThanPreview()));
   EXPECT_FALSE(PromptToApplyPictureEffect(nullptr, QImage()));
+}
+
+class PicturePropertiesDialogTest : public MessageDialogTest {
+protected:
+  template <class W>
+  static W* Child(QWidget& Parent, const char* Name) {
+    W* w = Parent.findChild<W*>(QLatin1String(Name));
+    EXPECT_NE(w, nullptr) << Name;
+    return w;
+  }
+  // Replaces the text of the line edit Name as typed.
+  static void Retype(QWidget& Dialog, const char* Name, const QString& Text) {
+    auto* edit = Child<QLineEdit>(Dialog, Name);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, Text);
+  }
+  static QStringList AlignCaptions(QComboBox* Combo) {
+    QStringList captions;
+    for (int i = 0; i < Combo->count(); ++i) captions << Combo->itemText(i);
+    return captions;
+  }
+};
+
+TEST_F(PicturePropertiesDialogTest, OpensOnThePictureRefusesBadInputAndGivesTheEditedProperties) {
+  OnNextDialog<TdlgPictureProperties>([this](TdlgPictureProperties& d) {
+    EXPECT_EQ(d.windowTitle(), "Picture Properties");
+    EXPECT_EQ(Child<QLineEdit>(d, "edtWidth")->text(), "640");
+    EXPECT_EQ(Child<QLineEdit>(d, "edtHeight")->text(), "480");
+    EXPECT_EQ(Child<QLineEdit>(d, "edtAltText")->text(), "A cat");
+    EXPECT_EQ(Child<QLineEdit>(d, "edtBorder")->text(), "2");
+    auto* align = Child<QComboBox>(d, "cmbAlign");
+    EXPECT_EQ(align->currentText(), "Text Middle");
+    EXPECT_EQ(AlignCaptions(align), QStringList({"Top", "Text Top", "Left", "Middle", "Text Middle", "Right",
+                                                 "Bottom", "Text Bottom", "None"}));
+    SaveScreenshot(d, "dlgPictureProperties.png");
+
+    struct Bad {
+      const char* Field;
+      const char* Text;
+      const char* Message;
+    };
+    const Bad bad[] = {
+        {"edtWidth", "0", "Please enter a width from 1 to 10000 pixels."},
+        {"edtWidth", "10001", "Please enter a width from 1 to 10000 pixels."},
+        {"edtHeight", "", "Please enter a height from 1 to 10000 pixels."},
+        {"edtBorder", "x", "Please enter a border width from 0 to 100 pixels."},
+    };
+    for (const Bad& b : bad) {
+      SCOPED_TRACE(b.Field);
+      d.SetProperties({640, 480, "A cat", 2, "absmiddle"});
+      Retype(d, b.Field, b.Text);
+      messages.clear();
+      d.findChild<QPushButton*>("btnOK")->click();
+      EXPECT_TRUE(d.isVisible()) << "refused";
+      EXPECT_FALSE(d.Accepted());
+      EXPECT_EQ(messages, QStringList{b.Message});
+      EXPECT_EQ(d.focusWidget(), d.findChild<QWidget*>(b.Field)) << "the caret in the field refused";
+    }
+    d.SetProperties({640, 480, "A cat", 2, "absmiddle"});
+    Retype(d, "edtWidth", "320");
+    Retype(d, "edtHeight", "240");
+    Retype(d, "edtAltText", "A sleeping cat");
+    Retype(d, "edtBorder", "");
+    align->setCurrentIndex(align->findText("Right"));
+    d.findChild<QPushButton*>("btnOK")->click();
+  });
+  const auto result = PromptToEditPictureProperties(nullptr, {640, 480, "A cat", 2, "absmiddle"});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, (TPictureProperties{320, 240, "A sleeping cat", 0, "right"}));
+}
+
+TEST_F(PicturePropertiesDialogTest, BaselineListsItsItemUnknownSizesAreAskedForAndCancelGivesNothing) {
+  OnNextDialog<TdlgPictureProperties>([](TdlgPictureProperties& d) {
+    auto* align = Child<QComboBox>(d, "cmbAlign");
+    EXPECT_EQ(align->currentText(), "Uppercase Text Bottom") << "listed for a picture aligned to baseline";
+    EXPECT_EQ(align->currentData().toInt(), PictureAlignTag("baseline"));
+    EXPECT_EQ(Child<QLineEdit>(d, "edtWidth")->text(), "") << "no size known: none shown";
+    Retype(d, "edtAltText", "changed");
+    d.findChild<QPushButton*>("btnCancel")->click();
+  });
+  EXPECT_FALSE(PromptToEditPictureProperties(nullptr, {0, 0, "", 0, "baseline"}));
+
+  OnNextDialog<TdlgPictureProperties>([](TdlgPictureProperties& d) {
+    EXPECT_EQ(Child<QComboBox>(d, "cmbAlign")->currentText(), "None") << "an align value the menu lacks";
+    d.findChild<QPushButton*>("btnOK")->click();
+  });
+  const auto kept = PromptToEditPictureProperties(nullptr, {50, 60, "", 4, "center"});
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, (TPictureProperties{50, 60, "", 4, ""}));
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 }  // namespace
