@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include "gui/messages/OkCancelRow.h"
@@ -32,7 +33,14 @@ TPicturePreviewDialog::TPicturePreviewDialog(QWidget* Parent, const QImage& Pict
   const QSize fitted = fPicture.size().boundedTo(QSize(kPreviewWidth, kPreviewHeight));
   const QSize size = fPicture.size().scaled(fitted, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
   fScale = double(size.width()) / fPicture.width();
-  fSample = size == fPicture.size() ? fPicture : ResampleLanczos3(fPicture, size.width(), size.height());
+  // The filters merge transparency onto white; the resampler would drop it, so merge first.
+  QImage flat = fPicture;
+  if (flat.hasAlphaChannel()) {
+    flat = QImage(fPicture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, fPicture);
+  }
+  fSample = size == flat.size() ? flat : ResampleLanczos3(flat, size.width(), size.height());
 }
 
 void TPicturePreviewDialog::UpdatePreview() {

@@ -74,6 +74,17 @@ TEST_F(PictureColorsDialogTest, CancelGivesNothingAndANullPictureOpensNoWindow) 
     d.btnOK->click();
   });
   EXPECT_EQ(PromptToAdjustPictureColours(nullptr, small), small) << "OK without a change gives the picture";
+
+  // Transparent parts are previewed on white, as the result has them.
+  QImage clear(600, 300, QImage::Format_ARGB32);
+  clear.fill(Qt::transparent);
+  OnNextDialog<TdlgPictureColors>([](TdlgPictureColors& d) {
+    EXPECT_EQ(d.PreviewImage().pixelColor(5, 5), QColor(Qt::white));
+    d.btnOK->click();
+  });
+  const auto onWhite = PromptToAdjustPictureColours(nullptr, clear);
+  ASSERT_TRUE(onWhite);
+  EXPECT_EQ(onWhite->pixelColor(5, 5), QColor(Qt::white));
 }
 
 class PictureEffectsDialogTest : public MessageDialogTest {};
