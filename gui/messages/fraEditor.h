@@ -323,6 +323,9 @@ public:
   // Enlarge and Reduce: the shown size times Factor, applied only when
   // both sides stay at least 10 pixels.
   void ScaleSelectedPicture(double Factor);
+  // actPictureProperties: the "Picture Properties" form sets the selected
+  // picture's shown size, alternate text, border and alignment.
+  void PictureProperties();
   // actPictureHeader: the picture's properties with a picture selected,
   // else "Insert Image from File...".
   void PictureHeaderExecute();

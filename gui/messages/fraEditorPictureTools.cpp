@@ -16,6 +16,9 @@
 #include "foundation/SettingsRoutines.h"
 #include "foundation/UserMessages.h"
 #include "gui/messages/dlgCropImage.h"
+#include "gui/messages/dlgPictureColors.h"
+#include "gui/messages/dlgPictureEffects.h"
+#include "gui/messages/dlgPictureProperties.h"
 #include "gui/messages/dlgRotateImage.h"
 #include "gui/messages/fraEditor.h"
 #include "messages/BoundedImage.h"
@@ -78,6 +81,7 @@ void TfraEditor::CreatePictureToolActions() {
   on("actEnlargePicture", [this] { ScaleSelectedPicture(kEnlargeFactor); });
   on("actReducePicture", [this] { ScaleSelectedPicture(kReduceFactor); });
   on("actPictureHeader", [this] { PictureHeaderExecute(); });
+  on("actPictureProperties", [this] { PictureProperties(); });
 
   fPopPictureAlign = new QMenu(this);
   fPopPictureAlign->setObjectName(QStringLiteral("popPictureAlign"));
@@ -228,10 +232,14 @@ void TfraEditor::PictureEffectExecute(int Tag) {
     case TPictureFilter::Sharpen: result = SharpenImage(picture.Image); break;
     case TPictureFilter::Shadow: result = AddShadowImage(picture.Image); break;
     case TPictureFilter::EditColors:
-    case TPictureFilter::AddEffects:
-      // Their preview dialogs are not built; the actions stay disabled.
-      AddToDebugLog(QStringLiteral("PictureTools"), QStringLiteral("Not available yet: the effect dialogs"));
-      return;
+    case TPictureFilter::AddEffects: {
+      const std::optional<QImage> chosen = filter == TPictureFilter::EditColors
+                                               ? PromptToAdjustPictureColours(this, picture.Image)
+                                               : PromptToApplyPictureEffect(this, picture.Image);
+      if (!chosen) return;  // cancelled: nothing is written
+      result = *chosen;
+      break;
+    }
   }
   TEditorSettings settings = EditorSettings();
   const QString target =
@@ -335,14 +343,30 @@ void TfraEditor::ScaleSelectedPicture(double Factor) {
   UpdateEditorButtons();
 }
 
+void TfraEditor::PictureProperties() {
+  if (!fHTMLMode || !fHTMLEditor || !IsEditorReady()) return;
+  const std::optional<THtmlPicture> picture = fHTMLEditor->SelectedPicture();
+  if (!picture) return;
+  const std::optional<TPictureProperties> edited = PromptToEditPictureProperties(
+      this, {picture->Width, picture->Height, picture->Alt, picture->Border, picture->Align});
+  if (!edited) return;
+  ChangeSelectedPicture([&edited](THtmlPicture& P) {
+    P.Width = edited->Width;
+    P.Height = edited->Height;
+    P.Alt = edited->AlternateText;
+    P.Border = edited->Border;
+    P.Align = edited->Align;
+  });
+  UpdateEditorButtons();
+}
+
 void TfraEditor::PictureHeaderExecute() {
   if (!fHTMLMode || !fHTMLEditor || !IsEditorReady()) return;
   if (!fHTMLEditor->SelectedPicture()) {
     InsertPictureFromFile();
     return;
   }
-  // A picture selected: its properties (never a new picture over it).
-  if (QAction* properties = CommandAction("actPictureProperties"); properties->isEnabled()) properties->trigger();
+  PictureProperties();
 }
 
 void TfraEditor::popPictureAlignPopup() {
@@ -376,7 +400,6 @@ void TfraEditor::popPictureBorderPopup() {
   const std::optional<THtmlPicture> picture =
       fHTMLMode && fHTMLEditor && IsEditorReady() ? fHTMLEditor->SelectedPicture() : std::nullopt;
   const std::optional<int> checked = picture ? CheckedBorderTag(picture->Border) : std::nullopt;
-  QAction* properties = CommandAction("actPictureProperties");
   for (const TPictureMenuItem& item : PictureBorderItems()) {
     if (item.IsSeparator()) {
       fPopPictureBorder->addSeparator();
@@ -386,13 +409,7 @@ void TfraEditor::popPictureBorderPopup() {
     action->setCheckable(item.Tag != kCustomBorderTag);
     action->setChecked(checked && *checked == item.Tag);
     action->setData(item.Tag);
-    bool enabled = picture.has_value();
-    if (item.Tag == kCustomBorderTag && properties->property("qvtNotBuilt").toBool()) {
-      enabled = false;
-      action->setToolTip(properties->toolTip());
-      action->setStatusTip(properties->statusTip());
-    }
-    action->setEnabled(enabled);
+    action->setEnabled(picture.has_value());
     const int tag = item.Tag;
     connect(action, &QAction::triggered, this, [this, tag] { popPictureBorderClick(tag); });
   }
@@ -400,7 +417,7 @@ void TfraEditor::popPictureBorderPopup() {
 
 void TfraEditor::popPictureBorderClick(int Tag) {
   if (Tag == kCustomBorderTag) {
-    if (QAction* properties = CommandAction("actPictureProperties"); properties->isEnabled()) properties->trigger();
+    PictureProperties();
     return;
   }
   ChangeSelectedPicture([Tag](THtmlPicture& P) { P.Border = Tag; });

@@ -5,7 +5,6 @@ namespace {
 using C = TEditorCommandCategory;
 constexpr unsigned kCheck = kCommandCheckable;
 constexpr unsigned kHidden = kCommandHiddenAtLoad;
-constexpr unsigned kLater = kCommandLater;
 
 // The exclusive groups of the auto-checked actions.
 constexpr int kAlignGroup = 678;
@@ -108,7 +107,7 @@ const std::vector<TEditorCommand> kCommands = {
     {"actShowTableBorder", "Show Gridlines", "Display gridlines of table while editing", "", C::Table, 0, kCheck},
     // Picture commands.
     {"actPictureProperties", "Picture Properties...", "Configure options of the selected image", "", C::Picture, 0,
-     kLater},
+     0},
     {"actPictureAlignHeader", "Align", "Choose how the image aligns with your text", "", C::Picture, 0, 0},
     {"actPictureBorderHeader", "Border", "Apply a border to your image", "", C::Picture, 0, 0},
     {"actReducePicture", "Reduce Picture", "Make the selected image smaller", "", C::Picture, 0, 0},
@@ -128,11 +127,11 @@ const std::vector<TEditorCommand> kCommands = {
     {"actPictureAutoFix", "Auto-Fix", "", "", C::Picture, 0, 0},
     {"actPictureGray", "Gray-scale", "", "", C::Picture, 0, 0},
     {"actPictureSepia", "Sepia", "", "", C::Picture, 0, 0},
-    {"actPictureEditColors", "Other...", "", "", C::Picture, 0, kLater},
+    {"actPictureEditColors", "Other...", "", "", C::Picture, 0, 0},
     {"actPictureEffectsHeader", "Effects", "Apply effects to your image", "", C::Picture, 0, 0},
     {"actPictureSharpen", "Sharpen", "", "", C::Picture, 0, 0},
     {"actPictureShadow", "Add Shadow", "", "", C::Picture, 0, 0},
-    {"actPictureAddEffects", "Other Effects...", "", "", C::Picture, 0, kLater},
+    {"actPictureAddEffects", "Other Effects...", "", "", C::Picture, 0, 0},
     {"actPictureUndoLast", "Undo", "Undo the last change to your image", "", C::Picture, 0, 0},
     {"actPictureReset", "Reset", "Undo all changes to this image", "", C::Picture, 0, 0},
     {"actCompressPictures", "Compress", "Reduce all images to their displayed size for faster sending", "",

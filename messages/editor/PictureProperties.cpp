@@ -23,10 +23,11 @@ TPicturePropertiesCheck Refused(TPicturePropertiesField Field, const QString& Er
 
 TPicturePropertiesCheck ReadPictureProperties(const TPicturePropertiesInput& Input) {
   TPictureProperties p;
-  const QString sideRange = QStringLiteral(" from %1 to %2 pixels.").arg(kMinPictureSide).arg(kMaxPictureSide);
-  if (const auto width = WholeNumber(Input.Width, kMinPictureSide, kMaxPictureSide)) p.Width = *width;
+  const QString sideRange =
+      QStringLiteral(" from %1 to %2 pixels.").arg(kMinShownPictureSide).arg(kMaxShownPictureSide);
+  if (const auto width = WholeNumber(Input.Width, kMinShownPictureSide, kMaxShownPictureSide)) p.Width = *width;
   else return Refused(TPicturePropertiesField::Width, QStringLiteral("Please enter a width") + sideRange);
-  if (const auto height = WholeNumber(Input.Height, kMinPictureSide, kMaxPictureSide)) p.Height = *height;
+  if (const auto height = WholeNumber(Input.Height, kMinShownPictureSide, kMaxShownPictureSide)) p.Height = *height;
   else return Refused(TPicturePropertiesField::Height, QStringLiteral("Please enter a height") + sideRange);
   if (Input.AlternateText.size() > kMaxAlternateTextLength)
     return Refused(TPicturePropertiesField::AlternateText,

@@ -14,8 +14,8 @@ struct TPictureProperties {
   bool operator==(const TPictureProperties&) const = default;
 };
 
-constexpr int kMinPictureSide = 1;
-constexpr int kMaxPictureSide = 10000;
+constexpr int kMinShownPictureSide = 1;
+constexpr int kMaxShownPictureSide = 10000;
 constexpr int kMaxPictureBorder = 100;
 constexpr int kMaxAlternateTextLength = 1000;
 
@@ -37,7 +37,7 @@ struct TPicturePropertiesCheck {
   QString Error;  // the refusal's message, '' when accepted
 };
 
-// The properties Input gives: sizes are whole numbers of kMinPictureSide to
-// kMaxPictureSide pixels, the border 0 to kMaxPictureBorder (empty is 0),
+// The properties Input gives: sizes are whole numbers of kMinShownPictureSide to
+// kMaxShownPictureSide pixels, the border 0 to kMaxPictureBorder (empty is 0),
 // the alternate text at most kMaxAlternateTextLength characters.
 TPicturePropertiesCheck ReadPictureProperties(const TPicturePropertiesInput& Input);

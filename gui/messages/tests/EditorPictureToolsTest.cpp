@@ -1,14 +1,21 @@
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTest>
 
 #include "foundation/ControlBeep.h"
 #include "gui/messages/dlgCropImage.h"
+#include "gui/messages/dlgPictureColors.h"
+#include "gui/messages/dlgPictureEffects.h"
+#include "gui/messages/dlgPictureProperties.h"
 #include "gui/messages/dlgRotateImage.h"
 #include "gui/messages/tests/EditorWorkFixture.h"
 #include "messages/ImageReferences.h"
@@ -367,9 +374,16 @@ TEST_F(EditorPictureToolsTest, BorderMenuAndTheLinksMenuRefreshingIt) {
   QMenu* menu = Menu("popPictureBorder");
   EXPECT_EQ(Checked(menu), QStringList()) << "a border of 3 is not listed";
   QAction* custom = Item(menu, "Custom...");
-  ASSERT_TRUE(custom);
-  EXPECT_FALSE(custom->isEnabled());
-  EXPECT_EQ(custom->toolTip(), "Not available yet");
+  ASSERT_TRUE(custom && custom->isEnabled());
+  OnDialog<TdlgPictureProperties>([](TdlgPictureProperties* d) {
+    EXPECT_EQ(d->findChild<QLineEdit*>("edtBorder")->text(), "3");
+    d->findChild<QLineEdit*>("edtBorder")->setText("5");
+    d->findChild<QPushButton*>("btnOK")->click();
+  });
+  custom->trigger();
+  Settle();
+  EXPECT_TRUE(Source().contains("border=\"5\"")) << "Custom... is the properties form: " << Source().toStdString();
+  menu = Menu("popPictureBorder");
   Item(menu, "4")->trigger();
   Settle();
   EXPECT_TRUE(Source().contains("border=\"4\"")) << Source().toStdString();
@@ -394,30 +408,89 @@ TEST_F(EditorPictureToolsTest, EnablingFollowsTheSelectedPicture) {
   EXPECT_FALSE(Action("actPictureCrop")->isEnabled()) << "its file is not local";
   EXPECT_FALSE(Action("actPictureGray")->isEnabled());
   ShowPicture(Photo("Pics/photo.png"));
-  for (const char* name : {"actPictureCrop", "actPictureGray", "actPictureRotateLeft", "actFixAspect"}) {
+  for (const char* name : {"actPictureCrop", "actPictureGray", "actPictureRotateLeft", "actFixAspect",
+                           "actPictureEditColors", "actPictureAddEffects", "actPictureProperties"}) {
     EXPECT_TRUE(Action(name)->isEnabled()) << name;
     EXPECT_NE(Action(name)->toolTip(), "Not available yet") << name;
   }
-  for (const char* name : {"actPictureEditColors", "actPictureAddEffects", "actPictureProperties"}) {
-    EXPECT_FALSE(Action(name)->isEnabled()) << name;
-    EXPECT_EQ(Action(name)->toolTip(), "Not available yet") << name;
-  }
 }
 
-TEST_F(EditorPictureToolsTest, PictureHeaderInsertsOnlyWithoutASelectedPicture) {
+TEST_F(EditorPictureToolsTest, PictureHeaderShowsThePropertiesOfASelectedPictureElseInsertsOne) {
   ShowPicture(Photo("Pics/photo.png"));
-  bool opened = false;
-  OnDialog<QDialog>([&opened](QDialog* d) {
-    opened = true;
+  QStringList opened;
+  const auto record = [&opened](QDialog* d) {
+    opened << d->objectName();
     d->reject();
-  });
+  };
+  OnDialog<QDialog>(record);
   Trigger("actPictureHeader");
-  QTest::qWait(60);
-  EXPECT_FALSE(opened) << "the properties are not built, and no picture goes over the selected one";
   frame->HtmlControl()->SetCaretPosition(0, 0);
   Settle();
+  OnDialog<QDialog>(record);
   Trigger("actPictureHeader");
-  EXPECT_TRUE(opened) << "the picture chooser";
+  ASSERT_EQ(opened.size(), 2);
+  EXPECT_EQ(opened[0], "dlgPictureProperties");
+  EXPECT_EQ(opened[1], "dlgIEOpenImages") << "the picture chooser";
+}
+
+TEST_F(EditorPictureToolsTest, PicturePropertiesSetSizeAlternateTextBorderAndAlignment) {
+  const QString photo = Photo("Pics/photo.png");
+  ShowPicture(photo, " alt=\"old\"");
+  OnDialog<TdlgPictureProperties>([](TdlgPictureProperties* d) {
+    EXPECT_EQ(d->findChild<QLineEdit*>("edtWidth")->text(), "40");
+    EXPECT_EQ(d->findChild<QLineEdit*>("edtAltText")->text(), "old");
+    d->findChild<QLineEdit*>("edtWidth")->setText("60");
+    d->findChild<QLineEdit*>("edtHeight")->setText("45");
+    d->findChild<QLineEdit*>("edtAltText")->setText("A photo");
+    d->findChild<QLineEdit*>("edtBorder")->setText("2");
+    auto* align = d->findChild<QComboBox*>("cmbAlign");
+    align->setCurrentIndex(align->findText("Right"));
+    d->findChild<QPushButton*>("btnOK")->click();
+  });
+  Trigger("actPictureProperties");
+  for (const char* attribute : {"width=\"60\"", "height=\"45\"", "alt=\"A photo\"", "border=\"2\"", "align=\"right\""})
+    EXPECT_TRUE(Source().contains(QLatin1String(attribute))) << attribute << "\n" << Source().toStdString();
+  OnDialog<TdlgPictureProperties>([](TdlgPictureProperties* d) {
+    d->findChild<QLineEdit*>("edtWidth")->setText("90");
+    d->findChild<QPushButton*>("btnCancel")->click();
+  });
+  Trigger("actPictureProperties");
+  EXPECT_TRUE(Source().contains("width=\"60\"")) << "Cancel changes nothing";
+  EXPECT_EQ(ImagesFolderFiles(), QStringList());
+}
+
+TEST_F(EditorPictureToolsTest, TheEffectDialogsWriteTheirPictureAndCancelWritesNothing) {
+  const QString photo = Photo("Pics/photo.png");
+  ShowPicture(photo);
+  OnDialog<TdlgPictureColors>([](TdlgPictureColors* d) { d->btnCancel->click(); });
+  Trigger("actPictureEditColors");
+  OnDialog<TdlgPictureEffects>([](TdlgPictureEffects* d) { d->btnCancel->click(); });
+  Trigger("actPictureAddEffects");
+  EXPECT_EQ(ImagesFolderFiles(), QStringList());
+  EXPECT_EQ(Shown(), photo);
+
+  OnDialog<TdlgPictureColors>([](TdlgPictureColors* d) {
+    d->Slider(TColorAdjustment::Brightness)->setValue(60);
+    d->btnOK->click();
+  });
+  Trigger("actPictureEditColors");
+  const QString brighter = Shown();
+  ASSERT_TRUE(brighter.startsWith(Path("Images/"))) << brighter.toStdString();
+  EXPECT_EQ(QImageReader(brighter).format(), "jpeg");
+  EXPECT_GT(qRed(QImage(brighter).pixel(5, 5)), 60 + 100);
+
+  OnDialog<TdlgPictureEffects>([](TdlgPictureEffects* d) {
+    const QList<QListWidgetItem*> invert = d->lbxEffects->findItems("Invert", Qt::MatchExactly);
+    ASSERT_EQ(invert.size(), 1);
+    d->lbxEffects->setCurrentItem(invert.first());
+    d->btnOK->click();
+  });
+  Trigger("actPictureAddEffects");
+  const QString inverted = Shown();
+  ASSERT_NE(inverted, brighter);
+  EXPECT_LT(qRed(QImage(inverted).pixel(5, 5)), 255 - 150) << "the brighter picture inverted";
+  Trigger("actPictureUndoLast");
+  EXPECT_EQ(Shown(), brighter);
 }
 
 }  // namespace
