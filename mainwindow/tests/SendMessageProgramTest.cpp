@@ -446,8 +446,9 @@ TEST_F(SendMessageProgramTest, ThePreviewShowsTheFirstMembersValuesAndAsksAboutA
 }  // namespace
 
 // A picture of the message edited from the window's Picture tab: the
-// rotation, the filter and the crop write new files, undo and reset come
-// back, and the original file is never changed.
+// rotation, the filter and the crop write new files, the other windows
+// cancelled change nothing, undo and reset come back, and the original
+// file is never changed.
 TEST_F(SendMessageProgramTest, ThePictureTabEditsASelectedPicture) {
   const QString folder = QStringLiteral(QVT_BUILD_DIR "/screenshots/send-message-window");
   QDir().mkpath(folder);
@@ -511,7 +512,9 @@ TEST_F(SendMessageProgramTest, ThePictureTabEditsASelectedPicture) {
         }
       });
       dialogs.start(20);
-      run("actPictureRotateOther");  // cancelled
+      for (const char* cancelled : {"actPictureRotateOther", "actPictureEditColors", "actPictureAddEffects",
+                                    "actPictureProperties"})
+        run(cancelled);
       run("actPictureCrop");
       dialogs.stop();
       run("actPictureReset");
@@ -520,9 +523,10 @@ TEST_F(SendMessageProgramTest, ThePictureTabEditsASelectedPicture) {
     });
     Window.ActionList().Action("actNewEmail")->trigger();
   });
-  EXPECT_EQ(shown, QStringList({"jpg", "jpg", "jpg", "jpg", "jpg", "png"}));
+  EXPECT_EQ(shown, QStringList({"jpg", "jpg", "jpg", "jpg", "jpg", "jpg", "jpg", "jpg", "png"}));
   EXPECT_FALSE(undoAfterUndo);
-  EXPECT_EQ(opened, QStringList({"dlgRotateImage", "dlgCropImage"}));
+  EXPECT_EQ(opened, QStringList({"dlgRotateImage", "dlgPictureColors", "dlgPictureEffects", "dlgPictureProperties",
+                                 "dlgCropImage"}));
   EXPECT_EQ(finalSource, photo);
   SetUserMessageHook({});
   EXPECT_EQ(asked, QStringList()) << "no error box";
