@@ -39,7 +39,7 @@
 #include "mainwindow/statistics/StatisticsHooks.h"
 #include "mainwindow/statistics/fraStatistics.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/tests/MemberWindowFixture.h"
+#include "mainwindow/statistics/tests/StatisticsWindowFixture.h"
 #include "memberdb/GroupStatistics.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "testsupport/FileDialogChoice.h"
@@ -60,28 +60,21 @@ struct TRawRow {
 // The program's window over a database whose statistics rows were written by
 // the group statistics routines on days of the last four months (a fixed
 // clock stands on each day while it is recorded, then on day 0).
-class StatisticsViewTest : public MemberGridTest {
+class StatisticsViewTest : public StatisticsWindowTest {
 protected:
   void SetUp() override {
-    MemberGridTest::SetUp();
+    StatisticsWindowTest::SetUp();
     clock = std::make_unique<qvt::test::ScopedFixedClock>(Noon(0));
   }
   void TearDown() override {
     SetGroupReportWriterHook({});
     SetSaveGridToFileHook({});
     SetDesktopOpenerHook({});
-    MemberGridTest::TearDown();
+    StatisticsWindowTest::TearDown();
     clock.reset();
   }
   void StartStatsWindow() {
-    window = std::make_unique<Tfrmmain>(nullptr, [](Tfrmmain& w) {
-      InstallProgramServices(w);
-      MainWindowHooks().SetUpWizard = {};  // the first start's wizard is not these tests' work
-    });
-    dm = CreateMailingListDataModule();
-    dm->dmMLCreate();
-    window->resize(1200, 800);
-    window->show();
+    StatisticsWindowTest::StartStatsWindow();
     ASSERT_TRUE(dm->DatabaseOpen());
   }
   // News and Sales with members, and months of list and sending activity.
