@@ -49,13 +49,7 @@ protected:
       groups = filledGroups;
       ids = filledIds;
     }
-    // The data module opened on the copy as on new tables.
-    ClearGroupNameCaches();
-    ClearCustomFieldCaches();
-    ResetStatistics();
-    dm = std::make_unique<TdmML>();
-    dm->SetDatabaseFolder(Folder());
-    dm->OpenAllTables();
+    OpenDataModule();
     log.clear();
   }
   void Fill() {

@@ -38,6 +38,12 @@ protected:
     GroupDialogServices() = {};
     GroupDialogServices().ShowError = [this](const QString& text) { messages << text; };
     GroupDialogServices().ShowInformation = [this](const QString& text) { messages << text; };
+    OpenDataModule();
+  }
+  // A data module of its own over the tables of Folder(), with no caches
+  // or statistics left from before.
+  void OpenDataModule() {
+    dm.reset();
     ClearGroupNameCaches();
     ClearCustomFieldCaches();
     ResetStatistics();
