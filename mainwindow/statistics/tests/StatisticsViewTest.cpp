@@ -434,7 +434,11 @@ TEST_F(StatisticsViewTest, ChartSettingsAreStoredAndReadAtTheNextStart) {
   EXPECT_FALSE(InSeries("srsDeletes", "chtActivity"));
 }
 
-TEST_F(StatisticsViewTest, ChartPictureFileAndClipboard) {
+// The statistics pages' output: pictures, prints, exports and reports; a
+// suite of its own, so that it runs beside the pages' tests.
+class StatisticsOutputTest : public StatisticsViewTest {};
+
+TEST_F(StatisticsOutputTest, ChartPictureFileAndClipboard) {
   StartStatsWindow();
   FillStatistics();
   MessageRecorder messages;
@@ -467,7 +471,7 @@ TEST_F(StatisticsViewTest, ChartPictureFileAndClipboard) {
   EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
 }
 
-TEST_F(StatisticsViewTest, ChartPrintPreviewAndTheGridServices) {
+TEST_F(StatisticsOutputTest, ChartPrintPreviewAndTheGridServices) {
   StartStatsWindow();
   FillStatistics();
   ASSERT_NE(ShowView(23), nullptr);
@@ -512,7 +516,7 @@ TEST_F(StatisticsViewTest, ChartPrintPreviewAndTheGridServices) {
   EXPECT_EQ(callbacks.CellText("dxGrpActivityDBRecordTotal", "Max Of DBRecordTotal", "-1", QModelIndex()), "");
 }
 
-TEST_F(StatisticsViewTest, OlderExportWritesTheGridAsShown) {
+TEST_F(StatisticsOutputTest, OlderExportWritesTheGridAsShown) {
   StartStatsWindow();
   FillStatistics();
   MessageRecorder messages;
@@ -530,7 +534,7 @@ TEST_F(StatisticsViewTest, OlderExportWritesTheGridAsShown) {
   EXPECT_EQ(lines.size(), GridRows("dxGrpSending") + 1);
 }
 
-TEST_F(StatisticsViewTest, GroupCloudIsShownSafelyAndSavedToAChosenFile) {
+TEST_F(StatisticsOutputTest, GroupCloudIsShownSafelyAndSavedToAChosenFile) {
   StartStatsWindow();
   FillStatistics();
   MessageRecorder messages;
@@ -557,7 +561,7 @@ TEST_F(StatisticsViewTest, GroupCloudIsShownSafelyAndSavedToAChosenFile) {
   EXPECT_FALSE(QFile::exists(bad));
 }
 
-TEST_F(StatisticsViewTest, ReportsWithoutAWriterSayNotAvailableAndWriteNothing) {
+TEST_F(StatisticsOutputTest, ReportsWithoutAWriterSayNotAvailableAndWriteNothing) {
   StartStatsWindow();
   // The program installs its writer; this is the view without one.
   SetGroupReportWriterHook({});
@@ -575,7 +579,7 @@ TEST_F(StatisticsViewTest, ReportsWithoutAWriterSayNotAvailableAndWriteNothing) 
   EXPECT_EQ(QDir(GetTempFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
 }
 
-TEST_F(StatisticsViewTest, ReportFilesWithATestWriter) {
+TEST_F(StatisticsOutputTest, ReportFilesWithATestWriter) {
   StartStatsWindow();
   FillStatistics();
   MessageRecorder messages;
