@@ -54,8 +54,10 @@ public:
 
   // Sets the engine up for the program's databases: lock file
   // "qvt_lock.lck", large-file support, temporary table extensions ".dtm",
-  // ".itm" and ".btm". REQUIRES: no table of the engine opened yet.
+  // ".itm" and ".btm", a data cache of kTableCacheBytes per table.
+  // REQUIRES: no table of the engine opened yet.
   static void SetUpEngine();
+  static constexpr int kTableCacheBytes = 2000 * 1024;
   TdmML(const TdmML&) = delete;
   TdmML& operator=(const TdmML&) = delete;
 
