@@ -67,7 +67,9 @@ bool SeekTargetByJoinedValues(TDataQuery& query) {
   if ((query.Kind != skUpdate && query.Kind != skDelete) || query.NoJoinOptimize || query.ResultIsLive) return false;
   if (query.SourceTables.size() != 2) return false;
   TSourceTable& target = *query.FirstSourceTable();
-  if (&target != query.ChangedTable() || target.SeekActive || target.Joins.size() != 1) return false;
+  // The WHERE clause's own seek of the target, when it has one, is kept.
+  if (&target != query.ChangedTable() || target.SeekActive || target.HasWhereSeek() || target.Joins.size() != 1)
+    return false;
   TJoin& join = *target.Joins.front();
   if ((join.JoinKind != jkInner && join.JoinKind != jkLeftOuter) || !join.Condition) return false;
   TSourceTable& other = *join.ToTable;

@@ -161,6 +161,8 @@ public:
   void NoteWhereSeek(TExpToken* condition);
   // The table's rows come from the WHERE clause's seek.
   bool SeeksWhereKeys() const { return SeekActive && fWhereSeekColumn && !ActiveJoin; }
+  // The WHERE clause noted a seek of the table's rows, made as it is entered.
+  bool HasWhereSeek() const { return fWhereSeekColumn != nullptr; }
   // The filters the WHERE clause installed on the cursor for this execution,
   // each with the expression it filters on.
   std::vector<std::pair<TFilter*, TExpTokenTreePtr>> WhereFilters;

@@ -614,8 +614,12 @@ TEST_F(SqlKeyRowsTest, ChangesSoughtByTheJoinedTablesValuesMatchTheWalk) {
        "WHERE (L2.GroupID IN (1, 3))",
        true},
       {"UPDATE {t} SET Name = 'b' FROM {t} LEFT OUTER JOIN {l} ON {t}.ID = {l}.MemberID "
-       "WHERE {l}.GroupID = 1 AND {l}.Note = 'z' AND {t}.ID > 20",
+       "WHERE {l}.GroupID = 1 AND {l}.Note = 'z' AND {t}.Name <> 'b'",
        true},
+      // The WHERE clause seeks the target's rows by its index itself.
+      {"UPDATE {t} SET Name = 'w' FROM {t} LEFT OUTER JOIN {l} ON {t}.ID = {l}.MemberID "
+       "WHERE {l}.GroupID = 1 AND {t}.ID > 390",
+       false},
       {"UPDATE {t} SET Status = {t}.Status + 10 FROM {t} INNER JOIN {l} ON {l}.MemberID = {t}.ID "
        "WHERE {l}.GroupID = 4",
        true},
