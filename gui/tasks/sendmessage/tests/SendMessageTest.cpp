@@ -22,7 +22,7 @@
 #include "messages/EditorSettings.h"
 #include "messages/editor/EditorDialogHooks.h"
 #include "messages/editor/HtmlEditor.h"
-#include "memberdb/MessageMemberServices.h"
+#include "messages/MessageMemberServices.h"
 #include "gui/messages/dlgPreview.h"
 #include "gui/messages/fraEditor.h"
 #include "gui/messages/testsupport/EditorSettingsFile.h"
