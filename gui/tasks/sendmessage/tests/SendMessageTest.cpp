@@ -47,7 +47,7 @@
 #include "gui/tasks/sendmessage/dlgSendMessage.h"
 #include "messages/editor/EditorHooks.h"
 #include "sending/SendingHooks.h"
-#include "sending/batch/tests/BatchFixture.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 #include "tasks/SendTaskRun.h"
 #include "tasks/SendTaskStates.h"
 #include "testsupport/mail/MailTestServers.h"
