@@ -20,8 +20,9 @@ struct TPostalBlockSettings {
 };
 
 // What the member lookups and the current-record accessors need of the
-// settings and of later subsystems. The main window's settings loader fills
-// the settings; the hooks are installed by their owners. An empty hook gives
+// settings and of later subsystems. The settings records fill the settings
+// (LoadMemberRecordSettingsFrom) at each load and after the Options window;
+// the hooks are installed by their owners. An empty hook gives
 // the default named beside it.
 struct TMemberRecordServices {
   // [Database] AllowDuplicateEmailAddresses: one address may belong to
