@@ -173,7 +173,7 @@ void Tfrmmain::WMDropFiles(const QStringList& FileNames) {
 bool Tfrmmain::PromptToSendMessage(const QString& Source, bool ChooseRecipientsFirst, const QStringList* Recipients) {
   const QString tag = QStringLiteral("PromptToSendMessage");
   Log(tag, QStringLiteral("Start (sending = %1)").arg(Source));
-  if (!fSendingProfiles->HasProfiles()) {
+  if (!SendingProfiles().HasProfiles()) {
     ShowUserMessage(TMessageKind::Error,
                     QStringLiteral("You have not created a sending profile.  You can do this under File > Options, "
                                    "Sending"),

@@ -170,6 +170,8 @@ Tfrmmain::Tfrmmain(TOneInstance* Instance, const std::function<void(Tfrmmain&)>&
 
 Tfrmmain::~Tfrmmain() {
   FormDestroy();
+  // Nothing of this window's profiles (their file, the roles) outlives it.
+  ::SendingProfiles() = TSendingProfiles();
   fPropertiesPanel.reset();
   // The members go before the child widgets: nothing may call back into them.
   tmrActionUpdate->stop();
@@ -356,7 +358,8 @@ void Tfrmmain::FormCreate(const std::function<void(Tfrmmain&)>& InstallServices)
     Log(QStringLiteral("FormCreate"), QStringLiteral("OS: ") + GetOperatingSystemName());
     SetApplicationExceptionHandler([this](const std::exception& E) { AppException(E); });
     fRetrievalAccounts = std::make_unique<TRetrievalAccounts>();
-    fSendingProfiles = std::make_unique<TSendingProfiles>();
+    // The profiles start empty with each window; the settings load reads them.
+    ::SendingProfiles() = TSendingProfiles();
     InstallWindowServices();
   } catch (const std::exception& E) {
     Log(QStringLiteral("FormCreate"), QStringLiteral("ERROR: ") + QString::fromUtf8(E.what()));
@@ -714,17 +717,15 @@ void Tfrmmain::SaveRetrievalAccounts(const QString& FileName) {
     throw EError(QStringLiteral("Unable to save retrieval accounts"));
 }
 
-bool Tfrmmain::LoadSendingProfiles(const QString& FileName) {
-  return fSendingProfiles && fSendingProfiles->LoadFromIni(FileName);
-}
+TSendingProfiles& Tfrmmain::SendingProfiles() { return ::SendingProfiles(); }
+
+bool Tfrmmain::LoadSendingProfiles(const QString& FileName) { return SendingProfiles().LoadFromIni(FileName); }
 
 bool Tfrmmain::LoadLegacySendingProfiles(TCustomIniFile& Ini, const QString& FileName) {
-  return fSendingProfiles && fSendingProfiles->LoadFromLegacy(Ini.FileName(), FileName);
+  return SendingProfiles().LoadFromLegacy(Ini.FileName(), FileName);
 }
 
-void Tfrmmain::SaveSendingProfiles(const QString& FileName) {
-  if (fSendingProfiles) fSendingProfiles->SaveToIni(FileName);
-}
+void Tfrmmain::SaveSendingProfiles(const QString& FileName) { SendingProfiles().SaveToIni(FileName); }
 
 void Tfrmmain::LoadSmsHost(const QString& FileName) {
   if (!SmsHostSettings().LoadFromHostFile(FileName))

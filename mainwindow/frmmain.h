@@ -416,7 +416,8 @@ public:
   // The folder tasks (FolderTasks) or the auto-responder rules were edited;
   // the mail check reads them again when AnyTicked.
   void TaskListEdited(bool FolderTasks, bool AnyTicked);
-  TSendingProfiles& SendingProfiles() { return *fSendingProfiles; }
+  // The program's one set of sending profiles, which the sending code reads too.
+  TSendingProfiles& SendingProfiles();
 
 signals:
   // The close was accepted and the closing work done: the program ends.
@@ -492,7 +493,6 @@ private:
   std::unique_ptr<TDebugLog> DebugLog;
   std::unique_ptr<TSettingsStore> fSettings;
   std::unique_ptr<TRetrievalAccounts> fRetrievalAccounts;
-  std::unique_ptr<TSendingProfiles> fSendingProfiles;
   std::unique_ptr<TSidePanels> fSidePanels;
   std::unique_ptr<TProgressServices> fProgress;
   std::unique_ptr<TActivityRecord> fActivity;
