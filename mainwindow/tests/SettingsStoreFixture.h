@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "dialogs/options/MemberRecordSettings.h"
+#include "dialogs/options/SettingsRecords.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/IniFile.h"
 #include "foundation/tests/MessageRecorder.h"
@@ -68,6 +70,8 @@ protected:
   }
   void TearDown() override {
     SetDebugLogHook({});
+    // The member database's settings of a load go back to their defaults.
+    LoadMemberRecordSettingsFrom(TSettingsRecords());
     ClearRegistry();
     SettingsFolderFixture::TearDown();
   }
