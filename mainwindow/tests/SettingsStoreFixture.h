@@ -65,6 +65,8 @@ class SettingsStoreTest : public SettingsFolderFixture {
 protected:
   void SetUp() override {
     SettingsFolderFixture::SetUp();
+    // The configuration folder (the mail client's store) of the test's own too.
+    SetSpecialFolderOverride(TSpecialFolder::AppData, Path("config"));
     ClearRegistry();
     SetDebugLogHook([this](const QString& tag, const QString& text) { log.append(tag + ": " + text); });
   }
@@ -73,6 +75,7 @@ protected:
     // The member database's settings of a load go back to their defaults.
     LoadMemberRecordSettingsFrom(TSettingsRecords());
     ClearRegistry();
+    SetSpecialFolderOverride(TSpecialFolder::AppData, QString());
     SettingsFolderFixture::TearDown();
   }
   static void ClearRegistry() {
