@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <functional>
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
@@ -51,6 +52,21 @@ QStringList FieldLines(const QString& Memo) {
 }
 
 bool IsSmtpRoute(int Method) { return Method == 4 || Method == 7; }
+
+// The sending module hands the outcomes of pipelined messages to Take while
+// the scope lasts.
+class TLateOutcomes {
+public:
+  TLateOutcomes(TdmMailSend& MailSend, std::function<void(bool, const QString&)> Take) : fMailSend(MailSend) {
+    fMailSend.OnSmtpOutcome = std::move(Take);
+  }
+  ~TLateOutcomes() { fMailSend.OnSmtpOutcome = nullptr; }
+  TLateOutcomes(const TLateOutcomes&) = delete;
+  TLateOutcomes& operator=(const TLateOutcomes&) = delete;
+
+private:
+  TdmMailSend& fMailSend;
+};
 
 }  // namespace
 
@@ -260,6 +276,16 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
                                         : QStringLiteral("Name: ") + TaskName;
   fShowProgress = progressAllowed && !minimized;
 
+  const TLateOutcomes late(fMailSend, !IsSmtpRoute(method) || settings.Delivery.StaggerDelay > 0
+                                          ? std::function<void(bool, const QString&)>()
+                                          : [this](bool Sent, const QString& Error) {
+                                              // Outcomes come in the order sent.
+                                              for (TUnrecordedResult& r : fUnrecorded)
+                                                if (r.Pending) {
+                                                  r = {r.RecNo, r.Mark, Sent, false, Error};
+                                                  return;
+                                                }
+                                            });
   int taken = 0;
   fUnrecorded.clear();
   fReserved.clear();
@@ -298,6 +324,7 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
         // go out, a group at a time, in one unit with the outcomes of the
         // messages before: a crash leaves them attempted, never pending for
         // a second copy.
+        fMailSend.FlushSmtp();
         TSendListCommit unit(list);
         fCommit = &unit;
         RecordSendResults();
@@ -346,6 +373,7 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
     }
     if (!cancelled && grouping.HasPartialMessage())
       SendPendingMessage(grouping, Profile, first, mark, {}, TSmtpAddress());
+    fMailSend.FlushSmtp();
     {
       TSendListCommit unit(list);
       RecordSendResults();
@@ -358,6 +386,7 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
     fCommit = nullptr;
     // The outcome of a message that went out still belongs on the list.
     try {
+      fMailSend.FlushSmtp();
       TSendListCommit unit(list);
       RecordSendResults();
       ReleaseUnsentRecipients();
@@ -456,6 +485,7 @@ bool TBatchDelivery::SendPendingMessage(TBatchGrouping& Grouping, TSendingProfil
   r.Mark = Mark;
   r.Sent = single ? SendPersonalizedMessage(Recipient, FieldValues, showErrors, false, Profile)
                   : SendPersonalizedMessage(TSmtpAddress(), {}, showErrors, false, Profile);
+  r.Pending = r.Sent && fMailSend.SmtpOutcomeDue();
   r.Error = r.Sent ? QString() : fMailSend.LastError();
   // Recorded on the list with the next unit of work (RecordSendResults).
   fUnrecorded << r;

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <utility>
+
 #include "foundation/DebugLogHook.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HtmlRoutines.h"
@@ -58,6 +60,7 @@ TdmMailSend::TdmMailSend(TMailSendServices Services, QObject* Owner)
   fSmtp->OnTrace = [this](const QString& Line) { DebugLog(QStringLiteral("SMTP"), Line); };  // DebugLog masks
   // Each message's lines are split for the trace only when the debug log writes them.
   fSmtp->TraceData = [] { return DebugLogWrites(true); };
+  fSmtp->OnDeferredOutcome = [this](int Status, const QString& Error) { SmtpOutcome(Status, Error); };
 }
 
 TdmMailSend::~TdmMailSend() {
@@ -385,6 +388,7 @@ void TdmMailSend::SMTPConnect(const TSmtpSettings& Settings) {
 void TdmMailSend::SMTPDisconnect() {
   if (!fSmtp) return;
   try {
+    fSmtp->Flush();
     if (fSmtp->Connected()) AddToSendLog(QStringLiteral("Disconnecting from SMTP Server"));
     fSmtp->Disconnect();
   } catch (const std::exception& e) {
@@ -485,9 +489,44 @@ void TdmMailSend::BuildSmtpMessage(TSmtpOutgoing& Out, const QStringList& To, co
   Out.XMailer = GetXMailerText(settings.Delivery);
 }
 
+bool TdmMailSend::SmtpOutcomeDue() const { return fSmtp->OutcomeDue(); }
+
+void TdmMailSend::FlushSmtp() { fSmtp->Flush(); }
+
+void TdmMailSend::ReleaseHeldSendLog() {
+  fHoldSendLog = false;
+  for (const QString& line : std::exchange(fHeldSendLog, {})) AddToSendLog(line);
+}
+
+void TdmMailSend::SmtpOutcome(int Status, const QString& Error) {
+  const bool held = std::exchange(fHoldSendLog, false);
+  if (Status == 0)
+    AddToSendLog(QStringLiteral("SEND OK"));
+  else
+    ReportSmtpFailure(Error, Status, fDeferredShowErrors);
+  fHoldSendLog = held;
+  if (OnSmtpOutcome) OnSmtpOutcome(Status == 0, Error);
+}
+
+void TdmMailSend::ReportSmtpFailure(const QString& Text, int Status, int ShowErrors) {
+  if (fServices.HideProgress) fServices.HideProgress();
+  SetLastError(Text);
+  AddToSendLog(QStringLiteral("SEND FAILURE: ") + Text);
+  // The report's friendlier texts; LastError keeps the client's own.
+  QString shown = Text;
+  if (Status == SmtpStatusTlsFailed)
+    shown = QStringLiteral("Unable to connect with SSL.  Check that your ISP requires SSL authentication.\n\n") + Text;
+  else if (Status == SmtpStatusRefused || Status == SmtpStatusHostNotFound)
+    shown = QStringLiteral("Error connecting to the Internet (or Server)");
+  if (ShowErrors == 1 || ShowErrors == 2)
+    ShowSendError(QStringLiteral("Error encountered while sending with SMTP: \n\n") + shown, ShowErrors == 1);
+}
+
 bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To, bool ConnectPerMessage,
                            int ShowErrors, const TSmtpAddress& Sender, const QStringList& Attachments,
                            const TXMessage& Message, const QStringList& Bcc, const QStringList& Cc) {
+  // This message's lines follow the outcome of the one before, still due.
+  fHoldSendLog = fSmtp->OutcomeDue();
   AddToSendLog(QString());
   AddToSendLog(QStringLiteral("Sending Message with SMTP: ") + Settings.Host);
   TSmtpOutgoing out;
@@ -496,15 +535,21 @@ bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To,
     DebugLog(QStringLiteral("SMTPSend"), QStringLiteral("ExtraHeaders: ") + out.ExtraLines.join(QStringLiteral(" | ")));
   } catch (const std::exception& e) {
     const QString text = ExceptionMessage(e);
+    ReleaseHeldSendLog();
     AddToSendLog(QStringLiteral("SMTP Sending Error: ") + text);
     SetLastError(text);
     if (ShowErrors == 1 || ShowErrors == 2)
       ShowSendError(QStringLiteral("SMTP Sending Error: ") + text + QStringLiteral("\n\n") + kChangeMethod, false);
     return false;
   }
-  if (out.Rcpt.isEmpty()) return Fail(QStringLiteral("No recipients"), ShowErrors, QString());
+  if (out.Rcpt.isEmpty()) {
+    ReleaseHeldSendLog();
+    return Fail(QStringLiteral("No recipients"), ShowErrors, QString());
+  }
 
   bool ok = false;
+  fSmtp->DeferReplies = OnSmtpOutcome && !ConnectPerMessage;
+  fDeferredShowErrors = ShowErrors;
   try {
     if (ConnectPerMessage) {
       if (Settings.Authentication == 2 && !AuthenticateViaPop(Settings.AuthPOP, ShowErrors == 2)) {
@@ -519,6 +564,7 @@ bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To,
       fSmtp->Send(out);
     } catch (const ESmtpSendError& e) {
       if (!e.ConnectionLost()) throw;
+      ReleaseHeldSendLog();
       AddToSendLog(QStringLiteral("CONNECTION LOST.  RECONNECTING..."));
       fSmtp->Disconnect();
       SmtpConnectTo(Settings);
@@ -526,23 +572,16 @@ bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To,
     }
     ok = true;
   } catch (const std::exception& e) {
-    if (fServices.HideProgress) fServices.HideProgress();
+    ReleaseHeldSendLog();
     QString text = ExceptionMessage(e);
     if (text.isEmpty()) text = QStringLiteral("Unexpected error");
-    SetLastError(text);
-    AddToSendLog(QStringLiteral("SEND FAILURE: ") + text);
-    // The report's friendlier texts; LastError keeps the client's own.
-    QString shown = text;
     const auto* smtpError = dynamic_cast<const ESmtpSendError*>(&e);
-    if (smtpError && smtpError->Status() == SmtpStatusTlsFailed)
-      shown = QStringLiteral("Unable to connect with SSL.  Check that your ISP requires SSL authentication.\n\n") + text;
-    else if (smtpError && (smtpError->Status() == SmtpStatusRefused || smtpError->Status() == SmtpStatusHostNotFound))
-      shown = QStringLiteral("Error connecting to the Internet (or Server)");
-    if (ShowErrors == 1 || ShowErrors == 2)
-      ShowSendError(QStringLiteral("Error encountered while sending with SMTP: \n\n") + shown, ShowErrors == 1);
+    ReportSmtpFailure(text, smtpError ? smtpError->Status() : 0, ShowErrors);
   }
+  ReleaseHeldSendLog();
   if (ConnectPerMessage) SMTPDisconnect();
-  if (ok) AddToSendLog(QStringLiteral("SEND OK"));
+  // A message whose reply is still due is logged when it comes.
+  if (ok && !fSmtp->OutcomeDue()) AddToSendLog(QStringLiteral("SEND OK"));
   return ok;
 }
 
@@ -576,6 +615,10 @@ void TdmMailSend::SetSendLogFile(const QString& FileName) { fSendLog->SetFilenam
 QString TdmMailSend::SendLogFile() const { return fSendLog->Filename(); }
 
 void TdmMailSend::AddToSendLog(const QString& Text, bool EnsureFolder) {
+  if (fHoldSendLog) {
+    fHeldSendLog << Text;
+    return;
+  }
   const QString tag = QStringLiteral("SEND LOG");
   try {
     const QString line = MaskSendLogLine(Text);

@@ -144,6 +144,15 @@ public:
   bool SMTPSend(const TSmtpSettings& Settings, const QStringList& To, bool ConnectPerMessage, int ShowErrors,
                 const TSmtpAddress& Sender, const QStringList& Attachments, const TXMessage& Message,
                 const QStringList& Bcc, const QStringList& Cc);
+  // Set by a walk that records outcomes later: a message over a kept SMTP
+  // connection to a server that announced PIPELINING then returns true from
+  // SMTPSend before the server's reply to it (SmtpOutcomeDue), and its
+  // outcome comes here, logged and shown as SMTPSend would, during the next
+  // message's SMTPSend or by FlushSmtp or SMTPDisconnect.
+  std::function<void(bool Sent, const QString& Error)> OnSmtpOutcome;
+  bool SmtpOutcomeDue() const;
+  // Waits for the outcome still due and reports it; never raises.
+  void FlushSmtp();
   // Logs in to the POP account and out again; True to go on sending.
   bool AuthenticateViaPop(const TPopSettings& Settings, bool Interactive);
   // The message as the SMTP method sends it. Raises EError "Attachment not
@@ -220,6 +229,13 @@ private:
   void DebugLog(const QString& Tag, const QString& Text) const;
   bool Fail(const QString& Error, int ShowErrors, const QString& Shown);
   void SmtpConnectTo(const TSmtpSettings& Settings);
+  // A failed SMTP message: last error, sending log and, by ShowErrors, the
+  // error report; Status is the client's status word (0 when unknown).
+  void ReportSmtpFailure(const QString& Text, int Status, int ShowErrors);
+  void SmtpOutcome(int Status, const QString& Error);
+  // The sending log's lines held back while the outcome of the message
+  // before is due, so that they follow it.
+  void ReleaseHeldSendLog();
 
   TMailSendServices fServices;
   std::unique_ptr<TSmtpConnection> fSmtp;
@@ -232,4 +248,7 @@ private:
   QString fLastTestAddress;
   int fTestRotationIndex = 0;
   QStringList fExtraHeaderLines;
+  int fDeferredShowErrors = 0;  // ShowErrors of the message whose outcome is due
+  bool fHoldSendLog = false;
+  QStringList fHeldSendLog;
 };
