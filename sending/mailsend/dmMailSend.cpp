@@ -493,18 +493,24 @@ bool TdmMailSend::SmtpOutcomeDue() const { return fSmtp->OutcomeDue(); }
 
 void TdmMailSend::FlushSmtp() { fSmtp->Flush(); }
 
-void TdmMailSend::ReleaseHeldSendLog() {
-  fHoldSendLog = false;
-  for (const QString& line : std::exchange(fHeldSendLog, {})) AddToSendLog(line);
+void TdmMailSend::HoldSendLog() { ++fSendLogHolds; }
+
+void TdmMailSend::ReleaseSendLog() {
+  if (fSendLogHolds > 0 && --fSendLogHolds == 0 && !fHeldSendLog.isEmpty())
+    WriteSendLog(std::exchange(fHeldSendLog, {}), false);
 }
 
 void TdmMailSend::SmtpOutcome(int Status, const QString& Error) {
-  const bool held = std::exchange(fHoldSendLog, false);
-  if (Status == 0)
-    AddToSendLog(QStringLiteral("SEND OK"));
-  else
-    ReportSmtpFailure(Error, Status, fDeferredShowErrors);
-  fHoldSendLog = held;
+  // Its lines go before those held of the message being sent now.
+  const QStringList later = std::exchange(fHeldSendLog, {});
+  {
+    const TSendLogHold hold(*this);
+    if (Status == 0)
+      AddToSendLog(QStringLiteral("SEND OK"));
+    else
+      ReportSmtpFailure(Error, Status, fDeferredShowErrors);
+    fHeldSendLog += later;
+  }
   if (OnSmtpOutcome) OnSmtpOutcome(Status == 0, Error);
 }
 
@@ -525,8 +531,9 @@ void TdmMailSend::ReportSmtpFailure(const QString& Text, int Status, int ShowErr
 bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To, bool ConnectPerMessage,
                            int ShowErrors, const TSmtpAddress& Sender, const QStringList& Attachments,
                            const TXMessage& Message, const QStringList& Bcc, const QStringList& Cc) {
-  // This message's lines follow the outcome of the one before, still due.
-  fHoldSendLog = fSmtp->OutcomeDue();
+  // The message's lines go to the log together, after the outcome of the one
+  // before should that come meanwhile.
+  const TSendLogHold hold(*this);
   AddToSendLog(QString());
   AddToSendLog(QStringLiteral("Sending Message with SMTP: ") + Settings.Host);
   TSmtpOutgoing out;
@@ -535,7 +542,6 @@ bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To,
     DebugLog(QStringLiteral("SMTPSend"), QStringLiteral("ExtraHeaders: ") + out.ExtraLines.join(QStringLiteral(" | ")));
   } catch (const std::exception& e) {
     const QString text = ExceptionMessage(e);
-    ReleaseHeldSendLog();
     AddToSendLog(QStringLiteral("SMTP Sending Error: ") + text);
     SetLastError(text);
     if (ShowErrors == 1 || ShowErrors == 2)
@@ -543,7 +549,6 @@ bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To,
     return false;
   }
   if (out.Rcpt.isEmpty()) {
-    ReleaseHeldSendLog();
     return Fail(QStringLiteral("No recipients"), ShowErrors, QString());
   }
 
@@ -564,21 +569,18 @@ bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To,
       fSmtp->Send(out);
     } catch (const ESmtpSendError& e) {
       if (!e.ConnectionLost()) throw;
-      ReleaseHeldSendLog();
-      AddToSendLog(QStringLiteral("CONNECTION LOST.  RECONNECTING..."));
+        AddToSendLog(QStringLiteral("CONNECTION LOST.  RECONNECTING..."));
       fSmtp->Disconnect();
       SmtpConnectTo(Settings);
       fSmtp->Send(out);
     }
     ok = true;
   } catch (const std::exception& e) {
-    ReleaseHeldSendLog();
     QString text = ExceptionMessage(e);
     if (text.isEmpty()) text = QStringLiteral("Unexpected error");
     const auto* smtpError = dynamic_cast<const ESmtpSendError*>(&e);
     ReportSmtpFailure(text, smtpError ? smtpError->Status() : 0, ShowErrors);
   }
-  ReleaseHeldSendLog();
   if (ConnectPerMessage) SMTPDisconnect();
   // A message whose reply is still due is logged when it comes.
   if (ok && !fSmtp->OutcomeDue()) AddToSendLog(QStringLiteral("SEND OK"));
@@ -615,14 +617,22 @@ void TdmMailSend::SetSendLogFile(const QString& FileName) { fSendLog->SetFilenam
 QString TdmMailSend::SendLogFile() const { return fSendLog->Filename(); }
 
 void TdmMailSend::AddToSendLog(const QString& Text, bool EnsureFolder) {
-  if (fHoldSendLog) {
+  if (fSendLogHolds > 0 && !EnsureFolder) {
     fHeldSendLog << Text;
     return;
   }
+  WriteSendLog({Text}, EnsureFolder);
+}
+
+void TdmMailSend::WriteSendLog(const QStringList& Lines, bool EnsureFolder) {
   const QString tag = QStringLiteral("SEND LOG");
   try {
-    const QString line = MaskSendLogLine(Text);
-    AddToDebugLog(tag, line);
+    QStringList lines;
+    lines.reserve(Lines.size());
+    for (const QString& text : Lines) {
+      lines << MaskSendLogLine(text);
+      AddToDebugLog(tag, lines.last());
+    }
     const TMailSendSettings settings = Settings();
     const QString file = fSendLog->Filename();
     if (!settings.General.DisableSendingLogs && !file.isEmpty()) {
@@ -633,14 +643,15 @@ void TdmMailSend::AddToSendLog(const QString& Text, bool EnsureFolder) {
           return;
         }
       }
-      fSendLog->Log(line);
+      fSendLog->LogLines(lines);
       // The file is compared with the test log only when it is a new one.
       if (file != fLastSendLog &&
           QFileInfo(file).absoluteFilePath() !=
               QFileInfo(QDir(settings.SettingsFolder).filePath(kTestSendFile)).absoluteFilePath())
         fLastSendLog = file;
     }
-    if (fSendLogWindow) fSendLogWindow->AddLine(line);
+    if (fSendLogWindow)
+      for (const QString& line : lines) fSendLogWindow->AddLine(line);
   } catch (const std::exception& e) {
     AddToDebugLog(tag, QStringLiteral("FAILURE: ") + ExceptionMessage(e));
   }

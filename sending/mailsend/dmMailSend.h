@@ -172,6 +172,11 @@ public:
   // Writes Text (secrets masked) to the debug log, the sending log and the
   // live window. Never raises.
   void AddToSendLog(const QString& Text, bool EnsureFolder = false);
+  // Until the last ReleaseSendLog, lines are kept and then written together
+  // (one write, one look at the file and the settings); EnsureFolder lines
+  // are written at once.
+  void HoldSendLog();
+  void ReleaseSendLog();
   // The sending log's file ('' for none) / the last one written (not "TestSend.txt").
   void SetSendLogFile(const QString& FileName);
   QString SendLogFile() const;
@@ -233,9 +238,7 @@ private:
   // error report; Status is the client's status word (0 when unknown).
   void ReportSmtpFailure(const QString& Text, int Status, int ShowErrors);
   void SmtpOutcome(int Status, const QString& Error);
-  // The sending log's lines held back while the outcome of the message
-  // before is due, so that they follow it.
-  void ReleaseHeldSendLog();
+  void WriteSendLog(const QStringList& Lines, bool EnsureFolder);
 
   TMailSendServices fServices;
   std::unique_ptr<TSmtpConnection> fSmtp;
@@ -249,6 +252,19 @@ private:
   int fTestRotationIndex = 0;
   QStringList fExtraHeaderLines;
   int fDeferredShowErrors = 0;  // ShowErrors of the message whose outcome is due
-  bool fHoldSendLog = false;
-  QStringList fHeldSendLog;
+  int fSendLogHolds = 0;       // HoldSendLog calls not released yet
+  QStringList fHeldSendLog;    // lines held by them
 };
+
+// Holds the sending log's lines for its lifetime (TdmMailSend::HoldSendLog).
+class TSendLogHold {
+public:
+  explicit TSendLogHold(TdmMailSend& MailSend) : fMailSend(MailSend) { fMailSend.HoldSendLog(); }
+  ~TSendLogHold() { fMailSend.ReleaseSendLog(); }
+  TSendLogHold(const TSendLogHold&) = delete;
+  TSendLogHold& operator=(const TSendLogHold&) = delete;
+
+private:
+  TdmMailSend& fMailSend;
+};
+
