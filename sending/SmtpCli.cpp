@@ -132,6 +132,13 @@ Te_SmtpCli::Te_SmtpCli(QObject* Owner)
     : QObject(Owner), fTimer(new QTimer(this)), fBodyEncoder(std::make_unique<TSmtpBodyEncoder>()) {
   fTimer->setSingleShot(true);
   connect(fTimer, &QTimer::timeout, this, [this] {
+    // A reply due while the owner worked without an event loop may be
+    // waiting in the socket: it is read before giving up.
+    if (fDataReplyDue && fSocket && fSocket->state() == QAbstractSocket::ConnectedState &&
+        fSocket->waitForReadyRead(0)) {
+      if (!fTimer->isActive() && (fRequestPending || fDataReplyDue)) ArmTimer();
+      return;
+    }
     const QString text = QStringLiteral("500 Timed out waiting for the server (connection timed out)");
     DataReplyLost(SmtpStatusTimedOut, text);
     Fail(SmtpStatusTimedOut, text);
