@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
@@ -286,6 +287,9 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
                                                   return;
                                                 }
                                             });
+  // The sending log's lines of the walk are written a unit of work at a time.
+  std::optional<TSendLogHold> walkLog;
+  walkLog.emplace(fMailSend);
   int taken = 0;
   fUnrecorded.clear();
   fReserved.clear();
@@ -325,6 +329,7 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
         // messages before: a crash leaves them attempted, never pending for
         // a second copy.
         fMailSend.FlushSmtp();
+        fMailSend.WriteHeldSendLog();
         TSendListCommit unit(list);
         fCommit = &unit;
         RecordSendResults();
@@ -374,6 +379,7 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
     if (!cancelled && grouping.HasPartialMessage())
       SendPendingMessage(grouping, Profile, first, mark, {}, TSmtpAddress());
     fMailSend.FlushSmtp();
+    fMailSend.WriteHeldSendLog();
     {
       TSendListCommit unit(list);
       RecordSendResults();
@@ -387,6 +393,7 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
     // The outcome of a message that went out still belongs on the list.
     try {
       fMailSend.FlushSmtp();
+      fMailSend.WriteHeldSendLog();
       TSendListCommit unit(list);
       RecordSendResults();
       ReleaseUnsentRecipients();
@@ -394,10 +401,12 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
     } catch (const std::exception& e) {
       AddToDebugLog(tag, QStringLiteral("Error: ") + ExceptionMessage(e));
     }
+    walkLog.reset();
     EndWalk(Profile);
     fBuilder.reset();
     throw;
   }
+  walkLog.reset();
   EndWalk(Profile);
   fBuilder.reset();
   return taken;

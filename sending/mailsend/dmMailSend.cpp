@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
 #include "foundation/DebugLogHook.h"
@@ -500,15 +501,22 @@ void TdmMailSend::ReleaseSendLog() {
     WriteSendLog(std::exchange(fHeldSendLog, {}), false);
 }
 
+void TdmMailSend::WriteHeldSendLog() {
+  if (!fHeldSendLog.isEmpty()) WriteSendLog(std::exchange(fHeldSendLog, {}), false);
+}
+
 void TdmMailSend::SmtpOutcome(int Status, const QString& Error) {
   // Its lines go before those held of the message being sent now.
-  const QStringList later = std::exchange(fHeldSendLog, {});
+  const qsizetype at = fMessageLogStart >= 0 ? std::min(fMessageLogStart, fHeldSendLog.size()) : fHeldSendLog.size();
+  const QStringList later = fHeldSendLog.mid(at);
+  fHeldSendLog.resize(at);
   {
     const TSendLogHold hold(*this);
     if (Status == 0)
       AddToSendLog(QStringLiteral("SEND OK"));
     else
       ReportSmtpFailure(Error, Status, fDeferredShowErrors);
+    if (fMessageLogStart >= 0) fMessageLogStart = fHeldSendLog.size();
     fHeldSendLog += later;
   }
   if (OnSmtpOutcome) OnSmtpOutcome(Status == 0, Error);
@@ -534,6 +542,11 @@ bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To,
   // The message's lines go to the log together, after the outcome of the one
   // before should that come meanwhile.
   const TSendLogHold hold(*this);
+  struct TMessageLines {
+    qsizetype& Start;
+    ~TMessageLines() { Start = -1; }
+  } lines{fMessageLogStart};
+  fMessageLogStart = fHeldSendLog.size();
   AddToSendLog(QString());
   AddToSendLog(QStringLiteral("Sending Message with SMTP: ") + Settings.Host);
   TSmtpOutgoing out;
@@ -617,22 +630,26 @@ void TdmMailSend::SetSendLogFile(const QString& FileName) { fSendLog->SetFilenam
 QString TdmMailSend::SendLogFile() const { return fSendLog->Filename(); }
 
 void TdmMailSend::AddToSendLog(const QString& Text, bool EnsureFolder) {
-  if (fSendLogHolds > 0 && !EnsureFolder) {
-    fHeldSendLog << Text;
+  QString line;
+  try {
+    line = MaskSendLogLine(Text);
+    // The debug log takes each line at once, in its order with the others.
+    AddToDebugLog(QStringLiteral("SEND LOG"), line);
+  } catch (const std::exception& e) {
+    AddToDebugLog(QStringLiteral("SEND LOG"), QStringLiteral("FAILURE: ") + ExceptionMessage(e));
     return;
   }
-  WriteSendLog({Text}, EnsureFolder);
+  if (fSendLogHolds > 0 && !EnsureFolder) {
+    fHeldSendLog << line;
+    return;
+  }
+  WriteSendLog({line}, EnsureFolder);
 }
 
 void TdmMailSend::WriteSendLog(const QStringList& Lines, bool EnsureFolder) {
   const QString tag = QStringLiteral("SEND LOG");
   try {
-    QStringList lines;
-    lines.reserve(Lines.size());
-    for (const QString& text : Lines) {
-      lines << MaskSendLogLine(text);
-      AddToDebugLog(tag, lines.last());
-    }
+    const QStringList& lines = Lines;  // masked already
     const TMailSendSettings settings = Settings();
     const QString file = fSendLog->Filename();
     if (!settings.General.DisableSendingLogs && !file.isEmpty()) {

@@ -172,11 +172,14 @@ public:
   // Writes Text (secrets masked) to the debug log, the sending log and the
   // live window. Never raises.
   void AddToSendLog(const QString& Text, bool EnsureFolder = false);
-  // Until the last ReleaseSendLog, lines are kept and then written together
-  // (one write, one look at the file and the settings); EnsureFolder lines
-  // are written at once.
+  // Until the last ReleaseSendLog, lines are kept for the file and the live
+  // window and then written together (one write, one look at the file and
+  // the settings); EnsureFolder lines are written at once. The debug log
+  // takes every line at once.
   void HoldSendLog();
   void ReleaseSendLog();
+  // Writes the lines held so far; the hold goes on.
+  void WriteHeldSendLog();
   // The sending log's file ('' for none) / the last one written (not "TestSend.txt").
   void SetSendLogFile(const QString& FileName);
   QString SendLogFile() const;
@@ -238,6 +241,7 @@ private:
   // error report; Status is the client's status word (0 when unknown).
   void ReportSmtpFailure(const QString& Text, int Status, int ShowErrors);
   void SmtpOutcome(int Status, const QString& Error);
+  // Lines masked already go to the sending log and the live window.
   void WriteSendLog(const QStringList& Lines, bool EnsureFolder);
 
   TMailSendServices fServices;
@@ -254,6 +258,7 @@ private:
   int fDeferredShowErrors = 0;  // ShowErrors of the message whose outcome is due
   int fSendLogHolds = 0;       // HoldSendLog calls not released yet
   QStringList fHeldSendLog;    // lines held by them
+  qsizetype fMessageLogStart = -1;  // in SMTPSend: where its message's held lines begin
 };
 
 // Holds the sending log's lines for its lifetime (TdmMailSend::HoldSendLog).
