@@ -361,7 +361,7 @@ TEST_F(DirectTest, ThroughAPipeliningRelayRefusalsFailOnlyTheirOwnRecipients) {
     EXPECT_EQ(d.SuccessCount(), 4);
     const QStringList mails = relay.Journal().filter(QRegularExpression("^MAIL "));
     EXPECT_EQ(mails.size(), 4) << mails.join("\n").toStdString();
-    for (const QString& r : {"k0@", "k2@", "k4@", "k5@"}) EXPECT_EQ(mails.filter(r).size(), 1) << r.toStdString();
+    for (const char* r : {"k0@", "k2@", "k4@", "k5@"}) EXPECT_EQ(mails.filter(r).size(), 1) << r;
     EXPECT_EQ(Statuses(), (QMap<QString, int>{{"k0@anywhere.test", 5},
                                                {"reject1@anywhere.test", 2},
                                                {"k2@anywhere.test", 5},
