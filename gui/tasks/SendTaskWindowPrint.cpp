@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTableView>
 #include <QTextDocument>
@@ -49,20 +50,28 @@ bool TdlgSendTaskProperties::PrintCurrentPage() {
 bool TdlgSendTaskProperties::PrintChart() {
   QChartView* chart = chtProgressBar && chtProgressBar->isVisible() ? chtProgressBar : chtProgressPie;
   if (!chart) return false;
-  QPrinter printer;
-  if (!SetUp(fServices, printer, this)) return false;
   const QString title = SendingStatusPrintTitle(SendTaskDisplayName(edtName->text(), edtSubject->text()));
+  QPrinter printer;
   printer.setDocName(title);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  const QRect page = painter.viewport();
-  QFont font = painter.font();
-  font.setPointSize(14);
-  painter.setFont(font);
-  const int titleHeight = painter.fontMetrics().height() * 2;
-  painter.drawText(QRect(page.left(), page.top(), page.width(), titleHeight), Qt::AlignCenter, title);
-  chart->render(&painter, QRectF(page.left(), page.top() + titleHeight, page.width(), page.height() / 2.0));
-  return painter.end();
+  // The chart under its title, half a page high.
+  const auto paint = [chart, title](QPrinter* Target) {
+    QPainter painter;
+    if (!painter.begin(Target)) return;
+    const QRect page = painter.viewport();
+    QFont font = painter.font();
+    font.setPointSize(14);
+    painter.setFont(font);
+    const int titleHeight = painter.fontMetrics().height() * 2;
+    painter.drawText(QRect(page.left(), page.top(), page.width(), titleHeight), Qt::AlignCenter, title);
+    chart->render(&painter, QRectF(page.left(), page.top() + titleHeight, page.width(), page.height() / 2.0));
+    painter.end();
+  };
+  if (fServices.PreviewPrint) return fServices.PreviewPrint(printer, title, paint, this);
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setObjectName(QStringLiteral("dlgPrintPreview"));
+  preview.setWindowTitle(title);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, paint);
+  return preview.exec() == QDialog::Accepted;
 }
 
 bool TdlgSendTaskProperties::PrintRecipients() {

@@ -360,6 +360,11 @@ const std::map<QString, std::function<void()>>& HookCalls() {
        [] {
          if (SendingReportSettingsHook.Provided()) SendingReportSettingsHook(nullptr);
        }},
+      {"SetSendingReportPropertiesHook",
+       [] {
+         QString title, author, subject;
+         if (SendingReportPropertiesHook.Provided()) SendingReportPropertiesHook(nullptr, title, author, subject);
+       }},
       {"SetMemberReportSettingsHook",
        [] {
          MessageRecorder notAvailable;

@@ -49,6 +49,18 @@ TEST_F(BatchDeliveryTest, RefusedAndDeferredRecipientsFailWithTheServersTextAndT
   EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 
+// The test sender writes each message of the batch to its file and marks
+// its recipient delivered.
+TEST_F(BatchDeliveryTest, ABatchThroughTheTestSenderDeliversEachRecipient) {
+  settings.Delivery.TestMessagesPerSec = 1000;
+  for (const char* e : {"a@example.net", "b@example.net"}) AddRecipient(e);
+  Prepare(kText);
+  TSendingProfile p = Profile(8);
+  ASSERT_TRUE(batch->Batch_SendMessages(0, p, 0, 1)) << batch->TaskError().toStdString();
+  EXPECT_EQ(Statuses(), (QMap<QString, int>{{"a@example.net", 5}, {"b@example.net", 5}}));
+  EXPECT_EQ(batch->SentCount, 2);
+}
+
 TEST_F(BatchDeliveryTest, ARefusedMainRecipientFailsItsMessageEvenWhenTheCcIsAccepted) {
   PythonSmtpServer server({});
   AddRecipient("reject2@example.net");
