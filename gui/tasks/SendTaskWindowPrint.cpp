@@ -1,5 +1,8 @@
 #include <QAbstractItemModel>
+#include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
@@ -63,7 +66,16 @@ bool TdlgSendTaskProperties::PrintChart() {
     painter.setFont(font);
     const int titleHeight = painter.fontMetrics().height() * 2;
     painter.drawText(QRect(page.left(), page.top(), page.width(), titleHeight), Qt::AlignCenter, title);
-    chart->render(&painter, QRectF(page.left(), page.top() + titleHeight, page.width(), page.height() / 2.0));
+    // The chart is laid out in the page's proportions while it is drawn, so
+    // a wide, low chart of the window still fills its half page.
+    const QRectF target(page.left(), page.top() + titleHeight, page.width(), page.height() / 2.0);
+    QChart* shown = chart->chart();
+    const QRectF kept = shown->geometry();
+    shown->setGeometry(QRectF(QPointF(0, 0), QSizeF(640, 640 * target.height() / target.width())));
+    if (shown->layout()) shown->layout()->activate();
+    chart->scene()->render(&painter, target, shown->geometry());
+    shown->setGeometry(kept);
+    if (shown->layout()) shown->layout()->activate();
     painter.end();
   };
   if (fServices.PreviewPrint) return fServices.PreviewPrint(printer, title, paint, this);
