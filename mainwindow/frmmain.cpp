@@ -647,6 +647,8 @@ int Tfrmmain::PropertiesPanelWidth() const { return pnlProperties->width(); }
 bool Tfrmmain::DebugPanelVisible() const { return pnlDebug->isVisible(); }
 
 void Tfrmmain::ApplyLoadedSettings(const TSettingsRecords& Records) {
+  // The running log writes the detail entries exactly while the setting asks for them.
+  if (DebugLog) DebugLog->SetDeepLogging(Records.Debug.DebugDeepLogging);
   SetCloseToTray(Records.Window.CloseToTray);
   SetQuickButtonFlags(Records.Window.EnabledQuickButtons);
   SetEmailSoftware(Records.Flags.EmailSoftware);

@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 
 #include "foundation/IniFile.h"
+#include "mainwindow/DebugLog.h"
+#include "mainwindow/SettingsStore.h"
 #include "mainwindow/MemberDataModule.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/SidePanels.h"
@@ -197,6 +199,26 @@ TEST_F(MainWindowTest, AHandOverWithinFiveSecondsOfTheLastIsIgnored) {
   QCoreApplication::processEvents();
   ASSERT_EQ(processed.size(), 1);
   EXPECT_EQ(processed[0][0], "/C");
+}
+
+// The running log writes detail entries exactly while [Toolbox]
+// DebugDeepLogging asks for them, from the start and after each load.
+TEST_F(MainWindowTest, DeepLoggingFollowsTheSettingAtEveryLoad) {
+  ReturningUser("[Settings]\nEmailSoftware=1\n[Toolbox]\nDebugDeepLogging=True\n");
+  Start();
+  ASSERT_NE(window->GetDebugLog(), nullptr);
+  EXPECT_TRUE(window->GetDebugLog()->DeepLogging());
+  for (const bool deep : {false, true, false}) {
+    {
+      TMemIniFile ini(IniPath());
+      ini.WriteString("Toolbox", "DebugDeepLogging", deep ? "True" : "False");
+      ini.UpdateFile();
+    }
+    QString mode;
+    window->LoadSettings(mode);
+    EXPECT_EQ(window->GetDebugLog()->DeepLogging(), deep);
+    EXPECT_EQ(window->Settings().Records().Debug.DebugDeepLogging, deep);
+  }
 }
 
 TEST_F(MainWindowTest, AHandOverRestoresTheWindowFromTheTrayUnlessItAsksForTheTray) {
