@@ -138,7 +138,7 @@
 #include "messages/MergeServices.h"
 #include "messages/MessageFileReaders.h"
 #include "gui/messages/ackeditor/dlgEditAckMessage.h"
-#include "messages/automated/AckTemplateContent.h"
+#include "tasks/automated/AckTemplateContent.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/automated/AutomatedMessageServices.h"
 #include "messages/editor/EditorCommandBarHook.h"

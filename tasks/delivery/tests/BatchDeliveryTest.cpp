@@ -4,8 +4,8 @@
 
 #include "sending/SendingHooks.h"
 #include "sending/batch/BatchGrouping.h"
-#include "sending/batch/tests/BatchFixture.h"
 #include "tasks/SendListResets.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 #include "testsupport/mail/MailTestServers.h"
 
 namespace qvt::test {

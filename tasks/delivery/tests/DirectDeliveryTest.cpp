@@ -4,7 +4,7 @@
 #include <QSet>
 
 #include "sending/ListHeaders.h"
-#include "sending/direct/tests/DirectFixture.h"
+#include "tasks/delivery/tests/DirectFixture.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 
 namespace qvt::test {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "sending/batch/tests/BatchFixture.h"
 #include "sending/direct/DirectDelivery.h"
 #include "sending/direct/DirectDeliveryHooks.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 #include "testsupport/mail/MailTestServers.h"
 
 namespace qvt::test {
