@@ -23,7 +23,7 @@
 #include "memberdb/RecordWrites.h"
 #include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
-#include "messages/automated/AutoReplyGuard.h"
+#include "incoming/AutoReplyGuard.h"
 #include "sending/SendingLimits.h"
 #include "sending/SendingProfile.h"
 #include "tableengine/sql/LORNEXTable.h"

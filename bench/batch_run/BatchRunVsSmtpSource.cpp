@@ -27,7 +27,7 @@
 #include "bench/support/SmtpSource.h"
 #include "foundation/DateRoutines.h"
 #include "memberdb/HistoryFieldValues.h"
-#include "memberdb/MessageMemberServices.h"
+#include "messages/MessageMemberServices.h"
 #include "messages/RecipientFieldValues.h"
 #include "sending/mailsend/dmMailSend.h"
 #include "tableengine/sql/LORNEXTable.h"

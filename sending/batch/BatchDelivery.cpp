@@ -1,10 +1,8 @@
 #include "sending/batch/BatchDelivery.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QRandomGenerator>
 #include <QThread>
 
 #include <chrono>
@@ -128,10 +126,8 @@ bool TBatchDelivery::Batch_SendMessages(int SendCount, TSendingProfile& Profile,
   if (!fMailSend.CheckInternetConnection(method, true)) return true;
 
   if (method == 5 || fMailSend.Personalized) RecipientsPerMessage = 1;
-  if (method == 8) {
-    fMailSend.ClearTestSendFiles();
-    QRandomGenerator::global()->seed(quint32(QDateTime::currentMSecsSinceEpoch()));
-  }
+  // The global generator is seeded by the system and may not be seeded again.
+  if (method == 8) fMailSend.ClearTestSendFiles();
   fMailSend.AddToSendLog(QStringLiteral("Commencing Send (") + methodName + QStringLiteral(")"));
   SetCancelFlag(0);
 

@@ -219,10 +219,17 @@ bool TdmMailSend::SendSingleMessage(const QStringList& To, const QStringList& Cc
 
 bool TdmMailSend::EmailFiles(bool ShowClientDialog, const QString& Recipient, bool ShowErrors,
                              const QStringList& Files, const QString& Body, const QString& Subject) {
-  Q_UNUSED(ShowClientDialog);
+  QString to = Recipient.trimmed();
+  // The mail client's own send window, where the user would address the
+  // message, is not available here: the address is asked instead, so the
+  // message never waits in the client without a recipient.
+  if (to.isEmpty() && ShowClientDialog &&
+      (!AskEmailAddressForProfile(QStringLiteral("Specify the e-mail address to send \"%1\" to:").arg(Subject), to) ||
+       to.trimmed().isEmpty()))
+    return false;
   TMethodSend send;
   send.Method = 1;
-  send.To = QStringList{Recipient};
+  send.To = to.trimmed().isEmpty() ? QStringList() : QStringList{to.trimmed()};
   send.Message = MakeTextXMessage(Subject, Body, QString(), false);
   send.Attachments = Files;
   send.ShowErrors = ShowErrors ? 2 : 0;

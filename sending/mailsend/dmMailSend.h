@@ -95,7 +95,9 @@ public:
                          const TXMessage& Message, const QStringList& Attachments, TSendingProfile& Profile,
                          const TSmtpAddress& Sender, int ShowErrors, bool ConnectPerMessage);
   // A plain-text message with Files to one recipient through the default
-  // e-mail software (method 1).
+  // e-mail software (method 1). With ShowClientDialog and no Recipient the
+  // address is asked (the client's send window is not available); false
+  // when none is given.
   bool EmailFiles(bool ShowClientDialog, const QString& Recipient, bool ShowErrors, const QStringList& Files,
                   const QString& Body, const QString& Subject);
   // The settings as the module reads them now.
