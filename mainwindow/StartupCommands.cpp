@@ -15,6 +15,7 @@
 #include "gui/memberdb/dlgGroupSelectMultiple.h"
 #include "mainwindow/ActivityRecord.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/SendingCommands.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/StartupCommandHooks.h"
@@ -254,7 +255,7 @@ void Tfrmmain::ResendFromSendLog() {
     if (SmsWindowAvailable()) PromptToSendSMSMessage(QStringList(), body);
     else TellNotAvailable(this, QStringLiteral("The SMS window"));
   } else if (type == 3) {
-    if (LetterEditorAvailable()) ShowLetterEditor(body);
+    if (LetterEditorAvailable()) OpenLetterEditorOverWindow(*this, false, body);
     else TellNotAvailable(this, QStringLiteral("The letter editor"));
   } else {
     PromptToSendMessage(kResendLogSource, false, nullptr);
