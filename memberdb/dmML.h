@@ -265,6 +265,11 @@ public:
   // in this open, then refuses.
   void SessionPassword(bool& Continue);
   bool AskPassword(QString& Password, int Mode);
+  // The password of the database in Folder, not the open one, asked as
+  // opening that database asks ('' when its tables are not encrypted);
+  // false when no fitting password was given. The open database's password
+  // and attempt count stay as they were.
+  bool FolderPassword(const QString& Folder, QString& Password);
   // The password dialog, then ChangeEncryption with its new password.
   bool EditEncryption();
   // Re-encrypts every table with NewPassword ('' decrypts) and reopens the
