@@ -12,6 +12,7 @@
 #include "foundation/UserMessages.h"
 #include "gui/messages/ColorComboBox.h"
 #include "gui/messages/OkCancelRow.h"
+#include "gui/messages/PreviewBox.h"
 #include "messages/BoundedImage.h"
 #include "messages/ImageResampler.h"
 
@@ -67,14 +68,9 @@ TdlgRotateImage::TdlgRotateImage(QWidget* Parent) : QDialog(Parent) {
   layout->addWidget(cmbBGColor, 2, 2);
   layout->addWidget(rdbFlipHorz, 3, 0, 1, 3);
   layout->addWidget(rdbFlipVert, 4, 0, 1, 3);
-  auto* preview = new QGroupBox(QStringLiteral("Preview"), this);
-  auto* previewLayout = new QVBoxLayout(preview);
-  imgPreview = new QLabel(preview);
-  imgPreview->setObjectName(QStringLiteral("imgPreview"));
-  imgPreview->setAlignment(Qt::AlignCenter);
-  imgPreview->setMinimumSize(kPreviewWidth, kPreviewHeight);
-  previewLayout->addWidget(imgPreview);
-  layout->addWidget(preview, 0, 3, 6, 1);
+  const TPreviewBox preview = MakePreviewBox(this, QSize(kPreviewWidth, kPreviewHeight));
+  imgPreview = preview.Image;
+  layout->addWidget(preview.Box, 0, 3, 6, 1);
   const TOkCancelRow buttons = MakeOkCancelRow(this, "btnOK", "btnCancel");
   btnOK = buttons.OK;
   btnCancel = buttons.Cancel;
