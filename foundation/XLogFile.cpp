@@ -44,18 +44,29 @@ void TXLogFile::SetEnabled(bool Value) {
   }
 }
 
-void TXLogFile::Log(const QString& Msg) {
-  QString text = Msg;
-  bool add = true;
-  if (OnLog) OnLog(this, text, add);
-  if (!add || !fEnabled || fFilename.isEmpty()) return;
+void TXLogFile::Log(const QString& Msg) { LogLines(QStringList{Msg}); }
+
+void TXLogFile::LogLines(const QStringList& Lines) {
+  QStringList texts;
+  for (const QString& Msg : Lines) {
+    QString text = Msg;
+    bool add = true;
+    if (OnLog) OnLog(this, text, add);
+    if (add) texts << text;
+  }
+  if (texts.isEmpty() || !fEnabled || fFilename.isEmpty()) return;
   try {
     OpenFile(true, false);
-    if (fAppendSeconds) text = QString::number((GetTickCount() - fCreatedTick) / 1000) + ": " + text;
-    if (fAppendDate) text = DateTimeToText(CurrentDateTime()) + ": " + text;
+    QByteArray bytes;
+    for (QString& text : texts) {
+      if (fAppendSeconds) text = QString::number((GetTickCount() - fCreatedTick) / 1000) + ": " + text;
+      if (fAppendDate) text = DateTimeToText(CurrentDateTime()) + ": " + text;
+      bytes += text.toUtf8() + '\n';
+    }
     if (fFlushFrequency >= 1) {
-      fPending += text.toUtf8() + '\n';
-      if (++fLinesSinceFlush > fFlushFrequency) {
+      fPending += bytes;
+      fLinesSinceFlush += int(texts.size());
+      if (fLinesSinceFlush > fFlushFrequency) {
         Flush();
         if (OverSizeLimit()) {
           CloseFile(true);
@@ -76,12 +87,11 @@ void TXLogFile::Log(const QString& Msg) {
         Rotate();
         OpenFile(true, false);
       }
-      const QByteArray line = text.toUtf8() + '\n';
-      if (fFile.write(line) != line.size() || !fFile.flush()) {
+      if (fFile.write(bytes) != bytes.size() || !fFile.flush()) {
         CloseFile(false);
         return;
       }
-      fWrittenSize += line.size();
+      fWrittenSize += bytes.size();
     }
   } catch (...) {
     // A log line never raises.

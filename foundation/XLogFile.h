@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,8 @@ public:
 
   // Writes one line (see the class comment); never raises.
   void Log(const QString& Msg);
+  // Writes the lines as Log does each, straight through in one write.
+  void LogLines(const QStringList& Lines);
   // Log("[" + Tag + "] " + Msg), or Log(Msg) for an empty tag.
   void LogTagged(const QString& Tag, const QString& Msg);
   void LogEmptyLine();

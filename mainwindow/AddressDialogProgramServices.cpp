@@ -5,10 +5,10 @@
 #include "foundation/XMessage.h"
 #include "gui/dialogs/dlgAskEmail.h"
 #include "mainwindow/frmmain.h"
-#include "messages/automated/AutomatedMessageQueue.h"
 #include "sending/SendingHooks.h"
 #include "sending/SendingProfile.h"
 #include "sending/mailsend/MailSendHooks.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
 
 void InstallAddressDialogProgramServices(Tfrmmain& Window) {
   SetAskEmailAddressHook([&Window](const QString& Prompt, QString& Address) {

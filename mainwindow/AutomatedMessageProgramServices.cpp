@@ -11,10 +11,10 @@
 #include "mainwindow/frmmain.h"
 #include "foundation/DebugLogHook.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "messages/automated/AckTemplateContent.h"
+#include "tasks/automated/AckTemplateContent.h"
 #include "messages/automated/AckTemplateFiles.h"
-#include "messages/automated/AutomatedMessageInstall.h"
-#include "messages/automated/AutomatedMessageQueue.h"
+#include "tasks/automated/AutomatedMessageInstall.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
 #include "messages/automated/AutomatedMessageServices.h"
 #include "sending/mailsend/dmMailSend.h"
 

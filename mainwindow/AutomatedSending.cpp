@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <utility>
+
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/SmtpAddress.h"
@@ -21,7 +23,7 @@
 #include "memberdb/RecordWrites.h"
 #include "tasks/TaskAccessors.h"
 #include "memberdb/dmML.h"
-#include "messages/automated/AutoReplyGuard.h"
+#include "incoming/AutoReplyGuard.h"
 #include "sending/SendingLimits.h"
 #include "sending/SendingProfile.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -387,6 +389,23 @@ TAutomatedSender::TPendingSend TAutomatedSender::PrepareAutomatedMessage(int Ind
 
 void TAutomatedSender::SendGroup(QList<TPendingSend>& Group) {
   int sent = 0;
+  // A message over the kept connection may have its server reply read with
+  // the next one's (pipelining); the outcomes come in the order sent, to the
+  // messages still without one, and all are in before the group ends.
+  QList<TPendingSend*> late;
+  bool lateFailure = false;
+  struct TTake {
+    TSendingModule& Module;
+    ~TTake() { Module.SetLateOutcomes(nullptr); }
+  } take{fModule};
+  fModule.SetLateOutcomes([&](bool Sent, const QString& Error) {
+    if (late.isEmpty()) return;
+    TPendingSend& p = *late.takeFirst();
+    p.Ok = Sent;
+    p.Error = Error;
+    p.Finished = CurrentDateTime();
+    lateFailure = lateFailure || !Sent;
+  });
   try {
     for (TPendingSend& p : Group) {
       fModule.ClearLastError();
@@ -396,10 +415,13 @@ void TAutomatedSender::SendGroup(QList<TPendingSend>& Group) {
       p.Ok = fModule.SendMessage(p.Profile, p.Message);
       if (!p.Ok) p.Error = fModule.LastError();
       p.Finished = CurrentDateTime();
+      if (p.Ok && fModule.OutcomeDue()) late << &p;
       ++sent;
-      if (!p.Ok) SMTPDisconnect();
+      if (!p.Ok || std::exchange(lateFailure, false)) SMTPDisconnect();
     }
+    fModule.FlushOutcomes();
   } catch (...) {
+    fModule.FlushOutcomes();
     // What went out is still recorded; the message in hand when the send
     // raised stays marked (it may have gone out), those after it are due again.
     const QList<TPendingSend> after = Group.mid(sent + 1);

@@ -272,7 +272,7 @@ void Tfrmmain::UpdateToolbarButtons() {
   if (state.Mode == 4 && state.HasGroupTree) state.TreeHasCheckedOrSelected = GetActiveGroupTree()->HasChecked(true);
   int method = 0;
   try {
-    if (fSendingProfiles) method = fSendingProfiles->GetSendingMethod(kAdminRole);
+    method = SendingProfiles().GetSendingMethod(kAdminRole);
     state.SendingRestricted = IsSendingRestricted(method, false);
   } catch (const std::exception& E) {
     AddToDebugLog(QStringLiteral("UpdateToolbarButtons"), QStringLiteral("Error: ") + QString::fromUtf8(E.what()));

@@ -75,31 +75,24 @@ TLetterEditorContext LetterEditorContextOf(Tfrmmain& Window) {
   return c;
 }
 
+// The editor over the main window, which its opener prepared.
 void OpenLetterEditor(Tfrmmain& Window, bool Labels, const QString& Text) {
-  Window.newformpreparation();
   ShowLetterEditor(LetterEditorContextOf(Window), Labels, Text, &Window);
   // The members such a filter shows may have changed with the print.
   const int filter = Window.GetCustomFilterIndex();
   if (Window.GetCurrentMode() == kCustomFiltersView &&
       std::find(std::begin(kSentFieldFilters), std::end(kSentFieldFilters), filter) != std::end(kSentFieldFilters))
     if (TdmML* db = OpenLetterDatabase()) SetMainFiltered(*db, false);
-  Window.AfterDialogDisplay(true, false);
 }
 
 }  // namespace
 
 void InstallLetterEditorServices(Tfrmmain& Window) {
   const QPointer<Tfrmmain> window(&Window);
-  SetLetterEditorHook([window](const QString& Text) {
+  SetLetterEditorHook([window](const QString& Text, bool Labels) {
     if (!window) return false;
-    OpenLetterEditor(*window, false, Text);
+    OpenLetterEditor(*window, Labels, Text);
     return true;
-  });
-  Window.ActionList().SetHandler(QStringLiteral("actPrintLetters"), [window] {
-    if (window) OpenLetterEditor(*window, false, QString());
-  });
-  Window.ActionList().SetHandler(QStringLiteral("actPrintLabels"), [window] {
-    if (window) OpenLetterEditor(*window, true, QString());
   });
 }
 

@@ -54,6 +54,19 @@ void TMailSendSendingModule::ClearLastError() {
   if (TdmMailSend* m = Module()) m->SetLastError(QString());
 }
 
+void TMailSendSendingModule::SetLateOutcomes(std::function<void(bool Sent, const QString& Error)> Take) {
+  if (TdmMailSend* m = Module()) m->OnSmtpOutcome = std::move(Take);
+}
+
+bool TMailSendSendingModule::OutcomeDue() const {
+  const TdmMailSend* m = Module();
+  return m && m->SmtpOutcomeDue();
+}
+
+void TMailSendSendingModule::FlushOutcomes() {
+  if (TdmMailSend* m = Module()) m->FlushSmtp();
+}
+
 bool TMailSendSendingModule::InternetConnected(int Method) {
   TdmMailSend* m = Module();
   return m && m->CheckInternetConnection(Method, false);

@@ -23,6 +23,9 @@ public:
   QString LastError() const override;
   void ClearLastError() override;
   bool InternetConnected(int Method) override;
+  void SetLateOutcomes(std::function<void(bool Sent, const QString& Error)> Take) override;
+  bool OutcomeDue() const override;
+  void FlushOutcomes() override;
 
 private:
   std::function<TdmMailSend*()> fProvider;

@@ -18,9 +18,9 @@
 #include "mainwindow/utilities/FolderSending.h"
 #include "mainwindow/utilities/HelpTopics.h"
 #include "mainwindow/utilities/LibraryRegistration.h"
-#include "messages/automated/AutomatedMessageQueue.h"
 #include "messages/editor/HtmlEditor.h"
 #include "sending/SendingProfiles.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gui/controls/DataGrid.h"
 #include "incoming/listreplies/ListReplyServices.h"
 #include "mainwindow/MailingListDataModule.h"
-#include "messages/automated/AutomatedSenders.h"
+#include "tasks/automated/AutomatedSenders.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/SubscribeSettings.h"
 #include "mainwindow/frmmain.h"

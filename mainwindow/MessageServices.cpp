@@ -6,8 +6,8 @@
 #include "mainwindow/SettingsRecords.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
-#include "memberdb/MessageMemberServices.h"
 #include "messages/EditorSettings.h"
+#include "messages/MessageMemberServices.h"
 #include "messages/MessageSettings.h"
 
 void InstallMessageServices(Tfrmmain& MainWindow, TMailingListDataModule& DataModule) {

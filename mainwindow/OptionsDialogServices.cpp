@@ -9,6 +9,7 @@
 
 #include "dialogs/options/OptionsModel.h"
 #include "dialogs/options/HeldSendingValues.h"
+#include "dialogs/options/MemberRecordSettings.h"
 #include "dialogs/options/SendingLimitRecords.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/Hourglass.h"
@@ -310,6 +311,8 @@ bool Tfrmmain::DisplayOptions(bool Prepare, int PageIndex, bool OnlyThisPage) {
     dialog.HideGroupOptions(false);
     AddToDebugLog(tag, QStringLiteral("ShowModal"));
     const auto after = qScopeGuard([&] {
+      // The database options may change without OK (the advanced options window).
+      LoadMemberRecordSettingsFrom(Settings().Records());
       UpdatePendingOptInFolder();
       if (Prepare) AfterDialogDisplay(false, false);
     });

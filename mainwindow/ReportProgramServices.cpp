@@ -132,6 +132,11 @@ void InstallReportProgramServices(Tfrmmain& Window) {
     SaveProgramReportSettings();
     return true;
   });
+  SetSendingReportPropertiesHook([](QWidget* Owner, QString& Title, QString& Author, QString& Subject) {
+    if (!EditPDFProperties(Owner, ProgramReportSettings(), Title, Author, Subject)) return false;
+    SaveProgramReportSettings();
+    return true;
+  });
   SetGroupReportWriterHook(WriteGroupReportOf);
   SetGroupReportSettingsHook([](bool ListReport) {
     ProgramReportStyle();

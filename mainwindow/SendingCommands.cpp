@@ -108,7 +108,18 @@ void RecheckSendingTasks(Tfrmmain& Window) {
   RecheckStopConditions(*db, CurrentDateTime(), Window.Settings().Records().Delivery.CheckStopConditionsFrequency);
 }
 
+void PrintLettersOrLabels(Tfrmmain& Window, bool Labels) {
+  Window.GroupPanel().ConfirmShowPendingGroups();
+  OpenLetterEditorOverWindow(Window, Labels, QString());
+}
+
 }  // namespace
+
+void OpenLetterEditorOverWindow(Tfrmmain& Window, bool Labels, const QString& Text) {
+  Window.newformpreparation();
+  const auto restore = qScopeGuard([&Window] { Window.AfterDialogDisplay(false, false); });
+  ShowLetterEditor(Text, Labels);
+}
 
 void InstallSendingCommands(Tfrmmain& Window) {
   TActionList& list = Window.ActionList();
@@ -119,4 +130,6 @@ void InstallSendingCommands(Tfrmmain& Window) {
   list.SetHandler(QStringLiteral("actSMSToSelection"), [&Window] { SmsToSelection(Window); });
   list.SetHandler(QStringLiteral("actSendMessageFromFile"), [&Window] { SendMessageFromFile(Window); });
   list.SetHandler(QStringLiteral("actRecheckStopConditions"), [&Window] { RecheckSendingTasks(Window); });
+  list.SetHandler(QStringLiteral("actPrintLetters"), [&Window] { PrintLettersOrLabels(Window, false); });
+  list.SetHandler(QStringLiteral("actPrintLabels"), [&Window] { PrintLettersOrLabels(Window, true); });
 }

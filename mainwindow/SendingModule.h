@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "foundation/SmtpAddress.h"
 #include "foundation/XMessage.h"
 #include "sending/SendingProfile.h"
@@ -40,6 +42,14 @@ public:
   virtual void ClearLastError() = 0;
   // The machine can reach the servers of sending method Method.
   virtual bool InternetConnected(int Method) = 0;
+  // While Take is set, a SendMessage over a kept connection may return true
+  // before the server's reply to its message (OutcomeDue); the outcomes
+  // then reach Take in the order sent, by a later SendMessage,
+  // FlushOutcomes or Disconnect. By default every outcome is known at once.
+  virtual void SetLateOutcomes(std::function<void(bool Sent, const QString& Error)> Take) { Q_UNUSED(Take); }
+  virtual bool OutcomeDue() const { return false; }
+  // Waits for the outcomes still due and hands them on; never raises.
+  virtual void FlushOutcomes() {}
 };
 
 // The installed module, else the default described above.

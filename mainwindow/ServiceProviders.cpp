@@ -26,7 +26,7 @@
 #include "memberdb/MemberDbServices.h"
 #include "memberdb/dmML.h"
 #include "messages/MergeServices.h"
-#include "messages/automated/AutomatedSenders.h"
+#include "tasks/automated/AutomatedSenders.h"
 #include "sending/SendingHooks.h"
 #include "tableengine/sql/LORNEXTable.h"
 

@@ -17,6 +17,7 @@
 #include "foundation/SettingsRoutines.h"
 #include "foundation/UserMessages.h"
 #include "foundation/VersionRoutines.h"
+#include "dialogs/options/MemberRecordSettings.h"
 #include "dialogs/options/SendingLimitRecords.h"
 #include "mainwindow/SettingsLists.h"
 #include "mainwindow/SettingsRules.h"
@@ -103,6 +104,7 @@ void TSettingsStore::LoadSettings(bool ShowWizard, QString& Mode) {
   RemindOfWebSite(reg, lastVisit);
   fHost.SetPendingOptInNodeVisible(IsDoubleOptEnabled(fRecords.OptIn));
   LoadSendingLimitsFrom(fRecords);
+  LoadMemberRecordSettingsFrom(fRecords);
   fHost.ApplyLoadedSettings(fRecords);
   reg.CloseKey();
   fLoadingFinished = true;

@@ -10,7 +10,7 @@ TServiceHook<bool(const QString&)> gCampaign("SetOpenCampaignHook", "opening a c
 TServiceHook<TSendMessageResult(const TSendMessageRequest&)> gSendWindow("SetSendMessageWindowHook",
                                                                          "the send-message window");
 TServiceHook<bool(const QStringList&, const QString&)> gSms("SetSmsWindowHook", "the SMS window");
-TServiceHook<bool(const QString&)> gLetter("SetLetterEditorHook", "the letter editor");
+TServiceHook<bool(const QString&, bool)> gLetter("SetLetterEditorHook", "the letter editor");
 TServiceHook<bool(const QString&, const QString&)> gForward("SetForwardMailClientItemHook",
                                                             "forwarding a mail-client item");
 TServiceHook<QStringList(const QStringList&)> gSenders("SetMailClientItemSendersHook",
@@ -47,8 +47,8 @@ bool PromptToSendSMSMessage(const QStringList& Recipients, const QString& Text) 
 void SetSmsWindowHook(std::function<bool(const QStringList&, const QString&)> Hook) { gSms.Set(std::move(Hook)); }
 bool SmsWindowAvailable() { return gSms.Provided(); }
 
-bool ShowLetterEditor(const QString& Text) { return gLetter.Provided() && gLetter(Text); }
-void SetLetterEditorHook(std::function<bool(const QString&)> Hook) { gLetter.Set(std::move(Hook)); }
+bool ShowLetterEditor(const QString& Text, bool Labels) { return gLetter.Provided() && gLetter(Text, Labels); }
+void SetLetterEditorHook(std::function<bool(const QString&, bool)> Hook) { gLetter.Set(std::move(Hook)); }
 bool LetterEditorAvailable() { return gLetter.Provided(); }
 
 bool ForwardMailClientItem(const QString& EntryID, const QString& Groups) {

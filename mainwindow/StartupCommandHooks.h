@@ -44,11 +44,12 @@ struct TSendMessageResult {
 TSendMessageResult ShowSendMessageWindow(const TSendMessageRequest& Request);
 void SetSendMessageWindowHook(std::function<TSendMessageResult(const TSendMessageRequest&)> Hook);
 
-// The SMS window and the letter editor, opened with a text.
+// The SMS window and the letter editor, opened with a text; the letter
+// editor in label mode with Labels.
 bool PromptToSendSMSMessage(const QStringList& Recipients, const QString& Text);
 void SetSmsWindowHook(std::function<bool(const QStringList& Recipients, const QString& Text)> Hook);
-bool ShowLetterEditor(const QString& Text);
-void SetLetterEditorHook(std::function<bool(const QString& Text)> Hook);
+bool ShowLetterEditor(const QString& Text, bool Labels = false);
+void SetLetterEditorHook(std::function<bool(const QString& Text, bool Labels)> Hook);
 
 // The mail-client items of the toolbar add-in. Forwards the item to the
 // groups (a group list, "NOT " before it for the other groups); false when

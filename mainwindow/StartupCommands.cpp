@@ -15,6 +15,7 @@
 #include "gui/memberdb/dlgGroupSelectMultiple.h"
 #include "mainwindow/ActivityRecord.h"
 #include "mainwindow/MailingListDataModule.h"
+#include "mainwindow/SendingCommands.h"
 #include "mainwindow/SendingProgramServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/StartupCommandHooks.h"
@@ -173,7 +174,7 @@ void Tfrmmain::WMDropFiles(const QStringList& FileNames) {
 bool Tfrmmain::PromptToSendMessage(const QString& Source, bool ChooseRecipientsFirst, const QStringList* Recipients) {
   const QString tag = QStringLiteral("PromptToSendMessage");
   Log(tag, QStringLiteral("Start (sending = %1)").arg(Source));
-  if (!fSendingProfiles->HasProfiles()) {
+  if (!SendingProfiles().HasProfiles()) {
     ShowUserMessage(TMessageKind::Error,
                     QStringLiteral("You have not created a sending profile.  You can do this under File > Options, "
                                    "Sending"),
@@ -254,7 +255,7 @@ void Tfrmmain::ResendFromSendLog() {
     if (SmsWindowAvailable()) PromptToSendSMSMessage(QStringList(), body);
     else TellNotAvailable(this, QStringLiteral("The SMS window"));
   } else if (type == 3) {
-    if (LetterEditorAvailable()) ShowLetterEditor(body);
+    if (LetterEditorAvailable()) OpenLetterEditorOverWindow(*this, false, body);
     else TellNotAvailable(this, QStringLiteral("The letter editor"));
   } else {
     PromptToSendMessage(kResendLogSource, false, nullptr);

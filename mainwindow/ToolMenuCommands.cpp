@@ -66,7 +66,10 @@ void CheckADatabase(Tfrmmain& Window) {
   const bool isOpen = db->DatabaseOpen && QDir::cleanPath(db->DatabaseFolder()) + QLatin1Char('/') == folder;
   try {
     if (!isOpen) {
-      CheckDatabaseStructure(folder, QString(), db->CompressIndexes);
+      // Its tables keep their encryption, so the check needs their password.
+      QString password;
+      if (!db->FolderPassword(folder, password)) return;
+      CheckDatabaseStructure(folder, password, db->CompressIndexes);
       return;
     }
     // The open database's tables are restructured only while it is closed.

@@ -38,7 +38,7 @@
 #include "memberdb/MembershipDetails.h"
 #include "memberdb/StoredSubscribeMessages.h"
 #include "memberdb/dmML.h"
-#include "messages/automated/AutomatedSenders.h"
+#include "tasks/automated/AutomatedSenders.h"
 #include "gui/messages/dlgViewLogMessage.h"
 
 namespace {

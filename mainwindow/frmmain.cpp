@@ -83,7 +83,6 @@
 namespace {
 
 const QString kProductName = QStringLiteral("Quorvant");
-constexpr qint64 kHandOverPauseMs = 5000;
 constexpr int kDayMs = 86400000;
 
 void Log(const QString& Tag, const QString& Text) { AddToDebugLog(Tag, Text); }
@@ -170,6 +169,8 @@ Tfrmmain::Tfrmmain(TOneInstance* Instance, const std::function<void(Tfrmmain&)>&
 
 Tfrmmain::~Tfrmmain() {
   FormDestroy();
+  // Nothing of this window's profiles (their file, the roles) outlives it.
+  ::SendingProfiles() = TSendingProfiles();
   fPropertiesPanel.reset();
   // The members go before the child widgets: nothing may call back into them.
   tmrActionUpdate->stop();
@@ -356,7 +357,8 @@ void Tfrmmain::FormCreate(const std::function<void(Tfrmmain&)>& InstallServices)
     Log(QStringLiteral("FormCreate"), QStringLiteral("OS: ") + GetOperatingSystemName());
     SetApplicationExceptionHandler([this](const std::exception& E) { AppException(E); });
     fRetrievalAccounts = std::make_unique<TRetrievalAccounts>();
-    fSendingProfiles = std::make_unique<TSendingProfiles>();
+    // The profiles start empty with each window; the settings load reads them.
+    ::SendingProfiles() = TSendingProfiles();
     InstallWindowServices();
   } catch (const std::exception& E) {
     Log(QStringLiteral("FormCreate"), QStringLiteral("ERROR: ") + QString::fromUtf8(E.what()));
@@ -647,6 +649,8 @@ int Tfrmmain::PropertiesPanelWidth() const { return pnlProperties->width(); }
 bool Tfrmmain::DebugPanelVisible() const { return pnlDebug->isVisible(); }
 
 void Tfrmmain::ApplyLoadedSettings(const TSettingsRecords& Records) {
+  // The running log writes the detail entries exactly while the setting asks for them.
+  if (DebugLog) DebugLog->SetDeepLogging(Records.Debug.DebugDeepLogging);
   SetCloseToTray(Records.Window.CloseToTray);
   SetQuickButtonFlags(Records.Window.EnabledQuickButtons);
   SetEmailSoftware(Records.Flags.EmailSoftware);
@@ -714,17 +718,15 @@ void Tfrmmain::SaveRetrievalAccounts(const QString& FileName) {
     throw EError(QStringLiteral("Unable to save retrieval accounts"));
 }
 
-bool Tfrmmain::LoadSendingProfiles(const QString& FileName) {
-  return fSendingProfiles && fSendingProfiles->LoadFromIni(FileName);
-}
+TSendingProfiles& Tfrmmain::SendingProfiles() { return ::SendingProfiles(); }
+
+bool Tfrmmain::LoadSendingProfiles(const QString& FileName) { return SendingProfiles().LoadFromIni(FileName); }
 
 bool Tfrmmain::LoadLegacySendingProfiles(TCustomIniFile& Ini, const QString& FileName) {
-  return fSendingProfiles && fSendingProfiles->LoadFromLegacy(Ini.FileName(), FileName);
+  return SendingProfiles().LoadFromLegacy(Ini.FileName(), FileName);
 }
 
-void Tfrmmain::SaveSendingProfiles(const QString& FileName) {
-  if (fSendingProfiles) fSendingProfiles->SaveToIni(FileName);
-}
+void Tfrmmain::SaveSendingProfiles(const QString& FileName) { SendingProfiles().SaveToIni(FileName); }
 
 void Tfrmmain::LoadSmsHost(const QString& FileName) {
   if (!SmsHostSettings().LoadFromHostFile(FileName))
@@ -1174,8 +1176,6 @@ void Tfrmmain::RestoreApplicationTitle() { QGuiApplication::setApplicationDispla
 
 void Tfrmmain::OneInstanceInstanceStarted(const QStringList& Params) {
   Log(QStringLiteral("OneInstanceInstanceStarted"), QStringLiteral("Start"));
-  if (fLastHandOver.isValid() && fLastHandOver.elapsed() < kHandOverPauseMs) return;
-  fLastHandOver.start();
   const QString p1 = Params.value(0), p2 = Params.value(1), p3 = Params.value(2);
   const bool toTray = AsciiUpper(p1) == QLatin1String("/TRAY") || AsciiUpper(p2) == QLatin1String("/TRAY") ||
                       AsciiUpper(p3) == QLatin1String("/TRAY");
@@ -1190,27 +1190,38 @@ void Tfrmmain::OneInstanceInstanceStarted(const QStringList& Params) {
 }
 
 void Tfrmmain::DelayedProcessParams(const QString& Param1, const QString& Param2, const QString& Param3) {
-  if (fPendingParams) {
-    Log(QStringLiteral("DelayedProcessParams"), QStringLiteral("Pending ProcessParams"));
-    return;
-  }
   Log(QStringLiteral("DelayedProcessParams"), QStringLiteral("Param1: ") + Param1);
   Log(QStringLiteral("DelayedProcessParams"), QStringLiteral("Param2: ") + Param2);
   if (Param1.isEmpty() || AsciiUpper(Param1) == QLatin1String("/M")) return;
-  fPendingParam[0] = Param1;
-  fPendingParam[1] = Param2;
-  fPendingParam[2] = Param3;
-  fPendingParams = true;
+  if (fPendingParams.size() >= kMaxPendingParams) {
+    Log(QStringLiteral("DelayedProcessParams"), QStringLiteral("Pending ProcessParams: queue full, dropped"));
+    QApplication::beep();
+    return;
+  }
+  fPendingParams.append(QStringList{Param1, Param2, Param3});
+  if (fParamsPosted || fProcessingParams) return;
+  fParamsPosted = true;
   QMetaObject::invokeMethod(this, &Tfrmmain::WMProcessStartUpParams, Qt::QueuedConnection);
 }
 
 void Tfrmmain::WMProcessStartUpParams() {
+  fParamsPosted = false;
+  // A set carried out never runs inside another: one that waits in a modal
+  // loop of the running set is posted when that set ends.
+  if (fProcessingParams || fPendingParams.isEmpty()) return;
   Log(QStringLiteral("WMProcessStartUpParams"), QStringLiteral("calling ProcessParams"));
-  struct TClear {
-    bool& Flag;
-    ~TClear() { Flag = false; }
-  } clear{fPendingParams};
-  if (MainWindowHooks().ProcessParams) MainWindowHooks().ProcessParams(fPendingParam[0], fPendingParam[1], fPendingParam[2]);
+  const QStringList set = fPendingParams.takeFirst();
+  struct TNext {
+    Tfrmmain& Window;
+    ~TNext() {
+      Window.fProcessingParams = false;
+      if (Window.fPendingParams.isEmpty() || Window.fParamsPosted) return;
+      Window.fParamsPosted = true;
+      QMetaObject::invokeMethod(&Window, &Tfrmmain::WMProcessStartUpParams, Qt::QueuedConnection);
+    }
+  } next{*this};
+  fProcessingParams = true;
+  if (MainWindowHooks().ProcessParams) MainWindowHooks().ProcessParams(set[0], set[1], set[2]);
 }
 
 // ---------------------------------------------------------------- sending state

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -185,10 +184,16 @@ public:
   void RestoreApplicationTitle();
 
   // Start-up arguments and the hand-over of a second start.
+  // Every hand-over is carried out, in the order it came, unless a modal
+  // window is open (then it beeps and is lost).
   void OneInstanceInstanceStarted(const QStringList& Params);
+  // Queues the set for message 2024, which carries out one set at a time
+  // after the current event; beyond kMaxPendingParams waiting sets a new one
+  // is dropped.
   void DelayedProcessParams(const QString& Param1, const QString& Param2, const QString& Param3);
   void WMProcessStartUpParams();
-  bool PendingParams() const { return fPendingParams; }
+  bool PendingParams() const { return !fPendingParams.isEmpty(); }
+  static constexpr int kMaxPendingParams = 16;
 
   // Sending state and the send timer.
   int GetActiveSendingTaskID() const { return fActiveSendingTaskID; }
@@ -416,7 +421,8 @@ public:
   // The folder tasks (FolderTasks) or the auto-responder rules were edited;
   // the mail check reads them again when AnyTicked.
   void TaskListEdited(bool FolderTasks, bool AnyTicked);
-  TSendingProfiles& SendingProfiles() { return *fSendingProfiles; }
+  // The program's one set of sending profiles, which the sending code reads too.
+  TSendingProfiles& SendingProfiles();
 
 signals:
   // The close was accepted and the closing work done: the program ends.
@@ -492,7 +498,6 @@ private:
   std::unique_ptr<TDebugLog> DebugLog;
   std::unique_ptr<TSettingsStore> fSettings;
   std::unique_ptr<TRetrievalAccounts> fRetrievalAccounts;
-  std::unique_ptr<TSendingProfiles> fSendingProfiles;
   std::unique_ptr<TSidePanels> fSidePanels;
   std::unique_ptr<TProgressServices> fProgress;
   std::unique_ptr<TActivityRecord> fActivity;
@@ -539,7 +544,8 @@ private:
   QString fCountText;
   QString fHistoryText;
   QString fProcessingText;
-  bool fPendingParams = false;
-  QString fPendingParam[3];
-  QElapsedTimer fLastHandOver;
+  // The argument sets waiting for message 2024, oldest first.
+  QList<QStringList> fPendingParams;
+  bool fParamsPosted = false;      // message 2024 posted and not yet handled
+  bool fProcessingParams = false;  // a set is being carried out
 };

@@ -6,7 +6,7 @@
 #include "memberdb/CustomFields.h"
 #include "memberdb/FieldCategories.h"
 #include "memberdb/ListTableSchema.h"
-#include "memberdb/MessageMemberServices.h"
+#include "memberdb/CurrentMemberFieldValue.h"
 #include "memberdb/TableProgress.h"
 #include "foundation/LanguageCodes.h"
 

@@ -1,5 +1,6 @@
 #include "memberdb/MemberRecordServices.h"
 
+#include "foundation/DebugLogHook.h"
 #include "foundation/NameRoutines.h"
 #include "foundation/UserMessages.h"
 
@@ -46,6 +47,17 @@ void ShowError(const QString& Msg) {
     MemberRecordServices().ShowError(Msg);
   else
     ShowUserMessage(TMessageKind::Error, Msg);
+}
+
+TPostalBlockSettings PostalBlockSettings() {
+  if (MemberRecordServices().PostalBlockSettings) return MemberRecordServices().PostalBlockSettings();
+  static bool logged = false;
+  if (!logged) {
+    logged = true;
+    AddToDebugLog(QStringLiteral("PostalBlockSettings"),
+                  QStringLiteral("No postal block settings installed: the member database uses the default settings"));
+  }
+  return TPostalBlockSettings{};
 }
 
 }  // namespace MemberRecords

@@ -9,9 +9,20 @@
 
 class TdmML;
 
+// How the postal block of a member is made ([Sending] settings).
+struct TPostalBlockSettings {
+  // PersonalizationPostalAddressRecipient: who heads the block, 0 the name
+  // (the company when there is none), 1 the company (the name when there is
+  // none), 2 both.
+  quint8 Recipient = 2;
+  // PersonalizationSkipCountry: the country left out of the block; '' none.
+  QString SkipCountry;
+};
+
 // What the member lookups and the current-record accessors need of the
-// settings and of later subsystems. The main window's settings loader fills
-// the settings; the hooks are installed by their owners. An empty hook gives
+// settings and of later subsystems. The settings records fill the settings
+// (LoadMemberRecordSettingsFrom) at each load and after the Options window;
+// the hooks are installed by their owners. An empty hook gives
 // the default named beside it.
 struct TMemberRecordServices {
   // [Database] AllowDuplicateEmailAddresses: one address may belong to
@@ -27,6 +38,9 @@ struct TMemberRecordServices {
   // [Database] GuessFirstLastName: an empty first, last or full name of a
   // member is shown as derived from the others.
   bool GuessFirstLastName = true;
+  // The postal block settings, read each time a block is made, as the user
+  // may change them at any time (default: the first-start settings).
+  std::function<TPostalBlockSettings()> PostalBlockSettings;
 
   // Tfrmmain.CompleteMemberNames: the missing parts of the name derived from
   // the others (default: the foundation's split and join of names).
@@ -54,4 +68,5 @@ void GuessMemberCountry(const TSmtpAddress& Address, QString& Country, QString& 
 QString LanguageNameToCode(const QString& Language);
 void SetCustomFieldsOfCurrentUser(TdmML& DM, const QStringList& CustomFields, bool OverwriteEmpty);
 void ShowError(const QString& Msg);
+TPostalBlockSettings PostalBlockSettings();
 }  // namespace MemberRecords

@@ -8,6 +8,7 @@
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/sql/LORNEXDatabase.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "tableengine/storage/DataFileHeader.h"
 
 namespace {
 
@@ -58,6 +59,12 @@ void UpgradeTable(TLORNEXTable& Table, const TTableStepProgress& Progress) {
   cursor->OnStepProgress = StepCallback(Progress);
   cursor->UpgradeTable();
   if (Progress) Progress(QStringLiteral("Checking"), 100);
+}
+
+QString TablePassword(TLORNEXTable& Table) {
+  TWorkingCursor cursor(Table);
+  TDataFileHeader header;
+  return QString::fromStdString(cursor->GetDataHeader(header.Bytes()));
 }
 
 void AlterTable(TLORNEXTable& Table, std::uint16_t UserMajorVersion, const QString& Password, bool KeepBackups,

@@ -22,6 +22,10 @@ void OptimizeTable(TLORNEXTable& Table, const QString& IndexName, bool KeepBacku
 // Brings the table's files of an older engine format version (0 to 5) to
 // the current format; a table already current is left as it is.
 void UpgradeTable(TLORNEXTable& Table, const TTableStepProgress& Progress);
+// The password the table's files are encrypted with ('' when they are not),
+// asked through the session's password event when the session holds none
+// that fits. Engine failures, also a password not given, propagate.
+QString TablePassword(TLORNEXTable& Table);
 // Restructures the table to its FieldDefs and IndexDefs: fields are matched
 // to the stored ones by name and keep their values; the header values come
 // from the arguments, the auto-increment value is kept. Progress goes to

@@ -54,8 +54,10 @@ public:
 
   // Sets the engine up for the program's databases: lock file
   // "qvt_lock.lck", large-file support, temporary table extensions ".dtm",
-  // ".itm" and ".btm". REQUIRES: no table of the engine opened yet.
+  // ".itm" and ".btm", a data cache of kTableCacheBytes per table.
+  // REQUIRES: no table of the engine opened yet.
   static void SetUpEngine();
+  static constexpr int kTableCacheBytes = 2000 * 1024;
   TdmML(const TdmML&) = delete;
   TdmML& operator=(const TdmML&) = delete;
 
@@ -263,6 +265,11 @@ public:
   // in this open, then refuses.
   void SessionPassword(bool& Continue);
   bool AskPassword(QString& Password, int Mode);
+  // The password of the database in Folder, not the open one, asked as
+  // opening that database asks ('' when its tables are not encrypted);
+  // false when no fitting password was given. The open database's password
+  // and attempt count stay as they were.
+  bool FolderPassword(const QString& Folder, QString& Password);
   // The password dialog, then ChangeEncryption with its new password.
   bool EditEncryption();
   // Re-encrypts every table with NewPassword ('' decrypts) and reopens the

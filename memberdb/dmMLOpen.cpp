@@ -8,6 +8,7 @@
 #include "foundation/TextFiles.h"
 #include "foundation/UserMessages.h"
 #include "memberdb/PendingGroupCounters.h"
+#include "memberdb/TableMaintenance.h"
 #include "memberdb/DatabaseDialogHooks.h"
 #include "memberdb/DatabaseSettings.h"
 #include "memberdb/DatabaseUpgradeHooks.h"
@@ -17,6 +18,7 @@
 #include "memberdb/GroupStatistics.h"
 #include "memberdb/LegacyImportHooks.h"
 #include "memberdb/ListTableCreation.h"
+#include "memberdb/ListTableSchema.h"
 #include "memberdb/MainWindowServices.h"
 #include "memberdb/MemberLookups.h"
 #include "memberdb/dmML.h"
@@ -243,6 +245,41 @@ bool TdmML::OpenFolder(const QString& Folder, bool ClearPasswords, int CreateMod
   InstallMemberAddressLookup(*this);
   AddPathToRecentDatabasesList(Folder);
   Call(OpenHooks.DatabaseOpened);
+  return true;
+}
+
+bool TdmML::FolderPassword(const QString& Folder, QString& Password) {
+  Password.clear();
+  TLORNEXSession* session = GetDefaultSession();
+  struct TKeep {
+    TdmML& Module;
+    TLORNEXSession* Session;
+    QString Password = Module.CurrentPassword;
+    int Attempts = Module.PasswordAttempts;
+    TPasswordEvent Event = Session->OnPassword;
+    ~TKeep() {
+      Module.CurrentPassword = Password;
+      Module.PasswordAttempts = Attempts;
+      Session->OnPassword = Event;
+    }
+  } keep{*this, session};
+  PasswordAttempts = 0;
+  session->OnPassword = [this](TLORNEXSession*, bool& retry) { SessionPassword(retry); };
+  // Every table of a database has the same password: the first found tells it.
+  TLORNEXTable table;
+  table.SetDatabaseName(AddTrailingBackslash(Folder));
+  for (const TListTableSpec& spec : ListTables()) {
+    table.SetTableName(QString::fromLatin1(spec.FileName));
+    if (!table.Exists()) continue;
+    try {
+      Password = TablePassword(table);
+    } catch (const std::exception& e) {
+      if (EngineCodeOf(e) != LORNEX_NOTSUFFTABLERIGHTS) throw;
+      AddToDebugLog(kOpenTag, "No password given for " + Folder);
+      return false;
+    }
+    return true;
+  }
   return true;
 }
 

@@ -100,6 +100,13 @@ void TdmML::SetUpEngine() {
   engine->SetTableDataTempExtension(QStringLiteral(".dtm"));
   engine->SetTableIndexTempExtension(QStringLiteral(".itm"));
   engine->SetTableBlobTempExtension(QStringLiteral(".btm"));
+  // The engine's default data cache holds a few dozen members: a walk of
+  // the members then reads them record by record, and a long UPDATE commits
+  // (and syncs) every 81 rows, as its commit interval is twice the data
+  // cache in records. Each table's data cache gets the memory of SQLite's
+  // default page cache instead (the index caches stay: a larger one
+  // costs memory and gains nothing measurable).
+  engine->SetMaxTableDataBufferSize(kTableCacheBytes);
 }
 
 std::unique_ptr<TLORNEXTable> TdmML::MakeTable(const char* Name, const char* TableName) {

@@ -64,7 +64,7 @@ QChar* WriteText(QChar* To, QStringView V, quint8 Write) {
   }
 }
 
-struct TField {
+struct TTemplateField {
   QString Token;  // the text replaced in the message, found in any case
   QString F;      // the field without its modifiers and date offset
   TFieldKey Key;  // its value's name in capitals
@@ -227,7 +227,7 @@ struct TPersonalizationTemplate::TImpl {
   TMessageMergeSettings Settings;
   QHash<QString, QString> DefaultsList;
   std::unique_ptr<TFieldDefaultsFiles> DefaultsFiles;
-  std::vector<TField> Fields;
+  std::vector<TTemplateField> Fields;
   std::vector<TConditionEntry> Conditions;
   bool ConditionSeen = false;
   bool ConditionsValid = true;
@@ -260,13 +260,13 @@ struct TPersonalizationTemplate::TImpl {
   void BuildProgram();
   void AppendRange(std::vector<TOp>& Ops, const std::vector<qsizetype>& Marks, qsizetype From, qsizetype To) const;
   std::vector<TSegment> SegmentsOf(const std::vector<qsizetype>& Marks, qsizetype From, qsizetype To) const;
-  QString FieldDefault(TField& F);
-  QString Computed(TField& F);
-  bool IsPlain(const TField& F, QStringView Value) const;
+  QString FieldDefault(TTemplateField& F);
+  QString Computed(TTemplateField& F);
+  bool IsPlain(const TTemplateField& F, QStringView Value) const;
   // How F's stored Value goes into the output without being encoded first;
   // none (-1) when an encoding changes it.
-  int DirectWrite(const TField& F, QStringView Value) const;
-  QStringView Value(TField& F, QStringView Stored, const TSmtpAddress& Recipient);
+  int DirectWrite(const TTemplateField& F, QStringView Value) const;
+  QStringView Value(TTemplateField& F, QStringView Stored, const TSmtpAddress& Recipient);
   const QString& EmailOf(const TSmtpAddress& Recipient) {
     if (!RecipientEmailKnown) {
       RecipientEmail = GetSmtpAddressEmail(Recipient);
@@ -274,11 +274,11 @@ struct TPersonalizationTemplate::TImpl {
     }
     return RecipientEmail;
   }
-  QString StoredDateText(TField& F, const QString& V);
+  QString StoredDateText(TTemplateField& F, const QString& V);
   // Whether F.DateText is the date field's text for the time of this render.
-  bool DateTextCurrent(TField& F);
+  bool DateTextCurrent(TTemplateField& F);
   // Appends Value, encoded for F and the target, to Out.
-  void Encode(const TField& F, QStringView Value, QString& Out);
+  void Encode(const TTemplateField& F, QStringView Value, QString& Out);
   quint8 GroupResult(const TConditionGroup& G) const;
   // Appends field K's text of this render.
   void AppendFieldText(QString& Out, size_t K) const {
@@ -314,7 +314,7 @@ void TPersonalizationTemplate::TImpl::AddEntry(const QString& Entry) {
     Conditions.push_back(TConditionEntry{TFieldKey(ConditionKey(f).toUpper()), f, UnescapeHtmlComparison(f)});
     return;
   }
-  TField field;
+  TTemplateField field;
   field.Token = token.isEmpty() ? f : token;
   field.F = f;
   field.Key = TFieldKey(PlaceholderToFieldName(f).toUpper());
@@ -518,7 +518,7 @@ void TPersonalizationTemplate::TImpl::BuildProgram() {
   AppendRange(Ops, marks, pos, length);
 }
 
-QString TPersonalizationTemplate::TImpl::FieldDefault(TField& F) {
+QString TPersonalizationTemplate::TImpl::FieldDefault(TTemplateField& F) {
   if (!F.DefaultKnown) {
     if (Settings.HasDefaults) {
       F.Default = DefaultsList.value(F.Key.Name);
@@ -531,7 +531,7 @@ QString TPersonalizationTemplate::TImpl::FieldDefault(TField& F) {
   return F.Default;
 }
 
-QString TPersonalizationTemplate::TImpl::Computed(TField& F) {
+QString TPersonalizationTemplate::TImpl::Computed(TTemplateField& F) {
   switch (F.Computed) {
     case TComputed::SenderEmail: return GetSmtpAddressEmail(Settings.Sender);
     case TComputed::SenderName: return Settings.Sender.Name;
@@ -573,7 +573,7 @@ QString TPersonalizationTemplate::TImpl::Computed(TField& F) {
   return FieldDefault(F);
 }
 
-bool TPersonalizationTemplate::TImpl::DateTextCurrent(TField& F) {
+bool TPersonalizationTemplate::TImpl::DateTextCurrent(TTemplateField& F) {
   if (!NowKnown) {
     Now = MergeNow();
     NowKnown = true;
@@ -589,12 +589,12 @@ bool TPersonalizationTemplate::TImpl::DateTextCurrent(TField& F) {
 }
 
 // Whether Value goes into the text as it is.
-bool TPersonalizationTemplate::TImpl::IsPlain(const TField& F, QStringView Value) const {
+bool TPersonalizationTemplate::TImpl::IsPlain(const TTemplateField& F, QStringView Value) const {
   if (F.Flags != 0) return false;
   return Html ? !F.Raw && !NeedsHtmlEncoding(Value) : !Value.contains(u'|');
 }
 
-int TPersonalizationTemplate::TImpl::DirectWrite(const TField& F, QStringView Value) const {
+int TPersonalizationTemplate::TImpl::DirectWrite(const TTemplateField& F, QStringView Value) const {
   const bool enc = F.Flags & fmEnc, link = Html && (F.Flags & fmLink);
   if (enc && !KeptByUrlEncoding(Value, link)) return -1;
   if (Html ? NeedsHtmlEncoding(Value) : !enc && Value.contains(u'|')) return -1;
@@ -607,7 +607,7 @@ int TPersonalizationTemplate::TImpl::DirectWrite(const TField& F, QStringView Va
 // The text of a stored date value, or the value itself when it is no date.
 // Texts of dates from day 1 on depend on the day only through the current
 // year, so they are kept by value for the day; there are few distinct dates.
-QString TPersonalizationTemplate::TImpl::StoredDateText(TField& F, const QString& V) {
+QString TPersonalizationTemplate::TImpl::StoredDateText(TTemplateField& F, const QString& V) {
   constexpr qsizetype kMaxDateTexts = 4096;
   if (!NowKnown) {
     Now = MergeNow();
@@ -632,7 +632,7 @@ QString TPersonalizationTemplate::TImpl::StoredDateText(TField& F, const QString
   return FormatPersonalizationDate(Settings.DateFormat, Settings.DateCurrentYear, F.Offset, date);
 }
 
-QStringView TPersonalizationTemplate::TImpl::Value(TField& F, QStringView Stored, const TSmtpAddress& Recipient) {
+QStringView TPersonalizationTemplate::TImpl::Value(TTemplateField& F, QStringView Stored, const TSmtpAddress& Recipient) {
   QStringView v = Stored;
   QString fallback;
   if (v.isEmpty()) {
@@ -710,7 +710,7 @@ QStringView TPersonalizationTemplate::TImpl::Value(TField& F, QStringView Stored
   return F.ComputedOut;
 }
 
-void TPersonalizationTemplate::TImpl::Encode(const TField& F, QStringView Value, QString& Out) {
+void TPersonalizationTemplate::TImpl::Encode(const TTemplateField& F, QStringView Value, QString& Out) {
   QString safe;
   if (Target == TMergeTarget::FilePath) {
     safe = PathSafeValue(Value.toString());
@@ -809,7 +809,7 @@ TPersonalizationTemplate::TPersonalizationTemplate(const QString& Text, const QS
   fImpl->BuildProgram();
   fImpl->Views.resize(fImpl->Fields.size());
   fImpl->Writes.resize(fImpl->Fields.size());
-  for (const TField& f : fImpl->Fields)
+  for (const TTemplateField& f : fImpl->Fields)
     if (f.Used) fImpl->Keys.push_back(&f.Key);
   for (const TConditionEntry& c : fImpl->Conditions) fImpl->Keys.push_back(&c.Key);
   fImpl->Stored.resize(fImpl->Keys.size());
@@ -836,7 +836,7 @@ void TPersonalizationTemplate::Render(const TSmtpAddress& Recipient, const TFiel
   const std::optional<QStringView>* next = m.Stored.data();
   try {
     for (; made < m.Fields.size(); ++made) {
-      TField& f = m.Fields[made];
+      TTemplateField& f = m.Fields[made];
       if (!f.Used) continue;
       const QStringView stored = (next++)->value_or(QStringView());
       QStringView& view = m.Views[made];

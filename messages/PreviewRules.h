@@ -17,6 +17,9 @@ struct TPreviewModes {
   bool CanExclude = false;
   bool ConfirmMode = false;    // an "OK" beside "Close": the delivery is confirmed
   bool AutomatedMode = false;  // an example of a message the program sends by itself
+  // FIELD=value lines every recipient is shown with, over its own: the
+  // result fields of an automated message, which no recipient holds.
+  QStringList FixedValues;
 };
 
 // The heading before a recipient is shown.

@@ -68,7 +68,57 @@ bool FileRowValue(const QString& Entry, const QString& FieldName, bool ShowError
                          TMessageButtons::YesNo) == TMessageAnswer::Yes;
 }
 
+// The entry's field: a condition's own, else the placeholder's; the key
+// (in capitals) and, for a condition, its operator, value and result key.
+struct TFieldEntry {
+  bool IsCondition = false;
+  QString Key, Operator, Value, ConditionKey;
+};
+bool ParseFieldEntry(const QString& Entry, TFieldEntry& Out) {
+  Out = TFieldEntry();
+  QString name = Entry;
+  Out.IsCondition = IsConditionField(Entry);
+  if (Out.IsCondition) {
+    const QString expression = RemoveConditionPrefix(Entry);
+    if (!ParseConditionExpression(expression, name, Out.Operator, Out.Value, false)) return false;
+    Out.ConditionKey = ConditionKey(expression).toUpper();
+  }
+  Out.Key = PlaceholderToFieldName(RemoveDateOffset(name)).toUpper();
+  return !Out.Key.isEmpty();
+}
+
+// The fixed value of Key; false when Fixed does not name it.
+bool FixedValue(const QStringList& Fixed, const QString& Key, QString& Value) {
+  const qsizetype at = IndexOfName(Fixed, Key);
+  if (at < 0) return false;
+  Value = Fixed[at].mid(Key.size() + 1);
+  return true;
+}
+
 }  // namespace
+
+QStringList FieldsNotFixed(const QStringList& Fields, const QStringList& Fixed) {
+  QStringList asked;
+  for (const QString& entry : Fields) {
+    TFieldEntry e;
+    QString value;
+    if (!ParseFieldEntry(entry, e) || !FixedValue(Fixed, e.Key, value)) asked << entry;
+  }
+  return asked;
+}
+
+void SetFixedFieldValues(QStringList& Values, const QStringList& Fields, const QStringList& Fixed) {
+  for (const QString& entry : Fields) {
+    TFieldEntry e;
+    QString value;
+    if (!ParseFieldEntry(entry, e) || !FixedValue(Fixed, e.Key, value)) continue;
+    if (e.IsCondition)
+      SetValue(Values, e.ConditionKey,
+               EvaluateCondition(value, e.Operator, e.Value, false) ? QStringLiteral("True") : QStringLiteral("False"));
+    else
+      SetValue(Values, e.Key, value);
+  }
+}
 
 bool GetPersonalizationFieldsUsedInMessage(QStringList& Fields, const QString& Text, bool ShowErrors,
                                            QStringList* Defaults, bool FieldsOnly) {

@@ -44,6 +44,15 @@ bool GetFileRecipientFieldValues(QStringList& Values, const QStringList& Fields,
 // Always clears first and shows nothing.
 bool GetExampleFieldValues(QStringList& Values, const QStringList& Fields);
 
+// The values a preview gives every recipient, for the fields no recipient
+// holds (an acknowledgement's SUCCESS): Fixed holds FIELD=value lines.
+// FieldsNotFixed is Fields without the entries on a fixed field (what the
+// recipients are asked for); SetFixedFieldValues sets in Values each entry
+// of Fields on a fixed field: the field's value, or the condition's result
+// with that value.
+QStringList FieldsNotFixed(const QStringList& Fields, const QStringList& Fixed);
+void SetFixedFieldValues(QStringList& Values, const QStringList& Fields, const QStringList& Fixed);
+
 // Values becomes EMAIL and, from FullName when it is not empty, FULLNAME,
 // FIRSTNAME and LASTNAME. With AddMissing each other non-computed field of
 // Fields gets its own name as value (COMPANY=COMPANY), for test messages.

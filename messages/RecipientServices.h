@@ -7,9 +7,10 @@
 
 // What the recipient field values need of the member database: the member
 // on which the member table stands and the finding of a member by address.
-// The member database installs a descendant at start-up. Every default here
-// answers as if there were no member database: no value (False), no groups,
-// no member found, each with one debug line naming the missing service.
+// InstallMessageMemberServices (MessageMemberServices.h) installs one over
+// the member database at start-up. Every default here answers as if there
+// were no member database: no value (False), no groups, no member found,
+// each with one debug line naming the missing service.
 class TRecipientMemberServices {
 public:
   virtual ~TRecipientMemberServices() = default;

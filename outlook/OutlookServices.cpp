@@ -24,6 +24,8 @@ void InstallOutlookServices(const TOutlookProgramSettings& S) {
   SetOutlookProgramSettings(S);
   const QString root = S.MailStoreRoot;
   RegisterMailClientClass(QStringLiteral("Outlook.Application"), [root] { return OpenFolderMailClient(root); });
+  // An instance still running from an earlier installation holds another store.
+  ReleaseActiveMailClient(QStringLiteral("Outlook.Application"));
   RegisterRedemptionClasses();
   SetRegisterRedemptionLibraryHook([] {
     RegisterRedemptionClasses();

@@ -5,7 +5,9 @@ Fails when
   - a core library (qvt_library CORE) links Qt Widgets or a widget module,
     read from the link interface CMake reports for each target (file API);
   - a file outside gui/ and mainwindow/ includes a Qt Widgets header;
-  - a file includes a file of a higher floor.
+  - a file includes a file of a higher floor;
+  - a library includes a header of a library it does not link, directly or
+    through the libraries it links (headers with a .cpp beside them).
 
 Violations listed in scripts/layercheck.baseline are known and tolerated;
 any other fails the check. Each fixed violation should leave the baseline
@@ -170,7 +172,9 @@ def widget_marks(target):
     return marks
 
 
-def link_violations(build):
+def read_build(build):
+    """The build's targets (id -> target json) and the kinds of its
+    libraries (name -> CORE, WIDGETS or PLAIN); None without a code model."""
     kinds_file = os.path.join(build, "qvt_library_kinds.txt")
     targets = read_reply(build)
     if targets is None and os.path.isfile(os.path.join(build, "CMakeCache.txt")):
@@ -186,6 +190,10 @@ def link_violations(build):
             parts = line.split()
             if len(parts) == 2:
                 kinds[parts[0]] = parts[1]
+    return targets, kinds
+
+
+def link_violations(targets, kinds):
     by_name = {t["name"]: t for t in targets.values()}
     found = []
     for name, kind in sorted(kinds.items()):
@@ -213,6 +221,51 @@ def link_violations(build):
     return found
 
 
+def library_targets(targets, kinds, sources):
+    """The libraries of qvt_library: name -> (target, its files among sources)."""
+    out = {}
+    for t in targets.values():
+        if t["name"] not in kinds:
+            continue
+        files = [src["path"] for src in t.get("sources", []) if src["path"] in sources]
+        out[t["name"]] = (t, files)
+    return out
+
+
+def missing_link_violations(targets, kinds, sources):
+    """Libraries that include a header of a library they do not link, near
+    or far: they build only because the program links everything. A header
+    without a .cpp beside it (plain types, inline code) needs no link."""
+    libraries = library_targets(targets, kinds, set(sources))
+    owner = {}
+    for name, (_, files) in libraries.items():
+        compiled = set(files)
+        for path in files:
+            stem = os.path.splitext(path)[0]
+            if path.endswith(".cpp") or any(stem + s in compiled for s in (".cpp", ".cc")):
+                owner[path] = name
+    found = []
+    for name, (target, files) in sorted(libraries.items()):
+        linked = {targets[d["id"]]["name"] for d in target.get("dependencies", []) if d["id"] in targets}
+        linked.add(name)
+        first = {}
+        for path in files:
+            with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    m = INCLUDE.match(line)
+                    if not m or m.group(1) != '"':
+                        continue
+                    header = m.group(2)
+                    if header not in owner:
+                        header = os.path.normpath(os.path.join(os.path.dirname(path), header))
+                    theirs = owner.get(header)
+                    if theirs is not None and theirs not in linked and theirs not in first:
+                        first[theirs] = f"{path} includes \"{header}\""
+        for theirs, where in sorted(first.items()):
+            found.append(f"unlinked: {name} uses {theirs} without linking it ({where})")
+    return found
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     update = "--update-baseline" in sys.argv
@@ -220,12 +273,13 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     build = os.path.abspath(args[0])
-    found = include_violations(source_files())
-    links = link_violations(build)
-    if links is None:
+    model = read_build(build)
+    if model is None:
         print(f"layercheck: no code model in {build} (run cmake first)", file=sys.stderr)
         return 2
-    found = sorted(set(found + links))
+    sources = source_files()
+    found = include_violations(sources) + link_violations(*model) + missing_link_violations(*model, sources)
+    found = sorted(set(found))
     if update:
         with open(BASELINE + ".tmp", "w") as f:
             f.write("# Known violations of the floors, to be brought to none (scripts/layercheck.py).\n")

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include "sending/EmailThread.h"
 
 namespace {
@@ -19,7 +21,6 @@ QStringList CommaItems(const QString& S) {
 }  // namespace
 
 TEmailServer::TEmailServer(QObject* Owner) : QObject(Owner), fWatchdog(new QTimer(this)), fFinishTimer(new QTimer(this)) {
-  fWatchdog->setInterval(1000);
   connect(fWatchdog, &QTimer::timeout, this, &TEmailServer::Watchdog);
   fFinishTimer->setInterval(100);
   fFinishTimer->setSingleShot(true);
@@ -81,6 +82,7 @@ void TEmailServer::Start() {
   fAborted = false;
   fLive = 0;
   fFinishTimer->stop();
+  fWatchdog->setInterval(std::max(WatchdogMs, 1));
   if (fTimeOutEnable) fWatchdog->start();
   try {
     StartSessions();
@@ -120,7 +122,7 @@ void TEmailServer::Watchdog() {
   bool anyOld = false;
   for (TEmailThread* session : fSessions) {
     if (!session || !session->Done() || session->Delivering()) allDone = false;
-    if (session && session->MillisecondsSinceRecipientStart() > 1000) anyOld = true;
+    if (session && session->MillisecondsSinceRecipientStart() > WatchdogMs) anyOld = true;
   }
   fAllDone = allDone && anyOld;
 }

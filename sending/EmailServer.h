@@ -109,6 +109,7 @@ public:
   QString Port = QStringLiteral("smtp");  // SMTP port of exchangers and relays
   int DnsPort = 53;                       // port of the DNS server
   int DnsTimeOutMs = 3000;                // a DNS try without an answer is sent again after this
+  int WatchdogMs = 1000;                  // the watchdog's tick, and the idle time after which done sessions end
   bool OnlyConnectOnce = false;
   TSmtpTlsMode RelayTlsMode = smtpTlsWhenOffered;  // TLS to relay hosts (htExternal)
   TValidateType ValidateType = TValidateType::FullMXValidate;

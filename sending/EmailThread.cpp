@@ -274,7 +274,7 @@ void TEmailThread::Connect(const QString& Host) {
   Trace(QStringLiteral("Action Connecting"));
   fHost = Host;
   if (fOwner.HostType() == htExternal && fClient.Connected() && fOwner.OnlyConnectOnce) {
-    Issue(&Te_SmtpCli::MailFrom, MailFromFailed, "Action MailFrom : " + fClient.HdrFrom);
+    StartMessage();
     return;
   }
   if (fOwner.HostType() == htExternal || !QHostAddress(Host).isNull()) {
@@ -346,13 +346,21 @@ void TEmailThread::SmtpClientRequestDone(TSmtpRequest Request, int Error) {
       if (fOwner.AuthType() != atAuthNone)
         Issue(&Te_SmtpCli::Ehlo, AuthFailed, QStringLiteral("EHLO"));
       else
-        Issue(&Te_SmtpCli::MailFrom, MailFromFailed, "Action MailFrom : " + fClient.HdrFrom);
+        StartMessage();
       break;
     case smtpEhlo:
       Issue(&Te_SmtpCli::Auth, AuthFailed, QStringLiteral("AUTH"));
       break;
     case smtpAuth:
-      Issue(&Te_SmtpCli::MailFrom, MailFromFailed, "Action MailFrom : " + fClient.HdrFrom);
+      StartMessage();
+      break;
+    case smtpMail:
+      // MAIL, RCPT and DATA as one request: their steps reported in order.
+      Commit(MailFromOk);
+      if (fStopped) return;
+      Commit(RcptOk);
+      if (fStopped) return;
+      MessageSent();
       break;
     case smtpMailFrom:
       Commit(MailFromOk);
@@ -368,18 +376,7 @@ void TEmailThread::SmtpClientRequestDone(TSmtpRequest Request, int Error) {
         Issue(&Te_SmtpCli::Quit, QuitFailed, QStringLiteral("Action Quit"));
       break;
     case smtpData:
-      if (action != TServerAction::SendMail) break;
-      fMXIndex = 0;
-      fRCIndex = 0;
-      Commit(MailSentOk);
-      if (fStopped) return;
-      if (fOwner.HostType() == htExternal && fOwner.OnlyConnectOnce) {
-        fDelivering = false;
-        Commit(QuitOk);
-        if (!fStopped) NextInProgressive();
-      } else {
-        Issue(&Te_SmtpCli::Quit, QuitFailed, QStringLiteral("Action Quit"));
-      }
+      if (action == TServerAction::SendMail) MessageSent();
       break;
     case smtpQuit:
       fDelivering = false;
@@ -388,6 +385,31 @@ void TEmailThread::SmtpClientRequestDone(TSmtpRequest Request, int Error) {
       break;
     default:
       break;
+  }
+}
+
+// Through a relay a message to send goes as the client's combined request:
+// MAIL, RCPT and DATA in one write where the relay announced PIPELINING.
+// Delivery to exchangers and validation take the steps one by one.
+void TEmailThread::StartMessage() {
+  const QString trace = "Action MailFrom : " + fClient.HdrFrom;
+  if (fOwner.HostType() == htExternal && fOwner.ServerAction() == TServerAction::SendMail)
+    Issue(&Te_SmtpCli::Mail, MailFromFailed, trace);
+  else
+    Issue(&Te_SmtpCli::MailFrom, MailFromFailed, trace);
+}
+
+void TEmailThread::MessageSent() {
+  fMXIndex = 0;
+  fRCIndex = 0;
+  Commit(MailSentOk);
+  if (fStopped) return;
+  if (fOwner.HostType() == htExternal && fOwner.OnlyConnectOnce) {
+    fDelivering = false;
+    Commit(QuitOk);
+    if (!fStopped) NextInProgressive();
+  } else {
+    Issue(&Te_SmtpCli::Quit, QuitFailed, QStringLiteral("Action Quit"));
   }
 }
 

@@ -60,6 +60,10 @@ private:
   void ConnectResolved(const QString& Address);
   void SmtpClientRequestDone(TSmtpRequest Request, int Error);
   void Issue(void (Te_SmtpCli::*Request)(), int FailCode, const QString& Trace = QString());
+  // MAIL FROM of the message in hand (see the .cpp for when it is combined).
+  void StartMessage();
+  // The message was accepted: reported, then the next one or QUIT.
+  void MessageSent();
   void Commit(int Code);
   void NextInProgressive();
   void Trace(const QString& Step);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include "foundation/HMAC.h"
 #include "foundation/LogSecrets.h"
@@ -131,7 +132,16 @@ Te_SmtpCli::Te_SmtpCli(QObject* Owner)
     : QObject(Owner), fTimer(new QTimer(this)), fBodyEncoder(std::make_unique<TSmtpBodyEncoder>()) {
   fTimer->setSingleShot(true);
   connect(fTimer, &QTimer::timeout, this, [this] {
-    Fail(SmtpStatusTimedOut, QStringLiteral("500 Timed out waiting for the server (connection timed out)"));
+    // A reply due while the owner worked without an event loop may be
+    // waiting in the socket: it is read before giving up.
+    if (fDataReplyDue && fSocket && fSocket->state() == QAbstractSocket::ConnectedState &&
+        fSocket->waitForReadyRead(0)) {
+      if (!fTimer->isActive() && (fRequestPending || fDataReplyDue)) ArmTimer();
+      return;
+    }
+    const QString text = QStringLiteral("500 Timed out waiting for the server (connection timed out)");
+    DataReplyLost(SmtpStatusTimedOut, text);
+    Fail(SmtpStatusTimedOut, text);
     if (fSocket) {
       fSocket->disconnect(this);
       fSocket->abort();
@@ -159,8 +169,9 @@ void Te_SmtpCli::SetEmailFiles(const QStringList& Files) {
   fEmailFiles = files;
 }
 
-void Te_SmtpCli::CheckReady(bool NeedConnected) const {
-  if (fState != smtpReady && fState != smtpInternalReady) throw ESmtpException(QStringLiteral("SMTP component not ready"));
+void Te_SmtpCli::CheckReady(bool NeedConnected, bool DataReplyMayBeDue) const {
+  if ((fState != smtpReady && fState != smtpInternalReady) || (fDataReplyDue && !DataReplyMayBeDue))
+    throw ESmtpException(QStringLiteral("SMTP component not ready"));
   if (NeedConnected && !Connected()) throw ESmtpException(QStringLiteral("SMTP component not connected"));
 }
 
@@ -301,7 +312,7 @@ void Te_SmtpCli::Open() {
 }
 
 void Te_SmtpCli::Mail() {
-  CheckReady(true);
+  CheckReady(true, true);
   if (!fPipelining || !StartPipelinedMail()) StartChain(smtpMail, {smtpMailFrom, smtpRcptTo, smtpData});
 }
 
@@ -330,6 +341,8 @@ bool Te_SmtpCli::StartPipelinedMail() {
   fPipeFailure = 0;
   fPipeFailLine.clear();
   fPipe.clear();
+  // The last message's end-of-data reply comes first.
+  if (fDataReplyDue) fPipe << pipeDataEnd;
   QByteArray commands;
   const auto add = [&](const QString& Command, TPipeStep Step) {
     if (OnCommand) OnCommand(Command);
@@ -351,14 +364,19 @@ bool Te_SmtpCli::StartPipelinedMail() {
 void Te_SmtpCli::ExpectPipeReply() {
   static const QList<int> mail = {250}, rcpt = {250, 251}, data = {354};
   const TPipeStep step = fPipe.first();
-  fAccepted = step == pipeMail ? mail : step == pipeData ? data : rcpt;
-  fRequest = step == pipeMail ? smtpMailFrom : step == pipeData ? smtpData : smtpRcptTo;
+  fAccepted = step == pipeMail || step == pipeDataEnd ? mail : step == pipeData ? data : rcpt;
+  fRequest = step == pipeMail || step == pipeDataEnd ? smtpMailFrom : step == pipeData ? smtpData : smtpRcptTo;
   fNext = &Te_SmtpCli::PipeReply;
   fState = smtpWaitingResponse;
   ArmTimer();
 }
 
 void Te_SmtpCli::PipeReply() {
+  if (fPipe.isEmpty()) return;
+  if (fPipe.first() == pipeDataEnd) {
+    DataReplyArrived();
+    return;
+  }
   const TPipeStep step = fPipe.takeFirst();
   if (fStatus != 0 && fPipeFailure == 0) {
     if (step == pipeRcpt) {
@@ -394,6 +412,49 @@ void Te_SmtpCli::PipeReply() {
   PipeDone();
 }
 
+// The deferred end-of-data reply: the outcome of the message before, kept
+// apart from the request in progress (the next Mail, EndData, or none).
+void Te_SmtpCli::DataReplyArrived() {
+  fPipe.removeFirst();
+  fDataReplyDue = false;
+  fDataReplies.append({fStatus, fLastResponse});
+  if (fStatus != 0) fErrorMessage.clear();  // the failure is that message's, not the request's
+  fStatus = 0;
+  if (!fPipe.isEmpty()) {
+    ExpectPipeReply();
+    return;
+  }
+  if (fRequestPending) RequestDone();
+}
+
+void Te_SmtpCli::DataReplyLost(int Status, const QString& Line) {
+  if (!fDataReplyDue) return;
+  fDataReplyDue = false;
+  fDataReplies.append({Status, Line});
+  fPipe.removeAll(pipeDataEnd);
+  if (!fRequestPending) {
+    fNext = nullptr;
+    fTimer->stop();
+  }
+}
+
+bool Te_SmtpCli::TakeDataReply(int& Status, QString& Line) {
+  if (fDataReplies.isEmpty()) return false;
+  std::tie(Status, Line) = fDataReplies.takeFirst();
+  return true;
+}
+
+void Te_SmtpCli::EndData() {
+  CheckReady(false, true);
+  StartRequest(smtpData);
+  if (!fDataReplyDue) {
+    RequestDone();
+    return;
+  }
+  // The reply's handler and time-out are set already.
+  fState = smtpWaitingResponse;
+}
+
 void Te_SmtpCli::PipeDone() {
   fStatus = fPipeFailure;
   fLastResponse = fPipeFailLine;
@@ -402,6 +463,7 @@ void Te_SmtpCli::PipeDone() {
 }
 
 void Te_SmtpCli::Abort() {
+  DataReplyLost(SmtpStatusAborted, QStringLiteral("426 Operation aborted."));
   ++fGeneration;
   fTimer->stop();
   fNext = nullptr;
@@ -427,6 +489,7 @@ void Te_SmtpCli::Abort() {
 }
 
 void Te_SmtpCli::NewSocket() {
+  DataReplyLost(SmtpStatusConnectionClosed, QStringLiteral("500 Connection closed"));
   if (fSocket) {
     fSocket->disconnect(this);
     fSocket->abort();
@@ -554,10 +617,11 @@ void Te_SmtpCli::HandleLine(const QString& Line) {
 void Te_SmtpCli::OnSocketError(int Error) {
   const auto error = static_cast<QAbstractSocket::SocketError>(Error);
   if (error == QAbstractSocket::RemoteHostClosedError && !fStartingTls) return;  // handled when the socket closes
-  if (!fRequestPending) return;
   const bool tls = fStartingTls || (fSocket && fSocket->mode() != QSslSocket::UnencryptedMode && !fSocket->isEncrypted());
   const int status = tls ? SmtpStatusTlsFailed : SocketErrorNumber(error);
   const QString text = fSocket ? fSocket->errorString() : QString();
+  DataReplyLost(status, "500 " + (text.isEmpty() ? QStringLiteral("Network error") : text));
+  if (!fRequestPending) return;
   if (fSocket) {
     fSocket->disconnect(this);
     fSocket->abort();
@@ -575,6 +639,7 @@ void Te_SmtpCli::OnSocketError(int Error) {
 }
 
 void Te_SmtpCli::OnSocketClosed() {
+  DataReplyLost(SmtpStatusConnectionClosed, QStringLiteral("500 Connection closed by the server"));
   if (fRequestPending) {
     if (fRequest == smtpQuit) {
       fStatus = 0;
@@ -849,11 +914,23 @@ void Te_SmtpCli::DataReady() {
     for (const QByteArray& line : fDataPayload.split('\n'))
       if (!line.isEmpty()) Display("> " + QString::fromUtf8(line.endsWith('\r') ? line.chopped(1) : line));
   Display(QStringLiteral("> ."));
+  fDataPayload += ".\r\n";
+  if (DeferDataReply && fPipelining && fInChain && fChainRequest == smtpMail) {
+    // Mail is done; the reply to the end of data is awaited outside it.
+    Send(fDataPayload);
+    fDataPayload.clear();
+    RequestDone();
+    fDataReplyDue = true;
+    fPipe = {pipeDataEnd};
+    fAccepted = {250};
+    fNext = &Te_SmtpCli::PipeReply;
+    ArmTimer();
+    return;
+  }
   fAccepted = {250};
   fNext = &Te_SmtpCli::CommandDone;
   fState = smtpWaitingResponse;
   ArmTimer();
-  fDataPayload += ".\r\n";
   Send(fDataPayload);
   fDataPayload.clear();
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "foundation/Exceptions.h"
 
@@ -105,6 +106,10 @@ public:
   void Open();
   // MailFrom, RcptTo and Data, reported as smtpMail.
   void Mail();
+  // Waits until no end-of-data reply is due (see DeferDataReply); reported
+  // as smtpData, 0 unless the connection failed meanwhile. The reply's own
+  // outcome is taken with TakeDataReply.
+  void EndData();
   // Closes the connection at once. A combined request in progress completes
   // with 426 "426 Operation aborted."; a low-level one is dropped unreported.
   void Abort();
@@ -116,6 +121,15 @@ public:
   bool Esmtp() const { return fEsmtp; }
   const QStringList& AuthMechanisms() const { return fAuthMechanisms; }
   bool StartTlsOffered() const { return fStartTlsOffered; }
+  // A message's end-of-data reply is still due (see DeferDataReply).
+  bool DataReplyDue() const { return fDataReplyDue; }
+  // Replies that came (or were lost) and TakeDataReply has not taken yet.
+  qsizetype DataRepliesKnown() const { return fDataReplies.size(); }
+  // The outcome of a message whose Mail completed before its end-of-data
+  // reply, once known, oldest first: true once for each, with its status
+  // word (0 for success, the reply code, or the status of the failure that
+  // lost the reply) and line.
+  bool TakeDataReply(int& Status, QString& Line);
   QString ErrorMessage() const { return fErrorMessage; }
   QString LastResponse() const { return fLastResponse; }
   int StatusCode() const { return fStatus; }
@@ -153,6 +167,12 @@ public:
   bool RRR = false;
   int Tag = 0;
   bool OwnHeaders = false;
+  // When the server announced PIPELINING: Mail completes as soon as the
+  // message's data is sent, before the reply to its end. The next Mail's
+  // commands then follow it at once (RFC 2920) and that reply is read
+  // first, ahead of theirs; EndData waits for it; every other request is
+  // refused ("SMTP component not ready") while it is due.
+  bool DeferDataReply = false;
   // Attachment files of single-part messages; checked by SetEmailFiles.
   const QStringList& EmailFiles() const { return fEmailFiles; }
   // Keeps the trimmed non-empty lines; throws ESmtpException "File not found
@@ -175,7 +195,7 @@ public:
 
 private:
   using THandler = void (Te_SmtpCli::*)();
-  void CheckReady(bool NeedConnected) const;
+  void CheckReady(bool NeedConnected, bool DataReplyMayBeDue = false) const;
   void StartRequest(TSmtpRequest Request);
   void SendCommand(const QString& Command, const QList<int>& Accepted, THandler Next, const QString& Shown = QString());
   void Send(const QByteArray& Bytes);
@@ -213,6 +233,9 @@ private:
   void ExpectPipeReply();
   void PipeReply();
   void PipeDone();
+  void DataReplyArrived();
+  // The due end-of-data reply will not come: its outcome is Status.
+  void DataReplyLost(int Status, const QString& Line);
   // Header and body as sent after DATA, dot-stuffed, ending with CR LF.
   QByteArray BuildPayload();
   QByteArray BuildHeaderBlock(const QString& BodyEncoding, const QString& Charset, const QString& Boundary);
@@ -246,10 +269,12 @@ private:
   QByteArray fDataPayload;        // header and body of the DATA in progress, dot-stuffed
   bool fStartingTls = false;      // a STARTTLS handshake is running
   bool fPipelining = false;       // the EHLO reply announced PIPELINING
-  enum TPipeStep { pipeMail, pipeMainRcpt, pipeRcpt, pipeData };
+  enum TPipeStep { pipeDataEnd, pipeMail, pipeMainRcpt, pipeRcpt, pipeData };
   QList<TPipeStep> fPipe;         // replies still due to the commands sent together
   int fPipeFailure = 0;           // the first failure among them
   QString fPipeFailLine;          // and its reply line
+  bool fDataReplyDue = false;     // a deferred end-of-data reply is awaited (pipeDataEnd)
+  QList<std::pair<int, QString>> fDataReplies;  // outcomes of deferred replies not taken yet
   std::unique_ptr<TSmtpBodyEncoder> fBodyEncoder;  // the body's wire form, kept between messages
   QHash<QString, QStringList> fHeaderMemo;  // header lines by kind, charset and input
   QString fDateLine;                        // the Date line of second fDateSecond

@@ -11,3 +11,10 @@ TServiceHook<bool(QWidget*)> SendingReportSettingsHook{"SetSendingReportSettings
                                                        "the sending report's settings dialog"};
 
 void SetSendingReportSettingsHook(std::function<bool(QWidget*)> Hook) { SendingReportSettingsHook.Set(std::move(Hook)); }
+
+TServiceHook<bool(QWidget*, QString&, QString&, QString&)> SendingReportPropertiesHook{
+    "SetSendingReportPropertiesHook", "the sending report's document properties"};
+
+void SetSendingReportPropertiesHook(std::function<bool(QWidget*, QString&, QString&, QString&)> Hook) {
+  SendingReportPropertiesHook.Set(std::move(Hook));
+}

@@ -31,3 +31,12 @@ void SetSendingReportOutputHook(std::function<bool(const TSendingReportRequest& 
 // when confirmed.
 extern TServiceHook<bool(QWidget* Owner)> SendingReportSettingsHook;
 void SetSendingReportSettingsHook(std::function<bool(QWidget* Owner)> Hook);
+
+// The PDF document properties of a sending report (Advanced...) over the
+// task window Owner, from Title, Author and Subject; on OK they hold what
+// was entered, the author being the program's default report author from
+// then on.
+extern TServiceHook<bool(QWidget* Owner, QString& Title, QString& Author, QString& Subject)>
+    SendingReportPropertiesHook;
+void SetSendingReportPropertiesHook(
+    std::function<bool(QWidget* Owner, QString& Title, QString& Author, QString& Subject)> Hook);

@@ -6,22 +6,28 @@
 // client alone sending the same count and size over one connection, and
 // smtp-source doing the same. Prints the rates, the ratio of the task to
 // smtp-source and the share of the task's time spent outside the SMTP
-// client (send-list reads and writes, task bookkeeping, the merge).
+// client (send-list reads and writes, task bookkeeping, the merge), and the
+// peak memory of the task run itself. --recipients=N sets the count (10,000).
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "bench/support/BenchMemberDatabase.h"
 #include "bench/support/BenchProgram.h"
 #include "bench/support/SmtpSource.h"
 #include "foundation/DateRoutines.h"
 #include "memberdb/HistoryFieldValues.h"
-#include "memberdb/MessageMemberServices.h"
+#include "messages/MessageMemberServices.h"
 #include "messages/RecipientFieldValues.h"
 #include "sending/mailsend/dmMailSend.h"
 #include "tableengine/sql/LORNEXTable.h"
@@ -37,11 +43,20 @@
 
 namespace {
 
-constexpr int kCount = 10000;
+int kCount = 10000;
 constexpr int kBytes = 5 * 1024;
 const QString kSubject = QStringLiteral("News for %FirstName% in %Field:City%");
 
 double gTaskSeconds = 0, gClientSeconds = 0;
+
+// The process's resident peak in KiB since the last ResetPeakMemory.
+long PeakMemoryKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 QString Filler(QString Body, int Bytes) {
   for (int i = 0; Body.size() < Bytes - 40; ++i)
@@ -151,10 +166,15 @@ void BM_TaskRunToSink(benchmark::State& State) {
     std::unique_ptr<TdmML> dm = OpenBenchMemberDatabase(dir.path());
     const int index = MakeTask(*dm, kCount);
     TdmMailSend mail(MailServices());
+    const long before = PeakMemoryKiB();
+    ResetPeakMemory();
     QElapsedTimer clock;
     clock.start();
     const bool ok = index >= 0 && RunTask(*dm, mail, SinkProfile(sink), index, kCount);
     gTaskSeconds = clock.nsecsElapsed() / 1e9;
+    State.counters["run_peak_MiB"] = PeakMemoryKiB() / 1024.0;
+    std::printf("Task run of %d recipients: peak memory %.1f MiB (%.1f MiB before the run)\n", kCount,
+                PeakMemoryKiB() / 1024.0, before / 1024.0);
     State.SetIterationTime(gTaskSeconds);
     if (!ok) State.SkipWithError("the task did not deliver every recipient");
   }
@@ -216,4 +236,8 @@ BENCHMARK(BM_TaskRunToSink)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 BENCHMARK(BM_SmtpClientToSink)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmtpSourceToSink)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--recipients=", 13) == 0) kCount = std::max(3, std::atoi(argv[i] + 13));
+  return RunQtBenchmarks(argc, argv);
+}

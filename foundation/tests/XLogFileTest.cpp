@@ -107,6 +107,33 @@ TEST_F(XLogFileTest, OnLogChangesOrDropsLines) {
   EXPECT_EQ(Read(Path("l.txt")), "KEEP\n");
 }
 
+// Several lines at once come out as the same lines one by one would, in
+// either mode, each passing OnLog and taking its prefix.
+TEST_F(XLogFileTest, LinesTogetherEqualLinesOneByOne) {
+  const QStringList lines{"one", "secret", "", "four"};
+  for (int frequency : {0, 2}) {
+    SCOPED_TRACE(frequency);
+    QString files[2];
+    for (bool together : {false, true}) {
+      const QString name = QString("l%1%2.txt").arg(frequency).arg(together);
+      TXLogFile log;
+      log.SetFilename(Path(name));
+      log.SetFlushFrequency(frequency);
+      log.SetAppendSeconds(true);
+      log.OnLog = [](TXLogFile*, QString& text, bool& add) { add = text != "secret"; };
+      if (together)
+        log.LogLines(lines);
+      else
+        for (const QString& line : lines) log.Log(line);
+      log.Log("last");
+      log.Close();
+      files[together] = Read(Path(name));
+    }
+    EXPECT_EQ(files[1], files[0]);
+    EXPECT_EQ(files[0], "0: one\n0: \n0: four\n0: last\n");
+  }
+}
+
 TEST_F(XLogFileTest, PrefixesDateThenSeconds) {
   TXLogFile log;
   log.SetFilename(Path("p.txt"));

@@ -260,21 +260,40 @@ void TXFormPlacement::RestorePlacement() {
   fForm->update();
 }
 
+void TXFormPlacement::SaveOnLeaving() {
+  bool allow = true;
+  if (OnBeforeSavePlacement) OnBeforeSavePlacement(this, allow);
+  if (allow) try {
+      SaveFormPlacement();
+    } catch (const std::exception&) {
+    }
+}
+
 bool TXFormPlacement::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == fForm && Event->type() == QEvent::Show && Active) {
-    bool allow = true;
-    if (OnBeforeRestorePlacement) OnBeforeRestorePlacement(this, allow);
-    if (allow) try {
-        RestoreFormPlacement();
-      } catch (const std::exception&) {
-      }
-  } else if (Watched == fForm && Event->type() == QEvent::Close && Active) {
-    bool allow = true;
-    if (OnBeforeSavePlacement) OnBeforeSavePlacement(this, allow);
-    if (allow) try {
-        SaveFormPlacement();
-      } catch (const std::exception&) {
-      }
+  if (Watched != fForm || !Active) return QObject::eventFilter(Watched, Event);
+  switch (Event->type()) {
+    case QEvent::Show: {
+      // Each showing is saved once more when it ends.
+      if (!Event->spontaneous()) fSaved = false;
+      bool allow = true;
+      if (OnBeforeRestorePlacement) OnBeforeRestorePlacement(this, allow);
+      if (allow) try {
+          RestoreFormPlacement();
+        } catch (const std::exception&) {
+        }
+      break;
+    }
+    case QEvent::Close:
+      SaveOnLeaving();
+      break;
+    case QEvent::Hide:
+      // A dialog ended by accept or reject, a form hidden, or one destroyed
+      // while shown: hidden without a close event. A minimised window's
+      // spontaneous hide is no leaving.
+      if (!Event->spontaneous() && !fSaved) SaveOnLeaving();
+      break;
+    default:
+      break;
   }
   return QObject::eventFilter(Watched, Event);
 }

@@ -31,7 +31,8 @@ struct TWinMinMaxInfo {
 class TXFormPlacement : public QObject {
   Q_OBJECT
 public:
-  // Form owns the component; it watches the form's show and close.
+  // Form owns the component; it watches the form's show, close and hide:
+  // a close or the first hide after a showing saves, never both.
   explicit TXFormPlacement(QWidget* Form);
   ~TXFormPlacement() override;
 
@@ -83,6 +84,8 @@ protected:
 private:
   class TStorage;
   void ApplySizeLimits();
+  // The save of a form that closes or hides, when OnBeforeSavePlacement allows.
+  void SaveOnLeaving();
 
   QWidget* fForm;
   TWinMinMaxInfo fMinMax;

@@ -32,8 +32,8 @@
 #include "memberdb/GroupRecords.h"
 #include "messages/DelayedMessages.h"
 #include "messages/automated/AckTemplateFiles.h"
-#include "messages/automated/AutomatedMessageQueue.h"
 #include "platform/Clock.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
 
 namespace {
 const QString kAutoProcessing = QStringLiteral("AutoProcessing");

@@ -341,7 +341,8 @@ void TdlgPreview::ShowCurrentRecipient() {
     fBtnPrior->setEnabled(!first);
     fBtnNext->setEnabled(!last);
     fBtnLast->setEnabled(!last);
-    const TPreviewRecipient r = fRecipients->Current(fPersonalize ? &fFieldsUsed : nullptr);
+    const QStringList asked = FieldsNotFixed(fFieldsUsed, fModes.FixedValues);
+    const TPreviewRecipient r = fRecipients->Current(fPersonalize ? &asked : nullptr);
     fRecipient = TSmtpAddress{r.Name, r.Email};
     fValues = r.Values;
     fEdtRecipient->setText(r.DisplayText);
@@ -353,8 +354,9 @@ void TdlgPreview::ShowCurrentRecipient() {
       fBtnExclude->setEnabled(true);
     }
   } else if (fPersonalize) {
-    GetExampleFieldValues(fValues, fFieldsUsed);
+    GetExampleFieldValues(fValues, FieldsNotFixed(fFieldsUsed, fModes.FixedValues));
   }
+  if (fPersonalize) SetFixedFieldValues(fValues, fFieldsUsed, fModes.FixedValues);
   fStkBody->setCurrentWidget(excluded ? static_cast<QWidget*>(fLblExcluded) : fPgcPreview);
 
   // A field that stays empty for this recipient is named, so it does not vanish unseen.

@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <QUrl>
 
+#include "dialogs/DialogHost.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/EmailSyntax.h"
 #include "foundation/Exceptions.h"
@@ -103,6 +104,8 @@ void TdlgSendTaskProperties::ConnectCommands() {
     else ShowUserMessage(TMessageKind::Information, QStringLiteral("Sending reports are not available."),
                          TMessageButtons::OK, this);
   });
+  on("actPDFProperties", [this] { EditReportProperties(); });
+  on("actHelp", [] { DialogHostServices::ShowHelpTopic(QStringLiteral("index49.htm")); });
   on("actShowSendingReport", [this] {
     if (fPages.contains(stpReport)) ShowPage(stpReport);
   });
@@ -583,10 +586,7 @@ bool TdlgSendTaskProperties::SendingReport(int Kind) {
   TSendingReportRequest request;
   request.Window = this;
   request.FileName = path;
-  request.Title = db->tblSendTasks->FieldByName("TaskName")->AsString();
-  if (request.Title.isEmpty()) request.Title = GetSendTaskDefaultName(*db);
-  request.Subject = edtSubject->text();
-  request.Author = edtMessageSender->text();
+  ReportInformation(request.Title, request.Subject, request.Author);
   const bool written = SendingReportOutputHook(request);
   if (written) {
     if (Kind == 0) {
@@ -602,6 +602,32 @@ bool TdlgSendTaskProperties::SendingReport(int Kind) {
   if (CurrentPage() == stpRecipients) LoadRecipients(false);
   else fRecipientsLoaded = false;
   return written;
+}
+
+void TdlgSendTaskProperties::ReportInformation(QString& Title, QString& Subject, QString& Author) {
+  TdmML* db = DB();
+  Title.clear();
+  if (db && PositionTask()) {
+    Title = db->tblSendTasks->FieldByName("TaskName")->AsString();
+    if (Title.isEmpty()) Title = GetSendTaskDefaultName(*db);
+  }
+  Subject = edtSubject->text();
+  Author = fReportInfoEdited ? fReportAuthor : edtMessageSender->text();
+}
+
+bool TdlgSendTaskProperties::EditReportProperties() {
+  if (!DB() || !PositionTask()) return false;
+  if (!SendingReportPropertiesHook.Provided()) {
+    ShowUserMessage(TMessageKind::Information, QStringLiteral("Sending reports are not available."),
+                    TMessageButtons::OK, this);
+    return false;
+  }
+  QString title, subject, author;
+  ReportInformation(title, subject, author);
+  if (!SendingReportPropertiesHook(this, title, author, subject)) return false;
+  fReportAuthor = author;
+  fReportInfoEdited = true;
+  return true;
 }
 
 void TdlgSendTaskProperties::PaintReportPage() {

@@ -1,8 +1,12 @@
 #include <QAbstractItemModel>
+#include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTableView>
 #include <QTextDocument>
@@ -49,20 +53,37 @@ bool TdlgSendTaskProperties::PrintCurrentPage() {
 bool TdlgSendTaskProperties::PrintChart() {
   QChartView* chart = chtProgressBar && chtProgressBar->isVisible() ? chtProgressBar : chtProgressPie;
   if (!chart) return false;
-  QPrinter printer;
-  if (!SetUp(fServices, printer, this)) return false;
   const QString title = SendingStatusPrintTitle(SendTaskDisplayName(edtName->text(), edtSubject->text()));
+  QPrinter printer;
   printer.setDocName(title);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  const QRect page = painter.viewport();
-  QFont font = painter.font();
-  font.setPointSize(14);
-  painter.setFont(font);
-  const int titleHeight = painter.fontMetrics().height() * 2;
-  painter.drawText(QRect(page.left(), page.top(), page.width(), titleHeight), Qt::AlignCenter, title);
-  chart->render(&painter, QRectF(page.left(), page.top() + titleHeight, page.width(), page.height() / 2.0));
-  return painter.end();
+  // The chart under its title, half a page high.
+  const auto paint = [chart, title](QPrinter* Target) {
+    QPainter painter;
+    if (!painter.begin(Target)) return;
+    const QRect page = painter.viewport();
+    QFont font = painter.font();
+    font.setPointSize(14);
+    painter.setFont(font);
+    const int titleHeight = painter.fontMetrics().height() * 2;
+    painter.drawText(QRect(page.left(), page.top(), page.width(), titleHeight), Qt::AlignCenter, title);
+    // The chart is laid out in the page's proportions while it is drawn, so
+    // a wide, low chart of the window still fills its half page.
+    const QRectF target(page.left(), page.top() + titleHeight, page.width(), page.height() / 2.0);
+    QChart* shown = chart->chart();
+    const QRectF kept = shown->geometry();
+    shown->setGeometry(QRectF(QPointF(0, 0), QSizeF(640, 640 * target.height() / target.width())));
+    if (shown->layout()) shown->layout()->activate();
+    chart->scene()->render(&painter, target, shown->geometry());
+    shown->setGeometry(kept);
+    if (shown->layout()) shown->layout()->activate();
+    painter.end();
+  };
+  if (fServices.PreviewPrint) return fServices.PreviewPrint(printer, title, paint, this);
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setObjectName(QStringLiteral("dlgPrintPreview"));
+  preview.setWindowTitle(title);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, paint);
+  return preview.exec() == QDialog::Accepted;
 }
 
 bool TdlgSendTaskProperties::PrintRecipients() {

@@ -113,6 +113,12 @@ TdlgSendTaskProperties::TdlgSendTaskProperties(QWidget* Parent, int TaskID, int 
   auto* heading = new QHBoxLayout;
   heading->addWidget(lblRibbonCaption, 1);
   heading->addWidget(tlbView);
+  // The ribbon's help button.
+  auto* help = new QToolButton(this);
+  help->setObjectName(QStringLiteral("btnHelp"));
+  help->setDefaultAction(AddAction("actHelp", QStringLiteral("Help"), nullptr, QKeySequence(Qt::Key_F1)));
+  help->setAutoRaise(true);
+  heading->addWidget(help);
   auto* bars = new QHBoxLayout;
   // The groups share the row (a toolbar's size hint lags its actions' visibility).
   for (QToolBar* bar : {tlbActions, tlbNavigate, tlbTools, tlbRecipients}) {
@@ -200,6 +206,7 @@ void TdlgSendTaskProperties::BuildToolbars() {
   connect(print, &QShortcut::activated, this, [this] { PrintCurrentPage(); });
   AddAction("actClose", QStringLiteral("Close"), nullptr, QKeySequence(Qt::Key_Escape));
   AddAction("actShowSendingReport", QStringLiteral("Sending Report"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_R));
+  AddAction("actPDFProperties", QStringLiteral("Advanced..."), nullptr, QKeySequence(Qt::ALT | Qt::Key_R));
 
   AddAction("actAddRecipients", QStringLiteral("Add Recipients"), tlbRecipients);
   AddAction("actMarkSent", QStringLiteral("Mark Sent"), tlbRecipients);

@@ -56,6 +56,11 @@ struct TSendTaskWindowServices {
   std::function<void(const QString& Address, QWidget* Owner)> ShowMember;
   // The printer setup before a page is printed (the print dialog); false cancels.
   std::function<bool(QPrinter& Printer, QWidget* Owner)> SetUpPrinter;
+  // The print preview of what Paint draws onto Printer, titled Title (the
+  // print preview dialog); false when closed without printing.
+  std::function<bool(QPrinter& Printer, const QString& Title, const std::function<void(QPrinter*)>& Paint,
+                     QWidget* Owner)>
+      PreviewPrint;
 };
 
 // The tasks grid the window was opened from: Prior, Next and Delete Task.
@@ -133,6 +138,9 @@ public:
   bool PrintLog();
   // Report (0), Email Sending Report... (1), Save to File... (2).
   bool SendingReport(int Kind);
+  // Advanced...: the report's PDF document properties; the author entered
+  // is kept for this window's reports. False when cancelled.
+  bool EditReportProperties();
   // Draws the chosen report page (the report page shown, the editing copy).
   void PaintReportPage();
 
@@ -169,6 +177,9 @@ private:
   void ShowChosenChart();
   void SaveCounts();
   QList<TBookmark> SelectedRecipients() const;
+  // The PDF document information of a report: the task's name, the subject
+  // and the sender, or the author entered under Advanced...
+  void ReportInformation(QString& Title, QString& Subject, QString& Author);
 
   TSendTaskWindowServices fServices;
   const TSendTaskWindowGrid* fGrid;
@@ -186,6 +197,8 @@ private:
   bool fSearchFromStart = true;
   bool fAsPie = true;  // without the program's option
   bool fPrintWhenLoaded = false;
+  bool fReportInfoEdited = false;  // the author was entered under Advanced...
+  QString fReportAuthor;
   QString fCreateDateText;
   QHash<QString, QAction*> fActions;
   QStackedWidget* pgcTask;

@@ -14,8 +14,8 @@
 #include "memberdb/VacationMode.h"
 #include "memberdb/dmML.h"
 #include "messages/automated/AckTemplateFiles.h"
-#include "messages/automated/AutomatedSenders.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "tasks/automated/AutomatedSenders.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "incoming/classify/ListMailServices.h"
 
 #include "foundation/DebugLogHook.h"
+#include "incoming/AutoReplyGuard.h"
 #include "incoming/MimeMessage.h"
 #include "incoming/listreplies/ListReplyServices.h"
 #include "incoming/retrieval/MessageState.h"
 #include "incoming/retrieval/RetrievalServices.h"
 #include "memberdb/MemberEvents.h"
 #include "memberdb/dmML.h"
-#include "messages/automated/AutoReplyGuard.h"
 
 namespace {
 

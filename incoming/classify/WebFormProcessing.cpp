@@ -22,8 +22,8 @@
 #include "memberdb/VacationMode.h"
 #include "memberdb/dmML.h"
 #include "messages/automated/AckTemplateFiles.h"
-#include "messages/automated/AutomatedMessageQueue.h"
-#include "messages/automated/AutomatedSenders.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
+#include "tasks/automated/AutomatedSenders.h"
 
 namespace {
 

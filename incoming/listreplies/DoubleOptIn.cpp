@@ -29,8 +29,8 @@
 #include "memberdb/dmML.h"
 #include "foundation/LanguageCodes.h"
 #include "messages/automated/AckTemplateFiles.h"
-#include "messages/automated/AutomatedMessageQueue.h"
-#include "messages/automated/AutomatedSenders.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
+#include "tasks/automated/AutomatedSenders.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/MailRoutines.h"
 #include "foundation/ServiceRegistry.h"
+#include "incoming/AutoReplyGuard.h"
 #include "incoming/MimeMessage.h"
 #include "incoming/retrieval/MessageState.h"
 #include "incoming/retrieval/RetrievalServices.h"
@@ -18,8 +19,7 @@
 #include "memberdb/SendRights.h"
 #include "memberdb/dmML.h"
 #include "messages/automated/AckStrings.h"
-#include "messages/automated/AutoReplyGuard.h"
-#include "messages/automated/AutomatedSenders.h"
+#include "tasks/automated/AutomatedSenders.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "memberdb/MembershipTags.h"
 #include "memberdb/SendRights.h"
 #include "memberdb/dmML.h"
-#include "messages/automated/AutomatedMessageQueue.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/FileNames.h"
 #include "foundation/IniFile.h"
+#include "incoming/AutoReplyGuard.h"
 #include "incoming/MimeMessage.h"
 #include "incoming/retrieval/AutoResponderReply.h"
 #include "incoming/retrieval/AutoResponderRule.h"
 #include "incoming/retrieval/MessageState.h"
 #include "memberdb/GroupMembership.h"
-#include "messages/automated/AutoReplyGuard.h"
-#include "messages/automated/AutomatedMessageQueue.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
 
 namespace {
 

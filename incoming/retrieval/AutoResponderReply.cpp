@@ -4,7 +4,7 @@
 
 #include "foundation/FileNames.h"
 #include "incoming/retrieval/AutoResponderRule.h"
-#include "messages/automated/AutomatedMessageQueue.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
 
 namespace {
 constexpr int kResponderHistoryCode = 3009;

@@ -24,9 +24,9 @@
 #include "memberdb/HistoryRecorder.h"
 #include "memberdb/HistoryTable.h"
 #include "memberdb/dmML.h"
-#include "messages/automated/AutomatedMessageQueue.h"
 #include "sending/SendingProfile.h"
 #include "sending/mailsend/SmtpHeaderSet.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
 
 namespace {
 

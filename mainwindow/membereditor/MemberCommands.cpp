@@ -682,7 +682,13 @@ void InstallMemberCommands(Tfrmmain& Window) {
   list.SetHandler(QStringLiteral("actVacationModeOff"), [&Window] { SetVacation(Window, false, 0, true); });
   list.SetHandler(QStringLiteral("actSetVacationExpiry"), [&Window] { SetVacationExpiry(Window); });
   list.SetHandler(QStringLiteral("actSendingRights"), [] {});
-  list.SetHandler(QStringLiteral("actSendingResultHeader"), [] {});
+  // Its drop-down: the sending results of the member's Other menu.
+  list.SetHandler(QStringLiteral("actSendingResultHeader"), [&Window] {
+    Window.PreparePopupMenu(QStringLiteral("popMemberOther"));
+    QMenu* other = Window.Ribbon().Menu(QStringLiteral("popMemberOther"));
+    if (QMenu* results = other ? other->findChild<QMenu*>(QStringLiteral("actSendingResultHeader_menu")) : nullptr)
+      results->popup(QCursor::pos());
+  });
   list.SetHandler(QStringLiteral("actMemberMoreFunctions"), [&Window] {
     Window.PreparePopupMenu(QStringLiteral("popMemberOther"));
     if (QMenu* menu = Window.Ribbon().Menu(QStringLiteral("popMemberOther"))) menu->popup(QCursor::pos());

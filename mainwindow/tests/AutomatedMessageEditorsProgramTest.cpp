@@ -132,16 +132,24 @@ TEST_F(AutomatedMessageEditorsProgramTest, TheGroupEditorsButtonsOpenTheEditorAn
   EXPECT_EQ(mail.section("\nSubject: ", 1).section('\n', 0, 0).trimmed(), edited);
 }
 
-// The preview of a template with two members in the checked group steps
-// through them from the first, under "Mailing List".
-TEST_F(AutomatedMessageEditorsProgramTest, ThePreviewShowsTheFirstMemberOfTheSelectedGroup) {
+// What the preview of the list's subscribe acknowledgement showed.
+struct TAckPreviewOutcome {
+  int Result = -1;
+  bool Previewed = false;
+  bool WithBar = false;  // the editor's command bar
+  QString Shown;         // the first recipient's plain text
+  QStringList Asked;     // every message box
+};
+
+// Runs the program with Alma and Bert in "General", opens the list's
+// subscribe acknowledgement, gives it Body and previews it; the preview is
+// saved as Screenshot ('' none).
+TAckPreviewOutcome PreviewSubscribeAcknowledgement(const QString& Body, const QString& Screenshot) {
   qvt::test::ScopedFixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
-  QString shown;
-  QStringList asked;
-  bool previewed = false, withBar = false;
-  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
-    SetUserMessageHook([&asked](TMessageKind, const QString& Text, TMessageButtons Buttons, QWidget*) {
-      asked << Text;
+  TAckPreviewOutcome run;
+  run.Result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    SetUserMessageHook([&run](TMessageKind, const QString& Text, TMessageButtons Buttons, QWidget*) {
+      run.Asked << Text;
       return Buttons == TMessageButtons::OK ? TMessageAnswer::OK : TMessageAnswer::No;
     });
     SetHtmlEditorFactoryHook([](QWidget* Parent) { return new TTextEditHtmlEditor(Parent); });
@@ -152,28 +160,49 @@ TEST_F(AutomatedMessageEditorsProgramTest, ThePreviewShowsTheFirstMemberOfTheSel
                                         QDateTime(QDate(2026, 12, 14), QTime(10, 1)));
     qvt::test::OnModal<TdlgEditAckMessage>([&](TdlgEditAckMessage& e) {
       QTest::qWaitFor([&e] { return e.Editor->IsEditorReady(); }, 5000);
-      e.Editor->SetPlainTextBody("Dear %FirstName%, welcome.");
-      withBar = e.findChild<TEditorCommandBar*>("EditorCommandBar") != nullptr;
+      e.Editor->SetPlainTextBody(Body);
+      run.WithBar = e.findChild<TEditorCommandBar*>("EditorCommandBar") != nullptr;
       e.Editor->OnPreviewLoaded = [&](TdlgPreview& Dialog) {
-        QTimer::singleShot(0, &Dialog, [&shown, d = &Dialog] {
-          shown = d->ShownPlainText();
-          const QString folder = QStringLiteral(QVT_BUILD_DIR "/screenshots/preview");
-          QDir().mkpath(folder);
-          d->grab().save(folder + "/first-member.png");
+        QTimer::singleShot(0, &Dialog, [&run, Screenshot, d = &Dialog] {
+          run.Shown = d->ShownPlainText();
+          if (!Screenshot.isEmpty()) {
+            const QString folder = QStringLiteral(QVT_BUILD_DIR "/screenshots/preview");
+            QDir().mkpath(folder);
+            d->grab().save(folder + "/" + Screenshot);
+          }
           d->reject();
         });
       };
-      previewed = true;
+      run.Previewed = true;
       e.PreviewAckMessage(false);
       e.btnCancel->click();
     });
     EditSubscribeAcknowledgement(kMailingListTemplate, &Window);
     SetHtmlEditorFactoryHook({});
   });
-  EXPECT_EQ(result, 0);
-  EXPECT_TRUE(previewed);
-  EXPECT_TRUE(withBar);  // the editor's command bar, as in the send window
-  EXPECT_TRUE(shown.contains("Dear Alma, welcome.")) << shown.toStdString() << asked.join("\n").toStdString();
+  return run;
+}
+
+// The preview of a template with two members in the checked group steps
+// through them from the first, under "Mailing List".
+TEST_F(AutomatedMessageEditorsProgramTest, ThePreviewShowsTheFirstMemberOfTheSelectedGroup) {
+  const TAckPreviewOutcome run = PreviewSubscribeAcknowledgement("Dear %FirstName%, welcome.", "first-member.png");
+  EXPECT_EQ(run.Result, 0);
+  EXPECT_TRUE(run.Previewed);
+  EXPECT_TRUE(run.WithBar);  // the editor's command bar, as in the send window
+  EXPECT_TRUE(run.Shown.contains("Dear Alma, welcome.")) << run.Shown.toStdString() << run.Asked.join("\n").toStdString();
+}
+
+// The preview of an acknowledgement shows the text of a request that
+// succeeded, for each member, without asking about the result field.
+TEST_F(AutomatedMessageEditorsProgramTest, TheAcknowledgementPreviewShowsTheSucceededText) {
+  const TAckPreviewOutcome run = PreviewSubscribeAcknowledgement(
+      "Dear %FirstName%, your request has %CONDITION:SUCCESS=TRUE%Succeeded%CONDITION:ELSE%Failed%CONDITION:END%.",
+      QString());
+  EXPECT_EQ(run.Result, 0);
+  EXPECT_TRUE(run.Previewed);
+  EXPECT_TRUE(run.Shown.contains("Dear Alma, your request has Succeeded.")) << run.Shown.toStdString();
+  EXPECT_TRUE(run.Asked.filter("SUCCESS", Qt::CaseInsensitive).isEmpty()) << run.Asked.join("\n").toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -415,6 +417,49 @@ TEST_F(AutomatedSendingTest, ThroughTheProgramsSendingModuleDueTasksGoOutOverOne
   TMailSendSendingModule none([] { return nullptr; });
   EXPECT_FALSE(none.Connect(profile));
   EXPECT_EQ(none.LastError(), "The sending module is not available.");
+}
+
+// Pipelined, each message's reply comes with the next one's: a refused
+// recipient, a message refused at its end and a 421 that closes the
+// connection still fail only their own tasks, with the server's words, and
+// the others go out once each. After each failure the connection is closed
+// as one by one: four sessions.
+TEST_F(AutomatedSendingTest, ThroughTheProgramsModulePipelinedOutcomesReachTheirOwnTasks) {
+  PythonSmtpServer::TOptions options;
+  options.Pipelining = true;
+  server = std::make_unique<PythonSmtpServer>(options);
+  TMailSendServices services;
+  services.Settings = [] {
+    TMailSendSettings s;
+    s.CheckForInternetConnection = false;
+    return s;
+  };
+  TdmMailSend mail(services);
+  TMailSendSendingModule programs([&mail] { return &mail; });
+  profile.SmtpSettings = MakeSmtpSettings(server->Address(), 0, QString(), QString(), 0, server->Port(), 20, 1);
+  const struct {
+    const char* to;
+    const char* error;  // '' for sent
+  } cases[] = {{"a@example.com", ""},
+               {"reject@example.com", "550 5.1.1 Recipient refused"},
+               {"b@example.com", ""},
+               {"refusedata@example.com", "554 5.6.0 Message refused"},
+               {"c@example.com", ""},
+               {"closing@example.com", "421 4.3.2 Service closing"},
+               {"d@example.com", ""}};
+  QList<int> tasks;
+  for (int i = 0; i < int(std::size(cases)); ++i) tasks << AddTask({.to = cases[i].to, .inDays = -0.5 + i * 0.01});
+  RunWith(programs);
+  EXPECT_EQ(Received(), (QStringList{"a@example.com", "b@example.com", "c@example.com", "d@example.com"}));
+  EXPECT_EQ(server->Sessions().size(), 4) << server->Sessions().join("\n").toStdString();
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    SCOPED_TRACE(cases[i].to);
+    const bool sent = QString(cases[i].error).isEmpty();
+    ASSERT_EQ(TaskExists(tasks[i]), !sent);
+    if (!sent) {
+      EXPECT_EQ(Tasks().FieldByName("LastError")->AsString(), cases[i].error);
+    }
+  }
 }
 
 }  // namespace

@@ -48,7 +48,6 @@ TEST_F(CampaignProgramTest, TheRibbonCommandOpensNewCampaignAndACampaignFileOpen
     profile.SendingMethod = 4;
     ASSERT_TRUE(SendingProfiles().SaveChangesToProfile(profile));
     SendingProfiles().AdminProfileID = profile.ID;
-    Window.SendingProfiles().AdminProfileID = profile.ID;  // the window keeps profiles of its own
     // A campaign saved before, with one message of its own.
     const QString file = QDir(GetCampaignsFolder(true)).filePath("Spring.xcamp");
     const QString message = QDir(GetCampaignsFolder(true)).filePath("Task_1.qvt");

@@ -249,7 +249,9 @@ TEST_F(CommandModelTest, ACommandWithoutItsWorkIsDisabledAndSaysSoWhenRunFromCod
 }
 
 TEST_F(CommandModelTest, SidePanelsAreMadeWithTheirModeAndFreedWhenItIsLeft) {
-  SetSendTasksPanelHook({});  // a program run earlier in this process installs the tasks grid
+  // Program runs earlier in this process install the panels' contents.
+  for (const auto& set : {SetHelpPanelHook, SetSendTasksPanelHook, SetHistoryGridsPanelHook, SetStatisticsPanelHook})
+    set({});
   StartProgramWindow();
   TSidePanels& panels = window->SidePanels();
   const struct {

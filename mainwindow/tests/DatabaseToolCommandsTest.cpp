@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSslConfiguration>
 #include <QTreeWidget>
@@ -41,7 +42,11 @@
 #include "memberdb/dmML.h"
 #include "sending/SendingLimits.h"
 #include "sending/SendingProfiles.h"
+#include "memberdb/ListTableCreation.h"
+#include "tableengine/sql/LORNEXEngine.h"
+#include "tableengine/sql/LORNEXSession.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "tableengine/storage/DataFileHeader.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/tests/SendTaskRows.h"
 #include "testsupport/FileDialogChoice.h"
@@ -194,6 +199,71 @@ TEST_F(DatabaseToolCommandsTest, CheckADatabaseBringsAnOlderCopyToTheCurrentLayo
   EXPECT_EQ(headings, QStringList{"Update Structure of a Database"});
   EXPECT_TRUE(before.isEmpty());
   EXPECT_EQ(after.size(), 1) << boxes.join("\n").toStdString();
+}
+
+// Whether the data file's header (never encrypted itself) marks the table encrypted.
+bool FileMarkedEncrypted(const QString& File) {
+  QFile f(File);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray header = f.read(TDataFileHeader::kSize);
+  return header.size() == qsizetype(TDataFileHeader::kSize) && header[TDataFileHeader::kOfsEncrypted] != 0;
+}
+
+// A password-protected database in another folder is checked with its own
+// password, asked as opening it asks, and keeps its encryption; the open
+// database's password stays as it was.
+TEST_F(DatabaseToolCommandsTest, CheckADatabaseElsewhereAsksItsPasswordAndKeepsItEncrypted) {
+  QStringList answers = {"wrong", "s3cret"};
+  int asked = 0;
+  bool created = false, stillOpen = false;
+  QString passwordAfter = "<unset>";
+  QStringList encrypted, files;
+  const QString locked = QDir(Path(Settings(""))).filePath("Locked/");
+  const int result = RunProgramUntilShown([&](Tfrmmain& Window) {
+    TdmML& db = Database();
+    ASSERT_TRUE(QDir().mkpath(locked));
+    // An older encrypted database: every table but the blocked addresses.
+    std::set<int> older;
+    for (const TListTableSpec& spec : ListTables())
+      if (QString(spec.FileName) != "qvt_blok.dat") older.insert(spec.Number);
+    GetDefaultSession()->AddPassword("s3cret");
+    CreateOrUpgradeTables(locked, "s3cret", db.CompressIndexes, false, false, older, false);
+    GetDefaultSession()->RemovePassword("s3cret");
+    created = FileMarkedEncrypted(locked + "qvt_main.dat");
+    const auto keptAsk = db.OpenHooks.AskPassword;
+    db.OpenHooks.AskPassword = [&](QString& Password, int) {
+      ++asked;
+      if (answers.isEmpty()) return false;
+      Password = answers.takeFirst();
+      return true;
+    };
+    OnModal<QDialog>([&](QDialog& dlg) {
+      auto* path = dlg.findChild<QComboBox*>("edtpath");
+      ASSERT_TRUE(path);
+      path->setEditText(locked);
+      dlg.accept();
+    });
+    Answer(TMessageAnswer::OK);
+    QAction* item = Item(Window, "Check a Database...");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    db.OpenHooks.AskPassword = keptAsk;
+    passwordAfter = db.CurrentPassword;
+    stillOpen = db.DatabaseOpen;
+    for (const TListTableSpec& spec : ListTables()) {
+      const QString file = locked + spec.FileName;
+      if (QFileInfo::exists(file)) files << spec.FileName;
+      if (FileMarkedEncrypted(file)) encrypted << spec.FileName;
+    }
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(created);
+  EXPECT_EQ(asked, 2);  // the wrong one, then the right one
+  EXPECT_TRUE(files.contains("qvt_blok.dat")) << boxes.join("\n").toStdString();
+  EXPECT_EQ(encrypted, files);
+  EXPECT_EQ(files.size(), qsizetype(ListTables().size()));
+  EXPECT_TRUE(passwordAfter.isEmpty());
+  EXPECT_TRUE(stillOpen);
 }
 
 TEST_F(DatabaseToolCommandsTest, AdvancedSubscriptionImportLinksByAddressAndIDAndStopsAtABadGroup) {

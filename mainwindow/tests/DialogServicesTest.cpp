@@ -244,11 +244,10 @@ TEST(RunningProgram, InstallsTheDialogServices) {
         if (l.contains("[InstallDialogServices]")) line = QString::fromUtf8(l);
     }
   }
-  program.terminate();
-  if (!program.waitForFinished(10000)) {
-    program.kill();
-    program.waitForFinished(10000);
-  }
+  // A termination request while the first start's setup wizard is open waits
+  // on the wizard's cancel question, so the program is ended outright.
+  program.kill();
+  program.waitForFinished(10000);
   EXPECT_TRUE(line.contains("Installed: ProgressWindow, RemovalRecordWindow, CustomFieldListDialog"))
       << line.toStdString();
 }

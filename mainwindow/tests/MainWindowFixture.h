@@ -7,6 +7,8 @@
 #include "mainwindow/MessageServices.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/SettingsStoreFixture.h"
+#include "tableengine/sql/LORNEXEngine.h"
+#include "tableengine/storage/DataEngine.h"
 
 // The main window started as the program starts it, over a settings folder,
 // database folder and registry of the test's own; the hooks of later
@@ -15,6 +17,8 @@ class MainWindowTest : public SettingsStoreTest {
 protected:
   void SetUp() override {
     SettingsStoreTest::SetUp();
+    // Commits stay atomic without syncing; durability is tested in the table engine.
+    syncCommitsBefore = GetEngine()->Core().SyncCommits.exchange(false);
     MainWindowHooks() = TMainWindowHooks();
     MainWindowHooks().PerformDailyTasks = [this](bool closing, bool) { dailyRuns.append(closing); };
     MainWindowHooks().ReadGridColumnData = [this] { ++gridLayoutReads; };
@@ -26,6 +30,7 @@ protected:
     Stop();
     SetMailingListDataModuleFactory({});
     MainWindowHooks() = TMainWindowHooks();
+    GetEngine()->Core().SyncCommits = syncCommitsBefore;
     SettingsStoreTest::TearDown();
   }
   // The window, then the data module, then the first show.
@@ -59,4 +64,5 @@ protected:
   QList<bool> dailyRuns;
   int gridLayoutReads = 0;
   QList<QStringList> processed;
+  bool syncCommitsBefore = true;  // the engine's setting before the test
 };

@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 
 #include "foundation/IniFile.h"
+#include "mainwindow/DebugLog.h"
+#include "mainwindow/SettingsStore.h"
 #include "mainwindow/MemberDataModule.h"
 #include "mainwindow/ModeTree.h"
 #include "mainwindow/SidePanels.h"
@@ -174,29 +176,81 @@ INSTANTIATE_TEST_SUITE_P(Cases, DueTaskTest,
                                                          : "In" + std::to_string(info.param.seconds) + "s";
                          });
 
-TEST_F(MainWindowTest, StartUpArgumentsAreQueuedAndCarriedOutOnce) {
-  Start();
-  window->DelayedProcessParams("/S", "items.txt", "/TRAY");
-  window->DelayedProcessParams("/C", "", "");  // dropped: a set is pending
-  window->DelayedProcessParams("", "", "");
-  EXPECT_TRUE(processed.isEmpty());
+// Runs the posted events until Count sets were carried out (a bounded number of rounds).
+void RunQueuedSets(const QList<QStringList>& Processed, int Count) {
+  for (int i = 0; i < 100 && Processed.size() < Count; ++i) QCoreApplication::processEvents();
   QCoreApplication::processEvents();
-  ASSERT_EQ(processed.size(), 1);
-  EXPECT_EQ(processed[0], (QStringList{"/S", "items.txt", "/TRAY"}));
-  EXPECT_FALSE(window->PendingParams());
-  window->DelayedProcessParams("/M", "", "");  // only shows the program
-  QCoreApplication::processEvents();
-  EXPECT_EQ(processed.size(), 1);
 }
 
-TEST_F(MainWindowTest, AHandOverWithinFiveSecondsOfTheLastIsIgnored) {
+TEST_F(MainWindowTest, StartUpArgumentsAreQueuedAndCarriedOutOnceInOrder) {
+  Start();
+  window->DelayedProcessParams("/S", "items.txt", "/TRAY");
+  window->DelayedProcessParams("/C", "", "");  // waits behind the first
+  window->DelayedProcessParams("", "", "");
+  EXPECT_TRUE(processed.isEmpty());
+  EXPECT_TRUE(window->PendingParams());
+  RunQueuedSets(processed, 2);
+  EXPECT_EQ(processed, (QList<QStringList>{{"/S", "items.txt", "/TRAY"}, {"/C", "", ""}}));
+  EXPECT_FALSE(window->PendingParams());
+  window->DelayedProcessParams("/M", "", "");  // only shows the program
+  RunQueuedSets(processed, 3);
+  EXPECT_EQ(processed.size(), 2);
+}
+
+// A set that arrives while another is carried out (here inside its event
+// loop) runs after it, never inside it.
+TEST_F(MainWindowTest, ASetArrivingDuringAnotherRunsAfterIt) {
+  Start();
+  QStringList order;
+  MainWindowHooks().ProcessParams = [&](const QString& A, const QString&, const QString&) {
+    order << "start " + A;
+    if (A == "first.csv") {
+      window->DelayedProcessParams("second.csv", "", "");
+      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    order << "end " + A;
+    processed.append(QStringList{A});
+  };
+  window->DelayedProcessParams("first.csv", "", "");
+  RunQueuedSets(processed, 2);
+  EXPECT_EQ(order, (QStringList{"start first.csv", "end first.csv", "start second.csv", "end second.csv"}));
+}
+
+TEST_F(MainWindowTest, HandOversInQuickSuccessionAreAllCarriedOutAndTheQueueIsBounded) {
   Start();
   window->OneInstanceInstanceStarted({"/C"});
-  QCoreApplication::processEvents();
   window->OneInstanceInstanceStarted({"/X"});
-  QCoreApplication::processEvents();
-  ASSERT_EQ(processed.size(), 1);
-  EXPECT_EQ(processed[0][0], "/C");
+  window->OneInstanceInstanceStarted({"first.csv", "/TRAY"});
+  RunQueuedSets(processed, 3);
+  EXPECT_EQ(processed, (QList<QStringList>{{"/C", "", ""}, {"/X", "", ""}, {"first.csv", "/TRAY", ""}}));
+  // Beyond the bound a waiting set is refused, the ones before it kept.
+  processed.clear();
+  for (int i = 0; i <= Tfrmmain::kMaxPendingParams; ++i)
+    window->OneInstanceInstanceStarted({QString("file%1.csv").arg(i)});
+  RunQueuedSets(processed, Tfrmmain::kMaxPendingParams + 1);
+  ASSERT_EQ(processed.size(), Tfrmmain::kMaxPendingParams);
+  EXPECT_EQ(processed.first()[0], "file0.csv");
+  EXPECT_EQ(processed.last()[0], QString("file%1.csv").arg(Tfrmmain::kMaxPendingParams - 1));
+}
+
+// The running log writes detail entries exactly while [Toolbox]
+// DebugDeepLogging asks for them, from the start and after each load.
+TEST_F(MainWindowTest, DeepLoggingFollowsTheSettingAtEveryLoad) {
+  ReturningUser("[Settings]\nEmailSoftware=1\n[Toolbox]\nDebugDeepLogging=True\n");
+  Start();
+  ASSERT_NE(window->GetDebugLog(), nullptr);
+  EXPECT_TRUE(window->GetDebugLog()->DeepLogging());
+  for (const bool deep : {false, true, false}) {
+    {
+      TMemIniFile ini(IniPath());
+      ini.WriteString("Toolbox", "DebugDeepLogging", deep ? "True" : "False");
+      ini.UpdateFile();
+    }
+    QString mode;
+    window->LoadSettings(mode);
+    EXPECT_EQ(window->GetDebugLog()->DeepLogging(), deep);
+    EXPECT_EQ(window->Settings().Records().Debug.DebugDeepLogging, deep);
+  }
 }
 
 TEST_F(MainWindowTest, AHandOverRestoresTheWindowFromTheTrayUnlessItAsksForTheTray) {

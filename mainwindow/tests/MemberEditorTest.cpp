@@ -853,6 +853,7 @@ TEST_F(MemberEditorTest, PrintMemberPrintsTheRecordIntoAPdfAndClosesTheWindow) {
 }
 
 TEST_F(MemberEditorTest, SyncWithOutlookRunsTheSynchronisationWizardThroughItsService) {
+  SetOutlookSyncHook({});  // the program's own, which an earlier program run of this process installed
   {
     AnsweredMessages answers;
     Run("actSyncWithOutlook");
@@ -876,7 +877,9 @@ TEST_F(MemberEditorTest, TheMailClientCommandsReachTheirServicesWithTheCurrentMe
   Join(AddMember("ann@example.com", [](TLORNEXTable& m) { m.FieldByName("FullName")->SetAsString("Ann Lee"); }), group);
   AllMembers();
   Select({"ann@example.com"});
-  SetAddMemberToContactsHook({});  // the program's own, which an earlier program run of this process installed
+  // The program's own, which an earlier program run of this process installed.
+  SetAddMemberToContactsHook({});
+  SetMailClientAddressesHook({});
   {
     AnsweredMessages answers;
     for (const char* a : {"actAddFromOutlook", "actAddFromAddressBook", "actAddMemberToContacts"}) Run(a);

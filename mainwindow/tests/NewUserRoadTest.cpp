@@ -44,7 +44,7 @@
 #include "memberdb/GroupMembership.h"
 #include "gui/memberdb/ConditionEditors.h"
 #include "gui/memberdb/dlgGroupEdit.h"
-#include "messages/automated/AckTemplateContent.h"
+#include "tasks/automated/AckTemplateContent.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/editor/LogMessageViewerHooks.h"

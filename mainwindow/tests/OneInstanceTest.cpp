@@ -14,6 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
+
 #include "mainwindow/OneInstance.h"
 #include "mainwindow/Splash.h"
 #include "mainwindow/tests/MainWindowFixture.h"
@@ -170,6 +173,35 @@ TEST_F(MainWindowTest, ASecondProgramStartHandsItsSwitchToTheRunningWindowAndEnd
   for (int i = 0; i < 100 && processed.isEmpty(); ++i) QCoreApplication::processEvents();
   ASSERT_EQ(processed.size(), 1);
   EXPECT_EQ(processed[0], (QStringList{"/C", "second", ""}));
+}
+
+// Three second starts in quick succession, over the real socket: each is
+// carried out, in the order they came.
+TEST_F(MainWindowTest, QuickSecondStartsOverTheSocketAreAllCarriedOutInOrder) {
+  auto* instance = new TOneInstance;
+  ASSERT_TRUE(instance->Listen());
+  Start(instance);
+  std::atomic<int> accepted{0};
+  std::atomic<bool> finished{false};
+  std::thread starts([&] {
+    for (const QStringList& args : {QStringList{"first.csv"}, QStringList{"second.csv"}, QStringList{"/C", "x"}})
+      if (TOneInstance::HandOver(args, 10000)) ++accepted;
+    finished = true;
+  });
+  // The window answers the starts while it runs its events; bounded.
+  QEventLoop loop;
+  QTimer poll, bound;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (finished && processed.size() >= accepted) loop.quit();
+  });
+  QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+  poll.start(5);
+  bound.setSingleShot(true);
+  bound.start(60000);
+  loop.exec();
+  starts.join();
+  EXPECT_EQ(accepted, 3);
+  EXPECT_EQ(processed, (QList<QStringList>{{"first.csv", "", ""}, {"second.csv", "", ""}, {"/C", "x", ""}}));
 }
 
 }  // namespace

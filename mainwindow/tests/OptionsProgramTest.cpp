@@ -24,13 +24,20 @@
 #include "gui/dialogs/options/dlgOptionsDBAdvanced.h"
 #include "gui/dialogs/options/dlgOptionsMemberSending.h"
 #include "gui/memberdb/DatabasePropertiesHooks.h"
+#include "mainwindow/MailingListDataModule.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/OptionsDialogServices.h"
 #include "mainwindow/SettingsStore.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/ProgramRun.h"
+#include "memberdb/CurrentMemberAccessors.h"
+#include "memberdb/CurrentMemberFieldValue.h"
+#include "memberdb/HistoryFieldValues.h"
+#include "memberdb/MemberLookups.h"
+#include "memberdb/dmML.h"
 #include "sending/SendingLimits.h"
+#include "tableengine/sql/LORNEXTable.h"
 #include "tasks/sendmessage/SendMessageHooks.h"
 
 namespace {
@@ -206,6 +213,73 @@ public:
   using TProgramOptionsServices::TProgramOptionsServices;
   bool FirstEnabledAccountIsPop() const override { throw EError("The account list could not be read"); }
 };
+
+// What the member database makes of a member follows the database options:
+// those of "Settings.ini" from the start, and those the Options window and
+// its advanced options changed once it closes.
+TEST_F(OptionsProgramTest, TheMemberDatabaseObeysTheDatabaseOptionsLoadedAndChanged) {
+  ReturningUser(
+      "[Settings]\nEmailSoftware=5\nDefaultToAddress=list@example.com\n[Database]\n"
+      "AllowDuplicateEmailAddresses=True\nGuessFirstLastName=False\nStarStatusCriteria=3\nStarStatus1Star=1\n"
+      "StarStatus2Star=2\nStarStatus3Star=4\n");
+  // The member "Bob Stone <shared@example.com>" is found as, its first name
+  // as personalization shows it, and its stars.
+  struct Seen {
+    QString Found;
+    QString FirstName;
+    int Stars = -1;
+  };
+  Seen atStart, afterOK;
+  QStringList boxTexts;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    SetUserMessageHook([&](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
+      boxTexts << Text;
+      return TMessageAnswer::No;
+    });
+    TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
+    ASSERT_NE(db, nullptr);
+    TLORNEXTable& members = *db->tblMain;
+    for (const auto& [name, activity] : {std::pair{"Ann Lee", 3}, std::pair{"Bob Stone", 2}})
+      AppendAndPost(members, [&, name = name, activity = activity] {
+        SetCurrentMemberEmail(*db, "shared@example.com", false);
+        SetTextField(members, "FullName", name);
+        members.FieldByName("ActivityCount")->SetAsInteger(activity);
+      });
+    const auto see = [&] {
+      Seen s;
+      if (!LocateMemberByEmail(*db, TSmtpAddress{"Bob Stone", "shared@example.com"}, 1, true)) return s;
+      s.Found = members.FieldByName("FullName")->AsString();
+      GetCurrentMemberFieldValue(*db, "FirstName", false, s.FirstName, false);
+      s.Stars = GetCurrentMemberStarLevel(*db);
+      return s;
+    };
+    atStart = see();
+    OnModal<TdlgOptions>([&](TdlgOptions& options) {
+      options.findChild<QCheckBox*>("chkAllowDuplicateEmailAddresses")->setChecked(false);
+      OnModal<TdlgOptionsDBAdvanced>([&](TdlgOptionsDBAdvanced& advanced) {
+        advanced.findChild<QCheckBox*>("chkGuessFirstLastName")->setChecked(true);
+        advanced.findChild<QSpinBox*>("spnStar3Status")->setValue(3);
+        advanced.findChild<QPushButton*>("btnOK")->click();
+      });
+      options.findChild<QPushButton*>("btnAdvancedDBOptions")->click();
+      options.findChild<QPushButton*>("btnOK")->click();
+    });
+    Window.ActionList().Execute("actOptions");
+    afterOK = see();
+  });
+  EXPECT_EQ(result, 0);
+  // Only the notice that the members already there keep their duplicates.
+  ASSERT_EQ(boxTexts.size(), 1) << boxTexts.join("\n").toStdString();
+  EXPECT_TRUE(boxTexts[0].startsWith("You have disabled the option that permits members with duplicate"));
+  // Duplicates allowed: the name picks Bob; no name guessing; activity 2 of 1, 2, 4.
+  EXPECT_EQ(atStart.Found, "Bob Stone");
+  EXPECT_EQ(atStart.FirstName, "");
+  EXPECT_EQ(atStart.Stars, 2);
+  // No duplicates: the first member of the address; its first name guessed; activity 3 of 1, 2, 3.
+  EXPECT_EQ(afterOK.Found, "Ann Lee");
+  EXPECT_EQ(afterOK.FirstName, "Ann");
+  EXPECT_EQ(afterOK.Stars, 3);
+}
 
 TEST_F(OptionsProgramTest, AFailureWhileStoringLeavesTheRecordsAndSettingsIniUnchanged) {
   ReturningUser("[Settings]\nEmailSoftware=5\n");

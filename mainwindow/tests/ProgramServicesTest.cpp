@@ -50,6 +50,7 @@
 #include "foundation/XMessage.h"
 #include "foundation/tests/MessageRecorder.h"
 #include "gui/controls/ControlServices.h"
+#include "gui/dialogs/dlgAskEmail.h"
 #include "gui/controls/DataGrid.h"
 #include "gui/controls/GridLayouts.h"
 #include "gui/controls/GridServices.h"
@@ -137,7 +138,7 @@
 #include "messages/MergeServices.h"
 #include "messages/MessageFileReaders.h"
 #include "gui/messages/ackeditor/dlgEditAckMessage.h"
-#include "messages/automated/AckTemplateContent.h"
+#include "tasks/automated/AckTemplateContent.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/automated/AutomatedMessageServices.h"
 #include "messages/editor/EditorCommandBarHook.h"
@@ -185,6 +186,7 @@
 #include "gui/tasks/recipientfile/dlgRecipientsFromFile.h"
 #include "tasks/sendmessage/SendMessageHooks.h"
 #include "tasks/tests/SendTaskRows.h"
+#include "testsupport/DialogTestSupport.h"
 #include "testsupport/FixedClock.h"
 #include "testsupport/legacy/LegacyFolder.h"
 #include "testsupport/mail/DovecotServer.h"
@@ -359,6 +361,11 @@ const std::map<QString, std::function<void()>>& HookCalls() {
       {"SetSendingReportSettingsHook",
        [] {
          if (SendingReportSettingsHook.Provided()) SendingReportSettingsHook(nullptr);
+       }},
+      {"SetSendingReportPropertiesHook",
+       [] {
+         QString title, author, subject;
+         if (SendingReportPropertiesHook.Provided()) SendingReportPropertiesHook(nullptr, title, author, subject);
        }},
       {"SetMemberReportSettingsHook",
        [] {
@@ -2354,7 +2361,8 @@ TEST(LogFileEmails, TheSupportRequestAttachesTheFilesThatExistAndRemembersTheLas
 }
 
 // The viewer's "e-mail the log" and the support request open new messages
-// of the mail client with the files attached.
+// of the mail client with the files attached; the log goes to the address
+// asked in place of the mail client's send window.
 TEST_F(ProgramStartTest, TheLogFileAndTheSupportRequestGoToTheMailClientsOutbox) {
   WriteRegKeyString(ProgramRegistryKey(), MakerAddressValueName(TMakerAddress::SupportEmail), "support@quorvant.example");
   QTemporaryDir dir;
@@ -2372,6 +2380,10 @@ TEST_F(ProgramStartTest, TheLogFileAndTheSupportRequestGoToTheMailClientsOutbox)
     // The outbox is the process's: earlier tests may have left messages there.
     const qsizetype earlier = ns->GetDefaultFolder(olFolderOutbox)->Items().size();
     MessageRecorder nothingShown;
+    qvt::test::WhenShown<TdlgAskEmail>([](TdlgAskEmail& d) {
+      d.findChild<QLineEdit*>("edtEmail")->setText("desk@example.net");
+      d.accept();
+    });
     EmailLogFile(nullptr, log, "Sending Log");
     SendSupportRequest(nullptr, QString());
     shown = nothingShown.texts;
@@ -2388,6 +2400,7 @@ TEST_F(ProgramStartTest, TheLogFileAndTheSupportRequestGoToTheMailClientsOutbox)
   subjects.sort();
   EXPECT_EQ(subjects, QStringList({"Sending Log", "Support Request for Quorvant"}));
   EXPECT_EQ(to.filter("support@quorvant.example").size(), 1) << to.join(" / ").toStdString();
+  EXPECT_EQ(to.filter("desk@example.net").size(), 1) << to.join(" / ").toStdString();
   WriteRegKeyString(ProgramRegistryKey(), MakerAddressValueName(TMakerAddress::SupportEmail), "");
   ASSERT_EQ(attachments.size(), 2);
   EXPECT_GE(*std::min_element(attachments.begin(), attachments.end()), 1);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 
 #include "foundation/DateRoutines.h"
@@ -26,6 +27,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/tests/MainWindowFixture.h"
 #include "mainwindow/tests/MemberSelection.h"
+#include "mainwindow/tests/OutboxTask.h"
 #include "mainwindow/tests/ProgramRun.h"
 #include "mainwindow/tests/TestSendingProfile.h"
 #include "memberdb/CurrentMemberAccessors.h"
@@ -220,20 +222,10 @@ TEST_F(SendingCommandsProgramTest, FromTheOutboxReuseMessageAndSaveSendingReport
     TdmML& db = DB();
     ASSERT_TRUE(db.DatabaseOpen);
     UseTestProfileAndEditor();
-    const QString list = db.DatabaseFolder() + "/autumn_list.dat";
-    ASSERT_EQ(CreateOrLoadSendMailTable(db, 0, list, false), list);
-    ASSERT_TRUE(AddToSendListFromStrings(db, 0, {"Ann <ann@example.com>", "bob@example.com"}, true,
-                                         TSendListFillOptions{}));
-    CloseSendListTable(db, 0, false);
-    const int task = qvt::test::AppendSendTask(db, "Autumn news", kAdminRoleProfileID,
-                                               MakeTextXMessage("Autumn subject", "Hello", "", false), list, 2);
-    QTreeWidgetItem* outbox = FindModeNode(*Window.ModeTree(), 8);
-    ASSERT_TRUE(outbox);
-    Window.ModeTree()->setCurrentItem(outbox);
-    QApplication::processEvents();
-    auto* grid = Window.findChild<TrfmSendTasksGrid*>();
+    const int task = qvt::test::AddOutboxTask(db, "Autumn news", "Autumn subject",
+                                              {"Ann <ann@example.com>", "bob@example.com"});
+    TrfmSendTasksGrid* grid = qvt::test::ShowOutboxTask(Window, task);
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(grid->SelectTask(task));
 
     QTimer timer;
     OnModal<TdlgSendMessage>(timer, reuseShown, [&](TdlgSendMessage& w) {
@@ -257,6 +249,29 @@ TEST_F(SendingCommandsProgramTest, FromTheOutboxReuseMessageAndSaveSendingReport
   EXPECT_EQ(reusedSubject, "Autumn subject");
   EXPECT_EQ(saveShown, 1);
   EXPECT_EQ(savedHead, "%PDF-");
+}
+
+// "Sending Result" opens its drop-down of the three results.
+TEST_F(SendingCommandsProgramTest, SendingResultOpensItsDropDown) {
+  QStringList items;
+  bool shown = false;
+  const int result = qvt::test::RunProgramUntilShown([&](Tfrmmain& Window) {
+    ASSERT_TRUE(DB().DatabaseOpen);
+    AddMember("Ann", "ann@example.com", "");
+    qvt::test::SelectMembers(Window, {"ann@example.com"});
+    Window.ActionList().Execute("actSendingResultHeader");
+    QMenu* menu = nullptr;
+    for (QMenu* m : Window.findChildren<QMenu*>("actSendingResultHeader_menu"))
+      if (m->isVisible()) menu = m;
+    ASSERT_NE(menu, nullptr);
+    shown = true;
+    for (QAction* a : menu->actions()) items << a->objectName();
+    qvt::test::SaveScreenshot(*menu, "frmmain-sending-result-menu.png");
+    menu->hide();
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(items, QStringList({"actSetUndeliverable", "actSetReadMessage", "actSetResponseReceived"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "dialogs/options/MemberRecordSettings.h"
+#include "dialogs/options/SettingsRecords.h"
 #include "foundation/DebugLogHook.h"
 #include "foundation/IniFile.h"
 #include "foundation/tests/MessageRecorder.h"
@@ -63,12 +65,17 @@ class SettingsStoreTest : public SettingsFolderFixture {
 protected:
   void SetUp() override {
     SettingsFolderFixture::SetUp();
+    // The configuration folder (the mail client's store) of the test's own too.
+    SetSpecialFolderOverride(TSpecialFolder::AppData, Path("config"));
     ClearRegistry();
     SetDebugLogHook([this](const QString& tag, const QString& text) { log.append(tag + ": " + text); });
   }
   void TearDown() override {
     SetDebugLogHook({});
+    // The member database's settings of a load go back to their defaults.
+    LoadMemberRecordSettingsFrom(TSettingsRecords());
     ClearRegistry();
+    SetSpecialFolderOverride(TSpecialFolder::AppData, QString());
     SettingsFolderFixture::TearDown();
   }
   static void ClearRegistry() {

@@ -27,9 +27,6 @@
 namespace {
 
 using SetupWizardProgramTest = MainWindowTest;
-// A suite of its own, so that CTest runs it in a process of its own: after the
-// program runs of the other tests in one process, its profile write failed.
-using SetupWizardOptionsProgramTest = MainWindowTest;
 
 TdlgSetupWizard* OpenWizard() {
   auto* w = qobject_cast<TdlgSetupWizard*>(QApplication::activeModalWidget());
@@ -182,7 +179,7 @@ TEST_F(SetupWizardProgramTest, CancelOnAFreshStartAsksAndStoresNothing) {
   EXPECT_FALSE(FileText(IniPath()).contains("EmailSoftware=0"));
 }
 
-TEST_F(SetupWizardOptionsProgramTest, EmailSoftwareWizardOpensOnTheSoftwarePageAndOKKeepsItsChoices) {
+TEST_F(SetupWizardProgramTest, EmailSoftwareWizardOpensOnTheSoftwarePageAndOKKeepsItsChoices) {
   ReturningUser("[Settings]\nEmailSoftware=5\nMessageRecipientCount=49\n");
   QString page;
   bool previous = true;

@@ -318,8 +318,8 @@ TEST_F(StartupCommandsTest, AResendFromTheSendingLogOpensTheWindowOfTheEntrysKin
     shown << "sms " + Text;
     return true;
   });
-  SetLetterEditorHook([&](const QString& Text) {
-    shown << "letter " + Text;
+  SetLetterEditorHook([&](const QString& Text, bool Labels) {
+    shown << (Labels ? "labels " : "letter ") + Text;
     return true;
   });
   TLORNEXTable& log = *dm->MemberDatabase()->tblSendLog;

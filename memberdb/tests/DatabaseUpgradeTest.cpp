@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <string>
 
 #include "memberdb/CustomFields.h"
 #include "memberdb/DatabaseUpgrade.h"
@@ -83,123 +84,128 @@ TEST(MobileDigitsTest, KeepsTheDigitsAndOfLongNumbersTheLastFifteen) {
   for (const auto& [number, digits] : cases) EXPECT_EQ(MobileDigits(number), digits) << number;
 }
 
-TEST_F(DatabaseUpgradeTest, EachVersionBandHasItsRowsConvertedAndOpensAtTheCurrentVersion) {
+// Each band of older versions, its rows converted, opens at the current
+// version; a version a test, so that a band's failure is its own.
+class DatabaseUpgradeBandTest : public DatabaseUpgradeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DatabaseUpgradeBandTest, HasItsRowsConvertedAndOpensAtTheCurrentVersion) {
   settings = {"iso-8859-2'x", "dd 'of' mmmm", "d mmm"};
-  for (const int version : {500, 999, 1039, 1099, 1108, 1120, 1299, 1699, 1799, 1800}) {
-    SCOPED_TRACE(version);
-    const QString folder = MakeOlder(QStringLiteral("v%1").arg(version), version);
-    const QString s = GetProductUserFolder(), g = s + "GroupMessages/";
-    for (const char* made : {"Default_Welcome.qvt", "Default_Welcome.skd", "Default_SubDoubleOpt.qvt",
-                             "Default_UnsubDoubleOpt.qvt"})
-      QFile::remove(s + made);
-    QFile::remove(g + QStringLiteral("Group_%1_Welcome.qvt").arg(fixture.PoetryID));
-    QFile::remove(g + QStringLiteral("Group_%1_Welcome.skd").arg(fixture.PoetryID));
-    log.clear();
-    TUpgradeAnswers answers;
-    TdmML dm;
-    Open(dm, folder);
-    ASSERT_TRUE(dm.DatabaseOpen) << answers.Texts.join("\n").toStdString();
-    ASSERT_EQ(answers.Texts.size(), 1) << answers.Texts.join("\n").toStdString();
-    EXPECT_TRUE(answers.Texts[0].startsWith("Your database is in an older format."));
-    EXPECT_EQ(answers.Texts[0].contains("backed up to: " + folder + "UpgradeBackup/"), version != 1800);
-    EXPECT_EQ(TableVersion(folder, "qvt_main.dat"), 1802);
-    EXPECT_EQ(TableVersion(folder, "qvt_task.dat"), 1710);
-    // The backup is the old database.
-    EXPECT_EQ(QFileInfo::exists(folder + "UpgradeBackup/qvt_main.dat"), version != 1800);
-    if (version != 1800) {
-      EXPECT_EQ(TableVersion(folder + "UpgradeBackup/", "qvt_main.dat"), version);
-    }
-
-    // Version 600: sending history, memberships, tasks, statistics keys.
-    TLORNEXTable& sent = *dm.tblSendLog;
-    ASSERT_TRUE(sent.Locate("RecipientString", version == 500 ? "" : "someone", 0));
-    TLORNEXTable& tasks = *dm.tblSendTasks;
-    tasks.First();
-    EXPECT_EQ(tasks.FieldByName("MessageType")->AsInteger(), version == 500 ? 0 : 3);
-    EXPECT_EQ(tasks.FieldByName("CharSet")->AsString(), version == 500 ? "iso-8859-2'x" : "old");
-    EXPECT_EQ(tasks.FieldByName("RecipientSentSuccess")->AsInteger(), version == 500 ? 10 : 0);
-    TLORNEXTable& stats = *dm.tblStats;
-    ASSERT_TRUE(stats.Locate("Group", -99, 0));
-    EXPECT_EQ(stats.FieldByName("Week")->AsInteger(), version == 500 ? 202111 : 0);
-    EXPECT_EQ(stats.FieldByName("Month")->AsInteger(), version == 500 ? 202103 : 0);
-    EXPECT_EQ(stats.FieldByName("Quarter")->AsInteger(), version == 500 ? 202101 : 0);
-    EXPECT_EQ(stats.FieldByName("Year")->AsInteger(), version == 500 ? 2021 : 0);
-    // Whole-list statistics rows.
-    EXPECT_EQ(stats.FieldByName("Bounces")->AsInteger(), version < 1300 ? 0 : 5);
-    EXPECT_EQ(stats.FieldByName("Movement")->AsInteger(), version < 1300 ? 0 : 3);
-    ASSERT_TRUE(stats.Locate("Group", fixture.ChessID, 0));
-    EXPECT_EQ(stats.FieldByName("Bounces")->AsInteger(), 5);
-
-    // Mobile numbers.
-    TLORNEXTable& members = *dm.tblMain;
-    ASSERT_TRUE(members.Locate("Email", "bob@example.com", 0));
-    EXPECT_EQ(members.FieldByName("MobileRaw")->AsString(), version < 1000 ? "567890123456789" : "");
-    ASSERT_TRUE(members.Locate("Email", "ann@example.com", 0));
-    EXPECT_EQ(members.FieldByName("MobileRaw")->AsString(), version < 1000 ? "4407700900123" : "");
-    const int ann = members.FieldByName("Index")->AsInteger();
-    // Last-reminder dates.
-    const QDateTime annReminder = members.FieldByName("LastReminder")->AsVariant().toDateTime();
-    if (version < 1109)
-      EXPECT_GT(annReminder, QDateTime::currentDateTime().addSecs(-600));
-    else
-      EXPECT_EQ(annReminder, TOlderDatabase::AnnReminder());
-    // Legacy custom fields.
-    EXPECT_EQ(GetMemberCustomFieldText(dm, ann, "Colour"), version < 1100 ? "Blue" : "");
-    EXPECT_EQ(GetMemberCustomFieldText(dm, ann, "Shoe"), version < 1100 ? "42" : "");
-    EXPECT_FALSE(CustomFieldExists(dm, "Empty"));
-    EXPECT_EQ(TOlderDatabase::Read(folder + (version < 1100 ? "qvt_cust.old" : "qvt_cust.ddt")),
-              TOlderDatabase::CustomFieldList);
-    EXPECT_EQ(QFileInfo::exists(folder + "qvt_cust.ddt"), version >= 1100);
-
-    // Group flags to send settings, and the templates.
-    TLORNEXTable& groups = *dm.tblGroups;
-    ASSERT_TRUE(groups.Locate("Index", fixture.ChessID, 0));
-    const int converted = version < 1040 ? 1 : 0;
-    EXPECT_EQ(groups.FieldByName("SendWelcomeMessage")->AsInteger(), converted);
-    for (const char* f : {"SendSubscribeAck", "SendUnsubscribeAck", "SendDoubleOptIn", "SendDoubleOptOut"})
-      EXPECT_EQ(groups.FieldByName(f)->AsInteger(), 2 * converted) << f;
-    EXPECT_EQ(groups.FieldByName("JoinCount")->AsInteger(), version < 1700 ? 7 : 0);
-    ASSERT_TRUE(groups.Locate("Index", fixture.QuietID, 0));
-    EXPECT_EQ(groups.FieldByName("SendSubscribeAck")->AsInteger(), 0);
-    const QString missing = "<missing>";
-    EXPECT_EQ(TOlderDatabase::Read(s + "Default_Welcome.qvt"), version < 1040 ? "welcome" : missing);
-    EXPECT_EQ(TOlderDatabase::Read(s + "Default_Welcome.skd"), version < 1040 ? "welcome schedule" : missing);
-    EXPECT_EQ(TOlderDatabase::Read(s + "Default_SubDoubleOpt.qvt"),
-              version < 1040 ? "unsubscribe confirmation" : missing);
-    EXPECT_EQ(TOlderDatabase::Read(s + "Default_UnsubDoubleOpt.qvt"),
-              version < 1040 ? "subscribe confirmation" : missing);
-    EXPECT_EQ(TOlderDatabase::Read(g + QStringLiteral("Group_%1_Welcome.qvt").arg(fixture.PoetryID)),
-              version < 1040 ? "poetry welcome" : missing);
-    EXPECT_EQ(TOlderDatabase::Read(g + QStringLiteral("Group_%1_Welcome.skd").arg(fixture.PoetryID)),
-              version < 1040 ? "poetry schedule" : missing);
-    EXPECT_EQ(TOlderDatabase::Read(g + QStringLiteral("Group_%1_Welcome.qvt").arg(fixture.ChessID)),
-              "chess welcome, mine");
-
-    // Date formats of the sending tasks.
-    EXPECT_EQ(tasks.FieldByName("PersonalizedDateFormat")->AsString(), version <= 1120 ? "dd 'of' mmmm" : "");
-    EXPECT_EQ(tasks.FieldByName("PersonalizedDateCurrentYear")->AsString(), version <= 1120 ? "d mmm" : "");
-
-    // Membership reminder dates: a reminder group's link takes the member's
-    // later date.
-    TLORNEXTable& links = *dm.tblLinks;
-    ASSERT_TRUE(links.Locate("GroupID", fixture.QuietID, 0));
-    const QDateTime old(QDate(2018, 1, 1), QTime(0, 0));
-    EXPECT_EQ(links.FieldByName("LastReminder")->AsVariant().toDateTime(),
-              version < 1700 ? TOlderDatabase::QuietJoined() : old);
-    EXPECT_EQ(links.FieldByName("SubscribeCount")->AsInteger(), version == 500 ? 1 : 0);
-    ASSERT_TRUE(links.Locate("GroupID", fixture.ChessID, 0));
-    EXPECT_EQ(links.FieldByName("LastReminder")->AsVariant().toDateTime(), version < 1700 ? annReminder : old);
-
-    // Message IDs from detail IDs and from numeric details.
-    TLORNEXTable& history = *dm.tblHistory;
-    const std::pair<int, int> ids[] = {{5006, 77}, {6021, 123}, {6022, 0}, {4003, 0}};
-    for (const auto& [code, id] : ids) {
-      ASSERT_TRUE(history.Locate("HistoryCode", code, 0)) << code;
-      EXPECT_EQ(history.FieldByName("MessageID")->AsInteger(), version < 1800 ? id : 0) << code;
-    }
-    dm.CloseAllTables();
+  const int version = GetParam();
+  const QString folder = MakeOlder(QStringLiteral("v%1").arg(version), version);
+  const QString s = GetProductUserFolder(), g = s + "GroupMessages/";
+  for (const char* made : {"Default_Welcome.qvt", "Default_Welcome.skd", "Default_SubDoubleOpt.qvt",
+                           "Default_UnsubDoubleOpt.qvt"})
+    QFile::remove(s + made);
+  QFile::remove(g + QStringLiteral("Group_%1_Welcome.qvt").arg(fixture.PoetryID));
+  QFile::remove(g + QStringLiteral("Group_%1_Welcome.skd").arg(fixture.PoetryID));
+  log.clear();
+  TUpgradeAnswers answers;
+  TdmML dm;
+  Open(dm, folder);
+  ASSERT_TRUE(dm.DatabaseOpen) << answers.Texts.join("\n").toStdString();
+  ASSERT_EQ(answers.Texts.size(), 1) << answers.Texts.join("\n").toStdString();
+  EXPECT_TRUE(answers.Texts[0].startsWith("Your database is in an older format."));
+  EXPECT_EQ(answers.Texts[0].contains("backed up to: " + folder + "UpgradeBackup/"), version != 1800);
+  EXPECT_EQ(TableVersion(folder, "qvt_main.dat"), 1802);
+  EXPECT_EQ(TableVersion(folder, "qvt_task.dat"), 1710);
+  // The backup is the old database.
+  EXPECT_EQ(QFileInfo::exists(folder + "UpgradeBackup/qvt_main.dat"), version != 1800);
+  if (version != 1800) {
+    EXPECT_EQ(TableVersion(folder + "UpgradeBackup/", "qvt_main.dat"), version);
   }
+
+  // Version 600: sending history, memberships, tasks, statistics keys.
+  TLORNEXTable& sent = *dm.tblSendLog;
+  ASSERT_TRUE(sent.Locate("RecipientString", version == 500 ? "" : "someone", 0));
+  TLORNEXTable& tasks = *dm.tblSendTasks;
+  tasks.First();
+  EXPECT_EQ(tasks.FieldByName("MessageType")->AsInteger(), version == 500 ? 0 : 3);
+  EXPECT_EQ(tasks.FieldByName("CharSet")->AsString(), version == 500 ? "iso-8859-2'x" : "old");
+  EXPECT_EQ(tasks.FieldByName("RecipientSentSuccess")->AsInteger(), version == 500 ? 10 : 0);
+  TLORNEXTable& stats = *dm.tblStats;
+  ASSERT_TRUE(stats.Locate("Group", -99, 0));
+  EXPECT_EQ(stats.FieldByName("Week")->AsInteger(), version == 500 ? 202111 : 0);
+  EXPECT_EQ(stats.FieldByName("Month")->AsInteger(), version == 500 ? 202103 : 0);
+  EXPECT_EQ(stats.FieldByName("Quarter")->AsInteger(), version == 500 ? 202101 : 0);
+  EXPECT_EQ(stats.FieldByName("Year")->AsInteger(), version == 500 ? 2021 : 0);
+  // Whole-list statistics rows.
+  EXPECT_EQ(stats.FieldByName("Bounces")->AsInteger(), version < 1300 ? 0 : 5);
+  EXPECT_EQ(stats.FieldByName("Movement")->AsInteger(), version < 1300 ? 0 : 3);
+  ASSERT_TRUE(stats.Locate("Group", fixture.ChessID, 0));
+  EXPECT_EQ(stats.FieldByName("Bounces")->AsInteger(), 5);
+
+  // Mobile numbers.
+  TLORNEXTable& members = *dm.tblMain;
+  ASSERT_TRUE(members.Locate("Email", "bob@example.com", 0));
+  EXPECT_EQ(members.FieldByName("MobileRaw")->AsString(), version < 1000 ? "567890123456789" : "");
+  ASSERT_TRUE(members.Locate("Email", "ann@example.com", 0));
+  EXPECT_EQ(members.FieldByName("MobileRaw")->AsString(), version < 1000 ? "4407700900123" : "");
+  const int ann = members.FieldByName("Index")->AsInteger();
+  // Last-reminder dates.
+  const QDateTime annReminder = members.FieldByName("LastReminder")->AsVariant().toDateTime();
+  if (version < 1109)
+    EXPECT_GT(annReminder, QDateTime::currentDateTime().addSecs(-600));
+  else
+    EXPECT_EQ(annReminder, TOlderDatabase::AnnReminder());
+  // Legacy custom fields.
+  EXPECT_EQ(GetMemberCustomFieldText(dm, ann, "Colour"), version < 1100 ? "Blue" : "");
+  EXPECT_EQ(GetMemberCustomFieldText(dm, ann, "Shoe"), version < 1100 ? "42" : "");
+  EXPECT_FALSE(CustomFieldExists(dm, "Empty"));
+  EXPECT_EQ(TOlderDatabase::Read(folder + (version < 1100 ? "qvt_cust.old" : "qvt_cust.ddt")),
+            TOlderDatabase::CustomFieldList);
+  EXPECT_EQ(QFileInfo::exists(folder + "qvt_cust.ddt"), version >= 1100);
+
+  // Group flags to send settings, and the templates.
+  TLORNEXTable& groups = *dm.tblGroups;
+  ASSERT_TRUE(groups.Locate("Index", fixture.ChessID, 0));
+  const int converted = version < 1040 ? 1 : 0;
+  EXPECT_EQ(groups.FieldByName("SendWelcomeMessage")->AsInteger(), converted);
+  for (const char* f : {"SendSubscribeAck", "SendUnsubscribeAck", "SendDoubleOptIn", "SendDoubleOptOut"})
+    EXPECT_EQ(groups.FieldByName(f)->AsInteger(), 2 * converted) << f;
+  EXPECT_EQ(groups.FieldByName("JoinCount")->AsInteger(), version < 1700 ? 7 : 0);
+  ASSERT_TRUE(groups.Locate("Index", fixture.QuietID, 0));
+  EXPECT_EQ(groups.FieldByName("SendSubscribeAck")->AsInteger(), 0);
+  const QString missing = "<missing>";
+  EXPECT_EQ(TOlderDatabase::Read(s + "Default_Welcome.qvt"), version < 1040 ? "welcome" : missing);
+  EXPECT_EQ(TOlderDatabase::Read(s + "Default_Welcome.skd"), version < 1040 ? "welcome schedule" : missing);
+  EXPECT_EQ(TOlderDatabase::Read(s + "Default_SubDoubleOpt.qvt"),
+            version < 1040 ? "unsubscribe confirmation" : missing);
+  EXPECT_EQ(TOlderDatabase::Read(s + "Default_UnsubDoubleOpt.qvt"),
+            version < 1040 ? "subscribe confirmation" : missing);
+  EXPECT_EQ(TOlderDatabase::Read(g + QStringLiteral("Group_%1_Welcome.qvt").arg(fixture.PoetryID)),
+            version < 1040 ? "poetry welcome" : missing);
+  EXPECT_EQ(TOlderDatabase::Read(g + QStringLiteral("Group_%1_Welcome.skd").arg(fixture.PoetryID)),
+            version < 1040 ? "poetry schedule" : missing);
+  EXPECT_EQ(TOlderDatabase::Read(g + QStringLiteral("Group_%1_Welcome.qvt").arg(fixture.ChessID)),
+            "chess welcome, mine");
+
+  // Date formats of the sending tasks.
+  EXPECT_EQ(tasks.FieldByName("PersonalizedDateFormat")->AsString(), version <= 1120 ? "dd 'of' mmmm" : "");
+  EXPECT_EQ(tasks.FieldByName("PersonalizedDateCurrentYear")->AsString(), version <= 1120 ? "d mmm" : "");
+
+  // Membership reminder dates: a reminder group's link takes the member's
+  // later date.
+  TLORNEXTable& links = *dm.tblLinks;
+  ASSERT_TRUE(links.Locate("GroupID", fixture.QuietID, 0));
+  const QDateTime old(QDate(2018, 1, 1), QTime(0, 0));
+  EXPECT_EQ(links.FieldByName("LastReminder")->AsVariant().toDateTime(),
+            version < 1700 ? TOlderDatabase::QuietJoined() : old);
+  EXPECT_EQ(links.FieldByName("SubscribeCount")->AsInteger(), version == 500 ? 1 : 0);
+  ASSERT_TRUE(links.Locate("GroupID", fixture.ChessID, 0));
+  EXPECT_EQ(links.FieldByName("LastReminder")->AsVariant().toDateTime(), version < 1700 ? annReminder : old);
+
+  // Message IDs from detail IDs and from numeric details.
+  TLORNEXTable& history = *dm.tblHistory;
+  const std::pair<int, int> ids[] = {{5006, 77}, {6021, 123}, {6022, 0}, {4003, 0}};
+  for (const auto& [code, id] : ids) {
+    ASSERT_TRUE(history.Locate("HistoryCode", code, 0)) << code;
+    EXPECT_EQ(history.FieldByName("MessageID")->AsInteger(), version < 1800 ? id : 0) << code;
+  }
+  dm.CloseAllTables();
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, DatabaseUpgradeBandTest, ::testing::Values(500, 999, 1039, 1099, 1108, 1120, 1299, 1699, 1799, 1800),
+                         [](const ::testing::TestParamInfo<int>& info) { return "V" + std::to_string(info.param); });
 
 TEST_F(DatabaseUpgradeTest, AnUpgradeAtStartUpSkipsTheUpdatesOfSettingsNotYetLoaded) {
   const QString folder = MakeOlder("start", 500);

@@ -8,7 +8,6 @@
 #include "memberdb/ListTableSchema.h"
 #include "memberdb/MemberRecordServices.h"
 #include "memberdb/tests/MemberListFixture.h"
-#include "messages/MessageSettings.h"
 
 namespace qvt::test {
 namespace {
@@ -54,7 +53,6 @@ protected:
   }
   void TearDown() override {
     MemberRecordServices() = TMemberRecordServices();
-    SetMessageSettingsHook({});
     MemberListTest::TearDown();
   }
   QString Value(const QString& Name, bool Plain = false) {
@@ -63,12 +61,7 @@ protected:
     return value;
   }
   void SetRecipientMode(int Mode, const QString& SkipCountry) {
-    SetMessageSettingsHook([=] {
-      TMessageSettings settings;
-      settings.Personalization.PersonalizationPostalAddressRecipient = Mode;
-      settings.Personalization.PersonalizationSkipCountry = SkipCountry;
-      return settings;
-    });
+    MemberRecordServices().PostalBlockSettings = [=] { return TPostalBlockSettings{quint8(Mode), SkipCountry}; };
   }
 
   int news = 0, shoe = 0, ann = 0;

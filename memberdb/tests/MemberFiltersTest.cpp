@@ -1,5 +1,6 @@
 #include <QSet>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -9,6 +10,7 @@
 #include "memberdb/SqlText.h"
 #include "memberdb/tests/MemberListFixture.h"
 #include "tableengine/storage/tests/ProcessTestSupport.h"
+#include "testsupport/FolderSnapshot.h"
 
 namespace qvt::test {
 namespace {
@@ -18,7 +20,9 @@ constexpr int kMembers = 300;
 // Members 0..299 in overlapping groups: Alpha every third, Beta every fifth,
 // Gamma every seventh, the sub-group Alpha_Sub (of Alpha) every eleventh;
 // North and South hold odd members of the first and last hundred and no one
-// else. Members in none of them are left without a group.
+// else. Members in none of them are left without a group. Filling takes a
+// second under the sanitizers, so the first test of the program fills the
+// tables and keeps their closed files; every test opens a copy of them.
 class MemberFiltersTest : public MemberListTest {
 protected:
   void SetUp() override {
@@ -29,6 +33,26 @@ protected:
              {"Alpha_Sub", [](int i) { return i % 11 == 0; }},
              {"North", [](int i) { return i < 100 && i % 2 == 1; }},
              {"South", [](int i) { return i >= 200 && i % 2 == 1; }}};
+    static FolderSnapshot filled;
+    static std::map<QString, int> filledGroups;
+    static QList<int> filledIds;
+    if (!filled.Saved()) {
+      Fill();
+      dm.reset();
+      filled.Save(Folder().toStdString());
+      filledGroups = groups;
+      filledIds = ids;
+    } else {
+      dm.reset();
+      std::filesystem::remove_all(Folder().toStdString());
+      filled.CopyTo(Folder().toStdString());
+      groups = filledGroups;
+      ids = filledIds;
+    }
+    OpenDataModule();
+    log.clear();
+  }
+  void Fill() {
     for (const auto& [name, rule] : rules) groups[name] = AddGroup(name);
     ASSERT_TRUE(SetGroupParent(*dm, "Alpha_Sub", groups["Alpha"]));
     TLORNEXTable& links = *dm->tblLinks;
@@ -42,7 +66,6 @@ protected:
         links.Post();
       }
     }
-    log.clear();
   }
 
   // The member IDs of the members in any of the named groups.

@@ -20,16 +20,27 @@
 #include "memberdb/dmML.h"
 #include "memberdb/tests/MemberDbFixture.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "testsupport/FolderSnapshot.h"
+#include "testsupport/TempDir.h"
 
 namespace qvt::test {
 
 // A new database folder with every list table, opened through the data
-// module; messages and debug entries are collected.
+// module; messages and debug entries are collected. Creating the tables
+// takes a good part of a test under the sanitizers, so the first test of the
+// program creates them in a folder of their own and keeps their files; every
+// test copies them into its folder.
 class MemberListTest : public MemberDbTest {
 protected:
   void SetUp() override {
     MemberDbTest::SetUp();
-    CreateOrUpgradeTables(Folder(), QString(), true, false, false, {}, true);
+    static FolderSnapshot created;
+    if (!created.Saved()) {
+      const TempDir fresh;
+      CreateOrUpgradeTables(QString::fromStdString(fresh.path().string()), QString(), true, false, false, {}, true);
+      created.Save(fresh.path());
+    }
+    created.CopyTo(Folder().toStdString());
     SetDebugLogEntryHook([this](const QString& tag, const QString& text, bool) { log << tag + ": " + text; });
     SetUserMessageHook([this](TMessageKind, const QString& text, TMessageButtons, QWidget*) {
       messages << text;
@@ -38,6 +49,12 @@ protected:
     GroupDialogServices() = {};
     GroupDialogServices().ShowError = [this](const QString& text) { messages << text; };
     GroupDialogServices().ShowInformation = [this](const QString& text) { messages << text; };
+    OpenDataModule();
+  }
+  // A data module of its own over the tables of Folder(), with no caches
+  // or statistics left from before.
+  void OpenDataModule() {
+    dm.reset();
     ClearGroupNameCaches();
     ClearCustomFieldCaches();
     ResetStatistics();

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <optional>
 
 #include "memberdb/dmML.h"
 #include "memberdb/tests/FreshHomeFixture.h"
 #include "memberdb/tests/StatisticsListFixture.h"
-#include "testsupport/TempDir.h"
+#include "testsupport/FolderSnapshot.h"
 
 namespace qvt::test {
 
@@ -24,21 +22,20 @@ class StatisticsListTest : public FreshHomeTest {
 protected:
   void SetUp() override {
     FreshHomeTest::SetUp();
-    static TempDir saved;
-    static std::optional<TStatisticsList> made;
+    static FolderSnapshot saved;
+    static TStatisticsList made;
     const QString folder = Folder("list");
-    if (!made) {
+    if (!saved.Saved()) {
       db = std::make_unique<TdmML>();
       db->OpenDatabase(folder, true, TdmML::cmCreate, false, QString(), QString());
       ASSERT_TRUE(db->DatabaseOpen);
-      const TStatisticsList filled = FillStatisticsList(*db, kStatisticsListNow);
+      made = FillStatisticsList(*db, kStatisticsListNow);
       db.reset();
-      std::filesystem::copy(folder.toStdString(), saved.path(), std::filesystem::copy_options::recursive);
-      made = filled;
+      saved.Save(folder.toStdString());
     } else {
-      std::filesystem::copy(saved.path(), folder.toStdString(), std::filesystem::copy_options::recursive);
+      saved.CopyTo(folder.toStdString());
     }
-    list = *made;
+    list = made;
     db = std::make_unique<TdmML>();
     db->OpenDatabase(folder, true, TdmML::cmNever, false, QString(), QString());
     ASSERT_TRUE(db->DatabaseOpen);

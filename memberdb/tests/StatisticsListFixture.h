@@ -47,14 +47,15 @@ inline QString StatisticsGroupName(int k) {
 // ClickCount i mod 7, a join date 3i days before Now (every 100th the empty
 // date) and, for every second member, the custom field "Plan" of 5 values.
 inline TStatisticsList FillStatisticsList(TdmML& DM, TDateTime Now) {
-  // The fill only prepares data: its thousands of commits need not each
-  // reach the disk. The engine's setting is back as it was at the end.
+  // The fill only prepares data: it is one transaction, whose commit need
+  // not reach the disk. The engine's setting is back as it was at the end.
   struct TUnsyncedFill {
     std::atomic<bool>& sync = GetEngine()->Core().SyncCommits;
     const bool before = sync.exchange(false);
     ~TUnsyncedFill() { sync = before; }
   } unsynced;
   TStatisticsList list;
+  DM.StartTransaction();
   TLORNEXTable& m = *DM.tblMain;
   TLORNEXTable& links = *DM.tblLinks;
   for (TLORNEXTable* t : {&m, &links, DM.tblAssignedCustomFields.get()}) {
@@ -126,6 +127,7 @@ inline TStatisticsList FillStatisticsList(TdmML& DM, TDateTime Now) {
       g.FieldByName("LastJoinDate")->SetAsVariant(DateTimeToQDateTime(0));
       g.Post();
     }
+  DM.CommitTransaction();
   ClearGroupNameCaches();
   DM.UpdateCachedRecordCounts(false);
   return list;

@@ -141,6 +141,7 @@ TEST_F(MemberDbTest, TheEngineIsSetUpForTheProgramsDatabases) {
   EXPECT_EQ(GetEngine()->Extension(TLORNEXEngine::exDataTemp), ".dtm");
   EXPECT_EQ(GetEngine()->Extension(TLORNEXEngine::exIndexTemp), ".itm");
   EXPECT_EQ(GetEngine()->Extension(TLORNEXEngine::exBlobTemp), ".btm");
+  EXPECT_EQ(GetEngine()->MaxTableDataBufferSize(), TdmML::kTableCacheBytes);
   CreateOrUpgradeTables(Folder(), QString(), true, false, false, {0}, true);
   TdmML dm;
   dm.SetDatabaseFolder(Folder());

@@ -2,9 +2,10 @@
 
 #include "foundation/DateTimeText.h"
 #include "memberdb/CurrentMemberAccessors.h"
+#include "memberdb/CurrentMemberFieldValue.h"
 #include "memberdb/MemberLookups.h"
-#include "memberdb/MessageMemberServices.h"
 #include "memberdb/tests/MemberListFixture.h"
+#include "messages/MessageMemberServices.h"
 #include "messages/MessageSettings.h"
 #include "messages/PersonalizationMerge.h"
 #include "messages/PersonalizationTemplate.h"

@@ -3,6 +3,7 @@
 #include <QMap>
 
 #include "foundation/SettingsFolder.h"
+#include "messages/PersonalizationMerge.h"
 #include "messages/PersonalizationTemplate.h"
 #include "messages/RecipientFieldValues.h"
 #include "messages/RecipientServices.h"
@@ -62,6 +63,25 @@ TEST_F(RecipientValues, ExampleValuesWhenNoMemberIsCurrent) {
   EXPECT_EQ(values, (QStringList{"FIRSTNAME=EXAMPLE_FIRSTNAME", "GROUP=EXAMPLE_GROUP", "WEB SITE=EXAMPLE_WEB SITE",
                                  "COUNTRY~FRANCE=False", "COUNTRY~~=False"}));
   EXPECT_TRUE(shown.isEmpty());
+}
+
+// A fixed SUCCESS is not asked of the recipients; its own field and every
+// condition on it take the fixed value, the other entries stay as they were.
+TEST_F(RecipientValues, FixedValuesAreNotAskedAndDecideTheirConditions) {
+  const QStringList fixed{"SUCCESS=True"};
+  const QStringList fields{"%FirstName%", "%Success%", "CONDITION:SUCCESS=TRUE", "CONDITION:Success<>True",
+                           "CONDITION:Country=France"};
+  EXPECT_EQ(FieldsNotFixed(fields, fixed), (QStringList{"%FirstName%", "CONDITION:Country=France"}));
+  EXPECT_EQ(FieldsNotFixed(fields, {}), fields);
+  QStringList values{"FIRSTNAME=Ann", "SUCCESS~TRUE=False", "COUNTRY~FRANCE=True"};
+  SetFixedFieldValues(values, fields, fixed);
+  EXPECT_EQ(values, (QStringList{"FIRSTNAME=Ann", "SUCCESS~TRUE=True", "COUNTRY~FRANCE=True", "SUCCESS=True",
+                                 "SUCCESS<>TRUE=False"}));
+  QString merged;
+  ReplacePersonalizationFields("%CONDITION:SUCCESS=TRUE%Succeeded%CONDITION:ELSE%Failed%CONDITION:END%", false,
+                               TSmtpAddress{}, fields, values, nullptr, TSmtpAddress{}, QString(), QString(), QString(),
+                               merged);
+  EXPECT_EQ(merged, "Succeeded");
 }
 
 TEST_F(RecipientValues, WithoutAMemberDatabaseTheMemberModeStopsSafely) {

@@ -5,14 +5,14 @@
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MailRoutines.h"
+#include "incoming/AutoReplyGuard.h"
 #include "incoming/MimeMessage.h"
 #include "memberdb/GroupNames.h"
-#include "messages/automated/AutoReplyGuard.h"
-#include "messages/automated/AutomatedMessageQueue.h"
 #include "outlook/OutlookItemRoutines.h"
 #include "outlook/processing/FolderProcessing.h"
 #include "outlook/processing/FolderProcessingProgram.h"
 #include "sending/SendingProfile.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
 
 namespace {
 

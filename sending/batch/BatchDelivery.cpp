@@ -1,13 +1,13 @@
 #include "sending/batch/BatchDelivery.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QRandomGenerator>
 #include <QThread>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 #include "foundation/DebugLogHook.h"
 #include "foundation/Exceptions.h"
@@ -51,6 +51,21 @@ QStringList FieldLines(const QString& Memo) {
 }
 
 bool IsSmtpRoute(int Method) { return Method == 4 || Method == 7; }
+
+// The sending module hands the outcomes of pipelined messages to Take while
+// the scope lasts.
+class TLateOutcomes {
+public:
+  TLateOutcomes(TdmMailSend& MailSend, std::function<void(bool, const QString&)> Take) : fMailSend(MailSend) {
+    fMailSend.OnSmtpOutcome = std::move(Take);
+  }
+  ~TLateOutcomes() { fMailSend.OnSmtpOutcome = nullptr; }
+  TLateOutcomes(const TLateOutcomes&) = delete;
+  TLateOutcomes& operator=(const TLateOutcomes&) = delete;
+
+private:
+  TdmMailSend& fMailSend;
+};
 
 }  // namespace
 
@@ -111,10 +126,8 @@ bool TBatchDelivery::Batch_SendMessages(int SendCount, TSendingProfile& Profile,
   if (!fMailSend.CheckInternetConnection(method, true)) return true;
 
   if (method == 5 || fMailSend.Personalized) RecipientsPerMessage = 1;
-  if (method == 8) {
-    fMailSend.ClearTestSendFiles();
-    QRandomGenerator::global()->seed(quint32(QDateTime::currentMSecsSinceEpoch()));
-  }
+  // The global generator is seeded by the system and may not be seeded again.
+  if (method == 8) fMailSend.ClearTestSendFiles();
   fMailSend.AddToSendLog(QStringLiteral("Commencing Send (") + methodName + QStringLiteral(")"));
   SetCancelFlag(0);
 
@@ -260,6 +273,19 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
                                         : QStringLiteral("Name: ") + TaskName;
   fShowProgress = progressAllowed && !minimized;
 
+  const TLateOutcomes late(fMailSend, !IsSmtpRoute(method) || settings.Delivery.StaggerDelay > 0
+                                          ? std::function<void(bool, const QString&)>()
+                                          : [this](bool Sent, const QString& Error) {
+                                              // Outcomes come in the order sent.
+                                              for (TUnrecordedResult& r : fUnrecorded)
+                                                if (r.Pending) {
+                                                  r = {r.RecNo, r.Mark, Sent, false, Error};
+                                                  return;
+                                                }
+                                            });
+  // The sending log's lines of the walk are written a unit of work at a time.
+  std::optional<TSendLogHold> walkLog;
+  walkLog.emplace(fMailSend);
   int taken = 0;
   fUnrecorded.clear();
   fReserved.clear();
@@ -298,6 +324,8 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
         // go out, a group at a time, in one unit with the outcomes of the
         // messages before: a crash leaves them attempted, never pending for
         // a second copy.
+        fMailSend.FlushSmtp();
+        fMailSend.WriteHeldSendLog();
         TSendListCommit unit(list);
         fCommit = &unit;
         RecordSendResults();
@@ -346,6 +374,8 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
     }
     if (!cancelled && grouping.HasPartialMessage())
       SendPendingMessage(grouping, Profile, first, mark, {}, TSmtpAddress());
+    fMailSend.FlushSmtp();
+    fMailSend.WriteHeldSendLog();
     {
       TSendListCommit unit(list);
       RecordSendResults();
@@ -358,6 +388,8 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
     fCommit = nullptr;
     // The outcome of a message that went out still belongs on the list.
     try {
+      fMailSend.FlushSmtp();
+      fMailSend.WriteHeldSendLog();
       TSendListCommit unit(list);
       RecordSendResults();
       ReleaseUnsentRecipients();
@@ -365,10 +397,12 @@ int TBatchDelivery::_SendMessages(int SendCount, TSendingProfile& Profile, int R
     } catch (const std::exception& e) {
       AddToDebugLog(tag, QStringLiteral("Error: ") + ExceptionMessage(e));
     }
+    walkLog.reset();
     EndWalk(Profile);
     fBuilder.reset();
     throw;
   }
+  walkLog.reset();
   EndWalk(Profile);
   fBuilder.reset();
   return taken;
@@ -456,6 +490,7 @@ bool TBatchDelivery::SendPendingMessage(TBatchGrouping& Grouping, TSendingProfil
   r.Mark = Mark;
   r.Sent = single ? SendPersonalizedMessage(Recipient, FieldValues, showErrors, false, Profile)
                   : SendPersonalizedMessage(TSmtpAddress(), {}, showErrors, false, Profile);
+  r.Pending = r.Sent && fMailSend.SmtpOutcomeDue();
   r.Error = r.Sent ? QString() : fMailSend.LastError();
   // Recorded on the list with the next unit of work (RecordSendResults).
   fUnrecorded << r;

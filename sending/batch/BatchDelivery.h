@@ -31,7 +31,10 @@ struct TSendingProfile;
 // any of their messages goes to the server; it holds no unit of work open
 // while it sends or lets events run. A crash leaves at most the rows of the
 // last group attempted, never a sent row pending. The outcomes reach the
-// counters and the sending log with the next group's unit.
+// counters and the sending log with the next group's unit. Over one SMTP
+// connection without a stagger wait, a message's server reply is read with
+// the next message's first replies (pipelining); the replies still due are
+// read before each unit of work begins.
 // The marking routines are also those the delivery windows use.
 //
 // Every routine on the send list takes Which, which must be 1 (the sending
@@ -170,6 +173,7 @@ private:
     int RecNo = -1;  // its one recipient's row; -1 for a message of several (found by Mark)
     int Mark = 0;
     bool Sent = false;
+    bool Pending = false;  // sent, the server's reply still due (pipelined)
     QString Error;
   };
   QList<TUnrecordedResult> fUnrecorded;

@@ -156,6 +156,7 @@ void TBatchDelivery::ReserveRecipients(const TBatchGrouping& Grouping, int Mark)
 
 void TBatchDelivery::RecordSendResults() {
   TLORNEXTable& list = SendList("RecordSendResults", 1);
+  const TSendLogHold hold(fMailSend);  // the group's lines in one write
   const QList<TUnrecordedResult> results = std::exchange(fUnrecorded, {});
   const int saved = list.Eof() ? -1 : list.RecNo();
   for (const TUnrecordedResult& r : results) {

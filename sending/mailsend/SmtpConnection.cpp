@@ -6,6 +6,17 @@
 #include "sending/MimeEncoding.h"
 #include "sending/SmtpCli.h"
 
+namespace {
+
+// The error text of a failed request.
+QString FailureText(int Status, const QString& Reply) {
+  if (Status == SmtpStatusConnectionClosed) return QLatin1String(kConnectionClosedGracefully);
+  const QString text = Reply.trimmed();
+  return text.isEmpty() ? QStringLiteral("SMTP error #") + QString::number(Status) : text;
+}
+
+}  // namespace
+
 bool ESmtpSendError::ConnectionLost() const {
   return fStatus == SmtpStatusConnectionClosed || MessageText() == QLatin1String(kConnectionClosedGracefully);
 }
@@ -20,12 +31,14 @@ TSmtpConnection::TSmtpConnection() : fClient(std::make_unique<Te_SmtpCli>()) {
 }
 
 TSmtpConnection::~TSmtpConnection() {
+  OnDeferredOutcome = nullptr;
   fClient->OnRequestDone = nullptr;
   fClient->Abort();
 }
 
 bool TSmtpConnection::Connected() const { return fClient->Connected(); }
 bool TSmtpConnection::Encrypted() const { return fClient->Encrypted(); }
+bool TSmtpConnection::OutcomeDue() const { return fClient->DataReplyDue() || fClient->DataRepliesKnown() > 0; }
 QStringList TSmtpConnection::LastHeaderLines() const { return fClient->HeaderLines(); }
 
 void TSmtpConnection::Run(void (Te_SmtpCli::*Request)(), int LimitMs) {
@@ -56,10 +69,25 @@ void TSmtpConnection::Run(void (Te_SmtpCli::*Request)(), int LimitMs) {
     throw ESmtpSendError(QStringLiteral("Timed out waiting for the server"), SmtpStatusTimedOut);
   }
   if (status == 0) return;
-  QString text = fClient->ErrorMessage().trimmed();
-  if (status == SmtpStatusConnectionClosed) text = QLatin1String(kConnectionClosedGracefully);
-  if (text.isEmpty()) text = QStringLiteral("SMTP error #") + QString::number(status);
-  throw ESmtpSendError(text, status);
+  throw ESmtpSendError(FailureText(status, fClient->ErrorMessage()), status);
+}
+
+void TSmtpConnection::ReportDeferred(qsizetype Most) {
+  int status = 0;
+  QString line;
+  for (; Most > 0 && fClient->TakeDataReply(status, line); --Most)
+    if (OnDeferredOutcome) OnDeferredOutcome(status, status == 0 ? QString() : FailureText(status, line));
+}
+
+void TSmtpConnection::Flush() {
+  if (fClient->DataReplyDue()) {
+    try {
+      Run(&Te_SmtpCli::EndData, fLimitMs);
+    } catch (const std::exception&) {
+      // The lost reply is the outcome reported.
+    }
+  }
+  ReportDeferred();
 }
 
 void TSmtpConnection::Connect(const TSmtpConnectionSettings& Settings) {
@@ -81,7 +109,15 @@ void TSmtpConnection::Connect(const TSmtpConnectionSettings& Settings) {
 }
 
 void TSmtpConnection::Send(const TSmtpOutgoing& Message) {
-  if (!fClient->Connected()) throw ESmtpSendError(QLatin1String(kConnectionClosedGracefully), SmtpStatusConnectionClosed);
+  if (!DeferReplies || !OnDeferredOutcome) Flush();
+  if (!fClient->Connected()) {
+    Flush();
+    throw ESmtpSendError(QLatin1String(kConnectionClosedGracefully), SmtpStatusConnectionClosed);
+  }
+  fClient->DeferDataReply = DeferReplies && OnDeferredOutcome;
+  // Only the messages before this one are reported by it: should this one's
+  // own reply come quickly, it waits for the next call.
+  const qsizetype earlier = (fClient->DataReplyDue() ? 1 : 0) + fClient->DataRepliesKnown();
   fClient->FromName = Message.EnvelopeFrom;
   fClient->RcptName = Message.Rcpt;
   fClient->HdrFrom = Message.From;
@@ -108,7 +144,10 @@ void TSmtpConnection::Send(const TSmtpOutgoing& Message) {
   fClient->MailData = Message.Body;
   try {
     Run(&Te_SmtpCli::Mail, fLimitMs);
+    ReportDeferred(earlier);
   } catch (const ESmtpSendError& e) {
+    // The message before comes first: its reply was read ahead of this one's.
+    ReportDeferred(earlier);
     // A refused transaction is ended with RSET, so that the next message on
     // this connection starts a fresh one.
     if (!e.ConnectionLost() && e.Status() != SmtpStatusTimedOut && fClient->Connected()) {
@@ -118,11 +157,13 @@ void TSmtpConnection::Send(const TSmtpOutgoing& Message) {
         fClient->Abort();
       }
     }
+    ReportDeferred(earlier);
     throw;
   }
 }
 
 void TSmtpConnection::Disconnect() {
+  Flush();
   try {
     if (fClient->Connected() && (fClient->State() == smtpReady || fClient->State() == smtpInternalReady))
       Run(&Te_SmtpCli::Quit, 10000);

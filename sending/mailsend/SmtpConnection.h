@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "foundation/Exceptions.h"
@@ -71,9 +72,19 @@ public:
   void Connect(const TSmtpConnectionSettings& Settings);
   bool Connected() const;
   bool Encrypted() const;
-  // MAIL, RCPT and DATA of one message; a refused main (first) recipient fails it.
+  // MAIL, RCPT and DATA of one message; a refused main (first) recipient
+  // fails it. With DeferReplies and a server that announced PIPELINING it
+  // returns once the message is sent, before the reply to its end
+  // (OutcomeDue): that reply is read with the next Send, whose commands
+  // follow at once, or by Flush or Disconnect, and goes to
+  // OnDeferredOutcome, before anything the next Send raises.
   void Send(const TSmtpOutgoing& Message);
-  // QUIT and close; never raises.
+  // The outcome of the last message sent is still to be reported (its reply
+  // is due, or came while no request ran).
+  bool OutcomeDue() const;
+  // Waits for the reply still due and reports it; never raises.
+  void Flush();
+  // Flush, QUIT and close; never raises.
   void Disconnect();
   // The header lines of the last message sent (for logs and tests).
   QStringList LastHeaderLines() const;
@@ -82,9 +93,17 @@ public:
   std::function<void(const QString&)> OnTrace;
   // Whether the messages' own lines are traced too; unset: always.
   std::function<bool()> TraceData;
+  // Send leaves the reply to a message's end for later where it can.
+  bool DeferReplies = false;
+  // The outcome of a message whose Send returned before its reply: 0 or the
+  // status word, with the error text Send would have raised.
+  std::function<void(int Status, const QString& Error)> OnDeferredOutcome;
 
 private:
   void Run(void (Te_SmtpCli::*Request)(), int LimitMs);
+  // Hands at most Most deferred outcomes the client holds, oldest first, to
+  // OnDeferredOutcome.
+  void ReportDeferred(qsizetype Most = std::numeric_limits<qsizetype>::max());
 
   std::unique_ptr<Te_SmtpCli> fClient;
   int fLimitMs = 130000;

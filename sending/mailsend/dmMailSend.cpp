@@ -6,6 +6,9 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
+#include <utility>
+
 #include "foundation/DebugLogHook.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HtmlRoutines.h"
@@ -58,6 +61,7 @@ TdmMailSend::TdmMailSend(TMailSendServices Services, QObject* Owner)
   fSmtp->OnTrace = [this](const QString& Line) { DebugLog(QStringLiteral("SMTP"), Line); };  // DebugLog masks
   // Each message's lines are split for the trace only when the debug log writes them.
   fSmtp->TraceData = [] { return DebugLogWrites(true); };
+  fSmtp->OnDeferredOutcome = [this](int Status, const QString& Error) { SmtpOutcome(Status, Error); };
 }
 
 TdmMailSend::~TdmMailSend() {
@@ -215,10 +219,17 @@ bool TdmMailSend::SendSingleMessage(const QStringList& To, const QStringList& Cc
 
 bool TdmMailSend::EmailFiles(bool ShowClientDialog, const QString& Recipient, bool ShowErrors,
                              const QStringList& Files, const QString& Body, const QString& Subject) {
-  Q_UNUSED(ShowClientDialog);
+  QString to = Recipient.trimmed();
+  // The mail client's own send window, where the user would address the
+  // message, is not available here: the address is asked instead, so the
+  // message never waits in the client without a recipient.
+  if (to.isEmpty() && ShowClientDialog &&
+      (!AskEmailAddressForProfile(QStringLiteral("Specify the e-mail address to send \"%1\" to:").arg(Subject), to) ||
+       to.trimmed().isEmpty()))
+    return false;
   TMethodSend send;
   send.Method = 1;
-  send.To = QStringList{Recipient};
+  send.To = to.trimmed().isEmpty() ? QStringList() : QStringList{to.trimmed()};
   send.Message = MakeTextXMessage(Subject, Body, QString(), false);
   send.Attachments = Files;
   send.ShowErrors = ShowErrors ? 2 : 0;
@@ -385,6 +396,7 @@ void TdmMailSend::SMTPConnect(const TSmtpSettings& Settings) {
 void TdmMailSend::SMTPDisconnect() {
   if (!fSmtp) return;
   try {
+    fSmtp->Flush();
     if (fSmtp->Connected()) AddToSendLog(QStringLiteral("Disconnecting from SMTP Server"));
     fSmtp->Disconnect();
   } catch (const std::exception& e) {
@@ -485,9 +497,63 @@ void TdmMailSend::BuildSmtpMessage(TSmtpOutgoing& Out, const QStringList& To, co
   Out.XMailer = GetXMailerText(settings.Delivery);
 }
 
+bool TdmMailSend::SmtpOutcomeDue() const { return fSmtp->OutcomeDue(); }
+
+void TdmMailSend::FlushSmtp() { fSmtp->Flush(); }
+
+void TdmMailSend::HoldSendLog() { ++fSendLogHolds; }
+
+void TdmMailSend::ReleaseSendLog() {
+  if (fSendLogHolds > 0 && --fSendLogHolds == 0 && !fHeldSendLog.isEmpty())
+    WriteSendLog(std::exchange(fHeldSendLog, {}), false);
+}
+
+void TdmMailSend::WriteHeldSendLog() {
+  if (!fHeldSendLog.isEmpty()) WriteSendLog(std::exchange(fHeldSendLog, {}), false);
+}
+
+void TdmMailSend::SmtpOutcome(int Status, const QString& Error) {
+  // Its lines go before those held of the message being sent now.
+  const qsizetype at = fMessageLogStart >= 0 ? std::min(fMessageLogStart, fHeldSendLog.size()) : fHeldSendLog.size();
+  const QStringList later = fHeldSendLog.mid(at);
+  fHeldSendLog.resize(at);
+  {
+    const TSendLogHold hold(*this);
+    if (Status == 0)
+      AddToSendLog(QStringLiteral("SEND OK"));
+    else
+      ReportSmtpFailure(Error, Status, fDeferredShowErrors);
+    if (fMessageLogStart >= 0) fMessageLogStart = fHeldSendLog.size();
+    fHeldSendLog += later;
+  }
+  if (OnSmtpOutcome) OnSmtpOutcome(Status == 0, Error);
+}
+
+void TdmMailSend::ReportSmtpFailure(const QString& Text, int Status, int ShowErrors) {
+  if (fServices.HideProgress) fServices.HideProgress();
+  SetLastError(Text);
+  AddToSendLog(QStringLiteral("SEND FAILURE: ") + Text);
+  // The report's friendlier texts; LastError keeps the client's own.
+  QString shown = Text;
+  if (Status == SmtpStatusTlsFailed)
+    shown = QStringLiteral("Unable to connect with SSL.  Check that your ISP requires SSL authentication.\n\n") + Text;
+  else if (Status == SmtpStatusRefused || Status == SmtpStatusHostNotFound)
+    shown = QStringLiteral("Error connecting to the Internet (or Server)");
+  if (ShowErrors == 1 || ShowErrors == 2)
+    ShowSendError(QStringLiteral("Error encountered while sending with SMTP: \n\n") + shown, ShowErrors == 1);
+}
+
 bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To, bool ConnectPerMessage,
                            int ShowErrors, const TSmtpAddress& Sender, const QStringList& Attachments,
                            const TXMessage& Message, const QStringList& Bcc, const QStringList& Cc) {
+  // The message's lines go to the log together, after the outcome of the one
+  // before should that come meanwhile.
+  const TSendLogHold hold(*this);
+  struct TMessageLines {
+    qsizetype& Start;
+    ~TMessageLines() { Start = -1; }
+  } lines{fMessageLogStart};
+  fMessageLogStart = fHeldSendLog.size();
   AddToSendLog(QString());
   AddToSendLog(QStringLiteral("Sending Message with SMTP: ") + Settings.Host);
   TSmtpOutgoing out;
@@ -502,9 +568,13 @@ bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To,
       ShowSendError(QStringLiteral("SMTP Sending Error: ") + text + QStringLiteral("\n\n") + kChangeMethod, false);
     return false;
   }
-  if (out.Rcpt.isEmpty()) return Fail(QStringLiteral("No recipients"), ShowErrors, QString());
+  if (out.Rcpt.isEmpty()) {
+    return Fail(QStringLiteral("No recipients"), ShowErrors, QString());
+  }
 
   bool ok = false;
+  fSmtp->DeferReplies = OnSmtpOutcome && !ConnectPerMessage;
+  fDeferredShowErrors = ShowErrors;
   try {
     if (ConnectPerMessage) {
       if (Settings.Authentication == 2 && !AuthenticateViaPop(Settings.AuthPOP, ShowErrors == 2)) {
@@ -519,30 +589,21 @@ bool TdmMailSend::SMTPSend(const TSmtpSettings& Settings, const QStringList& To,
       fSmtp->Send(out);
     } catch (const ESmtpSendError& e) {
       if (!e.ConnectionLost()) throw;
-      AddToSendLog(QStringLiteral("CONNECTION LOST.  RECONNECTING..."));
+        AddToSendLog(QStringLiteral("CONNECTION LOST.  RECONNECTING..."));
       fSmtp->Disconnect();
       SmtpConnectTo(Settings);
       fSmtp->Send(out);
     }
     ok = true;
   } catch (const std::exception& e) {
-    if (fServices.HideProgress) fServices.HideProgress();
     QString text = ExceptionMessage(e);
     if (text.isEmpty()) text = QStringLiteral("Unexpected error");
-    SetLastError(text);
-    AddToSendLog(QStringLiteral("SEND FAILURE: ") + text);
-    // The report's friendlier texts; LastError keeps the client's own.
-    QString shown = text;
     const auto* smtpError = dynamic_cast<const ESmtpSendError*>(&e);
-    if (smtpError && smtpError->Status() == SmtpStatusTlsFailed)
-      shown = QStringLiteral("Unable to connect with SSL.  Check that your ISP requires SSL authentication.\n\n") + text;
-    else if (smtpError && (smtpError->Status() == SmtpStatusRefused || smtpError->Status() == SmtpStatusHostNotFound))
-      shown = QStringLiteral("Error connecting to the Internet (or Server)");
-    if (ShowErrors == 1 || ShowErrors == 2)
-      ShowSendError(QStringLiteral("Error encountered while sending with SMTP: \n\n") + shown, ShowErrors == 1);
+    ReportSmtpFailure(text, smtpError ? smtpError->Status() : 0, ShowErrors);
   }
   if (ConnectPerMessage) SMTPDisconnect();
-  if (ok) AddToSendLog(QStringLiteral("SEND OK"));
+  // A message whose reply is still due is logged when it comes.
+  if (ok && !fSmtp->OutcomeDue()) AddToSendLog(QStringLiteral("SEND OK"));
   return ok;
 }
 
@@ -576,10 +637,26 @@ void TdmMailSend::SetSendLogFile(const QString& FileName) { fSendLog->SetFilenam
 QString TdmMailSend::SendLogFile() const { return fSendLog->Filename(); }
 
 void TdmMailSend::AddToSendLog(const QString& Text, bool EnsureFolder) {
+  QString line;
+  try {
+    line = MaskSendLogLine(Text);
+    // The debug log takes each line at once, in its order with the others.
+    AddToDebugLog(QStringLiteral("SEND LOG"), line);
+  } catch (const std::exception& e) {
+    AddToDebugLog(QStringLiteral("SEND LOG"), QStringLiteral("FAILURE: ") + ExceptionMessage(e));
+    return;
+  }
+  if (fSendLogHolds > 0 && !EnsureFolder) {
+    fHeldSendLog << line;
+    return;
+  }
+  WriteSendLog({line}, EnsureFolder);
+}
+
+void TdmMailSend::WriteSendLog(const QStringList& Lines, bool EnsureFolder) {
   const QString tag = QStringLiteral("SEND LOG");
   try {
-    const QString line = MaskSendLogLine(Text);
-    AddToDebugLog(tag, line);
+    const QStringList& lines = Lines;  // masked already
     const TMailSendSettings settings = Settings();
     const QString file = fSendLog->Filename();
     if (!settings.General.DisableSendingLogs && !file.isEmpty()) {
@@ -590,14 +667,15 @@ void TdmMailSend::AddToSendLog(const QString& Text, bool EnsureFolder) {
           return;
         }
       }
-      fSendLog->Log(line);
+      fSendLog->LogLines(lines);
       // The file is compared with the test log only when it is a new one.
       if (file != fLastSendLog &&
           QFileInfo(file).absoluteFilePath() !=
               QFileInfo(QDir(settings.SettingsFolder).filePath(kTestSendFile)).absoluteFilePath())
         fLastSendLog = file;
     }
-    if (fSendLogWindow) fSendLogWindow->AddLine(line);
+    if (fSendLogWindow)
+      for (const QString& line : lines) fSendLogWindow->AddLine(line);
   } catch (const std::exception& e) {
     AddToDebugLog(tag, QStringLiteral("FAILURE: ") + ExceptionMessage(e));
   }

@@ -95,7 +95,9 @@ public:
                          const TXMessage& Message, const QStringList& Attachments, TSendingProfile& Profile,
                          const TSmtpAddress& Sender, int ShowErrors, bool ConnectPerMessage);
   // A plain-text message with Files to one recipient through the default
-  // e-mail software (method 1).
+  // e-mail software (method 1). With ShowClientDialog and no Recipient the
+  // address is asked (the client's send window is not available); false
+  // when none is given.
   bool EmailFiles(bool ShowClientDialog, const QString& Recipient, bool ShowErrors, const QStringList& Files,
                   const QString& Body, const QString& Subject);
   // The settings as the module reads them now.
@@ -144,6 +146,15 @@ public:
   bool SMTPSend(const TSmtpSettings& Settings, const QStringList& To, bool ConnectPerMessage, int ShowErrors,
                 const TSmtpAddress& Sender, const QStringList& Attachments, const TXMessage& Message,
                 const QStringList& Bcc, const QStringList& Cc);
+  // Set by a walk that records outcomes later: a message over a kept SMTP
+  // connection to a server that announced PIPELINING then returns true from
+  // SMTPSend before the server's reply to it (SmtpOutcomeDue), and its
+  // outcome comes here, logged and shown as SMTPSend would, during the next
+  // message's SMTPSend or by FlushSmtp or SMTPDisconnect.
+  std::function<void(bool Sent, const QString& Error)> OnSmtpOutcome;
+  bool SmtpOutcomeDue() const;
+  // Waits for the outcome still due and reports it; never raises.
+  void FlushSmtp();
   // Logs in to the POP account and out again; True to go on sending.
   bool AuthenticateViaPop(const TPopSettings& Settings, bool Interactive);
   // The message as the SMTP method sends it. Raises EError "Attachment not
@@ -163,6 +174,14 @@ public:
   // Writes Text (secrets masked) to the debug log, the sending log and the
   // live window. Never raises.
   void AddToSendLog(const QString& Text, bool EnsureFolder = false);
+  // Until the last ReleaseSendLog, lines are kept for the file and the live
+  // window and then written together (one write, one look at the file and
+  // the settings); EnsureFolder lines are written at once. The debug log
+  // takes every line at once.
+  void HoldSendLog();
+  void ReleaseSendLog();
+  // Writes the lines held so far; the hold goes on.
+  void WriteHeldSendLog();
   // The sending log's file ('' for none) / the last one written (not "TestSend.txt").
   void SetSendLogFile(const QString& FileName);
   QString SendLogFile() const;
@@ -220,6 +239,12 @@ private:
   void DebugLog(const QString& Tag, const QString& Text) const;
   bool Fail(const QString& Error, int ShowErrors, const QString& Shown);
   void SmtpConnectTo(const TSmtpSettings& Settings);
+  // A failed SMTP message: last error, sending log and, by ShowErrors, the
+  // error report; Status is the client's status word (0 when unknown).
+  void ReportSmtpFailure(const QString& Text, int Status, int ShowErrors);
+  void SmtpOutcome(int Status, const QString& Error);
+  // Lines masked already go to the sending log and the live window.
+  void WriteSendLog(const QStringList& Lines, bool EnsureFolder);
 
   TMailSendServices fServices;
   std::unique_ptr<TSmtpConnection> fSmtp;
@@ -232,4 +257,21 @@ private:
   QString fLastTestAddress;
   int fTestRotationIndex = 0;
   QStringList fExtraHeaderLines;
+  int fDeferredShowErrors = 0;  // ShowErrors of the message whose outcome is due
+  int fSendLogHolds = 0;       // HoldSendLog calls not released yet
+  QStringList fHeldSendLog;    // lines held by them
+  qsizetype fMessageLogStart = -1;  // in SMTPSend: where its message's held lines begin
 };
+
+// Holds the sending log's lines for its lifetime (TdmMailSend::HoldSendLog).
+class TSendLogHold {
+public:
+  explicit TSendLogHold(TdmMailSend& MailSend) : fMailSend(MailSend) { fMailSend.HoldSendLog(); }
+  ~TSendLogHold() { fMailSend.ReleaseSendLog(); }
+  TSendLogHold(const TSendLogHold&) = delete;
+  TSendLogHold& operator=(const TSendLogHold&) = delete;
+
+private:
+  TdmMailSend& fMailSend;
+};
+

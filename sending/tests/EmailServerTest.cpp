@@ -17,6 +17,10 @@ using namespace EmailResult;
 
 namespace {
 
+// The watchdog's tick in these tests: a run whose sessions are all done ends
+// once one has been idle this long, not after the program's second.
+constexpr int kWatchdogMs = 50;
+
 struct TResult {
   int Index, Err, MX, RC;
   QString Recipient, Host;
@@ -59,6 +63,7 @@ protected:
     fServer.DnsPort = fDns.Port();
     fServer.Port = QString::number(fPort);
     fServer.SetTimeOut(30);
+    fServer.WatchdogMs = kWatchdogMs;
     fServer.SetSubject("Subject");
     fServer.SetBody({"Body line"});
     fServer.OnEMailProcessed = [this](int Index, const QString& Recipient, int Err, int MX, int RC,
@@ -245,6 +250,7 @@ TEST_F(DirectDelivery, LookupFailuresAreReportedWithTheirCode) {
   silent.SetDns("127.0.0.1");
   silent.DnsPort = FreeLoopbackPort();  // nothing answers there
   silent.DnsTimeOutMs = 50;
+  silent.WatchdogMs = kWatchdogMs;
   silent.SetRecipients({"someone@pref.test"});
   int code = 0;
   bool finished = false;
@@ -366,6 +372,7 @@ TEST_F(DirectDelivery, StartTlsIsUsedWhenTheExchangerOffersIt) {
     server.DnsPort = fDns.Port();
     server.Port = QString::number(fPort);
     server.CaCertificates = trusted.CaCertificates();
+    server.WatchdogMs = kWatchdogMs;
     server.SetRecipients({"someone@tls.test"});
     int code = 0;
     bool finished = false;

@@ -5,9 +5,13 @@
 #include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <limits>
+#include <stdexcept>
+#include <utility>
 
 #include "sending/EmailServerMime.h"
 #include "sending/SmtpCli.h"
@@ -275,6 +279,133 @@ TEST(SmtpClient, PipelinedMailWithARefusedMainRecipientSendsNoData) {
   EXPECT_EQ(l.Client.ErrorMessage(), "451 4.3.0 try later");
   EXPECT_EQ(lax.Received().mid(1), QStringList({"plain: MAIL FROM:<sender@example.org>", "plain: RCPT TO:<rcpt@example.net>",
                                                 "plain: DATA", "plain: ."}));
+}
+
+namespace {
+
+// A hand-made SMTP peer on 127.0.0.1 announcing PIPELINING. It answers the
+// first message's end of data only when the next MAIL arrives, so a client
+// that waited for that reply before sending on would stall; every later
+// end of data is answered at once. With CloseAtEnd it closes the
+// connection at the first end of data instead.
+class PipeliningPeer {
+public:
+  PipeliningPeer(const QByteArray& FirstEnd, bool CloseAtEnd) : fFirstEnd(FirstEnd), fCloseAtEnd(CloseAtEnd) {
+    if (!fServer.listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("cannot listen on 127.0.0.1");
+    QObject::connect(&fServer, &QTcpServer::newConnection, [this] {
+      QTcpSocket* peer = fServer.nextPendingConnection();
+      peer->write("220 hand.test ESMTP\r\n");
+      QObject::connect(peer, &QTcpSocket::readyRead, [this, peer] { Serve(*peer); });
+    });
+  }
+  quint16 Port() const { return fServer.serverPort(); }
+
+private:
+  void Serve(QTcpSocket& Peer) {
+    fBuffer += Peer.readAll();
+    for (qsizetype eol; (eol = fBuffer.indexOf("\r\n")) >= 0; fBuffer.remove(0, eol + 2)) {
+      const QByteArray line = fBuffer.left(eol);
+      if (line.startsWith("EHLO")) Peer.write("250-hand.test\r\n250 PIPELINING\r\n");
+      if (line.startsWith("MAIL")) {
+        Peer.write(std::exchange(fHeld, {}));
+        Peer.write("250 ok\r\n");
+      }
+      if (line.startsWith("RCPT")) Peer.write("250 ok\r\n");
+      if (line.startsWith("DATA")) Peer.write("354 go on\r\n");
+      if (line.startsWith("QUIT")) Peer.write("221 bye\r\n");
+      if (line != ".") continue;
+      if (fCloseAtEnd) Peer.disconnectFromHost();
+      if (fEnds++ == 0) fHeld = fFirstEnd;
+      else Peer.write("250 queued\r\n");
+    }
+  }
+
+  QTcpServer fServer;
+  QByteArray fBuffer, fHeld, fFirstEnd;
+  bool fCloseAtEnd;
+  int fEnds = 0;
+};
+
+void Address(Te_SmtpCli& C, const PipeliningPeer& Peer) {
+  C.Host = QStringLiteral("127.0.0.1");
+  C.Port = QString::number(Peer.Port());
+  C.SignOn = QStringLiteral("client.test");
+  C.TimeOut = 20;
+}
+
+}  // namespace
+
+// With DeferDataReply, Mail completes once the message is sent; the next
+// Mail's commands follow it before its reply, which is read first and kept
+// as that message's outcome, accepted or refused; EndData waits for the
+// last one, and no other request runs while a reply is due.
+TEST(SmtpClient, DeferredEndOfDataRepliesAreReadAheadOfTheNextMessageAndKeptApart) {
+  for (const QByteArray& end : {QByteArray("250 queued first\r\n"), QByteArray("554 5.6.0 refused\r\n")}) {
+    SCOPED_TRACE(end.toStdString());
+    PipeliningPeer peer(end, false);
+    SmtpClientHarness h;
+    Address(h.Client, peer);
+    Envelope(h.Client);
+    h.Client.DeferDataReply = true;
+    int outcome = -1;
+    QString line;
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Open), 0);
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Mail), 0);
+    EXPECT_TRUE(h.Client.DataReplyDue());
+    EXPECT_FALSE(h.Client.TakeDataReply(outcome, line));
+    EXPECT_THROW(h.Client.Quit(), ESmtpException);
+    EXPECT_THROW(h.Client.Rset(), ESmtpException);
+    h.Client.RcptName = QStringList{QStringLiteral("second@example.net")};
+    ASSERT_EQ(h.Run(&Te_SmtpCli::Mail), 0);
+    ASSERT_TRUE(h.Client.TakeDataReply(outcome, line));
+    EXPECT_EQ(outcome, end.startsWith("250") ? 0 : 554);
+    EXPECT_EQ(line, QString::fromLatin1(end.trimmed()));
+    // A refusal of the message before is not the second Mail's error.
+    EXPECT_TRUE(h.Client.ErrorMessage().isEmpty());
+    EXPECT_EQ(h.Run(&Te_SmtpCli::EndData), 0);
+    EXPECT_FALSE(h.Client.DataReplyDue());
+    ASSERT_TRUE(h.Client.TakeDataReply(outcome, line));
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(line, "250 queued");
+    EXPECT_EQ(h.Run(&Te_SmtpCli::EndData), 0);  // nothing due: done at once
+    EXPECT_FALSE(h.Client.TakeDataReply(outcome, line));
+    EXPECT_EQ(h.Run(&Te_SmtpCli::Quit), 0);
+  }
+
+  // Without PIPELINING announced the reply is awaited as always.
+  ScriptedLineServer plain(nullptr, "220 scripted.test ESMTP\r\n",
+                           {{"EHLO", "250 scripted.test\r\n"},
+                            {"MAIL", "250 ok\r\n"},
+                            {"RCPT", "250 ok\r\n"},
+                            {"DATA", "354 go on\r\n"},
+                            {".", "250 queued\r\n"}});
+  SmtpClientHarness p;
+  Address(p.Client, plain);
+  Envelope(p.Client);
+  p.Client.DeferDataReply = true;
+  ASSERT_EQ(p.Run(&Te_SmtpCli::Open), 0);
+  ASSERT_EQ(p.Run(&Te_SmtpCli::Mail), 0);
+  EXPECT_FALSE(p.Client.DataReplyDue());
+  EXPECT_EQ(p.Client.DataRepliesKnown(), 0);
+  EXPECT_EQ(p.Shown.last(), "< 250 queued");
+}
+
+// A reply still due when the server closes the connection becomes that
+// message's failure, whether the close came before EndData or while it waited.
+TEST(SmtpClient, ADeferredReplyLostToAClosedConnectionIsThatMessagesFailure) {
+  PipeliningPeer peer("250 queued\r\n", true);
+  SmtpClientHarness h;
+  Address(h.Client, peer);
+  Envelope(h.Client);
+  h.Client.DeferDataReply = true;
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Open), 0);
+  ASSERT_EQ(h.Run(&Te_SmtpCli::Mail), 0);
+  h.Run(&Te_SmtpCli::EndData);
+  int outcome = 0;
+  QString line;
+  ASSERT_TRUE(h.Client.TakeDataReply(outcome, line));
+  EXPECT_EQ(outcome, SmtpStatusConnectionClosed);
+  EXPECT_FALSE(h.Client.DataReplyDue());
 }
 
 // Copies personalized for three recipients and sent one after the other over

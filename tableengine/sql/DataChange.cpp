@@ -10,6 +10,7 @@
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/sql/DataQuery.h"
 #include "tableengine/sql/IntegerStep.h"
+#include "tableengine/sql/JoinedValueSeek.h"
 #include "tableengine/sql/QueryEvaluation.h"
 #include "tableengine/sql/QueryRows.h"
 #include "tableengine/sql/QueryStatement.h"
@@ -423,6 +424,13 @@ void ForEachQualifyingCombination(TDataQuery& query, TChangeRun& run, std::int64
   }
 }
 
+// The target's rows the walk visits: those sought by the joined table's
+// values, or all; the progress counts them.
+std::int64_t TargetRowsToVisit(TDataQuery& query, TSourceTable& target) {
+  if (SeekTargetByJoinedValues(query)) return static_cast<std::int64_t>(target.SeekRecords.size());
+  return target.Cursor->GetRecordCount();
+}
+
 // The records a change is about to lock, told to its table until it ends.
 class TRecordLockExpectation {
 public:
@@ -470,7 +478,7 @@ bool TDataQuery::ExecuteUpdate() {
     steps.push_back(TIntegerStep::Of(*UpdateFields[i], *UpdateValues[i]->Value, target));
   TUpdateHashLookAhead lookAhead(cursor, steps, !joins && !HasBlobColumns);
   TRecordLockExpectation expectation(cursor);
-  ForEachQualifyingCombination(*this, run, cursor.GetRecordCount(), [&] {
+  ForEachQualifyingCombination(*this, run, TargetRowsToVisit(*this, target), [&] {
     const std::uint32_t physical = cursor.GetCurrentPhysicalRecord();
     // A record the update moved ahead of the scan is not updated twice.
     if (!joins && anyUpdated && physical == lastUpdated) return;
@@ -517,7 +525,7 @@ bool TDataQuery::ExecuteDelete() {
   // which would make the scan skip the successor of every deleted record.
   std::vector<std::uint32_t> doomed;
   std::unordered_set<std::uint32_t> seen;
-  ForEachQualifyingCombination(*this, run, cursor.GetRecordCount(), [&] {
+  ForEachQualifyingCombination(*this, run, TargetRowsToVisit(*this, target), [&] {
     const std::uint32_t physical = cursor.GetCurrentPhysicalRecord();
     if (seen.insert(physical).second) doomed.push_back(physical);
   });

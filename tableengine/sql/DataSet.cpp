@@ -441,13 +441,18 @@ bool TDataSet::IsLinkedTo(TDataSource* source) const {
 int TDataSet::RecordCount() { return -1; }
 
 TField* TDataSet::FindField(const QString& name) const {
+  if (const auto known = fFieldsByName.find(name); known != fFieldsByName.end()) return known->second;
   // Names of other lengths never match without case (the folding compares
   // unit by unit), and the same name matches at once; the field found is
   // the first that matches, as before.
   for (const auto& field : fFields) {
     const QString& fieldName = field->FieldName();
     if (fieldName.size() != name.size()) continue;
-    if (fieldName == name || fieldName.compare(name, Qt::CaseInsensitive) == 0) return field.get();
+    if (fieldName == name || fieldName.compare(name, Qt::CaseInsensitive) == 0) {
+      // Bounded by the names a program asks for; a name not found is not kept.
+      fFieldsByName.emplace(name, field.get());
+      return field.get();
+    }
   }
   return nullptr;
 }
@@ -630,6 +635,7 @@ void TDataSet::CalcLookupValue(TField* field) {
 }
 
 void TDataSet::CreateFields() {
+  fFieldsByName.clear();
   for (int i = 0; i < fFieldDefs.Count(); ++i) {
     const TFieldDef& def = fFieldDefs[i];
     if (def.DataType == ftUnknown) continue;
@@ -647,6 +653,7 @@ void TDataSet::CreateFields() {
 }
 
 void TDataSet::DestroyFields() {
+  fFieldsByName.clear();
   fFields.clear();
   fCalcFieldsSize = 0;
 }

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "tableengine/sql/Component.h"
@@ -361,6 +362,9 @@ private:
   TFieldDefs fFieldDefs;
   TIndexDefs fIndexDefs;
   std::vector<std::unique_ptr<TField>> fFields;
+  // FindField's answers by the name asked, while fFields stays as it is: a
+  // record's routines ask for the same few of many fields again and again.
+  mutable std::unordered_map<QString, TField*> fFieldsByName;
   std::vector<TCalcFieldDef> fCalcFieldDefs;
   int fCalcFieldsSize = 0;
   bool fAutoCalcFields = true;

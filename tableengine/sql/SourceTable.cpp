@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "tableengine/cursor/DataCursor.h"
 #include "tableengine/sql/ConditionNodes.h"
@@ -257,7 +258,8 @@ bool TSourceTable::ReadSeekRow(std::size_t entry, bool forward) {
   fRowFromKey = false;
   // The WHERE clause's records are the ones its filters show: a forward
   // walk reads them ahead as the scan would.
-  return Cursor->ReadPhysicalRecord(fRowPhysical, RecordBuffer.data(), forward && SeeksWhereKeys()) == 0;
+  return Cursor->ReadPhysicalRecord(fRowPhysical, RecordBuffer.data(), forward && (SeeksWhereKeys() || fValueSeek)) ==
+         0;
 }
 
 bool TSourceTable::MakeKeyRow(std::size_t entry) {
@@ -553,7 +555,75 @@ void TSourceTable::NoteKeyFields(const TIndexInfo& info, std::uint8_t slot) {
   }
 }
 
+bool TSourceTable::GatherFieldValues(std::span<TExpToken* const> conditions, int fieldNumber, std::size_t limit,
+                                     std::vector<std::uint64_t>& values) {
+  EndSeek();
+  values.clear();
+  TDataCursor& cursor = *Cursor;
+  const TFieldDescriptor* field = cursor.GetTableFieldDesc(fieldNumber);
+  if (!field || field->StoredSize() > 8 || RecordBuffer.empty()) return false;
+  cursor.SetActiveIndex(TDataCursor::kPhysicalOrder);
+  cursor.SetToBegin();
+  std::unordered_set<std::uint64_t> seen;
+  bool within = true;
+  fRowFromKey = false;
+  while (within && cursor.GetNextRecord(RecordBuffer.data()) != 8706) {
+    if (RecordBuffer[0] == 1) continue;
+    HasRow = true;
+    bool holds = true;
+    for (TExpToken* condition : conditions)
+      if (holds && !EvaluateQueryCondition(*Query, *condition)) holds = false;
+    std::uint8_t bytes[16] = {};
+    if (!holds || !cursor.ReadFieldValue(fieldNumber, RecordBuffer.data(), bytes)) continue;
+    std::uint64_t value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    if (!seen.insert(value).second) continue;
+    values.push_back(value);
+    within = values.size() <= limit;
+  }
+  HasRow = false;
+  cursor.SetToBegin();
+  return within;
+}
+
+bool TSourceTable::SeekFieldValues(std::uint8_t slot, std::vector<std::uint64_t> values) {
+  EndSeek();
+  TDataCursor& cursor = *Cursor;
+  cursor.SetActiveIndex(slot);
+  const TIndexInfo& info = cursor.ActiveIndexInfo();
+  const TFieldDescriptor* field = FirstFieldKeyedByValue(info);
+  if (!field || info.CaseInsensitive || field->StoredSize() > 8) {
+    cursor.SetActiveIndex(TDataCursor::kPhysicalOrder);
+    return false;
+  }
+  const auto prefix = static_cast<std::size_t>(1 + KeyFieldWidth(*field));
+  // Near values one after another, so that the index pages they share are
+  // visited together.
+  std::sort(values.begin(), values.end());
+  std::vector<std::uint32_t> found;
+  for (const std::uint64_t value : values) {
+    std::uint8_t bytes[8];
+    std::memcpy(bytes, &value, sizeof bytes);
+    fStartKey.assign(info.KeyLength, 0);
+    fStartKey[0] = 1;
+    EncodeKeyValue(*field, bytes, info.CaseInsensitive, info.Locale, fStartKey.data() + 1);
+    PadEqualBounds(info, prefix);
+    cursor.VisibleRecordsInKeyRange(fStartKey.data(), fEndKey.data(), found);
+    SeekRecords.insert(SeekRecords.end(), found.begin(), found.end());
+  }
+  std::sort(SeekRecords.begin(), SeekRecords.end());
+  SeekRecords.erase(std::unique(SeekRecords.begin(), SeekRecords.end()), SeekRecords.end());
+  SeekPosition = 0;
+  SeekActive = true;
+  fValueSeek = true;
+  // Records read whole are read in physical order, in which a change finds
+  // its record again without a search of the index.
+  cursor.SetActiveIndex(TDataCursor::kPhysicalOrder);
+  return true;
+}
+
 void TSourceTable::EndSeek() {
+  fValueSeek = false;
   SeekActive = false;
   SeekRecords.clear();
   fKeyRows = false;

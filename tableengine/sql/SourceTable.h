@@ -126,6 +126,22 @@ public:
   // ascending: true then, with found as SeekKeyPrefix's answer; false,
   // nothing sought, for any other index.
   bool SeekKeyBytes(std::uint8_t slot, const std::uint8_t* bytes, const TFieldDescriptor& of, bool& found);
+  // Walks every record of the table that its filters show, in physical
+  // order, and gathers the distinct values of the field (table numbering; a
+  // number field of at most 8 bytes, its stored bytes) of the records on
+  // which every condition holds, NULL left out. False once more than limit
+  // values were found (what was gathered is then of no use). Leaves the
+  // table without a row.
+  bool GatherFieldValues(std::span<TExpToken* const> conditions, int fieldNumber, std::size_t limit,
+                         std::vector<std::uint64_t>& values);
+  // Reads from now on the records the table's filters show whose key of the
+  // index slot has one of the values (stored bytes of a field of the type
+  // of the index's first field) as its first field, in physical order, read
+  // ahead as a walk of the table reads them. False, nothing sought, unless
+  // that first field is a number field whose keys decide equality.
+  bool SeekFieldValues(std::uint8_t slot, std::vector<std::uint64_t> values);
+  // The table's rows come from SeekFieldValues.
+  bool SeeksFieldValues() const { return SeekActive && fValueSeek; }
   void EndSeek();
   // A seek of the table keeps the keys it finds and makes rows from them:
   // the statement only reads the table.
@@ -145,6 +161,8 @@ public:
   void NoteWhereSeek(TExpToken* condition);
   // The table's rows come from the WHERE clause's seek.
   bool SeeksWhereKeys() const { return SeekActive && fWhereSeekColumn && !ActiveJoin; }
+  // The WHERE clause noted a seek of the table's rows, made as it is entered.
+  bool HasWhereSeek() const { return fWhereSeekColumn != nullptr; }
   // The filters the WHERE clause installed on the cursor for this execution,
   // each with the expression it filters on.
   std::vector<std::pair<TFilter*, TExpTokenTreePtr>> WhereFilters;
@@ -186,6 +204,7 @@ private:
   // fKeyFields and fKeyCovered for the index of the slot.
   void NoteKeyFields(const TIndexInfo& info, std::uint8_t slot);
 
+  bool fValueSeek = false;                // SeekRecords come from SeekFieldValues
   TExpToken* fWhereSeekColumn = nullptr;  // in the WHERE clause
   std::uint8_t fWhereSeekSlot = 0;
   bool fWhereSeekEquality = false;

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "memberdb/RecordWrites.h"
-#include "sending/batch/tests/BatchFixture.h"
 #include "tableengine/sql/LORNEXEngine.h"
 #include "tableengine/storage/DataEngine.h"
 #include "tableengine/storage/tests/ProcessTestSupport.h"
@@ -19,6 +18,7 @@
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendTaskRun.h"
 #include "tasks/SendTaskStates.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 #include "tasks/tests/SendTaskRows.h"
 #include "testsupport/mail/MailTestServers.h"
 

@@ -4,12 +4,12 @@
 #include "memberdb/GroupRecords.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/RecordWrites.h"
-#include "sending/batch/tests/BatchFixture.h"
 #include "tasks/BatchRunDecision.h"
 #include "tasks/SendTaskRecord.h"
 #include "tasks/SendTaskRun.h"
 #include "tasks/SendTaskStart.h"
 #include "tasks/SendTaskStates.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 #include "tasks/tests/SendTaskRows.h"
 #include "testsupport/mail/MailTestServers.h"
 

@@ -5,10 +5,10 @@
 #include "foundation/ListOptions.h"
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/HistoryServices.h"
-#include "memberdb/MessageMemberServices.h"
 #include "memberdb/tests/MemberListFixture.h"
-#include "tableengine/sql/LORNEXTable.h"
+#include "messages/MessageMemberServices.h"
 #include "sending/SendingGuards.h"
+#include "tableengine/sql/LORNEXTable.h"
 #include "tasks/TaskServices.h"
 #include "testsupport/FixedClock.h"
 

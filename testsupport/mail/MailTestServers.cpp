@@ -147,6 +147,7 @@ PythonSmtpServer::PythonSmtpServer(const TOptions& Options) {
     args << "--user" << Options.User << "--password" << Options.Password << "--mechanisms" << Options.Mechanisms;
   if (Options.Tls) args << "--cert" << Options.Tls->ServerCertificateFile() << "--key" << Options.Tls->ServerKeyFile();
   if (!Options.Banner.isEmpty()) args << "--banner" << Options.Banner;
+  if (Options.Pipelining) args << "--pipelining";
   Start(DebianPython(), args, Options.Address, port);
 }
 

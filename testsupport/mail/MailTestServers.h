@@ -69,6 +69,7 @@ public:
     QString Mechanisms = QStringLiteral("PLAIN,LOGIN,CRAM-MD5");
     const TestCertificateAuthority* Tls = nullptr;  // offers STARTTLS when set
     QString Banner;                          // answers every connection with this line and closes
+    bool Pipelining = false;                 // EHLO announces PIPELINING
     QString Address = QStringLiteral("127.0.0.1");
     quint16 Port = 0;                        // 0 takes a free one
   };

@@ -6,6 +6,9 @@ Modes:
             STARTTLS; refuses recipients whose local part starts with
             "reject" (550), defers those starting with "defer" (451) or
             "busy" (450) and does not answer RCPT for 60 s to those starting with "stall".
+            A message to a recipient starting with "refusedata" is refused at
+            its end (554); one to "closing" gets 421 there and the connection
+            is closed. With --pipelining EHLO announces PIPELINING.
             Each message is written to --dump-dir, and each AUTH
             attempt and each transaction are written as lines to --journal.
   --banner  answers every connection with that banner line and closes it.
@@ -83,6 +86,8 @@ class Handler:
         # can count connections.
         session.host_name = hostname
         self.sessions.write(f"EHLO {hostname}")
+        if self.options.pipelining:
+            responses.insert(len(responses) - 1, "250-PIPELINING")
         return responses
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -101,6 +106,15 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        locals_ = [r.lower() for r in envelope.rcpt_tos]
+        if any(r.startswith("refusedata") for r in locals_):
+            return "554 5.6.0 Message refused"
+        if any(r.startswith("closing") for r in locals_):
+            # Closed right after the reply: commands sent behind the message
+            # get no answer (the reply returned below is dropped).
+            await server.push("421 4.3.2 Service closing")
+            server.transport.close()
+            return "421 4.3.2 Service closing"
         with self.lock:
             self.count += 1
             n = self.count
@@ -138,6 +152,7 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--banner")
+    parser.add_argument("--pipelining", action="store_true")
     options = parser.parse_args()
     logging.basicConfig(level=logging.CRITICAL, stream=sys.stderr)
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
@@ -176,4 +177,49 @@ TEST_F(FormPlacement, RefusedRestoreMeansNoSaveOnClose) {
   form.show();
   form.close();
   EXPECT_EQ(Stored("FormVersion"), "<none>");
+}
+
+// A dialog leaves by close, accept, reject, a plain hide or its destruction
+// while shown: each showing is written once, with the place it had.
+TEST_F(FormPlacement, EveryWayOfLeavingSavesOnceAShowing) {
+  enum TLeave { lvClose, lvAccept, lvReject, lvHide, lvDestroy };
+  const struct {
+    TLeave Leave;
+    const char* Name;
+  } cases[] = {{lvClose, "close"}, {lvAccept, "accept"}, {lvReject, "reject"}, {lvHide, "hide"}, {lvDestroy, "destroy"}};
+  int top = 30;
+  for (const auto& c : cases) {
+    auto* dialog = new QDialog;
+    auto* p = new TXFormPlacement(dialog);
+    p->UseRegistry = true;
+    p->IniFileName = kKey;
+    p->IniSection = "Main";
+    p->Store = store.get();
+    int saves = 0;
+    p->OnSavePlacement = [&saves](QObject*) { ++saves; };
+    dialog->show();
+    dialog->setGeometry(20, top, 300, 200);
+    switch (c.Leave) {
+      case lvClose: dialog->close(); break;
+      case lvAccept: dialog->accept(); break;
+      case lvReject: dialog->reject(); break;
+      case lvHide: dialog->hide(); break;
+      case lvDestroy: break;
+    }
+    if (c.Leave == lvDestroy) {
+      delete dialog;
+      dialog = nullptr;
+    }
+    EXPECT_EQ(saves, 1) << c.Name;
+    EXPECT_EQ(Stored("NormPos"), QString("20,%1,320,%2").arg(top).arg(top + 200)) << c.Name;
+    if (dialog) {
+      // Shown again and left again: written again, once.
+      dialog->show();
+      dialog->hide();
+      EXPECT_EQ(saves, 2) << c.Name;
+      delete dialog;
+      EXPECT_EQ(saves, 2) << c.Name;
+    }
+    top += 10;
+  }
 }

@@ -18,7 +18,7 @@
 #include "gui/incoming/webforms/SchemaCombo.h"
 #include "gui/outlook/OutlookFolderCombo.h"
 #include "incoming/RetrievalAccounts.h"
-#include "messages/automated/tests/AutomatedTestSupport.h"
+#include "tasks/automated/tests/AutomatedTestSupport.h"
 
 namespace qvt::test {
 namespace {

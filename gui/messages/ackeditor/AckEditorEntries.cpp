@@ -5,8 +5,8 @@
 #include "foundation/FolderRoutines.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/SettingsFolder.h"
-#include "messages/automated/AckTemplateContent.h"
 #include "messages/automated/AckTemplateFiles.h"
+#include "tasks/automated/AckTemplateContent.h"
 
 namespace {
 

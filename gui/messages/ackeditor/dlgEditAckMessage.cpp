@@ -212,6 +212,8 @@ bool TdlgEditAckMessage::PreviewAckMessage(bool Ask) {
     TPreviewModes modes;
     modes.ConfirmMode = Ask;
     modes.CanNavigate = Source.Recipients != nullptr;
+    // Shown as a request that succeeded: the text most recipients receive.
+    modes.FixedValues = {QStringLiteral("SUCCESS=True")};
     return Editor->PreviewMessage(modes, message, Source.RecipientsPerMessage, Source.RecipientCount,
                                   Source.Description, Source.Recipients);
   };

@@ -23,7 +23,7 @@
 #include "gui/messages/ackeditor/AckMessageEditors.h"
 #include "gui/messages/fraAttachment.h"
 #include "gui/messages/ackeditor/dlgEditAckMessage.h"
-#include "messages/automated/AckTemplateContent.h"
+#include "tasks/automated/AckTemplateContent.h"
 #include "messages/editor/HtmlEditor.h"
 #include "messages/SpellChecker.h"
 #include "gui/messages/frmSpellCheck.h"

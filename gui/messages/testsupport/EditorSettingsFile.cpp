@@ -1,5 +1,7 @@
 #include "gui/messages/testsupport/EditorSettingsFile.h"
 
+#include <QFile>
+
 #include "foundation/ColorRoutines.h"
 #include "foundation/IniFile.h"
 #include "foundation/IniRoutines.h"
@@ -22,7 +24,7 @@ struct TRecords {
   TClipArtSettings clipArt;
   TDeliverySettings delivery;
   TPersonalizationSettings personalization;
-  explicit TRecords(TIniFile& Ini) {
+  explicit TRecords(TCustomIniFile& Ini) {
     ReadSettings(Ini, personalization);
     ReadSettings(Ini, images);
     ReadSettings(Ini, clipArt);
@@ -35,7 +37,10 @@ struct TRecords {
 }  // namespace
 
 TEditorSettings TEditorSettingsFile::Read() const {
-  TIniFile ini(fFileName);
+  QFile file(fFileName);
+  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  if (fRead && bytes == fReadBytes) return *fRead;
+  TMemIniFile ini(fFileName);
   const TRecords r(ini);
   const TMessageEditorSettings& editor = r.editor;
   const TUserDefaults& defaults = r.defaults;
@@ -78,11 +83,13 @@ TEditorSettings TEditorSettingsFile::Read() const {
   const QColor texture = TColorToQColor(ReadIniColor(ini, QStringLiteral("Defaults"), QStringLiteral("DefaultTextureColor"),
                                                      QColorToTColor(s.DefaultTextureColor)));
   if (texture.isValid()) s.DefaultTextureColor = texture;
+  fRead = std::make_unique<TEditorSettings>(s);
+  fReadBytes = bytes;
   return s;
 }
 
 void TEditorSettingsFile::Write(const TEditorSettings& s) const {
-  TIniFile ini(fFileName);
+  TMemIniFile ini(fFileName);
   TRecords r(ini);
   TMessageEditorSettings& editor = r.editor;
   TUserDefaults& defaults = r.defaults;
@@ -129,6 +136,7 @@ void TEditorSettingsFile::Write(const TEditorSettings& s) const {
   WriteSettings(ini, editor);
   WriteSettings(ini, defaults);
   WriteSettings(ini, debug);
+  ini.UpdateFile();
 }
 
 void TEditorSettingsFile::Change(const std::function<void(TEditorSettings&)>& Edit) const {

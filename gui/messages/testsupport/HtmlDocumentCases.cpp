@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/EventLoopWait.h"
 #include "testsupport/QtPrinters.h"
 
 #include <QColor>
@@ -27,7 +28,7 @@ bool HasBold(const QString& Html, const QString& Text) {
 }  // namespace
 
 bool WaitForDocument(IHtmlEditor& Editor, int TimeoutMs) {
-  return QTest::qWaitFor([&] { return Editor.IsDocumentReady(); }, TimeoutMs);
+  return qvt::test::WaitInEventLoop([&] { return Editor.IsDocumentReady(); }, TimeoutMs);
 }
 
 bool LoadAndWait(IHtmlEditor& Editor, const QString& Html) {

@@ -11,7 +11,7 @@
 #include "memberdb/HistoryFieldValues.h"
 #include "memberdb/RecordWrites.h"
 #include "sending/batch/BatchProgressWindow.h"
-#include "sending/batch/tests/BatchFixture.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 #include "sending/mailsend/MailSendHooks.h"
 #include "gui/tasks/SendProgressWindow.h"
 #include "tasks/SendRunWindowServices.h"

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPrintPreviewDialog>
+#include <QToolButton>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -22,6 +24,7 @@
 
 #include <functional>
 
+#include "dialogs/DialogHost.h"
 #include "foundation/UserMessages.h"
 #include "foundation/XMessage.h"
 #include "memberdb/RecordWrites.h"
@@ -70,6 +73,7 @@ protected:
   void TearDown() override {
     SetUserMessageHook({});
     SetSendingReportOutputHook({});
+    SetSendingReportPropertiesHook({});
     SetHtmlEditorFactoryHook({});
     QLocale::setDefault(QLocale::system());
     TaskTablesTest::TearDown();
@@ -561,6 +565,16 @@ TEST_F(SendTaskWindowTest, PrintOnEachPagePrintsItsTitledPartToTheChosenPrinter)
     Printer.setOutputFileName(output);
     return true;
   };
+  // The chart is previewed; printed from the preview, it goes to the file.
+  QStringList previews;
+  s.PreviewPrint = [&](QPrinter& Printer, const QString& Title, const std::function<void(QPrinter*)>& Paint,
+                       QWidget*) {
+    previews << Title;
+    Printer.setOutputFormat(QPrinter::PdfFormat);
+    Printer.setOutputFileName(output);
+    Paint(&Printer);
+    return true;
+  };
   TdlgSendTaskProperties w(nullptr, task, stwFull, false, s);
   w.resize(900, 700);
   w.show();
@@ -582,7 +596,8 @@ TEST_F(SendTaskWindowTest, PrintOnEachPagePrintsItsTitledPartToTheChosenPrinter)
     for (const QString& t : c.texts) EXPECT_TRUE(text.contains(t)) << c.file << ": " << t.toStdString() << " in\n"
                                                                   << text.toStdString();
   }
-  EXPECT_EQ(setUps, 3);
+  EXPECT_EQ(setUps, 2);
+  EXPECT_EQ(previews, QStringList({"Sending Status for Spring news"}));
   // A cancelled setup prints nothing.
   s.SetUpPrinter = [](QPrinter&, QWidget*) { return false; };
   TdlgSendTaskProperties cancelled(nullptr, task, stwFull, false, s);
@@ -669,6 +684,85 @@ TEST_F(SendTaskWindowTest, TheReportDropDownOffersItsCommands) {
   w.Action("actShowSendingReport")->trigger();
   QApplication::processEvents();
   EXPECT_TRUE(w.grab().save(QStringLiteral(QVT_BUILD_DIR "/dlgSendTaskProperties-report-page.png"), "PNG"));
+  w.reject();
+}
+
+}  // namespace
+}  // namespace qvt::test
+
+namespace qvt::test {
+namespace {
+
+// Without a preview of the caller's the chart shows in the print preview
+// dialog under its title; closing it prints nothing.
+TEST_F(SendTaskWindowTest, TheStatusChartOpensInThePrintPreview) {
+  TdlgSendTaskProperties w(nullptr, task, stwFull, false, Services());
+  w.resize(900, 700);
+  w.show();
+  QString title;
+  bool saved = false;
+  QTimer::singleShot(0, [&] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(preview, nullptr);
+    title = preview->windowTitle();
+    preview->resize(700, 600);
+    QApplication::processEvents();
+    saved = preview->grab().save(QStringLiteral(QVT_BUILD_DIR "/dlgSendTaskProperties-chart-preview.png"), "PNG");
+    preview->reject();
+  });
+  EXPECT_FALSE(w.PrintChart());
+  EXPECT_EQ(title, "Sending Status for Spring news");
+  EXPECT_TRUE(saved);
+  w.reject();
+}
+
+// Advanced... offers the report's document information and keeps the author
+// entered for the window's reports; Help shows the window's topic.
+TEST_F(SendTaskWindowTest, AdvancedKeepsTheEnteredAuthorAndHelpShowsItsTopic) {
+  QList<TSendingReportRequest> requests;
+  SetSendingReportOutputHook([&](const TSendingReportRequest& R) {
+    requests << R;
+    QFile f(R.FileName);
+    return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") == 9;
+  });
+  {
+    TdlgSendTaskProperties w(nullptr, task, stwFull, false, Services());
+    EXPECT_FALSE(w.EditReportProperties());
+    EXPECT_EQ(messages, QStringList({"Sending reports are not available."}));
+  }
+  QStringList offered;
+  bool confirm = false;
+  SetSendingReportPropertiesHook([&](QWidget*, QString& Title, QString& Author, QString& Subject) {
+    offered = {Title, Author, Subject};
+    Author = "Report Desk";
+    return confirm;
+  });
+  TdlgSendTaskProperties w(nullptr, task, stwFull, false, Services());
+  w.show();
+  const QString sender = w.findChild<QLineEdit*>("edtMessageSender")->text();
+  EXPECT_EQ(w.Action("actPDFProperties")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_R));
+  EXPECT_EQ(w.Action("actPDFProperties")->text(), "Advanced...");
+  // Cancelled, the report's author stays the sender.
+  w.Action("actPDFProperties")->trigger();
+  EXPECT_EQ(offered, QStringList({"Spring news", sender, "Spring news subject"}));
+  ASSERT_TRUE(w.SendingReport(0));
+  EXPECT_EQ(requests.last().Author, sender);
+  confirm = true;
+  w.Action("actPDFProperties")->trigger();
+  ASSERT_TRUE(w.SendingReport(1));
+  EXPECT_EQ(requests.last().Author, "Report Desk");
+  EXPECT_EQ(requests.last().Title, "Spring news");
+  EXPECT_EQ(requests.last().Subject, "Spring news subject");
+  // The next Advanced... starts from the author entered.
+  w.Action("actPDFProperties")->trigger();
+  EXPECT_EQ(offered.value(1), "Report Desk");
+
+  QStringList topics;
+  DialogHost().ShowHelpTopic = [&](const QString& Topic) { topics << Topic; };
+  QTest::mouseClick(w.findChild<QToolButton*>("btnHelp"), Qt::LeftButton);
+  DialogHost().ShowHelpTopic = {};
+  SetSendingReportPropertiesHook({});
+  EXPECT_EQ(topics, QStringList({"index49.htm"}));
   w.reject();
 }
 

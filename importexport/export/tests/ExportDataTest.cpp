@@ -54,10 +54,12 @@ protected:
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   // Every member with quotes, commas, line breaks, several scripts and a
-  // custom value; members alternate between Sports and Art.
+  // custom value; members alternate between Sports and Art. One transaction
+  // instead of several commits a member: the members only prepare a test.
   QList<int> Population(int n) {
     EXPECT_GT(CreateCustomField(*dm, "Shirt", cftText, QString()), 0);
     QList<int> ids;
+    dm->StartTransaction();
     for (int i = 0; i < n; ++i) {
       const int id = Member(QStringLiteral("m%1@example.com").arg(i), {i % 2 ? art : sports});
       ids << id;
@@ -72,6 +74,7 @@ protected:
       EXPECT_TRUE(Position(id));
       SetCurrentMemberCustomField(*dm, "Shirt", QStringLiteral("L, \"tall\" %1").arg(i));
     }
+    dm->CommitTransaction();
     return ids;
   }
 
@@ -322,7 +325,11 @@ TEST_F(ExportDataTest, NoMembersGiveTheirMessage) {
   EXPECT_EQ(messages, QStringList({"There are no members to export."}));
 }
 
-TEST_F(ExportDataTest, SeventyThousandMembersAreTooManyForXls) {
+// A suite of its own, as it takes seconds under the sanitizers: the XLS
+// limit needs more than 65,536 members to reach.
+class ExportDataRowLimitTest : public ExportDataTest {};
+
+TEST_F(ExportDataRowLimitTest, SeventyThousandMembersAreTooManyForXls) {
   TLORNEXTable& m = *dm->tblMain;
   dm->StartTransaction();
   for (int i = 0; i < 70000; ++i) {

@@ -5,7 +5,7 @@
 #include "incoming/MimeMessage.h"
 #include "incoming/listreplies/ListReplyServices.h"
 #include "memberdb/ListCommands.h"
-#include "messages/automated/tests/AutomatedTestSupport.h"
+#include "tasks/automated/tests/AutomatedTestSupport.h"
 
 namespace qvt::test {
 

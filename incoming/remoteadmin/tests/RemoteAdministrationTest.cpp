@@ -8,7 +8,7 @@
 #include "memberdb/GroupRecords.h"
 #include "memberdb/GroupMembership.h"
 #include "memberdb/MembershipTags.h"
-#include "messages/automated/AutomatedMessageQueue.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
 
 namespace qvt::test {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "foundation/IniFile.h"
 #include "foundation/SettingsFolder.h"
+#include "incoming/AutoReplyGuard.h"
 #include "incoming/MimeMessage.h"
 #include "incoming/retrieval/AutoResponderMatcher.h"
 #include "incoming/retrieval/AutoResponderRule.h"
@@ -12,7 +13,6 @@
 #include "incoming/retrieval/RetrievalServices.h"
 #include "incoming/retrieval/tests/RetrievalTestSupport.h"
 #include "memberdb/GroupMembership.h"
-#include "messages/automated/AutoReplyGuard.h"
 
 using namespace qvt::test;
 

@@ -10,8 +10,8 @@
 #include "incoming/Pop3Client.h"
 #include "incoming/retrieval/RetrievalRun.h"
 #include "incoming/retrieval/RetrievalServices.h"
-#include "messages/automated/tests/AutomatedTestSupport.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "tasks/automated/tests/AutomatedTestSupport.h"
 #include "testsupport/mail/DovecotServer.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+
 #include "testsupport/DialogTestSupport.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/DesktopOpener.h"
@@ -39,7 +41,7 @@
 #include "mainwindow/statistics/StatisticsHooks.h"
 #include "mainwindow/statistics/fraStatistics.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/tests/MemberWindowFixture.h"
+#include "mainwindow/statistics/tests/StatisticsWindowFixture.h"
 #include "memberdb/GroupLookup.h"
 #include "memberdb/MemberLookups.h"
 #include "memberdb/tests/StatisticsListFixture.h"
@@ -47,6 +49,7 @@
 #include "tableengine/sql/LORNEXTable.h"
 #include "testsupport/FileDialogChoice.h"
 #include "testsupport/FixedClock.h"
+#include "testsupport/FolderSnapshot.h"
 #include "testsupport/PythonCsv.h"
 
 namespace {
@@ -66,29 +69,45 @@ QString PdfText(const QString& File) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The program's window over the statistics list: 1,000 members, 40 groups
-// with members, empty and deleted groups, a custom field.
-class StatisticsPagesTest : public MemberGridTest {
+// The program's window, started for the first time, over the statistics
+// list: 1,000 members, 40 groups with members, empty and deleted groups, a
+// custom field. Filling takes seconds under the sanitizers, so the first test
+// of the program fills the database of a first start and keeps its closed
+// files; every test, the first too, starts the program for the first time
+// over a copy of them in its own database folder.
+class StatisticsPagesTest : public StatisticsWindowTest {
 protected:
   void SetUp() override {
-    MemberGridTest::SetUp();
+    StatisticsWindowTest::SetUp();
     clock = std::make_unique<qvt::test::ScopedFixedClock>(kNoon);
-    window = std::make_unique<Tfrmmain>(nullptr, [](Tfrmmain& w) {
-      InstallProgramServices(w);
-      MainWindowHooks().SetUpWizard = {};  // the first start's wizard is not these tests' work
-    });
-    dm = CreateMailingListDataModule();
-    dm->dmMLCreate();
-    window->resize(1200, 800);
-    window->show();
+    static qvt::test::FolderSnapshot filled;
+    static qvt::test::TStatisticsList made;
+    const std::filesystem::path database = DatabaseFolder().toStdString();
+    if (!filled.Saved()) {
+      StartStatsWindow();
+      ASSERT_TRUE(dm->DatabaseOpen());
+      made = qvt::test::FillStatisticsList(DB(), QDateTimeToDateTime(kNoon));
+      dm->CloseDatabase();  // as at the program's end: its information file holds the counts
+      Stop();
+      filled.Save(database);
+      // A home that has never seen the program again.
+      QDir(Path()).removeRecursively();
+      MakeDir(QString());
+      ClearRegistry();
+      SetDatabaseSettings(QString(), false);
+      ClearGroupNameCaches();
+      ClearCustomFieldCaches();
+    }
+    filled.CopyTo(database);
+    list = made;
+    StartStatsWindow();
     ASSERT_TRUE(dm->DatabaseOpen());
-    list = qvt::test::FillStatisticsList(DB(), QDateTimeToDateTime(kNoon));
   }
   void TearDown() override {
     SetSaveGridToFileHook({});
     SetStatisticsGridPrinters({});
     SetDesktopOpenerHook({});
-    MemberGridTest::TearDown();
+    StatisticsWindowTest::TearDown();
     clock.reset();
   }
   TfraStatistics* Frame() { return StatisticsFrame(*window); }

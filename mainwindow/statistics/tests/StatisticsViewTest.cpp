@@ -39,7 +39,7 @@
 #include "mainwindow/statistics/StatisticsHooks.h"
 #include "mainwindow/statistics/fraStatistics.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/tests/MemberWindowFixture.h"
+#include "mainwindow/statistics/tests/StatisticsWindowFixture.h"
 #include "memberdb/GroupStatistics.h"
 #include "tableengine/sql/LORNEXTable.h"
 #include "testsupport/FileDialogChoice.h"
@@ -60,28 +60,21 @@ struct TRawRow {
 // The program's window over a database whose statistics rows were written by
 // the group statistics routines on days of the last four months (a fixed
 // clock stands on each day while it is recorded, then on day 0).
-class StatisticsViewTest : public MemberGridTest {
+class StatisticsViewTest : public StatisticsWindowTest {
 protected:
   void SetUp() override {
-    MemberGridTest::SetUp();
+    StatisticsWindowTest::SetUp();
     clock = std::make_unique<qvt::test::ScopedFixedClock>(Noon(0));
   }
   void TearDown() override {
     SetGroupReportWriterHook({});
     SetSaveGridToFileHook({});
     SetDesktopOpenerHook({});
-    MemberGridTest::TearDown();
+    StatisticsWindowTest::TearDown();
     clock.reset();
   }
   void StartStatsWindow() {
-    window = std::make_unique<Tfrmmain>(nullptr, [](Tfrmmain& w) {
-      InstallProgramServices(w);
-      MainWindowHooks().SetUpWizard = {};  // the first start's wizard is not these tests' work
-    });
-    dm = CreateMailingListDataModule();
-    dm->dmMLCreate();
-    window->resize(1200, 800);
-    window->show();
+    StatisticsWindowTest::StartStatsWindow();
     ASSERT_TRUE(dm->DatabaseOpen());
   }
   // News and Sales with members, and months of list and sending activity.
@@ -441,7 +434,11 @@ TEST_F(StatisticsViewTest, ChartSettingsAreStoredAndReadAtTheNextStart) {
   EXPECT_FALSE(InSeries("srsDeletes", "chtActivity"));
 }
 
-TEST_F(StatisticsViewTest, ChartPictureFileAndClipboard) {
+// The statistics pages' output: pictures, prints, exports and reports; a
+// suite of its own, so that it runs beside the pages' tests.
+class StatisticsOutputTest : public StatisticsViewTest {};
+
+TEST_F(StatisticsOutputTest, ChartPictureFileAndClipboard) {
   StartStatsWindow();
   FillStatistics();
   MessageRecorder messages;
@@ -474,7 +471,7 @@ TEST_F(StatisticsViewTest, ChartPictureFileAndClipboard) {
   EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("\n").toStdString();
 }
 
-TEST_F(StatisticsViewTest, ChartPrintPreviewAndTheGridServices) {
+TEST_F(StatisticsOutputTest, ChartPrintPreviewAndTheGridServices) {
   StartStatsWindow();
   FillStatistics();
   ASSERT_NE(ShowView(23), nullptr);
@@ -519,7 +516,7 @@ TEST_F(StatisticsViewTest, ChartPrintPreviewAndTheGridServices) {
   EXPECT_EQ(callbacks.CellText("dxGrpActivityDBRecordTotal", "Max Of DBRecordTotal", "-1", QModelIndex()), "");
 }
 
-TEST_F(StatisticsViewTest, OlderExportWritesTheGridAsShown) {
+TEST_F(StatisticsOutputTest, OlderExportWritesTheGridAsShown) {
   StartStatsWindow();
   FillStatistics();
   MessageRecorder messages;
@@ -537,7 +534,7 @@ TEST_F(StatisticsViewTest, OlderExportWritesTheGridAsShown) {
   EXPECT_EQ(lines.size(), GridRows("dxGrpSending") + 1);
 }
 
-TEST_F(StatisticsViewTest, GroupCloudIsShownSafelyAndSavedToAChosenFile) {
+TEST_F(StatisticsOutputTest, GroupCloudIsShownSafelyAndSavedToAChosenFile) {
   StartStatsWindow();
   FillStatistics();
   MessageRecorder messages;
@@ -564,7 +561,7 @@ TEST_F(StatisticsViewTest, GroupCloudIsShownSafelyAndSavedToAChosenFile) {
   EXPECT_FALSE(QFile::exists(bad));
 }
 
-TEST_F(StatisticsViewTest, ReportsWithoutAWriterSayNotAvailableAndWriteNothing) {
+TEST_F(StatisticsOutputTest, ReportsWithoutAWriterSayNotAvailableAndWriteNothing) {
   StartStatsWindow();
   // The program installs its writer; this is the view without one.
   SetGroupReportWriterHook({});
@@ -582,7 +579,7 @@ TEST_F(StatisticsViewTest, ReportsWithoutAWriterSayNotAvailableAndWriteNothing) 
   EXPECT_EQ(QDir(GetTempFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
 }
 
-TEST_F(StatisticsViewTest, ReportFilesWithATestWriter) {
+TEST_F(StatisticsOutputTest, ReportFilesWithATestWriter) {
   StartStatsWindow();
   FillStatistics();
   MessageRecorder messages;

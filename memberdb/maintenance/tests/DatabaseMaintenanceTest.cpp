@@ -102,6 +102,7 @@ TEST_F(DatabaseMaintenanceTest, HistoryIsArchivedIntoMonthFilesThatReadBackAsFou
 // row for row, the newer rows stay, and nothing is left uncommitted.
 TEST_F(DatabaseMaintenanceTest, AnArchiveOfManyRowsHoldsExactlyTheRowsItRemoved) {
   QStringList removed;
+  dm->StartTransaction();  // the rows only prepare the archive: one commit for them all
   for (int i = 0; i < 4500; ++i) {
     const QString email = QStringLiteral("m%1@example.com").arg(i);
     const int code = i % 2 ? 2005 : 2006;
@@ -109,6 +110,7 @@ TEST_F(DatabaseMaintenanceTest, AnArchiveOfManyRowsHoldsExactlyTheRowsItRemoved)
     removed << email + " " + QString::number(code);
   }
   for (int i = 0; i < 3; ++i) AddHistory(DaysAgo(i + 1), "new@example.com", 2005, QString());
+  dm->CommitTransaction();
 
   ASSERT_TRUE(ArchiveHistory(*dm, 12, true));
   EXPECT_FALSE(dm->InTransaction());

@@ -324,3 +324,36 @@ TEST_F(MailSendModuleTest, ATestMessageGoesToTheAskedAddressAndIsLoggedInTheSett
   EXPECT_EQ(Read(File("TestSend.txt")).count("Result: OK"), 1);
   SetAskEmailAddressHook({});
 }
+
+namespace {
+
+// Files e-mailed through the e-mail software go to the given address; with
+// the client's send window asked for and no address, the address is asked
+// (that window is not available), and none given sends nothing.
+TEST_F(MailSendModuleTest, EmailedFilesGoToTheGivenOrTheAskedAddress) {
+  QList<QStringList> sentTo;
+  SetMailClientSendHook([&](const TMethodSend& Send) {
+    sentTo << Send.To;
+    return TMethodResult{true, 1, QString()};
+  });
+  QStringList prompts;
+  QString given = QStringLiteral("desk@example.net");
+  SetAskEmailAddressHook([&](const QString& Prompt, QString& Address) {
+    prompts << Prompt;
+    Address = given;
+    return !given.isEmpty();
+  });
+  const QStringList files{File("report.pdf")};
+  EXPECT_TRUE(module->EmailFiles(true, "boss@example.net", false, files, QString(), "Report"));
+  EXPECT_TRUE(module->EmailFiles(true, QString(), false, files, QString(), "Sending Report: Spring"));
+  given.clear();
+  EXPECT_FALSE(module->EmailFiles(true, QString(), false, files, QString(), "Sending Report: Spring"));
+  // Without the send window asked for, the message goes unaddressed.
+  EXPECT_TRUE(module->EmailFiles(false, QString(), false, files, QString(), "Log"));
+  SetAskEmailAddressHook({});
+  SetMailClientSendHook({});
+  EXPECT_EQ(sentTo, (QList<QStringList>{{"boss@example.net"}, {"desk@example.net"}, {}}));
+  EXPECT_EQ(prompts, QStringList(2, "Specify the e-mail address to send \"Sending Report: Spring\" to:"));
+}
+
+}  // namespace

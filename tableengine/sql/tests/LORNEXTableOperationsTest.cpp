@@ -254,12 +254,27 @@ TEST_F(TableTest, FieldsAreFoundByNameWithoutCase) {
       {u"Email", 1}, {u"EMAIL", 1}, {u"eMaIl", 1},  {u"Emai", -1},    {u"Email ", -1},
       {u"id", 0},    {u"ID", 0},    {u"IDx", -1},   {u"\u00E4RGER", 2}, {u"Arger", -1},
   };
-  for (const auto& c : cases) {
-    const QString name = QString::fromUtf16(c.name);
-    TField* expected = c.field < 0 ? nullptr : table->Field(c.field);
-    EXPECT_EQ(table->FindField(name), expected) << name.toStdString();
+  // Asked again, a name finds the field it found first; fields made anew
+  // (another table of the fields in another order) are found afresh.
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      const QString name = QString::fromUtf16(c.name);
+      TField* expected = c.field < 0 ? nullptr : table->Field(c.field);
+      EXPECT_EQ(table->FindField(name), expected) << name.toStdString() << " round " << round;
+    }
   }
   EXPECT_EQ(DatabaseErrorOf([&] { table->FieldByName(QStringLiteral("Emai")); }), "Field 'Emai' not found");
+  auto other = NewTable(QStringLiteral("Reordered"));
+  other->FieldDefs().Add(QStringLiteral("EMAIL"), ftString, 20);
+  other->FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+  other->CreateTable();
+  table->Close();
+  table->SetTableName(QStringLiteral("Reordered"));
+  table->Open();
+  ASSERT_EQ(table->FieldCount(), 2);
+  EXPECT_EQ(table->FindField(QStringLiteral("Email")), table->Field(0));
+  EXPECT_EQ(table->FindField(QStringLiteral("id")), table->Field(1));
+  EXPECT_EQ(table->FindField(QStringLiteral("\u00E4RGER")), nullptr);
 }
 
 TEST_F(OpenMembersTest, TheEditedRecordIsLockedAndFlushingKeepsItsData) {

@@ -560,6 +560,113 @@ TEST_F(SqlKeyRowsTest, RangeChangesSeeUncommittedChanges) {
   EXPECT_EQ(Contents("g"), Contents("gp"));
 }
 
+// Changes through a join whose WHERE clause lets only some rows of the
+// joined table qualify: where the target has an index on the joined column,
+// its rows are sought by the values of those rows instead of walked; the
+// same changes made to copies without indexes, which walk, change the same
+// rows. Members t (ID unique, Status, Name) of whom every eleventh has no
+// membership; memberships l (MemberID, GroupID, Note), some with NULLs.
+TEST_F(SqlKeyRowsTest, ChangesSoughtByTheJoinedTablesValuesMatchTheWalk) {
+  for (const char* name : {"t", "tp"}) {
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("ID", dtInteger), Field("Status", dtInteger), Field("Name", dtString, 60)});
+    if (std::string(name) == "t") spec.Add(Index("ById", {1}, true));
+    Create(name, spec);
+  }
+  for (const char* name : {"l", "lp"}) {
+    TTableSpec spec;
+    spec.Fields = Numbered({Field("MemberID", dtInteger), Field("GroupID", dtInteger), Field("Note", dtString, 4)});
+    if (std::string(name) == "l") spec.Add(Index("ByGroup", {2}));
+    Create(name, spec);
+  }
+  constexpr int kMembers = 400;
+  for (const std::string suffix : {"", "p"}) {
+    std::unique_ptr<TDataCursor> members(Open("t" + suffix));
+    std::unique_ptr<TDataCursor> links(Open("l" + suffix));
+    std::vector<std::uint8_t> member = members->NewRecordBuffer(), link = links->NewRecordBuffer();
+    const auto addLink = [&](std::optional<int> id, std::optional<int> group, const char* note) {
+      links->InitRecord(link.data());
+      if (id) SetInt(*links, link, 1, *id);
+      if (group) SetInt(*links, link, 2, *group);
+      SetText(*links, link, 3, note);
+      links->AppendRecord(link.data());
+    };
+    for (int id = 1; id <= kMembers; ++id) {
+      members->InitRecord(member.data());
+      SetInt(*members, member, 1, id);
+      SetInt(*members, member, 2, id % 3);
+      SetText(*members, member, 3, "member " + std::to_string(id));
+      members->AppendRecord(member.data());
+      if (id % 11 == 0) continue;
+      addLink(id, id % 5, id % 2 ? "x" : "y");
+      if (id % 4 == 0 && (id / 4) % 5 != id % 5) addLink(id, (id / 4) % 5, "z");
+    }
+    addLink(std::nullopt, 1, "n");
+    addLink(7, std::nullopt, "n");
+    addLink(std::nullopt, std::nullopt, "n");
+  }
+  EXPECT_EQ(Contents("t"), Contents("tp"));
+  const struct {
+    const char* Sql;  // {t} and {l} stand for the tables
+    bool Sought;      // the target's rows come from the values
+  } cases[] = {
+      {"UPDATE {t} T2 SET Status = 9 FROM {t} LEFT OUTER JOIN {l} L2 ON (T2.ID = L2.MemberID) "
+       "WHERE (L2.GroupID IN (1, 3))",
+       true},
+      {"UPDATE {t} SET Name = 'b' FROM {t} LEFT OUTER JOIN {l} ON {t}.ID = {l}.MemberID "
+       "WHERE {l}.GroupID = 1 AND {l}.Note = 'z' AND {t}.Name <> 'b'",
+       true},
+      // The WHERE clause seeks the target's rows by its index itself.
+      {"UPDATE {t} SET Name = 'w' FROM {t} LEFT OUTER JOIN {l} ON {t}.ID = {l}.MemberID "
+       "WHERE {l}.GroupID = 1 AND {t}.ID > 390",
+       false},
+      {"UPDATE {t} SET Status = {t}.Status + 10 FROM {t} INNER JOIN {l} ON {l}.MemberID = {t}.ID "
+       "WHERE {l}.GroupID = 4",
+       true},
+      // Every group: more than half the members, walked.
+      {"UPDATE {t} SET Status = 1 FROM {t} LEFT OUTER JOIN {l} ON {t}.ID = {l}.MemberID "
+       "WHERE {l}.GroupID IN (0, 1, 2, 3, 4)",
+       false},
+      // The NULL row of a member without memberships qualifies: walked.
+      {"UPDATE {t} SET Name = 'none' FROM {t} LEFT OUTER JOIN {l} ON {t}.ID = {l}.MemberID WHERE {l}.GroupID IS NULL",
+       false},
+      {"UPDATE {t} SET Name = 'or' FROM {t} LEFT OUTER JOIN {l} ON {t}.ID = {l}.MemberID "
+       "WHERE {l}.GroupID = 1 OR {t}.Status = 2",
+       false},
+      // The SET changes the column of the index: walked.
+      {"UPDATE {t} SET ID = {t}.ID + 1000 FROM {t} LEFT OUTER JOIN {l} ON {t}.ID = {l}.MemberID "
+       "WHERE {l}.GroupID = 3 AND {l}.Note = 'x'",
+       false},
+      {"UPDATE {t} SET Status = 5 FROM {t} LEFT OUTER JOIN {l} ON {t}.ID = {l}.MemberID WHERE {l}.GroupID = 1 "
+       "NOJOINOPTIMIZE",
+       false},
+      {"DELETE FROM {t} LEFT OUTER JOIN {l} ON {t}.ID = {l}.MemberID WHERE {l}.GroupID = 0 AND {l}.Note = 'y'", true},
+      {"DELETE FROM {t} INNER JOIN {l} ON {t}.ID = {l}.MemberID WHERE {l}.GroupID = 2 AND {t}.Status = 1", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Sql);
+    std::int32_t affected[2] = {};
+    bool sought[2] = {};
+    for (const bool indexed : {true, false}) {
+      std::string sql = c.Sql;
+      for (const auto& [mark, name] : {std::pair<std::string, std::string>{"{t}", indexed ? "t" : "tp"},
+                                       std::pair<std::string, std::string>{"{l}", indexed ? "l" : "lp"}})
+        for (std::size_t at; (at = sql.find(mark)) != std::string::npos;) sql.replace(at, mark.size(), name);
+      TQueryStatement& statement = Prepared(sql);
+      TDataCursor* result = nullptr;
+      std::string plan;
+      statement.Execute(result, 0, plan, false, nullptr, 0, nullptr);
+      affected[indexed ? 0 : 1] = statement.RowsAffected;
+      sought[indexed ? 0 : 1] = statement.Query().ChangedTable()->SeeksFieldValues();
+    }
+    EXPECT_EQ(affected[0], affected[1]);
+    EXPECT_GT(affected[0], 0);
+    EXPECT_EQ(sought[0], c.Sought);
+    EXPECT_FALSE(sought[1]);
+    EXPECT_EQ(Contents("t"), Contents("tp"));
+  }
+}
+
 // Seeks by a number column of each type, with the type's extremes, its
 // negative values and values whose keys differ only in their low bytes:
 // inner tables of a join and WHERE equalities over a table with an index on

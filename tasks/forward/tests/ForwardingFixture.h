@@ -1,8 +1,8 @@
 #pragma once
 
 #include "memberdb/GroupRecords.h"
-#include "messages/automated/tests/AutomatedTestSupport.h"
 #include "sending/SendingProfiles.h"
+#include "tasks/automated/tests/AutomatedTestSupport.h"
 #include "tasks/forward/MemberForwarding.h"
 
 namespace qvt::test {

@@ -9,7 +9,7 @@
 #include "foundation/SettingsFolder.h"
 #include "messages/MessageFile.h"
 #include "gui/messages/ackeditor/AckEditorEntries.h"
-#include "messages/automated/AckTemplateContent.h"
+#include "tasks/automated/AckTemplateContent.h"
 
 namespace qvt::test {
 namespace {

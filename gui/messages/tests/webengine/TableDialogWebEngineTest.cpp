@@ -23,6 +23,7 @@
 #include "gui/messages/fraEditor.h"
 #include "gui/messages/testsupport/EditorSettingsFile.h"
 #include "gui/messages/webengine/WebEngineHtmlEditor.h"
+#include "testsupport/EventLoopWait.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ protected:
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     TfraEditor::IgnoreModifiesMs = 2700;
   }
-  bool WaitReady() { return QTest::qWaitFor([this] { return frame->IsEditorReady(); }, 30000); }
+  bool WaitReady() { return qvt::test::WaitInEventLoop([this] { return frame->IsEditorReady(); }, 30000); }
   void Trigger(const char* Name) { frame->findChild<QAction*>(QLatin1String(Name))->trigger(); }
   QString Source() const { return frame->HtmlControl()->Source(false); }
 

@@ -20,6 +20,7 @@
 #include "gui/messages/webengine/WebEngineHtmlEditor.h"
 #include "platform/SpecialFolders.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "testsupport/EventLoopWait.h"
 
 namespace qvt::test {
 namespace {
@@ -54,7 +55,7 @@ protected:
       result = r;
       done = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    EXPECT_TRUE(qvt::test::WaitInEventLoop([&] { return done; }, 10000));
     return result;
   }
 
@@ -103,11 +104,11 @@ TEST_F(UnknownMessageViewTest, RunsNoScriptFetchesNothingShowsItsPictureAndOpens
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   TfraEditor& editor = *window.Editor();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return editor.IsEditorReady() && !editor.HtmlControl()->PlainText().isEmpty(); },
-                              30000));
+  ASSERT_TRUE(qvt::test::WaitInEventLoop(
+      [&] { return editor.IsEditorReady() && !editor.HtmlControl()->PlainText().isEmpty(); }, 30000));
   auto* view = static_cast<TWebEngineHtmlEditor*>(editor.HtmlControl())->View();
   EXPECT_TRUE(editor.GetReadOnly());
-  EXPECT_TRUE(QTest::qWaitFor(
+  EXPECT_TRUE(qvt::test::WaitInEventLoop(
       [&] { return RunScript(view, "document.getElementById('cid').naturalWidth").toInt() == 32; }, 10000));
   EXPECT_EQ(RunScript(view, "document.getElementById('remote').naturalWidth").toInt(), 0);
   // Each link clicked with the mouse, as a user does.
@@ -118,9 +119,9 @@ TEST_F(UnknownMessageViewTest, RunsNoScriptFetchesNothingShowsItsPictureAndOpens
                                                             "r.top + r.height / 2]").arg(link)).toList();
     ASSERT_EQ(box.size(), 2) << link;
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
-    QTest::qWait(200);
+    qvt::test::RunEventLoopFor(200);
   }
-  QTest::qWait(1500);  // room for any request to reach the listener
+  qvt::test::RunEventLoopFor(1500);  // room for any request to reach the listener
   EXPECT_FALSE(editor.HtmlControl()->PlainText().contains("SCRIPT RAN"));
   EXPECT_TRUE(editor.HtmlControl()->PlainText().contains("Safe text"));
   EXPECT_EQ(connections, 0);

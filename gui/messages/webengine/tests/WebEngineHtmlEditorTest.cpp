@@ -26,6 +26,7 @@
 #include "gui/messages/testsupport/EditorSettingsFile.h"
 #include "gui/messages/testsupport/HtmlDocumentCases.h"
 #include "gui/messages/webengine/WebEngineHtmlEditor.h"
+#include "testsupport/EventLoopWait.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ protected:
     SetHtmlEditorFactoryHook({});
     TfraEditor::IgnoreModifiesMs = 2700;
   }
-  bool WaitReady() { return QTest::qWaitFor([this] { return frame->IsEditorReady(); }, 30000); }
+  bool WaitReady() { return qvt::test::WaitInEventLoop([this] { return frame->IsEditorReady(); }, 30000); }
   QWebEngineView* View() const { return static_cast<TWebEngineHtmlEditor*>(frame->HtmlControl())->View(); }
   // Runs Script in the application's world and waits for its result.
   QVariant RunScript(const QString& script) {
@@ -84,7 +85,7 @@ protected:
       result = r;
       done = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    EXPECT_TRUE(qvt::test::WaitInEventLoop([&] { return done; }, 10000));
     return result;
   }
 
@@ -108,9 +109,9 @@ TEST_F(WebEngineFrameTest, TypingChangesTheBodyAtTheNextRead) {
   [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&host, 5000);
   QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(60, 20));
   ASSERT_TRUE(WaitReady());
-  QTest::qWait(300);
+  qvt::test::RunEventLoopFor(300);
   QTest::keyClicks(target, "Typed");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetPlainTextBody().contains("Typed"); }, 10000));
+  ASSERT_TRUE(qvt::test::WaitInEventLoop([&] { return frame->GetPlainTextBody().contains("Typed"); }, 10000));
   EXPECT_GE(changes.count(), 1);
   const QString read = frame->GetMessageBody(true, false);
   EXPECT_TRUE(read.contains("Typed")) << read.toStdString();
@@ -141,7 +142,7 @@ TEST_F(WebEngineFrameTest, AnUntrustedDocumentRunsNoScriptLoadsNothingAndFollows
   ASSERT_TRUE(WaitReady());
   RunScript("document.getElementById('link').click(); true");
   const QUrl before = View()->page()->url();
-  QTest::qWait(1500);  // room for any request to reach the listener
+  qvt::test::RunEventLoopFor(1500);  // room for any request to reach the listener
   const QString read = frame->GetMessageBody(true, false);
   EXPECT_TRUE(read.contains("Edit")) << read.toStdString();
   // The script and the handler stay in the source as text; their effects never show.
@@ -179,7 +180,7 @@ TEST_F(WebEngineFrameTest, CtrlBWithoutSelectionPressesBoldForTheNextTyping) {
   [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&host, 5000);
   QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(60, 20));
   ASSERT_TRUE(WaitReady());
-  QTest::qWait(300);
+  qvt::test::RunEventLoopFor(300);
   QAction* bold = frame->CommandAction("actBold");
   frame->UpdateEditorButtons();
   ASSERT_TRUE(bold->isEnabled());
@@ -299,10 +300,10 @@ TEST_F(WebEngineFrameTest, UndoTakesBackAnInsertionAndRedoPutsItAgain) {
   const auto has = [this] { return frame->HtmlControl()->Source(false).contains("Added"); };
   ASSERT_TRUE(has());
   frame->HtmlControl()->ExecCommand(THtmlCommand::Undo);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->IsEditorReady() && !has(); }, 10000))
+  EXPECT_TRUE(qvt::test::WaitInEventLoop([&] { return frame->IsEditorReady() && !has(); }, 10000))
       << frame->HtmlControl()->Source(false).toStdString();
   frame->HtmlControl()->ExecCommand(THtmlCommand::Redo);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->IsEditorReady() && has(); }, 10000))
+  EXPECT_TRUE(qvt::test::WaitInEventLoop([&] { return frame->IsEditorReady() && has(); }, 10000))
       << frame->HtmlControl()->Source(false).toStdString();
 }
 
@@ -326,7 +327,7 @@ TEST_F(WebEngineFrameTest, PrintWritesTheSubjectAndTheBody) {
     done = true;
     ok = result;
   });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+  ASSERT_TRUE(qvt::test::WaitInEventLoop([&] { return done; }, 30000));
   EXPECT_TRUE(ok);
   const QString text = PdfText(Path("html.pdf"));
   EXPECT_TRUE(text.contains("Printed subject")) << text.toStdString();
@@ -343,7 +344,7 @@ TEST_F(WebEngineFrameTest, Screenshot) {
                      "<ul><li>First item</li><li>Second item</li></ul><p><img src=\"picture.png\"></p></body></html>");
   frame->SetHTMLBasePath(Path());
   ASSERT_TRUE(WaitReady());
-  QTest::qWait(1000);  // the page paints
+  qvt::test::RunEventLoopFor(1000);  // the page paints
   const QPixmap shot = host.screen()->grabWindow(host.winId());
   const QString file = QStringLiteral(QVT_BUILD_DIR) + "/gui/messages/webengine/editor-screenshot.png";
   ASSERT_TRUE(shot.save(file)) << file.toStdString();
@@ -368,12 +369,12 @@ TEST_F(WebEngineLiveSpellingTest, AMisspeltWordIsMarkedOverTheViewAndNeverInTheB
   const QString body = "<html><head></head><body><p>This word is wrng here</p></body></html>";
   frame->SetHTMLBody(body);
   ASSERT_TRUE(WaitReady());
-  QTest::qWait(50);
+  qvt::test::RunEventLoopFor(50);
   const QString before = frame->GetMessageBody(true, false);
   frame->SetLiveSpelling(true);
   ASSERT_TRUE(frame->GetLiveSpelling());
   auto* html = static_cast<TWebEngineHtmlEditor*>(frame->HtmlControl());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !html->LiveSpellMarks().isEmpty(); }, 10000));
+  ASSERT_TRUE(qvt::test::WaitInEventLoop([&] { return !html->LiveSpellMarks().isEmpty(); }, 10000));
   EXPECT_EQ(html->LiveSpellMarks().size(), 1);
   const QRect mark = html->LiveSpellMarks().first();
   EXPECT_GT(mark.width(), 10);
@@ -391,5 +392,5 @@ TEST_F(WebEngineLiveSpellingTest, AMisspeltWordIsMarkedOverTheViewAndNeverInTheB
     }
   EXPECT_TRUE(red);
   frame->SetLiveSpelling(false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return html->LiveSpellMarks().isEmpty(); }, 5000));
+  ASSERT_TRUE(qvt::test::WaitInEventLoop([&] { return html->LiveSpellMarks().isEmpty(); }, 5000));
 }

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "sending/direct/tests/DirectFixture.h"
+#include "tasks/delivery/tests/DirectFixture.h"
 
 namespace qvt::test {
 namespace {

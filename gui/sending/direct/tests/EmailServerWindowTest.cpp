@@ -8,7 +8,7 @@
 #include "foundation/UserMessages.h"
 #include "gui/sending/direct/DirectDeliveryServices.h"
 #include "gui/sending/direct/dlgEmailServer.h"
-#include "sending/direct/tests/DirectFixture.h"
+#include "tasks/delivery/tests/DirectFixture.h"
 
 namespace qvt::test {
 namespace {

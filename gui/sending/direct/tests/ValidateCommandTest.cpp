@@ -15,7 +15,7 @@
 #include "gui/sending/direct/AddressValidation.h"
 #include "gui/sending/direct/dlgEmailServer.h"
 #include "gui/sending/direct/dlgValidate.h"
-#include "sending/direct/tests/DirectFixture.h"
+#include "tasks/delivery/tests/DirectFixture.h"
 
 namespace qvt::test {
 namespace {

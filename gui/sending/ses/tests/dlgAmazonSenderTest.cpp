@@ -11,7 +11,7 @@
 #include "sending/mailsend/MailSendHooks.h"
 #include "gui/sending/ses/AmazonSesServices.h"
 #include "gui/sending/ses/dlgAmazonSender.h"
-#include "sending/ses/tests/SesSenderFixture.h"
+#include "tasks/delivery/tests/SesSenderFixture.h"
 
 using namespace qvt::test;
 

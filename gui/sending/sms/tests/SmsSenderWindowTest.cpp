@@ -11,7 +11,7 @@
 #include "sending/sms/SmsHostSettings.h"
 #include "gui/sending/sms/SmsServices.h"
 #include "gui/sending/sms/dlgSmsSender.h"
-#include "sending/sms/tests/SmsFixture.h"
+#include "tasks/delivery/tests/SmsFixture.h"
 #include "sending/SendingGuards.h"
 
 namespace qvt::test {

@@ -5,7 +5,7 @@
 #include "foundation/SettingsFolder.h"
 #include "memberdb/GroupMembership.h"
 #include "sending/SendingProfiles.h"
-#include "sending/batch/tests/BatchFixture.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 #include "tasks/SendListTable.h"
 #include "gui/tasks/SendRecipientsDialogs.h"
 #include "tasks/SendRecipientsHost.h"

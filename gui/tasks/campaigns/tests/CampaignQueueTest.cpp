@@ -15,7 +15,7 @@
 #include "messages/MessageFile.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "sending/SendingProfiles.h"
-#include "sending/batch/tests/BatchFixture.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 #include "tasks/CreateFromRecipients.h"
 #include "tasks/SendListTable.h"
 #include "gui/tasks/SendRecipientsDialogs.h"

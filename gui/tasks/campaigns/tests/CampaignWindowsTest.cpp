@@ -32,7 +32,7 @@
 #include "gui/messages/testsupport/EditorSettingsFile.h"
 #include "gui/messages/testsupport/TextEditHtmlEditor.h"
 #include "sending/SendingProfiles.h"
-#include "sending/batch/tests/BatchFixture.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 #include "tasks/CreateFromRecipients.h"
 #include "tasks/SendListTable.h"
 #include "gui/tasks/SendRecipientsDialogs.h"

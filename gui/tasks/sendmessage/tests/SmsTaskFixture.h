@@ -9,7 +9,7 @@
 #include "memberdb/MemberFilters.h"
 #include "foundation/UserMessages.h"
 #include "sending/SendingProfiles.h"
-#include "sending/batch/tests/BatchFixture.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 #include "sending/sms/SmsHostSettings.h"
 #include "gui/sending/sms/SmsServices.h"
 #include "sending/sms/tests/SmsGateway.h"

@@ -4,9 +4,8 @@
 
 class TdmML;
 
-// The member database's answers to the message code about the member on
-// which tblMain stands: its field values by name for personalization and
-// conditions, its groups, and finding a member by address.
+// The values of the member on which tblMain stands by field name, as
+// personalization and conditions read them.
 
 // TdmML.GetCurrentMemberFieldValue: the value of a member-table field by
 // name (any case), in the form personalization shows (ForCondition: the
@@ -20,11 +19,6 @@ class TdmML;
 // whether to go on (True); without it False.
 bool GetCurrentMemberFieldValue(TdmML& DM, const QString& FieldName, bool ForCondition, QString& Value,
                                 bool ShowErrors);
-// The postal block of the current member, lines separated by CR LF.
+// The postal block of the current member, lines separated by CR LF, made
+// as the postal block settings say (MemberRecordServices).
 QString GetCurrentMemberPostalAddress(TdmML& DM);
-
-// Installs DM as the member database of the recipient field values
-// (RecipientMemberServices); Uninstall restores the defaults when DM's
-// services are the installed ones.
-void InstallMessageMemberServices(TdmML& DM);
-void UninstallMessageMemberServices(TdmML& DM);

@@ -1,4 +1,4 @@
-#include "messages/automated/AutomatedSenders.h"
+#include "tasks/automated/AutomatedSenders.h"
 
 #include <QDate>
 #include <QFile>
@@ -20,7 +20,7 @@
 #include "memberdb/dmML.h"
 #include "foundation/LanguageCodes.h"
 #include "messages/automated/AckTemplateFiles.h"
-#include "messages/automated/AutomatedMessageQueue.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
 #include "messages/automated/AutomatedMessageServices.h"
 #include "tableengine/sql/LORNEXTable.h"
 

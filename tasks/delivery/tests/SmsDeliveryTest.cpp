@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sending/sms/tests/SmsFixture.h"
+#include "tasks/delivery/tests/SmsFixture.h"
 
 namespace qvt::test {
 namespace {

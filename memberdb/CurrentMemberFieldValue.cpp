@@ -1,8 +1,6 @@
-#include "memberdb/MessageMemberServices.h"
+#include "memberdb/CurrentMemberFieldValue.h"
 
 #include <QRegularExpression>
-
-#include <memory>
 
 #include "foundation/AsciiCase.h"
 #include "foundation/DateTimeText.h"
@@ -18,13 +16,11 @@
 #include "memberdb/MemberRecordServices.h"
 #include "memberdb/dmML.h"
 #include "foundation/LanguageCodes.h"
-#include "messages/MessageSettings.h"
-#include "messages/RecipientServices.h"
 #include "tableengine/sql/LORNEXTable.h"
 
 namespace {
 
-QString Text(TLORNEXTable& Table, const char* Name) { return Table.FieldByName(QLatin1String(Name))->AsString(); }
+QString FieldText(TLORNEXTable& Table, const char* Name) { return Table.FieldByName(QLatin1String(Name))->AsString(); }
 
 bool IsDateField(const TField& Field) {
   switch (Field.DataType()) {
@@ -35,69 +31,34 @@ bool IsDateField(const TField& Field) {
 
 // The member's names with the empty ones completed from the others.
 void CompletedNames(TLORNEXTable& Main, QString& FullName, QString& FirstName, QString& LastName) {
-  FullName = Text(Main, "FullName");
-  FirstName = Text(Main, "FirstName");
-  LastName = Text(Main, "LastName");
+  FullName = FieldText(Main, "FullName");
+  FirstName = FieldText(Main, "FirstName");
+  LastName = FieldText(Main, "LastName");
   MemberRecords::CompleteMemberNames(FullName, FirstName, LastName);
-}
-
-class TMessageMemberServices : public TRecipientMemberServices {
-public:
-  explicit TMessageMemberServices(TdmML& DM) : fDM(DM) {}
-  TdmML& DM() const { return fDM; }
-
-  bool CurrentMemberFieldValue(const QString& FieldName, bool ForCondition, QString& Value,
-                               bool ShowErrors) override {
-    return GetCurrentMemberFieldValue(fDM, FieldName, ForCondition, Value, ShowErrors);
-  }
-  QString CurrentMemberGroupsText() override { return GetCurrentMemberGroupsText(fDM); }
-  bool LocateMemberByEmail(const TSmtpAddress& Address) override {
-    try {
-      return ::LocateMemberByEmail(fDM, Address, elmNameOrAny, true);
-    } catch (...) {
-      return false;
-    }
-  }
-  void CompleteAddressNames(TQVTAddress& Address, const TSmtpAddress& Recipient) override {
-    QString fullName = Recipient.Name;
-    MemberRecords::CompleteMemberNames(fullName, Address.FirstName, Address.LastName);
-  }
-  void GuessMemberCountry(const TSmtpAddress& Recipient, QString& Country) override {
-    QString language;
-    MemberRecords::GuessMemberCountry(Recipient, Country, language);
-  }
-
-private:
-  TdmML& fDM;
-};
-
-std::unique_ptr<TMessageMemberServices>& Installed() {
-  static std::unique_ptr<TMessageMemberServices> services;
-  return services;
 }
 
 }  // namespace
 
 QString GetCurrentMemberPostalAddress(TdmML& DM) {
   TLORNEXTable& Main = *DM.tblMain;
-  const TPersonalizationSettings settings = MessageSettings().Personalization;
+  const TPostalBlockSettings settings = MemberRecords::PostalBlockSettings();
   QString fullName, firstName, lastName;
   CompletedNames(Main, fullName, firstName, lastName);
   const QString name = TrimStr(fullName);
-  const QString company = TrimStr(Text(Main, "Company"));
+  const QString company = TrimStr(FieldText(Main, "Company"));
   QStringList candidates;
-  switch (settings.PersonalizationPostalAddressRecipient) {
+  switch (settings.Recipient) {
     case 0: candidates << (name.isEmpty() ? company : name); break;
     case 1: candidates << (company.isEmpty() ? name : company); break;
     default: candidates << name << company; break;
   }
-  candidates << Text(Main, "Address").split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  candidates << FieldText(Main, "Address").split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
   QStringList place;
   for (const char* field : {"City", "State", "ZIP"})
-    if (const QString part = TrimStr(Text(Main, field)); !part.isEmpty()) place << part;
+    if (const QString part = TrimStr(FieldText(Main, field)); !part.isEmpty()) place << part;
   candidates << place.join(u' ');
-  const QString country = TrimStr(Text(Main, "Country"));
-  if (settings.PersonalizationSkipCountry.isEmpty() || !SameText(country, TrimStr(settings.PersonalizationSkipCountry)))
+  const QString country = TrimStr(FieldText(Main, "Country"));
+  if (settings.SkipCountry.isEmpty() || !SameText(country, TrimStr(settings.SkipCountry)))
     candidates << country;
   QStringList lines;
   for (const QString& candidate : candidates) {
@@ -138,7 +99,7 @@ bool GetCurrentMemberFieldValue(TdmML& DM, const QString& FieldName, bool ForCon
       if (date >= 1) Value = ForCondition ? DateToShortText(date) : DateTimeToText(date);
     } else if (SameText(fieldName, QStringLiteral("FullName")) || SameText(fieldName, QStringLiteral("FirstName")) ||
                SameText(fieldName, QStringLiteral("LastName"))) {
-      QString fullName = Text(Main, "FullName"), firstName = Text(Main, "FirstName"), lastName = Text(Main, "LastName");
+      QString fullName = FieldText(Main, "FullName"), firstName = FieldText(Main, "FirstName"), lastName = FieldText(Main, "LastName");
       if (MemberRecordServices().GuessFirstLastName) MemberRecords::CompleteMemberNames(fullName, firstName, lastName);
       Value = SameText(fieldName, QStringLiteral("FullName"))    ? fullName
               : SameText(fieldName, QStringLiteral("FirstName")) ? firstName
@@ -158,15 +119,4 @@ bool GetCurrentMemberFieldValue(TdmML& DM, const QString& FieldName, bool ForCon
                                         "continue?")
                              .arg(FieldName),
                          TMessageButtons::YesNo) == TMessageAnswer::Yes;
-}
-
-void InstallMessageMemberServices(TdmML& DM) {
-  Installed() = std::make_unique<TMessageMemberServices>(DM);
-  SetRecipientMemberServices(Installed().get());
-}
-
-void UninstallMessageMemberServices(TdmML& DM) {
-  if (!Installed() || &Installed()->DM() != &DM) return;
-  SetRecipientMemberServices(nullptr);
-  Installed().reset();
 }

@@ -3,7 +3,7 @@
 #include "foundation/Exceptions.h"
 #include "sending/ListHeaders.h"
 #include "sending/ses/SendDelayHook.h"
-#include "sending/ses/tests/SesSenderFixture.h"
+#include "tasks/delivery/tests/SesSenderFixture.h"
 
 using namespace qvt::test;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sending/batch/tests/BatchFixture.h"
 #include "sending/sms/SmsDelivery.h"
 #include "sending/sms/tests/SmsGateway.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 
 namespace qvt::test {
 

@@ -1,4 +1,4 @@
-#include "messages/automated/AckTemplateContent.h"
+#include "tasks/automated/AckTemplateContent.h"
 
 #include <QFile>
 

@@ -4,8 +4,8 @@
 
 #include "sending/SendingHooks.h"
 #include "sending/batch/BatchGrouping.h"
-#include "sending/batch/tests/BatchFixture.h"
 #include "tasks/SendListResets.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 #include "testsupport/mail/MailTestServers.h"
 
 namespace qvt::test {
@@ -47,6 +47,65 @@ TEST_F(BatchDeliveryTest, RefusedAndDeferredRecipientsFailWithTheServersTextAndT
   EXPECT_TRUE(text.contains("Send to 5 recipients has been completed"));
   // An unattended batch shows none of its failures.
   EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+// Pipelined, each message's reply is read behind the next message's
+// commands; the results stay those of one message at a time: a refused
+// recipient, a message refused at its end and a 421 that closes the
+// connection mid-batch fail only their own recipient, the rest are sent
+// once each (the recipient after the 421 over a new connection), and the
+// sending log reads the same.
+TEST_F(BatchDeliveryTest, PipelinedRepliesGiveEachRecipientItsOwnOutcomeAsOneByOneDoes) {
+  const QStringList recipients{"a@example.net",       "reject1@example.net", "b@example.net",
+                               "refusedata1@example.net", "c@example.net", "closing1@example.net",
+                               "d@example.net",       "e@example.net"};
+  const QMap<QString, int> expected{{"a@example.net", 5},       {"reject1@example.net", 2},
+                                    {"b@example.net", 5},       {"refusedata1@example.net", 2},
+                                    {"c@example.net", 5},       {"closing1@example.net", 2},
+                                    {"d@example.net", 5},       {"e@example.net", 5}};
+  QStringList logs[2];
+  for (bool pipelining : {false, true}) {
+    SCOPED_TRACE(pipelining ? "pipelined" : "one by one");
+    PythonSmtpServer::TOptions options;
+    options.Pipelining = pipelining;
+    PythonSmtpServer server(options);
+    TLORNEXTable& t = List();
+    for (t.First(); !t.Eof();) t.Delete();
+    QFile::remove(LogFile());
+    for (const QString& e : recipients) AddRecipient(e);
+    Prepare(kText);
+    TSendingProfile p = Profile(4, server.Port());
+    ASSERT_TRUE(batch->Batch_SendMessages(0, p, 0, 1)) << batch->TaskError().toStdString();
+    EXPECT_EQ(Statuses(), expected);
+    EXPECT_EQ(batch->SentCount, 5);
+    EXPECT_EQ(batch->FailedCount, 3);
+    EXPECT_EQ(Deliveries(server), QStringList({"a@example.net", "b@example.net", "c@example.net", "d@example.net",
+                                               "e@example.net"}));
+    EXPECT_EQ(server.Sessions().size(), 2);
+    const QString text = LogText();
+    EXPECT_TRUE(text.contains(QRegularExpression("reject1@example.net: FAILURE at .*550 5.1.1 Recipient refused")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("refusedata1@example.net: FAILURE at .*554 5.6.0 Message refused")));
+    EXPECT_TRUE(text.contains(QRegularExpression("closing1@example.net: FAILURE at .*421 4.3.2 Service closing")));
+    EXPECT_TRUE(text.contains("e@example.net: SUCCESS at "));
+    static const QRegularExpression kept("(Adding Recipient|SEND |CONNECTION LOST).*");
+    for (const QString& line : text.split('\n'))
+      if (const QRegularExpressionMatch m = kept.match(line); m.hasMatch()) logs[pipelining] << m.captured(0);
+  }
+  EXPECT_EQ(logs[1], logs[0]);
+  EXPECT_EQ(logs[0].filter("SEND OK").size(), 5);
+}
+
+// The test sender writes each message of the batch to its file and marks
+// its recipient delivered.
+TEST_F(BatchDeliveryTest, ABatchThroughTheTestSenderDeliversEachRecipient) {
+  settings.Delivery.TestMessagesPerSec = 1000;
+  for (const char* e : {"a@example.net", "b@example.net"}) AddRecipient(e);
+  Prepare(kText);
+  TSendingProfile p = Profile(8);
+  ASSERT_TRUE(batch->Batch_SendMessages(0, p, 0, 1)) << batch->TaskError().toStdString();
+  EXPECT_EQ(Statuses(), (QMap<QString, int>{{"a@example.net", 5}, {"b@example.net", 5}}));
+  EXPECT_EQ(batch->SentCount, 2);
 }
 
 TEST_F(BatchDeliveryTest, ARefusedMainRecipientFailsItsMessageEvenWhenTheCcIsAccepted) {

@@ -1,4 +1,4 @@
-#include "messages/automated/AutomatedMessageQueue.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
 
 #include <QLocale>
 #include <QRegularExpression>

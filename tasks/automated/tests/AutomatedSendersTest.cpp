@@ -6,10 +6,10 @@
 #include "memberdb/MemberDbServices.h"
 #include "memberdb/MemberLookups.h"
 #include "messages/automated/AckTemplateFiles.h"
-#include "messages/automated/AutomatedMessageQueue.h"
-#include "messages/automated/AutomatedSenders.h"
-#include "messages/automated/tests/AutomatedTestSupport.h"
 #include "tasks/SendTaskStates.h"
+#include "tasks/automated/AutomatedMessageQueue.h"
+#include "tasks/automated/AutomatedSenders.h"
+#include "tasks/automated/tests/AutomatedTestSupport.h"
 
 namespace qvt::test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "sending/AmazonSes.h"
 #include "sending/SendingLimits.h"
-#include "sending/batch/tests/BatchFixture.h"
 #include "sending/ses/AmazonSender.h"
 #include "sending/tests/SesTestEndpoint.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 
 namespace qvt::test {
 

@@ -9,10 +9,10 @@
 #include "memberdb/dmML.h"
 #include "messages/MessageFile.h"
 #include "messages/automated/AckStrings.h"
-#include "messages/automated/AckTemplateContent.h"
 #include "messages/automated/AutomatedMessageServices.h"
 #include "sending/SendingProfiles.h"
 #include "tableengine/sql/LORNEXTable.h"
+#include "tasks/automated/AckTemplateContent.h"
 #include "tasks/tests/TaskTablesFixture.h"
 
 namespace qvt::test {

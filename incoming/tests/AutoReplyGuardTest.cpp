@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "incoming/AutoReplyGuard.h"
 #include "incoming/MimeMessage.h"
-#include "messages/automated/AutoReplyGuard.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "messages/automated/AutomatedMessageInstall.h"
+#include "tasks/automated/AutomatedMessageInstall.h"
 
 #include "foundation/DateRoutines.h"
 #include "foundation/DebugLogHook.h"
@@ -7,7 +7,7 @@
 #include "memberdb/SubscribeServices.h"
 #include "memberdb/UnsubscribeServices.h"
 #include "messages/automated/AckStrings.h"
-#include "messages/automated/AutomatedSenders.h"
+#include "tasks/automated/AutomatedSenders.h"
 
 void InstallAutomatedMessageSenders() {
   // The commands pass the summary as read; its placeholders take the

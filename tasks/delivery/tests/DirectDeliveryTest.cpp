@@ -4,7 +4,7 @@
 #include <QSet>
 
 #include "sending/ListHeaders.h"
-#include "sending/direct/tests/DirectFixture.h"
+#include "tasks/delivery/tests/DirectFixture.h"
 #include "testsupport/mail/TestCertificateAuthority.h"
 
 namespace qvt::test {
@@ -331,20 +331,9 @@ TEST_F(DirectTest, ARelayConnectionIsKeptForTheNextMessageOnlyWhenPersistentAndT
   } cases[] = {{false, 6}, {true, 2}};
   for (const auto& c : cases) {
     PythonSmtpServer relay(PythonSmtpServer::TOptions{});
-    CloseSendListTable(*dm, 1, false);
-    ASSERT_FALSE(CreateOrLoadSendMailTable(*dm, 1, QString(), true).isEmpty());
-    MakeBatch();
-    for (int i = 0; i < 6; ++i) AddRecipient(QStringLiteral("k%1@anywhere.test").arg(i));
-    PrepareText("S", "Body");
-    options.PersistentMultiSMTPSend = c.persistent;
-    delivery = std::make_unique<TDirectDelivery>(*mail, dm.get(), batchServices);
-    TDirectDelivery& d = *delivery;
-    d.SetOptions(options);
-    d.OnDebug = [this](const QString& Tag, const QString& Text) { debug << Tag + ": " + Text; };
-    d.InitializeSettings(false, QString(), "127.0.0.1", QString(), Sender(), {}, 2, 30, 60, false, false, 0);
-    d.SetRelayConnection(QString::number(relay.Port()), QString(), QString(), atAuthNone, smtpTlsNone);
-    d.SetRecipients(true, {}, QString(), {}, {}, {}, 0, 0, 2, 1);
-    d.SetMessage(mail->Message, {}, false);
+    QStringList recipients;
+    for (int i = 0; i < 6; ++i) recipients << QStringLiteral("k%1@anywhere.test").arg(i);
+    TDirectDelivery& d = MakeRelay(relay.Port(), c.persistent, recipients);
     // No tick of the row clock: the last slot done ends the run.
     d.StartSending();
     ASSERT_TRUE(WaitFor([&d] { return d.Finished(); }, 20000)) << debug.join("\n").toStdString();
@@ -352,6 +341,33 @@ TEST_F(DirectTest, ARelayConnectionIsKeptForTheNextMessageOnlyWhenPersistentAndT
     EXPECT_EQ(relay.Journal().filter(QRegularExpression("^MAIL ")).size(), 6) << c.persistent;
     EXPECT_EQ(relay.Sessions().size(), c.sessions) << c.persistent << relay.Sessions().join("\n").toStdString();
     for (int status : Statuses()) EXPECT_EQ(status, 5) << c.persistent;
+  }
+}
+
+// Through a relay that announces PIPELINING a message's MAIL, RCPT and DATA
+// go together; a refused recipient and a message refused at its end fail
+// only their own rows, as one step at a time, and the others arrive once.
+TEST_F(DirectTest, ThroughAPipeliningRelayRefusalsFailOnlyTheirOwnRecipients) {
+  const QStringList recipients{"k0@anywhere.test", "reject1@anywhere.test", "k2@anywhere.test",
+                               "refusedata3@anywhere.test", "k4@anywhere.test", "k5@anywhere.test"};
+  for (bool pipelining : {false, true}) {
+    SCOPED_TRACE(pipelining ? "pipelined" : "one step at a time");
+    PythonSmtpServer::TOptions relayOptions;
+    relayOptions.Pipelining = pipelining;
+    PythonSmtpServer relay(relayOptions);
+    TDirectDelivery& d = MakeRelay(relay.Port(), true, recipients);
+    d.StartSending();
+    ASSERT_TRUE(WaitFor([&d] { return d.Finished(); }, 20000)) << debug.join("\n").toStdString();
+    EXPECT_EQ(d.SuccessCount(), 4);
+    const QStringList mails = relay.Journal().filter(QRegularExpression("^MAIL "));
+    EXPECT_EQ(mails.size(), 4) << mails.join("\n").toStdString();
+    for (const char* r : {"k0@", "k2@", "k4@", "k5@"}) EXPECT_EQ(mails.filter(r).size(), 1) << r;
+    EXPECT_EQ(Statuses(), (QMap<QString, int>{{"k0@anywhere.test", 5},
+                                               {"reject1@anywhere.test", 2},
+                                               {"k2@anywhere.test", 5},
+                                               {"refusedata3@anywhere.test", 2},
+                                               {"k4@anywhere.test", 5},
+                                               {"k5@anywhere.test", 5}}));
   }
 }
 

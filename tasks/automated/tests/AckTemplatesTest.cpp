@@ -4,7 +4,7 @@
 #include "memberdb/MemberLookups.h"
 #include "messages/automated/AckTemplateFiles.h"
 #include "messages/automated/ManualEntryAckCheckboxes.h"
-#include "messages/automated/tests/AutomatedTestSupport.h"
+#include "tasks/automated/tests/AutomatedTestSupport.h"
 
 namespace qvt::test {
 namespace {

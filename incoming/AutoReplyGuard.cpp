@@ -1,4 +1,4 @@
-#include "messages/automated/AutoReplyGuard.h"
+#include "incoming/AutoReplyGuard.h"
 
 #include "incoming/MimeMessage.h"
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "sending/batch/tests/BatchFixture.h"
 #include "sending/direct/DirectDelivery.h"
 #include "sending/direct/DirectDeliveryHooks.h"
+#include "tasks/delivery/tests/BatchFixture.h"
 #include "testsupport/mail/MailTestServers.h"
 
 namespace qvt::test {
@@ -67,6 +67,26 @@ protected:
     delivery->InitializeSettings(true, dns.Address(), QString(), "client.test", Sender(), {}, Connections, 30, 60,
                                  false, RecordBounces, 0);
     return *delivery;
+  }
+  // A driver of a fresh send list of Recipients (the message "S", "Body")
+  // through the relay on 127.0.0.1:Port over two connections, kept between
+  // messages when Persistent.
+  TDirectDelivery& MakeRelay(quint16 Port, bool Persistent, const QStringList& Recipients) {
+    CloseSendListTable(*dm, 1, false);
+    EXPECT_FALSE(CreateOrLoadSendMailTable(*dm, 1, QString(), true).isEmpty());
+    MakeBatch();
+    for (const QString& r : Recipients) AddRecipient(r);
+    PrepareText("S", "Body");
+    options.PersistentMultiSMTPSend = Persistent;
+    delivery = std::make_unique<TDirectDelivery>(*mail, dm.get(), batchServices);
+    TDirectDelivery& d = *delivery;
+    d.SetOptions(options);
+    d.OnDebug = [this](const QString& Tag, const QString& Text) { debug << Tag + ": " + Text; };
+    d.InitializeSettings(false, QString(), "127.0.0.1", QString(), Sender(), {}, 2, 30, 60, false, false, 0);
+    d.SetRelayConnection(QString::number(Port), QString(), QString(), atAuthNone, smtpTlsNone);
+    d.SetRecipients(true, {}, QString(), {}, {}, {}, 0, 0, 2, 1);
+    d.SetMessage(mail->Message, {}, false);
+    return d;
   }
   // Starts the run and ticks the row clock until it ends.
   bool Run(TDirectDelivery& D, int Ms = 60000) {
