@@ -9,22 +9,24 @@
 #include "gui/messages/dlgInsertHorzLine.h"
 #include "gui/messages/dlgInsertLink.h"
 #include "gui/messages/dlgTableProperties.h"
-#include "gui/messages/tests/EditorWorkFixture.h"
+#include "gui/messages/tests/EditorFilesFixture.h"
 
 namespace {
 
-// The frame's link, line and table commands with the dialogs installed, on the QTextEdit control.
-class EditorInsertCommandsTest : public EditorWorkTest {
+// The frame's link, line and table commands with the dialogs installed, on
+// the QTextEdit control; the table dialog's defaults go to the settings
+// folder of the test's own.
+class EditorInsertCommandsTest : public EditorFilesTest {
 protected:
   void SetUp() override {
-    EditorWorkTest::SetUp();
+    EditorFilesTest::SetUp();
     InstallMessageDialogServices();
     Show("<html><body><p>Hello</p></body></html>");
     ASSERT_TRUE(frame->HTMLMode());
   }
   void TearDown() override {
     UninstallMessageDialogServices();
-    EditorWorkTest::TearDown();
+    EditorFilesTest::TearDown();
   }
   void Trigger(const char* Name) {
     QAction* action = frame->findChild<QAction*>(QLatin1String(Name));
@@ -109,6 +111,7 @@ TEST_F(EditorInsertCommandsTest, CustomLineStoresTheSettingsAndInsertsTheLine) {
 }
 
 TEST_F(EditorInsertCommandsTest, NewTableEmbedsItsLocalBackgroundThenPropertiesEditTheCell) {
+  ASSERT_TRUE(GetSettingsIniFilename().startsWith(Path())) << "the fresh defaults of the test's own settings";
   const QString picture = Picture("Pics/paper.png");
   OnDialog<TdlgTableProperties>([this, picture](TdlgTableProperties* d) {
     Child<QSpinBox>(d, "EditTableWidth")->setValue(80);
