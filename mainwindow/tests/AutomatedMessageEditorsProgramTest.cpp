@@ -101,10 +101,10 @@ TEST_F(AutomatedMessageEditorsProgramTest, TheGroupEditorsButtonsOpenTheEditorAn
       g.cmbSubscribeAck->setCurrentIndex(1);
       qvt::test::OnModal<TdlgEditAckMessage>([&](TdlgEditAckMessage& e) {
         captions << e.lblRibbonCaption->text();
-        QTest::qWaitFor([&e] { return e.Editor->IsEditorReady(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&e] { return e.Editor->IsEditorReady(); }, 5000));
         e.edtSubject->setText(edited);
         e.Editor->SetHTMLBody("<html><body><p>Thank you for joining General.</p></body></html>");
-        QTest::qWaitFor([&e] { return e.Editor->IsEditorReady(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&e] { return e.Editor->IsEditorReady(); }, 5000));
         e.btnOK->click();
       });
       g.btnSubscribeAck->click();
@@ -159,7 +159,7 @@ TAckPreviewOutcome PreviewSubscribeAcknowledgement(const QString& Body, const QS
     qvt::test::UseNamedMembersOfGeneral(Window, *db, {"Alma", "Bert"}, clock,
                                         QDateTime(QDate(2026, 12, 14), QTime(10, 1)));
     qvt::test::OnModal<TdlgEditAckMessage>([&](TdlgEditAckMessage& e) {
-      QTest::qWaitFor([&e] { return e.Editor->IsEditorReady(); }, 5000);
+      EXPECT_TRUE(QTest::qWaitFor([&e] { return e.Editor->IsEditorReady(); }, 5000));
       e.Editor->SetPlainTextBody(Body);
       run.WithBar = e.findChild<TEditorCommandBar*>("EditorCommandBar") != nullptr;
       e.Editor->OnPreviewLoaded = [&](TdlgPreview& Dialog) {

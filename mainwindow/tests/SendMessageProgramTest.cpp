@@ -256,7 +256,7 @@ TEST_F(SendMessageProgramTest, NewEmailShowsTheEditorsCommandBarWithEveryCommand
 TfraEditor& HtmlEditorOf(TdlgSendMessage& Window) {
   TfraEditor& editor = *Window.Editor();
   editor.SetHTMLMode(true, false);
-  QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000));
   editor.FocusEditor();
   editor.UpdateEditorButtons();
   return editor;
@@ -363,7 +363,7 @@ TEST_F(SendMessageProgramTest, OpenLoadsAMessageFileSaveWritesItBackAndOpenRecen
       TfraEditor& editor = *w.Editor();
       qvt::test::OnModal<QFileDialog>([&file](QFileDialog& d) { ChooseInFileDialog(d, file); });
       editor.CommandAction("actOpen")->trigger();
-      QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000);
+      EXPECT_TRUE(QTest::qWaitFor([&editor] { return editor.IsEditorReady(); }, 5000));
       subjectShown = w.findChild<QLineEdit*>("edtSubject") ? w.findChild<QLineEdit*>("edtSubject")->text() : "";
       bodyShown = editor.GetPlainTextBody();
       importantShown = editor.ImportantAction()->isChecked();

@@ -107,7 +107,9 @@ TEST_F(SendingWindowFailureProgramTest, EachCommandRestoresTheWindowWhenItsWindo
     EXPECT_TRUE(s.Prepared) << action;
     EXPECT_TRUE(s.PausedDuring) << action;
     EXPECT_TRUE(s.Restored) << action;
-    if (cases[i].EndsPause) EXPECT_FALSE(s.PausedAfter) << action;
+    if (cases[i].EndsPause) {
+      EXPECT_FALSE(s.PausedAfter) << action;
+    }
   }
 }
 
