@@ -21,7 +21,7 @@ TDebugLogWritesHook& WritesHook() {
 TServiceHookEntry gEntryHookState("SetDebugLogEntryHook", "the debug log");
 }  // namespace
 
-void SetDebugLogHook(TDebugLogHook Hook) { ::Hook() = std::move(Hook); }
+void SetDebugLogListenerForTests(TDebugLogHook Hook) { ::Hook() = std::move(Hook); }
 
 void SetDebugLogEntryHook(TDebugLogEntryHook Hook) {
   gEntryHookState.SetInstalled(bool(Hook));

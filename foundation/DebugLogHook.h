@@ -16,9 +16,9 @@ using TDebugLogEntryHook = std::function<void(const QString& Tag, const QString&
 // its settings stand.
 using TDebugLogWritesHook = std::function<bool(bool Important)>;
 
-// Installs a listener of the important debug-log entries beside the log
+// Test seam: installs a listener of the important debug-log entries beside the log
 // itself (an empty hook removes it); tests watch the entries through it.
-void SetDebugLogHook(TDebugLogHook Hook);
+void SetDebugLogListenerForTests(TDebugLogHook Hook);
 // Installs the receiver of every entry (an empty hook removes it).
 void SetDebugLogEntryHook(TDebugLogEntryHook Hook);
 // Appends one entry, tagged with the routine's name, to the debug log.

@@ -13,7 +13,7 @@ const TCustomFilterCatalogue* CustomFilterCatalogue() { return gCatalogue.Provid
 
 void SetCustomFilterCatalogueHook(std::function<const TCustomFilterCatalogue*()> Hook) { gCatalogue.Set(std::move(Hook)); }
 
-void InstallCustomFilterCatalogue() {
+const TCustomFilterCatalogue& DialogsCustomFilterCatalogue() {
   static const TCustomFilterCatalogue catalogue = [] {
     TCustomFilterCatalogue c;
     c.Name = &GetCustomFilterName;
@@ -35,5 +35,5 @@ void InstallCustomFilterCatalogue() {
     c.TextHint = &CustomFilterTextHint;
     return c;
   }();
-  SetCustomFilterCatalogueHook([] { return &catalogue; });
+  return catalogue;
 }

@@ -40,5 +40,5 @@ struct TCustomFilterCatalogue {
 const TCustomFilterCatalogue* CustomFilterCatalogue();
 // Installs a provider; an empty function removes it.
 void SetCustomFilterCatalogueHook(std::function<const TCustomFilterCatalogue*()> Hook);
-// Installs the catalogue of the dialogs layer.
-void InstallCustomFilterCatalogue();
+// The catalogue of the dialogs layer, which the program installs.
+const TCustomFilterCatalogue& DialogsCustomFilterCatalogue();

@@ -201,7 +201,7 @@ void InstallCommandListProcessor(Tfrmmain& Window) {
 void InstallProgramServices(Tfrmmain& Window) {
   InstallControlServices();           // message boxes, the desktop beep
   InstallDialogServices();            // progress window, removal record, custom field list
-  InstallCustomFilterCatalogue();     // the Other Filters view's filters
+  SetCustomFilterCatalogueHook([] { return &DialogsCustomFilterCatalogue(); });  // the Other Filters view's filters
   InstallImportServices();            // the import-file prompt
   InstallMemberDatabaseServices();    // member address lookup, group messages, custom values of the list commands
   InstallMainWindowServices(Window);  // settings, open database, splash
@@ -247,7 +247,7 @@ void InstallProgramServices(Tfrmmain& Window) {
   InstallMailClientSyncProgramServices(Window);  // the contact synchronization: wizard, quick and daily runs
   InstallWebEngineHtmlEditor();  // the message editor's HTML control
   InstallMessageDialogServices();  // the editor's link, line and table dialogs
-  InstallPersonalizationServices(  // the personalization pickers' member database
+  SetPersonalizationDatabaseHook(  // the personalization pickers' member database
       []() -> TdmML* { return dmML() ? dmML()->MemberDatabase() : nullptr; });
   InstallAutomationServices(Window);  // automated messages, the mailing-list backup
   InstallWindowCommandServices(Window);  // the list-mail check, start-up and handed-over arguments

@@ -17,7 +17,7 @@ namespace {
 class ListOptionsTest : public SettingsFolderFixture {
 protected:
   void TearDown() override {
-    SetDebugLogHook({});
+    SetDebugLogListenerForTests({});
     SettingsFolderFixture::TearDown();
   }
 };
@@ -83,7 +83,7 @@ TEST_F(ListOptionsTest, ListsLoadBySettingsFolderRuleAndSaveBack) {
   }
 
   QStringList log;
-  SetDebugLogHook([&](const QString& tag, const QString& text) { log << tag + "|" + text; });
+  SetDebugLogListenerForTests([&](const QString& tag, const QString& text) { log << tag + "|" + text; });
   EXPECT_TRUE(o.SubjectMatchesUndeliverables("Undeliverable: Re: meeting"));
   EXPECT_EQ(log, QStringList({"SubjectMatchesUndeliverables|IsUndeliverableMessage: TRUE (\"Undeliverable\")"}));
   EXPECT_FALSE(o.SubjectMatchesUndeliverables("Hello"));
@@ -101,10 +101,10 @@ TEST_F(ListOptionsTest, WithoutAnUndeliverableListTheShippedOneServesAndItsSende
   LoadOptions(ini, o);
   EXPECT_EQ(o.UndeliverableSubjects.Count(), DefaultUndeliverablePhrases().size());
   QStringList log;
-  SetDebugLogHook([&](const QString& tag, const QString& text) { log << tag + "|" + text; });
+  SetDebugLogListenerForTests([&](const QString& tag, const QString& text) { log << tag + "|" + text; });
   EXPECT_TRUE(o.SenderMatchesUndeliverables(TSmtpAddress{"", "postmaster@example.org"}));
   EXPECT_EQ(log, QStringList({"SenderMatchesUndeliverables|IsUndeliverableMessage: TRUE (\"SENDER: postmaster@\")"}));
-  SetDebugLogHook({});
+  SetDebugLogListenerForTests({});
   EXPECT_FALSE(o.SenderMatchesUndeliverables(TSmtpAddress{"Ann", "ann@example.org"}));
   // A user's list without sender entries recognises no sender.
   o.UndeliverableSubjects.Assign({"Returned mail"});

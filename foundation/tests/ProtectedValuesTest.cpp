@@ -28,10 +28,10 @@ protected:
     std::ifstream in(fKeyFile, std::ios::binary);
     fKey.assign(std::istreambuf_iterator<char>(in), {});
     ASSERT_EQ(fKey.size(), 32u);
-    SetDebugLogHook([this](const QString& tag, const QString& text) { fLog.append(tag + ": " + text); });
+    SetDebugLogListenerForTests([this](const QString& tag, const QString& text) { fLog.append(tag + ": " + text); });
   }
   void TearDown() override {
-    SetDebugLogHook({});
+    SetDebugLogListenerForTests({});
     fs::remove(fKeyFile);
     std::ofstream(fKeyFile, std::ios::binary).write(fKey.data(), std::streamsize(fKey.size()));
     fs::permissions(fKeyFile, fs::perms::owner_read | fs::perms::owner_write);

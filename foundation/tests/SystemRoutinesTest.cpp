@@ -115,7 +115,7 @@ TEST(VersionRoutines, OnlyTheProgramFileHasVersionInformation) {
 
 TEST(Termination, ExceptionsAfterTerminationBeganAreLoggedNotShown) {
   QStringList shown, logged;
-  SetDebugLogHook([&](const QString& tag, const QString& text) { logged << tag + ": " + text; });
+  SetDebugLogListenerForTests([&](const QString& tag, const QString& text) { logged << tag + ": " + text; });
   HandleApplicationException(std::runtime_error("before a display is installed"));
   SetApplicationExceptionHandler([&](const std::exception& e) { shown << QString::fromUtf8(e.what()); });
 
@@ -134,5 +134,5 @@ TEST(Termination, ExceptionsAfterTerminationBeganAreLoggedNotShown) {
                                  "LateExceptionHandler: Error: during shutdown",
                                  "LateExceptionHandler: Error: after a new handler"}));
   EXPECT_TRUE(TerminateCleanlyProc());
-  SetDebugLogHook({});
+  SetDebugLogListenerForTests({});
 }

@@ -29,7 +29,7 @@ namespace {
 // ---------------------------------------------------------------- rules
 
 TEST(CustomFilterRulesTest, TheControlsShownFollowTheCatalogueAndNoneWithoutIt) {
-  InstallCustomFilterCatalogue();
+  SetCustomFilterCatalogueHook([] { return &DialogsCustomFilterCatalogue(); });
   const TCustomFilterCatalogue* catalogue = CustomFilterCatalogue();
   ASSERT_NE(catalogue, nullptr);
   struct Case {
@@ -168,7 +168,7 @@ class CustomFilterPanelTest : public MemberGridTest {
 protected:
   void SetUp() override {
     MemberGridTest::SetUp();
-    InstallCustomFilterCatalogue();
+    SetCustomFilterCatalogueHook([] { return &DialogsCustomFilterCatalogue(); });
   }
   void TearDown() override {
     SetMemberBatchOperationHook({});

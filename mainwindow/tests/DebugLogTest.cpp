@@ -116,10 +116,10 @@ TEST_F(DebugLogTest, TheInstalledLogSaysWhetherItWritesAnEntry) {
   }
   EXPECT_FALSE(DebugLogWrites(true));
   // A listener of the important entries reads them whatever the log does.
-  SetDebugLogHook([](const QString&, const QString&) {});
+  SetDebugLogListenerForTests([](const QString&, const QString&) {});
   EXPECT_TRUE(DebugLogWrites(true));
   EXPECT_FALSE(DebugLogWrites(false));
-  SetDebugLogHook({});
+  SetDebugLogListenerForTests({});
 }
 
 // Each kind of secret, written through each way into the log, reaches
@@ -140,7 +140,7 @@ TEST_F(DebugLogTest, NoSecretReachesAFileOrTheListenerOnAnyPath) {
       {"member tag", "QVTHeaderEmail: UID42.T0a1b2c3d4e5f6a7b", "0a1b2c3d4e5f6a7b", "UID42"},
   };
   QString heard;
-  SetDebugLogHook([&](const QString& Tag, const QString& Text) { heard += Tag + ' ' + Text + '\n'; });
+  SetDebugLogListenerForTests([&](const QString& Tag, const QString& Text) { heard += Tag + ' ' + Text + '\n'; });
   const QStringList paths = {"important", "detail", "direct", "writer"};
   for (const QString& path : paths) {
     TDebugLog log;
@@ -161,7 +161,7 @@ TEST_F(DebugLogTest, NoSecretReachesAFileOrTheListenerOnAnyPath) {
       EXPECT_FALSE(file.contains(k.secret)) << file.toStdString();
     }
   }
-  SetDebugLogHook({});
+  SetDebugLogListenerForTests({});
   ClearLogSecrets();
   EXPECT_TRUE(heard.contains("QVT-ID:15001-"));
   for (const auto& k : kinds) EXPECT_FALSE(heard.contains(k.secret)) << k.kind;

@@ -74,7 +74,7 @@ TEST(GroupPanelSizeTest, DefaultsRememberedSizesAndStoredSizesForBothDockings) {
 class GridGroupCommandsTest : public MemberGridTest {
 protected:
   void Start() {
-    InstallCustomFilterCatalogue();
+    SetCustomFilterCatalogueHook([] { return &DialogsCustomFilterCatalogue(); });
     StartProgramWindow([](Tfrmmain& w) {
       InstallMemberBatchServices(w);
       InstallMemberDialogProgramServices(w);

@@ -18,7 +18,7 @@ using IncomingSetupProgramTest = MainWindowTest;
 
 TEST_F(IncomingSetupProgramTest, TheSchedulingOptionsOpenTheStopConditionsThroughTheInstalledHook) {
   QStringList log;
-  SetDebugLogHook([&](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
+  SetDebugLogListenerForTests([&](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
   bool shown = false;
   const int result = RunProgramUntilShown([&](Tfrmmain&) {
     TdmML* db = dmML() ? dmML()->MemberDatabase() : nullptr;
@@ -30,7 +30,7 @@ TEST_F(IncomingSetupProgramTest, TheSchedulingOptionsOpenTheStopConditionsThroug
     });
     options.btnStopConditions->click();
   });
-  SetDebugLogHook({});
+  SetDebugLogListenerForTests({});
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(shown);
   const QStringList missing = log.filter("SetEditStopConditionsHook");

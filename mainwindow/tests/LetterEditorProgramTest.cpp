@@ -139,9 +139,9 @@ TEST_F(LetterEditorProgramTest, ClosingOverACustomFilterOfTheSentFieldsRefreshes
                 Window.SelectCustomFilter(c.Filter);
                 QApplication::processEvents();
                 WhenShown<TdlgLetterEditor>([](TdlgLetterEditor& e) { e.reject(); });
-                SetDebugLogHook([&](const QString& Tag, const QString& Text) { lines << Tag + ": " + Text; });
+                SetDebugLogListenerForTests([&](const QString& Tag, const QString& Text) { lines << Tag + ": " + Text; });
                 Window.ActionList().Execute("actPrintLetters");
-                SetDebugLogHook({});
+                SetDebugLogListenerForTests({});
               }),
               0);
     EXPECT_EQ(lines.contains("AfterDialogDisplay: UpdateDisplay"), c.Refreshed) << c.Filter;

@@ -68,10 +68,10 @@ protected:
     // The configuration folder (the mail client's store) of the test's own too.
     SetSpecialFolderOverride(TSpecialFolder::AppData, Path("config"));
     ClearRegistry();
-    SetDebugLogHook([this](const QString& tag, const QString& text) { log.append(tag + ": " + text); });
+    SetDebugLogListenerForTests([this](const QString& tag, const QString& text) { log.append(tag + ": " + text); });
   }
   void TearDown() override {
-    SetDebugLogHook({});
+    SetDebugLogListenerForTests({});
     // The member database's settings of a load go back to their defaults.
     LoadMemberRecordSettingsFrom(TSettingsRecords());
     ClearRegistry();

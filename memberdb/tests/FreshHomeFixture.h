@@ -38,7 +38,7 @@ protected:
       setenv(var, path.c_str(), 1);
     }
     SetDatabaseSettings(QString(), false);
-    SetDebugLogHook([this](const QString& tag, const QString& text) { log << tag + ": " + text; });
+    SetDebugLogListenerForTests([this](const QString& tag, const QString& text) { log << tag + ": " + text; });
     // Commits stay atomic without syncing; durability is tested in the table engine.
     GetEngine()->Core().SyncCommits = false;
     TdmML::SetUpEngine();  // as the program's data module does before any table opens
@@ -51,7 +51,7 @@ protected:
   void TearDown() override {
     MainWindowServices() = {};
     ShutdownEngine();
-    SetDebugLogHook({});
+    SetDebugLogListenerForTests({});
     for (const auto& [var, value] : fSaved) {
       if (value) setenv(var, value->c_str(), 1);
       else unsetenv(var);

@@ -26,10 +26,10 @@ protected:
   void SetUp() override {
     // Commits stay atomic without syncing; durability is tested in the table engine.
     GetEngine()->Core().SyncCommits = false;
-    SetDebugLogHook([this](const QString& Tag, const QString& Text) { fLog << Tag + ": " + Text; });
+    SetDebugLogListenerForTests([this](const QString& Tag, const QString& Text) { fLog << Tag + ": " + Text; });
   }
   void TearDown() override {
-    SetDebugLogHook(nullptr);
+    SetDebugLogListenerForTests(nullptr);
     fTables.clear();
     ShutdownEngine();
   }

@@ -26,14 +26,14 @@ protected:
     MemberDbTest::SetUp();
     CreateOrUpgradeTables(Folder(), QString(), true, false, false, {}, true);
     MemberRecordServices() = {};
-    SetDebugLogHook([this](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
+    SetDebugLogListenerForTests([this](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
     dm = std::make_unique<TdmML>();
     dm->SetDatabaseFolder(Folder());
     dm->OpenAllTables();
   }
   void TearDown() override {
     dm.reset();
-    SetDebugLogHook(nullptr);
+    SetDebugLogListenerForTests(nullptr);
     MemberRecordServices() = {};
     MemberDbTest::TearDown();
   }

@@ -20,11 +20,11 @@ protected:
       shown << Text;
       return answer;
     });
-    SetDebugLogHook([this](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
+    SetDebugLogListenerForTests([this](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
   }
   void TearDown() override {
     SetUserMessageHook({});
-    SetDebugLogHook({});
+    SetDebugLogListenerForTests({});
   }
 
   QString Path(const std::string& Name) const { return QString::fromStdString(fDir.file(Name)); }

@@ -40,7 +40,7 @@ protected:
     SetCustomFieldTypeHook({});
     SetGroupJoinDateHook({});
     SetSendLogHook({});
-    SetDebugLogHook({});
+    SetDebugLogListenerForTests({});
   }
 
   // The text merged for Recipient with the fields it uses.
@@ -418,7 +418,7 @@ TEST_F(Merge, ConditionalText) {
 
 TEST_F(Merge, FailureKeepsWhatWasMade) {
   QStringList log;
-  SetDebugLogHook([&log](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
+  SetDebugLogListenerForTests([&log](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
   SetDefaultGroupHook([]() -> QString { throw EError("no database"); });
   QString out;
   ReplacePersonalizationFields("%FirstName% %Group% %LastName%%CONDITION:A=1%x%CONDITION:END%", false, fRecipient,

@@ -33,14 +33,14 @@ protected:
     endpoint->Use(*ca);
     endpoint->Configure({});
     AmazonSesPacing() = TAmazonSesPacing{};
-    SetDebugLogHook([this](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
+    SetDebugLogListenerForTests([this](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
     SetUserMessageHook([this](TMessageKind, const QString& Text, TMessageButtons, QWidget*) {
       boxes << Text;
       return TMessageAnswer::OK;
     });
   }
   void TearDown() override {
-    SetDebugLogHook({});
+    SetDebugLogListenerForTests({});
     SetUserMessageHook({});
     ResetAmazonSesEndpoint();
     AmazonSesPacing() = TAmazonSesPacing{};

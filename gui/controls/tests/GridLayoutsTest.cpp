@@ -21,7 +21,7 @@ protected:
   void TearDown() override {
     SetGridLayoutsActive(false);
     GridServices() = TGridServices();
-    SetDebugLogHook({});
+    SetDebugLogListenerForTests({});
     QFile::remove(GridLayoutsFileName());
   }
 };
@@ -117,7 +117,7 @@ TEST_F(GridLayouts, PagedMainGridSortsThroughTheTableIndex) {
 
 TEST_F(GridLayouts, CacheSettingsSwitchBetweenPagesAndAllRecords) {
   QStringList log;
-  SetDebugLogHook([&](const QString& tag, const QString& text) { log << tag + ": " + text; });
+  SetDebugLogListenerForTests([&](const QString& tag, const QString& text) { log << tag + ": " + text; });
   TDatabaseUsageSettings usage;
   usage.DBCacheSize = 50;  // below 100: 500
   int members = 10000;

@@ -93,11 +93,11 @@ protected:
       messages << Text;
       return TMessageAnswer::Yes;
     });
-    SetDebugLogHook([this](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
+    SetDebugLogListenerForTests([this](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
   }
   void TearDown() override {
     SetUserMessageHook({});
-    SetDebugLogHook({});
+    SetDebugLogListenerForTests({});
     GridServices() = TGridServices();
     grid.reset();
     model.reset();

@@ -42,7 +42,7 @@ protected:
       messages << Text;
       return answer;
     });
-    SetDebugLogHook([this](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
+    SetDebugLogListenerForTests([this](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
     frame = std::make_unique<TfraAmazonSettings>(limits);
     TAmazonApiSettings keys = SesTestEndpoint::Keys();
     keys.LastVerifiedSenderAddress = "old@club.example";
@@ -52,7 +52,7 @@ protected:
   void TearDown() override {
     frame.reset();
     SetUserMessageHook({});
-    SetDebugLogHook({});
+    SetDebugLogListenerForTests({});
     ResetAmazonSesEndpoint();
     QLocale::setDefault(QLocale::system());
   }

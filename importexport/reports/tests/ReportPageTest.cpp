@@ -64,9 +64,9 @@ TEST(ReportPage, ScaleWithPercentAndBoundedResolution) {
 
 TEST(ReportPage, InitLogsResolutionAndBothPageSizes) {
   QStringList log;
-  SetDebugLogHook([&](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
+  SetDebugLogListenerForTests([&](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
   InitPDFPage({false, 300, false}, 9, 96);
-  SetDebugLogHook({});
+  SetDebugLogListenerForTests({});
   EXPECT_EQ(log, QStringList({"InitPDFPage: DPI: 300 (96)", "InitPDFPage: Page: 2550 x 3300",
                               "InitPDFPage: Adj. Page: 816 x 1056"}));
 }

@@ -48,13 +48,13 @@ protected:
     listMail.settings = &settings;
     InstallListMailServices(&listMail);
     InstallMemberAddressLookup(*dm);
-    SetDebugLogHook([this](const QString& Tag, const QString& Text) { logLines << "[" + Tag + "] " + Text; });
+    SetDebugLogListenerForTests([this](const QString& Tag, const QString& Text) { logLines << "[" + Tag + "] " + Text; });
   }
   void TearDown() override {
     UninstallMemberAddressLookup(*dm);
     InstallListMailServices(nullptr);
     SetRetrievalServices(nullptr);
-    SetDebugLogHook({});
+    SetDebugLogListenerForTests({});
     if (HasFailure()) ADD_FAILURE() << logLines.mid(std::max(0, int(logLines.size()) - 150)).join("\n").toStdString();
     RemoteAdminTest::TearDown();
   }

@@ -58,7 +58,7 @@ TEST_F(PopConnectionTestRun, ReportsTheMessageCountOrTheReasonOfFailure) {
       {"refused port", 0, refusedPort, "pw-tester", true, TPopTestOutcome::Failed, "refused"},
   };
   QStringList log;
-  SetDebugLogHook([&](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
+  SetDebugLogListenerForTests([&](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
   for (const Case& c : cases) {
     MessageRecorder box;
     TPop3Client client;
@@ -75,7 +75,7 @@ TEST_F(PopConnectionTestRun, ReportsTheMessageCountOrTheReasonOfFailure) {
       EXPECT_TRUE(box.texts[0].startsWith("Quorvant successfully connected to your POP Server account.")) << c.name;
     }
   }
-  SetDebugLogHook({});
+  SetDebugLogListenerForTests({});
   EXPECT_FALSE(log.filter("TestPopConnection: Start").isEmpty());
   EXPECT_TRUE(log.filter("pw-tester").isEmpty()) << "the password is never logged";
 }

@@ -28,11 +28,11 @@ protected:
       messages << Text;
       return answer;
     });
-    SetDebugLogHook([this](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
+    SetDebugLogListenerForTests([this](const QString& Tag, const QString& Text) { log << Tag + ": " + Text; });
   }
   void TearDown() override {
     SetUserMessageHook({});
-    SetDebugLogHook(nullptr);
+    SetDebugLogListenerForTests(nullptr);
     SetDesktopOpenerHook({});
   }
   QStringList messages, log;

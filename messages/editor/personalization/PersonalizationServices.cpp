@@ -9,10 +9,6 @@ TServiceHook<TdmML*()> gDatabase{"SetPersonalizationDatabaseHook", "the personal
 
 void SetPersonalizationDatabaseHook(std::function<TdmML*()> Hook) { gDatabase.Set(std::move(Hook)); }
 
-void InstallPersonalizationServices(std::function<TdmML*()> Database) {
-  SetPersonalizationDatabaseHook(std::move(Database));
-}
-
 TdmML* PersonalizationDatabase() { return gDatabase.Provided() ? gDatabase() : nullptr; }
 
 QStringList PersonalizationCustomFieldNames() {

@@ -10,8 +10,6 @@ class TdmML;
 // names, the member table's fields, groups). Default: none, after one debug
 // line; the pickers then offer no custom fields and no groups.
 void SetPersonalizationDatabaseHook(std::function<TdmML*()> Hook);
-// The program's services of the pickers: Database gives the open member database.
-void InstallPersonalizationServices(std::function<TdmML*()> Database);
 TdmML* PersonalizationDatabase();
 // The custom field names of the database (none without one).
 QStringList PersonalizationCustomFieldNames();

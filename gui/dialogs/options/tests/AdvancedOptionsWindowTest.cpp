@@ -48,9 +48,9 @@ protected:
     services.SettingsIniFileName = ini;
     services.SaveEntries = [this] { ++saves; };
     services.LoadSettings = [this] { ++reloads; };
-    SetDebugLogHook([this](const QString& Tag, const QString& Text) { log << Tag + u' ' + Text; });
+    SetDebugLogListenerForTests([this](const QString& Tag, const QString& Text) { log << Tag + u' ' + Text; });
   }
-  void TearDown() override { SetDebugLogHook({}); }
+  void TearDown() override { SetDebugLogListenerForTests({}); }
 
   // Selects the row of the option shown as Name.
   static void Select(TdlgOptionsAdvancedExtra& Dlg, const QString& Name) {
